@@ -1,0 +1,80 @@
+#include "core/services/lastcodes.h"
+
+#include <algorithm>
+
+#include "platform/fs/fs.h"
+#include "shell/globals/globals.h"
+#include "shell/ini/bigini.h"
+#include "shell/options/options.h"
+
+std::array<TLastCode, LastCodeCount> LastCodes;
+
+namespace {
+
+LastCodeLookup& lookupHook() {
+    static LastCodeLookup hook;
+    return hook;
+}
+
+const char* const kSection = "Last_kod";
+
+}  // namespace
+
+void SetLastCodeLookup(LastCodeLookup lookup) { lookupHook() = std::move(lookup); }
+
+void LoadLastCodes(const std::string& projectFolder) {
+    std::array<TLastCode, LastCodeCount> codes;
+    try {
+        TBigIniFile ini(kavro::fs::resolveNoCase(projectFolder, "projekt.INI"));
+        for (int i = 0; i < LastCodeCount; ++i) {
+            const std::string n = std::to_string(i + 1);
+            TLastCode& c = codes[static_cast<std::size_t>(i)];
+            c.Code = ini.ReadInteger(kSection, n, -1);
+            c.NumericCode = ini.ReadInteger(kSection, n + "O", -1);
+            c.Name = ini.ReadString(kSection, n + "K", "");
+            c.Flag = ini.ReadBool(kSection, n + "P", false);
+        }
+    } catch (const kavro::IniError&) {
+        codes = {};
+    }
+    LastCodes = std::move(codes);
+}
+
+void SaveLastCodes() {
+    if (!GlobalOptions || GlobalOptions->ProjectFolder.empty()) return;
+    const std::string folder = ProjectsDir + "/" + GlobalOptions->ProjectFolder;
+    TBigIniFile ini(kavro::fs::resolveNoCase(folder, "projekt.INI"));
+    for (int i = 0; i < LastCodeCount; ++i) {
+        const TLastCode& c = LastCodes[static_cast<std::size_t>(i)];
+        if (c.Code == -1) continue;
+        const std::string n = std::to_string(i + 1);
+        ini.WriteInteger(kSection, n, c.Code);
+        ini.WriteInteger(kSection, n + "O", c.NumericCode);
+        ini.WriteString(kSection, n + "K", c.Name);
+        ini.WriteBool(kSection, n + "P", c.Flag);
+    }
+    if (!ini.Modified) return;
+    try {
+        ini.UpdateFile();
+    } catch (...) {
+        ini.Modified = false;  // reported here; the destructor must not try again
+        throw;
+    }
+}
+
+void AddLastCode(std::int32_t code, std::int32_t numericCode, const std::string& name, bool flag) {
+    if (code == -1) return;  // the mark of an unused entry
+    TLastCode entry{code, numericCode, name, flag};
+    if (name.empty() && lookupHook()) {
+        std::string foundName;
+        std::int32_t foundNumeric = numericCode;
+        if (lookupHook()(code, foundName, foundNumeric)) {
+            entry.Name = foundName;
+            entry.NumericCode = foundNumeric;
+        }
+    }
+    if (std::any_of(LastCodes.begin(), LastCodes.end(), [code](const TLastCode& c) { return c.Code == code; }))
+        return;
+    std::move_backward(LastCodes.begin(), LastCodes.end() - 1, LastCodes.end());
+    LastCodes.front() = std::move(entry);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The recent object codes of the open project: sixteen entries, newest first,
+// kept in the project's projekt.INI [Last_kod].
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct TLastCode {
+    std::int32_t Code = -1;          // code id (Id_k); -1: unused entry
+    std::int32_t NumericCode = -1;   // Kod_l
+    std::string Name;                // Kod_z, the entry's hint
+    bool Flag = false;               // kept for the map's symbol tool
+};
+
+constexpr int LastCodeCount = 16;
+extern std::array<TLastCode, LastCodeCount> LastCodes;
+
+// Looks a code id up in the main code dictionary: true and its character and
+// numeric code when found. The data store installs it; without it AddLastCode
+// keeps what it was given.
+using LastCodeLookup = std::function<bool(std::int32_t code, std::string& name, std::int32_t& numericCode)>;
+void SetLastCodeLookup(LastCodeLookup lookup);
+
+// Reads <projectFolder>/projekt.INI [Last_kod] into all entries; missing keys
+// (or a file that cannot be read) give unused entries.
+void LoadLastCodes(const std::string& projectFolder);
+// Writes the used entries to <ProjectsDir>/<ProjectFolder>/projekt.INI; the
+// keys of unused entries are left as they are. Does nothing while no project
+// is open. Throws kavro::IniError when the file cannot be written.
+void SaveLastCodes();
+// Puts a code at the head of the list unless the list holds it already. An
+// empty name is filled, with the numeric code, from the code dictionary.
+void AddLastCode(std::int32_t code, std::int32_t numericCode, const std::string& name, bool flag);

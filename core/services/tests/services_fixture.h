@@ -1,0 +1,51 @@
+#pragma once
+// A scratch projects folder with one project, and an options record in
+// GlobalOptions for the duration of a test.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
+
+namespace services_test {
+
+class ProjectFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/services-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        std::filesystem::create_directories(root_ + "/projekty/Moj Projekt");
+        savedProjectsDir_ = ProjectsDir;
+        savedOptions_ = GlobalOptions;
+        ProjectsDir = root_ + "/projekty";
+        options_.ProjectFolder = "Moj Projekt";
+        GlobalOptions = &options_;
+    }
+    void TearDown() override {
+        ProjectsDir = savedProjectsDir_;
+        GlobalOptions = savedOptions_;
+        std::filesystem::remove_all(root_);
+    }
+    std::string projectDir() const { return ProjectsDir + "/" + options_.ProjectFolder; }
+    void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string root_;
+    Topcja options_;
+
+private:
+    std::string savedProjectsDir_;
+    Topcja* savedOptions_ = nullptr;
+};
+
+}  // namespace services_test

@@ -1,0 +1,56 @@
+#include "shell/globals/globals.h"
+
+#include <stdexcept>
+
+#include "platform/fs/fs.h"
+#include "platform/text/codepage.h"
+
+std::string ProgramDir;
+std::string ProjectsDir;
+
+Topcja* GlobalOptions = nullptr;
+TReportOutput* ReportOutput = nullptr;
+
+bool UseCharacterCodes = false;
+std::int32_t CurrentRights = 0;
+std::string CurrentUser;
+
+bool SketchWindowOpen = false;
+bool ResultsWindowOpen = false;
+
+std::array<std::string, CodeSetGroupCount> CodeSetGroupNames;
+
+std::string ProgramBinFile(const std::string& name) { return kavro::fs::resolveNoCase(ProgramDir, "bin/" + name); }
+
+std::string ProgramFile(const std::string& name) { return kavro::fs::resolveNoCase(ProgramDir, name); }
+
+std::string CodeSetGroupName(int group) {
+    if (group < 0 || group >= CodeSetGroupCount) return {};
+    return CodeSetGroupNames[static_cast<std::size_t>(group)];
+}
+
+void LoadCodeSetTable(std::uint8_t kind) {
+    const char* file = nullptr;
+    switch (kind) {
+        case 0: file = "g_k1.dat"; break;
+        case 1:
+        case 2: file = "g_gi.dat"; break;
+        case 3: file = "g_deu.dat"; break;
+        default: return;
+    }
+    constexpr std::size_t entrySize = 25;
+    constexpr std::size_t recordSize = entrySize * CodeSetGroupCount;  // 1325
+    const std::string path = ProgramBinFile(file);
+    const std::optional<std::string> bytes = kavro::fs::readFile(path);  // FsError when unreadable
+    if (!bytes) throw std::runtime_error("Nie znaleziono pliku: " + path);
+    if (bytes->size() < recordSize) throw std::runtime_error("Odczyt poza końcem pliku: " + path);
+
+    std::array<std::string, CodeSetGroupCount> names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const char* entry = bytes->data() + i * entrySize;
+        std::size_t length = static_cast<unsigned char>(entry[0]);
+        if (length > entrySize - 1) length = entrySize - 1;
+        names[i] = kavro::text::toUtf8(std::string_view(entry + 1, length), kavro::text::CodePage::Cp1250);
+    }
+    CodeSetGroupNames = std::move(names);
+}
