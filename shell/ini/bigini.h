@@ -6,7 +6,13 @@
 //
 // Files are read as UTF-8 when they are valid UTF-8, otherwise as code page
 // 1250; they are written in code page 1250 when every character fits, else in
-// UTF-8.
+// UTF-8. Lines may end in CR LF or LF; they are written with CR LF, which
+// readers on Windows and Linux alike accept. The whole file is read and
+// written in one piece, so TextBufferSize is kept only for callers that set
+// it.
+//
+// Numbers are written and read with '.' whatever the locale; dates as
+// dd-mm-yyyy, date-times as "dd-mm-yyyy hh:nn:ss", times as "hh:nn:ss".
 #include <memory>
 #include <stdexcept>
 #include <string>

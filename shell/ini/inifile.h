@@ -3,7 +3,13 @@
 // functions give it: every write goes to disk at once (through a temporary
 // file and a rename), every read sees the file as it is now. Keys and values
 // are trimmed of blanks and a value's enclosing quotes are dropped when read.
-// Section and key names are compared without regard to case.
+// Section and key names are compared without regard to case. A new key goes
+// after the last line of its section, a new section at the end of the file;
+// every other line is kept as it is, and so are the file's line ends (CR LF
+// for a new file). Reads reuse the parsed file while its size, time stamp
+// and inode stay the same and the time stamp is more than two seconds older
+// than the reading.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +17,8 @@
 
 class TIniFile {
 public:
-    // Throws kavro::IniError when the file exists but cannot be read.
+    // Throws kavro::IniError when the file exists but cannot be read; so
+    // does every later read or write that finds it so.
     explicit TIniFile(const std::string& fileName);
     const std::string& FileName() const { return fileName_; }
 
@@ -36,5 +43,12 @@ public:
     void EraseSection(const std::string& section);
 
 private:
+    struct Snapshot;
+    enum class Edit { Write, DeleteKey, EraseSection };
+    // The file as it is now; throws kavro::IniError when it cannot be read.
+    std::shared_ptr<const Snapshot> current() const;
+    void edit(Edit what, const std::string& section, const std::string& key, const std::string& value);
+
     std::string fileName_;
+    mutable std::shared_ptr<const Snapshot> cache_;
 };
