@@ -32,6 +32,8 @@ public:
     bool writeString(Hive hive, const std::string& key, const std::string& name, const std::string& value);
     bool writeInteger(Hive hive, const std::string& key, const std::string& name, std::int64_t value);
     bool writeBool(Hive hive, const std::string& key, const std::string& name, bool value);
+    // Both return true also when there was nothing to delete; a hive itself
+    // (an empty key) is never deleted.
     bool deleteValue(Hive hive, const std::string& key, const std::string& name);
     bool deleteKey(Hive hive, const std::string& key);  // with its subkeys
 

@@ -25,12 +25,17 @@ bool isValidUtf8(std::string_view bytes);
 std::string decodeLegacyText(std::string_view bytes, CodePage cp = CodePage::Cp1250);
 
 // Case folding for case-insensitive comparison and index keys: upper and lower
-// case of ASCII, Latin-1 and Latin Extended-A (ą/Ą, ł/Ł, ś/Ś ...) fold alike.
+// case of ASCII, Latin-1 and Latin Extended-A (ą/Ą, ł/Ł, ś/Ś ...) fold alike,
+// as do basic Greek and Cyrillic. Folding is to the small letter (İ excepted,
+// which stays itself). Bytes that are not well-formed UTF-8 pass through.
 std::string foldCase(std::string_view utf8);
 std::string toUpper(std::string_view utf8);
 std::string toLower(std::string_view utf8);
 
-// Three-way comparison of foldCase(a) and foldCase(b), without allocating.
+// Three-way comparison of foldCase(a) and foldCase(b), without allocating:
+// the order of the folded code points (so "z" < "ą"), a byte outside any
+// well-formed sequence comparing as its own byte value; that is, the byte
+// order of the folded texts. A shorter text sorts before a longer one it begins.
 int compareNoCase(std::string_view a, std::string_view b);
 inline bool equalsNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) == 0; }
 
