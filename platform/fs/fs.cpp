@@ -131,6 +131,12 @@ void writeFileAtomic(const std::string& path, std::string_view bytes) {
         errno = saved;
         throw FsError(errnoText("Nie można zapisać pliku", path));
     }
+    // Make the rename itself durable.
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
 }
 
 void makeDirectories(const std::string& path) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,15 +44,27 @@ TEST(Fs, AtomicWriteReplacesContentAndKeepsMode) {
     EXPECT_FALSE(kavro::fs::readFile(dir + "/missing").has_value());
 }
 
-TEST(Fs, FailedWriteLeavesOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+TEST(Fs, FailedWriteLeavesOldFileAndNoTemporary) {
     std::string dir = makeTempDir();
     std::string p = dir + "/a.ini";
     touch(p, "old");
-    ::chmod(dir.c_str(), 0500);
-    EXPECT_THROW(kavro::fs::writeFileAtomic(p, "new"), kavro::fs::FsError);
-    ::chmod(dir.c_str(), 0700);
+    // A file-size limit makes the write fail even for root.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = old;
+    lim.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    EXPECT_THROW(kavro::fs::writeFileAtomic(p, std::string(4096, 'n')), kavro::fs::FsError);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(*kavro::fs::readFile(p), "old");
+    int entries = 0;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) entries += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+        ::closedir(d);
+    }
+    EXPECT_EQ(entries, 1) << "temporary file left behind";
 }
 
 TEST(Fs, WriteIntoMissingFolderThrows) {
