@@ -1,0 +1,4 @@
+#pragma once
+// Masks password fields with '*'.
+class QLineEdit;
+void MaskWithStars(QLineEdit* edit);

@@ -1,0 +1,77 @@
+#include "shell/startup/program.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "platform/ui/ui.h"
+#include "shell/dialogs/ShellUi.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/startup/TLogowanieDlg.h"
+#include "shell/startup/Tfrmwi.h"
+#include "shell/startup/language.h"
+#include "shell/startup/startup.h"
+
+namespace {
+
+// KAVRO_QUIT_AFTER_START=1: the main window closes as soon as it has been
+// shown, after printing its title; for smoke tests of the real program.
+bool quitAfterStart() {
+    const char* v = std::getenv("KAVRO_QUIT_AFTER_START");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+struct GlobalsRelease {
+    ~GlobalsRelease() { ReleaseShellGlobals(); }
+};
+
+int runStarted(QApplication& app) {
+    const GlobalsRelease release;
+    if (!InitializeShellGlobals()) return 1;
+    StartLanguagePack();
+    if (!RunLoginDialog()) return 0;
+
+    std::unique_ptr<Tfrmwi> splash = std::make_unique<Tfrmwi>();
+    QGuiApplication::setApplicationDisplayName(ApplicationTitle);
+    TMainForm mainForm;
+    const bool quit = quitAfterStart();
+    QObject::connect(&mainForm, &TMainForm::FirstShown, &mainForm, [&] {
+        QTimer::singleShot(10, &mainForm, [&] {
+            splash.reset();
+            if (quit) {
+                std::printf("%s\n", mainForm.windowTitle().toUtf8().constData());
+                std::fflush(stdout);
+                mainForm.close();
+            }
+        });
+    });
+    mainForm.show();
+    return app.exec();
+}
+
+}  // namespace
+
+bool RunLoginDialog() {
+    TLogowanieDlg dlg(nullptr);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+int RunProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName("kavro7");
+    QCoreApplication::setApplicationVersion(QString::fromStdString(ProgramVersionText()));
+    ShellUi ui;
+    const kavro::ui::ScopedInstall installed(&ui);
+    try {
+        return runStarted(app);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(std::string("Błąd podczas uruchamiania programu:\n\r") + e.what());
+    } catch (...) {
+        kavro::ui::showError("Nieoczekiwany błąd podczas uruchamiania programu.");
+    }
+    return 1;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The start of the main program.
+
+// Shows the login dialog modally; true only when it ended with OK (or the
+// login is switched off in init.INI).
+bool RunLoginDialog();
+
+// The whole start: program-wide set-up, language, login, splash window, main
+// window and the message loop. Returns the exit code.
+//
+// With the environment variable KAVRO_QUIT_AFTER_START=1 the main window is
+// closed right after it is first shown and its title is printed to stdout,
+// so that tests can run the real program.
+int RunProgram(int argc, char** argv);

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBitmap>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "platform/registry/registry.h"
+#include "platform/ui/ui.h"
+#include "shell/globals/globals.h"
+#include "shell/startup/THaslaDlg.h"
+#include "shell/startup/TLogowanieDlg.h"
+#include "shell/startup/Tfrmwi.h"
+#include "shell/startup/tests/scratch.h"
+#include "shell/startup/users.h"
+
+using kavro::ui::Button;
+using namespace kavro::users;
+
+namespace {
+
+// Runs `act` on the first modal dialog of type D; closes whatever is modal
+// after two seconds so that a broken test cannot hang.
+template <class D>
+void onModal(std::function<void(D*)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        } else if (++*tries > 400) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the dialog was not shown";
+            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) w->reject();
+        }
+    });
+    timer->start(5);
+}
+
+QStringList comboItems(QComboBox* c) {
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    return items;
+}
+
+QStringList listItems(QListWidget* l) {
+    QStringList items;
+    for (int i = 0; i < l->count(); ++i) items << l->item(i)->text();
+    return items;
+}
+
+class LoginDialogTest : public ::testing::Test {
+protected:
+    ScratchFolder dir;
+    LoginFiles files{dir / "h.INI", dir / "bin/init.INI", dir / "registry.ini"};
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed{&ui};
+
+    void SetUp() override {
+        CurrentUser.clear();
+        CurrentRights = 0;
+        dir.write("bin/init.INI", "[opcje]\r\nlog=1\r\n");
+    }
+    void setLastUser(const std::string& name) {
+        kavro::registry::Registry(files.registryFile)
+            .writeString(kavro::registry::Hive::CurrentUser, LastLoginKey, "", name);
+    }
+    std::vector<std::string> shownTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& s : ui.shown()) texts.push_back(s.message.text);
+        return texts;
+    }
+};
+
+TEST_F(LoginDialogTest, LoginOffClosesWithOkAtOnce) {
+    dir.write("bin/init.INI", "[opcje]\r\nlog=0\r\n");
+    TLogowanieDlg dlg(nullptr, files);
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(CurrentUser, "ADMINISTRATOR");
+    EXPECT_EQ(CurrentRights, -1);
+    EXPECT_FALSE(dir.exists("h.INI"));
+}
+
+TEST_F(LoginDialogTest, WrongPasswordWarnsAndKeepsTheDialogOpen) {
+    UsersAdmin admin(files.usersFile);
+    ASSERT_FALSE(admin.Add("Jan"));
+    ASSERT_FALSE(admin.Add("Ewa"));
+    admin.SetPassword("Jan", "tajne");
+    setLastUser("Jan");
+
+    TLogowanieDlg dlg(nullptr, files);
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), "Logowanie Kavro");
+    EXPECT_EQ(dlg.size(), QSize(550, 216));
+    EXPECT_EQ(comboItems(dlg.user), (QStringList{"Administrator", "Jan", "Ewa"}));
+    EXPECT_EQ(dlg.user->currentText(), "Jan");
+    EXPECT_FALSE(dlg.PasswordBtn->isVisible());
+    EXPECT_EQ(dlg.Password->echoMode(), QLineEdit::Password);
+
+    dlg.Password->setText("Tajne");
+    dlg.OKBtn->click();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{WrongPasswordText});
+    EXPECT_EQ(dlg.Password->text(), "");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(CurrentUser, "");
+
+    dlg.Password->setText("tajne");
+    dlg.OKBtn->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(CurrentUser, "Jan");
+    EXPECT_EQ(UsersFile(files.usersFile).DefaultLogin(), "Jan");
+
+    dlg.user->setCurrentText("Administrator");
+    EXPECT_TRUE(dlg.PasswordBtn->isVisibleTo(&dlg));
+}
+
+TEST_F(LoginDialogTest, AUserNoLongerInTheFileIsNotSelectedAndCannotLogIn) {
+    setLastUser("Zenon");
+    TLogowanieDlg dlg(nullptr, files);
+    dlg.show();
+    EXPECT_EQ(comboItems(dlg.user), QStringList{"Administrator"});
+    EXPECT_EQ(dlg.user->currentIndex(), -1);
+    EXPECT_FALSE(dlg.PasswordBtn->isVisible());
+    dlg.Password->setText("8068");
+    dlg.OKBtn->click();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{WrongPasswordText});
+    EXPECT_TRUE(dlg.isVisible());
+
+    dlg.CancelBtn->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+TEST_F(LoginDialogTest, ZmianyNeedsTheAccessCodeAndOpensTheUsersDialog) {
+    TLogowanieDlg dlg(nullptr, files);
+    dlg.show();
+    ASSERT_EQ(dlg.user->currentText(), "Administrator");
+    EXPECT_TRUE(dlg.PasswordBtn->isVisible());
+
+    dlg.Password->setText("1234");
+    dlg.PasswordBtn->click();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{WrongPasswordText});
+    EXPECT_EQ(dlg.Password->text(), "");
+
+    ui.queueText(std::string("Ewa"));
+    bool opened = false;
+    onModal<THaslaDlg>([&](THaslaDlg* users) {
+        opened = true;
+        EXPECT_EQ(users->windowTitle(), "Użytkownicy - Hasła");
+        users->DodajBtn->click();
+        users->ZamknijBtn->click();
+    });
+    dlg.Password->setText("8068");
+    dlg.PasswordBtn->click();
+    EXPECT_TRUE(opened);
+    // The new user is listed at once; the selection stays.
+    EXPECT_EQ(comboItems(dlg.user), (QStringList{"Administrator", "Ewa"}));
+    EXPECT_EQ(dlg.user->currentText(), "Administrator");
+}
+
+class UsersDialogTest : public LoginDialogTest {};
+
+TEST_F(UsersDialogTest, AddDeleteAndRefusals) {
+    THaslaDlg dlg(nullptr, files.usersFile);
+    dlg.show();
+    EXPECT_EQ(listItems(dlg.User), QStringList{"Administrator"});
+    EXPECT_EQ(dlg.RightsAt(0), AllRights);
+
+    ui.queueText(std::string("Jan"));
+    dlg.DodajBtn->click();
+    ASSERT_EQ(ui.prompts().size(), 1u);
+    EXPECT_EQ(listItems(dlg.User), (QStringList{"Administrator", "Jan"}));
+    EXPECT_EQ(dlg.User->currentItem()->text(), "Jan");
+    EXPECT_EQ(dlg.RightsAt(1), 0u);
+    const std::string janEntry = UsersFile(files.usersFile).Entry("Jan");
+    EXPECT_EQ(janEntry.size(), 4u);
+
+    ui.queueText(std::string("jan"));
+    ui.queueText(std::string("Jan=Kowalski"));
+    ui.queueText(std::nullopt);
+    dlg.DodajBtn->click();
+    dlg.DodajBtn->click();
+    dlg.DodajBtn->click();
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Użytkownik Jan już istnieje.");
+    EXPECT_EQ(UsersFile(files.usersFile).Entry("Jan"), janEntry);
+    EXPECT_EQ(listItems(dlg.User), (QStringList{"Administrator", "Jan"}));
+
+    ui.clear();
+    dlg.User->setCurrentRow(0);
+    dlg.UsunBtn->click();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Nie można usunąć użytkownika\n\rAdministrator."});
+
+    dlg.User->setCurrentRow(1);
+    dlg.UsunBtn->click();
+    EXPECT_EQ(listItems(dlg.User), QStringList{"Administrator"});
+    EXPECT_EQ(dlg.User->currentRow(), 0);
+    EXPECT_NE(dir.read("h.INI").find("Jan="), std::string::npos);
+    EXPECT_EQ(UsersFile(files.usersFile).Entry("Jan"), "");
+}
+
+TEST_F(UsersDialogTest, SettingPasswords) {
+    ASSERT_FALSE(UsersAdmin(files.usersFile).Add("Ewa"));
+    THaslaDlg dlg(nullptr, files.usersFile);
+    dlg.show();
+    dlg.User->setCurrentRow(1);
+    ASSERT_EQ(dlg.User->currentItem()->text(), "Ewa");
+
+    dlg.Password->setText("abc");
+    dlg.Password2->setText("abd");
+    dlg.ZastosujBtn->click();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{DifferentPasswordsText});
+    EXPECT_EQ(dlg.Password->text(), "");
+    EXPECT_EQ(dlg.Password2->text(), "");
+
+    // An empty password needs confirmation; cancel changes nothing.
+    ui.clear();
+    const std::string before = dir.read("h.INI");
+    dlg.ZastosujBtn->click();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text,
+              "Brak hasła dla użytkownika Ewa.\n\rKrok ten może spowodować udostępnienie\n\r"
+              "danych osobom niepowołanym.\n\r\n\rCzy jesteś pewien ?");
+    EXPECT_EQ(ui.shown()[0].message.buttons, (std::vector<Button>{Button::Ok, Button::Cancel}));
+    EXPECT_EQ(dir.read("h.INI"), before);
+
+    ui.clear();
+    ui.queueAnswer(Button::Ok);
+    dlg.ZastosujBtn->click();
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(ui.shown()[1].message.text, "Hasło zostało ustawione.");
+    EXPECT_TRUE(VerifyPassword(UsersFile(files.usersFile).Entry("Ewa"), ""));
+
+    ui.clear();
+    dlg.Password->setText("nowe hasło");
+    dlg.Password2->setText("nowe hasło");
+    dlg.ZastosujBtn->click();
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Hasło zostało ustawione."});
+    EXPECT_EQ(dlg.Password->text(), "");
+    const std::string entry = UsersFile(files.usersFile).Entry("Ewa");
+    EXPECT_TRUE(VerifyPassword(entry, "nowe hasło"));
+    EXPECT_EQ(dir.read("h.INI").find("nowe"), std::string::npos);
+
+    LoginService login(files);
+    EXPECT_TRUE(login.Login("Ewa", "nowe hasło"));
+    EXPECT_FALSE(login.Login("Ewa", ""));
+}
+
+TEST(SplashTest, BorderlessOnTopWithItsTransparentColourCutOut) {
+    Tfrmwi splash;
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.size(), QSize(472, 162));
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(Tfrmwi::TransparentColor(), QColor(0x29, 0x16, 0x6F));
+
+    const QImage picture = Tfrmwi::Picture();
+    ASSERT_EQ(picture.size(), QSize(472, 162));
+    EXPECT_EQ(picture.pixelColor(0, 0), Tfrmwi::TransparentColor());
+    int drawn = 0;
+    for (int x = 0; x < picture.width(); x += 4)
+        for (int y = 0; y < picture.height(); y += 4) drawn += picture.pixelColor(x, y) != Tfrmwi::TransparentColor();
+    EXPECT_GT(drawn, 118 * 41 * 9 / 10);
+
+    const QRegion shown = splash.mask();
+    EXPECT_FALSE(shown.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shown.contains(QPoint(471, 161)));
+    EXPECT_TRUE(shown.contains(QPoint(236, 81)));
+    EXPECT_TRUE(shown.contains(QPoint(2, 81)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Test discovery runs the binary without the test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

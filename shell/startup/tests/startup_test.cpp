@@ -1,0 +1,154 @@
+#include "shell/startup/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/registry/registry.h"
+#include "platform/ui/ui.h"
+#include "shell/globals/globals.h"
+#include "shell/ini/inifile.h"
+#include "shell/options/options.h"
+#include "shell/startup/language.h"
+#include "shell/startup/tests/scratch.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    ScratchFolder program;
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed{&ui};
+
+    void SetUp() override { ReleaseShellGlobals(); }
+    void TearDown() override { ReleaseShellGlobals(); }
+
+    std::string fallbackMessage(const std::string& configured) const {
+        return "Katalog: " + configured + " nie istnieje. Zostanie ustawiony domyślny katalog projektów : " +
+               program.path() + "/projekty";
+    }
+};
+
+TEST_F(StartupTest, MissingInitIniGivesTheProgramsProjectsFolderQuietly) {
+    ASSERT_TRUE(InitializeShellGlobals(program.path() + "/"));
+    EXPECT_EQ(ProgramDir, program.path());
+    EXPECT_EQ(ProjectsDir, program.path() + "/projekty");
+    EXPECT_TRUE(std::filesystem::is_directory(program / "projekty"));
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_FALSE(program.exists("bin/init.INI"));
+
+    ASSERT_NE(GlobalOptions, nullptr);
+    EXPECT_EQ(GlobalOptions->ContourInterval, 1.0);
+    EXPECT_EQ(GlobalOptions->NetworkDrive, "");
+    ASSERT_NE(ReportOutput, nullptr);
+    EXPECT_EQ(ReportOutput->PageLength, 60);
+    EXPECT_EQ(ReportOutput->CellSeparator, '|');
+    EXPECT_FALSE(ReportOutput->ResultsJournal);
+
+    // A second call does nothing.
+    Topcja* options = GlobalOptions;
+    ScratchFolder other;
+    EXPECT_TRUE(InitializeShellGlobals(other.path()));
+    EXPECT_EQ(ProgramDir, program.path());
+    EXPECT_EQ(GlobalOptions, options);
+    EXPECT_FALSE(other.exists("projekty"));
+}
+
+TEST_F(StartupTest, ConfiguredFoldersThatCanBeEnteredAreKeptAsWritten) {
+    std::filesystem::create_directories(program / "dane/projekty");
+    const struct {
+        std::string value;
+        std::string expected;
+    } cases[] = {
+        {program / "dane/projekty", program / "dane/projekty"},
+        {program / "dane/projekty/", program / "dane/projekty"},
+        {"dane/projekty", program / "dane/projekty"},  // relative to the program folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ReleaseShellGlobals();
+        ui.clear();
+        const std::string ini = "[sciezka_projektow]\r\nsciezka=" + c.value + "\r\n";
+        program.write("bin/init.INI", ini);
+        ASSERT_TRUE(InitializeShellGlobals(program.path()));
+        EXPECT_EQ(ProjectsDir, c.expected);
+        EXPECT_TRUE(ui.shown().empty());
+        EXPECT_EQ(program.read("bin/init.INI"), ini);
+    }
+}
+
+TEST_F(StartupTest, AFolderThatCannotBeEnteredFallsBackAndIsWrittenBack) {
+    program.write("not-a-folder", "x");
+    for (const std::string& configured : {program / "brak", program / "not-a-folder", std::string()}) {
+        SCOPED_TRACE(configured);
+        ReleaseShellGlobals();
+        ui.clear();
+        std::filesystem::remove_all(program / "projekty");
+        program.write("bin/init.INI", "[Inne]\r\ndsk_free=1\r\n[sciezka_projektow]\r\nsciezka=" + configured + "\r\n");
+
+        ASSERT_TRUE(InitializeShellGlobals(program.path()));
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].message.text, fallbackMessage(configured));
+        EXPECT_EQ(ProjectsDir, program / "projekty");
+        EXPECT_TRUE(std::filesystem::is_directory(program / "projekty"));
+        EXPECT_EQ(TIniFile(program / "bin/init.INI").ReadString("sciezka_projektow", "sciezka", ""),
+                  program / "projekty");
+        EXPECT_NE(program.read("bin/init.INI").find("dsk_free=1"), std::string::npos);
+    }
+}
+
+TEST_F(StartupTest, UnreadableInitIniEndsTheStartWithoutWriting) {
+    std::filesystem::create_directories(program / "bin/init.INI");
+    EXPECT_FALSE(InitializeShellGlobals(program.path()));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].message.text.find(program / "bin/init.INI"), std::string::npos);
+    EXPECT_NE(ui.shown()[0].message.text.find("Program zostanie zamknięty."), std::string::npos);
+    EXPECT_FALSE(program.exists("projekty"));
+    EXPECT_EQ(GlobalOptions, nullptr);
+    // Not marked as done: a later call tries again.
+    std::filesystem::remove(program / "bin/init.INI");
+    EXPECT_TRUE(InitializeShellGlobals(program.path()));
+}
+
+TEST(FreeSpaceTest, WarnsBelowTenAndBelowFiveMegabytes) {
+    const std::string severe =
+        "Za mało miejsca na dysku /dane/projekty. Program nie zachowa wszystkich efektów pracy. "
+        "Należy przerwać działanie programu !";
+    const std::string mild = "Za mało miejsca na dysku /dane/projekty. Program może nie zachować wszystkich efektów pracy !";
+    const struct {
+        std::uint64_t mb;
+        std::optional<std::string> expected;
+    } cases[] = {{0, severe}, {4, severe}, {5, mild}, {9, mild}, {10, std::nullopt}, {100000, std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(FreeSpaceWarning(c.mb, "/dane/projekty"), c.expected) << c.mb;
+}
+
+TEST(VersionTest, FourNumbersOrUnknown) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"7.2.0.15", "7.2.0.15"}, {"7.0.0.1", "7.0.0.1"}, {"7.2", "7.2.0.0"}, {"07.1.0.0", "7.1.0.0"},
+                 {"", "nieznana"},         {"7.x", "nieznana"},   {"7..1", "nieznana"}, {"1.2.3.4.5", "nieznana"},
+                 {"70000.1", "nieznana"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatVersionText(c.in), c.out) << c.in;
+    // The built-in version is a well-formed four-number text.
+    EXPECT_NE(ProgramVersionText(), "nieznana");
+    EXPECT_EQ(FormatVersionText(ProgramVersionText()), ProgramVersionText());
+}
+
+TEST(LanguageTest, ReadsTheLastLanguageOrPolish) {
+    ScratchFolder dir;
+    const std::string file = dir / "registry.ini";
+    StartLanguagePack(file);
+    EXPECT_EQ(CurrentLanguageId(), 1045);
+
+    kavro::registry::Registry reg(file);
+    reg.writeInteger(kavro::registry::Hive::CurrentUser, LanguagePackKey, "LocalizerExt", 1031);
+    StartLanguagePack(file);
+    EXPECT_EQ(CurrentLanguageId(), 1031);
+
+    reg.writeString(kavro::registry::Hive::CurrentUser, LanguagePackKey, "LocalizerExt", "niemiecki");
+    StartLanguagePack(file);
+    EXPECT_EQ(CurrentLanguageId(), 1045);
+}
+
+}  // namespace
