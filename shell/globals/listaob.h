@@ -36,9 +36,9 @@ public:
     TListaob(const TListaob&) = delete;
     TListaob& operator=(const TListaob&) = delete;
 
-    // Takes the record, filed under its keys as they are now. When a record
-    // with the same keys is already held, nothing is taken: `record` stays
-    // with the caller and the result is null. Otherwise the stored record.
+    // Takes the record, filed under its keys as they are now, and returns it.
+    // When a record with the same keys is already held the result is null and
+    // nothing is taken: `record` stays with the caller (a temporary is freed).
     TListaobRecord* Insert(std::unique_ptr<TListaobRecord>& record);
     TListaobRecord* Insert(std::unique_ptr<TListaobRecord>&& record);
 

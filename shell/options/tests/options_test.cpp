@@ -229,7 +229,7 @@ TEST_F(OptionsFiles, ProgramOptionsComeFromTheirKeys) {
     EXPECT_EQ(o.DigitizerMode, 3);
 }
 
-TEST_F(OptionsFiles, OddValuesFallBackAsSpecified) {
+TEST_F(OptionsFiles, OddValuesFallBackToTheirDefaults) {
     struct Case {
         const char* text;
         std::function<void(const Topcja&)> check;
@@ -464,10 +464,12 @@ TEST_F(OptionsFiles, MainWindowCreationFields) {
         TIniFile ini(file("init.INI",
                           "[mapa]\nkody_warstwy=0\nkolor_opisu_jak_punktu=1\nview_godlo=1\nnew_tool=1\n"
                           "zoom_wsp=1.5\nzoom_centr=0\nmetoda_druku_rcf=7\n"
+                          // [Mapa] and [mapa] are one section.
+                          "Gr_siatki=0.25\nwsp_wypel=2.5\nGr_odn=4\nGr_ps=6\nSiatka_kol=255\nmonitor=3\n"
+                          "Raster_kolor=65280\n"
                           "[Napisy]\nfont=" + std::string(120, 'f') + "\nForm_font=Arial\nwielkosc=abc\n"
                           "[Tryb_wyswietlania]\ntryb=liczba\n[mapa_c]\nkolor=1\n"
-                          "[Mapa]\nGr_siatki=0.25\nwsp_wypel=2.5\nGr_odn=4\nGr_ps=6\nSiatka_kol=255\nmonitor=3\n"
-                          "Raster_kolor=65280\n[Drukarka]\nDlugosc_strony=72\n"));
+                          "[Drukarka]\nDlugosc_strony=72\n"));
         Topcja o;
         bool characterCodes = true;
         LoadMainWindowOptions(ini, o, characterCodes);
