@@ -525,7 +525,25 @@ TEST_F(BigIni, HashedLookupsAgreeWithLinearSearch) {
         }
         if (step % 2000 == 0) {
             ASSERT_EQ(sectionValues(ini, sec), model[fold(sec)]) << "step " << step;
+            // The holes are squeezed out here, and the slots move.
+            ASSERT_EQ(ini.Sections().SectionLines(ini.Sections().IndexOf(sec)), model[fold(sec)]);
         }
+    }
+    // Deleting most keys of a section squeezes it on the way.
+    const std::string& sec = sectionNames[0];
+    for (int k = 0; k < 2600; ++k) {
+        if (k % 3 == 0) continue;
+        std::string key = "k" + std::to_string(k);
+        for (int i; (i = modelFind(sec, key)) >= 0;) {
+            model[fold(sec)].erase(model[fold(sec)].begin() + i);
+            ini.DeleteKey(sec, key);
+        }
+    }
+    for (int k = 0; k < 2600; ++k) {
+        std::string key = "K" + std::to_string(k);
+        int i = modelFind(sec, key);
+        std::string expected = i < 0 ? "-" : model[fold(sec)][static_cast<std::size_t>(i)].substr(key.size() + 1);
+        ASSERT_EQ(ini.ReadString(sec, key, "-"), expected) << key;
     }
     for (const auto& s : sectionNames) EXPECT_EQ(sectionValues(ini, s), model[fold(s)]);
     TStrings expected;

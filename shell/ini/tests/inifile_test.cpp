@@ -104,9 +104,12 @@ TEST_F(IniFile, TwoObjectsSeeEachOthersWritesAtOnce) {
     }
     a.EraseSection("S");
     EXPECT_FALSE(b.SectionExists("S"));
-    // A change by someone else, in place, is seen too.
-    writeBytes(path, "[S]\nk=77\n");
-    EXPECT_EQ(a.ReadInteger("S", "k", -1), 77);
+    // Changes by someone else, in place, are seen too, even when they keep
+    // the size and come within one tick of the file system's clock.
+    for (int i = 10; i < 30; ++i) {
+        writeBytes(path, "[S]\nk=" + std::to_string(i) + "\n");
+        ASSERT_EQ(a.ReadInteger("S", "k", -1), i);
+    }
 }
 
 TEST_F(IniFile, UnreadableFileRaisesAndNothingChanges) {
