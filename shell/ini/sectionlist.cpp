@@ -34,9 +34,13 @@ void TSectionLines::Append(std::string line) {
 }
 
 void TSectionLines::Replace(int slot, std::string line) {
-    if (indexed_) unindex(slot);
-    lines_[static_cast<std::size_t>(slot)] = std::move(line);
-    if (indexed_) index(slot);
+    std::string& old = lines_[static_cast<std::size_t>(slot)];
+    std::size_t a = old.find('='), b = line.find('=');
+    bool sameKey = a != std::string::npos && b != std::string::npos &&
+                   kavro::text::equalsNoCase(std::string_view(old).substr(0, a), std::string_view(line).substr(0, b));
+    if (indexed_ && !sameKey) unindex(slot);
+    old = std::move(line);
+    if (indexed_ && !sameKey) index(slot);
 }
 
 void TSectionLines::Delete(int slot) {
