@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/codes/codelookups.h"
+#include "core/codes/tkodk.h"
+#include "core/services/lastcodes.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
+
+namespace {
+
+class LookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedMode_ = UseCharacterCodes;
+        savedOptions_ = GlobalOptions;
+        for (const CodeRecord& r : std::vector<CodeRecord>{
+                 {1, "BUD", 101, 1, "Budynek", 1},
+                 {2, "DRZ", 12, 7, "Drzewo", 2},
+                 {3, "ŻYW", 703, 7, "Żywopłot", 3},
+                 {4, "703", 5, 1, "Kod znakowy z cyfr", 4},
+                 {5, "SLP", 0, 3, "Słup", 5},
+             }) {
+            d_.Current = r;
+            d_.Post();
+        }
+        SetMainCodeDictionary(&d_);
+    }
+    void TearDown() override {
+        SetMainCodeDictionary(nullptr);
+        UseCharacterCodes = savedMode_;
+        GlobalOptions = savedOptions_;
+        LastCodes = {};
+    }
+
+    tkodk d_;
+
+private:
+    bool savedMode_ = false;
+    Topcja* savedOptions_ = nullptr;
+};
+
+std::string bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int c : b) s.push_back(static_cast<char>(c));
+    return s;
+}
+
+}  // namespace
+
+TEST_F(LookupTest, CodeTextFollowsTheDisplayMode) {
+    UseCharacterCodes = true;
+    EXPECT_EQ(CodeTextById(3), "ŻYW");
+    EXPECT_EQ(CodeTextById(99), "");
+    EXPECT_EQ(GetCodeText(&d_, 2), "DRZ");
+    UseCharacterCodes = false;
+    EXPECT_EQ(CodeTextById(3), "703");
+    EXPECT_EQ(CodeTextById(5), "0");
+    EXPECT_EQ(CodeTextById(99), "");
+    EXPECT_EQ(GetCodeText(&d_, 2), "12");
+    EXPECT_EQ(GetCharCodeText(&d_, 3), "ŻYW");
+    EXPECT_EQ(GetCharCodeText(&d_, 99), "");
+    EXPECT_EQ(d_.GetIndexfieldnames(), "id_k");
+
+    EXPECT_EQ(GetCodeText(nullptr, 1), "");
+    SetMainCodeDictionary(nullptr);
+    EXPECT_EQ(CodeTextById(1), "");
+    EXPECT_EQ(CodeIdByText("BUD"), -1);
+    EXPECT_EQ(CodeObjectName("BUD"), "");
+}
+
+TEST_F(LookupTest, CodeIdByTextInBothModes) {
+    struct Case {
+        bool characterCodes;
+        const char* text;
+        std::int32_t id;
+    };
+    const Case cases[] = {
+        {true, "BUD", 1},  {true, "bud", 1},  {true, "żyw", 3},  {true, "703", 4},
+        {true, "12", -1},  {true, "", -1},    {true, "BUDBUDBUDBX", -1},
+        {false, "101", 1}, {false, "703", 3}, {false, "12", 2},  {false, " 12 ", 2},
+        {false, "0", 5},   {false, "BUD", 1}, {false, "bud", 1}, {false, "ŻYW", 3},
+        {false, "12a", -1}, {false, "999", -1}, {false, "", -1},
+    };
+    for (const Case& c : cases) {
+        UseCharacterCodes = c.characterCodes;
+        EXPECT_EQ(CodeIdByText(c.text), c.id) << c.characterCodes << " '" << c.text << "'";
+    }
+}
+
+TEST_F(LookupTest, FindCodeIdTriesUpperCaseTypedAndNumber) {
+    struct Case {
+        const char* text;
+        std::int32_t id;
+    };
+    const Case cases[] = {
+        {"bud", 1}, {"BUD", 1}, {"12", 2},   {"12a", -1}, {"", -1},
+        {"703", 4},  // the character code wins over kod_l 703
+        {"żyw", 3}, {"0", 5},   {"-3", -1},  {"nic", -1},
+    };
+    for (bool mode : {true, false}) {
+        UseCharacterCodes = mode;
+        for (const Case& c : cases) EXPECT_EQ(FindCodeId(&d_, c.text), c.id) << mode << " '" << c.text << "'";
+    }
+    EXPECT_EQ(FindCodeId(nullptr, "BUD"), -1);
+}
+
+TEST_F(LookupTest, CodeObjectNameByTheModesKey) {
+    UseCharacterCodes = true;
+    EXPECT_EQ(CodeObjectName("bud"), "Budynek");
+    EXPECT_EQ(CodeObjectName("703"), "Kod znakowy z cyfr");
+    EXPECT_EQ(CodeObjectName("xyz"), "");
+    UseCharacterCodes = false;
+    EXPECT_EQ(CodeObjectName("703"), "Żywopłot");
+    EXPECT_EQ(CodeObjectName("BUD"), "");  // no fall-back to the character code
+    EXPECT_EQ(CodeObjectName("0"), "Słup");
+}
+
+TEST_F(LookupTest, MainDictionaryFillsRecentCodes) {
+    LastCodes = {};
+    d_.SetIndexfieldnames("kod_l");
+    d_.Current = CodeRecord{};
+    AddLastCode(3, -1, "", false);
+    EXPECT_EQ(LastCodes[0].Code, 3);
+    EXPECT_EQ(LastCodes[0].Name, "ŻYW");
+    EXPECT_EQ(LastCodes[0].NumericCode, 703);
+    EXPECT_EQ(d_.GetIndexfieldnames(), "kod_l");  // the shared buffer and order are left alone
+    EXPECT_EQ(d_.Current, CodeRecord{});
+    AddLastCode(42, 9, "", false);  // not in the dictionary
+    EXPECT_EQ(LastCodes[0].Name, "");
+    EXPECT_EQ(LastCodes[0].NumericCode, 9);
+
+    SetMainCodeDictionary(nullptr);
+    EXPECT_EQ(CodeDictionary, nullptr);
+    AddLastCode(1, 7, "", false);
+    EXPECT_EQ(LastCodes[0].Code, 1);
+    EXPECT_EQ(LastCodes[0].Name, "");
+    EXPECT_EQ(LastCodes[0].NumericCode, 7);
+}
+
+TEST(TextUtilities, ToFileNameChars) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Łąka (nowa).dxf", "Laka__nowa__dxf"},
+        {"a-b+c/d*e;f:g,h\"i j", "a_b_c_d_e_f_g_h_i_j"},
+        {"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", "ACELNOSZZacelnoszz"},
+        {"plik_1#€ü\\x", "plik_1#€ü\\x"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(ToFileNameChars(in), out) << in;
+}
+
+TEST(TextUtilities, Cp1250ToCp852MovesExactlyThePolishLetters) {
+    // Checked against the iconv tables of both code pages.
+    using kavro::text::CodePage;
+    std::set<unsigned char> polish;
+    for (const char* letter : {"Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż", "ą", "ć", "ę", "ł", "ń", "ó", "ś", "ź", "ż"}) {
+        bool lossless = false;
+        const std::string in1250 = kavro::text::fromUtf8(letter, CodePage::Cp1250, '?', &lossless);
+        ASSERT_TRUE(lossless);
+        const std::string in852 = kavro::text::fromUtf8(letter, CodePage::Cp852, '?', &lossless);
+        ASSERT_TRUE(lossless);
+        ASSERT_EQ(in1250.size(), 1u);
+        EXPECT_EQ(Cp1250ToCp852(in1250), in852) << letter;
+        EXPECT_EQ(TextToCp852(letter), in852) << letter;
+        polish.insert(static_cast<unsigned char>(in1250[0]));
+    }
+    ASSERT_EQ(polish.size(), 18u);
+    for (int b = 0; b < 256; ++b) {
+        if (polish.count(static_cast<unsigned char>(b))) continue;
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(Cp1250ToCp852(one), one) << b;
+    }
+    EXPECT_EQ(Cp1250ToCp852(bytes({0xAF, 0xF3, 0xB3, 0xE6})), bytes({0xBD, 0xA2, 0x88, 0x86}));  // Żółć
+    EXPECT_EQ(TextToCp852("Żółć €1"), bytes({0xBD, 0xA2, 0x88, 0x86, ' ', 0x80, '1'}));
+}
+
+TEST(TextUtilities, FileExtensionOf) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.b.WSP", "WSP"}, {"nazwa", ""},          {"x.ab", "ab"},          {"plik.łąka", "łąk"},
+        {"koniec.", ""},    {".db", "db"},          {"katalog.x/plik", ""},  {"katalog.x/plik.txt", "txt"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(FileExtensionOf(in), out) << in;
+}
+
+TEST(TextUtilities, ApplyDriveLetterOnlyWithANetworkDrive) {
+    Topcja* saved = GlobalOptions;
+    Topcja options;
+    GlobalOptions = &options;
+    std::string path = "/home/jan/proj";
+    ApplyDriveLetter(path);
+    EXPECT_EQ(path, "/home/jan/proj");
+    options.NetworkDrive = "N";
+    path = "C:\\proj";
+    ApplyDriveLetter(path);
+    EXPECT_EQ(path, "N:\\proj");
+    path.clear();
+    ApplyDriveLetter(path);
+    EXPECT_EQ(path, "");
+    GlobalOptions = nullptr;
+    path = "C:\\proj";
+    ApplyDriveLetter(path);
+    EXPECT_EQ(path, "C:\\proj");
+    GlobalOptions = saved;
+}
+
+TEST(TextUtilities, ProgressDrivesTheGauge) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall install(&ui);
+    ProgressStart(5);
+    EXPECT_TRUE(ui.progressVisible());
+    EXPECT_EQ(ui.progressMaximum(), 5);
+    EXPECT_EQ(ui.progressPosition(), 0);
+    ProgressStep();
+    ProgressStep();
+    EXPECT_EQ(ui.progressPosition(), 2);
+    ProgressHide();
+    EXPECT_FALSE(ui.progressVisible());
+}
