@@ -187,7 +187,9 @@ void TBigIniFile::GetStrings(TStrings& target) {
     for (int i = 0; i < sections_->Count(); ++i) {
         TSectionLines& lines = sections_->Section(i);
         if (lines.Count() == 0) continue;
-        target.push_back("[" + sections_->Name(i) + "]");
+        std::string header(1, '[');
+        header.append(sections_->Name(i)).push_back(']');
+        target.push_back(std::move(header));
         forEachLine(lines, [&](const std::string& l) { target.push_back(l); });
         target.emplace_back();
     }

@@ -174,7 +174,9 @@ void TIniFile::edit(Edit what, const std::string& section, const std::string& ke
     switch (what) {
     case Edit::Write:
         if (!s) {
-            lines.push_back("[" + std::string(trim(section)) + "]");
+            std::string header(1, '[');
+            header.append(trim(section)).push_back(']');
+            lines.push_back(std::move(header));
             lines.push_back(line);
         } else if (int k = now->findKey(*s, key); k >= 0) {
             if (lines[static_cast<std::size_t>(k)] == line) return;

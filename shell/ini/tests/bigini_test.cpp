@@ -492,8 +492,9 @@ TEST_F(BigIni, HashedLookupsAgreeWithLinearSearch) {
     for (const auto& s : sectionNames) {
         file += "[" + s + "]\n";
         for (int i = 0; i < 3000; ++i) {
-            std::string line = (i % 10 == 0 ? "bare" + std::to_string(i) : "K" + std::to_string(i % 2500) + "=" +
-                                                                                  std::to_string(i));
+            std::string line = i % 10 == 0 ? std::string("bare") : std::to_string(i % 2500).insert(0, 1, 'K');
+            if (i % 10 != 0) line += '=';
+            line += std::to_string(i);
             file += line + "\n";
             model[fold(s)].push_back(line);
         }
