@@ -93,7 +93,7 @@ void TBigIniFile::LoadFile(const std::string& fileName) {
     for (std::string_view raw : kavro::ini::splitLines(text)) {
         if (raw == "\x1a" || raw.empty()) continue;
         if (DropCommentLines && raw.front() == ';') continue;
-        if (raw.front() == '[' && raw.back() == ']' && raw.size() >= 2) {
+        if (raw.front() == '[' && raw.back() == ']') {
             current = &sections_->AddUnchecked(std::string(raw.substr(1, raw.size() - 2)));
             continue;
         }
