@@ -1,0 +1,1458 @@
+#include "platform/db/table.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "platform/db/connection.h"
+#include "platform/db/keyrange.h"
+#include "platform/db/schema.h"
+#include "platform/db/tableimpl.h"
+
+namespace kavro::db {
+
+using K = DbError::Kind;
+
+namespace {
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool isDir(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void fsyncPath(const std::string& p, bool dir) {
+    const int fd = ::open(p.c_str(), (dir ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Text cut to n characters, counting as SQLite's length() does (every byte
+// that does not continue a UTF-8 sequence starts a character).
+std::string cutChars(std::string_view s, int n) {
+    int count = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80) {
+            if (count == n) return std::string(s.substr(0, i));
+            ++count;
+        }
+    }
+    return std::string(s);
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool parseInteger(std::string_view s, std::int64_t& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool parseFloat(std::string_view s, double& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool parseBool(std::string_view s, bool& out) {
+    const std::string l = lowerAscii(s);
+    if (l == "1" || l == "t" || l == "true" || l == "tak" || l == "yes") {
+        out = true;
+        return true;
+    }
+    if (l == "0" || l == "f" || l == "false" || l == "nie" || l == "no") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool isIntegerType(FieldType t) {
+    return t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::AutoInc;
+}
+
+// One level of writing: a transaction, or a savepoint inside the open one.
+class WriteScope {
+public:
+    explicit WriteScope(Connection& c) : c_(c), level_(c.txDepth) {
+        if (level_ == 0)
+            c_.exec(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+        else
+            c_.exec(("SAVEPOINT kavro_" + std::to_string(level_)).c_str());
+        ++c_.txDepth;
+    }
+    ~WriteScope() {
+        if (open_) rollback();
+    }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    int level() const { return level_; }
+    bool open() const { return open_; }
+
+    void commit() {
+        if (!open_) return;
+        if (c_.txDepth != level_ + 1)
+            throw DbError(K::State, msg::inUse(c_.file()), "transaction scopes closed out of order");
+        if (level_ == 0) {
+            if (sqlite3_get_autocommit(c_.db())) {
+                open_ = false;
+                --c_.txDepth;
+                c_.bump();
+                throw DbError(K::Io, msg::ioError(c_.file()), "the transaction was rolled back by an error");
+            }
+            const int rc = sqlite3_exec(c_.db(), "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                const std::string why = sqlite3_errmsg(c_.db());
+                if (!sqlite3_get_autocommit(c_.db())) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+                open_ = false;
+                --c_.txDepth;
+                c_.bump();
+                throwSqlite(c_.db(), rc, c_.file(), why);
+            }
+        } else {
+            c_.exec(("RELEASE kavro_" + std::to_string(level_)).c_str());
+        }
+        open_ = false;
+        --c_.txDepth;
+    }
+
+    void rollback() {
+        if (!open_) return;
+        open_ = false;
+        --c_.txDepth;
+        c_.bump();
+        if (level_ == 0) {
+            if (!sqlite3_get_autocommit(c_.db())) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            const std::string sp = "kavro_" + std::to_string(level_);
+            sqlite3_exec(c_.db(), ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+        }
+    }
+
+    // Outermost level only: commit and begin anew.
+    void commitAndContinue() {
+        if (!open_ || level_ != 0) return;
+        commit();
+        c_.exec(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+        open_ = true;
+        ++c_.txDepth;
+    }
+
+private:
+    Connection& c_;
+    int level_;
+    bool open_ = true;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- TableImpl
+
+TableImpl::TableImpl(std::shared_ptr<Connection> c, std::string p, OpenMode m)
+    : conn(std::move(c)), schema(conn->schema()), path(std::move(p)), mode(m) {
+    index_ = schema->primary;
+    seen_ = conn->generation();
+    ++conn->cursors;
+}
+
+TableImpl::~TableImpl() { --conn->cursors; }
+
+const std::string& TableImpl::file() const {
+    static const std::string memory = "(memory)";
+    return path.empty() ? memory : path;
+}
+
+void TableImpl::error(DbError::Kind kind, const std::string& message, const std::string& details) const {
+    throw DbError(kind, message, details);
+}
+
+void TableImpl::checkField(int i) const {
+    if (i < 0 || i >= static_cast<int>(schema->fields.size()))
+        error(K::NotFound, msg::noField(std::to_string(i), file()), "field number out of range");
+}
+
+void TableImpl::checkWritable() const {
+    if (readOnly()) error(K::ReadOnly, msg::readOnly(), file());
+}
+
+void TableImpl::requireSoleCursor() const {
+    if (conn->cursors != 1)
+        error(K::Locked, msg::inUse(file()), "other cursors of this program have the table open");
+}
+
+void TableImpl::dropCaches() {
+    ahead_.clear();
+    aheadDir_ = 0;
+    batch_ = 4;
+    count_ = -1;
+    recNo_ = -1;
+}
+
+std::vector<Value> TableImpl::tupleOf(const Row& r) const {
+    const auto& ord = order().order;
+    std::vector<Value> t;
+    t.reserve(ord.size());
+    for (const OrderCol& c : ord) t.push_back(c.field < 0 ? Value(static_cast<long long>(r.rowId)) : r.values[c.field]);
+    return t;
+}
+
+std::vector<Value> TableImpl::lowestValues() const {
+    std::vector<Value> v;
+    for (const OrderCol& c : order().order) {
+        const bool text = c.field >= 0 && (schema->fields[c.field].type == FieldType::Text ||
+                                            schema->fields[c.field].type == FieldType::Memo ||
+                                            schema->fields[c.field].type == FieldType::Date);
+        v.push_back(text ? Value(std::string()) : Value(-std::numeric_limits<double>::infinity()));
+    }
+    return v;
+}
+
+Value TableImpl::coerce(int i, const Value& v) const { return coerceValue(schema->fields[i], v); }
+
+Value coerceValue(const FieldDef& f, const Value& v) {
+    if (v.isNull()) return v;
+    const auto bad = [&]() -> Value { throw DbError(K::Conversion, msg::conversion(f.name), v.asString()); };
+    switch (f.type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc: {
+        std::int64_t x = 0;
+        switch (v.kind()) {
+        case Value::Kind::Integer: x = v.asInteger(); break;
+        case Value::Kind::Float: {
+            const double d = v.asFloat();
+            if (!std::isfinite(d)) return bad();
+            if (d > 9.2e18 || d < -9.2e18) throw DbError(K::Range, msg::range(f.name), v.asString());
+            x = std::llround(d);
+            break;
+        }
+        case Value::Kind::Text: {
+            const std::string_view s = trimmed(v.bytes());
+            if (s.empty()) return Value();
+            double d = 0;
+            if (!parseInteger(s, x)) {
+                if (!parseFloat(s, d) || !std::isfinite(d)) return bad();
+                if (d > 9.2e18 || d < -9.2e18) throw DbError(K::Range, msg::range(f.name), v.asString());
+                x = std::llround(d);
+            }
+            break;
+        }
+        default: return bad();
+        }
+        const std::int64_t lo = f.type == FieldType::Int16 ? -32768 : std::numeric_limits<std::int32_t>::min();
+        const std::int64_t hi = f.type == FieldType::Int16 ? 32767 : std::numeric_limits<std::int32_t>::max();
+        if (x < lo || x > hi) throw DbError(K::Range, msg::range(f.name), std::to_string(x));
+        return Value(static_cast<long long>(x));
+    }
+    case FieldType::Float: {
+        switch (v.kind()) {
+        case Value::Kind::Integer: return Value(static_cast<double>(v.asInteger()));
+        case Value::Kind::Float:
+            if (std::isnan(v.asFloat())) return bad();
+            return v;
+        case Value::Kind::Text: {
+            const std::string_view s = trimmed(v.bytes());
+            if (s.empty()) return Value();
+            double d = 0;
+            if (!parseFloat(s, d) || std::isnan(d)) return bad();
+            return Value(d);
+        }
+        default: return bad();
+        }
+    }
+    case FieldType::Bool: {
+        switch (v.kind()) {
+        case Value::Kind::Integer: return Value(v.asInteger() != 0);
+        case Value::Kind::Float: return Value(v.asFloat() != 0.0);
+        case Value::Kind::Text: {
+            const std::string_view s = trimmed(v.bytes());
+            if (s.empty()) return Value();
+            bool b = false;
+            if (!parseBool(s, b)) return bad();
+            return Value(b);
+        }
+        default: return bad();
+        }
+    }
+    case FieldType::Text:
+        if (v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Blob) return Value(cutChars(v.bytes(), f.size));
+        return Value(cutChars(v.asString(), f.size));
+    case FieldType::Memo:
+        if (v.kind() == Value::Kind::Text) return v;
+        if (v.kind() == Value::Kind::Blob) return Value(v.bytes());
+        return Value(v.asString());
+    case FieldType::Blob:
+        if (v.kind() == Value::Kind::Blob) return v;
+        if (v.kind() == Value::Kind::Text) return Value::blob(v.bytes());
+        return bad();
+    case FieldType::Date: {
+        if (v.kind() != Value::Kind::Text) return bad();
+        const std::string_view s = trimmed(v.bytes());
+        if (s.empty()) return Value();
+        Date d;
+        if (!Date::parse(s, d)) return bad();
+        return Value(d);
+    }
+    }
+    return bad();
+}
+
+std::vector<Value> TableImpl::coerceKey(const Key& key) const {
+    const IndexInfo& ix = order();
+    if (key.size() > ix.keyFields.size())
+        error(K::Definition, msg::noIndex(indexName_, file()),
+              "the key gives " + std::to_string(key.size()) + " values for an index of " +
+                  std::to_string(ix.keyFields.size()) + " fields");
+    std::vector<Value> out;
+    out.reserve(key.size());
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const int f = ix.keyFields[i];
+        const FieldDef& fd = schema->fields[f];
+        const Value& v = key[i];
+        if (v.isNull()) {
+            out.push_back(v);
+            continue;
+        }
+        // Keys are compared, not stored: numbers keep their value (no range
+        // check), text for a Text field is cut as stored text is.
+        if (isIntegerType(fd.type) || fd.type == FieldType::Float) {
+            if (v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Float) {
+                out.push_back(v);
+            } else if (v.kind() == Value::Kind::Text) {
+                std::int64_t x = 0;
+                double d = 0;
+                const std::string_view s = trimmed(v.bytes());
+                if (parseInteger(s, x))
+                    out.push_back(Value(static_cast<long long>(x)));
+                else if (parseFloat(s, d))
+                    out.push_back(Value(d));
+                else
+                    error(K::Conversion, msg::conversion(fd.name), v.asString());
+            } else {
+                error(K::Conversion, msg::conversion(fd.name), "bytes");
+            }
+        } else {
+            out.push_back(coerce(f, v));
+        }
+    }
+    return out;
+}
+
+std::string TableImpl::whereSql(const Piece& p) const {
+    const IndexInfo& ix = order();
+    std::string sql;
+    const char* sep = " WHERE ";
+    for (std::size_t i = 0; i < p.eq.size(); ++i) {
+        sql += sep;
+        sql += schema->orderExpr(ix.order[i]);
+        sql += p.eq[i].isNull() ? " IS NULL" : " = ?";
+        sep = " AND ";
+    }
+    const std::size_t d = p.eq.size();
+    if (p.low != Piece::Low::None) {
+        sql += sep;
+        sql += schema->orderExpr(ix.order[d]);
+        sql += p.low == Piece::Low::Gt ? " > ?" : " >= ?";
+        sep = " AND ";
+    }
+    if (p.high != Piece::High::None) {
+        sql += sep;
+        sql += schema->orderExpr(ix.order[d]);
+        sql += p.high == Piece::High::Lt ? " < ?" : " <= ?";
+    }
+    return sql;
+}
+
+int TableImpl::bindPiece(sqlite3_stmt* s, const Piece& p) const {
+    int k = 1;
+    for (const Value& v : p.eq) {
+        if (!v.isNull()) bindValue(s, k++, v);
+    }
+    if (p.low != Piece::Low::None) bindValue(s, k++, p.lowValue);
+    if (p.high != Piece::High::None) bindValue(s, k++, p.highValue);
+    return k;
+}
+
+std::int64_t TableImpl::countPiece(const Piece& p) {
+    sqlite3_stmt* s = conn->prepare("SELECT count(*) FROM " + order().from + whereSql(p));
+    StmtReset guard(s);
+    bindPiece(s, p);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) conn->fail(rc);
+    return sqlite3_column_int64(s, 0);
+}
+
+void TableImpl::fetch(const Interval& iv, bool desc, std::size_t limit, std::int64_t offset, std::vector<Row>& out) {
+    const IndexInfo& ix = order();
+    std::vector<Piece> pieces = splitInterval(iv, ix.order, lowestValues());
+    if (desc) std::reverse(pieces.begin(), pieces.end());
+    const int n = static_cast<int>(schema->fields.size());
+    std::string sql;
+    for (const Piece& p : pieces) {
+        if (out.size() >= limit) break;
+        if (offset > 0) {
+            // Whole pieces within the rows to skip are counted, not read.
+            const std::int64_t c = countPiece(p);
+            if (c <= offset) {
+                offset -= c;
+                continue;
+            }
+        }
+        sql = "SELECT ";
+        sql += schema->selectList;
+        sql += " FROM ";
+        sql += ix.from;
+        sql += whereSql(p);
+        sql += " ORDER BY ";
+        sql += desc ? ix.orderDesc : ix.orderAsc;
+        sql += " LIMIT ? OFFSET ?";
+        sqlite3_stmt* s = conn->prepare(sql);
+        StmtReset guard(s);
+        int k = bindPiece(s, p);
+        sqlite3_bind_int64(s, k++, static_cast<sqlite3_int64>(limit - out.size()));
+        sqlite3_bind_int64(s, k++, offset);
+        offset = 0;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            Row r;
+            r.rowId = sqlite3_column_int64(s, 0);
+            r.values.reserve(static_cast<std::size_t>(n));
+            for (int c = 0; c < n; ++c) r.values.push_back(columnValue(s, c + 1));
+            out.push_back(std::move(r));
+        }
+        if (rc != SQLITE_DONE) conn->fail(rc);
+    }
+}
+
+std::int64_t TableImpl::count(const Interval& iv) {
+    std::int64_t total = 0;
+    for (const Piece& p : splitInterval(iv, order().order, lowestValues())) total += countPiece(p);
+    return total;
+}
+
+bool TableImpl::readRow(std::int64_t id, Row& out) {
+    sqlite3_stmt* s = conn->prepare("SELECT " + schema->selectList + " FROM data WHERE rowid = ?");
+    StmtReset guard(s);
+    sqlite3_bind_int64(s, 1, id);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) conn->fail(rc);
+    out.rowId = sqlite3_column_int64(s, 0);
+    out.values.clear();
+    const int n = static_cast<int>(schema->fields.size());
+    for (int c = 0; c < n; ++c) out.values.push_back(columnValue(s, c + 1));
+    return true;
+}
+
+void TableImpl::setCurrent(Row&& r) {
+    cur_ = std::move(r);
+    hasCur_ = true;
+}
+
+void TableImpl::setEmpty() {
+    hasCur_ = false;
+    cur_ = Row{};
+    bof_ = eof_ = true;
+    recNo_ = -1;
+    ahead_.clear();
+    aheadDir_ = 0;
+}
+
+void TableImpl::positionAfter(const std::vector<Value>& tuple) {
+    const auto& ord = order().order;
+    std::vector<Row> rows;
+    fetch(Interval{tighterLow(range_.low, Bound{tuple, false}, ord), range_.high}, false, 1, 0, rows);
+    if (!rows.empty()) {
+        setCurrent(std::move(rows[0]));
+        bof_ = eof_ = false;
+        return;
+    }
+    fetch(range_, true, 1, 0, rows);
+    if (!rows.empty()) {
+        setCurrent(std::move(rows[0]));
+        bof_ = false;
+        eof_ = true;
+        return;
+    }
+    setEmpty();
+}
+
+void TableImpl::placeWritten(Row&& r) {
+    dropCaches();
+    seen_ = conn->generation();
+    std::vector<Value> t = tupleOf(r);
+    if (inInterval(t, range_, order().order)) {
+        setCurrent(std::move(r));
+        bof_ = eof_ = false;
+    } else {
+        positionAfter(t);
+    }
+}
+
+void TableImpl::sync() {
+    if (seen_ == conn->generation()) return;
+    seen_ = conn->generation();
+    dropCaches();
+    if (state_ != Table::State::Browse || !hasCur_) return;
+    const std::vector<Value> old = tupleOf(cur_);
+    Row r;
+    if (readRow(cur_.rowId, r) && inInterval(tupleOf(r), range_, order().order)) {
+        cur_ = std::move(r);
+        return;
+    }
+    positionAfter(old);
+}
+
+void TableImpl::checkBrowse() {
+    if (state_ == Table::State::Browse) return;
+    if (std::find(modified_.begin(), modified_.end(), 1) != modified_.end())
+        post();
+    else
+        cancel();
+}
+
+const Value& TableImpl::get(int i) {
+    checkField(i);
+    if (state_ != Table::State::Browse) return buf_[i];
+    sync();
+    static const Value blank;
+    return hasCur_ ? cur_.values[i] : blank;
+}
+
+void TableImpl::set(int i, const Value& v) {
+    checkField(i);
+    if (state_ == Table::State::Browse) error(K::State, msg::notEditing(), file());
+    buf_[i] = coerce(i, v);
+    modified_[i] = 1;
+}
+
+void TableImpl::setIndex(std::string_view name) {
+    checkBrowse();
+    sync();
+    int idx;
+    if (name.empty()) {
+        idx = schema->primary;
+    } else {
+        idx = schema->indexOf(name);
+        if (idx < 0) error(K::NotFound, msg::noIndex(std::string(name), file()));
+    }
+    indexName_ = idx < 0 || name.empty() ? std::string() : schema->indexes[idx].def.name;
+    if (idx == index_ && !hasRange()) return;
+    index_ = idx;
+    range_ = Interval{};
+    dropCaches();
+    if (hasCur_)
+        bof_ = eof_ = false;
+    else
+        first();
+}
+
+void TableImpl::setRange(const Key& low, const Key& high) {
+    checkBrowse();
+    sync();
+    if (order().keyFields.empty()) error(K::State, msg::noIndex("", file()), "a range needs an index");
+    Interval iv;
+    if (!low.empty()) iv.low = Bound{coerceKey(low), true};
+    if (!high.empty()) iv.high = Bound{coerceKey(high), true};
+    range_ = std::move(iv);
+    dropCaches();
+    first();
+}
+
+void TableImpl::cancelRange() {
+    checkBrowse();
+    sync();
+    range_ = Interval{};
+    dropCaches();
+    if (hasCur_)
+        bof_ = eof_ = false;
+    else
+        first();
+}
+
+void TableImpl::first() {
+    checkBrowse();
+    sync();
+    std::vector<Row> rows;
+    fetch(range_, false, batch_, 0, rows);
+    if (rows.empty()) {
+        setEmpty();
+        return;
+    }
+    setCurrent(std::move(rows[0]));
+    ahead_.clear();
+    for (std::size_t i = rows.size(); i-- > 1;) ahead_.push_back(std::move(rows[i]));
+    aheadDir_ = 1;
+    bof_ = true;
+    eof_ = false;
+    recNo_ = 1;
+}
+
+void TableImpl::last() {
+    checkBrowse();
+    sync();
+    std::vector<Row> rows;
+    fetch(range_, true, batch_, 0, rows);
+    if (rows.empty()) {
+        setEmpty();
+        return;
+    }
+    setCurrent(std::move(rows[0]));
+    ahead_.clear();
+    for (std::size_t i = rows.size(); i-- > 1;) ahead_.push_back(std::move(rows[i]));
+    aheadDir_ = -1;
+    bof_ = false;
+    eof_ = true;
+    recNo_ = count_ >= 0 ? count_ : -1;
+}
+
+void TableImpl::next() {
+    checkBrowse();
+    sync();
+    if (!hasCur_) {
+        bof_ = eof_ = true;
+        return;
+    }
+    if (aheadDir_ != 1 || ahead_.empty()) {
+        std::vector<Row> rows;
+        const auto& ord = order().order;
+        batch_ = aheadDir_ == 1 ? std::min<std::size_t>(batch_ * 2, 256) : 4;
+        fetch(Interval{tighterLow(range_.low, Bound{tupleOf(cur_), false}, ord), range_.high}, false, batch_, 0,
+              rows);
+        ahead_.clear();
+        aheadDir_ = 1;
+        if (rows.empty()) {
+            eof_ = true;
+            bof_ = false;
+            return;
+        }
+        for (std::size_t i = rows.size(); i-- > 0;) ahead_.push_back(std::move(rows[i]));
+    }
+    setCurrent(std::move(ahead_.back()));
+    ahead_.pop_back();
+    bof_ = eof_ = false;
+    if (recNo_ > 0) ++recNo_;
+}
+
+void TableImpl::prior() {
+    checkBrowse();
+    sync();
+    if (!hasCur_) {
+        bof_ = eof_ = true;
+        return;
+    }
+    if (aheadDir_ != -1 || ahead_.empty()) {
+        std::vector<Row> rows;
+        const auto& ord = order().order;
+        batch_ = aheadDir_ == -1 ? std::min<std::size_t>(batch_ * 2, 256) : 4;
+        fetch(Interval{range_.low, tighterHigh(range_.high, Bound{tupleOf(cur_), false}, ord)}, true, batch_, 0,
+              rows);
+        ahead_.clear();
+        aheadDir_ = -1;
+        if (rows.empty()) {
+            bof_ = true;
+            eof_ = false;
+            return;
+        }
+        for (std::size_t i = rows.size(); i-- > 0;) ahead_.push_back(std::move(rows[i]));
+    }
+    setCurrent(std::move(ahead_.back()));
+    ahead_.pop_back();
+    bof_ = eof_ = false;
+    if (recNo_ > 1) --recNo_;
+}
+
+std::int64_t TableImpl::recNo() {
+    sync();
+    if (!hasCur_ || state_ == Table::State::Append) return 0;
+    if (recNo_ < 0) {
+        const auto& ord = order().order;
+        recNo_ = count(Interval{range_.low, tighterHigh(range_.high, Bound{tupleOf(cur_), false}, ord)}) + 1;
+    }
+    return recNo_;
+}
+
+bool TableImpl::isEmpty() {
+    sync();
+    if (hasCur_) return false;
+    std::vector<Row> rows;
+    fetch(range_, false, 1, 0, rows);
+    return rows.empty();
+}
+
+std::int64_t TableImpl::recordCount() {
+    sync();
+    if (count_ < 0) count_ = count(range_);
+    return count_;
+}
+
+bool TableImpl::moveToRecNo(std::int64_t n) {
+    checkBrowse();
+    sync();
+    if (n < 1) return false;
+    if (recordCount() < n) return false;
+    // Rows before the n-th one: walk to it from whichever end is nearer.
+    std::vector<Row> rows;
+    const bool fromEnd = n > count_ / 2;
+    fetch(range_, fromEnd, 1, fromEnd ? count_ - n : n - 1, rows);
+    if (rows.empty()) return false;
+    ahead_.clear();
+    aheadDir_ = 0;
+    setCurrent(std::move(rows[0]));
+    bof_ = eof_ = false;
+    recNo_ = n;
+    return true;
+}
+
+bool TableImpl::findKey(const Key& key, bool nearest) {
+    checkBrowse();
+    sync();
+    const IndexInfo& ix = order();
+    if (ix.keyFields.empty()) error(K::State, msg::noIndex("", file()), "finding needs an index");
+    std::optional<Bound> kb = Bound{coerceKey(key), true};
+    Interval iv{tighterLow(range_.low, kb, ix.order), nearest ? range_.high : tighterHigh(range_.high, kb, ix.order)};
+    std::vector<Row> rows;
+    fetch(iv, false, 1, 0, rows);
+    if (!rows.empty()) {
+        dropCaches();
+        setCurrent(std::move(rows[0]));
+        bof_ = eof_ = false;
+        return true;
+    }
+    if (nearest) {
+        fetch(range_, true, 1, 0, rows);
+        dropCaches();
+        if (rows.empty()) {
+            setEmpty();
+        } else {
+            setCurrent(std::move(rows[0]));
+            bof_ = false;
+            eof_ = true;
+        }
+    }
+    return false;
+}
+
+bool TableImpl::findRowId(std::int64_t id) {
+    checkBrowse();
+    sync();
+    Row r;
+    if (!readRow(id, r) || !inInterval(tupleOf(r), range_, order().order)) return false;
+    dropCaches();
+    setCurrent(std::move(r));
+    bof_ = eof_ = false;
+    return true;
+}
+
+std::int64_t TableImpl::rowId() {
+    if (state_ == Table::State::Append) return 0;
+    sync();
+    return hasCur_ ? cur_.rowId : 0;
+}
+
+void TableImpl::append() {
+    checkBrowse();
+    checkWritable();
+    sync();
+    const std::size_t n = schema->fields.size();
+    buf_.resize(n);
+    for (Value& v : buf_) v = Value();
+    modified_.assign(n, 0);
+    state_ = Table::State::Append;
+}
+
+void TableImpl::edit() {
+    if (state_ != Table::State::Browse) return;
+    checkWritable();
+    sync();
+    if (!hasCur_) error(K::State, msg::noCurrentRow(), file());
+    buf_ = cur_.values;
+    modified_.assign(schema->fields.size(), 0);
+    state_ = Table::State::Edit;
+}
+
+void TableImpl::post() {
+    if (state_ == Table::State::Browse) return;
+    checkWritable();
+    const int n = static_cast<int>(schema->fields.size());
+    const int ai = schema->autoinc;
+    for (int i = 0; i < n; ++i) {
+        if (schema->fields[i].required && i != ai && buf_[i].isNull())
+            error(K::Required, msg::required(schema->fields[i].name), file());
+    }
+    sqlite3* db = conn->db();
+    if (state_ == Table::State::Append) {
+        const bool withId = ai >= 0 && !buf_[ai].isNull();
+        sqlite3_stmt* s = conn->prepare(withId ? schema->insertWithId : schema->insertSql);
+        {
+            StmtReset guard(s);
+            int k = 1;
+            for (int i = 0; i < n; ++i) {
+                if (i == ai && !withId) continue;
+                if (bindValue(s, k++, buf_[i]) != SQLITE_OK) conn->fail(sqlite3_errcode(db));
+            }
+            const int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE) conn->fail(rc);
+        }
+        const std::int64_t id = sqlite3_last_insert_rowid(db);
+        if (ai >= 0) buf_[ai] = Value(static_cast<long long>(id));
+        conn->bump();
+        state_ = Table::State::Browse;
+        Row r{id, std::move(buf_)};
+        buf_.clear();
+        placeWritten(std::move(r));
+        return;
+    }
+    // Edit: write the changed fields only, so that changes other cursors made
+    // to the row's other fields stay.
+    std::string sql = "UPDATE data SET ";
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        if (!modified_[i]) continue;
+        if (any) sql += ", ";
+        sql += schema->quoted[i] + " = ?";
+        any = true;
+    }
+    if (!any) {
+        state_ = Table::State::Browse;
+        return;
+    }
+    sql += " WHERE rowid = ?";
+    sqlite3_stmt* s = conn->prepare(sql);
+    {
+        StmtReset guard(s);
+        int k = 1;
+        for (int i = 0; i < n; ++i) {
+            if (!modified_[i]) continue;
+            if (bindValue(s, k++, buf_[i]) != SQLITE_OK) conn->fail(sqlite3_errcode(db));
+        }
+        sqlite3_bind_int64(s, k, cur_.rowId);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) conn->fail(rc);
+    }
+    const bool gone = sqlite3_changes(db) == 0;
+    const std::int64_t id = ai >= 0 && modified_[ai] ? buf_[ai].asInteger() : cur_.rowId;
+    conn->bump();
+    state_ = Table::State::Browse;
+    if (gone) {
+        sync();
+        error(K::NotFound, "Rekord został usunięty przez inny program lub okno: " + file());
+    }
+    Row r;
+    if (!readRow(id, r)) {
+        r.rowId = id;
+        r.values = std::move(buf_);
+    }
+    buf_.clear();
+    placeWritten(std::move(r));
+}
+
+void TableImpl::cancel() { state_ = Table::State::Browse; }
+
+void TableImpl::deleteRow() {
+    if (state_ == Table::State::Append) {
+        cancel();
+        return;
+    }
+    cancel();
+    checkWritable();
+    sync();
+    if (!hasCur_) error(K::State, msg::noCurrentRow(), file());
+    const std::vector<Value> t = tupleOf(cur_);
+    sqlite3_stmt* s = conn->prepare("DELETE FROM data WHERE rowid = ?");
+    {
+        StmtReset guard(s);
+        sqlite3_bind_int64(s, 1, cur_.rowId);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) conn->fail(rc);
+    }
+    conn->bump();
+    seen_ = conn->generation();
+    dropCaches();
+    positionAfter(t);
+}
+
+void TableImpl::flushBuffers() {
+    checkBrowse();
+    if (conn->isMemory() || conn->txDepth > 0 || conn->handleReadOnly()) return;
+    const int rc = sqlite3_wal_checkpoint_v2(conn->db(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) conn->fail(rc);
+    // A passive checkpoint may copy nothing (another reader is behind); the
+    // committed transactions are in the WAL, so make that durable.
+    fsyncPath(conn->canonical() + "-wal", false);
+    fsyncPath(conn->canonical(), false);
+}
+
+void TableImpl::refresh() {
+    checkBrowse();
+    seen_ = 0;
+    sync();
+    if (!hasCur_) first();
+}
+
+// ------------------------------------------------------ structure changes
+
+void TableImpl::afterStructureChange() {
+    conn->reloadSchema();
+    schema = conn->schema();
+    index_ = schema->primary;
+    indexName_.clear();
+    range_ = Interval{};
+    state_ = Table::State::Browse;
+    buf_.clear();
+    modified_.clear();
+    seen_ = conn->generation();
+    dropCaches();
+    hasCur_ = false;
+    first();
+}
+
+namespace {
+
+void dropSqlIndexes(Connection& c, const Schema& s) {
+    for (const IndexInfo& ix : s.indexes) {
+        if (!ix.sqlName.empty()) c.exec(("DROP INDEX IF EXISTS " + quoteIdentifier(ix.sqlName)).c_str());
+    }
+}
+
+void createSqlIndexes(Connection& c, const Schema& s) {
+    for (const std::string& sql : s.createIndexSql()) c.exec(sql.c_str());
+}
+
+std::int64_t sequenceOf(Connection& c) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(c.db(), "SELECT seq FROM sqlite_sequence WHERE name = 'data'", -1, &s, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(s);
+        return 0;  // no AUTOINCREMENT table yet: no sqlite_sequence
+    }
+    std::int64_t seq = 0;
+    if (sqlite3_step(s) == SQLITE_ROW) seq = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return seq;
+}
+
+}  // namespace
+
+void TableImpl::addIndex(const IndexDef& def) {
+    checkBrowse();
+    checkWritable();
+    requireSoleCursor();
+    TableDef d = schema->definition();
+    d.indexes.push_back(def);
+    auto ns = Schema::build(d, file());
+    WriteScope w(*conn);
+    if (def.primary) {
+        // The primary fields close every order: rebuild the other indexes.
+        dropSqlIndexes(*conn, *schema);
+        createSqlIndexes(*conn, *ns);
+    } else {
+        conn->exec(ns->createIndexSql(ns->indexes.back()).c_str());
+    }
+    ns->storeMeta(conn->db(), file());
+    w.commit();
+    afterStructureChange();
+}
+
+void TableImpl::dropIndex(std::string_view name) {
+    checkBrowse();
+    checkWritable();
+    requireSoleCursor();
+    const int i = schema->indexOf(name);
+    if (i < 0) error(K::NotFound, msg::noIndex(std::string(name), file()));
+    TableDef d = schema->definition();
+    const bool primary = d.indexes[i].primary;
+    d.indexes.erase(d.indexes.begin() + i);
+    auto ns = Schema::build(d, file());
+    WriteScope w(*conn);
+    if (primary) {
+        dropSqlIndexes(*conn, *schema);
+        createSqlIndexes(*conn, *ns);
+    } else {
+        conn->exec(("DROP INDEX IF EXISTS " + quoteIdentifier(schema->indexes[i].sqlName)).c_str());
+    }
+    ns->storeMeta(conn->db(), file());
+    w.commit();
+    afterStructureChange();
+}
+
+void TableImpl::addField(const FieldDef& def) {
+    checkBrowse();
+    checkWritable();
+    requireSoleCursor();
+    if (def.type == FieldType::AutoInc)
+        error(K::Definition, msg::badDefinition(file()), "an autoincrement field cannot be added");
+    if (def.required) error(K::Definition, msg::badDefinition(file()), "an added field cannot be required");
+    TableDef d = schema->definition();
+    d.fields.push_back(def);
+    auto ns = Schema::build(d, file());
+    WriteScope w(*conn);
+    conn->exec(("ALTER TABLE data ADD COLUMN " + ns->columnSql(static_cast<int>(ns->fields.size()) - 1)).c_str());
+    ns->storeMeta(conn->db(), file());
+    w.commit();
+    afterStructureChange();
+}
+
+namespace {
+
+// Copies every row of `data` into a table built from `ns`, converting values
+// by `convert` (new field -> value from the old row), then puts it in place of
+// `data` with its indexes and the autoincrement counter.
+template <class Convert>
+void rebuildTable(Connection& c, const Schema& old, const Schema& ns, bool renewCounter, Convert convert) {
+    const std::int64_t oldSeq = old.autoinc >= 0 ? sequenceOf(c) : 0;
+    c.exec("DROP TABLE IF EXISTS data_new");
+    c.exec(ns.createTableSql("data_new").c_str());
+    const int nn = static_cast<int>(ns.fields.size());
+    const int no = static_cast<int>(old.fields.size());
+    std::string cols = ns.autoinc >= 0 ? "" : "rowid", marks = ns.autoinc >= 0 ? "" : "?";
+    for (int i = 0; i < nn; ++i) {
+        cols += (cols.empty() ? "" : ", ") + ns.quoted[i];
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    sqlite3_stmt* sel = nullptr;
+    sqlite3_stmt* ins = nullptr;
+    const std::string selSql = "SELECT " + old.selectList + " FROM data ORDER BY rowid";
+    const std::string insSql = "INSERT INTO data_new (" + cols + ") VALUES (" + marks + ")";
+    int rc = sqlite3_prepare_v2(c.db(), selSql.c_str(), -1, &sel, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c.db(), insSql.c_str(), -1, &ins, nullptr);
+    std::int64_t maxId = 0;
+    std::vector<Value> row(static_cast<std::size_t>(no));
+    while (rc == SQLITE_OK && (rc = sqlite3_step(sel)) == SQLITE_ROW) {
+        const std::int64_t rowId = sqlite3_column_int64(sel, 0);
+        for (int i = 0; i < no; ++i) row[i] = columnValue(sel, i + 1);
+        std::vector<Value> out(static_cast<std::size_t>(nn));
+        for (int i = 0; i < nn; ++i) out[i] = convert(i, row);
+        int k = 1;
+        if (ns.autoinc < 0) sqlite3_bind_int64(ins, k++, rowId);
+        for (int i = 0; i < nn; ++i) bindValue(ins, k++, out[i]);
+        rc = sqlite3_step(ins);
+        sqlite3_reset(ins);
+        if (rc != SQLITE_DONE) break;
+        rc = SQLITE_OK;
+        maxId = std::max<std::int64_t>(maxId, sqlite3_last_insert_rowid(c.db()));
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    const std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(c.db());
+    sqlite3_finalize(sel);
+    sqlite3_finalize(ins);
+    if (rc != SQLITE_OK) throwSqlite(c.db(), rc, c.file(), why);
+    c.exec("DROP TABLE data");
+    c.exec("ALTER TABLE data_new RENAME TO data");
+    createSqlIndexes(c, ns);
+    if (ns.autoinc >= 0) {
+        const std::int64_t seq = renewCounter ? maxId : std::max(oldSeq, maxId);
+        c.exec("DELETE FROM sqlite_sequence WHERE name IN ('data', 'data_new')");
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(c.db(), "INSERT INTO sqlite_sequence (name, seq) VALUES ('data', ?)", -1, &s,
+                                nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(s, 1, seq);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        const std::string why2 = rc == SQLITE_OK ? "" : sqlite3_errmsg(c.db());
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) throwSqlite(c.db(), rc, c.file(), why2);
+    }
+}
+
+}  // namespace
+
+void TableImpl::dropField(std::string_view name) {
+    checkBrowse();
+    checkWritable();
+    requireSoleCursor();
+    const int f = schema->fieldIndex(name);
+    if (f < 0) error(K::NotFound, msg::noField(std::string(name), file()));
+    for (const IndexInfo& ix : schema->indexes) {
+        if (std::find(ix.keyFields.begin(), ix.keyFields.end(), f) != ix.keyFields.end())
+            error(K::Definition, msg::badDefinition(file()),
+                  "field " + schema->fields[f].name + " belongs to index " + ix.def.name);
+    }
+    TableDef d = schema->definition();
+    d.fields.erase(d.fields.begin() + f);
+    auto ns = Schema::build(d, file());
+    WriteScope w(*conn);
+    rebuildTable(*conn, *schema, *ns, false,
+                 [&](int i, const std::vector<Value>& row) { return row[i < f ? i : i + 1]; });
+    ns->storeMeta(conn->db(), file());
+    w.commit();
+    afterStructureChange();
+}
+
+void TableImpl::changeFieldType(std::string_view name, const FieldDef& def) {
+    checkBrowse();
+    checkWritable();
+    if (!conn->isMemory() && !conn->exclusive())
+        error(K::State, "Tabela musi być otwarta na wyłączność: " + file(), "restructuring needs an exclusive open");
+    requireSoleCursor();
+    const int f = schema->fieldIndex(name);
+    if (f < 0) error(K::NotFound, msg::noField(std::string(name), file()));
+    TableDef d = schema->definition();
+    FieldDef nd = def;
+    if (nd.name.empty()) nd.name = d.fields[f].name;
+    const std::string oldLow = lowerAscii(d.fields[f].name);
+    for (IndexDef& ix : d.indexes) {
+        for (std::string& fn : ix.fields) {
+            if (lowerAscii(fn) == oldLow) fn = nd.name;
+        }
+    }
+    const bool wasAuto = d.fields[f].type == FieldType::AutoInc;
+    d.fields[f] = nd;
+    auto ns = Schema::build(d, file());
+    WriteScope w(*conn);
+    rebuildTable(*conn, *schema, *ns, !wasAuto && nd.type == FieldType::AutoInc,
+                 [&](int i, const std::vector<Value>& row) -> Value {
+                     if (i != f) return row[i];
+                     // The rules of a field write; what does not fit is blank.
+                     try {
+                         return coerceValue(ns->fields[i], row[i]);
+                     } catch (const DbError&) {
+                         return Value();
+                     }
+                 });
+    ns->storeMeta(conn->db(), file());
+    w.commit();
+    afterStructureChange();
+}
+
+// ----------------------------------------------------------------- Field
+
+const std::string& Field::name() const { return t_->schema->fields[index_].name; }
+FieldType Field::type() const { return t_->schema->fields[index_].type; }
+int Field::size() const { return t_->schema->fields[index_].size; }
+bool Field::isNull() const { return t_->get(index_).isNull(); }
+std::int64_t Field::asInteger() const { return t_->get(index_).asInteger(); }
+double Field::asFloat() const { return t_->get(index_).asFloat(); }
+bool Field::asBool() const { return t_->get(index_).asBool(); }
+Value Field::value() const { return t_->get(index_); }
+
+std::string Field::asString() const {
+    const Value& v = t_->get(index_);
+    if (type() == FieldType::Bool && !v.isNull()) return v.asInteger() ? "True" : "False";
+    return v.asString();
+}
+
+Date Field::asDate() const {
+    Date d;
+    const Value& v = t_->get(index_);
+    if (v.kind() == Value::Kind::Text) Date::parse(v.bytes(), d);
+    return d;
+}
+
+void Field::setInteger(std::int64_t v) { t_->set(index_, Value(static_cast<long long>(v))); }
+void Field::setFloat(double v) { t_->set(index_, Value(v)); }
+void Field::setString(std::string_view v) { t_->set(index_, Value(v)); }
+void Field::setBool(bool v) { t_->set(index_, Value(v)); }
+void Field::setDate(const Date& d) {
+    if (!d.isValid()) throw DbError(K::Conversion, msg::conversion(name()), d.toString());
+    t_->set(index_, Value(d));
+}
+void Field::setBlob(std::string_view bytes) { t_->set(index_, Value::blob(std::string(bytes))); }
+void Field::setValue(const Value& v) { t_->set(index_, v); }
+void Field::clear() { t_->set(index_, Value()); }
+
+// ----------------------------------------------------------------- Table
+
+Table::Table() = default;
+Table::Table(std::unique_ptr<TableImpl> impl) : impl_(std::move(impl)) {}
+Table::Table(Table&&) noexcept = default;
+Table& Table::operator=(Table&&) noexcept = default;
+Table::~Table() = default;
+
+TableImpl& Table::impl() const {
+    if (!impl_) throw DbError(K::State, "Tabela nie jest otwarta", "the cursor is closed");
+    return *impl_;
+}
+
+Table Table::open(const std::string& path, OpenMode mode, const OpenOptions& options) {
+    auto conn = Connection::acquire(path, mode, options);
+    Table t(std::make_unique<TableImpl>(std::move(conn), path, mode));
+    t.impl_->first();
+    return t;
+}
+
+Table Table::createInMemory(const TableDef& def) {
+    Table t(std::make_unique<TableImpl>(Connection::createMemory(def), std::string(), OpenMode::Shared));
+    t.impl_->first();
+    return t;
+}
+
+Table Table::openAnother(OpenMode mode) const {
+    TableImpl& i = impl();
+    if (i.conn->exclusive() || mode == OpenMode::Exclusive)
+        throw DbError(K::Locked, msg::inUse(i.file()), "the table is open in this program");
+    if (mode != OpenMode::ReadOnly && i.conn->handleReadOnly())
+        throw DbError(K::ReadOnly, msg::readOnly(), i.file() + ": the file cannot be written");
+    Table t(std::make_unique<TableImpl>(i.conn, i.path, mode));
+    t.impl_->first();
+    return t;
+}
+
+void Table::close() { impl_.reset(); }
+bool Table::isOpen() const { return impl_ != nullptr; }
+const std::string& Table::path() const { return impl().path; }
+OpenMode Table::mode() const { return impl().mode; }
+bool Table::isReadOnly() const { return impl().readOnly(); }
+
+const std::vector<FieldDef>& Table::fields() const { return impl().schema->fields; }
+TableDef Table::definition() const { return impl().schema->definition(); }
+int Table::fieldCount() const { return static_cast<int>(impl().schema->fields.size()); }
+int Table::fieldIndex(std::string_view name) const { return impl().schema->fieldIndex(name); }
+
+Field Table::field(int index) {
+    impl().checkField(index);
+    return impl().field(index);
+}
+
+Field Table::field(std::string_view name) {
+    TableImpl& i = impl();
+    const int f = i.schema->fieldIndex(name);
+    if (f < 0) throw DbError(K::NotFound, msg::noField(std::string(name), i.file()));
+    return i.field(f);
+}
+
+std::vector<std::string> Table::indexNames() const {
+    std::vector<std::string> out;
+    for (const IndexInfo& ix : impl().schema->indexes) out.push_back(ix.def.name);
+    return out;
+}
+
+std::vector<IndexDef> Table::indexes() const {
+    std::vector<IndexDef> out;
+    for (const IndexInfo& ix : impl().schema->indexes) out.push_back(ix.def);
+    return out;
+}
+
+bool Table::hasIndex(std::string_view name) const { return impl().schema->indexOf(name) >= 0; }
+
+void Table::addIndex(const IndexDef& def) { impl().addIndex(def); }
+void Table::dropIndex(std::string_view name) { impl().dropIndex(name); }
+void Table::addField(const FieldDef& def) { impl().addField(def); }
+void Table::dropField(std::string_view name) { impl().dropField(name); }
+void Table::changeFieldType(std::string_view name, const FieldDef& def) { impl().changeFieldType(name, def); }
+
+void Table::setIndex(std::string_view name) { impl().setIndex(name); }
+const std::string& Table::indexName() const { return impl().indexName(); }
+void Table::setRange(const Key& low, const Key& high) { impl().setRange(low, high); }
+void Table::cancelRange() { impl().cancelRange(); }
+bool Table::hasRange() const { return impl().hasRange(); }
+
+void Table::first() { impl().first(); }
+void Table::last() { impl().last(); }
+void Table::next() { impl().next(); }
+void Table::prior() { impl().prior(); }
+bool Table::eof() const { return impl().eof(); }
+bool Table::bof() const { return impl().bof(); }
+bool Table::hasCurrent() const { return impl().hasCurrent(); }
+bool Table::isEmpty() { return impl().isEmpty(); }
+std::int64_t Table::recNo() { return impl().recNo(); }
+std::int64_t Table::recordCount() { return impl().recordCount(); }
+bool Table::moveToRecNo(std::int64_t n) { return impl().moveToRecNo(n); }
+bool Table::findKey(const Key& key) { return impl().findKey(key, false); }
+bool Table::findNearest(const Key& key) { return impl().findKey(key, true); }
+bool Table::findRowId(std::int64_t rowId) { return impl().findRowId(rowId); }
+std::int64_t Table::rowId() { return impl().rowId(); }
+
+void Table::append() { impl().append(); }
+void Table::edit() { impl().edit(); }
+void Table::post() { impl().post(); }
+void Table::cancel() { impl().cancel(); }
+void Table::deleteRow() { impl().deleteRow(); }
+Table::State Table::state() const { return impl().state(); }
+void Table::flushBuffers() { impl().flushBuffers(); }
+void Table::refresh() { impl().refresh(); }
+
+// ------------------------------------------------------------ Transaction
+
+struct Transaction::Entry {
+    std::shared_ptr<Connection> conn;
+    std::unique_ptr<WriteScope> scope;
+};
+
+Transaction::Transaction(Table& table) : Transaction({&table}) {}
+
+Transaction::Transaction(std::initializer_list<Table*> tables) {
+    try {
+        for (Table* t : tables) {
+            auto& conn = t->impl().conn;
+            if (std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->conn == conn; }))
+                continue;
+            auto e = std::make_shared<Entry>();
+            e->conn = conn;
+            e->scope = std::make_unique<WriteScope>(*conn);
+            entries_.push_back(std::move(e));
+        }
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    active_ = true;
+}
+
+Transaction::~Transaction() {
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::commit() {
+    for (auto& e : entries_) e->scope->commit();
+    active_ = false;
+}
+
+void Transaction::rollback() {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) (*it)->scope->rollback();
+    active_ = false;
+}
+
+void Transaction::commitAndContinue() {
+    for (auto& e : entries_) e->scope->commitAndContinue();
+}
+
+// ------------------------------------------------------------ free functions
+
+IndexDef primaryIndex(std::string name, std::string_view fields) {
+    IndexDef d;
+    d.name = std::move(name);
+    d.fields = splitFieldList(fields);
+    d.primary = true;
+    d.caseInsensitive = false;
+    return d;
+}
+
+IndexDef secondaryIndex(std::string name, std::string_view fields, bool caseInsensitive) {
+    IndexDef d;
+    d.name = std::move(name);
+    d.fields = splitFieldList(fields);
+    d.caseInsensitive = caseInsensitive;
+    return d;
+}
+
+bool tableExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void createTable(const std::string& path, const TableDef& def) {
+    Schema::build(def, path);  // definition errors before anything is written
+    const std::string dir = parentOf(path);
+    if (!isDir(dir)) throw DbError(K::NotFound, msg::cannotCreate(path), "the folder " + dir + " does not exist");
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) throw DbError(K::Exists, msg::exists(path));
+
+    // Built under a temporary name and linked into place when complete.
+    std::string tmp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) throw DbError(K::Io, msg::cannotCreate(path), std::strerror(errno));
+    ::close(fd);
+    auto cleanup = [&tmp]() {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((tmp + suffix).c_str());
+    };
+    sqlite3* db = nullptr;
+    try {
+        int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) throwSqlite(db, rc, path);
+        configureConnection(db, 2000);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throwSqlite(db, rc, path);
+        Connection::buildTable(db, def, path);
+        rc = sqlite3_close(db);
+        db = nullptr;
+        if (rc != SQLITE_OK) throw DbError(K::Io, msg::cannotCreate(path), sqlite3_errstr(rc));
+        fsyncPath(tmp, false);
+    } catch (...) {
+        if (db) sqlite3_close_v2(db);
+        cleanup();
+        throw;
+    }
+    if (::link(tmp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        if (e == EEXIST) {
+            cleanup();
+            throw DbError(K::Exists, msg::exists(path));
+        }
+        // A file system without hard links: rename (the check above stands
+        // in for the no-replace guarantee).
+        if (::lstat(path.c_str(), &st) == 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+            const std::string why = std::strerror(errno);
+            cleanup();
+            throw DbError(K::Io, msg::cannotCreate(path), why);
+        }
+    }
+    cleanup();
+    fsyncPath(dir, true);
+}
+
+void deleteTable(const std::string& path) {
+    if (Connection::findOpen(path))
+        throw DbError(K::Locked, msg::inUse(path), "the table is open in this program");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        bool sqliteFile = true;
+        try {
+            checkTableFile(path);
+        } catch (const DbError&) {
+            sqliteFile = false;  // a damaged file goes all the same
+        }
+        if (sqliteFile) {
+            // Another process holding the file keeps a lock that refuses this.
+            sqlite3* db = nullptr;
+            int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 200);
+                rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            const int base = rc & 0xff;
+            const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db);
+            if (base == SQLITE_BUSY || base == SQLITE_LOCKED) throw DbError(K::Locked, msg::locked(path), why);
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string p = path + suffix;
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT)
+            throw DbError(K::Io, msg::cannotDelete(path), p + ": " + std::strerror(errno));
+    }
+}
+
+std::string checkIntegrity(const std::string& path) {
+    auto conn = Connection::acquire(path, OpenMode::ReadOnly, OpenOptions{});
+    sqlite3_stmt* s = conn->prepare("PRAGMA integrity_check");
+    StmtReset guard(s);
+    std::string out;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (!out.empty()) out += '\n';
+        const unsigned char* t = sqlite3_column_text(s, 0);
+        if (t) out += reinterpret_cast<const char*>(t);
+    }
+    if (rc != SQLITE_DONE) conn->fail(rc);
+    return out;
+}
+
+}  // namespace kavro::db
