@@ -34,3 +34,37 @@ function(kavro_test name)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home"
             TIMEOUT 300)
 endfunction()
+
+# kavro_fuzz(<name> SOURCES ... DEPS ... [SEEDS <folder>])
+# A libFuzzer target: SOURCES define LLVMFuzzerTestOneInput. In a clang build
+# with -DKAVRO_FUZZ=ON it becomes a fuzzer whose short run is a CTest test
+# (label "fuzz", KAVRO_FUZZ_SECONDS each). In the ordinary test build the same
+# entry point replays the seed inputs, so every seed stays a regression test.
+set(KAVRO_FUZZ_SECONDS 15 CACHE STRING "Length of each fuzzer's run in the tests")
+if(KAVRO_FUZZ AND NOT TARGET kavro_fuzz_all)
+    add_custom_target(kavro_fuzz_all)
+endif()
+function(kavro_fuzz name)
+    cmake_parse_arguments(A "" "SEEDS" "SOURCES;DEPS" ${ARGN})
+    if(A_SEEDS AND NOT IS_ABSOLUTE ${A_SEEDS})
+        set(A_SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_SEEDS})
+    endif()
+    if(KAVRO_FUZZ)
+        add_executable(${name} ${A_SOURCES})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(${name} PRIVATE ${A_DEPS})
+        add_dependencies(kavro_fuzz_all ${name})
+        set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+        file(MAKE_DIRECTORY ${corpus})
+        add_test(NAME ${name}
+                 COMMAND ${name} -max_total_time=${KAVRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                         -print_final_stats=1 ${corpus} ${A_SEEDS})
+        set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    elseif(KAVRO_BUILD_TESTS)
+        add_executable(${name}_replay ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+        target_link_libraries(${name}_replay PRIVATE ${A_DEPS})
+        add_test(NAME ${name}_replay COMMAND ${name}_replay ${A_SEEDS})
+        set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+endfunction()
