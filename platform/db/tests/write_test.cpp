@@ -1,0 +1,272 @@
+// Appending, editing, deleting, field types and transactions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/db/tests/testutil.h"
+
+namespace kavro::db {
+namespace {
+
+using test::TempDir;
+
+TableDef allTypes() {
+    TableDef d;
+    d.fields = {{"Id", FieldType::AutoInc}, {"s16", FieldType::Int16},  {"s32", FieldType::Int32},
+                {"f", FieldType::Float},    {"ok", FieldType::Bool},    {"t", FieldType::Text, 5},
+                {"m", FieldType::Memo},     {"b", FieldType::Blob},     {"d", FieldType::Date},
+                {"need", FieldType::Int32, 0, true}};
+    d.indexes = {primaryIndex("id", "Id")};
+    return d;
+}
+
+TEST(Write, ValuesRoundTripThroughAFileWithTheirTypes) {
+    TempDir dir;
+    createTable(dir / "t.db", allTypes());
+    std::int64_t id;
+    {
+        Table t = Table::open(dir / "t.db");
+        t.append();
+        t.field("s16").setInteger(-32768);
+        t.field("s32").setInteger(2147483647);
+        t.field("f").setFloat(0.1 + 0.2);
+        t.field("ok").setBool(false);
+        t.field("t").setString("żółwie!");  // 7 characters: cut to 5
+        t.field("m").setString(std::string(10000, 'x'));
+        t.field("b").setBlob(std::string("\0\1\2\xff", 4));
+        t.field("d").setDate({2024, 2, 29});
+        t.field("need").setInteger(1);
+        t.post();
+        id = t.field("Id").asInteger();
+        t.append();  // the blank row: every field but the required one blank
+        t.field("need").setInteger(2);
+        t.post();
+    }
+    Table t = Table::open(dir / "t.db", OpenMode::ReadOnly);
+    ASSERT_TRUE(t.findKey({id}));
+    EXPECT_EQ(t.field("s16").asInteger(), -32768);
+    EXPECT_EQ(t.field("s32").asInteger(), 2147483647);
+    EXPECT_EQ(t.field("f").asFloat(), 0.1 + 0.2);
+    EXPECT_EQ(t.field("f").asString(), "0.30000000000000004");
+    EXPECT_FALSE(t.field("ok").isNull());
+    EXPECT_FALSE(t.field("ok").asBool());
+    EXPECT_EQ(t.field("ok").asString(), "False");
+    EXPECT_EQ(t.field("t").asString(), "żółwi");
+    EXPECT_EQ(t.field("m").asString().size(), 10000u);
+    EXPECT_EQ(t.field("b").asString(), std::string("\0\1\2\xff", 4));
+    EXPECT_EQ(t.field("d").asDate(), (Date{2024, 2, 29}));
+    EXPECT_EQ(t.field("d").asString(), "2024-02-29");
+    t.next();
+    for (const char* f : {"s16", "s32", "f", "ok", "t", "m", "b", "d"}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(t.field(f).isNull());
+    }
+    // A blank logical is neither true nor false.
+    EXPECT_FALSE(t.field("ok").asBool());
+    EXPECT_EQ(t.field("ok").asString(), "");
+}
+
+TEST(Write, RefusesValuesThatDoNotFit) {
+    Table t = Table::createInMemory(allTypes());
+    t.append();
+    struct Case {
+        const char* field;
+        Value value;
+        DbError::Kind kind;
+    };
+    const Case cases[] = {
+        {"s16", 32768, DbError::Kind::Range},
+        {"s16", -32769, DbError::Kind::Range},
+        {"s32", 2147483648LL, DbError::Kind::Range},
+        {"s32", -1e12, DbError::Kind::Range},
+        {"s32", "12a", DbError::Kind::Conversion},
+        {"f", "1,5", DbError::Kind::Conversion},
+        {"f", std::numeric_limits<double>::quiet_NaN(), DbError::Kind::Conversion},
+        {"ok", "maybe", DbError::Kind::Conversion},
+        {"d", "2023-02-29", DbError::Kind::Conversion},
+        {"b", 5, DbError::Kind::Conversion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        try {
+            t.field(c.field).setValue(c.value);
+            ADD_FAILURE() << "accepted " << c.value.asString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_NE(e.message().find(c.field), std::string::npos) << e.message();
+        }
+    }
+    // Text that reads as a value of the field's type is taken.
+    t.field("s16").setString(" 12 ");
+    t.field("f").setString("-2.5e3");
+    t.field("ok").setString("True");
+    t.field("t").setInteger(123456);
+    EXPECT_EQ(t.field("s16").asInteger(), 12);
+    EXPECT_EQ(t.field("f").asFloat(), -2500.0);
+    EXPECT_TRUE(t.field("ok").asBool());
+    EXPECT_EQ(t.field("t").asString(), "12345");
+    // A required field left blank fails the post, which can be mended.
+    try {
+        t.post();
+        ADD_FAILURE() << "posted without the required field";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Required);
+        EXPECT_EQ(e.message(), "Pole need musi mieć wartość");
+    }
+    EXPECT_EQ(t.state(), Table::State::Append);
+    t.field("need").setInteger(0);
+    t.post();
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST(Write, PrimaryKeyViolationKeepsTheEdit) {
+    TableDef d;
+    d.fields = {{"Kod", FieldType::Int32}, {"Id_w", FieldType::Int32}};
+    d.indexes = {primaryIndex("kod", "Kod"), secondaryIndex("id_wi", "Id_w")};
+    Table t = Table::createInMemory(d);
+    for (int k : {5, 3, 9}) {
+        t.append();
+        t.field("Kod").setInteger(k);
+        t.field("Id_w").setInteger(k * 10);
+        t.post();
+    }
+    EXPECT_EQ(test::column(t, "Kod"), (std::vector<std::string>{"3", "5", "9"}));
+    t.append();
+    t.field("Kod").setInteger(5);
+    try {
+        t.post();
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::KeyViolation);
+    }
+    EXPECT_EQ(t.state(), Table::State::Append);
+    t.field("Kod").setInteger(6);
+    t.post();
+    EXPECT_EQ(test::column(t, "Kod"), (std::vector<std::string>{"3", "5", "6", "9"}));
+}
+
+TEST(Write, DeleteMovesToTheNextRowOrTheLast) {
+    TableDef d;
+    d.fields = {{"Id", FieldType::AutoInc}, {"v", FieldType::Int32}};
+    d.indexes = {primaryIndex("id", "Id"), secondaryIndex("v", "v")};
+    Table t = Table::createInMemory(d);
+    for (int v : {4, 1, 3, 2, 5}) {
+        t.append();
+        t.field("v").setInteger(v);
+        t.post();
+    }
+    t.setIndex("v");
+    ASSERT_TRUE(t.findKey({3}));
+    t.deleteRow();
+    EXPECT_EQ(t.field("v").asInteger(), 4);
+    t.last();
+    t.deleteRow();
+    EXPECT_EQ(t.field("v").asInteger(), 4);
+    EXPECT_TRUE(t.eof());
+    // The usual walk that deletes as it goes.
+    for (t.first(); !t.eof();) {
+        if (t.field("v").asInteger() % 2 == 0)
+            t.deleteRow();
+        else
+            t.next();
+    }
+    EXPECT_EQ(test::column(t, "v"), (std::vector<std::string>{"1"}));
+    t.first();
+    t.deleteRow();
+    EXPECT_TRUE(t.bof() && t.eof());
+    EXPECT_FALSE(t.hasCurrent());
+    EXPECT_THROW(t.deleteRow(), DbError);
+}
+
+TEST(Write, ReadOnlyRefusesEveryWrite) {
+    TempDir dir;
+    createTable(dir / "p.db", test::pointTableDef());
+    {
+        Table w = Table::open(dir / "p.db");
+        w.append();
+        w.field("Numer").setString("1");
+        w.post();
+    }
+    const std::string before = test::readBytes(dir / "p.db");
+    Table t = Table::open(dir / "p.db", OpenMode::ReadOnly);
+    EXPECT_TRUE(t.isReadOnly());
+    auto refused = [](auto&& op) {
+        try {
+            op();
+            ADD_FAILURE() << "a write went through";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::ReadOnly);
+            EXPECT_EQ(e.message(), "Tabela jest otwarta tylko do odczytu");
+        }
+    };
+    refused([&] { t.append(); });
+    refused([&] { t.edit(); });
+    refused([&] { t.deleteRow(); });
+    refused([&] { t.addIndex(secondaryIndex("x", "x")); });
+    refused([&] { t.addField({"nowe", FieldType::Int32}); });
+    EXPECT_EQ(t.recordCount(), 1);
+    // Reading goes on; a writing cursor beside it may write.
+    Table w = t.openAnother(OpenMode::Shared);
+    w.append();
+    w.field("Numer").setString("2");
+    w.post();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_NE(test::readBytes(dir / "p.db") + test::readBytes(dir / "p.db-wal"), before);
+}
+
+TEST(Write, NestedTransactionsJoinAndRollBackTheirOwnPart) {
+    TempDir dir;
+    createTable(dir / "p.db", test::pointTableDef());
+    Table t = Table::open(dir / "p.db");
+    auto add = [&](const char* n) {
+        t.append();
+        t.field("Numer").setString(n);
+        t.post();
+    };
+    {
+        Transaction outer(t);
+        add("a");
+        {
+            Transaction inner(t);
+            add("b");
+            inner.commit();  // waits for the outer commit
+        }
+        {
+            Transaction inner(t);
+            add("c");
+        }  // rolled back: only c goes
+        // Cursors of the file share its connection and so its transaction.
+        Table other = t.openAnother();
+        EXPECT_EQ(other.recordCount(), 2);
+        outer.commit();
+    }
+    t.setIndex("numer");
+    EXPECT_EQ(test::column(t, "Numer"), (std::vector<std::string>{"a", "b"}));
+    {
+        Transaction outer(t);
+        add("d");
+        for (int i = 0; i < 3; ++i) {
+            outer.commitAndContinue();
+            add("e");
+        }
+    }  // the last chunk is rolled back
+    EXPECT_EQ(test::column(t, "Numer"), (std::vector<std::string>{"a", "b", "d", "e", "e"}));
+}
+
+TEST(Write, MemoryTablesShareRowsBetweenTheirCursors) {
+    Table a = Table::createInMemory(test::pointTableDef());
+    Table b = a.openAnother();
+    a.append();
+    a.field("Numer").setString("m1");
+    a.post();
+    b.setIndex("numer");
+    EXPECT_TRUE(b.findKey({"M1"}));
+    EXPECT_EQ(b.path(), "");
+    Table c = Table::createInMemory(test::pointTableDef());
+    EXPECT_EQ(c.recordCount(), 0);  // every memory table is its own
+    EXPECT_THROW(a.openAnother(OpenMode::Exclusive), DbError);
+}
+
+}  // namespace
+}  // namespace kavro::db
