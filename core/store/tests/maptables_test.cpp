@@ -336,5 +336,20 @@ TEST_F(MapTablesTest, EnsureTableAndMapBuildsLayersOnce) {
     EXPECT_EQ(rows(mapFile("opis", "T6")), 1);
 }
 
+TEST_F(MapTablesTest, TableNamesAreFilesNotSql) {
+    const std::string name = "Ul. \"Nowa\"; DROP TABLE x --";
+    ASSERT_TRUE(CreatePointTable(project(), name));
+    addPoints(pointFile(name), {{"1", 1, 1, 1}, {"@2", 2, 2, -1, kavro::store::HelperPointMark}});
+    EnsureTableAndMap(project(), name, &list());  // builds the layers through SQL on the name
+    EXPECT_EQ(rows(mapFile("opis", name)), 2);
+    MarkAllPoints(name, project());
+    std::vector<bool> marks;
+    for (const Value& v : column(pointFile(name), "Ozn", "id_p")) marks.push_back(v.asBool());
+    EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+    ClearMapTables(project(), name);
+    EXPECT_EQ(rows(pointFile(name)), 1);
+    EXPECT_EQ(rows(mapFile("opis", name)), 0);
+}
+
 }  // namespace
 }  // namespace store_test

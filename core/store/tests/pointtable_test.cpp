@@ -152,6 +152,10 @@ TEST_F(PointTableTest, PointDocumentTablesGainTypAndOpisOnce) {
         EXPECT_EQ(t["big"].asString(), std::string("\x89PNG\0\1", 6));
     }
     EXPECT_EQ(readFile(project() + "/pkt/T2.db"), currentBefore) << "a current table is left as it is";
+    if (haveSqliteShell()) {
+        EXPECT_EQ(sqliteShell(project() + "/pkt/T1.db", "SELECT id_pkt, typ, opis IS NULL FROM data ORDER BY Id;"),
+                  "7|0|1\n9|0|1\n");
+    }
     for (const auto& e : std::filesystem::directory_iterator(project() + "/pkt"))
         EXPECT_NE(e.path().filename().string()[0], '.') << "no scratch copy is left: " << e.path();
 }
