@@ -262,9 +262,18 @@ std::shared_ptr<Connection> Connection::findOpen(const std::string& path) {
     return c;
 }
 
+void configureSqliteOnce() {
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMode mode,
                                                 const OpenOptions& options) {
     using K = DbError::Kind;
+    configureSqliteOnce();
     checkTableFile(path);
     const std::string canon = canonicalPath(path);
     Registry& r = registry();
@@ -290,7 +299,9 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
     c->canonical_ = canon;
     c->exclusive_ = mode == OpenMode::Exclusive;
     c->handleReadOnly_ = !writable;
-    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW;
+    // Cursors are used from one thread: SQLite's own locking is not needed.
+    const int flags =
+        (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string why = c->db_ ? sqlite3_errmsg(c->db_) : sqlite3_errstr(rc);
@@ -309,7 +320,10 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
         if (lowerAscii(queryText(c->db_, "PRAGMA journal_mode", path)) != "wal")
             execOn(c->db_, "PRAGMA journal_mode = WAL", path);
     }
-    execOn(c->db_, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384", path);
+    // Reads go through a memory map of the file (no copy per page read);
+    // writes still go through the WAL.
+    execOn(c->db_, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; PRAGMA mmap_size = 1073741824",
+           path);
     if (c->exclusive_) execOn(c->db_, "BEGIN EXCLUSIVE; COMMIT", path);
     if (writable && mode != OpenMode::ReadOnly &&
         queryText(c->db_, "SELECT value FROM kavro_info WHERE key = 'nocase'", path) !=
@@ -342,9 +356,11 @@ void Connection::buildTable(sqlite3* db, const TableDef& def, const std::string&
 }
 
 std::shared_ptr<Connection> Connection::createMemory(const TableDef& def) {
+    configureSqliteOnce();
     Schema::build(def, "");  // definition errors before anything is made
     std::shared_ptr<Connection> c(new Connection());
-    const int rc = sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(":memory:", &c->db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) throw DbError(DbError::Kind::Io, msg::cannotCreate("(memory)"), sqlite3_errstr(rc));
     configureConnection(c->db_, 0);
     installAuthorizer(c->db_, &c->userSql);
@@ -375,6 +391,7 @@ sqlite3_stmt* Connection::prepare(const std::string& sql) {
 void Connection::finalizeCache() {
     for (auto& [sql, s] : cache_) sqlite3_finalize(s);
     cache_.clear();
+    shaped_.clear();
 }
 
 void Connection::exec(const char* sql) { execOn(db_, sql, file_.empty() ? "(memory)" : file_); }

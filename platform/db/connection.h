@@ -117,6 +117,13 @@ public:
 
     // A cached prepared statement for `sql`; throws on error.
     sqlite3_stmt* prepare(const std::string& sql);
+    // Statements found by a short key that stands for their SQL text, so
+    // that frequent ones need no text built: nullptr when not yet known.
+    sqlite3_stmt* findShaped(const std::string& key) const {
+        auto it = shaped_.find(key);
+        return it == shaped_.end() ? nullptr : it->second;
+    }
+    void rememberShaped(const std::string& key, sqlite3_stmt* s) { shaped_.emplace(key, s); }
     void finalizeCache();
     // Runs statements without results; throws on error.
     void exec(const char* sql);
@@ -132,11 +139,17 @@ private:
     std::shared_ptr<const Schema> schema_;
     std::uint64_t generation_ = 1;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<std::string, sqlite3_stmt*> shaped_;  // into cache_
 };
 
 // Checks that `path` holds an SQLite database before SQLite touches it
 // (so that a foreign file is never rewritten). Throws DbError.
 void checkTableFile(const std::string& path);
+
+// SQLite's count of the memory it holds takes a global mutex on every
+// allocation; the layer does not read it. Turned off before SQLite's first
+// use (later calls change nothing).
+void configureSqliteOnce();
 
 // Configures a connection that the layer opened on a table file.
 void configureConnection(sqlite3* db, int busyTimeoutMs);

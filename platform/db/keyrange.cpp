@@ -65,7 +65,7 @@ struct Splitter {
             return;
         }
         if (!lo) {
-            eq.push_back(Value());  // the blanks come first
+            eq.emplace_back();  // the blanks come first
             emit(Piece::Low::None, Value(), Piece::High::None, Value());
             eq.pop_back();
         } else if (lo->isNull()) {

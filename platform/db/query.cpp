@@ -175,6 +175,7 @@ struct Query::Impl {
 
     sqlite3* ownConnection() {
         if (own) return own;
+        configureSqliteOnce();
         const int rc = sqlite3_open_v2(":memory:", &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(own);

@@ -1,6 +1,7 @@
 #include "platform/db/schema.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/db/connection.h"
 
@@ -149,6 +150,15 @@ void Schema::derive(const std::string& /*file*/) {
     auto orderLists = [this](IndexInfo& ix) {
         ix.orderAsc.clear();
         ix.orderDesc.clear();
+        ix.lowest.clear();
+        for (const OrderCol& c : ix.order) {
+            // Text columns hold text ('' is the least); others numbers, and
+            // whatever else they hold sorts above every number.
+            const bool text = c.field >= 0 && (fields[c.field].type == FieldType::Text ||
+                                                fields[c.field].type == FieldType::Memo ||
+                                                fields[c.field].type == FieldType::Date);
+            ix.lowest.push_back(text ? Value(std::string()) : Value(-std::numeric_limits<double>::infinity()));
+        }
         for (std::size_t i = 0; i < ix.order.size(); ++i) {
             const std::string e = orderExpr(ix.order[i]);
             if (i) {

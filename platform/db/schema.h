@@ -27,6 +27,7 @@ struct IndexInfo {
     std::string from;             // FROM clause that walks this order
     std::string orderAsc;         // ORDER BY lists
     std::string orderDesc;
+    std::vector<Value> lowest;    // per order column, at or below every non-blank value
 };
 
 class Schema {

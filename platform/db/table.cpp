@@ -217,17 +217,6 @@ std::vector<Value> TableImpl::tupleOf(const Row& r) const {
     return t;
 }
 
-std::vector<Value> TableImpl::lowestValues() const {
-    std::vector<Value> v;
-    for (const OrderCol& c : order().order) {
-        const bool text = c.field >= 0 && (schema->fields[c.field].type == FieldType::Text ||
-                                            schema->fields[c.field].type == FieldType::Memo ||
-                                            schema->fields[c.field].type == FieldType::Date);
-        v.push_back(text ? Value(std::string()) : Value(-std::numeric_limits<double>::infinity()));
-    }
-    return v;
-}
-
 Value TableImpl::coerce(int i, const Value& v) const { return coerceValue(schema->fields[i], v); }
 
 Value coerceValue(const FieldDef& f, const Value& v) {
@@ -394,8 +383,23 @@ int TableImpl::bindPiece(sqlite3_stmt* s, const Piece& p) const {
     return k;
 }
 
+std::string TableImpl::shapeKey(char kind, const Piece& p) const {
+    std::string key;
+    key += kind;
+    key += static_cast<char>('A' + index_ + 1);
+    for (const Value& v : p.eq) key += v.isNull() ? 'n' : 'v';
+    key += static_cast<char>('0' + static_cast<int>(p.low));
+    key += static_cast<char>('0' + static_cast<int>(p.high));
+    return key;
+}
+
 std::int64_t TableImpl::countPiece(const Piece& p) {
-    sqlite3_stmt* s = conn->prepare("SELECT count(*) FROM " + order().from + whereSql(p));
+    const std::string key = shapeKey('C', p);
+    sqlite3_stmt* s = conn->findShaped(key);
+    if (!s) {
+        s = conn->prepare("SELECT count(*) FROM " + order().from + whereSql(p));
+        conn->rememberShaped(key, s);
+    }
     StmtReset guard(s);
     bindPiece(s, p);
     const int rc = sqlite3_step(s);
@@ -404,9 +408,14 @@ std::int64_t TableImpl::countPiece(const Piece& p) {
 }
 
 void TableImpl::fetch(const Interval& iv, bool desc, std::size_t limit, std::int64_t offset, std::vector<Row>& out) {
-    const IndexInfo& ix = order();
-    std::vector<Piece> pieces = splitInterval(iv, ix.order, lowestValues());
+    std::vector<Piece> pieces = splitInterval(iv, order().order, order().lowest);
     if (desc) std::reverse(pieces.begin(), pieces.end());
+    fetchPieces(pieces, desc, limit, offset, out);
+}
+
+void TableImpl::fetchPieces(const std::vector<Piece>& pieces, bool desc, std::size_t limit, std::int64_t offset,
+                            std::vector<Row>& out) {
+    const IndexInfo& ix = order();
     const int n = static_cast<int>(schema->fields.size());
     std::string sql;
     for (const Piece& p : pieces) {
@@ -419,15 +428,20 @@ void TableImpl::fetch(const Interval& iv, bool desc, std::size_t limit, std::int
                 continue;
             }
         }
-        sql = "SELECT ";
-        sql += schema->selectList;
-        sql += " FROM ";
-        sql += ix.from;
-        sql += whereSql(p);
-        sql += " ORDER BY ";
-        sql += desc ? ix.orderDesc : ix.orderAsc;
-        sql += " LIMIT ? OFFSET ?";
-        sqlite3_stmt* s = conn->prepare(sql);
+        const std::string key = shapeKey(desc ? 'D' : 'A', p);
+        sqlite3_stmt* s = conn->findShaped(key);
+        if (!s) {
+            sql = "SELECT ";
+            sql += schema->selectList;
+            sql += " FROM ";
+            sql += ix.from;
+            sql += whereSql(p);
+            sql += " ORDER BY ";
+            sql += desc ? ix.orderDesc : ix.orderAsc;
+            sql += " LIMIT ? OFFSET ?";
+            s = conn->prepare(sql);
+            conn->rememberShaped(key, s);
+        }
         StmtReset guard(s);
         int k = bindPiece(s, p);
         sqlite3_bind_int64(s, k++, static_cast<sqlite3_int64>(limit - out.size()));
@@ -447,12 +461,16 @@ void TableImpl::fetch(const Interval& iv, bool desc, std::size_t limit, std::int
 
 std::int64_t TableImpl::count(const Interval& iv) {
     std::int64_t total = 0;
-    for (const Piece& p : splitInterval(iv, order().order, lowestValues())) total += countPiece(p);
+    for (const Piece& p : splitInterval(iv, order().order, order().lowest)) total += countPiece(p);
     return total;
 }
 
 bool TableImpl::readRow(std::int64_t id, Row& out) {
-    sqlite3_stmt* s = conn->prepare("SELECT " + schema->selectList + " FROM data WHERE rowid = ?");
+    sqlite3_stmt* s = conn->findShaped("R");
+    if (!s) {
+        s = conn->prepare("SELECT " + schema->selectList + " FROM data WHERE rowid = ?");
+        conn->rememberShaped("R", s);
+    }
     StmtReset guard(s);
     sqlite3_bind_int64(s, 1, id);
     const int rc = sqlite3_step(s);
@@ -730,10 +748,20 @@ bool TableImpl::findKey(const Key& key, bool nearest) {
     sync();
     const IndexInfo& ix = order();
     if (ix.keyFields.empty()) error(K::State, msg::noIndex("", file()), "finding needs an index");
-    std::optional<Bound> kb = Bound{coerceKey(key), true};
-    Interval iv{tighterLow(range_.low, kb, ix.order), nearest ? range_.high : tighterHigh(range_.high, kb, ix.order)};
-    std::vector<Row> rows;
-    fetch(iv, false, 1, 0, rows);
+    std::vector<Row>& rows = scratch_;
+    rows.clear();
+    if (!hasRange() && !nearest) {
+        // The rows equal to the key: one piece, the key's values as equalities.
+        scratchPieces_.resize(1);
+        scratchPieces_[0].eq = coerceKey(key);
+        fetchPieces(scratchPieces_, false, 1, 0, rows);
+    } else {
+        std::optional<Bound> kb = Bound{coerceKey(key), true};
+        Interval iv;
+        iv.low = tighterLow(range_.low, kb, ix.order);
+        iv.high = nearest ? range_.high : tighterHigh(range_.high, kb, ix.order);
+        fetch(iv, false, 1, 0, rows);
+    }
     if (!rows.empty()) {
         dropCaches();
         setCurrent(std::move(rows[0]));
@@ -1359,6 +1387,7 @@ bool tableExists(const std::string& path) {
 
 void createTable(const std::string& path, const TableDef& def) {
     Schema::build(def, path);  // definition errors before anything is written
+    configureSqliteOnce();
     const std::string dir = parentOf(path);
     if (!isDir(dir)) throw DbError(K::NotFound, msg::cannotCreate(path), "the folder " + dir + " does not exist");
     struct stat st {};

@@ -90,11 +90,14 @@ private:
     std::vector<Value> tupleOf(const Row& r) const;
     std::vector<Value> coerceKey(const Key& key) const;
     Value coerce(int field, const Value& v) const;
-    std::vector<Value> lowestValues() const;
+    // A short key for the statement that walks or counts piece `p` of this order.
+    std::string shapeKey(char kind, const Piece& p) const;
 
     // Fetches up to `limit` rows of `iv` in order (descending when `desc`),
     // after skipping `offset` of them.
     void fetch(const Interval& iv, bool desc, std::size_t limit, std::int64_t offset, std::vector<Row>& out);
+    void fetchPieces(const std::vector<Piece>& pieces, bool desc, std::size_t limit, std::int64_t offset,
+                     std::vector<Row>& out);
     std::int64_t count(const Interval& iv);
     std::int64_t countPiece(const Piece& p);
     std::string whereSql(const Piece& p) const;
@@ -121,6 +124,8 @@ private:
     bool eof_ = true;
     std::int64_t recNo_ = -1;  // -1: not known
     std::int64_t count_ = -1;
+    std::vector<Row> scratch_;  // rows and pieces reused by findKey
+    std::vector<Piece> scratchPieces_;
     std::vector<Row> ahead_;  // rows read ahead, the next one last
     int aheadDir_ = 0;
     std::size_t batch_ = 4;
