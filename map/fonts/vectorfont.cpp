@@ -17,6 +17,8 @@ constexpr char kStyleLetters[] =
     "nbkaNBKAthqgTHQGpdmcPDMCujsiUJSIeE`fy@FY~v|r^V\\R{ozl[OZL\x7fx}w_X]W";
 static_assert(sizeof(kStyleLetters) == 65, "one letter for each of the 64 styles");
 
+constexpr std::uintmax_t kMaxFontFileSize = 64u << 20;
+
 Ttab_czcionek* g_table = nullptr;
 int g_tableUses = 0;
 
@@ -96,6 +98,13 @@ void Ttab_czcionek::refuse(FontSlot& slot, const std::string& why) {
 void Ttab_czcionek::loadFontFile(FontSlot& slot) {
     const std::string path = VectorFontPath(std::string_view(slot.Name).substr(1));
     if (path.empty()) return refuse(slot, "Niedozwolona nazwa czcionki: " + slot.Name);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return refuse(slot, "Nie znaleziono pliku czcionki: " + path);
+    // Neither a folder, a pipe or a device, nor more than any font can need.
+    if (!std::filesystem::is_regular_file(status)) return refuse(slot, "To nie jest plik czcionki: " + path);
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFontFileSize) return refuse(slot, "Plik czcionki jest za duży: " + path);
     const std::optional<std::string> bytes = kavro::fs::readFile(path);
     if (!bytes) return refuse(slot, "Nie znaleziono pliku czcionki: " + path);
     ReadVectorFont(*bytes, path, slot.Metrics, slot.Glyphs);

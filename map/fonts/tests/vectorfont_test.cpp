@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -122,7 +124,10 @@ TEST_F(VectorFontFiles, DamagedOrForeignFilesAreRefused) {
     write("font/foreign.cgf", "GIF89a not a font at all");
     write("font/empty.cgf", "");
     std::filesystem::create_directory(dir_ + "/font/folder.cgf");
-    for (const char* name : {"@cut", "@foreign", "@empty", "@folder"}) {
+    ASSERT_EQ(::mkfifo((dir_ + "/font/pipe.cgf").c_str(), 0600), 0);  // reading it would wait for ever
+    write("font/huge.cgf", good);
+    std::filesystem::resize_file(dir_ + "/font/huge.cgf", 65u << 20);  // sparse: a valid font and zeros
+    for (const char* name : {"@cut", "@foreign", "@empty", "@folder", "@pipe", "@huge"}) {
         Tczcionka font;
         font.SetFontName(std::string(name) + "n");
         EXPECT_FALSE(font.HasGlyphs()) << name;
