@@ -29,6 +29,7 @@
 #include <string_view>
 
 class QImage;
+class QPainter;
 class QPaintDevice;
 
 namespace kavro::gdi {
@@ -284,8 +285,12 @@ public:
     // are no image). Never null.
     QImage* image();
     const QImage* image() const;
-    // Paints the composed image onto a device that is no image; nothing otherwise.
+    // Paints the composed image onto a device that is no image; nothing
+    // otherwise. A widget's canvas is flushed from its paint event.
     void flush();
+    // Paints the image with a painter already active on the device (a
+    // printer that prints several pages), its top-left corner at (x, y).
+    void flush(QPainter* painter, int x = 0, int y = 0);
 
     // ------------------------------------------------------------ device
     int width() const;   // pixels
@@ -417,8 +422,9 @@ public:
     Size textExtent(std::string_view utf8) const;
     TextMetrics textMetrics() const;
 
+    struct Impl;  // internal
+
 private:
-    struct Impl;
     explicit Canvas(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;
 };

@@ -1,0 +1,139 @@
+// Blits: stretched DIB drawing and copies between canvases.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/canvasimpl.h"
+#include "platform/gdi/raster.h"
+
+namespace kavro::gdi {
+
+using detail::Region;
+using detail::Span;
+
+std::size_t DibSource::stride(int width, int bitsPerPixel) {
+    if (width <= 0 || bitsPerPixel <= 0) return 0;
+    return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel) + 31) / 32) * 4;
+}
+
+namespace {
+
+struct Mapping {
+    long long t0 = 0, tn = 0;  // first target pixel and count
+    long long s0 = 0, sn = 0;  // first source pixel and count
+    bool mirror = false;
+    // Source pixel of target pixel t (t0 <= t < t0 + tn), by nearest pixel centres.
+    long long source(long long t) const {
+        long long i = t - t0;
+        long long j = ((2 * i + 1) * sn) / (2 * tn);
+        if (mirror) j = sn - 1 - j;
+        return s0 + j;
+    }
+};
+
+bool makeMapping(int d, int dn, int s, int sn, Mapping& m) {
+    if (dn == 0 || sn == 0) return false;
+    m.t0 = dn < 0 ? static_cast<long long>(d) + dn : d;
+    m.tn = std::llabs(static_cast<long long>(dn));
+    m.s0 = sn < 0 ? static_cast<long long>(s) + sn : s;
+    m.sn = std::llabs(static_cast<long long>(sn));
+    m.mirror = (dn < 0) != (sn < 0);
+    return true;
+}
+
+}  // namespace
+
+// Draws the source through the mapping; read(col, row, rgb) gives a source
+// pixel (row counted from the top) or false when there is none.
+template <typename Read>
+static void blitThrough(Canvas::Impl& d, const Mapping& mx, const Mapping& my, std::uint8_t code, Read read) {
+    Rect target{static_cast<int>(std::max<long long>(mx.t0, -(1LL << 31) + 1)),
+                static_cast<int>(std::max<long long>(my.t0, -(1LL << 31) + 1)),
+                static_cast<int>(std::min<long long>(mx.t0 + mx.tn, (1LL << 31) - 1)),
+                static_cast<int>(std::min<long long>(my.t0 + my.tn, (1LL << 31) - 1))};
+    Region v = d.visible(Region::fromRect(detail::intersect(target, d.visibleBounds())));
+    if (v.isEmpty()) return;
+    bool usesP = detail::rop3UsesPattern(code);
+    bool usesS = detail::rop3UsesSource(code);
+    d.dirty = true;
+    for (int y = v.top(); y < v.bottom(); ++y) {
+        long long sy = my.source(y);
+        std::uint32_t* line = d.row(y);
+        for (const Span& s : v.row(y))
+            for (int x = s.x0; x < s.x1; ++x) {
+                std::uint32_t src = 0, pat = 0;
+                if (usesS && !read(mx.source(x), sy, src)) continue;
+                if (usesP && !d.brushPixel(d.brush, x, y, pat)) continue;
+                line[x] = (code == 0xCC ? src : detail::rop3(code, pat, src, line[x])) | 0xFF000000u;
+            }
+    }
+}
+
+bool Canvas::stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, const DibSource& dib,
+                           RasterOp op) {
+    const int bpp = dib.bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    if (dib.width <= 0 || dib.height == 0 || !dib.bits) return false;
+    if (bpp <= 8 && dib.palette.empty()) return false;
+    const long long h = std::llabs(static_cast<long long>(dib.height));
+    const std::size_t stride = DibSource::stride(dib.width, bpp);
+    if (stride == 0 || dib.size / stride < static_cast<std::size_t>(h)) return false;
+    Mapping mx, my;
+    if (!makeMapping(dx, dw, sx, sw, mx) || !makeMapping(dy, dh, sy, sh, my)) return false;
+    const bool bottomUp = dib.height > 0;
+    auto read = [&](long long col, long long rowFromTop, std::uint32_t& out) {
+        if (col < 0 || col >= dib.width || rowFromTop < 0 || rowFromTop >= h) return false;
+        long long memRow = bottomUp ? h - 1 - rowFromTop : rowFromTop;
+        const std::uint8_t* line = dib.bits + static_cast<std::size_t>(memRow) * stride;
+        std::size_t index = 0;
+        switch (bpp) {
+        case 1: index = (line[col / 8] >> (7 - col % 8)) & 1; break;
+        case 4: index = (col % 2 == 0) ? (line[col / 2] >> 4) : (line[col / 2] & 0x0F); break;
+        case 8: index = line[col]; break;
+        case 24: {
+            const std::uint8_t* p = line + col * 3;
+            out = toQRgb(rgb(p[2], p[1], p[0])) & 0x00FFFFFFu;
+            return true;
+        }
+        default: {
+            const std::uint8_t* p = line + col * 4;
+            out = toQRgb(rgb(p[2], p[1], p[0])) & 0x00FFFFFFu;
+            return true;
+        }
+        }
+        Colour c = index < dib.palette.size() ? dib.palette[index] : kBlack;
+        out = toQRgb(c) & 0x00FFFFFFu;
+        return true;
+    };
+    blitThrough(*d_, mx, my, static_cast<std::uint8_t>((static_cast<std::uint32_t>(op) >> 16) & 0xFF), read);
+    return true;
+}
+
+void Canvas::bitBlt(int dx, int dy, int w, int h, const Canvas& source, int sx, int sy, RasterOp op) {
+    stretchBlt(dx, dy, w, h, source, sx, sy, w, h, op);
+}
+
+void Canvas::stretchBlt(int dx, int dy, int dw, int dh, const Canvas& source, int sx, int sy, int sw, int sh,
+                        RasterOp op) {
+    Mapping mx, my;
+    if (!makeMapping(dx, dw, sx, sw, mx) || !makeMapping(dy, dh, sy, sh, my)) return;
+    // A blit within one canvas reads a copy, so that overlapping rectangles work.
+    QImage copy;
+    const QImage* src = source.d_->img;
+    if (&source == this) {
+        copy = src->copy();
+        src = &copy;
+    }
+    if (!src || src->isNull()) return;
+    const int sw0 = src->width(), sh0 = src->height();
+    auto read = [&](long long col, long long row, std::uint32_t& out) {
+        if (col < 0 || col >= sw0 || row < 0 || row >= sh0) return false;
+        out = reinterpret_cast<const std::uint32_t*>(src->constScanLine(static_cast<int>(row)))[col] & 0x00FFFFFFu;
+        return true;
+    };
+    blitThrough(*d_, mx, my, static_cast<std::uint8_t>((static_cast<std::uint32_t>(op) >> 16) & 0xFF), read);
+}
+
+}  // namespace kavro::gdi

@@ -1,0 +1,459 @@
+#include "platform/gdi/canvas.h"
+
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/canvasimpl.h"
+#include "platform/gdi/raster.h"
+
+namespace kavro::gdi {
+
+using detail::Region;
+using detail::Span;
+
+Brush Brush::monoPattern(const std::array<std::uint8_t, 8>& rows, Colour one, Colour zero) {
+    Brush b;
+    b.style = BrushStyle::Pattern;
+    b.colour = one;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            b.pattern[static_cast<std::size_t>(y * 8 + x)] = (rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? one : zero;
+    return b;
+}
+
+// ------------------------------------------------------------------ Impl
+
+Rect Canvas::Impl::deviceRect() const {
+    if (!img || img->isNull()) return Rect{};
+    return Rect{0, 0, img->width(), img->height()};
+}
+
+Rect Canvas::Impl::visibleBounds() const {
+    Rect d = deviceRect();
+    if (!clip) return d;
+    if (clip->isEmpty()) return Rect{};
+    Rect c = clip->bounds();
+    return detail::intersect(d, c);
+}
+
+Region Canvas::Impl::visible(const Region& shape) const {
+    Region r = shape.intersected(deviceRect());
+    if (clip) r = r.intersected(*clip);
+    return r;
+}
+
+void Canvas::Impl::paintSolid(const Region& shape, Colour c, PenMode mode) {
+    Region v = visible(shape);
+    if (v.isEmpty()) return;
+    dirty = true;
+    std::uint32_t p = toQRgb(c) & 0x00FFFFFFu;
+    for (int y = v.top(); y < v.bottom(); ++y) {
+        std::uint32_t* line = row(y);
+        for (const Span& s : v.row(y)) {
+            if (mode == PenMode::Copy) {
+                std::fill(line + s.x0, line + s.x1, p | 0xFF000000u);
+            } else {
+                for (int x = s.x0; x < s.x1; ++x) line[x] = detail::rop2(mode, p, line[x]) | 0xFF000000u;
+            }
+        }
+    }
+}
+
+bool Canvas::Impl::brushPixel(const Brush& b, int x, int y, std::uint32_t& out) const {
+    switch (b.style) {
+    case BrushStyle::Clear: return false;
+    case BrushStyle::Solid: out = toQRgb(b.colour) & 0x00FFFFFFu; return true;
+    case BrushStyle::Pattern:
+        out = toQRgb(b.pattern[static_cast<std::size_t>(((y - brushOrigin.y) & 7) * 8 + ((x - brushOrigin.x) & 7))]) &
+              0x00FFFFFFu;
+        return true;
+    default: {
+        const std::uint8_t* rows = detail::hatchRows(b.style);
+        if (!rows) return false;
+        bool on = (rows[(y - brushOrigin.y) & 7] >> (7 - ((x - brushOrigin.x) & 7))) & 1;
+        if (on) {
+            out = toQRgb(b.colour) & 0x00FFFFFFu;
+            return true;
+        }
+        if (bkMode == BackgroundMode::Opaque) {
+            out = toQRgb(bkColour) & 0x00FFFFFFu;
+            return true;
+        }
+        return false;
+    }
+    }
+}
+
+void Canvas::Impl::paintBrush(const Region& shape, const Brush& b, PenMode mode) {
+    if (b.style == BrushStyle::Clear) return;
+    if (b.style == BrushStyle::Solid) {
+        paintSolid(shape, b.colour, mode);
+        return;
+    }
+    Region v = visible(shape);
+    if (v.isEmpty()) return;
+    dirty = true;
+    for (int y = v.top(); y < v.bottom(); ++y) {
+        std::uint32_t* line = row(y);
+        for (const Span& s : v.row(y))
+            for (int x = s.x0; x < s.x1; ++x) {
+                std::uint32_t p;
+                if (brushPixel(b, x, y, p)) line[x] = detail::rop2(mode, p, line[x]) | 0xFF000000u;
+            }
+    }
+}
+
+Canvas::Impl::PenPixels Canvas::Impl::penPolyline(std::span<const Point> pts, bool closed, long long& phase) const {
+    PenPixels out;
+    if (pen.style == PenStyle::Null || pts.size() < 2) return out;
+    Rect b = visibleBounds();
+    if (b.isEmpty()) return out;
+    if (pen.width > 1) {
+        out.on = detail::wideLineRegion(pts, closed, pen.width, b);
+        return out;
+    }
+    std::span<const int> pattern = detail::dashPattern(pen.style);
+    std::vector<Point> on, off;
+    bool opaque = bkMode == BackgroundMode::Opaque && !pattern.empty();
+    std::size_t n = pts.size();
+    std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i)
+        detail::linePixels(pts[i], pts[(i + 1) % n], pattern, phase, b, on, opaque ? &off : nullptr);
+    out.on = Region::fromPixels(std::move(on));
+    if (opaque) out.gap = Region::fromPixels(std::move(off)).subtracted(out.on);
+    return out;
+}
+
+void Canvas::Impl::paintPen(const PenPixels& px) {
+    if (!px.gap.isEmpty()) paintSolid(px.gap, bkColour, pen.mode);
+    if (!px.on.isEmpty()) paintSolid(px.on, pen.colour, pen.mode);
+}
+
+// ------------------------------------------------------------------ creation
+
+Canvas::Canvas(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+
+Canvas::~Canvas() {
+    if (d_->device && d_->dirty) flush();
+}
+
+namespace {
+
+int dpiOf(int dotsPerMetre) {
+    if (dotsPerMetre <= 0) return 96;
+    return static_cast<int>(std::lround(dotsPerMetre * 0.0254));
+}
+
+bool isOurFormat(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> Canvas::forImage(QImage* image) {
+    auto impl = std::make_unique<Impl>();
+    static QImage empty;
+    if (!image) image = &empty;
+    if (!image->isNull() && !isOurFormat(image->format())) *image = image->convertToFormat(QImage::Format_RGB32);
+    impl->img = image;
+    impl->dpiX = dpiOf(image->dotsPerMeterX());
+    impl->dpiY = dpiOf(image->dotsPerMeterY());
+    return std::unique_ptr<Canvas>(new Canvas(std::move(impl)));
+}
+
+std::unique_ptr<Canvas> Canvas::forDevice(QPaintDevice* device) {
+    if (!device || device->devType() == QInternal::Image) return forImage(static_cast<QImage*>(device));
+    auto impl = std::make_unique<Impl>();
+    int w = std::max(0, device->width()), h = std::max(0, device->height());
+    impl->owned = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+    if (!impl->owned->isNull()) impl->owned->fill(0xFFFFFFFFu);
+    impl->img = impl->owned.get();
+    impl->device = device;
+    impl->dpiX = device->logicalDpiX() > 0 ? device->logicalDpiX() : 96;
+    impl->dpiY = device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    impl->printer = dynamic_cast<QPagedPaintDevice*>(device) != nullptr;
+    return std::unique_ptr<Canvas>(new Canvas(std::move(impl)));
+}
+
+std::unique_ptr<Canvas> Canvas::bitmap(int width, int height, Colour fill, int dpi) {
+    auto impl = std::make_unique<Impl>();
+    impl->owned = std::make_unique<QImage>(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
+    if (!impl->owned->isNull()) {
+        impl->owned->fill(toQRgb(fill));
+        int dpm = static_cast<int>(std::lround((dpi > 0 ? dpi : 96) / 0.0254));
+        impl->owned->setDotsPerMeterX(dpm);
+        impl->owned->setDotsPerMeterY(dpm);
+    }
+    impl->img = impl->owned.get();
+    impl->dpiX = impl->dpiY = dpi > 0 ? dpi : 96;
+    return std::unique_ptr<Canvas>(new Canvas(std::move(impl)));
+}
+
+QImage* Canvas::image() { return d_->img; }
+const QImage* Canvas::image() const { return d_->img; }
+
+void Canvas::flush() {
+    if (!d_->device || d_->img->isNull()) return;
+    QPainter p;
+    if (d_->device->paintingActive() || !p.begin(d_->device)) return;
+    p.drawImage(0, 0, *d_->img);
+    p.end();
+    d_->dirty = false;
+}
+
+void Canvas::flush(QPainter* painter, int x, int y) {
+    if (!painter || !painter->isActive() || d_->img->isNull()) return;
+    painter->drawImage(x, y, *d_->img);
+    d_->dirty = false;
+}
+
+// ------------------------------------------------------------------ device and state
+
+int Canvas::width() const { return d_->deviceRect().right; }
+int Canvas::height() const { return d_->deviceRect().bottom; }
+int Canvas::logicalDpiX() const { return d_->dpiX; }
+int Canvas::logicalDpiY() const { return d_->dpiY; }
+bool Canvas::isPrinter() const { return d_->printer; }
+void Canvas::setLogicalDpi(int dpiX, int dpiY) {
+    if (dpiX > 0) d_->dpiX = dpiX;
+    if (dpiY > 0) d_->dpiY = dpiY;
+}
+
+const Pen& Canvas::pen() const { return d_->pen; }
+void Canvas::setPen(const Pen& pen) { d_->pen = pen; }
+void Canvas::setPenColour(Colour c) { d_->pen.colour = c; }
+void Canvas::setPenWidth(int width) { d_->pen.width = width; }
+void Canvas::setPenStyle(PenStyle s) { d_->pen.style = s; }
+void Canvas::setPenMode(PenMode m) {
+    if (static_cast<int>(m) >= 1 && static_cast<int>(m) <= 16) d_->pen.mode = m;
+}
+
+const Brush& Canvas::brush() const { return d_->brush; }
+void Canvas::setBrush(const Brush& brush) { d_->brush = brush; }
+void Canvas::setBrushColour(Colour c) { d_->brush.colour = c; }
+void Canvas::setBrushStyle(BrushStyle s) { d_->brush.style = s; }
+Point Canvas::brushOrigin() const { return d_->brushOrigin; }
+void Canvas::setBrushOrigin(Point p) { d_->brushOrigin = p; }
+
+BackgroundMode Canvas::backgroundMode() const { return d_->bkMode; }
+void Canvas::setBackgroundMode(BackgroundMode m) { d_->bkMode = m; }
+Colour Canvas::backgroundColour() const { return d_->bkColour; }
+void Canvas::setBackgroundColour(Colour c) { d_->bkColour = c; }
+
+const Font& Canvas::font() const { return d_->font; }
+void Canvas::setFont(const Font& font) { d_->font = font; }
+Colour Canvas::textColour() const { return d_->textColour; }
+void Canvas::setTextColour(Colour c) { d_->textColour = c; }
+unsigned Canvas::textAlign() const { return d_->textAlign; }
+void Canvas::setTextAlign(unsigned flags) { d_->textAlign = flags; }
+
+// ------------------------------------------------------------------ lines
+
+Point Canvas::currentPosition() const { return d_->position; }
+
+void Canvas::moveTo(int x, int y) {
+    d_->position = {x, y};
+    d_->dashPhase = 0;
+}
+
+void Canvas::lineTo(int x, int y) {
+    Point pts[2] = {d_->position, {x, y}};
+    d_->paintPen(d_->penPolyline(pts, false, d_->dashPhase));
+    d_->position = {x, y};
+}
+
+void Canvas::polyline(std::span<const Point> points) {
+    long long phase = 0;
+    d_->paintPen(d_->penPolyline(points, false, phase));
+}
+
+void Canvas::polyPolyline(std::span<const Point> points, std::span<const int> counts) {
+    std::size_t at = 0;
+    for (int c : counts) {
+        if (at >= points.size()) break;
+        if (c <= 0) continue;
+        std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(c), points.size() - at);
+        if (n >= 2) polyline(points.subspan(at, n));
+        at += n;
+    }
+}
+
+// ------------------------------------------------------------------ shapes
+
+void Canvas::polygon(std::span<const Point> points, FillMode mode) {
+    if (points.size() < 2) return;
+    long long phase = 0;
+    Impl::PenPixels border = d_->penPolyline(points, true, phase);
+    if (d_->brush.style != BrushStyle::Clear) {
+        Region fill = detail::polygonRegion(points, mode, d_->visibleBounds());
+        fill = fill.subtracted(border.on).subtracted(border.gap);
+        d_->paintBrush(fill, d_->brush, d_->pen.mode);
+    }
+    d_->paintPen(border);
+}
+
+void Canvas::fillPolygon(std::span<const Point> points, FillMode mode) {
+    if (d_->brush.style == BrushStyle::Clear) return;
+    d_->paintBrush(detail::polygonRegion(points, mode, d_->visibleBounds()), d_->brush, d_->pen.mode);
+}
+
+void Canvas::polygonBorder(std::span<const Point> points) {
+    long long phase = 0;
+    d_->paintPen(d_->penPolyline(points, true, phase));
+}
+
+namespace {
+
+Rect normalised(int l, int t, int r, int b) {
+    return Rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+Rect grownRect(const Rect& r, int by) {
+    return Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+}  // namespace
+
+void Canvas::rectangle(int left, int top, int right, int bottom) {
+    Rect box = normalised(left, top, right, bottom);
+    if (box.isEmpty()) return;
+    Rect vb = d_->visibleBounds();
+    Impl::PenPixels border;
+    const Pen& pen = d_->pen;
+    if (pen.style != PenStyle::Null) {
+        if (pen.width <= 1) {
+            Point corners[4] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
+                                {box.left, box.bottom - 1}};
+            long long phase = 0;
+            if (box.width() == 1 && box.height() == 1) {
+                border.on = Region::fromRect(box);
+            } else {
+                border = d_->penPolyline(corners, true, phase);
+            }
+        } else {
+            int w = pen.width;
+            Rect outer = pen.style == PenStyle::InsideFrame ? box : grownRect(box, (w - 1) / 2);
+            Rect inner = grownRect(outer, -w);
+            Region ring = Region::fromRect(detail::intersect(outer, vb));
+            if (!inner.isEmpty()) ring = ring.subtracted(Region::fromRect(detail::intersect(inner, vb)));
+            border.on = ring;
+        }
+    }
+    if (d_->brush.style != BrushStyle::Clear) {
+        Region fill = Region::fromRect(detail::intersect(box, vb));
+        fill = fill.subtracted(border.on).subtracted(border.gap);
+        d_->paintBrush(fill, d_->brush, pen.mode);
+    }
+    d_->paintPen(border);
+}
+
+namespace {
+
+// The border of an ellipse or arc for a pen: one pixel wide, or a band.
+Region ellipseRing(const Rect& box, const Pen& pen, const Rect& vb) {
+    if (pen.width <= 1) return detail::ellipseBorderRegion(box, vb);
+    double w = pen.width;
+    double outer = pen.style == PenStyle::InsideFrame ? 0.0 : (w - 1.0) / 2.0;
+    return detail::ellipseRegion(box, outer, vb).subtracted(detail::ellipseRegion(box, outer - w, vb));
+}
+
+}  // namespace
+
+void Canvas::ellipse(int left, int top, int right, int bottom) {
+    Rect box = normalised(left, top, right, bottom);
+    if (box.isEmpty()) return;
+    Rect vb = d_->visibleBounds();
+    if (vb.isEmpty()) return;
+    Impl::PenPixels border;
+    if (d_->pen.style != PenStyle::Null) border.on = ellipseRing(box, d_->pen, vb);
+    if (d_->brush.style != BrushStyle::Clear)
+        d_->paintBrush(detail::ellipseRegion(box, 0.0, vb).subtracted(border.on), d_->brush, d_->pen.mode);
+    d_->paintPen(border);
+}
+
+void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+    Rect box = normalised(left, top, right, bottom);
+    if (box.isEmpty() || d_->pen.style == PenStyle::Null) return;
+    Rect vb = d_->visibleBounds();
+    if (vb.isEmpty()) return;
+    Impl::PenPixels px;
+    px.on = detail::arcFilter(ellipseRing(box, d_->pen, vb), box, {xStart, yStart}, {xEnd, yEnd});
+    d_->paintPen(px);
+}
+
+void Canvas::fillRect(const Rect& r, const Brush& brush) {
+    Rect box = normalised(r.left, r.top, r.right, r.bottom);
+    d_->paintBrush(Region::fromRect(detail::intersect(box, d_->visibleBounds())), brush, PenMode::Copy);
+}
+
+void Canvas::patBlt(const Rect& r, RasterOp op) {
+    Rect box = normalised(r.left, r.top, r.right, r.bottom);
+    Region v = d_->visible(Region::fromRect(detail::intersect(box, d_->visibleBounds())));
+    if (v.isEmpty()) return;
+    auto code = static_cast<std::uint8_t>((static_cast<std::uint32_t>(op) >> 16) & 0xFF);
+    bool usesP = detail::rop3UsesPattern(code);
+    d_->dirty = true;
+    for (int y = v.top(); y < v.bottom(); ++y) {
+        std::uint32_t* line = d_->row(y);
+        for (const Span& s : v.row(y))
+            for (int x = s.x0; x < s.x1; ++x) {
+                std::uint32_t p = 0;
+                if (usesP && !d_->brushPixel(d_->brush, x, y, p)) continue;
+                line[x] = detail::rop3(code, p, 0, line[x]) | 0xFF000000u;
+            }
+    }
+}
+
+// ------------------------------------------------------------------ clipping
+
+bool Canvas::setClipPolygon(std::span<const Point> points, FillMode mode) {
+    if (points.size() < 3) return false;
+    d_->clip = detail::polygonRegion(points, mode, d_->deviceRect());
+    return true;
+}
+
+bool Canvas::intersectClipPolygon(std::span<const Point> points, FillMode mode) {
+    if (points.size() < 3) return false;
+    Region r = detail::polygonRegion(points, mode, d_->deviceRect());
+    d_->clip = d_->clip ? d_->clip->intersected(r) : r;
+    return true;
+}
+
+void Canvas::setClipRect(const Rect& r) {
+    d_->clip = Region::fromRect(detail::intersect(normalised(r.left, r.top, r.right, r.bottom), d_->deviceRect()));
+}
+
+void Canvas::intersectClipRect(const Rect& r) {
+    Rect box = detail::intersect(normalised(r.left, r.top, r.right, r.bottom), d_->deviceRect());
+    d_->clip = d_->clip ? d_->clip->intersected(box) : Region::fromRect(box);
+}
+
+void Canvas::clearClip() { d_->clip.reset(); }
+bool Canvas::hasClip() const { return d_->clip.has_value(); }
+Rect Canvas::clipBox() const { return d_->visibleBounds(); }
+
+bool Canvas::isVisible(int x, int y) const {
+    if (!d_->deviceRect().contains(x, y)) return false;
+    return !d_->clip || d_->clip->contains(x, y);
+}
+
+// ------------------------------------------------------------------ pixels
+
+Colour Canvas::pixel(int x, int y) const {
+    if (!isVisible(x, y)) return kInvalidColour;
+    return fromQRgb(d_->constRow(y)[x]);
+}
+
+bool Canvas::setPixel(int x, int y, Colour c) {
+    if (!isVisible(x, y)) return false;
+    d_->row(y)[x] = toQRgb(c);
+    d_->dirty = true;
+    return true;
+}
+
+}  // namespace kavro::gdi

@@ -1,0 +1,63 @@
+#pragma once
+// The canvas's state and its painting of pixel sets (shared by the sources
+// of the canvas).
+#include <QImage>
+
+#include <memory>
+#include <optional>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/region.h"
+
+class QPaintDevice;
+
+namespace kavro::gdi {
+
+struct Canvas::Impl {
+    QImage* img = nullptr;
+    std::unique_ptr<QImage> owned;
+    QPaintDevice* device = nullptr;  // a device that is no image, painted by flush()
+    bool dirty = false;
+    int dpiX = 96;
+    int dpiY = 96;
+    bool printer = false;
+
+    Pen pen;
+    Brush brush;
+    Point brushOrigin;
+    BackgroundMode bkMode = BackgroundMode::Transparent;
+    Colour bkColour = kWhite;
+    Font font;
+    Colour textColour = kBlack;
+    unsigned textAlign = 0;
+    Point position;
+    long long dashPhase = 0;
+    std::optional<detail::Region> clip;
+
+    Rect deviceRect() const;
+    // The device rectangle cut to the clip's bounds.
+    Rect visibleBounds() const;
+    // The part of a shape inside the device and the clip.
+    detail::Region visible(const detail::Region& shape) const;
+
+    std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(img->scanLine(y)); }
+    const std::uint32_t* constRow(int y) const { return reinterpret_cast<const std::uint32_t*>(img->constScanLine(y)); }
+
+    // Painting of pixel sets through the clip with a binary raster operation.
+    void paintSolid(const detail::Region& shape, Colour c, PenMode mode);
+    void paintBrush(const detail::Region& shape, const Brush& b, PenMode mode);
+    // The brush's pixel at (x, y) as 0x00RRGGBB; false where the brush draws
+    // nothing (clear, or a hatch gap in transparent mode).
+    bool brushPixel(const Brush& b, int x, int y, std::uint32_t& out) const;
+
+    // Pixels of the pen along a polyline: dots and, in opaque mode, gaps.
+    struct PenPixels {
+        detail::Region on;
+        detail::Region gap;
+        bool empty() const { return on.isEmpty() && gap.isEmpty(); }
+    };
+    PenPixels penPolyline(std::span<const Point> points, bool closed, long long& phase) const;
+    void paintPen(const PenPixels& px);
+};
+
+}  // namespace kavro::gdi

@@ -1,0 +1,377 @@
+#include "platform/gdi/raster.h"
+
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kavro::gdi::detail {
+
+namespace {
+
+using i128 = __int128;
+
+long long floorDiv(i128 a, i128 b) {
+    i128 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return static_cast<long long>(q);
+}
+
+long long ceilDiv(i128 a, i128 b) { return -floorDiv(-a, b); }
+
+// One edge of a polygon for the scanline fill; rows [row0, row1) sample it.
+template <typename T>
+struct Edge {
+    T x0, y0, x1, y1;  // y0 < y1
+    int dir;           // +1 downward, -1 upward in the original order
+    long long row0, row1;
+};
+
+long long crossingCeil(const Edge<long long>& e, long long y) {
+    // ceil(x0 + (y - y0) (x1 - x0) / (y1 - y0)), exactly
+    i128 num = static_cast<i128>(y - e.y0) * static_cast<i128>(e.x1 - e.x0);
+    return e.x0 + ceilDiv(num, static_cast<i128>(e.y1 - e.y0));
+}
+
+long long crossingCeil(const Edge<double>& e, long long y) {
+    double x = e.x0 + (static_cast<double>(y) - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+    double c = std::ceil(x - 1e-9);
+    if (c < -4e18) return static_cast<long long>(-4e18);
+    if (c > 4e18) return static_cast<long long>(4e18);
+    return static_cast<long long>(c);
+}
+
+template <typename T>
+Region scanFill(std::vector<Edge<T>>& edges, FillMode mode, const Rect& bounds) {
+    Region::Builder out;
+    if (edges.empty() || bounds.isEmpty()) return out.finish();
+    std::sort(edges.begin(), edges.end(), [](const Edge<T>& a, const Edge<T>& b) { return a.row0 < b.row0; });
+    long long top = std::max<long long>(edges.front().row0, bounds.top);
+    long long bottom = bounds.bottom;
+    std::vector<const Edge<T>*> active;
+    std::vector<std::pair<long long, int>> xs;
+    std::size_t next = 0;
+    for (long long y = top; y < bottom; ++y) {
+        while (next < edges.size() && edges[next].row0 <= y) {
+            if (edges[next].row1 > y) active.push_back(&edges[next]);
+            ++next;
+        }
+        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge<T>* e) { return e->row1 <= y; }),
+                     active.end());
+        if (active.empty()) {
+            if (next >= edges.size()) break;
+            continue;
+        }
+        xs.clear();
+        for (const Edge<T>* e : active) xs.emplace_back(crossingCeil(*e, y), e->dir);
+        std::sort(xs.begin(), xs.end());
+        auto put = [&](long long a, long long b) {
+            a = std::max<long long>(a, bounds.left);
+            b = std::min<long long>(b, bounds.right);
+            if (a < b) out.addSpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
+        };
+        if (mode == FillMode::Alternate) {
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) put(xs[i].first, xs[i + 1].first);
+        } else {
+            int wind = 0;
+            long long start = 0;
+            for (auto [x, d] : xs) {
+                int before = wind;
+                wind += d;
+                if (before == 0 && wind != 0) start = x;
+                else if (before != 0 && wind == 0) put(start, x);
+            }
+        }
+    }
+    return out.finish();
+}
+
+}  // namespace
+
+Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& bounds) {
+    std::vector<Edge<long long>> edges;
+    std::size_t n = points.size();
+    if (n < 3) return Region();
+    edges.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Point a = points[i], b = points[(i + 1) % n];
+        if (a.y == b.y) continue;
+        Edge<long long> e;
+        if (a.y < b.y) e = {a.x, a.y, b.x, b.y, 1, a.y, b.y};
+        else e = {b.x, b.y, a.x, a.y, -1, b.y, a.y};
+        if (e.row1 <= bounds.top || e.row0 >= bounds.bottom) continue;
+        edges.push_back(e);
+    }
+    return scanFill(edges, mode, bounds);
+}
+
+Region polygonsRegion(const std::vector<std::vector<PointF>>& polygons, FillMode mode, const Rect& bounds) {
+    std::vector<Edge<double>> edges;
+    for (const auto& poly : polygons) {
+        std::size_t n = poly.size();
+        if (n < 2) continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            PointF a = poly[i], b = poly[(i + 1) % n];
+            if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
+            if (a.y == b.y) continue;
+            Edge<double> e;
+            if (a.y < b.y) e = {a.x, a.y, b.x, b.y, 1, 0, 0};
+            else e = {b.x, b.y, a.x, a.y, -1, 0, 0};
+            double r0 = std::ceil(e.y0), r1 = std::ceil(e.y1);
+            if (r1 <= bounds.top || r0 >= bounds.bottom) continue;
+            e.row0 = static_cast<long long>(std::max<double>(r0, bounds.top - 1.0));
+            e.row1 = static_cast<long long>(std::min<double>(r1, bounds.bottom + 1.0));
+            edges.push_back(e);
+        }
+    }
+    return scanFill(edges, mode, bounds);
+}
+
+std::span<const int> dashPattern(PenStyle style) {
+    static const int dash[] = {18, 6};
+    static const int dot[] = {1, 1};
+    static const int dashDot[] = {9, 6, 3, 6};
+    static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PenStyle::Dash: return dash;
+    case PenStyle::Dot: return dot;
+    case PenStyle::DashDot: return dashDot;
+    case PenStyle::DashDotDot: return dashDotDot;
+    default: return {};
+    }
+}
+
+namespace {
+
+bool patternOn(std::span<const int> pattern, int total, long long pos) {
+    long long p = pos % total;
+    if (p < 0) p += total;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (p < pattern[i]) return i % 2 == 0;
+        p -= pattern[i];
+    }
+    return false;
+}
+
+}  // namespace
+
+void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase, const Rect& bounds,
+                std::vector<Point>& on, std::vector<Point>* off) {
+    long long ax = a.x, ay = a.y;
+    long long dx = static_cast<long long>(b.x) - ax, dy = static_cast<long long>(b.y) - ay;
+    if (dx == 0 && dy == 0) return;
+    int total = 0;
+    for (int v : pattern) total += v;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    // Along the major axis: u, with step su; minor v = v0 + round(i dv / n), halves up.
+    long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    long long u0 = xMajor ? ax : ay, v0 = xMajor ? ay : ax;
+    long long su = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    long long dv = xMajor ? dy : dx;
+    long long uLo = xMajor ? bounds.left : bounds.top, uHi = xMajor ? bounds.right : bounds.bottom;
+    long long vLo = xMajor ? bounds.top : bounds.left, vHi = xMajor ? bounds.bottom : bounds.right;
+    // Steps i in [0, n) whose major coordinate lies in [uLo, uHi).
+    long long i0, i1;
+    if (su > 0) {
+        i0 = uLo - u0;
+        i1 = uHi - u0;
+    } else {
+        i0 = u0 - uHi + 1;
+        i1 = u0 - uLo + 1;
+    }
+    i0 = std::max<long long>(i0, 0);
+    i1 = std::min<long long>(i1, n);
+    // And whose minor coordinate can lie in [vLo, vHi) (widened; checked per pixel).
+    if (dv != 0) {
+        double t0 = (static_cast<double>(vLo - v0) - 1.0) * static_cast<double>(n) / static_cast<double>(dv);
+        double t1 = (static_cast<double>(vHi - v0) + 1.0) * static_cast<double>(n) / static_cast<double>(dv);
+        if (t0 > t1) std::swap(t0, t1);
+        i0 = std::max<long long>(i0, static_cast<long long>(std::max(std::floor(t0) - 2.0, -1.0)));
+        i1 = std::min<long long>(i1, static_cast<long long>(std::min(std::ceil(t1) + 2.0, 9e18)));
+    } else if (v0 < vLo || v0 >= vHi) {
+        i1 = i0;
+    }
+    if (i0 < i1) {
+        // v = v0 + floor((2 i dv + n) / (2 n)), stepped with a remainder.
+        i128 num = static_cast<i128>(2) * i0 * dv + n;
+        long long twoN = 2 * n;
+        long long q = floorDiv(num, twoN);
+        long long r = static_cast<long long>(num - static_cast<i128>(q) * twoN);
+        long long step = 2 * dv;
+        for (long long i = i0; i < i1; ++i) {
+            long long u = u0 + su * i;
+            long long v = v0 + q;
+            if (v >= vLo && v < vHi) {
+                Point p = xMajor ? Point{static_cast<int>(u), static_cast<int>(v)}
+                                 : Point{static_cast<int>(v), static_cast<int>(u)};
+                if (total == 0 || patternOn(pattern, total, phase + i)) on.push_back(p);
+                else if (off) off->push_back(p);
+            }
+            r += step;
+            while (r >= twoN) {
+                r -= twoN;
+                ++q;
+            }
+            while (r < 0) {
+                r += twoN;
+                --q;
+            }
+        }
+    }
+    phase += n;
+}
+
+Region wideLineRegion(std::span<const Point> points, bool closed, int width, const Rect& bounds) {
+    if (points.empty()) return Region();
+    QPainterPath path;
+    path.moveTo(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
+    if (closed) path.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath band = stroker.createStroke(path);
+    std::vector<std::vector<PointF>> polys;
+    for (const QPolygonF& poly : band.toSubpathPolygons()) {
+        std::vector<PointF> p;
+        p.reserve(static_cast<std::size_t>(poly.size()));
+        for (const QPointF& q : poly) p.push_back({q.x(), q.y()});
+        polys.push_back(std::move(p));
+    }
+    return polygonsRegion(polys, FillMode::Winding, bounds);
+}
+
+namespace {
+
+// Inclusive pixel span of row y of the grown ellipse; empty when x0 > x1.
+struct EllipseRows {
+    long long sumX, sumY;  // left + right, top + bottom
+    double a, b;           // radii
+    bool valid;
+
+    EllipseRows(const Rect& box, double grow) {
+        sumX = static_cast<long long>(box.left) + box.right;
+        sumY = static_cast<long long>(box.top) + box.bottom;
+        a = (static_cast<double>(box.right) - box.left) / 2.0 + grow;
+        b = (static_cast<double>(box.bottom) - box.top) / 2.0 + grow;
+        valid = a > 0 && b > 0;
+    }
+    bool span(long long y, long long& x0, long long& x1) const {
+        if (!valid) return false;
+        // Distance of the row's centre from the centre, in doubled units.
+        double dy = std::fabs(static_cast<double>(2 * y + 1 - sumY)) / 2.0;
+        double t = dy / b;
+        if (t > 1.0 + 1e-12) return false;
+        double h = a * std::sqrt(std::max(0.0, 1.0 - t * t));
+        // Pixels x with |x + 0.5 - sumX / 2| <= h: the right one is floor(sumX/2 + h - 0.5).
+        x1 = static_cast<long long>(std::floor(static_cast<double>(sumX) / 2.0 + h - 0.5 + 1e-9));
+        x0 = sumX - 1 - x1;
+        return x0 <= x1;
+    }
+};
+
+}  // namespace
+
+Region ellipseRegion(const Rect& box0, double grow, const Rect& bounds) {
+    Rect box{std::min(box0.left, box0.right), std::min(box0.top, box0.bottom), std::max(box0.left, box0.right),
+             std::max(box0.top, box0.bottom)};
+    EllipseRows e(box, grow);
+    Region::Builder out;
+    if (!e.valid) return out.finish();
+    double cy = static_cast<double>(e.sumY) / 2.0;
+    long long yTop = std::max<long long>(static_cast<long long>(std::floor(cy - e.b - 1)), bounds.top);
+    long long yBottom = std::min<long long>(static_cast<long long>(std::ceil(cy + e.b + 1)), bounds.bottom);
+    for (long long y = yTop; y < yBottom; ++y) {
+        long long x0, x1;
+        if (!e.span(y, x0, x1)) continue;
+        x0 = std::max<long long>(x0, bounds.left);
+        x1 = std::min<long long>(x1 + 1, bounds.right);
+        if (x0 < x1) out.addSpan(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+    }
+    return out.finish();
+}
+
+Region ellipseBorderRegion(const Rect& box0, const Rect& bounds) {
+    Rect box{std::min(box0.left, box0.right), std::min(box0.top, box0.bottom), std::max(box0.left, box0.right),
+             std::max(box0.top, box0.bottom)};
+    EllipseRows e(box, 0.0);
+    Region::Builder out;
+    if (!e.valid) return out.finish();
+    double cy = static_cast<double>(e.sumY) / 2.0;
+    long long yTop = std::max<long long>(static_cast<long long>(std::floor(cy - e.b - 1)), bounds.top);
+    long long yBottom = std::min<long long>(static_cast<long long>(std::ceil(cy + e.b + 1)), bounds.bottom);
+    const long long none0 = 1LL << 60, none1 = -(1LL << 60);
+    auto rowSpan = [&](long long y, long long& a, long long& b) {
+        if (!e.span(y, a, b)) {
+            a = none0;
+            b = none1;
+            return false;
+        }
+        return true;
+    };
+    for (long long y = yTop; y < yBottom; ++y) {
+        long long x0, x1, u0, u1, d0, d1;
+        if (!rowSpan(y, x0, x1)) continue;
+        rowSpan(y - 1, u0, u1);
+        rowSpan(y + 1, d0, d1);
+        long long i0 = std::max({x0 + 1, u0, d0});
+        long long i1 = std::min({x1 - 1, u1, d1});
+        auto put = [&](long long a, long long b) {  // inclusive
+            a = std::max<long long>(a, bounds.left);
+            b = std::min<long long>(b + 1, bounds.right);
+            if (a < b) out.addSpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
+        };
+        if (i0 > i1) {
+            put(x0, x1);
+        } else {
+            put(x0, i0 - 1);
+            put(i1 + 1, x1);
+        }
+    }
+    return out.finish();
+}
+
+Region arcFilter(const Region& ring, const Rect& box0, Point start, Point end) {
+    Rect box{std::min(box0.left, box0.right), std::min(box0.top, box0.bottom), std::max(box0.left, box0.right),
+             std::max(box0.top, box0.bottom)};
+    double cx = (static_cast<double>(box.left) + box.right) / 2.0;
+    double cy = (static_cast<double>(box.top) + box.bottom) / 2.0;
+    auto angleOf = [&](double px, double py) {  // counter-clockwise on the screen
+        return std::atan2(-(py - cy), px - cx);
+    };
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    double a0 = angleOf(start.x + 0.5, start.y + 0.5);
+    double a1 = angleOf(end.x + 0.5, end.y + 0.5);
+    double sweep = std::fmod(a1 - a0 + 2 * twoPi, twoPi);
+    if (sweep < 1e-12) sweep = twoPi;
+    std::vector<Point> kept;
+    for (int y = ring.top(); y < ring.bottom(); ++y) {
+        for (const Span& s : ring.row(y)) {
+            for (int x = s.x0; x < s.x1; ++x) {
+                double d = std::fmod(angleOf(x + 0.5, y + 0.5) - a0 + 2 * twoPi, twoPi);
+                if (d <= sweep + 1e-12 || d >= twoPi - 1e-12) kept.push_back({x, y});
+            }
+        }
+    }
+    return Region::fromPixels(std::move(kept));
+}
+
+const std::uint8_t* hatchRows(BrushStyle style) {
+    static const std::uint8_t rows[6][8] = {
+        {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // horizontal
+        {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // vertical
+        {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // down to the right
+        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // down to the left
+        {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},  // cross
+        {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
+    };
+    int i = static_cast<int>(style) - static_cast<int>(BrushStyle::Horizontal);
+    if (i < 0 || i > 5) return nullptr;
+    return rows[i];
+}
+
+}  // namespace kavro::gdi::detail

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/canvas.h"
+#include "testutil.h"
+
+using namespace kavro::gdi;
+using namespace kavro::gdi::test;
+
+namespace {
+
+constexpr Colour kRed = 0x0000FF;
+
+TEST(Lines, OneLineStopsBeforeItsEndInEveryDirection) {
+    struct Case {
+        int dx, dy;
+    };
+    const Case cases[] = {{6, 0}, {-6, 0}, {0, 6}, {0, -6}, {6, 6}, {-6, -6}, {6, -3}, {-3, 6}, {-5, 2}, {1, 1}};
+    for (const Case& c : cases) {
+        auto canvas = blank(20, 20);
+        canvas->moveTo(8, 8);
+        canvas->lineTo(8 + c.dx, 8 + c.dy);
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        EXPECT_EQ(canvas->pixel(8, 8), kBlack) << "the start is drawn";
+        EXPECT_EQ(canvas->pixel(8 + c.dx, 8 + c.dy), kWhite) << "the end is not";
+        EXPECT_EQ(countNot(*canvas, kWhite), std::max(std::abs(c.dx), std::abs(c.dy)));
+        EXPECT_EQ(canvas->currentPosition(), (Point{8 + c.dx, 8 + c.dy}));
+    }
+}
+
+TEST(Lines, SlopedLineTakesTheNearestRow) {
+    auto canvas = blank(7, 4);
+    canvas->moveTo(0, 0);
+    canvas->lineTo(6, 2);  // y = x / 3 rounded
+    EXPECT_EQ(picture(*canvas), rows({
+                                    "##.....",
+                                    "..###..",
+                                    ".....#.",
+                                    ".......",
+                                }));
+}
+
+TEST(Lines, PolylineDrawsEveryVertexOnceAndNotTheLast) {
+    // In XOR mode a vertex drawn twice would vanish.
+    auto canvas = blank(8, 6);
+    canvas->setPen(Pen{kWhite, 1, PenStyle::Solid, PenMode::Xor});
+    Point pts[] = {{1, 1}, {5, 1}, {5, 4}, {2, 4}};
+    canvas->polyline(pts);
+    EXPECT_EQ(picture(*canvas), rows({
+                                    "........",
+                                    ".#####..",
+                                    ".....#..",
+                                    ".....#..",
+                                    "...###..",
+                                    "........",
+                                }));
+}
+
+TEST(Lines, PenStylesLayTheirPatternAlongTheLine) {
+    struct Case {
+        PenStyle style;
+        const char* row;
+    };
+    const Case cases[] = {
+        {PenStyle::Solid, "##############################"},
+        {PenStyle::Dot, "#.#.#.#.#.#.#.#.#.#.#.#.#.#.#."},
+        {PenStyle::Dash, "##################......######"},
+        {PenStyle::DashDot, "#########......###......######"},
+        {PenStyle::DashDotDot, "#########...###...###...######"},
+        {PenStyle::Null, ".............................."},
+    };
+    for (const Case& c : cases) {
+        auto canvas = blank(31, 1);
+        canvas->setPenStyle(c.style);
+        Point pts[] = {{0, 0}, {30, 0}};
+        canvas->polyline(pts);
+        EXPECT_EQ(picture(*canvas, Rect{0, 0, 30, 1}), c.row) << static_cast<int>(c.style);
+    }
+}
+
+TEST(Lines, DotPatternRunsOnOverVerticesAndLineToCalls) {
+    auto canvas = blank(6, 6);
+    canvas->setPenStyle(PenStyle::Dot);
+    Point pts[] = {{0, 0}, {3, 0}, {3, 5}};  // 3 pixels along, then down: the 4th pixel is a gap
+    canvas->polyline(pts);
+    EXPECT_EQ(picture(*canvas, Rect{0, 0, 5, 5}), rows({
+                                                      "#.#..",
+                                                      "...#.",
+                                                      ".....",
+                                                      "...#.",
+                                                      ".....",
+                                                  }));
+    auto byCalls = blank(6, 6);
+    byCalls->setPenStyle(PenStyle::Dot);
+    byCalls->moveTo(0, 0);
+    byCalls->lineTo(3, 0);
+    byCalls->lineTo(3, 5);
+    EXPECT_EQ(picture(*byCalls), picture(*canvas));
+    // moveTo starts the pattern again.
+    byCalls->moveTo(0, 5);
+    byCalls->lineTo(3, 5);
+    EXPECT_EQ(picture(*byCalls, Rect{0, 5, 3, 6}), "#.#");
+}
+
+TEST(Lines, OpaqueBackgroundFillsTheGapsOfStyledLines) {
+    auto canvas = blank(8, 1);
+    canvas->setPenStyle(PenStyle::Dot);
+    canvas->setBackgroundMode(BackgroundMode::Opaque);
+    canvas->setBackgroundColour(kRed);
+    canvas->moveTo(0, 0);
+    canvas->lineTo(7, 0);
+    EXPECT_EQ(picture(*canvas), "#r#r#r#.");
+    // A solid line has no gaps to fill.
+    canvas->setPenStyle(PenStyle::Solid);
+    canvas->setPenColour(rgb(0, 0, 255));
+    canvas->moveTo(0, 0);
+    canvas->lineTo(7, 0);
+    EXPECT_EQ(picture(*canvas), "bbbbbbb.");
+}
+
+TEST(Lines, WidePenIsASolidBandWithRoundEnds) {
+    auto canvas = blank(16, 11);
+    canvas->setPen(Pen{kBlack, 5, PenStyle::Dot, PenMode::Copy});  // styles exist only at width 1
+    canvas->moveTo(3, 5);
+    canvas->lineTo(12, 5);
+    for (int x = 3; x <= 12; ++x) {
+        std::string column;
+        for (int y = 0; y < 11; ++y) column += canvas->pixel(x, y) == kBlack ? '#' : '.';
+        EXPECT_EQ(column, "...#####...") << "a full cross-section at " << x;
+    }
+    // The round ends reach half the width beyond the end points, without the corners.
+    EXPECT_EQ(picture(*canvas, Rect{0, 5, 16, 6}), ".##############.");
+    for (Point p : {Point{1, 3}, Point{1, 7}, Point{14, 3}, Point{14, 7}}) EXPECT_EQ(canvas->pixel(p.x, p.y), kWhite);
+
+    auto vertical = blank(16, 11);
+    vertical->setPenWidth(4);
+    vertical->moveTo(8, -5);
+    vertical->lineTo(8, 20);
+    for (int y = 0; y < 11; ++y) EXPECT_EQ(picture(*vertical, Rect{0, y, 16, y + 1}), "......####......") << y;
+}
+
+TEST(Lines, FarAwayEndsAreCutWithoutWalkingThem) {
+    auto canvas = blank(20, 20);
+    canvas->moveTo(-2000000000, 3);
+    canvas->lineTo(2000000000, 3);
+    canvas->moveTo(-1000000000, -1000000000);
+    canvas->lineTo(1000000000, 1000000000);
+    EXPECT_EQ(countNot(*canvas, kWhite), 20 + 20 - 1);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(canvas->pixel(i, 3), kBlack);
+        EXPECT_EQ(canvas->pixel(i, i), kBlack);
+    }
+    // A steep line from far above: the pixels in view are those of the exact line.
+    auto steep = blank(20, 20);
+    steep->moveTo(0, -2000000000);
+    steep->lineTo(10, 2000000000);  // x = 10 (y + 2e9) / 4e9: x = 5 around y = 0
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(steep->pixel(5, y), kBlack) << y;
+    EXPECT_EQ(countNot(*steep, kWhite), 20);
+}
+
+TEST(Lines, PolyPolylineDrawsEachRunBySelf) {
+    auto canvas = blank(6, 4);
+    Point pts[] = {{0, 0}, {3, 0}, {9, 9}, {0, 2}, {2, 2}, {4, 2}, {5, 3}};
+    int counts[] = {2, 1, 3, 5};  // the lone point draws nothing; the last count is cut to what is left
+    canvas->polyPolyline(pts, counts);
+    EXPECT_EQ(picture(*canvas), rows({
+                                    "###...",
+                                    "......",
+                                    "####..",
+                                    "......",
+                                }));
+}
+
+}  // namespace
