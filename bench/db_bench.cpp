@@ -122,19 +122,22 @@ int collate(void*, int la, const void* a, int lb, const void* b) {
 }
 
 // The same rows into the same schema (made by the layer) with one prepared
-// INSERT, under the connection settings the layer uses.
+// INSERT, under the connection settings the layer uses (with the page cache
+// that it gives a transaction).
 void appendBare(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_create_collation_v2(db, "kavro_nocase", SQLITE_UTF8, nullptr, collate, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; "
+                 "PRAGMA mmap_size = 1073741824",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO data (Ozn, Numer, Kod, X, Y, H, Snum, Warstwa, pomoc, kat, sort, wyb, kolor) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                        -1, &s, nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
     for (const PointRow& p : rows()) {
         sqlite3_bind_int(s, 1, p.ozn);
         sqlite3_bind_text(s, 2, p.numer.data(), static_cast<int>(p.numer.size()), SQLITE_STATIC);

@@ -91,13 +91,20 @@ bool isIntegerType(FieldType t) {
     return t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::AutoInc;
 }
 
+// Page cache of a connection, and the larger one that bulk work gets: a
+// transaction's changed pages that do not fit are written to the WAL and read
+// back, over and over when inserts land all over an index.
+constexpr const char* kNormalCache = "PRAGMA cache_size = -16384";
+constexpr const char* kBulkCache = "PRAGMA cache_size = -131072";
+
 // One level of writing: a transaction, or a savepoint inside the open one.
 class WriteScope {
 public:
     explicit WriteScope(Connection& c) : c_(c), level_(c.txDepth) {
-        if (level_ == 0)
+        if (level_ == 0) {
             c_.exec(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
-        else
+            sqlite3_exec(c_.db(), kBulkCache, nullptr, nullptr, nullptr);
+        } else
             c_.exec(("SAVEPOINT kavro_" + std::to_string(level_)).c_str());
         ++c_.txDepth;
     }
@@ -130,6 +137,7 @@ public:
                 c_.bump();
                 throwSqlite(c_.db(), rc, c_.file(), why);
             }
+            sqlite3_exec(c_.db(), kNormalCache, nullptr, nullptr, nullptr);
         } else {
             c_.exec(("RELEASE kavro_" + std::to_string(level_)).c_str());
         }
@@ -144,6 +152,7 @@ public:
         c_.bump();
         if (level_ == 0) {
             if (!sqlite3_get_autocommit(c_.db())) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(c_.db(), kNormalCache, nullptr, nullptr, nullptr);
         } else {
             const std::string sp = "kavro_" + std::to_string(level_);
             sqlite3_exec(c_.db(), ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
@@ -155,6 +164,7 @@ public:
         if (!open_ || level_ != 0) return;
         commit();
         c_.exec(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+        sqlite3_exec(c_.db(), kBulkCache, nullptr, nullptr, nullptr);
         open_ = true;
         ++c_.txDepth;
     }

@@ -327,7 +327,9 @@ private:
 // commit() becomes durable together, per file. A Transaction started while the
 // file is already in one joins it (a savepoint): its commit waits for the
 // outer one, its rollback undoes only its own part. Destroyed without
-// commit(), it rolls back. Scopes are used last-in first-out.
+// commit(), it rolls back. Scopes are used last-in first-out. While one is
+// open the file's page cache may grow to 128 MB (16 MB otherwise), so that
+// large imports do not write and re-read their pages.
 class Transaction {
 public:
     explicit Transaction(Table& table);

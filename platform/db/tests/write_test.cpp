@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/db/tests/testutil.h"
@@ -252,6 +253,33 @@ TEST(Write, NestedTransactionsJoinAndRollBackTheirOwnPart) {
         }
     }  // the last chunk is rolled back
     EXPECT_EQ(test::column(t, "Numer"), (std::vector<std::string>{"a", "b", "d", "e", "e"}));
+}
+
+TEST(Write, FlushBuffersPutsCommittedRowsIntoTheTableFile) {
+    TempDir dir;
+    createTable(dir / "p.db", test::pointTableDef());
+    Table t = Table::open(dir / "p.db");
+    auto rowsInCopyOfFile = [&](const std::string& name) {
+        // The .db file alone, as a copy without its -wal would have it.
+        std::filesystem::copy_file(dir / "p.db", dir / name);
+        return Table::open(dir / name).recordCount();
+    };
+    t.append();
+    t.field("Numer").setString("1");
+    t.post();
+    EXPECT_EQ(rowsInCopyOfFile("before.db"), 0);  // committed, still in the WAL
+    t.flushBuffers();
+    EXPECT_EQ(rowsInCopyOfFile("after.db"), 1);
+    {
+        Transaction tx(t);
+        t.append();
+        t.post();
+        t.flushBuffers();  // nothing to write before the commit
+        EXPECT_EQ(rowsInCopyOfFile("inside.db"), 1);
+        tx.commit();
+    }
+    t.flushBuffers();
+    EXPECT_EQ(rowsInCopyOfFile("committed.db"), 2);
 }
 
 TEST(Write, MemoryTablesShareRowsBetweenTheirCursors) {
