@@ -14,8 +14,8 @@
 // SELECT, INSERT, UPDATE and DELETE run as SQLite SQL; the collation
 // "kavro_nocase" and the functions upper()/lower() (which know the Polish
 // letters) are there. Besides, these structure statements are understood and
-// carried out through the table layer (the table must not be open in the
-// process, except for DROP TABLE which also refuses open tables):
+// carried out through the table layer, on tables that no cursor of this
+// process has open:
 //     CREATE TABLE "t.db" (Id AUTOINC, Nazwa CHAR(30), Kod INTEGER, ...,
 //                          PRIMARY KEY (Id))
 //     CREATE INDEX name ON "t.db" (Nazwa, Kod)        -- case-insensitive
