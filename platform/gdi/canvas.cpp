@@ -28,6 +28,15 @@ Brush Brush::monoPattern(const std::array<std::uint8_t, 8>& rows, Colour one, Co
 
 // ------------------------------------------------------------------ Impl
 
+namespace {
+
+// Position of a pixel in an 8-pixel pattern that starts at `origin`.
+std::size_t phase8(int v, int origin) {
+    return (static_cast<unsigned>(v) - static_cast<unsigned>(origin)) & 7u;
+}
+
+}  // namespace
+
 Rect Canvas::Impl::deviceRect() const {
     if (!img || img->isNull()) return Rect{};
     return Rect{0, 0, img->width(), img->height()};
@@ -69,13 +78,13 @@ bool Canvas::Impl::brushPixel(const Brush& b, int x, int y, std::uint32_t& out) 
     case BrushStyle::Clear: return false;
     case BrushStyle::Solid: out = toQRgb(b.colour) & 0x00FFFFFFu; return true;
     case BrushStyle::Pattern:
-        out = toQRgb(b.pattern[static_cast<std::size_t>(((y - brushOrigin.y) & 7) * 8 + ((x - brushOrigin.x) & 7))]) &
+        out = toQRgb(b.pattern[phase8(y, brushOrigin.y) * 8 + phase8(x, brushOrigin.x)]) &
               0x00FFFFFFu;
         return true;
     default: {
         const std::uint8_t* rows = detail::hatchRows(b.style);
         if (!rows) return false;
-        bool on = (rows[(y - brushOrigin.y) & 7] >> (7 - ((x - brushOrigin.x) & 7))) & 1;
+        bool on = (rows[phase8(y, brushOrigin.y)] >> (7 - phase8(x, brushOrigin.x))) & 1;
         if (on) {
             out = toQRgb(b.colour) & 0x00FFFFFFu;
             return true;
@@ -132,6 +141,32 @@ Canvas::Impl::PenPixels Canvas::Impl::penPolyline(std::span<const Point> pts, bo
 void Canvas::Impl::paintPen(const PenPixels& px) {
     if (!px.gap.isEmpty()) paintSolid(px.gap, bkColour, pen.mode);
     if (!px.on.isEmpty()) paintSolid(px.on, pen.colour, pen.mode);
+}
+
+void Canvas::Impl::stroke(std::span<const Point> pts, bool closed, long long& phase) {
+    if (pen.width > 1 || pen.mode != PenMode::Copy) {
+        paintPen(penPolyline(pts, closed, phase));
+        return;
+    }
+    if (pen.style == PenStyle::Null || pts.size() < 2) return;
+    Rect b = visibleBounds();
+    if (b.isEmpty()) return;
+    std::span<const int> pattern = detail::dashPattern(pen.style);
+    bool opaque = bkMode == BackgroundMode::Opaque && !pattern.empty();
+    std::vector<Point> on, off;
+    std::size_t n = pts.size();
+    std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i)
+        detail::linePixels(pts[i], pts[(i + 1) % n], pattern, phase, b, on, opaque ? &off : nullptr);
+    auto plot = [&](const std::vector<Point>& px, Colour c) {
+        if (px.empty()) return;
+        dirty = true;
+        const std::uint32_t v = toQRgb(c);
+        for (Point p : px)
+            if (!clip || clip->contains(p.x, p.y)) row(p.y)[p.x] = v;
+    };
+    plot(off, bkColour);  // gaps first: a pixel that is both stays a dot
+    plot(on, pen.colour);
 }
 
 // ------------------------------------------------------------------ creation
@@ -252,6 +287,34 @@ void Canvas::setTextColour(Colour c) { d_->textColour = c; }
 unsigned Canvas::textAlign() const { return d_->textAlign; }
 void Canvas::setTextAlign(unsigned flags) { d_->textAlign = flags; }
 
+int Canvas::save() {
+    Impl& d = *d_;
+    d.saved.push_back(Impl::State{d.pen, d.brush, d.brushOrigin, d.bkMode, d.bkColour, d.font, d.textColour,
+                                  d.textAlign, d.position, d.dashPhase, d.clip});
+    return static_cast<int>(d.saved.size());
+}
+
+bool Canvas::restore(int depth) {
+    Impl& d = *d_;
+    const int size = static_cast<int>(d.saved.size());
+    int index = depth < 0 ? size + depth : depth - 1;
+    if (depth == 0 || index < 0 || index >= size) return false;
+    Impl::State& s = d.saved[static_cast<std::size_t>(index)];
+    d.pen = s.pen;
+    d.brush = s.brush;
+    d.brushOrigin = s.brushOrigin;
+    d.bkMode = s.bkMode;
+    d.bkColour = s.bkColour;
+    d.font = std::move(s.font);
+    d.textColour = s.textColour;
+    d.textAlign = s.textAlign;
+    d.position = s.position;
+    d.dashPhase = s.dashPhase;
+    d.clip = std::move(s.clip);
+    d.saved.resize(static_cast<std::size_t>(index));
+    return true;
+}
+
 // ------------------------------------------------------------------ lines
 
 Point Canvas::currentPosition() const { return d_->position; }
@@ -263,13 +326,13 @@ void Canvas::moveTo(int x, int y) {
 
 void Canvas::lineTo(int x, int y) {
     Point pts[2] = {d_->position, {x, y}};
-    d_->paintPen(d_->penPolyline(pts, false, d_->dashPhase));
+    d_->stroke(pts, false, d_->dashPhase);
     d_->position = {x, y};
 }
 
 void Canvas::polyline(std::span<const Point> points) {
     long long phase = 0;
-    d_->paintPen(d_->penPolyline(points, false, phase));
+    d_->stroke(points, false, phase);
 }
 
 void Canvas::polyPolyline(std::span<const Point> points, std::span<const int> counts) {
@@ -304,7 +367,7 @@ void Canvas::fillPolygon(std::span<const Point> points, FillMode mode) {
 
 void Canvas::polygonBorder(std::span<const Point> points) {
     long long phase = 0;
-    d_->paintPen(d_->penPolyline(points, true, phase));
+    d_->stroke(points, true, phase);
 }
 
 namespace {

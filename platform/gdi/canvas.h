@@ -328,6 +328,15 @@ public:
     unsigned textAlign() const;
     void setTextAlign(unsigned flags);          // align::Left | align::Top at creation
 
+    // Keeps the whole drawing state (pen, brush, brush origin, font, text
+    // colour and alignment, background mode and colour, clip region, current
+    // position) on a stack, as SaveDC does; returns the new depth (1 for the
+    // first). restore(-1) takes back the last saved state, restore(n) for
+    // n > 0 the state saved at depth n, dropping those above it. False (and
+    // nothing changed) when there is no such state.
+    int save();
+    bool restore(int depth = -1);
+
     // ------------------------------------------------------------ lines
     Point currentPosition() const;
     void moveTo(int x, int y);

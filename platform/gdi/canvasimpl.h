@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/region.h"
@@ -34,6 +35,21 @@ struct Canvas::Impl {
     long long dashPhase = 0;
     std::optional<detail::Region> clip;
 
+    struct State {
+        Pen pen;
+        Brush brush;
+        Point brushOrigin;
+        BackgroundMode bkMode;
+        Colour bkColour;
+        Font font;
+        Colour textColour;
+        unsigned textAlign;
+        Point position;
+        long long dashPhase;
+        std::optional<detail::Region> clip;
+    };
+    std::vector<State> saved;
+
     Rect deviceRect() const;
     // The device rectangle cut to the clip's bounds.
     Rect visibleBounds() const;
@@ -58,6 +74,10 @@ struct Canvas::Impl {
     };
     PenPixels penPolyline(std::span<const Point> points, bool closed, long long& phase) const;
     void paintPen(const PenPixels& px);
+    // Strokes a polyline with the pen: straight onto the pixels for a
+    // one-pixel pen in copy mode (where drawing a pixel twice changes
+    // nothing), through pixel sets otherwise.
+    void stroke(std::span<const Point> points, bool closed, long long& phase);
 };
 
 }  // namespace kavro::gdi

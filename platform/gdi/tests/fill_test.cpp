@@ -169,6 +169,32 @@ TEST(Clip, SetIntersectAndClear) {
     EXPECT_EQ(canvas->clipBox(), (Rect{0, 0, 40, 30}));
 }
 
+TEST(Clip, SaveAndRestoreBringBackTheDrawingState) {
+    // A hatch fill replaces the clip by its polygon; the printout's clip rectangle must come back.
+    auto canvas = blank(40, 30);
+    canvas->setClipRect(Rect{5, 5, 35, 25});
+    canvas->setPen(Pen{kRed, 2, PenStyle::Dot, PenMode::Xor});
+    EXPECT_EQ(canvas->save(), 1);
+    canvas->setBrush(Brush::hatch(BrushStyle::Cross, kBlue));
+    canvas->setBackgroundMode(BackgroundMode::Opaque);
+    Point tri[] = {{0, 0}, {40, 0}, {0, 30}};
+    canvas->setClipPolygon(tri);
+    canvas->setPen(Pen{});
+    EXPECT_EQ(canvas->save(), 2);
+    canvas->clearClip();
+    canvas->moveTo(7, 7);
+    EXPECT_TRUE(canvas->restore(1)) << "back to the first state, dropping the second";
+    EXPECT_EQ(canvas->clipBox(), (Rect{5, 5, 35, 25}));
+    EXPECT_EQ(canvas->pen().colour, kRed);
+    EXPECT_EQ(canvas->pen().mode, PenMode::Xor);
+    EXPECT_EQ(canvas->brush().style, BrushStyle::Solid);
+    EXPECT_EQ(canvas->backgroundMode(), BackgroundMode::Transparent);
+    EXPECT_EQ(canvas->currentPosition(), (Point{0, 0}));
+    EXPECT_FALSE(canvas->restore(-1)) << "nothing left on the stack";
+    EXPECT_FALSE(canvas->restore(0));
+    EXPECT_EQ(canvas->clipBox(), (Rect{5, 5, 35, 25}));
+}
+
 TEST(Clip, HatchLinesThroughAPolygonClip) {
     // Scalable hatching draws full lines over the box and lets the clip keep the inside.
     Point square[] = {{4, 4}, {20, 4}, {20, 20}, {4, 20}};
