@@ -1,0 +1,175 @@
+#pragma once
+// Trysuj: the map renderer. Knows a canvas, its resolution, the table whose
+// map it draws and the view (scale, rotation, mirroring, origin); draws lines
+// with pens and line styles, circles, arcs and smooth curves.
+//
+// Map X points north, map Y east; pixel columns grow to the right and rows
+// downward. Scales are denominators (500 means 1:500).
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/gdi/canvas.h"
+
+class Ttabele;
+class Tczcionka;
+struct LineStyleSet;
+
+struct MapPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+struct TextMatrix {
+    double a = 0, b = 0, c = 0, d = 0;
+};
+
+void MakeTextMatrix(TextMatrix& m, double a, double b, double c, double d);
+void MakeMapPoint(MapPoint& p, double x, double y);
+
+// The value truncated toward zero, minus 1 when the value lies below that.
+double FloorValue(double v);
+// The value rounded to the largest power of ten not above the step (at
+// least 1e-10), halves upward: RoundToPixel(0.26, 12.34) = 12.3.
+double RoundToPixel(double step, double value);
+// Scale class 0..3 of a scale denominator (thresholds 700, 1500, 3000, strict).
+std::uint8_t ScaleClassOf(double scale);
+// Azimuth of a vector, from X toward Y, 0..2 pi; 0 for the null vector.
+double Azimuth(double dX, double dY);
+
+// Paper width of pen width class 0..6 in millimetres.
+double PenClassMillimetres(int widthClass);
+
+class Trysuj {
+public:
+    using Colour = std::int32_t;  // Windows colour value; negative: the layer's colour
+    using ProgressHandler = void (*)(void* object, Trysuj& renderer, std::int32_t kind);
+
+    // The table may be null (palettes). The view is usable after SetScale.
+    Trysuj(kavro::gdi::Canvas* canvas, Ttabele* table, int pixelsPerInchX, int pixelsPerInchY,
+           std::uint8_t tag);
+    ~Trysuj();
+    Trysuj(const Trysuj&) = delete;
+    Trysuj& operator=(const Trysuj&) = delete;
+
+    // ---------------------------------------------------------------- fields
+    kavro::gdi::Canvas* Canvas;
+    Ttabele* Table;
+    std::unique_ptr<kavro::gdi::Canvas> PointBitmap;
+    Colour PointBitmapColour = 0;
+    double Scale = 0;
+    double Rotation = 0;
+    std::int32_t RotationTenths = 0;
+    double MetresPerPixelX = 0;
+    double MetresPerPixelY = 0;
+    double NominalScale = 0;
+    std::uint8_t ScaleClass = 0;
+    double OriginX = 0, OriginY = 0;
+    bool LabelsOn = false;
+    Colour LabelColour = 0;
+    bool DotForMissingSymbol = true;
+    std::uint8_t DotRadius = 0;
+    bool SheetFramesOn = false;
+    bool SquareGridOn = false;
+    bool GridLines = false;
+    bool SymbolsAtCurrentScale = false;
+    bool TextsAtCurrentScale = false;
+    bool GridAtCurrentScale = false;
+    bool StylesAtCurrentScale = true;
+    bool Monochrome = false;
+    bool ThinLines = false;
+    bool GridLabels = false;
+    bool MaskFills = true;
+    bool DotForCodeless = false;
+    bool HelperPointsOn = false;
+    std::int32_t PixelsPerMetre = 0;
+    double PixelsPerMetreX = 0;
+    double PixelsPerMetreY = 0;
+    std::uint8_t LabelItems = 13;  // bits: number, code, X, Y, H
+    std::uint8_t Tag = 0;
+    double DashPhase = -1.0;
+    bool Cancelled = false;
+    bool StartFree = true, EndFree = true;
+    ProgressHandler OnProgress = nullptr;
+    void* OnProgressObject = nullptr;
+    std::int32_t CoordDecimals = 0;
+    std::int32_t HeightDecimals = 0;
+    bool CurveVertexMarks = false;
+    bool AvoidLabelOverlap = false;
+    bool SimpleDrawing = false;
+    std::unique_ptr<Tczcionka> TextFont;
+    std::unique_ptr<Tczcionka> LabelFont;
+    bool Mirrored = false;
+    bool PrinterLabelSize = false;
+    std::uint8_t NumberMode = 0;
+    char NumberSeparator = 0;
+    std::int32_t NumberCut = 0;
+    bool Printing = false;
+    Colour BackgroundColour = 0xFFFFFF;
+    double PrevVertexX = 1e20, PrevVertexY = 1e20, NextVertexX = 1e20, NextVertexY = 1e20;
+    bool JointMode = false;
+
+    // ---------------------------------------------------------------- view
+    void SetScale(double scale);
+    void SetRotation(double radians);
+    void SetThinLines(bool on);
+
+    std::int32_t ScreenX(double x, double y) const;
+    std::int32_t ScreenY(double x, double y) const;
+    double ScreenXF(double x, double y) const;
+    double ScreenYF(double x, double y) const;
+    kavro::gdi::Point MapToPixel(const MapPoint& p) const;
+    double MapX(double column, double row) const;
+    double MapY(double column, double row) const;
+    MapPoint PixelToMap(kavro::gdi::Point p) const;
+    double PixelDeltaToX(double dColumn, double dRow) const;
+    double PixelDeltaToY(double dColumn, double dRow) const;
+
+    Colour DrawColour(Colour colour) const;
+    bool IsBackground(Colour colour) const { return colour == BackgroundColour; }
+
+    // Line-style sets the drawing reads; the loaded ones unless set.
+    void SetLineStyleSets(std::span<const LineStyleSet> sets);
+
+    // ---------------------------------------------------------------- lines
+    std::uint8_t PenWidth(std::uint8_t widthClass) const;
+    void DrawSegment(Colour colour, std::uint16_t lineType, double x1, double y1, double x2, double y2,
+                     const kavro::gdi::Rect& clip);
+    void DrawStyledSegment(std::uint8_t style, std::uint8_t set, std::int32_t x1, std::int32_t y1,
+                           std::int32_t x2, std::int32_t y2, double& phase);
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void MarkPoint(double x, double y);
+    void MarkPointLarge(double x, double y);
+
+    // ---------------------------------------------------------------- circles and curves
+    void DrawEllipse(Colour colour, std::uint16_t lineType, const kavro::gdi::Rect& clip, double x1, double y1,
+                     double x2, double y2);
+    void DrawArc(Colour colour, std::uint16_t lineType, const kavro::gdi::Rect& clip, double startX,
+                 double startY, double endX, double endY, double throughX, double throughY);
+    void DrawCircle3(Colour colour, std::uint16_t lineType, const kavro::gdi::Rect& clip, double x1, double y1,
+                     double x2, double y2, double x3, double y3);
+    // Smooth curve through the first `count` points (at most points.size()).
+    void DrawCurve(std::span<const kavro::gdi::Point> points, std::int32_t count, bool closed,
+                   std::uint16_t lineType, Colour colour);
+    void ArcClipped(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+                    std::int32_t y3, std::int32_t x4, std::int32_t y4);
+    void EllipseClipped(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+private:
+    struct Walk;
+    std::span<const LineStyleSet> sets() const;
+    void markPoint(double x, double y, int r);
+    void setUpPen(Colour colour, std::uint16_t lineType, std::uint8_t& style, const LineStyleSet*& set);
+    void walkRuns(const LineStyleSet& set, int style, double k, double cx, double cy, double radius,
+                  double t0, double tEnd, const kavro::gdi::Rect& box, const kavro::gdi::Rect& clip);
+    void clippedCurve(double x1, double y1, double x2, double y2, bool whole, double xs, double ys, double xe,
+                      double ye);
+
+    double cx_ = 0, rx_ = 0, cy_ = 0, ry_ = 0;     // forward: column-from-X, row-from-X, column-from-Y, row-from-Y
+    double xc_ = 0, yc_ = 0, xr_ = 0, yr_ = 0;     // inverse: X-from-column, Y-from-column, X-from-row, Y-from-row
+    std::int32_t prevPixelX_ = 0, prevPixelY_ = 0, nextPixelX_ = 0, nextPixelY_ = 0;
+    bool prevValid_ = false, nextValid_ = false;
+    const LineStyleSet* setsData_ = nullptr;
+    std::size_t setsSize_ = 0;
+    bool setsGiven_ = false;
+};
