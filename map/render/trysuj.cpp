@@ -102,6 +102,9 @@ Trysuj::Trysuj(kavro::gdi::Canvas* canvas, Ttabele* table, int pixelsPerInchX, i
 Trysuj::~Trysuj() = default;
 
 void Trysuj::SetScale(double scale) {
+    // A scale that is not positive (or not a number) would make the transform
+    // infinite; the view keeps its scale.
+    if (!(scale > 0) || !std::isfinite(scale)) return;
     Scale = scale;
     MetresPerPixelX = scale / PixelsPerMetreX;
     MetresPerPixelY = scale / PixelsPerMetreY;

@@ -110,6 +110,7 @@ public:
     bool JointMode = false;
 
     // ---------------------------------------------------------------- view
+    // A scale of 0 or less is ignored: the view keeps its transform.
     void SetScale(double scale);
     void SetRotation(double radians);
     void SetThinLines(bool on);

@@ -88,8 +88,13 @@ TEST(View, MirroringTakesEffectAtTheNextSetScale) {
     EXPECT_NEAR(f.r->MapY(-100, 0), 1, 1e-12);
 }
 
-TEST(View, NoValueClampsToTheRoundingLimit) {
+TEST(View, NoValueClampsAndABadScaleKeepsTheView) {
     Fixture f(10, 10, 96, 500);
+    for (double bad : {0.0, -100.0, std::nan("")}) {
+        f.r->SetScale(bad);
+        EXPECT_EQ(f.r->Scale, 500);
+        EXPECT_EQ(f.r->ScreenX(0, 13.23), 100);
+    }
     EXPECT_EQ(f.r->ScreenX(0, 1e20), 2147483646);
     EXPECT_EQ(f.r->ScreenY(1e20, 0), -2147483646);
 }
