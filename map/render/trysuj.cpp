@@ -85,6 +85,7 @@ Trysuj::Trysuj(kavro::gdi::Canvas* canvas, Ttabele* table, int pixelsPerInchX, i
     if (GlobalOptions) {
         CoordDecimals = GlobalOptions->XYDecimals;
         HeightDecimals = GlobalOptions->HDecimals;
+        AvoidLabelOverlap = GlobalOptions->SelectiveNumbers;
     }
     TextFont = std::make_unique<Tczcionka>();
     LabelFont = std::make_unique<Tczcionka>();

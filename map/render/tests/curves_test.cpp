@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "fixture.h"
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
 
 using kavro::gdi::Point;
 using kavro::gdi::Rect;
@@ -91,6 +93,22 @@ TEST(Circle, HugeBoxDrawsTheVisiblePartUpToTheEdges) {
     EXPECT_GE(f.inkCount(), 200);
     EXPECT_LE(f.inkCount(), 204);
     for (int x = 0; x < 200; ++x) EXPECT_FALSE(f.ink(x, 98) || f.ink(x, 102)) << x;
+}
+
+TEST(Arc, HugeArcKeepsToItsSide) {
+    // The circle of the test above, from its west point to its east point through the
+    // north point (the top, crossing the view) or through the south point (far below).
+    for (bool north : {true, false}) {
+        Fixture f(200, 200);
+        const double cX = f.X(30100), cY = f.Y(100), R = 300;  // 30000 pixels
+        f.r->DrawArc(0, 1, {0, 0, 200, 200}, cX, cY - R, cX, cY + R, north ? cX + R : cX - R, cY);
+        if (north) {
+            EXPECT_TRUE(f.ink(0, 100) && f.ink(100, 100) && f.ink(199, 100));
+            EXPECT_LE(f.inkCount(), 204);
+        } else {
+            EXPECT_EQ(f.inkCount(), 0);
+        }
+    }
 }
 
 TEST(Arc, CollinearPointsGiveAStraightLine) {
@@ -184,6 +202,26 @@ TEST(Curve, ClosedTriangleIsThreeBulgingPiecesAndShortCurvesDrawLittle) {
     EXPECT_EQ(g.inkCount(), 0);
     g.r->DrawCurve(pts, 2, false, 1, 0);
     EXPECT_TRUE(g.ink(70, 100));  // a straight line
+}
+
+TEST(Curve, VertexMarksNeedTheSwitchAndTheOption) {
+    const Point pts[] = {{40, 50}, {100, 60}, {160, 50}};
+    Topcja options;
+    options.ContourMarkers = true;
+    Topcja* saved = GlobalOptions;
+    for (bool on : {false, true}) {
+        Fixture f(200, 100);
+        f.r->CurveVertexMarks = true;
+        GlobalOptions = on ? &options : nullptr;
+        f.r->DrawCurve(pts, 3, false, 1, 0);
+        // One millimetre of the nominal map is 10 pixels, held to 5.
+        for (Point p : pts) {
+            EXPECT_EQ(f.ink(p.x + 4, p.y + 4), on);
+            EXPECT_EQ(f.ink(p.x - 4, p.y + 4), on);
+            EXPECT_FALSE(f.ink(p.x + 6, p.y + 6));
+        }
+    }
+    GlobalOptions = saved;
 }
 
 TEST(Curve, DashRunsCarryOverPieces) {

@@ -174,6 +174,25 @@ TEST(ContinuousPattern, OffsetLineMeetsItsContinuationWithJoints) {
     }
 }
 
+TEST(ContinuousPattern, OffsetStaysOnTheSameSideOfTheMapWhenMirrored) {
+    // West to east along row 50: the offset line at y = 1 mm lies north of the line (above it).
+    auto sets = rendertest::testSets();
+    for (bool mirrored : {false, true}) {
+        Fixture f(300, 100);
+        f.r->SetLineStyleSets(sets);
+        f.r->Mirrored = mirrored;
+        // Map Y 0.5 to 2.8 m (west to east) lands on columns 20..250 either way round.
+        f.r->OriginY = mirrored ? 3 : 0.3;
+        f.r->SetScale(100);
+        f.r->DashPhase = 0;
+        f.r->DrawSegment(0, 3, f.r->OriginX - 0.5, 0.5, f.r->OriginX - 0.5, 2.8, {0, 0, 300, 100});
+        int above = 0, below = 0;
+        for (int x = 0; x < 300; ++x) above += f.ink(x, 40), below += f.ink(x, 60);
+        EXPECT_GT(above, 150) << mirrored;
+        EXPECT_EQ(below, 0) << mirrored;
+    }
+}
+
 TEST(Marks, DrawLineIsRedAndMarksUndoThemselves) {
     Fixture f(100, 100);
     f.r->DrawLine(f.X(50), f.Y(10), f.X(50), f.Y(90));

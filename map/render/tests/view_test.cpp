@@ -6,6 +6,8 @@
 
 #include "fixture.h"
 #include "map/graphics/graphics.h"
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
 
 using rendertest::Fixture;
 
@@ -123,4 +125,28 @@ TEST(Azimuth, Quadrants) {
     struct { double dx, dy, a; } cases[] = {{0, 0, 0},      {1, 0, 0},          {0, 1, pi / 2}, {-1, 0, pi},
                                             {0, -1, 1.5 * pi}, {1, 1, pi / 4}, {1, -2, 2 * pi - std::atan(2.0)}};
     for (auto c : cases) EXPECT_NEAR(Azimuth(c.dx, c.dy), c.a, 1e-12) << c.dx << "," << c.dy;
+}
+
+TEST(Creation, DefaultsAndOptions) {
+    Topcja options;
+    options.XYDecimals = 3;
+    options.HDecimals = 1;
+    options.SelectiveNumbers = true;
+    Topcja* saved = GlobalOptions;
+    GlobalOptions = &options;
+    auto canvas = kavro::gdi::Canvas::bitmap(8, 8);
+    Trysuj r(canvas.get(), nullptr, 96, 120, 9);
+    GlobalOptions = saved;
+    EXPECT_EQ(r.CoordDecimals, 3);
+    EXPECT_EQ(r.HeightDecimals, 1);
+    EXPECT_TRUE(r.AvoidLabelOverlap);
+    EXPECT_EQ(r.Tag, 9);
+    EXPECT_EQ(r.PixelsPerMetre, RoundToInt(std::sqrt(96 / 0.0254 * 120 / 0.0254)));
+    EXPECT_EQ(r.LabelItems, 13);
+    EXPECT_DOUBLE_EQ(r.DashPhase, -1.0);
+    EXPECT_TRUE(r.StylesAtCurrentScale);
+    EXPECT_EQ(r.BackgroundColour, 0xFFFFFF);
+    ASSERT_TRUE(r.PointBitmap);
+    EXPECT_EQ(r.PointBitmap->pixel(1, 1), kavro::gdi::kBlack);
+    EXPECT_EQ(canvas->font().family, "Arial");
 }
