@@ -226,6 +226,28 @@ TEST_F(TransformTablesTest, ALocalSystemKeepsItsOwnCorrections) {
     EXPECT_NEAR(p[0][1], r.Y, 1e-6);
 }
 
+TEST_F(TransformTablesTest, ALocalHeightPolynomialChangesThePointHeights) {
+    point("1", 5810000, 7520000, 100);
+    point("2", 5810000, 7520000, Absent);
+    // Identity mappings of the 2000 zone-7 plane; dh = 1.5 + 0.5·U - 0.25·V.
+    auto local = ParseLocalSystem(
+        "Lokalny\nWGS-84\n1e20\n21\n0.999923\n0\n7500000\n0\n"
+        "1\n0\n0\n0\n0\n2\n0\n0\n1\n0\n1\n0\n0\n0\n0\n2\n0\n0\n1\n0\n"
+        "0.0001\n5800000\n7500000\n2\n1.5\n0.5\n-0.25\n");
+    ASSERT_TRUE(local);
+    Ttabele& t = open();
+    Ttransf_m_ukladami c(&t);
+    c.SetSystem(true, 3, 2);
+    c.AssignSystem(false, local.get());
+    ASSERT_TRUE(c.TransformTables(false));
+    table_.reset();
+    list_.reset();
+    const auto p = rows(project() + "/T1.db", {"x", "y", "h"});
+    EXPECT_NEAR(p[0][0], 5810000, 1e-6);
+    EXPECT_NEAR(p[0][2], 100 + 1.5 + 0.5 * 1.0 - 0.25 * 2.0, 1e-9);
+    EXPECT_EQ(p[1][2], Absent);
+}
+
 TEST_F(TransformTablesTest, ARefusedOrCancelledRunLeavesTheMapAsItWas) {
     for (int i = 0; i < 300; ++i) point(std::to_string(i).c_str(), 5600000 + i, 7450000, 100);
     Ttabele& t = open();
