@@ -285,6 +285,18 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
     kavro::gdi::Canvas& cv = *Canvas;
     const kavro::gdi::Colour lineColour = cv.pen().colour;
     bool elementColour = false;
+    // Line elements of one colour go to the canvas together; in other pen
+    // modes than copy each is drawn by itself, as overlaps would differ.
+    const bool batch = cv.pen().mode == PenMode::Copy;
+    std::vector<Point>& pts = batchPoints_;
+    std::vector<int>& counts = batchCounts_;
+    pts.clear();
+    counts.clear();
+    auto flush = [&] {
+        if (!counts.empty()) cv.polyPolyline(pts, counts);
+        pts.clear();
+        counts.clear();
+    };
 
     auto pixel = [&](double w, double s, double x, double y) {
         double a = w + s * x;
@@ -308,12 +320,15 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
         for (std::size_t i = 0; i < els.size(); ++i) {
             const LineStyleElement& e = els[i];
             if (e.Colour >= 0) {
+                if (!elementColour || cv.pen().colour != gdiColour(e.Colour)) flush();
                 cv.setPenColour(gdiColour(e.Colour));
                 elementColour = true;
             } else if (elementColour) {
+                flush();
                 cv.setPenColour(lineColour);
                 elementColour = false;
             }
+            if (e.Kind != 'l') flush();
             switch (e.Kind) {
             case 'l': {
                 double a = e.Value1, b = e.Value3;
@@ -331,8 +346,14 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
                     }
                 }
                 Point p = pixel(w, s, a, e.Value2), q = pixel(w, s, b, e.Value4);
-                cv.moveTo(p.x, p.y);
-                cv.lineTo(q.x, q.y);
+                if (batch) {
+                    pts.push_back(p);
+                    pts.push_back(q);
+                    counts.push_back(2);
+                } else {
+                    cv.moveTo(p.x, p.y);
+                    cv.lineTo(q.x, q.y);
+                }
                 break;
             }
             case 'p': {
@@ -414,6 +435,7 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
             phase = p + L;
         }
     }
+    flush();
     if (elementColour) cv.setPenColour(lineColour);
     prevValid_ = nextValid_ = false;
 }

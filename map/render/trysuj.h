@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/gdi/canvas.h"
 
@@ -173,4 +174,6 @@ private:
     const LineStyleSet* setsData_ = nullptr;
     std::size_t setsSize_ = 0;
     bool setsGiven_ = false;
+    std::vector<kavro::gdi::Point> batchPoints_;
+    std::vector<int> batchCounts_;
 };
