@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,37 @@ public:
     // Makes the committed changes of the point and map tables durable.
     void FlushTables();
 
+    // Object geometry through the vertex buffer (objectgeometry.cpp). The
+    // chain rows of an object (l, or dp for parcels and land use) have
+    // consecutive Ids and are read in Id order from the first.
+    //
+    // Fills Vertices and VertexCount with the object of type `typ` whose o.Id
+    // is `id` (and o.Id_o `idO`, read for e and l). False only for z without
+    // its first l row. An object that does not fit the buffer is refused
+    // (kavro::db::DbError Range, VertexCount 0), never cut short. Leaves the
+    // point table on index moj; o keeps its index, range and current row.
+    bool LoadObject(std::int32_t idO, std::int32_t id, char typ);
+    // Writes the buffer as a new object (idO < 0) or over the o row idO
+    // (whose old chain the caller has removed). Returns the o row's Id_o, -1
+    // for W, L, x and y, which write no o row of their own. `area` is set for
+    // z, H, d and u. A buffer that does not suit the letter is refused with
+    // DbError Range before anything is written; a rewrite of a missing o row
+    // with DbError NotFound. Everything of one call is written in one
+    // transaction per table file. o, l and dp are left on their primary
+    // indexes, cz on idp after a ring or a free segment.
+    std::int32_t StoreObject(std::int32_t idO, std::int32_t layer, std::int32_t lineType, char typ,
+                             bool addDataSetRow, double& area);
+    // Fills the buffer with the free segments (cz rows that no dp row names)
+    // of kind `typ` or "w", as pairs of entries; refused like LoadObject when
+    // they do not fit.
+    void LoadFreeSegments(char typ);
+    // Replaces the buffer by a smooth curve through its vertices with the
+    // heights of their points in Z (PointId 0); one vertex or none leaves it.
+    void ExpandVertices3D();
+    // The area of the polygon through `points` (a repeated closing vertex is
+    // dropped), coordinates rounded to the options' X, Y decimals first.
+    static double PolygonArea(std::span<const VertexEntry> points);
+
     // The point table and the map tables (closed cursors when there is no map)
     // and a spare cursor for the layers' data sets.
     kavro::db::Table Points;
@@ -216,6 +248,20 @@ private:
     void bindMapFields();
     void bindLayerFields();
     void conversionLine(const std::string& line);
+    void requireMap(const char* operation) const;
+    std::int32_t storeObject(std::int32_t idO, std::int32_t layer, std::int32_t lineType, char typ, bool addDataSet,
+                             double& area);
+    bool loadChain(std::int32_t idO, std::int32_t id, bool stopAtFirst, bool appendClosing);
+    void loadRing(std::int32_t idO, std::int32_t id);
+    void loadFromObjectRow(std::int32_t idO, std::int32_t id, char typ);
+    std::int32_t appendVertexChain(int first, int count, bool closed);
+    void storeSegmentObjects(std::int32_t layer, std::int32_t lineType, bool everyPair);
+    void storeFreeSegment(char kind);
+    std::int32_t storeRing(char typ);
+    std::int32_t appendSegment(const VertexEntry& a, const VertexEntry& b, char kind, double czZ);
+    std::int32_t appendHelperPoint(double x, double y);
+    bool layerHasObjectDataSet(std::int32_t layer);
+    void addDataSetRow(std::int32_t layer, std::int32_t idO);
     std::vector<std::pair<std::string, std::string>> rasterSection() const;
 
     Tlisttabele* list_ = nullptr;
