@@ -5,19 +5,8 @@
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        v.remove_prefix(1);
-        v.remove_suffix(1);
-    }
-    return v;
-}
+std::string_view trim(std::string_view s) { return kavro::ini::trimBlanks(s); }
+std::string_view unquote(std::string_view v) { return kavro::ini::unquoteValue(v); }
 
 }  // namespace
 

@@ -15,19 +15,8 @@ std::string diskPath(const std::string& name) {
     return kavro::fs::resolveNoCase(kavro::fs::parentPath(name), kavro::fs::fileName(name));
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        v.remove_prefix(1);
-        v.remove_suffix(1);
-    }
-    return v;
-}
+std::string_view trim(std::string_view s) { return kavro::ini::trimBlanks(s); }
+std::string_view unquote(std::string_view v) { return kavro::ini::unquoteValue(v); }
 
 // A section header's name; false for any other line.
 bool headerName(std::string_view line, std::string_view& name) {

@@ -42,4 +42,9 @@ std::string formatDate(TDateTime value);      // dd-mm-yyyy
 std::string formatDateTime(TDateTime value);  // dd-mm-yyyy hh:nn:ss
 std::string formatTime(TDateTime value);      // hh:nn:ss
 
+// Without leading and trailing blanks and tabs.
+std::string_view trimBlanks(std::string_view s);
+// A value enclosed in matching single or double quotes, without them.
+std::string_view unquoteValue(std::string_view v);
+
 }  // namespace kavro::ini

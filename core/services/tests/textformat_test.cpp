@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/services/tests/locale_guard.h"
+#include "platform/testsupport/locale_guard.h"
 #include "core/services/textformat.h"
 
 TEST(TextFormat, FloatToReportText) {
@@ -30,7 +30,7 @@ TEST(TextFormat, FloatToReportText) {
         {2, 9.999, "10"},
         {1, 99.96, "100"},
     };
-    services_test::underEachLocale([&](const std::string& locale) {
+    kavro::testing::underEachLocale([&](const std::string& locale) {
         SCOPED_TRACE(locale);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.value);
@@ -55,7 +55,7 @@ TEST(TextFormat, FloatToText) {
         {5, 0.000001, "0.00000"},
         {8, 0.1, "0.10000000"},
     };
-    services_test::underEachLocale([&](const std::string& locale) {
+    kavro::testing::underEachLocale([&](const std::string& locale) {
         SCOPED_TRACE(locale);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.value);

@@ -10,7 +10,7 @@
 #include "shell/ini/bigini.h"
 #include "shell/ini/inifile.h"
 #include "shell/options/options.h"
-#include "shell/options/tests/locale_guard.h"
+#include "platform/testsupport/locale_guard.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ TEST_F(OptionsFiles, PrinterCalibrationKeysCarryTheSetNumber) {
 }
 
 TEST_F(OptionsFiles, DecimalsReadWithAPointUnderEveryLocale) {
-    options_test::underEachLocale([&](const std::string& locale) {
+    kavro::testing::underEachLocale([&](const std::string& locale) {
         SCOPED_TRACE(locale);
         Topcja o = loadProgram(
             "[mapa]\ncz=2.5\nczd=1,5\nSzer_font=62.5\nCiecie_warstwicowe=0.5\n"
@@ -575,7 +575,7 @@ TEST(CodeSets, TablesKindsAndCaptions) {
 }
 
 TEST_F(OptionsFiles, ExitSavesThreeMapKeys) {
-    options_test::underEachLocale([&](const std::string& locale) {
+    kavro::testing::underEachLocale([&](const std::string& locale) {
         SCOPED_TRACE(locale);
         const std::string path = file("init.INI", "[Mapa]\nczarne=1\n");
         Topcja o;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace options_test {
+namespace kavro::testing {
 
 inline std::vector<std::string> localesToTry() {
     std::vector<std::string> names{"C"};
@@ -40,4 +40,4 @@ inline void underEachLocale(const std::function<void(const std::string&)>& check
     }
 }
 
-}  // namespace options_test
+}  // namespace kavro::testing
