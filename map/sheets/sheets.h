@@ -1,0 +1,46 @@
+#pragma once
+// Map sheet designations of the 1965 zones and of the 2000 system: the sheet
+// that holds a point at a scale, the extent of a named sheet, neighbours.
+// Coordinates are X north, Y east, in metres.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kavro::map {
+
+enum class SheetScheme { Zones1965, System2000 };
+
+// Coordinate system 3 of the global options is the 2000 system; every other
+// value uses the 1965 zones.
+SheetScheme SheetSchemeForCoordinateSystem(int coordinateSystem);
+
+struct SheetExtent {
+    double xSouth = 0;
+    double yWest = 0;
+    double xNorth = 0;
+    double yEast = 0;
+    std::int32_t scale = 0;
+};
+
+// Designation of the sheet holding (x, y) at the given scale; empty when the
+// point lies outside every zone's sheet grid or the scale has no sheets.
+// The preferences choose between overlapping 1965 zones 1/2 and 3/4.
+std::string SheetNameAt(SheetScheme scheme, double x, double y, double scale,
+                        bool preferZone1, bool preferZone3);
+
+// Extent and scale of a named sheet. On failure returns false, leaves `out`
+// untouched and, when given, sets `error` to a description of the fault.
+bool ParseSheetName(SheetScheme scheme, std::string_view name, SheetExtent& out,
+                    std::string* error = nullptr);
+
+// The sheet `north` sheets north and `east` sheets east of `name`, at the same
+// scale and in the same zone; empty when `name` does not parse or the sheet
+// would leave the zone's grid.
+std::string NeighbourSheetName(SheetScheme scheme, std::string_view name,
+                               std::int32_t north, std::int32_t east);
+
+// Ground extent in metres of a 40 x 64 cm sheet.
+double SheetHeightAtScale(double scale);
+double SheetWidthAtScale(double scale);
+
+}  // namespace kavro::map
