@@ -1,0 +1,64 @@
+#include <algorithm>
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/rtf/rtf.h"
+
+namespace kavro::rtf {
+
+namespace {
+
+Qt::Alignment toQt(Align a) {
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    case Align::Justify: return Qt::AlignJustify;
+    case Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+QTextCharFormat toQt(const CharFormat& f) {
+    QTextCharFormat q;
+    if (!f.font.empty()) q.setFontFamilies(QStringList{QString::fromStdString(f.font)});
+    q.setFontPointSize(std::clamp(f.pointSize, kMinPointSize, kMaxPointSize));
+    q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    q.setFontItalic(f.italic);
+    q.setFontUnderline(f.underline);
+    if (f.color) q.setForeground(QBrush(QColor(int((*f.color >> 16) & 0xFF), int((*f.color >> 8) & 0xFF), int(*f.color & 0xFF))));
+    return q;
+}
+
+}  // namespace
+
+void layout(const Document& model, QTextDocument* doc) {
+    if (!doc) return;
+    doc->clear();
+    QTextCursor cursor(doc);
+    bool first = true;
+    for (const Paragraph& p : model.paragraphs) {
+        QTextBlockFormat block;
+        block.setAlignment(toQt(p.align));
+        const QTextCharFormat blockChars = p.runs.empty() ? QTextCharFormat() : toQt(p.runs.front().format);
+        if (first) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(blockChars);
+        } else {
+            cursor.insertBlock(block, blockChars);
+        }
+        first = false;
+        for (const Run& r : p.runs) cursor.insertText(QString::fromStdString(r.text), toQt(r.format));
+    }
+}
+
+void loadRtf(std::string_view rtf, QTextDocument* doc) { layout(parse(rtf), doc); }
+
+}  // namespace kavro::rtf

@@ -1,0 +1,475 @@
+#include "platform/rtf/rtf.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <map>
+
+#include "platform/text/codepage.h"
+
+namespace kavro::rtf {
+
+std::string Paragraph::text() const {
+    std::string s;
+    for (const Run& r : runs) s += r.text;
+    return s;
+}
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 200;     // deeper groups are dropped whole
+constexpr int kMaxWordLength = 32;          // longer control words are ignored
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kMaxUnicodeSkip = 16;
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// First code point of well-formed UTF-8 (the code page converter's output).
+std::uint32_t firstCodePoint(const std::string& s) {
+    if (s.empty()) return 0xFFFD;
+    auto b = [&](std::size_t i) { return std::uint32_t(std::uint8_t(s[i])); };
+    std::uint32_t c = b(0);
+    if (c < 0x80) return c;
+    if ((c & 0xE0) == 0xC0 && s.size() >= 2) return ((c & 0x1F) << 6) | (b(1) & 0x3F);
+    if ((c & 0xF0) == 0xE0 && s.size() >= 3)
+        return ((c & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    return 0xFFFD;
+}
+
+using ByteTable = std::array<std::uint32_t, 256>;
+
+ByteTable tableFrom(text::CodePage cp) {
+    ByteTable t{};
+    for (int i = 0; i < 256; ++i) t[i] = firstCodePoint(text::toUtf8(std::string(1, char(i)), cp));
+    return t;
+}
+
+ByteTable table1252() {
+    static constexpr std::uint16_t high[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    ByteTable t{};
+    for (int i = 0; i < 256; ++i) t[i] = (i >= 0x80 && i < 0xA0) ? high[i - 0x80] : std::uint32_t(i);
+    return t;
+}
+
+// Code pages other than 1250 and 852 are read as 1252.
+const ByteTable& tableFor(int codePage) {
+    static const ByteTable cp1250 = tableFrom(text::CodePage::Cp1250);
+    static const ByteTable cp852 = tableFrom(text::CodePage::Cp852);
+    static const ByteTable cp1252 = table1252();
+    if (codePage == 1250) return cp1250;
+    if (codePage == 852) return cp852;
+    return cp1252;
+}
+
+int codePageOfCharset(int charset) {
+    switch (charset) {
+    case 0: return 1252;
+    case 238: return 1250;
+    case 255: return 852;  // OEM: the Central European DOS code page
+    default: return 0;     // the document's
+    }
+}
+
+enum class Dest { Text, FontTable, ColorTable, Skip };
+
+struct State {
+    Dest dest = Dest::Text;
+    int font = -1;  // -1: the default font (\deff)
+    int halfPoints = kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int color = 0;
+    Align align = Align::Left;
+    int uc = 1;
+};
+
+struct Font {
+    std::string name;
+    int codePage = 0;  // 0: the document's
+};
+
+bool isSkippedDestination(std::string_view w) {
+    static constexpr std::string_view words[] = {
+        "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atnid", "author",
+        "bkmkend", "bkmkstart", "buptim", "colorschememapping", "comment", "company",
+        "creatim", "datastore", "doccomm", "docvar", "falt", "filetbl", "fldinst", "footer",
+        "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc", "generator",
+        "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles",
+        "listoverridetable", "listpicture", "listtable", "mmathPr", "nonshppict", "object",
+        "operator", "panose", "pgdsctbl", "pict", "pntext", "pntxta", "pntxtb", "printim",
+        "private", "revtbl", "revtim", "rsidtbl", "shp", "shpinst", "shppict", "stylesheet",
+        "subject", "tc", "template", "themedata", "title", "txe", "userprops",
+        "wgrffmtfilter", "xe", "xmlnstbl"};
+    return std::find(std::begin(words), std::end(words), w) != std::end(words);
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view in) : in_(in) {}
+
+    Document run() {
+        bool sawOpen = false;
+        while (pos_ < in_.size()) {
+            const char c = in_[pos_++];
+            if (c == '{') {
+                sawOpen = true;
+                openGroup();
+            } else if (c == '}') {
+                closeGroup();
+                if (sawOpen && stack_.empty() && overflow_ == 0) break;  // end of the document
+            } else if (c == '\\') {
+                controlSequence();
+            } else if (c == '\r' || c == '\n') {
+                // line ends in RTF source carry no meaning
+            } else {
+                textByte(std::uint8_t(c));
+            }
+        }
+        flushHighSurrogate();
+        // The last paragraph, without \par, keeps the alignment it had when
+        // the document closed.
+        if (lastAlign_) st_.align = *lastAlign_;
+        if (!cur_.runs.empty() || doc_.paragraphs.empty()) endParagraph();
+        return std::move(doc_);
+    }
+
+private:
+    bool dropping() const { return overflow_ > 0 || st_.dest == Dest::Skip; }
+
+    void openGroup() {
+        skipCount_ = 0;
+        if (overflow_ > 0 || stack_.size() >= kMaxDepth) {
+            ++overflow_;
+            return;
+        }
+        stack_.push_back(st_);
+    }
+
+    void closeGroup() {
+        skipCount_ = 0;
+        if (overflow_ > 0) {
+            --overflow_;
+            return;
+        }
+        if (stack_.empty()) return;
+        if (st_.dest == Dest::FontTable) commitFont();
+        if (stack_.size() == 1) lastAlign_ = st_.align;  // the document's closing brace
+        st_ = stack_.back();
+        stack_.pop_back();
+    }
+
+    void controlSequence() {
+        if (pos_ >= in_.size()) return;
+        const char c = in_[pos_];
+        if (std::isalpha(std::uint8_t(c))) {
+            controlWord();
+            return;
+        }
+        ++pos_;
+        if (c == '\'') {
+            int value = 0;
+            int digits = 0;
+            while (digits < 2 && pos_ < in_.size() && std::isxdigit(std::uint8_t(in_[pos_]))) {
+                const char h = in_[pos_++];
+                value = value * 16 + (std::isdigit(std::uint8_t(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
+                ++digits;
+            }
+            if (digits > 0) textByte(std::uint8_t(value), true);
+            return;
+        }
+        if (skipCount_ > 0 && c != '*') {
+            --skipCount_;
+            return;
+        }
+        switch (c) {
+        case '\\': case '{': case '}': textByte(std::uint8_t(c), true); break;
+        case '~': emit(0x00A0); break;
+        case '_': emit(0x2011); break;
+        case '*': if (overflow_ == 0) st_.dest = Dest::Skip; break;
+        case '\r': case '\n': paragraphBreak(); break;
+        default: break;  // \- optional hyphen, \| \: and unknown symbols
+        }
+    }
+
+    void controlWord() {
+        const std::size_t start = pos_;
+        while (pos_ < in_.size() && std::isalpha(std::uint8_t(in_[pos_]))) ++pos_;
+        const std::string_view word = in_.substr(start, pos_ - start);
+        bool hasParam = false;
+        std::int64_t param = 0;
+        if (pos_ < in_.size() && (std::isdigit(std::uint8_t(in_[pos_])) ||
+                                  (in_[pos_] == '-' && pos_ + 1 < in_.size() &&
+                                   std::isdigit(std::uint8_t(in_[pos_ + 1]))))) {
+            const bool negative = in_[pos_] == '-';
+            if (negative) ++pos_;
+            hasParam = true;
+            while (pos_ < in_.size() && std::isdigit(std::uint8_t(in_[pos_]))) {
+                param = std::min<std::int64_t>(param * 10 + (in_[pos_] - '0'), 1LL << 32);
+                ++pos_;
+            }
+            if (negative) param = -param;
+        }
+        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+        const int value = int(std::clamp<std::int64_t>(param, INT32_MIN, INT32_MAX));
+
+        if (word == "bin") {
+            // Binary data: skipped whatever the destination.
+            const std::size_t n = std::size_t(std::max(0, value));
+            pos_ += std::min(n, in_.size() - pos_);
+            if (skipCount_ > 0) --skipCount_;
+            return;
+        }
+        if (skipCount_ > 0) {
+            --skipCount_;
+            return;
+        }
+        if (word.size() > std::size_t(kMaxWordLength) || overflow_ > 0) return;
+        if (st_.dest == Dest::Skip) return;
+
+        if (word == "fonttbl") { st_.dest = Dest::FontTable; fontIndex_ = -1; return; }
+        if (word == "colortbl") { st_.dest = Dest::ColorTable; resetColorEntry(); return; }
+        if (isSkippedDestination(word)) { st_.dest = Dest::Skip; return; }
+
+        if (st_.dest == Dest::FontTable) {
+            fontTableWord(word, hasParam, value);
+            return;
+        }
+        if (st_.dest == Dest::ColorTable) {
+            const int v = std::clamp(value, 0, 255);
+            if (word == "red") { red_ = v; rgbSeen_ = true; }
+            else if (word == "green") { green_ = v; rgbSeen_ = true; }
+            else if (word == "blue") { blue_ = v; rgbSeen_ = true; }
+            return;
+        }
+        bodyWord(word, hasParam, value);
+    }
+
+    void fontTableWord(std::string_view word, bool hasParam, int value) {
+        if (word == "f" && hasParam) {
+            commitFont();
+            fontIndex_ = value;
+            fontName_.clear();
+            fontCodePage_ = 0;
+        } else if (word == "fcharset" && hasParam) {
+            if (fontCodePage_ == 0) fontCodePage_ = codePageOfCharset(value);
+        } else if (word == "cpg" && hasParam) {
+            fontCodePage_ = value;
+        }
+    }
+
+    void bodyWord(std::string_view word, bool hasParam, int value) {
+        const bool on = !hasParam || value != 0;
+        if (word == "par" || word == "sect" || word == "page" || word == "row") paragraphBreak();
+        else if (word == "line") emit(0x2028);
+        else if (word == "tab" || word == "cell") emit('\t');
+        else if (word == "b") st_.bold = on;
+        else if (word == "i") st_.italic = on;
+        else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" ||
+                 word == "uldash" || word == "ulth" || word == "ulwave")
+            st_.underline = on;
+        else if (word == "ulnone") st_.underline = false;
+        else if (word == "f" && hasParam) st_.font = value;
+        else if (word == "fs") st_.halfPoints = hasParam ? std::clamp(value, int(2 * kMinPointSize), int(2 * kMaxPointSize)) : kDefaultHalfPoints;
+        else if (word == "cf") st_.color = hasParam ? value : 0;
+        else if (word == "plain") {
+            st_.font = -1;
+            st_.halfPoints = kDefaultHalfPoints;
+            st_.bold = st_.italic = st_.underline = false;
+            st_.color = 0;
+        } else if (word == "pard") st_.align = Align::Left;
+        else if (word == "ql") st_.align = Align::Left;
+        else if (word == "qc") st_.align = Align::Center;
+        else if (word == "qr") st_.align = Align::Right;
+        else if (word == "qj" || word == "qd") st_.align = Align::Justify;
+        else if (word == "uc" && hasParam) st_.uc = std::clamp(value, 0, kMaxUnicodeSkip);
+        else if (word == "u" && hasParam) unicode(value);
+        else if (word == "ansicpg" && hasParam) docCodePage_ = value;
+        else if (word == "ansi") docCodePage_ = 1252;
+        else if (word == "pca") docCodePage_ = 850;
+        else if (word == "deff" && hasParam) defaultFont_ = value;
+        else if (word == "emdash") emit(0x2014);
+        else if (word == "endash") emit(0x2013);
+        else if (word == "bullet") emit(0x2022);
+        else if (word == "lquote") emit(0x2018);
+        else if (word == "rquote") emit(0x2019);
+        else if (word == "ldblquote") emit(0x201C);
+        else if (word == "rdblquote") emit(0x201D);
+        else if (word == "emspace") emit(0x2003);
+        else if (word == "enspace") emit(0x2002);
+        else if (word == "qmspace") emit(0x2005);
+    }
+
+    void unicode(int value) {
+        std::uint32_t cp = 0xFFFD;
+        if (value >= -32768 && value < 0) cp = std::uint32_t(value + 65536);
+        else if (value >= 0 && value <= 0xFFFF) cp = std::uint32_t(value);
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            flushHighSurrogate();
+            highSurrogate_ = cp;
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            if (highSurrogate_ != 0) {
+                const std::uint32_t full = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (cp - 0xDC00);
+                highSurrogate_ = 0;
+                emit(full);
+            } else {
+                emit(0xFFFD);
+            }
+        } else {
+            emit(cp);
+        }
+        skipCount_ = st_.uc;
+    }
+
+    void flushHighSurrogate() {
+        if (highSurrogate_ == 0) return;
+        highSurrogate_ = 0;
+        emit(0xFFFD);
+    }
+
+    int currentCodePage() const {
+        const int index = st_.font >= 0 ? st_.font : defaultFont_;
+        const auto it = fonts_.find(index);
+        if (it != fonts_.end() && it->second.codePage != 0) return it->second.codePage;
+        return docCodePage_;
+    }
+
+    // A byte of text: literal, or from \'hh (escaped), or \\ \{ \}.
+    void textByte(std::uint8_t byte, bool escaped = false) {
+        if (skipCount_ > 0) {
+            --skipCount_;
+            return;
+        }
+        if (overflow_ > 0) return;
+        switch (st_.dest) {
+        case Dest::Skip: return;
+        case Dest::FontTable:
+            if (byte == ';' && !escaped) commitFont();
+            else if (fontIndex_ >= 0 && fontName_.size() < 256) fontName_ += char(byte);
+            return;
+        case Dest::ColorTable:
+            if (byte == ';') {
+                colors_.push_back(rgbSeen_ ? std::optional<std::uint32_t>((red_ << 16) | (green_ << 8) | blue_)
+                                           : std::nullopt);
+                resetColorEntry();
+            }
+            return;
+        case Dest::Text: break;
+        }
+        if (byte == '\t') {
+            emit('\t');
+            return;
+        }
+        emit(byte < 0x80 ? byte : tableFor(currentCodePage())[byte]);
+    }
+
+    void commitFont() {
+        if (fontIndex_ < 0) return;
+        std::string_view raw(fontName_);
+        while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
+        while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+        Font f;
+        f.codePage = fontCodePage_;
+        const ByteTable& t = tableFor(f.codePage != 0 ? f.codePage : docCodePage_);
+        for (char ch : raw) {
+            const std::uint32_t cp = t[std::uint8_t(ch)];
+            if (cp >= 0x20 && cp != 0xFFFD) appendUtf8(f.name, cp);
+        }
+        fonts_[fontIndex_] = std::move(f);
+        fontIndex_ = -1;
+        fontName_.clear();
+    }
+
+    void resetColorEntry() {
+        red_ = green_ = blue_ = 0;
+        rgbSeen_ = false;
+    }
+
+    CharFormat currentFormat() const {
+        CharFormat f;
+        const int index = st_.font >= 0 ? st_.font : defaultFont_;
+        if (const auto it = fonts_.find(index); it != fonts_.end()) f.font = it->second.name;
+        f.pointSize = st_.halfPoints / 2.0;
+        f.bold = st_.bold;
+        f.italic = st_.italic;
+        f.underline = st_.underline;
+        if (st_.color >= 0 && std::size_t(st_.color) < colors_.size()) f.color = colors_[std::size_t(st_.color)];
+        return f;
+    }
+
+    // Appends a character of body text, keeping out what a text document
+    // would read as structure.
+    void emit(std::uint32_t cp) {
+        if (dropping() || st_.dest != Dest::Text) return;
+        if (highSurrogate_ != 0 && !(cp >= 0x10000)) flushHighSurrogate();
+        if (cp < 0x20 && cp != '\t') return;
+        if (cp >= 0x7F && cp < 0xA0) return;
+        if (cp == 0x2029) cp = 0x2028;
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) || cp == 0xFFFC ||
+            (cp & 0xFFFE) == 0xFFFE || cp > 0x10FFFF)
+            cp = 0xFFFD;
+        CharFormat f = currentFormat();
+        if (cur_.runs.empty() || !(cur_.runs.back().format == f)) cur_.runs.push_back(Run{{}, std::move(f)});
+        appendUtf8(cur_.runs.back().text, cp);
+    }
+
+    void paragraphBreak() {
+        if (dropping() || st_.dest != Dest::Text) return;
+        flushHighSurrogate();
+        endParagraph();
+    }
+
+    void endParagraph() {
+        cur_.align = st_.align;
+        doc_.paragraphs.push_back(std::move(cur_));
+        cur_ = Paragraph{};
+    }
+
+    std::string_view in_;
+    std::size_t pos_ = 0;
+    State st_;
+    std::vector<State> stack_;
+    std::size_t overflow_ = 0;
+    std::optional<Align> lastAlign_;
+    int skipCount_ = 0;  // fallback characters still to skip after \u
+    std::uint32_t highSurrogate_ = 0;
+
+    int docCodePage_ = 1252;
+    int defaultFont_ = 0;
+    std::map<int, Font> fonts_;
+    int fontIndex_ = -1;
+    std::string fontName_;
+    int fontCodePage_ = 0;
+    std::vector<std::optional<std::uint32_t>> colors_;
+    int red_ = 0, green_ = 0, blue_ = 0;
+    bool rgbSeen_ = false;
+
+    Document doc_;
+    Paragraph cur_;
+};
+
+}  // namespace
+
+Document parse(std::string_view rtf) { return Parser(rtf).run(); }
+
+}  // namespace kavro::rtf

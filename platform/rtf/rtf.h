@@ -1,0 +1,60 @@
+#pragma once
+// A small RTF reader: the rich texts of maps and reports. parse() gives a
+// Qt-free model of paragraphs and formatted runs; layout() fills a
+// QTextDocument from it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTextDocument;
+
+namespace kavro::rtf {
+
+enum class Align { Left, Center, Right, Justify };
+
+struct CharFormat {
+    std::string font;                   // face name from the font table; empty = default
+    double pointSize = 12.0;            // \fs is in half points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    std::optional<std::uint32_t> color;  // 0xRRGGBB; none = automatic colour
+
+    bool operator==(const CharFormat&) const = default;
+};
+
+// Text is UTF-8. A tab is '\t', a line break inside a paragraph (\line) is
+// U+2028. Control characters never appear.
+struct Run {
+    std::string text;
+    CharFormat format;
+};
+
+struct Paragraph {
+    Align align = Align::Left;
+    std::vector<Run> runs;  // neighbouring runs never share a format
+
+    std::string text() const;  // the runs' texts joined
+};
+
+struct Document {
+    std::vector<Paragraph> paragraphs;  // at least one
+};
+
+// Sizes are kept to this range of points.
+inline constexpr double kMinPointSize = 1.0;
+inline constexpr double kMaxPointSize = 1638.0;
+
+// Reads RTF. Never fails: what cannot be read is skipped, and text outside
+// any group or without an RTF header is still read as RTF body text.
+Document parse(std::string_view rtf);
+
+// Replaces the content of doc with the model.
+void layout(const Document& model, QTextDocument* doc);
+
+// parse() followed by layout().
+void loadRtf(std::string_view rtf, QTextDocument* doc);
+
+}  // namespace kavro::rtf

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/rtf/rtf.h"
+
+namespace kavro::rtf {
+namespace {
+
+// All paragraphs' texts, separated by '|'.
+std::string texts(const Document& d) {
+    std::string s;
+    for (std::size_t i = 0; i < d.paragraphs.size(); ++i) s += (i ? "|" : "") + d.paragraphs[i].text();
+    return s;
+}
+
+std::string bodyText(std::string_view rtf) { return texts(parse(rtf)); }
+
+constexpr std::string_view kMapText =
+    "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
+    "{\\f1\\froman\\fcharset0 Times New Roman;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "\\pard\\qc\\f0\\fs24 Dzia\\'b3ka \\b nr\\b0  12/3\\par\r\n"
+    "\\pard\\qr\\cf1\\i\\f1\\fs30 right \\ul under\\ulnone\\par}\r\n";
+
+TEST(RtfParse, MapTextParagraphsRunsAndFormats) {
+    const Document d = parse(kMapText);
+    ASSERT_EQ(d.paragraphs.size(), 2u);
+
+    const Paragraph& p0 = d.paragraphs[0];
+    EXPECT_EQ(p0.align, Align::Center);
+    ASSERT_EQ(p0.runs.size(), 3u);
+    EXPECT_EQ(p0.runs[0].text, "Działka ");
+    EXPECT_EQ(p0.runs[1].text, "nr");
+    EXPECT_EQ(p0.runs[2].text, " 12/3");  // the first space after \b0 ends the word
+    EXPECT_EQ(p0.runs[0].format.font, "Arial");
+    EXPECT_DOUBLE_EQ(p0.runs[0].format.pointSize, 12.0);
+    EXPECT_FALSE(p0.runs[0].format.bold);
+    EXPECT_TRUE(p0.runs[1].format.bold);
+    EXPECT_FALSE(p0.runs[2].format.bold);
+    EXPECT_FALSE(p0.runs[0].format.color.has_value());
+
+    const Paragraph& p1 = d.paragraphs[1];
+    EXPECT_EQ(p1.align, Align::Right);
+    ASSERT_EQ(p1.runs.size(), 2u);
+    EXPECT_EQ(p1.runs[0].text, "right ");
+    EXPECT_EQ(p1.runs[1].text, "under");
+    for (const auto& r : p1.runs) {
+        EXPECT_EQ(r.format.font, "Times New Roman");
+        EXPECT_DOUBLE_EQ(r.format.pointSize, 15.0);
+        EXPECT_TRUE(r.format.italic);
+        EXPECT_EQ(r.format.color, std::optional<std::uint32_t>(0xFF0000));
+    }
+    EXPECT_FALSE(p1.runs[0].format.underline);
+    EXPECT_TRUE(p1.runs[1].format.underline);
+}
+
+TEST(RtfParse, GroupsRestoreAndToggleCharacterFormat) {
+    const Document d = parse("{\\rtf1{\\b a{\\i b}c\\ul d\\ul0 e}f\\i g\\i0 h\\ul i\\ulnone j"
+                             "\\b\\i\\ul\\fs40 k\\plain l}");
+    ASSERT_EQ(d.paragraphs.size(), 1u);
+    struct Want { const char* text; bool b, i, ul; double pt; };
+    const Want want[] = {{"a", 1, 0, 0, 12}, {"b", 1, 1, 0, 12}, {"c", 1, 0, 0, 12},
+                         {"d", 1, 0, 1, 12}, {"e", 1, 0, 0, 12}, {"f", 0, 0, 0, 12},
+                         {"g", 0, 1, 0, 12}, {"h", 0, 0, 0, 12}, {"i", 0, 0, 1, 12},
+                         {"j", 0, 0, 0, 12}, {"k", 1, 1, 1, 20}, {"l", 0, 0, 0, 12}};
+    const auto& runs = d.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), std::size(want));
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        SCOPED_TRACE(want[k].text);
+        EXPECT_EQ(runs[k].text, want[k].text);
+        EXPECT_EQ(runs[k].format.bold, want[k].b);
+        EXPECT_EQ(runs[k].format.italic, want[k].i);
+        EXPECT_EQ(runs[k].format.underline, want[k].ul);
+        EXPECT_DOUBLE_EQ(runs[k].format.pointSize, want[k].pt);
+    }
+}
+
+TEST(RtfParse, ColoursAndSizesOutOfRange) {
+    const Document d = parse("{\\rtf1{\\colortbl;\\red0\\green128\\blue255;\\red300\\green-4\\blue7;}"
+                             "\\cf1 a\\cf2 b\\cf9 c\\cf0 d\\fs99999999999 e\\fs1 f\\fs0 g\\fs h}");
+    const auto& runs = d.paragraphs.at(0).runs;
+    ASSERT_EQ(runs.size(), 6u);  // "cd" and "fg" share their formats
+    EXPECT_EQ(runs[0].format.color, std::optional<std::uint32_t>(0x0080FF));
+    EXPECT_EQ(runs[1].format.color, std::optional<std::uint32_t>(0xFF0007));  // channels clamped
+    EXPECT_EQ(runs[2].text, "cd");  // no such entry; the automatic first entry
+    EXPECT_FALSE(runs[2].format.color);
+    EXPECT_DOUBLE_EQ(runs[3].format.pointSize, kMaxPointSize);
+    EXPECT_EQ(runs[4].text, "fg");
+    EXPECT_DOUBLE_EQ(runs[4].format.pointSize, kMinPointSize);
+    EXPECT_EQ(runs[5].text, "h");
+    EXPECT_DOUBLE_EQ(runs[5].format.pointSize, 12.0);
+}
+
+TEST(RtfParse, ParagraphsLinesTabsAndAlignment) {
+    struct Case { const char* rtf; const char* text; std::vector<Align> aligns; };
+    const Case cases[] = {
+        {"{\\rtf1 a\\tab b\\line c\\par d}", "a\tb\u2028c|d", {Align::Left, Align::Left}},
+        {"{\\rtf1 a\\par}", "a", {Align::Left}},
+        {"{\\rtf1 \\par\\par x}", "||x", {Align::Left, Align::Left, Align::Left}},
+        {"", "", {Align::Left}},
+        {"{\\rtf1\\qc a\\par b\\par\\pard c\\par}", "a|b|c", {Align::Center, Align::Center, Align::Left}},
+        {"{\\rtf1 a\\qr\\par\\qj b\\ql\\par\\qc c}", "a|b|c", {Align::Right, Align::Left, Align::Center}},
+        {"{\\rtf1 a\\\r\nb\\~c\\emdash\\endash\\bullet}", "a|b\u00A0c\u2014\u2013\u2022", {Align::Left, Align::Left}},
+        {"{\\rtf1 lit\\\\ \\{\\}\r\nx\ty}", "lit\\ {}x\ty", {Align::Left}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        const Document d = parse(c.rtf);
+        EXPECT_EQ(texts(d), c.text);
+        ASSERT_EQ(d.paragraphs.size(), c.aligns.size());
+        for (std::size_t k = 0; k < c.aligns.size(); ++k) EXPECT_EQ(d.paragraphs[k].align, c.aligns[k]);
+    }
+}
+
+TEST(RtfParse, CodePages) {
+    struct Case { const char* rtf; const char* text; };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi\\ansicpg1250 \\'b3\\'9c\\'a5\\'8c}", "łśĄŚ"},
+        {"{\\rtf1\\ansi \\'e9\\'80\\'b3}", "é€³"},  // 1252 when nothing says otherwise
+        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\f0\\'b3\\f1\\'b3}", "³ł"},
+        {"{\\rtf1\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 A;}}\\f0\\'b3}", "³"},
+        {"{\\rtf1{\\fonttbl{\\f0\\cpg852 C;}}\\f0\\'a5\\'86\\'9d}", "ąćŁ"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fcharset255 C;}}\\f0\\'a5\\'86}", "ąć"},
+        {"{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\'b3\\plain\\'b3}", "łł"},
+        {"{\\rtf1\\ansicpg1250 \xb3\xbf\\'}", "łż"},  // raw bytes are in the code page too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(bodyText(c.rtf), c.text);
+    }
+}
+
+TEST(RtfParse, FontTableForms) {
+    const Document d = parse(
+        "{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Courier New;\\f1\\fcharset238 Czcionka \\'b3;"
+        "{\\f2\\fswiss{\\*\\panose 020b0604020202020204}Arial{\\*\\falt Helvetica};}}"
+        "\\f0 a\\f1 b\\f2 c\\f7 d}");
+    const auto& runs = d.paragraphs.at(0).runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].format.font, "Courier New");
+    EXPECT_EQ(runs[1].format.font, "Czcionka ł");
+    EXPECT_EQ(runs[2].format.font, "Arial");
+    EXPECT_EQ(runs[3].format.font, "");  // not in the table
+}
+
+TEST(RtfParse, Unicode) {
+    struct Case { const char* rtf; const char* text; };
+    const Case cases[] = {
+        {"{\\rtf1 Zo\\u322?w}", "Zołw"},
+        {"{\\rtf1\\uc0\\u322 x}", "łx"},
+        {"{\\rtf1\\uc2\\u955\\'3f\\'3fx}", "λx"},
+        {"{\\rtf1 \\u8364\\'80x}", "€x"},
+        {"{\\rtf1 \\u-10179?\\u-8704?}", "\U0001F600"},
+        {"{\\rtf1 {\\uc3\\u955 a}b}", "λb"},  // the group's end ends the skip
+        {"{\\rtf1 {\\uc2\\u955 ab}\\u955 cd}", "λλd"},
+        {"{\\rtf1 \\u-10179?x}", "\uFFFDx"},  // a lone half of a pair
+        {"{\\rtf1 \\u99999999 a\\u-99999 b}", "\uFFFD\uFFFD"},
+        {"{\\rtf1 \\u64976?\\u65535?}", "\uFFFD\uFFFD"},  // non-characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(bodyText(c.rtf), c.text);
+    }
+}
+
+TEST(RtfParse, SkippedDestinations) {
+    struct Case { const char* rtf; const char* text; };
+    const Case cases[] = {
+        {"{\\rtf1{\\*\\generator Writer;}{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}"
+         "{\\pict\\wmetafile8 0102ff}{\\*\\unknown y {\\b z}}a}", "a"},
+        {"{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}b}", "alinkb"},
+        {"{\\rtf1 a\\bin4 {}}{b}", "ab"},  // binary bytes are not braces
+        {"{\\rtf1 a{\\header h}{\\footer f}{\\footnote n}{\\object{\\objdata 00}}b}", "ab"},
+        {"{\\rtf1 a\\bin999999 }", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(bodyText(c.rtf), c.text);
+    }
+}
+
+TEST(RtfParse, MalformedAndHostileInput) {
+    struct Case { std::string rtf; const char* text; };
+    const Case cases[] = {
+        {"{\\rtf1 a}}}b", "a"},       // reading stops at the document's end
+        {"}}{\\rtf1 a", "a"},         // stray closers, no end
+        {"plain text", "plain text"},
+        {"{\\rtf1 a\\", "a"},
+        {"{\\rtf1 a\\'4", "a"},  // \'04 is a control character
+        {"{\\rtf1 a\\u", "a"},
+        {"{\\rtf1 a\\-\\verylongcontrolwordthatgoesonforeverandeverandever b}", "ab"},
+        {"{\\rtf1 a" + std::string(100000, '{') + "\\b x" + std::string(100000, '}') + "b}", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf.substr(0, 40));
+        EXPECT_EQ(bodyText(c.rtf), c.text);
+    }
+    // Groups past the depth limit are dropped whole: their formatting does not leak.
+    const Document d = parse("{\\rtf1 a" + std::string(300, '{') + "\\b x" + std::string(300, '}') + "b}");
+    ASSERT_EQ(d.paragraphs.at(0).runs.size(), 1u);
+    EXPECT_FALSE(d.paragraphs[0].runs[0].format.bold);
+}
+
+}  // namespace
+}  // namespace kavro::rtf
