@@ -134,9 +134,10 @@ std::string name2000InZone(int zone, double x, double y, const Plan& plan) {
     if (plan.scale > 10000) return {};
     if (!(x >= k2000BaseX) || !(y >= zone * 1000000.0) || !(y < (zone + 1) * 1000000.0)) return {};
     const double inZone = y - zone * 1000000.0;
-    const std::int64_t r = static_cast<std::int64_t>(std::floor((x - k2000BaseX) / k2000NS));
+    const double rf = std::floor((x - k2000BaseX) / k2000NS);
     const double cf = std::floor((inZone - k2000BaseY) / k2000EW);
-    if (r > k2000MaxRow || cf < 0 || cf > k2000MaxColumn) return {};
+    if (rf > k2000MaxRow || cf < 0 || cf > k2000MaxColumn) return {};
+    const auto r = static_cast<std::int64_t>(rf);
     const auto col = static_cast<std::int64_t>(cf);
     Cell c{k2000BaseX + k2000NS * (r + 1), zone * 1000000 + k2000BaseY + k2000EW * col, k2000NS,
            k2000EW};

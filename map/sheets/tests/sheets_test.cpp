@@ -146,6 +146,9 @@ TEST(SheetNames, BoundariesAndGridEdges) {
     EXPECT_EQ(SheetNameAt(k2000, 5500000, 9500000, 10000, true, true), "");
     EXPECT_EQ(SheetNameAt(k2000, 5500000, 4500000, 10000, true, true), "");
     EXPECT_EQ(SheetNameAt(k2000, NAN, 6500000, 10000, true, true), "");
+    EXPECT_EQ(SheetNameAt(k2000, 1e300, 6500000, 10000, true, true), "");
+    EXPECT_EQ(SheetNameAt(k2000, 5500000, 1e300, 10000, true, true), "");
+    EXPECT_EQ(SheetNameAt(k65, 1e300, -1e300, 10000, true, true), "");
 }
 
 TEST(SheetNames, ParsesValidForms) {
