@@ -248,9 +248,10 @@ TEST(SheetNames, Neighbours) {
     EXPECT_EQ(SheetWidthAtScale(2000), 1280);
 }
 
-// Points placed by PROJ in every zone (tests/data/make_proj_points.py): at
-// every scale the sheet holds the point, lies on the division's grid, has the
-// scale's extent and nests in the sheet of the scale above.
+// Points placed by PROJ in every zone (tests/data/make_proj_points.py, which
+// also works out their 1:10000 and 1:500 names): at every scale the sheet
+// holds the point, lies on the division's grid, has the scale's extent and
+// nests in the sheet of the scale above.
 TEST(SheetNames, AgreesWithDivisionForProjPoints) {
     std::ifstream in(KAVRO_SOURCE_DIR "/map/sheets/tests/data/proj_points.txt");
     ASSERT_TRUE(in);
@@ -261,9 +262,11 @@ TEST(SheetNames, AgreesWithDivisionForProjPoints) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ls(line);
         int epsg = 0, zone = 0;
-        std::string schemeName;
+        std::string schemeName, name10000, name500;
         double lat = 0, lon = 0, x = 0, y = 0;
-        ASSERT_TRUE(ls >> epsg >> schemeName >> zone >> lat >> lon >> x >> y) << line;
+        ASSERT_TRUE(ls >> epsg >> schemeName >> zone >> lat >> lon >> x >> y >> name10000 >>
+                    name500)
+            << line;
         const bool is2000 = schemeName == "2000";
         const SheetScheme scheme = is2000 ? k2000 : k65;
         zonesSeen[is2000][zone] = true;
@@ -281,6 +284,12 @@ TEST(SheetNames, AgreesWithDivisionForProjPoints) {
             const std::string name =
                 SheetNameAt(scheme, x, y, st.scale, zone == 1, zone == 3);
             ASSERT_FALSE(name.empty()) << line << " at " << st.scale;
+            if (st.scale == 10000) {
+                EXPECT_EQ(name, name10000) << line;
+            }
+            if (st.scale == 500) {
+                EXPECT_EQ(name, name500) << line;
+            }
             EXPECT_EQ(name[0], char('0' + zone)) << name;
             const SheetExtent e = parsed(scheme, name);
             EXPECT_EQ(e.scale, st.scale) << name;
