@@ -47,7 +47,7 @@ void layout(const Document& model, QTextDocument* doc) {
     for (const Paragraph& p : model.paragraphs) {
         QTextBlockFormat block;
         block.setAlignment(toQt(p.align));
-        const QTextCharFormat blockChars = p.runs.empty() ? QTextCharFormat() : toQt(p.runs.front().format);
+        const QTextCharFormat blockChars = toQt(p.mark);
         if (first) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(blockChars);

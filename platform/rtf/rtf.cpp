@@ -147,9 +147,9 @@ public:
             }
         }
         flushHighSurrogate();
-        // The last paragraph, without \par, keeps the alignment it had when
+        // The last paragraph, without \par, keeps the properties it had when
         // the document closed.
-        if (lastAlign_) st_.align = *lastAlign_;
+        if (closingState_) st_ = *closingState_;
         if (!cur_.runs.empty() || doc_.paragraphs.empty()) endParagraph();
         return std::move(doc_);
     }
@@ -174,7 +174,7 @@ private:
         }
         if (stack_.empty()) return;
         if (st_.dest == Dest::FontTable) commitFont();
-        if (stack_.size() == 1) lastAlign_ = st_.align;  // the document's closing brace
+        if (stack_.size() == 1) closingState_ = st_;  // the document's closing brace
         st_ = stack_.back();
         stack_.pop_back();
     }
@@ -441,6 +441,7 @@ private:
 
     void endParagraph() {
         cur_.align = st_.align;
+        cur_.mark = currentFormat();
         doc_.paragraphs.push_back(std::move(cur_));
         cur_ = Paragraph{};
     }
@@ -450,7 +451,7 @@ private:
     State st_;
     std::vector<State> stack_;
     std::size_t overflow_ = 0;
-    std::optional<Align> lastAlign_;
+    std::optional<State> closingState_;
     int skipCount_ = 0;  // fallback characters still to skip after \u
     std::uint32_t highSurrogate_ = 0;
 

@@ -35,6 +35,7 @@ struct Run {
 struct Paragraph {
     Align align = Align::Left;
     std::vector<Run> runs;  // neighbouring runs never share a format
+    CharFormat mark;        // the paragraph mark's: sets an empty paragraph's height
 
     std::string text() const;  // the runs' texts joined
 };

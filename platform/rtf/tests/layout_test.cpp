@@ -91,6 +91,17 @@ TEST(RtfLayout, LineBreaksAndTabsStayInTheParagraph) {
     EXPECT_EQ(doc.firstBlock().layout()->lineCount(), 2);
 }
 
+TEST(RtfLayout, EmptyParagraphTakesItsMarkSize) {
+    QTextDocument doc;
+    loadRtf("{\\rtf1\\fs80\\par\\fs20\\par x}", &doc);
+    ASSERT_EQ(doc.blockCount(), 3);
+    EXPECT_DOUBLE_EQ(doc.firstBlock().charFormat().fontPointSize(), 40.0);
+    (void)doc.size();
+    const qreal tall = doc.firstBlock().layout()->boundingRect().height();
+    const qreal small = doc.firstBlock().next().layout()->boundingRect().height();
+    EXPECT_GT(tall, 2 * small);
+}
+
 TEST(RtfLayout, CharactersThatWouldSplitOrCorruptTheDocumentAreKeptOut) {
     // Paragraph separator, frame markers, object marker, raw line feeds.
     QTextDocument doc;

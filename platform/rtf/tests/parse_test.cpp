@@ -112,6 +112,16 @@ TEST(RtfParse, ParagraphsLinesTabsAndAlignment) {
     }
 }
 
+TEST(RtfParse, ParagraphMarkKeepsItsFormat) {
+    const Document d = parse("{\\rtf1\\fs40\\b\\par\\plain x\\par{\\i y\\fs16}}");
+    ASSERT_EQ(d.paragraphs.size(), 3u);
+    EXPECT_TRUE(d.paragraphs[0].runs.empty());
+    EXPECT_DOUBLE_EQ(d.paragraphs[0].mark.pointSize, 20.0);
+    EXPECT_TRUE(d.paragraphs[0].mark.bold);
+    EXPECT_DOUBLE_EQ(d.paragraphs[1].mark.pointSize, 12.0);
+    EXPECT_FALSE(d.paragraphs[2].mark.italic);  // the group closed before the document did
+}
+
 TEST(RtfParse, CodePages) {
     struct Case { const char* rtf; const char* text; };
     const Case cases[] = {
