@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <map>
 
@@ -22,6 +21,16 @@ constexpr std::size_t kMaxDepth = 200;     // deeper groups are dropped whole
 constexpr int kMaxWordLength = 32;          // longer control words are ignored
 constexpr int kDefaultHalfPoints = 24;
 constexpr int kMaxUnicodeSkip = 16;
+
+// ASCII only: the C library's classes follow the locale, which Qt sets.
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+int hexValue(char c) {
+    if (isDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
@@ -99,6 +108,7 @@ struct State {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool hidden = false;
     int color = 0;
     Align align = Align::Left;
     int uc = 1;
@@ -182,7 +192,7 @@ private:
     void controlSequence() {
         if (pos_ >= in_.size()) return;
         const char c = in_[pos_];
-        if (std::isalpha(std::uint8_t(c))) {
+        if (isLetter(c)) {
             controlWord();
             return;
         }
@@ -190,9 +200,8 @@ private:
         if (c == '\'') {
             int value = 0;
             int digits = 0;
-            while (digits < 2 && pos_ < in_.size() && std::isxdigit(std::uint8_t(in_[pos_]))) {
-                const char h = in_[pos_++];
-                value = value * 16 + (std::isdigit(std::uint8_t(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
+            while (digits < 2 && pos_ < in_.size() && hexValue(in_[pos_]) >= 0) {
+                value = value * 16 + hexValue(in_[pos_++]);
                 ++digits;
             }
             if (digits > 0) textByte(std::uint8_t(value), true);
@@ -214,17 +223,16 @@ private:
 
     void controlWord() {
         const std::size_t start = pos_;
-        while (pos_ < in_.size() && std::isalpha(std::uint8_t(in_[pos_]))) ++pos_;
+        while (pos_ < in_.size() && isLetter(in_[pos_])) ++pos_;
         const std::string_view word = in_.substr(start, pos_ - start);
         bool hasParam = false;
         std::int64_t param = 0;
-        if (pos_ < in_.size() && (std::isdigit(std::uint8_t(in_[pos_])) ||
-                                  (in_[pos_] == '-' && pos_ + 1 < in_.size() &&
-                                   std::isdigit(std::uint8_t(in_[pos_ + 1]))))) {
+        if (pos_ < in_.size() &&
+            (isDigit(in_[pos_]) || (in_[pos_] == '-' && pos_ + 1 < in_.size() && isDigit(in_[pos_ + 1])))) {
             const bool negative = in_[pos_] == '-';
             if (negative) ++pos_;
             hasParam = true;
-            while (pos_ < in_.size() && std::isdigit(std::uint8_t(in_[pos_]))) {
+            while (pos_ < in_.size() && isDigit(in_[pos_])) {
                 param = std::min<std::int64_t>(param * 10 + (in_[pos_] - '0'), 1LL << 32);
                 ++pos_;
             }
@@ -289,13 +297,14 @@ private:
                  word == "uldash" || word == "ulth" || word == "ulwave")
             st_.underline = on;
         else if (word == "ulnone") st_.underline = false;
+        else if (word == "v") st_.hidden = on;
         else if (word == "f" && hasParam) st_.font = value;
         else if (word == "fs") st_.halfPoints = hasParam ? std::clamp(value, int(2 * kMinPointSize), int(2 * kMaxPointSize)) : kDefaultHalfPoints;
         else if (word == "cf") st_.color = hasParam ? value : 0;
         else if (word == "plain") {
             st_.font = -1;
             st_.halfPoints = kDefaultHalfPoints;
-            st_.bold = st_.italic = st_.underline = false;
+            st_.bold = st_.italic = st_.underline = st_.hidden = false;
             st_.color = 0;
         } else if (word == "pard") st_.align = Align::Left;
         else if (word == "ql") st_.align = Align::Left;
@@ -420,7 +429,7 @@ private:
     // Appends a character of body text, keeping out what a text document
     // would read as structure.
     void emit(std::uint32_t cp) {
-        if (dropping() || st_.dest != Dest::Text) return;
+        if (dropping() || st_.dest != Dest::Text || st_.hidden) return;
         if (highSurrogate_ != 0 && !(cp >= 0x10000)) flushHighSurrogate();
         if (cp < 0x20 && cp != '\t') return;
         if (cp >= 0x7F && cp < 0xA0) return;

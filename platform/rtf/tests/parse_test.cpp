@@ -101,6 +101,7 @@ TEST(RtfParse, ParagraphsLinesTabsAndAlignment) {
         {"{\\rtf1\\qc a\\par b\\par\\pard c\\par}", "a|b|c", {Align::Center, Align::Center, Align::Left}},
         {"{\\rtf1 a\\qr\\par\\qj b\\ql\\par\\qc c}", "a|b|c", {Align::Right, Align::Left, Align::Center}},
         {"{\\rtf1 a\\\r\nb\\~c\\emdash\\endash\\bullet}", "a|b\u00A0c\u2014\u2013\u2022", {Align::Left, Align::Left}},
+        {"{\\rtf1 a\\cell b\\cell\\row c\\page d}", "a\tb\t|c|d", {Align::Left, Align::Left, Align::Left}},
         {"{\\rtf1 lit\\\\ \\{\\}\r\nx\ty}", "lit\\ {}x\ty", {Align::Left}},
     };
     for (const Case& c : cases) {
@@ -133,6 +134,7 @@ TEST(RtfParse, CodePages) {
         {"{\\rtf1{\\fonttbl{\\f0\\fcharset255 C;}}\\f0\\'a5\\'86}", "ąć"},
         {"{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\'b3\\plain\\'b3}", "łł"},
         {"{\\rtf1\\ansicpg1250 \xb3\xbf\\'}", "łż"},  // raw bytes are in the code page too
+        {"{\\rtf1\\ansicpg1250\\b\xb3x}", "łx"},  // a letter outside ASCII ends a control word
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
@@ -182,6 +184,7 @@ TEST(RtfParse, SkippedDestinations) {
         {"{\\rtf1 a\\bin4 {}}{b}", "ab"},  // binary bytes are not braces
         {"{\\rtf1 a{\\header h}{\\footer f}{\\footnote n}{\\object{\\objdata 00}}b}", "ab"},
         {"{\\rtf1 a\\bin999999 }", "a"},
+        {"{\\rtf1 a{\\v hidden}b\\v c\\v0 d\\v e\\plain f}", "abdf"},  // hidden text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
