@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = 0; y < r.height(); ++y)
         if (r.ReadRow(y))
             for (int x = 0; x < r.width(); ++x) sum += r.PixelColour(x);
-    static volatile unsigned sink;
-    sink = sum;
+    asm volatile("" : : "r"(sum));
     return 0;
 }
