@@ -29,7 +29,9 @@
 
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
+#include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "shell/globals/globals.h"
@@ -240,22 +242,41 @@ bool Ttabele::LoadObject(std::int32_t idO, std::int32_t id, char typ) {
 
 // Walks l rows in Id order from row `id` up to the row whose Next is 0 or
 // `id` (a closed chain); with `appendClosing` a closed chain gets its first
-// vertex again at the end.
+// vertex again at the end. A long chain is read on by one statement after its
+// first rows, which is faster than the cursor's read-ahead.
 bool Ttabele::loadChain(std::int32_t idO, std::int32_t id, bool stopAtFirst, bool appendClosing) {
+    constexpr int kCursorRows = 256;
     VertexCount = 0;
     L.setIndex("");
     if (!L.findKey({Value(id)})) return false;
-    const Field idp = VertexFields.Id_p.get(), x = VertexFields.X.get(), y = VertexFields.Y.get();
-    const Field next = VertexFields.Next.get();
     int n = 0;
     bool closed = false;
-    for (;;) {
+    // Takes one row; false when it ends the chain.
+    const auto take = [&](std::int32_t pointId, double x, double y, std::int64_t next) {
         if (n == kMax) refuseLoad(idO);
-        Vertices[static_cast<std::size_t>(n++)] = {pointIdOf(idp), x.asFloat(), y.asFloat(), 0};
-        const std::int64_t nx = next.asInteger();
-        if (nx == 0) break;
-        if (stopAtFirst && nx == id) {
+        Vertices[static_cast<std::size_t>(n++)] = {pointId, x, y, 0};
+        if (next == 0) return false;
+        if (stopAtFirst && next == id) {
             closed = true;
+            return false;
+        }
+        return true;
+    };
+    const Field rowId = VertexFields.Id.get(), idp = VertexFields.Id_p.get();
+    const Field x = VertexFields.X.get(), y = VertexFields.Y.get(), next = VertexFields.Next.get();
+    for (;;) {
+        if (!take(pointIdOf(idp), x.asFloat(), y.asFloat(), next.asInteger())) break;
+        if (n == kCursorRows) {
+            kavro::db::Query q(kavro::fs::parentPath(L.path()));
+            q.exec("SELECT \"Id_p\", \"x\", \"y\", \"Next\" FROM " +
+                       kavro::db::quoteTableName(kavro::fs::fileName(L.path())) + " WHERE \"Id\" > ? ORDER BY \"Id\"",
+                   {Value(rowId.asInteger())});
+            while (q.next()) {
+                const Value p = q.value(0);
+                if (!take(p.isNull() ? -1 : static_cast<std::int32_t>(p.asInteger()), q.asFloat(1), q.asFloat(2),
+                          q.asInteger(3)))
+                    break;
+            }
             break;
         }
         L.next();
@@ -653,7 +674,9 @@ std::int32_t Ttabele::appendHelperPoint(double x, double y) {
     p.post();
     const std::int64_t id = p.rowId();
     p.edit();
-    p.field("Numer").setString("@" + std::to_string(id));
+    std::string number = "@";
+    number += std::to_string(id);
+    p.field("Numer").setString(number);
     p.post();
     return static_cast<std::int32_t>(id);
 }

@@ -1,0 +1,209 @@
+// The data store on a large map: opening a point table of a million points
+// with its map (10,000 objects, a million vertices), storing objects through
+// the vertex buffer, and loading a long object.
+//
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
+//   ninja -C build-release store_bench && build-release/bench/store_bench
+//
+// The large project is made once in a scratch folder under $TMPDIR (it takes
+// a while) and removed at the end.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/maptables.h"
+#include "core/store/pointtable.h"
+#include "platform/db/table.h"
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
+
+namespace {
+
+using kavro::db::Table;
+using kavro::db::Transaction;
+
+constexpr int kPoints = 1'000'000;
+constexpr int kObjects = 10'000;
+constexpr int kVerticesPerObject = 100;  // 1,000,000 vertices
+
+class Scratch {
+public:
+    Scratch() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/store_bench-XXXXXX";
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        root_ = tmpl;
+        std::filesystem::create_directories(root_ + "/projekty");
+        std::filesystem::create_directories(root_ + "/program/bin");
+        ProgramDir = root_ + "/program";
+        ProjectsDir = root_ + "/projekty";
+        options_.XYDecimals = 2;
+        GlobalOptions = &options_;
+    }
+    ~Scratch() {
+        GlobalOptions = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    // A new empty project folder.
+    std::string project(const std::string& name) {
+        const std::string p = root_ + "/projekty/" + name;
+        std::filesystem::create_directories(p);
+        return p;
+    }
+
+private:
+    std::string root_;
+    Topcja options_;
+};
+
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+// A point table with its map and one layer; the map tables are opened once
+// so that the first opening's upgrades are done.
+void makeTable(const std::string& folder, const std::string& name) {
+    CreatePointTable(folder, name);
+    std::filesystem::create_directories(folder + "/" + name + ".map");
+    CreateMapTables(folder, name);
+    Table opis = Table::open(folder + "/" + name + ".map/opis.db");
+    opis.append();
+    opis["Nr"].setInteger(1);
+    opis["Nazwa"].setString("Warstwa_zerowa");
+    opis["Widoczna"].setBool(true);
+    opis["Kolej"].setInteger(1);
+    opis.post();
+}
+
+// The large project: a million points, then 10,000 open objects of 100
+// vertices each, every vertex on a point.
+const std::string& largeProject() {
+    static const std::string folder = [] {
+        const std::string f = scratch().project("duzy");
+        makeTable(f, "pomiar");
+        {
+            Table p = Table::open(f + "/pomiar.db");
+            Transaction tx(p);
+            std::mt19937 rng(7);
+            std::uniform_real_distribution<double> d(0, 2000);
+            for (int i = 1; i <= kPoints; ++i) {
+                p.append();
+                p["Numer"].setString(std::to_string(i));
+                p["x"].setFloat(5'780'000 + d(rng));
+                p["y"].setFloat(7'420'000 + d(rng));
+                p["h"].setFloat(100 + d(rng) / 100);
+                p["Kod"].setInteger(i % 20);
+                p["pomoc"].setInteger(0);
+                p["warstwa"].setInteger(1);
+                p["sort"].setInteger(i);
+                p.post();
+            }
+            tx.commit();
+        }
+        Tlisttabele list(f);
+        std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+        Transaction tx{&t->O, &t->L};
+        int point = 1;
+        for (int o = 0; o < kObjects; ++o) {
+            for (int k = 0; k < kVerticesPerObject; ++k, ++point)
+                t->Vertices[static_cast<std::size_t>(k)] = {point, 5'780'000.0 + k, 7'420'000.0 + o, 0};
+            t->VertexCount = kVerticesPerObject;
+            double area = 0;
+            t->StoreObject(-1, 1, 257, 'o', false, area);
+        }
+        tx.commit();
+        list.ReleaseTable(t.get());
+        return f;
+    }();
+    return folder;
+}
+
+// Opening the point table with its map: what a map or table window does
+// when it is the first to ask for the table.
+void BM_OpenLargeTable(benchmark::State& state) {
+    const std::string& folder = largeProject();
+    Tlisttabele list(folder);
+    for (auto _ : state) {
+        std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+        if (!t || !t->HasMapTables()) state.SkipWithError("the table did not open");
+        benchmark::DoNotOptimize(t->Points.isOpen());
+        list.ReleaseTable(t.get());
+    }
+}
+BENCHMARK(BM_OpenLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// 100,000 objects of 10 vertices through StoreObject. With `batch` they are
+// stored within one transaction, as an import does; without it every store
+// commits on its own, as the map tools do.
+void storeObjects(benchmark::State& state, bool batch) {
+    static int run = 0;
+    const std::string folder = scratch().project("zapis" + std::to_string(run++));
+    makeTable(folder, "t");
+    constexpr int kStored = 100'000, kEach = 10;
+    Tlisttabele list(folder);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("t");
+    for (auto _ : state) {
+        std::unique_ptr<Transaction> tx;
+        if (batch) tx = std::make_unique<Transaction>(std::initializer_list<Table*>{&t->O, &t->L});
+        for (int o = 0; o < kStored; ++o) {
+            for (int k = 0; k < kEach; ++k)
+                t->Vertices[static_cast<std::size_t>(k)] = {-1, 1000.0 + k, 2000.0 + o, 0};
+            t->VertexCount = kEach;
+            double area = 0;
+            benchmark::DoNotOptimize(t->StoreObject(-1, 1, 257, 'z', false, area));
+        }
+        if (tx) tx->commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kStored * kEach);
+    state.counters["vertices/s"] =
+        benchmark::Counter(static_cast<double>(kStored * kEach), benchmark::Counter::kIsIterationInvariantRate);
+    list.ReleaseTable(t.get());
+}
+void BM_StoreObjectsBatch(benchmark::State& state) { storeObjects(state, true); }
+void BM_StoreObjectsEachCommits(benchmark::State& state) { storeObjects(state, false); }
+BENCHMARK(BM_StoreObjectsBatch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreObjectsEachCommits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// LoadObject of one 5,000-vertex object among the large map's rows.
+void BM_LoadLongObject(benchmark::State& state) {
+    const std::string& folder = largeProject();
+    Tlisttabele list(folder);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+    constexpr int kLong = 5000;
+    for (int k = 0; k < kLong; ++k) t->Vertices[static_cast<std::size_t>(k)] = {k + 1, 1.0 * k, 2.0 * k, 0};
+    t->VertexCount = kLong;
+    double area = 0;
+    const std::int32_t idO = t->StoreObject(-1, 1, 257, 'z', false, area);
+    t->O.setIndex("");
+    t->O.findKey({kavro::db::Value(idO)});
+    const std::int32_t first = static_cast<std::int32_t>(t->ObjectFields.Id->asInteger());
+    for (auto _ : state) {
+        t->LoadObject(idO, first, 'z');
+        if (t->VertexCount != kLong) state.SkipWithError("the object did not load whole");
+    }
+    // The object goes again, so that the opening benchmark sees the same map.
+    {
+        Transaction tx{&t->O, &t->L};
+        t->L.setIndex("");
+        if (t->L.findKey({kavro::db::Value(first)}))
+            for (int k = 0; k < kLong; ++k) t->L.deleteRow();
+        t->O.setIndex("");
+        if (t->O.findKey({kavro::db::Value(idO)})) t->O.deleteRow();
+        tx.commit();
+    }
+    list.ReleaseTable(t.get());
+}
+BENCHMARK(BM_LoadLongObject)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
