@@ -8,12 +8,14 @@
 #include <exception>
 #include <memory>
 
+#include "core/store/Tlisttabele.h"
 #include "platform/ui/ui.h"
 #include "shell/dialogs/ShellUi.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/startup/TLogowanieDlg.h"
 #include "shell/startup/Tfrmwi.h"
 #include "shell/startup/language.h"
+#include "shell/startup/reopen.h"
 #include "shell/startup/startup.h"
 
 namespace {
@@ -29,8 +31,14 @@ struct GlobalsRelease {
     ~GlobalsRelease() { ReleaseShellGlobals(); }
 };
 
+// The open project's tables close while the program's globals still stand.
+struct ProjectRelease {
+    ~ProjectRelease() { ProjectTableList.reset(); }
+};
+
 int runStarted(QApplication& app) {
     const GlobalsRelease release;
+    const ProjectRelease projectRelease;
     if (!InitializeShellGlobals()) return 1;
     StartLanguagePack();
     if (!RunLoginDialog()) return 0;
@@ -41,9 +49,15 @@ int runStarted(QApplication& app) {
     const bool quit = quitAfterStart();
     QObject::connect(&mainForm, &TMainForm::FirstShown, &mainForm, [&] {
         QTimer::singleShot(10, &mainForm, [&] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ReopenLastWindows(mainForm);
+            QApplication::restoreOverrideCursor();
             splash.reset();
             if (quit) {
-                std::printf("%s\n", mainForm.windowTitle().toUtf8().constData());
+                // The title as the window shows it: the caption, then the
+                // application's title.
+                const QString shown = mainForm.windowTitle() + QString::fromUtf8(" \u2014 ") + ApplicationTitle;
+                std::printf("%s\n", shown.toUtf8().constData());
                 std::fflush(stdout);
                 mainForm.close();
             }

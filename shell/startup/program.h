@@ -9,6 +9,7 @@ bool RunLoginDialog();
 // window and the message loop. Returns the exit code.
 //
 // With the environment variable KAVRO_QUIT_AFTER_START=1 the main window is
-// closed right after it is first shown and its title is printed to stdout,
-// so that tests can run the real program.
+// closed right after it is first shown (and the last project reopened) and
+// its title as shown, "<caption> — <application title>", is printed to
+// stdout, so that tests can run the real program.
 int RunProgram(int argc, char** argv);
