@@ -58,7 +58,7 @@ void BmpReader::parse() {
         error_ = "Unsupported BMP depth";
         return;
     }
-    if (compression != 0 && !(compression == 3 && bits_ == 32)) {
+    if (compression != 0) {
         error_ = "Compressed BMP files are not supported";
         return;
     }
