@@ -310,3 +310,25 @@ TEST(RcfRead, DamagedHeadersAreRefused) {
     EXPECT_THROW(r.readRow(1, row), kavro::RasterError);
     EXPECT_THROW(r.readRow(2, row), kavro::RasterError);
 }
+
+TEST(RcfRead, FilesPackedElsewhereReadBack) {
+    // Seeds written by an independent encoder: even rows literal (3x + row), odd rows one repeat of the row number.
+    struct Case { const char* name; int type, width, rows, bytes; } cases[] = {
+        {"grey8.rcf", 3, 9, 4, 9}, {"bilevel.rcf", 1, 13, 3, 2}, {"colour16_long.rcf", 4, 200, 2, 100}};
+    for (const auto& c : cases) {
+        RcfReader r(std::string(KAVRO_SOURCE_DIR) + "/raster/fuzz/seeds_rcf/" + c.name);
+        ASSERT_TRUE(r.valid()) << c.name << ": " << r.error();
+        EXPECT_EQ(r.rcfType(), c.type);
+        EXPECT_EQ(r.width(), c.width);
+        ASSERT_EQ(r.rows(), c.rows);
+        ASSERT_EQ(r.rowBytes(), c.bytes);
+        EXPECT_EQ(r.placement().XTop, 100);
+        EXPECT_EQ(r.placement().Width, 20);
+        Bytes row(std::size_t(c.bytes));
+        for (int y = 0; y < c.rows; ++y) {
+            r.readRow(y, row.data());
+            for (int i = 0; i < c.bytes; ++i)
+                ASSERT_EQ(row[std::size_t(i)], y % 2 ? y : (i * 3 + y) & 0xFF) << c.name << " " << y << " " << i;
+        }
+    }
+}
