@@ -170,8 +170,8 @@ void storeObjects(benchmark::State& state, bool batch) {
 }
 void BM_StoreObjectsBatch(benchmark::State& state) { storeObjects(state, true); }
 void BM_StoreObjectsEachCommits(benchmark::State& state) { storeObjects(state, false); }
-BENCHMARK(BM_StoreObjectsBatch)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_StoreObjectsEachCommits)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreObjectsBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoreObjectsEachCommits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // LoadObject of one 5,000-vertex object among the large map's rows.
 void BM_LoadLongObject(benchmark::State& state) {

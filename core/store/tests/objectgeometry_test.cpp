@@ -619,6 +619,9 @@ TEST_F(GeometryTest, LongOpenObjectSurvivesLoadAndStoreBack) {
     EXPECT_EQ(t().Vertices[2999].X, 2999);
     EXPECT_EQ(t().Vertices[2999].Y, 5998);
     EXPECT_EQ(objectRow(idO)["Max_x"].asFloat(), 2999);
+    // The first chain, now followed by the copy's rows, still ends on its own.
+    ASSERT_TRUE(t().LoadObject(1, static_cast<std::int32_t>(first), 'o'));
+    EXPECT_EQ(t().VertexCount, 3000);
 }
 
 TEST_F(GeometryTest, LongRingsAndFreeSegmentsAreRefused) {
