@@ -619,39 +619,33 @@ void TableImpl::cancelRange() {
         first();
 }
 
-void TableImpl::first() {
+// Moves to the first (or, backwards, the last) row of the range and keeps the
+// rest of the fetched batch as read-ahead in that direction. False when empty.
+bool TableImpl::moveToEdge(bool backwards) {
     checkBrowse();
     sync();
     std::vector<Row> rows;
-    fetch(range_, false, batch_, 0, rows);
+    fetch(range_, backwards, batch_, 0, rows);
     if (rows.empty()) {
         setEmpty();
-        return;
+        return false;
     }
     setCurrent(std::move(rows[0]));
     ahead_.clear();
     for (std::size_t i = rows.size(); i-- > 1;) ahead_.push_back(std::move(rows[i]));
-    aheadDir_ = 1;
-    bof_ = true;
-    eof_ = false;
+    aheadDir_ = backwards ? -1 : 1;
+    bof_ = !backwards;
+    eof_ = backwards;
+    return true;
+}
+
+void TableImpl::first() {
+    if (!moveToEdge(false)) return;
     recNo_ = 1;
 }
 
 void TableImpl::last() {
-    checkBrowse();
-    sync();
-    std::vector<Row> rows;
-    fetch(range_, true, batch_, 0, rows);
-    if (rows.empty()) {
-        setEmpty();
-        return;
-    }
-    setCurrent(std::move(rows[0]));
-    ahead_.clear();
-    for (std::size_t i = rows.size(); i-- > 1;) ahead_.push_back(std::move(rows[i]));
-    aheadDir_ = -1;
-    bof_ = false;
-    eof_ = true;
+    if (!moveToEdge(true)) return;
     recNo_ = count_ >= 0 ? count_ : -1;
 }
 

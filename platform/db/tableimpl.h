@@ -96,6 +96,7 @@ private:
     // Fetches up to `limit` rows of `iv` in order (descending when `desc`),
     // after skipping `offset` of them.
     void fetch(const Interval& iv, bool desc, std::size_t limit, std::int64_t offset, std::vector<Row>& out);
+    bool moveToEdge(bool backwards);
     void fetchPieces(const std::vector<Piece>& pieces, bool desc, std::size_t limit, std::int64_t offset,
                      std::vector<Row>& out);
     std::int64_t count(const Interval& iv);

@@ -1,33 +1,12 @@
 #include "testutil.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include "platform/testsupport/qt_gui_environment.h"
+
 namespace kavro::gdi::test {
-
-namespace {
-
-// Text needs a QGuiApplication (the font database); one for the whole run.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "platform_gdi_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
 
 std::unique_ptr<Canvas> blank(int w, int h, Colour fill) { return Canvas::bitmap(w, h, fill); }
 

@@ -2,33 +2,15 @@
 
 #include <memory>
 
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include "platform/rtf/rtf.h"
+#include "platform/testsupport/qt_gui_environment.h"
 
 namespace kavro::rtf {
 namespace {
-
-// Fonts need a QGuiApplication; one for the whole run.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "platform_rtf_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 struct Fragment {
     QString text;
