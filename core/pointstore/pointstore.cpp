@@ -1,0 +1,488 @@
+#include "core/pointstore/pointstore.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/pointstore/storedialogs.h"
+#include "core/services/textformat.h"
+#include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
+#include "platform/db/table.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
+
+std::string LastStoredNumber;
+PointRecord ExistingPointRecord;
+PointRecord NewPointRecord;
+bool FoundInBaseTable = false;
+bool StoreAborted = false;
+bool OverwriteRepeatedPoints = false;
+bool SkipNumberCheck = false;
+bool StoreXYOnly = false;
+bool StoreUnnumberedPoints = false;
+std::int32_t AskForTwinPoints = 0;
+
+namespace {
+
+using kavro::db::Table;
+using kavro::db::Value;
+using kavro::store::HelperPointMark;
+using kavro::store::NoValue;
+
+constexpr const char* kReadOnlyText = "Tabela jest otwarta tylko do odczytu";
+
+std::map<const Ttabele*, TablePointState>& states() {
+    static std::map<const Ttabele*, TablePointState> s;
+    return s;
+}
+
+int xyDecimals() { return GlobalOptions ? GlobalOptions->XYDecimals : 2; }
+int hDecimals() { return GlobalOptions ? GlobalOptions->HDecimals : 2; }
+
+bool absent(double v) { return !(std::fabs(v) < NoValue); }  // NaN too
+
+double readFloat(kavro::db::Field f) { return f.asFloat(); }  // a blank reads as 0
+
+// The first five characters upper-cased, the rest as typed.
+std::string upperFirstFive(const std::string& code) {
+    const std::string head = kavro::text::leftChars(code, 5);
+    return kavro::text::toUpper(head) + code.substr(head.size());
+}
+
+// Writes through the table's open cursors as one unit: rolls back unless
+// commit() is reached.
+class StoreTransaction {
+public:
+    explicit StoreTransaction(Ttabele& t) {
+        scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Points));
+        if (t.HasMapTables()) {
+            for (Table* m : {&t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare})
+                if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
+        }
+    }
+    ~StoreTransaction() {
+        while (!scopes_.empty()) scopes_.pop_back();  // last in, first out
+    }
+    void commit() {
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) (*it)->commit();
+    }
+
+private:
+    std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
+};
+
+std::int32_t setPointCode(Ttabele& t, std::int32_t id, std::int32_t code) {
+    if (PointHooks().SetPointCode) return PointHooks().SetPointCode(t, id, code, false);
+    return -1;
+}
+
+void updateDataSetRow(Ttabele& t, std::int32_t id, const std::string& number, double x, double y, double h) {
+    if (!PointHooks().UpdatePointDataSetRow) return;
+    t.Points.setIndex("id_p");
+    std::int32_t layer = 0;
+    if (t.Points.findKey({Value(id)})) layer = static_cast<std::int32_t>(t.PointFields.Warstwa->asInteger());
+    PointHooks().UpdatePointDataSetRow(t, id, layer, number, x, y, h, false);
+}
+
+void makeCurrent(Ttabele& t, std::int32_t id, double x, double y) {
+    TablePointState& s = PointState(t);
+    s.LastPointX = x;
+    s.LastPointY = y;
+    t.LastPointId = id;
+    t.LastStoredPointId = id;
+}
+
+// Appends a point row; returns its Id_p.
+std::int32_t appendRow(Ttabele& t, const PointRecord& r, std::int32_t pomoc) {
+    PointFieldRefs& f = t.PointFields;
+    t.Points.append();
+    f.Numer->setString(r.number);
+    f.sort->setInteger(NumberSortValue(r.number));
+    f.Kod->setInteger(r.code.empty() ? -1 : t.FindCodeId(r.code));
+    f.X->setFloat(r.X);
+    f.Y->setFloat(r.Y);
+    f.H->setFloat(r.H);
+    if (f.kolor) f.kolor->setInteger(-1);
+    f.pomoc->setInteger(pomoc);
+    f.Warstwa->setInteger(0);
+    f.Ozn->setBool(false);
+    t.Points.post();
+    return static_cast<std::int32_t>(f.Id_p->asInteger());
+}
+
+void appendWithMap(Ttabele& t, const PointRecord& r) {
+    const std::int32_t id = appendRow(t, r, 0);
+    setPointCode(t, id, r.code.empty() ? -1 : t.FindCodeId(r.code));
+    makeCurrent(t, id, r.X, r.Y);
+    updateDataSetRow(t, id, r.number, r.X, r.Y, r.H);
+}
+
+// Edits row `id` with R's code and values. A value that R lacks never
+// replaces a value the row holds: absent coordinates would take the point
+// off the map.
+void editRow(Ttabele& t, std::int32_t id, const PointRecord& r) {
+    PointFieldRefs& f = t.PointFields;
+    t.Points.setIndex("id_p");
+    if (!t.Points.findKey({Value(id)}))
+        throw kavro::db::DbError(kavro::db::DbError::Kind::NotFound, "Punkt " + r.number + " zniknął z tabeli");
+    auto keep = [](kavro::db::Field field, double v) {
+        return absent(v) && !field.isNull() && !absent(field.asFloat());
+    };
+    t.Points.edit();
+    f.Kod->setInteger(r.code.empty() ? -1 : t.FindCodeId(r.code));
+    if (!keep(*f.X, r.X)) f.X->setFloat(r.X);
+    if (!keep(*f.Y, r.Y)) f.Y->setFloat(r.Y);
+    if (!StoreXYOnly && !keep(*f.H, r.H)) f.H->setFloat(r.H);
+    t.Points.post();
+    const double x = readFloat(*f.X), y = readFloat(*f.Y), h = readFloat(*f.H);
+    if (PointHooks().MovePoint) PointHooks().MovePoint(t, id, x, y);
+    setPointCode(t, id, r.code.empty() ? -1 : t.FindCodeId(r.code));
+    makeCurrent(t, id, x, y);
+    updateDataSetRow(t, id, r.number, x, y, h);
+}
+
+void appendHelperPoint(Ttabele& t, const PointRecord& p, bool helper) {
+    PointFieldRefs& f = t.PointFields;
+    const std::int32_t id = appendRow(t, p, helper ? HelperPointMark : 0);
+    if (helper) {
+        t.Points.edit();
+        f.Numer->setString("@" + std::to_string(id));
+        t.Points.post();
+    }
+    setPointCode(t, id, p.code.empty() ? -1 : t.FindCodeId(p.code));
+    makeCurrent(t, id, p.X, p.Y);
+    if (helper) PointState(t).FoundPointId = id;
+}
+
+// FindPoint, and the id of the work-table row whose values the record took
+// (-1 for a base-table point).
+bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& valuesRow) {
+    valuesRow = -1;
+    if (!work || !work->IsOpen() || record.number.empty()) return false;
+    FoundInBaseTable = false;
+    Table& pts = work->Points;
+    PointFieldRefs& f = work->PointFields;
+    pts.setIndex("numer");
+    if (pts.findKey({Value(record.number)})) {
+        record.code = kavro::text::leftChars(work->GetCodeText(static_cast<std::int32_t>(f.Kod->asInteger())),
+                                             PointRecord::CodeLength);
+        record.X = readFloat(*f.X);
+        record.Y = readFloat(*f.Y);
+        record.H = readFloat(*f.H);
+        const std::int32_t firstId = static_cast<std::int32_t>(f.Id_p->asInteger());
+        PointState(*work).FoundPointId = firstId;
+        valuesRow = firstId;
+        if (AskForTwinPoints == 1) {
+            pts.next();
+            if (!pts.eof() && f.Id_p->asInteger() != firstId && f.Numer->asString() == record.number) {
+                // Every row of exactly this number, in index order.
+                std::vector<TwinPointRow> rows;
+                pts.setRange({Value(record.number)}, {Value(record.number)});
+                for (pts.first(); pts.hasCurrent();) {
+                    if (f.Numer->asString() == record.number) {
+                        TwinPointRow r;
+                        r.id = static_cast<std::int32_t>(f.Id_p->asInteger());
+                        r.number = f.Numer->asString();
+                        r.codeId = static_cast<std::int32_t>(f.Kod->asInteger());
+                        r.code = work->GetCodeText(r.codeId);
+                        auto cell = [](kavro::db::Field fl) {
+                            const double v = fl.asFloat();
+                            return fl.isNull() || !(v < 1e15) ? NoValue : v;
+                        };
+                        r.X = cell(*f.X);
+                        r.Y = cell(*f.Y);
+                        r.H = cell(*f.H);
+                        const std::int32_t layer = static_cast<std::int32_t>(f.Warstwa->asInteger());
+                        if (work->HasMapTables() && work->Opis.isOpen() && layer > 0) {
+                            const std::string index = work->Opis.indexName();
+                            work->Opis.setIndex("");
+                            if (work->Opis.findKey({Value(layer)})) r.layer = work->LayerFields.Nazwa->asString();
+                            work->Opis.setIndex(index);
+                        }
+                        rows.push_back(std::move(r));
+                    }
+                    pts.next();
+                    if (pts.eof()) break;
+                }
+                pts.cancelRange();
+                const auto chosen = CurrentStoreDialogs().ChooseTwinPoint(rows, xyDecimals(), hDecimals());
+                if (chosen && *chosen < rows.size()) {
+                    const TwinPointRow& r = rows[*chosen];
+                    record.code = kavro::text::leftChars(r.code, PointRecord::CodeLength);
+                    record.X = r.X;
+                    record.Y = r.Y;
+                    record.H = r.H;
+                    PointState(*work).FoundPointId = r.id;
+                    valuesRow = r.id;
+                } else {
+                    PointState(*work).FoundPointId = -1;
+                }
+            }
+        }
+        if (GlobalOptions && GlobalOptions->RoundCoordinates) RoundPointRecord(record);
+        pts.setIndex("moj");
+        return true;
+    }
+    pts.setIndex("moj");
+    if (!base || !base->isOpen()) return false;
+    base->setIndex("numer");
+    if (!base->findKey({Value(record.number)})) return false;
+    record.code = kavro::text::leftChars(work->GetCodeText(static_cast<std::int32_t>((*base)["kod"].asInteger())),
+                                         PointRecord::CodeLength);
+    record.X = (*base)["x"].asFloat();
+    record.Y = (*base)["y"].asFloat();
+    record.H = (*base)["h"].asFloat();
+    if (GlobalOptions && GlobalOptions->RoundCoordinates) RoundPointRecord(record);
+    FoundInBaseTable = true;
+    return true;
+}
+
+std::string numberText(const std::string& n) { return n.empty() ? "(bez numeru)" : n; }
+
+void showUnknownCode(const PointRecord& p) {
+    kavro::ui::showError("Kodu \"" + p.code + "\" nie ma w słowniku kodów. Punkt " + numberText(p.number) +
+                         " nie został zapisany.");
+}
+
+}  // namespace
+
+TablePointState& PointState(const Ttabele& table) { return states()[&table]; }
+void ForgetPointState(const Ttabele& table) { states().erase(&table); }
+
+PointStoreHooks& PointHooks() {
+    static PointStoreHooks hooks;
+    return hooks;
+}
+
+double CoordinateTolerance(int decimals) {
+    static constexpr double t[] = {1, 0.1, 0.01, 0.001, 0.0001, 0.00001, 1e-6, 1e-7, 1e-8, 1e-9};
+    if (decimals < 0) decimals = 0;
+    if (decimals > 9) decimals = 9;
+    return t[decimals];
+}
+
+double RoundToDecimals(int decimals, double value) {
+    if (!(value < NoValue)) return value;
+    if (decimals < 0) decimals = 0;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) return value;
+    double out = value;
+    std::from_chars(buf, r.ptr, out);
+    return out;
+}
+
+void RoundPointRecord(PointRecord& record) {
+    if (record.X < NoValue) record.X = RoundToDecimals(xyDecimals(), record.X);
+    if (record.Y < NoValue) record.Y = RoundToDecimals(xyDecimals(), record.Y);
+    if (record.H < NoValue) record.H = RoundToDecimals(hDecimals(), record.H);
+}
+
+bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
+    std::int32_t row = -1;
+    return findPoint(record, baseTable, workTable, row);
+}
+
+void BeginPointStore() {
+    OverwriteRepeatedPoints = false;
+    StoreAborted = false;
+    SkipNumberCheck = false;
+    StoreXYOnly = false;
+}
+
+void EndPointStore(Ttabele* table) {
+    if (table) table->FlushTables();
+    StoreXYOnly = false;
+}
+
+void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
+    p.number = kavro::text::leftChars(TrimSpaces(p.number), PointRecord::NumberLength);
+    LastStoredNumber = p.number;
+    if (!work || !work->IsOpen()) return;
+    work->LastStoredPointId = -1;
+    if (work->Points.isReadOnly()) {
+        kavro::ui::showError(kReadOnlyText);
+        StoreAborted = true;  // every further point of the batch would fail alike
+        return;
+    }
+    for (double* v : {&p.X, &p.Y, &p.H})
+        if (absent(*v)) *v = NoValue;
+    p.code = kavro::text::leftChars(upperFirstFive(p.code), PointRecord::CodeLength);
+    if (!p.code.empty() && work->FindCodeId(p.code) < 0) {
+        showUnknownCode(p);
+        return;
+    }
+
+    StoreTransaction tx(*work);
+    if (p.number.empty()) {
+        if (GlobalOptions && GlobalOptions->StorePointsWithoutNumber) {
+            appendHelperPoint(*work, p, true);
+        } else if (StoreUnnumberedPoints) {
+            appendHelperPoint(*work, p, false);
+        } else {
+            return;
+        }
+        work->Points.setIndex("moj");
+        tx.commit();
+        return;
+    }
+
+    NewPointRecord = p;
+    PointRecord e = p;
+    bool direct = true;
+    bool existing = false;
+    std::int32_t foundRow = -1;
+    int choice = 1;
+    if (findPoint(e, baseTable, work, foundRow)) {
+        for (double* v : {&e.X, &e.Y, &e.H})
+            if (absent(*v)) *v = NoValue;
+        ExistingPointRecord = e;
+        direct = false;
+        existing = true;
+        const int dXY = xyDecimals(), dH = hDecimals();
+        const double tolXY = CoordinateTolerance(dXY), tolH = CoordinateTolerance(dH);
+        auto xyEqual = [&](const PointRecord& a) {
+            if (a.X == NoValue && a.Y == NoValue) return true;
+            auto eq = [&](double ev, double pv) {
+                return RoundToDecimals(dXY, std::fabs(RoundToDecimals(dXY, ev) - RoundToDecimals(dXY, pv))) < tolXY;
+            };
+            return eq(e.X, a.X) && eq(e.Y, a.Y);
+        };
+        auto hEqual = [&](double a, double b) {
+            return std::fabs(RoundToDecimals(dH, a) - RoundToDecimals(dH, b)) < tolH;
+        };
+        auto identical = [&](const PointRecord& a) { return xyEqual(a) && hEqual(e.H, a.H) && e.code == a.code; };
+        auto madeCurrent = [&] {
+            // A point only in the base table has no row here.
+            const std::int32_t id = FoundInBaseTable ? -1 : foundRow;
+            makeCurrent(*work, id, e.X, e.Y);
+        };
+
+        if (identical(p)) {
+            madeCurrent();
+            return;
+        }
+        const bool xy = xyEqual(p);
+        if (xy && hEqual(e.H, p.H) && e.code.empty()) direct = true;
+        if (xy && e.H == NoValue) direct = true;
+        if (p.H == NoValue && ((e.X == NoValue && e.Y == NoValue) || xy)) direct = true;
+
+        if (p.X == NoValue) p.X = e.X;
+        if (p.Y == NoValue) p.Y = e.Y;
+        if (p.H == NoValue) p.H = e.H;
+        if (p.code.empty() && !FoundInBaseTable) p.code = e.code;
+
+        if (xyEqual(p) && p.H == NoValue) direct = true;
+        if (identical(p)) {
+            madeCurrent();
+            return;
+        }
+
+        if (!direct && !OverwriteRepeatedPoints) {
+            if (!SkipNumberCheck) choice = AskPointStoreMode(*work);
+            if (SkipNumberCheck) {
+                PointRecord twin = p;
+                if (StoreXYOnly) twin.H = NoValue;
+                appendWithMap(*work, twin);
+                work->Points.setIndex("moj");
+                tx.commit();
+                return;
+            }
+            if (NewPointRecord.number != ExistingPointRecord.number) {
+                existing = false;
+                p.number = NewPointRecord.number;
+            }
+            LastStoredNumber = NewPointRecord.number;
+        }
+    }
+
+    const bool edit = existing && !FoundInBaseTable;
+    if (choice == 1 || choice == 3) {
+        const PointRecord& r = choice == 1 ? p : ExistingPointRecord;
+        if (edit) editRow(*work, foundRow, r);
+        else appendWithMap(*work, r);
+    }
+    work->Points.setIndex("moj");
+    tx.commit();
+}
+
+int AskPointStoreMode(Ttabele& work) {
+    const int dXY = xyDecimals(), dH = hDecimals();
+    StoreDialogView v;
+    v.caption = "Punkt numer " + ExistingPointRecord.number + " jest już w zbiorze " +
+                (FoundInBaseTable ? "podstawowym" : "roboczym");
+    v.xyDecimals = dXY;
+    v.hDecimals = dH;
+    v.xyOnly = StoreXYOnly;
+    const PointRecord& e = ExistingPointRecord;
+    const PointRecord& n = NewPointRecord;
+    v.rows[0] = {"Punkt istniejący", e.number, e.code, e.X, e.Y, e.H};
+    v.rows[1] = {"Punkt nowy", n.number, n.code, n.X, n.Y, n.H};
+    auto mean = [](double a, double b) {
+        const bool ha = !(a > 1e14), hb = !(b > 1e14);
+        if (ha && hb) return (a + b) / 2;
+        if (ha) return a;
+        if (hb) return b;
+        return NoValue;
+    };
+    v.rows[2] = {"Średnie współrz.", e.number, e.code, mean(e.X, n.X), mean(e.Y, n.Y), mean(e.H, n.H)};
+    auto inc = [](int d, double ev, double nv) {
+        if (ev > 1e14 || nv > 1e14) return NoValue;
+        return RoundToDecimals(d, nv) - RoundToDecimals(d, ev);
+    };
+    v.rows[3] = {"Przyrosty", "", "", inc(dXY, e.X, n.X), inc(dXY, e.Y, n.Y), inc(dH, e.H, n.H)};
+    v.askNewNumber = [&work]() -> std::optional<std::string> {
+        std::string number;
+        if (!ShowChangeNumberDialog(work, number)) return std::nullopt;
+        return number;
+    };
+
+    const StoreDialogAnswer a = CurrentStoreDialogs().ShowStoreDialog(v);
+    StoreXYOnly = a.xyOnly;
+    switch (a.button) {
+        case StoreButton::StoreNew:
+            return 1;
+        case StoreButton::KeepExisting:
+            return 5;
+        case StoreButton::StoreAverages: {
+            const StoreDialogRow& r = v.rows[2];
+            ExistingPointRecord = PointRecord{r.number, r.X, r.Y, r.H, r.code};
+            return 3;
+        }
+        case StoreButton::StoreAll:
+            OverwriteRepeatedPoints = true;
+            return 1;
+        case StoreButton::Stop:
+            StoreAborted = true;
+            return 2;
+        case StoreButton::ChangeNumber:
+            NewPointRecord.number = kavro::text::leftChars(a.newNumber, PointRecord::NumberLength);
+            return 1;
+        case StoreButton::NoCheck:
+            SkipNumberCheck = true;
+            return 1;
+        case StoreButton::Closed:
+            break;
+    }
+    return 2;
+}
+
+bool ShowChangeNumberDialog(Ttabele& work, std::string& number) {
+    auto isFree = [&work](const std::string& typed) {
+        if (TrimSpaces(typed).empty()) return false;
+        work.Points.setIndex("numer");
+        const bool found = work.Points.findKey({Value(typed)});
+        work.Points.setIndex("moj");
+        return !found;
+    };
+    const auto typed = CurrentStoreDialogs().ShowChangeNumber(isFree);
+    if (!typed) return false;
+    number = *typed;
+    return true;
+}

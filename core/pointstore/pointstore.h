@@ -1,0 +1,101 @@
+#pragma once
+// Point lookup and store by number, shared by every computation window and the
+// point-file imports: FindPoint reads the work table (then the base table),
+// StorePoint writes into the work table and asks the user, through the store
+// dialog, what to do with a number that exists with other values.
+//
+// The routines keep program-wide state and run on the GUI thread only.
+// Calling order of a batch: BeginPointStore; for each point, unless
+// StoreAborted: StorePoint, then copy LastStoredNumber back; EndPointStore.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class Ttabele;
+namespace kavro::db {
+class Table;
+}
+
+// The point passed between the computations and the store.
+struct PointRecord {
+    std::string number;  // at most 15 characters
+    double X = 1e20;     // NoValue when empty
+    double Y = 1e20;
+    double H = 1e20;
+    std::string code;    // at most 10 characters: character or numeric code text
+
+    static constexpr std::size_t NumberLength = 15;
+    static constexpr std::size_t CodeLength = 10;
+};
+
+// Program-wide state of the store (false / empty at program start).
+extern std::string LastStoredNumber;
+extern PointRecord ExistingPointRecord;
+extern PointRecord NewPointRecord;
+extern bool FoundInBaseTable;
+extern bool StoreAborted;
+extern bool OverwriteRepeatedPoints;
+extern bool SkipNumberCheck;
+extern bool StoreXYOnly;
+extern bool StoreUnnumberedPoints;
+extern std::int32_t AskForTwinPoints;
+
+// What the store keeps per table object beside Ttabele's own LastPointId and
+// LastStoredPointId: the point last found and the position last stored or
+// made current.
+struct TablePointState {
+    std::int32_t FoundPointId = -1;
+    double LastPointX = 1e20;
+    double LastPointY = 1e20;
+};
+TablePointState& PointState(const Ttabele& table);
+// Drops the state of a table object that goes away.
+void ForgetPointState(const Ttabele& table);
+
+// The map side of a point change, installed by the map edits at start-up.
+// Where one is missing the store does without it (the point row is still
+// written; the map is not brought along).
+struct PointStoreHooks {
+    // Layer of the point's code (assigned unless onlyLookup); -1 without a map.
+    std::function<std::int32_t(Ttabele&, std::int32_t pointId, std::int32_t code, bool onlyLookup)> SetPointCode;
+    std::function<void(Ttabele&, std::int32_t pointId, double x, double y)> MovePoint;
+    std::function<void(Ttabele&, std::int32_t pointId, std::int32_t layer, bool withDataSet)> DetachPoint;
+    std::function<void(Ttabele&, std::int32_t pointId, std::int32_t layer, const std::string& number, double x,
+                       double y, double h, bool numberMode)>
+        UpdatePointDataSetRow;
+};
+PointStoreHooks& PointHooks();
+
+// The equality tolerance of coordinates with `decimals` decimals: 1, 0.1 ...
+// 0.00001 for 0 to 5, and on down by tens to 9.
+double CoordinateTolerance(int decimals);
+// The value written with `decimals` decimals and read back; 1e20 and more
+// come back unchanged.
+double RoundToDecimals(int decimals, double value);
+// X and Y to the options' X, Y decimals, H to the H decimals, each below 1e20.
+void RoundPointRecord(PointRecord& record);
+
+// Looks the record's number up (as passed) in the work table, then in the
+// base table (null or closed: none). On success fills code, X, Y, H.
+bool FindPoint(PointRecord& record, kavro::db::Table* baseTable, Ttabele* workTable);
+
+// Stores one point into the work table; see the file comment. Afterwards
+// LastStoredNumber holds the number used and StoreAborted whether the user
+// stopped the batch. A read-only work table or a code that the code
+// dictionary does not know is reported to the user and nothing is written.
+// Errors of the table layer reach the caller; nothing of the failed point
+// is then left written.
+void StorePoint(PointRecord record, kavro::db::Table* baseTable, Ttabele* workTable);
+
+void BeginPointStore();
+// Makes the table's committed changes durable (none: only the flags).
+void EndPointStore(Ttabele* table);
+
+// The store dialog for ExistingPointRecord and NewPointRecord; applies the
+// button's effect on the flags and records and returns its modal result:
+// 1 store the new values, 3 store the averages, 5 keep the existing point,
+// 2 stop.
+int AskPointStoreMode(Ttabele& workTable);
+// The change-number dialog: a number that the work table does not hold, or
+// false when cancelled.
+bool ShowChangeNumberDialog(Ttabele& workTable, std::string& number);

@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/pointstore/tests/pointstore_fixture.h"
+
+namespace pointstore_test {
+namespace {
+
+using kavro::store::HelperPointMark;
+
+TEST(Rounding, ValuesAndTolerances) {
+    struct Case {
+        int decimals;
+        double value;
+        double expected;
+    } cases[] = {
+        {2, 100.004, 100.0}, {2, 100.006, 100.01}, {3, -12.34567, -12.346},
+        {0, 17.4, 17.0},     {2, 1e20, 1e20},      {2, 5e25, 5e25},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundToDecimals(c.decimals, c.value), c.expected) << c.value;
+    EXPECT_DOUBLE_EQ(CoordinateTolerance(0), 1);
+    EXPECT_DOUBLE_EQ(CoordinateTolerance(5), 0.00001);
+    EXPECT_DOUBLE_EQ(CoordinateTolerance(9), 1e-9);
+}
+
+class StorePointTest : public PointStoreFixture {};
+
+TEST_F(StorePointTest, NewPointIsAppendedWithTrimmedNumberAndCodeAndBroughtOntoTheMap) {
+    store("  12 ", 100.5, 200.25, 7.5, "bud");
+    EXPECT_EQ(LastStoredNumber, "12");
+    Row r = only("12");
+    EXPECT_EQ(r.kod, 1);  // BUD
+    EXPECT_DOUBLE_EQ(r.x, 100.5);
+    EXPECT_DOUBLE_EQ(r.y, 200.25);
+    EXPECT_DOUBLE_EQ(r.h, 7.5);
+    EXPECT_EQ(r.kolor, -1);
+    EXPECT_EQ(r.pomoc, 0);
+    EXPECT_EQ(r.sort, 12);
+    EXPECT_EQ(t().LastPointId, r.id);
+    EXPECT_EQ(t().LastStoredPointId, r.id);
+    EXPECT_DOUBLE_EQ(PointState(t()).LastPointX, 100.5);
+    ASSERT_GE(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "code");
+    EXPECT_EQ(calls[0].value, 1);
+
+    store("ABCDEFGHIJKLMNOPQRST", 1, 2);
+    EXPECT_EQ(LastStoredNumber, "ABCDEFGHIJKLMNO");
+    only("ABCDEFGHIJKLMNO");
+    EXPECT_TRUE(dialogs_.storeViews.empty());
+}
+
+// An existing point 1 (100.001, 200, H 5, BUD) and 2 (10, 20, no height, BUD);
+// each case stores one record and says whether the store dialog appears and
+// what point 1 or 2 holds afterwards (the dialog is closed when it appears).
+TEST_F(StorePointTest, ExistingNumberIsCompletedMadeCurrentOrAsked) {
+    struct Case {
+        const char* what;
+        PointRecord record;
+        bool asks;
+        double x, y, h;
+        std::int32_t kod;
+    } cases[] = {
+        {"equal within the decimals: only made current", {"1", 100.004, 200.0, 5.001, "BUD"}, false, 100.001, 200, 5, 1},
+        {"X differs by more than a unit", {"1", 100.006, 200.0, 5.0, "BUD"}, true, 100.001, 200, 5, 1},
+        {"another height", {"1", 100.001, 200.0, 6.0, "BUD"}, true, 100.001, 200, 5, 1},
+        {"no height: existing height kept", {"1", 100.001, 200.0, NoValue, "BUD"}, false, 100.001, 200, 5, 1},
+        {"empty code takes the existing code", {"1", 100.001, 200.0, 5.0, ""}, false, 100.001, 200, 5, 1},
+        {"another code asks", {"1", 100.001, 200.0, 5.0, "HYD"}, true, 100.001, 200, 5, 1},
+        {"no X, Y and a height onto a point without height", {"2", NoValue, NoValue, 3.25, "BUD"}, false, 10, 20,
+         3.25, 1},
+        {"equal X, Y with a height onto a point without height", {"2", 10.0, 20.0, 4.0, "BUD"}, false, 10, 20, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store("1", 100.001, 200.0, 5.0, "BUD");
+        store("2", 10, 20, NoValue, "BUD");
+        const Row before = only(c.record.number);
+        dialogs_.storeViews.clear();
+        calls.clear();
+
+        BeginPointStore();
+        StorePoint(c.record, nullptr, &t());
+        EXPECT_EQ(dialogs_.storeViews.size(), c.asks ? 1u : 0u);
+        const Row r = only(c.record.number);
+        EXPECT_EQ(r.id, before.id);
+        EXPECT_DOUBLE_EQ(r.x, c.x);
+        EXPECT_DOUBLE_EQ(r.y, c.y);
+        EXPECT_DOUBLE_EQ(r.h, c.h);
+        EXPECT_EQ(r.kod, c.kod);
+        if (!c.asks) {
+            EXPECT_EQ(t().LastPointId, r.id);
+        }
+        for (const HookCall& call : calls) {
+            if (call.what != "move") continue;
+            EXPECT_LT(call.x, NoValue);
+            EXPECT_LT(call.y, NoValue);
+        }
+
+        // Start the next case from a fresh table.
+        t().Points.first();
+        while (!t().Points.isEmpty()) t().Points.deleteRow();
+    }
+}
+
+TEST_F(StorePointTest, StoreDialogShowsBothPointsAveragesAndIncrements) {
+    store("5", 100.0, 200.0, NoValue, "BUD");
+    StorePoint({"5", 100.1, 200.3, 4.0, "HYD"}, nullptr, &t());
+    ASSERT_EQ(dialogs_.storeViews.size(), 1u);
+    const StoreDialogView& v = dialogs_.storeViews[0];
+    EXPECT_EQ(v.caption, "Punkt numer 5 jest już w zbiorze roboczym");
+    EXPECT_EQ(v.rows[0].label, "Punkt istniejący");
+    EXPECT_EQ(v.rows[0].code, "BUD");
+    EXPECT_EQ(v.rows[1].label, "Punkt nowy");
+    EXPECT_EQ(v.rows[1].code, "HYD");
+    EXPECT_EQ(v.rows[2].label, "Średnie współrz.");
+    EXPECT_NEAR(v.rows[2].X, 100.05, 1e-9);
+    EXPECT_NEAR(v.rows[2].Y, 200.15, 1e-9);
+    EXPECT_DOUBLE_EQ(v.rows[2].H, 4.0);  // only the new one has a height
+    EXPECT_EQ(v.rows[3].label, "Przyrosty");
+    EXPECT_NEAR(v.rows[3].X, 0.1, 1e-9);
+    EXPECT_NEAR(v.rows[3].Y, 0.3, 1e-9);
+    EXPECT_EQ(v.rows[3].H, NoValue);
+    EXPECT_FALSE(StoreAborted);  // closed by the title bar
+    EXPECT_DOUBLE_EQ(only("5").x, 100.0);
+}
+
+TEST_F(StorePointTest, StoreDialogButtons) {
+    store("1", 100, 200, 5, "BUD");
+    store("2", 300, 400, 6, "BUD");
+    store("3", 500, 600, 7, "BUD");
+
+    dialogs_.queueStore(StoreButton::StoreNew);
+    store("1", 101, 201, 5.5, "BUD");
+    EXPECT_DOUBLE_EQ(only("1").x, 101);
+    EXPECT_DOUBLE_EQ(only("1").h, 5.5);
+
+    dialogs_.queueStore(StoreButton::KeepExisting);
+    store("1", 150, 250, 5.5, "BUD");
+    EXPECT_DOUBLE_EQ(only("1").x, 101);
+    EXPECT_EQ(t().LastStoredPointId, -1);
+
+    dialogs_.queueStore(StoreButton::StoreAverages);
+    store("2", 302, 404, 8, "HYD");
+    Row two = only("2");
+    EXPECT_DOUBLE_EQ(two.x, 301);
+    EXPECT_DOUBLE_EQ(two.y, 402);
+    EXPECT_DOUBLE_EQ(two.h, 7);
+    EXPECT_EQ(two.kod, 1);  // the existing point's code
+
+    dialogs_.queueStore(StoreButton::StoreNew, /*xyOnly=*/true);
+    store("3", 510, 610, 99, "BUD");
+    EXPECT_DOUBLE_EQ(only("3").x, 510);
+    EXPECT_DOUBLE_EQ(only("3").h, 7);  // "Zapisz tylko X, Y"
+    EXPECT_TRUE(StoreXYOnly);
+    EndPointStore(&t());
+    EXPECT_FALSE(StoreXYOnly);
+
+    BeginPointStore();
+    dialogs_.queueStore(StoreButton::Stop);
+    store("1", 1, 1, 1, "BUD");
+    EXPECT_TRUE(StoreAborted);
+    EXPECT_DOUBLE_EQ(only("1").x, 101);
+    BeginPointStore();
+    EXPECT_FALSE(StoreAborted);
+}
+
+TEST_F(StorePointTest, StoreAllAsksNoMoreUntilTheNextBatch) {
+    for (const char* n : {"1", "2", "3"}) store(n, 10, 10, 1, "BUD");
+    dialogs_.storeViews.clear();
+    dialogs_.queueStore(StoreButton::StoreAll);
+    store("1", 20, 20, 1, "BUD");
+    store("2", 30, 30, 1, "BUD");
+    EXPECT_EQ(dialogs_.storeViews.size(), 1u);
+    EXPECT_DOUBLE_EQ(only("2").x, 30);
+    BeginPointStore();
+    store("3", 40, 40, 1, "BUD");
+    EXPECT_EQ(dialogs_.storeViews.size(), 2u);
+    EXPECT_DOUBLE_EQ(only("3").x, 10);
+}
+
+TEST_F(StorePointTest, NoCheckAppendsTheSameNumberAgain) {
+    store("7", 10, 10, 1, "BUD");
+    dialogs_.queueStore(StoreButton::NoCheck);
+    store("7", 20, 20, 2, "BUD");
+    store("7", 30, 30, 3, "BUD");  // no further question in the batch
+    EXPECT_EQ(dialogs_.storeViews.size(), 1u);
+    std::vector<double> xs;
+    for (const Row& r : rows())
+        if (r.numer == "7") xs.push_back(r.x);
+    EXPECT_EQ(xs, (std::vector<double>{10, 20, 30}));
+}
+
+TEST_F(StorePointTest, ChangeNumberTakesOnlyAFreeNumber) {
+    store("7", 10, 10, 1, "BUD");
+    store("8", 50, 50, 1, "BUD");
+    dialogs_.queueStore(StoreButton::ChangeNumber);
+    dialogs_.queueNumber("8");  // taken: OK stays disabled, the dialog is cancelled
+    dialogs_.queueStore(StoreButton::ChangeNumber);
+    dialogs_.queueNumber("7a");
+    store("7", 20, 20, 2, "BUD");
+    EXPECT_EQ(dialogs_.changeNumberShown, 2);
+    EXPECT_EQ(LastStoredNumber, "7a");
+    EXPECT_DOUBLE_EQ(only("7").x, 10);
+    EXPECT_DOUBLE_EQ(only("7a").x, 20);
+    EXPECT_DOUBLE_EQ(only("8").x, 50);
+}
+
+// However it comes about, storing a point without X, Y never takes the stored
+// coordinates of an existing point (which would also take it off the map).
+TEST_F(StorePointTest, AbsentCoordinatesNeverReplaceStoredOnes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        double x, y;
+        StoreButton answer;
+        bool storeAllFirst;
+    } cases[] = {
+        {"1e20, store new", NoValue, NoValue, StoreButton::StoreNew, false},
+        {"1e20, averages", NoValue, NoValue, StoreButton::StoreAverages, false},
+        {"-1e20, store new", -NoValue, -NoValue, StoreButton::StoreNew, false},
+        {"NaN, store new", nan, nan, StoreButton::StoreNew, false},
+        {"beyond 1e20, store all", 3e20, 3e20, StoreButton::StoreAll, true},
+        {"only X absent", NoValue, 250.0, StoreButton::StoreNew, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store("1", 100, 200, 5, "BUD");
+        BeginPointStore();
+        calls.clear();
+        if (c.storeAllFirst) OverwriteRepeatedPoints = true;
+        else dialogs_.queueStore(c.answer);
+        store("1", c.x, c.y, 9, "BUD");
+        const Row r = only("1");
+        EXPECT_DOUBLE_EQ(r.x, 100);
+        EXPECT_DOUBLE_EQ(r.y, std::isfinite(c.y) && c.y < NoValue && c.y > -NoValue ? c.y : 200);
+        EXPECT_NE(r.h, 5);  // the new height was stored
+        for (const HookCall& call : calls) {
+            if (call.what == "move") {
+                EXPECT_DOUBLE_EQ(call.x, 100);
+            }
+        }
+        t().Points.first();
+        while (!t().Points.isEmpty()) t().Points.deleteRow();
+    }
+}
+
+TEST_F(StorePointTest, TwinPointChooserPicksTheRowThatIsEdited) {
+    store("9", 10, 10, 1, "BUD");
+    dialogs_.queueStore(StoreButton::NoCheck, /*xyOnly=*/true);  // the twin gets no height
+    store("9", 90, 90, NoValue, "HYD");
+    ASSERT_EQ(rows().size(), 2u);
+    const std::int32_t first = rows()[0].id, second = rows()[1].id;
+
+    AskForTwinPoints = 1;
+    dialogs_.queueTwin(1);
+    PointRecord r = rec("9");
+    ASSERT_TRUE(FindPoint(r, nullptr, &t()));
+    ASSERT_EQ(dialogs_.twinRows.size(), 1u);
+    ASSERT_EQ(dialogs_.twinRows[0].size(), 2u);
+    EXPECT_EQ(dialogs_.twinRows[0][1].H, NoValue);
+    EXPECT_EQ(PointState(t()).FoundPointId, second);
+    EXPECT_DOUBLE_EQ(r.X, 90);
+    EXPECT_EQ(r.code, "HYD");
+
+    // Closed without OK: the first point's values, and no chosen id.
+    PointRecord q = rec("9");
+    ASSERT_TRUE(FindPoint(q, nullptr, &t()));
+    EXPECT_EQ(PointState(t()).FoundPointId, -1);
+    EXPECT_DOUBLE_EQ(q.X, 10);
+
+    // A store whose lookup keeps the first point's values edits that point.
+    BeginPointStore();
+    OverwriteRepeatedPoints = true;
+    store("9", 11, 11, 1, "BUD");
+    AskForTwinPoints = 0;
+    for (const Row& row : rows()) {
+        if (row.id == first) {
+            EXPECT_DOUBLE_EQ(row.x, 11);
+        }
+        if (row.id == second) {
+            EXPECT_DOUBLE_EQ(row.x, 90);
+        }
+    }
+}
+
+TEST_F(StorePointTest, BaseTablePointsAreCopiedNeverWritten) {
+    ASSERT_TRUE(CreatePointTable(project(), "B"));
+    addPoints(pointFile("B"), {{"40", 1000, 2000, 1}, {"41", 3000, 4000, 1}});
+    kavro::db::Table base = kavro::db::Table::open(pointFile("B"));
+
+    PointRecord found = rec("40");
+    ASSERT_TRUE(FindPoint(found, &base, &t()));
+    EXPECT_TRUE(FoundInBaseTable);
+    EXPECT_EQ(found.code, "BUD");
+
+    StorePoint({"40", 1000, 2000, NoValue, "BUD"}, &base, &t());  // identical: nothing written
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(t().LastStoredPointId, -1);
+
+    StorePoint({"41", NoValue, NoValue, 12.5, ""}, &base, &t());  // completed from the base point
+    Row r = only("41");
+    EXPECT_DOUBLE_EQ(r.x, 3000);
+    EXPECT_DOUBLE_EQ(r.h, 12.5);
+    EXPECT_EQ(r.kod, -1);  // a base point's code does not complete
+    EXPECT_EQ(column(pointFile("B"), "Numer").size(), 2u);
+
+    base.close();
+    PointRecord none = rec("41x");
+    EXPECT_FALSE(FindPoint(none, &base, &t()));
+    EXPECT_FALSE(FindPoint(none, nullptr, nullptr));
+}
+
+TEST_F(StorePointTest, UnnumberedPoints) {
+    store("", 1, 1);
+    EXPECT_TRUE(rows().empty());
+
+    StoreUnnumberedPoints = true;
+    store("", 2, 2, NoValue, "HYD");
+    StoreUnnumberedPoints = false;
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].numer, "");
+    EXPECT_EQ(rows()[0].pomoc, 0);
+    EXPECT_EQ(rows()[0].kod, 30);
+
+    options_.StorePointsWithoutNumber = true;
+    store("   ", 3, 3);
+    ASSERT_EQ(rows().size(), 2u);
+    const Row helper = rows()[1];
+    EXPECT_EQ(helper.numer, "@" + std::to_string(helper.id));
+    EXPECT_EQ(helper.pomoc, HelperPointMark);
+    EXPECT_EQ(PointState(t()).FoundPointId, helper.id);
+    EXPECT_EQ(t().LastPointId, helper.id);
+}
+
+TEST_F(StorePointTest, UnknownCodeIsReportedAndNothingChanges) {
+    store("1", 100, 200, 5, "BUD");
+    const auto before = rows();
+    store("1", 110, 210, 6, "XYZ");
+    store("2", 10, 10, 1, "nieznany");
+    ASSERT_EQ(ui_.shown().size(), 2u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Kodu \"XYZ\" nie ma w słowniku kodów. Punkt 1 nie został zapisany.");
+    EXPECT_EQ(ui_.shown()[1].message.text, "Kodu \"NIEZNany\" nie ma w słowniku kodów. Punkt 2 nie został zapisany.");
+    const auto after = rows();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_DOUBLE_EQ(after[0].x, 100);
+    EXPECT_TRUE(dialogs_.storeViews.empty());
+}
+
+TEST_F(StorePointTest, FailedStoreLeavesNothingWritten) {
+    PointHooks().SetPointCode = [](Ttabele&, std::int32_t, std::int32_t, bool) -> std::int32_t {
+        throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "dysk pełny");
+    };
+    EXPECT_THROW(store("1", 1, 1, 1, "BUD"), kavro::db::DbError);
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(StorePointTest, EmptyNumberAndMissingTableFindNothing) {
+    PointRecord r = rec("");
+    EXPECT_FALSE(FindPoint(r, nullptr, &t()));
+    store("1", 1, 1);
+    PointRecord lower = rec("1");
+    EXPECT_TRUE(FindPoint(lower, nullptr, &t()));
+    EXPECT_EQ(t().Points.indexName(), "moj");
+    StorePoint(rec("5", 1, 1), nullptr, nullptr);
+    EXPECT_EQ(LastStoredNumber, "5");
+}
+
+// An old point table (without wyb) that the user keeps in its old layout is
+// opened read-only.
+class ReadOnlyTableTest : public store_test::StoreFixture {};
+
+TEST_F(ReadOnlyTableTest, StoreIntoReadOnlyTableIsRefusedOnce) {
+    kavro::db::TableDef def = kavro::store::PointTableDef();
+    std::erase_if(def.fields, [](const kavro::db::FieldDef& f) { return f.name == "wyb"; });
+    std::erase_if(def.indexes, [](const kavro::db::IndexDef& i) { return i.name == "ros"; });
+    def.fields.push_back({"kolor", kavro::db::FieldType::Int32});
+    kavro::db::createTable(pointFile("Old"), def);
+    addPoints(pointFile("Old"), {{"1", 10, 20, 1}});
+    ui_.queueAnswer(kavro::ui::Button::Yes);  // keep the old layout
+    auto table = list().AcquireTable("Old");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->Points.isReadOnly());
+    ui_.clear();
+
+    ScriptedStoreDialogs dialogs;
+    ScopedStoreDialogs scope(&dialogs);
+    BeginPointStore();
+    for (const char* n : {"1", "2"}) {
+        if (StoreAborted) break;
+        StorePoint({n, 99, 99, 1, "BUD"}, nullptr, table.get());
+    }
+    EXPECT_TRUE(StoreAborted);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Tabela jest otwarta tylko do odczytu");
+    EXPECT_TRUE(dialogs.storeViews.empty());
+    const auto xs = column(pointFile("Old"), "x");
+    ASSERT_EQ(xs.size(), 1u);
+    EXPECT_DOUBLE_EQ(xs[0].asFloat(), 10);
+    BeginPointStore();
+    ForgetPointState(*table);
+}
+
+}  // namespace
+}  // namespace pointstore_test
