@@ -157,6 +157,54 @@ public:
                     std::int32_t y3, std::int32_t x4, std::int32_t y4);
     void EllipseClipped(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
+    // ---------------------------------------------------------------- fills, hatches, masks, grids, frames, title box
+    // What decides the fill of a closed element: its own pattern (o.wzor) and
+    // fill colour (o.wzor_kolor, used as stored; HasPatternColour false when o
+    // lacks the column), its line type (Typ_l) and its layer's pattern (opis
+    // wzor, low byte), colour (already through DrawColour) and kind.
+    struct ElementFill {
+        std::int32_t Pattern = 0;
+        Colour PatternColour = 0;
+        bool HasPatternColour = true;
+        std::int32_t LineType = 0;
+        std::int32_t LayerPattern = 0;
+        Colour LayerColour = 0;
+        bool BuildingLayer = false;
+    };
+    // The hatch spacing factor (option wsp_wypel); -1 leaves hatches to the
+    // canvas's own hatch brushes.
+    double HatchFactor() const;
+    // Hatch line spacing in pixels at this renderer's resolution.
+    std::int32_t HatchSpacing() const;
+    // Fills the polygon of the first `count` points (even-odd): styles 2..7
+    // with hatch lines `width` pixels wide (at most 50), aligned to the device
+    // origin and clipped to the polygon and to the clip region the canvas
+    // already has, which is kept; other styles with a brush of that style
+    // (solid for 0). Leaves the pen width 1.
+    void FillPolygon(kavro::gdi::Canvas& canvas, std::span<const kavro::gdi::Point> points, int width,
+                     int style, Colour colour, std::int32_t count);
+    // The fill rule of a closed element of an ordinary layer, `pixels` its
+    // vertices on the canvas. True when it asks for the mask pass. Leaves the
+    // brush clear in the background colour and the pen solid, for the outline.
+    bool FillClosedElement(std::span<const kavro::gdi::Point> pixels, const ElementFill& fill);
+    // The fill rule of a parcel or land-use element: only patterns 1..8 fill.
+    void FillAreaElement(std::span<const kavro::gdi::Point> pixels, std::int32_t pattern, Colour colour);
+    // Whether an o row is a mask (letter z or Z, Typ_l 119, wzor 8), and the
+    // filter on o that selects the masks of a layer for the mask pass.
+    static bool IsMask(char letter, std::int32_t lineType, std::int32_t pattern);
+    static constexpr const char* MaskFilter = "(typ_l=119) and (wzor=8)";
+    // One element of the mask pass: its polygon filled with the background colour.
+    void FillMask(std::span<const kavro::gdi::Point> pixels);
+
+    // The square grid every 10 cm of paper over a pixel rectangle (lines or
+    // crosses), then its labels when GridLabels is set.
+    void DrawSquareGrid(const kavro::gdi::Rect& rect);
+    // Coordinates of the grid node nearest the lower left corner, and the
+    // 1965 sheet designation of its square when a zone is configured.
+    void DrawGridLabels(const kavro::gdi::Rect& rect);
+    // Frames and designations of the sheets of the nominal scale.
+    void DrawSheetGrid(const kavro::gdi::Rect& rect);
+
 private:
     struct Walk;
     std::span<const LineStyleSet> sets() const;

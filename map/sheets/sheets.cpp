@@ -168,7 +168,7 @@ public:
 private:
     bool fail(const std::string& why) {
         if (error_)
-            *error_ = "invalid sheet designation \"" + std::string(s_) + "\": " + why;
+            *error_ = "Błędne godło arkusza \u201e" + std::string(s_) + "\u201d: " + why + ".";
         return false;
     }
     bool atEnd() const { return i_ >= s_.size(); }
@@ -179,60 +179,62 @@ private:
         v = 0;
         while (!atEnd() && isDigit(s_[i_])) {
             v = v * 10 + (s_[i_] - '0');
-            if (v > max) return fail(std::string(what) + " must be 0.." + std::to_string(max));
+            if (v > max)
+                return fail(std::string(what) + " musi mieścić się w zakresie 0.." + std::to_string(max));
             ++i_;
         }
-        if (i_ == start) return fail(std::string(what) + " must be a whole number");
+        if (i_ == start) return fail(std::string(what) + " musi być liczbą całkowitą");
         return true;
     }
 
     bool upper2000(int& zone, Cell& cell) {
         if (s_.size() < 2 || s_[0] < '0' + k2000FirstZone || s_[0] > '0' + k2000LastZone)
-            return fail("zone must be 5..8");
-        if (s_[1] != '.') return fail("\".\" expected after the zone");
+            return fail("numer strefy układu 2000 musi być cyfrą od 5 do 8");
+        if (s_[1] != '.') return fail("po numerze strefy brak kropki");
         zone = s_[0] - '0';
         i_ = 2;
         std::int64_t row = 0, col = 0;
-        if (!number(k2000MaxRow, row, "row")) return false;
-        if (atEnd() || s_[i_] != '.') return fail("\".\" expected after the row");
+        if (!number(k2000MaxRow, row, "numer pasa (wiersza)")) return false;
+        if (atEnd() || s_[i_] != '.') return fail("po numerze pasa brak kropki");
         ++i_;
-        if (!number(k2000MaxColumn, col, "column")) return false;
+        if (!number(k2000MaxColumn, col, "numer słupa (kolumny)")) return false;
         cell = {k2000BaseX + k2000NS * (row + 1), zone * 1000000 + k2000BaseY + k2000EW * col,
                 k2000NS, k2000EW};
         if (!atEnd()) {
-            if (s_[i_] != '.') return fail("\".\" expected after the column");
+            if (s_[i_] != '.') return fail("po numerze słupa brak kropki");
             ++i_;
-            if (atEnd()) return fail("nothing after the last \".\"");
+            if (atEnd()) return fail("po ostatniej kropce brak dalszej części godła");
         }
         return true;
     }
 
     bool upper1965(int& zone, Cell& cell) {
-        if (s_.size() < 3) return fail("too short");
-        if (s_[0] < '1' || s_[0] > '5') return fail("zone must be 1..5");
+        if (s_.size() < 3) return fail("godło jest za krótkie");
+        if (s_[0] < '1' || s_[0] > '5') return fail("numer strefy układu 1965 musi być cyfrą od 1 do 5");
         zone = s_[0] - '0';
         cell = zoneGrid1965(zone);
-        if (!isDigit(s_[1])) return fail("row must be a digit");
+        if (!isDigit(s_[1])) return fail("numer pasa musi być cyfrą");
         cell = subCell(cell, 'R', s_[1] - '0', 0);
-        if (!isDigit(s_[2])) return fail("column must be a digit");
+        if (!isDigit(s_[2])) return fail("numer słupa musi być cyfrą");
         cell = subCell(cell, 'C', 0, s_[2] - '0');
         i_ = 3;
         if (atEnd()) return true;
-        if (!isSeparator(s_[i_])) return fail("separator expected after the column");
+        if (!isSeparator(s_[i_])) return fail("po numerze słupa oczekiwano kropki, przecinka lub spacji");
         ++i_;
-        if (atEnd()) return fail("quarter expected after the separator");
+        if (atEnd()) return fail("po separatorze oczekiwano numeru ćwiartki");
         for (int k = 0; k < 3 && !atEnd(); ++k)
             if (!quarter(cell)) return false;
         if (atEnd()) return true;
-        if (!isSeparator(s_[i_])) return fail("separator expected after three quarters");
+        if (!isSeparator(s_[i_]))
+            return fail("po trzech ćwiartkach oczekiwano kropki, przecinka lub spacji");
         ++i_;
-        if (atEnd()) return fail("nothing after the last separator");
+        if (atEnd()) return fail("po ostatnim separatorze brak dalszej części godła");
         return true;
     }
 
     bool quarter(Cell& cell) {
         const char ch = s_[i_];
-        if (ch < '1' || ch > '4') return fail("quarter must be 1..4");
+        if (ch < '1' || ch > '4') return fail("numer ćwiartki musi być cyfrą od 1 do 4");
         const int q = ch - '1';
         cell = subCell(cell, 'Q', q / 2, q % 2);
         ++i_;
@@ -243,13 +245,14 @@ private:
     // last character is the quarter of the sheet above.
     bool lower(Cell& cell) {
         if (atEnd()) return true;
-        if (cell.ns != k2000NS) return fail("detailed groups need a 1:10000 sheet");
+        if (cell.ns != k2000NS) return fail("dalszy podział wymaga arkusza w skali 1:10000");
         for (int k = 0; k < 3 && !atEnd(); ++k) {
             if (left() >= 2) {
                 if (!isDigit(s_[i_]) || !isDigit(s_[i_ + 1]))
-                    return fail("cell number must be 01..25");
+                    return fail("numer arkusza podziału musi mieścić się w zakresie 01..25");
                 const int n = (s_[i_] - '0') * 10 + (s_[i_ + 1] - '0');
-                if (n < 1 || n > 25) return fail("cell number must be 01..25");
+                if (n < 1 || n > 25)
+                    return fail("numer arkusza podziału musi mieścić się w zakresie 01..25");
                 cell = subCell(cell, 'N', (n - 1) / 5, (n - 1) % 5);
                 i_ += 2;
             } else if (!quarter(cell)) {
@@ -257,7 +260,7 @@ private:
             }
             if (!atEnd() && !quarter(cell)) return false;
         }
-        if (!atEnd()) return fail("unexpected characters at the end");
+        if (!atEnd()) return fail("nadmiarowe znaki na końcu godła");
         return true;
     }
 
@@ -295,6 +298,12 @@ std::string SheetNameAt(SheetScheme scheme, double x, double y, double scale, bo
     if (in[4] && (!preferZone3 || !in[3])) zone = 4;
     if (in[5]) zone = 5;
     if (zone == 0) return {};
+    return name1965InZone(zone, x, y, *plan);
+}
+
+std::string SheetName1965InZone(int zone, double x, double y, double scale) {
+    const Plan* plan = planFor(scale);
+    if (!plan || zone < 1 || zone > 5 || !std::isfinite(x) || !std::isfinite(y)) return {};
     return name1965InZone(zone, x, y, *plan);
 }
 

@@ -28,8 +28,13 @@ struct SheetExtent {
 std::string SheetNameAt(SheetScheme scheme, double x, double y, double scale,
                         bool preferZone1, bool preferZone3);
 
+// Designation of the 1965 sheet holding (x, y) in the given zone (1..5);
+// empty when the point lies outside that zone's grid or the scale has no
+// sheets.
+std::string SheetName1965InZone(int zone, double x, double y, double scale);
+
 // Extent and scale of a named sheet. On failure returns false, leaves `out`
-// untouched and, when given, sets `error` to a description of the fault.
+// untouched and, when given, sets `error` to a description of the fault (Polish, for the user).
 bool ParseSheetName(SheetScheme scheme, std::string_view name, SheetExtent& out,
                     std::string* error = nullptr);
 

@@ -210,10 +210,46 @@ TEST(SheetNames, RejectsMalformedDesignations) {
         std::string error;
         EXPECT_FALSE(ParseSheetName(c.scheme, c.name, e, &error)) << c.name;
         EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("Błędne godło arkusza", 0), 0u) << error;
         EXPECT_EQ(e.xSouth, -1) << c.name;
         EXPECT_EQ(e.scale, -1) << c.name;
         EXPECT_EQ(NeighbourSheetName(c.scheme, c.name, 1, 0), "") << c.name;
     }
+}
+
+TEST(SheetNames, ErrorTextsNameTheFault) {
+    struct Case {
+        SheetScheme scheme;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {k2000, "9.1.0", "numer strefy układu 2000 musi być cyfrą od 5 do 8"},
+        {k2000, "6.1017.0", "numer pasa (wiersza) musi mieścić się w zakresie 0..1016"},
+        {k2000, "6.1.0.26", "numer arkusza podziału musi mieścić się w zakresie 01..25"},
+        {k2000, "6.1", "po numerze pasa brak kropki"},
+        {k65, "612", "numer strefy układu 1965 musi być cyfrą od 1 do 5"},
+        {k65, "140.5", "numer ćwiartki musi być cyfrą od 1 do 4"},
+        {k65, "140.2341", "po trzech ćwiartkach oczekiwano kropki, przecinka lub spacji"},
+    };
+    for (const Case& c : cases) {
+        SheetExtent e;
+        std::string error;
+        EXPECT_FALSE(ParseSheetName(c.scheme, c.name, e, &error));
+        EXPECT_EQ(error, std::string("Błędne godło arkusza \u201e") + c.name + "\u201d: " + c.text + ".");
+    }
+}
+
+TEST(SheetNames, Name1965InAGivenZone) {
+    // In the overlap of zones 1 and 2 either zone names the point; outside its grid a zone gives nothing.
+    const double x = 5680000 - 30000, y = 4352000 + 48000;
+    EXPECT_EQ(SheetName1965InZone(1, x, y, 100000), SheetNameAt(k65, x, y, 100000, true, true));
+    EXPECT_EQ(SheetName1965InZone(2, x, y, 100000), SheetNameAt(k65, x, y, 100000, false, true));
+    EXPECT_EQ(SheetName1965InZone(1, 5500000, 4400000, 10000), "140.234");
+    EXPECT_EQ(SheetName1965InZone(3, 5500000, 4400000, 10000), "");
+    EXPECT_EQ(SheetName1965InZone(0, 5500000, 4400000, 10000), "");
+    EXPECT_EQ(SheetName1965InZone(6, 5500000, 4400000, 10000), "");
+    EXPECT_EQ(SheetName1965InZone(1, 5500000, 4400000, 300), "");
 }
 
 TEST(SheetNames, Neighbours) {
