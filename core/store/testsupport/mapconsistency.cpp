@@ -139,7 +139,6 @@ std::vector<std::string> MapConsistencyFaults(Ttabele& table) {
 
     // Texts naming missing owners.
     run(std::string("SELECT n.\"Id_n\", n.\"Typ_o\", n.\"Id_o\" FROM {n} n WHERE n.\"Id_o\" > 0 AND ("
-                    " (n.\"Typ_o\" = 'p' AND NOT EXISTS (SELECT 1 FROM {p} p WHERE p.\"Id_p\" = n.\"Id_o\")) OR"
                     " (n.\"Typ_o\" = 'L' AND NOT EXISTS (SELECT 1 FROM {l} l WHERE l.\"Id\" = n.\"Id_o\")) OR"
                     " (n.\"Typ_o\" IN ") +
             kObjectLetters +

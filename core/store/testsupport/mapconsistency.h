@@ -21,8 +21,9 @@ namespace kavro::store::testing {
 //   - a segment used by a parcel is not of kind d or w, one used by land use
 //     not of kind u or w;
 //   - a dp row belongs to no parcel or land-use chain;
-//   - a text (n) names a missing owner: a point (typ_o "p"), a vertex row
-//     (typ_o "L") or an object (typ_o one of the object letters).
+//   - a text (n) names a missing owner: a vertex row (typ_o "L") or an
+//     object (typ_o one of the object letters). Point labels are left to
+//     the label code.
 // Free segments (cz rows that no dp row names) are map content of their own
 // and are not faults. Errors of the engine reach the caller.
 std::vector<std::string> MapConsistencyFaults(Ttabele& table);

@@ -1,0 +1,202 @@
+#include "core/edits/editcontext.h"
+
+#include <cstring>
+
+#include "core/store/pointtable.h"
+#include "core/store/tablefiles.h"
+#include "platform/fs/fs.h"
+#include "platform/text/codepage.h"
+
+namespace kavro::edits::detail {
+
+using kavro::db::DbError;
+using kavro::db::OpenMode;
+
+void requireWritable(Ttabele& t, bool withMap) {
+    std::vector<const Table*> tables{&t.Points};
+    if (withMap && hasMap(t))
+        for (const Table* m : {&t.O, &t.L, &t.DP, &t.CZ, &t.N, &t.Owik}) tables.push_back(m);
+    for (const Table* m : tables)
+        if (m->isOpen() && m->isReadOnly())
+            throw DbError(DbError::Kind::ReadOnly, "Tabela " + t.TableName() +
+                                                       " jest otwarta tylko do odczytu. Mapa nie została zmieniona.",
+                          m->path());
+}
+
+std::string indexNamed(const Table& t, std::string_view name) {
+    for (const std::string& n : t.indexNames())
+        if (kavro::text::equalsNoCase(n, name)) return n;
+    return {};
+}
+
+void setIndexNamed(Table& t, std::string_view name) {
+    const std::string own = indexNamed(t, name);
+    if (own.empty())
+        throw DbError(DbError::Kind::NotFound, "Brak indeksu " + std::string(name) + " w tabeli " + t.path());
+    if (t.indexName() != own || t.hasRange()) t.setIndex(own);
+}
+
+bool isChainLetter(char typ) { return typ != 0 && std::strchr("zohbaSsw", typ) != nullptr; }
+bool isRingLetter(char typ) { return typ == 'd' || typ == 'u'; }
+bool isObjectLetter(char typ) { return typ != 0 && std::strchr("zohbaSswelud", typ) != nullptr; }
+
+char letterOf(const std::string& typ) { return typ.empty() ? 0 : typ[0]; }
+
+std::int32_t intOf(const kavro::db::Field& f, std::int32_t blank) {
+    return f.isNull() ? blank : static_cast<std::int32_t>(f.asInteger());
+}
+
+bool DataSet::find(std::int32_t id) {
+    if (idField < 0) return false;
+    if (keyed) {
+        if (table.indexName() != idIndex || table.hasRange()) table.setIndex(idIndex);
+        return table.findKey({Value(id)});
+    }
+    for (table.first(); table.hasCurrent();) {
+        const kavro::db::Field f = table.field(idField);
+        if (!f.isNull() && f.asInteger() == id) return true;
+        table.next();
+        if (table.eof()) break;
+    }
+    return false;
+}
+
+EditContext::EditContext(Ttabele& table) : t(table) {
+    scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Points));
+    if (hasMap(t))
+        for (Table* m : {&t.O, &t.L, &t.DP, &t.CZ, &t.N, &t.Owik})
+            if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
+}
+
+EditContext::~EditContext() {
+    while (!scopes_.empty()) scopes_.pop_back();
+}
+
+void EditContext::commit() {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) (*it)->commit();
+}
+
+namespace {
+
+Table& lazy(Table& cursor, const Table& of, std::string_view index) {
+    if (!cursor.isOpen()) {
+        cursor = of.openAnother();
+        if (!index.empty()) setIndexNamed(cursor, index);
+    } else if (!index.empty()) {
+        setIndexNamed(cursor, index);
+    } else if (!cursor.indexName().empty() || cursor.hasRange()) {
+        cursor.setIndex("");
+    }
+    return cursor;
+}
+
+}  // namespace
+
+Table& EditContext::points() { return lazy(points_, t.Points, ""); }
+Table& EditContext::verticesByPoint() { return lazy(verticesByPoint_, t.L, "Id_p_l"); }
+Table& EditContext::segmentsByP1() { return lazy(segmentsByP1_, t.CZ, "idp"); }
+Table& EditContext::segmentsByP2() { return lazy(segmentsByP2_, t.CZ, "idp2"); }
+Table& EditContext::linksBySegment() { return lazy(linksBySegment_, t.DP, "i"); }
+Table& EditContext::textsByOwner() { return lazy(textsByOwner_, t.N, "id_o"); }
+Table& EditContext::objectsById() { return lazy(objectsById_, t.O, "idi"); }
+
+kavro::db::Query& EditContext::mapQuery() {
+    if (!query_) query_ = std::make_unique<kavro::db::Query>(kavro::fs::parentPath(t.O.path()));
+    return *query_;
+}
+
+std::optional<Owner> EditContext::chainOwner(std::int32_t rowId) { return ownerOf(rowId, false); }
+std::optional<Owner> EditContext::ringOwner(std::int32_t rowId) { return ownerOf(rowId, true); }
+
+std::optional<Owner> EditContext::ownerOf(std::int32_t rowId, bool ring) {
+    if (rowId <= 0) return std::nullopt;
+    kavro::db::Query& q = mapQuery();
+    const std::string o = kavro::db::quoteTableName(kavro::fs::fileName(t.O.path()));
+    const std::string rows = kavro::db::quoteTableName(kavro::fs::fileName(ring ? t.DP.path() : t.L.path()));
+    q.exec("SELECT \"Id_o\", \"Typ\", \"Id\", \"Warstwa\" FROM " + o +
+               " WHERE \"Id\" <= ? AND \"Id\" > 0 AND \"Typ\" IN " +
+               (ring ? "('d','u')" : "('z','o','h','b','a','S','s','w')") +
+               " ORDER BY \"Id\" DESC, \"Id_o\" DESC LIMIT 1",
+           {Value(rowId)});
+    if (!q.next()) return std::nullopt;
+    Owner owner;
+    owner.idO = static_cast<std::int32_t>(q.asInteger(0));
+    owner.typ = letterOf(q.asString(1));
+    owner.id = static_cast<std::int32_t>(q.asInteger(2));
+    owner.layer = static_cast<std::int32_t>(q.asInteger(3));
+    q.close();
+    if (owner.id == rowId) return owner;
+    // The chain must run without a gap and without ending from its first row
+    // to this one (a closed chain ends where Next is its first row).
+    q.exec("SELECT count(*), coalesce(sum(coalesce(\"Next\", 0) = 0 OR \"Next\" = ?), 0) FROM " + rows +
+               " WHERE \"Id\" >= ? AND \"Id\" < ?",
+           {Value(ring ? std::int32_t{0} : owner.id), Value(owner.id), Value(rowId)});
+    const bool ok = q.next() && q.asInteger(0) == rowId - owner.id && q.asInteger(1) == 0;
+    q.close();
+    if (!ok) return std::nullopt;
+    return owner;
+}
+
+const LayerInfo& EditContext::layer(std::int32_t nr) {
+    auto it = layers_.find(nr);
+    if (it != layers_.end()) return it->second;
+    LayerInfo info;
+    Table opis = t.Opis.openAnother(OpenMode::ReadOnly);
+    if (opis.findKey({Value(nr)})) {
+        info.exists = true;
+        info.zbior = opis.field("Zbior").asBool();
+        info.typZ = opis.field("Typ_z").asBool();
+        info.name = opis.field("Nazwa").asString();
+        info.typW = opis.field("Typ_w").asString();
+        info.nN = opis.field("N_n").asString();
+    }
+    return layers_.emplace(nr, std::move(info)).first->second;
+}
+
+DataSet* EditContext::dataSet(std::int32_t nr) {
+    auto it = dataSets_.find(nr);
+    if (it != dataSets_.end()) return it->second.get();
+    std::unique_ptr<DataSet> ds;
+    const std::string path = kavro::store::TableFilePath(t.MapFolder(), std::to_string(nr));
+    if (kavro::db::tableExists(path)) {
+        ds = std::make_unique<DataSet>();
+        ds->table = Table::open(path);
+        if (ds->table.isReadOnly())
+            throw DbError(DbError::Kind::ReadOnly,
+                          "Zbiór danych warstwy " + std::to_string(nr) + " jest otwarty tylko do odczytu.", path);
+        ds->idField = ds->table.fieldIndex("id_o");
+        for (const kavro::db::IndexDef& d : ds->table.indexes()) {
+            if (d.fields.empty() || !kavro::text::equalsNoCase(d.fields[0], "id_o")) continue;
+            if (d.primary) {
+                ds->keyed = true;
+                ds->idIndex.clear();
+                break;
+            }
+            if (!ds->keyed) {
+                ds->keyed = true;
+                ds->idIndex = d.name;
+            }
+        }
+        scopes_.push_back(std::make_unique<kavro::db::Transaction>(ds->table));
+    }
+    DataSet* raw = ds.get();
+    dataSets_.emplace(nr, std::move(ds));
+    return raw;
+}
+
+std::int32_t EditContext::appendHelperPoint(double x, double y) {
+    Table& p = points();
+    p.append();
+    p.field("x").setFloat(x);
+    p.field("y").setFloat(y);
+    p.field("pomoc").setInteger(kavro::store::HelperPointMark);
+    p.field("warstwa").setInteger(1);
+    p.post();
+    const std::int64_t id = p.rowId();
+    p.edit();
+    p.field("Numer").setString("@" + std::to_string(id));
+    p.post();
+    return static_cast<std::int32_t>(id);
+}
+
+}  // namespace kavro::edits::detail

@@ -1,0 +1,132 @@
+#pragma once
+// What the edits of core/edits share: the transaction over a table's files,
+// second cursors opened when first needed, the owner searches of vertex and
+// link rows, and the layers' descriptions and data sets. Internal to
+// core/edits.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/store/Ttabele.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+
+namespace kavro::edits::detail {
+
+using kavro::db::Table;
+using kavro::db::Value;
+
+inline bool hasMap(const Ttabele& t) { return t.IsOpen() && t.HasMapTables(); }
+
+// Refuses (DbError ReadOnly, before anything is written) when the point
+// table or a map table that edits write is open read-only.
+void requireWritable(Ttabele& t, bool withMap = true);
+
+std::string indexNamed(const Table& t, std::string_view name);
+void setIndexNamed(Table& t, std::string_view name);
+
+// Letters of objects kept as l chains, and of rings kept as dp chains.
+bool isChainLetter(char typ);
+bool isRingLetter(char typ);
+// Letters of o rows (what a text's typ_o names when it labels an object).
+bool isObjectLetter(char typ);
+
+char letterOf(const std::string& typ);
+std::int32_t intOf(const kavro::db::Field& f, std::int32_t blank = 0);
+
+struct Owner {
+    std::int32_t idO = 0;
+    char typ = 0;
+    std::int32_t id = 0;
+    std::int32_t layer = 0;
+};
+
+struct LayerInfo {
+    bool exists = false;
+    bool zbior = false;
+    bool typZ = false;
+    std::string name;
+    std::string typW;
+    std::string nN;
+};
+
+// A data set of a layer opened for the edit, with the index that finds rows
+// by id_o ("" the primary one) when it has one.
+struct DataSet {
+    Table table;
+    bool keyed = false;
+    std::string idIndex;
+    int idField = -1;
+    // Moves to the row of `id`; false when there is none.
+    bool find(std::int32_t id);
+};
+
+class EditContext {
+public:
+    // Starts one transaction over the point table and the open map tables.
+    explicit EditContext(Ttabele& t);
+    ~EditContext();
+    EditContext(const EditContext&) = delete;
+    EditContext& operator=(const EditContext&) = delete;
+
+    void commit();
+
+    Ttabele& t;
+
+    // Second cursors, opened on first use.
+    Table& points();            // point table, primary order (Id_p)
+    Table& verticesByPoint();   // l on Id_p_l
+    Table& segmentsByP1();      // cz on idp (Id_p1;Id_p2)
+    Table& segmentsByP2();      // cz on idp2
+    Table& linksBySegment();    // dp on i (Id_cz)
+    Table& textsByOwner();      // n on id_o (typ_o;id_o)
+    Table& objectsById();       // o on idi (Id)
+
+    // The object whose chain holds the l row / dp row `rowId`: the nearest o
+    // row with an Id not above it among the chain (ring) letters, taken only
+    // when its chain really runs on to the row (no gap and no chain end
+    // before it). None for a row that no object uses.
+    std::optional<Owner> chainOwner(std::int32_t rowId);
+    std::optional<Owner> ringOwner(std::int32_t rowId);
+
+    const LayerInfo& layer(std::int32_t nr);
+    // The layer's data set, opened within the transaction; null when the
+    // layer has no data set file.
+    DataSet* dataSet(std::int32_t nr);
+
+    // Appends a helper point at (x, y): pomoc 2147483647, Warstwa 1, Numer
+    // "@" and its Id_p.
+    std::int32_t appendHelperPoint(double x, double y);
+
+    // Texts owned by objects are set free one object at a time (a single
+    // deletion) or in one sweep at the end (layer clearing).
+    bool freeTextsPerObject = true;
+
+private:
+    std::optional<Owner> ownerOf(std::int32_t rowId, bool ring);
+    kavro::db::Query& mapQuery();
+
+    Table points_, verticesByPoint_, segmentsByP1_, segmentsByP2_, linksBySegment_, textsByOwner_, objectsById_;
+    std::map<std::int32_t, LayerInfo> layers_;
+    std::map<std::int32_t, std::unique_ptr<DataSet>> dataSets_;
+    std::unique_ptr<kavro::db::Query> query_;
+    // Declared last: rolled back (when not committed) before the cursors close.
+    std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
+};
+
+// DeleteObject within an edit. False when there is no such object or its
+// letter is not one that is deleted (the o row is then left).
+bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool deleteHelpers);
+
+// Sets free (Id_o 0) texts whose owner went: those that name an object (by
+// an object letter) or a vertex row (typ_o "L") that no longer exists; those
+// of object `idO`; the vertex labels of the l rows `rows`.
+void freeOrphanTexts(EditContext& ctx);
+void freeTextsOf(EditContext& ctx, std::int32_t idO);
+void freeVertexLabels(EditContext& ctx, const std::vector<std::int32_t>& rows);
+
+}  // namespace kavro::edits::detail

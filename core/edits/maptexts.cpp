@@ -1,0 +1,208 @@
+#include "core/edits/maptexts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "core/edits/editcontext.h"
+#include "core/edits/pointedits.h"
+#include "core/store/Ttabele.h"
+#include "platform/db/query.h"
+#include "platform/fs/fs.h"
+#include "platform/gdi/canvas.h"
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
+
+namespace kavro::edits {
+
+using detail::EditContext;
+using detail::intOf;
+using kavro::db::DbError;
+using kavro::db::Table;
+using kavro::db::Value;
+
+TextStyle ParseTextStyle(const std::string& style) {
+    TextStyle s;
+    char c = style.empty() ? 'n' : style[0];
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != 'a' && lower != 'b' && lower != 'k' && lower != 'n') c = 'n';
+    const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    s.Bold = l == 'a' || l == 'b';
+    s.Italic = l == 'a' || l == 'k';
+    s.Underline = std::isupper(static_cast<unsigned char>(c)) != 0;
+    if (style.size() > 1) c = static_cast<char>(c + 2);
+    s.Letter = c;
+    return s;
+}
+
+TextSize MeasureMapText(const std::string& text, const std::string& face, double height, double width,
+                        const TextStyle& style) {
+    const int cell = std::max(1, static_cast<int>(std::lround(height * 10)));
+    const int charWidth = std::max(1, static_cast<int>(std::lround(width * 10)));
+    auto canvas = kavro::gdi::Canvas::bitmap(1, 1);
+    kavro::gdi::Font font;
+    font.family = face;
+    font.height = cell;
+    font.bold = style.Bold;
+    font.italic = style.Italic;
+    font.underline = style.Underline;
+    canvas->setFont(font);
+    double w = 0, h = 0;
+    std::string_view rest(text);
+    for (;;) {
+        const std::size_t end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const kavro::gdi::Size extent = canvas->textExtent(line);
+        w = std::max(w, static_cast<double>(extent.cx));
+        h += extent.cy > 0 ? extent.cy : cell;
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    // The character width asked for is an average one, as a font's width.
+    const int average = canvas->textMetrics().averageCharWidth;
+    if (average > 0) w = w * charWidth / average;
+    return {w, h};
+}
+
+std::int32_t InsertText(Ttabele& table, const std::string& text, const std::string& face, double x, double y,
+                        double height, std::int32_t angle, std::int32_t layer, std::int32_t ownerId, char ownerKind,
+                        bool centre, const std::string& style) {
+    if (!detail::hasMap(table)) return 0;
+    detail::requireWritable(table);
+    {
+        Table opis = table.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!opis.findKey({Value(layer)}))
+            throw DbError(DbError::Kind::NotFound,
+                          "Warstwa " + std::to_string(layer) + " nie istnieje. Napis nie został zapisany.");
+    }
+    const double ratio = GlobalOptions && GlobalOptions->TextWidthFactor > 0 ? GlobalOptions->TextWidthFactor : 0.5;
+    const double W = height, D = height * ratio;
+    const TextStyle s = ParseTextStyle(style);
+    // The letter must survive the field's width.
+    const int fontWidth = table.TextFields.Font->size() > 0 ? table.TextFields.Font->size() : 30;
+    const std::string fontName = face.substr(0, static_cast<std::size_t>(std::max(0, fontWidth - 1))) + s.Letter;
+
+    const TextSize size = MeasureMapText(text, face, W, D, s);
+    const double scale = table.MapScale * 0.0001;
+    const double theta = angle * std::numbers::pi / 1800;
+    if (centre) {
+        x -= (size.W * std::sin(theta) - size.H * std::cos(theta)) * scale / 2;
+        y -= (size.W * std::cos(theta) + size.H * std::sin(theta)) * scale / 2;
+    }
+    const double r = scale * std::hypot(size.W, size.H);
+    const std::string kind = ownerKind ? std::string(1, ownerKind) : std::string();
+
+    EditContext ctx(table);
+    Table& n = table.N;
+    bool found = false;
+    if (ownerId != 0 && ownerKind != 0) {
+        // The index ignores case; the owner's letter must match exactly.
+        Table& byOwner = ctx.textsByOwner();
+        byOwner.setRange({Value(kind), Value(ownerId)}, {Value(kind), Value(ownerId)});
+        std::int64_t id = 0;
+        for (; byOwner.hasCurrent();) {
+            if (byOwner.field("Typ_o").asString() == kind) {
+                id = byOwner.rowId();
+                break;
+            }
+            byOwner.next();
+            if (byOwner.eof()) break;
+        }
+        n.setIndex("");
+        found = id != 0 && n.findKey({Value(id)});
+    }
+    n.setIndex("");
+    if (found)
+        n.edit();
+    else
+        n.append();
+    auto& f = table.TextFields;
+    f.Warstwa->setInteger(layer);
+    f.X->setFloat(x);
+    f.Y->setFloat(y);
+    f.W->setFloat(W);
+    f.D->setFloat(D);
+    if (f.kolor) f.kolor->setInteger(-1);
+    f.Kat->setInteger(angle);
+    f.Napis->setString(text);
+    f.Font->setString(fontName);
+    f.Max_x->setFloat(x + r);
+    f.Max_y->setFloat(y + r);
+    f.Min_x->setFloat(x - r);
+    f.Min_y->setFloat(y - r);
+    f.Id_o->setInteger(ownerId);
+    f.typ_o->setString(kind);
+    n.post();
+    const std::int32_t id = static_cast<std::int32_t>(n.rowId());
+    ctx.commit();
+    return id;
+}
+
+bool ClearLayer(Ttabele& table, const std::string& layerName) {
+    if (!detail::hasMap(table)) return false;
+    std::int32_t nr = 0;
+    std::string kind;
+    {
+        Table opis = table.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        detail::setIndexNamed(opis, "nazwai");
+        if (!opis.findKey({Value(layerName)})) return false;
+        nr = intOf(opis.field("Nr"));
+        kind = opis.field("Typ_w").asString();
+    }
+    detail::requireWritable(table);
+    EditContext ctx(table);
+    ctx.freeTextsPerObject = false;
+
+    // Objects one by one, each with its chain and helper points. An object
+    // of a letter that is not deleted loses its row all the same.
+    Table objects = table.O.openAnother();
+    detail::setIndexNamed(objects, "war");
+    for (;;) {
+        objects.setRange({Value(), Value(nr)}, {Value(), Value(nr)});
+        if (!objects.hasCurrent()) break;
+        const std::int32_t idO = intOf(objects.field("Id_o"));
+        if (!detail::deleteObject(ctx, idO, true, true)) {
+            table.O.setIndex("");
+            if (table.O.findKey({Value(idO)})) table.O.deleteRow();
+        }
+    }
+    objects.close();
+    table.O.setIndex("");
+
+    const std::string folder = kavro::fs::parentPath(table.N.path());
+    kavro::db::Query q(folder);
+    if (!table.N.isEmpty())
+        q.exec("DELETE FROM " + kavro::db::quoteTableName(kavro::fs::fileName(table.N.path())) +
+                   " WHERE \"Warstwa\" = ?",
+               {Value(nr)});
+    detail::freeOrphanTexts(ctx);
+
+    // The free segments of the layer's kind: the layer's rings took theirs
+    // along; other layers' rings keep theirs.
+    if ((kind == "d" || kind == "u") && !table.CZ.isEmpty()) {
+        std::vector<std::int64_t> free;
+        q.exec("SELECT \"Id\" FROM " + kavro::db::quoteTableName(kavro::fs::fileName(table.CZ.path())) +
+                   " WHERE \"Typ\" = ?",
+               {Value(kind)});
+        std::vector<std::int64_t> ofKind;
+        while (q.next()) ofKind.push_back(q.asInteger(0));
+        q.close();
+        Table& links = ctx.linksBySegment();
+        for (std::int64_t id : ofKind)
+            if (!links.findKey({Value(id)})) free.push_back(id);
+        table.CZ.setIndex("");
+        for (std::int64_t id : free)
+            if (table.CZ.findKey({Value(id)})) table.CZ.deleteRow();
+    }
+    table.L.setIndex("");
+    table.DP.setIndex("");
+    table.CZ.setIndex("");
+    ctx.commit();
+    return true;
+}
+
+}  // namespace kavro::edits

@@ -1,0 +1,77 @@
+#pragma once
+// Keeping the map in step with its points: a point that goes, moves or gets
+// a new code takes the objects, segments and data-set rows that hang on it
+// along; single objects are deleted with everything that hangs on them.
+//
+// Callers change the point's row first (number, coordinates, code), then call
+// the matching operation: MovePoint after new coordinates, DetachPoint before
+// the point row is deleted, SetPointCode for a new code,
+// UpdatePointDataSetRow after a new number or new coordinates.
+//
+// Every operation does nothing on a table without a map (SetPointCode gives
+// -1), except CountMarkedPoints. Each writes in one transaction over the
+// table's files: an error leaves the tables as they were and reaches the
+// caller as kavro::db::DbError with a Polish message (a read-only table is
+// refused before anything is written).
+#include <cstdint>
+#include <string>
+
+class Ttabele;
+
+namespace kavro::edits {
+
+// While true (the default), deleting a parcel or land-use object retypes or
+// deletes the segments it used. A sweep that deletes many such objects and
+// cleans the segments itself clears it for the sweep (SharedSegmentSweep).
+extern bool RetypeSharedSegments;
+
+// Clears RetypeSharedSegments for its lifetime and restores it after.
+class SharedSegmentSweep {
+public:
+    SharedSegmentSweep() : saved_(RetypeSharedSegments) { RetypeSharedSegments = false; }
+    ~SharedSegmentSweep() { RetypeSharedSegments = saved_; }
+    SharedSegmentSweep(const SharedSegmentSweep&) = delete;
+    SharedSegmentSweep& operator=(const SharedSegmentSweep&) = delete;
+
+private:
+    bool saved_;
+};
+
+// Before the point goes: with `withDataSet` its row leaves the point data
+// set of `layer`; every object whose chain names the point and every parcel
+// or land-use object with a segment ending at it is deleted (with its helper
+// points). A vertex row that belongs to no object loses its point (Id_p -1).
+// Free segments ending at the point stay.
+void DetachPoint(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool withDataSet);
+
+// Deletes the object's chain (l rows, or the dp links of a parcel or land
+// use, whose segments are retyped or deleted while RetypeSharedSegments is
+// set), with `deleteHelpers` the helper points that nothing else uses, and
+// with `deleteRow` the o row, its row in the layer's object data set, and
+// the owner link of the texts that label it (they stay as free texts).
+// Without `deleteRow` a parcel or land use stays as an o row of Typ "z" and
+// Id -1. Unknown letters: nothing happens. A missing object: nothing.
+void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers);
+
+// After the point's coordinates changed: the vertex rows and segment ends on
+// the point take (x, y), and every object that uses the point gets its
+// extents anew (vertices without a point get helper points). An absent x or
+// y (1e20) detaches the point instead.
+void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y);
+
+// The layer of `code` (owik; an unknown code other than -1 gets an owik row
+// on layer 1). Unless `onlyLookup`, the point takes the code and the layer,
+// and moves from the old layer's point data set to the new one's. Sets
+// table.LastPointId. A code that neither owik nor the main code dictionary
+// knows is refused.
+std::int32_t SetPointCode(Ttabele& table, std::int32_t pointId, std::int32_t code, bool onlyLookup);
+
+// The point's row in the point data set of `layer`: its number (N_n field and
+// "Numer") with `numberMode`, else "x", "y", "h" (absent values are skipped).
+void UpdatePointDataSetRow(Ttabele& table, std::int32_t pointId, std::int32_t layer, const std::string& number,
+                           double x, double y, double h, bool numberMode);
+
+// Marked points, helper points left out; works without a map.
+std::int64_t CountMarkedPoints(Ttabele& table);
+
+}  // namespace kavro::edits
