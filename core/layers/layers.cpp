@@ -187,13 +187,16 @@ bool askYesNo(const std::string& text, kavro::ui::Icon icon, const std::string& 
 bool confirm(const std::string& text) { return askYesNo(text, kavro::ui::Icon::Question, "Potwierdzenie"); }
 bool askInformation(const std::string& text) { return askYesNo(text, kavro::ui::Icon::Information, "Informacja"); }
 
-// Number of objects of the layer whose wyb is empty, of any type or of types
-// other than those listed.
+// Number of objects of the layer whose wyb is empty; with `exceptTypes`, of
+// every object of the layer (the conversion takes them all) whose type is
+// none of those listed.
 std::int64_t countLayerObjects(Ttabele& t, std::int32_t layer, std::string_view exceptTypes = {}) {
     Query q(kavro::fs::parentPath(t.O.path()));
-    std::string sql = "SELECT COUNT(*) FROM " + sqlName(t.O) + " WHERE \"Warstwa\" = ? AND \"wyb\" IS NULL";
+    std::string sql = "SELECT COUNT(*) FROM " + sqlName(t.O) + " WHERE \"Warstwa\" = ?";
     std::vector<Value> params{Value(layer)};
-    if (!exceptTypes.empty()) {
+    if (exceptTypes.empty()) {
+        sql += " AND \"wyb\" IS NULL";
+    } else {
         sql += " AND (\"Typ\" IS NULL OR \"Typ\" NOT IN (";
         for (std::size_t i = 0; i < exceptTypes.size(); ++i) {
             sql += i ? ", ?" : "?";
@@ -646,7 +649,7 @@ bool MakeParcelLayer(Ttabele& t, const std::string& name) {
     try {
         // Every object that cannot become a parcel is deleted by the change:
         // the user is asked whenever there is one.
-        if (kind != 'u' && countLayerObjects(t, layer->Nr, "zo") > 0 &&
+        if (kind != 'u' && countLayerObjects(t, layer->Nr) > 0 && countLayerObjects(t, layer->Nr, "zo") > 0 &&
             !confirm("Na warstwie są obiekty, które nie mogą byc dzialkami.Ta operacja spowoduje ich usunięcie. "
                      "Czy kontynuować?"))
             return false;

@@ -561,6 +561,21 @@ TEST_F(LayerKindsTest, LandUseOnAParcelBoundaryMakesItShared) {
     EXPECT_TRUE(faults().empty());
 }
 
+TEST_F(LayerKindsTest, DeletingTheParcelLayerLeavesTheLandUseWhole) {
+    Ttabele& t = open();
+    store('z', a_, {1, 2, 3, 4});
+    store('o', a_, {5, 6});
+    ASSERT_TRUE(MakeParcelLayer(t, "A"));
+    store('z', c_, {2, 7, 8, 3});
+    ui_.queueAnswer(Button::Yes);
+    ASSERT_TRUE(MakeLandUseLayer(t, "C"));
+    ASSERT_TRUE(DeleteLayer(t, "A"));
+    EXPECT_EQ(layers(), (std::vector<LayerRow>{{1, "Warstwa_zerowa", ""}, {b_, "B", ""}, {c_, "C", "u"}}));
+    EXPECT_EQ(rows("SELECT Typ, Warstwa FROM \"T1.map/o.db\""), (std::vector<std::string>{"u 4"}));
+    EXPECT_EQ(segments(), (std::vector<std::string>{"2 3 u", "2 7 u", "3 8 u", "7 8 u"}));
+    EXPECT_TRUE(faults().empty());
+}
+
 TEST_F(LayerKindsTest, LandUseLayerBecomesTheParcelLayerByRetypingOnly) {
     Ttabele& t = open();
     store('z', a_, {1, 2, 3, 4});
