@@ -77,6 +77,57 @@ private:
     std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
 };
 
+// The open batch of each table: one transaction from the first write after
+// BeginPointStore to EndPointStore, committed every kBatchChunk points and
+// before every dialog, so that no lock is held while the user thinks. Each
+// point is written in a savepoint inside it.
+constexpr int kBatchChunk = 5000;
+
+struct OpenBatch {
+    std::unique_ptr<StoreTransaction> tx;
+    int points = 0;
+};
+
+std::map<const Ttabele*, OpenBatch>& batches() {
+    static std::map<const Ttabele*, OpenBatch> b;
+    return b;
+}
+
+void closeBatch(const Ttabele* t) {
+    auto it = batches().find(t);
+    if (it == batches().end()) return;
+    std::unique_ptr<StoreTransaction> tx = std::move(it->second.tx);
+    batches().erase(it);
+    if (tx) tx->commit();
+}
+
+void closeAllBatches() {
+    while (!batches().empty()) closeBatch(batches().begin()->first);
+}
+
+// Runs `write` as one unit inside the table's batch; a failure rolls the
+// point back, commits the points before it and reaches the caller.
+template <class F>
+void writePoint(Ttabele& t, F&& write) {
+    OpenBatch& b = batches()[&t];
+    try {
+        if (!b.tx) b.tx = std::make_unique<StoreTransaction>(t);
+        {
+            StoreTransaction point(t);
+            write();
+            t.Points.setIndex("moj");
+            point.commit();
+        }
+    } catch (...) {
+        try {
+            closeBatch(&t);
+        } catch (...) {
+        }
+        throw;
+    }
+    if (++b.points >= kBatchChunk) closeBatch(&t);
+}
+
 std::int32_t setPointCode(Ttabele& t, std::int32_t id, std::int32_t code) {
     if (PointHooks().SetPointCode) return PointHooks().SetPointCode(t, id, code, false);
     return -1;
@@ -152,7 +203,9 @@ void appendHelperPoint(Ttabele& t, const PointRecord& p, bool helper) {
     const std::int32_t id = appendRow(t, p, helper ? HelperPointMark : 0);
     if (helper) {
         t.Points.edit();
-        f.Numer->setString("@" + std::to_string(id));
+        std::string number(1, '@');
+        number += std::to_string(id);
+        f.Numer->setString(number);
         t.Points.post();
     }
     setPointCode(t, id, p.code.empty() ? -1 : t.FindCodeId(p.code));
@@ -211,6 +264,7 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
                     if (pts.eof()) break;
                 }
                 pts.cancelRange();
+                closeBatch(work);
                 const auto chosen = CurrentStoreDialogs().ChooseTwinPoint(rows, xyDecimals(), hDecimals());
                 if (chosen && *chosen < rows.size()) {
                     const TwinPointRow& r = rows[*chosen];
@@ -253,7 +307,13 @@ void showUnknownCode(const PointRecord& p) {
 }  // namespace
 
 TablePointState& PointState(const Ttabele& table) { return states()[&table]; }
-void ForgetPointState(const Ttabele& table) { states().erase(&table); }
+void ForgetPointState(const Ttabele& table) {
+    try {
+        closeBatch(&table);
+    } catch (...) {
+    }
+    states().erase(&table);
+}
 
 PointStoreHooks& PointHooks() {
     static PointStoreHooks hooks;
@@ -290,6 +350,7 @@ bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
 }
 
 void BeginPointStore() {
+    closeAllBatches();  // a batch whose end was never called
     OverwriteRepeatedPoints = false;
     StoreAborted = false;
     SkipNumberCheck = false;
@@ -297,8 +358,13 @@ void BeginPointStore() {
 }
 
 void EndPointStore(Ttabele* table) {
-    if (table) table->FlushTables();
     StoreXYOnly = false;
+    if (table) {
+        closeBatch(table);
+        table->FlushTables();
+    } else {
+        closeAllBatches();
+    }
 }
 
 void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
@@ -319,17 +385,12 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
         return;
     }
 
-    StoreTransaction tx(*work);
     if (p.number.empty()) {
         if (GlobalOptions && GlobalOptions->StorePointsWithoutNumber) {
-            appendHelperPoint(*work, p, true);
+            writePoint(*work, [&] { appendHelperPoint(*work, p, true); });
         } else if (StoreUnnumberedPoints) {
-            appendHelperPoint(*work, p, false);
-        } else {
-            return;
+            writePoint(*work, [&] { appendHelperPoint(*work, p, false); });
         }
-        work->Points.setIndex("moj");
-        tx.commit();
         return;
     }
 
@@ -385,13 +446,14 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
         }
 
         if (!direct && !OverwriteRepeatedPoints) {
-            if (!SkipNumberCheck) choice = AskPointStoreMode(*work);
+            if (!SkipNumberCheck) {
+                closeBatch(work);
+                choice = AskPointStoreMode(*work);
+            }
             if (SkipNumberCheck) {
                 PointRecord twin = p;
                 if (StoreXYOnly) twin.H = NoValue;
-                appendWithMap(*work, twin);
-                work->Points.setIndex("moj");
-                tx.commit();
+                writePoint(*work, [&] { appendWithMap(*work, twin); });
                 return;
             }
             if (NewPointRecord.number != ExistingPointRecord.number) {
@@ -405,11 +467,11 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
     const bool edit = existing && !FoundInBaseTable;
     if (choice == 1 || choice == 3) {
         const PointRecord& r = choice == 1 ? p : ExistingPointRecord;
-        if (edit) editRow(*work, foundRow, r);
-        else appendWithMap(*work, r);
+        writePoint(*work, [&] {
+            if (edit) editRow(*work, foundRow, r);
+            else appendWithMap(*work, r);
+        });
     }
-    work->Points.setIndex("moj");
-    tx.commit();
 }
 
 int AskPointStoreMode(Ttabele& work) {

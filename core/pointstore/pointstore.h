@@ -7,6 +7,13 @@
 // The routines keep program-wide state and run on the GUI thread only.
 // Calling order of a batch: BeginPointStore; for each point, unless
 // StoreAborted: StorePoint, then copy LastStoredNumber back; EndPointStore.
+//
+// The points of a batch are written in one transaction per table, committed
+// by EndPointStore (or, for a batch whose end was never called, by the next
+// BeginPointStore or EndPointStore(nullptr)), every few thousand points and
+// before each dialog. Each point is a savepoint of its own: a failed point
+// leaves nothing of itself. A caller must not open its own transaction on
+// the table inside a batch.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,7 +56,8 @@ struct TablePointState {
     double LastPointY = 1e20;
 };
 TablePointState& PointState(const Ttabele& table);
-// Drops the state of a table object that goes away.
+// Commits the table's open batch and drops its state: for a table object
+// that goes away.
 void ForgetPointState(const Ttabele& table);
 
 // The map side of a point change, installed by the map edits at start-up.
@@ -87,8 +95,10 @@ bool FindPoint(PointRecord& record, kavro::db::Table* baseTable, Ttabele* workTa
 // is then left written.
 void StorePoint(PointRecord record, kavro::db::Table* baseTable, Ttabele* workTable);
 
+// Commits any open batch, then clears the batch flags.
 void BeginPointStore();
-// Makes the table's committed changes durable (none: only the flags).
+// Commits the table's batch and makes it durable (none: commits every open
+// batch); clears StoreXYOnly. Errors of the commit reach the caller.
 void EndPointStore(Ttabele* table);
 
 // The store dialog for ExistingPointRecord and NewPointRecord; applies the

@@ -356,6 +356,28 @@ TEST_F(StorePointTest, FailedStoreLeavesNothingWritten) {
     EXPECT_TRUE(rows().empty());
 }
 
+// Another process (the stock sqlite3 shell) sees a batch's points once the
+// batch ends; a point that fails leaves the ones before it stored.
+TEST_F(StorePointTest, BatchIsCommittedAtItsEndAndBeforeAFailure) {
+    if (!store_test::haveSqliteShell()) GTEST_SKIP() << "no sqlite3 shell";
+    auto count = [this] { return store_test::sqliteShell(pointFile(), "SELECT count(*) FROM data;"); };
+    BeginPointStore();
+    store("1", 1, 1, 1, "BUD");
+    store("2", 2, 2, 2, "BUD");
+    EXPECT_EQ(count(), "0\n");
+    EndPointStore(&t());
+    EXPECT_EQ(count(), "2\n");
+
+    BeginPointStore();
+    store("3", 3, 3, 3, "BUD");
+    PointHooks().SetPointCode = [](Ttabele&, std::int32_t, std::int32_t, bool) -> std::int32_t {
+        throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "dysk pełny");
+    };
+    EXPECT_THROW(store("4", 4, 4, 4, "BUD"), kavro::db::DbError);
+    EXPECT_EQ(count(), "3\n");
+    EXPECT_EQ(store_test::sqliteShell(pointFile(), "SELECT group_concat(Numer) FROM data;"), "1,2,3\n");
+}
+
 TEST_F(StorePointTest, EmptyNumberAndMissingTableFindNothing) {
     PointRecord r = rec("");
     EXPECT_FALSE(FindPoint(r, nullptr, &t()));
