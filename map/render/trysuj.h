@@ -205,6 +205,69 @@ public:
     // Frames and designations of the sheets of the nominal scale.
     void DrawSheetGrid(const kavro::gdi::Rect& rect);
 
+    // ---------------------------------------------------------------- point symbols, labels, map texts
+    // Rectangles of the labels placed in the current drawing; created by the
+    // first label or map text placed through it, dropped by the map pass.
+    struct LabelRegisterDeleter {
+        void operator()(class Tprzysl_napis* r) const;
+    };
+    std::unique_ptr<class Tprzysl_napis, LabelRegisterDeleter> LabelRegister;
+
+    // Symbol libraries, one per scale class, that the drawing reads; the
+    // loaded ones unless set.
+    void SetSymbolLibraries(std::span<const struct SymbolLibrary> libraries);
+
+    // The symbol of a point's code at (x, y), `angle` in degrees, or a dot in
+    // its place; true when something was drawn.
+    bool DrawSymbol(Colour colour, std::int32_t code, double x, double y, double angle,
+                    const kavro::gdi::Rect& clip, bool noDot);
+    bool DrawDot(Colour colour, const kavro::gdi::Rect& clip, double x, double y);
+    void SetPointColour(Colour colour);
+    // The label font for the point labels of a drawing: upright, its height
+    // the options' screen (or printer) label size in pixels.
+    void SetUpLabelFont();
+    // The lines of a point label (number, code, X, Y, H as LabelItems asks)
+    // beside the point's pixel.
+    void DrawPointLabel(std::string_view number, std::int32_t code, double x, double y, double h,
+                        const kavro::gdi::Rect& clip);
+    // One label line, or one map text, drawn only where it touches no label
+    // placed before in this drawing.
+    void PlaceLabelLine(std::int32_t x, std::int32_t y, std::string_view text);
+    void PlaceMapText(std::int32_t x, std::int32_t y, std::string_view text, double widthFactor,
+                      double heightFactor);
+
+    // One map text row: angle in tenths of a degree counter-clockwise (negative:
+    // turns with the view), height w and em width d in millimetres of paper.
+    void DrawMapText(std::int32_t angle, std::string_view text, double x, double y, double w, double d,
+                     Colour colour, kavro::gdi::PenMode mode, std::string_view fontName, char ownerKind,
+                     std::int32_t ownerId);
+    // A rich text ("@RTF" font) laid out into its rectangle from the anchor.
+    void DrawRtfMapText(std::int32_t angle, std::string_view text, double x, double y, double w, double d,
+                        bool inverted);
+    // A rich text painted into a rectangle of a bitmap at a zoom in percent.
+    void DrawRtfText(std::int32_t x, std::int32_t y, kavro::gdi::Canvas& bitmap, std::string_view text,
+                     std::int32_t zoom, std::int32_t height, std::int32_t width);
+    // TextFont at a pixel point: on the canvas (with the opaque frame of style
+    // 16) or on a bitmap (without it).
+    void DrawVectorText(std::int32_t x, std::int32_t y, std::string_view text);
+    void DrawTextToBitmap(std::int32_t x, std::int32_t y, kavro::gdi::Canvas& bitmap, std::string_view text);
+    // LabelFont at a pixel point; heights 2..11 on an unmirrored view through
+    // the canvas's own text.
+    void DrawLabelText(std::int32_t x, std::int32_t y, std::string_view text);
+    std::int32_t TextWidthPx(std::string_view text) const;
+    std::int32_t TextHeightPx(std::string_view text) const;
+    std::int32_t LabelTextWidthPx(std::string_view text) const;
+    std::int32_t LabelTextHeightPx(std::string_view text) const;
+    // TextFont measuring in ground units: height h mm of paper at the map scale.
+    void SelectTextFont(std::string_view fontName, double h);
+    struct MapBox {
+        double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+    };
+    // Moves (x, y) to where a text of the placement (0..6) starts and returns
+    // the square that holds the text at any angle around it.
+    MapBox TextCorners(std::int32_t angle, std::string_view text, int placement, double& x, double& y) const;
+    MapBox TextBox(std::string_view text, double& x, double& y, double lineFactor) const;
+
 private:
     struct Walk;
     std::span<const LineStyleSet> sets() const;
@@ -224,4 +287,10 @@ private:
     bool setsGiven_ = false;
     std::vector<kavro::gdi::Point> batchPoints_;
     std::vector<int> batchCounts_;
+
+    // ---------------------------------------------------------------- point symbols, labels, map texts
+    const struct SymbolLibrary& symbolLibrary() const;
+    const SymbolLibrary* symbolLibs_ = nullptr;
+    std::size_t symbolLibCount_ = 0;
+    bool symbolLibsGiven_ = false;
 };
