@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/edits/pointedits.h"
 #include "core/pointstore/storedialogs.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
@@ -315,8 +316,24 @@ void ForgetPointState(const Ttabele& table) {
     states().erase(&table);
 }
 
+PointStoreHooks DefaultPointHooks() {
+    PointStoreHooks h;
+    h.SetPointCode = [](Ttabele& t, std::int32_t id, std::int32_t code, bool onlyLookup) {
+        return kavro::edits::SetPointCode(t, id, code, onlyLookup);
+    };
+    h.MovePoint = [](Ttabele& t, std::int32_t id, double x, double y) { kavro::edits::MovePoint(t, id, x, y); };
+    h.DetachPoint = [](Ttabele& t, std::int32_t id, std::int32_t layer, bool withDataSet) {
+        kavro::edits::DetachPoint(t, id, layer, withDataSet);
+    };
+    h.UpdatePointDataSetRow = [](Ttabele& t, std::int32_t id, std::int32_t layer, const std::string& number, double x,
+                                 double y, double hv, bool numberMode) {
+        kavro::edits::UpdatePointDataSetRow(t, id, layer, number, x, y, hv, numberMode);
+    };
+    return h;
+}
+
 PointStoreHooks& PointHooks() {
-    static PointStoreHooks hooks;
+    static PointStoreHooks hooks = DefaultPointHooks();
     return hooks;
 }
 

@@ -60,9 +60,9 @@ TablePointState& PointState(const Ttabele& table);
 // that goes away.
 void ForgetPointState(const Ttabele& table);
 
-// The map side of a point change, installed by the map edits at start-up.
-// Where one is missing the store does without it (the point row is still
-// written; the map is not brought along).
+// The map side of a point change: the map edits of core/edits unless
+// replaced (tests record the calls). Where one is empty the store does
+// without it (the point row is still written; the map is not brought along).
 struct PointStoreHooks {
     // Layer of the point's code (assigned unless onlyLookup); -1 without a map.
     std::function<std::int32_t(Ttabele&, std::int32_t pointId, std::int32_t code, bool onlyLookup)> SetPointCode;
@@ -73,6 +73,7 @@ struct PointStoreHooks {
         UpdatePointDataSetRow;
 };
 PointStoreHooks& PointHooks();
+PointStoreHooks DefaultPointHooks();
 
 // The equality tolerance of coordinates with `decimals` decimals: 1, 0.1 ...
 // 0.00001 for 0 to 5, and on down by tens to 9.

@@ -1,0 +1,105 @@
+// The store and the clipboard with the real map edits: objects follow their
+// points, and the map stays consistent.
+#include <gtest/gtest.h>
+
+#include "core/pointstore/TPolStr.h"
+#include "core/pointstore/tests/pointstore_fixture.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "platform/db/query.h"
+
+namespace pointstore_test {
+namespace {
+
+class MapStoreTest : public PointStoreFixture {
+protected:
+    void SetUp() override {
+        PointStoreFixture::SetUp();
+        PointHooks() = DefaultPointHooks();
+        BeginPointStore();
+        store("1", 0, 0, 1, "BUD");
+        store("2", 0, 10, 1, "BUD");
+        store("3", 10, 10, 1, "BUD");
+        EndPointStore(&t());
+        // A polyline through the three points.
+        const auto all = rows();
+        ASSERT_EQ(all.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            t().Vertices[static_cast<std::size_t>(i)] = {all[static_cast<std::size_t>(i)].id, all[i].x, all[i].y, 0};
+        t().VertexCount = 3;
+        double area = 0;
+        line_ = t().StoreObject(-1, only("1").warstwa, 257, 'o', false, area);
+        ASSERT_GT(line_, 0);
+    }
+    void TearDown() override {
+        if (table_) {
+            std::string all;
+            for (const std::string& f : kavro::store::testing::MapConsistencyFaults(*table_)) all += f + "\n";
+            EXPECT_EQ(all, "") << "the map is inconsistent after the test";
+        }
+        PointStoreFixture::TearDown();
+    }
+
+    // x, y of the vertex rows on point `id`.
+    std::vector<std::pair<double, double>> verticesOf(std::int32_t id) {
+        kavro::db::Query q(project());
+        q.exec("SELECT X, Y FROM \"T1.map/l.db\" WHERE Id_p = ? ORDER BY Id", {kavro::db::Value(id)});
+        std::vector<std::pair<double, double>> out;
+        while (q.next()) out.emplace_back(q.asFloat(0), q.asFloat(1));
+        return out;
+    }
+    bool objectExists() {
+        kavro::db::Query q(project());
+        q.exec("SELECT count(*) FROM \"T1.map/o.db\" WHERE Id_o = ?", {kavro::db::Value(line_)});
+        return q.next() && q.asInteger(0) == 1;
+    }
+
+    std::int32_t line_ = 0;
+};
+
+TEST_F(MapStoreTest, StoredCoordinatesMoveTheObjectAndAbsentOnesKeepIt) {
+    const std::int32_t id2 = only("2").id;
+    EXPECT_GT(only("2").warstwa, 0);  // the code's layer
+
+    BeginPointStore();
+    dialogs_.queueStore(StoreButton::StoreNew);
+    store("2", 1, 12, 1, "BUD");
+    EndPointStore(&t());
+    EXPECT_EQ(verticesOf(id2), (std::vector<std::pair<double, double>>{{1, 12}}));
+
+    // A new height without X, Y in every way it can be given.
+    for (double absentXY : {NoValue, -NoValue, 5e20}) {
+        BeginPointStore();
+        dialogs_.queueStore(StoreButton::StoreNew);
+        store("2", absentXY, absentXY, 4, "BUD");
+        EndPointStore(&t());
+        EXPECT_TRUE(objectExists()) << absentXY;
+        EXPECT_EQ(verticesOf(id2), (std::vector<std::pair<double, double>>{{1, 12}})) << absentXY;
+        EXPECT_DOUBLE_EQ(only("2").x, 1);
+        EXPECT_DOUBLE_EQ(only("2").h, 4);
+    }
+}
+
+TEST_F(MapStoreTest, CutTakesTheObjectAlongAndPasteBringsThePointsBack) {
+    {
+        kavro::db::Table p = kavro::db::Table::open(pointFile());
+        p.setIndex("numer");
+        ASSERT_TRUE(p.findKey({kavro::db::Value("3")}));
+        p.edit();
+        p["Ozn"].setBool(true);
+        p.post();
+    }
+    TPolStr clipboard(root_ + "/kody.q");
+    CutMarkedPoints(t(), clipboard);
+    ASSERT_EQ(clipboard.Count(), 1u);
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_FALSE(objectExists());
+
+    PastePoints(t(), clipboard);
+    const Row back = only("3");
+    EXPECT_DOUBLE_EQ(back.x, 10);
+    EXPECT_EQ(back.kod, 1);
+    EXPECT_EQ(back.warstwa, only("1").warstwa);
+}
+
+}  // namespace
+}  // namespace pointstore_test
