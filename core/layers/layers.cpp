@@ -470,7 +470,6 @@ bool DeleteLayer(Ttabele& t, const std::string& name) {
         kavro::ui::current().message(m);
         return false;
     }
-    if (!kavro::layers::detail::RequireObjectEdits()) return false;
     const std::int32_t nr = layer->Nr;
     const bool done = inTransaction(t, [&] {
         const std::optional<LayerInfo> base = layerByNr(t, kBaseLayer);
@@ -626,7 +625,6 @@ bool MakeOrdinaryLayer(Ttabele& t, const std::string& name) {
     const std::optional<LayerInfo> layer = kindChangeLayer(t, name);
     if (!layer) return false;
     const char kind = layer->kind();
-    if ((kind == 'd' || kind == 'u') && !kavro::layers::detail::RequireObjectEdits()) return false;
     return inTransaction(t, [&] {
         if (kind == 'd') RevertLayerObjects(t, layer->Nr, 2);
         if (kind == 'u') RevertLayerObjects(t, layer->Nr, 3);
@@ -645,7 +643,6 @@ bool MakeParcelLayer(Ttabele& t, const std::string& name) {
             return true;
         });
     }
-    if (!kavro::layers::detail::RequireObjectEdits()) return false;
     try {
         // Every object that cannot become a parcel is deleted by the change:
         // the user is asked whenever there is one.
@@ -686,7 +683,6 @@ bool MakeLandUseLayer(Ttabele& t, const std::string& name) {
             return true;
         });
     }
-    if (!kavro::layers::detail::RequireObjectEdits()) return false;
     try {
         if (kind != 'd' && countLayerObjects(t, layer->Nr) > 0 &&
             !confirm("Stworzenie warstwy użytków spowoduje utrate wszystkich obiektów nie zamkniętych.Czy kontynuować?"))
@@ -718,7 +714,6 @@ bool MakeBuildingLayer(Ttabele& t, const std::string& name) {
     const std::optional<LayerInfo> layer = kindChangeLayer(t, name);
     if (!layer) return false;
     const char kind = layer->kind();
-    if ((kind == 'd' || kind == 'u') && !kavro::layers::detail::RequireObjectEdits()) return false;
     const DataSetStep dataSet =
         kind == 'b' ? DataSetStep::Keep
                     : askKindDataSet(*layer, "Warstwa budynków wymaga zbioru danych dla obiektów. Kontynuacja ");

@@ -1,13 +1,9 @@
 #include "core/layers/mapedits.h"
 
-#include "platform/ui/ui.h"
+#include "core/edits/maptexts.h"
+#include "core/edits/pointedits.h"
 
 namespace kavro::layers {
-
-ObjectEditHooks& EditHooks() {
-    static ObjectEditHooks hooks;
-    return hooks;
-}
 
 DataSetHooks& DataSetHooksInForce() {
     static DataSetHooks hooks;
@@ -16,17 +12,11 @@ DataSetHooks& DataSetHooksInForce() {
 
 namespace detail {
 
-bool RequireObjectEdits() {
-    if (EditHooks().DeleteObject && EditHooks().ClearLayer) return true;
-    kavro::ui::showError("Usuwanie obiektów mapy nie jest dostępne: operacja na warstwie nie została wykonana.");
-    return false;
-}
-
 void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers) {
-    EditHooks().DeleteObject(table, idO, deleteRow, deleteHelpers);
+    kavro::edits::DeleteObject(table, idO, deleteRow, deleteHelpers);
 }
 
-void ClearLayer(Ttabele& table, const std::string& layerName) { EditHooks().ClearLayer(table, layerName); }
+void ClearLayer(Ttabele& table, const std::string& layerName) { kavro::edits::ClearLayer(table, layerName); }
 
 bool CreateLayerDataSet(Ttabele& table, std::int32_t nr, int kind) {
     const auto& create = DataSetHooksInForce().CreateLayerDataSet;

@@ -1,6 +1,6 @@
 #pragma once
 // What the layer operations need of other modules of the data store: object
-// deletion and layer clearing (the object edits) and the layers' data sets.
+// deletion and layer clearing (core/edits) and the layers' data sets.
 // Internal to core/layers.
 #include <cstdint>
 #include <functional>
@@ -9,18 +9,6 @@
 class Ttabele;
 
 namespace kavro::layers {
-
-// Object edits, installed by their module at start-up (and by tests). Without
-// them an operation that must delete objects refuses to start.
-struct ObjectEditHooks {
-    // Ttabele.DeleteObject: the object with its chain; the o row too when
-    // `deleteRow`, helper points that nothing else uses when `deleteHelpers`.
-    std::function<void(Ttabele&, std::int32_t idO, bool deleteRow, bool deleteHelpers)> DeleteObject;
-    // Ttabele.ClearLayer: the objects, texts and (parcels, land use) segments
-    // of the named layer.
-    std::function<void(Ttabele&, const std::string& layerName)> ClearLayer;
-};
-ObjectEditHooks& EditHooks();
 
 // Layer data sets, installed by their module. Without them layers change
 // kind without getting a data set, and no set is topped up.
@@ -35,12 +23,9 @@ DataSetHooks& DataSetHooksInForce();
 
 namespace detail {
 
-// False, with a message, when the object edits are not installed.
-bool RequireObjectEdits();
 void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers);
 void ClearLayer(Ttabele& table, const std::string& layerName);
 
-// Layer data sets.
 bool CreateLayerDataSet(Ttabele& table, std::int32_t nr, int kind);
 void FillPointDataSet(Ttabele& table, std::int32_t nr);
 void FreeDataSetFrame(Ttabele& table, std::int32_t nr);

@@ -10,7 +10,6 @@
 
 #include "core/layers/layers.h"
 #include "core/layers/mapedits.h"
-#include "core/layers/tests/objectedits_double.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tests/store_fixture.h"
 
@@ -37,9 +36,7 @@ class LayersTest : public store_test::StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        savedEdits_ = kavro::layers::EditHooks();
         savedDataSets_ = kavro::layers::DataSetHooksInForce();
-        layers_test::installObjectEdits();
         kavro::layers::DataSetHooksInForce().CreateLayerDataSet = [this](Ttabele& t, std::int32_t nr, int kind) {
             dataSetCalls_.emplace_back(nr, kind);
             // What a data set leaves in the layer row.
@@ -57,7 +54,6 @@ protected:
     }
     void TearDown() override {
         table_.reset();
-        kavro::layers::EditHooks() = savedEdits_;
         kavro::layers::DataSetHooksInForce() = savedDataSets_;
         StoreFixture::TearDown();
     }
@@ -151,7 +147,6 @@ protected:
     std::unique_ptr<ScopedTable> table_;
 
 private:
-    kavro::layers::ObjectEditHooks savedEdits_;
     kavro::layers::DataSetHooks savedDataSets_;
 };
 
@@ -368,22 +363,6 @@ TEST_F(LayersTest, DeletingALayerLeavesNothingOnItsNumber) {
     EXPECT_EQ(nr, 3);
     EXPECT_TRUE(rows("SELECT Id_p FROM \"T1.db\" WHERE warstwa = 3").empty());
     EXPECT_TRUE(rows("SELECT Id_o FROM \"T1.map/o.db\" WHERE Warstwa = 3").empty());
-}
-
-TEST_F(LayersTest, OperationsThatDeleteObjectsRefuseWithoutTheObjectEdits) {
-    makeTableWithMap();
-    addPoint(0, 0);
-    addPoint(0, 10);
-    addPoint(10, 10);
-    Ttabele& t = open();
-    std::int32_t nr = 0;
-    ASSERT_TRUE(AddLayer(t, "B", 0, 257, nr));
-    store('z', nr, {1, 2, 3});
-    kavro::layers::EditHooks() = {};
-    const std::vector<std::string> before = snapshot();
-    EXPECT_FALSE(DeleteLayer(t, "B"));
-    EXPECT_FALSE(MakeParcelLayer(t, "B"));
-    EXPECT_EQ(snapshot(), before);
 }
 
 // ---------------------------------------------------------------------------
