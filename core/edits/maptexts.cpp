@@ -40,8 +40,8 @@ TextStyle ParseTextStyle(const std::string& style) {
 
 TextSize MeasureMapText(const std::string& text, const std::string& face, double height, double width,
                         const TextStyle& style) {
-    const int cell = std::max(1, static_cast<int>(std::lround(height * 10)));
-    const int charWidth = std::max(1, static_cast<int>(std::lround(width * 10)));
+    const int cell = std::max(1, static_cast<int>(std::nearbyint(height * 10)));
+    const int charWidth = std::max(1, static_cast<int>(std::nearbyint(width * 10)));
     auto canvas = kavro::gdi::Canvas::bitmap(1, 1);
     kavro::gdi::Font font;
     font.family = face;
