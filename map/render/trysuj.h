@@ -268,6 +268,22 @@ public:
     MapBox TextCorners(std::int32_t angle, std::string_view text, int placement, double& x, double& y) const;
     MapBox TextBox(std::string_view text, double& x, double& y, double lineFactor) const;
 
+    // ---------------------------------------------------------------- whole-map pass
+    // Draws everything of the table's map that falls into the pixel
+    // rectangle `rect` of the canvas (also the clip of every primitive):
+    // background and rasters; areas and lines of the visible layers from the
+    // highest Kolej to 1; then points, texts and upright symbols in the same
+    // layer order; masks; the square grid and the sheet frames. Reports
+    // progress (kind 0) before each layer and element and stops once
+    // Cancelled is set. Reads the map through cursors of its own, so the
+    // table's cursors keep their index, range and current row. Nothing
+    // without a canvas or a table with a map. Table layer errors reach the
+    // caller after the renderer's state is put back.
+    void DrawMap(const kavro::gdi::Rect& rect);
+    // The mask pass of the running drawing: masking elements of the visible
+    // layers filled with the background colour again. Nothing outside DrawMap.
+    void DrawMasks();
+
 private:
     struct Walk;
     std::span<const LineStyleSet> sets() const;
@@ -293,4 +309,7 @@ private:
     const SymbolLibrary* symbolLibs_ = nullptr;
     std::size_t symbolLibCount_ = 0;
     bool symbolLibsGiven_ = false;
+    // ---------------------------------------------------------------- whole-map pass
+    struct MapPass;
+    MapPass* mapPass_ = nullptr;  // the running drawing
 };

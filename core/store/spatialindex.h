@@ -1,0 +1,65 @@
+#pragma once
+// Spatial indexes of a table's live map rows (those whose wyb is empty): the
+// objects of o by their extents, the texts of n by their extents and the
+// points by their coordinates. The map renderer asks them for the rows whose
+// box meets its view instead of reading key ranges that grow with the map.
+//
+// An index is kept per table file and built on first use; whenever any
+// cursor or query of the process has changed the file since (new, moved,
+// deleted or retyped rows, a new field), the next request builds it again
+// from the file. A request never returns a stale index.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Ttabele;
+
+namespace kavro::store {
+
+// One row of o, n or the point table as the index keeps it.
+struct MapIndexEntry {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;  // a point: X, Y twice
+    std::int64_t RowId = 0;                         // Id_o, Id_n or Id_p
+    std::int32_t Layer = 0;                         // Warstwa
+    // Objects only: o.Id, Typ_l, wzor, wzor_kolor (-1 when o lacks the
+    // column), kolor (-1 when missing) and Typ as stored.
+    std::int32_t Id = 0;
+    std::int32_t LineType = 0;
+    std::int32_t Pattern = 0;
+    std::int32_t PatternColour = -1;
+    std::int32_t Colour = -1;
+    char Letter = 0;
+    bool HasPatternColour = false;
+};
+
+// A packed R-tree over the entries, read-only once built.
+class MapIndex {
+public:
+    explicit MapIndex(std::vector<MapIndexEntry> entries);
+    // Appends to `out` the entries whose box meets [xmin, xmax] x [ymin,
+    // ymax] (edges included), in no particular order.
+    void Search(double xmin, double ymin, double xmax, double ymax,
+                std::vector<const MapIndexEntry*>& out) const;
+    std::size_t size() const { return entries_.size(); }
+    const std::vector<MapIndexEntry>& entries() const { return entries_; }
+
+private:
+    struct Node {
+        double minX, minY, maxX, maxY;
+        std::uint32_t begin, end;  // children in the level below, or entries
+    };
+    std::vector<MapIndexEntry> entries_;
+    std::vector<std::vector<Node>> levels_;  // levels_[0] over the entries; the last holds the root(s)
+};
+
+enum class MapIndexKind { Objects, Texts, Points };
+
+// The index of the table's o, n or point table, current with the file. An
+// empty index when the table has no such open table. Errors of the table
+// layer reach the caller.
+std::shared_ptr<const MapIndex> GetMapIndex(Ttabele& table, MapIndexKind kind);
+
+// How many times an index was built since the program started (for tests).
+std::uint64_t MapIndexBuildCount();
+
+}  // namespace kavro::store

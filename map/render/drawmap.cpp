@@ -1,0 +1,725 @@
+// The whole-map drawing pass: which rows of the map tables are drawn, in
+// which order, and with what each primitive is called.
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
+#include "core/store/spatialindex.h"
+#include "map/render/trysuj.h"
+#include "platform/db/table.h"
+#include "shell/globals/globals.h"
+#include "shell/options/options.h"
+
+using kavro::db::Field;
+using kavro::db::Table;
+using kavro::db::Value;
+using kavro::gdi::Point;
+using kavro::gdi::Rect;
+using kavro::store::MapIndexEntry;
+using kavro::store::MapIndexKind;
+
+namespace {
+
+constexpr int kBufferSize = Ttabele::MaxVertices;  // 5117
+constexpr int kChainLimit = 5115;
+constexpr double kNone = 1e20;
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+struct LayerRow {
+    std::int32_t Nr = 0;
+    std::int32_t Kolej = 0;
+    bool Visible = false;
+    bool LeftOutOfPrint = false;
+    std::int32_t Colour = 0;
+    std::int32_t LineType = 0;
+    std::int32_t Pattern = 0;
+    char Kind = 0;  // first letter of Typ_w, lower case; 0 when none
+};
+
+std::int32_t intOf(Table& t, int index, std::int32_t otherwise = 0) {
+    if (index < 0) return otherwise;
+    Field f = t.field(index);
+    return f.isNull() ? otherwise : static_cast<std::int32_t>(f.asInteger());
+}
+
+// Layers in drawing order: ascending Kolej, equal ones by Nr (the order of the
+// Kolej index); the passes walk it from the end.
+std::vector<LayerRow> readLayers(const Table& shared) {
+    Table t = shared.openAnother();
+    t.setIndex("");
+    const int nr = t.fieldIndex("Nr"), kolej = t.fieldIndex("Kolej"), visible = t.fieldIndex("Widoczna"),
+              print = t.fieldIndex("print"), colour = t.fieldIndex("Kolor"), lineType = t.fieldIndex("Typ_lini"),
+              pattern = t.fieldIndex("wzor"), kind = t.fieldIndex("Typ_w");
+    std::vector<LayerRow> out;
+    for (t.first(); !t.eof(); t.next()) {
+        LayerRow l;
+        l.Nr = intOf(t, nr);
+        l.Kolej = intOf(t, kolej);
+        l.Visible = visible >= 0 && t.field(visible).asBool();
+        l.LeftOutOfPrint = print >= 0 && t.field(print).asBool();
+        l.Colour = intOf(t, colour);
+        l.LineType = intOf(t, lineType);
+        l.Pattern = intOf(t, pattern) & 0xFF;
+        if (kind >= 0) {
+            const std::string k = t.field(kind).asString();
+            l.Kind = k.empty() ? 0 : lower(k[0]);
+        }
+        out.push_back(l);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const LayerRow& a, const LayerRow& b) {
+        return a.Kolej != b.Kolej ? a.Kolej < b.Kolej : a.Nr < b.Nr;
+    });
+    return out;
+}
+
+// The order of the box indexes: (Max_x, Max_y, Min_x, Min_y), then the row.
+bool boxOrder(const MapIndexEntry* a, const MapIndexEntry* b) {
+    if (a->MaxX != b->MaxX) return a->MaxX < b->MaxX;
+    if (a->MaxY != b->MaxY) return a->MaxY < b->MaxY;
+    if (a->MinX != b->MinX) return a->MinX < b->MinX;
+    if (a->MinY != b->MinY) return a->MinY < b->MinY;
+    return a->RowId < b->RowId;
+}
+
+// The order of the point index: (x, y), then the row.
+bool pointOrder(const MapIndexEntry* a, const MapIndexEntry* b) {
+    if (a->MinX != b->MinX) return a->MinX < b->MinX;
+    if (a->MinY != b->MinY) return a->MinY < b->MinY;
+    return a->RowId < b->RowId;
+}
+
+}  // namespace
+
+// ==================================================================== seams
+// The drawing areas that other parts of the renderer provide are reached
+// through these; where an area is not built, its part is left out.
+
+namespace {
+namespace seam {
+
+template <class R>
+void background(R& r, const Rect& rect) {
+    if constexpr (requires { r.DrawBackground(rect); }) {
+        r.DrawBackground(rect);
+    } else {
+        r.Canvas->fillRect(rect, kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(r.BackgroundColour) & 0xFFFFFF));
+    }
+}
+
+template <class R>
+void clearLabelRegister(R& r) {
+    if constexpr (requires { r.LabelRegister.reset(); }) r.LabelRegister.reset();
+}
+
+template <class R>
+void labelFont(R& r) {
+    if constexpr (requires { r.SetUpLabelFont(); }) r.SetUpLabelFont();
+}
+
+template <class R>
+bool symbol(R& r, std::int32_t colour, std::int32_t code, double x, double y, double angle, const Rect& clip,
+            bool noDot) {
+    if constexpr (requires { r.DrawSymbol(colour, code, x, y, angle, clip, noDot); })
+        return r.DrawSymbol(colour, code, x, y, angle, clip, noDot);
+    else
+        return false;
+}
+
+template <class R>
+void pointLabel(R& r, const std::string& number, std::int32_t code, double x, double y, double h, const Rect& clip) {
+    if constexpr (requires { r.DrawPointLabel(number, code, x, y, h, clip); }) r.DrawPointLabel(number, code, x, y, h, clip);
+}
+
+template <class R>
+void mapText(R& r, std::int32_t angle, const std::string& text, double x, double y, double w, double d,
+             std::int32_t colour, const std::string& font, char ownerKind, std::int32_t ownerId) {
+    if constexpr (requires {
+                      r.DrawMapText(angle, text, x, y, w, d, colour, kavro::gdi::PenMode::Copy, font, ownerKind,
+                                    ownerId);
+                  })
+        r.DrawMapText(angle, text, x, y, w, d, colour, kavro::gdi::PenMode::Copy, font, ownerKind, ownerId);
+}
+
+}  // namespace seam
+}  // namespace
+
+// ==================================================================== the running drawing
+
+struct Trysuj::MapPass {
+    explicit MapPass(Trysuj& renderer) : r(renderer) {}
+
+    Trysuj& r;
+    Rect rect;
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+    std::vector<MapPoint> vertices = std::vector<MapPoint>(kBufferSize);
+    std::vector<Point> pixels = std::vector<Point>(kBufferSize);
+    bool maskRequest = false;
+    std::vector<LayerRow> layers;
+
+    // Shared boundaries of parcels and land use.
+    std::int32_t boundaryKolej = -1;
+    Colour boundaryColour = 0;
+    std::int32_t boundaryLineType = 1;
+    bool taken = false;
+
+    // The layer being drawn.
+    std::int32_t layerNr = 0;
+    Colour layerColour = 0;
+    std::int32_t layerLineType = 0;
+    std::int32_t layerPattern = 0;
+    char layerKind = 0;
+
+    // Cursors of the drawing's own, so that the table's keep their index,
+    // range and current row.
+    kavro::db::Table L, DP, CZ, N, P;
+    int lNext = -1, lX = -1, lY = -1;
+
+    // The rows whose box meets the view, per layer (objects per layer and
+    // letter), sorted when first asked for.
+    std::shared_ptr<const kavro::store::MapIndex> objects, texts, points;
+    std::unordered_map<std::int64_t, std::vector<const MapIndexEntry*>> objectLists;
+    std::unordered_map<std::int32_t, std::vector<const MapIndexEntry*>> textLists, pointLists;
+    bool textsRead = false, pointsRead = false;
+
+    static std::int64_t key(std::int32_t layer, char letter) {
+        return (static_cast<std::int64_t>(layer) << 8) | static_cast<unsigned char>(letter);
+    }
+
+    bool progress() {
+        if (r.OnProgress) r.OnProgress(r.OnProgressObject, r, 0);
+        return r.Cancelled;
+    }
+
+    void setUp(Ttabele& table);
+    const std::vector<const MapIndexEntry*>& elements(char letter);
+    Colour elementColour(const MapIndexEntry& e) const {
+        const Colour c = r.DrawColour(e.Colour);
+        return c < 0 ? layerColour : c;
+    }
+    std::uint16_t elementLineType(const MapIndexEntry& e) const {
+        return static_cast<std::uint16_t>((e.LineType & 0xFF) == 0 ? layerLineType : e.LineType);
+    }
+    bool used(const LayerRow& l) const { return l.Visible && !(r.Printing && l.LeftOutOfPrint); }
+
+    // Vertex rows.
+    bool seek(std::int32_t id) { return L.findRowId(id); }
+    MapPoint here() { return {L.field(lX).asFloat(), L.field(lY).asFloat()}; }
+    std::int64_t nextOf() { return L.field(lNext).asInteger(); }
+    bool forward() {
+        L.next();
+        return !L.eof();
+    }
+    int readChain(std::int32_t id, bool* closed);
+    void toPixels(int count) {
+        for (int i = 0; i < count; ++i) {
+            const MapPoint& v = vertices[static_cast<std::size_t>(i)];
+            pixels[static_cast<std::size_t>(i)] = {r.ScreenX(v.X, v.Y), r.ScreenY(v.X, v.Y)};
+        }
+    }
+    std::span<const Point> pixelSpan(int count) const { return {pixels.data(), static_cast<std::size_t>(count)}; }
+
+    void areasAndLines();
+    void ordinaryKinds(const LayerRow& layer);
+    void closed();
+    void open();
+    void curves(char letter);
+    void singleLines();
+    void segmentSets();
+    void circles();
+    void arcs();
+    void parcels(const LayerRow& layer);
+    int boundaryPolygon(std::int32_t id);
+    void segmentsOfKind(char kind, Colour colour, std::int32_t lineType);
+
+    void pointsAndTexts();
+    void pointsOf(std::int32_t layer);
+    void textsOf(std::int32_t layer);
+    void uprightSymbols();
+
+    void masks();
+};
+
+void Trysuj::MapPass::setUp(Ttabele& table) {
+    L = table.L.openAnother();
+    L.setIndex("");
+    lNext = L.fieldIndex("Next");
+    lX = L.fieldIndex("x");
+    lY = L.fieldIndex("y");
+    layers = readLayers(table.Opis);
+    // The boundary layer: the parcel layer, or without one the land-use
+    // layer; the lowest Nr of several.
+    for (char kind : {'u', 'd'}) {
+        const LayerRow* found = nullptr;
+        for (const LayerRow& l : layers)
+            if (l.Kind == kind && (!found || l.Nr < found->Nr)) found = &l;
+        if (found) boundaryKolej = found->Kolej;
+    }
+    objects = kavro::store::GetMapIndex(table, MapIndexKind::Objects);
+    std::vector<const MapIndexEntry*> found;
+    objects->Search(Xmin, Ymin, Xmax, Ymax, found);
+    for (const MapIndexEntry* e : found)
+        if (e->MaxX < kNone && e->MaxY < kNone) objectLists[key(e->Layer, lower(e->Letter))].push_back(e);
+    for (auto& [k, list] : objectLists) std::sort(list.begin(), list.end(), boxOrder);
+}
+
+const std::vector<const MapIndexEntry*>& Trysuj::MapPass::elements(char letter) {
+    static const std::vector<const MapIndexEntry*> none;
+    auto it = objectLists.find(key(layerNr, letter));
+    return it == objectLists.end() ? none : it->second;
+}
+
+// The chain from the row `id` into `vertices`, at most 5115; -1 when its
+// first row is missing. `closed`: the last row read leads back to the first.
+int Trysuj::MapPass::readChain(std::int32_t id, bool* closed) {
+    if (!seek(id)) return -1;
+    int n = 0;
+    vertices[static_cast<std::size_t>(n++)] = here();
+    std::int64_t next = nextOf();
+    while (next != 0 && next != id && n < kChainLimit && forward()) {
+        vertices[static_cast<std::size_t>(n++)] = here();
+        next = nextOf();
+    }
+    if (closed) *closed = next == id;
+    return n;
+}
+
+// ---------------------------------------------------------------- pass 1
+
+void Trysuj::MapPass::areasAndLines() {
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const LayerRow& layer = *it;
+        if (r.Cancelled || progress()) return;
+        layerKind = layer.Kind;
+        if (used(layer)) {
+            layerNr = layer.Nr;
+            layerPattern = layer.Pattern;
+            layerColour = r.DrawColour(layer.Colour);
+            layerLineType = layer.LineType;
+            if (layerKind == 'd' || layerKind == 'u') parcels(layer);
+            else ordinaryKinds(layer);
+        }
+        if (layer.Kolej == boundaryKolej && taken && !r.Cancelled) {
+            if (!CZ.isOpen()) CZ = r.Table->CZ.openAnother();
+            segmentsOfKind('w', boundaryColour, boundaryLineType);
+        }
+    }
+}
+
+void Trysuj::MapPass::ordinaryKinds(const LayerRow&) {
+    if (!r.Cancelled) closed();
+    if (!r.Cancelled) open();
+    if (!r.Cancelled) curves('h');
+    if (!r.Cancelled) curves('b');
+    if (!r.Cancelled) singleLines();
+    if (!r.Cancelled) segmentSets();
+    if (!r.Cancelled) circles();
+    if (!r.Cancelled) arcs();
+}
+
+void Trysuj::MapPass::closed() {
+    for (const MapIndexEntry* e : elements('z')) {
+        if (progress()) return;
+        const int n = readChain(e->Id, nullptr);
+        if (n < 0) continue;
+        const Colour colour = elementColour(*e);
+        const std::uint16_t lineType = elementLineType(*e);
+        toPixels(n);
+        ElementFill fill;
+        fill.Pattern = e->Pattern;
+        fill.PatternColour = e->PatternColour;
+        fill.HasPatternColour = e->HasPatternColour;
+        fill.LineType = e->LineType;
+        fill.LayerPattern = layerPattern;
+        fill.LayerColour = layerColour;
+        fill.BuildingLayer = layerKind == 'b';
+        if (r.FillClosedElement(pixelSpan(n), fill)) maskRequest = true;
+        r.DashPhase = 0;
+        r.JointMode = true;
+        vertices[static_cast<std::size_t>(n)] = vertices[0];
+        for (int i = 0; i < n; ++i) {
+            const MapPoint& prev = vertices[static_cast<std::size_t>(i == 0 ? n - 1 : i - 1)];
+            const MapPoint& next = vertices[static_cast<std::size_t>(i == n - 1 ? 1 % n : i + 2)];
+            r.PrevVertexX = prev.X, r.PrevVertexY = prev.Y;
+            r.NextVertexX = next.X, r.NextVertexY = next.Y;
+            const MapPoint& a = vertices[static_cast<std::size_t>(i)];
+            const MapPoint& b = vertices[static_cast<std::size_t>(i + 1)];
+            r.DrawSegment(colour, lineType, a.X, a.Y, b.X, b.Y, rect);
+        }
+        r.JointMode = false;
+        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+    }
+}
+
+// Open chains are streamed segment by segment. A chain whose last row leads
+// back to its first ends there with the closing segment (it never runs on
+// into the rows of the next object).
+void Trysuj::MapPass::open() {
+    r.JointMode = true;
+    for (const MapIndexEntry* e : elements('o')) {
+        if (progress()) break;
+        r.DashPhase = 0;
+        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+        if (!seek(e->Id)) continue;
+        const MapPoint first = here();
+        MapPoint p0 = first;
+        std::int64_t next = nextOf();
+        if (next == 0 || next == e->Id) continue;
+        if (!forward()) continue;
+        MapPoint p1 = here();
+        next = nextOf();
+        int n = 2;
+        while (next != 0 && n < kChainLimit) {
+            MapPoint after;
+            if (next == e->Id) {
+                after = first;
+                next = 0;
+            } else {
+                if (!forward()) break;
+                after = here();
+                next = nextOf();
+            }
+            ++n;
+            r.NextVertexX = after.X, r.NextVertexY = after.Y;
+            r.DrawSegment(elementColour(*e), elementLineType(*e), p0.X, p0.Y, p1.X, p1.Y, rect);
+            r.PrevVertexX = p0.X, r.PrevVertexY = p0.Y;
+            p0 = p1;
+            p1 = after;
+            r.NextVertexX = r.NextVertexY = 1e20;
+        }
+        r.DrawSegment(elementColour(*e), elementLineType(*e), p0.X, p0.Y, p1.X, p1.Y, rect);
+    }
+    r.JointMode = false;
+    r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+}
+
+void Trysuj::MapPass::curves(char letter) {
+    for (const MapIndexEntry* e : elements(letter)) {
+        if (progress()) return;
+        bool isClosed = false;
+        const int n = readChain(e->Id, &isClosed);
+        if (n < 0) continue;
+        toPixels(n);
+        r.DrawCurve(std::span<const Point>(pixels.data(), kBufferSize - 1), n, isClosed, elementLineType(*e),
+                    elementColour(*e));
+    }
+}
+
+void Trysuj::MapPass::singleLines() {
+    for (const MapIndexEntry* e : elements('l')) {
+        if (progress()) return;
+        if (e->Id != 0)
+            r.DrawSegment(elementColour(*e), elementLineType(*e), e->MaxX, e->MaxY, e->MinX, e->MinY, rect);
+        else
+            r.DrawSegment(elementColour(*e), elementLineType(*e), e->MaxX, e->MinY, e->MinX, e->MaxY, rect);
+    }
+}
+
+void Trysuj::MapPass::segmentSets() {
+    for (const MapIndexEntry* e : elements('w')) {
+        if (progress()) return;
+        if (!seek(e->Id)) continue;
+        while (true) {
+            r.DashPhase = 0;
+            const MapPoint p = here();
+            if (nextOf() == 0 || !forward()) break;
+            const MapPoint q = here();
+            r.DrawSegment(elementColour(*e), elementLineType(*e), p.X, p.Y, q.X, q.Y, rect);
+            if (nextOf() == 0 || !forward()) break;
+        }
+    }
+}
+
+void Trysuj::MapPass::circles() {
+    for (const MapIndexEntry* e : elements('e')) {
+        if (progress()) return;
+        r.DrawEllipse(elementColour(*e), elementLineType(*e), rect, e->MinX, e->MinY, e->MaxX, e->MaxY);
+    }
+}
+
+void Trysuj::MapPass::arcs() {
+    for (const MapIndexEntry* e : elements('a')) {
+        if (progress()) return;
+        if (!seek(e->Id)) continue;
+        const MapPoint a = here();
+        if (!forward()) continue;
+        const MapPoint b = here();
+        if (!forward()) continue;
+        const MapPoint c = here();
+        r.DrawArc(elementColour(*e), elementLineType(*e), rect, a.X, a.Y, b.X, b.Y, c.X, c.Y);
+    }
+}
+
+void Trysuj::MapPass::parcels(const LayerRow& layer) {
+    if (!DP.isOpen()) DP = r.Table->DP.openAnother();
+    if (!CZ.isOpen()) CZ = r.Table->CZ.openAnother();
+    DP.setIndex("");
+    CZ.setIndex("");
+    for (const MapIndexEntry* e : elements(layer.Kind)) {
+        if (e->Pattern < 1 || e->Pattern > 8) continue;
+        if (progress()) return;
+        const int n = boundaryPolygon(e->Id);
+        toPixels(n);
+        r.FillAreaElement(pixelSpan(n), e->Pattern, e->HasPatternColour ? e->PatternColour : layerColour);
+    }
+    if (layer.Kind == 'd' || !taken) {
+        boundaryColour = layerColour;
+        boundaryLineType = layerLineType;
+        taken = true;
+    }
+    segmentsOfKind(layer.Kind, layerColour, layerLineType);
+}
+
+// The ring of a parcel or land-use element from its dp chain: each segment's
+// end that differs from the end reached so far.
+int Trysuj::MapPass::boundaryPolygon(std::int32_t id) {
+    const int dpNext = DP.fieldIndex("Next"), dpSegment = DP.fieldIndex("Id_cz");
+    const int p1 = CZ.fieldIndex("Id_p1"), p2 = CZ.fieldIndex("Id_p2"), x1 = CZ.fieldIndex("x1"),
+              y1 = CZ.fieldIndex("y1"), x2 = CZ.fieldIndex("x2"), y2 = CZ.fieldIndex("y2");
+    if (!DP.findRowId(id) || !CZ.findRowId(DP.field(dpSegment).asInteger())) return 0;
+    auto at = [&](int x, int y) { return MapPoint{CZ.field(x).asFloat(), CZ.field(y).asFloat()}; };
+    vertices[0] = at(x1, y1);
+    std::int64_t current = CZ.field(p1).asInteger();
+    vertices[1] = at(x2, y2);
+    const std::int64_t secondEnd = CZ.field(p2).asInteger();
+    int n = 1;
+    while (DP.field(dpNext).asInteger() != 0 && n < kChainLimit) {
+        DP.next();
+        if (DP.eof() || !CZ.findRowId(DP.field(dpSegment).asInteger())) break;
+        const std::int64_t a = CZ.field(p1).asInteger(), b = CZ.field(p2).asInteger();
+        if (n == 1 && (a == secondEnd || b == secondEnd)) {
+            vertices[0] = vertices[1];
+            current = secondEnd;
+        }
+        if (a != current) {
+            vertices[static_cast<std::size_t>(n)] = at(x1, y1);
+            current = a;
+        } else {
+            vertices[static_cast<std::size_t>(n)] = at(x2, y2);
+            current = b;
+        }
+        ++n;
+    }
+    return n;
+}
+
+// Every live segment of the kind in the table; the segment drawing clips.
+void Trysuj::MapPass::segmentsOfKind(char kind, Colour colour, std::int32_t lineType) {
+    CZ.setIndex("typ");
+    CZ.setRange({Value(), Value(std::string(1, kind))}, {Value(), Value(std::string(1, kind))});
+    const int x1 = CZ.fieldIndex("x1"), y1 = CZ.fieldIndex("y1"), x2 = CZ.fieldIndex("x2"), y2 = CZ.fieldIndex("y2");
+    r.DashPhase = -1;
+    for (CZ.first(); !CZ.eof(); CZ.next()) {
+        if (progress()) break;
+        r.DrawSegment(colour, static_cast<std::uint16_t>(lineType), CZ.field(x1).asFloat(), CZ.field(y1).asFloat(),
+                      CZ.field(x2).asFloat(), CZ.field(y2).asFloat(), rect);
+    }
+    CZ.cancelRange();
+    CZ.setIndex("");
+}
+
+// ---------------------------------------------------------------- pass 2
+
+void Trysuj::MapPass::pointsAndTexts() {
+    boundaryColour = 0;
+    boundaryLineType = 1;
+    taken = false;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const LayerRow& layer = *it;
+        if (r.Cancelled || progress()) return;
+        layerKind = layer.Kind;
+        if (!used(layer)) continue;
+        layerNr = layer.Nr;
+        layerColour = layer.Colour;
+        if (r.Monochrome || layerColour == 0 || layerColour == 0xFFFFFF) layerColour = r.DrawColour(0);
+        layerLineType = layer.LineType;
+        if (r.LabelsOn) seam::labelFont(r);
+        pointsOf(layer.Nr);
+        if (progress()) return;
+        textsOf(layer.Nr);
+        if (r.Cancelled) return;
+        uprightSymbols();
+    }
+}
+
+void Trysuj::MapPass::pointsOf(std::int32_t layer) {
+    Ttabele& table = *r.Table;
+    if (!pointsRead) {
+        pointsRead = true;
+        P = table.Points.openAnother();
+        P.setIndex("");
+        points = kavro::store::GetMapIndex(table, MapIndexKind::Points);
+        // The symbol drawing rejects points whose pixel lies outside; a
+        // margin of pixels in Y keeps every point that may round into view.
+        const double m = 2 * (std::fabs(r.MetresPerPixelX) + std::fabs(r.MetresPerPixelY));
+        std::vector<const MapIndexEntry*> found;
+        points->Search(Xmin, Ymin - m, Xmax, Ymax + m, found);
+        for (const MapIndexEntry* e : found) {
+            if (e->MinX == Xmin && e->MinY < Ymin) continue;
+            if (e->MinX == Xmax && e->MinY > Ymax) continue;
+            pointLists[e->Layer].push_back(e);
+        }
+        for (auto& [k, list] : pointLists) std::sort(list.begin(), list.end(), pointOrder);
+    }
+    auto it = pointLists.find(layer);
+    if (it == pointLists.end()) return;
+    const int kod = P.fieldIndex("Kod"), kat = P.fieldIndex("kat"), pomoc = P.fieldIndex("pomoc"),
+              kolor = P.fieldIndex("kolor"), numer = P.fieldIndex("Numer"), h = P.fieldIndex("h");
+    for (const MapIndexEntry* e : it->second) {
+        if (progress()) return;
+        if (!P.findRowId(e->RowId)) continue;
+        const std::int32_t code = intOf(P, kod);
+        const bool helper = intOf(P, pomoc) == kavro::store::HelperPointMark && !r.HelperPointsOn;
+        Colour colour = r.DrawColour(intOf(P, kolor, -1));
+        if (colour < 0) colour = layerColour;
+        const double angle = kat >= 0 ? P.field(kat).asFloat() : 0;
+        if (seam::symbol(r, colour, code, e->MinX, e->MinY, angle, rect, helper) && r.LabelsOn)
+            seam::pointLabel(r, P.field(numer).asString(), code, e->MinX, e->MinY,
+                             h >= 0 ? P.field(h).asFloat() : kNone, rect);
+    }
+}
+
+void Trysuj::MapPass::textsOf(std::int32_t layer) {
+    Ttabele& table = *r.Table;
+    if (!table.N.isOpen()) return;
+    if (!textsRead) {
+        textsRead = true;
+        N = table.N.openAnother();
+        N.setIndex("");
+        texts = kavro::store::GetMapIndex(table, MapIndexKind::Texts);
+        std::vector<const MapIndexEntry*> found;
+        texts->Search(Xmin, Ymin, Xmax, Ymax, found);
+        for (const MapIndexEntry* e : found)
+            if (e->MaxX < kNone && e->MaxY < kNone) textLists[e->Layer].push_back(e);
+        for (auto& [k, list] : textLists) std::sort(list.begin(), list.end(), boxOrder);
+    }
+    auto it = textLists.find(layer);
+    if (it == textLists.end()) return;
+    const int kat = N.fieldIndex("Kat"), napis = N.fieldIndex("Napis"), x = N.fieldIndex("X"), y = N.fieldIndex("Y"),
+              w = N.fieldIndex("W"), d = N.fieldIndex("D"), font = N.fieldIndex("Font"), typO = N.fieldIndex("typ_o"),
+              idO = N.fieldIndex("Id_o"), kolor = N.fieldIndex("kolor");
+    for (const MapIndexEntry* e : it->second) {
+        if (progress()) return;
+        if (!N.findRowId(e->RowId)) continue;
+        Colour colour = r.DrawColour(intOf(N, kolor, -1));
+        if (colour < 0) colour = layerColour;
+        std::string fontName = N.field(font).asString().substr(0, 63);
+        const std::string owner = typO >= 0 ? N.field(typO).asString() : std::string();
+        seam::mapText(r, intOf(N, kat), N.field(napis).asString(), N.field(x).asFloat(), N.field(y).asFloat(),
+                      N.field(w).asFloat(), N.field(d).asFloat(), colour, fontName, owner.empty() ? '\0' : owner[0],
+                      intOf(N, idO));
+    }
+}
+
+void Trysuj::MapPass::uprightSymbols() {
+    const bool turn = !(GlobalOptions && GlobalOptions->RotateAllTexts) && r.Rotation != 0;
+    for (const MapIndexEntry* e : elements('s')) {
+        if (progress()) return;
+        const Colour colour = elementColour(*e);
+        const std::uint16_t lineType = elementLineType(*e);
+        if (!seek(e->Id)) continue;
+        MapPoint p[4];
+        p[0] = here();
+        bool whole = true;
+        for (int i = 1; i < 4 && whole; ++i) {
+            whole = forward();
+            if (whole) p[i] = here();
+        }
+        if (!whole) continue;
+        r.DashPhase = 0;
+        if (turn && e->Letter == 'S') {
+            const double c = std::cos(r.Rotation), s = std::sin(r.Rotation);
+            for (int i = 1; i <= 2; ++i) {
+                const double dx = p[i].X - p[0].X, dy = p[i].Y - p[0].Y;
+                p[i] = {p[0].X + c * dx - s * dy, p[0].Y + c * dy + s * dx};
+            }
+        }
+        r.DrawSegment(colour, lineType, p[1].X, p[1].Y, p[2].X, p[2].Y, rect);
+        r.DrawSegment(colour, lineType, p[2].X, p[2].Y, p[3].X, p[3].Y, rect);
+    }
+}
+
+// ---------------------------------------------------------------- masks
+
+void Trysuj::MapPass::masks() {
+    for (auto it = layers.rbegin(); it != layers.rend() && !r.Cancelled; ++it) {
+        const LayerRow& layer = *it;
+        if (progress()) return;
+        if (!used(layer)) continue;
+        layerNr = layer.Nr;
+        for (const MapIndexEntry* e : elements('z')) {
+            if (!IsMask(e->Letter, e->LineType, e->Pattern)) continue;
+            if (progress()) return;
+            const int n = readChain(e->Id, nullptr);
+            if (n < 0) continue;
+            r.DashPhase = 0;
+            toPixels(n);
+            r.FillMask(pixelSpan(n));
+        }
+    }
+}
+
+// ==================================================================== entry points
+
+void Trysuj::DrawMasks() {
+    if (mapPass_) mapPass_->masks();
+}
+
+void Trysuj::DrawMap(const Rect& rect) {
+    if (!Canvas || !Table || !Table->HasMapTables() || !Table->O.isOpen() || !Table->Opis.isOpen()) return;
+
+    AvoidLabelOverlap = GlobalOptions ? GlobalOptions->SelectiveNumbers : false;
+    seam::clearLabelRegister(*this);
+
+    MapPass pass(*this);
+    pass.rect = rect;
+    const double xs[4] = {MapX(rect.left, rect.top), MapX(rect.right, rect.top), MapX(rect.left, rect.bottom),
+                          MapX(rect.right, rect.bottom)};
+    const double ys[4] = {MapY(rect.left, rect.top), MapY(rect.right, rect.top), MapY(rect.left, rect.bottom),
+                          MapY(rect.right, rect.bottom)};
+    pass.Xmin = *std::min_element(xs, xs + 4);
+    pass.Xmax = *std::max_element(xs, xs + 4);
+    pass.Ymin = *std::min_element(ys, ys + 4);
+    pass.Ymax = *std::max_element(ys, ys + 4);
+    Cancelled = false;
+
+    // However the drawing ends (a table error included), the renderer's
+    // state goes back.
+    struct Closing {
+        Trysuj& r;
+        bool cursor;
+        ~Closing() {
+            r.JointMode = false;
+            r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+            r.DashPhase = -1.0;
+            r.mapPass_ = nullptr;
+            if (cursor) QGuiApplication::restoreOverrideCursor();
+            r.AvoidLabelOverlap = false;
+            r.Canvas->setPenWidth(1);
+        }
+    };
+    const bool cursor = !OnProgress && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Closing closing{*this, cursor};
+    mapPass_ = &pass;
+
+    pass.setUp(*Table);
+    seam::background(*this, rect);
+    pass.areasAndLines();
+    if (!Cancelled) pass.pointsAndTexts();
+
+    if (pass.maskRequest) DrawMasks();
+    if (LabelsOn) seam::clearLabelRegister(*this);
+    // The square grid and the sheet frames (DrawSquareGrid, DrawSheetGrid)
+    // follow here once they are built.
+    pass.progress();
+    pass.progress();
+}
