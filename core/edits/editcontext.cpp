@@ -194,7 +194,9 @@ std::int32_t EditContext::appendHelperPoint(double x, double y) {
     p.post();
     const std::int64_t id = p.rowId();
     p.edit();
-    p.field("Numer").setString("@" + std::to_string(id));
+    std::string number = "@";
+    number += std::to_string(id);
+    p.field("Numer").setString(number);
     p.post();
     return static_cast<std::int32_t>(id);
 }
