@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,6 +28,19 @@ struct LayerRow {
     std::string kind;
     bool operator==(const LayerRow&) const = default;
 };
+
+// Whether two corner sequences are the same ring (any start, either way).
+bool sameRing(std::vector<std::string> a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            if (a == b) return true;
+            std::rotate(a.begin(), a.begin() + 1, a.end());
+        }
+        std::reverse(a.begin(), a.end());
+    }
+    return false;
+}
 
 std::ostream& operator<<(std::ostream& os, const LayerRow& r) {
     return os << "{" << r.nr << ", " << r.name << ", '" << r.kind << "'}";
@@ -538,6 +552,21 @@ TEST_F(LayerKindsTest, LandUseOnAParcelBoundaryMakesItShared) {
     EXPECT_EQ(segments(), (std::vector<std::string>{"1 2 d", "1 4 d", "2 3 d", "3 4 d"}));
     EXPECT_EQ(rows("SELECT Typ FROM \"T1.map/o.db\" WHERE Warstwa = 4"), (std::vector<std::string>{"z"}));
     EXPECT_TRUE(faults().empty());
+}
+
+TEST_F(LayerKindsTest, ParcelLayerMadeABuildingLayerGetsItsPolygonsBack) {
+    Ttabele& t = open();
+    const std::int32_t ring = store('z', a_, {1, 2, 3, 4});
+    ASSERT_TRUE(MakeParcelLayer(t, "A"));
+    ASSERT_TRUE(MakeBuildingLayer(t, "A"));
+    EXPECT_EQ(GetLayerKind(t, a_), 'b');
+    EXPECT_EQ(rows("SELECT Id_o, Typ FROM \"T1.map/o.db\""), (std::vector<std::string>{std::to_string(ring) + " z"}));
+    EXPECT_TRUE(sameRing(rows("SELECT l.Id_p FROM \"T1.map/l.db\" l ORDER BY l.Id"), {"1", "2", "3", "4"}));
+    EXPECT_TRUE(segments().empty());
+    EXPECT_EQ(layerField(a_, "Typ_lini"), 1025);
+    EXPECT_TRUE(faults().empty());
+    // The parcel set stays; no building set is asked for.
+    EXPECT_EQ(dataSetCalls_, (std::vector<std::pair<std::int32_t, int>>{{a_, 2}}));
 }
 
 TEST_F(LayerKindsTest, DeletingTheParcelLayerLeavesTheLandUseWhole) {
