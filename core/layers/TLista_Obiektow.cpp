@@ -27,10 +27,11 @@ void appendInt32(std::string& out, std::int32_t value) {
 TLista_Obiektow::TLista_Obiektow(std::string fileName) : fileName_(std::move(fileName)) {
     readFile();
     if (groups_.empty()) NewGroup(-1, -1);
+    changed_ = false;
 }
 
 TLista_Obiektow::~TLista_Obiektow() {
-    if (WriteFile()) return;
+    if (!changed_ || WriteFile()) return;
     try {
         kavro::ui::showError("Nie można zapisać grup elementów mapy do pliku " + fileName_ + ".");
     } catch (...) {
@@ -79,6 +80,7 @@ std::int32_t TLista_Obiektow::NewGroup(std::int32_t groupCode, std::int32_t stam
     const std::int32_t id = nextGroupId();
     makeGroup(id, groupCode, stamp);
     stamp_ = stamp;
+    changed_ = true;
     return id;
 }
 
@@ -105,6 +107,7 @@ std::int32_t TLista_Obiektow::AddMember(std::int32_t groupId, std::int32_t group
     group->Members.push_back(GroupMember{elementId, memberValue, kind});
     group->MemberCount = static_cast<std::int32_t>(group->Members.size());
     members_[keyOf(elementId, kind)] = MemberEntry{group, group->MemberCount - 1};
+    changed_ = true;
     return groupId;
 }
 
@@ -126,6 +129,7 @@ bool TLista_Obiektow::RemoveMember(std::int32_t elementId, char kind) {
     members_.erase(it);
     group.Members.erase(group.Members.begin() + position);
     group.MemberCount = static_cast<std::int32_t>(group.Members.size());
+    changed_ = true;
     for (int k = position; k < group.MemberCount; ++k) {
         const GroupMember& m = group.Members[static_cast<std::size_t>(k)];
         members_[keyOf(m.ElementId, m.Kind)].Position = k;

@@ -48,7 +48,8 @@ public:
     // Reads the file when it exists; a list without groups gets one empty
     // group 1 with stamp -1. A file that cannot be read counts as missing.
     explicit TLista_Obiektow(std::string fileName);
-    // Writes the file; a failure is shown to the user and leaves the old file.
+    // Writes the file when the list changed since it was read; a failure is
+    // shown to the user and leaves the old file.
     ~TLista_Obiektow();
     TLista_Obiektow(const TLista_Obiektow&) = delete;
     TLista_Obiektow& operator=(const TLista_Obiektow&) = delete;
@@ -94,6 +95,7 @@ private:
     void readFile();
 
     std::string fileName_;
+    bool changed_ = false;
     std::int32_t stamp_ = 0;
     std::map<std::int32_t, std::unique_ptr<ElementGroup>> groups_;  // by GroupId; owns them
     std::vector<ElementGroup*> creationOrder_;

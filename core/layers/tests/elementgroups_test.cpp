@@ -252,6 +252,14 @@ TEST_F(ElementGroupHookTest, TheTableObjectReadsAndWritesItsGroupFile) {
     }
     const std::string k2 = project() + "/T1.k2";
     ASSERT_EQ(readFile(k2), encode({{-1, 2, 4, 12, 1, 'o'}}));
+    {
+        // A list that did not change is not written again.
+        ScopedTable again(list(), "T1");
+        ASSERT_NE(again->ElementGroups, nullptr);
+        std::filesystem::remove(k2);
+        writeFile(k2, encode({{-1, 2, 4, 12, 1, 'o'}, {1, 1, 1, 1, 1, 'd'}}));
+    }
+    ASSERT_EQ(readFile(k2).size(), 48u);
     ScopedTable table(list(), "T1");
     ASSERT_NE(table->ElementGroups, nullptr);
     EXPECT_EQ(table->ElementGroups->FindGroupOf(12, 'o')->GroupCode, 4);
