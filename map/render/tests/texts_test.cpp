@@ -100,6 +100,38 @@ TEST_F(Texts, AnglesTurningWithTheView) {
     options.RotateAllTexts = false;
 }
 
+TEST_F(Texts, AtTheViewScaleTextsKeepTheirSizeAndTheirAnchor) {
+    // Zoomed in twice: without the switch a 3 mm text grows to 60 pixels;
+    // with it the text stays 30 pixels high and keeps the point it hangs
+    // from: the middle of its foot for line texts, its middle for others,
+    // and for point texts the point half a height left of and one and a half
+    // heights below its start.
+    struct Anchor {
+        double x, y;
+    };
+    auto anchor = [](const Ink& ink, char owner) {
+        const double h = ink.bottom - ink.top + 1;
+        if (owner == 'o' || owner == 'L') return Anchor{(ink.left + ink.right) / 2.0, ink.bottom + 1.0};
+        if (owner == 'p') return Anchor{ink.left - h / 2, ink.top + 1.5 * h};
+        return Anchor{(ink.left + ink.right) / 2.0, (ink.top + ink.bottom) / 2.0};
+    };
+    for (char owner : {'o', 'L', 'p', 'x'}) {
+        make(300, 300);
+        r->SetScale(50);
+        text(0, "LL", 100, 100, 3, 0, "@KAVROn", owner);
+        const Ink grown = inkOf(*canvas, kRed);
+        make(300, 300);
+        r->TextsAtCurrentScale = true;
+        r->SetScale(50);
+        text(0, "LL", 100, 100, 3, 0, "@KAVROn", owner);
+        const Ink kept = inkOf(*canvas, kRed);
+        EXPECT_NEAR(grown.bottom - grown.top, 2 * (kept.bottom - kept.top), 3) << owner;
+        EXPECT_NEAR(kept.right - kept.left, widthPx("LL", 3), 2) << owner;
+        EXPECT_NEAR(anchor(grown, owner).x, anchor(kept, owner).x, 2.5) << owner;
+        EXPECT_NEAR(anchor(grown, owner).y, anchor(kept, owner).y, 2.5) << owner;
+    }
+}
+
 TEST_F(Texts, TinyTextIsADot) {
     // 1 mm at 1:500 is 0.5 m of ground, less than a pixel of 0.6 m.
     make(200, 200, kWhite, 500);
@@ -336,6 +368,7 @@ TEST_F(RichTexts, InvertedTextCombinesByXor) {
                 EXPECT_EQ(b, kBlack) << x << "," << y;
             }
         }
+    EXPECT_GT(same, 10);
     EXPECT_GT(inverted, 10);
 }
 
