@@ -138,6 +138,8 @@ TEST_F(ObjectListTest, ParcelsWithTheirNumbersAndAreas) {
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(ringIds(static_cast<std::int32_t>(ids[1].asInteger())), (std::vector<std::int32_t>{2, 3, 6, 5}));
     EXPECT_EQ(t().Points.indexName(), "moj");
+    EXPECT_EQ(ui_.progressStarts(), 1);
+    EXPECT_FALSE(ui_.progressVisible());
     expectConsistent();
 }
 
