@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/edits/pointedits.h"
@@ -300,7 +301,15 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
 
 std::string numberText(const std::string& n) { return n.empty() ? "(bez numeru)" : n; }
 
+// Unknown codes already reported in this batch: an import full of one
+// foreign code asks the user once, not for every point.
+std::set<std::string>& reportedCodes() {
+    static std::set<std::string> s;
+    return s;
+}
+
 void showUnknownCode(const PointRecord& p) {
+    if (!reportedCodes().insert(p.code).second) return;
     kavro::ui::showError("Kodu \"" + p.code + "\" nie ma w słowniku kodów. Punkt " + numberText(p.number) +
                          " nie został zapisany.");
 }
@@ -368,6 +377,7 @@ bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
 
 void BeginPointStore() {
     closeAllBatches();  // a batch whose end was never called
+    reportedCodes().clear();
     OverwriteRepeatedPoints = false;
     StoreAborted = false;
     SkipNumberCheck = false;

@@ -90,8 +90,9 @@ bool FindPoint(PointRecord& record, kavro::db::Table* baseTable, Ttabele* workTa
 
 // Stores one point into the work table; see the file comment. Afterwards
 // LastStoredNumber holds the number used and StoreAborted whether the user
-// stopped the batch. A read-only work table or a code that the code
-// dictionary does not know is reported to the user and nothing is written.
+// stopped the batch. A read-only work table (which also stops the batch) or
+// a code that the code dictionary does not know (reported once per code and
+// batch) is shown to the user and nothing of the point is written.
 // Errors of the table layer reach the caller; nothing of the failed point
 // is then left written.
 void StorePoint(PointRecord record, kavro::db::Table* baseTable, Ttabele* workTable);

@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/qtstoredialogs.h"
+#include "core/pointstore/recentcodesmenu.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 
 namespace pointstore_test {
@@ -167,6 +170,32 @@ TEST_F(QtDialogsTest, TwinPointChooserReturnsTheSelectedRow) {
     EXPECT_EQ(secondX, "90.00");
     EXPECT_DOUBLE_EQ(r.X, 90);
     EXPECT_EQ(r.code, "HYD");
+}
+
+}  // namespace
+}  // namespace pointstore_test
+
+namespace pointstore_test {
+namespace {
+
+TEST_F(QtDialogsTest, RecentCodesMenuIsRefilledNewestFirst) {
+    TPolStr codes(root_ + "/kody.q");
+    codes.AddRecentCode(30);
+    codes.AddRecentCode(1);
+    QMenu menu;
+    menu.addAction("stale");
+    std::vector<std::int32_t> chosen;
+    FillRecentCodesMenu(menu, codes, [&](std::int32_t c) { chosen.push_back(c); });
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), "BUD \tBudynek");
+    EXPECT_EQ(menu.actions()[1]->text(), "HYD \tHydrant");
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(chosen, std::vector<std::int32_t>{30});
+
+    codes.AddRecentCode(60);
+    FillRecentCodesMenu(menu, codes, nullptr);
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_EQ(menu.actions()[0]->data().toInt(), 60);
 }
 
 }  // namespace

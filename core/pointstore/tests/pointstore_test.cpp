@@ -346,6 +346,14 @@ TEST_F(StorePointTest, UnknownCodeIsReportedAndNothingChanges) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_DOUBLE_EQ(after[0].x, 100);
     EXPECT_TRUE(dialogs_.storeViews.empty());
+
+    // Within a batch each unknown code is reported once; its points all stay out.
+    ui_.clear();
+    BeginPointStore();
+    for (const char* n : {"20", "21", "22"}) store(n, 1, 1, 1, "XYZ");
+    store("23", 1, 1, 1, "QQQ");
+    EXPECT_EQ(ui_.shown().size(), 2u);
+    EXPECT_EQ(rows().size(), before.size());
 }
 
 TEST_F(StorePointTest, FailedStoreLeavesNothingWritten) {
