@@ -60,14 +60,22 @@ std::string fixed2(double v) {
     return buf;
 }
 
-// An annotation in the label font, as vectors on the renderer's canvas.
+// An annotation in the label font. Upright texts go through DrawLabelText,
+// which writes small ones with a system font; that font cannot turn, so
+// turned texts are always drawn as vectors.
 void annotationText(Trysuj& r, double x, double y, const std::string& text) {
+    Tczcionka& f = *r.LabelFont;
+    if (f.UpX == 0 && f.UpY < 0 && f.AlongX > 0 && f.AlongY == 0) {
+        r.DrawLabelText(RoundToInt(x), RoundToInt(y), text);
+        return;
+    }
     kavro::gdi::Canvas& cv = *r.Canvas;
-    const kavro::gdi::Colour c = static_cast<kavro::gdi::Colour>(r.LabelFont->Colour) & 0xFFFFFF;
-    cv.setPenColour(c);
+    const kavro::gdi::Colour c = static_cast<kavro::gdi::Colour>(f.Colour) & 0xFFFFFF;
+    cv.setPen({c, f.StrokeFont ? f.PenWidth() : 1, f.StrokeFont ? PenStyle::Solid : PenStyle::Null, PenMode::Copy});
     cv.setBrush(Brush::solid(c));
-    DrawFontText(cv, *r.LabelFont, x, y, text);
+    DrawFontText(cv, f, x, y, text);
     cv.setBrushStyle(BrushStyle::Clear);
+    cv.setPen({c, 1, PenStyle::Solid, PenMode::Copy});
 }
 
 bool framedScale(std::int32_t s) {

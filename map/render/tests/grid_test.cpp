@@ -205,6 +205,26 @@ TEST(GridLabels, CoordinatesOfTheNodeNearTheLowerLeftCorner) {
     }
 }
 
+TEST(GridLabels, SmallLabelsStayTurned) {
+    // At 96 dpi the 2 mm labels are 8 pixels: the upright X value is written
+    // with a system font, the Y value is still turned a quarter.
+    Options o;
+    Fixture f(300, 200, 96, 100);
+    f.r->SetScale(400);
+    const double mpp = f.r->MetresPerPixelY;
+    f.r->OriginX = 1000 + 50 * mpp;
+    f.r->OriginY = 2010 - 70 * mpp;
+    f.r->DrawGridLabels({0, 0, 300, 120});
+    const Rect x = inkBox(f, {71, 0, 300, 200});
+    const Rect y = inkBox(f, {0, 0, 71, 200});
+    EXPECT_NEAR(x.left, 71, 3);
+    EXPECT_GT(x.width(), 3 * x.height());
+    EXPECT_LE(x.height(), 10);
+    EXPECT_NEAR(y.top, 51, 3);
+    EXPECT_GT(y.height(), 3 * y.width());
+    EXPECT_LE(y.width(), 10);
+}
+
 TEST(GridLabels, SheetDesignationOnlyWithAZoneAndAListedScale) {
     // At 1 m a pixel with the grid at the current scale 1:10000: nodes every
     // 1000 m; the label node X 5501000, Y 4401000 lies at pixel (100, 100),
