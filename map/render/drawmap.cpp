@@ -99,59 +99,6 @@ bool pointOrder(const MapIndexEntry* a, const MapIndexEntry* b) {
 
 }  // namespace
 
-// ==================================================================== seams
-// The drawing areas that other parts of the renderer provide are reached
-// through these; where an area is not built, its part is left out.
-
-namespace {
-namespace seam {
-
-template <class R>
-void background(R& r, const Rect& rect) {
-    if constexpr (requires { r.DrawBackground(rect); }) {
-        r.DrawBackground(rect);
-    } else {
-        r.Canvas->fillRect(rect, kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(r.BackgroundColour) & 0xFFFFFF));
-    }
-}
-
-template <class R>
-void clearLabelRegister(R& r) {
-    if constexpr (requires { r.LabelRegister.reset(); }) r.LabelRegister.reset();
-}
-
-template <class R>
-void labelFont(R& r) {
-    if constexpr (requires { r.SetUpLabelFont(); }) r.SetUpLabelFont();
-}
-
-template <class R>
-bool symbol(R& r, std::int32_t colour, std::int32_t code, double x, double y, double angle, const Rect& clip,
-            bool noDot) {
-    if constexpr (requires { r.DrawSymbol(colour, code, x, y, angle, clip, noDot); })
-        return r.DrawSymbol(colour, code, x, y, angle, clip, noDot);
-    else
-        return false;
-}
-
-template <class R>
-void pointLabel(R& r, const std::string& number, std::int32_t code, double x, double y, double h, const Rect& clip) {
-    if constexpr (requires { r.DrawPointLabel(number, code, x, y, h, clip); }) r.DrawPointLabel(number, code, x, y, h, clip);
-}
-
-template <class R>
-void mapText(R& r, std::int32_t angle, const std::string& text, double x, double y, double w, double d,
-             std::int32_t colour, const std::string& font, char ownerKind, std::int32_t ownerId) {
-    if constexpr (requires {
-                      r.DrawMapText(angle, text, x, y, w, d, colour, kavro::gdi::PenMode::Copy, font, ownerKind,
-                                    ownerId);
-                  })
-        r.DrawMapText(angle, text, x, y, w, d, colour, kavro::gdi::PenMode::Copy, font, ownerKind, ownerId);
-}
-
-}  // namespace seam
-}  // namespace
-
 // ==================================================================== the running drawing
 
 struct Trysuj::MapPass {
@@ -541,7 +488,7 @@ void Trysuj::MapPass::pointsAndTexts() {
         layerColour = layer.Colour;
         if (r.Monochrome || layerColour == 0 || layerColour == 0xFFFFFF) layerColour = r.DrawColour(0);
         layerLineType = layer.LineType;
-        if (r.LabelsOn) seam::labelFont(r);
+        if (r.LabelsOn) r.SetUpLabelFont();
         pointsOf(layer.Nr);
         if (progress()) return;
         textsOf(layer.Nr);
@@ -581,8 +528,8 @@ void Trysuj::MapPass::pointsOf(std::int32_t layer) {
         Colour colour = r.DrawColour(intOf(P, kolor, -1));
         if (colour < 0) colour = layerColour;
         const double angle = kat >= 0 ? P.field(kat).asFloat() : 0;
-        if (seam::symbol(r, colour, code, e->MinX, e->MinY, angle, rect, helper) && r.LabelsOn)
-            seam::pointLabel(r, P.field(numer).asString(), code, e->MinX, e->MinY,
+        if (r.DrawSymbol(colour, code, e->MinX, e->MinY, angle, rect, helper) && r.LabelsOn)
+            r.DrawPointLabel(P.field(numer).asString(), code, e->MinX, e->MinY,
                              h >= 0 ? P.field(h).asFloat() : kNone, rect);
     }
 }
@@ -613,9 +560,9 @@ void Trysuj::MapPass::textsOf(std::int32_t layer) {
         if (colour < 0) colour = layerColour;
         std::string fontName = N.field(font).asString().substr(0, 63);
         const std::string owner = typO >= 0 ? N.field(typO).asString() : std::string();
-        seam::mapText(r, intOf(N, kat), N.field(napis).asString(), N.field(x).asFloat(), N.field(y).asFloat(),
-                      N.field(w).asFloat(), N.field(d).asFloat(), colour, fontName, owner.empty() ? '\0' : owner[0],
-                      intOf(N, idO));
+        r.DrawMapText(intOf(N, kat), N.field(napis).asString(), N.field(x).asFloat(), N.field(y).asFloat(),
+                      N.field(w).asFloat(), N.field(d).asFloat(), colour, kavro::gdi::PenMode::Copy, fontName,
+                      owner.empty() ? '\0' : owner[0], intOf(N, idO));
     }
 }
 
@@ -677,7 +624,7 @@ void Trysuj::DrawMap(const Rect& rect) {
     if (!Canvas || !Table || !Table->HasMapTables() || !Table->O.isOpen() || !Table->Opis.isOpen()) return;
 
     AvoidLabelOverlap = GlobalOptions ? GlobalOptions->SelectiveNumbers : false;
-    seam::clearLabelRegister(*this);
+    LabelRegister.reset();
 
     MapPass pass(*this);
     pass.rect = rect;
@@ -712,14 +659,16 @@ void Trysuj::DrawMap(const Rect& rect) {
     mapPass_ = &pass;
 
     pass.setUp(*Table);
-    seam::background(*this, rect);
+    // The background; the rasters of the visible layers join it with the
+    // raster pass.
+    Canvas->fillRect(rect, kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(BackgroundColour) & 0xFFFFFF));
     pass.areasAndLines();
     if (!Cancelled) pass.pointsAndTexts();
 
     if (pass.maskRequest) DrawMasks();
-    if (LabelsOn) seam::clearLabelRegister(*this);
-    // The square grid and the sheet frames (DrawSquareGrid, DrawSheetGrid)
-    // follow here once they are built.
+    if (LabelsOn) LabelRegister.reset();
     pass.progress();
+    if (!Cancelled && SquareGridOn) DrawSquareGrid(rect);
     pass.progress();
+    if (!Cancelled && SheetFramesOn) DrawSheetGrid(rect);
 }

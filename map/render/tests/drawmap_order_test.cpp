@@ -258,3 +258,40 @@ TEST_F(DrawMapOrder, SharedBoundariesAfterTheParcelLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Masks are filled again after the points and texts of every layer and
+// before the grid: a point under a mask disappears, the grid over it stays.
+// A closed element that is no mask, or a mask of an invisible layer, hides
+// nothing.
+TEST_F(DrawMapOrder, MasksHideSymbolsButNotTheGrid) {
+    struct Case {
+        const char* what;
+        std::int32_t pattern;
+        bool maskLayerVisible;
+        bool dotShown;
+    } cases[] = {{"mask", 8, true, false}, {"no mask", 0, true, true}, {"invisible mask", 8, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        addLayer(1, 1, kRed, kThin);
+        addLayer(2, 2, kBlue, kThin, "", c.maskLayerVisible);
+        addPoints({{60, 90}}, 1);
+        // The mask lies on the lower layer, under the point's layer.
+        const std::int32_t mask = addObject('z', 2, {{40, 80}, {40, 120}, {80, 120}, {80, 80}}, -1, 119);
+        setObjectField(mask, "wzor", c.pattern);
+        Trysuj& r = renderer();
+        r.NominalScale = 10;  // grid every metre: row 100 and column 100
+        r.SetScale(100);
+        r.SquareGridOn = true;
+        r.GridLines = true;
+        draw();
+        EXPECT_EQ(at(60, 90) == Colour(kRed), c.dotShown);
+        EXPECT_EQ(at(60, 100), kavro::gdi::kBlack);  // the grid line across the mask
+        EXPECT_EQ(at(100, 60), kavro::gdi::kBlack);
+    }
+}
+
+}  // namespace
