@@ -284,6 +284,20 @@ public:
     // layers filled with the background colour again. Nothing outside DrawMap.
     void DrawMasks();
 
+    // ---------------------------------------------------------------- background and rasters
+    // Fills the pixel rectangle with BackgroundColour and draws into it, in
+    // chain order, every raster of the table that is visible, georeferenced,
+    // whose file exists and whose layer (if any) is shown; layers marked
+    // "print" are left out of printouts. When Printing with a raster print
+    // method r > 0 the rasters go through a buffer at 1/r of the resolution.
+    void DrawBackground(const kavro::gdi::Rect& rect);
+    // The rasters' progress: reports kind 1 to OnProgress; true (stop) once
+    // Cancelled is set.
+    bool RasterProgress(std::int32_t permille);
+    // Rasters of the last DrawBackground that could not be drawn (a damaged
+    // or unreadable file), each "<file>: <reason>".
+    std::vector<std::string> RasterFaults;
+
 private:
     struct Walk;
     std::span<const LineStyleSet> sets() const;
