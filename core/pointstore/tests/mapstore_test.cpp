@@ -79,6 +79,28 @@ TEST_F(MapStoreTest, StoredCoordinatesMoveTheObjectAndAbsentOnesKeepIt) {
     }
 }
 
+TEST_F(MapStoreTest, TwinPointChooserNamesTheLayers) {
+    dialogs_.queueStore(StoreButton::NoCheck);
+    store("1", 50, 50, 1, "HYD");
+    AskForTwinPoints = 1;
+    PointRecord r = rec("1");
+    ASSERT_TRUE(FindPoint(r, nullptr, &t()));
+    AskForTwinPoints = 0;
+    ASSERT_EQ(dialogs_.twinRows.size(), 1u);
+    const auto& twins = dialogs_.twinRows[0];
+    ASSERT_EQ(twins.size(), 2u);
+    auto layerName = [this](std::int32_t id) {
+        kavro::db::Query q(project());
+        q.exec("SELECT o.Nazwa FROM \"T1.db\" p JOIN \"T1.map/opis.db\" o ON o.Nr = p.warstwa WHERE p.Id_p = ?",
+               {kavro::db::Value(id)});
+        return q.next() ? q.asString(0) : std::string("<none>");
+    };
+    EXPECT_EQ(twins[0].layer, layerName(twins[0].id));
+    EXPECT_EQ(twins[1].layer, layerName(twins[1].id));
+    EXPECT_EQ(twins[0].layer, "Warstwa_zerowa");  // codes without a layer of their own lie on layer 1
+    EXPECT_EQ(twins[1].code, "HYD");
+}
+
 TEST_F(MapStoreTest, CutTakesTheObjectAlongAndPasteBringsThePointsBack) {
     {
         kavro::db::Table p = kavro::db::Table::open(pointFile());

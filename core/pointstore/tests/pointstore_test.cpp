@@ -386,6 +386,21 @@ TEST_F(StorePointTest, BatchIsCommittedAtItsEndAndBeforeAFailure) {
     EXPECT_EQ(store_test::sqliteShell(pointFile(), "SELECT group_concat(Numer) FROM data;"), "1,2,3\n");
 }
 
+TEST_F(StorePointTest, FindPointRoundsWhenTheOptionsSaySo) {
+    store("1", 100.123456, 200.987654, 5.55555, "BUD");
+    options_.XYDecimals = 3;
+    options_.HDecimals = 1;
+    PointRecord exact = rec("1");
+    ASSERT_TRUE(FindPoint(exact, nullptr, &t()));
+    EXPECT_DOUBLE_EQ(exact.X, 100.123456);
+    options_.RoundCoordinates = true;
+    PointRecord rounded = rec("1");
+    ASSERT_TRUE(FindPoint(rounded, nullptr, &t()));
+    EXPECT_DOUBLE_EQ(rounded.X, 100.123);
+    EXPECT_DOUBLE_EQ(rounded.Y, 200.988);
+    EXPECT_DOUBLE_EQ(rounded.H, 5.6);
+}
+
 TEST_F(StorePointTest, EmptyNumberAndMissingTableFindNothing) {
     PointRecord r = rec("");
     EXPECT_FALSE(FindPoint(r, nullptr, &t()));
