@@ -133,10 +133,19 @@ void fillPointsInto(Ttabele& t, const std::string& path, std::int32_t nr) {
     const int numerField = set.fieldIndex("numer");
     std::unordered_set<std::int64_t> have = existingIds(set, idField);
     Table p = t.Points.openAnother(OpenMode::ReadOnly);
-    p.setIndex(IndexNamed(p, "war"));
-    p.setRange({Value(nr), Value(0)}, {Value(nr), Value(2147483647)});
+    // A table without the layer index is walked whole in Id_p order.
+    const bool layerIndex = p.hasIndex("war");
+    if (layerIndex) {
+        p.setIndex(IndexNamed(p, "war"));
+        p.setRange({Value(nr), Value(0)}, {Value(nr), Value(2147483647)});
+    }
     kavro::db::Transaction tx(set);
     for (p.first(); p.hasCurrent();) {
+        if (!layerIndex && p.field("warstwa").asInteger() != nr) {
+            p.next();
+            if (p.eof()) break;
+            continue;
+        }
         const bool helper = !p.field("pomoc").isNull() && p.field("pomoc").asInteger() == kavro::store::HelperPointMark;
         const std::int64_t id = p.field("Id_p").asInteger();
         if (!helper && have.insert(id).second) {

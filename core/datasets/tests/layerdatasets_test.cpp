@@ -346,6 +346,7 @@ TEST_F(LayerDataSetTest, ReadOnlyPointTableIsRefused) {
     old.indexes = {kavro::db::primaryIndex("id_p", "Id_p"), kavro::db::secondaryIndex("moj", "pomoc;sort;Numer"),
                    kavro::db::secondaryIndex("numer", "Numer")};
     kavro::db::createTable(pointFile("T3"), old);
+    addPoints(pointFile("T3"), {{"a", 1, 1, -1, 0, 2}, {"b", 2, 2, -1, 0, 1}});
     std::filesystem::create_directories(mapDir("T3"));
     ASSERT_TRUE(CreateMapTables(project(), "T3"));
     ui_.queueAnswer(kavro::ui::Button::Yes);  // keep the old layout
@@ -365,6 +366,12 @@ TEST_F(LayerDataSetTest, ReadOnlyPointTableIsRefused) {
     EXPECT_FALSE(ImportObjectList(*ro, list, 'd').Imported);
     EXPECT_EQ(messages(), std::vector<std::string>{"Tabela T3 jest otwarta tylko do odczytu. Import przerwany"});
     EXPECT_EQ(Table::open(mapFile("o", "T3"), OpenMode::ReadOnly).recordCount(), 0);
+
+    // Its map may still get data sets; the old table has no layer index.
+    ASSERT_FALSE(ro->Points.hasIndex("war"));
+    insert(mapFile("opis", "T3"), {{"Nr", Value(1)}, {"Nazwa", Value("Warstwa_zerowa")}});
+    ASSERT_TRUE(CreateLayerDataSet(*ro, 1, 0));
+    EXPECT_EQ(column(mapFile("1", "T3"), "Numer"), (std::vector<Value>{Value("b")}));
 }
 
 TEST_F(LayerDataSetTest, CopyingAParcelStructureOntoALayerWithoutASet) {
