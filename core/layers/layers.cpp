@@ -1,5 +1,6 @@
 #include "core/layers/layers.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -506,7 +507,13 @@ bool DeleteLayer(Ttabele& t, const std::string& name) {
         map.exec("UPDATE " + sqlName(t.N) + " SET \"Warstwa\" = ? WHERE \"Warstwa\" = ?", {Value(kBaseLayer), Value(nr)});
         return true;
     });
-    if (done) kavro::layers::detail::FreeDataSetFrame(t, nr);
+    if (done) {
+        // Rasters shown with the layer go with layer 1; the list is saved
+        // with the map.
+        for (const std::unique_ptr<TLRaster>& raster : t.RasterChain)
+            if (raster && raster->Layer == nr) raster->Layer = kBaseLayer;
+        kavro::layers::detail::FreeDataSetFrame(t, nr);
+    }
     return done;
 }
 

@@ -362,8 +362,15 @@ TEST_F(LayersTest, DeletingALayerLeavesNothingOnItsNumber) {
         o.post();
     }
     insert(mapFile("n"), {{"Warstwa", Value(3)}, {"Napis", Value("opis")}, {"X", Value(1.0)}, {"Y", Value(1.0)}});
+    t.RasterChain.push_back(std::make_unique<TLRaster>());
+    t.RasterChain.back()->Layer = 3;
+    t.RasterChain.push_back(std::make_unique<TLRaster>());
+    t.RasterChain.back()->Layer = 2;
 
     ASSERT_TRUE(DeleteLayer(t, "B"));
+    EXPECT_EQ(t.RasterChain[0]->Layer, 1);
+    EXPECT_EQ(t.RasterChain[1]->Layer, 2);
+    t.RasterChain.clear();
     EXPECT_EQ(layers(), (std::vector<LayerRow>{{1, "Warstwa_zerowa", ""}, {2, "A", ""}}));
     EXPECT_EQ(codeLayers(), (std::vector<std::string>{"501 1", "503 1"}));
     EXPECT_EQ(pointLayers(), (std::vector<std::string>{"1 1", "2 1", "3 1", "4 1"}));
