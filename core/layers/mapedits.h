@@ -1,7 +1,8 @@
 #pragma once
 // What the layer operations need of other modules of the data store: object
-// deletion and layer clearing (core/edits) and the layers' data sets.
-// Internal to core/layers.
+// deletion and layer clearing (core/edits, called directly) and the layers'
+// data sets (hooks that core/datasets installs: InstallDataSetHooks). The
+// detail functions are internal to core/layers.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,8 +11,8 @@ class Ttabele;
 
 namespace kavro::layers {
 
-// Layer data sets, installed by their module. Without them layers change
-// kind without getting a data set, and no set is topped up.
+// Layer data sets. Until they are installed layers change kind without
+// getting a data set, and no set is topped up.
 struct DataSetHooks {
     // Ttabele.CreateLayerDataSet: false (the user told why) when not made.
     std::function<bool(Ttabele&, std::int32_t nr, int kind)> CreateLayerDataSet;
