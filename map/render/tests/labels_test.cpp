@@ -3,11 +3,16 @@
 
 #include <cmath>
 #include <numbers>
+#include <filesystem>
+#include <fstream>
 #include <random>
+
+#include <stdlib.h>
 
 #include "labelsfixture.h"
 #include "map/render/labelregister.h"
 #include "map/render/labels.h"
+#include "map/symbols/drawinglibraries.h"
 #include "platform/testsupport/qt_gui_environment.h"
 
 using kavro::gdi::Canvas;
@@ -113,6 +118,32 @@ TEST_F(Symbols, ElementsAtThePointInMillimetresOfTheMapScale) {
     EXPECT_EQ(ink.right, 109);
     EXPECT_EQ(ink.top, 100);
     EXPECT_EQ(ink.bottom, 100);
+}
+
+TEST_F(Symbols, FromTheLoadedLibrariesUnlessGiven) {
+    // The 1:500 library written as the program's files and loaded; a
+    // renderer that is given none reads it.
+    std::string dir = std::string(KAVRO_TEST_BINARY_DIR) + "/symbols-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    std::filesystem::create_directory(dir + "/bin");
+    std::ofstream(dir + "/bin/sr__500.dat", std::ios::binary) << EncodeSymbolIndex(libs[0].Index);
+    std::ofstream(dir + "/bin/sr1_500.d32", std::ios::binary) << EncodeSymbolElements(libs[0].Elements);
+    const std::string saved = ProgramDir;
+    ProgramDir = dir;
+    LoadDrawingLibraries();
+    {
+        Trysuj loaded(canvas.get(), nullptr, 254, 254, 0);
+        loaded.NominalScale = 100;
+        loaded.SetScale(100);
+        const MapPoint p = at(100, 100);
+        EXPECT_TRUE(loaded.DrawSymbol(kRed, 2, p.X, p.Y, 0, all, true));
+        EXPECT_TRUE(red(100, 100));
+        EXPECT_TRUE(red(91, 91));
+        EXPECT_FALSE(loaded.DrawSymbol(kRed, 14, p.X, p.Y, 0, all, true));  // not in the library
+    }
+    FreeDrawingLibraries();
+    ProgramDir = saved;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Symbols, SizeFollowsTheViewScaleOnlyWhenAsked) {

@@ -178,6 +178,21 @@ TEST_F(Texts, PointNumberTextsKeepClearOfLabels) {
     }
 }
 
+TEST_F(Texts, RegisteredBoxesOfAMirroredViewLieLeftOfTheText) {
+    // Across a mirrored view texts run to the left of their insertion point,
+    // and so do their boxes: a text ending inside another is refused, one
+    // clear of it is drawn.
+    r->Mirrored = true;
+    r->SetScale(100);
+    r->AvoidLabelOverlap = true;
+    text(0, "LL", 150, 100, 3, 0, "@KAVROn", 'P');
+    text(0, "LL", 140, 104, 3, 0, "@KAVROn", 'P', 0x00FF00);
+    text(0, "LL", 150 - static_cast<int>(widthPx("LL", 3)) - 10, 100, 3, 0, "@KAVROn", 'P', 0xFF0000);
+    EXPECT_FALSE(inkOf(*canvas, kRed).empty());
+    EXPECT_TRUE(inkOf(*canvas, 0x00FF00).empty());
+    EXPECT_FALSE(inkOf(*canvas, 0xFF0000).empty());
+}
+
 TEST_F(Texts, PlacementAroundAPoint) {
     // The insertion point TextCorners gives puts the text centred on, above
     // or below the point, at either angle.
