@@ -220,8 +220,17 @@ void Trysuj::DrawBackground(const kavro::gdi::Rect& rect) {
                 bitmap.width = (rect.right - rect.left) / r;
                 bitmap.height = (rect.bottom - rect.top) / r;
                 if (bitmap.width <= 0 || bitmap.height <= 0) continue;
-                buffer.assign(kavro::raster::Bitmap24::Stride(bitmap.width) * std::size_t(bitmap.height),
-                              BackgroundColour != 0 ? 0xFF : 0x00);
+                // Filled with the background (white and black as they are,
+                // any other colour too, so that the ink set against it
+                // shows as itself and the stretch keeps the background).
+                const std::size_t stride = kavro::raster::Bitmap24::Stride(bitmap.width);
+                buffer.assign(stride * std::size_t(bitmap.height), 0);
+                const auto bg = std::uint32_t(BackgroundColour);
+                for (int y = 0; y < bitmap.height; ++y)
+                    for (int x = 0; x < bitmap.width; ++x) {
+                        std::uint8_t* px = &buffer[std::size_t(y) * stride + 3 * std::size_t(x)];
+                        px[0] = std::uint8_t(bg >> 16), px[1] = std::uint8_t(bg >> 8), px[2] = std::uint8_t(bg);
+                    }
                 bitmap.bits = buffer.data();
                 bitmap.size = buffer.size();
             }

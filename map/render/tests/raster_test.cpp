@@ -240,13 +240,14 @@ TEST_F(RasterPass, LayersDecideWhetherAndInWhichInk) {
 }
 
 // Printing through the buffer at 1/r of the resolution: blocks of r x r
-// pixels, the ink shown as itself over white and over a black background.
+// pixels, the ink shown as itself over white, black and grey backgrounds,
+// the background kept where no raster pixel is.
 TEST_F(RasterPass, PrintBufferReducesAndKeepsTheInk) {
     rastertest::writeRcf(folder_ + "b.rcf", 1, 8, 4, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFu : 0u; }, 0, 0,
                          2, 4);
     ASSERT_NE(add("b"), nullptr);
     options_.RasterColour = 0x3060C0;
-    for (Colour background : {kWhite, Colour(0)}) {
+    for (Colour background : {kWhite, Colour(0), Colour(0x808080)}) {
         SCOPED_TRACE(background);
         // Screen: one raster pixel a view pixel, the option has no effect.
         options_.RasterPrintMethod = 2;
@@ -309,4 +310,25 @@ TEST_F(RasterPass, DamagedRasterIsReportedAndSkipped) {
     ASSERT_EQ(renderer_->RasterFaults.size(), 1u);
     EXPECT_NE(renderer_->RasterFaults[0].find("bad.rcf"), std::string::npos);
     EXPECT_NE(renderer_->RasterFaults[0].find("row table"), std::string::npos);
+}
+
+// Too small to draw: an unturned box needs a pixel each way, a turned
+// raster two pixels along each edge.
+TEST_F(RasterPass, TinyRastersAreLeftOut) {
+    blackRcf("t", 0, 0);  // 2 m x 1 m
+    ASSERT_NE(add("t"), nullptr);
+    struct Case {
+        double metresPerPixel, rotation;
+        bool drawn;
+    };
+    for (Case c : {Case{0.9, 0, true}, Case{1.2, 0, false}, Case{0.45, 0.1, true}, Case{0.6, 0.1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.metresPerPixel << " " << c.rotation);
+        renderer(20, 20, c.metresPerPixel * 10000, false, c.rotation);
+        centreOn(-0.5, 1, 10, 10);
+        draw();
+        int ink = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) ink += canvas_->pixel(x, y) != kWhite;
+        EXPECT_EQ(ink > 0, c.drawn) << ink;
+    }
 }
