@@ -1,3 +1,7 @@
+#include "app/modules.h"
 #include "shell/startup/program.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    InstallModuleHooks();
+    return RunProgram(argc, argv);
+}
