@@ -290,6 +290,38 @@ TEST_F(PointEdits, MovingGivesVerticesWithoutAPointHelperPoints) {
     expectExtent(extentOf(polyline), boxOf({{1, 1}, {3, 7}, {10, 10}}), "o");
 }
 
+TEST_F(PointEdits, AVertexWithoutAPositionGetsNoHelperPoint) {
+    const std::int32_t polyline = store('o', {at(1), free(NoValue, NoValue), at(5)});
+    const std::int64_t points = count(pointFile());
+    setPointXY(5, 12, 12);
+    MovePoint(t(), 5, 12, 12);
+    EXPECT_EQ(count(pointFile()), points);
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/l.db\" WHERE Id_p = -1"), 1);
+    expectExtent(extentOf(polyline), boxOf({{0, 0}, {12, 12}}), "o");
+}
+
+TEST_F(PointEdits, AFailedEditLeavesEveryTableAsItWas) {
+    // The layer's data set cannot be opened: its file is no table. The
+    // object's chain is deleted before the set is needed.
+    addLayer(2, "budynki", "", true, false);
+    store_test::writeFile(dataSetFile(2), std::string(4096, 'x'));
+    const std::int32_t house = store('z', {at(1), at(2), at(5), at(4)}, 2);
+    const std::int32_t parcel = ring('d', {2, 3, 6, 5}, 2);
+    const std::int64_t rows[] = {count(mapFile("l")), count(mapFile("dp")), count(mapFile("cz"))};
+    EXPECT_THROW(DeleteObject(t(), house, true, true), DbError);
+    EXPECT_THROW(DetachPoint(t(), 5, 1, false), DbError);
+    EXPECT_TRUE(hasObject(house));
+    EXPECT_TRUE(hasObject(parcel));
+    EXPECT_EQ(count(mapFile("l")), rows[0]);
+    EXPECT_EQ(count(mapFile("dp")), rows[1]);
+    EXPECT_EQ(count(mapFile("cz")), rows[2]);
+    // The table object goes on working after the rollback.
+    std::filesystem::remove(dataSetFile(2));
+    DeleteObject(t(), house, true, true);
+    EXPECT_FALSE(hasObject(house));
+    EXPECT_EQ(count(mapFile("l")), 0);
+}
+
 TEST_F(PointEdits, APointWithoutAPositionIsDetachedAndKeepsItsRow) {
     const std::int32_t polygon = ring('z', {1, 2, 5});
     const std::int32_t other = ring('z', {5, 6, 9});
