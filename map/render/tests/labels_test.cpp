@@ -248,6 +248,7 @@ TEST_F(Symbols, FillsAndMasks) {
         make(200, 200, grey);
         r->MaskFills = c.mask;
         ASSERT_TRUE(draw(c.code));
+        labeltest::saveForReview(*canvas, "symbol-" + std::to_string(c.code) + (c.mask ? "-mask" : ""));
         EXPECT_EQ(canvas->pixel(100, 100), c.centre) << c.code << " mask " << c.mask;
         const bool disc = c.code >= 7;
         EXPECT_EQ(canvas->pixel(disc ? 95 : 90, 100), c.edge) << c.code << " mask " << c.mask;
@@ -272,6 +273,7 @@ TEST_F(Symbols, ArcsAndPendingVertices) {
         r->Mirrored = mirrored;
         r->SetScale(100);
         ASSERT_TRUE(draw(12));
+        labeltest::saveForReview(*canvas, mirrored ? "arc-mirrored" : "arc");
         const int side = mirrored ? -1 : 1;
         const Ink upper = inkOf(*canvas, kRed, false, mirrored ? Rect{85, 85, 101, 101} : Rect{100, 85, 116, 101});
         EXPECT_GT(upper.count, 10) << mirrored;

@@ -161,6 +161,15 @@ TEST_F(Texts, OpaqueFrameTakesTheBackgroundColour) {
     make(200, 200, grey);
     text(0, "LL", 50, 100, 3);
     EXPECT_TRUE(inkOf(*canvas, kWhite).empty());
+    // Into a bitmap: the same glyphs, never a frame, the canvas untouched.
+    make(200, 200, grey);
+    text(0, "LL", 50, 100, 3, 0, "@KAVROp");
+    auto bitmap = Canvas::bitmap(200, 200, grey, 254);
+    r->DrawTextToBitmap(50, 100, *bitmap, "LL");
+    EXPECT_TRUE(inkOf(*bitmap, kWhite).empty());
+    EXPECT_EQ(inkOf(*bitmap, kRed).count, inkOf(*canvas, kRed).count);
+    r->DrawTextToBitmap(50, 150, *bitmap, "LL");
+    EXPECT_TRUE(inkOf(*canvas, kRed, false, {0, 140, 200, 200}).empty());
 }
 
 TEST_F(Texts, PointNumberTextsKeepClearOfLabels) {
