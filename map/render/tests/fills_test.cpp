@@ -79,31 +79,37 @@ TEST(HatchFill, LinesAtMultiplesOfTheSpacingInsideThePolygonOnly) {
         {6, [](int x, int y) { return x % 14 == 0 || y % 14 == 0; }},
         {7, [](int x, int y) { return (x - y) % 14 == 0 || (x + y) % 14 == 0; }},
     };
-    const std::vector<bool> inside = solidCover(kTriangle, 160, 120);
-    for (const Case& c : cases) {
-        Fixture f = at96();
-        f.r->FillPolygon(*f.canvas, kTriangle, 1, c.style, kRed, 3);
-        int drawn = 0, missing = 0;
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x) {
-                const bool in = inside[std::size_t(y) * 160 + x];
-                const kavro::gdi::Colour px = f.canvas->pixel(x, y);
-                if (!in) {
-                    ASSERT_EQ(px, kavro::gdi::kWhite)
-                        << "style " << c.style << " spills at " << x << "," << y;
-                    continue;
+    // A triangle, and a tall thin bar whose top lies 13 rows below a
+    // multiple of the spacing: its diagonals start above it and must still
+    // reach its bottom rows.
+    const std::vector<Point> bar{{26, 13}, {33, 13}, {33, 118}, {26, 118}};
+    for (const std::vector<Point>* poly : {&kTriangle, &bar}) {
+        const std::vector<bool> inside = solidCover(*poly, 160, 120);
+        for (const Case& c : cases) {
+            Fixture f = at96();
+            f.r->FillPolygon(*f.canvas, *poly, 1, c.style, kRed, static_cast<std::int32_t>(poly->size()));
+            int drawn = 0, missing = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 160; ++x) {
+                    const bool in = inside[std::size_t(y) * 160 + x];
+                    const kavro::gdi::Colour px = f.canvas->pixel(x, y);
+                    if (!in) {
+                        ASSERT_EQ(px, kavro::gdi::kWhite)
+                            << "style " << c.style << " spills at " << x << "," << y;
+                        continue;
+                    }
+                    if (c.on(x, y)) {
+                        missing += px != kRed;
+                        ++drawn;
+                    } else {
+                        EXPECT_EQ(px, kavro::gdi::kWhite) << "style " << c.style << " at " << x << "," << y;
+                    }
                 }
-                if (c.on(x, y)) {
-                    missing += px != kRed;
-                    ++drawn;
-                } else {
-                    EXPECT_EQ(px, kavro::gdi::kWhite) << "style " << c.style << " at " << x << "," << y;
-                }
-            }
-        EXPECT_GT(drawn, 100) << c.style;
-        EXPECT_EQ(missing, 0) << "style " << c.style;
-        EXPECT_FALSE(f.canvas->hasClip()) << c.style;
-        EXPECT_EQ(f.canvas->pen().width, 1);
+            EXPECT_GT(drawn, 30) << c.style;
+            EXPECT_EQ(missing, 0) << "style " << c.style << " in " << poly->size() << " corners";
+            EXPECT_FALSE(f.canvas->hasClip()) << c.style;
+            EXPECT_EQ(f.canvas->pen().width, 1);
+        }
     }
 }
 
