@@ -109,8 +109,19 @@ void closeAllBatches() {
 
 // Runs `write` as one unit inside the table's batch; a failure rolls the
 // point back, commits the points before it and reaches the caller.
+// Between BeginPointStore and EndPointStore; a StorePoint outside a batch
+// commits its point at once.
+bool inBatch = false;
+
 template <class F>
 void writePoint(Ttabele& t, F&& write) {
+    if (!inBatch) {
+        StoreTransaction point(t);
+        write();
+        t.Points.setIndex("moj");
+        point.commit();
+        return;
+    }
     OpenBatch& b = batches()[&t];
     try {
         if (!b.tx) b.tx = std::make_unique<StoreTransaction>(t);
@@ -316,7 +327,11 @@ void showUnknownCode(const PointRecord& p) {
 
 }  // namespace
 
-TablePointState& PointState(const Ttabele& table) { return states()[&table]; }
+TablePointState& PointState(const Ttabele& table) {
+    TablePointState& s = states()[&table];
+    if (s.Path != table.PointTablePath()) s = TablePointState{-1, NoValue, NoValue, table.PointTablePath()};
+    return s;
+}
 void ForgetPointState(const Ttabele& table) {
     try {
         closeBatch(&table);
@@ -378,6 +393,7 @@ bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
 void BeginPointStore() {
     closeAllBatches();  // a batch whose end was never called
     reportedCodes().clear();
+    inBatch = true;
     OverwriteRepeatedPoints = false;
     StoreAborted = false;
     SkipNumberCheck = false;
@@ -386,6 +402,7 @@ void BeginPointStore() {
 
 void EndPointStore(Ttabele* table) {
     StoreXYOnly = false;
+    inBatch = false;
     if (table) {
         closeBatch(table);
         table->FlushTables();

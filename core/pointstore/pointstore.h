@@ -13,7 +13,8 @@
 // BeginPointStore or EndPointStore(nullptr)), every few thousand points and
 // before each dialog. Each point is a savepoint of its own: a failed point
 // leaves nothing of itself. A caller must not open its own transaction on
-// the table inside a batch.
+// the table inside a batch. A StorePoint outside a batch commits its point
+// at once.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,6 +55,7 @@ struct TablePointState {
     std::int32_t FoundPointId = -1;
     double LastPointX = 1e20;
     double LastPointY = 1e20;
+    std::string Path;  // the point table the state belongs to
 };
 TablePointState& PointState(const Ttabele& table);
 // Commits the table's open batch and drops its state: for a table object

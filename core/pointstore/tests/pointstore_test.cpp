@@ -384,6 +384,12 @@ TEST_F(StorePointTest, BatchIsCommittedAtItsEndAndBeforeAFailure) {
     EXPECT_THROW(store("4", 4, 4, 4, "BUD"), kavro::db::DbError);
     EXPECT_EQ(count(), "3\n");
     EXPECT_EQ(store_test::sqliteShell(pointFile(), "SELECT group_concat(Numer) FROM data;"), "1,2,3\n");
+
+    // Outside a batch every point is committed at once.
+    EndPointStore(&t());
+    PointHooks().SetPointCode = nullptr;
+    store("5", 5, 5, 5, "BUD");
+    EXPECT_EQ(count(), "4\n");
 }
 
 TEST_F(StorePointTest, FindPointRoundsWhenTheOptionsSaySo) {
