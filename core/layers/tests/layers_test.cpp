@@ -543,6 +543,7 @@ TEST_F(LayerKindsTest, LandUseOnAParcelBoundaryMakesItShared) {
     store('z', a_, {1, 2, 3, 4});
     ASSERT_TRUE(MakeParcelLayer(t, "A"));
     store('z', c_, {2, 7, 8, 3});
+    store('o', c_, {2, 1});  // along another parcel boundary
     ui_.clear();
     ui_.queueAnswer(Button::Yes);
     ASSERT_TRUE(MakeLandUseLayer(t, "C"));
@@ -551,13 +552,15 @@ TEST_F(LayerKindsTest, LandUseOnAParcelBoundaryMakesItShared) {
               "Stworzenie warstwy użytków spowoduje utrate wszystkich obiektów nie zamkniętych.Czy kontynuować?");
     EXPECT_EQ(GetLayerKind(t, c_), 'u');
     EXPECT_EQ(layerField(c_, "Kolor"), 32768);
-    EXPECT_EQ(segments(), (std::vector<std::string>{"1 2 d", "1 4 d", "2 3 w", "2 7 u", "3 4 d", "3 8 u", "7 8 u"}));
+    EXPECT_EQ(segments(), (std::vector<std::string>{"1 2 w", "1 4 d", "2 3 w", "2 7 u", "3 4 d", "3 8 u", "7 8 u"}));
     EXPECT_TRUE(faults().empty());
 
-    // Dropping the land use leaves the shared boundary to the parcel.
+    // Dropping the land use leaves the ring's shared boundary to the parcel;
+    // the shared free one comes back as a line.
     ASSERT_TRUE(MakeOrdinaryLayer(t, "C"));
-    EXPECT_EQ(segments(), (std::vector<std::string>{"1 2 d", "1 4 d", "2 3 d", "3 4 d"}));
-    EXPECT_EQ(rows("SELECT Typ FROM \"T1.map/o.db\" WHERE Warstwa = 4"), (std::vector<std::string>{"z"}));
+    EXPECT_EQ(segments(), (std::vector<std::string>{"1 2 w", "1 4 d", "2 3 d", "3 4 d"}));
+    EXPECT_EQ(rows("SELECT Typ FROM \"T1.map/o.db\" WHERE Warstwa = 4 ORDER BY Typ"),
+              (std::vector<std::string>{"o", "z"}));
     EXPECT_TRUE(faults().empty());
 }
 
