@@ -71,7 +71,8 @@ void annotationText(Trysuj& r, double x, double y, const std::string& text) {
     }
     kavro::gdi::Canvas& cv = *r.Canvas;
     const kavro::gdi::Colour c = static_cast<kavro::gdi::Colour>(f.Colour) & 0xFFFFFF;
-    cv.setPen({c, f.StrokeFont ? f.PenWidth() : 1, f.StrokeFont ? PenStyle::Solid : PenStyle::Null, PenMode::Copy});
+    cv.setPen(
+        {c, f.StrokeFont ? f.PenWidth() : 1, f.StrokeFont ? PenStyle::Solid : PenStyle::Null, PenMode::Copy});
     cv.setBrush(Brush::solid(c));
     DrawFontText(cv, f, x, y, text);
     cv.setBrushStyle(BrushStyle::Clear);

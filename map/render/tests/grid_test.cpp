@@ -91,32 +91,40 @@ TEST(SquareGrid, LinesAtTheGridCoordinates) {
 
 TEST(SquareGrid, CrossesAndHalfCrossesAtTheEdges) {
     Options o;
-    // Nodes at columns 0, 100, 200, 300 and rows 0, 100, 200 of a 300 x 200 view.
-    Fixture f = gridView(1000, 2010, 320, 220);
-    f.r->DrawSquareGrid({0, 0, 300, 200});
-    auto run = [](int from, int to) {
-        V v;
-        for (int i = from; i <= to; ++i) v.push_back(i);
-        return v;
-    };
-    auto join = [](std::initializer_list<V> parts) {
-        V v;
-        for (const V& p : parts) v.insert(v.end(), p.begin(), p.end());
-        return v;
-    };
-    // Arms of 0.5 m = 5 pixels, their end pixels left out. On row 100: the
-    // left node's arm pointing right, two whole crosses, the right node's arm
-    // pointing left.
-    EXPECT_EQ(inkCols(f, 100), join({run(0, 4), run(95, 104), run(195, 204), run(296, 300)}));
-    // On column 100: the top node's arm pointing down, a whole cross, the
-    // bottom node's arm pointing up.
-    EXPECT_EQ(inkRows(f, 100), join({run(0, 4), run(96, 105), run(196, 200)}));
-    // Nodes at the edges have no arm along the edge; corners have nothing.
-    EXPECT_EQ(inkRows(f, 0), V{100});
-    EXPECT_EQ(inkRows(f, 300), V{100});
-    EXPECT_EQ(inkCols(f, 0), (V{100, 200}));
-    EXPECT_EQ(inkCols(f, 200), (V{100, 200}));
-    EXPECT_EQ(f.inkCount(), 2 * 19 + 6 * 5);  // two whole crosses, six half crosses
+    // Nodes at columns 0, 100, 200, 300 and rows 0, 100, 200 of a 300 x 200
+    // view; on a mirrored view Y grows to the left, and the half crosses at
+    // the edges still point into the view.
+    for (bool mirrored : {false, true}) {
+        Fixture f = gridView(1000, mirrored ? 2040 : 2010, 320, 220);
+        if (mirrored) {
+            f.r->Mirrored = true;
+            f.r->SetScale(1000);
+        }
+        f.r->DrawSquareGrid({0, 0, 300, 200});
+        auto run = [](int from, int to) {
+            V v;
+            for (int i = from; i <= to; ++i) v.push_back(i);
+            return v;
+        };
+        auto join = [](std::initializer_list<V> parts) {
+            V v;
+            for (const V& p : parts) v.insert(v.end(), p.begin(), p.end());
+            return v;
+        };
+        // Arms of 0.5 m = 5 pixels, their end pixels left out. On row 100: the
+        // left node's arm pointing right, two whole crosses, the right node's arm
+        // pointing left.
+        EXPECT_EQ(inkCols(f, 100), join({run(0, 4), run(95, 104), run(195, 204), run(296, 300)}));
+        // On column 100: the top node's arm pointing down, a whole cross, the
+        // bottom node's arm pointing up.
+        EXPECT_EQ(inkRows(f, 100), join({run(0, 4), run(96, 105), run(196, 200)}));
+        // Nodes at the edges have no arm along the edge; corners have nothing.
+        EXPECT_EQ(inkRows(f, 0), V{100});
+        EXPECT_EQ(inkRows(f, 300), V{100});
+        EXPECT_EQ(inkCols(f, 0), (V{100, 200}));
+        EXPECT_EQ(inkCols(f, 200), (V{100, 200}));
+        EXPECT_EQ(f.inkCount(), 2 * 19 + 6 * 5);  // two whole crosses, six half crosses
+    }
 }
 
 TEST(SquareGrid, RotatedViewsDrawWholeCrosses) {
@@ -137,7 +145,8 @@ TEST(SquareGrid, NothingBelowTheLeastSpacing) {
         double scale;  // pixels between nodes: 100000 / scale
         bool drawn;
     };
-    const Case cases[] = {{true, 34000, false}, {true, 33000, true}, {false, 10100, false}, {false, 9900, true}};
+    const Case cases[] = {
+        {true, 34000, false}, {true, 33000, true}, {false, 10100, false}, {false, 9900, true}};
     for (const Case& c : cases) {
         Fixture f(300, 200, 254, 100);
         f.r->SetScale(c.scale);
@@ -235,7 +244,8 @@ TEST(GridLabels, SheetDesignationOnlyWithAZoneAndAListedScale) {
         double nominal;
         bool named;
     };
-    const Case cases[] = {{0, 1000, false}, {1, 1000, true}, {1, 500, true}, {1, 1200, false}, {2, 300, false}};
+    const Case cases[] = {
+        {0, 1000, false}, {1, 1000, true}, {1, 500, true}, {1, 1200, false}, {2, 300, false}};
     for (const Case& c : cases) {
         Options o;
         o.options.Zone1965 = static_cast<std::int8_t>(c.zone);
@@ -270,8 +280,8 @@ TEST(SheetFrames, FramesAtTheSheetCornersOfTheDivision) {
     // Zone 1 of the 1965 system, grid corner X 5680000, Y 4352000.
     struct Case {
         int scale;
-        double mpp;          // metres a pixel
-        double ns, ew;       // sheet extent
+        double mpp;     // metres a pixel
+        double ns, ew;  // sheet extent
     };
     const Case cases[] = {{1000, 5, 500, 800}, {25000, 100, 10000, 16000}, {500, 2.5, 250, 400}};
     for (const Case& c : cases) {
@@ -307,11 +317,12 @@ TEST(SheetFrames, FramesAtTheSheetCornersOfTheDivision) {
                     EXPECT_FALSE(frame(f, col, y)) << c.scale << ": " << col << "," << y;
                 }
             }
-            for (int y : {40, 140, 240}) EXPECT_TRUE(frame(f, col, y) || frame(f, col, y - 1)) << c.scale << ": " << y;
+            for (int y : {40, 140, 240})
+                EXPECT_TRUE(frame(f, col, y) || frame(f, col, y - 1)) << c.scale << ": " << y;
         }
         // Each frame is the extent ParseSheetName gives for the sheet there.
-        const std::string name = kavro::map::SheetNameAt(kavro::map::SheetScheme::Zones1965,
-                                                         north - 1.5 * c.ns, west + 0.5 * c.ew, c.scale, true, true);
+        const std::string name = kavro::map::SheetNameAt(
+            kavro::map::SheetScheme::Zones1965, north - 1.5 * c.ns, west + 0.5 * c.ew, c.scale, true, true);
         kavro::map::SheetExtent e;
         ASSERT_TRUE(kavro::map::ParseSheetName(kavro::map::SheetScheme::Zones1965, name, e));
         EXPECT_EQ(f.r->ScreenX(e.xNorth, e.yWest), 140);

@@ -57,7 +57,10 @@ TEST(TitleBox, SizeFollowsTheLinesAndGroups) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // Code page 1250 text, CR LF line ends.
-    const std::string folder = writeDescription(dir, "Mapa zasadnicza\r\nObr\xEA" "b 12\r\nGmina \xA3\xF3" "d\x9F\r\n");
+    const std::string folder = writeDescription(dir,
+                                                "Mapa zasadnicza\r\nObr\xEA"
+                                                "b 12\r\nGmina \xA3\xF3"
+                                                "d\x9F\r\n");
     struct Case {
         std::uint8_t flags;
         double inches;  // height: 0.18 per line plus 0.03 per group
