@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "core/edits/editcontext.h"
 #include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
@@ -42,6 +44,21 @@ TextSize MeasureMapText(const std::string& text, const std::string& face, double
                         const TextStyle& style) {
     const int cell = std::max(1, static_cast<int>(std::nearbyint(height * 10)));
     const int charWidth = std::max(1, static_cast<int>(std::nearbyint(width * 10)));
+    if (!QGuiApplication::instance()) {
+        // No fonts without the GUI: every character as wide as asked.
+        double w = 0, h = 0;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != '\n') continue;
+            std::size_t chars = 0;
+            for (std::size_t k = lineStart; k < i; ++k)
+                if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) ++chars;
+            w = std::max(w, static_cast<double>(chars) * charWidth);
+            h += cell;
+            lineStart = i + 1;
+        }
+        return {w, h};
+    }
     auto canvas = kavro::gdi::Canvas::bitmap(1, 1);
     kavro::gdi::Font font;
     font.family = face;

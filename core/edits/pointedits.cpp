@@ -299,6 +299,20 @@ std::vector<std::int32_t> segmentsEndingAt(EditContext& ctx, std::int32_t id) {
     return rowsInRange(ctx.segmentsByP2(), id);
 }
 
+std::vector<std::int32_t> circlesCentredOn(EditContext& ctx, std::int32_t pointId) {
+    std::vector<std::int32_t> circles;
+    if (pointId <= 0) return circles;
+    Table& byId = ctx.objectsById();
+    byId.setRange({Value(pointId)}, {Value(pointId)});
+    for (; byId.hasCurrent();) {
+        if (detail::letterOf(byId.field("Typ").asString()) == 'e')
+            circles.push_back(static_cast<std::int32_t>(byId.rowId()));
+        byId.next();
+        if (byId.eof()) break;
+    }
+    return circles;
+}
+
 void leaveIndexes(Ttabele& t) {
     t.O.setIndex("");
     t.L.setIndex("");
@@ -328,6 +342,8 @@ void detachPoint(EditContext& ctx, std::int32_t pointId, std::int32_t layer, boo
             t.L.post();
         }
     }
+    // Circles centred on the point.
+    for (std::int32_t circle : circlesCentredOn(ctx, pointId)) detail::deleteObject(ctx, circle, true, true);
     std::vector<std::int32_t> segments = segmentsStartingAt(ctx, pointId);
     for (std::int32_t s : segmentsEndingAt(ctx, pointId)) segments.push_back(s);
     for (std::int32_t segment : segments) {
@@ -477,16 +493,7 @@ void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
 
     // Circles centred on the point keep their radius.
     {
-        std::vector<std::int32_t> circles;
-        Table& byId = ctx.objectsById();
-        byId.setRange({Value(pointId)}, {Value(pointId)});
-        for (; byId.hasCurrent();) {
-            if (detail::letterOf(byId.field("Typ").asString()) == 'e')
-                circles.push_back(static_cast<std::int32_t>(byId.rowId()));
-            byId.next();
-            if (byId.eof()) break;
-        }
-        for (std::int32_t idO : circles) {
+        for (std::int32_t idO : circlesCentredOn(ctx, pointId)) {
             t.O.setIndex("");
             if (!t.O.findKey({Value(idO)})) continue;
             const double r = std::abs(t.ObjectFields.Max_x->asFloat() - t.ObjectFields.Min_x->asFloat()) / 2;

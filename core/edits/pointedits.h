@@ -38,9 +38,9 @@ private:
 };
 
 // Before the point goes: with `withDataSet` its row leaves the point data
-// set of `layer`; every object whose chain names the point and every parcel
-// or land-use object with a segment ending at it is deleted (with its helper
-// points). A vertex row that belongs to no object loses its point (Id_p -1).
+// set of `layer`; every object whose chain names the point, every circle
+// centred on it and every parcel or land-use object with a segment ending at
+// it is deleted (with its helper points). A vertex row that belongs to no object loses its point (Id_p -1).
 // Free segments ending at the point stay.
 void DetachPoint(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool withDataSet);
 

@@ -88,6 +88,17 @@ TEST_F(PointEdits, DetachingDeletesTheOwnerOfEveryChainLetterAndEndsOnRowsNobody
     sql("DELETE FROM \"T1.map/o.db\" WHERE Typ = 'Q'");
 }
 
+TEST_F(PointEdits, DetachingACircleCentreDeletesTheCircle) {
+    const std::int32_t circle = store('e', {free(50, 50), free(3, 0)});
+    const std::int32_t other = store('e', {free(60, 60), free(3, 0)});
+    const std::int32_t centre = objectId(circle);
+    DetachPoint(t(), centre, 1, false);
+    EXPECT_FALSE(hasObject(circle));
+    EXPECT_FALSE(hasPoint(centre));
+    EXPECT_TRUE(hasObject(other));
+    EXPECT_TRUE(hasPoint(objectId(other)));
+}
+
 TEST_F(PointEdits, DetachingWithTheDataSetRemovesThePointsRow) {
     addLayer(2, "punkty", "", true, true);
     addDataSet(2, {{"numer", kavro::db::FieldType::Text, 20}});
