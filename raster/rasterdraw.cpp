@@ -60,6 +60,18 @@ public:
             return false;
         }
     }
+    bool CheckRows(const std::vector<int>& rows) override {
+        std::vector<std::uint8_t> scratch(row_.size());
+        for (int r : rows) {
+            try {
+                rcf_->readRow(r, scratch.data());
+            } catch (const kavro::RasterError& e) {
+                error_ = std::string(e.what()) + " (row " + std::to_string(r) + ")";
+                return false;
+            }
+        }
+        return true;
+    }
     // Pixel 0 of a byte sits in its low bits.
     TColor PixelColour(int x) const override {
         const std::size_t i = std::size_t(x);
@@ -216,7 +228,6 @@ DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int
     const double edge2 = double(BX) * BX + double(BY) * BY;
     std::int64_t cached = -1;
 
-    std::int64_t ox = 0, oy = 0, row = 0;
     // Nearest pixels: after m of the n moves along an edge the source index
     // is floor((m + 1/2) size / n); the accumulators count in half moves.
     auto settle = [](std::int64_t& acc, std::int64_t& index, std::int64_t period) {
@@ -225,9 +236,49 @@ DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int
             acc += k * period, index += k;
         }
     };
-    std::int64_t accB = 2 * (bx + by) - 1 - srcH, errB = (by - bx) / 2;
-    settle(accB, row, 2 * (bx + by));
-    bool diagonal = false;
+    // The walk along the left edge: one target line per step.
+    struct Edge {
+        std::int64_t ox = 0, oy = 0, row = 0, acc = 0, err = 0;
+        bool diagonal = false;
+    };
+    auto start = [&] {
+        Edge e;
+        e.acc = 2 * (bx + by) - 1 - srcH;
+        e.err = (by - bx) / 2;
+        settle(e.acc, e.row, 2 * (bx + by));
+        return e;
+    };
+    auto step = [&](Edge& e) {
+        e.diagonal = true;
+        if (e.err >= 0) e.oy += sBY, e.err -= bx, e.acc -= 2 * std::int64_t(srcH);
+        else e.diagonal = false;
+        if (e.err < 0) e.ox += sBX, e.err += by, e.acc -= 2 * std::int64_t(srcH);
+        else e.diagonal = false;
+        settle(e.acc, e.row, 2 * (bx + by));
+    };
+    auto more = [&](const Edge& e) { return std::llabs(e.ox) < bx || std::llabs(e.oy) < by; };
+
+    // Rows that can be damaged are read once before anything is drawn, so
+    // that a damaged file draws nothing.
+    {
+        std::vector<int> rows;
+        Edge e = start();
+        do {
+            const std::int64_t sy = std::int64_t(srcY) + e.row;
+            if (sy >= 0 && sy < H && (rows.empty() || rows.back() != int(sy))) rows.push_back(int(sy));
+            step(e);
+        } while (more(e));
+        if (!src->CheckRows(rows)) {
+            error_ = src->error();
+            return DrawResult::Damaged;
+        }
+    }
+
+    Edge edge = start();
+    const std::int64_t& ox = edge.ox;
+    const std::int64_t& oy = edge.oy;
+    const std::int64_t& row = edge.row;
+    const bool& diagonal = edge.diagonal;
     do {
         std::int64_t ix = 0, iy = 0, col = 0;
         std::int64_t accA = 2 * (ax + ay) - 1 - srcW, errA = (ax - ay) / 2;
@@ -264,18 +315,13 @@ DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int
             settle(accA, col, 2 * (ax + ay));
         } while (std::llabs(ix) < ax || std::llabs(iy) < ay);
 
-        diagonal = true;
-        if (errB >= 0) oy += sBY, errB -= bx, accB -= 2 * std::int64_t(srcH);
-        else diagonal = false;
-        if (errB < 0) ox += sBX, errB += by, accB -= 2 * std::int64_t(srcH);
-        else diagonal = false;
-        settle(accB, row, 2 * (bx + by));
+        step(edge);
 
         if (OnProgress) {
             const int permille = int(std::lround(std::fabs(1000.0 * std::sqrt((double(ox) * ox + double(oy) * oy) / edge2))));
             if (OnProgress(permille)) return DrawResult::Stopped;
         }
-    } while (std::llabs(ox) < bx || std::llabs(oy) < by);
+    } while (more(edge));
     return DrawResult::Drawn;
 }
 

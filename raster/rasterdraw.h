@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "raster/rcf.h"
 
@@ -29,6 +30,13 @@ public:
     // False when the row cannot be read or is damaged; error() says why.
     virtual bool ReadRow(int row) = 0;
     virtual TColor PixelColour(int x) const = 0;
+    // Whether the rows (in increasing order) can be read whole, before any
+    // is drawn; false with error() set when one is damaged. Only sources
+    // whose rows can be damaged past their header check them.
+    virtual bool CheckRows(const std::vector<int>& rows) {
+        (void)rows;
+        return true;
+    }
     const std::string& error() const { return error_; }
 
     // Opens the data file of the raster by its kind; null with `error` set

@@ -320,9 +320,7 @@ TEST_F(Draw, DamagedFilesReportAndDrawNothing) {
         d.SetTargetDC(canvas.get());
         EXPECT_EQ(d.DrawInRect(0, 0, 50, 8, 0, 0, 0, 0, false), c.result);
         EXPECT_FALSE(d.error().empty());
-        if (c.result == DrawResult::NotOpened) {
-            for (int y = 0; y < 8; ++y) EXPECT_EQ(rowOf(*canvas, y), std::vector<TColor>(50, kWhite));
-        }
+        for (int y = 0; y < 8; ++y) EXPECT_EQ(rowOf(*canvas, y), std::vector<TColor>(50, kWhite));
     }
     // The sound file draws all its rows.
     TLRaster r = raster("ok.rcf", 1);
