@@ -87,6 +87,7 @@ void Trysuj::SetPointColour(Colour colour) {
 }
 
 bool Trysuj::DrawDot(Colour colour, const Rect& clip, double X, double Y) {
+    if (!Canvas) return false;
     if (colour != PointBitmapColour) SetPointColour(colour);
     const int x = ScreenX(X, Y), y = ScreenY(X, Y);
     if (!insideShrunk(clip, x, y)) return false;
@@ -106,6 +107,7 @@ bool Trysuj::DrawDot(Colour colour, const Rect& clip, double X, double Y) {
 
 bool Trysuj::DrawSymbol(Colour colour, std::int32_t code, double X, double Y, double angle, const Rect& clip,
                         bool noDot) {
+    if (!Canvas) return false;
     const double m = (SymbolsAtCurrentScale ? Scale : NominalScale) / 1000;
     const std::int32_t symbol = SymbolOfCode(code);
     const SymbolLibrary& lib = symbolLibrary();
@@ -244,7 +246,7 @@ void Trysuj::SetUpLabelFont() {
 
 void Trysuj::DrawPointLabel(std::string_view number, std::int32_t code, double X, double Y, double H,
                             const Rect& clip) {
-    if (!LabelsOn) return;
+    if (!LabelsOn || !Canvas) return;
     std::string shown = NumberMode > 0 ? ShortenPointNumber(number, NumberMode, NumberSeparator, NumberCut)
                                        : std::string(number);
 

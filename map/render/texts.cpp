@@ -230,6 +230,8 @@ void Trysuj::DrawLabelText(std::int32_t x, std::int32_t y, std::string_view text
     font.charset = 238;
     Canvas->setFont(font);
     Canvas->setTextColour(gdiColour(f.Colour));
+    // An opaque text cell takes the brush colour, as the label's caller set it.
+    Canvas->setBackgroundColour(Canvas->brush().colour);
     Canvas->setBackgroundMode(f.TransparentBack ? kavro::gdi::BackgroundMode::Transparent
                                                 : kavro::gdi::BackgroundMode::Opaque);
     Canvas->setTextAlign(kavro::gdi::align::Left | kavro::gdi::align::Top);

@@ -457,6 +457,23 @@ TEST_F(Labels, ColourAndViewEdge) {
     EXPECT_TRUE(inkOf(*canvas, kRed).empty());
 }
 
+TEST_F(Labels, SmallLabelsOnAnOpaqueCellOfTheBrushColour) {
+    // A 10 pixel label goes through the canvas font; without TransparentBack
+    // its cell is filled white on a white-backed map, black on a black one.
+    options.ScreenLabelSize = 1.0;
+    for (auto [background, cell] : {std::pair{0xFFFFFFu, 0xFFFFFFu}, {0u, 0u}}) {
+        for (bool transparent : {true, false}) {
+            make(200, 200, 0x808080);
+            prepare();
+            r->BackgroundColour = static_cast<Trysuj::Colour>(background);
+            r->LabelFont->TransparentBack = transparent;
+            label("5", 1, 50, 50);
+            EXPECT_EQ(inkOf(*canvas, cell).empty(), transparent) << background << " " << transparent;
+            EXPECT_FALSE(inkOf(*canvas, kRed).empty());
+        }
+    }
+}
+
 TEST_F(Labels, RefusedLinesStillMoveTheNextDown) {
     // The second point a line step below the first: its first line lands on
     // the first point's second line and is refused; its second line is drawn
