@@ -481,16 +481,10 @@ bool DeleteLayer(Ttabele& t, const std::string& name) {
         t.Opis.deleteRow();
 
         std::vector<std::int64_t> codes;
-        t.Owik.setIndex(ownIndex(t.Owik, "id_wi"));
-        t.Owik.setRange({Value(nr)}, {Value(nr)});
-        for (t.Owik.first(); t.Owik.hasCurrent();) {
-            codes.push_back(t.CodeLayerFields.Kod->asInteger());
-            t.Owik.next();
-            if (t.Owik.eof()) break;
-        }
-        t.Owik.cancelRange();
-        t.Owik.setIndex("");
         Query map(t.MapFolder());
+        map.exec("SELECT \"Kod\" FROM " + sqlName(t.Owik) + " WHERE \"Id_w\" = ? ORDER BY \"Kod\"", {Value(nr)});
+        while (map.next()) codes.push_back(map.asInteger(0));
+        map.close();
         map.exec("UPDATE " + sqlName(t.Owik) + " SET \"Id_w\" = ? WHERE \"Id_w\" = ?", {Value(kBaseLayer), Value(nr)});
         for (std::int64_t code : codes)
             if (!AssignCodeToLayer(t, static_cast<std::int32_t>(code), base->Name))
