@@ -373,6 +373,26 @@ TEST(SheetFrames, NoFramesWhereTheyDoNotApply) {
     for (int x = 33; x < 87; ++x) EXPECT_FALSE(frame(f, x, 150)) << x;
 }
 
+TEST(SheetFrames, NoDesignationsOnSheetsWiderThanTwiceTheView) {
+    // Sheets 160 pixels wide: designations in a view of 81 pixels, none in one of 80.
+    for (int width : {81, 80}) {
+        Options o;
+        o.options.Zone1965 = 1;
+        Fixture f(width, 300, 254, 1000);
+        f.r->SetScale(50000);
+        f.r->OriginX = 5670000 + 200, f.r->OriginY = 4361600 - 150;  // an edge at column 30, rows 40, 140, 240
+        f.r->DrawSheetGrid({0, 0, width, 300});
+        int off = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < width; ++x)
+                if (frame(f, x, y) && std::abs(x - 30) > 2 && std::abs(y - 40) > 2 && std::abs(y - 140) > 2 &&
+                    std::abs(y - 240) > 2)
+                    ++off;
+        EXPECT_EQ(off > 0, width == 81) << width;
+        EXPECT_TRUE(frame(f, 30, 90) || frame(f, 29, 90)) << width;
+    }
+}
+
 TEST(SheetFrames, System2000Frames) {
     // Coordinate system 3: the sheets of the 2000 system; 1:10000 sheets of 5 x 8 km.
     Options o;
