@@ -169,6 +169,7 @@ bool ClearLayer(Ttabele& table, const std::string& layerName) {
         if (!opis.findKey({Value(layerName)})) return false;
         nr = intOf(opis.field("Nr"));
         kind = opis.field("Typ_w").asString();
+        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     detail::requireWritable(table);
     EditContext ctx(table);

@@ -59,6 +59,23 @@ TEST_F(Measures, AreasOfPolygonsAndRingsWithADataSetRow) {
     EXPECT_FALSE(hasRow(dataSetFile(2), noRow));
 }
 
+TEST_F(Measures, AReadOnlyPointTableStillTakesAreasIntoTheDataSet) {
+    const std::int32_t square = store('z', {at(1), at(2), at(5), at(4)}, 2);
+    const std::int32_t parcel = ring('d', {2, 3, 6, 5}, 2);
+    insert(dataSetFile(2), {{"id_o", Value(square)}});
+    insert(dataSetFile(2), {{"id_o", Value(parcel)}});
+    Table readOnly = Table::open(pointFile(), OpenMode::ReadOnly);
+    std::swap(t().Points, readOnly);
+    const AreaResult r = ComputeAreasToField(t(), "pole", 2);
+    const bool lengths = ComputeLengthsToField(t(), "dl", 2);
+    std::swap(t().Points, readOnly);
+    EXPECT_EQ(r, AreaResult::Done);
+    EXPECT_TRUE(lengths);
+    EXPECT_DOUBLE_EQ(value(2, square, "pole"), 100);
+    EXPECT_DOUBLE_EQ(value(2, parcel, "pole"), 100);
+    EXPECT_DOUBLE_EQ(value(2, parcel, "dl"), 40);
+}
+
 TEST_F(Measures, ARingCornerWithoutAPointIsLeftOut) {
     checkConsistency_ = false;  // the point under a corner is deleted on purpose
     const std::int32_t parcel = ring('d', {2, 3, 6, 5}, 5);
