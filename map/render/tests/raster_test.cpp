@@ -143,10 +143,13 @@ TEST_F(RasterPass, PixelsLandWhereTheViewTransformSays) {
         const char* name;
         double rotation;
         bool mirrored;
+        bool printing = false;  // through the print buffer at half the resolution
     };
+    options_.RasterPrintMethod = 2;
     for (Case c : {Case{"g", 0, false}, Case{"g", kPi / 6, false}, Case{"g", 3.5, false}, Case{"g", 0, true},
-                   Case{"g", kPi / 4, true}, Case{"w", 0, false}, Case{"w", -1.0, true}}) {
-        SCOPED_TRACE(testing::Message() << c.name << " " << c.rotation << " " << c.mirrored);
+                   Case{"g", kPi / 4, true}, Case{"w", 0, false}, Case{"w", -1.0, true}, Case{"g", 0, false, true},
+                   Case{"g", 0.3, true, true}, Case{"w", 2.0, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.rotation << " " << c.mirrored << " " << c.printing);
         table().RasterChain.clear();
         TLRaster* r = add(c.name);
         ASSERT_NE(r, nullptr);
@@ -158,9 +161,12 @@ TEST_F(RasterPass, PixelsLandWhereTheViewTransformSays) {
             return {6005.5 - 0.25 * row, 5000.5 + 0.25 * col};
         };
         // About 7 view pixels a raster pixel, the raster's middle at the canvas's middle.
-        renderer(360, 360, world ? 285 : 357, c.mirrored, c.rotation);
+        // Printing: twice the resolution, so that a raster pixel is as many buffer pixels.
+        const int k = c.printing ? 2 : 1;
+        renderer(360 * k, 360 * k, (world ? 285 : 357) / double(k), c.mirrored, c.rotation);
+        renderer_->Printing = c.printing;
         auto [mx, my] = mapOf(18.5, 10.5);
-        centreOn(mx, my, 180, 180);
+        centreOn(mx, my, 180 * k, 180 * k);
         draw();
         int checked = 0;
         for (int row = 0; row < 21; ++row)
