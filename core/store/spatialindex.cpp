@@ -100,7 +100,9 @@ std::vector<MapIndexEntry> readPoints(const Table& shared) {
     Table t = shared.openAnother(kavro::db::OpenMode::ReadOnly);
     t.setIndex("");
     const int wyb = t.fieldIndex("wyb"), layer = t.fieldIndex("warstwa"), x = t.fieldIndex("x"),
-              y = t.fieldIndex("y");
+              y = t.fieldIndex("y"), code = t.fieldIndex("Kod"), angle = t.fieldIndex("kat"),
+              helper = t.fieldIndex("pomoc"), colour = t.fieldIndex("kolor"), number = t.fieldIndex("Numer"),
+              height = t.fieldIndex("h");
     std::vector<MapIndexEntry> out;
     for (t.first(); !t.eof(); t.next()) {
         if (!live(t, wyb)) continue;
@@ -111,7 +113,13 @@ std::vector<MapIndexEntry> readPoints(const Table& shared) {
         e.Layer = intOr(t, layer, 0);
         e.MinX = e.MaxX = X;
         e.MinY = e.MaxY = Y;
-        out.push_back(e);
+        e.Code = intOr(t, code, -1);
+        e.Helper = intOr(t, helper, 0);
+        e.Colour = intOr(t, colour, -1);
+        e.Angle = angle >= 0 ? t.field(angle).asFloat() : 0;
+        e.Height = height >= 0 && !t.field(height).isNull() ? t.field(height).asFloat() : NoValue;
+        if (number >= 0) e.Number = t.field(number).asString();
+        out.push_back(std::move(e));
     }
     return out;
 }
@@ -216,5 +224,57 @@ std::shared_ptr<const MapIndex> GetMapIndex(Ttabele& table, MapIndexKind kind) {
 }
 
 std::uint64_t MapIndexBuildCount() { return buildCount; }
+
+namespace {
+
+constexpr std::size_t kMaxCachedRows = 8'000'000;
+
+struct CachedRows {
+    std::weak_ptr<kavro::db::Connection> connection;
+    std::uint64_t generation = 0;
+    std::shared_ptr<VertexRowCache> cache;
+};
+
+std::map<std::string, CachedRows>& rowCaches() {
+    static std::map<std::string, CachedRows> c;
+    return c;
+}
+
+}  // namespace
+
+const std::vector<VertexRow>* VertexRowCache::Find(std::int64_t first) const {
+    auto it = chains_.find(first);
+    return it == chains_.end() ? nullptr : &it->second;
+}
+
+void VertexRowCache::Keep(std::int64_t first, std::vector<VertexRow> rows) {
+    if (rows_ + rows.size() > kMaxCachedRows) {
+        chains_.clear();
+        rows_ = 0;
+    }
+    std::vector<VertexRow>& kept = chains_[first];
+    if (kept.size() >= rows.size()) return;
+    rows_ += rows.size() - kept.size();
+    kept = std::move(rows);
+}
+
+std::shared_ptr<VertexRowCache> GetVertexRowCache(Ttabele& table) {
+    Table& l = table.L;
+    if (!l.isOpen() || l.path().empty()) return nullptr;
+    auto connection = kavro::db::Connection::findOpen(l.path());
+    if (!connection) return nullptr;
+    CachedRows& c = rowCaches()[connection->canonical()];
+    if (!c.cache || c.connection.lock() != connection || c.generation != connection->generation()) {
+        c.cache = std::make_shared<VertexRowCache>();
+        c.connection = connection;
+        c.generation = connection->generation();
+    }
+    std::shared_ptr<VertexRowCache> cache = c.cache;
+    for (auto it = rowCaches().begin(); it != rowCaches().end();) {
+        if (it->second.connection.expired()) it = rowCaches().erase(it);
+        else ++it;
+    }
+    return cache;
+}
 
 }  // namespace kavro::store

@@ -10,6 +10,8 @@
 // from the file. A request never returns a stale index.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class Ttabele;
@@ -30,6 +32,12 @@ struct MapIndexEntry {
     std::int32_t Colour = -1;
     char Letter = 0;
     bool HasPatternColour = false;
+    // Points only: Kod, kat, pomoc, kolor (-1 when missing), Numer, h.
+    std::int32_t Code = -1;
+    std::int32_t Helper = 0;
+    double Angle = 0;
+    double Height = 1e20;
+    std::string Number;
 };
 
 // A packed R-tree over the entries, read-only once built.
@@ -58,6 +66,29 @@ enum class MapIndexKind { Objects, Texts, Points };
 // empty index when the table has no such open table. Errors of the table
 // layer reach the caller.
 std::shared_ptr<const MapIndex> GetMapIndex(Ttabele& table, MapIndexKind kind);
+
+// Vertex rows (l) as a drawing read them, kept for the next drawings until l
+// changes. Rows are held per chain start: the rows read in Id order from it.
+struct VertexRow {
+    std::int64_t RowId = 0;
+    double X = 0, Y = 0;
+    std::int64_t Next = 0;
+};
+class VertexRowCache {
+public:
+    // The rows kept from `first`; null when none.
+    const std::vector<VertexRow>* Find(std::int64_t first) const;
+    // Keeps `rows` read from `first` (a longer reading replaces a shorter).
+    void Keep(std::int64_t first, std::vector<VertexRow> rows);
+    std::size_t RowCount() const { return rows_; }
+
+private:
+    std::unordered_map<std::int64_t, std::vector<VertexRow>> chains_;
+    std::size_t rows_ = 0;
+};
+// The cache of the table's l, emptied whenever l has changed since it was
+// filled; null when the table has no open l.
+std::shared_ptr<VertexRowCache> GetVertexRowCache(Ttabele& table);
 
 // How many times an index was built since the program started (for tests).
 std::uint64_t MapIndexBuildCount();

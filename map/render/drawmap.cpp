@@ -127,7 +127,7 @@ struct Trysuj::MapPass {
 
     // Cursors of the drawing's own, so that the table's keep their index,
     // range and current row.
-    kavro::db::Table L, DP, CZ, N, P;
+    kavro::db::Table L, DP, CZ, N;
     int lNext = -1, lX = -1, lY = -1;
 
     // The rows whose box meets the view, per layer (objects per layer and
@@ -157,14 +157,58 @@ struct Trysuj::MapPass {
     }
     bool used(const LayerRow& l) const { return l.Visible && !(r.Printing && l.LeftOutOfPrint); }
 
-    // Vertex rows.
-    bool seek(std::int32_t id) { return L.findRowId(id); }
-    MapPoint here() { return {L.field(lX).asFloat(), L.field(lY).asFloat()}; }
-    std::int64_t nextOf() { return L.field(lNext).asInteger(); }
-    bool forward() {
-        L.next();
-        return !L.eof();
+    // Vertex rows, in Id order from a chain's first row: served from the
+    // rows earlier drawings read while l has not changed, else read from l
+    // and kept for the next drawing.
+    std::shared_ptr<kavro::store::VertexRowCache> rowCache;
+    const std::vector<kavro::store::VertexRow>* cached = nullptr;
+    std::vector<kavro::store::VertexRow> reading;
+    std::int64_t chainFirst = 0;
+    std::size_t position = 0;
+    kavro::store::VertexRow row;
+
+    kavro::store::VertexRow tableRow() {
+        return {L.rowId(), L.field(lX).asFloat(), L.field(lY).asFloat(), L.field(lNext).asInteger()};
     }
+    void keepRows() {
+        if (rowCache && !reading.empty()) rowCache->Keep(chainFirst, std::move(reading));
+        reading.clear();
+    }
+    bool seek(std::int32_t id) {
+        keepRows();
+        chainFirst = id;
+        position = 0;
+        cached = rowCache ? rowCache->Find(id) : nullptr;
+        if (cached && !cached->empty()) {
+            row = (*cached)[0];
+            return true;
+        }
+        cached = nullptr;
+        if (!L.findRowId(id)) return false;
+        row = tableRow();
+        reading.push_back(row);
+        return true;
+    }
+    bool forward() {
+        if (cached) {
+            if (position + 1 < cached->size()) {
+                row = (*cached)[++position];
+                return true;
+            }
+            // Beyond the rows kept: on in the table after the last of them.
+            reading = *cached;
+            cached = nullptr;
+            if (!L.findRowId(row.RowId)) return false;
+        }
+        L.next();
+        if (L.eof()) return false;
+        row = tableRow();
+        reading.push_back(row);
+        ++position;
+        return true;
+    }
+    MapPoint here() const { return {row.X, row.Y}; }
+    std::int64_t nextOf() const { return row.Next; }
     int readChain(std::int32_t id, bool* closed);
     void toPixels(int count) {
         for (int i = 0; i < count; ++i) {
@@ -198,6 +242,7 @@ struct Trysuj::MapPass {
 void Trysuj::MapPass::setUp(Ttabele& table) {
     L = table.L.openAnother();
     L.setIndex("");
+    rowCache = kavro::store::GetVertexRowCache(table);
     lNext = L.fieldIndex("Next");
     lX = L.fieldIndex("x");
     lY = L.fieldIndex("y");
@@ -501,8 +546,6 @@ void Trysuj::MapPass::pointsOf(std::int32_t layer) {
     Ttabele& table = *r.Table;
     if (!pointsRead) {
         pointsRead = true;
-        P = table.Points.openAnother();
-        P.setIndex("");
         points = kavro::store::GetMapIndex(table, MapIndexKind::Points);
         // The symbol drawing rejects points whose pixel lies outside; a
         // margin of pixels in Y keeps every point that may round into view.
@@ -518,19 +561,13 @@ void Trysuj::MapPass::pointsOf(std::int32_t layer) {
     }
     auto it = pointLists.find(layer);
     if (it == pointLists.end()) return;
-    const int kod = P.fieldIndex("Kod"), kat = P.fieldIndex("kat"), pomoc = P.fieldIndex("pomoc"),
-              kolor = P.fieldIndex("kolor"), numer = P.fieldIndex("Numer"), h = P.fieldIndex("h");
     for (const MapIndexEntry* e : it->second) {
         if (progress()) return;
-        if (!P.findRowId(e->RowId)) continue;
-        const std::int32_t code = intOf(P, kod);
-        const bool helper = intOf(P, pomoc) == kavro::store::HelperPointMark && !r.HelperPointsOn;
-        Colour colour = r.DrawColour(intOf(P, kolor, -1));
+        const bool helper = e->Helper == kavro::store::HelperPointMark && !r.HelperPointsOn;
+        Colour colour = r.DrawColour(e->Colour);
         if (colour < 0) colour = layerColour;
-        const double angle = kat >= 0 ? P.field(kat).asFloat() : 0;
-        if (r.DrawSymbol(colour, code, e->MinX, e->MinY, angle, rect, helper) && r.LabelsOn)
-            r.DrawPointLabel(P.field(numer).asString(), code, e->MinX, e->MinY,
-                             h >= 0 ? P.field(h).asFloat() : kNone, rect);
+        if (r.DrawSymbol(colour, e->Code, e->MinX, e->MinY, e->Angle, rect, helper) && r.LabelsOn)
+            r.DrawPointLabel(e->Number, e->Code, e->MinX, e->MinY, e->Height, rect);
     }
 }
 
@@ -664,6 +701,7 @@ void Trysuj::DrawMap(const Rect& rect) {
     Canvas->fillRect(rect, kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(BackgroundColour) & 0xFFFFFF));
     pass.areasAndLines();
     if (!Cancelled) pass.pointsAndTexts();
+    pass.keepRows();
 
     if (pass.maskRequest) DrawMasks();
     if (LabelsOn) LabelRegister.reset();

@@ -295,3 +295,65 @@ TEST_F(DrawMapOrder, MasksHideSymbolsButNotTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closed elements of an ordinary layer without a pattern are outlined only;
+// on a building layer they also hide what lies under them; an own pattern
+// fills them on any layer.
+TEST_F(DrawMapOrder, ClosedElementsFillByLayerKindAndPattern) {
+    struct Case {
+        const char* kind;
+        std::int32_t pattern;
+        bool lineHidden;
+        Colour inside;
+    } cases[] = {{"", 0, false, Colour(kBlue)}, {"b", 0, true, kavro::gdi::kWhite}, {"", 1, true, Colour(kGreen)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.kind << "\" " << c.pattern);
+        TearDown();
+        SetUp();
+        addLayer(1, 1, kRed, kThin, c.kind);
+        addLayer(2, 2, kBlue, kWide);
+        addObject('o', 2, {{10, 100}, {190, 100}});
+        const std::int32_t z = addObject('z', 1, {{50, 50}, {50, 150}, {150, 150}, {150, 50}});
+        setObjectField(z, "wzor", c.pattern);
+        setObjectField(z, "wzor_kolor", kGreen);
+        draw();
+        EXPECT_EQ(at(100, 100), c.lineHidden ? c.inside : Colour(kBlue));
+        EXPECT_EQ(at(30, 100), Colour(kBlue));  // outside the element
+        EXPECT_EQ(at(50, 120), Colour(kRed));   // its outline
+    }
+}
+
+// A parcel with a pattern is filled inside its ring of segments, also when
+// its first segment is stored against the walking direction (the ring then
+// starts at another corner). The ring is an L, so a wrong corner order
+// would fill outside it.
+TEST_F(DrawMapOrder, ParcelFilledInsideItsRing) {
+    const std::vector<Px> corners = {{40, 40}, {160, 40}, {160, 100}, {100, 100}, {100, 160}, {40, 160}};
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned);
+        TearDown();
+        SetUp();
+        addLayer(1, 1, kRed, kThin, "d");
+        // Segments are stored with the smaller point id first: when the first
+        // corner's point has a larger id than the second's, the first segment
+        // is stored against the walking direction.
+        std::vector<Px> order = corners;
+        if (turned) std::swap(order[0], order[1]);
+        std::vector<std::int32_t> ids = addPoints(order);
+        if (turned) std::swap(ids[0], ids[1]);
+        ASSERT_EQ(turned, ids[0] > ids[1]);
+        const std::int32_t parcel = addObject('d', 1, corners, -1, 0, ids);
+        setObjectField(parcel, "wzor", 1);
+        setObjectField(parcel, "wzor_kolor", kGreen);
+        draw();
+        EXPECT_EQ(at(70, 70), Colour(kGreen));
+        EXPECT_EQ(at(70, 130), Colour(kGreen));
+        EXPECT_EQ(at(130, 70), Colour(kGreen));
+        EXPECT_EQ(at(130, 130), kavro::gdi::kWhite);  // the notch of the L
+        EXPECT_EQ(at(160, 70), Colour(kRed));         // a side
+    }
+}
+
+}  // namespace
