@@ -2,6 +2,9 @@
 // rich texts, and texts kept from overlapping labels.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cmath>
 #include <numbers>
 
@@ -360,6 +363,29 @@ TEST_F(RichTexts, ZoomLimits) {
     rich(kRightBold);
     const Ink normal = inkOf(*canvas, kRed);
     EXPECT_NEAR(big.bottom - big.top, 2 * (normal.bottom - normal.top), 3);
+}
+
+TEST_F(RichTexts, OnTheScreenTheZoomFollowsTheDeviceResolution) {
+    // A view that is not printed measures its zoom against the screen: a
+    // 96 dpi renderer at its map scale draws what a printout does; one of
+    // twice the resolution draws the text twice as large.
+    if (!QGuiApplication::primaryScreen() || QGuiApplication::primaryScreen()->logicalDotsPerInch() != 96)
+        GTEST_SKIP() << "the test screen is not 96 dpi";
+    auto drawAt = [&](int dpi, bool printing) {
+        auto c = Canvas::bitmap(400, 400, kWhite, dpi);
+        Trysuj v(c.get(), nullptr, dpi, dpi, 0);
+        v.NominalScale = 100;
+        v.SetScale(100);
+        v.Printing = printing;
+        v.DrawMapText(0, kRightBold, 0, 0, 5, 10, kRed, PenMode::Copy, "@RTFn", 'x', 0);
+        return c;
+    };
+    const auto printed = drawAt(96, true), screen = drawAt(96, false), fine = drawAt(192, false);
+    EXPECT_TRUE(labeltest::sameImage(*printed, *screen));
+    const Ink a = inkOf(*screen, kRed), b = inkOf(*fine, kRed);
+    ASSERT_FALSE(a.empty());
+    EXPECT_NEAR(b.bottom - b.top, 2 * (a.bottom - a.top), 3);
+    EXPECT_NEAR(b.right, 2 * a.right, 4);
 }
 
 TEST_F(RichTexts, InvertedTextCombinesByXor) {
