@@ -40,6 +40,25 @@ TextStyle ParseTextStyle(const std::string& style) {
     return s;
 }
 
+namespace {
+
+// The lines of a text: CR LF, CR and LF each end one.
+std::vector<std::string> textLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
 TextSize MeasureMapText(const std::string& text, const std::string& face, double height, double width,
                         const TextStyle& style) {
     const int cell = std::max(1, static_cast<int>(std::nearbyint(height * 10)));
@@ -47,15 +66,12 @@ TextSize MeasureMapText(const std::string& text, const std::string& face, double
     if (!QGuiApplication::instance()) {
         // No fonts without the GUI: every character as wide as asked.
         double w = 0, h = 0;
-        std::size_t lineStart = 0;
-        for (std::size_t i = 0; i <= text.size(); ++i) {
-            if (i < text.size() && text[i] != '\n') continue;
+        for (const std::string& line : textLines(text)) {
             std::size_t chars = 0;
-            for (std::size_t k = lineStart; k < i; ++k)
-                if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) ++chars;
+            for (unsigned char c : line)
+                if ((c & 0xC0) != 0x80) ++chars;
             w = std::max(w, static_cast<double>(chars) * charWidth);
             h += cell;
-            lineStart = i + 1;
         }
         return {w, h};
     }
@@ -68,16 +84,10 @@ TextSize MeasureMapText(const std::string& text, const std::string& face, double
     font.underline = style.Underline;
     canvas->setFont(font);
     double w = 0, h = 0;
-    std::string_view rest(text);
-    for (;;) {
-        const std::size_t end = rest.find('\n');
-        std::string line(rest.substr(0, end));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : textLines(text)) {
         const kavro::gdi::Size extent = canvas->textExtent(line);
         w = std::max(w, static_cast<double>(extent.cx));
         h += extent.cy > 0 ? extent.cy : cell;
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
     }
     // The character width asked for is an average one, as a font's width.
     const int average = canvas->textMetrics().averageCharWidth;

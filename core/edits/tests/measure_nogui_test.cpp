@@ -13,6 +13,11 @@ TEST(TextMeasureWithoutGui, CountsCharactersAndLines) {
     const kavro::edits::TextSize two = kavro::edits::MeasureMapText("ab\ncde", "DejaVu Sans", 2.5, 1.2, {});
     EXPECT_EQ(two.W, 3 * 12);
     EXPECT_EQ(two.H, 50);
+    for (const char* breaks : {"ab\r\ncde", "ab\rcde"}) {
+        const kavro::edits::TextSize t = kavro::edits::MeasureMapText(breaks, "DejaVu Sans", 2.5, 1.2, {});
+        EXPECT_EQ(t.W, 3 * 12) << breaks;
+        EXPECT_EQ(t.H, 50) << breaks;
+    }
 }
 
 }  // namespace
