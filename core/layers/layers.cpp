@@ -17,7 +17,6 @@
 #include "platform/ui/ui.h"
 
 using kavro::db::DbError;
-using kavro::db::Null;
 using kavro::db::OpenMode;
 using kavro::db::Query;
 using kavro::db::Table;

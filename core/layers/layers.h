@@ -57,6 +57,9 @@ bool MakeParcelLayer(Ttabele& table, const std::string& name);
 bool MakeLandUseLayer(Ttabele& table, const std::string& name);
 bool MakeBuildingLayer(Ttabele& table, const std::string& name);
 
+// The steps of the kind changes, for callers that run them in their own
+// transaction; errors of the engine reach the caller.
+//
 // The objects of layer `layer` into rings of kind 2 (parcels) or 3 (land
 // use): z polygons become rings, o lines free segments, the rest goes.
 void ConvertLayerObjects(Ttabele& table, std::int32_t layer, int kind);
