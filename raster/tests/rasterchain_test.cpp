@@ -7,6 +7,7 @@
 
 #include "core/store/neighbours.h"
 #include "raster/georef.h"
+#include "raster/rasterdraw.h"
 #include "raster/tests/rasterfiles.h"
 
 namespace fs = std::filesystem;
@@ -173,4 +174,21 @@ TEST_F(Chain, BareTiffAsksTheDialog) {
     EXPECT_TRUE(r->Georeferenced);
     EXPECT_NEAR(r->CornerY, 500, 1e-9);
     EXPECT_EQ(r->PixelWidth, 7);
+}
+
+// A TIFF that libtiff cannot read keeps its world file's placement at 1 x 1
+// pixel; drawing it fails to open and draws nothing.
+TEST_F(Chain, UnreadableTiffIsPlacedAtOnePixel) {
+    text("u.tif", "II*\0not a directory");
+    copy("tfw7x3.tfw", "u.tfw");
+    TLRaster* r = add("u");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(GetRasterKind(*r), 4);
+    EXPECT_TRUE(r->Georeferenced);
+    EXPECT_EQ(r->PixelWidth, 1);
+    EXPECT_EQ(r->PixelHeight, 1);
+    EXPECT_NEAR(r->ExtentY, 0.5, 1e-9);
+    std::string error;
+    EXPECT_EQ(RasterSource::Open(*r, 0, error), nullptr);
+    EXPECT_FALSE(error.empty());
 }
