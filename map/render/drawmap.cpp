@@ -696,9 +696,7 @@ void Trysuj::DrawMap(const Rect& rect) {
     mapPass_ = &pass;
 
     pass.setUp(*Table);
-    // The background; the rasters of the visible layers join it with the
-    // raster pass.
-    Canvas->fillRect(rect, kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(BackgroundColour) & 0xFFFFFF));
+    DrawBackground(rect);
     pass.areasAndLines();
     if (!Cancelled) pass.pointsAndTexts();
     pass.keepRows();
