@@ -338,3 +338,35 @@ TEST_F(RasterPass, TinyRastersAreLeftOut) {
         EXPECT_EQ(ink > 0, c.drawn) << ink;
     }
 }
+
+// Zoomed in, with the raster cut by the view at a fraction of a source
+// pixel: every source pixel still covers its own place, near its edges too.
+TEST_F(RasterPass, ZoomedInRasterKeepsItsPlaceWhenCut) {
+    const QImage src = load(kData / "colour37x21.ppm");
+    copy("colour37x21.tif", "g.tif");
+    ASSERT_NE(add("g"), nullptr);
+    struct Case {
+        double rotation;
+        bool mirrored;
+        double col, row;  // raster position put at the canvas's middle
+    };
+    for (Case c : {Case{0, false, 18.8, 10.7}, Case{0, true, 18.45, 10.55}, Case{0.4, false, 7.3, 5.6},
+                   Case{-2.5, true, 30.55, 15.45}}) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " " << c.mirrored << " " << c.col << "," << c.row);
+        // 21 view pixels a raster pixel.
+        renderer(300, 300, 0.25 / 21 * 10000, c.mirrored, c.rotation);
+        centreOn(6005.5 - 0.25 * c.row, 5000.5 + 0.25 * c.col, 150, 150);
+        draw();
+        int checked = 0;
+        for (int row = 0; row < 21; ++row)
+            for (int col = 0; col < 37; ++col)
+                for (auto [dc, dr] : {std::pair{0.2, 0.2}, {0.8, 0.2}, {0.2, 0.8}, {0.8, 0.8}}) {
+                    const double x = 6005.5 - 0.25 * (row + dr), y = 5000.5 + 0.25 * (col + dc);
+                    const Colour got = at(x, y);
+                    if (got == kavro::gdi::kInvalidColour) continue;  // off the canvas
+                    ASSERT_EQ(got, kavro::gdi::fromQRgb(src.pixel(col, row))) << col << "+" << dc << "," << row << "+" << dr;
+                    ++checked;
+                }
+        EXPECT_GT(checked, 500);
+    }
+}
