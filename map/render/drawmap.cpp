@@ -15,6 +15,7 @@
 #include "core/store/spatialindex.h"
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
+#include "platform/text/codepage.h"
 #include "shell/globals/globals.h"
 #include "shell/options/options.h"
 
@@ -595,7 +596,7 @@ void Trysuj::MapPass::textsOf(std::int32_t layer) {
         if (!N.findRowId(e->RowId)) continue;
         Colour colour = r.DrawColour(intOf(N, kolor, -1));
         if (colour < 0) colour = layerColour;
-        std::string fontName = N.field(font).asString().substr(0, 63);
+        const std::string fontName = kavro::text::leftChars(N.field(font).asString(), 63);
         const std::string owner = typO >= 0 ? N.field(typO).asString() : std::string();
         r.DrawMapText(intOf(N, kat), N.field(napis).asString(), N.field(x).asFloat(), N.field(y).asFloat(),
                       N.field(w).asFloat(), N.field(d).asFloat(), colour, kavro::gdi::PenMode::Copy, fontName,

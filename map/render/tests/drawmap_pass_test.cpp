@@ -132,14 +132,16 @@ TEST_F(DrawMapPass, NothingWithoutCanvasOrMap) {
 }
 
 // Redraws after edits show the map as it is now: a new object, one moved by
-// editing its rows directly (as a point move does), one deleted; a redraw
-// without changes reads the index it has.
+// editing its rows directly (as a point move does), one deleted, a moved
+// point; a redraw without changes reads the index it has.
 TEST_F(DrawMapPass, RedrawsFollowEditsOfTheMap) {
     addLayer(1, 1, kRed, kWide);
     const std::int32_t moved = addObject('o', 1, {{20, 20}, {180, 20}});
     const std::int32_t deleted = addObject('o', 1, {{20, 60}, {180, 60}});
+    const std::int32_t point = addPoints({{30, 180}}, 1)[0];
     draw();
     EXPECT_EQ(at(100, 20), Colour(kRed));
+    EXPECT_EQ(at(30, 180), Colour(kRed));
     const std::uint64_t builds = kavro::store::MapIndexBuildCount();
     draw();
     EXPECT_EQ(kavro::store::MapIndexBuildCount(), builds);
@@ -162,6 +164,11 @@ TEST_F(DrawMapPass, RedrawsFollowEditsOfTheMap) {
         o.post();
         ASSERT_TRUE(o.findRowId(deleted));
         o.deleteRow();
+        kavro::db::Table p = table().Points.openAnother();
+        ASSERT_TRUE(p.findRowId(point));
+        p.edit();
+        p.field("y").setFloat(0.6);
+        p.post();
     }
     canvas_->fillRect({0, 0, 200, 200}, kavro::gdi::Brush::solid(kavro::gdi::kWhite));
     draw();
@@ -169,6 +176,8 @@ TEST_F(DrawMapPass, RedrawsFollowEditsOfTheMap) {
     EXPECT_EQ(at(100, 140), Colour(kRed));
     EXPECT_EQ(at(100, 20), kavro::gdi::kWhite);
     EXPECT_EQ(at(100, 60), kavro::gdi::kWhite);
+    EXPECT_EQ(at(60, 180), Colour(kRed));
+    EXPECT_EQ(at(30, 180), kavro::gdi::kWhite);
 }
 
 // A zoomed view draws what lies in it, and only that: elements outside the
