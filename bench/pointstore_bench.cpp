@@ -119,8 +119,11 @@ void BM_StorePointBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_StorePointBatch)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// 100,000 new points only: the brief's batch.
+// 100,000 new points only: the brief's batch. With argument 0 the map hooks
+// are left out, which shows what the map edits add.
 void BM_StorePointNewPoints(benchmark::State& state) {
+    const PointStoreHooks saved = PointHooks();
+    if (state.range(0) == 0) PointHooks() = PointStoreHooks{};
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -142,9 +145,10 @@ void BM_StorePointNewPoints(benchmark::State& state) {
         list.reset();
         state.ResumeTiming();
     }
+    PointHooks() = saved;
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_StorePointNewPoints)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StorePointNewPoints)->ArgName("mapHooks")->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_MarkAllPoints(benchmark::State& state) {
     const std::string folder = scratch().project("mark");

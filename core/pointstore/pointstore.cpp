@@ -180,11 +180,13 @@ std::int32_t appendRow(Ttabele& t, const PointRecord& r, std::int32_t pomoc) {
     return static_cast<std::int32_t>(f.Id_p->asInteger());
 }
 
+// A new row goes onto its code's layer; giving it the layer also gives it
+// its row in that layer's point data set, with the number and values.
 void appendWithMap(Ttabele& t, const PointRecord& r) {
     const std::int32_t id = appendRow(t, r, 0);
     setPointCode(t, id, r.code.empty() ? -1 : t.FindCodeId(r.code));
     makeCurrent(t, id, r.X, r.Y);
-    updateDataSetRow(t, id, r.number, r.X, r.Y, r.H);
+    if (!PointHooks().SetPointCode) updateDataSetRow(t, id, r.number, r.X, r.Y, r.H);
 }
 
 // Edits row `id` with R's code and values. A value that R lacks never

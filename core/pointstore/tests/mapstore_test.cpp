@@ -79,6 +79,40 @@ TEST_F(MapStoreTest, StoredCoordinatesMoveTheObjectAndAbsentOnesKeepIt) {
     }
 }
 
+// A point stored on a layer with a point data set gets its row there, and
+// new coordinates reach that row.
+TEST_F(MapStoreTest, PointDataSetRowFollowsTheStoredPoint) {
+    t().Opis.append();
+    t().Opis.field("Nr").setInteger(5);
+    t().Opis.field("Nazwa").setString("Hydranty");
+    t().Opis.field("Zbior").setBool(true);
+    t().Opis.field("Typ_z").setBool(true);
+    t().Opis.field("Widoczna").setBool(true);
+    t().Opis.post();
+    t().Owik.append();
+    t().CodeLayerFields.Kod->setInteger(30);  // HYD
+    t().CodeLayerFields.Id_w->setInteger(5);
+    t().Owik.post();
+    kavro::db::TableDef def;
+    def.fields = {{"id_o", kavro::db::FieldType::Int32}, {"numer", kavro::db::FieldType::Text, 20},
+                  {"x", kavro::db::FieldType::Float}, {"y", kavro::db::FieldType::Float}};
+    def.indexes = {kavro::db::primaryIndex("id_o", "id_o")};
+    kavro::db::createTable(mapDir() + "/5.db", def);
+
+    BeginPointStore();
+    store("40", 7, 8, 1, "HYD");
+    dialogs_.queueStore(StoreButton::StoreNew);
+    store("41", 1, 1, 1, "HYD");
+    store("41", 2, 3, 1, "HYD");  // the same number again: asked, stored new
+    EndPointStore(&t());
+    EXPECT_EQ(only("40").warstwa, 5);
+    kavro::db::Query q(project());
+    q.exec("SELECT numer, x, y FROM \"T1.map/5.db\" ORDER BY id_o");
+    std::vector<std::string> got;
+    while (q.next()) got.push_back(q.asString(0) + ":" + q.asString(1) + "," + q.asString(2));
+    EXPECT_EQ(got, (std::vector<std::string>{"40:7,8", "41:2,3"}));
+}
+
 TEST_F(MapStoreTest, TwinPointChooserNamesTheLayers) {
     dialogs_.queueStore(StoreButton::NoCheck);
     store("1", 50, 50, 1, "HYD");
