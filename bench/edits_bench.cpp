@@ -1,5 +1,6 @@
 // Map edits on a large map: clearing a layer of 100,000 objects (their vertex
-// chains, the circles' helper points, the layer's texts).
+// chains, the circles' helper points, the layer's texts), and a layer of
+// 100,000 neighbouring parcels (their links and shared segments).
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release edits_bench && build-release/bench/edits_bench
@@ -173,6 +174,91 @@ void BM_ClearLayer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_ClearLayer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A parcel layer of 100,000 neighbouring squares (a 317 x 317 grid sharing
+// their sides): every deletion retypes or deletes the segments it used.
+constexpr int kGrid = 317;
+
+std::string makeParcelMap() {
+    static int run = 0;
+    std::string name = "dzialki";
+    name += std::to_string(run++);
+    const std::string folder = scratch().project(name);
+    CreatePointTable(folder, "t");
+    std::filesystem::create_directories(folder + "/t.map");
+    CreateMapTables(folder, "t");
+    {
+        Table opis = Table::open(folder + "/t.map/opis.db");
+        addLayer(opis, 1, "Warstwa_zerowa");
+        addLayer(opis, 2, "dzialki");
+        opis.edit();
+        opis["Typ_w"].setString("d");
+        opis.post();
+    }
+    const int side = kGrid + 1;
+    {
+        Table p = Table::open(folder + "/t.db");
+        Transaction tx(p);
+        for (int i = 0; i < side * side; ++i) {
+            p.append();
+            p["Numer"].setString(std::to_string(i + 1));
+            p["x"].setFloat(1000.0 + i / side);
+            p["y"].setFloat(2000.0 + i % side);
+            p["Kod"].setInteger(-1);
+            p["pomoc"].setInteger(0);
+            p["warstwa"].setInteger(1);
+            p["sort"].setInteger(i + 1);
+            p.post();
+        }
+        tx.commit();
+    }
+    Tlisttabele list(folder);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("t");
+    {
+        Transaction tx{&t->O, &t->DP, &t->CZ};
+        const auto at = [&](int row, int col) {
+            const int id = row * side + col + 1;
+            return VertexEntry{id, 1000.0 + row, 2000.0 + col, 0};
+        };
+        for (int r = 0; r < kGrid; ++r)
+            for (int c = 0; c < kGrid; ++c) {
+                t->Vertices[0] = at(r, c);
+                t->Vertices[1] = at(r, c + 1);
+                t->Vertices[2] = at(r + 1, c + 1);
+                t->Vertices[3] = at(r + 1, c);
+                t->VertexCount = 4;
+                double area = 0;
+                t->StoreObject(-1, 2, 257, 'd', false, area);
+            }
+        tx.commit();
+    }
+    list.ReleaseTable(t.get());
+    return folder;
+}
+
+void BM_ClearParcelLayer(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = makeParcelMap();
+        auto list = std::make_unique<Tlisttabele>(folder);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("t");
+        state.ResumeTiming();
+
+        if (!kavro::edits::ClearLayer(*t, "dzialki")) state.SkipWithError("no such layer");
+
+        state.PauseTiming();
+        if (t->O.recordCount() != 0 || t->CZ.recordCount() != 0 || t->DP.recordCount() != 0)
+            state.SkipWithError("the layer is not empty");
+        list->ReleaseTable(t.get());
+        t.reset();
+        list.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kGrid * kGrid);
+}
+BENCHMARK(BM_ClearParcelLayer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -90,6 +90,7 @@ Table& lazy(Table& cursor, const Table& of, std::string_view index) {
     return cursor;
 }
 
+
 }  // namespace
 
 Table& EditContext::points() { return lazy(points_, t.Points, ""); }
@@ -100,40 +101,43 @@ Table& EditContext::linksBySegment() { return lazy(linksBySegment_, t.DP, "i"); 
 Table& EditContext::textsByOwner() { return lazy(textsByOwner_, t.N, "id_o"); }
 Table& EditContext::objectsById() { return lazy(objectsById_, t.O, "idi"); }
 
-kavro::db::Query& EditContext::mapQuery() {
-    if (!query_) query_ = std::make_unique<kavro::db::Query>(kavro::fs::parentPath(t.O.path()));
-    return *query_;
-}
-
 std::optional<Owner> EditContext::chainOwner(std::int32_t rowId) { return ownerOf(rowId, false); }
 std::optional<Owner> EditContext::ringOwner(std::int32_t rowId) { return ownerOf(rowId, true); }
 
 std::optional<Owner> EditContext::ownerOf(std::int32_t rowId, bool ring) {
     if (rowId <= 0) return std::nullopt;
-    kavro::db::Query& q = mapQuery();
-    const std::string o = kavro::db::quoteTableName(kavro::fs::fileName(t.O.path()));
-    const std::string rows = kavro::db::quoteTableName(kavro::fs::fileName(ring ? t.DP.path() : t.L.path()));
-    q.exec("SELECT \"Id_o\", \"Typ\", \"Id\", \"Warstwa\" FROM " + o +
-               " WHERE \"Id\" <= ? AND \"Id\" > 0 AND \"Typ\" IN " +
-               (ring ? "('d','u')" : "('z','o','h','b','a','S','s','w')") +
-               " ORDER BY \"Id\" DESC, \"Id_o\" DESC LIMIT 1",
-           {Value(rowId)});
-    if (!q.next()) return std::nullopt;
+    // The last o row (in Id order) whose Id is not above the row's, stepping
+    // back to the nearest of the wanted letters.
+    Table& o = objectsById();
+    if (o.findNearest({Value(static_cast<std::int64_t>(rowId) + 1)})) o.prior();
     Owner owner;
-    owner.idO = static_cast<std::int32_t>(q.asInteger(0));
-    owner.typ = letterOf(q.asString(1));
-    owner.id = static_cast<std::int32_t>(q.asInteger(2));
-    owner.layer = static_cast<std::int32_t>(q.asInteger(3));
-    q.close();
+    for (;;) {
+        if (!o.hasCurrent()) return std::nullopt;
+        const std::int32_t id = intOf(o.field("Id"));
+        if (id > rowId) return std::nullopt;  // the first row is above it
+        if (id <= 0) return std::nullopt;
+        const char typ = letterOf(o.field("Typ").asString());
+        if (ring ? isRingLetter(typ) : isChainLetter(typ)) {
+            owner = {static_cast<std::int32_t>(o.rowId()), typ, id, intOf(o.field("Warstwa"))};
+            break;
+        }
+        o.prior();
+        if (o.bof()) return std::nullopt;
+    }
     if (owner.id == rowId) return owner;
-    // The chain must run without a gap and without ending from its first row
+    // Its chain must run without a gap and without ending from its first row
     // to this one (a closed chain ends where Next is its first row).
-    q.exec("SELECT count(*), coalesce(sum(coalesce(\"Next\", 0) = 0 OR \"Next\" = ?), 0) FROM " + rows +
-               " WHERE \"Id\" >= ? AND \"Id\" < ?",
-           {Value(ring ? std::int32_t{0} : owner.id), Value(owner.id), Value(rowId)});
-    const bool ok = q.next() && q.asInteger(0) == rowId - owner.id && q.asInteger(1) == 0;
-    q.close();
-    if (!ok) return std::nullopt;
+    Table& rows = ring ? lazy(linkRows_, t.DP, "") : lazy(vertexRows_, t.L, "");
+    if (!rows.findKey({Value(owner.id)})) return std::nullopt;
+    const kavro::db::Field next = rows.field("Next");
+    for (std::int64_t k = owner.id; k < rowId; ++k) {
+        if (!rows.hasCurrent() || rows.rowId() != k) return std::nullopt;
+        const std::int64_t nx = next.isNull() ? 0 : next.asInteger();
+        if (nx == 0 || (!ring && nx == owner.id)) return std::nullopt;
+        rows.next();
+        if (rows.eof()) return std::nullopt;
+    }
+    if (rows.rowId() != rowId) return std::nullopt;
     return owner;
 }
 

@@ -108,12 +108,11 @@ public:
 
 private:
     std::optional<Owner> ownerOf(std::int32_t rowId, bool ring);
-    kavro::db::Query& mapQuery();
 
     Table points_, verticesByPoint_, segmentsByP1_, segmentsByP2_, linksBySegment_, textsByOwner_, objectsById_;
+    Table vertexRows_, linkRows_;  // l and dp in Id order
     std::map<std::int32_t, LayerInfo> layers_;
     std::map<std::int32_t, std::unique_ptr<DataSet>> dataSets_;
-    std::unique_ptr<kavro::db::Query> query_;
     // Declared last: rolled back (when not committed) before the cursors close.
     std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
 };

@@ -187,12 +187,16 @@ bool ClearLayer(Ttabele& table, const std::string& layerName) {
 
     // Objects one by one, each with its chain and helper points. An object
     // of a letter that is not deleted loses its row all the same.
-    Table objects = table.O.openAnother();
+    std::vector<std::int32_t> ids;
+    Table objects = table.O.openAnother(kavro::db::OpenMode::ReadOnly);
     detail::setIndexNamed(objects, "war");
-    for (;;) {
-        objects.setRange({Value(), Value(nr)}, {Value(), Value(nr)});
-        if (!objects.hasCurrent()) break;
-        const std::int32_t idO = intOf(objects.field("Id_o"));
+    objects.setRange({Value(), Value(nr)}, {Value(), Value(nr)});
+    for (const kavro::db::Field id = objects.field("Id_o"); objects.hasCurrent();) {
+        ids.push_back(intOf(id));
+        objects.next();
+        if (objects.eof()) break;
+    }
+    for (std::int32_t idO : ids) {
         if (!detail::deleteObject(ctx, idO, true, true)) {
             table.O.setIndex("");
             if (table.O.findKey({Value(idO)})) table.O.deleteRow();
