@@ -206,9 +206,18 @@ void RasterDrawing::PutPixel(int X, int Y, TColor colour) {
 
 DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int BY, const kavro::gdi::Rect& clip,
                                      int srcX, int srcY, int srcW, int srcH, bool mirror) {
+    if (srcW < 0 || srcH < 0) return DrawResult::Nothing;
+    return DrawWindow(x0, y0, AX, AY, BX, BY, clip, srcX, srcY, srcW, srcH, mirror);
+}
+
+DrawResult RasterDrawing::DrawWindow(int x0, int y0, int AX, int AY, int BX, int BY, const kavro::gdi::Rect& clip,
+                                     double srcX, double srcY, double srcW, double srcH, bool mirror) {
     error_.clear();
     if ((AX == 0 && AY == 0) || (BX == 0 && BY == 0)) return DrawResult::Nothing;
     if (!canvas_ && !toBitmap_) return DrawResult::Nothing;
+    if (!(std::isfinite(srcX) && std::isfinite(srcY) && srcW >= 0 && srcH >= 0 && std::isfinite(srcW) &&
+          std::isfinite(srcH)))
+        return DrawResult::Nothing;
     std::unique_ptr<RasterSource> opened;
     RasterSource* src = given_.get();
     if (!src) {
@@ -218,43 +227,37 @@ DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int
         src = opened.get();
     }
     const std::int64_t W = src->width(), H = src->height();
-    if (srcW == 0) srcW = int(W);
-    if (srcH == 0) srcH = int(H);
-    if (srcW < 0 || srcH < 0) return DrawResult::Nothing;
+    if (srcW == 0) srcW = double(W);
+    if (srcH == 0) srcH = double(H);
 
     const std::int64_t ax = std::llabs(AX), ay = std::llabs(AY), bx = std::llabs(BX), by = std::llabs(BY);
     const int sAX = sign(AX), sAY = sign(AY), sBX = sign(BX), sBY = sign(BY);
     const bool sameSigns = std::int64_t(AX) * AY > 0;
     const double edge2 = double(BX) * BX + double(BY) * BY;
-    std::int64_t cached = -1;
-
     // Nearest pixels: after m of the n moves along an edge the source index
-    // is floor((m + 1/2) size / n); the accumulators count in half moves.
-    auto settle = [](std::int64_t& acc, std::int64_t& index, std::int64_t period) {
-        if (acc < 0) {
-            const std::int64_t k = (period - 1 - acc) / period;
-            acc += k * period, index += k;
-        }
+    // is floor(start + (m + 1/2) size / n).
+    const double colStep = srcW / double(2 * (ax + ay)), rowStep = srcH / double(2 * (bx + by));
+    auto index = [](double start, double step, std::int64_t moves) {
+        const double v = std::floor(start + double(2 * moves + 1) * step);
+        return v < -1e15 ? std::int64_t(-1e15) : v > 1e15 ? std::int64_t(1e15) : std::int64_t(v);
     };
+
     // The walk along the left edge: one target line per step.
     struct Edge {
-        std::int64_t ox = 0, oy = 0, row = 0, acc = 0, err = 0;
+        std::int64_t ox = 0, oy = 0, moves = 0, err = 0;
         bool diagonal = false;
     };
     auto start = [&] {
         Edge e;
-        e.acc = 2 * (bx + by) - 1 - srcH;
         e.err = (by - bx) / 2;
-        settle(e.acc, e.row, 2 * (bx + by));
         return e;
     };
     auto step = [&](Edge& e) {
         e.diagonal = true;
-        if (e.err >= 0) e.oy += sBY, e.err -= bx, e.acc -= 2 * std::int64_t(srcH);
+        if (e.err >= 0) e.oy += sBY, e.err -= bx, ++e.moves;
         else e.diagonal = false;
-        if (e.err < 0) e.ox += sBX, e.err += by, e.acc -= 2 * std::int64_t(srcH);
+        if (e.err < 0) e.ox += sBX, e.err += by, ++e.moves;
         else e.diagonal = false;
-        settle(e.acc, e.row, 2 * (bx + by));
     };
     auto more = [&](const Edge& e) { return std::llabs(e.ox) < bx || std::llabs(e.oy) < by; };
 
@@ -264,7 +267,7 @@ DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int
         std::vector<int> rows;
         Edge e = start();
         do {
-            const std::int64_t sy = std::int64_t(srcY) + e.row;
+            const std::int64_t sy = index(srcY, rowStep, e.moves);
             if (sy >= 0 && sy < H && (rows.empty() || rows.back() != int(sy))) rows.push_back(int(sy));
             step(e);
         } while (more(e));
@@ -274,21 +277,16 @@ DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int
         }
     }
 
+    std::int64_t cached = -1;
     Edge edge = start();
-    const std::int64_t& ox = edge.ox;
-    const std::int64_t& oy = edge.oy;
-    const std::int64_t& row = edge.row;
-    const bool& diagonal = edge.diagonal;
     do {
-        std::int64_t ix = 0, iy = 0, col = 0;
-        std::int64_t accA = 2 * (ax + ay) - 1 - srcW, errA = (ax - ay) / 2;
-        settle(accA, col, 2 * (ax + ay));
-        const std::int64_t sy = std::int64_t(srcY) + row;
+        const std::int64_t sy = index(srcY, rowStep, edge.moves);
+        std::int64_t ix = 0, iy = 0, moves = 0, errA = (ax - ay) / 2;
         do {
-            const std::int64_t c = std::int64_t(srcX) + col;
+            const std::int64_t c = index(srcX, colStep, moves);
             const std::int64_t sx = mirror ? W - 1 - c : c;
             if (sx >= 0 && sx < W && sy >= 0 && sy < H) {
-                const std::int64_t tx = x0 + ox + ix, ty = y0 + oy + iy;
+                const std::int64_t tx = x0 + edge.ox + ix, ty = y0 + edge.oy + iy;
                 if (tx >= clip.left && tx < clip.right && ty >= clip.top && ty < clip.bottom) {
                     if (sy != cached) {
                         if (!src->ReadRow(int(sy))) {
@@ -301,24 +299,23 @@ DrawResult RasterDrawing::DrawSkewed(int x0, int y0, int AX, int AY, int BX, int
                     if ((colour & 0xFFFFFF) != 0xFFFFFF) PutPixel(int(tx), int(ty), colour);
                 }
             }
-            auto xMove = [&] { ix += sAX, errA -= ay, accA -= 2 * std::int64_t(srcW); };
-            auto yMove = [&] { iy += sAY, errA += ax, accA -= 2 * std::int64_t(srcW); };
+            auto xMove = [&] { ix += sAX, errA -= ay, ++moves; };
+            auto yMove = [&] { iy += sAY, errA += ax, ++moves; };
             if (sameSigns) {
-                const bool blocked = errA >= 0 && diagonal;
+                const bool blocked = errA >= 0 && edge.diagonal;
                 if (errA >= 0) xMove();
                 if (!blocked && errA < 0) yMove();
             } else {
-                const bool blocked = errA < 0 && diagonal;
+                const bool blocked = errA < 0 && edge.diagonal;
                 if (errA < 0) yMove();
                 if (!blocked && errA >= 0) xMove();
             }
-            settle(accA, col, 2 * (ax + ay));
         } while (std::llabs(ix) < ax || std::llabs(iy) < ay);
 
         step(edge);
-
         if (OnProgress) {
-            const int permille = int(std::lround(std::fabs(1000.0 * std::sqrt((double(ox) * ox + double(oy) * oy) / edge2))));
+            const double done = double(edge.ox) * edge.ox + double(edge.oy) * edge.oy;
+            const int permille = int(std::lround(std::fabs(1000.0 * std::sqrt(done / edge2))));
             if (OnProgress(permille)) return DrawResult::Stopped;
         }
     } while (more(edge));

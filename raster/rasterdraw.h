@@ -102,6 +102,10 @@ public:
     // column srcX + c is then column width - 1 - (srcX + c).
     DrawResult DrawSkewed(int x0, int y0, int ax, int ay, int bx, int by, const kavro::gdi::Rect& clip, int srcX,
                           int srcY, int srcW, int srcH, bool mirror);
+    // DrawSkewed with a window of source pixels in fractions of a pixel:
+    // target pixels show the source pixel under their centres.
+    DrawResult DrawWindow(int x0, int y0, int ax, int ay, int bx, int by, const kavro::gdi::Rect& clip, double srcX,
+                          double srcY, double srcW, double srcH, bool mirror);
     // DrawSkewed into the rectangle (x, y, w, h), clipped to it.
     DrawResult DrawInRect(int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, bool mirror);
 

@@ -121,23 +121,6 @@ bool parallelogramPlacement(Vec o, Vec W, Vec H, const Rect& rect, Placement& p)
     return true;
 }
 
-// Widens the source window of a cut placement to whole source pixels and the
-// target edges with it, so that the cut keeps every source pixel where the
-// view puts it; the clip keeps the drawing inside the rectangle.
-void wholeSourcePixels(Placement& p) {
-    auto widen = [&](double& src, double& size, Vec& edge) {
-        const double s0 = std::floor(src + 1e-7);
-        const double s1 = std::max(s0 + 1, std::ceil(src + size - 1e-7));
-        const Vec perPixel = (1 / size) * edge;
-        p.origin = p.origin - (src - s0) * perPixel;
-        edge = (s1 - s0) * perPixel;
-        src = s0;
-        size = s1 - s0;
-    };
-    widen(p.sx, p.sw, p.w);
-    widen(p.sy, p.sh, p.h);
-}
-
 }  // namespace
 
 bool Trysuj::RasterProgress(std::int32_t) {
@@ -220,7 +203,6 @@ void Trysuj::DrawBackground(const kavro::gdi::Rect& rect) {
             placed = parallelogramPlacement(o, W, H, rect, p);
         }
         if (!placed) continue;
-        wholeSourcePixels(p);
 
         // The raster's ink: black stays black, white becomes black; in the
         // buffer, whose pixels take not (old xor colour), the ink is set
@@ -260,10 +242,11 @@ void Trysuj::DrawBackground(const kavro::gdi::Rect& rect) {
             drawing.SetTargetDC(Canvas);
         }
         Canvas->setPenMode(kavro::gdi::PenMode::NotXor);
+        // The window keeps its fractions, so that a cut raster stays where
+        // the view puts it.
         const DrawResult result =
-            drawing.DrawSkewed(roundInt(p.origin.x), roundInt(p.origin.y), roundInt(p.w.x), roundInt(p.w.y),
-                               roundInt(p.h.x), roundInt(p.h.y), clip, roundInt(p.sx), roundInt(p.sy),
-                               roundInt(p.sw), roundInt(p.sh), Mirrored);
+            drawing.DrawWindow(roundInt(p.origin.x), roundInt(p.origin.y), roundInt(p.w.x), roundInt(p.w.y),
+                               roundInt(p.h.x), roundInt(p.h.y), clip, p.sx, p.sy, p.sw, p.sh, Mirrored);
         Canvas->setPenMode(kavro::gdi::PenMode::Copy);
         if (result == DrawResult::NotOpened || result == DrawResult::Damaged)
             RasterFaults.push_back(ras.FullFileName + ": " + drawing.error());

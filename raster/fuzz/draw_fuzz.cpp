@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 8) return 0;
     auto s8 = [&](int i) { return int(std::int8_t(data[i])) / 2; };
     const int ax = s8(0), ay = s8(1), bx = s8(2), by = s8(3);
-    const int srcX = data[4] % 8 - 2, srcY = data[5] % 8 - 2, srcW = data[6] % 64, srcH = data[7] % 64;
+    // Windows in quarters of a source pixel, starting before the raster too.
+    const double srcX = (data[4] % 64) / 4.0 - 2, srcY = (data[5] % 64) / 4.0 - 2, srcW = (data[6] % 128) / 4.0,
+                 srcH = (data[7] % 128) / 4.0;
     const bool mirror = data[4] & 0x80;
     std::string error;
     auto source = kavro::raster::RasterSource::OpenRcfBytes(
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.SetTargetBitmap({w, h, buf.data(), buf.size()}, -5, -5);
     int lines = 0;
     d.OnProgress = [&](int) { return ++lines > 200; };
-    d.DrawSkewed(10, 10, ax, ay, bx, by, kavro::gdi::Rect{-10, -10, 60, 50}, srcX, srcY, srcW, srcH, mirror);
+    d.DrawWindow(10, 10, ax, ay, bx, by, kavro::gdi::Rect{-10, -10, 60, 50}, srcX, srcY, srcW, srcH, mirror);
     unsigned sum = 0;
     for (std::uint8_t b : buf) sum += b;
     asm volatile("" : : "r"(sum));
