@@ -370,3 +370,20 @@ TEST_F(RasterPass, ZoomedInRasterKeepsItsPlaceWhenCut) {
         EXPECT_GT(checked, 500);
     }
 }
+
+// Far zoomed in, one source pixel covers the whole view: only the view is
+// walked, and the pixel under it fills it.
+TEST_F(RasterPass, OneSourcePixelFillsAFarZoomedView) {
+    const QImage src = load(kData / "colour37x21.ppm");
+    copy("colour37x21.tif", "g.tif");
+    ASSERT_NE(add("g"), nullptr);
+    for (double rotation : {0.0, 0.7}) {
+        SCOPED_TRACE(rotation);
+        // 100,000 view pixels a raster pixel; the view's middle in pixel (12, 7).
+        renderer(40, 30, 0.25 / 100000 * 10000, false, rotation);
+        centreOn(6005.5 - 0.25 * 7.5, 5000.5 + 0.25 * 12.5, 20, 15);
+        draw();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(canvas_->pixel(x, y), kavro::gdi::fromQRgb(src.pixel(12, 7))) << x << "," << y;
+    }
+}
