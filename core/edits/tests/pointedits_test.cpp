@@ -63,6 +63,22 @@ TEST_F(PointEdits, DetachingTheCornerOfTwoParcelsKeepsWhatTheyShareWithAThird) {
     EXPECT_EQ(count(mapFile("dp")), 4);
 }
 
+TEST_F(PointEdits, AStrayLinkRowDeletesNoRing) {
+    const std::int32_t a = ring('d', {1, 2, 5, 4});
+    const std::int32_t bystander = ring('d', {5, 6, 9, 8});
+    // A link row after the bystander's chain naming a segment that ends at 4.
+    sql("INSERT INTO \"T1.map/dp.db\" (Next, Id_cz) SELECT 0, Id FROM \"T1.map/cz.db\" "
+        "WHERE Id_p1 = 1 AND Id_p2 = 4");
+    const std::int64_t stray = sql("SELECT max(Id) FROM \"T1.map/dp.db\"");
+
+    DetachPoint(t(), 4, 1, false);
+
+    EXPECT_FALSE(hasObject(a));
+    EXPECT_TRUE(hasObject(bystander));
+    EXPECT_EQ(count(mapFile("dp")), 5);  // the bystander's four and the stray row
+    sql("DELETE FROM \"T1.map/dp.db\" WHERE Id = ?", {Value(stray)});
+}
+
 TEST_F(PointEdits, DetachingDeletesTheOwnerOfEveryChainLetterAndEndsOnRowsNobodyOwns) {
     std::vector<std::int32_t> owners;
     owners.push_back(store('a', {at(1), at(5), at(3)}));
