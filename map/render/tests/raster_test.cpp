@@ -105,27 +105,41 @@ QImage load(const fs::path& p) {
 }  // namespace
 
 // At one raster pixel a view pixel the pass shows what GDAL cuts out of the
-// same file for the same window.
+// same file for the same window: GeoTIFF (RGB strips, grey deflated tiles),
+// BMP with its placement file (8 and 24 bits), palette TIFF with a world file.
 TEST_F(RasterPass, OneToOneWindowEqualsGdal) {
-    for (const char* name : {"colour37x21", "tiled37x21"}) {
-        SCOPED_TRACE(name);
+    WriteRasFile(folder_ + "grey8_7x3.ras", {1001.5, 2000, 1.5, 3.5});
+    WriteRasFile(folder_ + "rgb24_7x3.ras", {1001.5, 2000, 1.5, 3.5});
+    copy("tfw7x3.tfw", "palette7x3.tfw");
+    struct Case {
+        const char* file;
+        int kind;
+        double xTop, yLeft, pixel;  // corner and pixel size of the raster
+        int col, row, w, h;         // GDAL's window
+    };
+    for (Case c : {Case{"colour37x21.tif", 5, 6005.5, 5000.5, 0.25, 5, 3, 20, 12},
+                   Case{"tiled37x21.tif", 5, 6005.5, 5000.5, 0.25, 5, 3, 20, 12},
+                   Case{"grey8_7x3.bmp", 2, 1001.5, 2000, 0.5, 1, 1, 5, 2},
+                   Case{"rgb24_7x3.bmp", 2, 1001.5, 2000, 0.5, 1, 1, 5, 2},
+                   Case{"palette7x3.tif", 4, 1001.5, 2000, 0.5, 1, 1, 5, 2}}) {
+        SCOPED_TRACE(c.file);
+        const std::string base = fs::path(c.file).stem().string();
         table().RasterChain.clear();
-        copy(std::string(name) + ".tif", std::string(name) + ".tif");
-        ASSERT_NE(add(name), nullptr);
-        ASSERT_EQ(GetRasterKind(*table().RasterChain.back()), 5);
-        // 0.25 m pixels; the window starts at column 5, row 3 of the raster.
-        renderer(20, 12, 2500);
-        renderer_->OriginX = 6005.5 - 3 * 0.25;
-        renderer_->OriginY = 5000.5 + 5 * 0.25;
+        copy(c.file, c.file);
+        ASSERT_NE(add(base), nullptr);
+        ASSERT_EQ(GetRasterKind(*table().RasterChain.back()), c.kind);
+        renderer(c.w, c.h, c.pixel * 10000);
+        renderer_->OriginX = c.xTop - c.row * c.pixel;
+        renderer_->OriginY = c.yLeft + c.col * c.pixel;
         draw();
-        const QImage ref = load(kData / (std::string(name) + "_win.png"));
-        ASSERT_EQ(ref.width(), 20);
-        ASSERT_EQ(ref.height(), 12);
+        const QImage ref = load(kData / (base + "_win.png"));
+        ASSERT_EQ(ref.width(), c.w);
+        ASSERT_EQ(ref.height(), c.h);
         int differ = 0;
-        for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 20; ++x) differ += canvas_->pixel(x, y) != kavro::gdi::fromQRgb(ref.pixel(x, y));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) differ += canvas_->pixel(x, y) != kavro::gdi::fromQRgb(ref.pixel(x, y));
         EXPECT_EQ(differ, 0);
-        ASSERT_TRUE(canvas_->image()->save(QString::fromStdString(std::string(KAVRO_TEST_BINARY_DIR) + "/" + name +
+        ASSERT_TRUE(canvas_->image()->save(QString::fromStdString(std::string(KAVRO_TEST_BINARY_DIR) + "/" + base +
                                                                   "_pass.png")));
     }
 }
