@@ -174,19 +174,31 @@ std::vector<RecentCodeItem> TPolStr::RecentCodesMenuItems() const {
 
 void CopyMarkedPoints(Ttabele& table, TPolStr& clipboard) {
     kavro::db::Table& pts = table.Points;
-    pts.setIndex("oznn");
-    const bool anyMarked = pts.findKey({Value(true)});
-    pts.setIndex("moj");
+    bool anyMarked = false;
+    try {
+        pts.setIndex("oznn");
+        anyMarked = pts.findKey({Value(true)});
+        pts.setIndex("moj");
+    } catch (const DbError& e) {
+        showDbError(e);
+        return;
+    }
     if (!anyMarked) return;
     kavro::ui::UserInterface& ui = kavro::ui::current();
-    clipboard.ClearPoints();
     ui.progressStart(static_cast<int>(pts.recordCount()));
-    int n = 0;
-    for (pts.first(); pts.hasCurrent();) {
-        if (markedPoint(table)) clipboard.AddPoint(clipboardRecord(table, false));
-        ui.progressSet(++n);
-        pts.next();
-        if (pts.eof()) break;
+    try {
+        std::vector<ClipboardPoint> copied;
+        int n = 0;
+        for (pts.first(); pts.hasCurrent();) {
+            if (markedPoint(table)) copied.push_back(clipboardRecord(table, false));
+            ui.progressSet(++n);
+            pts.next();
+            if (pts.eof()) break;
+        }
+        clipboard.ClearPoints();
+        for (const ClipboardPoint& p : copied) clipboard.AddPoint(p);
+    } catch (const DbError& e) {
+        showDbError(e);
     }
     ui.progressHide();
 }
@@ -227,10 +239,10 @@ void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
         }
         clipboard.ClearPoints();
         for (const ClipboardPoint& p : cut) clipboard.AddPoint(p);
+        pts.setIndex("moj");
     } catch (const DbError& e) {
         showDbError(e);
     }
-    pts.setIndex("moj");
     ui.progressHide();
 }
 
@@ -293,7 +305,11 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
     } catch (const DbError& e) {
         showDbError(e);
     }
-    EndPointStore(&table);
+    try {
+        EndPointStore(&table);
+        pts.setIndex("moj");
+    } catch (const DbError& e) {
+        showDbError(e);
+    }
     ui.progressHide();
-    pts.setIndex("moj");
 }

@@ -86,8 +86,9 @@ extern std::unique_ptr<TPolStr> PointClipboard;
 // and paste). Copy and cut skip helper points; copy without a marked point
 // leaves the clipboard as it was. Cut detaches each point from the map
 // before its row goes. Paste stores every record through StorePoint and
-// ends when the user stops the store; errors of the table layer are shown
-// and end the operation (the points pasted so far stay).
+// ends when the user stops the store. Errors of the table layer are shown
+// to the user and end the operation (none reaches the caller; the points
+// pasted so far stay, a failed copy or cut leaves the clipboard as it was).
 void CopyMarkedPoints(Ttabele& table, TPolStr& clipboard);
 void CutMarkedPoints(Ttabele& table, TPolStr& clipboard);
 void PastePoints(Ttabele& table, const TPolStr& clipboard);

@@ -15,6 +15,7 @@
 // leaves nothing of itself. A caller must not open its own transaction on
 // the table inside a batch. A StorePoint outside a batch commits its point
 // at once.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -186,6 +186,24 @@ TEST_F(ClipboardTest, CutDetachesMappedPointsBeforeDeletingThem) {
     EXPECT_TRUE(rowPresentAtDetach);
 }
 
+TEST_F(ClipboardTest, FailedCutDeletesNothingAndKeepsTheClipboard) {
+    addPoints(pointFile(), {{"1", 10, 20, 1, 0, 4, true}, {"2", 30, 40, 1, 0, 4, true}});
+    ClipboardPoint old;
+    old.Numer = "old";
+    clipboard_->AddPoint(old);
+    int detached = 0;
+    PointHooks().DetachPoint = [&](Ttabele&, std::int32_t, std::int32_t, bool) {
+        if (++detached == 2) throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "Błąd zapisu pliku o.db");
+    };
+    CutMarkedPoints(t(), *clipboard_);
+    EXPECT_EQ(rows().size(), 2u);
+    ASSERT_EQ(clipboard_->Count(), 1u);
+    EXPECT_EQ(clipboard_->Point(0).Numer, "old");
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Błąd zapisu pliku o.db");
+    EXPECT_FALSE(ui_.progressVisible());
+}
+
 TEST_F(ClipboardTest, PasteStopsOnTheStopButtonAndKeepsWhatWasPasted) {
     store("2", 500, 500, 1, "BUD");
     const std::vector<ClipboardPoint> points = {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 
 namespace pointstore_test {
@@ -446,6 +447,16 @@ TEST_F(ReadOnlyTableTest, StoreIntoReadOnlyTableIsRefusedOnce) {
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].message.text, "Tabela jest otwarta tylko do odczytu");
     EXPECT_TRUE(dialogs.storeViews.empty());
+    // Cut and paste are refused alike.
+    TPolStr clipboard(root_ + "/kody.q");
+    clipboard.AddPoint({"7", "", 1, 1, 1, "BUD", 0});
+    CutMarkedPoints(*table, clipboard);
+    PastePoints(*table, clipboard);
+    ASSERT_EQ(ui_.shown().size(), 3u);
+    EXPECT_EQ(ui_.shown()[1].message.text, "Tabela jest otwarta tylko do odczytu");
+    EXPECT_EQ(ui_.shown()[2].message.text, "Tabela jest otwarta tylko do odczytu");
+    EXPECT_EQ(clipboard.Count(), 1u);
+
     const auto xs = column(pointFile("Old"), "x");
     ASSERT_EQ(xs.size(), 1u);
     EXPECT_DOUBLE_EQ(xs[0].asFloat(), 10);
