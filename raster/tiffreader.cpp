@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -194,6 +195,25 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
     if (grey && d_->palette.size() != entries) {
         error_ = "The TIFF palette is missing";
         return;
+    }
+    // Every block the image needs lies inside the file, so that a cut file
+    // is refused before anything is read from it.
+    const std::uint64_t needed = blocksAcross * ((std::uint64_t(h) + d_->blockH - 1) / d_->blockH);
+    const std::uint32_t blocks = d_->tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    if (blocks < needed) {
+        error_ = "The TIFF block count is damaged";
+        return;
+    }
+    std::error_code ec;
+    const std::uint64_t fileSize = std::filesystem::file_size(fileName, ec);
+    for (std::uint32_t i = 0; !ec && i < needed; ++i) {
+        int err = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(t, i, &err);
+        const std::uint64_t count = TIFFGetStrileByteCountWithErr(t, i, &err);
+        if (err || offset > fileSize || count > fileSize - offset) {
+            error_ = "The TIFF image data is cut short";
+            return;
+        }
     }
     width_ = int(w);
     height_ = int(h);

@@ -303,6 +303,12 @@ TEST_F(Draw, DamagedFilesReportAndDrawNothing) {
     // Row 3: a packed count of zero.
     const std::size_t row3 = std::uint8_t(badRun[52]) | std::uint8_t(badRun[53]) << 8 | std::uint8_t(badRun[54]) << 16;
     badRun[row3] = 0;
+    std::string tiff;
+    {
+        std::ifstream in(fs::path(KAVRO_SOURCE_DIR) / "raster/tests/data/tiled37x21.tif", std::ios::binary);
+        tiff.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string tiffCut = tiff.substr(0, tiff.size() - 20);
     std::string bmp = bmpBytes(5, 4, 8, std::vector<TColor>(256, 0x112233), [](int, int) { return 1u; });
     std::string bmpCut = bmp.substr(0, bmp.size() - 3);
     std::string bmpPal = bmp;
@@ -311,7 +317,8 @@ TEST_F(Draw, DamagedFilesReportAndDrawNothing) {
                           Case{"run.rcf", 1, badRun, DrawResult::Damaged},
                           Case{"cut.bmp", 2, bmpCut, DrawResult::NotOpened},
                           Case{"pal.bmp", 2, bmpPal, DrawResult::NotOpened},
-                          Case{"none.tif", 5, "II*\0garbage", DrawResult::NotOpened}}) {
+                          Case{"none.tif", 5, "II*\0garbage", DrawResult::NotOpened},
+                          Case{"cut.tif", 5, tiffCut, DrawResult::NotOpened}}) {
         SCOPED_TRACE(c.name);
         writeFile(dir / c.name, c.bytes);
         TLRaster r = raster(c.name, c.kind);
@@ -320,6 +327,9 @@ TEST_F(Draw, DamagedFilesReportAndDrawNothing) {
         d.SetTargetDC(canvas.get());
         EXPECT_EQ(d.DrawInRect(0, 0, 50, 8, 0, 0, 0, 0, false), c.result);
         EXPECT_FALSE(d.error().empty());
+        if (c.name == "cut.tif") {
+            EXPECT_NE(d.error().find("cut short"), std::string::npos) << d.error();
+        }
         for (int y = 0; y < 8; ++y) EXPECT_EQ(rowOf(*canvas, y), std::vector<TColor>(50, kWhite));
     }
     // The sound file draws all its rows.
