@@ -153,6 +153,10 @@ TEST_F(RasterPass, PixelsLandWhereTheViewTransformSays) {
     copy("colour37x21.tif", "w.tif");
     // Columns step 0.2 east and 0.1 north, rows 0.1 east and 0.2 south; pixel-centre convention.
     std::ofstream(folder_ + "w.tfw", std::ios::binary) << "0.2\n0.1\n0.1\n-0.2\n3000.15\n3999.95\n";
+    // The same placement as a corner file: lower-left, upper-left, upper-right, lower-right, X then Y.
+    copy("colour37x21.tif", "o.tif");
+    std::ofstream(folder_ + "o.geo", std::ios::binary)
+        << "o\nx\nx\nx\n3995.8 3002.1\n4000 3000\n4003.7 3007.4\n3999.5 3009.5\n";
     struct Case {
         const char* name;
         double rotation;
@@ -162,14 +166,15 @@ TEST_F(RasterPass, PixelsLandWhereTheViewTransformSays) {
     options_.RasterPrintMethod = 2;
     for (Case c : {Case{"g", 0, false}, Case{"g", kPi / 6, false}, Case{"g", 3.5, false}, Case{"g", 0, true},
                    Case{"g", kPi / 4, true}, Case{"w", 0, false}, Case{"w", -1.0, true}, Case{"g", 0, false, true},
-                   Case{"g", 0.3, true, true}, Case{"w", 2.0, false, true}}) {
+                   Case{"g", 0.3, true, true}, Case{"w", 2.0, false, true}, Case{"o", 0.5, false},
+                   Case{"o", 4.0, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.rotation << " " << c.mirrored << " " << c.printing);
         table().RasterChain.clear();
         TLRaster* r = add(c.name);
         ASSERT_NE(r, nullptr);
         ASSERT_TRUE(r->Georeferenced);
         // World-file geometry: map point of a raster position (column, row from the corner).
-        const bool world = std::string(c.name) == "w";
+        const bool world = std::string(c.name) != "g";
         auto mapOf = [&](double col, double row) -> std::pair<double, double> {
             if (world) return {4000 + 0.1 * col - 0.2 * row, 3000 + 0.2 * col + 0.1 * row};
             return {6005.5 - 0.25 * row, 5000.5 + 0.25 * col};
