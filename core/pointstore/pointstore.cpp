@@ -107,12 +107,12 @@ void closeAllBatches() {
     while (!batches().empty()) closeBatch(batches().begin()->first);
 }
 
-// Runs `write` as one unit inside the table's batch; a failure rolls the
-// point back, commits the points before it and reaches the caller.
 // Between BeginPointStore and EndPointStore; a StorePoint outside a batch
 // commits its point at once.
 bool inBatch = false;
 
+// Runs `write` as one unit inside the table's batch; a failure rolls the
+// point back, commits the points before it and reaches the caller.
 template <class F>
 void writePoint(Ttabele& t, F&& write) {
     if (!inBatch) {
@@ -201,14 +201,16 @@ void editRow(Ttabele& t, std::int32_t id, const PointRecord& r) {
         return absent(v) && !field.isNull() && !absent(field.asFloat());
     };
     t.Points.edit();
-    f.Kod->setInteger(r.code.empty() ? -1 : t.FindCodeId(r.code));
+    // An empty code here means the row's code has no text in the dictionary
+    // (or there is none): the row keeps it.
+    if (!r.code.empty()) f.Kod->setInteger(t.FindCodeId(r.code));
     if (!keep(*f.X, r.X)) f.X->setFloat(r.X);
     if (!keep(*f.Y, r.Y)) f.Y->setFloat(r.Y);
     if (!StoreXYOnly && !keep(*f.H, r.H)) f.H->setFloat(r.H);
     t.Points.post();
     const double x = readFloat(*f.X), y = readFloat(*f.Y), h = readFloat(*f.H);
     if (PointHooks().MovePoint) PointHooks().MovePoint(t, id, x, y);
-    setPointCode(t, id, r.code.empty() ? -1 : t.FindCodeId(r.code));
+    if (!r.code.empty()) setPointCode(t, id, static_cast<std::int32_t>(f.Kod->asInteger()));
     makeCurrent(t, id, x, y);
     updateDataSetRow(t, id, r.number, x, y, h);
 }

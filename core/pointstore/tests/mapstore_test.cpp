@@ -113,6 +113,21 @@ TEST_F(MapStoreTest, PointDataSetRowFollowsTheStoredPoint) {
     EXPECT_EQ(got, (std::vector<std::string>{"40:7,8", "41:2,3"}));
 }
 
+TEST_F(MapStoreTest, PointWithACodeUnknownToTheDictionaryCanBeMoved) {
+    const std::int32_t id2 = only("2").id;
+    {
+        kavro::db::Table p = kavro::db::Table::open(pointFile());
+        ASSERT_TRUE(p.findKey({kavro::db::Value(id2)}));
+        p.edit();
+        p["Kod"].setInteger(999);
+        p.post();
+    }
+    dialogs_.queueStore(StoreButton::StoreNew);
+    store("2", 3, 13, 1, "");
+    EXPECT_EQ(only("2").kod, 999);
+    EXPECT_EQ(verticesOf(id2), (std::vector<std::pair<double, double>>{{3, 13}}));
+}
+
 TEST_F(MapStoreTest, TwinPointChooserNamesTheLayers) {
     dialogs_.queueStore(StoreButton::NoCheck);
     store("1", 50, 50, 1, "HYD");

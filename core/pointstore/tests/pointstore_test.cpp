@@ -105,6 +105,18 @@ TEST_F(StorePointTest, ExistingNumberIsCompletedMadeCurrentOrAsked) {
     }
 }
 
+// A point whose code the dictionary does not know keeps it when new values
+// are stored without a code.
+TEST_F(StorePointTest, CodeUnknownToTheDictionaryIsKept) {
+    addPoints(pointFile(), {{"3", 1, 1, 999}});
+    dialogs_.queueStore(StoreButton::StoreNew);
+    store("3", 2, 2, 5, "");
+    EXPECT_DOUBLE_EQ(only("3").x, 2);
+    EXPECT_EQ(only("3").kod, 999);
+    store("3", 2, 2, 5, "HYD");  // a known code replaces it
+    EXPECT_EQ(only("3").kod, 30);
+}
+
 TEST_F(StorePointTest, StoreDialogShowsBothPointsAveragesAndIncrements) {
     store("5", 100.0, 200.0, NoValue, "BUD");
     StorePoint({"5", 100.1, 200.3, 4.0, "HYD"}, nullptr, &t());
