@@ -584,15 +584,19 @@ int AskPointStoreMode(Ttabele& work) {
 }
 
 bool ShowChangeNumberDialog(Ttabele& work, std::string& number) {
-    auto isFree = [&work](const std::string& typed) {
-        if (TrimSpaces(typed).empty()) return false;
+    auto clean = [](const std::string& typed) {
+        return kavro::text::leftChars(TrimSpaces(typed), PointRecord::NumberLength);
+    };
+    auto isFree = [&work, &clean](const std::string& typed) {
+        const std::string n = clean(typed);
+        if (n.empty()) return false;
         work.Points.setIndex("numer");
-        const bool found = work.Points.findKey({Value(typed)});
+        const bool found = work.Points.findKey({Value(n)});
         work.Points.setIndex("moj");
         return !found;
     };
     const auto typed = CurrentStoreDialogs().ShowChangeNumber(isFree);
-    if (!typed) return false;
-    number = *typed;
+    if (!typed || !isFree(*typed)) return false;
+    number = clean(*typed);
     return true;
 }

@@ -211,9 +211,11 @@ TEST_F(StorePointTest, ChangeNumberTakesOnlyAFreeNumber) {
     dialogs_.queueStore(StoreButton::ChangeNumber);
     dialogs_.queueNumber("8");  // taken: OK stays disabled, the dialog is cancelled
     dialogs_.queueStore(StoreButton::ChangeNumber);
-    dialogs_.queueNumber("7a");
+    dialogs_.queueNumber(" 8 ");  // still taken once trimmed
+    dialogs_.queueStore(StoreButton::ChangeNumber);
+    dialogs_.queueNumber("  7a ");
     store("7", 20, 20, 2, "BUD");
-    EXPECT_EQ(dialogs_.changeNumberShown, 2);
+    EXPECT_EQ(dialogs_.changeNumberShown, 3);
     EXPECT_EQ(LastStoredNumber, "7a");
     EXPECT_DOUBLE_EQ(only("7").x, 10);
     EXPECT_DOUBLE_EQ(only("7a").x, 20);
