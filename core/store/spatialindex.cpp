@@ -124,6 +124,29 @@ std::vector<MapIndexEntry> readPoints(const Table& shared) {
     return out;
 }
 
+std::vector<MapIndexEntry> readSegments(const Table& shared) {
+    Table t = shared.openAnother(kavro::db::OpenMode::ReadOnly);
+    t.setIndex("");
+    const int wyb = t.fieldIndex("wyb"), typ = t.fieldIndex("Typ"), x1 = t.fieldIndex("x1"),
+              y1 = t.fieldIndex("y1"), x2 = t.fieldIndex("x2"), y2 = t.fieldIndex("y2");
+    std::vector<MapIndexEntry> out;
+    for (t.first(); !t.eof(); t.next()) {
+        if (!live(t, wyb)) continue;
+        MapIndexEntry e;
+        e.RowId = t.rowId();
+        const std::string letter = t.field(typ).asString();
+        e.Letter = letter.empty() ? 0 : letter[0];
+        const double ax = t.field(x1).asFloat(), ay = t.field(y1).asFloat(), bx = t.field(x2).asFloat(),
+                     by = t.field(y2).asFloat();
+        e.MinX = std::min(ax, bx);
+        e.MaxX = std::max(ax, bx);
+        e.MinY = std::min(ay, by);
+        e.MaxY = std::max(ay, by);
+        out.push_back(e);
+    }
+    return out;
+}
+
 }  // namespace
 
 MapIndex::MapIndex(std::vector<MapIndexEntry> entries) : entries_(std::move(entries)) {
@@ -201,15 +224,19 @@ void MapIndex::Search(double xmin, double ymin, double xmax, double ymax,
 }
 
 std::shared_ptr<const MapIndex> GetMapIndex(Ttabele& table, MapIndexKind kind) {
-    Table* t = kind == MapIndexKind::Objects ? &table.O : kind == MapIndexKind::Texts ? &table.N : &table.Points;
+    Table* t = kind == MapIndexKind::Objects    ? &table.O
+               : kind == MapIndexKind::Texts    ? &table.N
+               : kind == MapIndexKind::Segments ? &table.CZ
+                                                : &table.Points;
     if (!t->isOpen() || t->path().empty()) return std::make_shared<MapIndex>(std::vector<MapIndexEntry>{});
     auto connection = kavro::db::Connection::findOpen(t->path());
     Cached& c = cache()[{connection ? connection->canonical() : t->path(), static_cast<int>(kind)}];
     if (c.index && connection && c.connection.lock() == connection && c.generation == connection->generation())
         return c.index;
-    std::vector<MapIndexEntry> rows = kind == MapIndexKind::Objects ? readObjects(*t)
-                                      : kind == MapIndexKind::Texts ? readTexts(*t)
-                                                                    : readPoints(*t);
+    std::vector<MapIndexEntry> rows = kind == MapIndexKind::Objects    ? readObjects(*t)
+                                      : kind == MapIndexKind::Texts    ? readTexts(*t)
+                                      : kind == MapIndexKind::Segments ? readSegments(*t)
+                                                                       : readPoints(*t);
     c.index = std::make_shared<const MapIndex>(std::move(rows));
     c.connection = connection;
     c.generation = connection ? connection->generation() : 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Spatial indexes of a table's live map rows (those whose wyb is empty): the
-// objects of o by their extents, the texts of n by their extents and the
-// points by their coordinates. The map renderer asks them for the rows whose
+// objects of o by their extents, the texts of n by their extents, the
+// points by their coordinates and the parcel and land-use segments of cz by
+// their ends. The map renderer asks them for the rows whose
 // box meets its view instead of reading key ranges that grow with the map.
 //
 // An index is kept per table file and built on first use; whenever any
@@ -60,9 +61,11 @@ private:
     std::vector<std::vector<Node>> levels_;  // levels_[0] over the entries; the last holds the root(s)
 };
 
-enum class MapIndexKind { Objects, Texts, Points };
+// Segments (cz): the box of their ends, Letter their Typ, Layer 0; the
+// object fields hold nothing.
+enum class MapIndexKind { Objects, Texts, Points, Segments };
 
-// The index of the table's o, n or point table, current with the file. An
+// The index of the table's o, n, point table or cz, current with the file. An
 // empty index when the table has no such open table. Errors of the table
 // layer reach the caller.
 std::shared_ptr<const MapIndex> GetMapIndex(Ttabele& table, MapIndexKind kind);

@@ -133,9 +133,10 @@ struct Trysuj::MapPass {
 
     // The rows whose box meets the view, per layer (objects per layer and
     // letter), sorted when first asked for.
-    std::shared_ptr<const kavro::store::MapIndex> objects, texts, points;
+    std::shared_ptr<const kavro::store::MapIndex> objects, texts, points, segments;
     std::unordered_map<std::int64_t, std::vector<const MapIndexEntry*>> objectLists;
     std::unordered_map<std::int32_t, std::vector<const MapIndexEntry*>> textLists, pointLists;
+    std::unordered_map<char, std::vector<const MapIndexEntry*>> segmentLists;
     bool textsRead = false, pointsRead = false;
 
     static std::int64_t key(std::int32_t layer, char letter) {
@@ -504,19 +505,30 @@ int Trysuj::MapPass::boundaryPolygon(std::int32_t id) {
     return n;
 }
 
-// Every live segment of the kind in the table; the segment drawing clips.
+// The live segments of the kind, in the order of their Ids. Those whose ends
+// lie beyond the view (with a margin of pixels for the rounding of its
+// bounds) are left out: the segment drawing would clip them away whole.
 void Trysuj::MapPass::segmentsOfKind(char kind, Colour colour, std::int32_t lineType) {
-    CZ.setIndex("typ");
-    CZ.setRange({Value(), Value(std::string(1, kind))}, {Value(), Value(std::string(1, kind))});
+    if (!segments) {
+        segments = kavro::store::GetMapIndex(*r.Table, MapIndexKind::Segments);
+        const double m = 2 * (std::fabs(r.MetresPerPixelX) + std::fabs(r.MetresPerPixelY));
+        std::vector<const MapIndexEntry*> found;
+        segments->Search(Xmin - m, Ymin - m, Xmax + m, Ymax + m, found);
+        for (const MapIndexEntry* e : found) segmentLists[lower(e->Letter)].push_back(e);
+        for (auto& [k, list] : segmentLists)
+            std::sort(list.begin(), list.end(),
+                      [](const MapIndexEntry* a, const MapIndexEntry* b) { return a->RowId < b->RowId; });
+    }
+    auto it = segmentLists.find(kind);
+    if (it == segmentLists.end()) return;
     const int x1 = CZ.fieldIndex("x1"), y1 = CZ.fieldIndex("y1"), x2 = CZ.fieldIndex("x2"), y2 = CZ.fieldIndex("y2");
     r.DashPhase = -1;
-    for (CZ.first(); !CZ.eof(); CZ.next()) {
+    for (const MapIndexEntry* e : it->second) {
         if (progress()) break;
+        if (!CZ.findRowId(e->RowId)) continue;
         r.DrawSegment(colour, static_cast<std::uint16_t>(lineType), CZ.field(x1).asFloat(), CZ.field(y1).asFloat(),
                       CZ.field(x2).asFloat(), CZ.field(y2).asFloat(), rect);
     }
-    CZ.cancelRange();
-    CZ.setIndex("");
 }
 
 // ---------------------------------------------------------------- pass 2

@@ -180,11 +180,27 @@ TEST_F(DrawMapPass, RedrawsFollowEditsOfTheMap) {
     EXPECT_EQ(at(30, 180), kavro::gdi::kWhite);
 }
 
-// A zoomed view draws what lies in it, and only that: elements outside the
-// view's box are not even read.
+// A zoomed view draws what lies in it, and only that: elements and parcel
+// segments outside the view's box are not even read.
 TEST_F(DrawMapPass, ViewTakesTheElementsInItsBox) {
     addLayer(1, 1, kRed, kThin);
+    addLayer(2, 2, kBlue, kThin, "d");
     for (int k = 0; k < 10; ++k) addObject('o', 1, {{20.0 + 300 * k, 50}, {80.0 + 300 * k, 50}});
+    {
+        // Parcel boundary segments along the same row, further down.
+        kavro::db::Table cz = table().CZ.openAnother();
+        for (int k = 0; k < 10; ++k) {
+            cz.append();
+            cz.field("Id_p1").setInteger(0);
+            cz.field("Id_p2").setInteger(0);
+            cz.field("x1").setFloat(-1.5);
+            cz.field("y1").setFloat(0.2 + 3 * k);
+            cz.field("x2").setFloat(-1.5);
+            cz.field("y2").setFloat(0.8 + 3 * k);
+            cz.field("Typ").setString("d");
+            cz.post();
+        }
+    }
     int reported = 0;
     Trysuj& r = renderer();
     r.OnProgress = [](void* n, Trysuj&, std::int32_t) { ++*static_cast<int*>(n); };
@@ -192,9 +208,10 @@ TEST_F(DrawMapPass, ViewTakesTheElementsInItsBox) {
     r.OriginY = 3.0;  // columns 0..199 are Y 3 .. 5: the elements 1 (Y 3.2 .. 3.8)
     draw();
     EXPECT_NE(at(50, 50), kavro::gdi::kWhite);
-    // Pass 1: the layer and the one element in view; pass 2: the layer and
-    // the end of its points; two at the end.
-    EXPECT_EQ(reported, 1 + 1 + 1 + 1 + 2);
+    EXPECT_EQ(at(50, 150), Colour(kBlue));
+    // Pass 1: each layer and the one element or segment in view of each;
+    // pass 2: each layer and the end of its points; two at the end.
+    EXPECT_EQ(reported, 2 * 2 + 2 * 2 + 2);
 }
 
 // ---------------------------------------------------------------- the sample project
