@@ -41,9 +41,12 @@ bool isRtfFont(std::string_view name) {
     return head == "@RTF";
 }
 
+// Rich texts need the fonts of a GUI application; without one they draw nothing.
+bool haveFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
 // The resolution at which the rich-text layout measures points: the screen's.
 double screenDpi() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (haveFonts())
         if (const QScreen* s = QGuiApplication::primaryScreen()) {
             const double dpi = s->logicalDotsPerInch();
             if (dpi > 0) return dpi;
@@ -323,7 +326,7 @@ void Trysuj::DrawMapText(std::int32_t angle, std::string_view text, double X, do
 
 void Trysuj::DrawRtfMapText(std::int32_t, std::string_view text, double X, double Y, double W, double D,
                             bool inverted) {
-    if (!(Scale > 0)) return;
+    if (!(Scale > 0) || !Canvas || !haveFonts()) return;
     const int x = ScreenX(X, Y), y = ScreenY(X, Y);
     const double k = 0.001 * NominalScale * PixelsPerMetreX / Scale;
     const int width = RoundToInt(D * k), height = RoundToInt(W * k);
@@ -352,7 +355,7 @@ void Trysuj::DrawRtfMapText(std::int32_t, std::string_view text, double X, doubl
 
 void Trysuj::DrawRtfText(std::int32_t x, std::int32_t y, kavro::gdi::Canvas& bitmap, std::string_view text,
                          std::int32_t zoom, std::int32_t height, std::int32_t width) {
-    if (zoom > kMaxZoom) return;
+    if (zoom > kMaxZoom || !haveFonts()) return;
     RtfDocument rtf(text);
     paintRtf(bitmap, rtf, x, y, width, height, zoom);
 }
