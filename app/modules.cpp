@@ -2,10 +2,32 @@
 
 #include "core/datasets/datasethooks.h"
 #include "core/layers/TLista_Obiektow.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/pointstore/qtstoredialogs.h"
+#include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
 
 void InstallModuleHooks() {
     kavro::layers::InstallElementGroupHooks();
     kavro::datasets::InstallDataSetHooks();
     kavro::raster::InstallRasterHooks();
+}
+
+namespace {
+std::unique_ptr<QtStoreDialogs> storeDialogs;
+}
+
+ProgramModules MainProgramModules() {
+    ProgramModules m;
+    m.Start = [] {
+        storeDialogs = std::make_unique<QtStoreDialogs>();
+        InstallStoreDialogs(storeDialogs.get());
+        PointClipboard = std::make_unique<TPolStr>();
+    };
+    m.Stop = [] {
+        PointClipboard.reset();  // writes the recent codes
+        InstallStoreDialogs(nullptr);
+        storeDialogs.reset();
+    };
+    return m;
 }

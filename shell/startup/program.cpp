@@ -36,10 +36,26 @@ struct ProjectRelease {
     ~ProjectRelease() { ProjectTableList.reset(); }
 };
 
-int runStarted(QApplication& app) {
+// The modules' own start and stop around the main window: started once the
+// program's globals stand, stopped after the project's tables closed.
+struct ModulesRun {
+    ProgramModules modules;
+    bool started = false;
+    void start() {
+        if (modules.Start) modules.Start();
+        started = true;
+    }
+    ~ModulesRun() {
+        if (started && modules.Stop) modules.Stop();
+    }
+};
+
+int runStarted(QApplication& app, const ProgramModules& modules) {
     const GlobalsRelease release;
+    ModulesRun modulesRun{modules};
     const ProjectRelease projectRelease;
     if (!InitializeShellGlobals()) return 1;
+    modulesRun.start();
     StartLanguagePack();
     if (!RunLoginDialog()) return 0;
 
@@ -74,14 +90,14 @@ bool RunLoginDialog() {
     return dlg.exec() == QDialog::Accepted;
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, const ProgramModules& modules) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("kavro7");
     QCoreApplication::setApplicationVersion(QString::fromStdString(ProgramVersionText()));
     ShellUi ui;
     const kavro::ui::ScopedInstall installed(&ui);
     try {
-        return runStarted(app);
+        return runStarted(app, modules);
     } catch (const std::exception& e) {
         kavro::ui::showError(std::string("Błąd podczas uruchamiania programu:\n\r") + e.what());
     } catch (...) {
