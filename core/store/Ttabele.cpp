@@ -913,7 +913,18 @@ MapExtent Ttabele::GetMapExtent() {
                 Opis.setIndex("");
                 if (!Opis.findKey({Value(r->Layer)}) || !LayerFields.Widoczna->asBool()) continue;
             }
-            walk.box.add(r->CornerX - r->ExtentX, r->CornerX, r->CornerY, r->CornerY + r->ExtentY);
+            if (r->GeneralPlacement) {
+                // A turned raster: the parallelogram from its corner along its
+                // edges (southward, eastward).
+                const double xs[4] = {0, r->HeightEdgeX, r->WidthEdgeX, r->HeightEdgeX + r->WidthEdgeX};
+                const double ys[4] = {0, r->HeightEdgeY, r->WidthEdgeY, r->HeightEdgeY + r->WidthEdgeY};
+                for (int i = 0; i < 4; ++i) {
+                    const double x = r->CornerX - xs[i], y = r->CornerY + ys[i];
+                    walk.box.add(x, x, y, y);
+                }
+            } else {
+                walk.box.add(r->CornerX - r->ExtentX, r->CornerX, r->CornerY, r->CornerY + r->ExtentY);
+            }
         }
     }
     return walk.box.finish();

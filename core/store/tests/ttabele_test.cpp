@@ -184,6 +184,15 @@ TEST_F(TableObjectTest, RastersCountWhenPlacedAndOnAVisibleLayer) {
     place(3, "a.tif");
     e = t->GetMapExtent();
     EXPECT_EQ(std::vector<double>({e.MinX, e.MaxX, e.MinY, e.MaxY}), std::vector<double>({700, 1000, 2000, 2400}));
+
+    // A turned raster counts with its whole parallelogram, not its unturned box.
+    t->RasterChain.clear();
+    TLRaster* turned = place(3, "a.tif");
+    turned->GeneralPlacement = true;
+    turned->HeightEdgeX = 300, turned->HeightEdgeY = 100;  // southward, eastward
+    turned->WidthEdgeX = -50, turned->WidthEdgeY = 400;
+    e = t->GetMapExtent();
+    EXPECT_EQ(std::vector<double>({e.MinX, e.MaxX, e.MinY, e.MaxY}), std::vector<double>({700, 1050, 2000, 2500}));
 }
 
 TEST_F(TableObjectTest, RasterListInMapaIni) {
