@@ -26,6 +26,7 @@
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/gdi/canvas.h"
+#include "bench/bench_scratch.h"
 #include "shell/globals/globals.h"
 #include "shell/options/options.h"
 
@@ -39,34 +40,10 @@ constexpr int kWidth = 1920, kHeight = 1080, kDpi = 96;
 constexpr double kPixelsPerMetre = kDpi / 0.0254;
 constexpr double kX0 = 5'780'000, kY0 = 7'420'000;
 
-class Scratch {
-public:
-    Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/drawmap_bench-XXXXXX";
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root_ = tmpl;
-        std::filesystem::create_directories(root_ + "/program/bin");
-        ProgramDir = root_ + "/program";
-        ProjectsDir = root_;
-        options_.XYDecimals = 2;
-        options_.LineWidthFactors = {1, 1, 1, 1, 1, 1, 1};
-        GlobalOptions = &options_;
-    }
-    ~Scratch() {
-        GlobalOptions = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-    Topcja options_;
-};
-
-Scratch& scratch() {
-    static Scratch s;
+BenchScratch& scratch() {
+    static BenchScratch s("drawmap_bench");
+    static const bool widths = (s.options().LineWidthFactors = {1, 1, 1, 1, 1, 1, 1}, true);
+    (void)widths;
     return s;
 }
 
@@ -80,7 +57,7 @@ struct BenchMap {
 // keeps 25,000 objects per square kilometre.
 BenchMap makeMap(const std::string& name, int objects) {
     BenchMap m;
-    m.folder = scratch().root() + "/" + name;
+    m.folder = scratch().project(name);
     m.objects = objects;
     m.side = std::sqrt(objects / 25'000.0) * 1000;
     std::filesystem::create_directories(m.folder + "/pomiar.map");

@@ -19,6 +19,7 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
+#include "bench/bench_scratch.h"
 #include "shell/globals/globals.h"
 #include "shell/options/options.h"
 
@@ -32,37 +33,8 @@ constexpr int kObjects = 100'000;  // on the cleared layer: 80% polygons, 10% po
 constexpr int kOthers = 10'000;    // on another layer
 constexpr int kTexts = 20'000;     // half of them on the cleared layer
 
-class Scratch {
-public:
-    Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/edits_bench-XXXXXX";
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root_ = tmpl;
-        std::filesystem::create_directories(root_ + "/program/bin");
-        ProgramDir = root_ + "/program";
-        ProjectsDir = root_ + "/projekty";
-        options_.XYDecimals = 2;
-        GlobalOptions = &options_;
-    }
-    ~Scratch() {
-        GlobalOptions = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::string project(const std::string& name) {
-        const std::string p = root_ + "/projekty/" + name;
-        std::filesystem::create_directories(p);
-        return p;
-    }
-
-private:
-    std::string root_;
-    Topcja options_;
-};
-
-Scratch& scratch() {
-    static Scratch s;
+BenchScratch& scratch() {
+    static BenchScratch s("edits_bench");
     return s;
 }
 

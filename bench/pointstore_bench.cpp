@@ -19,6 +19,7 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
+#include "bench/bench_scratch.h"
 #include "shell/globals/globals.h"
 #include "shell/options/options.h"
 
@@ -30,20 +31,11 @@ using kavro::db::Transaction;
 constexpr int kBatch = 100'000;
 constexpr int kMarkPoints = 1'000'000;
 
-class Scratch {
+// With the sample K-1 code table as the main code dictionary.
+class Scratch : public BenchScratch {
 public:
-    Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/pointstore_bench-XXXXXX";
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root_ = tmpl;
-        std::filesystem::create_directories(root_ + "/projekty");
-        std::filesystem::create_directories(root_ + "/program/bin");
-        ProgramDir = root_ + "/program";
-        ProjectsDir = root_ + "/projekty";
-        options_.XYDecimals = 2;
-        options_.HDecimals = 2;
-        GlobalOptions = &options_;
+    Scratch() : BenchScratch("pointstore_bench") {
+        options().HDecimals = 2;
         WriteSampleK1CodeTable(ProgramDir + "/bin");
         codes_.Folder = ProgramDir + "/bin";
         codes_.TableName = "i_k1";
@@ -51,21 +43,9 @@ public:
         SetMainCodeDictionary(&codes_);
         UseCharacterCodes = true;
     }
-    ~Scratch() {
-        SetMainCodeDictionary(nullptr);
-        GlobalOptions = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::string project(const std::string& name) {
-        const std::string p = root_ + "/projekty/" + name;
-        std::filesystem::create_directories(p);
-        return p;
-    }
+    ~Scratch() { SetMainCodeDictionary(nullptr); }
 
 private:
-    std::string root_;
-    Topcja options_;
     tkodk codes_;
 };
 

@@ -21,6 +21,7 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
+#include "bench/bench_scratch.h"
 #include "shell/globals/globals.h"
 #include "shell/options/options.h"
 
@@ -33,39 +34,8 @@ constexpr int kPoints = 1'000'000;
 constexpr int kObjects = 10'000;
 constexpr int kVerticesPerObject = 100;  // 1,000,000 vertices
 
-class Scratch {
-public:
-    Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/store_bench-XXXXXX";
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root_ = tmpl;
-        std::filesystem::create_directories(root_ + "/projekty");
-        std::filesystem::create_directories(root_ + "/program/bin");
-        ProgramDir = root_ + "/program";
-        ProjectsDir = root_ + "/projekty";
-        options_.XYDecimals = 2;
-        GlobalOptions = &options_;
-    }
-    ~Scratch() {
-        GlobalOptions = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    // A new empty project folder.
-    std::string project(const std::string& name) {
-        const std::string p = root_ + "/projekty/" + name;
-        std::filesystem::create_directories(p);
-        return p;
-    }
-
-private:
-    std::string root_;
-    Topcja options_;
-};
-
-Scratch& scratch() {
-    static Scratch s;
+BenchScratch& scratch() {
+    static BenchScratch s("store_bench");
     return s;
 }
 
