@@ -6,6 +6,7 @@
 
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
+#include "map/render/colour.h"
 #include "shell/globals/globals.h"
 #include "shell/options/options.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr std::int32_t kMaskLineType = 119;
 constexpr int kMaxHatchPen = 50;
 
-kavro::gdi::Colour gdiColour(std::int32_t c) { return static_cast<kavro::gdi::Colour>(c) & 0xFFFFFF; }
+using kavro::render::gdiColour;
 
 // Multiple of s at or toward zero from v.
 std::int64_t alignToSpacing(std::int64_t v, std::int64_t s) { return v / s * s; }

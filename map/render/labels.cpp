@@ -12,6 +12,7 @@
 #include "map/render/labelregister.h"
 #include "map/render/labels.h"
 #include "map/render/trysuj.h"
+#include "map/render/colour.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/symbollibrary.h"
 #include "shell/globals/globals.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr std::size_t kPendingCapacity = 1025;  // the drawing element's own two points included
 constexpr double kNoValue = 1e20;
 
-kavro::gdi::Colour gdiColour(std::int32_t c) { return static_cast<kavro::gdi::Colour>(c) & 0xFFFFFF; }
+using kavro::render::gdiColour;
 
 bool insideShrunk(const Rect& clip, int x, int y) {
     return x >= clip.left + 1 && x <= clip.right - 1 && y >= clip.top + 1 && y <= clip.bottom - 1;

@@ -17,6 +17,7 @@
 #include "map/fonts/czcionka.h"
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
+#include "map/render/colour.h"
 #include "platform/db/table.h"
 #include "platform/rtf/rtf.h"
 #include "shell/globals/globals.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kMaxZoom = 25000;
 
-kavro::gdi::Colour gdiColour(std::int32_t c) { return static_cast<kavro::gdi::Colour>(c) & 0xFFFFFF; }
+using kavro::render::gdiColour;
 
 bool isRtfFont(std::string_view name) {
     if (name.size() != 5) return false;

@@ -1,4 +1,5 @@
 #include "map/render/trysuj.h"
+#include "map/render/colour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ constexpr int kGuard = 16368;
 
 constexpr double kClassMm[7] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0};
 
-kavro::gdi::Colour gdiColour(std::int32_t c) { return static_cast<kavro::gdi::Colour>(c) & 0xFFFFFF; }
+using kavro::render::gdiColour;
 
 }  // namespace
 
