@@ -1,5 +1,6 @@
 #include "core/edits/editcontext.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/store/pointtable.h"
@@ -61,7 +62,28 @@ bool DataSet::find(std::int32_t id) {
     return false;
 }
 
-EditContext::EditContext(Ttabele& table) : t(table) {
+BorrowedCursor::BorrowedCursor(Table& t) : t_(t) {
+    if (!t.isOpen() || t.hasRange() || t.state() != Table::State::Browse) return;
+    usable_ = true;
+    index_ = t.indexName();
+    row_ = t.hasCurrent() ? t.rowId() : 0;
+}
+
+BorrowedCursor::~BorrowedCursor() {
+    if (!usable_ || !t_.isOpen()) return;
+    try {
+        if (t_.state() != Table::State::Browse) t_.cancel();
+        if (t_.indexName() != index_ || t_.hasRange()) t_.setIndex(index_);
+        if (row_ != 0 && (!t_.hasCurrent() || t_.rowId() != row_)) t_.findRowId(row_);
+    } catch (...) {
+    }
+}
+
+EditContext::EditContext(Ttabele& table, Scopes scopes) : t(table) {
+    if (scopes == Scopes::OnWrite) {
+        onWrite_ = true;
+        return;
+    }
     scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Points));
     if (hasMap(t))
         for (Table* m : {&t.O, &t.L, &t.DP, &t.CZ, &t.N, &t.Owik})
@@ -70,6 +92,14 @@ EditContext::EditContext(Ttabele& table) : t(table) {
 
 EditContext::~EditContext() {
     while (!scopes_.empty()) scopes_.pop_back();
+}
+
+void EditContext::writing(Table& table) {
+    if (!onWrite_) return;
+    const std::string& path = table.path();
+    if (!path.empty() && std::find(scoped_.begin(), scoped_.end(), path) != scoped_.end()) return;
+    scopes_.push_back(std::make_unique<kavro::db::Transaction>(table));
+    scoped_.push_back(path);
 }
 
 void EditContext::commit() {
@@ -145,14 +175,25 @@ const LayerInfo& EditContext::layer(std::int32_t nr) {
     auto it = layers_.find(nr);
     if (it != layers_.end()) return it->second;
     LayerInfo info;
-    Table opis = t.Opis.openAnother(OpenMode::ReadOnly);
-    if (opis.findKey({Value(nr)})) {
+    const auto read = [&](Table& opis) {
+        if (!opis.findKey({Value(nr)})) return;
         info.exists = true;
         info.zbior = opis.field("Zbior").asBool();
         info.typZ = opis.field("Typ_z").asBool();
         info.name = opis.field("Nazwa").asString();
         info.typW = opis.field("Typ_w").asString();
         info.nN = opis.field("N_n").asString();
+    };
+    {
+        // The table's own opis cursor where it can be lent, else one of ours.
+        BorrowedCursor lent(t.Opis);
+        if (lent.usable()) {
+            if (!t.Opis.indexName().empty()) t.Opis.setIndex("");
+            read(t.Opis);
+        } else {
+            if (!opis_.isOpen()) opis_ = t.Opis.openAnother(OpenMode::ReadOnly);
+            read(opis_);
+        }
     }
     return layers_.emplace(nr, std::move(info)).first->second;
 }

@@ -65,15 +65,43 @@ struct DataSet {
     bool find(std::int32_t id);
 };
 
+// One of the table object's own cursors lent to an edit: it keeps its index
+// and current row for the edit's lookups and gets them back when the loan
+// ends. Usable only while the cursor is open, browsing and has no range
+// (else the edit opens a cursor of its own).
+class BorrowedCursor {
+public:
+    explicit BorrowedCursor(Table& t);
+    ~BorrowedCursor();
+    BorrowedCursor(const BorrowedCursor&) = delete;
+    BorrowedCursor& operator=(const BorrowedCursor&) = delete;
+
+    bool usable() const { return usable_; }
+
+private:
+    Table& t_;
+    bool usable_ = false;
+    std::string index_;
+    std::int64_t row_ = 0;
+};
+
 class EditContext {
 public:
-    // Starts one transaction over the point table and the open map tables.
-    explicit EditContext(Ttabele& t);
+    enum class Scopes { All, OnWrite };
+
+    // With Scopes::All starts one transaction over the point table and the
+    // open map tables. With Scopes::OnWrite a file gets its transaction only
+    // when the edit calls writing() before its first write there (a data set
+    // gets one when it is opened).
+    explicit EditContext(Ttabele& t, Scopes scopes = Scopes::All);
     ~EditContext();
     EditContext(const EditContext&) = delete;
     EditContext& operator=(const EditContext&) = delete;
 
     void commit();
+    // Before the first write to `table` (one of t's cursors or of this
+    // context's) under Scopes::OnWrite: joins its file to the transaction.
+    void writing(Table& table);
 
     Ttabele& t;
 
@@ -111,10 +139,13 @@ private:
 
     Table points_, verticesByPoint_, segmentsByP1_, segmentsByP2_, linksBySegment_, textsByOwner_, objectsById_;
     Table vertexRows_, linkRows_;  // l and dp in Id order
+    Table opis_;                   // opis in Nr order, read-only
     std::map<std::int32_t, LayerInfo> layers_;
     std::map<std::int32_t, std::unique_ptr<DataSet>> dataSets_;
     // Declared last: rolled back (when not committed) before the cursors close.
     std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
+    std::vector<std::string> scoped_;  // paths of the files with a scope (OnWrite)
+    bool onWrite_ = false;
 };
 
 // DeleteObject within an edit. False when there is no such object or its

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -552,6 +553,24 @@ void addPointDataSetRow(EditContext& ctx, std::int32_t layer, std::int32_t point
     set.post();
 }
 
+// The layer that owik gives `code`, read through the table's own owik cursor
+// when it can be lent (its index and row are given back).
+std::optional<std::int32_t> owikLayer(Ttabele& t, std::int32_t code) {
+    const auto read = [&](Table& owik) -> std::optional<std::int32_t> {
+        if (!owik.findKey({Value(code)})) return std::nullopt;
+        return intOf(owik.field("Id_w"));
+    };
+    {
+        detail::BorrowedCursor lent(t.Owik);
+        if (lent.usable()) {
+            if (!t.Owik.indexName().empty()) t.Owik.setIndex("");
+            return read(t.Owik);
+        }
+    }
+    Table owik = t.Owik.openAnother(kavro::db::OpenMode::ReadOnly);
+    return read(owik);
+}
+
 }  // namespace
 
 std::int32_t SetPointCode(Ttabele& table, std::int32_t pointId, std::int32_t code, bool onlyLookup) {
@@ -559,45 +578,60 @@ std::int32_t SetPointCode(Ttabele& table, std::int32_t pointId, std::int32_t cod
     Ttabele& t = table;
     t.LastPointId = pointId;
     std::int32_t layer = 1;
-    bool known = false;
-    {
-        Table owik = t.Owik.openAnother(kavro::db::OpenMode::ReadOnly);
-        if (owik.findKey({Value(code)})) {
-            layer = intOf(owik.field("Id_w"));
-            known = true;
-        }
-    }
+    const std::optional<std::int32_t> owikRow = owikLayer(t, code);
+    const bool known = owikRow.has_value();
+    if (known) layer = *owikRow;
     if (!known && code != -1 && !dictionaryKnows(code))
         throw DbError(DbError::Kind::NotFound,
                       "Kod " + std::to_string(code) + " nie występuje w słowniku kodów. Kod punktu nie został zmieniony.");
     const bool addOwik = !known && code != -1;
     if (onlyLookup && !addOwik) return layer;
     detail::requireWritable(t);
-    EditContext ctx(t);
+    // Each file gets its savepoint before its first write; a lone write of
+    // the point row needs none.
+    EditContext ctx(t, EditContext::Scopes::OnWrite);
     if (addOwik) {
+        ctx.writing(t.Owik);
         t.Owik.append();
         t.CodeLayerFields.Kod->setInteger(code);
         t.CodeLayerFields.Id_w->setInteger(1);
         t.Owik.post();
     }
     if (!onlyLookup) {
-        Table& p = ctx.points();
+        // The point's row through the table's own cursor where it can be
+        // lent, else through one of the context's.
+        std::optional<detail::BorrowedCursor> lent(std::in_place, t.Points);
+        if (!lent->usable()) lent.reset();
+        Table& p = lent ? t.Points : ctx.points();
+        if (lent && (!t.Points.indexName().empty())) t.Points.setIndex("");
         if (p.findKey({Value(pointId)})) {
-            const double x = p.field("x").isNull() ? NoValue : p.field("x").asFloat();
-            const double y = p.field("y").isNull() ? NoValue : p.field("y").asFloat();
-            const double h = p.field("h").isNull() ? NoValue : p.field("h").asFloat();
-            const std::string number = p.field("Numer").asString();
             const std::int32_t oldLayer = intOf(p.field("warstwa"));
-            p.edit();
-            p.field("Kod").setInteger(code);
-            p.field("warstwa").setInteger(layer);
-            p.post();
-            if (layer != oldLayer) {
-                const detail::LayerInfo& old = ctx.layer(oldLayer);
-                if (old.exists && old.zbior && old.typZ)
-                    if (detail::DataSet* ds = ctx.dataSet(oldLayer))
-                        while (ds->find(pointId)) ds->table.deleteRow();
-                addPointDataSetRow(ctx, layer, pointId, number, x, y, h);
+            const bool sameCode = !p.field("Kod").isNull() && p.field("Kod").asInteger() == code;
+            if (!(sameCode && oldLayer == layer)) {
+                const double x = p.field("x").isNull() ? NoValue : p.field("x").asFloat();
+                const double y = p.field("y").isNull() ? NoValue : p.field("y").asFloat();
+                const double h = p.field("h").isNull() ? NoValue : p.field("h").asFloat();
+                const std::string number = p.field("Numer").asString();
+                // Data-set rows follow a new layer only where a layer keeps
+                // a point data set.
+                bool dataSets = false;
+                if (layer != oldLayer) {
+                    const detail::LayerInfo& old = ctx.layer(oldLayer);
+                    const detail::LayerInfo& now = ctx.layer(layer);
+                    dataSets = (old.exists && old.zbior && old.typZ) || (now.exists && now.zbior && now.typZ);
+                }
+                if (dataSets || addOwik) ctx.writing(p);
+                p.edit();
+                p.field("Kod").setInteger(code);
+                p.field("warstwa").setInteger(layer);
+                p.post();
+                if (dataSets) {
+                    const detail::LayerInfo& old = ctx.layer(oldLayer);
+                    if (old.exists && old.zbior && old.typZ)
+                        if (detail::DataSet* ds = ctx.dataSet(oldLayer))
+                            while (ds->find(pointId)) ds->table.deleteRow();
+                    addPointDataSetRow(ctx, layer, pointId, number, x, y, h);
+                }
             }
         }
     }
@@ -608,7 +642,8 @@ std::int32_t SetPointCode(Ttabele& table, std::int32_t pointId, std::int32_t cod
 void UpdatePointDataSetRow(Ttabele& table, std::int32_t pointId, std::int32_t layer, const std::string& number,
                            double x, double y, double h, bool numberMode) {
     if (!detail::hasMap(table) || layer == 0) return;
-    EditContext ctx(table);
+    // Only the data set is written; it gets its savepoint when it is opened.
+    EditContext ctx(table, EditContext::Scopes::OnWrite);
     const detail::LayerInfo& info = ctx.layer(layer);
     if (!(info.exists && info.zbior && info.typZ)) return;
     detail::DataSet* ds = ctx.dataSet(layer);

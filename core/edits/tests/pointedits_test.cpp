@@ -447,6 +447,66 @@ TEST_F(PointCodes, ACodeThatNobodyKnowsIsRefused) {
     EXPECT_EQ(fieldOf(pointFile(), 4, "Kod").asInteger(), -1);
 }
 
+TEST_F(PointCodes, AFailedDataSetWriteTakesBackTheCodeAndTheNewOwikRow) {
+    // Layer 1 keeps a point data set whose file is no table: the point's new
+    // code and the owik row of a code owik did not know go back with it.
+    ASSERT_TRUE(t().Opis.findKey({Value(1)}));
+    t().Opis.edit();
+    t().Opis.field("Zbior").setBool(true);
+    t().Opis.field("Typ_z").setBool(true);
+    t().Opis.post();
+    store_test::writeFile(dataSetFile(1), std::string(4096, 'x'));
+    sql("UPDATE \"T1.db\" SET warstwa = 2 WHERE Id_p = 5");
+    const std::int64_t owik = count(mapFile("owik"));
+    EXPECT_THROW(SetPointCode(t(), 5, newCode_, false), DbError);
+    EXPECT_EQ(count(mapFile("owik")), owik);
+    EXPECT_EQ(fieldOf(pointFile(), 5, "Kod").asInteger(), -1);
+    EXPECT_EQ(fieldOf(pointFile(), 5, "warstwa").asInteger(), 2);
+
+    // A known code whose layer's set is broken: the point keeps its code.
+    insert(mapFile("owik"), {{"Kod", Value(newCode_)}, {"Id_w", Value(1)}});
+    EXPECT_THROW(SetPointCode(t(), 5, newCode_, false), DbError);
+    EXPECT_EQ(fieldOf(pointFile(), 5, "Kod").asInteger(), -1);
+    EXPECT_EQ(fieldOf(pointFile(), 5, "warstwa").asInteger(), 2);
+
+    std::filesystem::remove(dataSetFile(1));
+    EXPECT_EQ(SetPointCode(t(), 5, newCode_, false), 1);
+    EXPECT_EQ(fieldOf(pointFile(), 5, "Kod").asInteger(), newCode_);
+    EXPECT_EQ(fieldOf(pointFile(), 5, "warstwa").asInteger(), 1);
+    EXPECT_FALSE(hasRow(dataSetFile(2), 5));
+}
+
+TEST_F(PointCodes, TheTablesOwnCursorsKeepTheirIndexAndRow) {
+    insert(mapFile("owik"), {{"Kod", Value(newCode_)}, {"Id_w", Value(3)}});
+    t().Points.setIndex("numer");
+    ASSERT_TRUE(t().Points.findKey({Value("8")}));
+    t().Owik.setIndex("");
+    t().Owik.last();
+    const std::int64_t owikRow = t().Owik.rowId();
+    t().Opis.setIndex("");
+    t().Opis.first();
+    const std::int64_t opisRow = t().Opis.rowId();
+
+    EXPECT_EQ(SetPointCode(t(), 6, newCode_, false), 3);  // moves between data sets
+    EXPECT_EQ(SetPointCode(t(), 6, newCode_, false), 3);  // changes nothing
+    EXPECT_EQ(SetPointCode(t(), 2, known_, true), 2);
+    EXPECT_EQ(t().Points.indexName(), "numer");
+    EXPECT_EQ(t().Points.field("Numer").asString(), "8");
+    EXPECT_EQ(t().Owik.indexName(), "");
+    EXPECT_EQ(t().Owik.rowId(), owikRow);
+    EXPECT_EQ(t().Opis.rowId(), opisRow);
+    EXPECT_EQ(fieldOf(pointFile(), 6, "warstwa").asInteger(), 3);
+    EXPECT_TRUE(hasRow(dataSetFile(3), 6));
+
+    // A cursor within a range is not lent; the edit reads through its own.
+    t().Points.setRange({Value("1")}, {Value("3")});
+    EXPECT_EQ(SetPointCode(t(), 7, known_, false), 2);
+    EXPECT_TRUE(t().Points.hasRange());
+    EXPECT_EQ(fieldOf(pointFile(), 7, "Kod").asInteger(), known_);
+    EXPECT_EQ(fieldOf(pointFile(), 7, "warstwa").asInteger(), 2);
+    EXPECT_EQ(fieldOf(dataSetFile(2), 7, "x").asFloat(), 20);
+}
+
 // ---------------------------------------------------------------- data sets, marks
 
 TEST_F(PointCodes, UpdatingThePointsDataSetRow) {
