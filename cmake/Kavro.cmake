@@ -27,12 +27,14 @@ function(kavro_test name)
     if(A_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
+    # The discovered tests get their environment through env(1): the test
+    # properties of discovery (CMake 3.25) lose the separators of a list.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+        "env;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home"
-            TIMEOUT 300)
+        PROPERTIES TIMEOUT 300)
 endfunction()
 
 # kavro_fuzz(<name> SOURCES ... DEPS ... [SEEDS <folder>])
