@@ -231,6 +231,7 @@ DataSet* EditContext::dataSet(std::int32_t nr) {
 
 std::int32_t EditContext::appendHelperPoint(double x, double y) {
     Table& p = points();
+    writing(p);
     p.append();
     p.field("x").setFloat(x);
     p.field("y").setFloat(y);

@@ -375,9 +375,11 @@ struct Box {
     }
 };
 
-void setExtents(Ttabele& t, std::int32_t idO, const MapExtent& e) {
+void setExtents(EditContext& ctx, std::int32_t idO, const MapExtent& e) {
+    Ttabele& t = ctx.t;
     t.O.setIndex("");
     if (!t.O.findKey({Value(idO)})) return;
+    ctx.writing(t.O);
     t.O.edit();
     t.ObjectFields.Max_x->setFloat(e.MaxX);
     t.ObjectFields.Min_x->setFloat(e.MinX);
@@ -406,6 +408,7 @@ void refreshChainObject(EditContext& ctx, const Owner& owner) {
         if (present && (pointId <= 0 || !ctx.points().findKey({Value(pointId)}))) {
             const std::int32_t helper = ctx.appendHelperPoint(vx, vy);
             if (l.rowId() != rowId) l.findKey({Value(rowId)});
+            ctx.writing(l);
             l.edit();
             t.VertexFields.Id_p->setInteger(helper);
             l.post();
@@ -421,7 +424,7 @@ void refreshChainObject(EditContext& ctx, const Owner& owner) {
         const MapExtent a = kavro::store::ArcExtents(arc[0], arc[1], arc[2]);
         if (a.MinX < NoValue) e = a;
     }
-    setExtents(t, owner.idO, e);
+    setExtents(ctx, owner.idO, e);
 }
 
 // The extents of a ring: the box of the ends of every segment its dp chain
@@ -443,7 +446,7 @@ void refreshRingObject(EditContext& ctx, const Owner& owner) {
         }
         if (nx == 0 || !dp.findKey({Value(nx)})) break;
     }
-    if (box.any) setExtents(t, owner.idO, box.e);
+    if (box.any) setExtents(ctx, owner.idO, box.e);
 }
 
 }  // namespace
@@ -467,9 +470,9 @@ void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteH
 void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
     if (!detail::hasMap(table)) return;
     detail::requireWritable(table);
-    EditContext ctx(table);
     Ttabele& t = table;
     if (!(x < NoValue && y < NoValue)) {
+        EditContext ctx(table);
         std::int32_t layer = 0;
         if (ctx.points().findKey({Value(pointId)})) layer = intOf(ctx.points().field("warstwa"));
         detachPoint(ctx, pointId, layer, false);
@@ -477,12 +480,16 @@ void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
         return;
     }
 
+    // Each file gets its savepoint before its first write: a point that
+    // nothing on the map uses costs no savepoint.
+    EditContext ctx(table, EditContext::Scopes::OnWrite);
     // Vertices on the point, and the objects that hold them.
     std::vector<Owner> owners;
     std::set<std::int32_t> seen;
     for (std::int32_t vertex : rowsInRange(ctx.verticesByPoint(), pointId)) {
         t.L.setIndex("");
         if (!t.L.findKey({Value(vertex)})) continue;
+        ctx.writing(t.L);
         t.L.edit();
         t.VertexFields.X->setFloat(x);
         t.VertexFields.Y->setFloat(y);
@@ -498,7 +505,7 @@ void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
             t.O.setIndex("");
             if (!t.O.findKey({Value(idO)})) continue;
             const double r = std::abs(t.ObjectFields.Max_x->asFloat() - t.ObjectFields.Min_x->asFloat()) / 2;
-            setExtents(t, idO, {x - r, x + r, y - r, y + r});
+            setExtents(ctx, idO, {x - r, x + r, y - r, y + r});
         }
     }
 
@@ -508,6 +515,7 @@ void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
         for (std::int32_t segment : second ? segmentsEndingAt(ctx, pointId) : segmentsStartingAt(ctx, pointId)) {
             t.CZ.setIndex("");
             if (!t.CZ.findKey({Value(segment)})) continue;
+            ctx.writing(t.CZ);
             t.CZ.edit();
             (second ? t.SegmentFields.x2 : t.SegmentFields.x1)->setFloat(x);
             (second ? t.SegmentFields.y2 : t.SegmentFields.y1)->setFloat(y);
