@@ -24,11 +24,7 @@ void requireWritable(Ttabele& t, bool withMap) {
                           m->path());
 }
 
-std::string indexNamed(const Table& t, std::string_view name) {
-    for (const std::string& n : t.indexNames())
-        if (kavro::text::equalsNoCase(n, name)) return n;
-    return {};
-}
+std::string indexNamed(const Table& t, std::string_view name) { return kavro::store::IndexNamed(t, name); }
 
 void setIndexNamed(Table& t, std::string_view name) {
     const std::string own = indexNamed(t, name);

@@ -44,12 +44,7 @@ const char* const kOldVersionQuestion =
     "To jest stara wersja projektu. Kontynuacja spowoduje konwersję tabeli do nowego formatu, który nie będzie "
     "czytany przez poprzednie wersje KAVRO. Czy przerwać działanie?";
 
-// The table's own spelling of an index name; empty when it has none of that name.
-std::string indexNamed(const Table& t, std::string_view name) {
-    for (const std::string& n : t.indexNames())
-        if (kavro::text::equalsNoCase(n, name)) return n;
-    return {};
-}
+using kavro::store::IndexNamed;
 
 FieldRef bindField(Table& t, std::string_view name) {
     const int i = t.fieldIndex(name);
@@ -260,8 +255,8 @@ void Ttabele::openPointTable() {
     Points = Table::open(pointPath_);
     checkPointFields();
     CheckAutoIncrement(Points, "Id_p");
-    if (!Points.hasField("kolor") || indexNamed(Points, "moj").empty()) upgradePointTable();
-    Points.setIndex(indexNamed(Points, "moj"));
+    if (!Points.hasField("kolor") || IndexNamed(Points, "moj").empty()) upgradePointTable();
+    Points.setIndex(IndexNamed(Points, "moj"));
     bindPointFields();
     if (!hasWyb(Points)) {
         kavro::ui::Message m;
@@ -281,7 +276,7 @@ void Ttabele::openPointTable() {
             pointReadOnly_ = true;
             Points = Table::open(pointPath_, OpenMode::ReadOnly);
         }
-        Points.setIndex(indexNamed(Points, "moj"));
+        Points.setIndex(IndexNamed(Points, "moj"));
     }
     bindPointFields();
 }
@@ -295,7 +290,7 @@ void Ttabele::checkPointFields() {
 
 void Ttabele::upgradePointTable() {
     const bool addKolor = !Points.hasField("kolor");
-    const bool addMoj = indexNamed(Points, "moj").empty();
+    const bool addMoj = IndexNamed(Points, "moj").empty();
     PointFields = {};
     Points.close();
     kavro::store::UpgradeTableFile(pointPath_, [&](const std::string& copy) {
@@ -323,7 +318,7 @@ void Ttabele::convertPointTable() {
         conversionLine("Dodawanie pola do tabeli punktów");
         t.addField({"wyb", FieldType::Int32});
         conversionLine("Usuwanie indexu z tabeli punktów");
-        if (const std::string ros = indexNamed(t, "ros"); !ros.empty()) t.dropIndex(ros);
+        if (const std::string ros = IndexNamed(t, "ros"); !ros.empty()) t.dropIndex(ros);
         conversionLine("Otwieranie");
         conversionLine("Zamykanie");
         conversionLine("Dodawanie indexu do tabeli punktów");
@@ -352,7 +347,7 @@ void Ttabele::ReopenPointTable() {
     PointFields = {};
     Points.close();
     Points = Table::open(pointPath_, pointReadOnly_ ? OpenMode::ReadOnly : OpenMode::Shared);
-    Points.setIndex(indexNamed(Points, "moj"));
+    Points.setIndex(IndexNamed(Points, "moj"));
     bindPointFields();
 }
 
@@ -595,7 +590,7 @@ void Ttabele::openLayers() {
                                                                  {{"Kolej", FieldType::Int32}},
                                                                  {{"wzor", FieldType::Int32}}});
     const bool addKolej = !Opis.hasField("Kolej");
-    const bool addIndex = indexNamed(Opis, "koleji").empty();
+    const bool addIndex = IndexNamed(Opis, "koleji").empty();
     if (missing.empty() && !addIndex) return;
     const std::string path = Opis.path();
     Opis.close();
@@ -674,7 +669,7 @@ void Ttabele::bindLayerFields() {
 void Ttabele::RenumberLayerOrder() {
     if (!hasMap_) return;
     std::vector<std::pair<std::int32_t, std::int32_t>> order;  // Nr, position
-    Opis.setIndex(indexNamed(Opis, "koleji"));
+    Opis.setIndex(IndexNamed(Opis, "koleji"));
     forEachRow(Opis, [&] {
         order.emplace_back(static_cast<std::int32_t>(LayerFields.Nr->asInteger()),
                            static_cast<std::int32_t>(order.size() + 1));
@@ -725,7 +720,7 @@ void Ttabele::BuildLayersFromCodes() {
             .exec("DELETE FROM " + quoteTableName(kavro::fs::fileName(Opis.path())));
         Opis.setIndex("");
         appendLayer(1, "Warstwa_zerowa", true, 0);
-        const std::string nazwai = indexNamed(Opis, "nazwai");
+        const std::string nazwai = IndexNamed(Opis, "nazwai");
         for (std::int32_t code : codes) {
             std::int32_t layer = 1;
             if (code != -1) {
@@ -835,7 +830,7 @@ struct ExtentWalk {
         {
             Table& p = t.Points;
             const bool wyb = hasWyb(p);
-            const std::string index = wyb ? indexNamed(p, "ros") : indexNamed(p, "war");
+            const std::string index = wyb ? IndexNamed(p, "ros") : IndexNamed(p, "war");
             if (wyb)
                 setLayerRange(p, index, nr, {Value(-NoValue), Value(-NoValue)}, {Value(NoValue), Value(NoValue)});
             else
@@ -845,12 +840,12 @@ struct ExtentWalk {
                 if (below(x) && below(y)) box.add(x, y);
             });
             p.cancelRange();
-            p.setIndex(indexNamed(p, "moj"));
+            p.setIndex(IndexNamed(p, "moj"));
         }
         // Objects.
         {
             Table& o = t.O;
-            setLayerRange(o, indexNamed(o, "war"), nr, {Value("a"), Value(-1)}, {Value("z"), Value(2147483647)});
+            setLayerRange(o, IndexNamed(o, "war"), nr, {Value("a"), Value(-1)}, {Value("z"), Value(2147483647)});
             forEachRow(o, [&] {
                 const double minX = t.ObjectFields.Min_x->asFloat(), maxX = t.ObjectFields.Max_x->asFloat();
                 const double minY = t.ObjectFields.Min_y->asFloat(), maxY = t.ObjectFields.Max_y->asFloat();
@@ -862,7 +857,7 @@ struct ExtentWalk {
         // Texts.
         {
             Table& n = t.N;
-            setLayerRange(n, indexNamed(n, "war"), nr, {Value(-1)}, {Value(2147483647)});
+            setLayerRange(n, IndexNamed(n, "war"), nr, {Value(-1)}, {Value(2147483647)});
             forEachRow(n, [&] {
                 const double minX = t.TextFields.Min_x->asFloat(), maxX = t.TextFields.Max_x->asFloat();
                 const double minY = t.TextFields.Min_y->asFloat(), maxY = t.TextFields.Max_y->asFloat();

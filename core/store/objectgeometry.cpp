@@ -55,15 +55,10 @@ std::string letter(char typ) { return std::string(1, typ); }
                                             std::to_string(kMax) + " wierzchołków i nie może zostać wczytany.");
 }
 
-// The table's own spelling of an index name; empty when it has none.
-std::string indexNamed(const Table& t, std::string_view name) {
-    for (const std::string& n : t.indexNames())
-        if (kavro::text::equalsNoCase(n, name)) return n;
-    return {};
-}
+using kavro::store::IndexNamed;
 
 void setIndexNamed(Table& t, std::string_view name) {
-    const std::string own = indexNamed(t, name);
+    const std::string own = IndexNamed(t, name);
     if (own.empty())
         throw DbError(DbError::Kind::NotFound, "Brak indeksu " + std::string(name) + " w tabeli " + t.path());
     t.setIndex(own);
@@ -298,7 +293,7 @@ void Ttabele::loadRing(std::int32_t idO, std::int32_t id) {
     Table points = Points.openAnother(OpenMode::ReadOnly);  // primary order: Id_p
     const Field px = points.field("x"), py = points.field("y");
     const auto restorePoints = [&] {
-        const std::string moj = indexNamed(Points, "moj");
+        const std::string moj = IndexNamed(Points, "moj");
         if (!kavro::text::equalsNoCase(Points.indexName(), moj) || Points.hasRange()) Points.setIndex(moj);
     };
     if (!DP.findKey({Value(id)})) {
@@ -373,7 +368,7 @@ void Ttabele::loadFromObjectRow(std::int32_t idO, std::int32_t id, char typ) {
         } else {
             Vertices[0].PointId = -1;
         }
-        const std::string moj = indexNamed(Points, "moj");
+        const std::string moj = IndexNamed(Points, "moj");
         if (!kavro::text::equalsNoCase(Points.indexName(), moj) || Points.hasRange()) Points.setIndex(moj);
     }
     if (!centre) {
@@ -820,7 +815,7 @@ void Ttabele::ExpandVertices3D() {
             c.y = v.Y;
             if (v.PointId > 0 && points.findKey({Value(v.PointId)}) && !h.isNull()) c.h = h.asFloat();
         }
-        const std::string moj = indexNamed(Points, "moj");
+        const std::string moj = IndexNamed(Points, "moj");
         if (!kavro::text::equalsNoCase(Points.indexName(), moj) || Points.hasRange()) Points.setIndex(moj);
     }
     if (n == 0) return;

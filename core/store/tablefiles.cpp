@@ -131,4 +131,10 @@ void EnsureIndex(kavro::db::Table& table, const kavro::db::IndexDef& def) {
     table.addIndex(def);
 }
 
+std::string IndexNamed(const kavro::db::Table& table, std::string_view name) {
+    for (const std::string& n : table.indexNames())
+        if (kavro::text::equalsNoCase(n, name)) return n;
+    return {};
+}
+
 }  // namespace kavro::store

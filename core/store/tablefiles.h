@@ -32,6 +32,10 @@ void UpgradeTableFile(const std::string& path, const std::function<void(const st
 // quoted, the value bound), through local SQL on its folder.
 void SetFieldInAllRows(const std::string& path, std::string_view field, const kavro::db::Value& value);
 
+// The table's own spelling of an index name (case ignored); empty when it has
+// none of that name.
+std::string IndexNamed(const kavro::db::Table& table, std::string_view name);
+
 // The field's definition in `table`; DbError NotFound when it is missing.
 kavro::db::FieldDef FieldDefinition(const kavro::db::Table& table, std::string_view field);
 

@@ -125,6 +125,28 @@ void Trysuj::FillPolygon(kavro::gdi::Canvas& cv, std::span<const Point> points, 
     cv.setPenWidth(1);
 }
 
+namespace {
+
+// Fills an element's polygon with its brush (hatch lines when a hatch factor
+// is set), without an outline, and leaves the canvas with the background
+// brush colour, a clear brush and a solid pen.
+void paintElement(Trysuj& r, std::span<const Point> pixels, const Brush& brush) {
+    kavro::gdi::Canvas& cv = *r.Canvas;
+    cv.setPenMode(PenMode::Copy);
+    cv.setPenStyle(PenStyle::Null);
+    cv.setBrush(brush);
+    if (r.HatchFactor() != -1.0)
+        r.FillPolygon(cv, pixels, 1, static_cast<int>(brush.style), static_cast<Trysuj::Colour>(brush.colour),
+                      static_cast<std::int32_t>(pixels.size()));
+    else
+        cv.fillPolygon(pixels, FillMode::Alternate);
+    cv.setBrushColour(gdiColour(r.BackgroundColour));
+    cv.setPenStyle(PenStyle::Solid);
+    cv.setBrushStyle(BrushStyle::Clear);
+}
+
+}  // namespace
+
 bool Trysuj::FillClosedElement(std::span<const Point> pixels, const ElementFill& f) {
     const std::int32_t own = f.Pattern >= 1 && f.Pattern <= 8 ? f.Pattern : 0;
     const std::int32_t layer = f.LayerPattern & 0xFF;
@@ -146,18 +168,7 @@ bool Trysuj::FillClosedElement(std::span<const Point> pixels, const ElementFill&
                              gdiColour(colour));
     }
 
-    kavro::gdi::Canvas& cv = *Canvas;
-    cv.setPenMode(PenMode::Copy);
-    cv.setPenStyle(PenStyle::Null);
-    cv.setBrush(brush);
-    if (HatchFactor() != -1.0)
-        FillPolygon(cv, pixels, 1, static_cast<int>(brush.style), static_cast<Colour>(brush.colour),
-                    static_cast<std::int32_t>(pixels.size()));
-    else
-        cv.fillPolygon(pixels, FillMode::Alternate);
-    cv.setBrushColour(gdiColour(BackgroundColour));
-    cv.setPenStyle(PenStyle::Solid);
-    cv.setBrushStyle(BrushStyle::Clear);
+    paintElement(*this, pixels, brush);
     return mask;
 }
 
@@ -170,18 +181,7 @@ void Trysuj::FillAreaElement(std::span<const Point> pixels, std::int32_t pattern
         brush = Brush::hatch(pattern == 1 ? BrushStyle::Solid : static_cast<BrushStyle>(pattern),
                              gdiColour(colour));
 
-    kavro::gdi::Canvas& cv = *Canvas;
-    cv.setPenMode(PenMode::Copy);
-    cv.setPenStyle(PenStyle::Null);
-    cv.setBrush(brush);
-    if (HatchFactor() != -1.0)
-        FillPolygon(cv, pixels, 1, static_cast<int>(brush.style), static_cast<Colour>(brush.colour),
-                    static_cast<std::int32_t>(pixels.size()));
-    else
-        cv.fillPolygon(pixels, FillMode::Alternate);
-    cv.setBrushColour(gdiColour(BackgroundColour));
-    cv.setPenStyle(PenStyle::Solid);
-    cv.setBrushStyle(BrushStyle::Clear);
+    paintElement(*this, pixels, brush);
 }
 
 bool Trysuj::IsMask(char letter, std::int32_t lineType, std::int32_t pattern) {
