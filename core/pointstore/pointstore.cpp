@@ -58,15 +58,21 @@ std::string upperFirstFive(const std::string& code) {
 }
 
 // Writes through the table's open cursors as one unit: rolls back unless
-// commit() is reached.
+// commit() is reached. Over the point table and every open map file, or
+// (Files::Point) over the point table and owik only.
 class StoreTransaction {
 public:
-    explicit StoreTransaction(Ttabele& t) {
+    enum class Files { Point, WholeMap };
+
+    explicit StoreTransaction(Ttabele& t, Files files = Files::WholeMap) {
         scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Points));
-        if (t.HasMapTables()) {
-            for (Table* m : {&t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare})
-                if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
+        if (!t.HasMapTables()) return;
+        if (files == Files::Point) {
+            if (t.Owik.isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Owik));
+            return;
         }
+        for (Table* m : {&t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare})
+            if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
     }
     ~StoreTransaction() {
         while (!scopes_.empty()) scopes_.pop_back();  // last in, first out
@@ -82,12 +88,15 @@ private:
 // The open batch of each table: one transaction from the first write after
 // BeginPointStore to EndPointStore, committed every kBatchChunk points and
 // before every dialog, so that no lock is held while the user thinks. Each
-// point is written in a savepoint inside it.
+// point is written in a savepoint inside it: on the point table (and owik)
+// where one map edit at most follows the point's own writes, since each map
+// edit undoes itself; on every map file where several do.
 constexpr int kBatchChunk = 5000;
 
 struct OpenBatch {
     std::unique_ptr<StoreTransaction> tx;
     int points = 0;
+    std::map<std::int32_t, bool> pointDataSetLayers;  // layer: keeps a point data set
 };
 
 std::map<const Ttabele*, OpenBatch>& batches() {
@@ -114,7 +123,7 @@ bool inBatch = false;
 // Runs `write` as one unit inside the table's batch; a failure rolls the
 // point back, commits the points before it and reaches the caller.
 template <class F>
-void writePoint(Ttabele& t, F&& write) {
+void writePoint(Ttabele& t, StoreTransaction::Files files, F&& write) {
     if (!inBatch) {
         StoreTransaction point(t);
         write();
@@ -126,7 +135,7 @@ void writePoint(Ttabele& t, F&& write) {
     try {
         if (!b.tx) b.tx = std::make_unique<StoreTransaction>(t);
         {
-            StoreTransaction point(t);
+            StoreTransaction point(t, files);
             write();
             t.Points.setIndex("moj");
             point.commit();
@@ -162,8 +171,50 @@ void makeCurrent(Ttabele& t, std::int32_t id, double x, double y) {
     t.LastStoredPointId = id;
 }
 
+// Whether layer `nr` keeps a point data set (opis: Zbior and Typ_z), read
+// through the table's opis cursor, whose index and row are given back; none
+// when that cursor cannot be lent. Kept for the open batch.
+std::optional<bool> keepsPointDataSet(Ttabele& t, std::int32_t nr) {
+    Table& opis = t.Opis;
+    if (!opis.isOpen() || opis.hasRange() || opis.state() != Table::State::Browse) return std::nullopt;
+    if (!t.LayerFields.Zbior || !t.LayerFields.Typ_z) return std::nullopt;
+    OpenBatch* batch = nullptr;
+    if (inBatch) {
+        auto b = batches().find(&t);
+        if (b != batches().end()) {
+            batch = &b->second;
+            auto known = batch->pointDataSetLayers.find(nr);
+            if (known != batch->pointDataSetLayers.end()) return known->second;
+        }
+    }
+    const std::string index = opis.indexName();
+    const std::int64_t row = opis.hasCurrent() ? opis.rowId() : 0;
+    if (!index.empty()) opis.setIndex("");
+    bool keeps = false;
+    if (opis.findKey({Value(nr)})) keeps = t.LayerFields.Zbior->asBool() && t.LayerFields.Typ_z->asBool();
+    if (opis.indexName() != index) opis.setIndex(index);
+    if (row != 0 && (!opis.hasCurrent() || opis.rowId() != row)) opis.findRowId(row);
+    if (batch) batch->pointDataSetLayers.emplace(nr, keeps);
+    return keeps;
+}
+
+// The layer that a new row of `code` is written with at once: the
+// SetPointCode hook's lookup, where assigning it after the row is written
+// would change nothing but the row's layer (every map file writable, and
+// neither that layer nor layer 0 keeps a point data set). None: the row is
+// written on layer 0 and given its code's layer afterwards.
+std::optional<std::int32_t> layerForNewRow(Ttabele& t, std::int32_t code) {
+    if (!PointHooks().SetPointCode || !t.HasMapTables()) return std::nullopt;
+    for (Table* m : {&t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare})
+        if (m->isOpen() && m->isReadOnly()) return std::nullopt;
+    if (keepsPointDataSet(t, 0).value_or(true)) return std::nullopt;
+    const std::int32_t layer = PointHooks().SetPointCode(t, -1, code, true);
+    if (layer < 0 || keepsPointDataSet(t, layer).value_or(true)) return std::nullopt;
+    return layer;
+}
+
 // Appends a point row; returns its Id_p.
-std::int32_t appendRow(Ttabele& t, const PointRecord& r, std::int32_t pomoc) {
+std::int32_t appendRow(Ttabele& t, const PointRecord& r, std::int32_t pomoc, std::int32_t layer = 0) {
     PointFieldRefs& f = t.PointFields;
     t.Points.append();
     f.Numer->setString(r.number);
@@ -174,7 +225,7 @@ std::int32_t appendRow(Ttabele& t, const PointRecord& r, std::int32_t pomoc) {
     f.H->setFloat(r.H);
     if (f.kolor) f.kolor->setInteger(-1);
     f.pomoc->setInteger(pomoc);
-    f.Warstwa->setInteger(0);
+    f.Warstwa->setInteger(layer);
     f.Ozn->setBool(false);
     t.Points.post();
     return static_cast<std::int32_t>(f.Id_p->asInteger());
@@ -183,8 +234,10 @@ std::int32_t appendRow(Ttabele& t, const PointRecord& r, std::int32_t pomoc) {
 // A new row goes onto its code's layer; giving it the layer also gives it
 // its row in that layer's point data set, with the number and values.
 void appendWithMap(Ttabele& t, const PointRecord& r) {
-    const std::int32_t id = appendRow(t, r, 0);
-    setPointCode(t, id, r.code.empty() ? -1 : t.FindCodeId(r.code));
+    const std::int32_t code = r.code.empty() ? -1 : t.FindCodeId(r.code);
+    const std::optional<std::int32_t> layer = layerForNewRow(t, code);
+    const std::int32_t id = appendRow(t, r, 0, layer.value_or(0));
+    if (!layer) setPointCode(t, id, code);
     makeCurrent(t, id, r.X, r.Y);
     if (!PointHooks().SetPointCode) updateDataSetRow(t, id, r.number, r.X, r.Y, r.H);
 }
@@ -217,7 +270,9 @@ void editRow(Ttabele& t, std::int32_t id, const PointRecord& r) {
 
 void appendHelperPoint(Ttabele& t, const PointRecord& p, bool helper) {
     PointFieldRefs& f = t.PointFields;
-    const std::int32_t id = appendRow(t, p, helper ? HelperPointMark : 0);
+    const std::int32_t code = p.code.empty() ? -1 : t.FindCodeId(p.code);
+    const std::optional<std::int32_t> layer = layerForNewRow(t, code);
+    const std::int32_t id = appendRow(t, p, helper ? HelperPointMark : 0, layer.value_or(0));
     if (helper) {
         t.Points.edit();
         std::string number(1, '@');
@@ -225,7 +280,7 @@ void appendHelperPoint(Ttabele& t, const PointRecord& p, bool helper) {
         f.Numer->setString(number);
         t.Points.post();
     }
-    setPointCode(t, id, p.code.empty() ? -1 : t.FindCodeId(p.code));
+    if (!layer) setPointCode(t, id, code);
     makeCurrent(t, id, p.X, p.Y);
     if (helper) PointState(t).FoundPointId = id;
 }
@@ -435,9 +490,9 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
 
     if (p.number.empty()) {
         if (GlobalOptions && GlobalOptions->StorePointsWithoutNumber) {
-            writePoint(*work, [&] { appendHelperPoint(*work, p, true); });
+            writePoint(*work, StoreTransaction::Files::Point, [&] { appendHelperPoint(*work, p, true); });
         } else if (StoreUnnumberedPoints) {
-            writePoint(*work, [&] { appendHelperPoint(*work, p, false); });
+            writePoint(*work, StoreTransaction::Files::Point, [&] { appendHelperPoint(*work, p, false); });
         }
         return;
     }
@@ -501,7 +556,7 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
             if (SkipNumberCheck) {
                 PointRecord twin = p;
                 if (StoreXYOnly) twin.H = NoValue;
-                writePoint(*work, [&] { appendWithMap(*work, twin); });
+                writePoint(*work, StoreTransaction::Files::Point, [&] { appendWithMap(*work, twin); });
                 return;
             }
             if (NewPointRecord.number != ExistingPointRecord.number) {
@@ -515,7 +570,10 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
     const bool edit = existing && !FoundInBaseTable;
     if (choice == 1 || choice == 3) {
         const PointRecord& r = choice == 1 ? p : ExistingPointRecord;
-        writePoint(*work, [&] {
+        // An edit runs several map edits (move, code, data set): the point's
+        // savepoint spans every map file.
+        using Files = StoreTransaction::Files;
+        writePoint(*work, edit ? Files::WholeMap : Files::Point, [&] {
             if (edit) editRow(*work, foundRow, r);
             else appendWithMap(*work, r);
         });

@@ -113,6 +113,49 @@ TEST_F(MapStoreTest, PointDataSetRowFollowsTheStoredPoint) {
     EXPECT_EQ(got, (std::vector<std::string>{"40:7,8", "41:2,3"}));
 }
 
+// A point that fails inside a batch leaves the batch's earlier points stored
+// and nothing of itself: neither the map edits that ran before the failure
+// nor the owik row that its code's lookup added.
+TEST_F(MapStoreTest, FailedPointUndoesItsMapEditsAndKeepsTheBatchBeforeIt) {
+    const std::int32_t id2 = only("2").id;
+    const auto owikRows = [this] {
+        kavro::db::Query q(project());
+        q.exec("SELECT count(*) FROM \"T1.map/owik.db\" WHERE Kod = 30");  // HYD
+        return q.next() ? q.asInteger(0) : -1;
+    };
+    ASSERT_EQ(owikRows(), 0);
+    const PointStoreHooks real = PointHooks();
+    struct Case {
+        const char* what;
+        bool failLookup;  // else the assignment fails
+        PointRecord record;
+    } cases[] = {
+        {"an edit fails after the move", false, {"2", 1, 12, 1, "HYD"}},
+        {"a new point fails after its code's lookup", true, {"50", 5, 5, 1, "HYD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeginPointStore();
+        OverwriteRepeatedPoints = true;
+        store(std::string("4") + (c.failLookup ? "b" : "a"), 20, 20, 1, "BUD");
+        PointHooks().SetPointCode = [&](Ttabele& t, std::int32_t id, std::int32_t code, bool onlyLookup) {
+            const std::int32_t layer = real.SetPointCode(t, id, code, onlyLookup);
+            if (onlyLookup == c.failLookup) throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "dysk pełny");
+            return layer;
+        };
+        EXPECT_THROW(StorePoint(c.record, nullptr, &t()), kavro::db::DbError);
+        PointHooks() = real;
+        EndPointStore(&t());
+
+        only(std::string("4") + (c.failLookup ? "b" : "a"));
+        EXPECT_EQ(rows().size(), 3u + (c.failLookup ? 2u : 1u));
+        EXPECT_EQ(verticesOf(id2), (std::vector<std::pair<double, double>>{{0, 10}}));
+        EXPECT_DOUBLE_EQ(only("2").x, 0);
+        EXPECT_EQ(only("2").kod, 1);
+        EXPECT_EQ(owikRows(), 0);
+    }
+}
+
 TEST_F(MapStoreTest, PointWithACodeUnknownToTheDictionaryCanBeMoved) {
     const std::int32_t id2 = only("2").id;
     {

@@ -42,9 +42,12 @@ TEST_F(StorePointTest, NewPointIsAppendedWithTrimmedNumberAndCodeAndBroughtOntoT
     EXPECT_EQ(t().LastPointId, r.id);
     EXPECT_EQ(t().LastStoredPointId, r.id);
     EXPECT_DOUBLE_EQ(PointState(t()).LastPointX, 100.5);
-    ASSERT_GE(calls.size(), 1u);
-    EXPECT_EQ(calls[0].what, "code");
+    // The code's layer is looked up and written with the row (the recording
+    // hook gives 7, a layer without a point data set).
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "lookup");
     EXPECT_EQ(calls[0].value, 1);
+    EXPECT_EQ(r.warstwa, 7);
 
     store("ABCDEFGHIJKLMNOPQRST", 1, 2);
     EXPECT_EQ(LastStoredNumber, "ABCDEFGHIJKLMNO");
