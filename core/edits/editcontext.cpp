@@ -24,10 +24,8 @@ void requireWritable(Ttabele& t, bool withMap) {
                           m->path());
 }
 
-std::string indexNamed(const Table& t, std::string_view name) { return kavro::store::IndexNamed(t, name); }
-
 void setIndexNamed(Table& t, std::string_view name) {
-    const std::string own = indexNamed(t, name);
+    const std::string own = kavro::store::IndexNamed(t, name);
     if (own.empty())
         throw DbError(DbError::Kind::NotFound, "Brak indeksu " + std::string(name) + " w tabeli " + t.path());
     if (t.indexName() != own || t.hasRange()) t.setIndex(own);

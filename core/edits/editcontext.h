@@ -26,7 +26,6 @@ inline bool hasMap(const Ttabele& t) { return t.IsOpen() && t.HasMapTables(); }
 // table or a map table that edits write is open read-only.
 void requireWritable(Ttabele& t, bool withMap = true);
 
-std::string indexNamed(const Table& t, std::string_view name);
 void setIndexNamed(Table& t, std::string_view name);
 
 // Letters of objects kept as l chains, and of rings kept as dp chains.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/codes/tkodk.h"
+#include "core/edits/maptexts.h"
+#include "core/edits/pointedits.h"
 #include "core/layers/mapedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
@@ -474,7 +476,7 @@ bool DeleteLayer(Ttabele& t, const std::string& name) {
     const bool done = inTransaction(t, [&] {
         const std::optional<LayerInfo> base = layerByNr(t, kBaseLayer);
         if (!base) throw DbError(DbError::Kind::NotFound, "Brak warstwy zerowej w tabeli warstw.");
-        kavro::layers::detail::ClearLayer(t, layer->Name);
+        kavro::edits::ClearLayer(t, layer->Name);
 
         gotoLayer(t, nr);
         t.Opis.deleteRow();
@@ -548,15 +550,15 @@ void ConvertLayerObjects(Ttabele& t, std::int32_t layer, int kind) {
                 double area = 0;
                 t.StoreObject(item.idO, layer, 0, k, false, area);
             } else {
-                kavro::layers::detail::DeleteObject(t, item.idO, true, true);  // a polygon without vertices
+                kavro::edits::DeleteObject(t, item.idO, true, true);  // a polygon without vertices
             }
         } else if (item.typ == "o") {
             t.LoadObject(item.idO, item.id, 'o');
             const std::vector<VertexEntry> line = takeBuffer(t);
-            kavro::layers::detail::DeleteObject(t, item.idO, true, false);
+            kavro::edits::DeleteObject(t, item.idO, true, false);
             for (std::size_t i = 0; i + 1 < line.size(); ++i) addFreeSegment(t, line[i], line[i + 1], k);
         } else {
-            kavro::layers::detail::DeleteObject(t, item.idO, true, true);
+            kavro::edits::DeleteObject(t, item.idO, true, true);
         }
         kavro::ui::current().progressStep();
     }
@@ -581,9 +583,9 @@ void RevertLayerObjects(Ttabele& t, std::int32_t layer, int kind) {
         previous = idO;
         t.LoadObject(idO, id, k);
         const std::vector<VertexEntry> corners = takeBuffer(t);
-        kavro::layers::detail::DeleteObject(t, idO, false, true);
+        kavro::edits::DeleteObject(t, idO, false, true);
         if (corners.empty()) {
-            kavro::layers::detail::DeleteObject(t, idO, true, true);
+            kavro::edits::DeleteObject(t, idO, true, true);
             continue;
         }
         putBuffer(t, corners);

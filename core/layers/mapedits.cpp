@@ -1,8 +1,5 @@
 #include "core/layers/mapedits.h"
 
-#include "core/edits/maptexts.h"
-#include "core/edits/pointedits.h"
-
 namespace kavro::layers {
 
 DataSetHooks& DataSetHooksInForce() {
@@ -11,12 +8,6 @@ DataSetHooks& DataSetHooksInForce() {
 }
 
 namespace detail {
-
-void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers) {
-    kavro::edits::DeleteObject(table, idO, deleteRow, deleteHelpers);
-}
-
-void ClearLayer(Ttabele& table, const std::string& layerName) { kavro::edits::ClearLayer(table, layerName); }
 
 bool CreateLayerDataSet(Ttabele& table, std::int32_t nr, int kind) {
     const auto& create = DataSetHooksInForce().CreateLayerDataSet;

@@ -5,7 +5,6 @@
 // detail functions are internal to core/layers.
 #include <cstdint>
 #include <functional>
-#include <string>
 
 class Ttabele;
 
@@ -23,9 +22,6 @@ struct DataSetHooks {
 DataSetHooks& DataSetHooksInForce();
 
 namespace detail {
-
-void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers);
-void ClearLayer(Ttabele& table, const std::string& layerName);
 
 bool CreateLayerDataSet(Ttabele& table, std::int32_t nr, int kind);
 void FillPointDataSet(Ttabele& table, std::int32_t nr);

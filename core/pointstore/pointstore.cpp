@@ -1,5 +1,6 @@
 #include "core/pointstore/pointstore.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -57,6 +58,9 @@ std::string upperFirstFive(const std::string& code) {
     return kavro::text::toUpper(head) + code.substr(head.size());
 }
 
+// The table's map files, every one that a store can write.
+std::array<Table*, 8> mapFiles(Ttabele& t) { return {&t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare}; }
+
 // Writes through the table's open cursors as one unit: rolls back unless
 // commit() is reached. Over the point table and every open map file, or
 // (Files::Point) over the point table and owik only.
@@ -71,7 +75,7 @@ public:
             if (t.Owik.isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Owik));
             return;
         }
-        for (Table* m : {&t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare})
+        for (Table* m : mapFiles(t))
             if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
     }
     ~StoreTransaction() {
@@ -205,7 +209,7 @@ std::optional<bool> keepsPointDataSet(Ttabele& t, std::int32_t nr) {
 // written on layer 0 and given its code's layer afterwards.
 std::optional<std::int32_t> layerForNewRow(Ttabele& t, std::int32_t code) {
     if (!PointHooks().SetPointCode || !t.HasMapTables()) return std::nullopt;
-    for (Table* m : {&t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare})
+    for (Table* m : mapFiles(t))
         if (m->isOpen() && m->isReadOnly()) return std::nullopt;
     if (keepsPointDataSet(t, 0).value_or(true)) return std::nullopt;
     const std::int32_t layer = PointHooks().SetPointCode(t, -1, code, true);
