@@ -60,9 +60,7 @@ BenchMap makeMap(const std::string& name, int objects) {
     m.folder = scratch().project(name);
     m.objects = objects;
     m.side = std::sqrt(objects / 25'000.0) * 1000;
-    std::filesystem::create_directories(m.folder + "/pomiar.map");
-    CreatePointTable(m.folder, "pomiar");
-    CreateMapTables(m.folder, "pomiar");
+    EnsureTableAndMap(m.folder, "pomiar", nullptr);
     {
         Table opis = Table::open(m.folder + "/pomiar.map/opis.db");
         const std::int32_t colours[4] = {0x0000C0, 0x008000, 0xC00000, 0x404040};

@@ -54,9 +54,7 @@ std::string makeMap() {
     std::string name = "mapa";
     name += std::to_string(run++);
     const std::string folder = scratch().project(name);
-    CreatePointTable(folder, "t");
-    std::filesystem::create_directories(folder + "/t.map");
-    CreateMapTables(folder, "t");
+    EnsureTableAndMap(folder, "t", nullptr);
     {
         Table opis = Table::open(folder + "/t.map/opis.db");
         addLayer(opis, 1, "Warstwa_zerowa");
@@ -156,9 +154,7 @@ std::string makeParcelMap() {
     std::string name = "dzialki";
     name += std::to_string(run++);
     const std::string folder = scratch().project(name);
-    CreatePointTable(folder, "t");
-    std::filesystem::create_directories(folder + "/t.map");
-    CreateMapTables(folder, "t");
+    EnsureTableAndMap(folder, "t", nullptr);
     {
         Table opis = Table::open(folder + "/t.map/opis.db");
         addLayer(opis, 1, "Warstwa_zerowa");

@@ -69,9 +69,7 @@ void BM_StorePointBatch(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::string folder = scratch().project("store" + std::to_string(run++));
-        CreatePointTable(folder, "T1");
-        std::filesystem::create_directories(folder + "/T1.map");
-        CreateMapTables(folder, "T1");
+        EnsureTableAndMap(folder, "T1", nullptr);
         auto list = std::make_unique<Tlisttabele>(folder);
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
         state.ResumeTiming();
@@ -108,9 +106,7 @@ void BM_StorePointNewPoints(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::string folder = scratch().project("new" + std::to_string(run++));
-        CreatePointTable(folder, "T1");
-        std::filesystem::create_directories(folder + "/T1.map");
-        CreateMapTables(folder, "T1");
+        EnsureTableAndMap(folder, "T1", nullptr);
         auto list = std::make_unique<Tlisttabele>(folder);
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
         state.ResumeTiming();

@@ -42,9 +42,7 @@ BenchScratch& scratch() {
 // A point table with its map and one layer; the map tables are opened once
 // so that the first opening's upgrades are done.
 void makeTable(const std::string& folder, const std::string& name) {
-    CreatePointTable(folder, name);
-    std::filesystem::create_directories(folder + "/" + name + ".map");
-    CreateMapTables(folder, name);
+    EnsureTableAndMap(folder, name, nullptr);
     Table opis = Table::open(folder + "/" + name + ".map/opis.db");
     opis.append();
     opis["Nr"].setInteger(1);
