@@ -10,8 +10,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/db/collation.h"
 #include "platform/db/schema.h"
-#include "platform/text/codepage.h"
 
 namespace kavro::db {
 
@@ -49,26 +49,6 @@ std::string sqlError() { return "Błąd zapytania SQL"; }
 }  // namespace msg
 
 namespace {
-
-int collateNoCase(void*, int la, const void* a, int lb, const void* b) {
-    return text::compareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
-                               std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
-}
-
-template <std::string (*Map)(std::string_view)>
-void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const unsigned char* t = sqlite3_value_text(argv[0]);
-    const int n = sqlite3_value_bytes(argv[0]);
-    const std::string r = Map(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)));
-    sqlite3_result_text(ctx, r.data(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
-}
-
-std::string toUpperFn(std::string_view s) { return text::toUpper(s); }
-std::string toLowerFn(std::string_view s) { return text::toLower(s); }
 
 struct Registry {
     std::mutex mutex;
@@ -139,13 +119,6 @@ void execOn(sqlite3* db, const char* sql, const std::string& file) {
 }
 
 }  // namespace
-
-void registerFunctions(sqlite3* db) {
-    sqlite3_create_collation_v2(db, "kavro_nocase", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, caseFunction<toUpperFn>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, caseFunction<toLowerFn>, nullptr, nullptr, nullptr);
-}
 
 namespace {
 int authorize(void* p, int action, const char* a, const char*, const char*, const char*) {
@@ -243,7 +216,7 @@ void checkTableFile(const std::string& path) {
 void configureConnection(sqlite3* db, int busyTimeoutMs) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    registerFunctions(db);
+    registerCollation(db);
 }
 
 Connection::~Connection() {

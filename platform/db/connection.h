@@ -46,9 +46,6 @@ std::string damaged(const std::string& file);
 std::string sqlError();
 }  // namespace msg
 
-// Registers the collation and the text functions on a connection.
-void registerFunctions(sqlite3* db);
-
 // Limits statements prepared while *userSql is true to reading and to
 // writing rows of data tables (no structure, ATTACH, PRAGMA or transactions).
 // Installed once per connection: installing expires prepared statements.

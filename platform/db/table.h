@@ -18,8 +18,8 @@
 // the autoincrement field, which is the row id). Text fields of a
 // case-insensitive index use the collation "kavro_nocase" (kavro::text::
 // compareNoCase), which the layer registers on every connection it opens; the
-// stock sqlite3 shell reads the tables but cannot write them or run
-// integrity_check on them (use checkIntegrity()). Files use the WAL journal.
+// stock sqlite3 shell reads the tables, and writes and checks them once it has
+// loaded the extension kavro_sqlite (collation.h). Files use the WAL journal.
 //
 // Order. An index orders rows by its fields, then by the primary index's
 // fields, then by the row id; blanks (NULL) sort before every value, text of a
