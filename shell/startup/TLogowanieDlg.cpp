@@ -16,8 +16,13 @@
 
 using kavro::users::LoginService;
 
-TLogowanieDlg::TLogowanieDlg(QWidget* parent, kavro::users::LoginFiles files)
-    : QDialog(parent), service_(std::make_unique<LoginService>(std::move(files))) {
+TLogowanieDlg::TLogowanieDlg(QWidget* parent, kavro::users::LoginFiles files, Wait wait)
+    : QDialog(parent), service_(std::make_unique<LoginService>(std::move(files))), wait_(std::move(wait)) {
+    if (!wait_) {
+        wait_ = [this](std::chrono::milliseconds delay, std::function<void()> done) {
+            QTimer::singleShot(delay, this, std::move(done));
+        };
+    }
     setObjectName("LogowanieDlg");
     setWindowTitle("Logowanie Kavro");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -144,7 +149,14 @@ void TLogowanieDlg::PasswordBtnClick() {
 }
 
 void TLogowanieDlg::WrongPassword() {
+    // No attempt is taken until the wait after the warning has passed.
+    OKBtn->setEnabled(false);
+    PasswordBtn->setEnabled(false);
     kavro::ui::showWarning(kavro::users::WrongPasswordText);
     Password->clear();
     Password->setFocus();
+    wait_(service_->RetryDelay(), [this] {
+        OKBtn->setEnabled(true);
+        PasswordBtn->setEnabled(true);
+    });
 }

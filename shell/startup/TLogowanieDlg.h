@@ -1,7 +1,10 @@
 #pragma once
 // The login dialog: a user from the users file and his password. "Zmiany"
-// (for Administrator only) opens the users dialog.
+// (for Administrator only) opens the users dialog. After a wrong password
+// "OK" and "Zmiany" stay disabled for the service's RetryDelay().
 #include <QDialog>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "shell/startup/users.h"
@@ -14,7 +17,11 @@ class QPushButton;
 class TLogowanieDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TLogowanieDlg(QWidget* parent = nullptr, kavro::users::LoginFiles files = kavro::users::DefaultLoginFiles());
+    // Calls `done` once `delay` has passed; without one the dialog uses a timer.
+    using Wait = std::function<void(std::chrono::milliseconds delay, std::function<void()> done)>;
+
+    explicit TLogowanieDlg(QWidget* parent = nullptr, kavro::users::LoginFiles files = kavro::users::DefaultLoginFiles(),
+                           Wait wait = {});
     ~TLogowanieDlg() override;
 
     QLabel* Title = nullptr;
@@ -37,5 +44,6 @@ private:
     void WrongPassword();
 
     std::unique_ptr<kavro::users::LoginService> service_;
+    Wait wait_;
     bool timerStarted_ = false;
 };

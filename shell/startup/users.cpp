@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -229,6 +230,14 @@ void UsersFile::WriteDefaultLogin(const std::string& name) {
 
 LoginFiles DefaultLoginFiles() { return {ProgramFile("h.INI"), ProgramBinFile("init.INI"), {}}; }
 
+std::chrono::milliseconds LoginRetryDelay(int failures) {
+    constexpr std::chrono::milliseconds first{1000}, longest{8000};
+    if (failures <= 0) return std::chrono::milliseconds{0};
+    std::chrono::milliseconds d = first;
+    for (int i = 1; i < failures && d < longest; ++i) d *= 2;
+    return std::min(d, longest);
+}
+
 LoginService::LoginService(LoginFiles files)
     : files_(std::move(files)), registry_(std::make_unique<registry::Registry>(files_.registryFile)) {}
 
@@ -248,11 +257,14 @@ std::string LoginService::LastUser() const {
 }
 
 std::optional<LoginResult> LoginService::Login(const std::string& name, const std::string& password) {
-    if (name.empty()) return std::nullopt;
+    if (name.empty()) {
+        counted(false);
+        return std::nullopt;
+    }
     UsersFile users(files_.usersFile);
     const bool admin = IsAdministrator(name);
     const std::string entry = users.Entry(admin ? std::string(AdministratorName) : name);
-    if (!VerifyPassword(entry, password)) return std::nullopt;
+    if (!counted(VerifyPassword(entry, password))) return std::nullopt;
 
     // The last login is a convenience; failing to store it does not stop the login.
     registry_->writeString(registry::Hive::CurrentUser, LastLoginKey, "", name);
@@ -276,15 +288,20 @@ LoginResult LoginService::AutoLogin() {
     return {CurrentUser, CurrentRights};
 }
 
-bool LoginService::CheckAdministratorAccess(const std::string& password) const {
+bool LoginService::CheckAdministratorAccess(const std::string& password) {
     // A stored administrator password replaces the access code. An entry of
     // the old form cannot be verified; the access code then still opens the
     // dialog, so the administrator can set a new password.
     const std::string entry = UsersFile(files_.usersFile).Entry(AdministratorName);
-    if (HasVerifiablePassword(entry)) return VerifyPassword(entry, password);
+    if (HasVerifiablePassword(entry)) return counted(VerifyPassword(entry, password));
     const std::string codeHash = TIniFile(files_.initFile).ReadString("opcje", AdminCodeKey, "");
-    if (!codeHash.empty()) return VerifySecret(codeHash, password);
-    return password == DefaultAdminCode;
+    if (!codeHash.empty()) return counted(VerifySecret(codeHash, password));
+    return counted(password == DefaultAdminCode);
+}
+
+bool LoginService::counted(bool accepted) {
+    failures_ = accepted ? 0 : failures_ + 1;
+    return accepted;
 }
 
 void SetAdministratorAccessCode(const std::string& initFile, const std::string& code) {

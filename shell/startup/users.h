@@ -15,6 +15,7 @@
 //               rights still decode and a new password rewrites the entry.
 //
 // '~' and '$' are outside the crypt alphabet, so the forms cannot be confused.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -118,6 +119,10 @@ struct LoginFiles {
 };
 LoginFiles DefaultLoginFiles();
 
+// The wait before the next login attempt after `failures` failed attempts in
+// a row: none before the first failure, then 1 s, doubling up to 8 s.
+std::chrono::milliseconds LoginRetryDelay(int failures);
+
 struct LoginResult {
     std::string user;
     std::int32_t rights = 0;
@@ -143,12 +148,20 @@ public:
     LoginResult AutoLogin();
     // The password that opens the users dialog: the administrator's password
     // when one is stored, otherwise the access code.
-    bool CheckAdministratorAccess(const std::string& password) const;
+    bool CheckAdministratorAccess(const std::string& password);
+
+    // Failed Login and CheckAdministratorAccess calls since the last one that
+    // succeeded, and the wait that the next attempt must follow.
+    int FailedAttempts() const { return failures_; }
+    std::chrono::milliseconds RetryDelay() const { return LoginRetryDelay(failures_); }
 
     const LoginFiles& Files() const { return files_; }
 
 private:
+    bool counted(bool accepted);
+
     LoginFiles files_;
+    int failures_ = 0;
     std::unique_ptr<registry::Registry> registry_;
 };
 

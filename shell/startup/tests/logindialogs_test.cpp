@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
@@ -57,8 +60,27 @@ QStringList listItems(QListWidget* l) {
     return items;
 }
 
+// The login dialog's waits after wrong passwords: recorded, and ended when
+// the test says so.
+struct Waits {
+    std::vector<std::chrono::milliseconds> delays;
+    std::vector<std::function<void()>> pending;
+    TLogowanieDlg::Wait waiter() {
+        return [this](std::chrono::milliseconds delay, std::function<void()> done) {
+            delays.push_back(delay);
+            pending.push_back(std::move(done));
+        };
+    }
+    void end() {
+        auto ending = std::move(pending);
+        pending.clear();
+        for (auto& done : ending) done();
+    }
+};
+
 class LoginDialogTest : public ::testing::Test {
 protected:
+    Waits waits;
     ScratchFolder dir;
     LoginFiles files{dir / "h.INI", dir / "bin/init.INI", dir / "registry.ini"};
     kavro::ui::ScriptedUi ui;
@@ -96,7 +118,7 @@ TEST_F(LoginDialogTest, WrongPasswordWarnsAndKeepsTheDialogOpen) {
     admin.SetPassword("Jan", "tajne");
     setLastUser("Jan");
 
-    TLogowanieDlg dlg(nullptr, files);
+    TLogowanieDlg dlg(nullptr, files, waits.waiter());
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "Logowanie Kavro");
     EXPECT_EQ(dlg.size(), QSize(550, 216));
@@ -113,8 +135,22 @@ TEST_F(LoginDialogTest, WrongPasswordWarnsAndKeepsTheDialogOpen) {
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(CurrentUser, "");
 
+    // The next attempt waits: even the right password is not taken before.
+    EXPECT_EQ(waits.delays, std::vector<std::chrono::milliseconds>{std::chrono::seconds(1)});
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
     dlg.Password->setText("tajne");
     dlg.OKBtn->click();
+    const auto pressEnter = [&] {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dlg.Password, &enter);
+    };
+    pressEnter();
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(CurrentUser, "");
+    waits.end();
+    EXPECT_TRUE(dlg.OKBtn->isEnabled());
+
+    pressEnter();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(CurrentUser, "Jan");
     EXPECT_EQ(UsersFile(files.usersFile).DefaultLogin(), "Jan");
@@ -125,7 +161,7 @@ TEST_F(LoginDialogTest, WrongPasswordWarnsAndKeepsTheDialogOpen) {
 
 TEST_F(LoginDialogTest, AUserNoLongerInTheFileIsNotSelectedAndCannotLogIn) {
     setLastUser("Zenon");
-    TLogowanieDlg dlg(nullptr, files);
+    TLogowanieDlg dlg(nullptr, files, waits.waiter());
     dlg.show();
     EXPECT_EQ(comboItems(dlg.user), QStringList{"Administrator"});
     EXPECT_EQ(dlg.user->currentIndex(), -1);
@@ -140,7 +176,7 @@ TEST_F(LoginDialogTest, AUserNoLongerInTheFileIsNotSelectedAndCannotLogIn) {
 }
 
 TEST_F(LoginDialogTest, ZmianyNeedsTheAccessCodeAndOpensTheUsersDialog) {
-    TLogowanieDlg dlg(nullptr, files);
+    TLogowanieDlg dlg(nullptr, files, waits.waiter());
     dlg.show();
     ASSERT_EQ(dlg.user->currentText(), "Administrator");
     EXPECT_TRUE(dlg.PasswordBtn->isVisible());
@@ -149,6 +185,9 @@ TEST_F(LoginDialogTest, ZmianyNeedsTheAccessCodeAndOpensTheUsersDialog) {
     dlg.PasswordBtn->click();
     EXPECT_EQ(shownTexts(), std::vector<std::string>{WrongPasswordText});
     EXPECT_EQ(dlg.Password->text(), "");
+    EXPECT_FALSE(dlg.PasswordBtn->isEnabled());
+    waits.end();
+    EXPECT_TRUE(dlg.PasswordBtn->isEnabled());
 
     ui.queueText(std::string("Ewa"));
     bool opened = false;
@@ -164,6 +203,41 @@ TEST_F(LoginDialogTest, ZmianyNeedsTheAccessCodeAndOpensTheUsersDialog) {
     // The new user is listed at once; the selection stays.
     EXPECT_EQ(comboItems(dlg.user), (QStringList{"Administrator", "Ewa"}));
     EXPECT_EQ(dlg.user->currentText(), "Administrator");
+}
+
+TEST_F(LoginDialogTest, EachWrongPasswordInARowWaitsLongerUntilOneIsRight) {
+    UsersAdmin admin(files.usersFile);
+    ASSERT_FALSE(admin.Add("Jan"));
+    admin.SetPassword("Jan", "tajne");
+    setLastUser("Jan");
+    TLogowanieDlg dlg(nullptr, files, waits.waiter());
+    dlg.show();
+    ASSERT_EQ(dlg.user->currentText(), "Jan");
+
+    // Wrong passwords and a wrong access code for "Zmiany" all count.
+    for (const char* wrong : {"a", "b", "c", "d"}) {
+        dlg.Password->setText(wrong);
+        dlg.OKBtn->click();
+        ASSERT_FALSE(dlg.OKBtn->isEnabled());
+        waits.end();
+    }
+    dlg.user->setCurrentText("Administrator");
+    dlg.Password->setText("1234");
+    dlg.PasswordBtn->click();
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    waits.end();
+    using std::chrono::seconds;
+    EXPECT_EQ(waits.delays, (std::vector<std::chrono::milliseconds>{seconds(1), seconds(2), seconds(4), seconds(8),
+                                                                      seconds(8)}));
+    EXPECT_EQ(ui.shown().size(), 5u);
+    EXPECT_TRUE(dlg.OKBtn->isEnabled());
+    EXPECT_TRUE(dlg.PasswordBtn->isEnabled());
+
+    dlg.user->setCurrentText("Jan");
+    dlg.Password->setText("tajne");
+    dlg.OKBtn->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(CurrentUser, "Jan");
 }
 
 class UsersDialogTest : public LoginDialogTest {};

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/registry/registry.h"
 #include "shell/globals/globals.h"
@@ -268,6 +271,39 @@ TEST_F(LoginTest, AccessCodeOpensTheUsersDialogUntilAnAdministratorPasswordExist
     UsersAdmin(files.usersFile).SetPassword("Administrator", "admin!");
     EXPECT_FALSE(login.CheckAdministratorAccess("4711"));
     EXPECT_TRUE(login.CheckAdministratorAccess("admin!"));
+}
+
+TEST(LoginRetryDelayTest, DoublesFromOneSecondUpToEight) {
+    using std::chrono::milliseconds;
+    const std::vector<std::pair<int, milliseconds>> cases = {
+        {-1, milliseconds{0}},    {0, milliseconds{0}},    {1, milliseconds{1000}},  {2, milliseconds{2000}},
+        {3, milliseconds{4000}},  {4, milliseconds{8000}}, {5, milliseconds{8000}},  {64, milliseconds{8000}},
+        {1 << 30, milliseconds{8000}}};
+    for (const auto& [failures, delay] : cases) EXPECT_EQ(LoginRetryDelay(failures), delay) << failures;
+}
+
+TEST_F(LoginTest, FailedAttemptsInARowLengthenTheWaitUntilOneSucceeds) {
+    UsersAdmin admin(files.usersFile);
+    ASSERT_FALSE(admin.Add("Jan"));
+    admin.SetPassword("Jan", "tajne");
+
+    LoginService login(files);
+    EXPECT_EQ(login.RetryDelay(), std::chrono::milliseconds{0});
+    // Wrong passwords, unknown users, no user and wrong access codes all count.
+    EXPECT_FALSE(login.Login("Jan", "Tajne"));
+    EXPECT_FALSE(login.Login("Zenon", "tajne"));
+    EXPECT_FALSE(login.Login("", "tajne"));
+    EXPECT_FALSE(login.CheckAdministratorAccess("1234"));
+    EXPECT_EQ(login.FailedAttempts(), 4);
+    EXPECT_EQ(login.RetryDelay(), std::chrono::milliseconds{8000});
+
+    ASSERT_TRUE(login.Login("Jan", "tajne"));
+    EXPECT_EQ(login.FailedAttempts(), 0);
+    EXPECT_EQ(login.RetryDelay(), std::chrono::milliseconds{0});
+    EXPECT_FALSE(login.Login("Jan", ""));
+    EXPECT_EQ(login.RetryDelay(), std::chrono::milliseconds{1000});
+    EXPECT_TRUE(login.CheckAdministratorAccess("8068"));
+    EXPECT_EQ(login.FailedAttempts(), 0);
 }
 
 TEST_F(LoginTest, LoginOffStartsAsADMINISTRATORWithoutWriting) {
