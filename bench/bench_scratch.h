@@ -9,8 +9,9 @@
 
 #include <stdlib.h>
 
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 class BenchScratch {
 public:

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_scratch.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
@@ -26,9 +27,7 @@
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/gdi/canvas.h"
-#include "bench/bench_scratch.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
 
 namespace {
 

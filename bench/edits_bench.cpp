@@ -13,15 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_scratch.h"
 #include "core/edits/maptexts.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
-#include "bench/bench_scratch.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
 
 namespace {
 

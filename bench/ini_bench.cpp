@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ini/bigini.h"
-#include "shell/ini/sectionlist.h"
+#include "platform/ini/bigini.h"
+#include "platform/ini/sectionlist.h"
 
 namespace {
 

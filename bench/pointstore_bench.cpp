@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_scratch.h"
 #include "core/codes/samplecodes.h"
 #include "core/codes/tkodk.h"
 #include "core/pointstore/pointstore.h"
@@ -19,9 +20,9 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
-#include "bench/bench_scratch.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 namespace {
 

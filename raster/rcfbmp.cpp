@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/ini/bigini.h"
 #include "raster/rcf.h"
-#include "shell/ini/bigini.h"
 
 namespace {
 void putU16(std::uint8_t* p, unsigned v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }

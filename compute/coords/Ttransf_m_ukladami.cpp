@@ -6,7 +6,7 @@
 #include "compute/coords/nationalsystems.h"
 #include "compute/coords/quasigeoid.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 using namespace kavro::coords;
 

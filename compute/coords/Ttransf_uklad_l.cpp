@@ -9,7 +9,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 using kavro::coords::NoValue;
 using kavro::coords::present;

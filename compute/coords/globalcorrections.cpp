@@ -7,7 +7,7 @@
 
 #include "compute/coords/coordtypes.h"
 #include "platform/fs/fs.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace kavro::coords {
 namespace {

@@ -7,8 +7,8 @@
 #include "core/codes/tkodk.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/db/query.h"
 #include "platform/fs/fs.h"
 #include "platform/gdi/canvas.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 namespace kavro::edits {
 

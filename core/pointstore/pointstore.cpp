@@ -17,8 +17,8 @@
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 std::string LastStoredNumber;
 PointRecord ExistingPointRecord;

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "platform/fs/fs.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/bigini.h"
-#include "shell/options/options.h"
+#include "platform/ini/bigini.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 std::array<TLastCode, LastCodeCount> LastCodes;
 

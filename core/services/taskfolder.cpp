@@ -3,8 +3,9 @@
 #include <stdexcept>
 
 #include "platform/fs/fs.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 std::string GetTaskFolder(const Topcja& options, const std::string& projectsDir) {
     std::string project = projectsDir;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 
+#include "core/codes/codesetgroups.h"
 #include "core/codes/tkodk.h"
 #include "core/services/lastcodes.h"
 #include "core/store/Ttabele.h"
@@ -11,13 +12,14 @@
 #include "core/store/tablefiles.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
+#include "platform/ini/bigini.h"
+#include "platform/ini/inifile.h"
+#include "platform/ini/initext.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/bigini.h"
-#include "shell/ini/inifile.h"
-#include "shell/ini/initext.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 std::unique_ptr<Tlisttabele> ProjectTableList;
 

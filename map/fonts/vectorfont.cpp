@@ -9,7 +9,7 @@
 #include "map/graphics/graphics.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace {
 

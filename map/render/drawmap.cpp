@@ -16,8 +16,8 @@
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::db::Field;
 using kavro::db::Table;

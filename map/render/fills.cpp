@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "map/graphics/graphics.h"
-#include "map/render/trysuj.h"
 #include "map/render/colour.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "map/render/trysuj.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;

@@ -9,8 +9,8 @@
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
 #include "map/sheets/sheets.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;

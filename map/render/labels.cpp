@@ -9,14 +9,14 @@
 #include "core/codes/codelookups.h"
 #include "map/fonts/czcionka.h"
 #include "map/graphics/graphics.h"
+#include "map/render/colour.h"
 #include "map/render/labelregister.h"
 #include "map/render/labels.h"
 #include "map/render/trysuj.h"
-#include "map/render/colour.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/symbollibrary.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::PenMode;

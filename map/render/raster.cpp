@@ -10,8 +10,8 @@
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "raster/rasterdraw.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Rect;
 using kavro::raster::DrawResult;

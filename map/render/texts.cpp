@@ -16,12 +16,12 @@
 #include "core/store/Ttabele.h"
 #include "map/fonts/czcionka.h"
 #include "map/graphics/graphics.h"
-#include "map/render/trysuj.h"
 #include "map/render/colour.h"
+#include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/rtf/rtf.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::BrushStyle;
 using kavro::gdi::PenMode;

@@ -10,8 +10,8 @@
 #include "map/graphics/graphics.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/linestyles.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;

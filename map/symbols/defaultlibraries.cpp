@@ -5,7 +5,7 @@
 
 #include "map/symbols/drawinglibraries.h"
 #include "platform/fs/fs.h"
-#include "shell/ini/initext.h"
+#include "platform/ini/initext.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/fs/fs.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace {
 

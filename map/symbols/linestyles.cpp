@@ -5,9 +5,9 @@
 
 #include "map/symbols/profiletext.h"
 #include "platform/fs/fs.h"
+#include "platform/ini/initext.h"
 #include "platform/text/codepage.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/initext.h"
+#include "settings/paths.h"
 
 namespace {
 

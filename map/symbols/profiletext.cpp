@@ -1,7 +1,7 @@
 #include "map/symbols/profiletext.h"
 
+#include "platform/ini/initext.h"
 #include "platform/text/codepage.h"
-#include "shell/ini/initext.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <iterator>
 
+#include "platform/ini/bigini.h"
 #include "raster/rcf.h"
-#include "shell/ini/bigini.h"
 
 namespace fs = std::filesystem;
 

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "core/store/Tlisttabele.h"
+#include "platform/ini/bigini.h"
+#include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/bigini.h"
-#include "shell/ini/inifile.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 #include "shell/startup/startup.h"
 
 namespace {

@@ -8,10 +8,12 @@
 #include <exception>
 
 #include "platform/fs/fs.h"
+#include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/inifile.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "settings/reportoutput.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/ini/inifile.h"
 #include "platform/registry/registry.h"
 #include "platform/text/codepage.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/inifile.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 namespace kavro::users {
 

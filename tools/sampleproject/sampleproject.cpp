@@ -23,11 +23,12 @@
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
+#include "platform/ini/bigini.h"
+#include "platform/ini/initext.h"
 #include "platform/text/codepage.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/bigini.h"
-#include "shell/ini/initext.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 namespace {
 

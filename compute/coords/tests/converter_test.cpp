@@ -14,7 +14,7 @@
 #include "compute/coords/quasigeoid.h"
 #include "coords_fixture.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace {
 

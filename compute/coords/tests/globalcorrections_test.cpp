@@ -8,7 +8,7 @@
 #include "compute/coords/globalcorrections.h"
 #include "compute/coords/nationalsystems.h"
 #include "coords_fixture.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace {
 

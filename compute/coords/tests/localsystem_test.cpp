@@ -10,7 +10,7 @@
 #include "compute/coords/Ttransf_uklad_l.h"
 #include "compute/coords/nationalsystems.h"
 #include "coords_fixture.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace {
 

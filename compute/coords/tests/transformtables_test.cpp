@@ -15,8 +15,9 @@
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/services/lastcodes.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/services/lastcodes.h"
 #include "core/services/tests/services_fixture.h"
-#include "shell/ini/inifile.h"
+#include "platform/ini/inifile.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 namespace services_test {
 

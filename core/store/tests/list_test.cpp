@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/codes/codesetgroups.h"
 #include "core/services/lastcodes.h"
 #include "store_fixture.h"
 

@@ -23,8 +23,9 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 namespace store_test {
 

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "fontfixture.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "map/fonts/cgffile.h"
 #include "map/fonts/vectorfont.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace fonttest {
 

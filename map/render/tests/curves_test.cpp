@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "fixture.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Point;
 using kavro::gdi::Rect;

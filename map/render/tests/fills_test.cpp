@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "map/render/tests/fixture.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Point;
 using rendertest::Fixture;

@@ -10,8 +10,8 @@
 #include "map/fonts/czcionka.h"
 #include "map/render/tests/fixture.h"
 #include "map/sheets/sheets.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Colour;
 using kavro::gdi::kBlack;

@@ -18,8 +18,9 @@
 #include "map/render/trysuj.h"
 #include "map/symbols/symbollibrary.h"
 #include "platform/gdi/canvas.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 namespace labeltest {
 

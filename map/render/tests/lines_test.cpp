@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using kavro::gdi::Rect;
 using rendertest::Fixture;

@@ -6,8 +6,8 @@
 
 #include "fixture.h"
 #include "map/graphics/graphics.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 
 using rendertest::Fixture;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "map/symbols/drawinglibraries.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace symbols_test {
 

@@ -15,7 +15,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
+#include "shell/session/session.h"
 #include "shell/startup/THaslaDlg.h"
 #include "shell/startup/TLogowanieDlg.h"
 #include "shell/startup/Tfrmwi.h"

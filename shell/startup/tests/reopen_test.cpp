@@ -12,8 +12,8 @@
 #include "core/store/Tlisttabele.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 #include "shell/startup/startup.h"
 #include "shell/startup/tests/scratch.h"
 

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
+#include "platform/ini/inifile.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/inifile.h"
-#include "shell/options/options.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "settings/reportoutput.h"
+#include "shell/session/session.h"
 #include "shell/startup/language.h"
 #include "shell/startup/tests/scratch.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ini/inifile.h"
 #include "platform/registry/registry.h"
-#include "shell/globals/globals.h"
-#include "shell/ini/inifile.h"
+#include "shell/session/session.h"
 #include "shell/startup/tests/scratch.h"
 
 using namespace kavro::users;

@@ -1,9 +1,9 @@
-#include "shell/ini/bigini.h"
+#include "platform/ini/bigini.h"
 
 #include "platform/fs/fs.h"
+#include "platform/ini/initext.h"
+#include "platform/ini/sectionlist.h"
 #include "platform/ui/ui.h"
-#include "shell/ini/initext.h"
-#include "shell/ini/sectionlist.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ini/inifile.h"
+#include "platform/ini/inifile.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "platform/fs/fs.h"
+#include "platform/ini/initext.h"
 #include "platform/text/codepage.h"
-#include "shell/ini/initext.h"
 
 namespace {
 

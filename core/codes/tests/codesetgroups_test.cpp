@@ -5,8 +5,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/codes/codesetgroups.h"
 #include "platform/fs/fs.h"
-#include "shell/globals/globals.h"
+#include "settings/paths.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 class ProgramFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/globals-XXXXXX";
+        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/codesetgroups-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::filesystem::create_directory(dir_ + "/bin");
@@ -52,15 +53,6 @@ std::string codeSetRecord(const std::string& prefix) {
 }
 
 }  // namespace
-
-TEST_F(ProgramFolder, ProgramFilesAreFoundWithoutRegardToCase) {
-    std::filesystem::create_directory(dir_ + "/Wtyczki");
-    write("bin/Init.ini", "x");
-    EXPECT_EQ(ProgramBinFile("init.INI"), dir_ + "/bin/Init.ini");
-    EXPECT_EQ(ProgramBinFile("c.INI"), dir_ + "/bin/c.INI");  // absent: as given
-    EXPECT_EQ(ProgramFile("wtyczki"), dir_ + "/Wtyczki");
-    EXPECT_EQ(ProgramFile("opcje.ini"), dir_ + "/opcje.ini");
-}
 
 TEST_F(ProgramFolder, LoadCodeSetTableReadsTheFileOfEachKind) {
     write("bin/g_k1.dat", codeSetRecord("k"));

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ini/bigini.h"
+#include "platform/ini/tests/testutil.h"
 #include "platform/text/codepage.h"
-#include "shell/ini/bigini.h"
-#include "shell/ini/tests/testutil.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <numbers>
 #include <sstream>
 
-#include "shell/ini/bigini.h"
-#include "shell/ini/inifile.h"
-#include "shell/options/options.h"
+#include "platform/ini/bigini.h"
+#include "platform/ini/inifile.h"
 #include "platform/testsupport/locale_guard.h"
+#include "settings/options.h"
 
 namespace {
 

@@ -1,28 +1,13 @@
-#include "shell/globals/globals.h"
+#include "core/codes/codesetgroups.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
-
-std::string ProgramDir;
-std::string ProjectsDir;
-
-Topcja* GlobalOptions = nullptr;
-TReportOutput* ReportOutput = nullptr;
-
-bool UseCharacterCodes = false;
-std::int32_t CurrentRights = 0;
-std::string CurrentUser;
-
-bool SketchWindowOpen = false;
-bool ResultsWindowOpen = false;
+#include "settings/paths.h"
 
 std::array<std::string, CodeSetGroupCount> CodeSetGroupNames;
-
-std::string ProgramBinFile(const std::string& name) { return kavro::fs::resolveNoCase(ProgramDir, "bin/" + name); }
-
-std::string ProgramFile(const std::string& name) { return kavro::fs::resolveNoCase(ProgramDir, name); }
 
 std::string CodeSetGroupName(int group) {
     if (group < 0 || group >= CodeSetGroupCount) return {};

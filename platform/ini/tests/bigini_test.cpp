@@ -1,4 +1,4 @@
-#include "shell/ini/bigini.h"
+#include "platform/ini/bigini.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <map>
 #include <random>
 
+#include "platform/ini/sectionlist.h"
+#include "platform/ini/tests/testutil.h"
 #include "platform/ui/ui.h"
-#include "shell/ini/sectionlist.h"
-#include "shell/ini/tests/testutil.h"
 
 namespace {
 

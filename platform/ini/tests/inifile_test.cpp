@@ -1,8 +1,8 @@
-#include "shell/ini/inifile.h"
+#include "platform/ini/inifile.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/ini/tests/testutil.h"
+#include "platform/ini/tests/testutil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ini/bigini.h"
+#include "platform/ini/bigini.h"
 
 namespace kavro::ini {
 

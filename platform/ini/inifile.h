@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ini/bigini.h"
+#include "platform/ini/bigini.h"
 
 class TIniFile {
 public:

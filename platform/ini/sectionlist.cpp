@@ -1,4 +1,4 @@
-#include "shell/ini/sectionlist.h"
+#include "platform/ini/sectionlist.h"
 
 #include <algorithm>
 

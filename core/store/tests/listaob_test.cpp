@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/globals/listaob.h"
+#include "core/store/listaob.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ini/initext.h"
+#include "platform/ini/initext.h"
 
 #include <charconv>
 #include <cmath>

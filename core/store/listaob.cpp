@@ -1,4 +1,4 @@
-#include "shell/globals/listaob.h"
+#include "core/store/listaob.h"
 
 int TListaob::Compare(const Key& a, const Key& b) {
     if (a.First != b.First) return a.First < b.First ? -1 : 1;

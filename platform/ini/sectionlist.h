@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/ini/bigini.h"
+#include "platform/ini/bigini.h"
 
 // One section's lines. Deleted lines leave a hole that is squeezed out once
 // holes outnumber lines, so deleting keys one by one stays cheap. Line

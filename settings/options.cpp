@@ -1,4 +1,4 @@
-#include "shell/options/options.h"
+#include "settings/options.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <numbers>
 #include <system_error>
 
+#include "platform/ini/bigini.h"
+#include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
-#include "shell/ini/bigini.h"
-#include "shell/ini/inifile.h"
 
 namespace kavro::options {
 
