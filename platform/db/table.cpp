@@ -649,52 +649,35 @@ void TableImpl::last() {
     recNo_ = count_ >= 0 ? count_ : -1;
 }
 
-void TableImpl::next() {
-    checkBrowse();
-    sync();
-    if (!hasCur_) {
-        bof_ = eof_ = true;
-        return;
-    }
-    if (aheadDir_ != 1 || ahead_.empty()) {
-        std::vector<Row> rows;
-        const auto& ord = order().order;
-        batch_ = aheadDir_ == 1 ? std::min<std::size_t>(batch_ * 2, 256) : 4;
-        fetch(Interval{tighterLow(range_.low, Bound{tupleOf(cur_), false}, ord), range_.high}, false, batch_, 0,
-              rows);
-        ahead_.clear();
-        aheadDir_ = 1;
-        if (rows.empty()) {
-            eof_ = true;
-            bof_ = false;
-            return;
-        }
-        for (std::size_t i = rows.size(); i-- > 0;) ahead_.push_back(std::move(rows[i]));
-    }
-    setCurrent(std::move(ahead_.back()));
-    ahead_.pop_back();
-    bof_ = eof_ = false;
-    if (recNo_ > 0) ++recNo_;
-}
+void TableImpl::next() { step(false); }
 
-void TableImpl::prior() {
+void TableImpl::prior() { step(true); }
+
+// One row on (or, backwards, back) from the current one, served from the
+// read-ahead while it runs in this direction; each refill in the same
+// direction doubles the batch. At the end of the range the cursor stays and
+// sets eof (backwards: bof).
+void TableImpl::step(bool backwards) {
     checkBrowse();
     sync();
     if (!hasCur_) {
         bof_ = eof_ = true;
         return;
     }
-    if (aheadDir_ != -1 || ahead_.empty()) {
+    const int dir = backwards ? -1 : 1;
+    if (aheadDir_ != dir || ahead_.empty()) {
         std::vector<Row> rows;
         const auto& ord = order().order;
-        batch_ = aheadDir_ == -1 ? std::min<std::size_t>(batch_ * 2, 256) : 4;
-        fetch(Interval{range_.low, tighterHigh(range_.high, Bound{tupleOf(cur_), false}, ord)}, true, batch_, 0,
-              rows);
+        const Bound past{tupleOf(cur_), false};
+        const Interval rest = backwards ? Interval{range_.low, tighterHigh(range_.high, past, ord)}
+                                        : Interval{tighterLow(range_.low, past, ord), range_.high};
+        batch_ = aheadDir_ == dir ? std::min<std::size_t>(batch_ * 2, 256) : 4;
+        fetch(rest, backwards, batch_, 0, rows);
         ahead_.clear();
-        aheadDir_ = -1;
+        aheadDir_ = dir;
         if (rows.empty()) {
-            bof_ = true;
-            eof_ = false;
+            bof_ = backwards;
+            eof_ = !backwards;
             return;
         }
         for (std::size_t i = rows.size(); i-- > 0;) ahead_.push_back(std::move(rows[i]));
@@ -702,7 +685,7 @@ void TableImpl::prior() {
     setCurrent(std::move(ahead_.back()));
     ahead_.pop_back();
     bof_ = eof_ = false;
-    if (recNo_ > 1) --recNo_;
+    if (backwards ? recNo_ > 1 : recNo_ > 0) recNo_ += dir;
 }
 
 std::int64_t TableImpl::recNo() {

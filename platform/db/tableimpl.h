@@ -97,6 +97,7 @@ private:
     // after skipping `offset` of them.
     void fetch(const Interval& iv, bool desc, std::size_t limit, std::int64_t offset, std::vector<Row>& out);
     bool moveToEdge(bool backwards);
+    void step(bool backwards);
     void fetchPieces(const std::vector<Piece>& pieces, bool desc, std::size_t limit, std::int64_t offset,
                      std::vector<Row>& out);
     std::int64_t count(const Interval& iv);

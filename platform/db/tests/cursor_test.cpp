@@ -469,6 +469,47 @@ TEST(Cursor, BofEofAndRecordNumbersOverManyRows) {
     EXPECT_EQ(t.recNo(), 499);
 }
 
+TEST(Cursor, RunsOfStepsBothWaysWithinARangeMatchAPosition) {
+    // Runs long enough to outgrow the read-ahead, turning at and between the
+    // ends of the range [100, 299] of v.
+    TableDef d;
+    d.fields = {{"Id", FieldType::AutoInc}, {"v", FieldType::Int32}};
+    d.indexes = {primaryIndex("id", "Id"), secondaryIndex("v", "v")};
+    Table t = Table::createInMemory(d);
+    {
+        Transaction tx(t);
+        for (int i = 0; i < 400; ++i) {
+            t.append();
+            t.field("v").setInteger((i * 157) % 400);
+            t.post();
+        }
+        tx.commit();
+    }
+    t.setIndex("v");
+    t.setRange({Value(100)}, {Value(299)});
+    t.first();
+    int at = 100;
+    const int runs[] = {7, -3, 40, -41, -5, 150, 30, -1, 1, -200, 260, -600};
+    for (int run : runs) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        for (int s = 0; s < std::abs(run); ++s) {
+            if (run > 0) {
+                t.next();
+                ASSERT_EQ(t.eof(), at == 299);
+                ASSERT_FALSE(t.bof());
+                if (at < 299) ++at;
+            } else {
+                t.prior();
+                ASSERT_EQ(t.bof(), at == 100);
+                ASSERT_FALSE(t.eof());
+                if (at > 100) --at;
+            }
+            ASSERT_EQ(t.field("v").asInteger(), at);
+        }
+        EXPECT_EQ(t.recNo(), at - 99);
+    }
+}
+
 TEST(Cursor, MovingPostsAPendingEditAndCancelsAnUnchangedOne) {
     TableDef d;
     d.fields = {{"Id", FieldType::AutoInc}, {"v", FieldType::Int32}};
