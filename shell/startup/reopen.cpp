@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/mainwindow/projectcaption.h"
 #include "shell/session/session.h"
 #include "shell/startup/startup.h"
 
@@ -56,7 +57,7 @@ void ReopenLastWindows(QWidget& mainWindow) {
         }
         MigrateIdtTable(project);
         ProjectTableList = std::make_unique<Tlisttabele>(folder);
-        mainWindow.setWindowTitle(QString::fromStdString(prefix + project));
+        mainWindow.setWindowTitle(QString::fromStdString(GlobalOptions ? ProjectCaption(*GlobalOptions, project) : prefix + project));
     } catch (const std::exception& e) {
         ProjectTableList.reset();
         noProject();

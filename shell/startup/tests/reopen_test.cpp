@@ -66,7 +66,7 @@ TEST_F(ReopenTest, OpensTheProjectOfTheLastRun) {
     const auto cwd = std::filesystem::current_path();
 
     ReopenLastWindows(window);
-    EXPECT_EQ(title(), "Bieżący projekt: Proj");
+    EXPECT_EQ(title(), "Bieżący projekt: Proj [odwzorowanie: Brak; zestaw kodów: K-1]");
     ASSERT_TRUE(ProjectTableList);
     EXPECT_EQ(ProjectTableList->ProjectFolder(), program / "projekty/Proj");
     EXPECT_EQ(GlobalOptions->ProjectFolder, "Proj");
