@@ -1,15 +1,21 @@
 #pragma once
 // Base of every document window of the main program. ModuleKind tells the
 // main window what a child is (0 map, 1 point table, ...); a subclass sets it
-// once in its constructor, before the window is shown.
+// once in its constructor, before the window is shown. The main window's
+// commands reach a window through CommandTarget, which map and point-table
+// windows override.
 #include <QWidget>
 #include <cstdint>
 
-class TFormKavroMDI : public QWidget {
+#include "shell/mainwindow/commandtarget.h"
+
+class TFormKavroMDI : public QWidget, public kavro::mainwindow::CommandTarget {
     Q_OBJECT
 public:
     explicit TFormKavroMDI(QWidget* parent = nullptr);
     ~TFormKavroMDI() override;
+
+    std::uint8_t WindowKind() const override { return ModuleKind; }
 
     std::uint8_t ModuleKind = 0;
 };

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 
 #include "shell/mainwindow/TFormKavroMDI.h"
+#include "shell/mainwindow/commandswidgets.h"
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm");
@@ -15,6 +16,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     resize(1024, 720);
+    kavro::mainwindow::InstallMainCommands(*this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -1,0 +1,469 @@
+#include "shell/mainwindow/commandswidgets.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QColorDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <array>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "platform/registry/registry.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/mainwindow/TFormKavroMDI.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/icons.h"
+#include "shell/mainwindow/routing.h"
+#include "shell/session/session.h"
+
+namespace kavro::mainwindow {
+namespace {
+
+ProgramStarter& programStarter() {
+    static ProgramStarter s;
+    return s;
+}
+ColourChooser& colourChooser() {
+    static ColourChooser c;
+    return c;
+}
+
+QString qs(const char* s) { return QString::fromUtf8(s); }
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The colours of the palette's cells, as Windows colours (0x00BBGGRR).
+constexpr std::array<int, 40> kPalette{
+    0x000000, 0x003399, 0x003333, 0x003300, 0x663300, 0x800000, 0x993333, 0x333333,
+    0x000080, 0x0066FF, 0x008080, 0x008000, 0x808000, 0xFF0000, 0x996666, 0x808080,
+    0x0000FF, 0x0099FF, 0x00CC99, 0x669933, 0xCCCC33, 0xFF6633, 0x800080, 0x999999,
+    0xFF00FF, 0x00CCFF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFFCC00, 0x663399, 0xC0C0C0,
+    0xCC99FF, 0x99CCFF, 0x99FFFF, 0xCCFFCC, 0xFFFFCC, 0xFFCC99, 0xFF99CC, 0xFFFFFF};
+
+class CommandsView final : public QObject, public Frame {
+public:
+    explicit CommandsView(TMainForm& form);
+
+    MainCommands& commands() { return *commands_; }
+    QAction* action(CommandId id) const {
+        auto it = actions_.find(id);
+        return it == actions_.end() ? nullptr : it->second;
+    }
+    QMenu* menu(CommandId id) const {
+        auto it = menus_.find(id);
+        return it == menus_.end() ? nullptr : it->second;
+    }
+    QToolBar* toolbar(CommandId id) const {
+        auto it = toolbars_.find(id);
+        return it == toolbars_.end() ? nullptr : it->second;
+    }
+
+    // Frame
+    int ChildCount() const override { return static_cast<int>(children().size()); }
+    CommandTarget* Child(int index) const override {
+        const auto list = children();
+        return index >= 0 && index < static_cast<int>(list.size()) ? list[index].second : nullptr;
+    }
+    CommandTarget* ActiveChild() const override {
+        QMdiSubWindow* sub = mdi_->activeSubWindow();
+        return sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr;
+    }
+    void Activate(CommandTarget& child) override {
+        if (QMdiSubWindow* sub = subOf(child)) mdi_->setActiveSubWindow(sub);
+    }
+    void CloseChild(CommandTarget& child) override {
+        if (QMdiSubWindow* sub = subOf(child)) sub->close();
+    }
+    void MinimiseChild(CommandTarget& child) override {
+        if (QMdiSubWindow* sub = subOf(child)) sub->showMinimized();
+    }
+    void FreeAllWindows() override {
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;
+    }
+    void Cascade() override { mdi_->cascadeSubWindows(); }
+    void Tile(bool vertical) override;
+    void ArrangeIcons() override;
+    void NextWindow() override { mdi_->activateNextSubWindow(); }
+    void CloseMainWindow() override { form_.close(); }
+    void StartProgram(const std::string& program, const std::vector<std::string>& arguments) override {
+        if (programStarter()) {
+            programStarter()(program, arguments);
+            return;
+        }
+        QStringList args;
+        for (const std::string& a : arguments) args << qs(a);
+        QProcess::startDetached(qs(program), args);
+    }
+    std::optional<int> ChooseColour(int initial) override {
+        if (colourChooser()) return colourChooser()(initial);
+        const QColor c = QColorDialog::getColor(ColourFromWindows(initial), &form_);
+        if (!c.isValid()) return std::nullopt;
+        return ColourToWindows(c);
+    }
+    void Changed() override { sync(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<std::pair<QMdiSubWindow*, TFormKavroMDI*>> children() const;
+    QMdiSubWindow* subOf(CommandTarget& child) const {
+        for (const auto& [sub, form] : children())
+            if (static_cast<CommandTarget*>(form) == &child) return sub;
+        return nullptr;
+    }
+    void build();
+    QAction* makeAction(const CommandEntry& e, bool onToolbar);
+    QWidgetAction* makePalette(QMenu* menu);
+    void sync();
+    void rebuildWindowLists();
+    void childrenChanged();
+
+    TMainForm& form_;
+    QMdiArea* mdi_;
+    QPointer<QWidget> viewport_;
+    Topcja fallbackOptions_;
+    std::unique_ptr<MainCommands> commands_;
+    std::map<CommandId, QAction*> actions_;
+    std::map<CommandId, QMenu*> menus_;
+    std::map<CommandId, QToolBar*> toolbars_;
+    std::vector<QPointer<QAction>> windowMenuItems_;
+    bool ready_ = false;
+    bool syncing_ = false;
+    bool changePending_ = false;
+};
+
+CommandsView::CommandsView(TMainForm& form) : QObject(&form), form_(form), mdi_(form.MdiArea()) {
+    setObjectName("MainCommands");
+    Topcja& options = GlobalOptions ? *GlobalOptions : fallbackOptions_;
+    commands_ = std::make_unique<MainCommands>(*this, options);
+    commands_->SetRights(static_cast<std::uint32_t>(CurrentRights));
+    if (!ProgramDir.empty()) {
+        commands_->SetToolbarFollow(ReadToolbarFollow(ProgramFile("opcje.ini")));
+        const kavro::registry::Registry registry;
+        commands_->ApplyStartVisibility(commands_->LanguageId(), !FindRasterEditor(ProgramDir, registry).empty());
+    }
+    build();
+    ready_ = true;
+    commands_->SetTableToolbar(false);
+    commands_->UpdateMenuItems();
+}
+
+std::vector<std::pair<QMdiSubWindow*, TFormKavroMDI*>> CommandsView::children() const {
+    std::vector<std::pair<QMdiSubWindow*, TFormKavroMDI*>> list;
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::StackingOrder);
+    // The frame numbers its children from the topmost one.
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto* f = qobject_cast<TFormKavroMDI*>((*it)->widget())) list.emplace_back(*it, f);
+    return list;
+}
+
+QAction* CommandsView::makeAction(const CommandEntry& e, bool onToolbar) {
+    auto* a = new QAction(qs(e.caption), &form_);
+    a->setObjectName(qs(e.name));
+    if (*e.shortcut) a->setShortcut(QKeySequence(qs(e.shortcut)));
+    if (e.kind == ItemKind::Check || e.kind == ItemKind::Radio || e.group != ToolGroup::NoGroup) a->setCheckable(true);
+    if (onToolbar || *e.icon) {
+        a->setToolTip(qs(e.caption));
+        if (*e.hint) a->setStatusTip(qs(e.hint));
+        if (*e.icon) a->setIcon(CommandIcon(e.icon));
+    }
+    const CommandId id = e.id;
+    connect(a, &QAction::triggered, this, [this, id] { commands_->Trigger(id); });
+    actions_[id] = a;
+    return a;
+}
+
+QWidgetAction* CommandsView::makePalette(QMenu* menu) {
+    auto* wa = new QWidgetAction(menu);
+    wa->setObjectName("ColorPalette");
+    auto* grid = new QWidget;
+    auto* layout = new QGridLayout(grid);
+    layout->setSpacing(2);
+    layout->setContentsMargins(4, 4, 4, 4);
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+        auto* cell = new QToolButton(grid);
+        const int colour = kPalette[i];
+        cell->setObjectName(QString("colour_%1").arg(colour, 6, 16, QChar('0')));
+        cell->setFixedSize(16, 16);
+        cell->setAutoRaise(true);
+        cell->setIcon(ColourButtonIcon(colour, false, 0));
+        connect(cell, &QToolButton::clicked, this, [this, menu, colour] {
+            menu->close();
+            commands_->ChoosePaletteColour(colour);
+        });
+        layout->addWidget(cell, static_cast<int>(i / 8), static_cast<int>(i % 8));
+    }
+    wa->setDefaultWidget(grid);
+    actions_[CommandId::ColorPalette] = wa;
+    return wa;
+}
+
+void CommandsView::build() {
+    QMenuBar* bar = form_.menuBar();
+    bar->setObjectName("tool_menu");
+    std::map<std::string_view, QMenu*> menuByName;
+    std::map<std::string_view, QToolBar*> barByName;
+    std::map<std::string_view, QActionGroup*> radioGroups;
+
+    for (const CommandEntry& e : commands_->Table()) {
+        const std::string_view parent = e.parent;
+        QMenu* parentMenu = menuByName.count(parent) ? menuByName[parent] : nullptr;
+        QToolBar* parentBar = barByName.count(parent) ? barByName[parent] : nullptr;
+        switch (e.kind) {
+            case ItemKind::Toolbar: {
+                auto* tb = new QToolBar(qs(e.caption), &form_);
+                tb->setObjectName(qs(e.name));
+                tb->setIconSize(QSize(16, 16));
+                form_.addToolBar(e.id == CommandId::tool_okna ? Qt::BottomToolBarArea : Qt::TopToolBarArea, tb);
+                const CommandId id = e.id;
+                connect(tb->toggleViewAction(), &QAction::triggered, this,
+                        [this, id](bool shown) { commands_->ToolbarVisibilityChanged(id, shown); });
+                barByName[e.name] = tb;
+                toolbars_[e.id] = tb;
+                break;
+            }
+            case ItemKind::Popup: {
+                auto* m = new QMenu(&form_);
+                m->setObjectName(qs(e.name));
+                menuByName[e.name] = m;
+                menus_[e.id] = m;
+                break;
+            }
+            case ItemKind::Menu: {
+                auto* m = new QMenu(qs(e.caption), &form_);
+                m->setObjectName(qs(e.name));
+                m->menuAction()->setObjectName(qs(e.name));
+                const CommandId id = e.id;
+                connect(m, &QMenu::aboutToShow, this, [this, id] {
+                    commands_->AboutToShow(id);
+                    if (id == CommandId::mnuokno) rebuildWindowLists();
+                });
+                if (parent == "tool_menu") {
+                    bar->addMenu(m);
+                } else if (parentMenu) {
+                    parentMenu->addMenu(m);
+                } else if (parentBar) {
+                    QAction* a = m->menuAction();
+                    a->setToolTip(qs(e.caption));
+                    if (*e.hint) a->setStatusTip(qs(e.hint));
+                    if (*e.icon) a->setIcon(CommandIcon(e.icon));
+                    if (e.group != ToolGroup::NoGroup) a->setCheckable(true);
+                    parentBar->addAction(a);
+                    if (auto* button = qobject_cast<QToolButton*>(parentBar->widgetForAction(a)))
+                        button->setPopupMode(QToolButton::InstantPopup);
+                }
+                menuByName[e.name] = m;
+                menus_[e.id] = m;
+                actions_[e.id] = m->menuAction();
+                break;
+            }
+            case ItemKind::Palette:
+                if (parentMenu) parentMenu->addAction(makePalette(parentMenu));
+                break;
+            case ItemKind::WindowList:
+                // Filled when the menu opens or the windows change.
+                if (parentMenu) parentMenu->addSeparator();
+                break;
+            case ItemKind::Item:
+            case ItemKind::Check:
+            case ItemKind::Radio: {
+                QAction* a = makeAction(e, parentBar != nullptr);
+                if (e.kind == ItemKind::Radio) {
+                    QActionGroup*& g = radioGroups[parent];
+                    if (!g) g = new QActionGroup(this);
+                    g->addAction(a);
+                }
+                if (parent == "tool_menu") bar->addAction(a);
+                else if (parentMenu) parentMenu->addAction(a);
+                else if (parentBar) parentBar->addAction(a);
+                break;
+            }
+        }
+    }
+
+    // The drawing tools' keys work while the document windows have the focus.
+    for (const CommandEntry& e : commands_->Table()) {
+        const std::string_view p = e.parent;
+        if (*e.shortcut && (p == "tool_rys" || p == "itm_pkt" || p == "itm_troj"))
+            if (QAction* a = action(e.id)) {
+                a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                mdi_->addAction(a);
+            }
+    }
+
+    QToolBar* windows = toolbar(CommandId::tool_okna);
+    windows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(windows, &QWidget::customContextMenuRequested, this,
+            [this, windows](const QPoint& pos) { menu(CommandId::pop_mdi)->popup(windows->mapToGlobal(pos)); });
+
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        commands_->UpdateMenuItems();
+        rebuildWindowLists();
+    });
+    viewport_ = mdi_->viewport();
+    viewport_->installEventFilter(this);
+}
+
+bool CommandsView::eventFilter(QObject* watched, QEvent* event) {
+    // The area may be half destroyed: only its pointer is compared here.
+    if (watched == viewport_.data()) {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+            if (!changePending_) {
+                changePending_ = true;
+                QTimer::singleShot(0, this, [this] { childrenChanged(); });
+            }
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::RightButton) {
+                commands_->UpdateMenuItems();
+                menu(CommandId::PopupMenu1)->popup(me->globalPosition().toPoint());
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CommandsView::childrenChanged() {
+    changePending_ = false;
+    commands_->UpdateMenuItems();
+    rebuildWindowLists();
+}
+
+void CommandsView::rebuildWindowLists() {
+    QMenu* windowMenu = menu(CommandId::mnuokno);
+    QToolBar* windowBar = toolbar(CommandId::tool_okna);
+    // The item that was chosen may still be running: it goes later.
+    for (const QPointer<QAction>& a : windowMenuItems_)
+        if (a) {
+            windowMenu->removeAction(a);
+            windowBar->removeAction(a);
+            a->deleteLater();
+        }
+    windowMenuItems_.clear();
+    const auto list = children();
+    CommandTarget* active = ActiveChild();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const QString title = list[i].second->windowTitle().isEmpty() ? list[i].first->windowTitle()
+                                                                       : list[i].second->windowTitle();
+        const bool current = static_cast<CommandTarget*>(list[i].second) == active;
+        for (int place = 0; place < 2; ++place) {
+            auto* a = new QAction(title, &form_);
+            a->setObjectName(place == 0 ? "TBXMDIWindowItem2" : "itm_okna");
+            a->setCheckable(true);
+            a->setChecked(current);
+            a->setToolTip(title);
+            const int index = static_cast<int>(i);
+            connect(a, &QAction::triggered, this, [this, index] { commands_->ActivateWindow(index); });
+            if (place == 0) windowMenu->addAction(a);
+            else windowBar->addAction(a);
+            windowMenuItems_.emplace_back(a);
+        }
+    }
+}
+
+void CommandsView::sync() {
+    if (!ready_ || syncing_) return;
+    syncing_ = true;
+    MainCommands& c = *commands_;
+    for (const CommandEntry& e : c.Table()) {
+        const CommandId id = e.id;
+        if (e.kind == ItemKind::Toolbar) {
+            if (QToolBar* tb = toolbar(id); tb && tb->isHidden() == c.Visible(id)) tb->setHidden(!c.Visible(id));
+            continue;
+        }
+        QAction* a = action(id);
+        if (!a) continue;
+        a->setEnabled(c.Enabled(id));
+        a->setVisible(c.Visible(id));
+        if (a->isCheckable()) a->setChecked(c.Checked(id));
+        if (e.kind != ItemKind::Palette && *e.caption) a->setText(qs(c.Caption(id)));
+    }
+    if (QAction* colour = action(CommandId::itm_kolor)) {
+        CommandTarget* map = c.ActiveOfKind(MapWindowKind);
+        colour->setIcon(ColourButtonIcon(c.PaletteColour(), map != nullptr, map ? map->CurrentLayerColour() : 0));
+    }
+    syncing_ = false;
+}
+
+void CommandsView::Tile(bool vertical) {
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (!sub->isMinimized() && !sub->isHidden()) shown.push_back(sub);
+    if (shown.empty()) return;
+    const QRect area = mdi_->viewport()->rect();
+    const int n = static_cast<int>(shown.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = shown[i];
+        if (sub->isMaximized()) sub->showNormal();
+        if (vertical) {
+            const int w = area.width() / n;
+            sub->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
+        } else {
+            const int h = area.height() / n;
+            sub->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+        }
+    }
+}
+
+void CommandsView::ArrangeIcons() {
+    const QRect area = mdi_->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized()) continue;
+        const QSize s = sub->size();
+        sub->move(x, area.height() - s.height());
+        x += s.width();
+    }
+}
+
+// Only CommandsView takes this name among the form's own children.
+CommandsView* viewOf(TMainForm& form) {
+    return static_cast<CommandsView*>(form.findChild<QObject*>("MainCommands", Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
+void InstallMainCommands(TMainForm& form) {
+    if (!viewOf(form)) new CommandsView(form);
+}
+
+MainCommands* MainCommandsOf(TMainForm& form) {
+    CommandsView* v = viewOf(form);
+    return v ? &v->commands() : nullptr;
+}
+
+QAction* CommandAction(TMainForm& form, CommandId id) {
+    CommandsView* v = viewOf(form);
+    return v ? v->action(id) : nullptr;
+}
+
+QMenu* CommandMenu(TMainForm& form, CommandId id) {
+    CommandsView* v = viewOf(form);
+    return v ? v->menu(id) : nullptr;
+}
+
+QToolBar* CommandToolbar(TMainForm& form, CommandId id) {
+    CommandsView* v = viewOf(form);
+    return v ? v->toolbar(id) : nullptr;
+}
+
+void SetProgramStarter(ProgramStarter starter) { programStarter() = std::move(starter); }
+void SetColourChooser(ColourChooser chooser) { colourChooser() = std::move(chooser); }
+
+}  // namespace kavro::mainwindow
