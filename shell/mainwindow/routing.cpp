@@ -67,6 +67,28 @@ std::string fixedText(double value, int decimals) {
     return r.ec == std::errc{} ? std::string(buf.data(), r.ptr) : std::string{};
 }
 
+// The open children, the last one first: commands that go through several
+// windows take this list before the first one acts.
+std::vector<CommandTarget*> lastToFirst(const Frame& f) {
+    std::vector<CommandTarget*> list;
+    for (int i = f.ChildCount() - 1; i >= 0; --i)
+        if (CommandTarget* c = f.Child(i)) list.push_back(c);
+    return list;
+}
+
+// A window of the list may have been closed by one before it.
+bool stillOpen(const Frame& f, const CommandTarget* c) {
+    for (int i = 0; i < f.ChildCount(); ++i)
+        if (f.Child(i) == c) return true;
+    return false;
+}
+
+// Runs the command on every map window, the last one first.
+void everyMap(MainCommands& c, CommandId id, int arg) {
+    for (CommandTarget* child : lastToFirst(c.frame()))
+        if (stillOpen(c.frame(), child) && child->WindowKind() == MapWindowKind) child->RunMainCommand(id, arg);
+}
+
 void startFromProgramDir(MainCommands& c, const std::string& path, bool withLanguage) {
     std::vector<std::string> args;
     if (withLanguage) args.push_back(std::to_string(c.LanguageId()));
@@ -383,11 +405,7 @@ void RouteToChild(MainCommands& c, const CommandEntry& e) {
     Frame& f = c.frame();
     switch (e.rule) {
         case Rule::EveryMap:
-            for (int i = f.ChildCount() - 1; i >= 0; --i) {
-                if (i >= f.ChildCount()) continue;
-                if (CommandTarget* child = f.Child(i); child && child->WindowKind() == MapWindowKind)
-                    child->RunMainCommand(e.id, e.arg);
-            }
+            everyMap(c, e.id, e.arg);
             return;
         case Rule::Map:
             if (CommandTarget* map = c.ActiveOfKind(MapWindowKind)) map->RunMainCommand(e.id, e.arg);
@@ -424,10 +442,8 @@ void FreeAllWindows(MainCommands& c, const CommandEntry&) {
 
 void CloseEveryChild(MainCommands& c, const CommandEntry&) {
     Frame& f = c.frame();
-    for (int i = f.ChildCount() - 1; i >= 0; --i) {
-        if (i >= f.ChildCount()) continue;
-        if (CommandTarget* child = f.Child(i)) f.CloseChild(*child);
-    }
+    for (CommandTarget* child : lastToFirst(f))
+        if (stillOpen(f, child)) f.CloseChild(*child);
     c.UpdateMenuItems();
 }
 
@@ -437,10 +453,7 @@ void PointsWithoutCode(MainCommands& c, const CommandEntry& e) {
     for (CommandId id : {CommandId::wszystkie1, CommandId::tylkoznumerem1, CommandId::niewywietlaj1})
         c.SetChecked(id, id == e.id);
     c.SetPointsWithoutCode(static_cast<PointsWithoutCodeMode>(e.arg));
-    Frame& f = c.frame();
-    for (int i = f.ChildCount() - 1; i >= 0; --i)
-        if (CommandTarget* child = i < f.ChildCount() ? f.Child(i) : nullptr; child && child->WindowKind() == MapWindowKind)
-            child->RunMainCommand(e.id, e.arg);
+    everyMap(c, e.id, e.arg);
 }
 
 void SectionDivision(MainCommands& c, const CommandEntry& e) {
@@ -449,10 +462,7 @@ void SectionDivision(MainCommands& c, const CommandEntry& e) {
     TIniFile ini(ProgramBinFile("init.INI"));
     ini.WriteBool("mapa", "godlo", on);
     c.options().ShowSectionDivision = on;
-    Frame& f = c.frame();
-    for (int i = f.ChildCount() - 1; i >= 0; --i)
-        if (CommandTarget* child = i < f.ChildCount() ? f.Child(i) : nullptr; child && child->WindowKind() == MapWindowKind)
-            child->RunMainCommand(e.id, on ? 1 : 0);
+    everyMap(c, e.id, on ? 1 : 0);
 }
 
 void ContourIntervalInput(MainCommands& c, const CommandEntry&) {
@@ -502,8 +512,8 @@ void ArrangeIcons(MainCommands& c, const CommandEntry&) { c.frame().ArrangeIcons
 
 void MinimiseAll(MainCommands& c, const CommandEntry&) {
     Frame& f = c.frame();
-    for (int i = f.ChildCount() - 1; i >= 0; --i)
-        if (CommandTarget* child = i < f.ChildCount() ? f.Child(i) : nullptr) f.MinimiseChild(*child);
+    for (CommandTarget* child : lastToFirst(f))
+        if (stillOpen(f, child)) f.MinimiseChild(*child);
 }
 
 void ActivateChild(MainCommands& c, const CommandEntry&) {

@@ -1,0 +1,401 @@
+// Walks the whole command table on the real main window, offscreen: every
+// connected command does what it should, every missing one is disabled and
+// does nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "platform/ini/inifile.h"
+#include "platform/ui/ui.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/mainwindow/TFormKavroMDI.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/icons.h"
+#include "shell/mainwindow/routing.h"
+#include "shell/session/session.h"
+
+namespace kavro::mainwindow {
+namespace {
+
+using Id = CommandId;
+
+class FakeDocument : public TFormKavroMDI {
+public:
+    FakeDocument(std::uint8_t kind, std::vector<std::pair<Id, int>>& log) : log_(log) { ModuleKind = kind; }
+    bool RunMainCommand(Id id, int arg) override {
+        log_.emplace_back(id, arg);
+        return true;
+    }
+    int ActiveColour() const override { return colour; }
+    void SetActiveColour(int c) override { colour = c; }
+    int colour = -1;
+
+private:
+    std::vector<std::pair<Id, int>>& log_;
+};
+
+struct Walk : ::testing::Test {
+    Walk() {
+        std::string pattern = std::string(KAVRO_TEST_BINARY_DIR) + "/walk-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        dir = pattern;
+        std::filesystem::create_directories(dir + "/bin");
+        std::ofstream(dir + "/gridell") << "";
+        savedDir = ProgramDir;
+        ProgramDir = dir;
+        savedOptions = GlobalOptions;
+        GlobalOptions = &options;
+        options.HDecimals = 2;
+        options.ContourMarkers = true;
+        SetProgramStarter([this](const std::string& p, const std::vector<std::string>& args) {
+            std::string line = p;
+            for (const std::string& a : args) line += " " + a;
+            started.push_back(line);
+        });
+        SetColourChooser([this](int initial) -> std::optional<int> {
+            colourDialogs.push_back(initial);
+            return 0x336699;
+        });
+        form = std::make_unique<TMainForm>();
+        form->show();
+        commands = MainCommandsOf(*form);
+    }
+    ~Walk() override {
+        form.reset();
+        SetProgramStarter({});
+        SetColourChooser({});
+        GlobalOptions = savedOptions;
+        ProgramDir = savedDir;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    FakeDocument* open(std::uint8_t kind, const QString& title = "okno") {
+        auto* doc = new FakeDocument(kind, received);
+        doc->setWindowTitle(title);
+        QMdiSubWindow* sub = form->MdiArea()->addSubWindow(doc);
+        sub->resize(200, 150);
+        sub->show();
+        form->MdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        return doc;
+    }
+    int childCount() const { return static_cast<int>(form->MdiArea()->subWindowList().size()); }
+    void closeAll() {
+        for (QMdiSubWindow* s : form->MdiArea()->subWindowList()) delete s;
+        QApplication::processEvents();
+    }
+    // Opens the menus that hold the item, as a user does before choosing it.
+    void openMenus(const CommandEntry& e) {
+        std::vector<Id> chain;
+        for (const CommandEntry* p = FindCommand(e.parent); p; p = FindCommand(p->parent)) chain.insert(chain.begin(), p->id);
+        for (Id id : chain)
+            if (QMenu* m = CommandMenu(*form, id)) emit m->aboutToShow();
+    }
+    QAction* action(Id id) { return CommandAction(*form, id); }
+
+    std::string dir, savedDir;
+    Topcja options;
+    Topcja* savedOptions = nullptr;
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed{&ui};
+    std::vector<std::string> started;
+    std::vector<int> colourDialogs;
+    std::vector<std::pair<Id, int>> received;
+    std::unique_ptr<TMainForm> form;
+    MainCommands* commands = nullptr;
+};
+
+TEST_F(Walk, MenusAndToolbarsAreBuiltFromTheTable) {
+    ASSERT_NE(commands, nullptr);
+    QStringList top;
+    for (QAction* a : form->menuBar()->actions()) top << a->text();
+    EXPECT_EQ(top, (QStringList{"&Plik", "&Tabela", "&Mapa", "&Dane", "&Obliczenia", "Op&cje", "O&kno", "&Raporty",
+                                "Po&moc"}));
+    for (const CommandEntry& e : MainCommandTable()) {
+        SCOPED_TRACE(e.name);
+        if (e.kind == ItemKind::Toolbar) {
+            QToolBar* bar = CommandToolbar(*form, e.id);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(e.caption));
+            continue;
+        }
+        const CommandEntry* parent = FindCommand(e.parent);
+        const bool button = parent && parent->kind == ItemKind::Toolbar;
+        if (e.kind == ItemKind::WindowList || e.kind == ItemKind::Popup) continue;
+        QAction* a = action(e.id);
+        ASSERT_NE(a, nullptr);
+        if (*e.shortcut) {
+            EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(e.shortcut)));
+        }
+        if (button) {
+            // Every button: an image and its caption as the tooltip.
+            EXPECT_TRUE(HasCommandIcon(e.icon));
+            EXPECT_FALSE(a->icon().isNull());
+            EXPECT_EQ(a->toolTip(), QString::fromUtf8(e.caption));
+            if (*e.hint) {
+                EXPECT_EQ(a->statusTip(), QString::fromUtf8(e.hint));
+            }
+        } else if (e.kind != ItemKind::Palette) {
+            EXPECT_EQ(a->text(), QString::fromUtf8(e.caption));
+        }
+    }
+}
+
+TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
+    // What each connected command does, checked after it ran.
+    struct Effect {
+        std::function<void()> setup;
+        std::function<void()> check;
+    };
+    QPointer<FakeDocument> mapDoc;
+    std::map<Id, Effect> effects;
+    auto twoWindows = [&] {
+        closeAll();
+        open(4, "a");
+        open(4, "b");
+    };
+    effects[Id::zamknij] = {twoWindows, [&] { EXPECT_EQ(childCount(), 1); }};
+    effects[Id::itm_close] = effects[Id::zamknij];
+    effects[Id::Zamknijokno1] = effects[Id::zamknij];
+    effects[Id::zamknijw] = {twoWindows, [&] { EXPECT_EQ(childCount(), 0); }};
+    effects[Id::Zamknijw2] = effects[Id::zamknijw];
+    effects[Id::Zamknijwszystkieokna1] = effects[Id::zamknijw];
+    effects[Id::FileExitItem] = {[] {}, [&] {
+                                     EXPECT_FALSE(form->isVisible());
+                                     form->show();
+                                 }};
+    auto pointsMode = [&](Id id, PointsWithoutCodeMode mode) {
+        effects[id] = {[&] {
+                           closeAll();
+                           mapDoc = open(MapWindowKind);
+                       },
+                       [&, id, mode] {
+                           EXPECT_EQ(commands->PointsWithoutCode(), mode);
+                           EXPECT_TRUE(action(id)->isChecked());
+                           EXPECT_EQ(received.back().first, id);
+                       }};
+    };
+    pointsMode(Id::wszystkie1, PointsWithoutCodeMode::All);
+    pointsMode(Id::tylkoznumerem1, PointsWithoutCodeMode::WithNumber);
+    pointsMode(Id::niewywietlaj1, PointsWithoutCodeMode::None);
+    effects[Id::Podziasekcyjny1] = {[] {}, [&] {
+                                        EXPECT_TRUE(options.ShowSectionDivision);
+                                        EXPECT_TRUE(TIniFile(dir + "/bin/init.INI").ReadBool("mapa", "godlo", false));
+                                        EXPECT_TRUE(action(Id::Podziasekcyjny1)->isChecked());
+                                    }};
+    effects[Id::Ciciewarstwicowe1] = {[&] { ui.queueText("0,5"); },
+                                      [&] {
+                                          EXPECT_EQ(options.ContourInterval, 0.5);
+                                          EXPECT_EQ(ui.prompts().size(), 1u);
+                                      }};
+    effects[Id::rys_war_znacznik] = {[] {}, [&] {
+                                         EXPECT_FALSE(options.ContourMarkers);
+                                         EXPECT_FALSE(action(Id::rys_war_znacznik)->isChecked());
+                                     }};
+    effects[Id::Trybprezentacyjny2] = {[] {}, [&] { EXPECT_TRUE(options.FastMode); }};
+    effects[Id::Edytorsymboli1] = {[] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/bin/symbolarz 1045"}); }};
+    effects[Id::Edytorformularzy1] = {[] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/druczek 1045"}); }};
+    effects[Id::c_rast] = {[] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/gridell"}); }};
+    effects[Id::AktualizacjaprogramuprzezInternet1] = {
+        [] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/update"}); }};
+    std::vector<QRect> before;
+    auto geometries = [&] {
+        std::vector<QRect> g;
+        for (QMdiSubWindow* s : form->MdiArea()->subWindowList(QMdiArea::CreationOrder)) g.push_back(s->geometry());
+        return g;
+    };
+    auto threeWindows = [&] {
+        closeAll();
+        for (const char* t : {"a", "b", "c"}) open(4, t);
+        for (QMdiSubWindow* s : form->MdiArea()->subWindowList()) s->setGeometry(0, 0, 120, 90);
+        before = geometries();
+    };
+    effects[Id::WindowCascadeItem] = {threeWindows, [&] {
+                                          const auto g = geometries();
+                                          EXPECT_NE(g[0].topLeft(), g[1].topLeft());
+                                          EXPECT_NE(g[1].topLeft(), g[2].topLeft());
+                                      }};
+    effects[Id::WindowTileItem] = {threeWindows, [&] {
+                                       const auto g = geometries();
+                                       const int width = form->MdiArea()->viewport()->width();
+                                       for (const QRect& r : g) EXPECT_EQ(r.width(), width);
+                                       EXPECT_LT(g[0].top(), g[1].top());
+                                       EXPECT_LT(g[1].top(), g[2].top());
+                                   }};
+    effects[Id::Ssiadujcovertykalnie1] = {threeWindows, [&] {
+                                              const auto g = geometries();
+                                              const int height = form->MdiArea()->viewport()->height();
+                                              for (const QRect& r : g) EXPECT_EQ(r.height(), height);
+                                              EXPECT_LT(g[0].left(), g[1].left());
+                                              EXPECT_LT(g[1].left(), g[2].left());
+                                          }};
+    effects[Id::WindowArrangeItem] = {[&] {
+                                          threeWindows();
+                                          for (QMdiSubWindow* s : form->MdiArea()->subWindowList()) s->showMinimized();
+                                          for (QMdiSubWindow* s : form->MdiArea()->subWindowList()) s->move(40, 10);
+                                      },
+                                      [&] {
+                                          const int bottom = form->MdiArea()->viewport()->height();
+                                          const auto g = geometries();
+                                          for (const QRect& r : g) EXPECT_EQ(r.bottom() + 1, bottom);
+                                          EXPECT_LT(g[0].left(), g[1].left());
+                                      }};
+    effects[Id::WindowMinimizeItem] = {threeWindows, [&] {
+                                           for (QMdiSubWindow* s : form->MdiArea()->subWindowList())
+                                               EXPECT_TRUE(s->isMinimized());
+                                       }};
+    auto mapActive = [&] {
+        closeAll();
+        mapDoc = open(MapWindowKind);
+        mapDoc->colour = 0x0000FF;
+        commands->UpdateMenuItems();
+    };
+    effects[Id::clrdefault] = {mapActive, [&] {
+                                   EXPECT_EQ(commands->PaletteColour(), NoColour);
+                                   EXPECT_EQ(mapDoc->colour, -1);
+                               }};
+    effects[Id::TBXItem1] = {mapActive, [&] {
+                                 EXPECT_EQ(colourDialogs, std::vector<int>{0x0000FF});
+                                 EXPECT_EQ(mapDoc->colour, 0x336699);
+                             }};
+
+    for (const CommandEntry& e : MainCommandTable()) {
+        if (e.Container() || e.kind == ItemKind::WindowList || e.kind == ItemKind::Palette) continue;
+        SCOPED_TRACE(e.name);
+        QAction* a = action(e.id);
+        ASSERT_NE(a, nullptr);
+        started.clear();
+        received.clear();
+        ui.clear();
+        if (e.missing) {
+            // Disabled whatever window is active, and inert.
+            for (std::uint8_t kind : {std::uint8_t{255}, MapWindowKind, PointTableWindowKind}) {
+                closeAll();
+                if (kind != 255) open(kind);
+                options.ProjectFolder = "przyklad";
+                openMenus(e);
+                EXPECT_FALSE(a->isEnabled());
+                a->trigger();
+                EXPECT_TRUE(received.empty());
+                EXPECT_TRUE(ui.shown().empty());
+                EXPECT_TRUE(started.empty());
+            }
+            options.ProjectFolder.clear();
+            continue;
+        }
+        const auto it = effects.find(e.id);
+        ASSERT_NE(it, effects.end()) << "a connected command without its check in this test";
+        it->second.setup();
+        openMenus(e);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        QApplication::processEvents();
+        it->second.check();
+        EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().message.text;
+    }
+    closeAll();
+}
+
+TEST_F(Walk, WindowListsActivateTheirWindow) {
+    open(4, "pierwsze");
+    open(4, "drugie");
+    QMenu* windowMenu = CommandMenu(*form, Id::mnuokno);
+    emit windowMenu->aboutToShow();
+    QAction* first = nullptr;
+    for (QAction* a : windowMenu->actions())
+        if (a->text() == "pierwsze") first = a;
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget()->windowTitle(), "pierwsze");
+
+    QToolBar* bar = CommandToolbar(*form, Id::tool_okna);
+    QAction* second = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == "drugie") second = a;
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget()->windowTitle(), "drugie");
+    closeAll();
+    for (QAction* a : bar->actions()) EXPECT_NE(a->text(), "drugie");
+}
+
+TEST_F(Walk, ThePaletteSetsTheMapsColour) {
+    FakeDocument* map = open(MapWindowKind);
+    auto* palette = qobject_cast<QWidgetAction*>(action(Id::ColorPalette));
+    ASSERT_NE(palette, nullptr);
+    auto* cell = palette->defaultWidget()->findChild<QToolButton*>("colour_00ff00");
+    ASSERT_NE(cell, nullptr);
+    cell->click();
+    EXPECT_EQ(map->colour, 0x00FF00);
+    EXPECT_EQ(commands->PaletteColour(), 0x00FF00);
+    EXPECT_FALSE(action(Id::clrdefault)->isChecked());
+    EXPECT_EQ(received.back(), std::make_pair(Id::ColorPalette, 0x00FF00));
+    closeAll();
+}
+
+TEST_F(Walk, ToolbarsFollowTheActiveWindow) {
+    QToolBar* table = CommandToolbar(*form, Id::tool_tab);
+    QToolBar* zoom = CommandToolbar(*form, Id::tool_zoom);
+    EXPECT_FALSE(table->isVisible());
+    open(MapWindowKind);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_FALSE(table->isVisible());
+    open(PointTableWindowKind);
+    EXPECT_TRUE(table->isVisible());
+    // The map toolbars do not follow by default: shown, their items disabled.
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_FALSE(action(Id::itm_zoom_in)->isEnabled());
+
+    // A toolbar the user hides is remembered; the program's switching is not.
+    zoom->toggleViewAction()->trigger();
+    EXPECT_EQ(commands->ToolbarTag(Id::tool_zoom), 0);
+    commands->SetToolbarFollow({true, true});
+    open(MapWindowKind);
+    EXPECT_FALSE(zoom->isVisible());
+    EXPECT_TRUE(CommandToolbar(*form, Id::tool_rys)->isVisible());
+    open(PointTableWindowKind);
+    EXPECT_FALSE(CommandToolbar(*form, Id::tool_rys)->isVisible());
+    EXPECT_EQ(commands->ToolbarTag(Id::tool_rys), 1);
+    closeAll();
+}
+
+TEST_F(Walk, RightClickOnTheEmptyFrameOffersItsPopup) {
+    QMenu* popup = CommandMenu(*form, Id::PopupMenu1);
+    ASSERT_NE(popup, nullptr);
+    QStringList items;
+    for (QAction* a : popup->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"Zamknij wszystkie", "Projekty...", "Otwórz okno..."}));
+    EXPECT_FALSE(action(Id::Zamknijw2)->isEnabled());
+    open(4);
+    EXPECT_TRUE(action(Id::Zamknijw2)->isEnabled());
+    closeAll();
+}
+
+}  // namespace
+}  // namespace kavro::mainwindow
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
