@@ -99,23 +99,6 @@ void startFromProgramDir(MainCommands& c, const std::string& path, bool withLang
 
 std::span<const CommandId> MapToolbars() { return kMapToolbars; }
 
-std::string get_odwzorowanie(const Topcja& o) {
-    static constexpr std::array<const char*, 5> meridians{"15", "18", "21", "24", "27"};
-    std::string projection;
-    switch (o.Projection) {
-        case 0: projection = "Brak"; break;
-        case 1: projection = "65/" + std::to_string(o.Zone1965); break;
-        case 2: projection = "współczynnik"; break;
-        case 3:
-            projection = "2000/";
-            if (o.Zone2000 >= 0 && o.Zone2000 < static_cast<int>(meridians.size())) projection += meridians[o.Zone2000];
-            break;
-        case 4: projection = "1992"; break;
-        default: break;
-    }
-    return " [odwzorowanie: " + projection + "; zestaw kodów: " + ::CodeSetStatusText(o.CodeSet) + "]";
-}
-
 std::string FindRasterEditor(const std::string& programDir, const kavro::registry::Registry& registry) {
     const std::string local = programDir + "/gridell";
     std::error_code ec;

@@ -54,10 +54,6 @@ inline constexpr int NoColour = 536870911;
 // bez kodu", handed to the map windows as their argument.
 enum class PointsWithoutCodeMode { All = 0, WithNumber = 1, None = 2 };
 
-// " [odwzorowanie: <projection>; zestaw kodów: <code set>]", appended to the
-// caption "Bieżący projekt: " + project.
-std::string get_odwzorowanie(const Topcja& options);
-
 // The raster editor: <programDir>/gridell when that file exists, otherwise
 // the folder of HKEY_LOCAL_MACHINE \SOFTWARE\k9\Gridell InstallPath followed
 // by /gridell (not checked); empty when neither is known.

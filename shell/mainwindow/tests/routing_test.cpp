@@ -341,31 +341,6 @@ TEST_F(Routing, ThePaletteFollowsTheActiveMap) {
     EXPECT_EQ(map.colour, 0x123456);
 }
 
-TEST(CaptionText, ProjectionAndCodeSet) {
-    struct Case {
-        int projection, zone1965, zone2000, codeSet;
-        const char* text;
-    };
-    const Case cases[] = {
-        {3, 0, 2, 1, " [odwzorowanie: 2000/21; zestaw kodów: Geo-Info 2.0]"},
-        {3, 0, 0, 0, " [odwzorowanie: 2000/15; zestaw kodów: K-1]"},
-        {3, 0, 7, 6, " [odwzorowanie: 2000/; zestaw kodów: Codeliste DE]"},
-        {1, 3, 0, 2, " [odwzorowanie: 65/3; zestaw kodów: Geo-Info 2.6]"},
-        {0, 0, 0, 5, " [odwzorowanie: Brak; zestaw kodów: Geo-Info V]"},
-        {2, 0, 0, 3, " [odwzorowanie: współczynnik; zestaw kodów: K-1 1998]"},
-        {4, 0, 0, 4, " [odwzorowanie: 1992; zestaw kodów: Geo-Info 2000]"},
-        {9, 0, 0, 9, " [odwzorowanie: ; zestaw kodów: ]"},
-    };
-    for (const Case& c : cases) {
-        Topcja o;
-        o.Projection = c.projection;
-        o.Zone1965 = static_cast<std::int8_t>(c.zone1965);
-        o.Zone2000 = static_cast<std::int8_t>(c.zone2000);
-        o.CodeSet = static_cast<std::uint8_t>(c.codeSet);
-        EXPECT_EQ(get_odwzorowanie(o), c.text);
-    }
-}
-
 TEST_F(Routing, DataChangesNeedTheirRights) {
     FakeWindow& tab = frame.open(PointTableWindowKind);
     commands.UpdateMenuItems();
