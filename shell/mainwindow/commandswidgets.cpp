@@ -142,6 +142,7 @@ private:
     std::map<CommandId, QMenu*> menus_;
     std::map<CommandId, QToolBar*> toolbars_;
     std::vector<QPointer<QAction>> windowMenuItems_;
+    std::map<CommandId, std::string> shownCaptions_;
     bool ready_ = false;
     bool syncing_ = false;
     bool changePending_ = false;
@@ -384,7 +385,11 @@ void CommandsView::sync() {
     for (const CommandEntry& e : c.Table()) {
         const CommandId id = e.id;
         if (e.kind == ItemKind::Toolbar) {
-            if (QToolBar* tb = toolbar(id); tb && tb->isHidden() == c.Visible(id)) tb->setHidden(!c.Visible(id));
+            if (QToolBar* tb = toolbar(id)) {
+                if (tb->isHidden() == c.Visible(id)) tb->setHidden(!c.Visible(id));
+                // The remembered visibility, as the form's other code reads it.
+                tb->setProperty("Tag", c.ToolbarTag(id));
+            }
             continue;
         }
         QAction* a = action(id);
@@ -392,7 +397,15 @@ void CommandsView::sync() {
         a->setEnabled(c.Enabled(id));
         a->setVisible(c.Visible(id));
         if (a->isCheckable()) a->setChecked(c.Checked(id));
-        if (e.kind != ItemKind::Palette && *e.caption) a->setText(qs(c.Caption(id)));
+        // A caption is set when the commands change it, so that a caption
+        // given elsewhere stays until then.
+        if (e.kind != ItemKind::Palette && *e.caption) {
+            std::string& shown = shownCaptions_[id];
+            if (shown != c.Caption(id)) {
+                shown = c.Caption(id);
+                a->setText(qs(shown));
+            }
+        }
     }
     if (QAction* colour = action(CommandId::itm_kolor)) {
         CommandTarget* map = c.ActiveOfKind(MapWindowKind);

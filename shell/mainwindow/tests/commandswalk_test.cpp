@@ -378,6 +378,17 @@ TEST_F(Walk, ToolbarsFollowTheActiveWindow) {
     closeAll();
 }
 
+TEST_F(Walk, EnglishCaptionsReplaceThePolishOnes) {
+    action(Id::File1)->setText("elsewhere");
+    commands->UpdateMenuItems();
+    EXPECT_EQ(action(Id::File1)->text(), "elsewhere") << "a caption given elsewhere stays";
+    commands->ApplyEnglishMenuCaptions();
+    EXPECT_EQ(action(Id::File1)->text(), "&File");
+    EXPECT_EQ(action(Id::niewywietlaj1)->text(), "&don`t show");
+    EXPECT_EQ(action(Id::Import1)->text(), "&Import");
+    EXPECT_EQ(CommandToolbar(*form, Id::tool_zoom)->property("Tag").toInt(), 1);
+}
+
 TEST_F(Walk, RightClickOnTheEmptyFrameOffersItsPopup) {
     QMenu* popup = CommandMenu(*form, Id::PopupMenu1);
     ASSERT_NE(popup, nullptr);
