@@ -1,8 +1,8 @@
 #include "app/modules.h"
 
+#include "compute/coords/Ttransf_uklad_l.h"
 #include "core/datasets/datasethooks.h"
 #include "core/layers/TLista_Obiektow.h"
-#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/qtstoredialogs.h"
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
@@ -22,10 +22,10 @@ ProgramModules MainProgramModules() {
     m.Start = [] {
         storeDialogs = std::make_unique<QtStoreDialogs>();
         InstallStoreDialogs(storeDialogs.get());
-        PointClipboard = std::make_unique<TPolStr>();
+        LoadLocalSystemList();
     };
     m.Stop = [] {
-        PointClipboard.reset();  // writes the recent codes
+        FreeLocalSystemList();
         InstallStoreDialogs(nullptr);
         storeDialogs.reset();
     };

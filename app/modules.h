@@ -5,6 +5,6 @@
 
 void InstallModuleHooks();
 
-// The point clipboard with its recent codes and the point-store dialogs,
-// made once the program folder is known.
+// The point-store dialogs and the local coordinate systems of bin/trf, made
+// once the program folder is known.
 ProgramModules MainProgramModules();

@@ -1,12 +1,22 @@
 # Runs kavro7 copied into a fresh program folder WORK that holds only bin/init.INI
 # from DATA_BIN. Expects exit code 0, the main window's title on stdout, a new
-# "projekty" folder and init.INI left as shipped.
-#   cmake -DPROGRAM=... -DDATA_BIN=... -DWORK=... [-DLAUNCHER="xvfb-run -a"] -P smoke.cmake
+# "projekty" folder and init.INI as shipped with only the keys the program
+# keeps added: [Loc] first, [Wersja] ver and the three [mapa] exit options.
+# With MAKER the sample project is made first and the title must be TITLE.
+#   cmake -DPROGRAM=... -DDATA_BIN=... -DWORK=... [-DLAUNCHER="xvfb-run -a"]
+#         [-DMAKER=... -DTITLE=...] -P smoke.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/bin)
 file(COPY ${PROGRAM} DESTINATION ${WORK})
 file(COPY ${DATA_BIN}/init.INI DESTINATION ${WORK}/bin)
 get_filename_component(exe ${PROGRAM} NAME)
+
+if(MAKER)
+    execute_process(COMMAND ${MAKER} ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    if(NOT rc STREQUAL "0")
+        message(FATAL_ERROR "make_sample_project ended with ${rc}\n${out}${err}")
+    endif()
+endif()
 
 separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
 execute_process(COMMAND ${launcher} ${WORK}/${exe}
@@ -18,13 +28,29 @@ endif()
 if(NOT out MATCHES "KAVRO dla Windows")
     message(FATAL_ERROR "the main window was not shown\n${err}")
 endif()
+if(TITLE)
+    string(STRIP "${out}" shown)
+    if(NOT shown STREQUAL "${TITLE} — KAVRO dla Windows")
+        message(FATAL_ERROR "the title is \"${shown}\", not \"${TITLE}\"\n${err}")
+    endif()
+endif()
 if(NOT IS_DIRECTORY ${WORK}/projekty)
     message(FATAL_ERROR "projekty was not created")
 endif()
 file(READ ${DATA_BIN}/init.INI shipped)
 file(READ ${WORK}/bin/init.INI now)
-if(NOT shipped STREQUAL now)
-    message(FATAL_ERROR "init.INI was changed:\n${now}")
+string(LENGTH "${shipped}" length)
+string(SUBSTRING "${now}" 0 ${length} kept)
+if(NOT kept STREQUAL shipped)
+    message(FATAL_ERROR "the shipped lines of init.INI were changed:\n${now}")
+endif()
+string(SUBSTRING "${now}" ${length} -1 added)
+string(REGEX REPLACE "\\[Loc\\]\r?\nfirst=0\r?\n" "" added "${added}")
+string(REGEX REPLACE "\\[Wersja\\]\r?\nver=[0-9.]+\r?\n" "" added "${added}")
+string(REGEX REPLACE "\\[mapa\\]\r?\nCiecie_warstwicowe=[0-9.]+\r?\nAll_nr=[01]\r?\nfast=[01]\r?\n" "" added "${added}")
+string(STRIP "${added}" added)
+if(NOT added STREQUAL "")
+    message(FATAL_ERROR "init.INI got more than the program's own keys:\n${now}")
 endif()
 if(EXISTS ${WORK}/h.INI)
     message(FATAL_ERROR "the start without login wrote h.INI")

@@ -253,7 +253,8 @@ CodeSetChoice ChooseMainWindowCodeSet(IniSource& ini, int projectCodeSet, const 
     o.CodeTableName = leftChars(ini.ReadString("Instrukcja", "n_tabeli_instr", ""), Topcja::CodeTableLength);
     if (!fileExists || !fileExists(o.CodeTableFolder + "/" + o.CodeTableName)) {
         const int fallback = german ? 6 : 0;
-        o.CodeTableFolder = leftChars(binFolder, Topcja::CodeTableLength);
+        // The program's own folder is never cut: a cut path names another folder.
+        o.CodeTableFolder = binFolder;
         o.CodeTableName = CodeSetTableName(fallback);
         o.CodeSet = static_cast<std::uint8_t>(fallback);
         choice.GroupKind = CodeSetGroupKind(fallback);

@@ -14,15 +14,34 @@ std::string CodeSetGroupName(int group) {
     return CodeSetGroupNames[static_cast<std::size_t>(group)];
 }
 
-void LoadCodeSetTable(std::uint8_t kind) {
-    const char* file = nullptr;
+namespace {
+
+const char* groupFile(std::uint8_t kind) {
     switch (kind) {
-        case 0: file = "g_k1.dat"; break;
+        case 0: return "g_k1.dat";
         case 1:
-        case 2: file = "g_gi.dat"; break;
-        case 3: file = "g_deu.dat"; break;
-        default: return;
+        case 2: return "g_gi.dat";
+        case 3: return "g_deu.dat";
+        default: return nullptr;
     }
+}
+
+}  // namespace
+
+bool LoadCodeSetTableIfPresent(std::uint8_t kind) {
+    const char* file = groupFile(kind);
+    if (!file) return false;
+    if (!kavro::fs::exists(ProgramBinFile(file))) {
+        CodeSetGroupNames = {};
+        return false;
+    }
+    LoadCodeSetTable(kind);
+    return true;
+}
+
+void LoadCodeSetTable(std::uint8_t kind) {
+    const char* file = groupFile(kind);
+    if (!file) return;
     constexpr std::size_t entrySize = 25;
     constexpr std::size_t recordSize = entrySize * CodeSetGroupCount;  // 1325
     const std::string path = ProgramBinFile(file);

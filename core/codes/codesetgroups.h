@@ -12,3 +12,6 @@ std::string CodeSetGroupName(int group);
 // or g_deu.dat (3); any other kind does nothing. Throws std::runtime_error
 // (file not found, read beyond end of file) and keeps the old names then.
 void LoadCodeSetTable(std::uint8_t kind);
+// The same, but a kind whose file is not there (the program is installed
+// without it) empties the names and gives false instead of an error.
+bool LoadCodeSetTableIfPresent(std::uint8_t kind);

@@ -69,7 +69,7 @@ void switchCodeSet(int set) {
     }
     if (set < CodeSetCount) {
         try {
-            LoadCodeSetTable(static_cast<std::uint8_t>(CodeSetGroupKind(set)));
+            LoadCodeSetTableIfPresent(static_cast<std::uint8_t>(CodeSetGroupKind(set)));
         } catch (const std::exception& e) {
             warn(e.what());
         }

@@ -557,6 +557,17 @@ TEST_F(OptionsFiles, CodeSetAtMainWindowCreation) {
     }
 }
 
+TEST_F(OptionsFiles, TheFallbackCodeTableFolderIsNeverCut) {
+    const std::string bin = "/a/program/folder/whose/path/is/longer/than/fifty/characters/bin";
+    TIniFile ini(file("init.INI", "[Instrukcja]\nnumer=9\n"));
+    kavro::options::IniFileSource source(ini);
+    Topcja o;
+    const CodeSetChoice choice =
+        ChooseMainWindowCodeSet(source, -1, bin, 1045, [](const std::string&) { return false; }, o);
+    EXPECT_EQ(o.CodeTableFolder, bin);
+    EXPECT_EQ(choice.DictionaryFolder, bin);
+}
+
 TEST(CodeSets, TablesKindsAndCaptions) {
     const char* tables[] = {"i_k1", "i_gi", "i_gi26", "i_k1n", "i_gi2000", "i_gi2005", "i_deu"};
     const int kinds[] = {0, 1, 1, 0, 1, 1, 3};

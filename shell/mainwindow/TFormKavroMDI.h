@@ -6,6 +6,7 @@
 // windows override.
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "shell/mainwindow/commandtarget.h"
 
@@ -18,4 +19,10 @@ public:
     std::uint8_t WindowKind() const override { return ModuleKind; }
 
     std::uint8_t ModuleKind = 0;
+
+    // What the layout file records of the window: the folder and the name of
+    // the point table of a map or table window, the file of a form sheet.
+    virtual std::string TableFolder() const { return {}; }
+    virtual std::string TableName() const { return {}; }
+    virtual std::string FormFileName() const { return {}; }
 };

@@ -1,7 +1,6 @@
 #include "shell/startup/program.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +14,11 @@
 #include "shell/startup/TLogowanieDlg.h"
 #include "shell/startup/Tfrmwi.h"
 #include "shell/startup/language.h"
-#include "shell/startup/reopen.h"
 #include "shell/startup/startup.h"
 
 namespace {
 
-// KAVRO_QUIT_AFTER_START=1: the main window closes as soon as it has been
-// shown, after printing its title; for smoke tests of the real program.
-bool quitAfterStart() {
+bool quitAfterStartFromEnvironment() {
     const char* v = std::getenv("KAVRO_QUIT_AFTER_START");
     return v && std::strcmp(v, "1") == 0;
 }
@@ -50,37 +46,38 @@ struct ModulesRun {
     }
 };
 
-int runStarted(QApplication& app, const ProgramModules& modules) {
+int runStarted(const ProgramModules& modules, const ProgramRun& run) {
     const GlobalsRelease release;
     ModulesRun modulesRun{modules};
     const ProjectRelease projectRelease;
-    if (!InitializeShellGlobals()) return 1;
+    if (!(run.ProgramDir.empty() ? InitializeShellGlobals() : InitializeShellGlobals(run.ProgramDir))) return 1;
     modulesRun.start();
     StartLanguagePack();
     if (!RunLoginDialog()) return 0;
 
-    std::unique_ptr<Tfrmwi> splash = std::make_unique<Tfrmwi>();
+    auto splash = std::make_unique<Tfrmwi>();
     QGuiApplication::setApplicationDisplayName(ApplicationTitle);
-    TMainForm mainForm;
-    const bool quit = quitAfterStart();
-    QObject::connect(&mainForm, &TMainForm::FirstShown, &mainForm, [&] {
-        QTimer::singleShot(10, &mainForm, [&] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            ReopenLastWindows(mainForm);
-            QApplication::restoreOverrideCursor();
-            splash.reset();
-            if (quit) {
-                // The title as the window shows it: the caption, then the
-                // application's title.
-                const QString shown = mainForm.windowTitle() + QString::fromUtf8(" \u2014 ") + ApplicationTitle;
-                std::printf("%s\n", shown.toUtf8().constData());
-                std::fflush(stdout);
-                mainForm.close();
-            }
-        });
+    MainFormInputs inputs;
+    inputs.LanguageId = CurrentLanguageId();
+    inputs.VersionText = ProgramVersionText();
+    TMainForm mainForm(inputs);
+    if (!mainForm.Usable()) return 1;
+    mainForm.SetSplash(std::move(splash));
+    const bool quit = run.QuitAfterStart || quitAfterStartFromEnvironment();
+    QObject::connect(&mainForm, &TMainForm::StartFinished, &mainForm, [&] {
+        if (run.Started) run.Started(mainForm);
+        if (quit) {
+            // The title as the window shows it: the caption, then the
+            // application's title.
+            const QString shown = mainForm.windowTitle() + QString::fromUtf8(" \u2014 ") + ApplicationTitle;
+            std::printf("%s\n", shown.toUtf8().constData());
+            std::fflush(stdout);
+            mainForm.close();
+        }
     });
     mainForm.show();
-    return app.exec();
+    if (!mainForm.Usable()) return 1;
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -90,14 +87,15 @@ bool RunLoginDialog() {
     return dlg.exec() == QDialog::Accepted;
 }
 
-int RunProgram(int argc, char** argv, const ProgramModules& modules) {
-    QApplication app(argc, argv);
+int RunProgram(int argc, char** argv, const ProgramModules& modules, const ProgramRun& run) {
+    std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName("kavro7");
     QCoreApplication::setApplicationVersion(QString::fromStdString(ProgramVersionText()));
-    ShellUi ui;
-    const kavro::ui::ScopedInstall installed(&ui);
+    ShellUi shellUi;
+    const kavro::ui::ScopedInstall installed(run.Ui ? run.Ui : &shellUi);
     try {
-        return runStarted(app, modules);
+        return runStarted(modules, run);
     } catch (const std::exception& e) {
         kavro::ui::showError(std::string("Błąd podczas uruchamiania programu:\n\r") + e.what());
     } catch (...) {

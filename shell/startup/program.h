@@ -1,6 +1,12 @@
 #pragma once
 // The start of the main program.
 #include <functional>
+#include <string>
+
+class TMainForm;
+namespace kavro::ui {
+class UserInterface;
+}
 
 // What modules above the shell start once the program's globals are set up
 // (program folder, options) and stop after the project's tables have closed.
@@ -9,15 +15,28 @@ struct ProgramModules {
     std::function<void()> Stop;
 };
 
+// How a run is made; the defaults are the real program's.
+struct ProgramRun {
+    std::string ProgramDir;  // empty: the folder of the executable
+    // Closes the main window as soon as its start timer has run (and the
+    // last project and windows are open), after printing its title as shown,
+    // "<caption> — <application title>", to stdout. Also switched on by the
+    // environment variable KAVRO_QUIT_AFTER_START=1, so that tests can run
+    // the real program.
+    bool QuitAfterStart = false;
+    // Called when the start timer has run, before the window closes (tests).
+    std::function<void(TMainForm&)> Started;
+    // The user interface of messages and questions; nullptr: the shell's own.
+    kavro::ui::UserInterface* Ui = nullptr;
+};
+
 // Shows the login dialog modally; true only when it ended with OK (or the
 // login is switched off in init.INI).
 bool RunLoginDialog();
 
 // The whole start: program-wide set-up, language, login, splash window, main
-// window and the message loop. Returns the exit code.
-//
-// With the environment variable KAVRO_QUIT_AFTER_START=1 the main window is
-// closed right after it is first shown (and the last project reopened) and
-// its title as shown, "<caption> — <application title>", is printed to
-// stdout, so that tests can run the real program.
-int RunProgram(int argc, char** argv, const ProgramModules& modules = {});
+// window and the message loop. Returns the exit code: 0 also after a
+// cancelled login (which writes nothing), 1 when the program could not
+// start (the reason has been shown). Uses the running QApplication when there
+// is one, else makes its own.
+int RunProgram(int argc, char** argv, const ProgramModules& modules = {}, const ProgramRun& run = {});

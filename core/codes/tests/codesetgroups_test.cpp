@@ -108,3 +108,19 @@ TEST_F(ProgramFolder, MissingOrShortFileRaisesAndKeepsTheOldNames) {
     EXPECT_EQ(CodeSetGroupName(0), "old0");
     EXPECT_EQ(CodeSetGroupName(52), "old52");
 }
+
+TEST_F(ProgramFolder, AGroupFileThatIsNotInstalledLeavesNoNames) {
+    write("bin/g_k1.dat", codeSetRecord("old"));
+    LoadCodeSetTable(0);
+
+    EXPECT_FALSE(LoadCodeSetTableIfPresent(3));  // no g_deu.dat: no names, no error
+    EXPECT_EQ(CodeSetGroupName(0), "");
+    EXPECT_TRUE(LoadCodeSetTableIfPresent(0));
+    EXPECT_EQ(CodeSetGroupName(5), "old5");
+    EXPECT_FALSE(LoadCodeSetTableIfPresent(4));  // no file for that kind: the names stay
+    EXPECT_EQ(CodeSetGroupName(5), "old5");
+    // A file that is there but damaged is still an error.
+    write("bin/g_gi.dat", "short");
+    EXPECT_THROW(LoadCodeSetTableIfPresent(1), std::runtime_error);
+    EXPECT_EQ(CodeSetGroupName(5), "old5");
+}
