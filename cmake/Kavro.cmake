@@ -11,9 +11,21 @@ function(kavro_library name)
     endif()
 endfunction()
 
+# The fonts every test sees: a fontconfig configuration of their own that lists
+# only the font files scripts/install-deps installs, with its cache in the
+# build tree (cmake/fonts.conf.in). FREETYPE_PROPERTIES, which changes how
+# glyphs are hinted, and FONTCONFIG_SYSROOT are not passed on.
+set(KAVRO_TEST_FONTS_DIR ${CMAKE_BINARY_DIR}/test-fonts)
+set(KAVRO_TEST_FONTCONFIG ${KAVRO_TEST_FONTS_DIR}/fonts.conf)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${KAVRO_TEST_FONTCONFIG} @ONLY)
+# For tests added with add_test: ENVIRONMENT and ENVIRONMENT_MODIFICATION.
+set(KAVRO_TEST_FONT_ENV "FONTCONFIG_FILE=${KAVRO_TEST_FONTCONFIG}")
+set(KAVRO_TEST_FONT_ENV_MODIFICATION "FREETYPE_PROPERTIES=unset:" "FONTCONFIG_SYSROOT=unset:")
+
 # kavro_test(<name> SOURCES ... DEPS ... [QT])
 # A GoogleTest executable registered with CTest. Tests run with the offscreen Qt
-# platform, in their own scratch HOME so nothing touches the user's settings.
+# platform, in their own scratch HOME so nothing touches the user's settings,
+# and with the test fonts only.
 function(kavro_test name)
     if(NOT KAVRO_BUILD_TESTS)
         return()
@@ -30,7 +42,7 @@ function(kavro_test name)
     # The discovered tests get their environment through env(1): the test
     # properties of discovery (CMake 3.25) lose the separators of a list.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-        "env;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+        "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
@@ -62,11 +74,13 @@ function(kavro_fuzz name)
         add_test(NAME ${name}
                  COMMAND ${name} -max_total_time=${KAVRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
                          -print_final_stats=1 ${corpus} ${A_SEEDS})
-        set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KAVRO_TEST_FONT_ENV}"
+                             ENVIRONMENT_MODIFICATION "${KAVRO_TEST_FONT_ENV_MODIFICATION}")
     elseif(KAVRO_BUILD_TESTS)
         add_executable(${name}_replay ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
         target_link_libraries(${name}_replay PRIVATE ${A_DEPS})
         add_test(NAME ${name}_replay COMMAND ${name}_replay ${A_SEEDS})
-        set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KAVRO_TEST_FONT_ENV}"
+                             ENVIRONMENT_MODIFICATION "${KAVRO_TEST_FONT_ENV_MODIFICATION}")
     endif()
 endfunction()

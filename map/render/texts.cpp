@@ -65,11 +65,12 @@ struct RtfDocument {
         doc.setDocumentMargin(0);
         kavro::rtf::loadRtf(text, &doc);
         // Pixels of the text colour only, as the canvas draws text, so that
-        // the XOR combination of inverted texts leaves no fringes.
+        // the XOR combination of inverted texts leaves no fringes; and the
+        // faces' stand-in families alone, as the layout chose them.
         QTextCursor all(&doc);
         all.select(QTextCursor::Document);
         QTextCharFormat plain;
-        plain.setFontStyleStrategy(QFont::NoAntialias);
+        plain.setFontStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
         all.mergeCharFormat(plain);
     }
     QImage device;

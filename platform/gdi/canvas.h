@@ -183,7 +183,8 @@ enum class FillMode : std::uint8_t {
 // when it is not 0 (negative: the character height, i.e. the em; positive:
 // the cell height, ascent plus descent), else `pointSize` points at the
 // canvas's vertical logical resolution (em = pointSize x dpi / 72, rounded).
-// A family the system does not have is replaced by a similar one.
+// The family is drawn with the installed family that stands in for it
+// (platform/gdi/fontmap.h).
 struct Font {
     std::string family = "Arial";
     int height = 0;

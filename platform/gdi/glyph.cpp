@@ -3,9 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#if KAVRO_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 #include <map>
 #include <utility>
@@ -149,42 +146,6 @@ std::optional<GlyphOutline> outlineOf(FT_Face face, char32_t code, double pixels
 }
 
 }  // namespace
-
-#if KAVRO_HAVE_FONTCONFIG
-std::optional<FontFile> findFontFile(const Font& font) {
-    static bool ready = FcInit() == FcTrue;
-    if (!ready) return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return std::nullopt;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return std::nullopt;
-    std::optional<FontFile> out;
-    FcChar8* file = nullptr;
-    FcBool scalable = FcFalse;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
-        (FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) != FcResultMatch || scalable)) {
-        FontFile f;
-        f.path = reinterpret_cast<const char*>(file);
-        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) f.faceIndex = index;
-        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch) f.isBold = weight >= FC_WEIGHT_DEMIBOLD;
-        if (FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch) f.isItalic = slant != FC_SLANT_ROMAN;
-        out = f;
-    }
-    FcPatternDestroy(match);
-    return out;
-}
-#else
-std::optional<FontFile> findFontFile(const Font&) { return std::nullopt; }  // built without fontconfig
-#endif
 
 std::optional<GlyphOutline> glyphOutline(const Font& font, char32_t code, double pixelsPerEm) {
     std::optional<FontFile> file = findFontFile(font);

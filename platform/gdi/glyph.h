@@ -47,7 +47,7 @@ struct GlyphOutline {
 };
 
 // The outline of the character `code` (a Unicode code point) in the font
-// that the system finds for the family and its bold and italic flags (size,
+// file that findFontFile() gives for the family and its bold and italic flags (size,
 // escapement and decorations are not used). A missing bold or italic face is
 // imitated by thickening or slanting the regular one. nullopt when no
 // scalable font can be found or the font has no glyph for the character.
@@ -57,9 +57,10 @@ std::optional<GlyphOutline> glyphOutline(const Font& font, char32_t code, double
 std::optional<GlyphOutline> glyphOutlineFromFile(const std::string& path, char32_t code, double pixelsPerEm = 0,
                                                  int faceIndex = 0);
 
-// The file of the scalable font the system picks for the font's family,
-// bold and italic flags; empty when none. Also tells whether that file is
-// the bold or italic face asked for or the regular one standing in.
+// The file of a scalable font of the family that stands in for the font's
+// family (installedFamily() in fontmap.h), the face nearest to its bold and
+// italic flags; nullopt when that family has none. Also tells whether that
+// file is the bold or italic face asked for or the regular one standing in.
 struct FontFile {
     std::string path;
     int faceIndex = 0;

@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <QTransform>
 
 #include <cmath>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/canvasimpl.h"
+#include "platform/gdi/fontmap.h"
 #include "platform/gdi/raster.h"
 
 namespace kavro::gdi {
@@ -21,14 +23,17 @@ namespace {
 
 bool haveFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// The face is drawn with its stand-in family alone: no other font fills in
+// characters that family lacks.
 QFont makeFont(const Font& font, int pixelSize) {
-    QFont f(QString::fromStdString(font.family));
+    QFont f;
+    f.setFamilies(QStringList{QString::fromStdString(drawingFamily(font.family))});
     f.setPixelSize(std::max(1, pixelSize));
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setStrikeOut(font.strikeOut);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline | QFont::NoFontMerging));
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }

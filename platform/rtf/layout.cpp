@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/gdi/fontmap.h"
 #include "platform/rtf/rtf.h"
 
 namespace kavro::rtf {
@@ -26,9 +27,14 @@ Qt::Alignment toQt(Align a) {
     return Qt::AlignLeft;
 }
 
+// The family that stands in for a face of the font table (the default one for
+// none), alone: no other font fills in characters it lacks.
+QStringList families(const std::string& face) { return QStringList{QString::fromStdString(gdi::drawingFamily(face))}; }
+
 QTextCharFormat toQt(const CharFormat& f) {
     QTextCharFormat q;
-    if (!f.font.empty()) q.setFontFamilies(QStringList{QString::fromStdString(f.font)});
+    q.setFontFamilies(families(f.font));
+    q.setFontStyleStrategy(QFont::NoFontMerging);
     q.setFontPointSize(std::clamp(f.pointSize, kMinPointSize, kMaxPointSize));
     q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
     q.setFontItalic(f.italic);
@@ -42,6 +48,10 @@ QTextCharFormat toQt(const CharFormat& f) {
 void layout(const Document& model, QTextDocument* doc) {
     if (!doc) return;
     doc->clear();
+    QFont base = doc->defaultFont();
+    base.setFamilies(families({}));
+    base.setStyleStrategy(QFont::NoFontMerging);
+    doc->setDefaultFont(base);
     QTextCursor cursor(doc);
     bool first = true;
     for (const Paragraph& p : model.paragraphs) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -42,7 +43,7 @@ TEST(RtfLayout, TextFormatsAndAlignment) {
     EXPECT_EQ(f0[1].text, "nr");
     EXPECT_EQ(f0[0].format.fontWeight(), QFont::Normal);
     EXPECT_EQ(f0[1].format.fontWeight(), QFont::Bold);
-    EXPECT_EQ(f0[0].format.fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(f0[0].format.fontFamilies().toStringList(), QStringList{"Liberation Sans"});
     EXPECT_DOUBLE_EQ(f0[0].format.fontPointSize(), 12.0);
     EXPECT_FALSE(f0[0].format.hasProperty(QTextFormat::ForegroundBrush));
 
@@ -57,10 +58,43 @@ TEST(RtfLayout, TextFormatsAndAlignment) {
         EXPECT_TRUE(f.format.fontItalic());
         EXPECT_DOUBLE_EQ(f.format.fontPointSize(), 15.0);
         EXPECT_EQ(f.format.foreground().color(), QColor(255, 0, 0));
-        EXPECT_EQ(f.format.fontFamilies().toStringList(), QStringList{"Times New Roman"});
+        EXPECT_EQ(f.format.fontFamilies().toStringList(), QStringList{"Liberation Serif"});
     }
 
     EXPECT_EQ(b1.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+}
+
+// Every face of the font table is drawn with the family that stands in for
+// it, alone, and text without a face with the default family.
+TEST(RtfLayout, FacesAreDrawnWithTheirStandIns) {
+    QTextDocument doc;
+    loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New CE;}{\\f1 Arial Narrow;}{\\f2 Unknown Face;}}"
+            "\\f0 mono\\f1  narrow\\f2  other\\par}",
+            &doc);
+    QTextDocument bare;
+    bare.setDefaultFont(QFont("Liberation Serif"));
+    Document model;
+    model.paragraphs.emplace_back().runs.push_back(kavro::rtf::Run{"plain", CharFormat{}});
+    layout(model, &bare);
+
+    const auto runs = fragments(doc.firstBlock());
+    ASSERT_EQ(runs.size(), 3u);
+    const auto plain = fragments(bare.firstBlock());
+    ASSERT_EQ(plain.size(), 1u);
+    const struct {
+        Fragment fragment;
+        QString family;
+    } cases[] = {{runs[0], "Liberation Mono"},
+                 {runs[1], "Liberation Sans Narrow"},
+                 {runs[2], "Liberation Sans"},
+                 {plain[0], "Liberation Sans"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment.text.toStdString());
+        EXPECT_EQ(c.fragment.format.fontFamilies().toStringList(), QStringList{c.family});
+        EXPECT_TRUE(c.fragment.format.fontStyleStrategy() & QFont::NoFontMerging);
+        EXPECT_EQ(QFontInfo(c.fragment.format.font()).family(), c.family) << "the family itself, not a look-alike";
+    }
+    EXPECT_EQ(bare.defaultFont().families(), QStringList{"Liberation Sans"});
 }
 
 TEST(RtfLayout, LineBreaksAndTabsStayInTheParagraph) {
