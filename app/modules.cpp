@@ -6,11 +6,13 @@
 #include "core/pointstore/qtstoredialogs.h"
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
+#include "shell/dialogs/Tfrmkonwt.h"
 
 void InstallModuleHooks() {
     kavro::layers::InstallElementGroupHooks();
     kavro::datasets::InstallDataSetHooks();
     kavro::raster::InstallRasterHooks();
+    InstallConversionWindowHook();
 }
 
 namespace {
