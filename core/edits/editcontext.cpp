@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
@@ -221,24 +220,6 @@ DataSet* EditContext::dataSet(std::int32_t nr) {
     DataSet* raw = ds.get();
     dataSets_.emplace(nr, std::move(ds));
     return raw;
-}
-
-std::int32_t EditContext::appendHelperPoint(double x, double y) {
-    Table& p = points();
-    writing(p);
-    p.append();
-    p.field("x").setFloat(x);
-    p.field("y").setFloat(y);
-    p.field("pomoc").setInteger(kavro::store::HelperPointMark);
-    p.field("warstwa").setInteger(1);
-    p.post();
-    const std::int64_t id = p.rowId();
-    p.edit();
-    std::string number = "@";
-    number += std::to_string(id);
-    p.field("Numer").setString(number);
-    p.post();
-    return static_cast<std::int32_t>(id);
 }
 
 }  // namespace kavro::edits::detail

@@ -125,10 +125,6 @@ public:
     // layer has no data set file.
     DataSet* dataSet(std::int32_t nr);
 
-    // Appends a helper point at (x, y): pomoc 2147483647, Warstwa 1, Numer
-    // "@" and its Id_p.
-    std::int32_t appendHelperPoint(double x, double y);
-
     // Texts owned by objects are set free one object at a time (a single
     // deletion) or in one sweep at the end (layer clearing).
     bool freeTextsPerObject = true;

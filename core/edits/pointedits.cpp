@@ -406,7 +406,9 @@ void refreshChainObject(EditContext& ctx, const Owner& owner) {
         const std::int32_t pointId = intOf(idp, -1);
         const bool present = vx < NoValue && vy < NoValue;
         if (present && (pointId <= 0 || !ctx.points().findKey({Value(pointId)}))) {
-            const std::int32_t helper = ctx.appendHelperPoint(vx, vy);
+            Table& points = ctx.points();
+            ctx.writing(points);
+            const std::int32_t helper = kavro::store::AppendHelperPoint(points, vx, vy);
             if (l.rowId() != rowId) l.findKey({Value(rowId)});
             ctx.writing(l);
             l.edit();

@@ -259,7 +259,6 @@ private:
     void storeFreeSegment(char kind);
     std::int32_t storeRing(char typ);
     std::int32_t appendSegment(const VertexEntry& a, const VertexEntry& b, char kind, double czZ);
-    std::int32_t appendHelperPoint(double x, double y);
     bool layerHasObjectDataSet(std::int32_t layer);
     void addDataSetRow(std::int32_t layer, std::int32_t idO);
     std::vector<std::pair<std::string, std::string>> rasterSection() const;

@@ -482,7 +482,8 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
     switch (typ) {
     case 'e': {
         scope.add(Points);
-        objectId = appendHelperPoint(Vertices[0].X, Vertices[0].Y);
+        Table points = Points.openAnother();
+        objectId = kavro::store::AppendHelperPoint(points, Vertices[0].X, Vertices[0].Y);
         const double r = Vertices[1].X;
         box.add(Vertices[0].X - r, Vertices[0].Y - r);
         box.add(Vertices[0].X + r, Vertices[0].Y + r);
@@ -658,22 +659,6 @@ std::int32_t Ttabele::storeRing(char typ) {
     Field idCz = LinkFields.Id_cz.get();
     return appendChainRows(DP, LinkFields.Id.get(), LinkFields.Next.get(), n, false,
                            [&](int k) { idCz.setInteger(segments[static_cast<std::size_t>(k)]); });
-}
-
-std::int32_t Ttabele::appendHelperPoint(double x, double y) {
-    Table p = Points.openAnother();
-    p.append();
-    p.field("x").setFloat(x);
-    p.field("y").setFloat(y);
-    p.field("pomoc").setInteger(kavro::store::HelperPointMark);
-    p.post();
-    const std::int64_t id = p.rowId();
-    p.edit();
-    std::string number = "@";
-    number += std::to_string(id);
-    p.field("Numer").setString(number);
-    p.post();
-    return static_cast<std::int32_t>(id);
 }
 
 // Opens the layer's object data set in Spare when the layer has one.

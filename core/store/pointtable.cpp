@@ -52,6 +52,20 @@ TableDef PointDocumentTableDef() {
     return def;
 }
 
+std::int32_t AppendHelperPoint(kavro::db::Table& points, double x, double y) {
+    points.append();
+    points.field("x").setFloat(x);
+    points.field("y").setFloat(y);
+    points.field("pomoc").setInteger(HelperPointMark);
+    points.field("warstwa").setInteger(1);
+    points.post();
+    const std::int64_t id = points.rowId();
+    points.edit();
+    points.field("Numer").setString("@" + std::to_string(id));
+    points.post();
+    return static_cast<std::int32_t>(id);
+}
+
 }  // namespace kavro::store
 
 namespace {

@@ -25,6 +25,14 @@ inline constexpr const char* kRequiredPointFields[] = {"Id_p", "Ozn", "Numer", "
 // Layout of pkt/<table>.db.
 kavro::db::TableDef PointDocumentTableDef();
 
+// Appends a helper point at (x, y) through `points`, a cursor on the point
+// table: pomoc HelperPointMark and warstwa 1, posted, then Numer "@" and its
+// own Id_p. No other field is set. The helper point is on layer 1 like every
+// other: the renderer draws points layer by layer, so one on no layer would
+// never show, not even when helper points are shown. The cursor is left on
+// the new row; returns its Id_p.
+std::int32_t AppendHelperPoint(kavro::db::Table& points, double x, double y);
+
 }  // namespace kavro::store
 
 // Creates <projectFolder>/<tableName>.db. False when it exists already, or

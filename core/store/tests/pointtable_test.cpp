@@ -118,6 +118,21 @@ TEST_F(PointTableTest, MarksLeaveHelperPointsUnmarked) {
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, false, true}));
 }
 
+TEST_F(PointTableTest, AHelperPointIsOnLayerOneAndNumberedByItsOwnId) {
+    ASSERT_TRUE(CreatePointTable(project(), "T1"));
+    addPoints(pointFile(), {{"1", 0, 0, -1, 0, 0, false}});
+    Table t = Table::open(pointFile());
+    const std::int32_t id = kavro::store::AppendHelperPoint(t, 12.5, -3.25);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(t.rowId(), id);  // left on the new row
+    EXPECT_EQ(t["Numer"].asString(), "@2");
+    EXPECT_EQ(t["pomoc"].asInteger(), kavro::store::HelperPointMark);
+    EXPECT_EQ(t["warstwa"].asInteger(), 1);
+    EXPECT_EQ(t["x"].asFloat(), 12.5);
+    EXPECT_EQ(t["y"].asFloat(), -3.25);
+    for (const char* f : {"Ozn", "Kod", "h", "snum", "kat", "sort", "wyb"}) EXPECT_TRUE(t[f].isNull()) << f;
+}
+
 TEST_F(PointTableTest, PointDocumentTablesGainTypAndOpisOnce) {
     UpgradePointDocumentTables(project());  // no "pkt": nothing happens
     EXPECT_FALSE(std::filesystem::exists(project() + "/pkt"));

@@ -261,6 +261,24 @@ TEST_F(DrawMapOrder, SharedBoundariesAfterTheParcelLayer) {
 
 namespace {
 
+// Helper points belong to layer 1 whatever the object they stand under: the
+// centre that storing a circle makes is drawn with layer 1's points when
+// helper points are shown, and left out when they are not.
+TEST_F(DrawMapOrder, ACircleCentreIsAPointOfLayerOneShownOnRequest) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        TearDown();
+        SetUp();
+        addLayer(1, 1, kRed, kThin);
+        addLayer(2, 2, kBlue, kWide);
+        addCircle(2, {100, 100}, 50);
+        renderer().HelperPointsOn = shown;
+        draw();
+        EXPECT_EQ(at(150, 100), Colour(kBlue));
+        EXPECT_EQ(at(100, 100), shown ? Colour(kRed) : kavro::gdi::kWhite);
+    }
+}
+
 // Masks are filled again after the points and texts of every layer and
 // before the grid: a point under a mask disappears, the grid over it stays.
 // A closed element that is no mask, or a mask of an invisible layer, hides
