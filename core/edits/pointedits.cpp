@@ -358,23 +358,6 @@ void detachPoint(EditContext& ctx, std::int32_t pointId, std::int32_t layer, boo
     leaveIndexes(t);
 }
 
-struct Box {
-    bool any = false;
-    MapExtent e;
-    void add(double x, double y) {
-        if (!(x < NoValue && y < NoValue)) return;
-        if (!any) {
-            e = {x, x, y, y};
-            any = true;
-            return;
-        }
-        e.MinX = std::min(e.MinX, x);
-        e.MaxX = std::max(e.MaxX, x);
-        e.MinY = std::min(e.MinY, y);
-        e.MaxY = std::max(e.MaxY, y);
-    }
-};
-
 void setExtents(EditContext& ctx, std::int32_t idO, const MapExtent& e) {
     Ttabele& t = ctx.t;
     t.O.setIndex("");
@@ -397,7 +380,7 @@ void refreshChainObject(EditContext& ctx, const Owner& owner) {
     if (!l.findKey({Value(owner.id)})) return;
     const Field next = t.VertexFields.Next.get(), idp = t.VertexFields.Id_p.get();
     const Field x = t.VertexFields.X.get(), y = t.VertexFields.Y.get();
-    Box box;
+    ExtentAccumulator box;
     std::vector<VertexEntry> arc;
     for (;;) {
         const std::int64_t rowId = l.rowId();
@@ -415,7 +398,7 @@ void refreshChainObject(EditContext& ctx, const Owner& owner) {
             t.VertexFields.Id_p->setInteger(helper);
             l.post();
         }
-        box.add(vx, vy);
+        if (present) box.add(vx, vy);
         if (owner.typ == 'a') arc.push_back({pointId, vx, vy, 0});
         if (nx == 0 || nx == owner.id) break;
         if (!(l.findKey({Value(nx)}))) break;
@@ -439,12 +422,15 @@ void refreshRingObject(EditContext& ctx, const Owner& owner) {
     Table& cz = t.CZ;
     cz.setIndex("");
     const Field next = t.LinkFields.Next.get(), idCz = t.LinkFields.Id_cz.get();
-    Box box;
+    ExtentAccumulator box;
+    const auto addPresent = [&](double x, double y) {
+        if (x < NoValue && y < NoValue) box.add(x, y);
+    };
     for (;;) {
         const std::int64_t nx = next.isNull() ? 0 : next.asInteger();
         if (cz.findKey({Value(intOf(idCz))})) {
-            box.add(t.SegmentFields.x1->asFloat(), t.SegmentFields.y1->asFloat());
-            box.add(t.SegmentFields.x2->asFloat(), t.SegmentFields.y2->asFloat());
+            addPresent(t.SegmentFields.x1->asFloat(), t.SegmentFields.y1->asFloat());
+            addPresent(t.SegmentFields.x2->asFloat(), t.SegmentFields.y2->asFloat());
         }
         if (nx == 0 || !dp.findKey({Value(nx)})) break;
     }

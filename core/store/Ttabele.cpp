@@ -129,38 +129,25 @@ void forEachRow(Table& t, F&& f) {
     }
 }
 
-struct ExtentBuilder {
-    bool found = false;
-    MapExtent e;
-    void add(double x, double y) { add(x, x, y, y); }
-    void add(double minX, double maxX, double minY, double maxY) {
-        if (!found) {
-            e = {minX, maxX, minY, maxY};
-            found = true;
-            return;
-        }
-        e.MinX = std::min(e.MinX, minX);
-        e.MaxX = std::max(e.MaxX, maxX);
-        e.MinY = std::min(e.MinY, minY);
-        e.MaxY = std::max(e.MaxY, maxY);
+// The extent a map window opens on: what was found, each range widened by
+// 100 m on both sides when it is a single value (200 m square around 0 when
+// nothing was), kept within the absent-value bounds.
+MapExtent viewableExtent(const ExtentAccumulator& box) {
+    MapExtent r = box.any ? box.e : MapExtent{-100, 100, -100, 100};
+    if (r.MinX == r.MaxX) {
+        r.MinX -= 100;
+        r.MaxX += 100;
     }
-    MapExtent finish() const {
-        MapExtent r = found ? e : MapExtent{-100, 100, -100, 100};
-        if (r.MinX == r.MaxX) {
-            r.MinX -= 100;
-            r.MaxX += 100;
-        }
-        if (r.MinY == r.MaxY) {
-            r.MinY -= 100;
-            r.MaxY += 100;
-        }
-        r.MinX = std::max(r.MinX, -NoValue);
-        r.MinY = std::max(r.MinY, -NoValue);
-        r.MaxX = std::min(r.MaxX, NoValue);
-        r.MaxY = std::min(r.MaxY, NoValue);
-        return r;
+    if (r.MinY == r.MaxY) {
+        r.MinY -= 100;
+        r.MaxY += 100;
     }
-};
+    r.MinX = std::max(r.MinX, -NoValue);
+    r.MinY = std::max(r.MinY, -NoValue);
+    r.MaxX = std::min(r.MaxX, NoValue);
+    r.MaxY = std::min(r.MaxY, NoValue);
+    return r;
+}
 
 bool below(double v) { return std::fabs(v) < NoValue; }
 
@@ -776,7 +763,7 @@ void Ttabele::SetMapScale(double s) {
             if (typ != "S" && typ != "s") return;
             if (!L.findKey({Value(ObjectFields.Id->asInteger())})) return;
             const double x0 = VertexFields.X->asFloat(), y0 = VertexFields.Y->asFloat();
-            ExtentBuilder box;
+            ExtentAccumulator box;
             for (int k = 1; k <= 3; ++k) {
                 L.next();
                 if (L.eof()) break;
@@ -788,7 +775,7 @@ void Ttabele::SetMapScale(double s) {
                 }
                 box.add(VertexFields.X->asFloat(), VertexFields.Y->asFloat());
             }
-            if (!box.found) return;
+            if (!box.any) return;
             O.edit();
             ObjectFields.Min_x->setFloat(box.e.MinX);
             ObjectFields.Max_x->setFloat(box.e.MaxX);
@@ -823,7 +810,7 @@ namespace {
 
 struct ExtentWalk {
     Ttabele& t;
-    ExtentBuilder box;
+    ExtentAccumulator box;
     bool czDone = false;
 
     void layer(std::int32_t nr, const std::string& kind) {
@@ -916,14 +903,14 @@ MapExtent Ttabele::GetMapExtent() {
                 const double ys[4] = {0, r->HeightEdgeY, r->WidthEdgeY, r->HeightEdgeY + r->WidthEdgeY};
                 for (int i = 0; i < 4; ++i) {
                     const double x = r->CornerX - xs[i], y = r->CornerY + ys[i];
-                    walk.box.add(x, x, y, y);
+                    walk.box.add(x, y);
                 }
             } else {
                 walk.box.add(r->CornerX - r->ExtentX, r->CornerX, r->CornerY, r->CornerY + r->ExtentY);
             }
         }
     }
-    return walk.box.finish();
+    return viewableExtent(walk.box);
 }
 
 MapExtent Ttabele::GetLayersExtent(const std::vector<std::string>& upperCaseNames) {
@@ -932,7 +919,7 @@ MapExtent Ttabele::GetLayersExtent(const std::vector<std::string>& upperCaseName
         const std::string upper = kavro::text::toUpper(name);
         return std::find(upperCaseNames.begin(), upperCaseNames.end(), upper) != upperCaseNames.end();
     });
-    return walk.box.finish();
+    return viewableExtent(walk.box);
 }
 
 // ---------------------------------------------------------------------------

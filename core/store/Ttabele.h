@@ -102,6 +102,27 @@ struct MapExtent {
     double MaxY = 0;
 };
 
+// Grows from nothing to the smallest extent holding every point and extent
+// added; `e` stays all 0 until the first. Absent values (1e20) are the
+// caller's to leave out.
+struct ExtentAccumulator {
+    bool any = false;
+    MapExtent e;
+    void add(double x, double y) { add(x, x, y, y); }
+    void add(const VertexEntry& v) { add(v.X, v.Y); }
+    void add(double minX, double maxX, double minY, double maxY) {
+        if (!any) {
+            e = {minX, maxX, minY, maxY};
+            any = true;
+            return;
+        }
+        if (minX < e.MinX) e.MinX = minX;
+        if (e.MaxX < maxX) e.MaxX = maxX;
+        if (minY < e.MinY) e.MinY = minY;
+        if (e.MaxY < maxY) e.MaxY = maxY;
+    }
+};
+
 // The new description of a restructured field: an empty name, an unset type
 // or a zero size keeps the field's own.
 struct FieldChangeDescription {

@@ -85,23 +85,6 @@ private:
     std::vector<std::unique_ptr<kavro::db::Transaction>> txs_;
 };
 
-struct Box {
-    bool any = false;
-    MapExtent e;
-    void add(double x, double y) {
-        if (!any) {
-            e = {x, x, y, y};
-            any = true;
-            return;
-        }
-        e.MinX = std::min(e.MinX, x);
-        e.MaxX = std::max(e.MaxX, x);
-        e.MinY = std::min(e.MinY, y);
-        e.MaxY = std::max(e.MaxY, y);
-    }
-    void add(const VertexEntry& v) { add(v.X, v.Y); }
-};
-
 // Appends `count` rows with consecutive Ids to `t`: fill(k) sets the fields of
 // row k, Next is the row's own Id + 1, on the last row 0, or the first Id when
 // `closed`. Returns the first Id.
@@ -146,7 +129,7 @@ double roundToDecimals(double v, int decimals) {
 namespace kavro::store {
 
 MapExtent ArcExtents(const VertexEntry& p0, const VertexEntry& p1, const VertexEntry& p2) {
-    Box box;
+    ExtentAccumulator box;
     box.add(p0);
     box.add(p1);
     box.add(p2);
@@ -476,7 +459,7 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
     WriteScope scope;
     scope.add(O);
     std::int32_t objectId = 0;
-    Box box;
+    ExtentAccumulator box;
     double newArea = 0;
     const std::span<const VertexEntry> vertices(Vertices.data(), static_cast<std::size_t>(n));
     switch (typ) {
@@ -584,7 +567,7 @@ void Ttabele::storeSegmentObjects(std::int32_t layer, std::int32_t lineType, boo
     O.setIndex("");
     for (int k = 0; k + 1 < ends; k += step) {
         const VertexEntry &a = Vertices[static_cast<std::size_t>(k)], &b = Vertices[static_cast<std::size_t>(k + 1)];
-        Box box;
+        ExtentAccumulator box;
         box.add(a);
         box.add(b);
         O.append();
