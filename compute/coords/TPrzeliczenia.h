@@ -10,6 +10,14 @@
 //   5 geodetic (phi, lambda, H), radians
 //   6 geocentric X, Y, Z
 // The native level is 0 (plane systems), 5 (geographic) or 6 (geocentric).
+//
+// Between levels 5 and 2 the steps are Krüger's: the conformal latitude in
+// closed form and back by a sine series, the spherical transverse Mercator
+// to Gauss-Krüger and back by complex sine series, all three series carried
+// to n^4 in the third flattening n. From level 2 to 1 the stereographic
+// mapping is closed form; back from 1 to 2 it is a series in u/R and v/R to
+// the seventh power. What this gives in each national system, and over what
+// area, is in nationalsystems.h.
 // Writing at the native level carries the point up; writing at level 5 or 6
 // carries it down. A write reaches only the levels on its way; the others
 // keep what they held. Angles are radians throughout.

@@ -17,6 +17,15 @@
 // "ggg.bbb", the 1965 correction table) is refused: the result is absent, the
 // call returns false, LastError() names the file and the message is shown
 // through the user interface (each different message once per converter).
+//
+// Accuracy, as the tests check it (see nationalsystems.h for the single
+// systems): 1965 zone 5 to 2000 at 21° within 0.1 mm of a PROJ pipeline
+// across the datum, at points of 49.5°-54.5° N, 15°-21° E; 1992 to
+// geographic on the Krasowski ellipsoid within 0.1 mm, its height within
+// 0.1 mm, of PROJ (with a synthetic quasi-geoid), at points of 49.5°-54.5° N,
+// 15°-23° E; there and back between any two
+// of 1942 at 18° and at 15° (6°), 1965 zones 1, 3 and 5, 1992, and 2000 at
+// 18° and 21° within 0.1 mm, at 52° N, 18.9° E.
 #include <memory>
 #include <set>
 #include <string>

@@ -17,6 +17,10 @@ void GeodeticToGeocentric(const EllipsoidShape& e, double phi, double lambda, do
 // Always computes a height. The foot point's distance t from the axis is
 // found by Newton steps on the normal condition, worked on |Z| so that both
 // hemispheres converge; three more steps follow once a step is below 1e-5 m.
+// Checked as a round trip with GeodeticToGeocentric on both hemispheres,
+// from the equator to within 1e-5° of the pole and from 80 m below the
+// ellipsoid to 400 km above it: latitude within 1e-11 rad, longitude within
+// 1e-12 rad, height within 0.01 mm.
 void GeocentricToGeodetic(const EllipsoidShape& e, double X, double Y, double Z,
                           double& phi, double& lambda, double& H);
 
