@@ -1,7 +1,7 @@
 #pragma once
 // A scratch program folder for benchmarks: <tmp>/<prefix>-XXXXXX with
-// program/bin and projekty, set as the program's folders, and the options
-// record in force. Removed when destroyed.
+// program/bin and projekty, set as the program's folders, and an options
+// record for the benchmarks' table lists. Removed when destroyed.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,7 +11,6 @@
 
 #include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 class BenchScratch {
 public:
@@ -25,10 +24,8 @@ public:
         ProgramDir = root_ + "/program";
         ProjectsDir = root_ + "/projekty";
         options_.XYDecimals = 2;
-        GlobalOptions = &options_;
     }
     ~BenchScratch() {
-        GlobalOptions = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -37,6 +34,7 @@ public:
 
     const std::string& root() const { return root_; }
     Topcja& options() { return options_; }
+    bool characterCodes = false;  // the display mode of the lists' codes
     // A new empty project folder.
     std::string project(const std::string& name) {
         const std::string p = root_ + "/projekty/" + name;

@@ -75,7 +75,7 @@ BenchMap makeMap(const std::string& name, int objects) {
             opis.post();
         }
     }
-    Tlisttabele list(m.folder);
+    Tlisttabele list(m.folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> at(0, m.side), turn(0, 6.283185307179586);
@@ -144,14 +144,14 @@ void touchMap(Ttabele& t) {
 // Draws the map at `metresPerPixel` centred on the map's middle; with
 // `afterEdit` every drawing follows a change of the map.
 void drawMap(benchmark::State& state, const BenchMap& m, double metresPerPixel, bool afterEdit = false) {
-    Tlisttabele list(m.folder);
+    Tlisttabele list(m.folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
     if (!t || !t->HasMapTables()) {
         state.SkipWithError("the table did not open");
         return;
     }
     auto canvas = kavro::gdi::Canvas::bitmap(kWidth, kHeight, kavro::gdi::kWhite, kDpi);
-    Trysuj r(canvas.get(), t.get(), kDpi, kDpi, 0);
+    Trysuj r(canvas.get(), t.get(), kDpi, kDpi, 0, TrysujOptionsFrom(scratch().options(), scratch().characterCodes));
     r.NominalScale = 500;
     r.SetScale(metresPerPixel * kPixelsPerMetre);
     r.OriginX = kX0 + m.side / 2 + kHeight / 2.0 * r.MetresPerPixelY;

@@ -75,7 +75,7 @@ std::string makeMap() {
         }
         tx.commit();
     }
-    Tlisttabele list(folder);
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("t");
     {
         Transaction tx{&t->Points, &t->O, &t->L, &t->N};
@@ -123,7 +123,7 @@ void BM_ClearLayer(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::string folder = makeMap();
-        auto list = std::make_unique<Tlisttabele>(folder);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes);
         std::shared_ptr<Ttabele> t = list->AcquireTable("t");
         const std::int64_t before = t->O.recordCount();
         state.ResumeTiming();
@@ -179,7 +179,7 @@ std::string makeParcelMap() {
         }
         tx.commit();
     }
-    Tlisttabele list(folder);
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("t");
     {
         Transaction tx{&t->O, &t->DP, &t->CZ};
@@ -207,7 +207,7 @@ void BM_ClearParcelLayer(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::string folder = makeParcelMap();
-        auto list = std::make_unique<Tlisttabele>(folder);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes);
         std::shared_ptr<Ttabele> t = list->AcquireTable("t");
         state.ResumeTiming();
 

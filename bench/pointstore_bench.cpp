@@ -22,7 +22,6 @@
 #include "platform/db/table.h"
 #include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ public:
         codes_.TableName = "i_k1";
         codes_.Load();
         SetMainCodeDictionary(&codes_);
-        UseCharacterCodes = true;
+        characterCodes = true;
     }
     ~Scratch() { SetMainCodeDictionary(nullptr); }
 
@@ -71,7 +70,7 @@ void BM_StorePointBatch(benchmark::State& state) {
         state.PauseTiming();
         const std::string folder = scratch().project("store" + std::to_string(run++));
         EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes);
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
         state.ResumeTiming();
 
@@ -108,7 +107,7 @@ void BM_StorePointNewPoints(benchmark::State& state) {
         state.PauseTiming();
         const std::string folder = scratch().project("new" + std::to_string(run++));
         EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes);
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
         state.ResumeTiming();
 

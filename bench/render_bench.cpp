@@ -76,7 +76,7 @@ void drawWithRenderer(benchmark::State& state, int style) {
     const auto sets = styleSets();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     auto canvas = kavro::gdi::Canvas::forImage(&image);
-    Trysuj r(canvas.get(), nullptr, 96, 96, 0);
+    Trysuj r(canvas.get(), nullptr, 96, 96, 0, TrysujOptions{});
     r.SetLineStyleSets(sets);
     r.NominalScale = 500;
     r.SetScale(500);

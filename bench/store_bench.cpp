@@ -76,7 +76,7 @@ const std::string& largeProject() {
             }
             tx.commit();
         }
-        Tlisttabele list(f);
+        Tlisttabele list(f, &scratch().options(), scratch().characterCodes);
         std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
         Transaction tx{&t->O, &t->L};
         int point = 1;
@@ -98,7 +98,7 @@ const std::string& largeProject() {
 // when it is the first to ask for the table.
 void BM_OpenLargeTable(benchmark::State& state) {
     const std::string& folder = largeProject();
-    Tlisttabele list(folder);
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     for (auto _ : state) {
         std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
         if (!t || !t->HasMapTables()) state.SkipWithError("the table did not open");
@@ -116,7 +116,7 @@ void storeObjects(benchmark::State& state, bool batch) {
     const std::string folder = scratch().project("zapis" + std::to_string(run++));
     makeTable(folder, "t");
     constexpr int kStored = 100'000, kEach = 10;
-    Tlisttabele list(folder);
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("t");
     for (auto _ : state) {
         std::unique_ptr<Transaction> tx;
@@ -143,7 +143,7 @@ BENCHMARK(BM_StoreObjectsEachCommits)->Unit(benchmark::kMillisecond)->Iterations
 // LoadObject of one 5,000-vertex object among the large map's rows.
 void BM_LoadLongObject(benchmark::State& state) {
     const std::string& folder = largeProject();
-    Tlisttabele list(folder);
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
     constexpr int kLong = 5000;
     for (int k = 0; k < kLong; ++k) t->Vertices[static_cast<std::size_t>(k)] = {k + 1, 1.0 * k, 2.0 * k, 0};

@@ -7,8 +7,6 @@
 #include "core/codes/tkodk.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 namespace {
 
@@ -88,22 +86,22 @@ constexpr std::array<unsigned char, 256> kCp1250To852 = makeCp852Table();
 
 }  // namespace
 
-std::string GetCodeText(tkodk* dictionary, std::int32_t id) {
+std::string GetCodeText(tkodk* dictionary, std::int32_t id, bool characterCodes) {
     if (!dictionary || !findById(*dictionary, id)) return {};
-    return UseCharacterCodes ? dictionary->Current.kod_z : std::to_string(dictionary->Current.kod_l);
+    return characterCodes ? dictionary->Current.kod_z : std::to_string(dictionary->Current.kod_l);
 }
 
-std::string CodeTextById(std::int32_t id) { return GetCodeText(CodeDictionary, id); }
+std::string CodeTextById(std::int32_t id, bool characterCodes) { return GetCodeText(CodeDictionary, id, characterCodes); }
 
 std::string GetCharCodeText(tkodk* dictionary, std::int32_t id) {
     if (!dictionary || !findById(*dictionary, id)) return {};
     return dictionary->Current.kod_z;
 }
 
-std::int32_t CodeIdByText(std::string_view text) {
+std::int32_t CodeIdByText(std::string_view text, bool characterCodes) {
     tkodk* d = CodeDictionary;
     if (!d) return -1;
-    if (!UseCharacterCodes) {
+    if (!characterCodes) {
         const std::optional<std::int32_t> n = wholeNumber(text);
         if (n && findByNumber(*d, *n)) return d->Current.id_k;
     }
@@ -119,11 +117,11 @@ std::int32_t FindCodeId(tkodk* dictionary, std::string_view text) {
     return -1;
 }
 
-std::string CodeObjectName(std::string_view text) {
+std::string CodeObjectName(std::string_view text, bool characterCodes) {
     tkodk* d = CodeDictionary;
     if (!d) return {};
     bool found = false;
-    if (UseCharacterCodes) {
+    if (characterCodes) {
         found = findByChar(*d, text);
     } else if (const std::optional<std::int32_t> n = wholeNumber(text)) {
         found = findByNumber(*d, *n);
@@ -168,9 +166,9 @@ std::string TextToCp852(std::string_view utf8) {
     return Cp1250ToCp852(kavro::text::fromUtf8(utf8, kavro::text::CodePage::Cp1250));
 }
 
-void ApplyDriveLetter(std::string& path) {
-    if (!GlobalOptions || GlobalOptions->NetworkDrive.empty() || path.empty()) return;
-    const std::string drive = kavro::text::leftChars(GlobalOptions->NetworkDrive, 1);
+void ApplyDriveLetter(std::string& path, const std::string& networkDrive) {
+    if (networkDrive.empty() || path.empty()) return;
+    const std::string drive = kavro::text::leftChars(networkDrive, 1);
     const std::size_t first = kavro::text::leftChars(path, 1).size();
     path.replace(0, first, drive);
 }

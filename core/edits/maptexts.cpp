@@ -15,8 +15,6 @@
 #include "platform/db/query.h"
 #include "platform/fs/fs.h"
 #include "platform/gdi/canvas.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 namespace kavro::edits {
 
@@ -106,7 +104,7 @@ std::int32_t InsertText(Ttabele& table, const std::string& text, const std::stri
             throw DbError(DbError::Kind::NotFound,
                           "Warstwa " + std::to_string(layer) + " nie istnieje. Napis nie został zapisany.");
     }
-    const double ratio = GlobalOptions && GlobalOptions->TextWidthFactor > 0 ? GlobalOptions->TextWidthFactor : 0.5;
+    const double ratio = table.Options.TextWidthFactor > 0 ? table.Options.TextWidthFactor : 0.5;
     const double W = height, D = height * ratio;
     const TextStyle s = ParseTextStyle(style);
     // The letter must survive the field's width.

@@ -89,7 +89,7 @@ AreaResult ComputeAreasToField(Ttabele& table, const std::string& fieldName, std
             if (item.typ != 'z' && v.PointId < 0) continue;  // a corner without a point
             corners.push_back(v);
         }
-        writeValue(*ds, item.idO, fieldName, Ttabele::PolygonArea(corners));
+        writeValue(*ds, item.idO, fieldName, Ttabele::PolygonArea(corners, table.Options.XYDecimals));
     }
     ctx.commit();
     return AreaResult::Done;

@@ -11,9 +11,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 std::unique_ptr<TPolStr> PointClipboard;
 
@@ -164,11 +162,12 @@ void TPolStr::AddRecentCode(std::int32_t code) {
     codes_.push_front(code);
 }
 
-std::vector<RecentCodeItem> TPolStr::RecentCodesMenuItems() const {
+std::vector<RecentCodeItem> TPolStr::RecentCodesMenuItems(bool characterCodes) const {
     std::vector<RecentCodeItem> items;
     for (std::int32_t c : codes_) {
-        const std::string text = CodeTextById(c);
-        items.push_back({c, kavro::text::toUpper(kavro::text::leftChars(text, 5)) + " \t" + CodeObjectName(text)});
+        const std::string text = CodeTextById(c, characterCodes);
+        items.push_back({c, kavro::text::toUpper(kavro::text::leftChars(text, 5)) + " \t" +
+                                CodeObjectName(text, characterCodes)});
     }
     return items;
 }
@@ -206,7 +205,7 @@ void CopyMarkedPoints(Ttabele& table, TPolStr& clipboard) {
 
 void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
     kavro::ui::UserInterface& ui = kavro::ui::current();
-    if (GlobalOptions && GlobalOptions->ConfirmObjectDelete &&
+    if (table.Options.ConfirmObjectDelete &&
         !kavro::ui::askYesNo("Usunięcie punktów spowoduje usunięcie wszystkich obiektów do nich zaczepionych."
                              " Czy chcesz kontynuować ?"))
         return;

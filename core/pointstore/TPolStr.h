@@ -58,9 +58,10 @@ public:
     // The newest code, -1 when there is none.
     std::int32_t LastCode() const { return codes_.empty() ? -1 : codes_.front(); }
     const std::deque<std::int32_t>& RecentCodes() const { return codes_; }
-    // The sub-items of the recent-codes menu, newest first; a window builds
-    // its menu from them and binds each to its handler.
-    std::vector<RecentCodeItem> RecentCodesMenuItems() const;
+    // The sub-items of the recent-codes menu, newest first, with the codes
+    // in the display mode `characterCodes`; a window builds its menu from
+    // them and binds each to its handler.
+    std::vector<RecentCodeItem> RecentCodesMenuItems(bool characterCodes) const;
 
     // Writes the recent codes to the file; false when it cannot be written.
     bool SaveRecentCodes() const;

@@ -17,8 +17,6 @@
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 std::string LastStoredNumber;
 PointRecord ExistingPointRecord;
@@ -45,8 +43,6 @@ std::map<const Ttabele*, TablePointState>& states() {
     return s;
 }
 
-int xyDecimals() { return GlobalOptions ? GlobalOptions->XYDecimals : 2; }
-int hDecimals() { return GlobalOptions ? GlobalOptions->HDecimals : 2; }
 
 bool absent(double v) { return !(std::fabs(v) < NoValue); }  // NaN too
 
@@ -341,7 +337,8 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
                 }
                 pts.cancelRange();
                 closeBatch(work);
-                const auto chosen = CurrentStoreDialogs().ChooseTwinPoint(rows, xyDecimals(), hDecimals());
+                const auto chosen = CurrentStoreDialogs().ChooseTwinPoint(rows, work->Options.XYDecimals,
+                                                                          work->Options.HDecimals);
                 if (chosen && *chosen < rows.size()) {
                     const TwinPointRow& r = rows[*chosen];
                     record.code = kavro::text::leftChars(r.code, PointRecord::CodeLength);
@@ -355,7 +352,7 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
                 }
             }
         }
-        if (GlobalOptions && GlobalOptions->RoundCoordinates) RoundPointRecord(record);
+        if (work->Options.RoundCoordinates) RoundPointRecord(record, work->Options);
         pts.setIndex("moj");
         return true;
     }
@@ -368,7 +365,7 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
     record.X = (*base)["x"].asFloat();
     record.Y = (*base)["y"].asFloat();
     record.H = (*base)["h"].asFloat();
-    if (GlobalOptions && GlobalOptions->RoundCoordinates) RoundPointRecord(record);
+    if (work->Options.RoundCoordinates) RoundPointRecord(record, work->Options);
     FoundInBaseTable = true;
     return true;
 }
@@ -442,10 +439,10 @@ double RoundToDecimals(int decimals, double value) {
     return out;
 }
 
-void RoundPointRecord(PointRecord& record) {
-    if (record.X < NoValue) record.X = RoundToDecimals(xyDecimals(), record.X);
-    if (record.Y < NoValue) record.Y = RoundToDecimals(xyDecimals(), record.Y);
-    if (record.H < NoValue) record.H = RoundToDecimals(hDecimals(), record.H);
+void RoundPointRecord(PointRecord& record, const kavro::store::StoreOptions& options) {
+    if (record.X < NoValue) record.X = RoundToDecimals(options.XYDecimals, record.X);
+    if (record.Y < NoValue) record.Y = RoundToDecimals(options.XYDecimals, record.Y);
+    if (record.H < NoValue) record.H = RoundToDecimals(options.HDecimals, record.H);
 }
 
 bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
@@ -493,7 +490,7 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
     }
 
     if (p.number.empty()) {
-        if (GlobalOptions && GlobalOptions->StorePointsWithoutNumber) {
+        if (work->Options.StorePointsWithoutNumber) {
             writePoint(*work, StoreTransaction::Files::Point, [&] { appendHelperPoint(*work, p, true); });
         } else if (StoreUnnumberedPoints) {
             writePoint(*work, StoreTransaction::Files::Point, [&] { appendHelperPoint(*work, p, false); });
@@ -513,7 +510,7 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
         ExistingPointRecord = e;
         direct = false;
         existing = true;
-        const int dXY = xyDecimals(), dH = hDecimals();
+        const int dXY = work->Options.XYDecimals, dH = work->Options.HDecimals;
         const double tolXY = CoordinateTolerance(dXY), tolH = CoordinateTolerance(dH);
         auto xyEqual = [&](const PointRecord& a) {
             if (a.X == NoValue && a.Y == NoValue) return true;
@@ -585,7 +582,7 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
 }
 
 int AskPointStoreMode(Ttabele& work) {
-    const int dXY = xyDecimals(), dH = hDecimals();
+    const int dXY = work.Options.XYDecimals, dH = work.Options.HDecimals;
     StoreDialogView v;
     v.caption = "Punkt numer " + ExistingPointRecord.number + " jest już w zbiorze " +
                 (FoundInBaseTable ? "podstawowym" : "roboczym");

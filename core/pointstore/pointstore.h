@@ -24,6 +24,9 @@ class Ttabele;
 namespace kavro::db {
 class Table;
 }
+namespace kavro::store {
+struct StoreOptions;
+}
 
 // The point passed between the computations and the store.
 struct PointRecord {
@@ -85,7 +88,7 @@ double CoordinateTolerance(int decimals);
 // come back unchanged.
 double RoundToDecimals(int decimals, double value);
 // X and Y to the options' X, Y decimals, H to the H decimals, each below 1e20.
-void RoundPointRecord(PointRecord& record);
+void RoundPointRecord(PointRecord& record, const kavro::store::StoreOptions& options);
 
 // Looks the record's number up (as passed) in the work table, then in the
 // base table (null or closed: none). On success fills code, X, Y, H.

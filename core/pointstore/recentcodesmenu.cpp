@@ -5,12 +5,13 @@
 
 #include "core/pointstore/TPolStr.h"
 
-void FillRecentCodesMenu(QMenu& menu, const TPolStr& codes, const std::function<void(std::int32_t)>& onChosen) {
+void FillRecentCodesMenu(QMenu& menu, const TPolStr& codes, bool characterCodes,
+                         const std::function<void(std::int32_t)>& onChosen) {
     for (QAction* a : menu.actions()) {
         menu.removeAction(a);
         if (a->parent() == &menu) delete a;
     }
-    for (const RecentCodeItem& item : codes.RecentCodesMenuItems()) {
+    for (const RecentCodeItem& item : codes.RecentCodesMenuItems(characterCodes)) {
         QAction* a = menu.addAction(QString::fromStdString(item.Caption));
         a->setData(item.Code);
         a->setEnabled(true);
@@ -21,7 +22,9 @@ void FillRecentCodesMenu(QMenu& menu, const TPolStr& codes, const std::function<
     }
 }
 
-void BindRecentCodesMenu(QMenu& menu, const TPolStr& codes, std::function<void(std::int32_t)> onChosen) {
-    QObject::connect(&menu, &QMenu::aboutToShow, &menu,
-                     [&menu, &codes, onChosen = std::move(onChosen)] { FillRecentCodesMenu(menu, codes, onChosen); });
+void BindRecentCodesMenu(QMenu& menu, const TPolStr& codes, bool characterCodes,
+                         std::function<void(std::int32_t)> onChosen) {
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, &codes, characterCodes, onChosen = std::move(onChosen)] {
+        FillRecentCodesMenu(menu, codes, characterCodes, onChosen);
+    });
 }

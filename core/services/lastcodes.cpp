@@ -4,9 +4,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
-#include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 std::array<TLastCode, LastCodeCount> LastCodes;
 
@@ -41,9 +39,9 @@ void LoadLastCodes(const std::string& projectFolder) {
     LastCodes = std::move(codes);
 }
 
-void SaveLastCodes() {
-    if (!GlobalOptions || GlobalOptions->ProjectFolder.empty()) return;
-    const std::string folder = ProjectsDir + "/" + GlobalOptions->ProjectFolder;
+void SaveLastCodes(const std::string& projectName) {
+    if (projectName.empty()) return;
+    const std::string folder = ProjectsDir + "/" + projectName;
     TBigIniFile ini(kavro::fs::resolveNoCase(folder, "projekt.INI"));
     for (int i = 0; i < LastCodeCount; ++i) {
         const TLastCode& c = LastCodes[static_cast<std::size_t>(i)];

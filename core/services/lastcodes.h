@@ -25,10 +25,12 @@ void SetLastCodeLookup(LastCodeLookup lookup);
 // Reads <projectFolder>/projekt.INI [Last_kod] into all entries; missing keys
 // (or a file that cannot be read) give unused entries.
 void LoadLastCodes(const std::string& projectFolder);
-// Writes the used entries to <ProjectsDir>/<ProjectFolder>/projekt.INI; the
-// keys of unused entries are left as they are. Does nothing while no project
-// is open. Throws kavro::IniError when the file cannot be written.
-void SaveLastCodes();
+// Writes the used entries to <ProjectsDir>/<projectName>/projekt.INI, where
+// projectName is the open project's folder (the options' ProjectFolder); the
+// keys of unused entries are left as they are. Does nothing for an empty
+// name: no project is open. Throws kavro::IniError when the file cannot be
+// written.
+void SaveLastCodes(const std::string& projectName);
 // Puts a code at the head of the list unless the list holds it already. An
 // empty name is filled, with the numeric code, from the code dictionary.
 void AddLastCode(std::int32_t code, std::int32_t numericCode, const std::string& name, bool flag);

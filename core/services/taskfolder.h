@@ -9,5 +9,3 @@ struct Topcja;
 // kavro::fs::FsError when that fails). No trailing '/'. The current
 // directory is never changed.
 std::string GetTaskFolder(const Topcja& options, const std::string& projectsDir);
-// The same for GlobalOptions and ProjectsDir.
-std::string GetTaskFolder();

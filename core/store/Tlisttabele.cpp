@@ -19,7 +19,6 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 std::unique_ptr<Tlisttabele> ProjectTableList;
 
@@ -82,16 +81,15 @@ void switchCodeSet(int set) {
     }
 }
 
-void applyProjectOptions(const std::string& folder) {
-    if (!GlobalOptions) return;
+void applyProjectOptions(const std::string& folder, Topcja& options) {
     const std::string path = kavro::fs::resolveNoCase(folder, "opcje.INI");
     int set = -1;
     try {
         TBigIniFile ini(path);
-        set = ApplyProjectOptions(ini, *GlobalOptions);
+        set = ApplyProjectOptions(ini, options);
     } catch (const kavro::IniError&) {
         EmptyIniSource none;
-        set = ApplyProjectOptions(none, *GlobalOptions);
+        set = ApplyProjectOptions(none, options);
     }
     switchCodeSet(set);
 }
@@ -107,8 +105,13 @@ void stampOpeningTime(const std::string& folder) {
 
 }  // namespace
 
-Tlisttabele::Tlisttabele(std::string projectFolder) : projectFolder_(std::move(projectFolder)) {
-    applyProjectOptions(projectFolder_);
+Tlisttabele::Tlisttabele(std::string projectFolder, Topcja* options, bool characterCodes)
+    : projectFolder_(std::move(projectFolder)) {
+    Options.CharacterCodes = characterCodes;
+    if (options) {
+        applyProjectOptions(projectFolder_, *options);
+        Options = kavro::store::StoreOptionsFrom(*options, characterCodes);
+    }
     stampOpeningTime(projectFolder_);
     LoadLastCodes(projectFolder_);
     UpgradePointDocumentTables(projectFolder_);
@@ -129,7 +132,7 @@ std::shared_ptr<Ttabele> Tlisttabele::AcquireTable(const std::string& name) {
     }
     if (!kavro::store::IsValidTableName(name)) return nullptr;
     if (!kavro::db::tableExists(kavro::store::TableFilePath(projectFolder_, name))) return nullptr;
-    std::shared_ptr<Ttabele> table(new Ttabele(this, name, projectFolder_));
+    std::shared_ptr<Ttabele> table(new Ttabele(this, name, projectFolder_, Options));
     entries_.push_back(Ttabeleitems{1, name, table});
     return table;
 }

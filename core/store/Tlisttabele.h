@@ -8,15 +8,18 @@
 // a holder that still keeps the pointer then has a valid, closed object.
 //
 // Creating the list applies the project's files: opcje.INI to the options
-// record (and the code dictionary of its code set), the opening time to
-// projekt.INI, the project's recent codes, and the upgrade of its
+// record it is given (and the code dictionary of its code set), the opening
+// time to projekt.INI, the project's recent codes, and the upgrade of its
 // point-document tables.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/store/storeoptions.h"
+
 class Ttabele;
+struct Topcja;
 
 struct Ttabeleitems {
     std::int32_t UseCount = 0;
@@ -26,10 +29,13 @@ struct Ttabeleitems {
 
 class Tlisttabele {
 public:
-    // The project folder exactly as given (without a trailing '/'). An error
-    // of the point-document upgrade reaches the caller; the options already
-    // applied stay applied.
-    explicit Tlisttabele(std::string projectFolder);
+    // The project folder exactly as given (without a trailing '/'). The
+    // project's opcje.INI is applied to `options` (none: nothing is applied,
+    // nor is the code set switched); the store's options are then taken from
+    // it, with the code display mode `characterCodes`. An error of the
+    // point-document upgrade reaches the caller; the options already applied
+    // stay applied.
+    explicit Tlisttabele(std::string projectFolder, Topcja* options = nullptr, bool characterCodes = false);
     // Closes every table object, whatever its use count.
     virtual ~Tlisttabele();
     Tlisttabele(const Tlisttabele&) = delete;
@@ -50,6 +56,8 @@ public:
     std::string GetDescriptionLine(int n) const;
 
     const std::string& ProjectFolder() const { return projectFolder_; }
+    // The options each table object gets when it is opened.
+    kavro::store::StoreOptions Options;
     const std::vector<Ttabeleitems>& Entries() const { return entries_; }
 
 private:

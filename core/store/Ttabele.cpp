@@ -20,7 +20,6 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 using kavro::db::DbError;
 using kavro::db::FieldDef;
@@ -163,8 +162,10 @@ bool parseVisible(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Construction and life
 
-Ttabele::Ttabele(Tlisttabele* list, std::string tableName, std::string projectFolder)
-    : list_(list), projectFolder_(std::move(projectFolder)), tableName_(std::move(tableName)) {
+Ttabele::Ttabele(Tlisttabele* list, std::string tableName, std::string projectFolder,
+                 kavro::store::StoreOptions options)
+    : Options(std::move(options)), list_(list), projectFolder_(std::move(projectFolder)),
+      tableName_(std::move(tableName)) {
     kavro::store::TableHooks& hooks = kavro::store::Hooks();
     if (hooks.MakeUndoList) UndoList = hooks.MakeUndoList(*this);
     mapFolder_ = kavro::store::MapFolderPath(projectFolder_, tableName_);
@@ -173,10 +174,8 @@ Ttabele::Ttabele(Tlisttabele* list, std::string tableName, std::string projectFo
     try {
         openPointTable();
         NewPointMemory = TNewPointMemory{};
-        if (GlobalOptions) {
-            NewPointMemory.Label.FontName = GlobalOptions->MapFontName;
-            NewPointMemory.Label.Size = GlobalOptions->MapFontSize;
-        }
+        NewPointMemory.Label.FontName = Options.MapFontName;
+        NewPointMemory.Label.Size = Options.MapFontSize;
         NewPointMemory.Label.PositionMode = 4;
         OpenMapTables();
         conversionWindow_.reset();
@@ -996,7 +995,9 @@ bool Ttabele::EditRasterList() {
 // ---------------------------------------------------------------------------
 // Codes and flushing
 
-std::string Ttabele::GetCodeText(std::int32_t code) const { return ::GetCodeText(CodeDictionary, code); }
+std::string Ttabele::GetCodeText(std::int32_t code) const {
+    return ::GetCodeText(CodeDictionary, code, Options.CharacterCodes);
+}
 
 std::string Ttabele::GetCharCodeText(std::int32_t code) const { return ::GetCharCodeText(CodeDictionary, code); }
 

@@ -23,6 +23,7 @@
 
 #include "core/store/neighbours.h"
 #include "core/store/pointtable.h"
+#include "core/store/storeoptions.h"
 #include "platform/db/table.h"
 
 class Tlisttabele;
@@ -185,7 +186,8 @@ public:
     void SaveRasterList();
     bool EditRasterList();
 
-    // Codes of the main code dictionary.
+    // Codes of the main code dictionary; GetCodeText in the display mode of
+    // Options.
     std::string GetCodeText(std::int32_t code) const;
     std::string GetCharCodeText(std::int32_t code) const;
     std::int32_t FindCodeId(const std::string& text) const;
@@ -221,8 +223,8 @@ public:
     // heights of their points in Z (PointId 0); one vertex or none leaves it.
     void ExpandVertices3D();
     // The area of the polygon through `points` (a repeated closing vertex is
-    // dropped), coordinates rounded to the options' X, Y decimals first.
-    static double PolygonArea(std::span<const VertexEntry> points);
+    // dropped), coordinates rounded to `xyDecimals` decimals first.
+    static double PolygonArea(std::span<const VertexEntry> points, int xyDecimals);
 
     // The point table and the map tables (closed cursors when there is no map)
     // and a spare cursor for the layers' data sets.
@@ -238,6 +240,9 @@ public:
     CodeLayerFieldRefs CodeLayerFields;
     LayerFieldRefs LayerFields;
 
+    // The program's options as the table's users read them: the list's at
+    // the opening.
+    kavro::store::StoreOptions Options;
     double MapScale = 500;
     std::int32_t LastStoredPointId = 0;
     std::int32_t LastPointId = 0;
@@ -253,7 +258,7 @@ public:
 private:
     friend class Tlisttabele;
     // Opens the point table and its map; errors reach the caller.
-    Ttabele(Tlisttabele* list, std::string tableName, std::string projectFolder);
+    Ttabele(Tlisttabele* list, std::string tableName, std::string projectFolder, kavro::store::StoreOptions options);
 
     void openPointTable();
     void checkPointFields();

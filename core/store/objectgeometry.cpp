@@ -34,8 +34,6 @@
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::db::DbError;
 using kavro::db::Field;
@@ -491,7 +489,7 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
         scope.add(L);
         objectId = appendVertexChain(0, n, true);
         for (const VertexEntry& v : vertices) box.add(v);
-        newArea = PolygonArea(vertices);
+        newArea = PolygonArea(vertices, Options.XYDecimals);
         break;
     case 'd':
     case 'u':
@@ -499,7 +497,7 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
         scope.add(DP);
         objectId = storeRing(typ);
         for (const VertexEntry& v : vertices) box.add(v);
-        newArea = PolygonArea(vertices);
+        newArea = PolygonArea(vertices, Options.XYDecimals);
         break;
     default:  // o h b a S s
         scope.add(L);
@@ -687,14 +685,13 @@ void Ttabele::addDataSetRow(std::int32_t layer, std::int32_t idO) {
 // ---------------------------------------------------------------------------
 // Areas and curves
 
-double Ttabele::PolygonArea(std::span<const VertexEntry> points) {
+double Ttabele::PolygonArea(std::span<const VertexEntry> points, int decimals) {
     int n = static_cast<int>(points.size());
     if (n == 0) return 0;
     if (points[0].X == points[static_cast<std::size_t>(n - 1)].X &&
         points[0].Y == points[static_cast<std::size_t>(n - 1)].Y)
         --n;
     if (n == 0) return 0;
-    const int decimals = GlobalOptions ? GlobalOptions->XYDecimals : 2;
     // p[0] is point n, p[n + 1] point 1.
     std::vector<std::pair<double, double>> p(static_cast<std::size_t>(n + 2));
     for (int i = 1; i <= n; ++i) {

@@ -5,8 +5,6 @@
 
 #include "map/graphics/graphics.h"
 #include "platform/text/codepage.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Point;
 
@@ -86,10 +84,10 @@ void Tczcionka::MoveToLine(double x, double y, std::int32_t line) {
 
 double Tczcionka::unitScale() const { return Width != 0 ? Width / EmWidth : Height / EmHeight; }
 
-double Tczcionka::slant() const { return GlobalOptions ? GlobalOptions->TextSlant : std::tan(15.0 * M_PI / 180.0); }
+double Tczcionka::DefaultSlant() { return std::tan(15.0 * M_PI / 180.0); }
 
 Point Tczcionka::textToPixel(double h, double v) const {
-    if (StyleFlags & fontstyle::Italic) h += (Height + v) * slant();
+    if (StyleFlags & fontstyle::Italic) h += (Height + v) * Slant;
     return Point{RoundToInt(v * UpX + InsertX + h * AlongX), RoundToInt(v * UpY + InsertY + h * AlongY)};
 }
 
@@ -162,7 +160,7 @@ double Tczcionka::TextWidth(std::string_view text) const {
     widest = std::max(widest, current);
     if (widest > 0) widest -= LetterGap;
     double w = widest * unitScale();
-    if (StyleFlags & fontstyle::Italic) w += Height * slant();
+    if (StyleFlags & fontstyle::Italic) w += Height * Slant;
     return w;
 }
 

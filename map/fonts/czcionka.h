@@ -40,6 +40,9 @@ public:
     std::int32_t EmWidth = 0, EmHeight = 0, GlyphOriginX = 0, GlyphOriginY = 0;
     std::uint8_t StrokeFont = 0;
     std::uint8_t ThinPen = 0;  // every stroke 1 pixel wide
+    // Italic slant, the tangent of its angle (the options' TextSlant).
+    double Slant = DefaultSlant();
+    static double DefaultSlant();  // 15 degrees
 
     void SetTextMatrix(double upX, double upY, double alongX, double alongY);
     // Height = h and Width = 0.
@@ -73,7 +76,6 @@ public:
 
 private:
     double unitScale() const;  // text units per font unit along the line
-    double slant() const;
     kavro::gdi::Point textToPixel(double h, double v) const;
 
     Ttab_czcionek* table_;

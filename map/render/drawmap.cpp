@@ -1,7 +1,5 @@
 // The whole-map drawing pass: which rows of the map tables are drawn, in
 // which order, and with what each primitive is called.
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cctype>
@@ -16,8 +14,6 @@
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::db::Field;
 using kavro::db::Table;
@@ -617,7 +613,7 @@ void Trysuj::MapPass::textsOf(std::int32_t layer) {
 }
 
 void Trysuj::MapPass::uprightSymbols() {
-    const bool turn = !(GlobalOptions && GlobalOptions->RotateAllTexts) && r.Rotation != 0;
+    const bool turn = !r.Options.RotateAllTexts && r.Rotation != 0;
     for (const MapIndexEntry* e : elements('s')) {
         if (progress()) return;
         const Colour colour = elementColour(*e);
@@ -673,7 +669,6 @@ void Trysuj::DrawMasks() {
 void Trysuj::DrawMap(const Rect& rect) {
     if (!Canvas || !Table || !Table->HasMapTables() || !Table->O.isOpen() || !Table->Opis.isOpen()) return;
 
-    AvoidLabelOverlap = GlobalOptions ? GlobalOptions->SelectiveNumbers : false;
     LabelRegister.reset();
 
     MapPass pass(*this);
@@ -692,20 +687,15 @@ void Trysuj::DrawMap(const Rect& rect) {
     // state goes back.
     struct Closing {
         Trysuj& r;
-        bool cursor;
         ~Closing() {
             r.JointMode = false;
             r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
             r.DashPhase = -1.0;
             r.mapPass_ = nullptr;
-            if (cursor) QGuiApplication::restoreOverrideCursor();
-            r.AvoidLabelOverlap = false;
             r.Canvas->setPenWidth(1);
         }
     };
-    const bool cursor = !OnProgress && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Closing closing{*this, cursor};
+    Closing closing{*this};
     mapPass_ = &pass;
 
     pass.setUp(*Table);

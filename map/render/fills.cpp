@@ -7,8 +7,6 @@
 #include "map/graphics/graphics.h"
 #include "map/render/colour.h"
 #include "map/render/trysuj.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;
@@ -69,7 +67,7 @@ BrushStyle brushStyleOf(int style) {
 
 }  // namespace
 
-double Trysuj::HatchFactor() const { return GlobalOptions ? GlobalOptions->FillDensity : -1.0; }
+double Trysuj::HatchFactor() const { return Options.FillDensity; }
 
 std::int32_t Trysuj::HatchSpacing() const {
     const double f = HatchFactor();

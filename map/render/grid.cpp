@@ -9,8 +9,6 @@
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
 #include "map/sheets/sheets.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;
@@ -22,7 +20,6 @@ using kavro::gdi::Rect;
 namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
-constexpr std::int32_t kGrey = 8421504;
 
 struct Extent {
     double minX, maxX, minY, maxY;
@@ -185,7 +182,7 @@ void Trysuj::DrawGridLabels(const Rect& rect) {
     f.BackColour = BackgroundColour;
     Canvas->setPenMode(PenMode::Copy);
 
-    const int zone = GlobalOptions ? GlobalOptions->Zone1965 : 0;
+    const int zone = Options.Zone1965;
     const std::int32_t nominal = RoundToInt(NominalScale);
     if (zone > 0 && labelledSheetScale(nominal)) {
         const std::string name =
@@ -221,7 +218,7 @@ void Trysuj::DrawSheetGrid(const Rect& rect) {
     const bool names = widthPx < 2 * rect.width();
 
     const kavro::gdi::Colour colour =
-        static_cast<kavro::gdi::Colour>(GlobalOptions ? GlobalOptions->SectionLineColour : kGrey) & 0xFFFFFF;
+        static_cast<kavro::gdi::Colour>(Options.SectionLineColour) & 0xFFFFFF;
     Tczcionka& f = *LabelFont;
     if (Mirrored)
         f.SetTextMatrix(0, -1, -1, 0);
@@ -233,8 +230,8 @@ void Trysuj::DrawSheetGrid(const Rect& rect) {
     f.Colour = static_cast<std::int32_t>(colour);
 
     const kavro::map::SheetScheme scheme =
-        kavro::map::SheetSchemeForCoordinateSystem(GlobalOptions ? GlobalOptions->Projection : 0);
-    const int zone = GlobalOptions ? GlobalOptions->Zone1965 : 0;
+        kavro::map::SheetSchemeForCoordinateSystem(Options.Projection);
+    const int zone = Options.Zone1965;
     kavro::gdi::Canvas& cv = *this->Canvas;
     double seedX = minX, seedY = minY;
     for (int n = 0; n < 400; ++n) {

@@ -15,8 +15,6 @@
 #include "map/render/trysuj.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/symbollibrary.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::PenMode;
@@ -135,7 +133,7 @@ bool Trysuj::DrawSymbol(Colour colour, std::int32_t code, double X, double Y, do
         return true;
     }
 
-    const bool turnAll = GlobalOptions && GlobalOptions->RotateAllTexts;
+    const bool turnAll = Options.RotateAllTexts;
     if (turnAll || entry->Size < 0) angle += RotationTenths * 0.1;
     if (Mirrored) angle = -angle;
     const bool rotated = angle != 0;
@@ -240,7 +238,7 @@ void Trysuj::SetUpLabelFont() {
     else
         LabelFont->SetTextMatrix(0, -1, 1, 0);
     double size = 0;
-    if (GlobalOptions) size = PrinterLabelSize ? GlobalOptions->PrinterLabelSize : GlobalOptions->ScreenLabelSize;
+    size = PrinterLabelSize ? Options.PrinterLabelSize : Options.ScreenLabelSize;
     LabelFont->SetHeight(std::trunc(PixelsPerMetre * size * 0.001));
     LabelFont->TransparentBack = 1;
 }
@@ -269,7 +267,7 @@ void Trysuj::DrawPointLabel(std::string_view number, std::int32_t code, double X
         if (!n.empty() && n[0] == '@') n.clear();
         lines.push_back(n);
     }
-    if (LabelItems & 2) lines.push_back(CodeTextById(code));
+    if (LabelItems & 2) lines.push_back(CodeTextById(code, Options.CharacterCodes));
     if ((LabelItems & 4) && X < kNoValue) lines.push_back(fixed(X, CoordDecimals));
     if ((LabelItems & 8) && Y < kNoValue) lines.push_back(fixed(Y, CoordDecimals));
     if ((LabelItems & 16) && H < kNoValue) lines.push_back(fixed(H, HeightDecimals));

@@ -10,8 +10,6 @@
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "raster/rasterdraw.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Rect;
 using kavro::raster::DrawResult;
@@ -131,7 +129,7 @@ bool Trysuj::RasterProgress(std::int32_t) {
 void Trysuj::DrawBackground(const kavro::gdi::Rect& rect) {
     if (!Canvas) return;
     RasterFaults.clear();
-    int r = GlobalOptions ? GlobalOptions->RasterPrintMethod : 1;
+    int r = Options.RasterPrintMethod;
     const bool buffered = r > 0 && Printing;
     if (!buffered) r = 1;
 
@@ -151,7 +149,7 @@ void Trysuj::DrawBackground(const kavro::gdi::Rect& rect) {
         const TLRaster& ras = *item;
         if (ras.FullFileName.empty() || !ras.Visible || !ras.Georeferenced || !kavro::fs::exists(ras.FullFileName))
             continue;
-        Colour ink = GlobalOptions ? GlobalOptions->RasterColour : 0;
+        Colour ink = Options.RasterColour;
         bool drawn = true;
         if (ras.Layer > 0) {
             drawn = false;

@@ -20,8 +20,6 @@
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/rtf/rtf.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::BrushStyle;
 using kavro::gdi::PenMode;
@@ -112,7 +110,7 @@ std::int32_t Trysuj::LabelTextHeightPx(std::string_view text) const {
 void Trysuj::SelectTextFont(std::string_view fontName, double h) {
     TextFont->SetFontName(fontName);
     TextFont->SetHeight(h * 0.001 * NominalScale);
-    TextFont->Width = h * 0.001 * NominalScale * (GlobalOptions ? GlobalOptions->TextWidthFactor : 0);
+    TextFont->Width = h * 0.001 * NominalScale * Options.TextWidthFactor;
 }
 
 Trysuj::MapBox Trysuj::TextCorners(std::int32_t angle, std::string_view text, int placement, double& X,
@@ -250,14 +248,14 @@ void Trysuj::DrawMapText(std::int32_t angle, std::string_view text, double X, do
                          std::int32_t ownerId) {
     if (!Canvas) return;
     // Point texts in the colour of their point.
-    if (ownerKind == 'p' && Table && Table->Points.isOpen() && GlobalOptions && GlobalOptions->LabelColourAsPoint) {
+    if (ownerKind == 'p' && Table && Table->Points.isOpen() && Options.LabelColourAsPoint) {
         kavro::db::Table points = Table->Points.openAnother(kavro::db::OpenMode::ReadOnly);
         if (points.hasField("kolor") && points.findKey({kavro::db::Value(ownerId)})) {
             const auto pointColour = static_cast<Colour>(points.field("kolor").asInteger());
             if (pointColour != -1) colour = pointColour;
         }
     }
-    if ((GlobalOptions && GlobalOptions->RotateAllTexts) || angle < 0) {
+    if (Options.RotateAllTexts || angle < 0) {
         angle += RotationTenths;
         if (angle < 0) angle += 3600;
     }

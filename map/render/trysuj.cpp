@@ -11,7 +11,6 @@
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/linestyles.h"
 #include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;
@@ -67,29 +66,57 @@ double Azimuth(double dX, double dY) {
     return a;
 }
 
-double PenClassMillimetres(int widthClass) {
+double PenClassMillimetres(int widthClass, double gridLineWidth) {
     if (widthClass >= 7 && widthClass <= 127) widthClass = 6;
     if (widthClass >= 0 && widthClass <= 6) return kClassMm[widthClass];
-    if (widthClass == 255) return GlobalOptions ? GlobalOptions->GridLineWidth : 0.13;
+    if (widthClass == 255) return gridLineWidth;
     return 1.0;
+}
+
+// ==================================================================== options
+
+TrysujOptions::TrysujOptions() : TextSlant(Tczcionka::DefaultSlant()) {}
+
+TrysujOptions TrysujOptionsFrom(const Topcja& o, bool characterCodes) {
+    TrysujOptions r;
+    r.XYDecimals = o.XYDecimals;
+    r.HDecimals = o.HDecimals;
+    r.SelectiveNumbers = o.SelectiveNumbers;
+    r.CharacterCodes = characterCodes;
+    r.GridLineWidth = o.GridLineWidth;
+    r.LineWidthFactors = o.LineWidthFactors;
+    r.ContourMarkers = o.ContourMarkers;
+    r.RotateAllTexts = o.RotateAllTexts;
+    r.FillDensity = o.FillDensity;
+    r.Zone1965 = o.Zone1965;
+    r.Projection = o.Projection;
+    r.SectionLineColour = o.SectionLineColour;
+    r.ScreenLabelSize = o.ScreenLabelSize;
+    r.PrinterLabelSize = o.PrinterLabelSize;
+    r.RasterPrintMethod = o.RasterPrintMethod;
+    r.RasterColour = o.RasterColour;
+    r.TextWidthFactor = o.TextWidthFactor;
+    r.LabelColourAsPoint = o.LabelColourAsPoint;
+    r.TextSlant = o.TextSlant;
+    return r;
 }
 
 // ==================================================================== the object
 
 Trysuj::Trysuj(kavro::gdi::Canvas* canvas, Ttabele* table, int pixelsPerInchX, int pixelsPerInchY,
-               std::uint8_t tag)
-    : Canvas(canvas), Table(table), Tag(tag) {
+               std::uint8_t tag, const TrysujOptions& options)
+    : Options(options), Canvas(canvas), Table(table), Tag(tag) {
     PointBitmap = kavro::gdi::Canvas::bitmap(3, 3, kavro::gdi::kBlack);
     PixelsPerMetreX = pixelsPerInchX / 0.0254;
     PixelsPerMetreY = pixelsPerInchY / 0.0254;
     PixelsPerMetre = RoundToInt(std::sqrt(PixelsPerMetreX * PixelsPerMetreY));
-    if (GlobalOptions) {
-        CoordDecimals = GlobalOptions->XYDecimals;
-        HeightDecimals = GlobalOptions->HDecimals;
-        AvoidLabelOverlap = GlobalOptions->SelectiveNumbers;
-    }
+    CoordDecimals = Options.XYDecimals;
+    HeightDecimals = Options.HDecimals;
+    AvoidLabelOverlap = Options.SelectiveNumbers;
     TextFont = std::make_unique<Tczcionka>();
     LabelFont = std::make_unique<Tczcionka>();
+    TextFont->Slant = Options.TextSlant;
+    LabelFont->Slant = Options.TextSlant;
     LabelFont->SetFontName(std::string("Arial") + '\0');
     if (Canvas) {
         if (Canvas->font().family != "Arial") {
@@ -174,8 +201,8 @@ std::uint8_t Trysuj::PenWidth(std::uint8_t cls) const {
     if (cls >= 7 && cls <= 127) cls = 6;
     if (ThinLines) return 1;
     double factor = 1.0;
-    if (cls <= 6 && GlobalOptions) factor = GlobalOptions->LineWidthFactors[cls];
-    int w = RoundToInt(PixelsPerMetre * PenClassMillimetres(cls) * 0.001 * factor);
+    if (cls <= 6) factor = Options.LineWidthFactors[cls];
+    int w = RoundToInt(PixelsPerMetre * PenClassMillimetres(cls, Options.GridLineWidth) * 0.001 * factor);
     w = std::clamp(w, 0, 255);
     if (w == 0) w = 1;
     if (w == 1 && cls >= 4 && cls <= 6) w = 2;
@@ -708,7 +735,7 @@ void Trysuj::DrawCurve(std::span<const Point> points, std::int32_t count, bool c
             }
         }
     }
-    if (CurveVertexMarks && GlobalOptions && GlobalOptions->ContourMarkers) {
+    if (CurveVertexMarks && Options.ContourMarkers) {
         int h = RoundToInt(NominalScale * 0.001 / MetresPerPixelX);
         h = std::min(h, 5);
         if (h > 0) {

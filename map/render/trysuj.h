@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "map/render/trysujoptions.h"
 #include "platform/gdi/canvas.h"
 
 class Ttabele;
@@ -38,8 +39,9 @@ std::uint8_t ScaleClassOf(double scale);
 // Azimuth of a vector, from X toward Y, 0..2 pi; 0 for the null vector.
 double Azimuth(double dX, double dY);
 
-// Paper width of pen width class 0..6 in millimetres.
-double PenClassMillimetres(int widthClass);
+// Paper width of pen width class 0..6 in millimetres; class 255 is the grid
+// line, `gridLineWidth` mm.
+double PenClassMillimetres(int widthClass, double gridLineWidth);
 
 class Trysuj {
 public:
@@ -47,13 +49,16 @@ public:
     using ProgressHandler = void (*)(void* object, Trysuj& renderer, std::int32_t kind);
 
     // The table may be null (palettes). The view is usable after SetScale.
+    // The options set CoordDecimals, HeightDecimals, AvoidLabelOverlap and
+    // the slant of the fonts; the drawing reads the rest from Options.
     Trysuj(kavro::gdi::Canvas* canvas, Ttabele* table, int pixelsPerInchX, int pixelsPerInchY,
-           std::uint8_t tag);
+           std::uint8_t tag, const TrysujOptions& options);
     ~Trysuj();
     Trysuj(const Trysuj&) = delete;
     Trysuj& operator=(const Trysuj&) = delete;
 
     // ---------------------------------------------------------------- fields
+    TrysujOptions Options;
     kavro::gdi::Canvas* Canvas;
     Ttabele* Table;
     std::unique_ptr<kavro::gdi::Canvas> PointBitmap;
@@ -278,7 +283,8 @@ public:
     // Cancelled is set. Reads the map through cursors of its own, so the
     // table's cursors keep their index, range and current row. Nothing
     // without a canvas or a table with a map. Table layer errors reach the
-    // caller after the renderer's state is put back.
+    // caller after the renderer's state is put back. Labels avoid each other
+    // as AvoidLabelOverlap says; a wait cursor is the caller's to show.
     void DrawMap(const kavro::gdi::Rect& rect);
     // The mask pass of the running drawing: masking elements of the visible
     // layers filled with the background colour again. Nothing outside DrawMap.

@@ -208,7 +208,7 @@ void ReopenLastWindows(TMainForm& form) {
             return;
         }
         MigrateIdtTable(project);
-        ProjectTableList = std::make_unique<Tlisttabele>(folder);
+        ProjectTableList = std::make_unique<Tlisttabele>(folder, GlobalOptions, UseCharacterCodes);
         form.setWindowTitle(QString::fromStdString(ProjectCaption(options, project)));
         ReadProjectBaseTables(options, folder);
         reopenWindows(form, *layout);

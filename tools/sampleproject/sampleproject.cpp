@@ -106,24 +106,16 @@ const char* const kDescription[] = {
 constexpr const char* kParcelLayer = "Działki";
 constexpr const char* kTextLayer = "Opisy";
 
-// Restores the program-wide variables that the store reads.
+// Restores the program's folders and the main code dictionary.
 class GlobalsScope {
 public:
-    GlobalsScope(const std::string& programDir, Topcja* options)
-        : programDir_(ProgramDir),
-          projectsDir_(ProjectsDir),
-          options_(GlobalOptions),
-          dictionary_(CodeDictionary),
-          characterCodes_(UseCharacterCodes) {
+    explicit GlobalsScope(const std::string& programDir)
+        : programDir_(ProgramDir), projectsDir_(ProjectsDir), dictionary_(CodeDictionary) {
         ProgramDir = programDir;
         ProjectsDir = programDir + "/projekty";
-        GlobalOptions = options;
-        UseCharacterCodes = true;
     }
     ~GlobalsScope() {
         SetMainCodeDictionary(dictionary_);
-        UseCharacterCodes = characterCodes_;
-        GlobalOptions = options_;
         ProjectsDir = projectsDir_;
         ProgramDir = programDir_;
     }
@@ -132,9 +124,7 @@ public:
 
 private:
     std::string programDir_, projectsDir_;
-    Topcja* options_;
     tkodk* dictionary_;
-    bool characterCodes_;
 };
 
 // A folder made with mkdtemp, removed with its content unless released.
@@ -336,7 +326,7 @@ void writeMap(Ttabele& t, const std::map<std::string, StoredPoint>& points) {
     t.RenumberLayerOrder();
 }
 
-void buildProject(const std::string& folder) {
+void buildProject(const std::string& folder, Topcja& options) {
     writeProjectFiles(folder);
 
     // Layers take the names of the sample codes, from a dictionary of our own.
@@ -347,7 +337,7 @@ void buildProject(const std::string& folder) {
     dictionary.TableName = "i_k1";
     dictionary.Load();
 
-    Tlisttabele list(folder);
+    Tlisttabele list(folder, &options, true);
     if (!CreatePointTable(folder, SampleTableName))
         throw std::runtime_error(std::string("Nie można utworzyć tabeli ") + SampleTableName);
     std::map<std::string, StoredPoint> points;
@@ -376,7 +366,7 @@ SampleProjectReport MakeSampleProject(const std::string& programDir) {
     options.XYDecimals = 2;
     options.MapFontName = "Arial";
     options.MapFontSize = 2.5;
-    const GlobalsScope globals(programDir, &options);
+    const GlobalsScope globals(programDir);
     SampleProjectReport report;
 
     const std::string bin = ProgramFile("bin");
@@ -390,7 +380,7 @@ SampleProjectReport MakeSampleProject(const std::string& programDir) {
     report.ProjectFolder = kavro::fs::resolveNoCase(ProjectsDir, SampleProjectName);
     if (!kavro::fs::exists(report.ProjectFolder)) {
         ScratchFolder work(ProjectsDir + "/." + SampleProjectName + "-");
-        buildProject(work.path());
+        buildProject(work.path(), options);
         if (::renameat2(AT_FDCWD, work.path().c_str(), AT_FDCWD, report.ProjectFolder.c_str(), RENAME_NOREPLACE) != 0) {
             if (errno != EEXIST)
                 throw std::runtime_error("Nie można utworzyć katalogu " + report.ProjectFolder + ": " +

@@ -17,7 +17,6 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 namespace {
 
@@ -33,12 +32,10 @@ protected:
         root_ = coords_test::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         savedProjects_ = ProjectsDir;
         savedProgram_ = ProgramDir;
-        savedOptions_ = GlobalOptions;
         ProjectsDir = root_ + "/projekty";
         ProgramDir = root_ + "/program";
         std::filesystem::create_directories(project());
         std::filesystem::create_directories(ProgramDir + "/bin");
-        GlobalOptions = &options_;
         ASSERT_TRUE(CreatePointTable(project(), "T1"));
         std::filesystem::create_directories(project() + "/T1.map");
         ASSERT_TRUE(CreateMapTables(project(), "T1"));
@@ -49,7 +46,6 @@ protected:
         list_.reset();
         ProjectsDir = savedProjects_;
         ProgramDir = savedProgram_;
-        GlobalOptions = savedOptions_;
         kavro::coords::InstallGlobalCorrections(nullptr);
     }
     std::string project() const { return ProjectsDir + "/Proj"; }
@@ -65,7 +61,7 @@ protected:
         insert(project() + "/T1.db", {{"Numer", Value(number)}, {"x", Value(x)}, {"y", Value(y)}, {"h", Value(h)}});
     }
     Ttabele& open() {
-        list_ = std::make_unique<Tlisttabele>(project());
+        list_ = std::make_unique<Tlisttabele>(project(), &options_);
         table_ = list_->AcquireTable("T1");
         EXPECT_TRUE(table_);
         return *table_;
@@ -94,7 +90,6 @@ protected:
     }
 
     std::string root_, savedProjects_, savedProgram_;
-    Topcja* savedOptions_ = nullptr;
     Topcja options_;
     kavro::ui::ScriptedUi ui_;
     kavro::ui::ScopedInstall installUi_{&ui_};

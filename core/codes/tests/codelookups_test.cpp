@@ -9,16 +9,12 @@
 #include "core/services/lastcodes.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 namespace {
 
 class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedMode_ = UseCharacterCodes;
-        savedOptions_ = GlobalOptions;
         for (const CodeRecord& r : std::vector<CodeRecord>{
                  {1, "BUD", 101, 1, "Budynek", 1},
                  {2, "DRZ", 12, 7, "Drzewo", 2},
@@ -33,16 +29,10 @@ protected:
     }
     void TearDown() override {
         SetMainCodeDictionary(nullptr);
-        UseCharacterCodes = savedMode_;
-        GlobalOptions = savedOptions_;
         LastCodes = {};
     }
 
     tkodk d_;
-
-private:
-    bool savedMode_ = false;
-    Topcja* savedOptions_ = nullptr;
 };
 
 std::string bytes(std::initializer_list<int> b) {
@@ -54,24 +44,22 @@ std::string bytes(std::initializer_list<int> b) {
 }  // namespace
 
 TEST_F(LookupTest, CodeTextFollowsTheDisplayMode) {
-    UseCharacterCodes = true;
-    EXPECT_EQ(CodeTextById(3), "ŻYW");
-    EXPECT_EQ(CodeTextById(99), "");
-    EXPECT_EQ(GetCodeText(&d_, 2), "DRZ");
-    UseCharacterCodes = false;
-    EXPECT_EQ(CodeTextById(3), "703");
-    EXPECT_EQ(CodeTextById(5), "0");
-    EXPECT_EQ(CodeTextById(99), "");
-    EXPECT_EQ(GetCodeText(&d_, 2), "12");
+    EXPECT_EQ(CodeTextById(3, true), "ŻYW");
+    EXPECT_EQ(CodeTextById(99, true), "");
+    EXPECT_EQ(GetCodeText(&d_, 2, true), "DRZ");
+    EXPECT_EQ(CodeTextById(3, false), "703");
+    EXPECT_EQ(CodeTextById(5, false), "0");
+    EXPECT_EQ(CodeTextById(99, false), "");
+    EXPECT_EQ(GetCodeText(&d_, 2, false), "12");
     EXPECT_EQ(GetCharCodeText(&d_, 3), "ŻYW");
     EXPECT_EQ(GetCharCodeText(&d_, 99), "");
     EXPECT_EQ(d_.GetIndexfieldnames(), "id_k");
 
-    EXPECT_EQ(GetCodeText(nullptr, 1), "");
+    EXPECT_EQ(GetCodeText(nullptr, 1, false), "");
     SetMainCodeDictionary(nullptr);
-    EXPECT_EQ(CodeTextById(1), "");
-    EXPECT_EQ(CodeIdByText("BUD"), -1);
-    EXPECT_EQ(CodeObjectName("BUD"), "");
+    EXPECT_EQ(CodeTextById(1, false), "");
+    EXPECT_EQ(CodeIdByText("BUD", false), -1);
+    EXPECT_EQ(CodeObjectName("BUD", false), "");
 }
 
 TEST_F(LookupTest, CodeIdByTextInBothModes) {
@@ -88,8 +76,7 @@ TEST_F(LookupTest, CodeIdByTextInBothModes) {
         {false, "12a", -1}, {false, "999", -1}, {false, "", -1},
     };
     for (const Case& c : cases) {
-        UseCharacterCodes = c.characterCodes;
-        EXPECT_EQ(CodeIdByText(c.text), c.id) << c.characterCodes << " '" << c.text << "'";
+        EXPECT_EQ(CodeIdByText(c.text, c.characterCodes), c.id) << c.characterCodes << " '" << c.text << "'";
     }
 }
 
@@ -103,22 +90,17 @@ TEST_F(LookupTest, FindCodeIdTriesUpperCaseTypedAndNumber) {
         {"703", 4},  // the character code wins over kod_l 703
         {"żyw", 3}, {"0", 5},   {"-3", -1},  {"nic", -1},
     };
-    for (bool mode : {true, false}) {
-        UseCharacterCodes = mode;
-        for (const Case& c : cases) EXPECT_EQ(FindCodeId(&d_, c.text), c.id) << mode << " '" << c.text << "'";
-    }
+    for (const Case& c : cases) EXPECT_EQ(FindCodeId(&d_, c.text), c.id) << " '" << c.text << "'";
     EXPECT_EQ(FindCodeId(nullptr, "BUD"), -1);
 }
 
 TEST_F(LookupTest, CodeObjectNameByTheModesKey) {
-    UseCharacterCodes = true;
-    EXPECT_EQ(CodeObjectName("bud"), "Budynek");
-    EXPECT_EQ(CodeObjectName("703"), "Kod znakowy z cyfr");
-    EXPECT_EQ(CodeObjectName("xyz"), "");
-    UseCharacterCodes = false;
-    EXPECT_EQ(CodeObjectName("703"), "Żywopłot");
-    EXPECT_EQ(CodeObjectName("BUD"), "");  // no fall-back to the character code
-    EXPECT_EQ(CodeObjectName("0"), "Słup");
+    EXPECT_EQ(CodeObjectName("bud", true), "Budynek");
+    EXPECT_EQ(CodeObjectName("703", true), "Kod znakowy z cyfr");
+    EXPECT_EQ(CodeObjectName("xyz", true), "");
+    EXPECT_EQ(CodeObjectName("703", false), "Żywopłot");
+    EXPECT_EQ(CodeObjectName("BUD", false), "");  // no fall-back to the character code
+    EXPECT_EQ(CodeObjectName("0", false), "Słup");
 }
 
 TEST_F(LookupTest, MainDictionaryFillsRecentCodes) {
@@ -188,24 +170,18 @@ TEST(TextUtilities, FileExtensionOf) {
 }
 
 TEST(TextUtilities, ApplyDriveLetterOnlyWithANetworkDrive) {
-    Topcja* saved = GlobalOptions;
-    Topcja options;
-    GlobalOptions = &options;
     std::string path = "/home/jan/proj";
-    ApplyDriveLetter(path);
+    ApplyDriveLetter(path, "");
     EXPECT_EQ(path, "/home/jan/proj");
-    options.NetworkDrive = "N";
     path = "C:\\proj";
-    ApplyDriveLetter(path);
+    ApplyDriveLetter(path, "N");
+    EXPECT_EQ(path, "N:\\proj");
+    path = "C:\\proj";
+    ApplyDriveLetter(path, "Nx");  // its first letter only
     EXPECT_EQ(path, "N:\\proj");
     path.clear();
-    ApplyDriveLetter(path);
+    ApplyDriveLetter(path, "N");
     EXPECT_EQ(path, "");
-    GlobalOptions = nullptr;
-    path = "C:\\proj";
-    ApplyDriveLetter(path);
-    EXPECT_EQ(path, "C:\\proj");
-    GlobalOptions = saved;
 }
 
 TEST(TextUtilities, ProgressDrivesTheGauge) {

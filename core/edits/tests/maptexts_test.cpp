@@ -52,7 +52,7 @@ class MapTexts : public EditsFixture {
 protected:
     void SetUp() override {
         EditsFixture::SetUp();
-        options_.TextWidthFactor = 0.5;
+        t().Options.TextWidthFactor = 0.5;
         t().MapScale = 500;
         addLayer(2, "opisy");
     }

@@ -104,7 +104,7 @@ TEST_F(RecentCodesFile, MenuItemsNameTheCodes) {
     TPolStr c(root_ + "/kody.q");
     c.AddRecentCode(30);
     c.AddRecentCode(1);
-    const auto items = c.RecentCodesMenuItems();
+    const auto items = c.RecentCodesMenuItems(true);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].Code, 1);
     EXPECT_EQ(items[0].Caption, "BUD \tBudynek");
@@ -161,7 +161,7 @@ TEST_F(ClipboardTest, CopyTakesMarkedPointsButNoHelperPoints) {
 
 TEST_F(ClipboardTest, CutDetachesMappedPointsBeforeDeletingThem) {
     addPoints(pointFile(), {{"1", 10, 20, 1, 0, 4, true}, {"2", 30, 40, 30, 0, 0, true}, {"3", 5, 5, 1, 0, 0}});
-    options_.ConfirmObjectDelete = true;
+    t().Options.ConfirmObjectDelete = true;
     ui_.queueAnswer(kavro::ui::Button::No);
     CutMarkedPoints(t(), *clipboard_);
     EXPECT_EQ(rows().size(), 3u);

@@ -185,7 +185,7 @@ TEST_F(QtDialogsTest, RecentCodesMenuIsRefilledNewestFirst) {
     QMenu menu;
     menu.addAction("stale");
     std::vector<std::int32_t> chosen;
-    FillRecentCodesMenu(menu, codes, [&](std::int32_t c) { chosen.push_back(c); });
+    FillRecentCodesMenu(menu, codes, true, [&](std::int32_t c) { chosen.push_back(c); });
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(menu.actions()[0]->text(), "BUD \tBudynek");
     EXPECT_EQ(menu.actions()[1]->text(), "HYD \tHydrant");
@@ -193,7 +193,7 @@ TEST_F(QtDialogsTest, RecentCodesMenuIsRefilledNewestFirst) {
     EXPECT_EQ(chosen, std::vector<std::int32_t>{30});
 
     codes.AddRecentCode(60);
-    FillRecentCodesMenu(menu, codes, nullptr);
+    FillRecentCodesMenu(menu, codes, true, nullptr);
     ASSERT_EQ(menu.actions().size(), 3);
     EXPECT_EQ(menu.actions()[0]->data().toInt(), 60);
 }

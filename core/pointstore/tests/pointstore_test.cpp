@@ -342,7 +342,7 @@ TEST_F(StorePointTest, UnnumberedPoints) {
     EXPECT_EQ(rows()[0].pomoc, 0);
     EXPECT_EQ(rows()[0].kod, 30);
 
-    options_.StorePointsWithoutNumber = true;
+    t().Options.StorePointsWithoutNumber = true;
     store("   ", 3, 3);
     ASSERT_EQ(rows().size(), 2u);
     const Row helper = rows()[1];
@@ -412,12 +412,12 @@ TEST_F(StorePointTest, BatchIsCommittedAtItsEndAndBeforeAFailure) {
 
 TEST_F(StorePointTest, FindPointRoundsWhenTheOptionsSaySo) {
     store("1", 100.123456, 200.987654, 5.55555, "BUD");
-    options_.XYDecimals = 3;
-    options_.HDecimals = 1;
+    t().Options.XYDecimals = 3;
+    t().Options.HDecimals = 1;
     PointRecord exact = rec("1");
     ASSERT_TRUE(FindPoint(exact, nullptr, &t()));
     EXPECT_DOUBLE_EQ(exact.X, 100.123456);
-    options_.RoundCoordinates = true;
+    t().Options.RoundCoordinates = true;
     PointRecord rounded = rec("1");
     ASSERT_TRUE(FindPoint(rounded, nullptr, &t()));
     EXPECT_DOUBLE_EQ(rounded.X, 100.123);

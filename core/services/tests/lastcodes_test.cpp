@@ -105,7 +105,7 @@ TEST_F(LastCodesTest, SaveWritesUsedEntriesAndLeavesTheOthersKeys) {
     LastCodes = {};
     AddLastCode(8, 80, "Ośr", true);
     AddLastCode(9, 90, "B", false);
-    SaveLastCodes();
+    SaveLastCodes(options_.ProjectFolder);
 
     TIniFile ini(projectDir() + "/projekt.INI");
     EXPECT_EQ(ini.ReadInteger("Last_kod", "1", 0), 9);
@@ -130,10 +130,10 @@ TEST_F(LastCodesTest, SaveWritesUsedEntriesAndLeavesTheOthersKeys) {
 TEST_F(LastCodesTest, SaveWithoutAProjectWritesNothing) {
     AddLastCode(8, 80, "x", false);
     options_.ProjectFolder.clear();
-    SaveLastCodes();
+    SaveLastCodes(options_.ProjectFolder);
     EXPECT_FALSE(std::filesystem::exists(ProjectsDir + "/projekt.INI"));
 
     options_.ProjectFolder = "gone";  // the folder no longer exists
-    EXPECT_THROW(SaveLastCodes(), kavro::IniError);
+    EXPECT_THROW(SaveLastCodes(options_.ProjectFolder), kavro::IniError);
     EXPECT_FALSE(std::filesystem::exists(ProjectsDir + "/gone"));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A scratch projects folder with one project, and an options record in
-// GlobalOptions for the duration of a test.
+// A scratch projects folder with one project, and an options record naming
+// it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,7 +10,6 @@
 
 #include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 namespace services_test {
 
@@ -22,14 +21,11 @@ protected:
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/projekty/Moj Projekt");
         savedProjectsDir_ = ProjectsDir;
-        savedOptions_ = GlobalOptions;
         ProjectsDir = root_ + "/projekty";
         options_.ProjectFolder = "Moj Projekt";
-        GlobalOptions = &options_;
     }
     void TearDown() override {
         ProjectsDir = savedProjectsDir_;
-        GlobalOptions = savedOptions_;
         std::filesystem::remove_all(root_);
     }
     std::string projectDir() const { return ProjectsDir + "/" + options_.ProjectFolder; }
@@ -46,7 +42,6 @@ protected:
 
 private:
     std::string savedProjectsDir_;
-    Topcja* savedOptions_ = nullptr;
 };
 
 }  // namespace services_test

@@ -119,6 +119,34 @@ TEST_F(ListTest, ProjectOptionsOverlayTheProgramOptions) {
     }
 }
 
+TEST_F(ListTest, TablesTakeTheStoreOptionsOfTheRecordAfterTheProjectsOptions) {
+    ASSERT_TRUE(CreatePointTable(project(), "T1"));
+    options_.XYDecimals = 2;
+    options_.HDecimals = 2;
+    options_.RoundCoordinates = true;
+    options_.TextWidthFactor = 0.8;
+    writeFile(project() + "/opcje.INI", "[dok]\nxy=4\nh=1\n");
+    EXPECT_EQ(list().Options.XYDecimals, 4);
+    EXPECT_EQ(list().Options.HDecimals, 1);
+    EXPECT_TRUE(list().Options.RoundCoordinates);
+    EXPECT_EQ(list().Options.TextWidthFactor, 0.8);
+    EXPECT_EQ(list().Options.MapFontName, "Arial");
+    EXPECT_TRUE(list().Options.CharacterCodes);
+    {
+        ScopedTable t(list(), "T1");
+        EXPECT_EQ(t->Options, list().Options);
+        list().Options.XYDecimals = 5;  // a table opened afterwards gets the new ones
+    }
+    ScopedTable t(list(), "T1");
+    EXPECT_EQ(t->Options.XYDecimals, 5);
+
+    // Without a record nothing is applied and the tables get the defaults.
+    options_.XYDecimals = 2;
+    Tlisttabele bare(project());
+    EXPECT_EQ(options_.XYDecimals, 2);
+    EXPECT_EQ(bare.Options, kavro::store::StoreOptions{});
+}
+
 TEST_F(ListTest, CodeSetOfTheProjectSwitchesTheDictionary) {
     const int codes = codes_.GetRecordcount();
     ASSERT_GT(codes, 0);
@@ -194,7 +222,7 @@ TEST_F(ListTest, BrokenDocumentTableStopsTheOpeningAfterTheOptions) {
     std::filesystem::create_directories(project() + "/pkt");
     writeFile(project() + "/pkt/T1.db", "garbage, not a table");
     writeFile(project() + "/opcje.INI", "[dok]\nh=4\n");
-    EXPECT_THROW(Tlisttabele{project()}, DbError);
+    EXPECT_THROW(Tlisttabele(project(), &options_), DbError);
     EXPECT_EQ(options_.HDecimals, 4);
     EXPECT_EQ(readFile(project() + "/pkt/T1.db"), "garbage, not a table");
 }

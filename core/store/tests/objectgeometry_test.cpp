@@ -713,9 +713,6 @@ TEST_F(GeometryTest, NewObjectsGetARowInTheirLayersObjectDataSet) {
 }
 
 TEST(PolygonAreaTest, AreaOfARing) {
-    Topcja options;
-    Topcja* saved = GlobalOptions;
-    GlobalOptions = &options;
     struct Case {
         int decimals;
         std::vector<VertexEntry> ring;
@@ -731,11 +728,8 @@ TEST(PolygonAreaTest, AreaOfARing) {
         {2, {}, 0},
         {2, {{-1, 0, 0}, {-1, 0, 10}, {-1, NoValue, 10}, {-1, 10, 0}}, 50},  // a vertex without a value is passed over
     };
-    for (const Case& c : cases) {
-        options.XYDecimals = static_cast<std::uint8_t>(c.decimals);
-        EXPECT_NEAR(Ttabele::PolygonArea(c.ring), c.area, 1e-9) << c.ring.size() << " vertices";
-    }
-    GlobalOptions = saved;
+    for (const Case& c : cases)
+        EXPECT_NEAR(Ttabele::PolygonArea(c.ring, c.decimals), c.area, 1e-9) << c.ring.size() << " vertices";
 }
 
 TEST_F(GeometryTest, ExpandedCurvePassesThroughItsVertices) {

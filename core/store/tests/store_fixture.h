@@ -1,7 +1,8 @@
 #pragma once
 // A scratch program folder and project for the data-store tests: ProjectsDir,
-// ProgramDir, an options record, a scripted user interface, a recording
-// conversion window and a sample code dictionary.
+// ProgramDir, an options record that the project's list is given (with
+// character codes), a scripted user interface, a recording conversion window
+// and a sample code dictionary.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -25,7 +26,6 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 namespace store_test {
 
@@ -128,13 +128,11 @@ protected:
         std::filesystem::create_directories(root_ + "/program/bin");
         savedProjectsDir_ = ProjectsDir;
         savedProgramDir_ = ProgramDir;
-        savedOptions_ = GlobalOptions;
         ProjectsDir = root_ + "/projekty";
         ProgramDir = root_ + "/program";
         options_.ProjectFolder = "Proj";
         options_.MapFontName = "Arial";
         options_.MapFontSize = 2.5;
-        GlobalOptions = &options_;
         uiScope_ = std::make_unique<kavro::ui::ScopedInstall>(&ui_);
         savedHooks_ = kavro::store::Hooks();
         kavro::store::Hooks().MakeConversionWindow = [this] {
@@ -145,19 +143,15 @@ protected:
         codes_.TableName = "i_k1";
         codes_.Load();
         SetMainCodeDictionary(&codes_);
-        savedCharacterCodes_ = UseCharacterCodes;
-        UseCharacterCodes = true;
     }
 
     void TearDown() override {
         list_.reset();
         SetMainCodeDictionary(nullptr);
-        UseCharacterCodes = savedCharacterCodes_;
         kavro::store::Hooks() = savedHooks_;
         uiScope_.reset();
         ProjectsDir = savedProjectsDir_;
         ProgramDir = savedProgramDir_;
-        GlobalOptions = savedOptions_;
         std::filesystem::remove_all(root_);
     }
 
@@ -169,7 +163,7 @@ protected:
     }
 
     Tlisttabele& list() {
-        if (!list_) list_ = std::make_unique<Tlisttabele>(project());
+        if (!list_) list_ = std::make_unique<Tlisttabele>(project(), &options_, true);
         return *list_;
     }
 
@@ -235,8 +229,6 @@ private:
     kavro::store::TableHooks savedHooks_;
     std::string savedProjectsDir_;
     std::string savedProgramDir_;
-    Topcja* savedOptions_ = nullptr;
-    bool savedCharacterCodes_ = false;
 };
 
 }  // namespace store_test

@@ -266,7 +266,7 @@ TEST_F(TableObjectTest, CodeLookupsAndNewPointMemory) {
     EXPECT_EQ(t->FindCodeId("drz"), 60);
     EXPECT_EQ(t->FindCodeId("701"), 60);
     EXPECT_EQ(t->FindCodeId(""), -1);
-    UseCharacterCodes = false;
+    t->Options.CharacterCodes = false;
     EXPECT_EQ(t->GetCodeText(60), "701");
     EXPECT_EQ(t->GetCharCodeText(60), "DRZ");
 

@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "fontfixture.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 namespace {
 
@@ -33,7 +31,6 @@ protected:
     }
     void TearDown() override {
         font.reset();
-        GlobalOptions = nullptr;
         ProgramFolder::TearDown();
     }
     std::vector<Point> glyph(char code, std::vector<int>* lengths = nullptr) {
@@ -104,17 +101,15 @@ TEST_F(TinyFont, DecorationLinesOfStrokeAndFilledFonts) {
     EXPECT_EQ(lengths, (std::vector<int>{3}));
 }
 
-TEST_F(TinyFont, ItalicSlantsFromTheOptions) {
+TEST_F(TinyFont, ItalicSlantsByTheFontsSlant) {
     font->SetFontName("@Tk");
     EXPECT_EQ(font->StyleFlags, fontstyle::Italic);
-    // Without options the slant is that of 15 degrees; the top of 'A' (v = 980)
+    // By default the slant is that of 15 degrees; the top of 'A' (v = 980)
     // moves by (Height + v) x slant.
     const std::vector<Point> defaultSlant = glyph('A');
     EXPECT_EQ(defaultSlant[1], (Point{static_cast<int>(std::lround(340 + 1980 * std::tan(M_PI / 12))), -480}));
 
-    Topcja options;
-    options.TextSlant = 0.5;
-    GlobalOptions = &options;
+    font->Slant = 0.5;
     font->MoveTo(100, 500);
     EXPECT_EQ(glyph('A'), (std::vector<Point>{{580, 520}, {1330, -480}, {1080, 520}}));
     EXPECT_DOUBLE_EQ(font->TextWidth(""), 500);  // Height x slant

@@ -5,8 +5,6 @@
 #include <numbers>
 
 #include "fixture.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Point;
 using kavro::gdi::Rect;
@@ -206,13 +204,11 @@ TEST(Curve, ClosedTriangleIsThreeBulgingPiecesAndShortCurvesDrawLittle) {
 
 TEST(Curve, VertexMarksNeedTheSwitchAndTheOption) {
     const Point pts[] = {{40, 50}, {100, 60}, {160, 50}};
-    Topcja options;
-    options.ContourMarkers = true;
-    Topcja* saved = GlobalOptions;
     for (bool on : {false, true}) {
-        Fixture f(200, 100);
+        TrysujOptions options;
+        options.ContourMarkers = on;
+        Fixture f(200, 100, 254, 100, options);
         f.r->CurveVertexMarks = true;
-        GlobalOptions = on ? &options : nullptr;
         f.r->DrawCurve(pts, 3, false, 1, 0);
         // One millimetre of the nominal map is 10 pixels, held to 5.
         for (Point p : pts) {
@@ -221,7 +217,6 @@ TEST(Curve, VertexMarksNeedTheSwitchAndTheOption) {
             EXPECT_FALSE(f.ink(p.x + 6, p.y + 6));
         }
     }
-    GlobalOptions = saved;
 }
 
 TEST(Curve, DashRunsCarryOverPieces) {

@@ -123,7 +123,7 @@ protected:
     Trysuj& renderer(int w = 200, int h = 200) {
         if (!renderer_) {
             canvas_ = kavro::gdi::Canvas::bitmap(w, h, kavro::gdi::kWhite, 254);
-            renderer_ = std::make_unique<Trysuj>(canvas_.get(), &table(), 254, 254, 0);
+            renderer_ = std::make_unique<Trysuj>(canvas_.get(), &table(), 254, 254, 0, TrysujOptionsFrom(options_, true));
             renderer_->NominalScale = 100;
             renderer_->SetScale(100);
         }

@@ -121,11 +121,11 @@ TEST_F(DrawMapPass, CancelStopsAtOnceAndLeavesTheCursors) {
 
 TEST_F(DrawMapPass, NothingWithoutCanvasOrMap) {
     busyMap();
-    Trysuj noCanvas(nullptr, &table(), 254, 254, 0);
+    Trysuj noCanvas(nullptr, &table(), 254, 254, 0, TrysujOptions{});
     noCanvas.SetScale(100);
     noCanvas.DrawMap({0, 0, 200, 200});
     auto canvas = kavro::gdi::Canvas::bitmap(50, 50, kavro::gdi::kWhite, 254);
-    Trysuj noTable(canvas.get(), nullptr, 254, 254, 0);
+    Trysuj noTable(canvas.get(), nullptr, 254, 254, 0, TrysujOptions{});
     noTable.SetScale(100);
     noTable.DrawMap({0, 0, 50, 50});
     EXPECT_EQ(canvas->pixel(10, 10), kavro::gdi::kWhite);
@@ -223,7 +223,7 @@ TEST_F(DrawMapPass, SampleProjectMatchesItsReferenceImage) {
     std::filesystem::create_directories(programDir + "/bin");
     const SampleProjectReport report = MakeSampleProject(programDir);
     ASSERT_TRUE(report.ProjectCreated);
-    Tlisttabele sampleList(report.ProjectFolder);
+    Tlisttabele sampleList(report.ProjectFolder, &options_, true);
     ScopedTable t(sampleList, SampleTableName);
     ASSERT_TRUE(t);
 
@@ -233,7 +233,7 @@ TEST_F(DrawMapPass, SampleProjectMatchesItsReferenceImage) {
     image.setDotsPerMeterY(3780);
     {
         auto canvas = kavro::gdi::Canvas::forImage(&image);
-        Trysuj r(canvas.get(), t.get().get(), 96, 96, 0);
+        Trysuj r(canvas.get(), t.get().get(), 96, 96, 0, TrysujOptionsFrom(options_, true));
         const MapExtent e = t->GetMapExtent();
         ASSERT_LT(e.MinX, e.MaxX);
         // The map's extent with a margin of 10 pixels fills the image.

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "map/render/tests/fixture.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Point;
 using rendertest::Fixture;
@@ -17,20 +15,17 @@ namespace {
 constexpr kavro::gdi::Colour kRed = 0x0000FF;
 constexpr kavro::gdi::Colour kGreen = 0x00FF00;
 
-// Program options with a hatch spacing factor, restored afterwards.
-struct Options {
-    explicit Options(double factor) {
-        saved = GlobalOptions;
-        options.FillDensity = factor;
-        GlobalOptions = &options;
-    }
-    ~Options() { GlobalOptions = saved; }
-    Topcja options;
-    Topcja* saved;
-};
+// Renderer options with a hatch spacing factor.
+TrysujOptions hatch(double factor) {
+    TrysujOptions o;
+    o.FillDensity = factor;
+    return o;
+}
 
 // A 96 dpi view: 14 pixels a factor unit.
-Fixture at96(int w = 160, int h = 120) { return Fixture(w, h, 96, 500); }
+Fixture at96(const TrysujOptions& options = {}, int w = 160, int h = 120) {
+    return Fixture(w, h, 96, 500, options);
+}
 
 // The pixels a solid fill of the polygon covers, on a canvas of the same size.
 std::vector<bool> solidCover(std::span<const Point> poly, int w, int h) {
@@ -58,14 +53,12 @@ TEST(HatchFill, SpacingFollowsResolutionAndFactor) {
     const Case cases[] = {{96, 1, 14}, {96, 2, 28},  {96, 0.5, 7},   {96, 0.1, 2},          {96, 0, 2},
                           {96, -3, 2}, {300, 1, 46}, {254, 1.5, 58}, {254, 1.5 + 1e-9, 59}, {600, 1, 93}};
     for (const Case& c : cases) {
-        Options o(c.factor);
-        Fixture f(20, 20, c.dpi, 500);
+        Fixture f(20, 20, c.dpi, 500, hatch(c.factor));
         EXPECT_EQ(f.r->HatchSpacing(), c.spacing) << c.dpi << " dpi, factor " << c.factor;
     }
 }
 
 TEST(HatchFill, LinesAtMultiplesOfTheSpacingInsideThePolygonOnly) {
-    Options o(1);
     // Style, and which pixels a hatch line of spacing 14 passes through.
     struct Case {
         int style;
@@ -86,7 +79,7 @@ TEST(HatchFill, LinesAtMultiplesOfTheSpacingInsideThePolygonOnly) {
     for (const std::vector<Point>* poly : {&kTriangle, &bar}) {
         const std::vector<bool> inside = solidCover(*poly, 160, 120);
         for (const Case& c : cases) {
-            Fixture f = at96();
+            Fixture f = at96(hatch(1));
             f.r->FillPolygon(*f.canvas, *poly, 1, c.style, kRed, static_cast<std::int32_t>(poly->size()));
             int drawn = 0, missing = 0;
             for (int y = 0; y < 120; ++y)
@@ -114,8 +107,7 @@ TEST(HatchFill, LinesAtMultiplesOfTheSpacingInsideThePolygonOnly) {
 }
 
 TEST(HatchFill, KeepsTheClipTheCanvasHad) {
-    Options o(1);
-    Fixture f = at96();
+    Fixture f = at96(hatch(1));
     const kavro::gdi::Rect window{30, 20, 90, 80};
     f.canvas->setClipRect(window);
     const Point whole[] = {{0, 0}, {160, 0}, {160, 120}, {0, 120}};
@@ -132,13 +124,11 @@ TEST(HatchFill, KeepsTheClipTheCanvasHad) {
 }
 
 TEST(HatchFill, WidePensAndOtherStyles) {
-    Options o(1);
     const Point square[] = {{20, 20}, {100, 20}, {100, 100}, {20, 100}};
     {
         // Pens wider than 50 draw 50: with lines 140 pixels apart, the line
         // at column 140 covers columns 115 to 164 and the one at 0 up to 24.
-        Options wide(10);
-        Fixture f = at96();
+        Fixture f = at96(hatch(10));
         const Point band[] = {{10, 20}, {160, 20}, {160, 100}, {10, 100}};
         f.r->FillPolygon(*f.canvas, band, 200, 3, kRed, 4);
         for (int x : {10, 24, 115, 159}) EXPECT_EQ(f.canvas->pixel(x, 60), kRed) << x;
@@ -146,13 +136,13 @@ TEST(HatchFill, WidePensAndOtherStyles) {
         EXPECT_FALSE(f.ink(9, 60));
     }
     {
-        Fixture f = at96();
+        Fixture f = at96(hatch(1));
         f.r->FillPolygon(*f.canvas, square, 1, 0, kRed, 4);  // solid
         EXPECT_EQ(f.inkCount(), 80 * 80);
     }
     {
         // A count beyond the points is cut; 0, negative counts and two points draw nothing.
-        Fixture f = at96();
+        Fixture f = at96(hatch(1));
         f.r->FillPolygon(*f.canvas, square, 1, 0, kRed, 0);
         f.r->FillPolygon(*f.canvas, square, 1, 0, kRed, -3);
         f.r->FillPolygon(*f.canvas, square, 1, 0, kRed, 2);
@@ -231,9 +221,8 @@ TEST(FillRule, ClosedElementsOfOrdinaryAndBuildingLayers) {
          false},
     };
     for (double factor : {1.0, -1.0}) {
-        Options o(factor);
         for (const Case& c : cases) {
-            Fixture f = at96();
+            Fixture f = at96(hatch(factor));
             // A black background shows the background fill on white paper.
             f.r->BackgroundColour = 0;
             EXPECT_EQ(f.r->FillClosedElement(square, c.fill), c.mask) << c.what;
@@ -269,10 +258,9 @@ TEST(FillRule, ClosedElementsOfOrdinaryAndBuildingLayers) {
 
 TEST(FillRule, ParcelsAndLandUse) {
     const Point square[] = {{20, 20}, {100, 20}, {100, 100}, {20, 100}};
-    Options o(1);
     for (auto [background, blank] :
          {std::pair{0xFFFFFF, kavro::gdi::kWhite}, std::pair{0, kavro::gdi::kBlack}}) {
-        Fixture f = at96();
+        Fixture f = at96(hatch(1));
         f.canvas->fillRect({0, 0, 160, 120}, kavro::gdi::Brush::solid(kGreen));
         f.r->BackgroundColour = background;
         // Pattern 8 is white (black on a black background), never the background itself.
@@ -280,7 +268,7 @@ TEST(FillRule, ParcelsAndLandUse) {
         EXPECT_EQ(f.canvas->pixel(50, 50), blank);
         EXPECT_EQ(f.canvas->pixel(10, 50), kGreen);
     }
-    Fixture f = at96();
+    Fixture f = at96(hatch(1));
     f.r->FillAreaElement(square, 0, int(kRed));
     f.r->FillAreaElement(square, 9, int(kRed));
     EXPECT_EQ(f.inkCount(), 0);

@@ -12,9 +12,9 @@
 namespace rendertest {
 
 struct Fixture {
-    explicit Fixture(int w = 200, int h = 100, int dpi = 254, double scale = 100) {
+    explicit Fixture(int w = 200, int h = 100, int dpi = 254, double scale = 100, const TrysujOptions& options = {}) {
         canvas = kavro::gdi::Canvas::bitmap(w, h, kavro::gdi::kWhite, dpi);
-        r = std::make_unique<Trysuj>(canvas.get(), nullptr, dpi, dpi, 0);
+        r = std::make_unique<Trysuj>(canvas.get(), nullptr, dpi, dpi, 0, options);
         r->NominalScale = scale;
         r->SetScale(scale);
     }

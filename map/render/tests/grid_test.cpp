@@ -10,8 +10,6 @@
 #include "map/fonts/czcionka.h"
 #include "map/render/tests/fixture.h"
 #include "map/sheets/sheets.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Colour;
 using kavro::gdi::kBlack;
@@ -20,18 +18,6 @@ using kavro::gdi::Rect;
 using rendertest::Fixture;
 
 namespace {
-
-struct Options {
-    Options() {
-        saved = GlobalOptions;
-        options.GridLineWidth = 0.13;
-        options.SectionLineColour = 8421504;
-        GlobalOptions = &options;
-    }
-    ~Options() { GlobalOptions = saved; }
-    Topcja options;
-    Topcja* saved;
-};
 
 // 254 dpi (10000 pixels a metre) with a nominal scale of 1:100 viewed at
 // 1:1000: 0.1 m a pixel, grid every 10 m = 100 pixels.
@@ -61,7 +47,6 @@ using V = std::vector<int>;
 }  // namespace
 
 TEST(SquareGrid, LinesAtTheGridCoordinates) {
-    Options o;
     // X 1000 at row 50, 990 at row 150; Y 2010 at column 70, 2020 at 170, 2030 at 270.
     // Black lines on a light background, white ones on a black background.
     for (bool dark : {false, true}) {
@@ -90,7 +75,6 @@ TEST(SquareGrid, LinesAtTheGridCoordinates) {
 }
 
 TEST(SquareGrid, CrossesAndHalfCrossesAtTheEdges) {
-    Options o;
     // Nodes at columns 0, 100, 200, 300 and rows 0, 100, 200 of a 300 x 200
     // view; on a mirrored view Y grows to the left, and the half crosses at
     // the edges still point into the view.
@@ -128,7 +112,6 @@ TEST(SquareGrid, CrossesAndHalfCrossesAtTheEdges) {
 }
 
 TEST(SquareGrid, RotatedViewsDrawWholeCrosses) {
-    Options o;
     Fixture f = gridView(1000, 2010, 320, 220);
     f.r->SetRotation(1e-9);
     f.r->DrawSquareGrid({0, 0, 300, 200});
@@ -137,7 +120,6 @@ TEST(SquareGrid, RotatedViewsDrawWholeCrosses) {
 }
 
 TEST(SquareGrid, NothingBelowTheLeastSpacing) {
-    Options o;
     // The grid follows the current scale: 10 cm of paper is always 1000
     // pixels at 254 dpi, so look at the nominal grid instead: s = 10 m.
     struct Case {
@@ -182,7 +164,6 @@ Rect inkBox(const Fixture& f, const Rect& within) {
 }  // namespace
 
 TEST(GridLabels, CoordinatesOfTheNodeNearTheLowerLeftCorner) {
-    Options o;
     // The rectangle's lower left pixel (0, 120) is X 993, Y 2003: the node
     // inside the view is X 1000, Y 2010 at pixel (70, 50). Texts hang from
     // their insertion point: the X value upright, running right; the Y value
@@ -217,7 +198,6 @@ TEST(GridLabels, CoordinatesOfTheNodeNearTheLowerLeftCorner) {
 TEST(GridLabels, SmallLabelsStayTurned) {
     // At 96 dpi the 2 mm labels are 8 pixels: the upright X value is written
     // with a system font, the Y value is still turned a quarter.
-    Options o;
     Fixture f(300, 200, 96, 100);
     f.r->SetScale(400);
     const double mpp = f.r->MetresPerPixelY;
@@ -247,9 +227,9 @@ TEST(GridLabels, SheetDesignationOnlyWithAZoneAndAListedScale) {
     const Case cases[] = {
         {0, 1000, false}, {1, 1000, true}, {1, 500, true}, {1, 1200, false}, {2, 300, false}};
     for (const Case& c : cases) {
-        Options o;
-        o.options.Zone1965 = static_cast<std::int8_t>(c.zone);
-        Fixture f(300, 200, 254, c.nominal);
+        TrysujOptions o;
+        o.Zone1965 = static_cast<std::int8_t>(c.zone);
+        Fixture f(300, 200, 254, c.nominal, o);
         f.r->GridAtCurrentScale = true;
         f.r->SetScale(10000);
         f.r->OriginX = 5501000 + 100;
@@ -285,9 +265,9 @@ TEST(SheetFrames, FramesAtTheSheetCornersOfTheDivision) {
     };
     const Case cases[] = {{1000, 5, 500, 800}, {25000, 100, 10000, 16000}, {500, 2.5, 250, 400}};
     for (const Case& c : cases) {
-        Options o;
-        o.options.Zone1965 = 1;
-        Fixture f(400, 300, 254, c.scale);
+        TrysujOptions o;
+        o.Zone1965 = 1;
+        Fixture f(400, 300, 254, c.scale, o);
         f.r->SetScale(c.mpp * 10000);
         // Sheet edges fall 140 pixels from the left and 40 from the top.
         const double north = 5680000 - 20 * c.ns, west = 4352000 + 12 * c.ew;
@@ -351,9 +331,9 @@ TEST(SheetFrames, NoFramesWhereTheyDoNotApply) {
         {"sheets narrower than 60 pixels", 1000, 800.0 / 59, 0},
     };
     for (const Case& c : cases) {
-        Options o;
-        o.options.Zone1965 = 1;
-        Fixture f(400, 300, 254, c.scale);
+        TrysujOptions o;
+        o.Zone1965 = 1;
+        Fixture f(400, 300, 254, c.scale, o);
         f.r->SetScale(c.mpp * 10000);
         f.r->SetRotation(c.rotation);
         f.r->OriginX = 5500000, f.r->OriginY = 4400000;
@@ -361,9 +341,9 @@ TEST(SheetFrames, NoFramesWhereTheyDoNotApply) {
         EXPECT_EQ(f.inkCount(), 0) << c.what;
     }
     // Exactly 60 pixels wide: frames at columns 30 and 90.
-    Options o;
-    o.options.Zone1965 = 1;
-    Fixture f(100, 300, 254, 1000);
+    TrysujOptions o;
+    o.Zone1965 = 1;
+    Fixture f(100, 300, 254, 1000, o);
     const double mpp = 800.0 / 60;
     f.r->SetScale(mpp * 10000);
     f.r->OriginX = 5500000 + 250, f.r->OriginY = 4400000 - mpp * 30;
@@ -376,9 +356,9 @@ TEST(SheetFrames, NoFramesWhereTheyDoNotApply) {
 TEST(SheetFrames, NoDesignationsOnSheetsWiderThanTwiceTheView) {
     // Sheets 160 pixels wide: designations in a view of 81 pixels, none in one of 80.
     for (int width : {81, 80}) {
-        Options o;
-        o.options.Zone1965 = 1;
-        Fixture f(width, 300, 254, 1000);
+        TrysujOptions o;
+        o.Zone1965 = 1;
+        Fixture f(width, 300, 254, 1000, o);
         f.r->SetScale(50000);
         f.r->OriginX = 5670000 + 200, f.r->OriginY = 4361600 - 150;  // an edge at column 30, rows 40, 140, 240
         f.r->DrawSheetGrid({0, 0, width, 300});
@@ -395,9 +375,9 @@ TEST(SheetFrames, NoDesignationsOnSheetsWiderThanTwiceTheView) {
 
 TEST(SheetFrames, System2000Frames) {
     // Coordinate system 3: the sheets of the 2000 system; 1:10000 sheets of 5 x 8 km.
-    Options o;
-    o.options.Projection = 3;
-    Fixture f(400, 300, 254, 10000);
+    TrysujOptions o;
+    o.Projection = 3;
+    Fixture f(400, 300, 254, 10000, o);
     f.r->SetScale(50 * 10000);  // 50 m a pixel: sheets 160 x 100 pixels
     f.r->OriginX = 4920000 + 5000 * 117 + 40 * 50;
     f.r->OriginY = 6332000 + 8000 * 10 - 140 * 50;

@@ -132,7 +132,7 @@ TEST_F(Symbols, FromTheLoadedLibrariesUnlessGiven) {
     ProgramDir = dir;
     LoadDrawingLibraries();
     {
-        Trysuj loaded(canvas.get(), nullptr, 254, 254, 0);
+        Trysuj loaded(canvas.get(), nullptr, 254, 254, 0, options);
         loaded.NominalScale = 100;
         loaded.SetScale(100);
         const MapPoint p = at(100, 100);
@@ -296,10 +296,10 @@ TEST_F(Symbols, TurningWithTheViewAndMirroring) {
         {3, false, false, 90, 0, -1}, // the point's own angle turns it counter-clockwise
     };
     for (const Case& c : cases) {
+        options.RotateAllTexts = c.turnAll;
         make(200, 200);
         r->Mirrored = c.mirrored;
         r->SetScale(100);
-        options.RotateAllTexts = c.turnAll;
         ASSERT_TRUE(draw(c.code, 100, 100, c.angle));
         EXPECT_TRUE(red(100 + 5 * c.dx, 100 + 5 * c.dy)) << c.code << " " << c.angle;
         EXPECT_FALSE(red(100 + 5 * c.dy, 100 + 5 * c.dx)) << c.code << " " << c.angle;
@@ -307,9 +307,9 @@ TEST_F(Symbols, TurningWithTheViewAndMirroring) {
     // On a view turned a quarter counter-clockwise: symbol 3 (negative size)
     // always turns with it, symbol 1 only with the option.
     for (bool turnAll : {false, true}) {
+        options.RotateAllTexts = turnAll;
         make(200, 200);
         r->SetRotation(quarter);
-        options.RotateAllTexts = turnAll;
         ASSERT_TRUE(draw(3));
         EXPECT_TRUE(red(100, 95)) << turnAll;
         EXPECT_FALSE(red(105, 100)) << turnAll;
@@ -358,6 +358,7 @@ protected:
         Renderer::SetUp();
         options.ScreenLabelSize = 1.4;  // 14 pixels at 254 dpi: drawn as vectors
         options.PrinterLabelSize = 2.0;
+        make(200, 200);
         prepare();
     }
     void prepare() {
@@ -386,7 +387,7 @@ TEST_F(Labels, LabelFontFromTheOptions) {
 
 TEST_F(Labels, LinesInOrderBelowAndRightOfThePoint) {
     // Number, code, X, Y, H: each line where the label font alone draws it.
-    UseCharacterCodes = true;
+    r->Options.CharacterCodes = true;
     r->LabelItems = 1 | 2 | 4 | 8 | 16;
     r->CoordDecimals = 2;
     r->HeightDecimals = 1;
@@ -398,7 +399,7 @@ TEST_F(Labels, LinesInOrderBelowAndRightOfThePoint) {
     r->DrawPointLabel("  12/3", 7, p.X, p.Y, 101.26, all);
 
     auto expected = Canvas::bitmap(200, 200, kWhite, 254);
-    Trysuj ref(expected.get(), nullptr, 254, 254, 0);
+    Trysuj ref(expected.get(), nullptr, 254, 254, 0, options);
     ref.LabelFont->SetFontName("@KAVROn");
     ref.NominalScale = 100;
     ref.SetScale(100);
@@ -414,14 +415,14 @@ TEST_F(Labels, LinesInOrderBelowAndRightOfThePoint) {
 TEST_F(Labels, MissingValuesHelperPointsAndNumericCodes) {
     // No H (1e20): two coordinate lines; a helper point's number is an empty
     // line that keeps its place; numeric codes in the numeric mode.
-    UseCharacterCodes = false;
+    r->Options.CharacterCodes = false;
     r->LabelItems = 1 | 2 | 4 | 16;
     r->CoordDecimals = 1;
     const MapPoint p = at(20, 30);
     r->DrawPointLabel("@17", 7, p.X, p.Y, 1e20, all);
 
     auto expected = Canvas::bitmap(200, 200, kWhite, 254);
-    Trysuj ref(expected.get(), nullptr, 254, 254, 0);
+    Trysuj ref(expected.get(), nullptr, 254, 254, 0, options);
     ref.LabelFont->SetFontName("@KAVROn");
     ref.NominalScale = 100;
     ref.SetScale(100);

@@ -18,9 +18,7 @@
 #include "map/render/trysuj.h"
 #include "map/symbols/symbollibrary.h"
 #include "platform/gdi/canvas.h"
-#include "settings/options.h"
 #include "settings/paths.h"
-#include "shell/session/session.h"
 
 namespace labeltest {
 
@@ -89,9 +87,6 @@ protected:
     void SetUp() override {
         savedDir_ = ProgramDir;
         ProgramDir = std::string(KAVRO_SOURCE_DIR) + "/data";
-        savedOptions_ = GlobalOptions;
-        GlobalOptions = &options;
-        savedCharCodes_ = UseCharacterCodes;
         keepFonts_ = std::make_unique<Tczcionka>();  // the font table stays loaded across renderers
         keepFonts_->SetFontName("@KAVROn");
         for (int id = 1; id <= 20; ++id) addCode(id, "K" + std::to_string(id), 100 + id, id);
@@ -103,19 +98,18 @@ protected:
         r.reset();
         keepFonts_.reset();
         SetMainCodeDictionary(nullptr);
-        UseCharacterCodes = savedCharCodes_;
-        GlobalOptions = savedOptions_;
         ProgramDir = savedDir_;
     }
     void addCode(int id, const std::string& z, int l, int symbol) {
         codes.Current = CodeRecord{id, z, l, 0, "obiekt", symbol};
         codes.Post();
     }
-    // A new canvas and renderer; the view's origin puts map (0, 0) at pixel (0, 0).
+    // A new canvas and renderer with `options`; the view's origin puts map
+    // (0, 0) at pixel (0, 0).
     void make(int w, int h, Colour ground = kavro::gdi::kWhite, double scale = 100) {
         r.reset();
         canvas = Canvas::bitmap(w, h, ground, 254);
-        r = std::make_unique<Trysuj>(canvas.get(), nullptr, 254, 254, 0);
+        r = std::make_unique<Trysuj>(canvas.get(), nullptr, 254, 254, 0, options);
         r->NominalScale = scale;
         r->SetScale(scale);
         r->SetSymbolLibraries(libs);
@@ -127,7 +121,7 @@ protected:
         return {r->OriginX + r->PixelDeltaToX(col, row), r->OriginY + r->PixelDeltaToY(col, row)};
     }
 
-    Topcja options;
+    TrysujOptions options;
     tkodk codes;
     std::vector<SymbolLibrary> libs = std::vector<SymbolLibrary>(4);
     std::unique_ptr<Canvas> canvas;
@@ -137,8 +131,6 @@ protected:
 private:
     std::string savedDir_;
     std::unique_ptr<Tczcionka> keepFonts_;
-    Topcja* savedOptions_ = nullptr;
-    bool savedCharCodes_ = false;
 };
 
 }  // namespace labeltest

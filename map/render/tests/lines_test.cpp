@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "settings/options.h"
-#include "shell/session/session.h"
 
 using kavro::gdi::Rect;
 using rendertest::Fixture;
@@ -26,17 +24,15 @@ TEST(PenWidth, ThinLinesAndOptionFactors) {
     for (int cls : {0, 3, 6, 100, 200, 255}) EXPECT_EQ(f.r->PenWidth(cls), 1) << cls;
     f.r->SetThinLines(false);
 
-    Topcja options;
+    TrysujOptions options;
     options.LineWidthFactors = {2, 1, 1, 1, 1, 1, 0.1};
     options.GridLineWidth = 0.5;
-    Topcja* saved = GlobalOptions;
-    GlobalOptions = &options;
+    f.r->Options = options;
     EXPECT_EQ(f.r->PenWidth(0), 6);
     EXPECT_EQ(f.r->PenWidth(6), 2);    // 2.36 rounds to 2
     EXPECT_EQ(f.r->PenWidth(255), 12); // 0.5 mm
-    Fixture low(4, 4, 96, 500);
+    Fixture low(4, 4, 96, 500, options);
     EXPECT_EQ(low.r->PenWidth(6), 2);  // 0.378 rounds to 0, raised to 2 for the wide classes
-    GlobalOptions = saved;
 }
 
 namespace {

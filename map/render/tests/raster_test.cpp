@@ -55,7 +55,7 @@ protected:
     // A renderer at 254 dpi (10000 pixels a metre) on a white canvas.
     Trysuj& renderer(int w, int h, double scale, bool mirrored = false, double rotation = 0) {
         canvas_ = Canvas::bitmap(w, h, kWhite, 254);
-        renderer_ = std::make_unique<Trysuj>(canvas_.get(), &table(), 254, 254, 0);
+        renderer_ = std::make_unique<Trysuj>(canvas_.get(), &table(), 254, 254, 0, TrysujOptionsFrom(options_, true));
         renderer_->Mirrored = mirrored;
         renderer_->NominalScale = scale;
         renderer_->SetScale(scale);

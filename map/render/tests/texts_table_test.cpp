@@ -31,7 +31,7 @@ protected:
         table_ = std::make_unique<ScopedTable>(list(), "T1");
         ASSERT_TRUE(*table_);
         canvas = Canvas::bitmap(200, 200, kWhite, 254);
-        r = std::make_unique<Trysuj>(canvas.get(), &**table_, 254, 254, 0);
+        r = std::make_unique<Trysuj>(canvas.get(), &**table_, 254, 254, 0, TrysujOptionsFrom(options_, true));
         r->NominalScale = 100;
         r->SetScale(100);
     }
@@ -79,7 +79,7 @@ TEST_F(TextsOnAMap, PointTextsTakeTheColourOfTheirPoint) {
                  {true, green, 'o', kRed},   {true, 9999, 'p', kRed}};
     for (const Case& c : cases) {
         clear();
-        options_.LabelColourAsPoint = c.option;
+        r->Options.LabelColourAsPoint = c.option;
         r->DrawMapText(0, "LL", p.X, p.Y, 3, 0, kRed, PenMode::Copy, "@KAVROn", c.kind, c.owner);
         EXPECT_GT(inkOf(*canvas, c.shown).count, 50) << c.option << " " << c.owner << " " << c.kind;
     }

@@ -89,8 +89,8 @@ TEST_F(Texts, AnglesTurningWithTheView) {
     // -100 on a view turned by 5 degrees is drawn at 3550; with the option
     // every text turns with the view.
     auto drawn = [&](int angle, bool option, double viewDegrees) {
-        make(200, 200);
         options.RotateAllTexts = option;
+        make(200, 200);
         r->SetRotation(viewDegrees * std::numbers::pi / 180);
         text(angle, "LL", 100, 100, 3);
         auto image = Canvas::bitmap(200, 200, kWhite, 254);
@@ -373,7 +373,7 @@ TEST_F(RichTexts, OnTheScreenTheZoomFollowsTheDeviceResolution) {
         GTEST_SKIP() << "the test screen is not 96 dpi";
     auto drawAt = [&](int dpi, bool printing) {
         auto c = Canvas::bitmap(400, 400, kWhite, dpi);
-        Trysuj v(c.get(), nullptr, dpi, dpi, 0);
+        Trysuj v(c.get(), nullptr, dpi, dpi, 0, options);
         v.NominalScale = 100;
         v.SetScale(100);
         v.Printing = printing;

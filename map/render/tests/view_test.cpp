@@ -7,7 +7,6 @@
 #include "fixture.h"
 #include "map/graphics/graphics.h"
 #include "settings/options.h"
-#include "shell/session/session.h"
 
 using rendertest::Fixture;
 
@@ -132,11 +131,8 @@ TEST(Creation, DefaultsAndOptions) {
     options.XYDecimals = 3;
     options.HDecimals = 1;
     options.SelectiveNumbers = true;
-    Topcja* saved = GlobalOptions;
-    GlobalOptions = &options;
     auto canvas = kavro::gdi::Canvas::bitmap(8, 8);
-    Trysuj r(canvas.get(), nullptr, 96, 120, 9);
-    GlobalOptions = saved;
+    Trysuj r(canvas.get(), nullptr, 96, 120, 9, TrysujOptionsFrom(options, false));
     EXPECT_EQ(r.CoordDecimals, 3);
     EXPECT_EQ(r.HeightDecimals, 1);
     EXPECT_TRUE(r.AvoidLabelOverlap);

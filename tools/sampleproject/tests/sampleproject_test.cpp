@@ -27,16 +27,12 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
         saved_ = {ProgramDir, ProjectsDir};
-        savedOptions_ = GlobalOptions;
-        savedCharacterCodes_ = UseCharacterCodes;
     }
     void TearDown() override {
         list_.reset();
         SetMainCodeDictionary(nullptr);
         ProgramDir = saved_.first;
         ProjectsDir = saved_.second;
-        GlobalOptions = savedOptions_;
-        UseCharacterCodes = savedCharacterCodes_;
         std::filesystem::remove_all(root_);
     }
 
@@ -46,20 +42,16 @@ protected:
     Tlisttabele& open() {
         ProgramDir = root_;
         ProjectsDir = root_ + "/projekty";
-        GlobalOptions = &options_;
-        UseCharacterCodes = true;
         codes_.Folder = root_ + "/bin";
         codes_.TableName = "i_k1";
         codes_.Load();
         SetMainCodeDictionary(&codes_);
-        list_ = std::make_unique<Tlisttabele>(project());
+        list_ = std::make_unique<Tlisttabele>(project(), &options_, true);
         return *list_;
     }
 
     std::string root_;
     std::pair<std::string, std::string> saved_;
-    Topcja* savedOptions_ = nullptr;
-    bool savedCharacterCodes_ = false;
     Topcja options_;
     tkodk codes_;
     std::unique_ptr<Tlisttabele> list_;

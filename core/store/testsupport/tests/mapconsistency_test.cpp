@@ -28,17 +28,15 @@ TEST(MapConsistency, SampleProjectIsConsistent) {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     const std::string root = tmpl;
     const std::string savedProgram = ProgramDir, savedProjects = ProjectsDir;
-    Topcja* savedOptions = GlobalOptions;
     Topcja options;
     {
         const SampleProjectReport r = MakeSampleProject(root);
         ASSERT_TRUE(r.ProjectCreated);
         ProgramDir = root;
         ProjectsDir = root + "/projekty";
-        GlobalOptions = &options;
         kavro::ui::ScriptedUi ui;
         kavro::ui::ScopedInstall scope(&ui);
-        Tlisttabele list(r.ProjectFolder);
+        Tlisttabele list(r.ProjectFolder, &options);
         std::shared_ptr<Ttabele> t = list.AcquireTable(SampleTableName);
         ASSERT_TRUE(t && t->HasMapTables());
         // The sample has chains, rings and texts for the rules to look at.
@@ -50,7 +48,6 @@ TEST(MapConsistency, SampleProjectIsConsistent) {
     }
     ProgramDir = savedProgram;
     ProjectsDir = savedProjects;
-    GlobalOptions = savedOptions;
     std::filesystem::remove_all(root);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// What the point tables, their maps and the point store take of the
+// program's options. The list of the project's tables holds them and gives
+// them to each table object it opens; the defaults serve a store without any.
+#include <cstdint>
+#include <string>
+
+struct Topcja;
+
+namespace kavro::store {
+
+struct StoreOptions {
+    std::int32_t XYDecimals = 2;     // coordinates kept, compared and used for areas
+    std::int32_t HDecimals = 2;      // heights kept and compared
+    bool CharacterCodes = false;     // codes shown as kod_z, else as kod_l
+    std::string MapFontName;         // the label font of new points
+    double MapFontSize = 0;
+    bool RoundCoordinates = false;   // points found are rounded to the decimals
+    bool StorePointsWithoutNumber = false;
+    bool ConfirmObjectDelete = false;
+    double TextWidthFactor = 0.5;    // width / height of new map texts; 0 or less: 0.5
+
+    bool operator==(const StoreOptions&) const = default;
+};
+
+// The store's options of an options record, with the code display mode.
+StoreOptions StoreOptionsFrom(const Topcja& options, bool characterCodes);
+
+}  // namespace kavro::store
