@@ -168,6 +168,10 @@ TEST_F(ProgramTest, ACancelledLoginWritesNothing) {
 int main(int argc, char** argv) {
     // Test discovery runs the binary without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test runs as its own process beside the others: give each its own
+    // registry, so that one program's writes never show in another's check.
+    ScratchFolder config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));
     QApplication app(argc, argv);
     InstallModuleHooks();
     ::testing::InitGoogleTest(&argc, argv);

@@ -193,7 +193,8 @@ void TMainForm::FormCreate(const MainFormInputs& inputs) {
     SetScreenMetrics(0);
     component("Nie można utworzyć podglądu symboli.", [&] {
         auto bitmap = kavro::gdi::Canvas::bitmap(kPreviewSize, kPreviewSize, kavro::gdi::kWhite, ScreenPixelsPerInch);
-        auto renderer = std::make_unique<Trysuj>(bitmap.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0);
+        auto renderer = std::make_unique<Trysuj>(bitmap.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0,
+                                                 GlobalOptions ? TrysujOptionsFrom(*GlobalOptions, UseCharacterCodes) : TrysujOptions{});
         renderer->SetScale(500);
         renderer->OriginX = kPreviewSize / 2.0 * renderer->MetresPerPixelY;
         renderer->OriginY = -kPreviewSize / 2.0 * renderer->MetresPerPixelX;
@@ -285,7 +286,7 @@ void TMainForm::FormDestroy() {
     FreeAllWindows();
     if (optionsLoaded_) {
         try {
-            SaveLastCodes();
+            if (GlobalOptions) SaveLastCodes(GlobalOptions->ProjectFolder);
         } catch (...) {
         }
         zapisz_opcje();
