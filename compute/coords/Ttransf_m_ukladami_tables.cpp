@@ -112,7 +112,8 @@ bool Ttransf_m_ukladami::TransformTables(bool useCorrections) {
     try {
         std::int64_t total = T.Points.recordCount();
         if (map) total += T.N.recordCount() + T.O.recordCount() + T.L.recordCount() + T.CZ.recordCount();
-        ui.progressStart(static_cast<int>(std::min<std::int64_t>(total, 2000000000)));
+        // Hidden when the try block is left, before any handler below runs.
+        kavro::ui::ProgressScope progress(static_cast<int>(std::min<std::int64_t>(total, 2000000000)));
         std::optional<kavro::db::Transaction> tx;
         if (map) tx.emplace(std::initializer_list<Table*>{&T.Points, &T.O, &T.L, &T.CZ, &T.N});
         else tx.emplace(T.Points);
@@ -216,20 +217,16 @@ bool Ttransf_m_ukladami::TransformTables(bool useCorrections) {
         }
         tx->commit();
     } catch (const Cancelled&) {
-        ui.progressHide();
         restoreIndexes();
         lastError_ = "Przeliczanie mapy przerwane.";
         return false;
     } catch (const kavro::db::DbError& e) {
-        ui.progressHide();
         restoreIndexes();
         return refuse(e.message());
     } catch (const std::exception& e) {
-        ui.progressHide();
         restoreIndexes();
         return refuse(e.what());
     }
-    ui.progressHide();
     restoreIndexes();
     return true;
 }

@@ -121,20 +121,6 @@ std::optional<FoundPoint> findPoint(Table& points, const std::string& number, st
     return first;
 }
 
-// The progress gauge over the lines of the file, hidden when the scope ends.
-class Gauge {
-public:
-    explicit Gauge(std::size_t lines) {
-        kavro::ui::current().progressStart(static_cast<int>(std::min<std::size_t>(lines, 2147483647)));
-    }
-    ~Gauge() { kavro::ui::current().progressHide(); }
-    Gauge(const Gauge&) = delete;
-    Gauge& operator=(const Gauge&) = delete;
-    void at(std::size_t line) {
-        if (line % 64 == 0) kavro::ui::current().progressSet(static_cast<int>(std::min<std::size_t>(line, 2147483647)));
-    }
-};
-
 // Writes the stored objects' rows into the layer's data set.
 class RowWriter {
 public:
@@ -292,9 +278,10 @@ ObjectListResult ImportObjectList(Ttabele& table, const std::string& fileName, c
         };
 
         const std::vector<std::string_view> lines = splitLines(*text);
-        Gauge gauge(lines.size());
+        const auto clamped = [](std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, 2147483647)); };
+        kavro::ui::ProgressScope progress(clamped(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            gauge.at(i);
+            if (i % 64 == 0) progress.set(clamped(i));
             if (i + 1 == lines.size()) {  // the last line ends the object and adds nothing
                 endObject();
                 break;

@@ -281,16 +281,6 @@ void putBuffer(Ttabele& t, const std::vector<VertexEntry>& v) {
     for (std::size_t i = 0; i < v.size(); ++i) t.Vertices[i] = v[i];
 }
 
-struct ProgressScope {
-    explicit ProgressScope(int maximum) {
-        kavro::ui::current().progressStart(maximum);
-        kavro::ui::current().progressSet(0);
-    }
-    ~ProgressScope() { kavro::ui::current().progressHide(); }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-};
-
 // The data-set step of a kind change, asked before anything is written: a
 // point data set is replaced by an object set of the kind after the user
 // agrees, a layer without a set gets one, an object set stays.
@@ -515,13 +505,13 @@ bool DeleteLayer(Ttabele& t, const std::string& name) {
 void RetypeSegmentsAndObjects(Ttabele& t, int kind) {
     const char n = kindLetter(kind);
     const char old = n == 'd' ? 'u' : 'd';
-    ProgressScope progress(2);
+    kavro::ui::ProgressScope progress(2);
     Query q(t.MapFolder());
     q.exec("UPDATE " + sqlName(t.CZ) + " SET \"Typ\" = ? WHERE \"Typ\" IS NULL OR \"Typ\" <> ?",
            {Value(letter(n)), Value(letter(n))});
-    kavro::ui::current().progressStep();
+    progress.step();
     q.exec("UPDATE " + sqlName(t.O) + " SET \"Typ\" = ? WHERE \"Typ\" = ?", {Value(letter(n)), Value(letter(old))});
-    kavro::ui::current().progressStep();
+    progress.step();
 }
 
 void ConvertLayerObjects(Ttabele& t, std::int32_t layer, int kind) {
@@ -540,7 +530,7 @@ void ConvertLayerObjects(Ttabele& t, std::int32_t layer, int kind) {
             items.push_back({static_cast<std::int32_t>(q.asInteger(0)), static_cast<std::int32_t>(q.asInteger(1)),
                              q.asString(2)});
     }
-    ProgressScope progress(static_cast<int>(items.size()));
+    kavro::ui::ProgressScope progress(static_cast<int>(items.size()));
     for (const Item& item : items) {
         if (item.typ == "z") {
             if (t.LoadObject(item.idO, item.id, 'z') && t.VertexCount > 0) {
@@ -560,7 +550,7 @@ void ConvertLayerObjects(Ttabele& t, std::int32_t layer, int kind) {
         } else {
             kavro::edits::DeleteObject(t, item.idO, true, true);
         }
-        kavro::ui::current().progressStep();
+        progress.step();
     }
     t.CZ.setIndex("");
 }
@@ -612,13 +602,13 @@ void RevertLayerObjects(Ttabele& t, std::int32_t layer, int kind) {
                             {pointId(4), q.asFloat(5), q.asFloat(6), 0},
                             q.asString(7) == letter(k)});
     q.close();
-    ProgressScope progress(static_cast<int>(segments.size()));
+    kavro::ui::ProgressScope progress(static_cast<int>(segments.size()));
     for (const Segment& s : segments) {
         putBuffer(t, {s.a, s.b});
         double area = 0;
         t.StoreObject(-1, layer, 0, 'o', false, area);
         if (s.own) q.exec("DELETE FROM " + sqlName(t.CZ) + " WHERE \"Id\" = ?", {Value(s.id)});
-        kavro::ui::current().progressStep();
+        progress.step();
     }
     t.Points.setIndex(ownIndex(t.Points, "moj"));
 }

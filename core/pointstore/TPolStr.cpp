@@ -184,14 +184,13 @@ void CopyMarkedPoints(Ttabele& table, TPolStr& clipboard) {
         return;
     }
     if (!anyMarked) return;
-    kavro::ui::UserInterface& ui = kavro::ui::current();
-    ui.progressStart(static_cast<int>(pts.recordCount()));
+    kavro::ui::ProgressScope progress(static_cast<int>(pts.recordCount()));
     try {
         std::vector<ClipboardPoint> copied;
         int n = 0;
         for (pts.first(); pts.hasCurrent();) {
             if (markedPoint(table)) copied.push_back(clipboardRecord(table, false));
-            ui.progressSet(++n);
+            progress.set(++n);
             pts.next();
             if (pts.eof()) break;
         }
@@ -200,11 +199,9 @@ void CopyMarkedPoints(Ttabele& table, TPolStr& clipboard) {
     } catch (const DbError& e) {
         showDbError(e);
     }
-    ui.progressHide();
 }
 
 void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
-    kavro::ui::UserInterface& ui = kavro::ui::current();
     if (table.Options.ConfirmObjectDelete &&
         !kavro::ui::askYesNo("Usunięcie punktów spowoduje usunięcie wszystkich obiektów do nich zaczepionych."
                              " Czy chcesz kontynuować ?"))
@@ -221,7 +218,7 @@ void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
             pts.next();
             if (pts.eof()) break;
         }
-        ui.progressStart(static_cast<int>(cut.size()));
+        kavro::ui::ProgressScope progress(static_cast<int>(cut.size()));
         {
             TableWriteScope tx(table);
             pts.setIndex("id_p");
@@ -233,7 +230,7 @@ void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
                         PointHooks().DetachPoint(table, id, layer, true);
                     if (pts.findKey({Value(id)})) pts.deleteRow();
                 }
-                ui.progressSet(static_cast<int>(i + 1));
+                progress.set(static_cast<int>(i + 1));
             }
             tx.commit();
         }
@@ -243,17 +240,15 @@ void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
     } catch (const DbError& e) {
         showDbError(e);
     }
-    ui.progressHide();
 }
 
 void PastePoints(Ttabele& table, const TPolStr& clipboard) {
-    kavro::ui::UserInterface& ui = kavro::ui::current();
     kavro::db::Table& pts = table.Points;
     if (pts.isReadOnly()) {
         kavro::ui::showError("Tabela jest otwarta tylko do odczytu");
         return;
     }
-    ui.progressStart(static_cast<int>(clipboard.Count()));
+    kavro::ui::ProgressScope progress(static_cast<int>(clipboard.Count()));
     BeginPointStore();
     try {
         for (std::size_t i = 0; i < clipboard.Count(); ++i) {
@@ -300,7 +295,7 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
                     tx.commit();
                 }
             }
-            ui.progressSet(static_cast<int>(i + 1));
+            progress.set(static_cast<int>(i + 1));
         }
     } catch (const DbError& e) {
         showDbError(e);
@@ -311,5 +306,4 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
     } catch (const DbError& e) {
         showDbError(e);
     }
-    ui.progressHide();
 }

@@ -150,15 +150,12 @@ void Tlisttabele::ReleaseTable(const Ttabele* table) {
 }
 
 void Tlisttabele::SaveAll() {
-    kavro::ui::UserInterface& ui = kavro::ui::current();
-    ui.progressStart(static_cast<int>(entries_.size()));
-    ui.progressSet(0);
+    kavro::ui::ProgressScope progress(static_cast<int>(entries_.size()));
     int index = 0;
     for (Ttabeleitems& e : entries_) {
         e.Table->FlushTables();
-        ui.progressSet(index++);
+        progress.set(index++);
     }
-    ui.progressHide();
 }
 
 std::string Tlisttabele::GetDescriptionLine(int n) const {

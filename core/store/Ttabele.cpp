@@ -59,17 +59,6 @@ void showWriteError(const std::string& text) noexcept {
     }
 }
 
-// Hides the progress gauge when the scope ends.
-struct ProgressScope {
-    explicit ProgressScope(int maximum) {
-        kavro::ui::current().progressStart(maximum);
-        kavro::ui::current().progressSet(0);
-    }
-    ~ProgressScope() { kavro::ui::current().progressHide(); }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-};
-
 // Fields that opening adds when missing.
 struct AddedField {
     FieldDef def;
@@ -700,7 +689,7 @@ void Ttabele::BuildLayersFromCodes() {
         Opis.post();
     };
 
-    ProgressScope progress(static_cast<int>(codes.size()));
+    kavro::ui::ProgressScope progress(static_cast<int>(codes.size()));
     {
         kavro::db::Transaction tx{&Points, &Opis, &Owik};
         kavro::db::Query(kavro::fs::parentPath(Opis.path()))
@@ -729,7 +718,7 @@ void Ttabele::BuildLayersFromCodes() {
                 Owik.post();
             }
             q.exec("UPDATE " + points + " SET \"warstwa\" = ? WHERE \"Kod\" = ?", {Value(layer), Value(code)});
-            kavro::ui::current().progressStep();
+            progress.step();
         }
         tx.commit();
     }

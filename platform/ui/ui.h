@@ -37,6 +37,7 @@ public:
     // A one-line text prompt; nullopt when cancelled.
     virtual std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
                                                  const std::string& initial) = 0;
+    // Shows the gauge at 0 of `maximum`.
     virtual void progressStart(int maximum) = 0;
     virtual void progressSet(int position) = 0;
     virtual void progressStep() = 0;
@@ -69,6 +70,21 @@ public:
     ScopedInstall& operator=(const ScopedInstall&) = delete;
 private:
     UserInterface* previous_;
+};
+
+// The progress gauge of current() for the life of the object: started when
+// made, hidden when the scope ends, however it ends.
+class ProgressScope {
+public:
+    explicit ProgressScope(int maximum) : ui_(current()) { ui_.progressStart(maximum); }
+    ~ProgressScope() { ui_.progressHide(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void set(int position) { ui_.progressSet(position); }
+    void step() { ui_.progressStep(); }
+
+private:
+    UserInterface& ui_;
 };
 
 // For tests: answers queued in order; when the queue is empty, each message

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "platform/ui/ui.h"
 
@@ -151,4 +152,30 @@ TEST(UiShorthands, BuildTheMessageAndMapTheAnswer) {
         EXPECT_EQ(m.buttons, c.buttons);
         EXPECT_EQ(m.escapeAnswer, c.escape);
     }
+}
+
+TEST(UiProgressScope, ShowsTheGaugeOfItsInterfaceUntilTheScopeEndsHoweverItEnds) {
+    ScriptedUi ui, other;
+    ScopedInstall scoped(&ui);
+    {
+        ProgressScope progress(40);
+        EXPECT_TRUE(ui.progressVisible());
+        EXPECT_EQ(ui.progressMaximum(), 40);
+        EXPECT_EQ(ui.progressPosition(), 0);
+        progress.set(10);
+        // The gauge it started, whatever is installed meanwhile.
+        ScopedInstall meanwhile(&other);
+        progress.step();
+        EXPECT_EQ(ui.progressPosition(), 11);
+        EXPECT_EQ(other.progressStarts(), 0);
+    }
+    EXPECT_FALSE(ui.progressVisible());
+    try {
+        ProgressScope progress(3);
+        progress.step();
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+        EXPECT_FALSE(ui.progressVisible());
+    }
+    EXPECT_EQ(ui.progressStarts(), 2);
 }
