@@ -36,10 +36,6 @@ bool isObjectLetter(char typ) { return typ != 0 && std::strchr("zohbaSswelud", t
 
 char letterOf(const std::string& typ) { return typ.empty() ? 0 : typ[0]; }
 
-std::int32_t intOf(const kavro::db::Field& f, std::int32_t blank) {
-    return f.isNull() ? blank : static_cast<std::int32_t>(f.asInteger());
-}
-
 bool DataSet::find(std::int32_t id) {
     if (idField < 0) return false;
     if (keyed) {
@@ -113,7 +109,6 @@ Table& lazy(Table& cursor, const Table& of, std::string_view index) {
     return cursor;
 }
 
-
 }  // namespace
 
 Table& EditContext::points() { return lazy(points_, t.Points, ""); }
@@ -136,12 +131,12 @@ std::optional<Owner> EditContext::ownerOf(std::int32_t rowId, bool ring) {
     Owner owner;
     for (;;) {
         if (!o.hasCurrent()) return std::nullopt;
-        const std::int32_t id = intOf(o.field("Id"));
+        const std::int32_t id = IntegerOr(o.field("Id"));
         if (id > rowId) return std::nullopt;  // the first row is above it
         if (id <= 0) return std::nullopt;
         const char typ = letterOf(o.field("Typ").asString());
         if (ring ? isRingLetter(typ) : isChainLetter(typ)) {
-            owner = {static_cast<std::int32_t>(o.rowId()), typ, id, intOf(o.field("Warstwa"))};
+            owner = {static_cast<std::int32_t>(o.rowId()), typ, id, IntegerOr(o.field("Warstwa"))};
             break;
         }
         o.prior();

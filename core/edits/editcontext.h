@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/store/Ttabele.h"
+#include "core/store/tablefiles.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 
@@ -35,7 +36,7 @@ bool isRingLetter(char typ);
 bool isObjectLetter(char typ);
 
 char letterOf(const std::string& typ);
-std::int32_t intOf(const kavro::db::Field& f, std::int32_t blank = 0);
+using kavro::store::IntegerOr;
 
 struct Owner {
     std::int32_t idO = 0;

@@ -19,7 +19,7 @@
 namespace kavro::edits {
 
 using detail::EditContext;
-using detail::intOf;
+using detail::IntegerOr;
 using kavro::db::DbError;
 using kavro::db::Table;
 using kavro::db::Value;
@@ -175,7 +175,7 @@ bool ClearLayer(Ttabele& table, const std::string& layerName) {
         Table opis = table.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
         detail::setIndexNamed(opis, "nazwai");
         if (!opis.findKey({Value(layerName)})) return false;
-        nr = intOf(opis.field("Nr"));
+        nr = IntegerOr(opis.field("Nr"));
         kind = opis.field("Typ_w").asString();
         for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
@@ -190,7 +190,7 @@ bool ClearLayer(Ttabele& table, const std::string& layerName) {
     detail::setIndexNamed(objects, "war");
     objects.setRange({Value(), Value(nr)}, {Value(), Value(nr)});
     for (const kavro::db::Field id = objects.field("Id_o"); objects.hasCurrent();) {
-        ids.push_back(intOf(id));
+        ids.push_back(IntegerOr(id));
         objects.next();
         if (objects.eof()) break;
     }

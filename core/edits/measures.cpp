@@ -10,7 +10,7 @@
 namespace kavro::edits {
 
 using detail::EditContext;
-using detail::intOf;
+using detail::IntegerOr;
 using detail::letterOf;
 using kavro::db::Field;
 using kavro::db::OpenMode;
@@ -74,7 +74,7 @@ AreaResult ComputeAreasToField(Ttabele& table, const std::string& fieldName, std
         const Field idO = o.field("Id_o"), typ = o.field("Typ"), id = o.field("Id");
         for (o.first(); o.hasCurrent();) {
             const char letter = letterOf(typ.asString());
-            if (letter == 'z' || detail::isRingLetter(letter)) items.push_back({intOf(idO), intOf(id), letter});
+            if (letter == 'z' || detail::isRingLetter(letter)) items.push_back({IntegerOr(idO), IntegerOr(id), letter});
             o.next();
             if (o.eof()) break;
         }
@@ -114,7 +114,7 @@ bool ComputeLengthsToField(Ttabele& table, const std::string& fieldName, std::in
         for (; o.hasCurrent();) {
             const char letter = letterOf(typ.asString());
             if (letter == 'd' || letter == 'o' || letter == 'u' || letter == 'z')
-                items.push_back({intOf(idO), intOf(id), letter});
+                items.push_back({IntegerOr(idO), IntegerOr(id), letter});
             o.next();
             if (o.eof()) break;
         }

@@ -45,8 +45,8 @@ void deleteUnusedHelpers(EditContext& ctx, const std::vector<HelperUse>& uses) {
     for (const auto& [id, early] : beforeEnd) {
         Table& p = ctx.points();
         if (!p.findKey({Value(id)})) continue;
-        if (intOf(p.field("pomoc")) != HelperPointMark) continue;
-        if (early && intOf(p.field("Kod")) == -2) continue;
+        if (IntegerOr(p.field("pomoc")) != HelperPointMark) continue;
+        if (early && IntegerOr(p.field("Kod")) == -2) continue;
         if (ctx.verticesByPoint().findKey({Value(id)})) continue;
         if (ctx.segmentsByP1().findKey({Value(id)})) continue;
         if (ctx.segmentsByP2().findKey({Value(id)})) continue;
@@ -67,7 +67,7 @@ std::vector<HelperUse> deleteVertexChain(EditContext& ctx, std::int32_t first) {
     for (;;) {
         const std::int64_t nx = next.isNull() ? 0 : next.asInteger();
         const bool terminating = nx == 0 || nx == first;
-        uses.push_back({intOf(idp, -1), terminating, static_cast<std::int32_t>(l.rowId())});
+        uses.push_back({IntegerOr(idp, -1), terminating, static_cast<std::int32_t>(l.rowId())});
         l.deleteRow();
         if (terminating) break;
         if (!(l.hasCurrent() && l.rowId() == nx) && !l.findKey({Value(nx)})) break;
@@ -189,7 +189,7 @@ void freeOrphanTexts(EditContext& ctx) {
         Table vertices = ctx.t.L.openAnother();
         const Field idO = texts.field("Id_o"), typO = texts.field("Typ_o");
         for (texts.first(); texts.hasCurrent();) {
-            const std::int32_t owner = intOf(idO);
+            const std::int32_t owner = IntegerOr(idO);
             const std::string kind = typO.asString();
             if (owner > 0 && ((isObjectLetter(letterOf(kind)) && !objects.findKey({Value(owner)})) ||
                               (kind == "L" && !vertices.findKey({Value(owner)}))))
@@ -207,8 +207,8 @@ bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool delet
     o.setIndex("");
     if (!o.findKey({Value(idO)})) return false;
     const char typ = letterOf(t.ObjectFields.Typ->asString());
-    const std::int32_t layer = intOf(t.ObjectFields.Warstwa.get());
-    const std::int32_t id = intOf(t.ObjectFields.Id.get());
+    const std::int32_t layer = IntegerOr(t.ObjectFields.Warstwa.get());
+    const std::int32_t id = IntegerOr(t.ObjectFields.Id.get());
 
     const auto removeRow = [&] {
         if (!deleteRow) return;
@@ -254,7 +254,7 @@ bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool delet
         const Field next = t.LinkFields.Next.get(), idCz = t.LinkFields.Id_cz.get();
         for (;;) {
             const std::int64_t nx = next.isNull() ? 0 : next.asInteger();
-            segments.push_back(intOf(idCz));
+            segments.push_back(IntegerOr(idCz));
             dp.deleteRow();
             if (nx == 0) break;
             if (!(dp.hasCurrent() && dp.rowId() == nx) && !dp.findKey({Value(nx)})) break;
@@ -271,7 +271,7 @@ bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool delet
 }  // namespace detail
 
 using detail::EditContext;
-using detail::intOf;
+using detail::IntegerOr;
 using detail::Owner;
 using kavro::db::DbError;
 using kavro::db::Field;
@@ -337,7 +337,7 @@ void detachPoint(EditContext& ctx, std::int32_t pointId, std::int32_t layer, boo
         if (const std::optional<Owner> owner = ctx.chainOwner(vertex))
             detail::deleteObject(ctx, owner->idO, true, true);
         t.L.setIndex("");
-        if (t.L.findKey({Value(vertex)}) && intOf(t.VertexFields.Id_p.get(), -1) == pointId) {
+        if (t.L.findKey({Value(vertex)}) && IntegerOr(t.VertexFields.Id_p.get(), -1) == pointId) {
             t.L.edit();
             t.VertexFields.Id_p->setInteger(-1);
             t.L.post();
@@ -386,7 +386,7 @@ void refreshChainObject(EditContext& ctx, const Owner& owner) {
         const std::int64_t rowId = l.rowId();
         const std::int64_t nx = next.isNull() ? 0 : next.asInteger();
         const double vx = x.isNull() ? NoValue : x.asFloat(), vy = y.isNull() ? NoValue : y.asFloat();
-        const std::int32_t pointId = intOf(idp, -1);
+        const std::int32_t pointId = IntegerOr(idp, -1);
         const bool present = vx < NoValue && vy < NoValue;
         if (present && (pointId <= 0 || !ctx.points().findKey({Value(pointId)}))) {
             Table& points = ctx.points();
@@ -428,7 +428,7 @@ void refreshRingObject(EditContext& ctx, const Owner& owner) {
     };
     for (;;) {
         const std::int64_t nx = next.isNull() ? 0 : next.asInteger();
-        if (cz.findKey({Value(intOf(idCz))})) {
+        if (cz.findKey({Value(IntegerOr(idCz))})) {
             addPresent(t.SegmentFields.x1->asFloat(), t.SegmentFields.y1->asFloat());
             addPresent(t.SegmentFields.x2->asFloat(), t.SegmentFields.y2->asFloat());
         }
@@ -462,7 +462,7 @@ void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
     if (!(x < NoValue && y < NoValue)) {
         EditContext ctx(table);
         std::int32_t layer = 0;
-        if (ctx.points().findKey({Value(pointId)})) layer = intOf(ctx.points().field("warstwa"));
+        if (ctx.points().findKey({Value(pointId)})) layer = IntegerOr(ctx.points().field("warstwa"));
         detachPoint(ctx, pointId, layer, false);
         ctx.commit();
         return;
@@ -554,7 +554,7 @@ void addPointDataSetRow(EditContext& ctx, std::int32_t layer, std::int32_t point
 std::optional<std::int32_t> owikLayer(Ttabele& t, std::int32_t code) {
     const auto read = [&](Table& owik) -> std::optional<std::int32_t> {
         if (!owik.findKey({Value(code)})) return std::nullopt;
-        return intOf(owik.field("Id_w"));
+        return IntegerOr(owik.field("Id_w"));
     };
     {
         detail::BorrowedCursor lent(t.Owik);
@@ -601,7 +601,7 @@ std::int32_t SetPointCode(Ttabele& table, std::int32_t pointId, std::int32_t cod
         Table& p = lent ? t.Points : ctx.points();
         if (lent && (!t.Points.indexName().empty())) t.Points.setIndex("");
         if (p.findKey({Value(pointId)})) {
-            const std::int32_t oldLayer = intOf(p.field("warstwa"));
+            const std::int32_t oldLayer = IntegerOr(p.field("warstwa"));
             const bool sameCode = !p.field("Kod").isNull() && p.field("Kod").asInteger() == code;
             if (!(sameCode && oldLayer == layer)) {
                 const double x = p.field("x").isNull() ? NoValue : p.field("x").asFloat();

@@ -40,6 +40,7 @@ using kavro::db::Field;
 using kavro::db::OpenMode;
 using kavro::db::Table;
 using kavro::db::Value;
+using kavro::store::IntegerOr;
 using kavro::store::NoValue;
 
 namespace {
@@ -61,8 +62,6 @@ void setIndexNamed(Table& t, std::string_view name) {
         throw DbError(DbError::Kind::NotFound, "Brak indeksu " + std::string(name) + " w tabeli " + t.path());
     t.setIndex(own);
 }
-
-std::int32_t pointIdOf(const Field& f) { return f.isNull() ? -1 : static_cast<std::int32_t>(f.asInteger()); }
 
 // One transaction per table file for the writes of one call; rolled back
 // unless committed.
@@ -241,17 +240,14 @@ bool Ttabele::loadChain(std::int32_t idO, std::int32_t id, bool stopAtFirst, boo
     const Field rowId = VertexFields.Id.get(), idp = VertexFields.Id_p.get();
     const Field x = VertexFields.X.get(), y = VertexFields.Y.get(), next = VertexFields.Next.get();
     for (;;) {
-        if (!take(pointIdOf(idp), x.asFloat(), y.asFloat(), next.asInteger())) break;
+        if (!take(IntegerOr(idp, -1), x.asFloat(), y.asFloat(), next.asInteger())) break;
         if (n == kCursorRows) {
             kavro::db::Query q(kavro::fs::parentPath(L.path()));
             q.exec("SELECT \"Id_p\", \"x\", \"y\", \"Next\" FROM " +
                        kavro::db::quoteTableName(kavro::fs::fileName(L.path())) + " WHERE \"Id\" > ? ORDER BY \"Id\"",
                    {Value(rowId.asInteger())});
             while (q.next()) {
-                const Value p = q.value(0);
-                if (!take(p.isNull() ? -1 : static_cast<std::int32_t>(p.asInteger()), q.asFloat(1), q.asFloat(2),
-                          q.asInteger(3)))
-                    break;
+                if (!take(IntegerOr(q.value(0), -1), q.asFloat(1), q.asFloat(2), q.asInteger(3))) break;
             }
             break;
         }
@@ -292,8 +288,8 @@ void Ttabele::loadRing(std::int32_t idO, std::int32_t id) {
     for (;;) {
         const std::int64_t nx = next.asInteger();
         if (CZ.findKey({Value(idCz.asInteger())})) {
-            End a{pointIdOf(SegmentFields.Id_p1.get()), SegmentFields.x1->asFloat(), SegmentFields.y1->asFloat()};
-            End b{pointIdOf(SegmentFields.Id_p2.get()), SegmentFields.x2->asFloat(), SegmentFields.y2->asFloat()};
+            End a{IntegerOr(SegmentFields.Id_p1.get(), -1), SegmentFields.x1->asFloat(), SegmentFields.y1->asFloat()};
+            End b{IntegerOr(SegmentFields.Id_p2.get(), -1), SegmentFields.x2->asFloat(), SegmentFields.y2->asFloat()};
             // The first segment may run against the walk: decided by whether
             // it touches the second one at its end.
             if (first && e >= 0 && e != a.id && e != b.id) {
@@ -376,9 +372,9 @@ void Ttabele::LoadFreeSegments(char typ) {
             if (n + 2 > kMax)
                 throw DbError(DbError::Kind::Range, "Wolnych odcinków jest więcej niż " + std::to_string(kMax / 2) +
                                                         "; nie mogą zostać wczytane.");
-            Vertices[static_cast<std::size_t>(n++)] = {pointIdOf(SegmentFields.Id_p1.get()),
+            Vertices[static_cast<std::size_t>(n++)] = {IntegerOr(SegmentFields.Id_p1.get(), -1),
                                                        SegmentFields.x1->asFloat(), SegmentFields.y1->asFloat(), 0};
-            Vertices[static_cast<std::size_t>(n++)] = {pointIdOf(SegmentFields.Id_p2.get()),
+            Vertices[static_cast<std::size_t>(n++)] = {IntegerOr(SegmentFields.Id_p2.get(), -1),
                                                        SegmentFields.x2->asFloat(), SegmentFields.y2->asFloat(), 0};
         }
         CZ.next();

@@ -7,11 +7,11 @@
 
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
+#include "core/store/tablefiles.h"
 // The change count of a table file is kept by the file's connection; the
 // table layer offers no public reading of it yet.
 #include "platform/db/connection.h"
 
-using kavro::db::Field;
 using kavro::db::Table;
 
 namespace kavro::store {
@@ -39,12 +39,6 @@ std::map<std::pair<std::string, int>, Cached>& cache() {
 
 bool live(Table& t, int wyb) { return wyb < 0 || t.field(wyb).isNull(); }
 
-std::int32_t intOr(Table& t, int index, std::int32_t otherwise) {
-    if (index < 0) return otherwise;
-    Field f = t.field(index);
-    return f.isNull() ? otherwise : static_cast<std::int32_t>(f.asInteger());
-}
-
 std::vector<MapIndexEntry> readObjects(const Table& shared) {
     Table t = shared.openAnother(kavro::db::OpenMode::ReadOnly);
     t.setIndex("");
@@ -60,17 +54,17 @@ std::vector<MapIndexEntry> readObjects(const Table& shared) {
         e.RowId = t.rowId();
         const std::string letter = t.field(typ).asString();
         e.Letter = letter.empty() ? 0 : letter[0];
-        e.Layer = intOr(t, layer, 0);
-        e.Id = intOr(t, id, 0);
+        e.Layer = IntegerOr(t, layer, 0);
+        e.Id = IntegerOr(t, id, 0);
         e.MaxX = t.field(maxX).asFloat();
         e.MaxY = t.field(maxY).asFloat();
         e.MinX = t.field(minX).asFloat();
         e.MinY = t.field(minY).asFloat();
-        e.LineType = intOr(t, lineType, 0);
-        e.Pattern = intOr(t, pattern, 0);
+        e.LineType = IntegerOr(t, lineType, 0);
+        e.Pattern = IntegerOr(t, pattern, 0);
         e.HasPatternColour = patternColour >= 0;
-        e.PatternColour = intOr(t, patternColour, -1);
-        e.Colour = intOr(t, colour, -1);
+        e.PatternColour = IntegerOr(t, patternColour, -1);
+        e.Colour = IntegerOr(t, colour, -1);
         out.push_back(e);
     }
     return out;
@@ -86,7 +80,7 @@ std::vector<MapIndexEntry> readTexts(const Table& shared) {
         if (!live(t, wyb)) continue;
         MapIndexEntry e;
         e.RowId = t.rowId();
-        e.Layer = intOr(t, layer, 0);
+        e.Layer = IntegerOr(t, layer, 0);
         e.MaxX = t.field(maxX).asFloat();
         e.MaxY = t.field(maxY).asFloat();
         e.MinX = t.field(minX).asFloat();
@@ -110,12 +104,12 @@ std::vector<MapIndexEntry> readPoints(const Table& shared) {
         if (!(std::fabs(X) < NoValue) || !(std::fabs(Y) < NoValue)) continue;
         MapIndexEntry e;
         e.RowId = t.rowId();
-        e.Layer = intOr(t, layer, 0);
+        e.Layer = IntegerOr(t, layer, 0);
         e.MinX = e.MaxX = X;
         e.MinY = e.MaxY = Y;
-        e.Code = intOr(t, code, -1);
-        e.Helper = intOr(t, helper, 0);
-        e.Colour = intOr(t, colour, -1);
+        e.Code = IntegerOr(t, code, -1);
+        e.Helper = IntegerOr(t, helper, 0);
+        e.Colour = IntegerOr(t, colour, -1);
         e.Angle = angle >= 0 ? t.field(angle).asFloat() : 0;
         e.Height = height >= 0 && !t.field(height).isNull() ? t.field(height).asFloat() : NoValue;
         if (number >= 0) e.Number = t.field(number).asString();

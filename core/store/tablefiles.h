@@ -1,7 +1,8 @@
 #pragma once
 // File-level helpers of the data store: table names, the stale lock files of
-// the old engine, and upgrades that either finish whole or leave the table as
-// it was.
+// the old engine, upgrades that either finish whole or leave the table as it
+// was, and the reading of integer fields that may be blank.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,5 +43,18 @@ kavro::db::FieldDef FieldDefinition(const kavro::db::Table& table, std::string_v
 // Adds the index or, when an index of that name exists with other fields,
 // replaces it. `table` must be the only cursor on its file.
 void EnsureIndex(kavro::db::Table& table, const kavro::db::IndexDef& def);
+
+// The field's (or value's) integer, or `blank` when it is blank.
+inline std::int32_t IntegerOr(const kavro::db::Field& field, std::int32_t blank = 0) {
+    return field.isNull() ? blank : static_cast<std::int32_t>(field.asInteger());
+}
+inline std::int32_t IntegerOr(const kavro::db::Value& value, std::int32_t blank = 0) {
+    return value.isNull() ? blank : static_cast<std::int32_t>(value.asInteger());
+}
+// The same for field number `index` of the current row; `blank` also when
+// `index` is below 0 (a field the table lacks).
+inline std::int32_t IntegerOr(kavro::db::Table& table, int index, std::int32_t blank = 0) {
+    return index < 0 ? blank : IntegerOr(table.field(index), blank);
+}
 
 }  // namespace kavro::store

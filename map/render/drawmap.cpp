@@ -11,6 +11,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "core/store/spatialindex.h"
+#include "core/store/tablefiles.h"
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
@@ -20,6 +21,7 @@ using kavro::db::Table;
 using kavro::db::Value;
 using kavro::gdi::Point;
 using kavro::gdi::Rect;
+using kavro::store::IntegerOr;
 using kavro::store::MapIndexEntry;
 using kavro::store::MapIndexKind;
 
@@ -42,12 +44,6 @@ struct LayerRow {
     char Kind = 0;  // first letter of Typ_w, lower case; 0 when none
 };
 
-std::int32_t intOf(Table& t, int index, std::int32_t otherwise = 0) {
-    if (index < 0) return otherwise;
-    Field f = t.field(index);
-    return f.isNull() ? otherwise : static_cast<std::int32_t>(f.asInteger());
-}
-
 // Layers in drawing order: ascending Kolej, equal ones by Nr (the order of the
 // Kolej index); the passes walk it from the end.
 std::vector<LayerRow> readLayers(const Table& shared) {
@@ -59,13 +55,13 @@ std::vector<LayerRow> readLayers(const Table& shared) {
     std::vector<LayerRow> out;
     for (t.first(); !t.eof(); t.next()) {
         LayerRow l;
-        l.Nr = intOf(t, nr);
-        l.Kolej = intOf(t, kolej);
+        l.Nr = IntegerOr(t, nr);
+        l.Kolej = IntegerOr(t, kolej);
         l.Visible = visible >= 0 && t.field(visible).asBool();
         l.LeftOutOfPrint = print >= 0 && t.field(print).asBool();
-        l.Colour = intOf(t, colour);
-        l.LineType = intOf(t, lineType);
-        l.Pattern = intOf(t, pattern) & 0xFF;
+        l.Colour = IntegerOr(t, colour);
+        l.LineType = IntegerOr(t, lineType);
+        l.Pattern = IntegerOr(t, pattern) & 0xFF;
         if (kind >= 0) {
             const std::string k = t.field(kind).asString();
             l.Kind = k.empty() ? 0 : lower(k[0]);
@@ -602,13 +598,13 @@ void Trysuj::MapPass::textsOf(std::int32_t layer) {
     for (const MapIndexEntry* e : it->second) {
         if (progress()) return;
         if (!N.findRowId(e->RowId)) continue;
-        Colour colour = r.DrawColour(intOf(N, kolor, -1));
+        Colour colour = r.DrawColour(IntegerOr(N, kolor, -1));
         if (colour < 0) colour = layerColour;
         const std::string fontName = kavro::text::leftChars(N.field(font).asString(), 63);
         const std::string owner = typO >= 0 ? N.field(typO).asString() : std::string();
-        r.DrawMapText(intOf(N, kat), N.field(napis).asString(), N.field(x).asFloat(), N.field(y).asFloat(),
+        r.DrawMapText(IntegerOr(N, kat), N.field(napis).asString(), N.field(x).asFloat(), N.field(y).asFloat(),
                       N.field(w).asFloat(), N.field(d).asFloat(), colour, kavro::gdi::PenMode::Copy, fontName,
-                      owner.empty() ? '\0' : owner[0], intOf(N, idO));
+                      owner.empty() ? '\0' : owner[0], IntegerOr(N, idO));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/store/tablefiles.h"
 #include "store_fixture.h"
@@ -21,6 +22,29 @@ TEST(NumberSortValue, LeadingIntegerOfTheNumber) {
         {"2147483647", 2147483647},                 {"-2147483648", -2147483647 - 1},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberSortValue(c.number), c.value) << '"' << c.number << '"';
+}
+
+TEST(IntegerOr, ABlankGivesTheStandInAndEveryIntegerItself) {
+    kavro::db::TableDef d;
+    d.fields = {{"Id", kavro::db::FieldType::AutoInc}, {"v", kavro::db::FieldType::Int32}};
+    d.indexes = {kavro::db::primaryIndex("id", "Id")};
+    Table t = Table::createInMemory(d);
+    const int v = t.fieldIndex("v");
+    const std::optional<std::int32_t> cases[] = {std::nullopt, 0, -1, 7, 2147483647, -2147483647 - 1};
+    for (const std::optional<std::int32_t>& c : cases) {
+        SCOPED_TRACE(c ? std::to_string(*c) : "blank");
+        t.append();
+        if (c) t.field(v).setInteger(*c);
+        t.post();
+        for (std::int32_t blank : {0, -1}) {
+            const std::int32_t want = c.value_or(blank);
+            EXPECT_EQ(kavro::store::IntegerOr(t.field(v), blank), want);
+            EXPECT_EQ(kavro::store::IntegerOr(t.field(v).value(), blank), want);
+            EXPECT_EQ(kavro::store::IntegerOr(t, v, blank), want);
+            EXPECT_EQ(kavro::store::IntegerOr(t, -1, blank), blank);  // no such field
+        }
+    }
+    EXPECT_EQ(kavro::store::IntegerOr(t.field(v)), -2147483647 - 1);
 }
 
 class PointTableTest : public StoreFixture {};
