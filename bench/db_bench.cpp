@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/collation.h"
 #include "platform/db/table.h"
-#include "platform/text/codepage.h"
 
 namespace {
 
@@ -116,18 +116,13 @@ void appendThroughLayer(const std::string& path) {
     tx.commit();
 }
 
-int collate(void*, int la, const void* a, int lb, const void* b) {
-    return kavro::text::compareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
-                                      std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
-}
-
 // The same rows into the same schema (made by the layer) with one prepared
 // INSERT, under the connection settings the layer uses (with the page cache
 // that it gives a transaction).
 void appendBare(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_collation_v2(db, "kavro_nocase", SQLITE_UTF8, nullptr, collate, nullptr);
+    registerCollation(db);
     sqlite3_exec(db,
                  "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; "
                  "PRAGMA mmap_size = 1073741824",
@@ -232,7 +227,7 @@ void BM_FindBareSqlite(benchmark::State& state) {
     FindTable& f = findTable();
     sqlite3* db = nullptr;
     sqlite3_open_v2(f.dir.file("p.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_create_collation_v2(db, "kavro_nocase", SQLITE_UTF8, nullptr, collate, nullptr);
+    registerCollation(db);
     sqlite3_exec(db, "PRAGMA cache_size = -16384; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db,
