@@ -34,6 +34,7 @@
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/creation.h"
+#include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/layout.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
@@ -122,6 +123,7 @@ TMainForm::TMainForm(const MainFormInputs& inputs, QWidget* parent)
     connect(c_->Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     kavro::mainwindow::InstallMainCommands(*this);
+    kavro::mainwindow::InstallDockPanels(*this);
     FormCreate(inputs);
     if (usable_) c_->Timer1->start();
 }
@@ -134,6 +136,7 @@ void TMainForm::fail(const std::string& text) {
 }
 
 void TMainForm::FormCreate(const MainFormInputs& inputs) {
+    versionText_ = inputs.VersionText;
     if (!GlobalOptions) {
         fail("Ustawienia programu nie zostały przygotowane.\n\rProgram zostanie zamknięty.");
         return;
@@ -255,6 +258,7 @@ void TMainForm::timTimer() {
         c_->splash->hide();
         c_->splash.reset();
     }
+    kavro::mainwindow::DockPanelsStarted(*this);
     emit StartFinished();
 }
 
@@ -298,6 +302,7 @@ void TMainForm::FormDestroy() {
     c_->previewRenderer.reset();
     c_->previewBitmap.reset();
     if (c_->librariesLoaded) FreeDrawingLibraries();
+    kavro::mainwindow::FreeDockPanels(*this);
     c_->recentTexts.reset();
 }
 

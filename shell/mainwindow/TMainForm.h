@@ -72,6 +72,9 @@ public:
     Trysuj* PreviewRenderer() const;              // 64 x 64, scale 1:500, map (0, 0) at the centre
     QLabel* StatusPanel(int n) const;             // Panel1 .. Panel6
 
+    // The program's version text, as the creation was given it.
+    const std::string& VersionText() const { return versionText_; }
+
     // The raster editor found at creation; empty when there is none.
     std::string RasterEditor;
 
@@ -98,6 +101,7 @@ private:
 
     QMdiArea* mdi_ = nullptr;
     std::unique_ptr<Components> c_;
+    std::string versionText_;
     bool usable_ = true;
     bool shownOnce_ = false;
     bool optionsLoaded_ = false;

@@ -22,11 +22,12 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/registry/registry.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/dialogs/smalldialogs.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
@@ -91,9 +92,7 @@ public:
     void MinimiseChild(CommandTarget& child) override {
         if (QMdiSubWindow* sub = subOf(child)) sub->showMinimized();
     }
-    void FreeAllWindows() override {
-        for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;
-    }
+    void FreeAllWindows() override { form_.FreeAllWindows(); }
     void Cascade() override { mdi_->cascadeSubWindows(); }
     void Tile(bool vertical) override;
     void ArrangeIcons() override;
@@ -114,7 +113,12 @@ public:
         if (!c.isValid()) return std::nullopt;
         return ColourToWindows(c);
     }
+    void OpenCalculator() override { ::OpenCalculator(&form_); }
+    void ShowAbout() override { ShowAboutBox(&form_, form_.VersionText()); }
     void Changed() override { sync(); }
+    void RunPanelCommand(const CommandEntry& e) override {
+        if (const PanelCommand* run = FindPanelCommand(e.id)) (*run)(form_, e);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,11 +157,9 @@ CommandsView::CommandsView(TMainForm& form) : QObject(&form), form_(form), mdi_(
     Topcja& options = GlobalOptions ? *GlobalOptions : fallbackOptions_;
     commands_ = std::make_unique<MainCommands>(*this, options);
     commands_->SetRights(static_cast<std::uint32_t>(CurrentRights));
-    if (!ProgramDir.empty()) {
-        commands_->SetToolbarFollow(ReadToolbarFollow(ProgramFile("opcje.ini")));
-        const kavro::registry::Registry registry;
-        commands_->ApplyStartVisibility(commands_->LanguageId(), !FindRasterEditor(ProgramDir, registry).empty());
-    }
+    // The language and the raster editor's items are the creation's
+    // (TMainForm::FormCreate), which runs next.
+    if (!ProgramDir.empty()) commands_->SetToolbarFollow(ReadToolbarFollow(ProgramFile("opcje.ini")));
     build();
     ready_ = true;
     commands_->SetTableToolbar(false);

@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/mainwindow/dockpanels.h"
 
 namespace kavro::mainwindow {
 namespace {
@@ -136,7 +137,8 @@ MainCommands::MainCommands(Frame& frame, Topcja& options, std::span<const Comman
         const CommandEntry& e = table_[i];
         for (std::size_t p = 0; p < n; ++p)
             if (std::string_view(table_[p].name) == e.parent && table_[p].Container()) parent_[i] = static_cast<int>(p);
-        built_[i] = !e.Container() && e.missing == nullptr && e.run != nullptr;
+        built_[i] = !e.Container() && e.missing == nullptr && e.run != nullptr &&
+                    (e.run != &RunPanelCommand || FindPanelCommand(e.id) != nullptr);
         checked_[i] = (e.flags & flags::CheckedAtStart) != 0;
         visible_[i] = (e.flags & flags::Hidden) == 0;
         captions_[i] = e.caption;
@@ -523,5 +525,11 @@ void MoreColours(MainCommands& c, const CommandEntry&) {
     const std::optional<int> chosen = c.frame().ChooseColour(c.PaletteColour());
     if (chosen) c.ChoosePaletteColour(*chosen);
 }
+
+void OpenCalculatorWindow(MainCommands& c, const CommandEntry&) { c.frame().OpenCalculator(); }
+
+void ShowAboutWindow(MainCommands& c, const CommandEntry&) { c.frame().ShowAbout(); }
+
+void RunPanelCommand(MainCommands& c, const CommandEntry& e) { c.frame().RunPanelCommand(e); }
 
 }  // namespace kavro::mainwindow

@@ -43,8 +43,15 @@ public:
     virtual void StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
     // The colour dialog started at `initial`; nullopt when cancelled.
     virtual std::optional<int> ChooseColour(int initial) = 0;
+    // Opens another calculator window.
+    virtual void OpenCalculator() = 0;
+    // Shows the About box modally.
+    virtual void ShowAbout() = 0;
     // The state of some items changed: show it.
     virtual void Changed() = 0;
+    // Runs the work that a docked panel registered for the command
+    // (dockpanels.h).
+    virtual void RunPanelCommand(const CommandEntry& /*entry*/) {}
 };
 
 // The palette's value for no colour chosen.
@@ -198,5 +205,10 @@ void ActivateChild(MainCommands&, const CommandEntry&);
 void PaletteColourChosen(MainCommands&, const CommandEntry&);
 void DefaultColour(MainCommands&, const CommandEntry&);
 void MoreColours(MainCommands&, const CommandEntry&);
+void OpenCalculatorWindow(MainCommands&, const CommandEntry&);
+void ShowAboutWindow(MainCommands&, const CommandEntry&);
+// The command's work is a docked panel's (dockpanels.h): the command is built
+// once the panel has registered it.
+void RunPanelCommand(MainCommands&, const CommandEntry&);
 
 }  // namespace kavro::mainwindow

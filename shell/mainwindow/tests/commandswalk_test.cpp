@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,6 +26,9 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/dialogs/TAboutBox.h"
+#include "shell/dialogs/Tkalk_frm.h"
+#include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -271,6 +277,35 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                    EXPECT_EQ(commands->PaletteColour(), NoColour);
                                    EXPECT_EQ(mapDoc->colour, -1);
                                }};
+    // Another calculator window each time, owned by the main window.
+    auto calculators = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Tkalk_frm*>(w) && w->isVisible()) ++n;
+        return n;
+    };
+    int calculatorsBefore = 0;
+    effects[Id::Kalkulator1] = {[&] { calculatorsBefore = calculators(); },
+                                [&] {
+                                    EXPECT_EQ(calculators(), calculatorsBefore + 1);
+                                    for (QWidget* w : QApplication::topLevelWidgets())
+                                        if (auto* k = qobject_cast<Tkalk_frm*>(w)) {
+                                            EXPECT_EQ(k->parentWidget(), form.get());
+                                            k->close();
+                                        }
+                                }};
+    // The About box, modal, with the version the main window was given.
+    QString aboutLine;
+    effects[Id::HelpAboutItem] = {[&] {
+                                      kavro::testing::onModal<TAboutBox>([&](TAboutBox* box) {
+                                          aboutLine = box->Panel1->text();
+                                          box->BitBtn1->click();
+                                      });
+                                  },
+                                  [&] {
+                                      EXPECT_EQ(aboutLine, TAboutBox::VersionLine(""));
+                                      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                                  }};
     effects[Id::TBXItem1] = {mapActive, [&] {
                                  EXPECT_EQ(colourDialogs, std::vector<int>{0x0000FF});
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
@@ -387,6 +422,40 @@ TEST_F(Walk, EnglishCaptionsReplaceThePolishOnes) {
     EXPECT_EQ(action(Id::niewywietlaj1)->text(), "&don`t show");
     EXPECT_EQ(action(Id::Import1)->text(), "&Import");
     EXPECT_EQ(CommandToolbar(*form, Id::tool_zoom)->property("Tag").toInt(), 1);
+}
+
+// A document window that records its close and its destruction.
+class TracedDocument : public TFormKavroMDI {
+public:
+    TracedDocument(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {
+        ModuleKind = 4;
+    }
+    ~TracedDocument() override { log_.push_back("free " + name_); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        log_.push_back("close " + name_);
+        QWidget::closeEvent(e);
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(Walk, CloseAllFreesTheWindowsLastFirstWithoutTheirCloseHandlers) {
+    for (Id id : {Id::zamknijw, Id::Zamknijw2}) {
+        SCOPED_TRACE(Command(id).name);
+        std::vector<std::string> log;
+        for (const char* name : {"a", "b", "c"}) form->AddChild(new TracedDocument(name, log));
+        // The creation order, not the stacking: the first window on top.
+        form->MdiArea()->setActiveSubWindow(form->MdiArea()->subWindowList().front());
+        QApplication::processEvents();
+        ASSERT_TRUE(commands->Trigger(id));
+        EXPECT_EQ(log, (std::vector<std::string>{"free c", "free b", "free a"}));
+        EXPECT_EQ(childCount(), 0);
+        EXPECT_FALSE(action(Id::zamknijw)->isEnabled()) << "the window items follow";
+    }
 }
 
 TEST_F(Walk, RightClickOnTheEmptyFrameOffersItsPopup) {

@@ -76,7 +76,10 @@ public:
         log.push_back("colour dialog " + std::to_string(initial));
         return colourAnswer;
     }
+    void OpenCalculator() override { log.push_back("calculator"); }
+    void ShowAbout() override { log.push_back("about"); }
     void Changed() override { ++changes; }
+    void RunPanelCommand(const CommandEntry& e) override { log.push_back(std::string("panel ") + e.name); }
 
     std::vector<std::unique_ptr<FakeWindow>> windows;
     CommandTarget* active = nullptr;
