@@ -55,6 +55,12 @@ constexpr std::array<int, 40> kPalette{
     0xFF00FF, 0x00CCFF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFFCC00, 0x663399, 0xC0C0C0,
     0xCC99FF, 0x99CCFF, 0x99FFFF, 0xCCFFCC, 0xFFFFCC, 0xFFCC99, 0xFF99CC, 0xFFFFFF};
 
+// The rows of the top bars at start, Count starting the next row.
+constexpr std::array kToolbarRows{CommandId::tool_proj, CommandId::tool_zoom,  CommandId::tool_rys,
+                                  CommandId::Count,     CommandId::tool_n,     CommandId::tool_obl,
+                                  CommandId::tool_mod,  CommandId::tool_opisy, CommandId::Count,
+                                  CommandId::tool_tab};
+
 class CommandsView final : public QObject, public Frame {
 public:
     explicit CommandsView(TMainForm& form);
@@ -232,7 +238,8 @@ void CommandsView::build() {
                 auto* tb = new QToolBar(qs(e.caption), &form_);
                 tb->setObjectName(qs(e.name));
                 tb->setIconSize(QSize(16, 16));
-                form_.addToolBar(e.id == CommandId::tool_okna ? Qt::BottomToolBarArea : Qt::TopToolBarArea, tb);
+                // The top bars are placed in their rows below.
+                if (e.id == CommandId::tool_okna) form_.addToolBar(Qt::BottomToolBarArea, tb);
                 const CommandId id = e.id;
                 connect(tb->toggleViewAction(), &QAction::triggered, this,
                         [this, id](bool shown) { commands_->ToolbarVisibilityChanged(id, shown); });
@@ -298,6 +305,18 @@ void CommandsView::build() {
             }
         }
     }
+
+    // The top bars in rows, so that every button of a shown bar fits in a
+    // window 1024 pixels wide: the management, zoom and drawing bars; the
+    // tools, computations, modifications and labels; the table.
+    for (CommandId id : kToolbarRows) {
+        if (id == CommandId::Count)
+            form_.addToolBarBreak(Qt::TopToolBarArea);
+        else if (QToolBar* tb = toolbar(id))
+            form_.addToolBar(Qt::TopToolBarArea, tb);
+    }
+    for (const auto& [id, tb] : toolbars_)
+        if (form_.toolBarArea(tb) == Qt::NoToolBarArea) form_.addToolBar(Qt::TopToolBarArea, tb);
 
     // The drawing tools' keys work while the document windows have the focus.
     for (const CommandEntry& e : commands_->Table()) {

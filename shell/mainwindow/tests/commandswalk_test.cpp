@@ -35,6 +35,7 @@
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
+#include "shell/startup/tests/scratch.h"
 
 namespace kavro::mainwindow {
 namespace {
@@ -413,6 +414,35 @@ TEST_F(Walk, ToolbarsFollowTheActiveWindow) {
     closeAll();
 }
 
+TEST_F(Walk, EveryButtonOfTheShownBarsFitsAWindow1024PixelsWide) {
+    form->showNormal();
+    form->resize(1024, 720);
+    auto hiddenButtons = [&] {
+        QApplication::processEvents();
+        std::vector<std::string> hidden;
+        for (const CommandEntry& e : MainCommandTable()) {
+            if (e.kind != ItemKind::Toolbar) continue;
+            QToolBar* bar = CommandToolbar(*form, e.id);
+            if (!bar->isVisible() || e.id == Id::tool_okna) continue;
+            for (QAction* a : bar->actions()) {
+                QWidget* button = bar->widgetForAction(a);
+                if (a->isVisible() && !a->isSeparator() && (!button || !button->isVisible()))
+                    hidden.push_back(std::string(e.name) + "/" + a->objectName().toStdString());
+            }
+        }
+        return hidden;
+    };
+    EXPECT_EQ(hiddenButtons(), std::vector<std::string>{});
+    open(PointTableWindowKind);
+    ASSERT_TRUE(CommandToolbar(*form, Id::tool_tab)->isVisible());
+    EXPECT_EQ(hiddenButtons(), std::vector<std::string>{});
+    // The management, zoom and drawing bars lead the first row.
+    EXPECT_EQ(form->toolBarArea(CommandToolbar(*form, Id::tool_proj)), Qt::TopToolBarArea);
+    EXPECT_LT(CommandToolbar(*form, Id::tool_rys)->y(), CommandToolbar(*form, Id::tool_n)->y());
+    EXPECT_LT(CommandToolbar(*form, Id::tool_n)->y(), CommandToolbar(*form, Id::tool_tab)->y());
+    closeAll();
+}
+
 TEST_F(Walk, EnglishCaptionsReplaceThePolishOnes) {
     action(Id::File1)->setText("elsewhere");
     commands->UpdateMenuItems();
@@ -475,6 +505,10 @@ TEST_F(Walk, RightClickOnTheEmptyFrameOffersItsPopup) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test runs as its own process beside the others, and every main
+    // window writes the registry: give each its own.
+    ScratchFolder config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
