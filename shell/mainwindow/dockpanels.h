@@ -13,8 +13,9 @@
 //
 // A command of the table is given to a panel by one line of commands.inc:
 // its handler RunPanelCommand (routing.h) and no "missing" mark. The panel's
-// subsystem registers what the command does with RegisterPanelCommand; a
-// command with RunPanelCommand and nothing registered is shown disabled.
+// subsystem registers what the command does with RegisterPanelCommand, also
+// before the main window is made; a command with RunPanelCommand and nothing
+// registered then is shown disabled.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QColorDialog>
 #include <QImage>
@@ -76,7 +77,10 @@ TEST(ColBtn, GlyphIsTheSquareFramedInGrey) {
 class ColourPickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registryFile = (std::filesystem::path(::testing::TempDir()) / "kavro_colourpicker_registry.ini").string();
+        // One file per process: the tests run side by side.
+        registryFile = (std::filesystem::path(::testing::TempDir()) /
+                        ("kavro_colourpicker_registry-" + std::to_string(::getpid()) + ".ini"))
+                           .string();
         std::filesystem::remove(registryFile);
         owner.resize(300, 200);
         box = new TColorPickCombo(&owner);  // makes the shared picker
