@@ -54,6 +54,8 @@ double ReadDecimal(IniSource& ini, const std::string& section, const std::string
     return ParseDecimal(ini.ReadString(section, key, "")).value_or(def);
 }
 
+double DefaultTextSlant() { return std::tan(15.0 * std::numbers::pi / 180.0); }
+
 }  // namespace kavro::options
 
 namespace {
@@ -71,13 +73,39 @@ std::string reportHeight(const std::string& text) {
     return s;
 }
 
+// The record as it starts: every default below is taken from it.
+const Topcja& defaults() {
+    static const Topcja d;
+    return d;
+}
+
 std::string areaUnit(IniSource& ini) {
     if (ini.ReadBool("jednostki", "hektary", false)) return "ha";
     if (ini.ReadBool("jednostki", "ary", false)) return " a";
-    return "m2";
+    return defaults().AreaUnit;
+}
+
+// A decimal key given in other units than its field's: `convert` of the
+// number, or `def` when the key is missing or not a number.
+double readConverted(IniSource& ini, const std::string& section, const std::string& key, double (*convert)(double),
+                     double def) {
+    const std::optional<double> v = kavro::options::ParseDecimal(ini.ReadString(section, key, ""));
+    return v ? convert(*v) : def;
+}
+
+// An integer key that holds its field times `scale`.
+double readScaled(IniSource& ini, const std::string& section, const std::string& key, double scale, double def) {
+    return ini.ReadInteger(section, key, static_cast<int>(std::lround(def * scale))) / scale;
 }
 
 double degreesTangent(double degrees) { return std::tan(degrees * std::numbers::pi / 180.0); }
+double percent(double value) { return value / 100.0; }
+
+// The background without a colour of its own: black on a dark background.
+std::int32_t backgroundFor(bool dark) { return dark ? 0 : defaults().BackgroundColour; }
+
+constexpr double kHeightScale = 100.0;       // Wys. npm: centimetres
+constexpr double kFactorScale = 10000000.0;  // printer and line width factors
 
 const char* const kCodeTables[CodeSetCount] = {
     "i_k1", "i_gi", "i_gi26", "i_k1n", "i_gi2000", "i_gi2005", "i_deu"};
@@ -90,92 +118,94 @@ bool validCodeSet(int set) { return set >= 0 && set < CodeSetCount; }
 }  // namespace
 
 void LoadProgramOptions(IniSource& ini, Topcja& o) {
+    const Topcja& d = defaults();
     // Report fonts.
-    o.ReportLineSpacing = ReadDecimal(ini, "Napisy", "rap_ods", 0.5);
-    o.ReportTitleHeight = reportHeight(ini.ReadString("Napisy", "rap_font_h_tyt", "3"));
-    o.ReportFontHeight = reportHeight(ini.ReadString("Napisy", "rap_font_h", "2.2"));
-    o.ReportFontName = leftChars(ini.ReadString("Napisy", "rap_font", "Arial"), Topcja::ReportFontNameLength);
+    o.ReportLineSpacing = ReadDecimal(ini, "Napisy", "rap_ods", d.ReportLineSpacing);
+    o.ReportTitleHeight = reportHeight(ini.ReadString("Napisy", "rap_font_h_tyt", d.ReportTitleHeight));
+    o.ReportFontHeight = reportHeight(ini.ReadString("Napisy", "rap_font_h", d.ReportFontHeight));
+    o.ReportFontName = leftChars(ini.ReadString("Napisy", "rap_font", d.ReportFontName), Topcja::ReportFontNameLength);
 
-    o.SlideMapMenuBar = ini.ReadBool("mapa", "pasek", false);
-    o.EnglishInterface = ini.ReadBool("Opcje", "English", false);
-    o.ChangeScale = ini.ReadBool("Mapa", "Zmieniaj_skale", true);
-    o.AutoOpenMap = ini.ReadBool("mapa", "AutoMapy", true);
-    o.LineWidthByColour = ini.ReadBool("mapa", "Grubosc", false);
-    o.BlackAndWhitePrint = ini.ReadBool("Mapa", "czarne", false);
+    o.SlideMapMenuBar = ini.ReadBool("mapa", "pasek", d.SlideMapMenuBar);
+    o.EnglishInterface = ini.ReadBool("Opcje", "English", d.EnglishInterface);
+    o.ChangeScale = ini.ReadBool("Mapa", "Zmieniaj_skale", d.ChangeScale);
+    o.AutoOpenMap = ini.ReadBool("mapa", "AutoMapy", d.AutoOpenMap);
+    o.LineWidthByColour = ini.ReadBool("mapa", "Grubosc", d.LineWidthByColour);
+    o.BlackAndWhitePrint = ini.ReadBool("Mapa", "czarne", d.BlackAndWhitePrint);
 
     // Accuracy and projection.
-    o.XYDecimals = lowByte(ini.ReadInteger("dok", "xy", 2));
-    o.HDecimals = lowByte(ini.ReadInteger("dok", "h", 3));
-    o.AreaDecimals = lowByte(ini.ReadInteger("dok", "pow", 0));
-    o.AngleDecimals = lowByte(ini.ReadInteger("dok", "kpoz", 4));
-    o.VerticalAngleDecimals = lowByte(ini.ReadInteger("dok", "kpion", 4));
-    o.Zone2000 = lowByteSigned(ini.ReadInteger("dok", "poludnik", 0));
-    o.Zone1965 = lowByteSigned(ini.ReadInteger("dok", "strefa", 0));
-    o.Projection = o.Zone1965 <= 0 ? ini.ReadInteger("dok", "odwzorowanie", 0) : 1;
-    o.ProjectionFactor = ReadDecimal(ini, "dok", "wsp_odwz", 1.0);
-    o.HeightAboveSeaLevel = ini.ReadInteger("dok", "Wys. npm", 0) / 100.0;
+    o.XYDecimals = lowByte(ini.ReadInteger("dok", "xy", d.XYDecimals));
+    o.HDecimals = lowByte(ini.ReadInteger("dok", "h", d.HDecimals));
+    o.AreaDecimals = lowByte(ini.ReadInteger("dok", "pow", d.AreaDecimals));
+    o.AngleDecimals = lowByte(ini.ReadInteger("dok", "kpoz", d.AngleDecimals));
+    o.VerticalAngleDecimals = lowByte(ini.ReadInteger("dok", "kpion", d.VerticalAngleDecimals));
+    o.Zone2000 = lowByteSigned(ini.ReadInteger("dok", "poludnik", d.Zone2000));
+    o.Zone1965 = lowByteSigned(ini.ReadInteger("dok", "strefa", d.Zone1965));
+    o.Projection = o.Zone1965 <= 0 ? ini.ReadInteger("dok", "odwzorowanie", d.Projection) : 1;
+    o.ProjectionFactor = ReadDecimal(ini, "dok", "wsp_odwz", d.ProjectionFactor);
+    o.HeightAboveSeaLevel = readScaled(ini, "dok", "Wys. npm", kHeightScale, d.HeightAboveSeaLevel);
 
-    o.OriginNumber = leftChars(ini.ReadString("poczatki", "n", ""), Topcja::OriginNumberLength);
-    o.OriginX = leftChars(ini.ReadString("poczatki", "x", "0"), Topcja::OriginLength);
-    o.OriginY = leftChars(ini.ReadString("poczatki", "y", "0"), Topcja::OriginLength);
-    o.OriginH = leftChars(ini.ReadString("poczatki", "h", "0"), Topcja::OriginLength);
+    o.OriginNumber = leftChars(ini.ReadString("poczatki", "n", d.OriginNumber), Topcja::OriginNumberLength);
+    o.OriginX = leftChars(ini.ReadString("poczatki", "x", d.OriginX), Topcja::OriginLength);
+    o.OriginY = leftChars(ini.ReadString("poczatki", "y", d.OriginY), Topcja::OriginLength);
+    o.OriginH = leftChars(ini.ReadString("poczatki", "h", d.OriginH), Topcja::OriginLength);
 
-    o.ConfirmReportSave = ini.ReadBool("Raporty", "Potwierdzaj", true);
-    o.NoPageFeed = ini.ReadBool("Raporty", "Brak_wys_strony", false);
-    o.AnglesInGrads = ini.ReadBool("jednostki", "grady", true);
-    o.DecimalDegrees = ini.ReadBool("jednostki", "stopnie2", false);
-    o.MisclosureRule = lowByte(ini.ReadInteger("Obliczenia", "maxd", 1));
-    o.TaskFoldersPerTable = ini.ReadBool("Obliczenia", "zad_tab_rob", false);
-    o.ArchiverPath = ini.ReadString("projekt", "arj", "");
+    o.ConfirmReportSave = ini.ReadBool("Raporty", "Potwierdzaj", d.ConfirmReportSave);
+    o.NoPageFeed = ini.ReadBool("Raporty", "Brak_wys_strony", d.NoPageFeed);
+    o.AnglesInGrads = ini.ReadBool("jednostki", "grady", d.AnglesInGrads);
+    o.DecimalDegrees = ini.ReadBool("jednostki", "stopnie2", d.DecimalDegrees);
+    o.MisclosureRule = lowByte(ini.ReadInteger("Obliczenia", "maxd", d.MisclosureRule));
+    o.TaskFoldersPerTable = ini.ReadBool("Obliczenia", "zad_tab_rob", d.TaskFoldersPerTable);
+    o.ArchiverPath = ini.ReadString("projekt", "arj", d.ArchiverPath);
 
-    o.ShowSectionDivision = ini.ReadBool("mapa", "godlo", false);
-    o.SelectiveNumbers = ini.ReadBool("mapa", "All_nr", true);
-    o.NoLineScaling = !ini.ReadBool("mapa", "Skalowanie_linii", true);
+    o.ShowSectionDivision = ini.ReadBool("mapa", "godlo", d.ShowSectionDivision);
+    o.SelectiveNumbers = ini.ReadBool("mapa", "All_nr", d.SelectiveNumbers);
+    o.NoLineScaling = !ini.ReadBool("mapa", "Skalowanie_linii", !d.NoLineScaling);
 
-    o.ScreenLabelSize = ReadDecimal(ini, "mapa", "cz", 2.2);
-    o.PrinterLabelSize = ReadDecimal(ini, "mapa", "czd", 1.5);
-    o.TextSlant = degreesTangent(ReadDecimal(ini, "mapa", "poch", 15.0));
-    o.TextWidthFactor = ReadDecimal(ini, "mapa", "Szer_font", 50.0) / 100.0;
+    o.ScreenLabelSize = ReadDecimal(ini, "mapa", "cz", d.ScreenLabelSize);
+    o.PrinterLabelSize = ReadDecimal(ini, "mapa", "czd", d.PrinterLabelSize);
+    o.TextSlant = readConverted(ini, "mapa", "poch", degreesTangent, d.TextSlant);
+    o.TextWidthFactor = readConverted(ini, "mapa", "Szer_font", percent, d.TextWidthFactor);
 
     // Printer calibration: set 1 has no key suffix, sets 2 to 10 their number.
     const int set = ini.ReadInteger("mapa", "Zestaw_wsp", 1);
     const std::string suffix = set >= 2 && set <= 10 ? std::to_string(set) : std::string();
-    o.PrinterFactorX = ini.ReadInteger("mapa", "Poprawka_druk_X" + suffix, 10000000) / 10000000.0;
-    o.PrinterFactorY = ini.ReadInteger("mapa", "Poprawka_druk_Y" + suffix, 10000000) / 10000000.0;
+    o.PrinterFactorX = readScaled(ini, "mapa", "Poprawka_druk_X" + suffix, kFactorScale, d.PrinterFactorX);
+    o.PrinterFactorY = readScaled(ini, "mapa", "Poprawka_druk_Y" + suffix, kFactorScale, d.PrinterFactorY);
     for (std::size_t i = 0; i < o.LineWidthFactors.size(); ++i)
-        o.LineWidthFactors[i] = ini.ReadInteger("mapa", "L" + std::to_string(i), 10000000) / 10000000.0;
+        o.LineWidthFactors[i] = readScaled(ini, "mapa", "L" + std::to_string(i), kFactorScale, d.LineWidthFactors[i]);
 
-    o.ConfirmObjectDelete = ini.ReadBool("mapa", "Del_Uwaga", false);
-    o.RotateAllTexts = ini.ReadBool("mapa", "Obracaj_teksty", false);
-    o.SelectOneElement = ini.ReadBool("mapa", "zaznacz1", true);
-    o.MapSounds = ini.ReadBool("mapa", "sound", false);
-    o.WhiteCursor = ini.ReadBool("mapa", "bialy", false);
-    o.AutoNumbering = ini.ReadBool("tabele", "auto", false);
+    o.ConfirmObjectDelete = ini.ReadBool("mapa", "Del_Uwaga", d.ConfirmObjectDelete);
+    o.RotateAllTexts = ini.ReadBool("mapa", "Obracaj_teksty", d.RotateAllTexts);
+    o.SelectOneElement = ini.ReadBool("mapa", "zaznacz1", d.SelectOneElement);
+    o.MapSounds = ini.ReadBool("mapa", "sound", d.MapSounds);
+    o.WhiteCursor = ini.ReadBool("mapa", "bialy", d.WhiteCursor);
+    o.AutoNumbering = ini.ReadBool("tabele", "auto", d.AutoNumbering);
 
     o.AreaUnit = areaUnit(ini);
 
     // Data recorder and digitiser links.
-    o.RecorderBaud = leftChars(ini.ReadString("transmisja", "szybkosc", "9600"), Topcja::RecorderBaudLength);
-    o.SendDelay = ini.ReadInteger("transmisja", "delay", 10);
-    o.RecorderDataBits = lowByte(ini.ReadInteger("transmisja", "bity", 8));
-    o.RecorderParity = leftChars(ini.ReadString("transmisja", "kontrola", "n"), Topcja::RecorderParityLength);
-    o.RecorderPort = leftChars(ini.ReadString("transmisja", "port", "COM2"), Topcja::RecorderPortLength);
-    o.TransferThread = ini.ReadBool("transmisja", "watek", true);
-    o.TransferMode40 = ini.ReadBool("transmisja", "40", false);
-    o.DigitizerBaud = ini.ReadInteger("transmisja", "d_szybkosc", 9600);
-    o.DigitizerParity = lowByte(ini.ReadInteger("transmisja", "d_kontrola", 0));
-    o.DigitizerPort = lowByte(ini.ReadInteger("transmisja", "d_port", 2));
-    o.DigitizerStopBits = lowByte(ini.ReadInteger("transmisja", "d_stop", 1));
-    o.DigitizerMode = lowByte(ini.ReadInteger("transmisja", "d_tryb", 0));
+    o.RecorderBaud = leftChars(ini.ReadString("transmisja", "szybkosc", d.RecorderBaud), Topcja::RecorderBaudLength);
+    o.SendDelay = ini.ReadInteger("transmisja", "delay", d.SendDelay);
+    o.RecorderDataBits = lowByte(ini.ReadInteger("transmisja", "bity", d.RecorderDataBits));
+    o.RecorderParity =
+        leftChars(ini.ReadString("transmisja", "kontrola", d.RecorderParity), Topcja::RecorderParityLength);
+    o.RecorderPort = leftChars(ini.ReadString("transmisja", "port", d.RecorderPort), Topcja::RecorderPortLength);
+    o.TransferThread = ini.ReadBool("transmisja", "watek", d.TransferThread);
+    o.TransferMode40 = ini.ReadBool("transmisja", "40", d.TransferMode40);
+    o.DigitizerBaud = ini.ReadInteger("transmisja", "d_szybkosc", d.DigitizerBaud);
+    o.DigitizerParity = lowByte(ini.ReadInteger("transmisja", "d_kontrola", d.DigitizerParity));
+    o.DigitizerPort = lowByte(ini.ReadInteger("transmisja", "d_port", d.DigitizerPort));
+    o.DigitizerStopBits = lowByte(ini.ReadInteger("transmisja", "d_stop", d.DigitizerStopBits));
+    o.DigitizerMode = lowByte(ini.ReadInteger("transmisja", "d_tryb", d.DigitizerMode));
 
-    o.EditorFontHeight = ini.ReadInteger("Napisy", "Edytory", 8);
-    o.ContourInterval = ReadDecimal(ini, "mapa", "Ciecie_warstwicowe", 1.0);
+    o.EditorFontHeight = ini.ReadInteger("Napisy", "Edytory", d.EditorFontHeight);
+    o.ContourInterval = ReadDecimal(ini, "mapa", "Ciecie_warstwicowe", d.ContourInterval);
 
-    o.StorePointsWithoutNumber = ini.ReadBool("Obliczenia", "Bez_numeru", false);
-    o.RoundCoordinates = ini.ReadBool("Obliczenia", "Zaokr_wsp", false);
-    o.ProjectionReductions = ini.ReadBool("Obliczenia", "Red_odwr", false);
-    o.WarnExistingTask = ini.ReadBool("Obliczenia", "Zadania", false);
-    o.FastMode = ini.ReadBool("mapa", "fast", false);
+    o.StorePointsWithoutNumber = ini.ReadBool("Obliczenia", "Bez_numeru", d.StorePointsWithoutNumber);
+    o.RoundCoordinates = ini.ReadBool("Obliczenia", "Zaokr_wsp", d.RoundCoordinates);
+    o.ProjectionReductions = ini.ReadBool("Obliczenia", "Red_odwr", d.ProjectionReductions);
+    o.WarnExistingTask = ini.ReadBool("Obliczenia", "Zadania", d.WarnExistingTask);
+    o.FastMode = ini.ReadBool("mapa", "fast", d.FastMode);
 }
 
 void LoadProgramOptions(TIniFile& ini, Topcja& options) {
@@ -195,44 +225,45 @@ std::optional<std::string> GeoInfoExportCaption(int codeSet) {
 }
 
 void LoadMainWindowOptions(IniSource& ini, Topcja& o, bool& useCharacterCodes) {
-    o.NewPointWindowLeft = -1;
-    o.NewPointAuto = false;
-    o.NewPointText.clear();
-    o.ProjectFolder.clear();
+    const Topcja& d = defaults();
+    o.NewPointWindowLeft = d.NewPointWindowLeft;
+    o.NewPointAuto = d.NewPointAuto;
+    o.NewPointText = d.NewPointText;
+    o.ProjectFolder = d.ProjectFolder;
 
-    o.PointCodesToLayers = ini.ReadBool("mapa", "kody_warstwy", true);
-    o.LabelColourAsPoint = ini.ReadBool("mapa", "kolor_opisu_jak_punktu", false);
+    o.PointCodesToLayers = ini.ReadBool("mapa", "kody_warstwy", d.PointCodesToLayers);
+    o.LabelColourAsPoint = ini.ReadBool("mapa", "kolor_opisu_jak_punktu", d.LabelColourAsPoint);
 
-    o.MapFontName = leftChars(ini.ReadString("Napisy", "font", "@KAVRO"), Topcja::MapFontNameLength);
-    o.FormFontName = leftChars(ini.ReadString("Napisy", "Form_font", "@KAVRO"), Topcja::FormFontNameLength);
+    o.MapFontName = leftChars(ini.ReadString("Napisy", "font", d.MapFontName), Topcja::MapFontNameLength);
+    o.FormFontName = leftChars(ini.ReadString("Napisy", "Form_font", d.FormFontName), Topcja::FormFontNameLength);
     const std::string mode = ini.ReadString("Tryb_wyswietlania", "tryb", "znak");
     if (mode == "znak")
         useCharacterCodes = true;
     else if (mode == "liczba")
         useCharacterCodes = false;
-    o.DarkBackground = ini.ReadInteger("mapa_c", "kolor", 0) != 0;
-    o.BackgroundColour = ini.ReadInteger("mapa_c", "kolor2", o.DarkBackground ? 0 : 16777215);
-    o.MapFontSize = ReadDecimal(ini, "Napisy", "wielkosc", 10.0);
-    o.GridLineWidth = ReadDecimal(ini, "Mapa", "Gr_siatki", 0.13);
-    o.FillDensity = ReadDecimal(ini, "Mapa", "wsp_wypel", -1.0);
-    o.ReferenceLineWidth = lowByte(ini.ReadInteger("Mapa", "Gr_odn", 0));
-    o.SectionLineWidth = ini.ReadInteger("Mapa", "Gr_ps", 3);
-    o.SectionLineColour = ini.ReadInteger("Mapa", "Siatka_kol", 8421504);
-    o.MonitorSize = lowByte(ini.ReadInteger("Mapa", "monitor", 0));
-    o.ShowSheetEmblem = ini.ReadBool("mapa", "view_godlo", false);
-    o.GlobalToolbars = ini.ReadBool("mapa", "new_tool", false);
-    o.WheelZoomFactor = ReadDecimal(ini, "mapa", "zoom_wsp", 2.0);
-    o.WheelZoomCentred = ini.ReadBool("mapa", "zoom_centr", true);
-    o.RasterColour = ini.ReadInteger("Mapa", "Raster_kolor", 0);
-    o.RasterPrintMethod = ini.ReadInteger("mapa", "metoda_druku_rcf", 1);
+    o.DarkBackground = ini.ReadInteger("mapa_c", "kolor", d.DarkBackground ? 1 : 0) != 0;
+    o.BackgroundColour = ini.ReadInteger("mapa_c", "kolor2", backgroundFor(o.DarkBackground));
+    o.MapFontSize = ReadDecimal(ini, "Napisy", "wielkosc", d.MapFontSize);
+    o.GridLineWidth = ReadDecimal(ini, "Mapa", "Gr_siatki", d.GridLineWidth);
+    o.FillDensity = ReadDecimal(ini, "Mapa", "wsp_wypel", d.FillDensity);
+    o.ReferenceLineWidth = lowByte(ini.ReadInteger("Mapa", "Gr_odn", d.ReferenceLineWidth));
+    o.SectionLineWidth = ini.ReadInteger("Mapa", "Gr_ps", d.SectionLineWidth);
+    o.SectionLineColour = ini.ReadInteger("Mapa", "Siatka_kol", d.SectionLineColour);
+    o.MonitorSize = lowByte(ini.ReadInteger("Mapa", "monitor", d.MonitorSize));
+    o.ShowSheetEmblem = ini.ReadBool("mapa", "view_godlo", d.ShowSheetEmblem);
+    o.GlobalToolbars = ini.ReadBool("mapa", "new_tool", d.GlobalToolbars);
+    o.WheelZoomFactor = ReadDecimal(ini, "mapa", "zoom_wsp", d.WheelZoomFactor);
+    o.WheelZoomCentred = ini.ReadBool("mapa", "zoom_centr", d.WheelZoomCentred);
+    o.RasterColour = ini.ReadInteger("Mapa", "Raster_kolor", d.RasterColour);
+    o.RasterPrintMethod = ini.ReadInteger("mapa", "metoda_druku_rcf", d.RasterPrintMethod);
 
-    o.ContourMarkers = true;
+    o.ContourMarkers = d.ContourMarkers;
     // No project is open yet.
-    o.WorkTableName.clear();
-    o.BaseTableName.clear();
-    o.BaseTableFolder.clear();
+    o.WorkTableName = d.WorkTableName;
+    o.BaseTableName = d.BaseTableName;
+    o.BaseTableFolder = d.BaseTableFolder;
 
-    o.ReportPageLength = ini.ReadInteger("Drukarka", "Dlugosc_strony", 60);
+    o.ReportPageLength = ini.ReadInteger("Drukarka", "Dlugosc_strony", d.ReportPageLength);
 }
 
 void LoadMainWindowOptions(TIniFile& binInit, Topcja& options, bool& useCharacterCodes) {
@@ -280,18 +311,20 @@ int ReadProjectCodeSet(IniSource& projectOptions) {
 }
 
 int ApplyProjectOptions(IniSource& ini, Topcja& o) {
+    const Topcja& d = defaults();
     o.DarkBackground = ini.ReadInteger("mapa_c", "kolor", o.DarkBackground ? 1 : 0) != 0;
-    o.BackgroundColour = ini.ReadInteger("mapa_c", "kolor2", o.DarkBackground ? 0 : 16777215);
+    o.BackgroundColour = ini.ReadInteger("mapa_c", "kolor2", backgroundFor(o.DarkBackground));
     o.XYDecimals = lowByte(ini.ReadInteger("dok", "xy", o.XYDecimals));
     o.HDecimals = lowByte(ini.ReadInteger("dok", "h", o.HDecimals));
     o.AreaDecimals = lowByte(ini.ReadInteger("dok", "pow", o.AreaDecimals));
     o.AngleDecimals = lowByte(ini.ReadInteger("dok", "kpoz", o.AngleDecimals));
     o.Zone2000 = lowByteSigned(ini.ReadInteger("dok", "poludnik", o.Zone2000));
     o.Zone1965 = lowByteSigned(ini.ReadInteger("dok", "strefa", o.Zone1965));
-    o.Projection = o.Zone1965 <= 0 ? ini.ReadInteger("dok", "odwzorowanie", 0) : 1;
-    o.ProjectionFactor = ReadDecimal(ini, "dok", "wsp_odwz", 1.0);
-    o.HeightAboveSeaLevel = ini.ReadInteger("dok", "Wys. npm", 0) / 100.0;
-    o.NoLineScaling = !ini.ReadBool("mapa", "Skalowanie_linii", true);
+    // These fall back to the program's defaults, not to what the record holds.
+    o.Projection = o.Zone1965 <= 0 ? ini.ReadInteger("dok", "odwzorowanie", d.Projection) : 1;
+    o.ProjectionFactor = ReadDecimal(ini, "dok", "wsp_odwz", d.ProjectionFactor);
+    o.HeightAboveSeaLevel = readScaled(ini, "dok", "Wys. npm", kHeightScale, d.HeightAboveSeaLevel);
+    o.NoLineScaling = !ini.ReadBool("mapa", "Skalowanie_linii", !d.NoLineScaling);
     const int set = ReadProjectCodeSet(ini);
     if (validCodeSet(set)) o.CodeSet = static_cast<std::uint8_t>(set);
     o.AnglesInGrads = ini.ReadBool("jednostki", "grady", o.AnglesInGrads);

@@ -16,109 +16,120 @@
 class TIniFile;
 class TBigIniFile;
 
+namespace kavro::options {
+// The tangent of 15 degrees, the slant of italic map texts unless init.INI
+// gives another.
+double DefaultTextSlant();
+}  // namespace kavro::options
+
+// The initialisers are the defaults: what the loaders below give for a key
+// that is missing or unreadable, and what the program runs with before any
+// file is read.
 struct Topcja {
-    std::uint8_t XYDecimals = 0;
-    std::uint8_t HDecimals = 0;
+    std::uint8_t XYDecimals = 2;
+    std::uint8_t HDecimals = 3;
     std::uint8_t AreaDecimals = 0;
-    std::string AreaUnit;             // short string of 2: "ha", " a" or "m2"
+    std::string AreaUnit = "m2";      // short string of 2: "ha", " a" or "m2"
     std::string BaseTableName;
     std::string WorkTableName;
     std::string BaseTableFolder;
-    std::string OriginX;              // short string of 14
-    std::string OriginY;              // short string of 14
-    std::string OriginH;              // short string of 14
+    std::string OriginX = "0";        // short string of 14
+    std::string OriginY = "0";        // short string of 14
+    std::string OriginH = "0";        // short string of 14
     std::int8_t Zone2000 = 0;         // 0-4: meridian 15, 18, 21, 24, 27
     std::int8_t Zone1965 = 0;         // 0 none, 1-5
-    bool AnglesInGrads = false;
+    bool AnglesInGrads = true;
     bool DecimalDegrees = false;
     std::string OriginNumber;         // short string of 10
-    std::string RecorderBaud;         // short string of 6
-    std::uint8_t RecorderDataBits = 0;
+    std::string RecorderBaud = "9600";  // short string of 6
+    std::uint8_t RecorderDataBits = 8;
     std::uint8_t RecorderStopBits = 0;
-    std::string RecorderParity;       // short string of 1: "n", "o" or "e"
-    std::string RecorderPort;         // short string of 4: "COM1" to "COM9"
-    std::string MapFontName;          // short string of 100; "@name" is a vector font
-    double MapFontSize = 0;
+    std::string RecorderParity = "n";  // short string of 1: "n", "o" or "e"
+    std::string RecorderPort = "COM2";  // short string of 4: "COM1" to "COM9"
+    std::string MapFontName = "@KAVRO";  // short string of 100; "@name" is a vector font
+    double MapFontSize = 10;
     std::string ProjectFolder;        // current project; empty when none is open
     std::uint8_t CodeSet = 0;         // 0-6, see CodeSetTableName
     bool DarkBackground = false;
     std::uint8_t MonitorSize = 0;     // 0-3: 14, 15, 17, 20 inches
     bool ShowSectionDivision = false;
     bool SlideMapMenuBar = false;
-    double ScreenLabelSize = 0;
-    double PrinterLabelSize = 0;
+    double ScreenLabelSize = 2.2;
+    double PrinterLabelSize = 1.5;
     std::string ArchiverPath;
     bool AutoNumbering = false;
-    double PrinterFactorX = 0;
-    double PrinterFactorY = 0;
+    double PrinterFactorX = 1;
+    double PrinterFactorY = 1;
     double HeightAboveSeaLevel = 0;   // metres
-    double TextWidthFactor = 0;       // width / height of map texts
-    std::int32_t EditorFontHeight = 0;
+    double TextWidthFactor = 0.5;     // width / height of map texts
+    std::int32_t EditorFontHeight = 8;
     bool ConfirmObjectDelete = false;
     bool BlackAndWhitePrint = false;
-    std::int32_t ReportPageLength = 0;
+    std::int32_t ReportPageLength = 60;
     bool NoLineScaling = false;
     bool LineWidthByColour = false;
     bool RotateAllTexts = false;
     std::string CodeTableFolder;      // short string of 50
     std::string CodeTableName;        // short string of 50
-    std::uint8_t AngleDecimals = 0;
-    std::uint8_t VerticalAngleDecimals = 0;
-    bool ConfirmReportSave = false;
-    std::string FormFontName;         // short string of 50
+    std::uint8_t AngleDecimals = 4;
+    std::uint8_t VerticalAngleDecimals = 4;
+    bool ConfirmReportSave = true;
+    std::string FormFontName = "@KAVRO";  // short string of 50
     double ContourInterval = 1;
     bool StorePointsWithoutNumber = false;
     bool RoundCoordinates = false;
     std::int32_t RasterColour = 0;
-    bool SelectOneElement = false;
+    bool SelectOneElement = true;
     bool NoPageFeed = false;
-    std::int32_t DigitizerBaud = 0;
-    std::uint8_t DigitizerStopBits = 0;
+    std::int32_t DigitizerBaud = 9600;
+    std::uint8_t DigitizerStopBits = 1;
     std::uint8_t DigitizerParity = 0;  // 0 none, 1 odd, 2 even
-    std::uint8_t DigitizerPort = 0;    // COM port number 1-4
-    bool AutoOpenMap = false;
-    bool ChangeScale = false;
-    std::array<double, 7> LineWidthFactors{};  // for 0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00 mm
-    bool SelectiveNumbers = false;
+    std::uint8_t DigitizerPort = 2;    // COM port number 1-4
+    bool AutoOpenMap = true;
+    bool ChangeScale = true;
+    std::array<double, 7> LineWidthFactors{1, 1, 1, 1, 1, 1, 1};  // for 0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00 mm
+    bool SelectiveNumbers = true;
     bool WarnExistingTask = false;
     bool EnglishInterface = false;
     bool ProjectionReductions = false;
     std::uint8_t DigitizerMode = 0;
     bool FastMode = false;
-    std::string ReportTitleHeight;    // short string of 4, mm with a decimal point
-    std::string ReportFontHeight;     // short string of 4
-    std::string ReportFontName;       // short string of 50
+    std::string ReportTitleHeight = "3";  // short string of 4, mm with a decimal point
+    std::string ReportFontHeight = "2.2";  // short string of 4
+    std::string ReportFontName = "Arial";  // short string of 50
     std::string NetworkDrive;         // always empty here: there are no drive letters
-    double TextSlant = 0;             // tangent of the slant angle
-    std::uint8_t MisclosureRule = 0;  // 1 or 2
-    double GridLineWidth = 0;         // mm
-    double ReportLineSpacing = 0;
+    double TextSlant = kavro::options::DefaultTextSlant();  // tangent of the slant angle
+    std::uint8_t MisclosureRule = 1;  // 1 or 2
+    double GridLineWidth = 0.13;      // mm
+    double ReportLineSpacing = 0.5;
     std::uint8_t ReferenceLineWidth = 0;  // index 0-6 into the nominal widths
-    bool TransferThread = false;
+    bool TransferThread = true;
     bool Export3D = false;
     bool MapSounds = false;
     bool TransferMode40 = false;
-    std::int32_t SendDelay = 0;       // tenths of a second
+    std::int32_t SendDelay = 10;      // tenths of a second
     bool WhiteCursor = false;
     std::int32_t Projection = 0;      // 0 none, 1 system 1965, 2 factor, 3 system 2000, 4 system 1992
-    double ProjectionFactor = 0;
-    std::int32_t NewPointWindowLeft = 0;
+    double ProjectionFactor = 1;
+    std::int32_t NewPointWindowLeft = -1;  // -1: not placed yet
     std::int32_t NewPointWindowTop = 0;
     bool NewPointAuto = false;
     std::string NewPointText;         // short string of 20
     bool ShowSheetEmblem = false;
-    bool WheelZoomCentred = false;
-    double WheelZoomFactor = 0;
+    bool WheelZoomCentred = true;
+    double WheelZoomFactor = 2;
     bool GlobalToolbars = false;
     bool TaskFoldersPerTable = false;
-    std::int32_t RasterPrintMethod = 0;
-    std::int32_t SectionLineWidth = 0;
-    std::int32_t SectionLineColour = 0;
-    std::int32_t BackgroundColour = 0;
-    double FillDensity = 0;           // -1: the system's hatch fills
-    bool PointCodesToLayers = false;
+    std::int32_t RasterPrintMethod = 1;
+    std::int32_t SectionLineWidth = 3;
+    std::int32_t SectionLineColour = 8421504;  // grey
+    std::int32_t BackgroundColour = 16777215;   // white; black on a dark background
+    double FillDensity = -1;          // -1: the system's hatch fills
+    bool PointCodesToLayers = true;
     bool LabelColourAsPoint = false;
-    bool ContourMarkers = false;
+    bool ContourMarkers = true;
+
+    bool operator==(const Topcja&) const = default;
 
     // Capacities of the short strings.
     static constexpr std::size_t AreaUnitLength = 2;

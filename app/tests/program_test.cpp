@@ -131,7 +131,7 @@ TEST_F(ProgramTest, StartsOnTheSampleProjectWithItsOptionsAndCodes) {
     EXPECT_EQ(TIniFile(program / "bin/init.INI").ReadString("Wersja", "ver", ""), ProgramVersionText());
     EXPECT_EQ(TIniFile(program / "bin/init.INI").ReadString("mapa", "Ciecie_warstwicowe", ""), "1.00");
     EXPECT_TRUE(program.exists("bin/kody.q"));
-    EXPECT_EQ(GlobalOptions, nullptr) << "the globals are released";
+    EXPECT_EQ(*GlobalOptions, Topcja{}) << "the globals are released";
     EXPECT_EQ(CodeDictionary, nullptr);
 }
 

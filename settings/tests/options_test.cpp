@@ -49,22 +49,50 @@ double tanDegrees(double d) { return std::tan(d * std::numbers::pi / 180.0); }
 
 }  // namespace
 
-TEST(Topcja, StartsZeroFilledWithContourIntervalOne) {
-    Topcja o;
-    EXPECT_EQ(o.XYDecimals, 0);
-    EXPECT_EQ(o.AreaUnit, "");
-    EXPECT_EQ(o.CodeSet, 0);
-    EXPECT_FALSE(o.AnglesInGrads);
-    EXPECT_EQ(o.MapFontSize, 0.0);
-    EXPECT_EQ(o.LineWidthFactors, (std::array<double, 7>{}));
-    EXPECT_EQ(o.Projection, 0);
-    EXPECT_EQ(o.NetworkDrive, "");
-    EXPECT_EQ(o.ContourInterval, 1.0);
+// A loader whose default for a key differs from the field's initialiser
+// changes a fresh record when the key is missing or unreadable.
+TEST_F(OptionsFiles, TheRecordStartsWithTheDefaultsOfEveryLoader) {
+    const Topcja fresh;
+    EXPECT_EQ(fresh.ContourInterval, 1.0);
+    EXPECT_EQ(fresh.NetworkDrive, "");
+    EXPECT_EQ(fresh.CodeSet, 0);
+    EXPECT_EQ(fresh.ProjectFolder, "");
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"missing", ""},
+        {"unreadable values",
+         "[dok]\nxy=x\nh=x\npow=x\nkpoz=x\nkpion=x\npoludnik=x\nstrefa=x\nodwzorowanie=x\nwsp_odwz=x\n"
+         "Wys. npm=x\n[mapa]\ncz=x\nczd=x\npoch=x\nSzer_font=x\nPoprawka_druk_X=x\nL0=x\nL6=x\n"
+         "Ciecie_warstwicowe=x\nzoom_wsp=x\nmetoda_druku_rcf=x\n[Mapa]\nGr_siatki=x\nwsp_wypel=x\nGr_ps=x\n"
+         "Siatka_kol=x\n[mapa_c]\nkolor=x\nkolor2=x\n[Napisy]\nrap_ods=x\nwielkosc=x\nEdytory=x\n"
+         "[transmisja]\ndelay=x\nbity=x\nd_szybkosc=x\nd_port=x\nd_stop=x\n[Drukarka]\nDlugosc_strony=x\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = f.text.empty() ? dir_ + "/none.INI" : file("init.INI", f.text);
+        TIniFile ini(path);
+        Topcja o;
+        bool characterCodes = true;
+        LoadProgramOptions(ini, o);
+        LoadMainWindowOptions(ini, o, characterCodes);
+        ApplyProjectOptions(ini, o);
+        EXPECT_TRUE(o == fresh);
+        EXPECT_EQ(o.XYDecimals, fresh.XYDecimals);
+        EXPECT_EQ(o.TextWidthFactor, fresh.TextWidthFactor);
+        EXPECT_EQ(o.TextSlant, fresh.TextSlant);
+        EXPECT_EQ(o.BackgroundColour, fresh.BackgroundColour);
+        EXPECT_EQ(o.LineWidthFactors, fresh.LineWidthFactors);
+    }
 }
 
 TEST_F(OptionsFiles, MissingInitFileGivesEveryDefault) {
     TIniFile ini(dir_ + "/init.INI");  // does not exist
     Topcja o;
+    o.MapFontName = "Times";
+    o.CodeSet = 3;
+    o.ReportPageLength = 72;
     LoadProgramOptions(ini, o);
 
     EXPECT_EQ(o.ReportLineSpacing, 0.5);
@@ -136,9 +164,9 @@ TEST_F(OptionsFiles, MissingInitFileGivesEveryDefault) {
     EXPECT_FALSE(o.WarnExistingTask);
     EXPECT_FALSE(o.FastMode);
     // Fields of the main window's creation and of the project stay as they were.
-    EXPECT_EQ(o.MapFontName, "");
-    EXPECT_EQ(o.CodeSet, 0);
-    EXPECT_EQ(o.ReportPageLength, 0);
+    EXPECT_EQ(o.MapFontName, "Times");
+    EXPECT_EQ(o.CodeSet, 3);
+    EXPECT_EQ(o.ReportPageLength, 72);
 }
 
 TEST_F(OptionsFiles, ProgramOptionsComeFromTheirKeys) {

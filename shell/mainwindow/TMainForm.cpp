@@ -137,10 +137,6 @@ void TMainForm::fail(const std::string& text) {
 
 void TMainForm::FormCreate(const MainFormInputs& inputs) {
     versionText_ = inputs.VersionText;
-    if (!GlobalOptions) {
-        fail("Ustawienia programu nie zostały przygotowane.\n\rProgram zostanie zamknięty.");
-        return;
-    }
     Topcja& o = *GlobalOptions;
 
     // Everything init.INI and the last project give is read before anything
@@ -197,7 +193,7 @@ void TMainForm::FormCreate(const MainFormInputs& inputs) {
     component("Nie można utworzyć podglądu symboli.", [&] {
         auto bitmap = kavro::gdi::Canvas::bitmap(kPreviewSize, kPreviewSize, kavro::gdi::kWhite, ScreenPixelsPerInch);
         auto renderer = std::make_unique<Trysuj>(bitmap.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0,
-                                                 GlobalOptions ? TrysujOptionsFrom(*GlobalOptions, UseCharacterCodes) : TrysujOptions{});
+                                                 TrysujOptionsFrom(o, UseCharacterCodes));
         renderer->SetScale(500);
         renderer->OriginX = kPreviewSize / 2.0 * renderer->MetresPerPixelY;
         renderer->OriginY = -kPreviewSize / 2.0 * renderer->MetresPerPixelX;
@@ -290,7 +286,7 @@ void TMainForm::FormDestroy() {
     FreeAllWindows();
     if (optionsLoaded_) {
         try {
-            if (GlobalOptions) SaveLastCodes(GlobalOptions->ProjectFolder);
+            SaveLastCodes(GlobalOptions->ProjectFolder);
         } catch (...) {
         }
         zapisz_opcje();
@@ -307,7 +303,6 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::zapisz_opcje() {
-    if (!GlobalOptions) return;
     try {
         TIniFile init(ProgramBinFile("init.INI"));
         SaveExitOptions(init, *GlobalOptions);

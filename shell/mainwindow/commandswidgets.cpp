@@ -146,7 +146,6 @@ private:
     TMainForm& form_;
     QMdiArea* mdi_;
     QPointer<QWidget> viewport_;
-    Topcja fallbackOptions_;
     std::unique_ptr<MainCommands> commands_;
     std::map<CommandId, QAction*> actions_;
     std::map<CommandId, QMenu*> menus_;
@@ -160,8 +159,7 @@ private:
 
 CommandsView::CommandsView(TMainForm& form) : QObject(&form), form_(form), mdi_(form.MdiArea()) {
     setObjectName("MainCommands");
-    Topcja& options = GlobalOptions ? *GlobalOptions : fallbackOptions_;
-    commands_ = std::make_unique<MainCommands>(*this, options);
+    commands_ = std::make_unique<MainCommands>(*this, *GlobalOptions);
     commands_->SetRights(static_cast<std::uint32_t>(CurrentRights));
     // The language and the raster editor's items are the creation's
     // (TMainForm::FormCreate), which runs next.

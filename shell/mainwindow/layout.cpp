@@ -184,8 +184,7 @@ void ReadProjectBaseTables(Topcja& o, const std::string& projectFolder) {
 }
 
 void ReopenLastWindows(TMainForm& form) {
-    Topcja fallback;
-    Topcja& options = GlobalOptions ? *GlobalOptions : fallback;
+    Topcja& options = *GlobalOptions;
     const auto noProject = [&] {
         options.ProjectFolder.clear();
         form.setWindowTitle(QString::fromStdString(ProjectCaption(options, "")));
@@ -223,7 +222,7 @@ void ReopenLastWindows(TMainForm& form) {
 bool WriteWindowLayout(TMainForm& form) {
     try {
         TBigIniFile ini("");
-        ini.WriteString("projekt", "projekt", GlobalOptions ? GlobalOptions->ProjectFolder : "");
+        ini.WriteString("projekt", "projekt", GlobalOptions->ProjectFolder);
         std::map<LayoutKind, int> counts;
         for (const QPointer<QMdiSubWindow>& sub : form.ChildWindows()) {
             if (!sub) continue;

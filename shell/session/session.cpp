@@ -1,6 +1,12 @@
 #include "shell/session/session.h"
 
-Topcja* GlobalOptions = nullptr;
+#include "settings/options.h"
+
+namespace {
+Topcja programOptions;
+}  // namespace
+
+Topcja* const GlobalOptions = &programOptions;
 TReportOutput* ReportOutput = nullptr;
 
 bool UseCharacterCodes = false;
@@ -9,3 +15,20 @@ std::string CurrentUser;
 
 bool SketchWindowOpen = false;
 bool ResultsWindowOpen = false;
+
+namespace kavro::session {
+
+ScopedOptions::ScopedOptions() : ScopedOptions(Topcja{}) {}
+
+ScopedOptions::ScopedOptions(const Topcja& options, bool characterCodes)
+    : saved_(std::make_unique<Topcja>(*GlobalOptions)), savedCharacterCodes_(UseCharacterCodes) {
+    *GlobalOptions = options;
+    UseCharacterCodes = characterCodes;
+}
+
+ScopedOptions::~ScopedOptions() {
+    *GlobalOptions = *saved_;
+    UseCharacterCodes = savedCharacterCodes_;
+}
+
+}  // namespace kavro::session

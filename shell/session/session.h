@@ -2,12 +2,15 @@
 // Program-wide state of the running session: the options record in use, the
 // report output settings, the logged-in user and which windows are open.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct Topcja;          // settings/options.h
 struct TReportOutput;   // settings/reportoutput.h
 
-extern Topcja* GlobalOptions;
+// The program's options record. Never null: it starts with the defaults and
+// start-up resets it; it is changed in place, never replaced.
+extern Topcja* const GlobalOptions;
 extern TReportOutput* ReportOutput;
 
 extern bool UseCharacterCodes;
@@ -16,3 +19,23 @@ extern std::string CurrentUser;
 
 extern bool SketchWindowOpen;
 extern bool ResultsWindowOpen;
+
+namespace kavro::session {
+
+// Puts `options` into the program's options record, and `characterCodes`
+// into UseCharacterCodes, for the life of the object; puts back what they
+// held before however the scope ends.
+class ScopedOptions {
+public:
+    ScopedOptions();  // the defaults, numeric codes
+    explicit ScopedOptions(const Topcja& options, bool characterCodes = false);
+    ~ScopedOptions();
+    ScopedOptions(const ScopedOptions&) = delete;
+    ScopedOptions& operator=(const ScopedOptions&) = delete;
+
+private:
+    std::unique_ptr<Topcja> saved_;
+    bool savedCharacterCodes_;
+};
+
+}  // namespace kavro::session

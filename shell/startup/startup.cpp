@@ -70,9 +70,7 @@ bool InitializeShellGlobals(const std::string& programDir) {
         return false;
     }
 
-    GlobalOptions = new Topcja{};
-    GlobalOptions->ContourInterval = 1.0;
-    GlobalOptions->NetworkDrive.clear();  // no drive letters, no network drives
+    *GlobalOptions = Topcja{};
     ReportOutput = new TReportOutput{};
     SketchWindowOpen = false;
     ResultsWindowOpen = false;
@@ -112,8 +110,7 @@ bool InitializeShellGlobals(const std::string& programDir) {
 }
 
 void ReleaseShellGlobals() {
-    delete GlobalOptions;
-    GlobalOptions = nullptr;
+    *GlobalOptions = Topcja{};
     delete ReportOutput;
     ReportOutput = nullptr;
     g_initialized = false;

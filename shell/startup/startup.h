@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-// The shell's program-wide set-up. Allocates GlobalOptions (ContourInterval 1,
-// no network drive) and ReportOutput, sets ProgramDir to the executable's
+// The shell's program-wide set-up. Resets the options record to its defaults
+// and allocates ReportOutput, sets ProgramDir to the executable's
 // folder and ProjectsDir from bin/init.INI [sciezka_projektow] sciezka
 // (default <ProgramDir>/projekty, created when missing). A projects folder
 // that cannot be entered is reported and replaced by <ProgramDir>/projekty,
@@ -19,7 +19,8 @@
 bool InitializeShellGlobals();
 // The same with the program folder given (tests).
 bool InitializeShellGlobals(const std::string& programDir);
-// Frees what InitializeShellGlobals allocated; the next call sets up anew.
+// Frees what InitializeShellGlobals allocated and resets the options record;
+// the next call sets up anew.
 void ReleaseShellGlobals();
 
 // The folder of the running executable, without a trailing '/'.

@@ -31,6 +31,7 @@ protected:
         table_ = std::make_unique<ScopedTable>(list(), "T1");
         ASSERT_TRUE(*table_);
         canvas = Canvas::bitmap(200, 200, kWhite, 254);
+        options_.SelectiveNumbers = false;  // every text is drawn, overlapping or not
         r = std::make_unique<Trysuj>(canvas.get(), &**table_, 254, 254, 0, TrysujOptionsFrom(options_, true));
         r->NominalScale = 100;
         r->SetScale(100);

@@ -66,8 +66,6 @@ struct Walk : ::testing::Test {
         std::ofstream(dir + "/gridell") << "";
         savedDir = ProgramDir;
         ProgramDir = dir;
-        savedOptions = GlobalOptions;
-        GlobalOptions = &options;
         options.HDecimals = 2;
         options.ContourMarkers = true;
         SetProgramStarter([this](const std::string& p, const std::vector<std::string>& args) {
@@ -87,7 +85,6 @@ struct Walk : ::testing::Test {
         form.reset();
         SetProgramStarter({});
         SetColourChooser({});
-        GlobalOptions = savedOptions;
         ProgramDir = savedDir;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -118,8 +115,8 @@ struct Walk : ::testing::Test {
     QAction* action(Id id) { return CommandAction(*form, id); }
 
     std::string dir, savedDir;
-    Topcja options;
-    Topcja* savedOptions = nullptr;
+    kavro::session::ScopedOptions scopedOptions;
+    Topcja& options = *GlobalOptions;
     kavro::ui::ScriptedUi ui;
     kavro::ui::ScopedInstall installed{&ui};
     std::vector<std::string> started;

@@ -25,6 +25,7 @@
 class MainFormFixture : public ::testing::Test {
 protected:
     ScratchFolder program;
+    kavro::session::ScopedOptions sessionOptions;
     kavro::ui::ScriptedUi ui;
     kavro::ui::ScopedInstall installed{&ui};
 

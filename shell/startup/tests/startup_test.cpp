@@ -39,7 +39,7 @@ TEST_F(StartupTest, MissingInitIniGivesTheProgramsProjectsFolderQuietly) {
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_FALSE(program.exists("bin/init.INI"));
 
-    ASSERT_NE(GlobalOptions, nullptr);
+    EXPECT_EQ(*GlobalOptions, Topcja{});
     EXPECT_EQ(GlobalOptions->ContourInterval, 1.0);
     EXPECT_EQ(GlobalOptions->NetworkDrive, "");
     ASSERT_NE(ReportOutput, nullptr);
@@ -48,11 +48,13 @@ TEST_F(StartupTest, MissingInitIniGivesTheProgramsProjectsFolderQuietly) {
     EXPECT_FALSE(ReportOutput->ResultsJournal);
 
     // A second call does nothing.
-    Topcja* options = GlobalOptions;
+    GlobalOptions->ProjectFolder = "Proj";
+    TReportOutput* report = ReportOutput;
     ScratchFolder other;
     EXPECT_TRUE(InitializeShellGlobals(other.path()));
     EXPECT_EQ(ProgramDir, program.path());
-    EXPECT_EQ(GlobalOptions, options);
+    EXPECT_EQ(GlobalOptions->ProjectFolder, "Proj");
+    EXPECT_EQ(ReportOutput, report);
     EXPECT_FALSE(other.exists("projekty"));
 }
 
@@ -106,7 +108,8 @@ TEST_F(StartupTest, UnreadableInitIniEndsTheStartWithoutWriting) {
     EXPECT_NE(ui.shown()[0].message.text.find(program / "bin/init.INI"), std::string::npos);
     EXPECT_NE(ui.shown()[0].message.text.find("Program zostanie zamknięty."), std::string::npos);
     EXPECT_FALSE(program.exists("projekty"));
-    EXPECT_EQ(GlobalOptions, nullptr);
+    EXPECT_EQ(*GlobalOptions, Topcja{});
+    EXPECT_EQ(ReportOutput, nullptr);
     // Not marked as done: a later call tries again.
     std::filesystem::remove(program / "bin/init.INI");
     EXPECT_TRUE(InitializeShellGlobals(program.path()));
