@@ -7,12 +7,14 @@
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
 #include "shell/dialogs/Tfrmkonwt.h"
+#include "shell/mainwindow/projectdock.h"
 
 void InstallModuleHooks() {
     kavro::layers::InstallElementGroupHooks();
     kavro::datasets::InstallDataSetHooks();
     kavro::raster::InstallRasterHooks();
     InstallConversionWindowHook();
+    kavro::mainwindow::RegisterProjectPanel();
 }
 
 namespace {

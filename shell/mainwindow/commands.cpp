@@ -12,7 +12,6 @@ namespace {
 constexpr const char* PointTable = "point-table window";
 constexpr const char* MapWindow = "map window";
 constexpr const char* MapAndTable = "map and point-table windows";
-constexpr const char* ProjectTree = "project-list panel";
 constexpr const char* OpenData = "open-data window";
 constexpr const char* FormSheets = "form sheets";
 constexpr const char* Rasters = "raster fitting and transformation";

@@ -1,0 +1,39 @@
+#pragma once
+// The tree control of the project tree: shows a ProjectTree's rows and sends
+// expansion, focus, double clicks, drops and the node menus back to it.
+#include <QTreeWidget>
+
+namespace kavro::project {
+class ProjectTree;
+class TreeRow;
+}
+
+class QMenu;
+
+class TTreeViewProject : public QTreeWidget {
+    Q_OBJECT
+public:
+    TTreeViewProject(kavro::project::ProjectTree& tree, QWidget* parent = nullptr);
+
+    kavro::project::ProjectTree& Tree() { return tree_; }
+    // Shows the model as it is now (rows, texts, expansion, focus).
+    void Sync();
+    // The row of an item; nullptr for none.
+    static kavro::project::TreeRow* RowOf(QTreeWidgetItem* item);
+    QTreeWidgetItem* ItemOf(const kavro::project::TreeRow* row) const;
+    // Rebuilds a popup menu from the focused node's actions (FillActionMenu).
+    void FillActionMenu(QMenu& menu);
+
+signals:
+    void FocusChanged();
+
+protected:
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void addItems(QTreeWidgetItem* parentItem, kavro::project::TreeRow* row);
+    void afterCommand();
+    kavro::project::ProjectTree& tree_;
+    bool syncing_ = false;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// The frame of one project tree with its description panes: the "Opis:"
+// text, the map preview and inspector of a table, the inspector of a
+// project, the progress bar of archive work and the two-panel status bar.
+// The main window docks one in "Lista projektów"; the chooser "Projekty"
+// holds another in mode 1.
+#include <QDialog>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/tree/treecontext.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QGroupBox;
+class TTreeViewProject;
+
+namespace kavro::project {
+class ProjectTree;
+}
+
+class Tfrmprojekf : public QWidget {
+    Q_OBJECT
+public:
+    // Dialogs in the context may be left empty: the frame's Qt dialogs serve.
+    Tfrmprojekf(kavro::project::TreeContext context, QWidget* parent = nullptr);
+    ~Tfrmprojekf() override;
+
+    kavro::project::ProjectTree& Tree() { return *tree_; }
+    TTreeViewProject* View() const { return view_; }
+    // Dialogs for tests; nullptr restores the frame's own.
+    void SetDialogs(kavro::project::TreeDialogs* dialogs);
+    // Widths from the registry (defaults: tree 250, dividers 100).
+    void LoadLayout();
+    // Panes follow the focused row.
+    void RefreshPanes();
+    void GetSelectedProjectFolder(std::string& folder) const;
+    void GetSelectedTableName(std::string& name) const;
+    // The description side; the main window shows it when the panel is wide.
+    QWidget* DescriptionSide() const { return dp_; }
+
+private:
+    void storeDescription();
+    void storeInspector(QTableWidget* inspector);
+
+    std::unique_ptr<kavro::project::TreeDialogs> ownDialogs_;
+    std::unique_ptr<kavro::project::ProjectTree> tree_;
+    TTreeViewProject* view_ = nullptr;
+    QWidget* panel1_ = nullptr;
+    QProgressBar* gau_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* dp_ = nullptr;
+    QPlainTextEdit* memop_ = nullptr;
+    QWidget* ptabela_ = nullptr;
+    QLabel* preview_ = nullptr;
+    QTableWidget* tableInspector_ = nullptr;
+    QWidget* pprojekt_ = nullptr;
+    QTableWidget* projectInspector_ = nullptr;
+    QLabel* status_[2] = {nullptr, nullptr};
+    bool filling_ = false;
+};
+
+// The chooser window "Projekty": a frame in mode 1 with OK and "Anuluj".
+class Tfrmproject2 : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmproject2(kavro::project::TreeContext context, QWidget* parent = nullptr);
+    Tfrmprojekf* Frame() const { return frame_; }
+    void GetSelectedProjectFolder(std::string& folder) const { frame_->GetSelectedProjectFolder(folder); }
+    void GetSelectedTableName(std::string& name) const { frame_->GetSelectedTableName(name); }
+
+private:
+    Tfrmprojekf* frame_;
+};
+
+// "Wybór projektów": a check list of project names, all checked at first.
+class Tfrmwypp : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmwypp(const std::vector<std::string>& names, QWidget* parent = nullptr);
+    std::vector<std::string> Checked() const;
+    void SetAllChecked(bool checked);
+
+private:
+    class QListWidget* lista_;
+};
+
+// "Zakładanie nowego projektu".
+class Tfrmnewproject : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmnewproject(const kavro::project::NewProjectSettings& initial, QWidget* parent = nullptr);
+    ~Tfrmnewproject() override;
+    kavro::project::NewProjectSettings Values() const;
+
+private:
+    struct Controls;
+    std::unique_ptr<Controls> c_;
+};
+
+// The Qt dialogs of the tree.
+class QtTreeDialogs : public kavro::project::TreeDialogs {
+public:
+    explicit QtTreeDialogs(QWidget* parent) : parent_(parent) {}
+    std::optional<kavro::project::NewProjectSettings> NewProject(
+        const kavro::project::NewProjectSettings& initial) override;
+    std::optional<kavro::project::NewTableChoice> NewTable(const std::string& projectFolder) override;
+    std::optional<std::string> OpenFile(const std::string& caption, const std::string& filter) override;
+    std::optional<std::string> SaveFile(const std::string& caption, const std::string& filter,
+                                        const std::string& initialName, const std::string& defaultSuffix) override;
+    std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start) override;
+    std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) override;
+
+private:
+    QWidget* parent_;
+};

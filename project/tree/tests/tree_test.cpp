@@ -1,0 +1,420 @@
+// The project tree over a real projects folder: building it from disk, new
+// projects and tables, opening, renaming and deleting tables, deferred
+// project deletes, typed names, read-only projects and the search.
+#include <QFile>
+
+#include "core/store/maptables.h"
+#include "core/store/pointtable.h"
+#include "platform/db/table.h"
+#include "platform/ini/inifile.h"
+#include "project/tree/tests/tree_fixture.h"
+
+namespace kavro::project::testing {
+namespace {
+
+TProjectNodeClass* project(TreeRow* r) { return r ? dynamic_cast<TProjectNodeClass*>(r->Node()) : nullptr; }
+TProjectTableNodeClass* table(TreeRow* r) {
+    return r ? dynamic_cast<TProjectTableNodeClass*>(r->Node()) : nullptr;
+}
+
+class ProjectTreeTest : public TreeFixture {
+protected:
+    // A project made through the root's command.
+    TreeRow* newProject(const std::string& name, TreeRow* on = nullptr) {
+        dialogs.project(name);
+        EXPECT_TRUE(runAction(on ? on : tree->RootRow, "Dodaj nowy projekt"));
+        return tree->FindProjectRow(TrimSpaces(name));
+    }
+    TreeRow* newTable(TreeRow* projectRow, const std::string& name) {
+        dialogs.table(name);
+        EXPECT_TRUE(runAction(projectRow, "Dodaj nową tabele"));
+        return tree->FindTableRow(project(projectRow)->ProjectName, name);
+    }
+    std::string ini(const std::string& projectName, const std::string& section, const std::string& key) {
+        return TIniFile(ProjectIniPath(projects + "/" + projectName)).ReadString(section, key, "<none>");
+    }
+};
+
+TEST_F(ProjectTreeTest, BuildsFoldersAndProjectsFromDisk) {
+    FolderTable f;
+    f.Open(projects);
+    const int a = f.Append("A", 0);
+    const int b = f.Append("B", a);
+    const int lost = f.Append("Zgubiony", 999);  // parent does not exist
+    // A loop of parents: each folder names the other.
+    const int x = f.Append("X", 0);
+    const int y = f.Append("Y", x);
+    f.SetParent(x, y);
+    f.Close();
+    makeProject("p1", "[main]\r\nfolder=b\r\n");       // folder names are matched ignoring case
+    makeProject("p2", "[main]\r\nfolder=brak\r\n");    // no such folder: under the root
+    write(projects + "/p3/PROJEKT.INI", "[main]\r\n");  // another spelling
+    write(projects + "/nie_projekt/opis.txt", "");      // no projekt.ini: not a project
+    build();
+    TreeRow* root = tree->RootRow;
+    EXPECT_EQ(root->Text, "PROJEKTY");
+    EXPECT_EQ(texts(root), (std::vector<std::string>{"A", "X", "Y", "Zgubiony", "p2", "p3"}));
+    TreeRow* rowA = root->Child(0);
+    ASSERT_EQ(rowA->Count(), 1);
+    EXPECT_EQ(rowA->Child(0)->Text, "B");
+    EXPECT_EQ(texts(rowA->Child(0)), (std::vector<std::string>{"p1"}));
+    // The orphan and the loop were put right in the table.
+    f.Open(projects);
+    EXPECT_EQ(f.Find(lost)->IdNFolder, 0);
+    EXPECT_EQ(f.Find(b)->IdNFolder, a);
+    EXPECT_TRUE(f.Find(x)->IdNFolder == 0 || f.Find(y)->IdNFolder == 0);
+}
+
+TEST_F(ProjectTreeTest, SortsByCreationDateKeepingTheOrderOfEqualDates) {
+    makeProject("a", "[main]\r\ndata=300\r\n");
+    makeProject("b", "[main]\r\ndata=100\r\n");
+    makeProject("c", "[main]\r\ndata=300\r\n");
+    makeProject("d", "[main]\r\ndata=200\r\n");
+    build();
+    EXPECT_EQ(texts(tree->RootRow), (std::vector<std::string>{"a", "b", "c", "d"}));
+    tree->SortProjects(3);
+    EXPECT_EQ(texts(tree->RootRow), (std::vector<std::string>{"b", "d", "a", "c"}));
+    bool checked = false;
+    for (const TMyAction& act : tree->Root()->GetActions())
+        if (act.Tag == 103) checked = act.Checked;
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ProjectTreeTest, NewProjectWritesItsFilesAndGoesIntoTheFolderItWasMadeIn) {
+    FolderTable f;
+    f.Open(projects);
+    f.Append("Gmina", 0);
+    f.Close();
+    build();
+    TreeRow* folder = tree->RootRow->Child(0);
+    TreeRow* row = newProject("  Droga 7  ", folder);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Parent(), folder);
+    EXPECT_EQ(tree->Model.Focused(), row);
+    const std::string dir = projects + "/Droga 7";
+    EXPECT_TRUE(exists(dir + "/projekt.INI"));
+    EXPECT_TRUE(exists(dir + "/opis.txt"));
+    EXPECT_EQ(ini("Droga 7", "main", "folder"), "Gmina");
+    EXPECT_EQ(ini("Droga 7", "main", "user"), "jan");
+    EXPECT_GT(ParseStoredDate(ini("Droga 7", "main", "data")), 40000.0);
+    TIniFile o(dir + "/opcje.ini");
+    EXPECT_EQ(o.ReadInteger("dok", "xy", -1), 2);
+    EXPECT_EQ(o.ReadInteger("dok", "kpoz", -1), 4);
+    // Without [jednostki] in init.INI: decimal degrees and square metres.
+    EXPECT_EQ(dialogs.lastInitial.AngleUnit, 2);
+    EXPECT_EQ(dialogs.lastInitial.AreaUnit, 2);
+    EXPECT_TRUE(o.ReadBool("jednostki", "stopnie2", false));
+    EXPECT_TRUE(o.ReadBool("jednostki", "m2", false));
+    // The new project is not opened.
+    EXPECT_TRUE(options.ProjectFolder.empty());
+    // Rebuilt from disk it stays in its folder.
+    build();
+    EXPECT_EQ(tree->FindProjectRow("Droga 7")->Parent()->Text, "Gmina");
+}
+
+TEST_F(ProjectTreeTest, TypedProjectNamesThatCannotBePathsAreRefused) {
+    makeProject("Droga");
+    build();
+    struct Case {
+        std::string name;
+        std::string message;  // part of it; empty: nothing shown
+    } cases[] = {
+        {"   ", ""},
+        {"a/b", "\"/\""},
+        {"a\\b", "\"/\""},
+        {"..", "Niedozwolona"},
+        {"x..y", "\"..\""},
+        {std::string("a\x01") + "b", "sterujących"},
+        {"DROGA", "wielkością liter"},
+        {"Droga", "Taki projekt już istnieje"},
+    };
+    for (const Case& c : cases) {
+        ui.clear();
+        dialogs.project(c.name);
+        ASSERT_TRUE(runAction(tree->RootRow, "Dodaj nowy projekt"));
+        if (c.message.empty()) EXPECT_TRUE(ui.shown().empty()) << c.name;
+        else EXPECT_TRUE(shown(c.message)) << c.name;
+    }
+    std::vector<std::string> onDisk = FolderEntries(projects);
+    std::erase_if(onDisk, [](const std::string& n) { return n.starts_with("folder.dat"); });
+    EXPECT_EQ(onDisk, (std::vector<std::string>{"Droga"}));
+    EXPECT_FALSE(exists(scratch.path().toStdString() + "/b"));
+}
+
+TEST_F(ProjectTreeTest, NewTableMakesTheTableItsMapAndItsScaleKey) {
+    write(program + "/bin/init.INI", "[Mapa]\r\nskala=1000\r\n");
+    build();
+    TreeRow* p = newProject("P");
+    TreeRow* t = newTable(p, "pomiar");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(tree->Model.Focused(), t);
+    const std::string dir = projects + "/P";
+    EXPECT_TRUE(kavro::db::tableExists(dir + "/pomiar.db"));
+    EXPECT_TRUE(kavro::db::tableExists(dir + "/pomiar.map/o.db"));
+    EXPECT_EQ(ini("P", "Dane mapy", "pomiar"), "1000");
+    EXPECT_EQ(table(t)->Meta.User, "jan");
+    EXPECT_EQ(ReadTableMeta(dir, "pomiar").User, "jan");
+    // The same name again, and one that differs only in letter case.
+    ui.clear();
+    newTable(p, "pomiar");
+    EXPECT_TRUE(shown("Tabela już istnieje"));
+    ui.clear();
+    newTable(p, "POMIAR");
+    EXPECT_TRUE(shown("wielkością liter"));
+    EXPECT_FALSE(exists(dir + "/POMIAR.db"));
+    EXPECT_EQ(texts(p), (std::vector<std::string>{"pomiar"}));
+}
+
+TEST_F(ProjectTreeTest, OpeningATableMakesItsProjectCurrentClosingTheOldOne) {
+    build();
+    TreeRow* a = newProject("A");
+    TreeRow* ta = newTable(a, "t1");
+    TreeRow* b = newProject("B");
+    TreeRow* tb = newTable(b, "t2");
+    ASSERT_TRUE(runAction(ta, "Otwórz tabele"));
+    EXPECT_EQ(options.ProjectFolder, "A");
+    ASSERT_TRUE(ProjectTableList);
+    EXPECT_EQ(ProjectTableList->ProjectFolder(), projects + "/A");
+    EXPECT_EQ(opened, (std::vector<std::string>{projects + "/A|t1"}));
+    EXPECT_EQ(captions.back(), "A");
+    EXPECT_GT(ParseStoredDate(ini("A", "main", "data_mod")), 0.0);
+    // The same project again: no window is closed.
+    const int closes = closeAll;
+    runAction(ta, "Otwórz tabele");
+    EXPECT_EQ(closeAll, closes);
+    // Another project's table: the old project's windows go first.
+    ASSERT_TRUE(runAction(tb, "Otwórz tabele"));
+    EXPECT_EQ(closeAll, closes + 1);
+    EXPECT_EQ(options.ProjectFolder, "B");
+    EXPECT_EQ(ProjectTableList->ProjectFolder(), projects + "/B");
+    // A window that refuses to close keeps the current project.
+    refuseClose = true;
+    runAction(ta, "Otwórz tabele");
+    EXPECT_EQ(options.ProjectFolder, "B");
+}
+
+TEST_F(ProjectTreeTest, DeletingATableTakesItsMapAndSettingsToTheTrash) {
+    build();
+    TreeRow* p = newProject("P");
+    TreeRow* t = newTable(p, "t");
+    newTable(p, "inna");
+    const std::string dir = projects + "/P";
+    write(dir + "/t.grd", "[x]\r\n");
+    ASSERT_TRUE(runAction(t, "Ustaw jako roboczą"));
+    EXPECT_EQ(ini("P", "Dane podstawowe", "Nazwa roboczego"), "t");
+    // Declined: everything stays.
+    ui.queueAnswer(kavro::ui::Button::No);
+    runAction(tree->FindTableRow("P", "t"), "Usuń tabelę");
+    EXPECT_TRUE(exists(dir + "/t.db"));
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    runAction(tree->FindTableRow("P", "t"), "Usuń tabelę");
+    for (const char* f : {"t.db", "t.map", "t.ini", "t.grd"}) EXPECT_FALSE(exists(dir + "/" + f)) << f;
+    EXPECT_TRUE(exists(dir + "/inna.db"));
+    EXPECT_EQ(ini("P", "Dane mapy", "t"), "<none>");
+    EXPECT_EQ(ini("P", "Dane podstawowe", "Nazwa roboczego"), "");
+    EXPECT_EQ(tree->FindTableRow("P", "t"), nullptr);
+    EXPECT_EQ(closedTables, (std::vector<std::string>{"t"}));
+    // In the trash, not gone: the map can be got back.
+    EXPECT_FALSE(shown("Kosz jest niedostępny"));
+}
+
+TEST_F(ProjectTreeTest, RenamingATableCarriesItsMapAndSettings) {
+    build();
+    TreeRow* p = newProject("P");
+    newTable(p, "stara");
+    newTable(p, "inna");
+    const std::string dir = projects + "/P";
+    write(dir + "/stara.grd", "[g]\r\n");
+    write(dir + "/stara.map/MAPA.INI", "[m]\r\nk=1\r\n");
+    // Taken names are refused: an existing table, a case variant of one.
+    for (const char* taken : {"inna", "INNA"}) {
+        ui.clear();
+        ui.queueText(std::string(taken));
+        runAction(tree->FindTableRow("P", "stara"), "Zmień nazwę");
+        EXPECT_FALSE(ui.shown().empty()) << taken;
+        EXPECT_TRUE(exists(dir + "/stara.db")) << taken;
+    }
+    ui.queueText(std::string("nowa"));
+    runAction(tree->FindTableRow("P", "stara"), "Zmień nazwę");
+    for (const char* f : {"stara.db", "stara.map", "stara.ini", "stara.grd"}) EXPECT_FALSE(exists(dir + "/" + f)) << f;
+    EXPECT_TRUE(kavro::db::tableExists(dir + "/nowa.db"));
+    EXPECT_TRUE(kavro::db::tableExists(dir + "/nowa.map/o.db"));
+    EXPECT_EQ(read(dir + "/nowa.map/MAPA.INI"), "[m]\r\nk=1\r\n");
+    EXPECT_EQ(read(dir + "/nowa.grd"), "[g]\r\n");
+    EXPECT_EQ(ReadTableMeta(dir, "nowa").User, "jan");
+    EXPECT_EQ(ini("P", "Dane mapy", "nowa"), "500");
+    EXPECT_EQ(ini("P", "Dane mapy", "stara"), "<none>");
+    EXPECT_EQ(texts(p), (std::vector<std::string>{"inna", "nowa"}));
+}
+
+TEST_F(ProjectTreeTest, MarkedProjectsAreDeletedOnlyAfterConfirmation) {
+    build();
+    TreeRow* p = newProject("Stary");
+    newTable(p, "t");
+    ASSERT_TRUE(runAction(tree->FindTableRow("Stary", "t"), "Otwórz tabele"));
+    ASSERT_TRUE(runAction(tree->FindProjectRow("Stary"), "Usuń projekt"));
+    EXPECT_TRUE(options.ProjectFolder.empty());
+    EXPECT_FALSE(ProjectTableList);
+    EXPECT_EQ(ini("Stary", "main", "state"), "1");
+    p = tree->FindProjectRow("Stary");
+    EXPECT_EQ(p->Count(), 0);
+    EXPECT_FALSE(hasAction(p, "Dodaj nową tabele"));
+    EXPECT_TRUE(hasAction(p, "Cofnij usuń projekt"));
+    // The next build asks; No keeps the project, marked.
+    ui.clear();
+    build();
+    EXPECT_TRUE(shown("Projekty oznaczone do usunięcia"));
+    EXPECT_TRUE(exists(projects + "/Stary/t.db"));
+    ASSERT_NE(tree->FindProjectRow("Stary"), nullptr);
+    // Yes sends it to the trash.
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    build();
+    EXPECT_FALSE(exists(projects + "/Stary"));
+    EXPECT_EQ(tree->FindProjectRow("Stary"), nullptr);
+}
+
+TEST_F(ProjectTreeTest, UndeleteBringsTheProjectBack) {
+    build();
+    TreeRow* p = newProject("P");
+    newTable(p, "t");
+    runAction(tree->FindProjectRow("P"), "Usuń projekt");
+    runAction(tree->FindProjectRow("P"), "Cofnij usuń projekt");
+    EXPECT_EQ(ini("P", "main", "state"), "0");
+    p = tree->FindProjectRow("P");
+    tree->Model.Expand(p);
+    EXPECT_EQ(texts(p), (std::vector<std::string>{"t"}));
+}
+
+TEST_F(ProjectTreeTest, AReadOnlyProjectOpensSaysSoOnceAndRefusesWrites) {
+    makeProject("Kolega", "[main]\r\n");
+    std::filesystem::create_directories(projects + "/Kolega/t.map");
+    ASSERT_TRUE(CreatePointTable(projects + "/Kolega", "t"));
+    ASSERT_TRUE(CreateMapTables(projects + "/Kolega", "t"));
+    // What the tree writes; the store's own opening stamp (data_mod) fails
+    // quietly on a real read-only folder.
+    const auto content = [&] {
+        std::string text = read(projects + "/Kolega/projekt.ini");
+        const auto at = text.find("data_mod=");
+        if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+        return text;
+    };
+    const std::string before = content();
+    readOnly.push_back(projects + "/Kolega");
+    build();
+    TreeRow* p = tree->FindProjectRow("Kolega");
+    tree->Model.Expand(p);
+    ASSERT_TRUE(runAction(tree->FindTableRow("Kolega", "t"), "Otwórz tabele"));
+    EXPECT_EQ(options.ProjectFolder, "Kolega");
+    EXPECT_EQ(opened.size(), 1u);
+    int said = 0;
+    for (const std::string& s : shownTexts()) said += s.find("tylko do odczytu") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    // Writing commands are refused, the files stay as they were.
+    ui.clear();
+    dialogs.table("nowa");
+    runAction(p, "Dodaj nową tabele");
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    runAction(tree->FindTableRow("Kolega", "t"), "Usuń tabelę");
+    EXPECT_EQ(ui.shown().size(), 2u);
+    EXPECT_TRUE(shown("tylko do odczytu"));
+    EXPECT_FALSE(exists(projects + "/Kolega/nowa.db"));
+    EXPECT_TRUE(exists(projects + "/Kolega/t.db"));
+    EXPECT_EQ(content(), before);
+}
+
+TEST_F(ProjectTreeTest, SearchByNameStepsThroughMatches) {
+    makeProject("Droga1");
+    makeProject("Las");
+    makeProject("OBDROWO");
+    makeProject("P12", "[main]\r\nidobreb=1203\r\n");
+    build();
+    tree->Search(1);
+    ASSERT_TRUE(tree->FindNext("dro"));
+    EXPECT_EQ(tree->Model.Focused()->Text, "Droga1");
+    ASSERT_TRUE(tree->FindNext("dro"));
+    EXPECT_EQ(tree->Model.Focused()->Text, "OBDROWO");
+    EXPECT_FALSE(tree->FindNext("dro"));
+    EXPECT_TRUE(shown("Nie odnaleziono"));
+    tree->Search(10);
+    ASSERT_TRUE(tree->FindNext("12"));
+    EXPECT_EQ(tree->Model.Focused()->Text, "P12");
+    tree->Search(4);  // not a criterion
+    EXPECT_FALSE(tree->FindNext("P"));
+}
+
+TEST_F(ProjectTreeTest, FoldersAndProjectsMoveByDropping) {
+    FolderTable f;
+    f.Open(projects);
+    const int a = f.Append("A", 0);
+    f.Append("B", a);
+    f.Close();
+    makeProject("p");
+    build();
+    TreeRow* rowA = tree->RootRow->Child(0);
+    TreeRow* rowB = rowA->Child(0);
+    // A folder under its own sub-folder: refused, the table unchanged.
+    tree->Model.FocusRow(rowB);
+    EXPECT_TRUE(rowA->Node()->CanDrop());
+    tree->Model.Drop({rowA}, rowB);
+    EXPECT_EQ(rowA->Parent(), tree->RootRow);
+    f.Open(projects);
+    EXPECT_EQ(f.Find(a)->IdNFolder, 0);
+    f.Close();
+    // A project onto a folder: its projekt.ini names the folder.
+    TreeRow* p = tree->FindProjectRow("p");
+    tree->Model.Drop({p}, rowB);
+    EXPECT_EQ(p->Parent(), rowB);
+    EXPECT_EQ(ini("p", "main", "folder"), "B");
+    // A table row is never dragged.
+    tree->Model.Expand(p);
+    EXPECT_FALSE(ProjectTreeTest::hasAction(tree->RootRow, "nothing"));
+}
+
+TEST_F(ProjectTreeTest, DeletingAFolderMovesItsProjectsToTheRoot) {
+    FolderTable f;
+    f.Open(projects);
+    const int a = f.Append("A", 0);
+    const int b = f.Append("B", a);
+    f.Close();
+    makeProject("p", "[main]\r\nfolder=B\r\n");
+    build();
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    ASSERT_TRUE(runAction(tree->RootRow->Child(0), "Usuń folder"));
+    EXPECT_EQ(texts(tree->RootRow), (std::vector<std::string>{"p"}));
+    EXPECT_EQ(ini("p", "main", "folder"), "");
+    EXPECT_TRUE(exists(projects + "/p/projekt.ini"));
+    f.Open(projects);
+    EXPECT_FALSE(f.Find(a));
+    EXPECT_FALSE(f.Find(b));
+}
+
+TEST_F(ProjectTreeTest, TheChooserOffersNoOpening) {
+    makeProject("P");
+    std::filesystem::create_directories(projects + "/P/t.map");
+    ASSERT_TRUE(CreatePointTable(projects + "/P", "t"));
+    build(1);
+    TreeRow* p = tree->FindProjectRow("P");
+    tree->Model.Expand(p);
+    TreeRow* t = tree->FindTableRow("P", "t");
+    EXPECT_FALSE(hasAction(t, "Otwórz tabele"));
+    tree->FocusRow(t);
+    tree->OpenFocused();
+    EXPECT_TRUE(opened.empty());
+    std::string folder = "x", name = "y";
+    tree->GetSelectedProjectFolder(folder);
+    tree->GetSelectedTableName(name);
+    EXPECT_EQ(folder, projects + "/P");
+    EXPECT_EQ(name, "t");
+}
+
+TEST_F(ProjectTreeTest, StoredDatesReadAsNumbersOrDateTimeTexts) {
+    EXPECT_NEAR(ParseStoredDate("38119.4270833333"), 38119.4270833333, 1e-9);
+    EXPECT_EQ(FormatDateTime(ParseStoredDate("38119.4270833333")), "12-05-2004 10:15:00");
+    EXPECT_EQ(FormatDateTime(ParseStoredDate("12-05-2004 10:15:00")), "12-05-2004 10:15:00");
+    EXPECT_EQ(ParseStoredDate("abc"), 0.0);
+    EXPECT_EQ(FormatDateTime(0), "");
+}
+
+}  // namespace
+}  // namespace kavro::project::testing

@@ -1,0 +1,219 @@
+#include "shell/mainwindow/projectdock.h"
+
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "project/tree/TTreeViewProject.h"
+#include "project/tree/Tfrmprojekf.h"
+#include "project/tree/projectnodes.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/mainwindow/TFormKavroMDI.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/projectcaption.h"
+#include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/windowopeners.h"
+#include "shell/session/session.h"
+
+namespace kavro::mainwindow {
+namespace {
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+TFormKavroMDI* documentOf(QMdiSubWindow* sub) { return sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr; }
+
+kavro::project::TreeContext contextFor(TMainForm& form) {
+    kavro::project::TreeContext c;
+    c.Options = GlobalOptions;
+    c.ProjectsDir = ProjectsDir;
+    c.InitIni = ProgramBinFile("init.INI");
+    c.User = CurrentUser;
+    c.CharacterCodes = UseCharacterCodes;
+    QPointer<TMainForm> f(&form);
+    c.Shell.CloseAllWindows = [f] { return !f || f->CloseAllWindows(); };
+    c.Shell.ProjectChanged = [f](const std::string& project) {
+        if (!f || !GlobalOptions) return;
+        f->setWindowTitle(QString::fromStdString(ProjectCaption(*GlobalOptions, project)));
+        if (auto* commands = MainCommandsOf(*f)) commands->UpdateMenuItems();
+    };
+    c.Shell.OpenTableWindow = [f](const std::string& folder, const std::string& table) {
+        if (!f) return;
+        const auto children = f->ChildWindows();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            TFormKavroMDI* w = documentOf(*it);
+            if (w && w->ModuleKind == PointTableWindowKind && sameNoCase(w->TableName(), table)) {
+                f->MdiArea()->setActiveSubWindow(*it);
+                return;
+            }
+        }
+        // The point-table window registers its opener; until then nothing opens.
+        const WindowOpener* opener = FindWindowOpener(LayoutKind::Table);
+        if (!opener || !*opener) return;
+        LayoutEntry e;
+        e.TableFolder = folder;
+        e.TableName = table;
+        if (TFormKavroMDI* w = (*opener)(e)) f->AddChild(w);
+        if (f->ChildWindows().size() == 1)
+            if (auto* commands = MainCommandsOf(*f)) commands->UpdateMenuItems();
+    };
+    c.Shell.CloseTableWindows = [f](const std::string& table) {
+        if (!f) return;
+        const auto children = f->ChildWindows();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            TFormKavroMDI* w = documentOf(*it);
+            if (w && (w->ModuleKind == PointTableWindowKind || w->ModuleKind == MapWindowKind) &&
+                sameNoCase(w->TableName(), table))
+                delete it->data();
+        }
+    };
+    c.Shell.ProjectsDirChanged = [](const std::string& folder) { ProjectsDir = folder; };
+    return c;
+}
+
+// The panel's tool bar: each item runs a command of the frame's tree.
+void fillToolbar(QToolBar& bar, TMainForm& form) {
+    QPointer<TMainForm> f(&form);
+    auto onTree = [f](auto&& run) {
+        return [f, run] {
+            if (!f) return;
+            Tfrmprojekf* frame = ProjectTreeFrame(*f);
+            if (!frame) return;
+            run(frame->Tree());
+            frame->View()->Sync();
+        };
+    };
+    using kavro::project::ProjectTree;
+    auto* projekt = new QMenu("Projekt", &bar);
+    projekt->addAction("Dodaj projekt", &bar, onTree([](ProjectTree& t) { t.AddProject(); }))
+        ->setObjectName("itm_add_proj");
+    projekt->addAction("Dodaj folder", &bar, onTree([](ProjectTree& t) { t.AddFolder(); }))
+        ->setObjectName("itm_add_fol");
+    QMenu* sort = projekt->addMenu("Sortowanie");
+    int n = 1;
+    for (auto [caption, key] : {std::pair{"po nazwie", 1}, std::pair{"po dacie założenia", 3},
+                                std::pair{"po dacie modyfikacji", 4}, std::pair{"po dacie archiwizacji", 5}}) {
+        const int k = key;
+        sort->addAction(caption, &bar, onTree([k](ProjectTree& t) { t.SortProjects(k); }))
+            ->setObjectName(QString("itm_sort%1").arg(n++));
+    }
+    QMenu* find = projekt->addMenu("Szukaj");
+    n = 1;
+    for (auto [caption, tag] :
+         {std::pair{"po nazwie", 1}, std::pair{"po numerze KERG", 2}, std::pair{"po numerze TERYT", 6},
+          std::pair{"po województwie", 7}, std::pair{"po powiecie", 8}, std::pair{"po gminie", 9},
+          std::pair{"po id. obrębu", 10}, std::pair{"po nazwie obrębu", 11}, std::pair{"po AM", 12},
+          std::pair{"po zleceniodawcy", 13}, std::pair{"po numerze księgi robót", 14},
+          std::pair{"po opisie projektu", 15}}) {
+        const int k = tag;
+        find->addAction(caption, &bar, onTree([k](ProjectTree& t) { t.Search(k); }))
+            ->setObjectName(QString("itm_f%1").arg(n++));
+    }
+    auto* tabela = new QMenu("Tabela", &bar);
+    tabela->addAction("Dodaj tabelę", &bar, onTree([](ProjectTree& t) { t.AddTable(); }))
+        ->setObjectName("itm_add_tab");
+    tabela->addAction("Usuń tabelę", &bar, onTree([](ProjectTree& t) { t.DeleteTable(); }))
+        ->setObjectName("itm_del_tab");
+    tabela->addAction("Ustaw jako roboczą", &bar, onTree([](ProjectTree& t) { t.SetWorkTable(); }))
+        ->setObjectName("itm_rob");
+    for (QMenu* m : {projekt, tabela}) {
+        auto* b = new QToolButton(&bar);
+        b->setText(m->title());
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::InstantPopup);
+        bar.addWidget(b);
+    }
+    QAction* more = bar.addAction("Więcej ...");
+    more->setObjectName("itm_proj_more");
+    QObject::connect(more, &QAction::triggered, &bar, [f] {
+        if (!f) return;
+        Tfrmprojekf* frame = ProjectTreeFrame(*f);
+        if (!frame) return;
+        QWidget* side = frame->DescriptionSide();
+        side->setVisible(!side->isVisible());
+    });
+}
+
+// The panel's content: its tool bar; the frame with the tree comes under it
+// (OpenProjectTree).
+QWidget* makeContent(TMainForm& form, QDockWidget& dock) {
+    auto* holder = new QWidget(&dock);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar("TBXToolbar1", holder);
+    bar->setObjectName("TBXToolbar1");
+    fillToolbar(*bar, form);
+    layout->addWidget(bar);
+    return holder;
+}
+
+// "&Projekty": the panel's visibility flips; shown, its frame is made when
+// missing and the current project is focused.
+void toggleProjectList(TMainForm& form, const CommandEntry&) {
+    QDockWidget* panel = ProjectDock(form);
+    if (!panel) return;
+    panel->setVisible(!panel->isVisible());
+    if (!panel->isVisible()) return;
+    Tfrmprojekf* frame = ProjectTreeFrame(form);
+    if (!frame) frame = OpenProjectTree(form);
+    if (!frame) return;
+    frame->Tree().SelectCurrentProject();
+    frame->View()->Sync();
+}
+
+}  // namespace
+
+void RegisterProjectPanel() {
+    DockPanel panel;
+    panel.Name = ProjectPanelName;
+    panel.Caption = "Lista projektów";
+    panel.Left = true;
+    panel.Make = makeContent;
+    // The reopened last project is the one the tree shows.
+    panel.Started = [](TMainForm& form, QDockWidget&, QWidget&) {
+        if (Tfrmprojekf* frame = ProjectTreeFrame(form)) {
+            frame->Tree().SelectCurrentProject();
+            frame->View()->Sync();
+        }
+    };
+    RegisterDockPanel(std::move(panel));
+    for (CommandId id : {CommandId::Projekt1, CommandId::Projekty1, CommandId::itm_projekty})
+        RegisterPanelCommand(id, toggleProjectList);
+}
+
+void UnregisterProjectPanel() {
+    UnregisterDockPanel(ProjectPanelName);
+    for (CommandId id : {CommandId::Projekt1, CommandId::Projekty1, CommandId::itm_projekty})
+        RegisterPanelCommand(id, {});
+}
+
+QDockWidget* ProjectDock(TMainForm& form) { return DockPanelOf(form, ProjectPanelName); }
+
+Tfrmprojekf* ProjectTreeFrame(TMainForm& form) {
+    QWidget* content = DockPanelContent(form, ProjectPanelName, false);
+    return content ? content->findChild<Tfrmprojekf*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+Tfrmprojekf* OpenProjectTree(TMainForm& form) {
+    if (!GlobalOptions) return nullptr;
+    QWidget* holder = DockPanelContent(form, ProjectPanelName);
+    if (!holder) return nullptr;
+    delete ProjectTreeFrame(form);
+    auto* frame = new Tfrmprojekf(contextFor(form), holder);
+    holder->layout()->addWidget(frame);
+    frame->LoadLayout();
+    frame->Tree().SelectCurrentProject();
+    frame->View()->Sync();
+    return frame;
+}
+
+}  // namespace kavro::mainwindow
