@@ -13,6 +13,7 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
+#include "project/tree/archive.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
@@ -106,6 +107,13 @@ void TRootProjectFolderNodeClass::BuildActions() {
     Actions.clear();
     Actions.push_back(action("Dodaj nowy folder", 1, [this] { AddFolder(); }));
     Actions.push_back(action("Dodaj nowy projekt", 252, [this] { AddNewProject(); }));
+    Actions.push_back(Separator());
+    if (Mode != 1) {
+        Actions.push_back(action("Zapisz kopię wszystkich projektów ", 259, [this] { SaveAllProjectsCopy(); }));
+        Actions.push_back(action("Wczytaj kopię wszystkich projektów ", 258, [this] { LoadAllProjectsCopy(); }));
+        Actions.push_back(Separator());
+    }
+    Actions.push_back(action("Wczytaj kopię projektu ", 258, [this] { LoadProjectCopy(); }));
     Actions.push_back(Separator());
     Actions.push_back(action("Zmiana scieżki projektów", 254, [this] { ChangeProjectsFolder(); }));
     Actions.push_back(Separator());
@@ -441,9 +449,222 @@ void TRootProjectFolderNodeClass::AddNewProject() {
     });
 }
 
-void TRootProjectFolderNodeClass::LoadProjectCopy() {}
-void TRootProjectFolderNodeClass::SaveAllProjectsCopy() {}
-void TRootProjectFolderNodeClass::LoadAllProjectsCopy() {}
+namespace {
+
+// Progress of archive work: the frame's bar and the user interface's gauge,
+// whose cancel stops the work.
+class ArchiveWork {
+public:
+    explicit ArchiveWork(ProjectTree& tree) : tree_(tree) {
+        if (tree_.Context.ShowProgress) tree_.Context.ShowProgress(true);
+        ui::current().progressStart(100);
+    }
+    ~ArchiveWork() {
+        ui::current().progressHide();
+        if (tree_.Context.ShowProgress) tree_.Context.ShowProgress(false);
+    }
+    ArchiveProgress progress() {
+        return [this](int percent) {
+            bool go = true;
+            if (tree_.Context.Progress) go = tree_.Context.Progress(percent);
+            ui::current().progressSet(percent);
+            return go && !ui::current().progressCancelled();
+        };
+    }
+
+private:
+    ProjectTree& tree_;
+};
+
+bool hasProjectIni(const std::string& folder) {
+    bool found = false;
+    ProjectIniPath(folder, &found);
+    return found;
+}
+
+// The project of the archive's entry "<name>/projekt.ini" (any of its spellings).
+std::optional<std::string> projectOfEntry(const std::string& entry) {
+    const auto slash = entry.find('/');
+    if (slash == std::string::npos || slash == 0) return std::nullopt;
+    const std::string rest = entry.substr(slash + 1);
+    if (rest != "projekt.ini" && rest != "projekt.INI" && rest != "PROJEKT.INI" && rest != "PROJEKT.ini")
+        return std::nullopt;
+    return entry.substr(0, slash);
+}
+
+// Opens the current project's table list again after archive work; its
+// windows stay closed.
+void reopenTableList(ProjectTree& tree) {
+    const std::string current = tree.Context.Options->ProjectFolder;
+    if (current.empty()) return;
+    try {
+        ProjectTableList = std::make_unique<Tlisttabele>(tree.ProjectFolder(current), tree.Context.Options,
+                                                         tree.Context.CharacterCodes);
+    } catch (const std::exception& e) {
+        ProjectTableList.reset();
+        ui::showError(e.what());
+    }
+}
+
+// Closes the current project's windows and table list for archive work;
+// false when a window refused to close.
+bool releaseCurrentProject(ProjectTree& tree) {
+    if (tree.Context.Shell.CloseAllWindows && !tree.Context.Shell.CloseAllWindows()) return false;
+    ProjectTableList.reset();
+    return true;
+}
+
+}  // namespace
+
+void TRootProjectFolderNodeClass::LoadProjectCopy() {
+    guarded([&] {
+        if (!Tree.Context.Dialogs) return;
+        if (!Tree.IsWritable(Tree.Context.ProjectsDir)) {
+            ui::showError("Folder projektów jest tylko do odczytu: " + Tree.Context.ProjectsDir);
+            return;
+        }
+        auto file = Tree.Context.Dialogs->OpenFile("Wczytaj kopię projektu", "Pliki ZIP, TVP (*.zip *.tvp *.ZIP *.TVP)");
+        if (!file) return;
+        // The archive is checked whole before a folder is made for it.
+        ArchiveReader reader = ArchiveReader::Open(*file);
+        std::string proposed = stdfs::path(*file).stem().string();
+        std::string name;
+        std::string folder;
+        for (;;) {
+            auto typed = ui::current().inputText("Zachowanie projektu", "Podaj nazwę projektu :", proposed);
+            if (!typed) return;
+            name = TrimSpaces(*typed);
+            if (name.empty()) return;
+            proposed = name;
+            if (auto why = CheckTypedName(name, FolderEntries(Tree.Context.ProjectsDir))) {
+                ui::showError(*why);
+                continue;
+            }
+            folder = Tree.ProjectFolder(name);
+            if (QDir().mkdir(q(folder))) break;
+            ui::showError("Taki projekt już istnieje");
+        }
+        try {
+            ArchiveWork work(Tree);
+            reader.ExtractTo(folder, {}, work.progress());
+        } catch (const std::exception& e) {
+            // The new folder goes again: nothing half-read stays behind.
+            std::error_code ec;
+            stdfs::remove_all(folder, ec);
+            ui::showError(e.what());
+            return;
+        }
+        TIniFile(ProjectIniPath(folder)).WriteString("main", "folder", FolderName);
+        TreeRow* row = Tree.Root()->AddProjectRow(Node, name, false, true);
+        Node->Expanded = true;
+        Tree.Model.Expand(row);
+        Tree.FocusRow(row);
+        Tree.Changed();
+    });
+}
+
+void TRootProjectFolderNodeClass::SaveAllProjectsCopy() {
+    guarded([&] {
+        if (!Tree.Context.Dialogs) return;
+        auto file = Tree.Context.Dialogs->SaveFile("Zapisz kopię wszystkich projektów", "Pliki ZIP (*.ZIP *.zip)",
+                                                   FolderName, "zip");
+        if (!file) return;
+        std::string archive = *file;
+        if (stdfs::path(archive).extension().empty()) archive += ".zip";
+        if (QFileInfo::exists(q(archive)) &&
+            !ui::askYesNo("Plik wyjściowy już istnieje. Czy chcesz kontunuować ?"))
+            return;
+        if (!releaseCurrentProject(Tree)) return;
+        Tree.Folders.Close();
+        bool ok = false;
+        try {
+            ArchiveWork work(Tree);
+            ZipFolder(Tree.Context.ProjectsDir, archive, work.progress());
+            ok = true;
+        } catch (const std::exception& e) {
+            ui::showError(e.what());
+        }
+        try {
+            Tree.Folders.Open(Tree.Context.ProjectsDir);
+        } catch (const std::exception&) {
+        }
+        reopenTableList(Tree);
+        if (ok) ui::showInformation("Kopia zapasowa zapisana !");
+        Tree.Changed();
+    });
+}
+
+void TRootProjectFolderNodeClass::LoadAllProjectsCopy() {
+    guarded([&] {
+        if (!Tree.Context.Dialogs) return;
+        if (!Tree.IsWritable(Tree.Context.ProjectsDir)) {
+            ui::showError("Folder projektów jest tylko do odczytu: " + Tree.Context.ProjectsDir);
+            return;
+        }
+        auto file = Tree.Context.Dialogs->OpenFile("Wczytaj kopię wszystkich projektów", "Pliki ZIP (*.zip *.ZIP)");
+        if (!file) return;
+        ArchiveReader reader = ArchiveReader::Open(*file);
+        std::vector<std::string> names;
+        for (const ArchiveEntry& e : reader.Entries())
+            if (auto p = projectOfEntry(e.Name); p && std::find(names.begin(), names.end(), *p) == names.end())
+                names.push_back(*p);
+        std::vector<std::string> chosen;
+        if (auto c = Tree.Context.Dialogs->ChooseProjects(names)) chosen = *c;
+        bool all = false;
+        std::vector<std::string> restore;
+        for (const std::string& name : chosen) {
+            if (auto why = CheckTypedName(name, FolderEntries(Tree.Context.ProjectsDir))) {
+                ui::showError(*why);
+                continue;
+            }
+            if (!all && hasProjectIni(Tree.ProjectFolder(name))) {
+                ui::Message m;
+                m.caption = "Pytanie";
+                m.text = "Projekt " + name +
+                         " już istnieje. Czy chcesz aby istniejacy projekt zostal zapisany kopią bezpieczeństwa ?"
+                         "\n(OK: tak dla wszystkich)";
+                m.icon = ui::Icon::Question;
+                m.buttons = {ui::Button::Yes, ui::Button::No, ui::Button::Ok};
+                m.escapeAnswer = ui::Button::No;
+                const ui::Button a = ui::current().message(m);
+                if (a == ui::Button::No) continue;
+                if (a == ui::Button::Ok) all = true;
+            }
+            restore.push_back(name);
+        }
+        const bool folderTable = std::any_of(reader.Entries().begin(), reader.Entries().end(), [](const ArchiveEntry& e) {
+            return !e.IsFolder && e.Name.find('/') == std::string::npos && Upper(e.Name).starts_with("FOLDER.");
+        });
+        if (restore.empty() && !folderTable) return;
+        // Restoring over the open project: its windows and tables close first.
+        const bool overCurrent = std::any_of(restore.begin(), restore.end(),
+                                             [&](const std::string& n) { return Tree.IsCurrentProject(n); });
+        if (overCurrent && !releaseCurrentProject(Tree)) return;
+        // The folder table is not replaced while it is open.
+        Tree.Folders.Close();
+        try {
+            ArchiveWork work(Tree);
+            reader.ExtractTo(
+                Tree.Context.ProjectsDir,
+                [&](const std::string& entry) {
+                    const auto slash = entry.find('/');
+                    if (slash == std::string::npos) return Upper(entry).starts_with("FOLDER.");
+                    return std::find(restore.begin(), restore.end(), entry.substr(0, slash)) != restore.end();
+                },
+                work.progress());
+        } catch (const std::exception& e) {
+            ui::showError(e.what());
+        }
+        if (IsProjectFolder()) {
+            for (const std::string& name : restore)
+                guarded([&] {
+                    TIniFile(ProjectIniPath(Tree.ProjectFolder(name))).WriteString("main", "folder", FolderName);
+                });
+        }
+        if (overCurrent) reopenTableList(Tree);
+        Tree.Root()->Refresh();
+    });
+}
 
 void TRootProjectFolderNodeClass::ChangeProjectsFolder() {
     guarded([&] {
@@ -488,6 +709,9 @@ void TProjectFolderNodeClass::BuildActions() {
     Actions.clear();
     Actions.push_back(action("Dodaj nowy folder", 1, [this] { AddFolder(); }));
     Actions.push_back(action("Dodaj nowy projekt", 252, [this] { AddNewProject(); }));
+    Actions.push_back(Separator());
+    Actions.push_back(action("Wczytaj kopię projektu", 258, [this] { LoadProjectCopy(); }));
+    Actions.push_back(action("Wczytaj kopię wszystkich projektów ", 258, [this] { LoadAllProjectsCopy(); }));
     Actions.push_back(Separator());
     Actions.push_back(action("Usuń folder", 239, [this] { DeleteFolder(); }));
 }
@@ -579,6 +803,9 @@ void TProjectNodeClass::BuildActions() {
     Actions.clear();
     Actions.push_back(action("Dodaj nowy projekt", 252, [this] { AddNewProject(); }));
     Actions.push_back(action("Dodaj nową tabele", 253, [this] { AddTable(); }));
+    Actions.push_back(Separator());
+    Actions.push_back(action("Zapisz kopię projektu", 259, [this] { SaveProjectCopy(); }));
+    Actions.push_back(action("Wczytaj kopię projektu ", 258, [this] { LoadProjectCopy(); }));
     Actions.push_back(Separator());
     Actions.push_back(action("Usuń tabelę podstawową", 262, [this] { ClearBaseTable(); }));
     Actions.push_back(Separator());
@@ -870,7 +1097,40 @@ void TProjectNodeClass::AddTable() {
     });
 }
 
-void TProjectNodeClass::SaveProjectCopy() {}
+void TProjectNodeClass::SaveProjectCopy() {
+    guarded([&] {
+        if (!Tree.Context.Dialogs) return;
+        auto file = Tree.Context.Dialogs->SaveFile("Zapisz kopię projektu",
+                                                   "Projekt Kavro (*.tvp);;Projekt Kavro zip (*.zip)", ProjectName,
+                                                   "tvp");
+        if (!file) return;
+        std::string archive = *file;
+        if (stdfs::path(archive).extension().empty()) archive += ".tvp";
+        if (QFileInfo::exists(q(archive)) &&
+            !ui::askYesNo("Plik wyjściowy już istnieje. Czy chcesz kontunuować ?"))
+            return;
+        const bool current = IsCurrent();
+        if (current && !releaseCurrentProject(Tree)) return;
+        Node->DeleteChildren();
+        Expanded = false;
+        bool ok = false;
+        try {
+            ArchiveWork work(Tree);
+            ZipFolder(Folder(), archive, work.progress());
+            ok = true;
+        } catch (const std::exception& e) {
+            ui::showError(e.what());
+        }
+        if (current) reopenTableList(Tree);
+        if (ok) {
+            if (Writable()) guarded([&] { SetArchived(Now()); });
+            ui::showInformation("Kopia zapasowa zapisana !");
+        }
+        ShowRow();
+        Tree.Model.Collapse(Node, true);
+        Tree.Changed();
+    });
+}
 
 void TProjectNodeClass::ClearBaseTable() {
     guarded([&] {
@@ -944,6 +1204,8 @@ void TProjectTableNodeClass::BuildActions() {
     Actions.push_back(action("Ustaw jako roboczą", 256, [this] { SetAsWorkTable(); }));
     Actions.push_back(Separator());
     Actions.push_back(action("Usuń tabelę", 248, [this] { DeleteTable(); }));
+    Actions.push_back(Separator());
+    Actions.push_back(action("Wczytaj kopię projektu ", 258, [this] { LoadProjectCopy(); }));
 }
 
 ActionList TProjectTableNodeClass::GetActions() {

@@ -1,0 +1,361 @@
+// Archive copies: entry names that would leave the target are refused, a
+// whole folder goes out and comes back byte for byte, a damaged or cancelled
+// archive changes nothing, and the tree's copy commands.
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <cstdio>
+#include <map>
+
+#include "project/tree/archive.h"
+#include "platform/ini/inifile.h"
+#include "project/tree/tests/tree_fixture.h"
+
+namespace kavro::project::testing {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// An archive written entry by entry, names exactly as given.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files,
+              const std::string& symlinkName = "") {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : files) {
+        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
+        ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
+    }
+    if (!symlinkName.empty()) {
+        static const char target[] = "/etc/passwd";
+        zip_source_t* s = zip_source_buffer(z, target, sizeof target - 1, 0);
+        const zip_int64_t i = zip_file_add(z, symlinkName.c_str(), s, 0);
+        ASSERT_GE(i, 0);
+        zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+std::map<std::string, QByteArray> checksums(const std::string& folder) {
+    std::map<std::string, QByteArray> sums;
+    for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
+        const std::string rel = stdfs::relative(e.path(), folder).generic_string();
+        if (e.is_directory()) {
+            sums[rel + "/"] = "folder";
+            continue;
+        }
+        QFile f(QString::fromStdString(e.path().string()));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        sums[rel] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+    }
+    return sums;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+    return out;
+}
+
+class ArchiveTest : public TreeFixture {
+protected:
+    std::string base() const { return scratch.path().toStdString(); }
+};
+
+TEST_F(ArchiveTest, EntriesLeavingTheTargetAreRefusedAndWriteNothing) {
+    const std::string outside = base() + "/x";
+    const std::string tmpName = "/tmp/kavro-slip-" + stdfs::path(base()).filename().string();
+    struct Case {
+        std::string entry;
+        bool symlink;
+        std::string message;
+    } cases[] = {
+        {"../x", false, "poza folder"},
+        {tmpName, false, "bezwzględną"},
+        {"C:\\x", false, "literą dysku"},
+        {"..\\x", false, "poza folder"},
+        {"a/../../x", false, "poza folder"},
+        {"link", true, "dowiązanie symboliczne"},
+    };
+    for (const Case& c : cases) {
+        const std::string zip = base() + "/bad.zip";
+        if (c.symlink) writeZip(zip, {{"ok.txt", "ok"}}, c.entry);
+        else writeZip(zip, {{"ok.txt", "ok"}, {c.entry, "zło"}});
+        const std::string target = base() + "/target";
+        std::string message;
+        try {
+            ArchiveReader r = ArchiveReader::Open(zip);
+            r.ExtractTo(target);
+        } catch (const ArchiveError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.entry << ": " << message;
+        EXPECT_FALSE(exists(outside)) << c.entry;
+        EXPECT_FALSE(exists(tmpName)) << c.entry;
+        EXPECT_FALSE(exists(target + "/ok.txt")) << c.entry;
+        EXPECT_FALSE(exists(target + "/link")) << c.entry;
+    }
+}
+
+TEST_F(ArchiveTest, AnArchiveIsNeverItsOwnTarget) {
+    write(base() + "/p/a.txt", "a");
+    try {
+        ZipFolder(base() + "/p", base() + "/p/kopia.zip");
+        ADD_FAILURE() << "written into itself";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("nie może być zapisane"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(exists(base() + "/p/kopia.zip"));
+    // An entry whose place is the archive being read.
+    writeZip(base() + "/p/k.zip", {{"k.zip", "nowa treść"}});
+    const std::string before = read(base() + "/p/k.zip");
+    try {
+        ArchiveReader r = ArchiveReader::Open(base() + "/p/k.zip");
+        r.ExtractTo(base() + "/p");
+        ADD_FAILURE() << "read over itself";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("samo siebie"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(read(base() + "/p/k.zip"), before);
+}
+
+TEST_F(ArchiveTest, AWholeFolderGoesOutAndComesBackByteForByte) {
+    const std::string src = base() + "/src";
+    write(src + "/folder.dat", std::string(1000, 'f'));
+    write(src + "/Droga/projekt.ini", "[main]\r\nuser=jan\r\n");
+    std::string binary;
+    for (long i = 0; i < 300000; ++i) binary += static_cast<char>((i * 7919) % 251);
+    write(src + "/Droga/t.db", binary);
+    write(src + "/Droga/t.map/o.db", "objects");
+    write(src + "/Łąka/projekt.ini", "[main]\r\n");
+    stdfs::create_directories(src + "/Łąka/pusty");
+    const std::string zip = base() + "/all.zip";
+    int calls = 0;
+    ZipFolder(src, zip, [&](int) {
+        ++calls;
+        return true;
+    });
+    EXPECT_GT(calls, 0);
+    const std::string listing = run("unzip -l '" + zip + "' 2>&1");
+    for (const char* name : {"folder.dat", "Droga/projekt.ini", "Droga/t.db", "Droga/t.map/o.db", "Łąka/pusty/"})
+        EXPECT_NE(listing.find(name), std::string::npos) << name << "\n" << listing;
+    const std::string dst = base() + "/dst";
+    ArchiveReader r = ArchiveReader::Open(zip);
+    r.ExtractTo(dst);
+    EXPECT_EQ(checksums(dst), checksums(src));
+    // zip's own test of the archive.
+    EXPECT_NE(run("unzip -tq '" + zip + "' 2>&1").find("No errors"), std::string::npos);
+}
+
+TEST_F(ArchiveTest, ADamagedArchiveChangesNothingInTheTarget) {
+    const std::string src = base() + "/src";
+    std::string data;
+    for (int i = 0; i < 200000; ++i) data += static_cast<char>(i % 256);
+    write(src + "/a.bin", data);
+    write(src + "/b.txt", "b");
+    const std::string zip = base() + "/a.zip";
+    ZipFolder(src, zip);
+    std::string bytes = read(zip);
+    bytes[bytes.size() / 3] ^= 0x55;  // inside a.bin's data
+    write(zip, bytes);
+    const std::string dst = base() + "/dst";
+    write(dst + "/b.txt", "stare");
+    EXPECT_THROW(
+        {
+            ArchiveReader r = ArchiveReader::Open(zip);
+            r.ExtractTo(dst);
+        },
+        ArchiveError);
+    EXPECT_EQ(read(dst + "/b.txt"), "stare");
+    EXPECT_FALSE(exists(dst + "/a.bin"));
+    // No scratch folder stays beside the target.
+    for (const auto& e : stdfs::directory_iterator(base()))
+        EXPECT_EQ(e.path().filename().string().find(".kavro-"), std::string::npos) << e.path();
+}
+
+TEST_F(ArchiveTest, ACancelledCopyKeepsTheOlderArchive) {
+    const std::string src = base() + "/src";
+    std::string data;
+    for (long i = 0; i < 2000000; ++i) data += static_cast<char>((i * 31) % 253);
+    write(src + "/big.bin", data);
+    const std::string zip = base() + "/a.zip";
+    write(zip, "older");
+    std::string message;
+    try {
+        ZipFolder(src, zip, [](int) { return false; });
+    } catch (const ArchiveError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Przerwano");
+    EXPECT_EQ(read(zip), "older");
+    for (const auto& e : stdfs::directory_iterator(base()))
+        EXPECT_EQ(e.path().filename().string().find("a.zip."), std::string::npos) << e.path();
+}
+
+// ---- The tree's copy commands -------------------------------------------------
+
+class ArchiveTreeTest : public TreeFixture {
+protected:
+    TreeRow* newProject(const std::string& name, TreeRow* on = nullptr) {
+        dialogs.project(name);
+        EXPECT_TRUE(runAction(on ? on : tree->RootRow, "Dodaj nowy projekt"));
+        return tree->FindProjectRow(name);
+    }
+    TreeRow* newTable(TreeRow* projectRow, const std::string& name) {
+        dialogs.table(name);
+        EXPECT_TRUE(runAction(projectRow, "Dodaj nową tabele"));
+        return tree->FindTableRow(dynamic_cast<TProjectNodeClass*>(projectRow->Node())->ProjectName, name);
+    }
+    std::string zipDir() {
+        const std::string d = scratch.path().toStdString() + "/kopie";
+        stdfs::create_directories(d);
+        return d;
+    }
+};
+
+TEST_F(ArchiveTreeTest, AProjectCopyRestoresUnderANewName) {
+    build();
+    TreeRow* p = newProject("Droga");
+    newTable(p, "t");
+    write(projects + "/Droga/opis.txt", "opis\r\n");
+    const auto before = checksums(projects + "/Droga");
+    dialogs.files.push_back(zipDir() + "/projekt1");  // no extension: .tvp
+    ASSERT_TRUE(runAction(tree->FindProjectRow("Droga"), "Zapisz kopię projektu"));
+    const std::string tvp = zipDir() + "/projekt1.tvp";
+    ASSERT_TRUE(exists(tvp));
+    EXPECT_TRUE(shown("Kopia zapasowa zapisana !"));
+    EXPECT_GT(ParseStoredDate(TIniFile(ProjectIniPath(projects + "/Droga")).ReadString("main", "data_arch", "")), 0);
+    // Restoring proposes the archive's name; an existing name is asked again.
+    ui.clear();
+    dialogs.files.push_back(tvp);
+    ui.queueText(std::string("Droga"));
+    ui.queueText(std::string("Kopia"));
+    ASSERT_TRUE(runAction(tree->RootRow, "Wczytaj kopię projektu "));
+    ASSERT_GE(ui.prompts().size(), 1u);
+    EXPECT_TRUE(shown("Taki projekt już istnieje"));
+    TreeRow* copy = tree->FindProjectRow("Kopia");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(tree->FindTableRow("Kopia", "t"), nullptr);
+    auto after = checksums(projects + "/Kopia");
+    auto expected = before;
+    // The copy's projekt.ini gets its folder key; compare the rest.
+    after.erase("projekt.INI");
+    expected.erase("projekt.INI");
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(TIniFile(ProjectIniPath(projects + "/Kopia")).ReadString("main", "user", ""), "jan");
+}
+
+TEST_F(ArchiveTreeTest, SavingACopyOfTheCurrentProjectReopensItsTables) {
+    build();
+    TreeRow* p = newProject("P");
+    TreeRow* t = newTable(p, "t");
+    runAction(t, "Otwórz tabele");
+    ASSERT_TRUE(ProjectTableList);
+    const int closes = closeAll;
+    dialogs.files.push_back(zipDir() + "/p.zip");
+    runAction(tree->FindProjectRow("P"), "Zapisz kopię projektu");
+    EXPECT_EQ(closeAll, closes + 1);
+    ASSERT_TRUE(ProjectTableList);
+    EXPECT_EQ(options.ProjectFolder, "P");
+    EXPECT_TRUE(exists(zipDir() + "/p.zip"));
+    // Declining to overwrite keeps the old file.
+    write(zipDir() + "/p.zip", "stara");
+    ui.queueAnswer(kavro::ui::Button::No);
+    dialogs.files.push_back(zipDir() + "/p.zip");
+    runAction(tree->FindProjectRow("P"), "Zapisz kopię projektu");
+    EXPECT_EQ(read(zipDir() + "/p.zip"), "stara");
+}
+
+TEST_F(ArchiveTreeTest, ChosenProjectsOfAWholeFolderCopyAreRestored) {
+    FolderTable f;
+    f.Open(projects);
+    f.Append("Gmina", 0);
+    f.Close();
+    build();
+    TreeRow* a = newProject("A");
+    newTable(a, "ta");
+    newProject("B");
+    newProject("C");
+    dialogs.files.push_back(zipDir() + "/all");
+    ASSERT_TRUE(runAction(tree->RootRow, "Zapisz kopię wszystkich projektów "));
+    const std::string zip = zipDir() + "/all.zip";
+    ASSERT_TRUE(exists(zip));
+    EXPECT_TRUE(shown("Kopia zapasowa zapisana !"));
+    EXPECT_NE(run("unzip -l '" + zip + "'").find("A/ta.db"), std::string::npos);
+    // A changes after the copy; B is deleted; a new folder is added.
+    write(projects + "/A/opis.txt", "zmieniony");
+    stdfs::remove_all(projects + "/B");
+    ui.queueText(std::string("Nowy"));
+    runAction(tree->RootRow, "Dodaj nowy folder");
+    build();
+    // Open A: restoring over it closes its tables first.
+    tree->Model.Expand(tree->FindProjectRow("A"));
+    runAction(tree->FindTableRow("A", "ta"), "Otwórz tabele");
+    const int closes = closeAll;
+    ui.clear();
+    dialogs.files.push_back(zip);
+    dialogs.choices.push_back(std::vector<std::string>{"A", "B"});
+    ui.queueAnswer(kavro::ui::Button::Yes);  // A exists: restore over it
+    ASSERT_TRUE(runAction(tree->RootRow, "Wczytaj kopię wszystkich projektów "));
+    EXPECT_EQ(dialogs.offeredProjects, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(read(projects + "/A/opis.txt"), "");
+    EXPECT_TRUE(exists(projects + "/B/projekt.INI"));
+    EXPECT_EQ(closeAll, closes + 1);
+    EXPECT_TRUE(ProjectTableList);
+    // The archive's folder table replaced the local one.
+    FolderTable g;
+    g.Open(projects);
+    EXPECT_TRUE(g.FindByName("Gmina"));
+    EXPECT_FALSE(g.FindByName("Nowy"));
+    g.Close();
+    EXPECT_NE(tree->FindProjectRow("B"), nullptr);
+}
+
+TEST_F(ArchiveTreeTest, AnsweringNoSkipsOnlyThatProjectAndAllAsksNoMore) {
+    build();
+    newProject("A");
+    newProject("B");
+    newProject("C");
+    dialogs.files.push_back(zipDir() + "/all.zip");
+    runAction(tree->RootRow, "Zapisz kopię wszystkich projektów ");
+    for (const char* p : {"A", "B", "C"}) write(projects + "/" + std::string(p) + "/opis.txt", "nowszy");
+    ui.clear();
+    dialogs.files.push_back(zipDir() + "/all.zip");
+    ui.queueAnswer(kavro::ui::Button::No);  // A stays
+    ui.queueAnswer(kavro::ui::Button::Ok);  // B and all that follow
+    runAction(tree->RootRow, "Wczytaj kopię wszystkich projektów ");
+    int questions = 0;
+    for (const std::string& s : shownTexts()) questions += s.find("już istnieje") != std::string::npos;
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(read(projects + "/A/opis.txt"), "nowszy");
+    EXPECT_EQ(read(projects + "/B/opis.txt"), "");
+    EXPECT_EQ(read(projects + "/C/opis.txt"), "");
+}
+
+TEST_F(ArchiveTreeTest, RestoringIntoAFolderPutsTheProjectsThere) {
+    FolderTable f;
+    f.Open(projects);
+    f.Append("Gmina", 0);
+    f.Close();
+    build();
+    newProject("A");
+    dialogs.files.push_back(zipDir() + "/all.zip");
+    runAction(tree->RootRow, "Zapisz kopię wszystkich projektów ");
+    stdfs::remove_all(projects + "/A");
+    build();
+    dialogs.files.push_back(zipDir() + "/all.zip");
+    ASSERT_TRUE(runAction(tree->RootRow->Child(0), "Wczytaj kopię wszystkich projektów "));
+    EXPECT_EQ(TIniFile(ProjectIniPath(projects + "/A")).ReadString("main", "folder", ""), "Gmina");
+    EXPECT_EQ(tree->FindProjectRow("A")->Parent()->Text, "Gmina");
+}
+
+}  // namespace
+}  // namespace kavro::project::testing
