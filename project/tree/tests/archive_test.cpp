@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <map>
 
-#include "project/tree/archive.h"
+#include "project/archive/archive.h"
 #include "platform/ini/inifile.h"
 #include "project/tree/tests/tree_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "project/tree/archive.h"
+#include "project/archive/archive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,6 +107,9 @@ std::optional<std::string> NormaliseEntryName(std::string_view raw, std::string*
         start = end + 1;
     }
     if (out.empty()) return refuse("Pusta nazwa w archiwum");
+    // "./C:/x" is a drive letter too once the "." is gone.
+    if (out.size() >= 2 && std::isalpha(static_cast<unsigned char>(out[0])) && out[1] == ':')
+        return refuse("Archiwum zawiera ścieżkę z literą dysku");
     if (folder) out += '/';
     return out;
 }
