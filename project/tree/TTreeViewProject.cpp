@@ -73,6 +73,8 @@ TTreeViewProject::TTreeViewProject(ProjectTree& tree, QWidget* parent) : QTreeWi
     };
 }
 
+TTreeViewProject::~TTreeViewProject() { tree_.Model.OnChanged = nullptr; }
+
 TreeRow* TTreeViewProject::RowOf(QTreeWidgetItem* item) {
     return item ? static_cast<TreeRow*>(item->data(0, kRowRole).value<void*>()) : nullptr;
 }

@@ -14,6 +14,7 @@ class TTreeViewProject : public QTreeWidget {
     Q_OBJECT
 public:
     TTreeViewProject(kavro::project::ProjectTree& tree, QWidget* parent = nullptr);
+    ~TTreeViewProject() override;
 
     kavro::project::ProjectTree& Tree() { return tree_; }
     // Shows the model as it is now (rows, texts, expansion, focus).

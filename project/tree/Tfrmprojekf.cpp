@@ -8,6 +8,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -451,4 +453,49 @@ std::optional<std::vector<std::string>> QtTreeDialogs::ChooseProjects(const std:
     Tfrmwypp d(names, parent_);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return d.Checked();
+}
+
+std::optional<std::pair<std::string, std::string>> QtTreeDialogs::ChooseBaseTable(const std::string& start) {
+    // "Tabela podstawowa": folders on the left, the folder's tables on the right.
+    QDialog d(parent_);
+    d.setObjectName("frmptp");
+    d.setWindowTitle("Tabela podstawowa");
+    d.resize(356, 327);
+    auto* l = new QVBoxLayout(&d);
+    auto* current = new QLabel(q(start), &d);
+    l->addWidget(current);
+    auto* row = new QHBoxLayout;
+    auto* model = new QFileSystemModel(&d);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath("/");
+    auto* folders = new QTreeView(&d);
+    folders->setModel(model);
+    for (int c = 1; c < model->columnCount(); ++c) folders->hideColumn(c);
+    folders->setCurrentIndex(model->index(q(start)));
+    row->addWidget(folders, 1);
+    auto* box = new QGroupBox("Tabele:", &d);
+    auto* bl = new QVBoxLayout(box);
+    auto* tables = new QListWidget(box);
+    bl->addWidget(tables);
+    row->addWidget(box, 1);
+    l->addLayout(row, 1);
+    std::string folder = start;
+    auto list = [&](const std::string& f) {
+        folder = f;
+        current->setText(q(f));
+        tables->clear();
+        for (const std::string& t : BaseTableCandidates(f)) tables->addItem(q(t));
+        if (tables->count() > 0) tables->setCurrentRow(0);
+    };
+    list(start);
+    QObject::connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, &d,
+                     [&](const QModelIndex& i) { list(model->filePath(i).toStdString()); });
+    auto* buttons = new QDialogButtonBox(&d);
+    buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    buttons->addButton("Anuluj", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    l->addWidget(buttons);
+    if (d.exec() != QDialog::Accepted || !tables->currentItem()) return std::nullopt;
+    return std::make_pair(folder, tables->currentItem()->text().toStdString());
 }

@@ -116,6 +116,7 @@ public:
                                         const std::string& initialName, const std::string& defaultSuffix) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) override;
+    std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string& start) override;
 
 private:
     QWidget* parent_;

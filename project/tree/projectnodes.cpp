@@ -13,7 +13,8 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
-#include "project/tree/archive.h"
+#include "project/archive/archive.h"
+#include "project/tree/repair.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
@@ -807,6 +808,7 @@ void TProjectNodeClass::BuildActions() {
     Actions.push_back(action("Zapisz kopię projektu", 259, [this] { SaveProjectCopy(); }));
     Actions.push_back(action("Wczytaj kopię projektu ", 258, [this] { LoadProjectCopy(); }));
     Actions.push_back(Separator());
+    Actions.push_back(action("Ustal tabelę podstawową", 257, [this] { ChooseBaseTable(); }));
     Actions.push_back(action("Usuń tabelę podstawową", 262, [this] { ClearBaseTable(); }));
     Actions.push_back(Separator());
     Actions.push_back(action("Usuń projekt", 247, [this] { MarkDeleted(); }));
@@ -1132,6 +1134,37 @@ void TProjectNodeClass::SaveProjectCopy() {
     });
 }
 
+std::vector<std::string> BaseTableCandidates(const std::string& folder) {
+    std::vector<std::string> out;
+    if (!hasProjectIni(folder)) return out;
+    std::error_code ec;
+    for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= 3 || Upper(name.substr(name.size() - 3)) != ".DB" || !it->is_regular_file(ec)) continue;
+        const std::string stem = name.substr(0, name.size() - 3);
+        if (Upper(stem) != "IDT") out.push_back(stem);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void TProjectNodeClass::ChooseBaseTable() {
+    guarded([&] {
+        if (!RequireWritable() || !Tree.Context.Dialogs) return;
+        auto choice = Tree.Context.Dialogs->ChooseBaseTable(Tree.Context.ProjectsDir);
+        if (!choice || choice->second.empty()) return;
+        Meta.BaseTableName = choice->second;
+        Meta.BaseTableFolder = choice->first;
+        SaveMetadata();
+        if (IsCurrent()) {
+            Tree.Context.Options->BaseTableName = Meta.BaseTableName;
+            Tree.Context.Options->BaseTableFolder = Meta.BaseTableFolder;
+            if (Tree.Context.Shell.RebindComputationWindows) Tree.Context.Shell.RebindComputationWindows();
+        }
+        Tree.Changed();
+    });
+}
+
 void TProjectNodeClass::ClearBaseTable() {
     guarded([&] {
         if (!RequireWritable()) return;
@@ -1202,6 +1235,8 @@ void TProjectTableNodeClass::BuildActions() {
     }));
     Actions.push_back(action("Zmień nazwę", 249, [this] { Rename(); }));
     Actions.push_back(action("Ustaw jako roboczą", 256, [this] { SetAsWorkTable(); }));
+    Actions.push_back(Separator());
+    Actions.push_back(action("Naprawa bazy", 250, [this] { Repair(); }));
     Actions.push_back(Separator());
     Actions.push_back(action("Usuń tabelę", 248, [this] { DeleteTable(); }));
     Actions.push_back(Separator());
@@ -1445,7 +1480,34 @@ void TProjectTableNodeClass::Rename() {
     });
 }
 
-void TProjectTableNodeClass::Repair() {}
+void TProjectTableNodeClass::Repair() {
+    guarded([&] {
+        TProjectNodeClass* p = GetProject();
+        if (!p || !p->RequireWritable()) return;
+        if (Tree.Context.Shell.CloseTableWindows) Tree.Context.Shell.CloseTableWindows(TableName);
+        if (stillInUse(Tree, p->ProjectName, TableName)) {
+            ui::showError("Tabela " + TableName + " jest w użyciu. Zamknij jej okna i spróbuj ponownie.");
+            return;
+        }
+        double scale = 500;
+        try {
+            const std::string text = TIniFile(ProjectIniPath(p->Folder())).ReadString("Dane mapy", TableName, "500");
+            if (!kavro::ini::parseFloat(kavro::ini::trimBlanks(text), scale)) scale = 500;
+        } catch (const kavro::IniError&) {
+        }
+        const RepairResult r = RepairTable(p->Folder(), TableName, scale);
+        switch (r.Result) {
+            case RepairResult::Outcome::Aborted: return;
+            case RepairResult::Outcome::Done: ui::showInformation("Operacja zakończona"); return;
+            case RepairResult::Outcome::Failed: {
+                std::string text = "Naprawa tabeli " + TableName + " nie powiodła się.\n" + r.Message;
+                if (!r.Backup.empty()) text += "\nKopia plików tabeli sprzed naprawy: " + r.Backup;
+                ui::showError(text);
+                return;
+            }
+        }
+    });
+}
 
 // ---- ProjectTree ---------------------------------------------------------------------
 

@@ -136,6 +136,7 @@ public:
     // Actions.
     void AddTable();
     void SaveProjectCopy();
+    void ChooseBaseTable();
     void ClearBaseTable();
     void MarkDeleted();
     void Undelete();
@@ -242,6 +243,11 @@ public:
 
     void Changed() { Model.Changed(); }
 };
+
+// The tables the base-table dialog offers in a folder: its "*.db" files
+// without the suffix, sorted, except "idt"; none unless the folder holds a
+// projekt.ini.
+std::vector<std::string> BaseTableCandidates(const std::string& folder);
 
 // The inspectors of the frame as plain rows: caption, value, editable.
 struct InspectorRow {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Topcja;
@@ -44,6 +45,9 @@ public:
                                                 const std::string& initialName,
                                                 const std::string& defaultSuffix) = 0;
     virtual std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start) = 0;
+    // "Tabela podstawowa": a folder (starting at `start`) and one of the
+    // tables BaseTableCandidates lists in it; {folder, table}.
+    virtual std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string& start) = 0;
     // "Wybór projektów": the checked names, all checked at first.
     virtual std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) = 0;
 };

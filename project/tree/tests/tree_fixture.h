@@ -29,6 +29,7 @@ public:
     std::deque<std::optional<std::string>> files;
     std::deque<std::optional<std::string>> folders;
     std::deque<std::optional<std::vector<std::string>>> choices;
+    std::deque<std::optional<std::pair<std::string, std::string>>> baseTables;
     std::vector<std::string> offeredProjects;  // what ChooseProjects was shown last
     NewProjectSettings lastInitial;
 
@@ -51,6 +52,9 @@ public:
     }
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
         return pop(folders);
+    }
+    std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string&) override {
+        return pop(baseTables);
     }
     std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) override {
         offeredProjects = names;

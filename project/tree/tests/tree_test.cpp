@@ -408,6 +408,28 @@ TEST_F(ProjectTreeTest, TheChooserOffersNoOpening) {
     EXPECT_EQ(name, "t");
 }
 
+TEST_F(ProjectTreeTest, TheBaseTableMayLieInAnotherProject) {
+    build();
+    TreeRow* a = newProject("A");
+    newTable(a, "baza");
+    std::filesystem::create_directories(projects + "/A/sub.db");  // a folder, not a table
+    write(projects + "/A/idt.db", "");
+    EXPECT_EQ(BaseTableCandidates(projects + "/A"), (std::vector<std::string>{"baza"}));
+    EXPECT_TRUE(BaseTableCandidates(projects).empty());  // no projekt.ini there
+    TreeRow* b = newProject("B");
+    TreeRow* tb = newTable(b, "t");
+    runAction(tb, "Otwórz tabele");
+    dialogs.baseTables.push_back(std::make_pair(projects + "/A", std::string("baza")));
+    ASSERT_TRUE(runAction(tree->FindProjectRow("B"), "Ustal tabelę podstawową"));
+    EXPECT_EQ(ini("B", "Dane podstawowe", "Nazwa podstawowego"), "baza");
+    EXPECT_EQ(options.BaseTableName, "baza");
+    EXPECT_EQ(options.BaseTableFolder, projects + "/A");
+    // Its file gone, it is forgotten when the project is read again.
+    std::filesystem::remove(projects + "/A/baza.db");
+    build();
+    EXPECT_EQ(ini("B", "Dane podstawowe", "Nazwa podstawowego"), "");
+}
+
 TEST_F(ProjectTreeTest, StoredDatesReadAsNumbersOrDateTimeTexts) {
     EXPECT_NEAR(ParseStoredDate("38119.4270833333"), 38119.4270833333, 1e-9);
     EXPECT_EQ(FormatDateTime(ParseStoredDate("38119.4270833333")), "12-05-2004 10:15:00");

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QMdiArea>
@@ -33,6 +34,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/icons.h"
+#include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
 #include "shell/startup/tests/scratch.h"
@@ -77,12 +79,14 @@ struct Walk : ::testing::Test {
             colourDialogs.push_back(initial);
             return 0x336699;
         });
+        RegisterProjectPanel();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
     }
     ~Walk() override {
         form.reset();
+        UnregisterProjectPanel();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -271,6 +275,16 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
         mapDoc->colour = 0x0000FF;
         commands->UpdateMenuItems();
     };
+    // "&Projekty": the hidden project list is shown with its tree.
+    effects[Id::Projekt1] = {[&] { kavro::mainwindow::ProjectDock(*form)->hide(); }, [&] {
+                                 EXPECT_TRUE(kavro::mainwindow::ProjectDock(*form)->isVisible());
+                                 EXPECT_NE(kavro::mainwindow::ProjectTreeFrame(*form), nullptr);
+                                 // Hidden again: the window commands after it measure the MDI area.
+                                 kavro::mainwindow::ProjectDock(*form)->hide();
+                                 QApplication::processEvents();
+                             }};
+    effects[Id::Projekty1] = effects[Id::Projekt1];
+    effects[Id::itm_projekty] = effects[Id::Projekt1];
     effects[Id::clrdefault] = {mapActive, [&] {
                                    EXPECT_EQ(commands->PaletteColour(), NoColour);
                                    EXPECT_EQ(mapDoc->colour, -1);
