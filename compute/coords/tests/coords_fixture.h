@@ -19,9 +19,12 @@ inline std::string dataPath(const std::string& name) {
     return std::string(KAVRO_SOURCE_DIR) + "/compute/coords/tests/data/" + name;
 }
 
-// A fresh folder under the test build folder.
+// A fresh folder under the test build folder, one per test: the tests run
+// side by side as processes of their own.
 inline std::string scratchFolder(const std::string& name) {
-    const std::string dir = std::string(KAVRO_TEST_BINARY_DIR) + "/scratch/" + name;
+    std::string dir = std::string(KAVRO_TEST_BINARY_DIR) + "/scratch/" + name;
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        dir += std::string("-") + test->test_suite_name() + "." + test->name();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
