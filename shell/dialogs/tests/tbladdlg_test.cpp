@@ -12,28 +12,9 @@
 #include "shell/dialogs/ShellUi.h"
 #include "shell/dialogs/Tbladdlg.h"
 #include "shell/dialogs/errorcodes.h"
+#include "shell/dialogs/tests/widgettest.h"
 
 namespace {
-
-// Runs `act` on the warning dialog once it is shown modally; gives up (and
-// closes whatever is modal) after two seconds so a broken test cannot hang.
-void onDialog(std::function<void(Tbladdlg*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        if (auto* d = qobject_cast<Tbladdlg*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        } else if (++*tries > 400) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no warning dialog was shown";
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-        }
-    });
-    timer->start(5);
-}
 
 std::vector<QString> visibleButtons(Tbladdlg* d) {
     std::vector<QString> names;
@@ -52,7 +33,7 @@ protected:
 
 TEST_F(TbladdlgTest, ErrorCodeShowsItsLinesWithOnlyOk) {
     bool seen = false;
-    onDialog([&](Tbladdlg* d) {
+    kavro::testing::onModal<Tbladdlg>([&](Tbladdlg* d) {
         seen = true;
         EXPECT_EQ(d->windowTitle(), "UWAGA !!");
         EXPECT_EQ(visibleButtons(d), std::vector<QString>{"ok1"});
@@ -69,7 +50,7 @@ TEST_F(TbladdlgTest, ErrorCodeShowsItsLinesWithOnlyOk) {
     ShowErrorByCode(200);
     EXPECT_TRUE(seen);
 
-    onDialog([&](Tbladdlg* d) {
+    kavro::testing::onModal<Tbladdlg>([&](Tbladdlg* d) {
         EXPECT_EQ(memoLine(d, 2), "");
         EXPECT_EQ(memoLine(d, 3), "Brak kąta zenitalnego na punkcie nawiązania");
         EXPECT_NE(d->Memo1->font().pointSize(), 12);
@@ -77,7 +58,7 @@ TEST_F(TbladdlgTest, ErrorCodeShowsItsLinesWithOnlyOk) {
     });
     ShowErrorByCode(201);
 
-    onDialog([&](Tbladdlg* d) {
+    kavro::testing::onModal<Tbladdlg>([&](Tbladdlg* d) {
         EXPECT_EQ(d->windowTitle(), "UWAGA !!");
         EXPECT_EQ(d->Memo1->toPlainText().trimmed(), "");
         EXPECT_EQ(visibleButtons(d), std::vector<QString>{"ok1"});
@@ -107,7 +88,7 @@ TEST_F(TbladdlgTest, QuestionAnswersByButtonAndEscape) {
     for (const QuestionCase& c : cases) {
         SCOPED_TRACE(c.name);
         QuestionAnswer = 0;
-        onDialog([&](Tbladdlg* d) {
+        kavro::testing::onModal<Tbladdlg>([&](Tbladdlg* d) {
             EXPECT_EQ(d->windowTitle(), "Pytanie");
             EXPECT_EQ(visibleButtons(d), (std::vector<QString>{"tak1", "nie2", "anuluj3"}));
             EXPECT_FALSE(d->Memo1->isVisible());
@@ -149,7 +130,7 @@ TEST(TbladdlgFormTest, SevenTextsAndTheTextView) {
 }
 
 TEST_F(TbladdlgTest, MemoThroughTheUiKeepsLinesAndCaption) {
-    onDialog([&](Tbladdlg* d) {
+    kavro::testing::onModal<Tbladdlg>([&](Tbladdlg* d) {
         EXPECT_EQ(d->windowTitle(), "Parametry transformacji");
         EXPECT_EQ(memoLine(d, 0), "mo = 0.012");
         EXPECT_EQ(memoLine(d, 1), "");

@@ -15,6 +15,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
+#include "shell/dialogs/tests/widgettest.h"
 #include "shell/session/session.h"
 #include "shell/startup/THaslaDlg.h"
 #include "shell/startup/TLogowanieDlg.h"
@@ -22,31 +23,11 @@
 #include "shell/startup/tests/scratch.h"
 #include "shell/startup/users.h"
 
+using kavro::testing::onModal;
 using kavro::ui::Button;
 using namespace kavro::users;
 
 namespace {
-
-// Runs `act` on the first modal dialog of type D; closes whatever is modal
-// after two seconds so that a broken test cannot hang.
-template <class D>
-void onModal(std::function<void(D*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        } else if (++*tries > 400) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the dialog was not shown";
-            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) w->reject();
-        }
-    });
-    timer->start(5);
-}
 
 QStringList comboItems(QComboBox* c) {
     QStringList items;
