@@ -272,10 +272,8 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
                 }
             } else {
                 const std::int32_t code = r.code.empty() ? -1 : table.FindCodeId(r.code);
-                if (!r.code.empty() && code < 0) {
-                    kavro::ui::showError("Kodu \"" + r.code +
-                                         "\" nie ma w słowniku kodów. Punkt (bez numeru) nie został zapisany.");
-                } else {
+                if (!r.code.empty() && code < 0) ReportUnknownCode(r.code, r.number);
+                {
                     TableWriteScope tx(table);
                     PointFieldRefs& f = table.PointFields;
                     pts.append();

@@ -1,5 +1,6 @@
 #include "core/pointstore/pointstore.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -372,17 +373,33 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
 
 std::string numberText(const std::string& n) { return n.empty() ? "(bez numeru)" : n; }
 
-// Unknown codes already reported in this batch: an import full of one
-// foreign code asks the user once, not for every point.
-std::set<std::string>& reportedCodes() {
-    static std::set<std::string> s;
-    return s;
+// Codes of the batch that the dictionary lacks, in the order first met; the
+// points carrying them are stored with code -1 and the codes are reported
+// once, when the batch ends.
+std::vector<std::string>& unknownCodes() {
+    static std::vector<std::string> v;
+    return v;
 }
 
-void showUnknownCode(const PointRecord& p) {
-    if (!reportedCodes().insert(p.code).second) return;
-    kavro::ui::showError("Kodu \"" + p.code + "\" nie ma w słowniku kodów. Punkt " + numberText(p.number) +
-                         " nie został zapisany.");
+std::string quotedList(const std::vector<std::string>& codes) {
+    std::string out;
+    for (const std::string& c : codes) {
+        if (!out.empty()) out += ", ";
+        out += "\"" + c + "\"";
+    }
+    return out;
+}
+
+void reportUnknownCodes() {
+    std::vector<std::string> codes;
+    codes.swap(unknownCodes());
+    if (codes.empty()) return;
+    if (codes.size() == 1)
+        kavro::ui::showWarning("Kodu " + quotedList(codes) +
+                               " nie ma w słowniku kodów. Punkty z tym kodem zapisano bez kodu (kod -1).");
+    else
+        kavro::ui::showWarning("Kodów " + quotedList(codes) +
+                               " nie ma w słowniku kodów. Punkty z tymi kodami zapisano bez kodu (kod -1).");
 }
 
 }  // namespace
@@ -450,9 +467,19 @@ bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
     return findPoint(record, baseTable, workTable, row);
 }
 
+void ReportUnknownCode(const std::string& code, const std::string& number) {
+    if (!inBatch) {
+        kavro::ui::showWarning("Kodu \"" + code + "\" nie ma w słowniku kodów. Punkt " + numberText(number) +
+                               " zapisano bez kodu (kod -1).");
+        return;
+    }
+    auto& v = unknownCodes();
+    if (std::find(v.begin(), v.end(), code) == v.end()) v.push_back(code);
+}
+
 void BeginPointStore() {
     closeAllBatches();  // a batch whose end was never called
-    reportedCodes().clear();
+    reportUnknownCodes();
     inBatch = true;
     OverwriteRepeatedPoints = false;
     StoreAborted = false;
@@ -463,6 +490,7 @@ void BeginPointStore() {
 void EndPointStore(Ttabele* table) {
     StoreXYOnly = false;
     inBatch = false;
+    reportUnknownCodes();
     if (table) {
         closeBatch(table);
         table->FlushTables();
@@ -484,10 +512,7 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
     for (double* v : {&p.X, &p.Y, &p.H})
         if (absent(*v)) *v = NoValue;
     p.code = kavro::text::leftChars(upperFirstFive(p.code), PointRecord::CodeLength);
-    if (!p.code.empty() && work->FindCodeId(p.code) < 0) {
-        showUnknownCode(p);
-        return;
-    }
+    if (!p.code.empty() && work->FindCodeId(p.code) < 0) ReportUnknownCode(p.code, p.number);
 
     if (p.number.empty()) {
         if (work->Options.StorePointsWithoutNumber) {

@@ -96,12 +96,18 @@ bool FindPoint(PointRecord& record, kavro::db::Table* baseTable, Ttabele* workTa
 
 // Stores one point into the work table; see the file comment. Afterwards
 // LastStoredNumber holds the number used and StoreAborted whether the user
-// stopped the batch. A read-only work table (which also stops the batch) or
-// a code that the code dictionary does not know (reported once per code and
-// batch) is shown to the user and nothing of the point is written.
+// stopped the batch. A read-only work table (which also stops the batch) is
+// shown to the user and nothing of the point is written. A point whose code
+// the code dictionary does not know is stored with code -1 and the code is
+// reported (ReportUnknownCode).
 // Errors of the table layer reach the caller; nothing of the failed point
 // is then left written.
 void StorePoint(PointRecord record, kavro::db::Table* baseTable, Ttabele* workTable);
+
+// Notes a code that the dictionary lacks, of a point stored with code -1:
+// within a batch every such code is reported once, when the batch ends (or
+// the next one begins); outside a batch at once, with the point's number.
+void ReportUnknownCode(const std::string& code, const std::string& number);
 
 // Commits any open batch, then clears the batch flags.
 void BeginPointStore();

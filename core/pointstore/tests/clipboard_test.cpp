@@ -235,19 +235,28 @@ TEST_F(ClipboardTest, PasteStopsOnTheStopButtonAndKeepsWhatWasPasted) {
     EXPECT_FALSE(ui_.progressVisible());
 }
 
-TEST_F(ClipboardTest, PasteSkipsRefusedPointsWithoutTouchingThem) {
+TEST_F(ClipboardTest, PasteStoresPointsOfUnknownCodesWithoutCode) {
     store("2", 500, 500, 1, "BUD");
     clipboard_->AddPoint({"2", "S2", 30, 40, 2, "BUD", 0});
     clipboard_->AddPoint({"4", "S4", 1, 2, 3, "BUD", 0});
     clipboard_->AddPoint({"5", "S5", 1, 2, 3, "QQQ", 0});  // code not in the dictionary
+    clipboard_->AddPoint({"", "S6", 7, 8, 9, "QQQ", 0});   // nor is it for a point without number
+    clipboard_->AddPoint({"7", "S7", 1, 2, 3, "WWW", 0});
     dialogs_.queueStore(StoreButton::KeepExisting);
     PastePoints(t(), *clipboard_);
     EXPECT_FALSE(StoreAborted);
     EXPECT_EQ(only("2").snum, "");
     EXPECT_EQ(only("4").snum, "S4");
-    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_EQ(only("5").snum, "S5");
+    EXPECT_EQ(only("5").kod, -1);
+    EXPECT_EQ(only("7").kod, -1);
+    const Row unnumbered = only("");
+    EXPECT_EQ(unnumbered.kod, -1);
+    EXPECT_EQ(unnumbered.snum, "S6");
+    EXPECT_EQ(rows().size(), 5u);
     ASSERT_EQ(ui_.shown().size(), 1u);
-    EXPECT_EQ(ui_.shown()[0].message.text, "Kodu \"QQQ\" nie ma w słowniku kodów. Punkt 5 nie został zapisany.");
+    EXPECT_EQ(ui_.shown()[0].message.text,
+              "Kodów \"QQQ\", \"WWW\" nie ma w słowniku kodów. Punkty z tymi kodami zapisano bez kodu (kod -1).");
 }
 
 }  // namespace

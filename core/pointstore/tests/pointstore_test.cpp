@@ -352,26 +352,49 @@ TEST_F(StorePointTest, UnnumberedPoints) {
     EXPECT_EQ(t().LastPointId, helper.id);
 }
 
-TEST_F(StorePointTest, UnknownCodeIsReportedAndNothingChanges) {
+// A code the dictionary lacks loses no point: the point is stored with code
+// -1. Outside a batch each point is reported; within a batch every unknown
+// code once, when the batch ends.
+TEST_F(StorePointTest, UnknownCodeIsStoredAsMinusOneAndReported) {
+    EndPointStore(nullptr);  // no batch left open by an earlier test
+    ui_.clear();
     store("1", 100, 200, 5, "BUD");
-    const auto before = rows();
+    dialogs_.queueStore(StoreButton::StoreNew);  // "1" exists with other values
     store("1", 110, 210, 6, "XYZ");
     store("2", 10, 10, 1, "nieznany");
     ASSERT_EQ(ui_.shown().size(), 2u);
-    EXPECT_EQ(ui_.shown()[0].message.text, "Kodu \"XYZ\" nie ma w słowniku kodów. Punkt 1 nie został zapisany.");
-    EXPECT_EQ(ui_.shown()[1].message.text, "Kodu \"NIEZNany\" nie ma w słowniku kodów. Punkt 2 nie został zapisany.");
-    const auto after = rows();
-    ASSERT_EQ(after.size(), before.size());
-    EXPECT_DOUBLE_EQ(after[0].x, 100);
-    EXPECT_TRUE(dialogs_.storeViews.empty());
+    EXPECT_EQ(ui_.shown()[0].message.text,
+              "Kodu \"XYZ\" nie ma w słowniku kodów. Punkt 1 zapisano bez kodu (kod -1).");
+    EXPECT_EQ(ui_.shown()[1].message.text,
+              "Kodu \"NIEZNany\" nie ma w słowniku kodów. Punkt 2 zapisano bez kodu (kod -1).");
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_DOUBLE_EQ(only("1").x, 110);  // the store dialog let the new values in
+    EXPECT_EQ(only("1").kod, -1);
+    EXPECT_EQ(only("2").kod, -1);
+    EXPECT_DOUBLE_EQ(only("2").h, 1);
 
-    // Within a batch each unknown code is reported once; its points all stay out.
     ui_.clear();
     BeginPointStore();
     for (const char* n : {"20", "21", "22"}) store(n, 1, 1, 1, "XYZ");
     store("23", 1, 1, 1, "QQQ");
-    EXPECT_EQ(ui_.shown().size(), 2u);
-    EXPECT_EQ(rows().size(), before.size());
+    store("24", 1, 1, 1, "BUD");
+    EXPECT_TRUE(ui_.shown().empty());  // nothing while the batch runs
+    EndPointStore(&t());
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text,
+              "Kodów \"XYZ\", \"QQQ\" nie ma w słowniku kodów. Punkty z tymi kodami zapisano bez kodu (kod -1).");
+    for (const char* n : {"20", "21", "22", "23"}) EXPECT_EQ(only(n).kod, -1) << n;
+    EXPECT_EQ(only("24").kod, t().FindCodeId("BUD"));
+    EXPECT_GE(only("24").kod, 0);
+
+    // The next batch starts afresh.
+    ui_.clear();
+    BeginPointStore();
+    store("25", 1, 1, 1, "XYZ");
+    EndPointStore(&t());
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text,
+              "Kodu \"XYZ\" nie ma w słowniku kodów. Punkty z tym kodem zapisano bez kodu (kod -1).");
 }
 
 TEST_F(StorePointTest, FailedStoreLeavesNothingWritten) {
