@@ -7,6 +7,7 @@
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
 #include "shell/dialogs/Tfrmkonwt.h"
+#include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 
 void InstallModuleHooks() {
@@ -15,6 +16,7 @@ void InstallModuleHooks() {
     kavro::raster::InstallRasterHooks();
     InstallConversionWindowHook();
     kavro::mainwindow::RegisterProjectPanel();
+    kavro::mainwindow::RegisterPointTableWindow();
 }
 
 namespace {

@@ -323,6 +323,20 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
                              }};
 
+    // The point-table window's commands reach the active point-table window
+    // with their argument.
+    for (const CommandEntry& e : MainCommandTable()) {
+        if (e.missing || e.rule != Rule::Table || e.run != &RouteToChild || effects.count(e.id)) continue;
+        effects[e.id] = {[&] {
+                             closeAll();
+                             open(PointTableWindowKind);
+                         },
+                         [&, id = e.id, arg = e.arg] {
+                             ASSERT_FALSE(received.empty());
+                             EXPECT_EQ(received.back(), std::make_pair(id, arg));
+                         }};
+    }
+
     for (const CommandEntry& e : MainCommandTable()) {
         if (e.Container() || e.kind == ItemKind::WindowList || e.kind == ItemKind::Palette) continue;
         SCOPED_TRACE(e.name);

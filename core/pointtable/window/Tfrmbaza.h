@@ -1,0 +1,116 @@
+#pragma once
+// The point-table window's content: the grid of the points of one table,
+// its status bar, its popup menu, the find box and the column layout kept
+// in <table>.grd. The logic is PointTableController's; this class shows it
+// and hands it the user's actions. The main window wraps it in its MDI
+// child (window kind 1) and routes its table commands to RunCommand.
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/pointtable/pointtablecontroller.h"
+
+class QAbstractItemModel;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTableView;
+class QFrame;
+class Ttabele;
+
+namespace kavro::pointtable {
+class PointGridModel;
+}
+
+// The table commands of the main window that reach this window.
+enum class PointTableCommandKind {
+    Sort,               // arg: SortKind
+    MarkAll,
+    UnmarkAll,
+    InvertMarks,
+    SelectNearest,
+    FindPoint,
+    DeletePoint,
+    Statistics,
+    RestoreOldNumbers,
+    ShowHidden,
+    HideMarked,
+    HideHelpers,
+    Cut,
+    Copy,
+    Paste,
+    Registered,         // a command of the registry (commands.h), by name
+};
+
+class Tfrmbaza : public QWidget {
+    Q_OBJECT
+public:
+    // Acquires the table from the project's list. Valid() is false (and the
+    // caller shows no window) when the table cannot be found, opened or
+    // modified.
+    Tfrmbaza(const std::string& tableName, const std::string& tableFolder, const kavro::pointtable::PointTableOptions& options,
+             QWidget* parent = nullptr);
+    ~Tfrmbaza() override;
+
+    bool Valid() const { return controller_ != nullptr; }
+    const std::string& TableName() const { return tableName_; }
+    const std::string& TableFolder() const { return tableFolder_; }
+    Ttabele& Table() { return *table_; }
+    kavro::pointtable::PointTableController& Controller() { return *controller_; }
+
+    // Re-reads counts and rows and repaints; every command that changed the
+    // table ends with it.
+    void RefreshView();
+    // Makes the point the active row.
+    void GotoPoint(std::int32_t pointId);
+    std::int64_t ActiveRow() const;
+    // Runs a command of the main window or the popup menu; false when the
+    // window does not offer it (a registered command nobody supplied).
+    bool RunCommand(PointTableCommandKind kind, int arg = 0, const char* name = nullptr);
+    // The second field of the display index.
+    std::string GetSortField() const;
+    // Writes the column widths to <table>.grd [c].
+    void SaveColumnWidths();
+
+    QTableView* Grid() const { return grid_; }
+    QMenu* PopupMenu() const { return popup_; }
+    QLabel* PointsPanel() const { return pointsPanel_; }
+    QLabel* MarkedPanel() const { return markedPanel_; }
+    QFrame* FindBox() const { return findBox_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPopup();
+    void showFindBox();
+    void search(bool fromStart);
+    void showStatus();
+    void afterChange();
+    void applyColumnWidths();
+    void runRegistered(const char* name);
+    int activeColumn() const;
+    bool editing() const;
+    void setActive(std::int64_t row, int column);
+
+    std::string tableName_;
+    std::string tableFolder_;
+    std::shared_ptr<Ttabele> table_;
+    std::unique_ptr<kavro::pointtable::PointTableController> controller_;
+    kavro::pointtable::PointGridModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    QLabel* pointsPanel_ = nullptr;
+    QLabel* markedPanel_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QFrame* findBox_ = nullptr;
+    QLabel* findCaption_ = nullptr;
+    QLineEdit* findEdit_ = nullptr;
+    int findColumn_ = 1;
+    int lastColumn_ = 1;  // the column of the last current cell
+};
+
+// The statistics window "Statystyka" with the lines of the table.
+void ShowTableStatistics(QWidget* parent, Ttabele& table, int xyDecimals);

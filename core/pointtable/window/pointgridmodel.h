@@ -1,0 +1,36 @@
+#pragma once
+// The grid's model: rows and cells of a PointTableController, read through
+// its page cache as the view asks for them.
+#include <QAbstractTableModel>
+
+#include "core/pointtable/pointtablecontroller.h"
+
+namespace kavro::pointtable {
+
+class PointGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit PointGridModel(PointTableController& controller, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Model columns are the grid's columns 1 and up (the row head is the
+    // vertical header).
+    static int GridColumn(int modelColumn) { return modelColumn + 1; }
+    static int ModelColumn(int gridColumn) { return gridColumn - 1; }
+
+    // Everything may have changed.
+    void Reload();
+    // One row's cells changed.
+    void RowChanged(int row);
+
+private:
+    PointTableController& c_;
+};
+
+}  // namespace kavro::pointtable

@@ -1,0 +1,120 @@
+#include "shell/mainwindow/pointtableform.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include "core/pointtable/window/Tfrmbaza.h"
+#include "core/pointtable/window/commands.h"
+#include "settings/options.h"
+#include "shell/mainwindow/windowopeners.h"
+#include "shell/session/session.h"
+
+namespace kavro::mainwindow {
+
+namespace {
+
+kavro::pointtable::PointTableOptions optionsNow() {
+    kavro::pointtable::PointTableOptions o;
+    if (GlobalOptions) {
+        o.XYDecimals = GlobalOptions->XYDecimals;
+        o.HDecimals = GlobalOptions->HDecimals;
+        o.AutoNumbering = GlobalOptions->AutoNumbering;
+        o.ConfirmObjectDelete = GlobalOptions->ConfirmObjectDelete;
+    }
+    o.CharacterCodes = UseCharacterCodes;
+    return o;
+}
+
+}  // namespace
+
+TPointTableForm::TPointTableForm(const std::string& folder, const std::string& name, QWidget* parent)
+    : TFormKavroMDI(parent), folder_(folder), name_(name) {
+    ModuleKind = PointTableWindowKind;
+    setObjectName("frmbaza");
+    auto* content = new Tfrmbaza(name, folder, optionsNow(), this);
+    if (!content->Valid()) {
+        delete content;
+        return;
+    }
+    content_ = content;
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content_);
+    setWindowTitle(content_->windowTitle());
+    resize(720, 420);
+}
+
+TPointTableForm::~TPointTableForm() = default;
+
+std::string TPointTableForm::GetSortField() const { return content_ ? content_->GetSortField() : std::string(); }
+
+void TPointTableForm::changeEvent(QEvent* e) {
+    // Coming back to the window shows what other windows changed.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && content_) content_->RefreshView();
+    TFormKavroMDI::changeEvent(e);
+}
+
+bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
+    if (!content_) return false;
+    using K = PointTableCommandKind;
+    namespace cmd = kavro::pointtable::cmd;
+    auto registered = [this](std::string_view name) {
+        return content_->RunCommand(K::Registered, 0, std::string(name).c_str());
+    };
+    switch (id) {
+        case CommandId::brak:
+        case CommandId::numer:
+        case CommandId::kod:
+        case CommandId::x:
+        case CommandId::y:
+        case CommandId::h:
+        case CommandId::po_zaz: return content_->RunCommand(K::Sort, arg);
+        case CommandId::itm_zaz: return content_->RunCommand(K::MarkAll);
+        case CommandId::itm_odz: return content_->RunCommand(K::UnmarkAll);
+        case CommandId::itm_zaz_odw: return content_->RunCommand(K::InvertMarks);
+        case CommandId::Najblisze1: return content_->RunCommand(K::SelectNearest);
+        case CommandId::Odszukaniepunktu1: return content_->RunCommand(K::FindPoint);
+        case CommandId::Usunieciepunkty1: return content_->RunCommand(K::DeletePoint);
+        case CommandId::Statystyka1: return content_->RunCommand(K::Statistics);
+        case CommandId::Starynumer1: return content_->RunCommand(K::RestoreOldNumbers);
+        case CommandId::Pokapunktyswobodneniewidoczne1: return content_->RunCommand(K::ShowHidden);
+        case CommandId::Przeniezaznaczonepunktydoswobodnych1: return content_->RunCommand(K::HideMarked);
+        case CommandId::TBItem2: return content_->RunCommand(K::HideHelpers);
+        case CommandId::itm_cut: return content_->RunCommand(K::Cut);
+        case CommandId::itm_t_copy: return content_->RunCommand(K::Copy);
+        case CommandId::itm_t_past: return content_->RunCommand(K::Paste);
+        case CommandId::Wybieraniepunktw1: return registered(cmd::SelectByRowRange);
+        case CommandId::WybieraniepuktwodNumerudoNumeru1: return registered(cmd::SelectByNumberRange);
+        case CommandId::Numerwzorzec1: return registered(cmd::SelectByNumberMask);
+        case CommandId::Obszar1: return registered(cmd::SelectByArea);
+        case CommandId::itm_zaz_sql: return registered(cmd::SelectBySql);
+        case CommandId::Przenumerwaniepunktw1: return registered(cmd::RenumberPoints);
+        case CommandId::Zmianakodupunktow1: return registered(cmd::ChangeCodes);
+        case CommandId::Translacja1: return registered(cmd::TranslatePoints);
+        case CommandId::Przesiewanieprostoktem1: return registered(cmd::SievePoints);
+        case CommandId::Coedytowa1: return registered(cmd::ChooseEditFields);
+        case CommandId::otakimsamymnumerze1: return registered(cmd::CheckDuplicateNumbers);
+        case CommandId::pooonebliskosiebie1: return registered(cmd::CheckNearPoints);
+        case CommandId::itm_struk: return registered(cmd::EditStructure);
+        case CommandId::KAVROdlaDOS1: return registered(cmd::ImportDosEdition);
+        case CommandId::P892: return registered(cmd::ImportP89);
+        case CommandId::KAVROdlaDos2: return registered(cmd::ExportDosEdition);
+        case CommandId::P891: return registered(cmd::ExportP89);
+        case CommandId::XY1: return registered(cmd::ExportKartometr);
+        case CommandId::XYH1: return registered(cmd::ExportKartometrXYH);
+        default: return false;
+    }
+}
+
+void RegisterPointTableWindow() {
+    RegisterWindowOpener(LayoutKind::Table, [](const LayoutEntry& e) -> TFormKavroMDI* {
+        auto* w = new TPointTableForm(e.TableFolder, e.TableName);
+        if (!w->Content()) {
+            delete w;
+            return nullptr;
+        }
+        return w;
+    });
+}
+
+}  // namespace kavro::mainwindow
