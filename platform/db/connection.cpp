@@ -12,6 +12,7 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/schema.h"
+#include "platform/db/schemacheck.h"
 
 namespace kavro::db {
 
@@ -46,6 +47,10 @@ std::string ioError(const std::string& f) { return "Błąd odczytu lub zapisu ta
 std::string diskFull(const std::string& f) { return "Brak miejsca na dysku dla tabeli: " + f; }
 std::string damaged(const std::string& f) { return "Tabela jest uszkodzona: " + f; }
 std::string sqlError() { return "Błąd zapytania SQL"; }
+std::string foreignObjects(const std::string& f) {
+    return "Tabela zawiera obiekty, których program nie tworzy (wyzwalacze, widoki lub obce tabele), "
+           "i nie zostanie otwarta: " + f;
+}
 }  // namespace msg
 
 namespace {
@@ -196,6 +201,8 @@ Value columnValue(sqlite3_stmt* s, int i) {
 void checkTableFile(const std::string& path) {
     using K = DbError::Kind;
     struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw DbError(K::Io, msg::cannotOpen(path), "the name is a symbolic link");
     if (::stat(path.c_str(), &st) != 0) {
         struct stat dst {};
         const std::string dir = parentOf(path);
@@ -216,6 +223,7 @@ void checkTableFile(const std::string& path) {
 void configureConnection(sqlite3* db, int busyTimeoutMs) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    harden(db);
     registerCollation(db);
 }
 
@@ -267,6 +275,7 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
     if (!writable && mode != OpenMode::ReadOnly)
         throw DbError(K::ReadOnly, msg::readOnly(), path + ": the file cannot be written");
 
+    inspectTableFile(path);  // before anything may be written into the file
     std::shared_ptr<Connection> c(new Connection());
     c->file_ = path;
     c->canonical_ = canon;
@@ -289,6 +298,7 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
         if (e.kind() == K::Damaged) throw DbError(K::Damaged, msg::cannotOpen(path), e.details());
         throw;
     }
+    checkSchemaObjects(c->db_, "main", c->schema_.get(), path);
     if (writable && mode != OpenMode::ReadOnly) {
         if (lowerAscii(queryText(c->db_, "PRAGMA journal_mode", path)) != "wal")
             execOn(c->db_, "PRAGMA journal_mode = WAL", path);

@@ -44,6 +44,7 @@ std::string ioError(const std::string& file);
 std::string diskFull(const std::string& file);
 std::string damaged(const std::string& file);
 std::string sqlError();
+std::string foreignObjects(const std::string& file);
 }  // namespace msg
 
 // Limits statements prepared while *userSql is true to reading and to

@@ -9,6 +9,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/db/schemacheck.h"
+#include "platform/db/sqltoken.h"
 #include "platform/fs/fs.h"
 
 namespace kavro::db {
@@ -35,110 +37,116 @@ struct Token {
     std::size_t begin = 0, end = 0;
 };
 
-// Splits SQL text into words, double-quoted names, numbers and punctuation,
-// skipping string literals' contents only as far as needed to step over them.
+// SQLite's tokens as the statement parsers here see them: [name] and `name`
+// are words, a string literal is punctuation whose text is never a name.
 class Lexer {
 public:
-    explicit Lexer(std::string_view sql) : s_(sql) {}
+    explicit Lexer(std::string_view sql) : lex_(sql) {}
 
     Token next() {
-        skipSpace();
+        SqlToken s = lex_.next();
         Token t;
-        t.begin = i_;
-        if (i_ >= s_.size()) {
-            t.end = i_;
-            return t;
-        }
-        const char c = s_[i_];
-        if (c == '"') {
-            t.kind = Token::Kind::Quoted;
-            ++i_;
-            while (i_ < s_.size()) {
-                if (s_[i_] == '"') {
-                    if (i_ + 1 < s_.size() && s_[i_ + 1] == '"') {
-                        t.text += '"';
-                        i_ += 2;
-                        continue;
-                    }
-                    ++i_;
-                    t.end = i_;
-                    return t;
-                }
-                t.text += s_[i_++];
-            }
-            throw DbError(K::Sql, msg::sqlError(), "unterminated quoted name");
-        }
-        if (c == '\'') {
-            t.kind = Token::Kind::Punct;  // a string literal: its text is never a name
-            ++i_;
-            while (i_ < s_.size()) {
-                if (s_[i_] == '\'') {
-                    if (i_ + 1 < s_.size() && s_[i_ + 1] == '\'') {
-                        i_ += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i_;
-            }
-            if (i_ >= s_.size()) throw DbError(K::Sql, msg::sqlError(), "unterminated string");
-            ++i_;
+        t.begin = s.begin;
+        t.end = s.end;
+        t.text = std::move(s.text);
+        switch (s.kind) {
+        case SqlToken::Kind::End: t.kind = Token::Kind::End; break;
+        case SqlToken::Kind::Quoted: t.kind = Token::Kind::Quoted; break;
+        case SqlToken::Kind::Word:
+        case SqlToken::Kind::Bracket: t.kind = Token::Kind::Word; break;
+        case SqlToken::Kind::Number: t.kind = Token::Kind::Number; break;
+        case SqlToken::Kind::String:
+        case SqlToken::Kind::Blob:
+            t.kind = Token::Kind::Punct;
             t.text = "'";
-            t.end = i_;
-            return t;
+            break;
+        case SqlToken::Kind::Param:
+        case SqlToken::Kind::Punct: t.kind = Token::Kind::Punct; break;
+        case SqlToken::Kind::Bad: throw DbError(K::Sql, msg::sqlError(), "unterminated name or string");
         }
-        if (c == '[' || c == '`') {
-            const char close = c == '[' ? ']' : '`';
-            const auto e = s_.find(close, i_ + 1);
-            if (e == std::string_view::npos) throw DbError(K::Sql, msg::sqlError(), "unterminated name");
-            t.kind = Token::Kind::Word;
-            t.text = std::string(s_.substr(i_ + 1, e - i_ - 1));
-            i_ = e + 1;
-            t.end = i_;
-            return t;
-        }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
-            t.kind = Token::Kind::Word;
-            while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_' ||
-                                      s_[i_] == '$' || static_cast<unsigned char>(s_[i_]) >= 0x80))
-                t.text += s_[i_++];
-            t.end = i_;
-            return t;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            t.kind = Token::Kind::Number;
-            while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.'))
-                t.text += s_[i_++];
-            t.end = i_;
-            return t;
-        }
-        t.kind = Token::Kind::Punct;
-        t.text = std::string(1, c);
-        ++i_;
-        t.end = i_;
         return t;
     }
 
 private:
-    void skipSpace() {
-        for (;;) {
-            while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
-            if (s_.substr(i_, 2) == "--") {
-                while (i_ < s_.size() && s_[i_] != '\n') ++i_;
-            } else if (s_.substr(i_, 2) == "/*") {
-                const auto e = s_.find("*/", i_ + 2);
-                i_ = e == std::string_view::npos ? s_.size() : e + 2;
-            } else {
-                return;
-            }
-        }
-    }
-
-    std::string_view s_;
-    std::size_t i_ = 0;
+    SqlLexer lex_;
 };
 
 bool isWord(const Token& t, const char* w) { return t.kind == Token::Kind::Word && lowerAscii(t.text) == w; }
+
+// A double-quoted ".db" name in the statement that stands for a table file.
+struct TableName {
+    Token token;
+    bool qualifier = false;  // "t.db".column: a table named elsewhere in the statement
+};
+
+// The ".db" names in table positions: the FROM list (each item, and after
+// JOIN), INSERT INTO, UPDATE, DELETE FROM; and such a name before a dot,
+// which qualifies a column. A ".db" name anywhere else is a column's name.
+std::vector<TableName> tableNames(std::string_view sql) {
+    struct Level {
+        bool fromList = false;   // in a FROM list (commas begin new items)
+        bool wantTable = false;  // the next name is a table
+        bool afterUpdate = false;
+    };
+    std::vector<Level> levels(1);
+    std::vector<TableName> out;
+    std::vector<Token> toks;
+    Lexer lex(sql);
+    for (Token t = lex.next(); t.kind != Token::Kind::End; t = lex.next()) toks.push_back(std::move(t));
+    static const char* const kEndsFrom[] = {"where",  "group", "order",     "having", "limit",  "window",
+                                            "union",  "except", "intersect", "select", "values", "set",
+                                            "returning", "default", "do", "with"};
+    for (std::size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        Level& lv = levels.back();
+        if (t.kind == Token::Kind::Punct && t.text == "(") {
+            // A parenthesized join where a table is due, else a subquery or an expression.
+            const bool join = lv.wantTable;
+            lv.wantTable = false;
+            levels.push_back({join, join, false});
+            continue;
+        }
+        if (t.kind == Token::Kind::Punct && t.text == ")") {
+            if (levels.size() > 1) levels.pop_back();
+            continue;
+        }
+        if (t.kind == Token::Kind::Punct && t.text == ",") {
+            lv.wantTable = lv.fromList;
+            continue;
+        }
+        if (t.kind == Token::Kind::Quoted) {
+            const bool dotAfter = i + 1 < toks.size() && toks[i + 1].kind == Token::Kind::Punct && toks[i + 1].text == ".";
+            if (endsWithDb(t.text) && (lv.wantTable || dotAfter)) out.push_back({t, !lv.wantTable});
+            lv.wantTable = false;
+            lv.afterUpdate = false;
+            continue;
+        }
+        if (t.kind != Token::Kind::Word) {
+            lv.wantTable = false;
+            continue;
+        }
+        if (isWord(t, "from")) {
+            lv.fromList = lv.wantTable = true;
+        } else if (isWord(t, "join")) {
+            lv.fromList = lv.wantTable = true;
+        } else if (isWord(t, "into") || isWord(t, "update")) {
+            lv.wantTable = true;
+            lv.fromList = false;
+            lv.afterUpdate = isWord(t, "update");
+        } else if (lv.afterUpdate && (isWord(t, "or") || isWord(t, "replace") || isWord(t, "ignore") ||
+                                      isWord(t, "abort") || isWord(t, "fail") || isWord(t, "rollback"))) {
+            // UPDATE OR IGNORE "t.db"
+        } else if (isWord(t, "on") || isWord(t, "using")) {
+            lv.wantTable = false;  // a join's condition; a comma after it begins the next item
+        } else if (std::any_of(std::begin(kEndsFrom), std::end(kEndsFrom), [&](const char* w) { return isWord(t, w); })) {
+            lv.fromList = lv.wantTable = lv.afterUpdate = false;
+        } else {
+            lv.wantTable = false;  // a bare table name, an alias, a keyword such as NATURAL
+            lv.afterUpdate = false;
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -201,7 +209,23 @@ struct Query::Impl {
         }
         if (escapes)
             throw DbError(K::Sql, "Nieprawidłowa nazwa tabeli: " + name, "a table must be a file inside " + folder);
-        return fs::resolveNoCase(folder, name);
+        const std::string path = fs::resolveNoCase(folder, name);
+        refuseLinks(path);
+        return path;
+    }
+
+    // A symbolic link inside the folder (the file or a folder on the way)
+    // could lead out of it: refused as Table::open refuses a link.
+    void refuseLinks(const std::string& path) const {
+        std::size_t pos = folder.size();
+        while (pos < path.size()) {
+            std::size_t next = path.find('/', pos + 1);
+            if (next == std::string::npos) next = path.size();
+            struct stat st {};
+            if (::lstat(path.substr(0, next).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                throw DbError(K::Io, msg::cannotOpen(path), "the name is a symbolic link");
+            pos = next;
+        }
     }
 
     [[noreturn]] void sqlFail(sqlite3* db, int rc, const std::string& sql) {
@@ -235,9 +259,10 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
     };
     std::vector<Ref> refs;
     std::vector<std::string> canon;
-    Lexer lex(sql);
-    for (Token t = lex.next(); t.kind != Token::Kind::End; t = lex.next()) {
-        if (t.kind != Token::Kind::Quoted || !endsWithDb(t.text)) continue;
+    const std::vector<TableName> names = tableNames(sql);
+    for (const TableName& n : names) {
+        if (n.qualifier) continue;
+        const Token& t = n.token;
         const std::string path = resolve(t.text);
         checkTableFile(path);
         const std::string c = canonicalPath(path);
@@ -249,6 +274,19 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
         }
         refs.push_back({t.begin, t.end, idx});
     }
+    // A qualifier stands for the table of that name named in the statement;
+    // other quoted names are left to SQLite.
+    for (const TableName& n : names) {
+        if (!n.qualifier) continue;
+        for (const TableName& m : names) {
+            if (!m.qualifier && lowerAscii(m.token.text) == lowerAscii(n.token.text)) {
+                const auto r = std::find_if(refs.begin(), refs.end(), [&](const Ref& x) { return x.begin == m.token.begin; });
+                refs.push_back({n.token.begin, n.token.end, r->file});
+                break;
+            }
+        }
+    }
+    std::sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) { return a.begin < b.begin; });
 
     std::vector<std::string> schemaNames(files.size());
     sqlite3* db;
@@ -261,8 +299,10 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
         db = ownConnection();
         userSql = &ownUserSql;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            if (auto open = Connection::findOpen(files[i]); open && open->exclusive())
+            auto open = Connection::findOpen(files[i]);
+            if (open && open->exclusive())
                 throw DbError(K::Locked, msg::inUse(files[i]), "the table is open exclusively");
+            if (!open) inspectTableFile(files[i]);  // an open table was checked when it was opened
             schemaNames[i] = "k" + std::to_string(i + 1);
             sqlite3_stmt* a = nullptr;
             const std::string attach = "ATTACH ? AS " + schemaNames[i];
@@ -291,6 +331,12 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
             if (!ours) {
                 close();
                 throw DbError(K::Damaged, msg::cannotOpen(files[i]), why);
+            }
+            try {
+                checkSchemaObjects(db, schemaNames[i], nullptr, files[i]);
+            } catch (...) {
+                close();
+                throw;
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/keyrange.h"
 #include "platform/db/schema.h"
+#include "platform/db/schemacheck.h"
 #include "platform/db/tableimpl.h"
 
 namespace kavro::db {
@@ -1437,8 +1438,9 @@ void deleteTable(const std::string& path) {
         if (sqliteFile) {
             // Another process holding the file keeps a lock that refuses this.
             sqlite3* db = nullptr;
-            int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
             if (rc == SQLITE_OK) {
+                harden(db);
                 sqlite3_busy_timeout(db, 200);
                 rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
