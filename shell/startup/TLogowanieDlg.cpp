@@ -79,6 +79,8 @@ TLogowanieDlg::TLogowanieDlg(QWidget* parent, kavro::users::LoginFiles files, Wa
     connect(user, &QComboBox::currentIndexChanged, this, [this] { userChange(); });
 
     RunGuarded([this] { FormCreate(); });
+    // A dialog closed during the wait after a wrong password leaves it owed.
+    if (service_->WaitOwed()) StartWait();
 }
 
 TLogowanieDlg::~TLogowanieDlg() = default;
@@ -126,6 +128,7 @@ void TLogowanieDlg::Timer1Timer() {
 }
 
 void TLogowanieDlg::OKBtnClick() {
+    if (waiting_) return;
     const std::string name = user->currentIndex() >= 0 ? user->currentText().toStdString() : std::string();
     if (service_->Login(name, Password->text().toStdString())) {
         accept();
@@ -135,6 +138,7 @@ void TLogowanieDlg::OKBtnClick() {
 }
 
 void TLogowanieDlg::PasswordBtnClick() {
+    if (waiting_) return;
     if (!service_->CheckAdministratorAccess(Password->text().toStdString())) {
         WrongPassword();
         return;
@@ -150,12 +154,19 @@ void TLogowanieDlg::PasswordBtnClick() {
 
 void TLogowanieDlg::WrongPassword() {
     // No attempt is taken until the wait after the warning has passed.
-    OKBtn->setEnabled(false);
-    PasswordBtn->setEnabled(false);
+    StartWait();
     kavro::ui::showWarning(kavro::users::WrongPasswordText);
     Password->clear();
     Password->setFocus();
+}
+
+void TLogowanieDlg::StartWait() {
+    waiting_ = true;
+    OKBtn->setEnabled(false);
+    PasswordBtn->setEnabled(false);
     wait_(service_->RetryDelay(), [this] {
+        waiting_ = false;
+        service_->WaitEnded();
         OKBtn->setEnabled(true);
         PasswordBtn->setEnabled(true);
     });

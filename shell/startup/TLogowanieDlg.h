@@ -1,7 +1,8 @@
 #pragma once
 // The login dialog: a user from the users file and his password. "Zmiany"
 // (for Administrator only) opens the users dialog. After a wrong password
-// "OK" and "Zmiany" stay disabled for the service's RetryDelay().
+// "OK" and "Zmiany" stay disabled for the service's RetryDelay(), also in a
+// dialog opened again before the wait ran to its end.
 #include <QDialog>
 #include <chrono>
 #include <functional>
@@ -42,8 +43,10 @@ private:
     void OKBtnClick();
     void PasswordBtnClick();
     void WrongPassword();
+    void StartWait();
 
     std::unique_ptr<kavro::users::LoginService> service_;
     Wait wait_;
     bool timerStarted_ = false;
+    bool waiting_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/ini/inifile.h"
@@ -239,8 +241,32 @@ std::chrono::milliseconds LoginRetryDelay(int failures) {
     return std::min(d, longest);
 }
 
+struct LoginService::Attempts {
+    int failures = 0;
+    bool waitOwed = false;
+};
+
+namespace {
+
+std::shared_ptr<LoginService::Attempts> attemptsFor(const std::string& usersFile) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<LoginService::Attempts>> byFile;
+    std::lock_guard lock(mutex);
+    auto& a = byFile[usersFile];
+    if (!a) a = std::make_shared<LoginService::Attempts>();
+    return a;
+}
+
+}  // namespace
+
 LoginService::LoginService(LoginFiles files)
-    : files_(std::move(files)), registry_(std::make_unique<registry::Registry>(files_.registryFile)) {}
+    : files_(std::move(files)),
+      attempts_(attemptsFor(files_.usersFile)),
+      registry_(std::make_unique<registry::Registry>(files_.registryFile)) {}
+
+int LoginService::FailedAttempts() const { return attempts_->failures; }
+bool LoginService::WaitOwed() const { return attempts_->waitOwed; }
+void LoginService::WaitEnded() { attempts_->waitOwed = false; }
 
 LoginService::~LoginService() = default;
 
@@ -301,7 +327,8 @@ bool LoginService::CheckAdministratorAccess(const std::string& password) {
 }
 
 bool LoginService::counted(bool accepted) {
-    failures_ = accepted ? 0 : failures_ + 1;
+    attempts_->failures = accepted ? 0 : attempts_->failures + 1;
+    attempts_->waitOwed = !accepted;
     return accepted;
 }
 

@@ -151,17 +151,24 @@ public:
     bool CheckAdministratorAccess(const std::string& password);
 
     // Failed Login and CheckAdministratorAccess calls since the last one that
-    // succeeded, and the wait that the next attempt must follow.
-    int FailedAttempts() const { return failures_; }
-    std::chrono::milliseconds RetryDelay() const { return LoginRetryDelay(failures_); }
+    // succeeded, and the wait that the next attempt must follow. They are
+    // kept for the run, per users file: a service made again (a login dialog
+    // opened again) goes on with the count.
+    int FailedAttempts() const;
+    std::chrono::milliseconds RetryDelay() const { return LoginRetryDelay(FailedAttempts()); }
+    // True from a failed attempt until WaitEnded(): the wait that followed it
+    // has not run to its end (a dialog closed during it leaves it owed).
+    bool WaitOwed() const;
+    void WaitEnded();
 
     const LoginFiles& Files() const { return files_; }
 
 private:
     bool counted(bool accepted);
 
+    struct Attempts;
     LoginFiles files_;
-    int failures_ = 0;
+    std::shared_ptr<Attempts> attempts_;
     std::unique_ptr<registry::Registry> registry_;
 };
 

@@ -186,6 +186,49 @@ TEST_F(LoginDialogTest, ZmianyNeedsTheAccessCodeAndOpensTheUsersDialog) {
     EXPECT_EQ(dlg.user->currentText(), "Administrator");
 }
 
+TEST_F(LoginDialogTest, ADialogOpenedAgainOwesTheWaitAndGoesOnCounting) {
+    UsersAdmin admin(files.usersFile);
+    ASSERT_FALSE(admin.Add("Jan"));
+    admin.SetPassword("Jan", "tajne");
+    setLastUser("Jan");
+    {
+        Waits first;
+        TLogowanieDlg dlg(nullptr, files, first.waiter());
+        dlg.show();
+        dlg.Password->setText("zle");
+        dlg.OKBtn->click();
+        ASSERT_EQ(first.delays.size(), 1u);
+        first.pending.clear();  // closed before the wait ran out
+    }
+    TLogowanieDlg dlg(nullptr, files, waits.waiter());
+    dlg.show();
+    using std::chrono::seconds;
+    EXPECT_EQ(waits.delays, std::vector<std::chrono::milliseconds>{seconds(1)});
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    EXPECT_FALSE(dlg.PasswordBtn->isEnabled());
+    dlg.Password->setText("tajne");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dlg.Password, &enter);
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(CurrentUser, "");
+    waits.end();
+    ASSERT_TRUE(dlg.OKBtn->isEnabled());
+    // The count goes on from the closed dialog's.
+    dlg.Password->setText("zle");
+    dlg.OKBtn->click();
+    EXPECT_EQ(waits.delays, (std::vector<std::chrono::milliseconds>{seconds(1), seconds(2)}));
+    waits.end();
+    dlg.Password->setText("tajne");
+    dlg.OKBtn->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(CurrentUser, "Jan");
+    // After a login that succeeded a new dialog owes nothing.
+    Waits later;
+    TLogowanieDlg next(nullptr, files, later.waiter());
+    EXPECT_TRUE(later.delays.empty());
+    EXPECT_TRUE(next.OKBtn->isEnabled());
+}
+
 TEST_F(LoginDialogTest, EachWrongPasswordInARowWaitsLongerUntilOneIsRight) {
     UsersAdmin admin(files.usersFile);
     ASSERT_FALSE(admin.Add("Jan"));

@@ -306,6 +306,35 @@ TEST_F(LoginTest, FailedAttemptsInARowLengthenTheWaitUntilOneSucceeds) {
     EXPECT_EQ(login.FailedAttempts(), 0);
 }
 
+TEST_F(LoginTest, TheCountAndTheOwedWaitOutliveTheServiceForTheRun) {
+    UsersAdmin admin(files.usersFile);
+    ASSERT_FALSE(admin.Add("Jan"));
+    admin.SetPassword("Jan", "tajne");
+    {
+        LoginService first(files);
+        EXPECT_FALSE(first.WaitOwed());
+        EXPECT_FALSE(first.Login("Jan", "a"));
+        EXPECT_FALSE(first.CheckAdministratorAccess("1234"));
+        EXPECT_TRUE(first.WaitOwed());
+    }
+    LoginService again(files);
+    EXPECT_EQ(again.FailedAttempts(), 2);
+    EXPECT_EQ(again.RetryDelay(), std::chrono::milliseconds{2000});
+    EXPECT_TRUE(again.WaitOwed());
+    again.WaitEnded();
+    EXPECT_FALSE(LoginService(files).WaitOwed());
+    EXPECT_FALSE(again.Login("Jan", "b"));
+    EXPECT_EQ(LoginService(files).RetryDelay(), std::chrono::milliseconds{4000});
+    // Another users file keeps its own count.
+    LoginFiles other = files;
+    other.usersFile += ".inny";
+    EXPECT_EQ(LoginService(other).FailedAttempts(), 0);
+    EXPECT_FALSE(LoginService(other).WaitOwed());
+    ASSERT_TRUE(again.Login("Jan", "tajne"));
+    EXPECT_EQ(LoginService(files).FailedAttempts(), 0);
+    EXPECT_FALSE(LoginService(files).WaitOwed());
+}
+
 TEST_F(LoginTest, LoginOffStartsAsADMINISTRATORWithoutWriting) {
     LoginService login(files);
     EXPECT_TRUE(login.AskPassword());
