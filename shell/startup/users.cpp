@@ -246,9 +246,7 @@ struct LoginService::Attempts {
     bool waitOwed = false;
 };
 
-namespace {
-
-std::shared_ptr<LoginService::Attempts> attemptsFor(const std::string& usersFile) {
+std::shared_ptr<LoginService::Attempts> LoginService::attemptsFor(const std::string& usersFile) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<LoginService::Attempts>> byFile;
     std::lock_guard lock(mutex);
@@ -256,8 +254,6 @@ std::shared_ptr<LoginService::Attempts> attemptsFor(const std::string& usersFile
     if (!a) a = std::make_shared<LoginService::Attempts>();
     return a;
 }
-
-}  // namespace
 
 LoginService::LoginService(LoginFiles files)
     : files_(std::move(files)),

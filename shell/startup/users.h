@@ -167,6 +167,7 @@ private:
     bool counted(bool accepted);
 
     struct Attempts;
+    static std::shared_ptr<Attempts> attemptsFor(const std::string& usersFile);
     LoginFiles files_;
     std::shared_ptr<Attempts> attempts_;
     std::unique_ptr<registry::Registry> registry_;
