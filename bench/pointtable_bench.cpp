@@ -70,7 +70,7 @@ void showScreen(PointTableController& c, std::int64_t first) {
 
 // state.range(0): depth in thousandths of the table.
 void BM_PageOneScreenFurther(benchmark::State& state) {
-    PointTableController& c = scratch().controller;
+    PointTableController& c = *scratch().controller;
     const std::int64_t rows = c.VisibleRows();
     const std::int64_t depth = std::min<std::int64_t>(rows * state.range(0) / 1000, rows - 4 * kScreen);
     std::int64_t at = depth;
@@ -88,7 +88,7 @@ void BM_PageOneScreenFurther(benchmark::State& state) {
 BENCHMARK(BM_PageOneScreenFurther)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_CellEditPostedAndShown(benchmark::State& state) {
-    PointTableController& c = scratch().controller;
+    PointTableController& c = *scratch().controller;
     const std::int64_t row = c.VisibleRows() / 2;
     showScreen(c, row);
     int n = 0;
