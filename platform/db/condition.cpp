@@ -16,6 +16,7 @@ namespace {
 const char* const kRefused = "Warunek może tylko odczytywać pola tej tabeli; nie został wykonany.";
 const char* const kOneStatement = "Warunek musi być jednym wyrażeniem (bez średnika); nie został wykonany.";
 const char* const kInvalid = "Nieprawidłowy warunek wyboru.";
+const char* const kTooMuch = "Warunek wymaga zbyt wielu obliczeń; został przerwany.";
 
 // Functions that reach outside the table even where SQLite was built with them.
 bool forbiddenFunction(const char* name) {
@@ -33,8 +34,10 @@ int authorize(void*, int action, const char* a3, const char* a4, const char* dbN
     switch (action) {
     case SQLITE_SELECT: return SQLITE_OK;
     case SQLITE_READ:
-        return a3 && std::strcmp(a3, "data") == 0 && dbName && std::strcmp(dbName, "main") == 0 ? SQLITE_OK
-                                                                                                : SQLITE_DENY;
+        // Subqueries' tables may come without their database's name; no
+        // other database holds a "data" (nothing can be attached or made).
+        return a3 && std::strcmp(a3, "data") == 0 && (!dbName || std::strcmp(dbName, "main") == 0) ? SQLITE_OK
+                                                                                                   : SQLITE_DENY;
     case SQLITE_FUNCTION: return forbiddenFunction(a4) ? SQLITE_DENY : SQLITE_OK;
     default: return SQLITE_DENY;  // writes, structure, ATTACH, PRAGMA, transactions, recursion
     }
@@ -42,7 +45,7 @@ int authorize(void*, int action, const char* a3, const char* a4, const char* dbN
 
 class ReadOnlyConnection {
 public:
-    explicit ReadOnlyConnection(const std::string& path) : path_(path) {
+    ReadOnlyConnection(const std::string& path, const ConditionLimits& limits) : path_(path), limits_(limits) {
         configureSqliteOnce();
         checkTableFile(path);
         const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -79,6 +82,7 @@ private:
         sqlite3_limit(db_, SQLITE_LIMIT_COMPOUND_SELECT, 8);
         checkOurs();
         sqlite3_set_authorizer(db_, authorize, nullptr);
+        sqlite3_progress_handler(db_, 1000, &ReadOnlyConnection::onProgress, this);
     }
 
 public:
@@ -135,6 +139,7 @@ public:
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         const std::string why = sqlite3_errmsg(db_);
+        if (stopped_) throw DbError(K::Sql, kTooMuch, why);
         switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -161,7 +166,17 @@ private:
                                  msg::cannotOpen(path_), why);
     }
 
+    static int onProgress(void* self) {
+        auto* c = static_cast<ReadOnlyConnection*>(self);
+        if (++c->thousands_ <= c->limits_.maxThousandSteps) return 0;
+        c->stopped_ = true;
+        return 1;
+    }
+
     std::string path_;
+    ConditionLimits limits_;
+    std::int64_t thousands_ = 0;
+    bool stopped_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -180,8 +195,8 @@ bool isStorableFieldName(std::string_view name) {
 }
 
 std::vector<std::int64_t> selectRowIds(const std::string& path, std::string_view condition,
-                                       const std::vector<Value>& params) {
-    ReadOnlyConnection c(path);
+                                       const std::vector<Value>& params, const ConditionLimits& limits) {
+    ReadOnlyConnection c(path, limits);
     sqlite3_stmt* s = c.prepare("rowid", condition, params);
     std::vector<std::int64_t> ids;
     while (c.step()) ids.push_back(sqlite3_column_int64(s, 0));
@@ -189,8 +204,8 @@ std::vector<std::int64_t> selectRowIds(const std::string& path, std::string_view
 }
 
 ConditionRows selectRows(const std::string& path, std::string_view condition, const std::vector<Value>& params,
-                         std::size_t maxRows) {
-    ReadOnlyConnection c(path);
+                         std::size_t maxRows, const ConditionLimits& limits) {
+    ReadOnlyConnection c(path, limits);
     sqlite3_stmt* s = c.prepare("rowid, *", condition, params);
     ConditionRows out;
     const int n = sqlite3_column_count(s);

@@ -31,6 +31,14 @@ std::string quoteFieldName(std::string_view name);
 // control characters, not a name SQLite keeps for the row id.
 bool isStorableFieldName(std::string_view name);
 
+// How much work one condition may take: SQLite virtual-machine steps, in
+// thousands. A condition that needs more (a join of the table with itself
+// many times over, say) is stopped with a Polish message instead of holding
+// the program.
+struct ConditionLimits {
+    std::int64_t maxThousandSteps = 500'000;
+};
+
 struct ConditionRows {
     std::vector<std::string> columns;        // the row id first (as "rowid"), then every field
     std::vector<std::vector<Value>> rows;
@@ -40,10 +48,10 @@ struct ConditionRows {
 // Row ids of the rows of the table file `path` for which `condition` holds,
 // in row-id order; an empty (or blank) condition selects every row.
 std::vector<std::int64_t> selectRowIds(const std::string& path, std::string_view condition,
-                                       const std::vector<Value>& params = {});
+                                       const std::vector<Value>& params = {}, const ConditionLimits& limits = {});
 
 // The same rows with all their fields, at most `maxRows` of them.
 ConditionRows selectRows(const std::string& path, std::string_view condition, const std::vector<Value>& params,
-                         std::size_t maxRows);
+                         std::size_t maxRows, const ConditionLimits& limits = {});
 
 }  // namespace kavro::db

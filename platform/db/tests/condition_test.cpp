@@ -132,6 +132,23 @@ TEST_F(ConditionTest, ReadsAFileThatACursorOfTheProcessHoldsAndSeesItsPostedRows
     EXPECT_TRUE(selectRowIds(dir / "pkt1.db", "X >= ?", {600.0}).empty());
 }
 
+TEST_F(ConditionTest, AConditionThatNeedsTooMuchWorkIsStopped) {
+    // Five rows joined with themselves eight times: 390625 combinations.
+    const std::string heavy =
+        "(SELECT count(*) FROM data a, data b, data c, data d, data e, data f, data g, data h) > 0";
+    try {
+        selectRowIds(dir / "pkt1.db", heavy, {}, ConditionLimits{100});
+        ADD_FAILURE() << "the condition ran to its end";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Sql);
+        EXPECT_EQ(e.message(), "Warunek wymaga zbyt wielu obliczeń; został przerwany.");
+    }
+    EXPECT_THROW(selectRows(dir / "pkt1.db", heavy, {}, 10, ConditionLimits{100}), DbError);
+    expectUnchanged();
+    // The same budget is plenty for an ordinary condition.
+    EXPECT_EQ(selectRowIds(dir / "pkt1.db", "X > ?", {250.0}, ConditionLimits{100}).size(), 3u);
+}
+
 TEST_F(ConditionTest, RowsComeWithTheirFieldsUpToTheLimit) {
     const ConditionRows r = selectRows(dir / "pkt1.db", "X < ?", {350.0}, 2);
     ASSERT_EQ(r.columns.size(), 15u);
