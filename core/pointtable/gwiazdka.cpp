@@ -19,8 +19,24 @@ std::string toCp1250(std::string_view utf8) {
 
 Tgwiazdka::Tgwiazdka(std::string_view mask) {
     text_.push_back('\0');
-    text_ += toCp1250(mask);
+    // Character by character: one that code page 1250 cannot hold (or a
+    // byte that is no UTF-8) is kept as a character that matches nothing.
+    for (std::size_t i = 0; i < mask.size();) {
+        const auto lead = static_cast<unsigned char>(mask[i]);
+        std::size_t n = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        if (i + n > mask.size() || !kavro::text::isValidUtf8(mask.substr(i, n))) n = 1;
+        const std::string_view ch = mask.substr(i, n);
+        bool lossless = true;
+        const std::string byte =
+            lead < 0x80 ? std::string(ch) : kavro::text::fromUtf8(ch, kavro::text::CodePage::Cp1250, '?', &lossless);
+        const bool held = lossless && byte.size() == 1 && kavro::text::isValidUtf8(ch);
+        text_.push_back(held ? byte[0] : '?');
+        impossible_.resize(text_.size(), false);
+        impossible_.back() = !held;
+        i += n;
+    }
     text_.push_back('\0');
+    impossible_.resize(text_.size(), false);
     start_ = newPosition();
     int previous = -1;
     int current = start_;
@@ -54,14 +70,26 @@ bool Tgwiazdka::readSet(CharSet& set) {
     }
     unsigned char last = 0;
     while (pos_ < text_.size()) {
+        if (impossible_[pos_]) {
+            ++pos_;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(text_[pos_++]);
         if (c == ']') {
             set = negated ? ~items : items;
             return true;
         }
         if (c == '\\' && pos_ < text_.size()) {
+            if (impossible_[pos_]) {
+                ++pos_;
+                continue;
+            }
             c = static_cast<unsigned char>(text_[pos_++]);
         } else if (c == '-' && pos_ < text_.size() && text_[pos_] != ']') {
+            if (impossible_[pos_]) {
+                ++pos_;
+                continue;
+            }
             unsigned char to = static_cast<unsigned char>(text_[pos_++]);
             if (to == '\\' && pos_ < text_.size()) to = static_cast<unsigned char>(text_[pos_++]);
             for (unsigned v = last; v <= to; ++v) items.set(v);
@@ -80,14 +108,20 @@ bool Tgwiazdka::compileSequence(int& previous, int& current, int groupEnd, bool 
     all.set();
     while (pos_ < text_.size()) {
         const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-        if (c == '}') {
+        const bool impossible = impossible_[pos_];
+        if (c == '}' && !impossible) {
             if (!inGroup) return false;
             ++pos_;
             return true;
         }
         CharSet set;
         bool star = false;
-        switch (c) {
+        // A character the code page lacks: an element no character matches.
+        switch (impossible ? 0 : c) {
+        case 0:
+            ++pos_;
+            if (!impossible) set.set(0);
+            break;
         case '{': {
             ++pos_;
             if (!alternative) {
@@ -127,7 +161,10 @@ bool Tgwiazdka::compileSequence(int& previous, int& current, int groupEnd, bool 
             break;
         case '\\':
             ++pos_;
-            if (pos_ < text_.size()) set.set(static_cast<unsigned char>(text_[pos_++]));
+            if (pos_ < text_.size()) {
+                if (!impossible_[pos_]) set.set(static_cast<unsigned char>(text_[pos_]));
+                ++pos_;
+            }
             break;
         case '[':
             ++pos_;

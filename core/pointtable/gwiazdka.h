@@ -46,6 +46,7 @@ private:
     void step(unsigned char c, std::vector<int>& from, std::vector<int>& to, bool& success) const;
 
     std::string text_;  // code 0, the mask in code page 1250, code 0
+    std::vector<bool> impossible_;  // per byte of text_: a character code page 1250 lacks
     std::size_t pos_ = 0;
     std::vector<Position> positions_;
     int start_ = 0;

@@ -178,11 +178,12 @@ bool EncodePointRecord(const PointRecord& point, PointFileFormat format, const W
             putString(record, code, DosCodeCapacity);
         }
     } else {
+        // The number as a reader of the file sees it again, blanks included.
         std::string dummy;
         const KartometrNumber k = SplitKartometrNumber(point.number);
-        if (!toCp1250(trimBlanks(point.number), dummy) || k.Numeric > 0xffff ||
+        if (!toCp1250(point.number, dummy) || k.Numeric > 0xffff ||
             k.Rest.size() > KartometrRestCapacity ||
-            JoinKartometrNumber(static_cast<std::uint16_t>(k.Numeric), k.Rest) != trimBlanks(point.number)) {
+            JoinKartometrNumber(static_cast<std::uint16_t>(k.Numeric), k.Rest) != point.number) {
             reason = "numeru nie można zapisać w pliku kartometru (liczba do 65535 i najwyżej 3 znaki po niej)";
             return false;
         }

@@ -44,6 +44,12 @@ const std::vector<MaskCase> kCases = {
     // Case and blanks count; Polish letters are single characters.
     {"ł?", {"ł1", "łą"}, {"Ł1", "ł"}},
     {"? 1", {"A 1"}, {"A1"}},
+    // A character code page 1250 lacks matches nothing, not any character.
+    {"中1", {}, {"X1", "?1", "1"}},
+    {"[中]", {}, {"X", "?", ""}},
+    {"[~中]", {"X", "?"}, {""}},
+    {"\\中", {}, {"X", "?"}},
+    {"[a-中]", {"a"}, {"b"}},
 };
 
 TEST(Gwiazdka, MasksMatchWholeNumbers) {

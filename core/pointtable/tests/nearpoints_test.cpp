@@ -1,5 +1,7 @@
 #include "core/pointtable/nearpoints.h"
 
+#include "core/pointstore/tests/pointstore_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -168,6 +172,50 @@ TEST(NearPointReport, OneFramedTablePerEntry) {
             EXPECT_EQ(l.Text.size(), 57u);
         }
     }
+}
+
+// The checks over a project's table.
+class NearPointTable : public pointstore_test::PointStoreFixture {};
+
+TEST_F(NearPointTable, GroupsAndNumbersFoundInTheTable) {
+    store("10", 100, 100, 5, "BUD");
+    store("11", 100.5, 100, 6);
+    store("a1", 500, 500);
+    EndPointStore(&t());
+    addPoints(pointFile(), {{"A1", 900, 900}});  // the store would take it for a1
+    store("12", No, No);
+    store("13", No, No);
+
+    const auto inputs = kavro::pointtable::NearPointInputs(t());
+    EXPECT_EQ(inputs.size(), 6u);
+    EXPECT_EQ(t().Points.indexName(), "moj");
+    const NearPointGroups g = FindNearPoints(inputs, 1.0);
+    ASSERT_EQ(g.Groups.size(), 1u);
+    const auto rows = kavro::pointtable::RowsOfGroup(t(), g, g.Groups[0]);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Number, "10");
+    EXPECT_EQ(rows[0].Code, "BUD");
+    EXPECT_EQ(rows[0].H, 5);
+    EXPECT_EQ(rows[1].Number, "11");
+    EXPECT_EQ(t().Points.indexName(), "moj");
+
+    const auto repeated = kavro::pointtable::DuplicateNumbers(t());
+    EXPECT_EQ(repeated, std::vector<std::string>{"A1"});
+    const auto same = kavro::pointtable::RowsWithNumber(t(), repeated[0]);
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_TRUE(kavro::text::equalsNoCase(same[0].Number, "a1"));
+    EXPECT_TRUE(kavro::text::equalsNoCase(same[1].Number, "a1"));
+    EXPECT_EQ(t().Points.indexName(), "moj");
+
+    // A number that is gone, and a group whose points are gone: one empty row.
+    const auto none = kavro::pointtable::RowsWithNumber(t(), "nothing");
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].Id_p, -1);
+    NearPointGroups emptied = g;
+    for (const auto& e : g.Group(g.Groups[0])) emptied.Remove(e.Id_p);
+    const auto gone = kavro::pointtable::RowsOfGroup(t(), emptied, g.Groups[0]);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].Id_p, -1);
 }
 
 }  // namespace

@@ -238,6 +238,7 @@ TEST(PointFiles, ValuesThatDoNotFitAreRefusedNotCut) {
         {PointFileFormat::KartometrXY, pt("0A", 1, 2, 3), "kartometru"},
         {PointFileFormat::KartometrXY, pt("", 1, 2, 3), "kartometru"},
         {PointFileFormat::KartometrXY, pt("0", 1, 2, 3), nullptr},
+        {PointFileFormat::KartometrXY, pt(" 12", 1, 2, 3), "kartometru"},
         {PointFileFormat::KartometrXY, pt("123456", 1, 2, 3), nullptr},
         {PointFileFormat::KartometrXY, pt("1", No, 2, 3), "współrzędnych"},
         {PointFileFormat::KartometrXYH, pt("1", 1, No, 3), "współrzędnych"},
