@@ -7,6 +7,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
@@ -250,6 +251,17 @@ std::vector<ResultRow> RowsOfGroup(Ttabele& table, const NearPointGroups& groups
         if (t.findKey({Value(e.Id_p)})) rows.push_back(readRow(table));
     if (rows.empty()) rows.emplace_back();
     return rows;
+}
+
+bool DeleteResultPoint(Ttabele& table, std::int32_t id) {
+    kavro::db::Table& t = table.Points;
+    DisplayIndex keep{t};
+    t.setIndex("id_p");
+    if (id < 0 || !t.findKey({Value(id)})) return false;
+    const auto layer = static_cast<std::int32_t>(t.field("warstwa").asInteger());
+    t.deleteRow();
+    if (PointHooks().DetachPoint) PointHooks().DetachPoint(table, id, layer, true);
+    return true;
 }
 
 std::string ReportBodyLine(const ResultRow& row, const ReportFormat& f) {

@@ -72,6 +72,11 @@ std::vector<ResultRow> RowsWithNumber(Ttabele& table, const std::string& number)
 // left.
 std::vector<ResultRow> RowsOfGroup(Ttabele& table, const NearPointGroups& groups, std::int32_t group);
 
+// Deletes the point row `id` and detaches the point from the map with
+// what hangs on it (the point store's hooks). False when there is no such
+// row. The table is left on its display index.
+bool DeleteResultPoint(Ttabele& table, std::int32_t id);
+
 // The report of the list: markup lines with their kinds, in order.
 struct ReportLine {
     int Kind = 0;

@@ -207,6 +207,20 @@ TEST_F(NearPointTable, GroupsAndNumbersFoundInTheTable) {
     EXPECT_TRUE(kavro::text::equalsNoCase(same[1].Number, "a1"));
     EXPECT_EQ(t().Points.indexName(), "moj");
 
+    // Deleting one point of the pair leaves the other in the group's rows.
+    calls.clear();
+    EXPECT_TRUE(kavro::pointtable::DeleteResultPoint(t(), rows[0].Id_p));
+    EXPECT_FALSE(kavro::pointtable::DeleteResultPoint(t(), rows[0].Id_p));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "detach");
+    EXPECT_EQ(calls[0].id, rows[0].Id_p);
+    NearPointGroups left = g;
+    left.Remove(rows[0].Id_p);
+    const auto after = kavro::pointtable::RowsOfGroup(t(), left, g.Groups[0]);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].Number, "11");
+    EXPECT_EQ(t().Points.indexName(), "moj");
+
     // A number that is gone, and a group whose points are gone: one empty row.
     const auto none = kavro::pointtable::RowsWithNumber(t(), "nothing");
     ASSERT_EQ(none.size(), 1u);
