@@ -82,7 +82,12 @@ BENCHMARK(BM_NearPointCheck)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMil
 
 void BM_MaskOverNumbers(benchmark::State& state) {
     std::vector<std::string> numbers;
-    for (int i = 0; i < kPoints; ++i) numbers.push_back("P" + std::to_string(i) + "/12");
+    for (int i = 0; i < kPoints; ++i) {
+        std::string n = "P";
+        n += std::to_string(i);
+        n += "/12";
+        numbers.push_back(std::move(n));
+    }
     const Tgwiazdka mask("**12*");
     for (auto _ : state) {
         int n = 0;

@@ -265,8 +265,13 @@ bool DeleteResultPoint(Ttabele& table, std::int32_t id) {
 }
 
 std::string ReportBodyLine(const ResultRow& row, const ReportFormat& f) {
-    return "|" + padLeft(row.Number, 13) + "|" + padLeft(row.Code, 7) + "|" + fixed(row.X, f.XYDecimals, 11) + "|" +
-           fixed(row.Y, f.XYDecimals, 11) + "|" + fixed(row.H, f.HDecimals, 9) + "|";
+    std::string line = "|";
+    for (const std::string& cell : {padLeft(row.Number, 13), padLeft(row.Code, 7), fixed(row.X, f.XYDecimals, 11),
+                                    fixed(row.Y, f.XYDecimals, 11), fixed(row.H, f.HDecimals, 9)}) {
+        line += cell;
+        line += '|';
+    }
+    return line;
 }
 
 std::vector<ReportLine> NearPointReport(const std::vector<std::vector<ResultRow>>& entries, const ReportFormat& f) {
