@@ -523,23 +523,12 @@ void Ttabele::openTexts(bool convertMap) {
             t.addField({"wyb", FieldType::Bool});
             kavro::store::EnsureIndex(t, secondaryIndex("war", "wyb;Warstwa;Id_n"));
             kavro::store::EnsureIndex(t, secondaryIndex("max_", "wyb;Warstwa;Max_x;Max_y;Min_x;Min_y"));
-            // Old texts were anchored otherwise and drawn larger.
             kavro::db::Transaction tx(t);
-            kavro::db::Field x = t.field("X"), y = t.field("Y"), w = t.field("W"), kat = t.field("Kat");
-            kavro::db::Field maxX = t.field("Max_x"), maxY = t.field("Max_y");
-            kavro::db::Field minX = t.field("Min_x"), minY = t.field("Min_y");
+            kavro::store::OldLayoutText text(t);
             t.setIndex("");
             forEachRow(t, [&] {
-                const double a = static_cast<double>(kat.asInteger()) * std::numbers::pi / 1800.0;
-                const double height = w.asFloat();
-                const double dx = std::cos(a) * height * 0.00015 * scale;
-                const double dy = -std::sin(a) * height * 0.00015 * scale;
                 t.edit();
-                if (!w.isNull()) w.setFloat(height * 0.65);
-                for (kavro::db::Field* f : {&x, &maxX, &minX})
-                    if (!f->isNull()) f->setFloat(f->asFloat() - dx);
-                for (kavro::db::Field* f : {&y, &maxY, &minY})
-                    if (!f->isNull()) f->setFloat(f->asFloat() - dy);
+                text.ConvertRow(scale);
                 t.post();
             });
             tx.commit();
@@ -1001,3 +990,31 @@ void Ttabele::FlushTables() {
         }
     }
 }
+
+namespace kavro::store {
+
+OldLayoutText::OldLayoutText(kavro::db::Table& t)
+    : x_(t.field("X")),
+      y_(t.field("Y")),
+      w_(t.field("W")),
+      kat_(t.field("Kat")),
+      maxX_(t.field("Max_x")),
+      maxY_(t.field("Max_y")),
+      minX_(t.field("Min_x")),
+      minY_(t.field("Min_y")) {}
+
+void OldLayoutText::ConvertRow(double mapScale) {
+    // Kat in tenths of a degree; the old anchor lay 0.15 mm per unit of
+    // height along the text's direction.
+    const double a = kat_.asFloat() * std::numbers::pi / 1800.0;
+    const double height = w_.asFloat();
+    const double dx = std::cos(a) * height * 0.00015 * mapScale;
+    const double dy = -std::sin(a) * height * 0.00015 * mapScale;
+    if (!w_.isNull()) w_.setFloat(height * 0.65);
+    for (kavro::db::Field* f : {&x_, &maxX_, &minX_})
+        if (!f->isNull()) f->setFloat(f->asFloat() - dx);
+    for (kavro::db::Field* f : {&y_, &maxY_, &minY_})
+        if (!f->isNull()) f->setFloat(f->asFloat() - dy);
+}
+
+}  // namespace kavro::store

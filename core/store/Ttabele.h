@@ -301,3 +301,19 @@ private:
     std::unique_ptr<kavro::store::ConversionWindow> conversionWindow_;
     std::vector<std::pair<std::string, std::string>> savedRasterSection_;
 };
+
+namespace kavro::store {
+
+// The text table of the old layout anchored a text elsewhere and drew it
+// larger. Bound to the fields of a text table (n), it brings the current row
+// (in edit) to today's anchor and height for a map of scale 1:`mapScale`.
+class OldLayoutText {
+public:
+    explicit OldLayoutText(kavro::db::Table& texts);
+    void ConvertRow(double mapScale);
+
+private:
+    kavro::db::Field x_, y_, w_, kat_, maxX_, maxY_, minX_, minY_;
+};
+
+}  // namespace kavro::store

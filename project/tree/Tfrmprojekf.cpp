@@ -1,5 +1,7 @@
 #include "project/tree/Tfrmprojekf.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,9 +88,10 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     sb->setObjectName("sb");
     status_[0] = new QLabel(sb);
     status_[1] = new QLabel(sb);
-    status_[0]->setMinimumWidth(300);
-    status_[1]->setMinimumWidth(50);
-    sb->addWidget(status_[0]);
+    // 300 and 50 pixels wide where there is room; a narrow panel clips
+    // them rather than widening the frame.
+    for (QLabel* l : status_) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    sb->addWidget(status_[0], 6);
     sb->addWidget(status_[1], 1);
     layout->addWidget(sb);
 
@@ -103,6 +106,9 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
 
     dp_ = new QWidget(splitter_);
     dp_->setObjectName("dp");
+    // A wider panel widens the description, not the tree.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
     auto* right = new QVBoxLayout(dp_);
     auto* opis = new QGroupBox("Opis:", dp_);
     auto* opisLayout = new QVBoxLayout(opis);
@@ -137,7 +143,10 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
 
     auto userStatus = context.Status;
     context.Status = [this, userStatus](int panel, const std::string& text) {
-        if (panel >= 0 && panel < 2) status_[panel]->setText(q(text));
+        if (panel >= 0 && panel < 2) {
+            status_[panel]->setText(q(text));
+            status_[panel]->setToolTip(q(text));
+        }
         if (userStatus) userStatus(panel, text);
     };
     auto userProgress = context.Progress;
@@ -160,6 +169,7 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     tree_->RootRow->Expanded = true;
     view_->Sync();
     connect(view_, &TTreeViewProject::FocusChanged, this, [this] { RefreshPanes(); });
+    connect(splitter_, &QSplitter::splitterMoved, this, [this](int pos, int) { treeWidth_ = pos; });
     connect(memop_, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_) storeDescription();
     });
@@ -189,12 +199,33 @@ void Tfrmprojekf::LoadLayout() {
     kavro::registry::Registry reg;
     const std::string key = "software\\Dravinel\\ufrmprojectf";
     const int width = static_cast<int>(reg.readInteger(kavro::registry::Hive::CurrentUser, key, "spliter", 250));
-    panel1_->resize(width, panel1_->height());
-    splitter_->setSizes({width, std::max(0, splitter_->width() - width)});
+    treeWidth_ = std::max(0, width);
+    panel1_->resize(treeWidth_, panel1_->height());
+    placeSplitter();
     projectInspector_->setColumnWidth(
         0, static_cast<int>(reg.readInteger(kavro::registry::Hive::CurrentUser, key, "dxopis", 100)));
     tableInspector_->setColumnWidth(
         0, static_cast<int>(reg.readInteger(kavro::registry::Hive::CurrentUser, key, "dxtableopis", 100)));
+}
+
+void Tfrmprojekf::ShowDescription(bool shown) {
+    if (dp_->isVisibleTo(this) == shown) return;
+    if (!shown) treeWidth_ = TreeWidth();
+    dp_->setVisible(shown);
+    if (shown) placeSplitter();
+}
+
+void Tfrmprojekf::placeSplitter() {
+    const int rest = splitter_->width() - splitter_->handleWidth() - treeWidth_;
+    splitter_->setSizes({treeWidth_, std::max(1, rest)});
+}
+
+int Tfrmprojekf::TreeWidth() const {
+    // Alone in the splitter the tree takes all of it: its own width is the
+    // one it had beside the description.
+    if (!dp_->isVisibleTo(this)) return treeWidth_;
+    const QList<int> sizes = splitter_->sizes();
+    return sizes.isEmpty() || sizes.front() <= 0 ? treeWidth_ : sizes.front();
 }
 
 void Tfrmprojekf::RefreshPanes() {
@@ -498,4 +529,62 @@ std::optional<std::pair<std::string, std::string>> QtTreeDialogs::ChooseBaseTabl
     l->addWidget(buttons);
     if (d.exec() != QDialog::Accepted || !tables->currentItem()) return std::nullopt;
     return std::make_pair(folder, tables->currentItem()->text().toStdString());
+}
+
+// ---- TProjectFindDialog -------------------------------------------------------------
+
+TProjectFindDialog::TProjectFindDialog(std::function<bool(const std::string&)> findNext, QWidget* parent)
+    : QDialog(parent), findNext_(std::move(findNext)) {
+    setObjectName("FindDialog");
+    setWindowTitle("Znajdź");
+    setModal(false);
+    auto* l = new QHBoxLayout(this);
+    auto* label = new QLabel("Znajdź:", this);
+    text_ = new QLineEdit(this);
+    text_->setObjectName("FindText");
+    label->setBuddy(text_);
+    l->addWidget(label);
+    l->addWidget(text_, 1);
+    auto* buttons = new QVBoxLayout;
+    next_ = new QPushButton("Znajdź następny", this);
+    next_->setObjectName("FindNext");
+    next_->setDefault(true);
+    next_->setEnabled(false);
+    auto* cancel = new QPushButton("Anuluj", this);
+    cancel->setObjectName("Cancel");
+    buttons->addWidget(next_);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    l->addLayout(buttons);
+    connect(text_, &QLineEdit::textChanged, this, [this](const QString& t) { next_->setEnabled(!t.isEmpty()); });
+    connect(next_, &QPushButton::clicked, this, [this] { FindNext(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    text_->setFocus();
+}
+
+bool TProjectFindDialog::FindNext() {
+    const std::string text = text_->text().toStdString();
+    if (text.empty() || !findNext_) return false;
+    return findNext_(text);
+}
+
+QtTreeDialogs::~QtTreeDialogs() { delete find_.data(); }
+
+void QtTreeDialogs::ShowFind(std::function<bool(const std::string&)> findNext) {
+    delete find_.data();
+    QWidget* owner = parent_;
+    find_ = new TProjectFindDialog(
+        [owner, findNext = std::move(findNext)](const std::string& text) {
+            const bool found = findNext(text);
+            // The found project is worked on in the tree.
+            if (TTreeViewProject* view = found && owner ? owner->findChild<TTreeViewProject*>() : nullptr) {
+                view->activateWindow();
+                view->setFocus();
+            }
+            return found;
+        },
+        parent_);
+    find_->setAttribute(Qt::WA_DeleteOnClose);
+    find_->show();
+    find_->raise();
 }

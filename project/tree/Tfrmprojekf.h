@@ -5,7 +5,9 @@
 // The main window docks one in "Lista projektów"; the chooser "Projekty"
 // holds another in mode 1.
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +46,15 @@ public:
     void GetSelectedTableName(std::string& name) const;
     // The description side; the main window shows it when the panel is wide.
     QWidget* DescriptionSide() const { return dp_; }
+    void ShowDescription(bool shown);
+    // The width of the tree's side (Panel1), whether or not the description
+    // side is shown.
+    int TreeWidth() const;
 
 private:
     void storeDescription();
     void storeInspector(QTableWidget* inspector);
+    void placeSplitter();
 
     std::unique_ptr<kavro::project::TreeDialogs> ownDialogs_;
     std::unique_ptr<kavro::project::ProjectTree> tree_;
@@ -64,6 +71,7 @@ private:
     QTableWidget* projectInspector_ = nullptr;
     QLabel* status_[2] = {nullptr, nullptr};
     bool filling_ = false;
+    int treeWidth_ = 250;
 };
 
 // The chooser window "Projekty": a frame in mode 1 with OK and "Anuluj".
@@ -104,10 +112,26 @@ private:
     std::unique_ptr<Controls> c_;
 };
 
+// The find dialog of the tree's search ("Znajdź", not modal): the text and
+// "Znajdź następny", which runs one search step.
+class TProjectFindDialog : public QDialog {
+    Q_OBJECT
+public:
+    TProjectFindDialog(std::function<bool(const std::string&)> findNext, QWidget* parent = nullptr);
+    // One step with the typed text; false when nothing more was found.
+    bool FindNext();
+
+private:
+    std::function<bool(const std::string&)> findNext_;
+    class QLineEdit* text_;
+    QPushButton* next_;
+};
+
 // The Qt dialogs of the tree.
 class QtTreeDialogs : public kavro::project::TreeDialogs {
 public:
     explicit QtTreeDialogs(QWidget* parent) : parent_(parent) {}
+    ~QtTreeDialogs() override;
     std::optional<kavro::project::NewProjectSettings> NewProject(
         const kavro::project::NewProjectSettings& initial) override;
     std::optional<kavro::project::NewTableChoice> NewTable(const std::string& projectFolder) override;
@@ -117,7 +141,11 @@ public:
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start) override;
     std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) override;
     std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string& start) override;
+    void ShowFind(std::function<bool(const std::string&)> findNext) override;
+    // The dialog of the running search; nullptr when none is open.
+    TProjectFindDialog* FindDialog() const { return find_; }
 
 private:
     QWidget* parent_;
+    QPointer<TProjectFindDialog> find_;
 };

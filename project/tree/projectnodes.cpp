@@ -1591,6 +1591,7 @@ void ProjectTree::SortProjects(std::int32_t key) {
 void ProjectTree::Search(std::int32_t criterion) {
     SearchCriterion = criterion;
     SearchRow = RootRow;
+    if (Context.Dialogs) Context.Dialogs->ShowFind([this](const std::string& text) { return FindNext(text); });
 }
 
 std::vector<InspectorRow> ProjectInspectorRows(TProjectNodeClass& p) {

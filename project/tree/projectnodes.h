@@ -219,6 +219,8 @@ public:
     void SaveProjectCopy();
     void SetWorkTable();
     void SortProjects(std::int32_t key);
+    // Starts a search: the criterion is kept, the next step starts at the
+    // root, and the find dialog is shown.
     void Search(std::int32_t criterion);
     // One search step for `text`; false when nothing more matched ("Nie
     // odnaleziono" was shown).

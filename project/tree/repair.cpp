@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <numbers>
 
+#include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/neighbours.h"
 #include "core/store/pointtable.h"
@@ -177,9 +177,7 @@ RepairResult RepairTable(const std::string& projectFolder, const std::string& ta
                         progress.line("Tabela napisów - struktura");
                         t.addField({"wyb", FieldType::Bool});
                     }
-                    kavro::db::Field x = t.field("X"), y = t.field("Y"), w = t.field("W"), kat = t.field("Kat");
-                    kavro::db::Field maxX = t.field("Max_x"), maxY = t.field("Max_y");
-                    kavro::db::Field minX = t.field("Min_x"), minY = t.field("Min_y");
+                    kavro::store::OldLayoutText text(t);
                     kavro::db::Field napis = t.field("Napis");
                     t.setIndex("");
                     forEachRow(t, [&] {
@@ -192,18 +190,7 @@ RepairResult RepairTable(const std::string& projectFolder, const std::string& ta
                         if (!old && readable) return;
                         t.edit();
                         if (!readable) napis.setString("B");
-                        if (old) {
-                            // Old texts were anchored otherwise and drawn larger.
-                            const double a = kat.asFloat() * std::numbers::pi / 1800.0;
-                            const double height = w.asFloat();
-                            const double dx = std::cos(a) * height * 0.00015 * mapScale;
-                            const double dy = -std::sin(a) * height * 0.00015 * mapScale;
-                            if (!w.isNull()) w.setFloat(height * 0.65);
-                            for (kavro::db::Field* f : {&x, &maxX, &minX})
-                                if (!f->isNull()) f->setFloat(f->asFloat() - dx);
-                            for (kavro::db::Field* f : {&y, &maxY, &minY})
-                                if (!f->isNull()) f->setFloat(f->asFloat() - dy);
-                        }
+                        if (old) text.ConvertRow(mapScale);
                         t.post();
                     });
                     tx.commit();

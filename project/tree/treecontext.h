@@ -50,6 +50,10 @@ public:
     virtual std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string& start) = 0;
     // "Wybór projektów": the checked names, all checked at first.
     virtual std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) = 0;
+    // The find dialog of a search, not modal: each step the user asks for
+    // calls `findNext` with the typed text (true when a project was found).
+    // A new search replaces the dialog of the one before.
+    virtual void ShowFind(std::function<bool(const std::string& text)> findNext) = 0;
 };
 
 // What the tree asks of the main window. Each hook may be empty.

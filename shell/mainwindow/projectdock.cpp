@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,11 @@
 
 namespace kavro::mainwindow {
 namespace {
+
+// The panel's width beyond the tree's with the description side shown, and
+// without it.
+constexpr int kDescriptionWidth = 268;
+constexpr int kTreeMargin = 4;
 
 bool sameNoCase(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
@@ -137,9 +143,15 @@ void fillToolbar(QToolBar& bar, TMainForm& form) {
     QObject::connect(more, &QAction::triggered, &bar, [f] {
         if (!f) return;
         Tfrmprojekf* frame = ProjectTreeFrame(*f);
-        if (!frame) return;
-        QWidget* side = frame->DescriptionSide();
-        side->setVisible(!side->isVisible());
+        QDockWidget* dock = ProjectDock(*f);
+        if (!frame || !dock) return;
+        const bool shown = !frame->DescriptionSide()->isVisibleTo(frame);
+        const int tree = frame->TreeWidth();
+        frame->ShowDescription(shown);
+        // The description side is 264 pixels wide.
+        const int width = tree + (shown ? kDescriptionWidth : kTreeMargin);
+        if (dock->isFloating()) dock->resize(width, dock->height());
+        else f->resizeDocks({dock}, {width}, Qt::Horizontal);
     });
 }
 
@@ -153,6 +165,16 @@ QWidget* makeContent(TMainForm& form, QDockWidget& dock) {
     bar->setObjectName("TBXToolbar1");
     fillToolbar(*bar, form);
     layout->addWidget(bar);
+    // Docked anew where there is room, the description side comes with it.
+    QPointer<TMainForm> f(&form);
+    auto wideEnough = [f] {
+        if (!f) return;
+        Tfrmprojekf* frame = ProjectTreeFrame(*f);
+        QDockWidget* d = ProjectDock(*f);
+        if (frame && d && d->width() >= frame->TreeWidth() + kDescriptionWidth) frame->ShowDescription(true);
+    };
+    QObject::connect(&dock, &QDockWidget::dockLocationChanged, holder, wideEnough);
+    QObject::connect(&dock, &QDockWidget::topLevelChanged, holder, wideEnough);
     return holder;
 }
 
@@ -211,6 +233,15 @@ Tfrmprojekf* OpenProjectTree(TMainForm& form) {
     auto* frame = new Tfrmprojekf(contextFor(form), holder);
     holder->layout()->addWidget(frame);
     frame->LoadLayout();
+    // A panel wider than the tree shows the description beside it; a panel
+    // just shown has its width once its layout has run.
+    QPointer<TMainForm> f(&form);
+    auto describeWhenWide = [f, frame = QPointer<Tfrmprojekf>(frame)] {
+        QDockWidget* dock = f ? ProjectDock(*f) : nullptr;
+        if (frame && dock && dock->width() > frame->TreeWidth() + 10) frame->ShowDescription(true);
+    };
+    describeWhenWide();
+    QTimer::singleShot(0, frame, describeWhenWide);
     frame->Tree().SelectCurrentProject();
     frame->View()->Sync();
     return frame;

@@ -3,7 +3,9 @@
 // before anything changes, and a failed repair is reported as one with the
 // copy of the files kept.
 #include <cmath>
+#include <optional>
 
+#include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/neighbours.h"
 #include "core/store/pointtable.h"
@@ -134,6 +136,68 @@ TEST_F(RepairTest, AnOldLayoutIsConvertedAndItsTextsMoved) {
     EXPECT_EQ(RepairTable(dir, "t", 1000).Result, RepairResult::Outcome::Done);
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_EQ(windows, 1);
+}
+
+TEST_F(RepairTest, OldLayoutTextsMoveAlongTheirDirectionAndShrink) {
+    currentTable("t");
+    struct Case {
+        std::optional<std::int32_t> kat;  // tenths of a degree
+        std::optional<double> w;
+        double scale;
+        bool extent;  // Max_x .. Min_y set
+        double x, y, wAfter;  // expected; wAfter < 0: W stays empty
+    };
+    // 0.15 mm per unit of height: W 2 at 1:1000 is 0.3 m, W 4 at 1:500 too.
+    const std::vector<Case> cases{
+        {0, 2.0, 1000, true, 99.7, 200.0, 1.3},
+        {900, 2.0, 1000, true, 100.0, 200.3, 1.3},
+        {1800, 4.0, 500, false, 100.3, 200.0, 2.6},
+        {2700, 2.0, 1000, true, 100.0, 199.7, 1.3},
+        {450, 2.0, 1000, false, 100.0 - 0.3 / std::sqrt(2.0), 200.0 + 0.3 / std::sqrt(2.0), 1.3},
+        {900, std::nullopt, 1000, true, 100.0, 200.0, -1},
+        {std::nullopt, 2.0, 1000, true, 99.7, 200.0, 1.3},
+    };
+    Table n = Table::open(dir + "/t.map/n.db");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        n.append();
+        n["Id_n"].setInteger(static_cast<std::int32_t>(i + 1));
+        if (c.kat) n["Kat"].setInteger(*c.kat);
+        if (c.w) n["W"].setFloat(*c.w);
+        n["X"].setFloat(100);
+        n["Y"].setFloat(200);
+        if (c.extent) {
+            n["Max_x"].setFloat(110);
+            n["Max_y"].setFloat(210);
+            n["Min_x"].setFloat(90);
+            n["Min_y"].setFloat(190);
+        }
+        n.post();
+    }
+    kavro::store::OldLayoutText text(n);
+    n.setIndex("");
+    std::size_t i = 0;
+    for (n.first(); !n.eof(); n.next(), ++i) {
+        ASSERT_LT(i, cases.size());
+        const Case& c = cases[static_cast<std::size_t>(n["Id_n"].asInteger() - 1)];
+        SCOPED_TRACE(i);
+        n.edit();
+        text.ConvertRow(c.scale);
+        n.post();
+        EXPECT_NEAR(n["X"].asFloat(), c.x, 1e-9);
+        EXPECT_NEAR(n["Y"].asFloat(), c.y, 1e-9);
+        if (c.wAfter < 0) EXPECT_TRUE(n["W"].isNull());
+        else EXPECT_NEAR(n["W"].asFloat(), c.wAfter, 1e-9);
+        if (c.extent) {
+            // The extent moves with the anchor.
+            EXPECT_NEAR(n["Max_x"].asFloat() - n["X"].asFloat(), 10.0, 1e-9);
+            EXPECT_NEAR(n["Min_y"].asFloat() - n["Y"].asFloat(), -10.0, 1e-9);
+        } else {
+            EXPECT_TRUE(n["Max_x"].isNull());
+            EXPECT_TRUE(n["Min_y"].isNull());
+        }
+    }
+    EXPECT_EQ(i, cases.size());
 }
 
 TEST_F(RepairTest, StoppingAtTheOldLayoutQuestionChangesNothing) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -31,6 +32,8 @@ public:
     std::deque<std::optional<std::vector<std::string>>> choices;
     std::deque<std::optional<std::pair<std::string, std::string>>> baseTables;
     std::vector<std::string> offeredProjects;  // what ChooseProjects was shown last
+    std::function<bool(const std::string&)> find;  // the step of the last find dialog
+    int findDialogs = 0;
     NewProjectSettings lastInitial;
 
     void project(const std::string& name) {
@@ -55,6 +58,10 @@ public:
     }
     std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string&) override {
         return pop(baseTables);
+    }
+    void ShowFind(std::function<bool(const std::string&)> findNext) override {
+        ++findDialogs;
+        find = std::move(findNext);
     }
     std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) override {
         offeredProjects = names;

@@ -329,17 +329,64 @@ TEST_F(ProjectTreeTest, SearchByNameStepsThroughMatches) {
     makeProject("P12", "[main]\r\nidobreb=1203\r\n");
     build();
     tree->Search(1);
-    ASSERT_TRUE(tree->FindNext("dro"));
+    ASSERT_EQ(dialogs.findDialogs, 1);
+    ASSERT_TRUE(dialogs.find);
+    ASSERT_TRUE(dialogs.find("dro"));
     EXPECT_EQ(tree->Model.Focused()->Text, "Droga1");
-    ASSERT_TRUE(tree->FindNext("dro"));
+    ASSERT_TRUE(dialogs.find("dro"));
     EXPECT_EQ(tree->Model.Focused()->Text, "OBDROWO");
-    EXPECT_FALSE(tree->FindNext("dro"));
+    EXPECT_FALSE(dialogs.find("dro"));
     EXPECT_TRUE(shown("Nie odnaleziono"));
+    // After "Nie odnaleziono" the next step starts from the top.
+    ASSERT_TRUE(dialogs.find("dro"));
+    EXPECT_EQ(tree->Model.Focused()->Text, "Droga1");
+    // A new search starts from the top too, with a dialog of its own.
     tree->Search(10);
-    ASSERT_TRUE(tree->FindNext("12"));
+    EXPECT_EQ(dialogs.findDialogs, 2);
+    ASSERT_TRUE(dialogs.find("12"));
     EXPECT_EQ(tree->Model.Focused()->Text, "P12");
     tree->Search(4);  // not a criterion
-    EXPECT_FALSE(tree->FindNext("P"));
+    EXPECT_FALSE(dialogs.find("P"));
+}
+
+TEST_F(ProjectTreeTest, SearchFieldsFollowTheCriterion) {
+    makeProject("Alfa",
+                "[main]\r\nkerg=KR-77/2020\r\nnr_teryt=146501\r\nwojewodztwo=mazowieckie\r\npowiat=warszawski\r\n"
+                "gmina=Ursus\r\nidobreb=112\r\nnazwaobreb=Skorosze\r\nkarta_mapy=2.123\r\n"
+                "zleceniodawca=Gmina Ursus\r\nksiega_robot=KR 15/2020\r\n");
+    write(projects + "/Alfa/opis.txt", "pierwsza\r\ndruga linia\r\n");
+    makeProject("Beta", "[main]\r\nidobreb=1203\r\n");
+    makeProject("Gamma", "[main]\r\nidobreb=21\r\n");
+    build();
+    struct Case {
+        std::int32_t criterion;
+        std::string text;
+        std::vector<std::string> found;  // in tree order
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, "AM", {"Gamma"}},
+             {2, "kr-77", {"Alfa"}},
+             {6, "6501", {"Alfa"}},
+             {7, "MAZOW", {"Alfa"}},
+             {8, "szaw", {"Alfa"}},
+             {9, "ursus", {"Alfa"}},
+             {10, "12", {"Alfa", "Beta"}},
+             {10, "21", {"Gamma"}},
+             {11, "skoro", {"Alfa"}},
+             {12, "2.12", {"Alfa"}},
+             {13, "gmina", {"Alfa"}},
+             {14, "15/", {"Alfa"}},
+             {15, "druga", {"Alfa"}},
+             {3, "a", {}},
+         }) {
+        SCOPED_TRACE(std::to_string(c.criterion) + " " + c.text);
+        tree->Search(c.criterion);
+        std::vector<std::string> found;
+        ui.clear();
+        while (dialogs.find(c.text) && found.size() < 5) found.push_back(tree->Model.Focused()->Text);
+        EXPECT_EQ(found, c.found);
+        EXPECT_TRUE(shown("Nie odnaleziono"));
+    }
 }
 
 TEST_F(ProjectTreeTest, FoldersAndProjectsMoveByDropping) {

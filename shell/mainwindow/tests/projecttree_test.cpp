@@ -15,6 +15,8 @@
 #include "shell/mainwindow/windowopeners.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -135,6 +137,99 @@ TEST_F(ProjectTreeDockTest, DeletingATableClosesItsWindows) {
     EXPECT_EQ(tableWindows(*form), 0);
     EXPECT_FALSE(std::filesystem::exists(ProjectsDir + "/P/t.db"));
     EXPECT_EQ(tree.FindTableRow("P", "t"), nullptr);
+}
+
+TEST_F(ProjectTreeDockTest, TheFindItemsOfThePanelOpenTheFindDialog) {
+    for (const char* name : {"Droga1", "Las", "OBDROWO"}) {
+        std::filesystem::create_directories(ProjectsDir + "/" + name);
+        std::ofstream(ProjectsDir + "/" + name + "/projekt.ini", std::ios::binary) << "[main]\r\n";
+    }
+    auto form = start();
+    QAction* item = CommandAction(*form, CommandId::Projekt1);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    Tfrmprojekf* frame = ProjectTreeFrame(*form);
+    ASSERT_NE(frame, nullptr);
+    // "Szukaj" / "po nazwie" of the panel's "Projekt" button.
+    auto* byName = ProjectDock(*form)->findChild<QAction*>("itm_f1");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->text(), "po nazwie");
+    byName->trigger();
+    QApplication::processEvents();
+    auto* d = frame->findChild<TProjectFindDialog*>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    d->findChild<QLineEdit*>("FindText")->setText("dro");
+    d->findChild<QPushButton*>("FindNext")->click();
+    QApplication::processEvents();
+    ASSERT_NE(frame->View()->currentItem(), nullptr);
+    EXPECT_EQ(frame->View()->currentItem()->text(0), "Droga1");
+    d->findChild<QPushButton*>("FindNext")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->View()->currentItem()->text(0), "OBDROWO");
+}
+
+// Widths of the panel with the frame in it, once the layout has settled.
+class ProjectTreeWidthTest : public ProjectTreeDockTest {
+protected:
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    void setDockWidth(TMainForm& form, int width) {
+        form.resizeDocks({ProjectDock(form)}, {width}, Qt::Horizontal);
+        settle();
+    }
+};
+
+TEST_F(ProjectTreeWidthTest, TheDescriptionShowsWhereThePanelIsWiderThanTheTree) {
+    struct Case {
+        int panel;
+        bool described;
+    };
+    // The tree is 250 wide: the description comes beyond 260.
+    for (const Case& c : {Case{255, false}, Case{600, true}}) {
+        SCOPED_TRACE(c.panel);
+        auto form = start();
+        form->resize(1200, 800);
+        QDockWidget* dock = ProjectDock(*form);
+        dock->show();
+        setDockWidth(*form, c.panel);
+        ASSERT_NEAR(dock->width(), c.panel, 2);
+        Tfrmprojekf* frame = kavro::mainwindow::OpenProjectTree(*form);
+        ASSERT_NE(frame, nullptr);
+        settle();
+        EXPECT_EQ(frame->TreeWidth(), 250);
+        EXPECT_EQ(frame->DescriptionSide()->isVisible(), c.described);
+    }
+}
+
+TEST_F(ProjectTreeWidthTest, MoreTwiceGivesThePanelItsWidthBack) {
+    auto form = start();
+    form->resize(1200, 800);
+    Tfrmprojekf* frame = showTree(*form);
+    ASSERT_NE(frame, nullptr);
+    settle();
+    QDockWidget* dock = ProjectDock(*form);
+    QAction* more = dock->findChild<QAction*>("itm_proj_more");
+    ASSERT_NE(more, nullptr);
+    if (frame->DescriptionSide()->isVisible()) {
+        more->trigger();
+        settle();
+    }
+    ASSERT_FALSE(frame->DescriptionSide()->isVisible());
+    const int tree = frame->TreeWidth();
+    EXPECT_EQ(tree, 250);
+    for (int round = 0; round < 2; ++round) {
+        more->trigger();
+        settle();
+        EXPECT_TRUE(frame->DescriptionSide()->isVisible());
+        EXPECT_EQ(dock->width(), tree + 268);
+        EXPECT_EQ(frame->TreeWidth(), tree);
+        more->trigger();
+        settle();
+        EXPECT_FALSE(frame->DescriptionSide()->isVisible());
+        EXPECT_EQ(dock->width(), tree + 4);
+    }
 }
 
 }  // namespace
