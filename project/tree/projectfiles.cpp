@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 #include <cmath>
 #include <filesystem>
@@ -92,13 +93,39 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
+namespace {
+
+// The trash of the user's data folder can be used. Without it Qt's
+// moveToTrash may "succeed" into the current folder; the trash then counts
+// as not there.
+bool homeTrashUsable() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) return false;
+    const QString trash = data + "/Trash";
+    return QDir().mkpath(trash + "/files") && QDir().mkpath(trash + "/info") &&
+           QFileInfo(trash + "/files").isWritable() && QFileInfo(trash + "/info").isWritable();
+}
+
+bool trashOne(const QString& path) {
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash)) return false;
+    if (QDir::isAbsolutePath(inTrash) && QFileInfo(inTrash).dir().dirName() == "files") return true;
+    // Moved somewhere that is no trash: put it back.
+    std::error_code ec;
+    std::filesystem::rename(inTrash.toStdString(), path.toStdString(), ec);
+    return false;
+}
+
+}  // namespace
+
 bool MoveToTrash(const std::vector<std::string>& paths) {
     std::vector<std::string> left;
+    const bool trash = homeTrashUsable();
     for (const std::string& path : paths) {
         const QString p = q(path);
         const QFileInfo info(p);
         if (!info.exists() && !info.isSymLink()) continue;
-        if (!QFile::moveToTrash(p)) left.push_back(path);
+        if (!trash || !trashOne(p)) left.push_back(path);
     }
     if (left.empty()) return true;
     std::string list;

@@ -274,6 +274,48 @@ TEST_F(ArchiveTreeTest, SavingACopyOfTheCurrentProjectReopensItsTables) {
     EXPECT_EQ(read(zipDir() + "/p.zip"), "stara");
 }
 
+TEST_F(ArchiveTreeTest, AFailedCopyLeavesTheProjectAsItWasAndADamagedOneOpensNothing) {
+    build();
+    TreeRow* p = newProject("P");
+    TreeRow* t = newTable(p, "t");
+    ASSERT_TRUE(runAction(t, "Otwórz tabele"));
+    const auto before = checksums(projects + "/P");
+    const std::string archivedBefore =
+        TIniFile(ProjectIniPath(projects + "/P")).ReadString("main", "data_arch", "<none>");
+    // The chosen file is a folder: the copy cannot be written.
+    const std::string blocked = zipDir() + "/p.tvp";
+    stdfs::create_directories(blocked);
+    ui.queueAnswer(kavro::ui::Button::Yes);  // "already exists": go on
+    dialogs.files.push_back(blocked);
+    runAction(tree->FindProjectRow("P"), "Zapisz kopię projektu");
+    EXPECT_FALSE(shown("Kopia zapasowa zapisana !"));
+    EXPECT_GE(ui.shown().size(), 2u);  // the question, then the reason
+    EXPECT_EQ(checksums(projects + "/P"), before);
+    EXPECT_EQ(TIniFile(ProjectIniPath(projects + "/P")).ReadString("main", "data_arch", "<none>"), archivedBefore);
+    // The project stays current with its tables open.
+    EXPECT_EQ(options.ProjectFolder, "P");
+    ASSERT_TRUE(ProjectTableList);
+    EXPECT_TRUE(stdfs::is_directory(blocked));
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(zipDir()), stdfs::directory_iterator()), 1);
+
+    // A damaged copy restores to nothing: no folder, no row.
+    dialogs.files.push_back(zipDir() + "/dobra.tvp");
+    runAction(tree->FindProjectRow("P"), "Zapisz kopię projektu");
+    ASSERT_TRUE(shown("Kopia zapasowa zapisana !"));
+    std::string bytes = read(zipDir() + "/dobra.tvp");
+    ASSERT_GT(bytes.size(), 100u);
+    bytes.resize(bytes.size() / 2);
+    write(zipDir() + "/zla.tvp", bytes);
+    ui.clear();
+    dialogs.files.push_back(zipDir() + "/zla.tvp");
+    ui.queueText(std::string("Odtworzony"));
+    runAction(tree->RootRow, "Wczytaj kopię projektu ");
+    EXPECT_FALSE(ui.shown().empty());
+    EXPECT_FALSE(exists(projects + "/Odtworzony"));
+    EXPECT_EQ(tree->FindProjectRow("Odtworzony"), nullptr);
+    EXPECT_EQ(options.ProjectFolder, "P");
+}
+
 TEST_F(ArchiveTreeTest, ChosenProjectsOfAWholeFolderCopyAreRestored) {
     FolderTable f;
     f.Open(projects);

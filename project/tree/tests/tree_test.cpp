@@ -162,6 +162,14 @@ TEST_F(ProjectTreeTest, NewTableMakesTheTableItsMapAndItsScaleKey) {
     newTable(p, "POMIAR");
     EXPECT_TRUE(shown("wielkością liter"));
     EXPECT_FALSE(exists(dir + "/POMIAR.db"));
+    // Names that would be paths elsewhere.
+    for (const char* bad : {"../ucieczka", "a/b", "..\\ucieczka"}) {
+        ui.clear();
+        newTable(p, bad);
+        EXPECT_FALSE(ui.shown().empty()) << bad;
+    }
+    EXPECT_FALSE(exists(projects + "/ucieczka.db"));
+    EXPECT_FALSE(exists(dir + "/a"));
     EXPECT_EQ(texts(p), (std::vector<std::string>{"pomiar"}));
 }
 
@@ -216,6 +224,36 @@ TEST_F(ProjectTreeTest, DeletingATableTakesItsMapAndSettingsToTheTrash) {
     EXPECT_EQ(closedTables, (std::vector<std::string>{"t"}));
     // In the trash, not gone: the map can be got back.
     EXPECT_FALSE(shown("Kosz jest niedostępny"));
+}
+
+TEST_F(ProjectTreeTest, WithoutATrashDeletingForGoodIsAskedFirst) {
+    build();
+    TreeRow* p = newProject("P");
+    newTable(p, "t");
+    newTable(p, "u");
+    const std::string dir = projects + "/P";
+    // A trash that cannot be made, even by root.
+    const std::string blocked = "/proc/kavro-bez-kosza";
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(blocked));
+    struct Case {
+        const char* table;
+        kavro::ui::Button answer;  // to "delete for good?"
+        bool gone;
+    };
+    for (const Case& c : {Case{"t", kavro::ui::Button::No, false}, Case{"u", kavro::ui::Button::Yes, true}}) {
+        SCOPED_TRACE(c.table);
+        ui.clear();
+        ui.queueAnswer(kavro::ui::Button::Yes);  // delete the table
+        ui.queueAnswer(c.answer);
+        runAction(tree->FindTableRow("P", c.table), "Usuń tabelę");
+        EXPECT_TRUE(shown("Kosz jest niedostępny"));
+        for (const std::string suffix : {".db", ".map", ".ini"})
+            EXPECT_EQ(exists(dir + "/" + c.table + suffix), !c.gone) << suffix;
+        EXPECT_EQ(tree->FindTableRow("P", c.table) == nullptr, c.gone);
+    }
+    if (dataHome.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", dataHome);
 }
 
 TEST_F(ProjectTreeTest, RenamingATableCarriesItsMapAndSettings) {
