@@ -290,7 +290,12 @@ TEST_F(ArchiveTreeTest, AFailedCopyLeavesTheProjectAsItWasAndADamagedOneOpensNot
     runAction(tree->FindProjectRow("P"), "Zapisz kopię projektu");
     EXPECT_FALSE(shown("Kopia zapasowa zapisana !"));
     EXPECT_GE(ui.shown().size(), 2u);  // the question, then the reason
-    EXPECT_EQ(checksums(projects + "/P"), before);
+    // Reopened, the project stamps data_mod in projekt.INI; the rest is untouched.
+    auto after = checksums(projects + "/P");
+    auto expected = before;
+    after.erase("projekt.INI");
+    expected.erase("projekt.INI");
+    EXPECT_EQ(after, expected);
     EXPECT_EQ(TIniFile(ProjectIniPath(projects + "/P")).ReadString("main", "data_arch", "<none>"), archivedBefore);
     // The project stays current with its tables open.
     EXPECT_EQ(options.ProjectFolder, "P");
