@@ -421,7 +421,26 @@ std::int64_t TableImpl::countPiece(const Piece& p) {
 void TableImpl::fetch(const Interval& iv, bool desc, std::size_t limit, std::int64_t offset, std::vector<Row>& out) {
     std::vector<Piece> pieces = splitInterval(iv, order().order, order().lowest);
     if (desc) std::reverse(pieces.begin(), pieces.end());
+    const std::size_t from = out.size();
     fetchPieces(pieces, desc, limit, offset, out);
+    checkOrder(iv, desc, out, from);
+}
+
+// A damaged b-tree can hand back rows outside the interval asked for or out
+// of the order; a cursor stepping on from such a row may never reach the end.
+void TableImpl::checkOrder(const Interval& iv, bool desc, const std::vector<Row>& rows, std::size_t from) const {
+    const auto& ord = order().order;
+    std::vector<Value> prev;
+    for (std::size_t i = from; i < rows.size(); ++i) {
+        std::vector<Value> t = tupleOf(rows[i]);
+        bool ok = inInterval(t, iv, ord);
+        if (ok && i > from) {
+            const Bound past{std::move(prev), false};
+            ok = desc ? inInterval(t, Interval{std::nullopt, past}, ord) : inInterval(t, Interval{past, std::nullopt}, ord);
+        }
+        if (!ok) error(K::Damaged, msg::damaged(file()), "rows out of the index order");
+        prev = std::move(t);
+    }
 }
 
 void TableImpl::fetchPieces(const std::vector<Piece>& pieces, bool desc, std::size_t limit, std::int64_t offset,

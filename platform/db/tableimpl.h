@@ -96,6 +96,8 @@ private:
     // Fetches up to `limit` rows of `iv` in order (descending when `desc`),
     // after skipping `offset` of them.
     void fetch(const Interval& iv, bool desc, std::size_t limit, std::int64_t offset, std::vector<Row>& out);
+    // Throws Damaged unless rows[from..] lie in `iv` in the order.
+    void checkOrder(const Interval& iv, bool desc, const std::vector<Row>& rows, std::size_t from) const;
     bool moveToEdge(bool backwards);
     void step(bool backwards);
     void fetchPieces(const std::vector<Piece>& pieces, bool desc, std::size_t limit, std::int64_t offset,
