@@ -22,6 +22,7 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
+#include "platform/db/testsupport/undoswitch.h"
 #include "settings/options.h"
 
 namespace {
@@ -137,8 +138,17 @@ void storeObjects(benchmark::State& state, bool batch) {
 }
 void BM_StoreObjectsBatch(benchmark::State& state) { storeObjects(state, true); }
 void BM_StoreObjectsEachCommits(benchmark::State& state) { storeObjects(state, false); }
+// The same without the undo log that makes each store's commit atomic over
+// the map's files: what the log costs, side by side.
+void BM_StoreObjectsEachCommitsNoUndoLog(benchmark::State& state) {
+    kavro::db::setUndoLogEnabled(false);
+    storeObjects(state, false);
+    kavro::db::setUndoLogEnabled(true);
+}
 BENCHMARK(BM_StoreObjectsBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_StoreObjectsEachCommits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoreObjectsEachCommitsNoUndoLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoreObjectsEachCommits)->Name("BM_StoreObjectsEachCommits/again")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // LoadObject of one 5,000-vertex object among the large map's rows.
 void BM_LoadLongObject(benchmark::State& state) {

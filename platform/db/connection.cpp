@@ -228,6 +228,8 @@ void configureConnection(sqlite3* db, int busyTimeoutMs) {
 }
 
 Connection::~Connection() {
+    recorder.reset();
+    if (db_) closeUndo(*this);
     finalizeCache();
     if (db_) sqlite3_close_v2(db_);
 }
@@ -320,6 +322,10 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
             throw;
         }
     }
+    openUndo(*c, writable, [&r](const std::string& p) -> std::shared_ptr<Connection> {
+        auto it = r.open.find(p);
+        return it == r.open.end() ? nullptr : it->second.lock();
+    });
     r.open[canon] = c;
     return c;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/table.h"
+#include "platform/db/undo.h"
 #include "platform/db/value.h"
 
 namespace kavro::db {
@@ -112,6 +113,8 @@ public:
     int cursors = 0;      // open cursors
     int txDepth = 0;      // nesting of open Transaction scopes
     bool userSql = false;  // set while a statement from Query is prepared
+    std::unique_ptr<UndoRecorder> recorder;  // while in a group commit that keeps the undo log
+    std::unique_ptr<UndoFile> undo;          // the file's undo log rows
 
     // A cached prepared statement for `sql`; throws on error.
     sqlite3_stmt* prepare(const std::string& sql);

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/db/connection.h"
 #include "platform/db/keyrange.h"
 #include "platform/db/schema.h"
 #include "platform/db/schemacheck.h"
 #include "platform/db/tableimpl.h"
+#include "platform/db/undo.h"
 
 namespace kavro::db {
 
@@ -103,6 +105,7 @@ class WriteScope {
 public:
     explicit WriteScope(Connection& c) : c_(c), level_(c.txDepth) {
         if (level_ == 0) {
+            pruneUndo(c_);
             c_.exec(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
             sqlite3_exec(c_.db(), kBulkCache, nullptr, nullptr, nullptr);
         } else
@@ -937,6 +940,7 @@ void TableImpl::flushBuffers() {
     // committed transactions are in the WAL, so make that durable.
     fsyncPath(conn->canonical() + "-wal", false);
     fsyncPath(conn->canonical(), false);
+    markUndoDurable(*conn);
 }
 
 void TableImpl::refresh() {
@@ -949,6 +953,7 @@ void TableImpl::refresh() {
 // ------------------------------------------------------ structure changes
 
 void TableImpl::afterStructureChange() {
+    if (conn->recorder) conn->recorder->markIncomplete();  // the log keeps rows, not structure
     conn->reloadSchema();
     schema = conn->schema();
     index_ = schema->primary;
@@ -1322,6 +1327,164 @@ void Table::refresh() { impl().refresh(); }
 
 // ------------------------------------------------------------ Transaction
 
+// The files of a top-level Transaction and of the scopes that joined it,
+// committed together. Over two or more files each file keeps the inverse of
+// its changes, and the commit writes it to the file's undo log (undo.h) before
+// the files commit one by one: a kill between two commits is undone when the
+// files are next opened, a commit that fails is undone at once.
+struct Transaction::Group : std::enable_shared_from_this<Transaction::Group> {
+    struct Member {
+        std::shared_ptr<Connection> conn;
+        std::unique_ptr<WriteScope> scope;  // the level-0 transaction
+        sqlite3_int64 changesAtBegin = 0;
+    };
+    std::vector<Member> members;
+
+    ~Group() { rollback(); }
+
+    static bool isFile(const Connection& c) { return !c.isMemory() && !c.handleReadOnly(); }
+
+    void add(const std::shared_ptr<Connection>& conn);
+    void record();
+    void commit();
+    void rollback();
+    void commitAndContinue();
+    void leave();
+};
+
+namespace {
+
+// The group that each connection in a Transaction belongs to.
+std::unordered_map<const Connection*, std::weak_ptr<Transaction::Group>>& groupOf() {
+    static std::unordered_map<const Connection*, std::weak_ptr<Transaction::Group>> m;
+    return m;
+}
+
+}  // namespace
+
+void Transaction::Group::add(const std::shared_ptr<Connection>& conn) {
+    Member m;
+    m.conn = conn;
+    m.scope = std::make_unique<WriteScope>(*conn);
+    m.changesAtBegin = sqlite3_total_changes64(conn->db());
+    members.push_back(std::move(m));
+    groupOf()[conn.get()] = weak_from_this();
+    record();
+}
+
+// Once the group spans two files, every file records its changes.
+void Transaction::Group::record() {
+    if (!undoLogEnabled()) return;
+    int files = 0;
+    for (const auto& m : members) files += isFile(*m.conn) ? 1 : 0;
+    if (files < 2) return;
+    for (auto& m : members) {
+        if (!isFile(*m.conn) || m.conn->recorder) continue;
+        m.conn->recorder = std::make_unique<UndoRecorder>(m.conn->db());
+        // Changes made before recording began cannot be undone.
+        if (sqlite3_total_changes64(m.conn->db()) != m.changesAtBegin) m.conn->recorder->markIncomplete();
+    }
+}
+
+void Transaction::Group::leave() {
+    for (auto& m : members) {
+        m.conn->recorder.reset();
+        auto it = groupOf().find(m.conn.get());
+        if (it != groupOf().end() && it->second.lock().get() == this) groupOf().erase(it);
+    }
+}
+
+void Transaction::Group::rollback() {
+    for (auto it = members.rbegin(); it != members.rend(); ++it) it->conn->recorder.reset();
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+        if (it->scope) it->scope->rollback();
+    leave();
+    members.clear();
+}
+
+void Transaction::Group::commit() {
+    for (auto& m : members) {
+        if (m.scope->open() && m.conn->txDepth != 1)
+            throw DbError(K::State, msg::inUse(m.conn->file()), "transaction scopes closed out of order");
+    }
+    // The files in commit order: one whose record is incomplete goes last, so
+    // that a failure before it leaves nothing of it to undo.
+    std::vector<Member*> files, others;
+    for (auto& m : members) (isFile(*m.conn) && m.conn->recorder ? files : others).push_back(&m);
+    std::stable_partition(files.begin(), files.end(), [](Member* m) { return m->conn->recorder->complete(); });
+
+    struct Written {
+        std::int64_t seq = 0;
+        std::string blob;
+        bool hasBlob = false;
+    };
+    std::vector<Written> written(files.size());
+    std::uint64_t tx = 0;
+    if (files.size() >= 2) {
+        tx = randomTxId();
+        std::vector<std::string> lines(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) written[i].seq = nextUndoSeq(*files[i]->conn);
+        bool named = true;
+        std::vector<std::string> texts(files.size());
+        for (std::size_t i = 0; i < files.size() && named; ++i) {
+            for (std::size_t j = 0; j < files.size(); ++j) {
+                const auto name = relativeTableName(files[i]->conn->canonical(), files[j]->conn->canonical());
+                if (!name) {
+                    named = false;  // files far apart: committed one by one
+                    break;
+                }
+                texts[i] += (texts[i].empty() ? "" : "\n") + std::to_string(written[j].seq) + " " + *name;
+            }
+        }
+        if (named) {
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                Connection& c = *files[i]->conn;
+                if (c.recorder->complete()) {
+                    written[i].blob = c.recorder->encode();
+                    written[i].hasBlob = true;
+                }
+                c.recorder.reset();
+                writeUndoRow(c, written[i].seq, tx, texts[i], written[i].hasBlob ? &written[i].blob : nullptr);
+            }
+        } else {
+            tx = 0;
+        }
+    }
+    for (auto& m : members) m.conn->recorder.reset();
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        try {
+            files[i]->scope->commit();
+        } catch (const DbError&) {
+            if (tx) {
+                // Those before it committed: they go back to before the group.
+                for (std::size_t j = i; j-- > 0;) {
+                    Connection& c = *files[j]->conn;
+                    noteGroupCommitted(c, written[j].seq, tx, static_cast<int>(files.size()));
+                    if (!written[j].hasBlob || !compensate(c, written[j].seq, written[j].blob))
+                        c.undo->recoverPending = true;
+                }
+            }
+            rollback();
+            throw;
+        }
+    }
+    if (tx) {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            noteGroupCommitted(*files[i]->conn, written[i].seq, tx, static_cast<int>(files.size()));
+    }
+    for (Member* m : others) m->scope->commit();
+    leave();
+    members.clear();
+}
+
+void Transaction::Group::commitAndContinue() {
+    std::vector<std::shared_ptr<Connection>> conns;
+    for (auto& m : members) conns.push_back(m.conn);
+    commit();
+    for (auto& c : conns) add(c);
+}
+
 struct Transaction::Entry {
     std::shared_ptr<Connection> conn;
     std::unique_ptr<WriteScope> scope;
@@ -1331,10 +1494,36 @@ Transaction::Transaction(Table& table) : Transaction({&table}) {}
 
 Transaction::Transaction(std::initializer_list<Table*> tables) {
     try {
+        std::vector<std::shared_ptr<Connection>> conns;
         for (Table* t : tables) {
             auto& conn = t->impl().conn;
-            if (std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->conn == conn; }))
-                continue;
+            if (std::find(conns.begin(), conns.end(), conn) == conns.end()) conns.push_back(conn);
+        }
+        // A scope over a file that is already in a transaction joins that
+        // transaction's group; groups it brings together become one.
+        for (auto& conn : conns) {
+            if (conn->txDepth == 0) continue;
+            auto it = groupOf().find(conn.get());
+            std::shared_ptr<Group> g = it == groupOf().end() ? nullptr : it->second.lock();
+            if (!g) continue;
+            if (!group_) {
+                group_ = g;
+            } else if (g != group_) {
+                for (auto& m : g->members) {
+                    groupOf()[m.conn.get()] = group_;
+                    group_->members.push_back(std::move(m));
+                }
+                g->members.clear();
+                group_->record();
+            }
+        }
+        top_ = !group_;
+        if (top_) group_ = std::make_shared<Group>();
+        for (auto& conn : conns) {
+            if (conn->txDepth == 0 || top_) {
+                group_->add(conn);
+                if (top_) continue;
+            }
             auto e = std::make_shared<Entry>();
             e->conn = conn;
             e->scope = std::make_unique<WriteScope>(*conn);
@@ -1355,17 +1544,22 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    for (auto& e : entries_) e->scope->commit();
+    if (top_) {
+        if (group_) group_->commit();
+    } else {
+        for (auto& e : entries_) e->scope->commit();
+    }
     active_ = false;
 }
 
 void Transaction::rollback() {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) (*it)->scope->rollback();
+    if (top_ && group_) group_->rollback();
     active_ = false;
 }
 
 void Transaction::commitAndContinue() {
-    for (auto& e : entries_) e->scope->commitAndContinue();
+    if (top_ && group_) group_->commitAndContinue();
 }
 
 // ------------------------------------------------------------ free functions

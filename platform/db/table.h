@@ -324,12 +324,16 @@ private:
 
 // One transaction over the files of some cursors: everything written through
 // them (and through any other cursor of those files) between construction and
-// commit() becomes durable together, per file. A Transaction started while the
-// file is already in one joins it (a savepoint): its commit waits for the
-// outer one, its rollback undoes only its own part. Destroyed without
-// commit(), it rolls back. Scopes are used last-in first-out. While one is
-// open the file's page cache may grow to 128 MB (16 MB otherwise), so that
-// large imports do not write and re-read their pages.
+// commit() is committed together, over every file: after a kill, a power cut
+// or a failed write during the commit the files hold all of it or none of it
+// (a file that committed while another did not is put back when the commit
+// fails, or else when the files are next opened). A Transaction started while
+// one of its files is already in one joins that one (a savepoint): its commit
+// waits for the outer one, files it brings included, and its rollback undoes
+// only its own part. Destroyed without commit(), it rolls back. Scopes are
+// used last-in first-out. While one is open the file's page cache may grow to
+// 128 MB (16 MB otherwise), so that large imports do not write and re-read
+// their pages.
 class Transaction {
 public:
     explicit Transaction(Table& table);
@@ -345,9 +349,13 @@ public:
     void commitAndContinue();
     bool isActive() const { return active_; }
 
+    struct Group;  // internal
+
 private:
     struct Entry;
-    std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::shared_ptr<Entry>> entries_;  // savepoints of a scope that joined another
+    std::shared_ptr<Group> group_;
+    bool top_ = false;
     bool active_ = false;
 };
 
