@@ -112,7 +112,9 @@ BENCHMARK(BM_OpenLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 // 100,000 objects of 10 vertices through StoreObject. With `batch` they are
 // stored within one transaction, as an import does; without it every store
 // commits on its own, as the map tools do.
-void storeObjects(benchmark::State& state, bool batch) {
+// With `each`, every store runs in a Transaction of its own over O and L, so
+// that its commit is one over both files.
+void storeObjects(benchmark::State& state, bool batch, bool each = false) {
     static int run = 0;
     const std::string folder = scratch().project("zapis" + std::to_string(run++));
     makeTable(folder, "t");
@@ -127,7 +129,13 @@ void storeObjects(benchmark::State& state, bool batch) {
                 t->Vertices[static_cast<std::size_t>(k)] = {-1, 1000.0 + k, 2000.0 + o, 0};
             t->VertexCount = kEach;
             double area = 0;
-            benchmark::DoNotOptimize(t->StoreObject(-1, 1, 257, 'z', false, area));
+            if (each) {
+                Transaction one{&t->O, &t->L};
+                benchmark::DoNotOptimize(t->StoreObject(-1, 1, 257, 'z', false, area));
+                one.commit();
+            } else {
+                benchmark::DoNotOptimize(t->StoreObject(-1, 1, 257, 'z', false, area));
+            }
         }
         if (tx) tx->commit();
     }
@@ -138,17 +146,18 @@ void storeObjects(benchmark::State& state, bool batch) {
 }
 void BM_StoreObjectsBatch(benchmark::State& state) { storeObjects(state, true); }
 void BM_StoreObjectsEachCommits(benchmark::State& state) { storeObjects(state, false); }
-// The same without the undo log that makes each store's commit atomic over
-// the map's files: what the log costs, side by side.
-void BM_StoreObjectsEachCommitsNoUndoLog(benchmark::State& state) {
+// Every store committing once over both files, with the undo log that makes
+// that commit atomic and without it: what the log costs, side by side.
+void BM_StoreObjectsEachCommitsOverBoth(benchmark::State& state) { storeObjects(state, false, true); }
+void BM_StoreObjectsEachCommitsOverBothNoUndoLog(benchmark::State& state) {
     kavro::db::setUndoLogEnabled(false);
-    storeObjects(state, false);
+    storeObjects(state, false, true);
     kavro::db::setUndoLogEnabled(true);
 }
 BENCHMARK(BM_StoreObjectsBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_StoreObjectsEachCommits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_StoreObjectsEachCommitsNoUndoLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_StoreObjectsEachCommits)->Name("BM_StoreObjectsEachCommits/again")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoreObjectsEachCommitsOverBoth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoreObjectsEachCommitsOverBothNoUndoLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // LoadObject of one 5,000-vertex object among the large map's rows.
 void BM_LoadLongObject(benchmark::State& state) {
