@@ -1354,9 +1354,10 @@ struct Transaction::Group : std::enable_shared_from_this<Transaction::Group> {
 
 namespace {
 
-// The group that each connection in a Transaction belongs to.
+// The group that each connection in a Transaction belongs to (per thread, as
+// cursors are).
 std::unordered_map<const Connection*, std::weak_ptr<Transaction::Group>>& groupOf() {
-    static std::unordered_map<const Connection*, std::weak_ptr<Transaction::Group>> m;
+    thread_local std::unordered_map<const Connection*, std::weak_ptr<Transaction::Group>> m;
     return m;
 }
 

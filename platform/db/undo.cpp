@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -744,8 +745,14 @@ std::int64_t nextUndoSeq(Connection& c) {
                " state INTEGER NOT NULL DEFAULT 0, files TEXT NOT NULL, undo BLOB)");
         c.undo->tableKnown = true;
     }
-    sqlite3_stmt* s = c.prepare("SELECT coalesce(max(seq), 0) + 1 FROM kavro_undo");
+    // Past every seq of the file, and past the clock in microseconds: a seq
+    // taken by a group that then failed to commit here is never taken again,
+    // so a later watermark above it cannot pass for that group being pruned.
+    sqlite3_stmt* s = c.prepare("SELECT max(coalesce(max(seq), 0) + 1, ?) FROM kavro_undo");
     StmtReset guard(s);
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(now.count()));
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW) c.fail(rc);
     return sqlite3_column_int64(s, 0);

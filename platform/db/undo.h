@@ -6,7 +6,8 @@
 // rows its changes touch as they were before (SQLite's pre-update hook). At
 // the group's commit each file gets, inside its own transaction, one row of
 // `kavro_undo`:
-//   seq    INTEGER PRIMARY KEY; never reused (see the watermark below)
+//   seq    INTEGER PRIMARY KEY; rises with each commit and with the clock, so
+//          that it is never reused (see the watermark below)
 //   tx     the group commit's random 64-bit id (0 on the watermark row)
 //   state  0 committed, 1 undone, 3 watermark: every row up to its seq is gone
 //   files  one line per file of the group, "<seq> <name>": that file's seq

@@ -47,9 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         std::vector<kavro::db::UndoMember> members;
         if (kavro::db::parseUndoFiles(in, members)) {
+            // Never above the map folder's parent, never through "..".
+            constexpr std::string_view top = "/nonexistent-kavro/p/";
             for (const auto& m : members) {
                 const auto p = kavro::db::resolveTableName("/nonexistent-kavro/p/t.map/o.db", m.name);
-                if (p && p->compare(0, 20, "/nonexistent-kavro/") != 0) __builtin_trap();
+                if (p && (p->compare(0, top.size(), top) != 0 || p->find("/../") != std::string::npos ||
+                          p->find("/./") != std::string::npos || p->ends_with("/..") || p->ends_with("/.")))
+                    __builtin_trap();
             }
         }
     }
