@@ -22,7 +22,7 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
-#include "platform/db/testsupport/undoswitch.h"
+#include "platform/db/undoswitch.h"
 #include "settings/options.h"
 
 namespace {

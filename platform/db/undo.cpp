@@ -14,7 +14,7 @@
 #include <set>
 
 #include "platform/db/connection.h"
-#include "platform/db/testsupport/undoswitch.h"
+#include "platform/db/undoswitch.h"
 
 namespace kavro::db {
 
