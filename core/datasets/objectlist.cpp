@@ -9,6 +9,7 @@
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
@@ -255,9 +256,8 @@ ObjectListResult ImportObjectList(Ttabele& table, const std::string& fileName, c
         Table points = table.Points.openAnother(OpenMode::ReadOnly);
         points.setIndex(IndexNamed(points, "numer"));
 
-        kavro::db::Transaction mapTx({&table.O, &table.L, &table.DP, &table.CZ, &table.Points});
-        std::unique_ptr<kavro::db::Transaction> rowTx;
-        if (rows) rowTx = std::make_unique<kavro::db::Transaction>(rows->table());
+        kavro::store::EditScope tx(table.Points, {&table.O, &table.L, &table.DP, &table.CZ,
+                                                  rows ? &rows->table() : nullptr});
 
         const char letter = storedLetter(kind);
         bool inObject = false;  // a header was read
@@ -318,8 +318,7 @@ ObjectListResult ImportObjectList(Ttabele& table, const std::string& fileName, c
         if (dropped > 0)
             throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
                                                     " wierzchołków. Import przerwany");
-        mapTx.commit();
-        if (rowTx) rowTx->commit();
+        tx.commit();
         table.Points.setIndex(IndexNamed(table.Points, "moj"));
         result.Imported = true;
         if (result.MissingVertices > 0)

@@ -68,32 +68,32 @@ BorrowedCursor::~BorrowedCursor() {
     }
 }
 
-EditContext::EditContext(Ttabele& table, Scopes scopes) : t(table) {
+EditContext::EditContext(Ttabele& table, Scopes scopes) : t(table), scope_(table.Points) {
     if (scopes == Scopes::OnWrite) {
         onWrite_ = true;
         return;
     }
-    scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Points));
-    if (hasMap(t))
-        for (Table* m : {&t.O, &t.L, &t.DP, &t.CZ, &t.N, &t.Owik})
-            if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
+    openScope();
 }
 
-EditContext::~EditContext() {
-    while (!scopes_.empty()) scopes_.pop_back();
+EditContext::~EditContext() { scope_.rollback(); }
+
+void EditContext::openScope() {
+    if (hasMap(t))
+        scope_.add({&t.Points, &t.O, &t.L, &t.DP, &t.CZ, &t.N, &t.Owik});
+    else
+        scope_.add(t.Points);
 }
 
 void EditContext::writing(Table& table) {
-    if (!onWrite_) return;
-    const std::string& path = table.path();
-    if (!path.empty() && std::find(scoped_.begin(), scoped_.end(), path) != scoped_.end()) return;
-    scopes_.push_back(std::make_unique<kavro::db::Transaction>(table));
-    scoped_.push_back(path);
+    if (!onWrite_ || scope_.covers(table)) return;
+    // The point and map files come in together: whatever the edit writes
+    // next is in the transaction already.
+    openScope();
+    scope_.add(table);
 }
 
-void EditContext::commit() {
-    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) (*it)->commit();
-}
+void EditContext::commit() { scope_.commit(); }
 
 namespace {
 
@@ -210,7 +210,7 @@ DataSet* EditContext::dataSet(std::int32_t nr) {
                 ds->idIndex = d.name;
             }
         }
-        scopes_.push_back(std::make_unique<kavro::db::Transaction>(ds->table));
+        scope_.add(ds->table);
     }
     DataSet* raw = ds.get();
     dataSets_.emplace(nr, std::move(ds));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -90,9 +91,11 @@ public:
     enum class Scopes { All, OnWrite };
 
     // With Scopes::All starts one transaction over the point table and the
-    // open map tables. With Scopes::OnWrite a file gets its transaction only
-    // when the edit calls writing() before its first write there (a data set
-    // gets one when it is opened).
+    // open map tables. With Scopes::OnWrite that transaction starts only when
+    // the edit calls writing() before its first write to one of those files.
+    // A data set joins the transaction when it is opened (one of its own,
+    // joined by the point and map files on their first write, when the
+    // transaction was not open yet).
     explicit EditContext(Ttabele& t, Scopes scopes = Scopes::All);
     ~EditContext();
     EditContext(const EditContext&) = delete;
@@ -100,7 +103,8 @@ public:
 
     void commit();
     // Before the first write to `table` (one of t's cursors or of this
-    // context's) under Scopes::OnWrite: joins its file to the transaction.
+    // context's) under Scopes::OnWrite: opens the transaction, or joins the
+    // file to it.
     void writing(Table& table);
 
     Ttabele& t;
@@ -138,9 +142,9 @@ private:
     Table opis_;                   // opis in Nr order, read-only
     std::map<std::int32_t, LayerInfo> layers_;
     std::map<std::int32_t, std::unique_ptr<DataSet>> dataSets_;
+    void openScope();
     // Declared last: rolled back (when not committed) before the cursors close.
-    std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
-    std::vector<std::string> scoped_;  // paths of the files with a scope (OnWrite)
+    kavro::store::EditScope scope_;
     bool onWrite_ = false;
 };
 

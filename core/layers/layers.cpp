@@ -217,7 +217,8 @@ void deletePointDataSetRows(Ttabele& t, std::int32_t nr, std::int32_t code) {
     if (!kavro::db::tableExists(path)) return;
     t.Spare.close();
     Table set = Table::open(path);
-    kavro::db::Transaction tx(set);
+    // Named with the point table, the data set joins the caller's transaction.
+    kavro::db::Transaction tx{&t.Points, &set};
     Query q(t.ProjectFolder());
     q.exec("SELECT \"Id_p\" FROM " + sqlName(t.PointTablePath()) + " WHERE \"Kod\" = ?", {Value(code)});
     std::vector<std::int64_t> ids;

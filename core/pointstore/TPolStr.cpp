@@ -6,6 +6,7 @@
 #include "core/codes/codelookups.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
@@ -68,22 +69,15 @@ bool markedPoint(Ttabele& t) {
 
 void showDbError(const DbError& e) { kavro::ui::showError(e.message()); }
 
-// Transactions over the table's open cursors, committed together.
+// One transaction over the table's open cursors.
 class TableWriteScope {
 public:
-    explicit TableWriteScope(Ttabele& t) {
-        for (kavro::db::Table* m : {&t.Points, &t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare})
-            if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
-    }
-    ~TableWriteScope() {
-        while (!scopes_.empty()) scopes_.pop_back();
-    }
-    void commit() {
-        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) (*it)->commit();
-    }
+    explicit TableWriteScope(Ttabele& t)
+        : scope_(t.Points, {&t.Points, &t.O, &t.L, &t.CZ, &t.DP, &t.N, &t.Opis, &t.Owik, &t.Spare}) {}
+    void commit() { scope_.commit(); }
 
 private:
-    std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
+    kavro::store::EditScope scope_;
 };
 
 }  // namespace

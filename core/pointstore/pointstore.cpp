@@ -14,6 +14,7 @@
 #include "core/pointstore/storedialogs.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
@@ -60,30 +61,28 @@ std::array<Table*, 8> mapFiles(Ttabele& t) { return {&t.O, &t.L, &t.CZ, &t.DP, &
 
 // Writes through the table's open cursors as one unit: rolls back unless
 // commit() is reached. Over the point table and every open map file, or
-// (Files::Point) over the point table and owik only.
+// (Files::Point) over the point table and owik only. A layer's data set that
+// a map edit opens inside joins it.
 class StoreTransaction {
 public:
     enum class Files { Point, WholeMap };
 
-    explicit StoreTransaction(Ttabele& t, Files files = Files::WholeMap) {
-        scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Points));
-        if (!t.HasMapTables()) return;
-        if (files == Files::Point) {
-            if (t.Owik.isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(t.Owik));
+    explicit StoreTransaction(Ttabele& t, Files files = Files::WholeMap) : scope_(t.Points) {
+        if (!t.HasMapTables()) {
+            scope_.add(t.Points);
             return;
         }
-        for (Table* m : mapFiles(t))
-            if (m->isOpen()) scopes_.push_back(std::make_unique<kavro::db::Transaction>(*m));
+        if (files == Files::Point) {
+            scope_.add({&t.Points, &t.Owik});
+            return;
+        }
+        const std::array<Table*, 8> m = mapFiles(t);
+        scope_.add({&t.Points, m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]});
     }
-    ~StoreTransaction() {
-        while (!scopes_.empty()) scopes_.pop_back();  // last in, first out
-    }
-    void commit() {
-        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) (*it)->commit();
-    }
+    void commit() { scope_.commit(); }
 
 private:
-    std::vector<std::unique_ptr<kavro::db::Transaction>> scopes_;
+    kavro::store::EditScope scope_;
 };
 
 // The open batch of each table: one transaction from the first write after

@@ -27,6 +27,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/query.h"
@@ -62,25 +63,6 @@ void setIndexNamed(Table& t, std::string_view name) {
         throw DbError(DbError::Kind::NotFound, "Brak indeksu " + std::string(name) + " w tabeli " + t.path());
     t.setIndex(own);
 }
-
-// One transaction per table file for the writes of one call; rolled back
-// unless committed.
-class WriteScope {
-public:
-    WriteScope() = default;
-    WriteScope(const WriteScope&) = delete;
-    WriteScope& operator=(const WriteScope&) = delete;
-    ~WriteScope() {
-        while (!txs_.empty()) txs_.pop_back();
-    }
-    void add(Table& t) { txs_.push_back(std::make_unique<kavro::db::Transaction>(t)); }
-    void commit() {
-        for (auto it = txs_.rbegin(); it != txs_.rend(); ++it) (*it)->commit();
-    }
-
-private:
-    std::vector<std::unique_ptr<kavro::db::Transaction>> txs_;
-};
 
 // Appends `count` rows with consecutive Ids to `t`: fill(k) sets the fields of
 // row k, Next is the row's own Id + 1, on the last row 0, or the first Id when
@@ -419,15 +401,13 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
     }
 
     if (typ == 'W' || typ == 'L') {
-        WriteScope scope;
-        scope.add(O);
+        kavro::store::EditScope scope(O, {});
         storeSegmentObjects(layer, lineType, typ == 'W');
         scope.commit();
         return -1;
     }
     if (typ == 'x' || typ == 'y') {
-        WriteScope scope;
-        scope.add(CZ);
+        kavro::store::EditScope scope(CZ, {});
         storeFreeSegment(typ == 'x' ? 'd' : 'u');
         scope.commit();
         return -1;
@@ -450,15 +430,17 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
     const bool dataSet = idO < 0 && addDataSet && layerHasObjectDataSet(layer);
     spare.used = dataSet;
 
-    WriteScope scope;
-    scope.add(O);
+    // Every file the letter writes, in one transaction from the start.
+    const bool ring = typ == 'd' || typ == 'u';
+    const bool chain = !ring && typ != 'e' && typ != 'l';
+    kavro::store::EditScope scope(O, {typ == 'e' ? &Points : nullptr, chain ? &L : nullptr, ring ? &CZ : nullptr,
+                                      ring ? &DP : nullptr, dataSet ? &Spare : nullptr});
     std::int32_t objectId = 0;
     ExtentAccumulator box;
     double newArea = 0;
     const std::span<const VertexEntry> vertices(Vertices.data(), static_cast<std::size_t>(n));
     switch (typ) {
     case 'e': {
-        scope.add(Points);
         Table points = Points.openAnother();
         objectId = kavro::store::AppendHelperPoint(points, Vertices[0].X, Vertices[0].Y);
         const double r = Vertices[1].X;
@@ -474,7 +456,6 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
         break;
     }
     case 'w': {
-        scope.add(L);
         const int m = n & ~1;  // an odd last entry is no segment
         objectId = appendVertexChain(0, m, false);
         for (int k = 0; k < m; ++k) box.add(Vertices[static_cast<std::size_t>(k)]);
@@ -482,21 +463,17 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
     }
     case 'z':
     case 'H':
-        scope.add(L);
         objectId = appendVertexChain(0, n, true);
         for (const VertexEntry& v : vertices) box.add(v);
         newArea = PolygonArea(vertices, Options.XYDecimals);
         break;
     case 'd':
     case 'u':
-        scope.add(CZ);
-        scope.add(DP);
         objectId = storeRing(typ);
         for (const VertexEntry& v : vertices) box.add(v);
         newArea = PolygonArea(vertices, Options.XYDecimals);
         break;
     default:  // o h b a S s
-        scope.add(L);
         objectId = appendVertexChain(0, n, false);
         for (const VertexEntry& v : vertices) box.add(v);
         if (typ == 'a') {
@@ -525,10 +502,7 @@ std::int32_t Ttabele::storeObject(std::int32_t idO, std::int32_t layer, std::int
         if (ObjectFields.kolor) ObjectFields.kolor->setInteger(-1);
         O.post();
         idO = static_cast<std::int32_t>(O.rowId());
-        if (dataSet) {
-            scope.add(Spare);
-            addDataSetRow(layer, idO);
-        }
+        if (dataSet) addDataSetRow(layer, idO);
     } else {
         Table o = O.openAnother();
         if (!o.findKey({Value(idO)}))
