@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/store/Ttabele.h"
+#include "core/store/maptables.h"
+#include "core/store/tablefiles.h"
 #include "platform/db/query.h"
 #include "platform/fs/fs.h"
 
@@ -39,15 +41,10 @@ constexpr const char* kObjectLetters = "('z','o','h','b','a','S','s','w','e','l'
 
 }  // namespace
 
-std::vector<std::string> MapConsistencyFaults(Ttabele& table) {
-    std::vector<std::string> faults;
-    if (!table.IsOpen() || !table.HasMapTables()) return faults;
+namespace {
 
-    const std::string folder = kavro::fs::parentPath(table.Points.path());
-    const std::string map = kavro::fs::fileName(kavro::fs::parentPath(table.O.path()));
-    const auto inMap = [&](const kavro::db::Table& t) { return map + "/" + kavro::fs::fileName(t.path()); };
-    const Names names{kavro::fs::fileName(table.Points.path()), inMap(table.O),  inMap(table.L),
-                      inMap(table.DP),                          inMap(table.CZ), inMap(table.N)};
+std::vector<std::string> faultsOf(const std::string& folder, const Names& names) {
+    std::vector<std::string> faults;
     Query q(folder);
     const auto run = [&](const std::string& sql, auto&& line) {
         q.exec(expand(sql, names));
@@ -149,6 +146,26 @@ std::vector<std::string> MapConsistencyFaults(Ttabele& table) {
         });
 
     return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> MapConsistencyFaults(Ttabele& table) {
+    if (!table.IsOpen() || !table.HasMapTables()) return {};
+    const std::string folder = kavro::fs::parentPath(table.Points.path());
+    const std::string map = kavro::fs::fileName(kavro::fs::parentPath(table.O.path()));
+    const auto inMap = [&](const kavro::db::Table& t) { return map + "/" + kavro::fs::fileName(t.path()); };
+    return faultsOf(folder, {kavro::fs::fileName(table.Points.path()), inMap(table.O), inMap(table.L),
+                             inMap(table.DP), inMap(table.CZ), inMap(table.N)});
+}
+
+std::vector<std::string> MapConsistencyFaults(const std::string& projectFolder, const std::string& tableName) {
+    const std::string mapFolder = MapFolderPath(projectFolder, tableName);
+    if (!kavro::fs::isDirectory(mapFolder)) return {};
+    const std::string map = kavro::fs::fileName(mapFolder);
+    const auto inMap = [&](const char* t) { return map + "/" + kavro::fs::fileName(TableFilePath(mapFolder, t)); };
+    return faultsOf(projectFolder, {kavro::fs::fileName(TableFilePath(projectFolder, tableName)), inMap("o"),
+                                    inMap("l"), inMap("dp"), inMap("cz"), inMap("n")});
 }
 
 }  // namespace kavro::store::testing

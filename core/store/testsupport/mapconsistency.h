@@ -27,5 +27,9 @@ namespace kavro::store::testing {
 // Free segments (cz rows that no dp row names) are map content of their own
 // and are not faults. Errors of the engine reach the caller.
 std::vector<std::string> MapConsistencyFaults(Ttabele& table);
+// The same for the table `tableName` of the project folder, read from its
+// files without opening the table object (its files should be open, so that
+// what a broken edit left is recovered first).
+std::vector<std::string> MapConsistencyFaults(const std::string& projectFolder, const std::string& tableName);
 
 }  // namespace kavro::store::testing
