@@ -15,24 +15,10 @@
 #include "core/pointstore/qtstoredialogs.h"
 #include "core/pointstore/recentcodesmenu.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
+#include "platform/testsupport/qt_widgets_environment.h"
 
 namespace pointstore_test {
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "kavro_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Runs `act` on the modal dialog of this object name once it shows; gives up
 // (closing whatever is modal) after two seconds so a broken test cannot hang.

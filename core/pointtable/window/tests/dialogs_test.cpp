@@ -24,26 +24,12 @@
 #include "core/pointtable/window/Tfrmwybor.h"
 #include "core/pointtable/window/Tfrmzmkodu.h"
 #include "core/pointtable/window/grdsettings.h"
+#include "platform/testsupport/qt_widgets_environment.h"
 
 namespace pointtools_test {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "kavro_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class DialogsTest : public PointToolsFixture {
 protected:
