@@ -10,6 +10,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/listaob.h"
 #include "core/store/maptables.h"
+#include "core/store/rows.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/query.h"
 #include "platform/fs/fs.h"
@@ -106,16 +107,7 @@ void setLayerRange(Table& t, const std::string& index, std::int32_t layer, const
     t.setRange(low, high);
 }
 
-// Walks every row of the cursor's order (within its range).
-template <typename F>
-void forEachRow(Table& t, F&& f) {
-    t.first();
-    while (t.hasCurrent()) {
-        f();
-        t.next();
-        if (t.eof()) break;
-    }
-}
+using kavro::store::forEachRow;
 
 // The extent a map window opens on: what was found, each range widened by
 // 100 m on both sides when it is a single value (200 m square around 0 when
