@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/layersetfile.h"
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
@@ -1070,6 +1072,13 @@ void TProjectNodeClass::AddTable() {
             inform("Blad tworzenia tabel");
             return;
         }
+        if (!choice->Template.empty() && isFile(choice->Template)) {
+            Tlisttabele list(folder, Tree.Context.Options, Tree.Context.CharacterCodes);
+            if (std::shared_ptr<Ttabele> t = list.AcquireTable(name)) {
+                kavro::store::LoadLayerSetFile(*t, choice->Template);
+                list.ReleaseTable(t.get());
+            }
+        }
         std::string scale = "500";
         try {
             scale = TIniFile(Tree.Context.InitIni).ReadString("Mapa", "skala", "500");
@@ -1235,6 +1244,8 @@ void TProjectTableNodeClass::BuildActions() {
     }));
     Actions.push_back(action("Zmień nazwę", 249, [this] { Rename(); }));
     Actions.push_back(action("Ustaw jako roboczą", 256, [this] { SetAsWorkTable(); }));
+    Actions.push_back(Separator());
+    Actions.push_back(action("Zapisz jako szablon", 18, [this] { SaveAsTemplate(); }));
     Actions.push_back(Separator());
     Actions.push_back(action("Naprawa bazy", 250, [this] { Repair(); }));
     Actions.push_back(Separator());
@@ -1477,6 +1488,29 @@ void TProjectTableNodeClass::Rename() {
         if (index > row->Index()) --index;
         row->MoveTo(parent, index);
         Tree.Changed();
+    });
+}
+
+void TProjectTableNodeClass::SaveAsTemplate() {
+    guarded([&] {
+        TProjectNodeClass* p = GetProject();
+        if (!p || !Tree.Context.Dialogs) return;
+        const std::string bin = kavro::fs::parentPath(Tree.Context.InitIni);
+        auto file = Tree.Context.Dialogs->SaveFile("Zapisz jako szablon", "Szablony SZ (*.SZ)", bin + "/", "SZ");
+        if (!file) return;
+        Tlisttabele list(p->Folder(), Tree.Context.Options, Tree.Context.CharacterCodes);
+        std::shared_ptr<Ttabele> t = list.AcquireTable(TableName);
+        if (!t) {
+            ui::showError("Brak tabeli " + TableName);
+            return;
+        }
+        try {
+            kavro::store::SaveLayerSetFile(*t, *file);
+        } catch (...) {
+            list.ReleaseTable(t.get());
+            throw;
+        }
+        list.ReleaseTable(t.get());
     });
 }
 

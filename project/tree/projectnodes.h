@@ -174,6 +174,7 @@ public:
     void DeleteTable();
     void Rename();
     void Repair();
+    void SaveAsTemplate();
     void SaveMetadata();
     void SetUser(const std::string& u);
     void SetCreated(TDateTime t);

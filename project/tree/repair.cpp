@@ -12,6 +12,7 @@
 #include "core/store/maptables.h"
 #include "core/store/neighbours.h"
 #include "core/store/pointtable.h"
+#include "core/store/rows.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
@@ -29,15 +30,7 @@ constexpr const char* kOldLayoutQuestion =
     "To jest stara wersja projektu. Kontynuacja spowoduje konwersję tabeli do nowego formatu, który nie będzie "
     "czytany przez poprzednie wersje KAVRO. Czy przerwać działanie?";
 
-template <class F>
-void forEachRow(Table& t, F&& f) {
-    t.first();
-    while (t.hasCurrent()) {
-        f();
-        t.next();
-        if (t.eof()) break;
-    }
-}
+using kavro::store::forEachRow;
 
 // The conversion window, made at the first step that needs it.
 class Progress {

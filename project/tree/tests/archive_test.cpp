@@ -366,6 +366,53 @@ TEST_F(ArchiveTreeTest, ChosenProjectsOfAWholeFolderCopyAreRestored) {
     EXPECT_NE(tree->FindProjectRow("B"), nullptr);
 }
 
+// The folder table is closed while an archive of the whole folder is written
+// and while one that carries it is restored over it; afterwards the tree works
+// on the restored file.
+TEST_F(ArchiveTreeTest, TheFolderTableIsClosedWhileItIsArchivedOrReplaced) {
+    FolderTable f;
+    f.Open(projects);
+    f.Append("Gmina", 0);
+    f.Close();
+    build();
+    newProject("A");
+    ASSERT_TRUE(tree->Folders.IsOpen());
+    int steps = 0, openDuring = 0;
+    tree->Context.Progress = [&](int) {
+        ++steps;
+        if (tree->Folders.IsOpen()) ++openDuring;
+        return true;
+    };
+    dialogs.files.push_back(zipDir() + "/all");
+    ASSERT_TRUE(runAction(tree->RootRow, "Zapisz kopię wszystkich projektów "));
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(openDuring, 0);
+    EXPECT_TRUE(tree->Folders.IsOpen());
+
+    // A folder added after the copy; the restore brings back the copy's table.
+    ui.queueText(std::string("Nowy"));
+    ASSERT_TRUE(runAction(tree->RootRow, "Dodaj nowy folder"));
+    steps = openDuring = 0;
+    dialogs.files.push_back(zipDir() + "/all.zip");
+    dialogs.choices.push_back(std::vector<std::string>{"A"});
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    ASSERT_TRUE(runAction(tree->RootRow, "Wczytaj kopię wszystkich projektów "));
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(openDuring, 0);
+    ASSERT_TRUE(tree->Folders.IsOpen());
+    EXPECT_TRUE(tree->Folders.FindByName("Gmina"));
+    EXPECT_FALSE(tree->Folders.FindByName("Nowy"));
+    // What the tree writes now reaches the restored file.
+    ui.queueText(std::string("Po"));
+    ASSERT_TRUE(runAction(tree->RootRow, "Dodaj nowy folder"));
+    tree->Folders.Close();
+    FolderTable g;
+    g.Open(projects);
+    EXPECT_TRUE(g.FindByName("Gmina"));
+    EXPECT_TRUE(g.FindByName("Po"));
+    EXPECT_FALSE(g.FindByName("Nowy"));
+}
+
 TEST_F(ArchiveTreeTest, AnsweringNoSkipsOnlyThatProjectAndAllAsksNoMore) {
     build();
     newProject("A");

@@ -3,8 +3,12 @@
 // project deletes, typed names, read-only projects and the search.
 #include <QFile>
 
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
+#include "core/store/rows.h"
+#include "core/store/tablefiles.h"
 #include "platform/db/table.h"
 #include "platform/ini/inifile.h"
 #include "project/tree/tests/tree_fixture.h"
@@ -521,6 +525,67 @@ TEST_F(ProjectTreeTest, StoredDatesReadAsNumbersOrDateTimeTexts) {
     EXPECT_EQ(FormatDateTime(ParseStoredDate("12-05-2004 10:15:00")), "12-05-2004 10:15:00");
     EXPECT_EQ(ParseStoredDate("abc"), 0.0);
     EXPECT_EQ(FormatDateTime(0), "");
+}
+
+TEST_F(ProjectTreeTest, ATableSavedAsATemplateGivesANewTableItsLayersFoldersAndColumns) {
+    build();
+    TreeRow* p = newProject("P");
+    ASSERT_NE(newTable(p, "wzor"), nullptr);
+    const std::string dir = projects + "/P";
+    {
+        // The pattern's map: a folder, a layer in it and a point column.
+        Tlisttabele list(dir, &options, false);
+        std::shared_ptr<Ttabele> t = list.AcquireTable("wzor");
+        ASSERT_TRUE(t);
+        t->Folder.append();
+        t->Folder.field("type").setString("1");
+        t->Folder.field("Nazwa").setString("Inwentaryzacja");
+        t->Folder.field("IdNFolder").setInteger(0);
+        t->Folder.post();
+        const std::int64_t folder = t->Folder.field("IdFolder").asInteger();
+        t->Opis.append();
+        t->LayerFields.Nr->setInteger(7);
+        t->LayerFields.Nazwa->setString("Ogrodzenia");
+        t->LayerFields.Kolor->setInteger(255);
+        t->LayerFields.Kolej->setInteger(2);
+        t->Opis.field("IdFolder").setInteger(folder);
+        t->Opis.post();
+        list.ReleaseTable(t.get());
+    }
+    {
+        kavro::db::Table points = kavro::db::Table::open(dir + "/wzor.db", kavro::db::OpenMode::Exclusive);
+        points.addField({"operat", kavro::db::FieldType::Text, 40});
+    }
+    const std::string file = scratch.path().toStdString() + "/ogrodzenia.SZ";
+    // Cancelled: nothing is written.
+    ASSERT_TRUE(runAction(tree->FindTableRow("P", "wzor"), "Zapisz jako szablon"));
+    EXPECT_FALSE(exists(file));
+    dialogs.files.push_back(file);
+    ASSERT_TRUE(runAction(tree->FindTableRow("P", "wzor"), "Zapisz jako szablon"));
+    ASSERT_TRUE(exists(file));
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().message.text;
+
+    dialogs.tables.push_back(NewTableChoice{"nowa", file});
+    ASSERT_TRUE(runAction(p, "Dodaj nową tabele"));
+    ASSERT_NE(tree->FindTableRow("P", "nowa"), nullptr);
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().message.text;
+    Tlisttabele list(dir, &options, false);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("nowa");
+    ASSERT_TRUE(t);
+    std::vector<std::string> layers;
+    t->Opis.setIndex("");
+    t->Folder.setIndex("");
+    kavro::store::forEachRow(t->Opis, [&] {
+        std::string folderName;
+        if (t->Folder.findKey({kavro::db::Value(t->Opis.field("IdFolder").asInteger())}))
+            folderName = t->Folder.field("Nazwa").asString();
+        layers.push_back(std::to_string(t->LayerFields.Nr->asInteger()) + " " + t->LayerFields.Nazwa->asString() + " " +
+                         std::to_string(t->LayerFields.Kolor->asInteger()) + " " + folderName);
+    });
+    EXPECT_EQ(layers, (std::vector<std::string>{"1 Warstwa_zerowa 0 ", "7 Ogrodzenia 255 Inwentaryzacja"}));
+    ASSERT_TRUE(t->Points.hasField("operat"));
+    EXPECT_EQ(t->Points.field("operat").size(), 40);
+    list.ReleaseTable(t.get());
 }
 
 }  // namespace
