@@ -269,11 +269,6 @@ private:
     std::size_t i_ = 0;
 };
 
-std::string nameInZone(SheetScheme scheme, int zone, double x, double y, const Plan& plan) {
-    return scheme == SheetScheme::System2000 ? name2000InZone(zone, x, y, plan)
-                                             : name1965InZone(zone, x, y, plan);
-}
-
 }  // namespace
 
 SheetScheme SheetSchemeForCoordinateSystem(int coordinateSystem) {
@@ -325,12 +320,12 @@ std::string NeighbourSheetName(SheetScheme scheme, std::string_view name, std::i
     int zone = 0;
     Cell c{};
     if (!Parser(name, nullptr).parse(scheme, zone, c)) return {};
-    const Plan* plan = planFor(scaleOf(c));
-    if (!plan) return {};
-    // Steps of the sheet's own extent, so that n sheets away is n sheets away.
-    const double x = static_cast<double>(c.north) - c.ns / 2.0 + double(north) * c.ns;
-    const double y = static_cast<double>(c.west) + c.ew / 2.0 + double(east) * c.ew;
-    return nameInZone(scheme, zone, x, y, *plan);
+    // Steps of a 40 x 64 cm sheet at the sheet's scale from its centre; where
+    // zones overlap the neighbour is named in the zone of the given sheet.
+    const double scale = scaleOf(c);
+    const double x = static_cast<double>(c.north) - c.ns / 2.0 + double(north) * SheetHeightAtScale(scale);
+    const double y = static_cast<double>(c.west) + c.ew / 2.0 + double(east) * SheetWidthAtScale(scale);
+    return SheetNameAt(scheme, x, y, scale, zone != 2, zone != 4);
 }
 
 double SheetHeightAtScale(double scale) { return 0.4 * scale; }

@@ -38,9 +38,12 @@ std::string SheetName1965InZone(int zone, double x, double y, double scale);
 bool ParseSheetName(SheetScheme scheme, std::string_view name, SheetExtent& out,
                     std::string* error = nullptr);
 
-// The sheet `north` sheets north and `east` sheets east of `name`, at the same
-// scale and in the same zone; empty when `name` does not parse or the sheet
-// would leave the zone's grid.
+// The sheet of the same scale that holds the point `north` steps north and
+// `east` steps east of the centre of `name`, a step being the ground extent
+// of a 40 x 64 cm sheet at that scale (smaller than the sheets of 1:10000 and
+// more detailed, so that an offset of 3 may land on the sheet two away).
+// Where zones overlap, the zone of `name` names it. Empty when `name` does
+// not parse or no zone's grid holds the point.
 std::string NeighbourSheetName(SheetScheme scheme, std::string_view name,
                                std::int32_t north, std::int32_t east);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kavro::map;
@@ -252,16 +253,21 @@ TEST(SheetNames, Name1965InAGivenZone) {
     EXPECT_EQ(SheetName1965InZone(1, 5500000, 4400000, 300), "");
 }
 
-TEST(SheetNames, Neighbours) {
+TEST(SheetNames, NeighboursStepBySheetsOf40By64CentimetresAtTheSheetsScale) {
+    // Expected offsets in whole sheets: the step equals the sheet at 1:100000
+    // (40000 x 64000 m) and is smaller below it (800 x 1280 m against a
+    // 1000 x 1600 m sheet at 1:2000), so 3 steps north land two sheets away.
     struct Case {
         SheetScheme scheme;
         const char* name;
         int north, east;
+        int rows, columns;
     };
     const Case cases[] = {
-        {k65, "140.234.09", 1, 0},  {k65, "140.234.09", 3, 0},  {k65, "140.234.09", 0, -2},
-        {k65, "140.234.0913", -3, 5}, {k65, "155", 2, -3},      {k65, "140.234", 3, 3},
-        {k2000, "6.1.0", 1, 0},     {k2000, "6.100.5.25", 3, 1}, {k2000, "6.100.5.1", -7, 4},
+        {k65, "140.234.09", 1, 0, 1, 0},    {k65, "140.234.09", 3, 0, 2, 0},  {k65, "140.234.09", 0, -2, 0, -2},
+        {k65, "140.234.09", -3, 5, -2, 4},  {k65, "155", 2, -3, 2, -3},       {k65, "140.234", 3, 3, 2, 2},
+        {k65, "140.234.0913", 1, 1, 1, 1},  {k2000, "6.1.0", 1, 0, 1, 0},     {k2000, "6.1.0", 2, 0, 2, 0},
+        {k2000, "6.100.5.25", 3, 1, 2, 1}, {k2000, "6.100.5.1", -7, 4, -6, 3}, {k2000, "6.100.5", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const SheetExtent a = parsed(c.scheme, c.name);
@@ -269,19 +275,42 @@ TEST(SheetNames, Neighbours) {
         const SheetExtent b = parsed(c.scheme, n);
         const double ns = a.xNorth - a.xSouth, ew = a.yEast - a.yWest;
         EXPECT_EQ(b.scale, a.scale) << n;
-        EXPECT_EQ(b.xSouth, a.xSouth + c.north * ns) << c.name << " -> " << n;
-        EXPECT_EQ(b.yWest, a.yWest + c.east * ew) << c.name << " -> " << n;
+        EXPECT_EQ(b.xSouth, a.xSouth + c.rows * ns) << c.name << " -> " << n;
+        EXPECT_EQ(b.yWest, a.yWest + c.columns * ew) << c.name << " -> " << n;
         EXPECT_EQ(n[0], c.name[0]);
     }
     EXPECT_EQ(NeighbourSheetName(k2000, "6.1.0", 1, 0), "6.2.0");
     EXPECT_EQ(NeighbourSheetName(k65, "140,234,09", 0, 0), "140.234.09");
-    // Leaving the zone's grid gives no sheet, never one of another zone.
-    EXPECT_EQ(NeighbourSheetName(k65, "100", 1, 0), "");
-    EXPECT_EQ(NeighbourSheetName(k65, "190", -1, 0), "");
-    EXPECT_EQ(NeighbourSheetName(k2000, "6.1.41", 0, 1), "");
-    EXPECT_EQ(NeighbourSheetName(k2000, "6.0.0", -1, 0), "");
     EXPECT_EQ(SheetHeightAtScale(2000), 800);
     EXPECT_EQ(SheetWidthAtScale(2000), 1280);
+}
+
+TEST(SheetNames, NeighboursStayInTheirZoneWhereZonesOverlapAndLeaveItElsewhere) {
+    // A point in the overlap of zones 1 and 2; its 1:10000 sheet in each zone.
+    const double x = 5680000 - 30000, y = 4352000 + 48000;
+    for (int zone : {1, 2}) {
+        const std::string sheet = SheetName1965InZone(zone, x, y, 10000);
+        ASSERT_FALSE(sheet.empty());
+        for (auto [n, e] : {std::pair{0, 0}, {1, 0}, {0, -1}, {-1, 1}}) {
+            const std::string next = NeighbourSheetName(k65, sheet, n, e);
+            ASSERT_FALSE(next.empty()) << sheet << " " << n << "," << e;
+            EXPECT_EQ(next[0] - '0', zone) << sheet << " -> " << next;
+        }
+    }
+    // Past the edge of a zone's grid the neighbour is the sheet that holds
+    // the point, whatever zone that is, or none when no zone holds it.
+    for (auto [scheme, name, n, e] : {std::tuple{k65, "100", 1, 0}, {k65, "190", -1, 0}, {k65, "140", 0, 9},
+                                      {k2000, "6.1.41", 0, 1}, {k2000, "6.0.0", -1, 0}, {k2000, "5.500.40", 0, 30}}) {
+        const SheetExtent a = parsed(scheme, name);
+        const double px = (a.xSouth + a.xNorth) / 2 + n * SheetHeightAtScale(a.scale);
+        const double py = (a.yWest + a.yEast) / 2 + e * SheetWidthAtScale(a.scale);
+        const std::string next = NeighbourSheetName(scheme, name, n, e);
+        EXPECT_EQ(next, SheetNameAt(scheme, px, py, a.scale, name[0] != '2', name[0] != '4')) << name;
+        if (next.empty()) continue;
+        const SheetExtent b = parsed(scheme, next);
+        EXPECT_TRUE(b.xSouth <= px && px <= b.xNorth && b.yWest <= py && py <= b.yEast) << name << " -> " << next;
+        EXPECT_EQ(b.scale, a.scale) << next;
+    }
 }
 
 // Points placed by PROJ in every zone (tests/data/make_proj_points.py, which
