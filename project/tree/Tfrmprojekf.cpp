@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QTreeView>
 #include <QFormLayout>
@@ -32,10 +34,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/ini/bigini.h"
+#include "platform/ini/inifile.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
 #include "project/tree/TTreeViewProject.h"
 #include "project/tree/projectnodes.h"
+#include "settings/paths.h"
 
 using namespace kavro::project;
 
@@ -449,11 +454,61 @@ std::optional<NewProjectSettings> QtTreeDialogs::NewProject(const NewProjectSett
     return d.Values();
 }
 
-std::optional<NewTableChoice> QtTreeDialogs::NewTable(const std::string&) {
-    bool ok = false;
-    const QString name = QInputDialog::getText(parent_, "Nowa tabela", "Nazwa tabeli:", QLineEdit::Normal, "", &ok);
-    if (!ok) return std::nullopt;
-    return NewTableChoice{name.toStdString(), ""};
+// "Nowa tabela": the name and a template (*.sz of a folder, the program's bin
+// folder at first); the last template chosen is kept in the project's opcje.ini.
+std::optional<NewTableChoice> QtTreeDialogs::NewTable(const std::string& projectFolder) {
+    QDialog d(parent_);
+    d.setWindowTitle("Nowa tabela");
+    auto* form = new QFormLayout(&d);
+    auto* name = new QLineEdit(&d);
+    name->setObjectName("edit");
+    form->addRow("Nazwa:", name);
+    auto* templates = new QComboBox(&d);
+    templates->setObjectName("cb1");
+    auto* change = new QPushButton("...", &d);
+    change->setToolTip("Zmień katalog");
+    auto* row = new QHBoxLayout;
+    row->addWidget(templates, 1);
+    row->addWidget(change);
+    form->addRow("Szablon : ", row);
+    auto* buttons = new QDialogButtonBox(&d);
+    buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    buttons->addButton("Anuluj", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    form->addRow(buttons);
+
+    const std::string options = projectFolder + "/opcje.ini";
+    QString folder = q(ProgramDir + "/bin");
+    std::string saved;
+    try {
+        saved = TIniFile(options).ReadString("mapa", "szablon", "");
+    } catch (const kavro::IniError&) {
+    }
+    if (!saved.empty() && QFileInfo(q(saved)).isFile()) folder = QFileInfo(q(saved)).absolutePath();
+    auto fillList = [&](const QString& wanted) {
+        templates->clear();
+        templates->addItem("Brak szablonu");
+        for (const QString& f : QDir(folder).entryList({"*.sz"}, QDir::Files))
+            templates->addItem(f.toLower(), folder + "/" + f);
+        const int i = templates->findText(wanted.toLower());
+        templates->setCurrentIndex(i > 0 ? i : 0);
+    };
+    fillList(saved.empty() ? QString() : QFileInfo(q(saved)).fileName());
+    QObject::connect(change, &QPushButton::clicked, &d, [&] {
+        const QString chosen = QFileDialog::getExistingDirectory(&d, "Katalog szablonów", folder);
+        if (chosen.isEmpty()) return;
+        folder = chosen;
+        fillList(QString());
+    });
+    name->setFocus();
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    const std::string chosen = templates->currentData().toString().toStdString();
+    try {
+        TIniFile(options).WriteString("mapa", "szablon", chosen);
+    } catch (const kavro::IniError&) {
+    }
+    return NewTableChoice{name->text().toStdString(), chosen};
 }
 
 std::optional<std::string> QtTreeDialogs::OpenFile(const std::string& caption, const std::string& filter) {
