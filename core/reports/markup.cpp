@@ -90,7 +90,8 @@ std::string encodeBytes(std::string_view s, char kind) {
     plain += '#';
     plain += s;
     plain += kind;
-    if (s.empty() || s.front() == '#') return plain;
+    // A plain line can never be taken for a compressed one or for a picture line.
+    if (s.empty() || s.front() == '#' || s.substr(0, 4) == "@RYS") return plain;
 
     std::string out;
     out.reserve(s.size() + 1);

@@ -1,0 +1,139 @@
+// LibreOffice as an outside reader of the converted reports: the RTF opens,
+// converts to PDF, text and flat ODT, keeps every data line and lays out an
+// A4 page with the report's margins.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
+#include "core/reports/tests/reports_fixture.h"
+#include "core/reports/tests/rtf_check.h"
+
+namespace {
+
+bool haveSoffice() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
+
+// A small Windows metafile: a header, one line and the end record, as hex.
+std::string metafileHex() {
+    const std::vector<int> words = {
+        1, 9, 0x0300, 0, 0, 0, 0, 5, 0,  // header; size and max record below
+        5, 0, 0x020B, 0, 0,              // SetWindowOrg 0 0
+        5, 0, 0x020C, 100, 100,          // SetWindowExt 100 100
+        5, 0, 0x0214, 10, 10,            // MoveTo
+        5, 0, 0x0213, 90, 90,            // LineTo
+        3, 0, 0x0000,                    // end
+    };
+    std::vector<int> w = words;
+    w[3] = static_cast<int>(w.size());  // size in words (low word)
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int v : w)
+        for (int b : {v & 0xFF, (v >> 8) & 0xFF}) out += hex[b >> 4], out += hex[b & 15];
+    return out;
+}
+
+class LibreOfficeTest : public reports_test::ReportsFixture {
+protected:
+    // Runs soffice with a profile and HOME of its own; false when it failed.
+    bool convertTo(const std::string& filter, const std::string& input) {
+        const std::string profile = root_ + "/lo-profile";
+        const std::string home = root_ + "/lo-home";
+        std::filesystem::create_directories(home);
+        const std::string cmd = "cd '" + root_ + "' && env HOME='" + home + "' soffice -env:UserInstallation=file://" +
+                                profile + " --headless --norestore --convert-to '" + filter + "' --outdir '" + root_ +
+                                "/out' '" + input + "' > '" + root_ + "/soffice.log' 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+    std::string out(const std::string& name) const { return root_ + "/out/" + name; }
+};
+
+TEST_F(LibreOfficeTest, ReportOpensWithEveryLineOnAnA4Page) {
+    if (!haveSoffice()) GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed; scripts/install-deps installs it";
+
+    const std::vector<std::string> textLines = {
+        "Punkt 12 --- brak danych", "#7 znak na początku", "C:\\raporty\\plik", "{\\rtf1 wstrzyknięcie}",
+        "nawias } zamknięty {",     "x^2 + y^2 = r^2",     "Średni błąd: ±0.012 m",
+    };
+    std::string markup;
+    auto add = [&](const std::string& text, std::uint8_t kind) { markup += EncodeReportLine(text, kind) + "\r\n"; };
+    add("^j\"0\"b\"1\"h\"3\"t\"1\"^WSPÓŁRZĘDNE -> MIARY BIEGUNOWE - próba", kReportTitle);
+    markup += "@RYS{\\pict\\wmetafile8\\picw2000\\pich2000\\picwgoal1134\\pichgoal1134\r\n";
+    markup += "@RYS" + metafileHex() + "}\\par\r\n";
+    add("^j\"1\"^-------------------------------", kReportHead);
+    add("^j\"1\"b\"1\"^|  Numer  |     X     |     Y     |", kReportHead);
+    add("^j\"1\"^-------------------------------", kReportHead);
+    add("^j\"2\"b\"0\"^", kReportBody);
+    add("|   1{a}  |   100.00  |  200.00   |", kReportBody);
+    add("|  2\\b   | 5500000.12| 6500000.34|", kReportBody);
+    add("^j\"0\"^-------------------------------", kReportEnd);
+    for (const std::string& l : textLines) add(l, kReportBody);
+    add("^j\"1\"^-------------", kReportHead2);
+    add("^j\"1\"^| A | B |", kReportHead2);
+    add("^j\"2\"^", kReportBody);
+    add("| } | # |", kReportBody);
+    add("^j\"0\"^-------------", kReportEnd2);
+    add("^a\"0\"^| tekst | stały |", kReportBody);
+    add("Koniec raportu", kReportBody);
+    write(bin("wyniki.tmp"), markup);
+
+    std::string rtf;
+    ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), projectDir(), &rtf);
+    ASSERT_EQ(reports_test::rtfProblem(rtf), "");
+    EXPECT_NE(rtf.find("\\margl1134\\margr567\\margt567\\margb567"), std::string::npos);
+
+    ASSERT_TRUE(convertTo("txt:Text (encoded):UTF8", ReportRtfFile())) << read(root_ + "/soffice.log");
+    const std::string text = read(out("rap.txt"));
+    ASSERT_FALSE(text.empty()) << read(root_ + "/soffice.log");
+    std::vector<std::string> expected = textLines;
+    for (const char* s : {"WSPÓŁRZĘDNE -> MIARY BIEGUNOWE - próba", "Numer", "1{a}", "2\\b", "5500000.12", "6500000.34",
+                          "}", "#", "| tekst | stały |", "Koniec raportu"})
+        expected.emplace_back(s);
+    for (const std::string& line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("wptable"), std::string::npos);
+
+    ASSERT_TRUE(convertTo("pdf", ReportRtfFile())) << read(root_ + "/soffice.log");
+    const std::string pdf = read(out("rap.pdf"));
+    ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+    // The first page's /MediaBox [x0 y0 x1 y1].
+    const std::size_t box = pdf.find("/MediaBox");
+    ASSERT_NE(box, std::string::npos);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(pdf.c_str() + pdf.find('[', box) + 1, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
+    EXPECT_NEAR((x1 - x0) / 72 * 2.54, 21.0, 0.01);
+    EXPECT_NEAR((y1 - y0) / 72 * 2.54, 29.7, 0.01);
+
+    // The page's margins as LibreOffice read them.
+    ASSERT_TRUE(convertTo("fodt", ReportRtfFile())) << read(root_ + "/soffice.log");
+    const std::string fodt = read(out("rap.fodt"));
+    // The page layout that has a page size: the one the document's pages use.
+    std::string props;
+    for (std::size_t at = fodt.find("<style:page-layout-properties"); at != std::string::npos;
+         at = fodt.find("<style:page-layout-properties", at + 1)) {
+        props = fodt.substr(at, fodt.find('>', at) - at);
+        if (props.find("fo:page-width") != std::string::npos) break;
+    }
+    // An attribute's length in cm; -1 when it is missing.
+    auto cm = [&](const std::string& attr) {
+        const std::size_t p = props.find(attr + "=\"");
+        if (p == std::string::npos) return -1.0;
+        char unit[8] = {};
+        double x = 0;
+        if (std::sscanf(props.c_str() + p + attr.size() + 2, "%lf%7[a-z]", &x, unit) != 2) return -1.0;
+        const std::string u = unit;
+        return u == "in" ? x * 2.54 : u == "mm" ? x / 10 : u == "cm" ? x : -1.0;
+    };
+    EXPECT_NEAR(cm("fo:page-width"), 21.0, 0.01) << props;
+    EXPECT_NEAR(cm("fo:page-height"), 29.7, 0.01) << props;
+    EXPECT_NEAR(cm("fo:margin-left"), 2.0, 0.01) << props;
+    EXPECT_NEAR(cm("fo:margin-right"), 1.0, 0.01) << props;
+    EXPECT_NEAR(cm("fo:margin-top"), 1.0, 0.01) << props;
+    EXPECT_NEAR(cm("fo:margin-bottom"), 1.0, 0.01) << props;
+    // Two tables, the sketch as a picture.
+    EXPECT_GE(reports_test::count(fodt, "<table:table "), 2);
+    EXPECT_NE(fodt.find("<draw:image"), std::string::npos);
+}
+
+}  // namespace

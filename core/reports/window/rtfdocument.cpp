@@ -1,0 +1,180 @@
+#include "core/reports/window/rtfdocument.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "core/reports/rtfconvert.h"
+#include "platform/rtf/rtf.h"
+
+namespace kavro::reports {
+namespace {
+
+// Fields travel through the reader as private-use marks around their name.
+constexpr char16_t kFieldOpen = 0xE000, kFieldMid = 0xE001, kFieldClose = 0xE002;
+
+// Replaces each {\field{\*\fldinst MERGEFIELD name}{\fldrslt shown}} by marks.
+std::string markFields(std::string_view rtf) {
+    std::string out;
+    std::size_t p = 0;
+    const std::string_view head = "{\\field{\\*\\fldinst MERGEFIELD ";
+    for (std::size_t f = rtf.find(head); f != std::string_view::npos; f = rtf.find(head, p)) {
+        const std::size_t nameEnd = rtf.find('}', f + head.size());
+        const std::string_view rslt = "{\\fldrslt ";
+        if (nameEnd == std::string_view::npos || rtf.substr(nameEnd + 1, rslt.size()) != rslt) break;
+        // The shown text ends at the first unescaped '}' and the field at the next.
+        std::size_t e = nameEnd + 1 + rslt.size();
+        std::string shownRtf;
+        while (e < rtf.size() && rtf[e] != '}') {
+            if (rtf[e] == '\\' && e + 1 < rtf.size()) shownRtf += rtf[e++];
+            shownRtf += rtf[e++];
+        }
+        if (e + 1 >= rtf.size() || rtf[e + 1] != '}') break;
+        out.append(rtf.substr(p, f - p));
+        std::string name(rtf.substr(f + head.size(), nameEnd - f - head.size()));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        out += "\\u-8192?" + name + "\\u-8191?" + shownRtf + "\\u-8190?";
+        p = e + 2;
+    }
+    out.append(rtf.substr(p));
+    return out;
+}
+
+void restoreFields(QTextDocument* doc) {
+    for (;;) {
+        QTextCursor open = doc->find(QString(QChar(kFieldOpen)));
+        if (open.isNull()) return;
+        QTextCursor mid = doc->find(QString(QChar(kFieldMid)), open.position());
+        QTextCursor close = doc->find(QString(QChar(kFieldClose)), open.position());
+        if (mid.isNull() || close.isNull() || mid.position() > close.position()) {
+            open.removeSelectedText();
+            continue;
+        }
+        QTextCursor nameSel(doc);
+        nameSel.setPosition(open.position());
+        nameSel.setPosition(mid.position() - 1, QTextCursor::KeepAnchor);
+        const QString name = nameSel.selectedText();
+        QTextCursor shownSel(doc);
+        shownSel.setPosition(mid.position());
+        shownSel.setPosition(close.position() - 1, QTextCursor::KeepAnchor);
+        const QString shown = shownSel.selectedText();
+        QTextCursor all(doc);
+        all.setPosition(open.anchor());
+        all.setPosition(close.position(), QTextCursor::KeepAnchor);
+        QTextCharFormat f = open.charFormat();
+        all.removeSelectedText();
+        f.setAnchor(true);
+        f.setAnchorHref(QString::fromUtf8(kMergeFieldPrefix) + name);
+        all.insertText(shown, f);
+    }
+}
+
+class Writer {
+public:
+    std::string write(const QTextDocument& doc) {
+        std::string body;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            body += "\\pard";
+            switch (b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
+                case Qt::AlignHCenter: body += "\\qc"; break;
+                case Qt::AlignRight: body += "\\qr"; break;
+                case Qt::AlignJustify: body += "\\qj"; break;
+                default: body += "\\ql"; break;
+            }
+            body += ' ';
+            QTextCharFormat last = b.charFormat();
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                if (!frag.isValid()) continue;
+                const QTextCharFormat cf = frag.charFormat();
+                last = cf;
+                std::string escaped;
+                for (const QChar c : frag.text()) {
+                    if (c == QChar::LineSeparator) escaped += "\\line ";
+                    else if (c == QChar::ObjectReplacementCharacter) continue;
+                    else escaped += RtfEscape(QString(c).toStdString());
+                }
+                const std::string run = "{" + format(cf) + " ";
+                if (cf.isAnchor() && cf.anchorHref().startsWith(QString::fromUtf8(kMergeFieldPrefix))) {
+                    const std::string name = cf.anchorHref().mid(int(std::string(kMergeFieldPrefix).size())).toStdString();
+                    body += run + "{\\field{\\*\\fldinst MERGEFIELD " + RtfEscape(name) + "}{\\fldrslt " + escaped + "}}}";
+                } else {
+                    body += run + escaped + "}";
+                }
+            }
+            body += "{" + format(last) + "\\par}\r\n";
+        }
+        std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+        for (std::size_t i = 0; i < fonts_.size(); ++i)
+            out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset238 " + fonts_[i] + ";}";
+        out += "}{\\colortbl;";
+        for (const QColor& c : colours_)
+            out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
+                   std::to_string(c.blue()) + ";";
+        out += "}\r\n";
+        out += body;
+        out += "}\r\n";
+        return out;
+    }
+
+private:
+    std::string format(const QTextCharFormat& cf) {
+        std::string f = "\\plain";
+        const QString family = cf.fontFamilies().toStringList().value(0);
+        if (!family.isEmpty()) f += "\\f" + std::to_string(fontIndex(family));
+        const double pt = cf.fontPointSize();
+        if (pt > 0) f += "\\fs" + std::to_string(static_cast<int>(std::lround(pt * 2)));
+        if (cf.fontWeight() >= QFont::DemiBold) f += "\\b";
+        if (cf.fontItalic()) f += "\\i";
+        if (cf.fontUnderline()) f += "\\ul";
+        if (cf.fontStrikeOut()) f += "\\strike";
+        if (cf.foreground().style() != Qt::NoBrush) f += "\\cf" + std::to_string(colourIndex(cf.foreground().color()));
+        return f;
+    }
+    int fontIndex(const QString& family) {
+        std::string name;
+        for (char c : family.toStdString())
+            if (c != ';' && c != '{' && c != '}' && c != '\\') name += c;
+        name = RtfEscape(name);
+        for (std::size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i] == name) return static_cast<int>(i);
+        fonts_.push_back(name);
+        return static_cast<int>(fonts_.size() - 1);
+    }
+    int colourIndex(const QColor& c) {
+        for (std::size_t i = 0; i < colours_.size(); ++i)
+            if (colours_[i].rgb() == c.rgb()) return static_cast<int>(i + 1);
+        colours_.push_back(c);
+        return static_cast<int>(colours_.size());
+    }
+    std::vector<std::string> fonts_;
+    std::vector<QColor> colours_;
+};
+
+}  // namespace
+
+std::string DocumentToRtf(const QTextDocument& doc) { return Writer().write(doc); }
+
+void LoadRtfDocument(std::string_view rtf, QTextDocument* doc) {
+    kavro::rtf::loadRtf(markFields(rtf), doc);
+    restoreFields(doc);
+}
+
+void InsertMergeField(QTextCursor& cursor, const std::string& name, const std::string& shown) {
+    QTextCharFormat f = cursor.charFormat();
+    f.setAnchor(true);
+    f.setAnchorHref(QString::fromUtf8(kMergeFieldPrefix) + QString::fromStdString(name));
+    cursor.insertText(QString::fromStdString(shown), f);
+    QTextCharFormat plain = cursor.charFormat();
+    plain.setAnchor(false);
+    plain.setAnchorHref(QString());
+    cursor.setCharFormat(plain);
+}
+
+}  // namespace kavro::reports
