@@ -338,3 +338,108 @@ HitResult FindElementAt(Ttabele& t, double x, double y, const HitElement& previo
 }
 
 }  // namespace kavro::interact
+
+namespace kavro::interact {
+
+namespace {
+
+bool editableLayer(Ttabele& t, std::int32_t nr) {
+    const std::vector<LayerInfo> layers = ReadLayers(t);
+    const LayerInfo* l = FindLayer(layers, nr);
+    return l && l->Visible && l->Selectable && l->Editable;
+}
+
+}  // namespace
+
+GrabResult GrabObjectPart(Ttabele& t, std::int32_t idO, double x, double y, double tolerance) {
+    GrabResult g;
+    g.X = x, g.Y = y;
+    if (!t.HasMapTables()) return g;
+    Table o = t.O.openAnother();
+    ObjectRow row;
+    if (!ReadObject(o, idO, row) || !editableLayer(t, row.Layer)) return g;
+    const char kind = Lower(row.Typ);
+    if (kind != 'o' && kind != 'z' && kind != 'b' && kind != 'h') return g;
+    Table l = t.L.openAnother();
+    l.setIndex("");
+    if (!l.findRowId(row.Id)) return g;
+    const int next = l.fieldIndex("Next"), lx = l.fieldIndex("x"), ly = l.fieldIndex("y");
+    std::vector<std::pair<MapPoint, std::int64_t>> v;
+    v.push_back({{l.field(lx).asFloat(), l.field(ly).asFloat()}, l.rowId()});
+    std::int64_t n = l.field(next).asInteger();
+    while (n != 0 && n != row.Id && static_cast<int>(v.size()) < kChainLimit) {
+        l.next();
+        if (l.eof()) break;
+        v.push_back({{l.field(lx).asFloat(), l.field(ly).asFloat()}, l.rowId()});
+        n = l.field(next).asInteger();
+    }
+    const bool closed = kind == 'z' || n == row.Id;
+    const MapPoint c{x, y};
+    const std::size_t sides = closed ? v.size() : v.size() - 1;
+    bool inside = false;
+    double best = tolerance;
+    for (std::size_t i = 0; i < sides && v.size() > 1; ++i) {
+        const auto& a = v[i];
+        const auto& b = v[(i + 1) % v.size()];
+        if (kind == 'z' && CrossesRay(a.first, b.first, c)) inside = !inside;
+        const std::optional<double> d = SegmentDistance(a.first, b.first, c);
+        if (d && *d < best) {
+            best = *d;
+            g.Part = 'l';
+            g.PartId = b.second;
+        }
+    }
+    best = tolerance;
+    for (const auto& p : v) {
+        const double d = std::hypot(p.first.X - x, p.first.Y - y);
+        if (d < best) {
+            best = d;
+            g.Part = 'p';
+            g.PartId = p.second;
+        }
+    }
+    g.OnElement = g.Part != 0 || inside;
+    return g;
+}
+
+GrabResult GrabParcelPart(Ttabele& t, std::int32_t idO, double x, double y, double tolerance) {
+    GrabResult g;
+    g.X = x, g.Y = y;
+    if (!t.HasMapTables() || !t.DP.isOpen() || !t.CZ.isOpen()) return g;
+    Table o = t.O.openAnother();
+    ObjectRow row;
+    if (!ReadObject(o, idO, row) || !editableLayer(t, row.Layer)) return g;
+    Table dp = t.DP.openAnother(), cz = t.CZ.openAnother();
+    dp.setIndex("");
+    cz.setIndex("");
+    const std::vector<BoundarySegment> segments = ReadBoundary(dp, cz, row.Id);
+    const MapPoint c{x, y};
+    bool inside = false;
+    double best = tolerance;
+    for (const BoundarySegment& s : segments) {
+        if (CrossesRay({s.X1, s.Y1}, {s.X2, s.Y2}, c)) inside = !inside;
+        const std::optional<double> d = SegmentDistance({s.X1, s.Y1}, {s.X2, s.Y2}, c);
+        if (d && *d < best) {
+            best = *d;
+            g.Part = 'c';
+            g.PartId = s.Id;
+            g.X = s.X1, g.Y = s.Y1;
+        }
+    }
+    best = tolerance;
+    for (const BoundarySegment& s : segments)
+        for (int end = 0; end < 2; ++end) {
+            const double ex = end ? s.X2 : s.X1, ey = end ? s.Y2 : s.Y1;
+            const double d = std::hypot(ex - x, ey - y);
+            if (d < best) {
+                best = d;
+                g.Part = 'w';
+                g.PartId = end ? s.P2 : s.P1;
+                g.X = ex, g.Y = ey;
+            }
+        }
+    g.OnElement = g.Part != 0 || inside;
+    return g;
+}
+
+}  // namespace kavro::interact

@@ -65,3 +65,21 @@ double TextBlockHeight(std::string_view text, double lineHeight);
 void RotateAboutPoint(double& x, double& y, double cx, double cy, double angle);
 
 }  // namespace kavro::interact
+
+namespace kavro::interact {
+
+// Whether a press on the highlighted element grabs a part of it. Nothing is
+// grabbed on a layer that is not visible, selectable and editable.
+struct GrabResult {
+    bool OnElement = false;   // a part was found, or the press lies inside a closed element
+    char Part = 0;            // 'l' side, 'p' vertex (objects, curves); 'c' segment, 'w' segment end (areas)
+    std::int64_t PartId = 0;  // the l Id of the side's far vertex or of the vertex; the cz Id; the end's point Id
+    double X = 0, Y = 0;      // areas: the grabbed segment's first end, or the grabbed end
+};
+// Objects 'o', 'z' and curves 'b', 'h': the nearest vertex within the
+// tolerance wins over the nearest side.
+GrabResult GrabObjectPart(Ttabele& table, std::int32_t idO, double x, double y, double tolerance);
+// Parcels and land use 'd', 'u': the nearest segment end wins over the nearest segment.
+GrabResult GrabParcelPart(Ttabele& table, std::int32_t idO, double x, double y, double tolerance);
+
+}  // namespace kavro::interact

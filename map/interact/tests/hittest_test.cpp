@@ -197,3 +197,69 @@ TEST_F(HitTest, PointBandLimitsTheSearchInX) {
 }
 
 }  // namespace
+
+namespace {
+
+// Grabbing the highlighted element: a vertex wins over a side, a press
+// inside a closed object away from its outline is on it without a part, and
+// a layer that cannot be edited gives nothing.
+TEST_F(HitTest, GrabbingPartsOfTheHighlightedElement) {
+    layer(1, kRed);
+    setLayerFlag(1, "Edytowalna", true);
+    const std::int32_t closed = addObject('z', 1, {P(100, 100), P(110, 100), P(110, 110), P(100, 110)});
+    const std::int32_t curve = addObject('b', 1, {P(200, 100), P(210, 100), P(210, 110)});
+    kavro::db::Table o = table().O.openAnother();
+    ASSERT_TRUE(o.findRowId(closed));
+    const std::int64_t first = o.field("Id").asInteger();
+    struct Case {
+        std::int32_t id;
+        double x, y;
+        bool on;
+        char part;
+        std::int64_t partId;
+    } cases[] = {
+        {closed, 100.2, 100.3, true, 'p', first},          // vertex 1 and two sides within 0.5
+        {closed, 104, 100.3, true, 'l', first + 1},        // side 1-2: its far vertex
+        {closed, 105, 109.7, true, 'l', first + 3},        // side 3-4
+        {closed, 100.3, 105, true, 'l', first},            // the closing side 4-1
+        {closed, 105, 105, true, 0, 0},                    // inside, away from the outline
+        {closed, 111, 105, false, 0, 0},
+        {curve, 205, 100.2, true, 'l', first + 5},
+        {curve, 209, 105, false, 0, 0},                    // no closing side of an open curve
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        const auto g = kavro::interact::GrabObjectPart(table(), c.id, c.x, c.y, 0.5);
+        EXPECT_EQ(g.OnElement, c.on);
+        EXPECT_EQ(g.Part, c.part);
+        EXPECT_EQ(g.PartId, c.partId);
+    }
+    setLayerFlag(1, "Edytowalna", false);
+    EXPECT_FALSE(kavro::interact::GrabObjectPart(table(), closed, 100.2, 100.3, 0.5).OnElement);
+}
+
+TEST_F(HitTest, GrabbingSegmentsAndEndsOfAParcel) {
+    layer(1, kRed, "d");
+    setLayerFlag(1, "Edytowalna", true);
+    const std::vector<Px> ring = {P(100, 100), P(110, 100), P(110, 110), P(100, 110)};
+    const auto corners = addPoints(ring, 1);
+    const std::int32_t parcel = addObject('d', 1, ring, -1, 0, corners);
+    auto g = kavro::interact::GrabParcelPart(table(), parcel, 100.2, 100.3, 0.5);
+    EXPECT_TRUE(g.OnElement);
+    EXPECT_EQ(g.Part, 'w');
+    EXPECT_EQ(g.PartId, corners[0]);
+    EXPECT_EQ(g.X, 100);
+    EXPECT_EQ(g.Y, 100);
+    g = kavro::interact::GrabParcelPart(table(), parcel, 105, 100.3, 0.5);
+    EXPECT_EQ(g.Part, 'c');
+    kavro::db::Table cz = table().CZ.openAnother();
+    ASSERT_TRUE(cz.findRowId(g.PartId));
+    EXPECT_EQ(g.X, cz.field("x1").asFloat());
+    EXPECT_EQ(cz.field("y1").asFloat() + cz.field("y2").asFloat(), 200);
+    g = kavro::interact::GrabParcelPart(table(), parcel, 105, 105, 0.5);
+    EXPECT_TRUE(g.OnElement);
+    EXPECT_EQ(g.Part, 0);
+    EXPECT_FALSE(kavro::interact::GrabParcelPart(table(), parcel, 99, 105, 0.5).OnElement);
+}
+
+}  // namespace
