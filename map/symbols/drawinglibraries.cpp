@@ -152,6 +152,7 @@ void LoadDrawingLibraries() {
             if (!LineStyleSetExists(n)) break;
             ReadResult<LineStyleSet> set = ReadLineStyleSet(n);
             if (set) {
+                s.problems.insert(s.problems.end(), set.value().Refused.begin(), set.value().Refused.end());
                 s.sets.push_back(std::move(set).value());
                 continue;
             }

@@ -185,17 +185,32 @@ ReadResult<LineStyleSet> ParseLineStyleSet(std::string_view bytes, int n) {
                        " nie ma po sobie elementu z punktami końcowymi";
             return {};
         };
+        const int first = e;
+        std::string err;
         st.FirstStart = static_cast<std::int16_t>(e);
-        if (std::string err = readPart('P'); !err.empty()) return ReadResult<LineStyleSet>::Fail(err);
+        err = readPart('P');
         st.FirstMiddle = static_cast<std::int16_t>(e);
-        if (std::string err = readPart('S'); !err.empty()) return ReadResult<LineStyleSet>::Fail(err);
+        if (err.empty()) err = readPart('S');
         st.FirstEnd = static_cast<std::int16_t>(e);
-        if (std::string err = readPart('K'); !err.empty()) return ReadResult<LineStyleSet>::Fail(err);
+        if (err.empty()) err = readPart('K');
         st.AfterEnd = static_cast<std::int16_t>(e);
-        if (st.FirstEnd > st.FirstMiddle && st.MiddleLength > 0 && st.MiddleLength < kMinMiddleLength)
-            return ReadResult<LineStyleSet>::Fail("styl " + section + ": długość części środkowej " +
-                                                  kavro::ini::formatFloat(st.MiddleLength) +
-                                                  " mm jest mniejsza niż 0.05 mm");
+        if (err.empty() && st.FirstEnd > st.FirstMiddle && st.MiddleLength > 0 && st.MiddleLength < kMinMiddleLength)
+            err = "styl " + section + ": długość części środkowej " + kavro::ini::formatFloat(st.MiddleLength) +
+                  " mm jest mniejsza niż 0.05 mm";
+        if (!err.empty()) {
+            // Only this style is refused: it keeps its number and is drawn as a plain line.
+            set.Elements.resize(static_cast<std::size_t>(first));
+            e = first;
+            st = LineStyle{};
+            st.FirstStart = st.FirstMiddle = static_cast<std::int16_t>(e);
+            if (e < MaxSetElements) {
+                st.MiddleLength = 1;
+                set.Elements.push_back(LineStyleElement{0, 0, 1, 0, 'l', -1});
+                ++e;
+            }
+            st.FirstEnd = st.AfterEnd = static_cast<std::int16_t>(e);
+            set.Refused.push_back(err + "; styl rysowany linią ciągłą");
+        }
         set.Styles.push_back(st);
     }
     set.LastStyleNo = s - 1;
@@ -258,6 +273,7 @@ ReadResult<LineStyleSet> ReadLineStyleSet(int n) {
     ReadResult<LineStyleSet> parsed = ParseLineStyleSet(bytes, n);
     if (!parsed) return ReadResult<LineStyleSet>::Fail("Plik stylów linii " + setPath + " jest uszkodzony: " + parsed.error());
     LineStyleSet set = std::move(parsed).value();
+    for (std::string& m : set.Refused) m = "Plik stylów linii " + setPath + ": " + m;
 
     const std::string tablePath = ProgramBinFile(LineTypeTableFileName(n));
     std::string tableBytes;

@@ -82,6 +82,9 @@ struct LineStyleSet {
     std::int32_t LineTypeCount = 0;
     std::vector<DashRun> DashRuns;
     std::vector<StyleRunRange> StyleRuns;  // style s at [s - 2]
+    // One message per style refused on reading, naming it; such a style is a
+    // plain line.
+    std::vector<std::string> Refused;
 
     // Style s, or nullptr when s is not 2..LastStyleNo.
     const LineStyle* Style(int s) const;
@@ -108,7 +111,8 @@ std::int32_t LineFieldInt(std::string_view value, int k);
 std::int16_t LineWidthCode(std::uint8_t style, std::string_view widthText);
 
 // Set n from the bytes of its set file: name, styles and elements. Lists of
-// elements end at the set's element limit. No dash runs, no table.
+// elements end at the set's element limit. No dash runs, no table. A damaged
+// style is refused by itself (Refused), never the whole set.
 ReadResult<LineStyleSet> ParseLineStyleSet(std::string_view bytes, int n);
 // The entries of a line-type table (at most 127). A style number outside
 // 0..255 is an error.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "map/symbols/linestyles.h"
@@ -15,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     LineStyleSet& set = r.value();
+    // A refused style is named by its message and stays a style of the set.
+    for (const std::string& m : set.Refused)
+        if (m.rfind("styl ", 0) != 0) std::abort();
+    if (set.Refused.size() > set.Styles.size()) std::abort();
     const int runs = BuildDashRuns(set);
     if (set.Elements.size() > static_cast<std::size_t>(MaxSetElements)) std::abort();
     if (set.LastStyleNo < 1 || set.LastStyleNo > LastStyleSection) std::abort();

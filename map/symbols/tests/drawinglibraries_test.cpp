@@ -234,7 +234,7 @@ TEST_F(Libraries, LineStyleSetsLoadUpToTheFirstMissingNumber) {
     EXPECT_EQ(s, (LineStyle32 {2, 1, 0, 0}));
 }
 
-TEST_F(Libraries, ADamagedSetKeepsItsNumberEmpty) {
+TEST_F(Libraries, ADamagedSetKeepsItsNumberEmptyAndADamagedStyleOnlyItself) {
     write("linie.txt", "[2]\nPD=0\nSD=3\nS1=l 0 0 2 0 -1\n");
     write("linie1.txt", "[2]\nPD=0\nSD=3\nS1=a 1 0 1 0 -1\n");
     write("linie2.txt", "[2]\nPD=0\nSD=3\n[3]\nPD=0\nSD=3\n");
@@ -246,7 +246,10 @@ TEST_F(Libraries, ADamagedSetKeepsItsNumberEmpty) {
     ASSERT_EQ(LineStyleSets().size(), 5u);
     for (const char* name : {"linie1.txt", "line2.txt", "line3.txt"}) EXPECT_TRUE(mentioned(name)) << name << "\n" << problems();
     EXPECT_EQ(DrawingLibraryProblems().size(), 3u) << problems();
-    for (int n = 1; n <= 3; ++n) {
+    // A damaged style costs only itself: set 1 keeps its number of styles.
+    EXPECT_TRUE(mentioned("linie1.txt: styl 2")) << problems();
+    EXPECT_EQ(LineStyleSets()[1].LastStyleNo, 2);
+    for (int n = 2; n <= 3; ++n) {
         EXPECT_EQ(LineStyleSets()[static_cast<std::size_t>(n)].Name, "Zestaw " + std::to_string(n + 1));
         EXPECT_EQ(LineStyleSets()[static_cast<std::size_t>(n)].LastStyleNo, 1);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,26 +148,53 @@ TEST(LineStyleSetFile, LimitsOfSectionsAndElements) {
     EXPECT_TRUE(set.ElementRange(set.Styles[2].FirstMiddle, set.Styles[2].FirstEnd).empty());
 }
 
-TEST(LineStyleSetFile, DamagedStylesAreErrors) {
+TEST(LineStyleSetFile, ADamagedStyleIsRefusedAloneAndDrawnAsAPlainLine) {
     const struct {
-        const char* text;
+        const char* style;
         const char* mentions;
     } cases[] = {
         // An arc takes its end points from the element after it, in its own part.
-        {"[2]\nPD=0\nSD=2\nS1=a 1 0 1 0 -1\n", "łuk S1"},
-        {"[2]\nPD=1\nSD=2\nP1=l 0 0 1 0\nP2=a 1 0 1 0\nS1=l 0 0 2 0 -1\n", "łuk P2"},
+        {"PD=0\nSD=2\nS1=a 1 0 1 0 -1\n", "łuk S1"},
+        {"PD=1\nSD=2\nP1=l 0 0 1 0\nP2=a 1 0 1 0\nS1=l 0 0 2 0 -1\n", "łuk P2"},
+        {"PD=0\nSD=2\nS1=l 0 0 1 0 -1\nK1=a 0 0 1 1 -1\n", "łuk K1"},
         // A pattern this short repeats without end along a line.
-        {"[2]\nPD=0\nSD=0.001\nS1=l 0 0 0.001 0 -1\n", "0.05 mm"},
+        {"PD=0\nSD=0.001\nS1=l 0 0 0.001 0 -1\n", "0.05 mm"},
     };
+    // Good styles 2 and 4 around the damaged style 3.
+    const std::string good2 = "[2]\nPD=0\nSD=3\nS1=l 0 0 2 0 -1\n";
+    const std::string good4 = "[4]\nPD=1\nSD=4\nKD=0\nP1=e 0 0 0.5 0 255\nS1=l 0 0 3 0 -1\nS2=p 3.5 0 0 0 -1\n";
+    const LineStyleSet clean = parsed(good2 + "[3]\nPD=0\nSD=1\n" + good4);
     for (const auto& c : cases) {
-        ReadResult<LineStyleSet> r = ParseLineStyleSet(c.text, 0);
-        ASSERT_FALSE(r.ok()) << c.text;
-        EXPECT_NE(r.error().find("styl 2"), std::string::npos) << r.error();
-        EXPECT_NE(r.error().find(c.mentions), std::string::npos) << r.error();
+        ReadResult<LineStyleSet> r = ParseLineStyleSet(good2 + "[3]\n" + c.style + good4, 0);
+        ASSERT_TRUE(r.ok()) << c.style << r.error();
+        const LineStyleSet& set = r.value();
+        ASSERT_EQ(set.Refused.size(), 1u) << c.style;
+        EXPECT_NE(set.Refused[0].find("styl 3"), std::string::npos) << set.Refused[0];
+        EXPECT_NE(set.Refused[0].find(c.mentions), std::string::npos) << set.Refused[0];
+        ASSERT_EQ(set.LastStyleNo, 4);
+        for (int s : {2, 4}) {
+            const LineStyle& a = *set.Style(s);
+            const LineStyle& b = *clean.Style(s);
+            EXPECT_EQ(a.MiddleLength, b.MiddleLength);
+            EXPECT_EQ(a.StartLength, b.StartLength);
+            const auto ea = set.ElementRange(a.FirstStart, a.AfterEnd), eb = clean.ElementRange(b.FirstStart, b.AfterEnd);
+            EXPECT_TRUE(std::equal(ea.begin(), ea.end(), eb.begin(), eb.end())) << c.style << " style " << s;
+            EXPECT_EQ(a.FirstMiddle - a.FirstStart, b.FirstMiddle - b.FirstStart);
+            EXPECT_EQ(a.FirstEnd - a.FirstMiddle, b.FirstEnd - b.FirstMiddle);
+        }
+        // The refused style: one line element along a 1 mm middle part.
+        const LineStyle& bad = *set.Style(3);
+        EXPECT_EQ(bad.StartLength, 0);
+        EXPECT_EQ(bad.MiddleLength, 1);
+        const auto middle = set.ElementRange(bad.FirstMiddle, bad.FirstEnd);
+        ASSERT_EQ(middle.size(), 1u);
+        EXPECT_EQ(middle[0], (LineStyleElement{0, 0, 1, 0, 'l', -1}));
+        EXPECT_EQ(bad.FirstStart, bad.FirstMiddle);
+        EXPECT_EQ(bad.FirstEnd, bad.AfterEnd);
     }
     // An arc followed by its end points, and a short part without elements, are fine.
-    EXPECT_TRUE(ParseLineStyleSet("[2]\nPD=0\nSD=2\nS1=a 1 0 1 0 -1\nS2=l 0 0 2 0 -1\n", 0).ok());
-    EXPECT_TRUE(ParseLineStyleSet("[2]\nPD=0\nSD=0.001\n", 0).ok());
+    EXPECT_TRUE(ParseLineStyleSet("[2]\nPD=0\nSD=2\nS1=a 1 0 1 0 -1\nS2=l 0 0 2 0 -1\n", 0).value().Refused.empty());
+    EXPECT_TRUE(ParseLineStyleSet("[2]\nPD=0\nSD=0.001\n", 0).value().Refused.empty());
 }
 
 TEST(LineTypeTableFile, EntriesWithStylesAndWidthsPerScale) {
