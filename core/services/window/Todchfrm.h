@@ -1,0 +1,28 @@
+#pragma once
+// The misclosure window "Odchyłki" of the tachymetry: the linear, angular and
+// height misclosures of a station, read-only; Cancel stops the storing of the
+// station's points.
+#include <QDialog>
+
+#include "core/services/side/misclosures.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class Todchfrm : public QDialog {
+    Q_OBJECT
+public:
+    Todchfrm(const kavro::side::Misclosures& m, int xyDecimals, int hDecimals, QWidget* parent = nullptr);
+
+    QTableWidget* OvcTable1 = nullptr;  // "Odchyłki liniowe"
+    QTableWidget* OvcTable2 = nullptr;  // "Odchyłki kątowe i odchyłki wysokości"
+    QLabel* Orientation = nullptr;
+    QPushButton* BitBtn1 = nullptr;  // OK
+    QPushButton* BitBtn2 = nullptr;  // Cancel
+};
+
+// Shows the window on the scratch files; afterwards StoreAborted is set when
+// the user cancelled. Unreadable files throw kavro::side::MisclosureFileError
+// to the caller.
+void ShowMisclosureDialog(int xyDecimals, int hDecimals, QWidget* parent = nullptr);
