@@ -365,6 +365,17 @@ std::optional<SketchPicture>& picture() {
 }
 }  // namespace
 
+std::function<void()>& SketchWindowHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool RunSketchCommand(const SketchData& data) {
+    const bool written = WriteSketchFiles(data);
+    if (!SketchForReport && SketchWindowHook()) SketchWindowHook()();
+    return written;
+}
+
 const SketchPicture* CurrentSketchPicture() { return picture() ? &*picture() : nullptr; }
 void DeleteSketchPicture() { picture().reset(); }
 

@@ -7,6 +7,7 @@
 // Records are read and written field by field, little-endian, with Pascal
 // short strings in code page 1250.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,12 @@ struct SketchPicture {
 extern bool SketchForReport;
 extern std::int32_t SketchWidth;
 extern std::int32_t SketchHeight;
+// The sketch command of a computation: writes both files anew and, unless
+// SketchForReport is set, shows the sketch window through the hook the
+// shell installs (created when none is open, else brought to front). False
+// when a file could not be written.
+bool RunSketchCommand(const SketchData& data);
+std::function<void()>& SketchWindowHook();
 // The picture last drawn by DrawSketchMetafile (none after DeleteSketchPicture).
 const SketchPicture* CurrentSketchPicture();
 void DeleteSketchPicture();
