@@ -9,6 +9,7 @@
 #include "shell/dialogs/Tfrmkonwt.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/sketchform.h"
 
 void InstallModuleHooks() {
     kavro::layers::InstallElementGroupHooks();
@@ -17,6 +18,7 @@ void InstallModuleHooks() {
     InstallConversionWindowHook();
     kavro::mainwindow::RegisterProjectPanel();
     kavro::mainwindow::RegisterPointTableWindow();
+    kavro::mainwindow::RegisterSketchWindow();
 }
 
 namespace {

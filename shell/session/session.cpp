@@ -13,7 +13,6 @@ bool UseCharacterCodes = false;
 std::int32_t CurrentRights = 0;
 std::string CurrentUser;
 
-bool SketchWindowOpen = false;
 bool ResultsWindowOpen = false;
 
 namespace kavro::session {

@@ -17,7 +17,7 @@ extern bool UseCharacterCodes;
 extern std::int32_t CurrentRights;
 extern std::string CurrentUser;
 
-extern bool SketchWindowOpen;
+extern bool SketchWindowOpen;  // defined with the sketch (core/services/sketch)
 extern bool ResultsWindowOpen;
 
 namespace kavro::session {

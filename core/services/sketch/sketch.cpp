@@ -19,6 +19,8 @@
 #include "platform/text/codepage.h"
 #include "settings/paths.h"
 
+bool SketchWindowOpen = false;
+
 namespace kavro::sketch {
 
 namespace {

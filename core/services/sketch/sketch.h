@@ -14,6 +14,9 @@
 class QPainter;
 class TReportFile;
 
+// Set while the sketch window exists.
+extern bool SketchWindowOpen;
+
 namespace kavro::sketch {
 
 struct SketchPoint {

@@ -24,8 +24,6 @@
 #include "core/services/textformat.h"
 #include "platform/ui/ui.h"
 
-bool SketchWindowOpen = false;
-
 using namespace kavro::sketch;
 
 Trys_druk_dlg::Trys_druk_dlg(SketchPrintOptions& options, QWidget* parent)

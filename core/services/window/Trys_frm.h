@@ -17,9 +17,6 @@ class QMenu;
 class QAction;
 class QPrinter;
 
-// Set while a sketch window exists.
-extern bool SketchWindowOpen;
-
 class Trys_druk_dlg : public QDialog {
     Q_OBJECT
 public:
