@@ -23,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (d.points.size() > kMaxSketchRecords || d.lines.size() > kMaxSketchRecords) std::abort();
     for (const SketchPoint& p : d.points) {
         if (!std::isfinite(p.X) || !std::isfinite(p.Y)) std::abort();
-        const SketchPoint again = DecodePointRecord(EncodePointRecord(p).data());
-        if (again.X != p.X || again.Y != p.Y || again.number != p.number || again.code != p.code) std::abort();
+        // Stored again, a point reads back the same (its texts as code page
+        // 1250 gives them back after one round).
+        const SketchPoint once = DecodePointRecord(EncodePointRecord(p).data());
+        const SketchPoint twice = DecodePointRecord(EncodePointRecord(once).data());
+        if (once.X != p.X || once.Y != p.Y || twice.number != once.number || twice.code != once.code) std::abort();
     }
     if (!d.empty()) {
         SketchView v;
