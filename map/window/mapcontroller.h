@@ -1,0 +1,249 @@
+#pragma once
+// The map window without its widget: the window's state over one table, its
+// view (transform, zooms, history) and the redraw into an off-screen image,
+// the settings of MAPA.INI, the highlight and marks. The widget Tmapa shows
+// Image() and hands every input over as plain values.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "map/render/trysuj.h"
+#include "map/render/trysujoptions.h"
+#include "map/interact/hittest.h"
+#include "map/interact/selection.h"
+#include "map/window/mapsettings.h"
+#include "map/window/maptools.h"
+#include "map/window/mapview.h"
+#include "platform/gdi/canvas.h"
+
+class Ttabele;
+class Tlisttabele;
+struct MapExtent;
+
+namespace kavro::mapwindow {
+
+// What the window takes of the program's options.
+struct MapWindowOptions {
+    int PixelsPerInch = 96;                 // of the screen ("monitor")
+    TrysujOptions Renderer;
+    std::int32_t BackgroundColour = 0xFFFFFF;
+    double WheelFactor = 2;                 // "zoom_wsp"; 1: no wheel zoom
+    bool WheelAtCentre = true;              // "zoom_centr"
+    bool ZoomToElements = true;             // "Zmieniaj_skale"
+    bool WhiteCursor = false;               // "bialy kursor"
+    bool SheetFrames = false;               // "godlo"
+    MapSettingsDefaults SettingsDefaults;
+};
+
+// Sizes in pixels: the view image and the window's client area; the top
+// bar's height is taken off the client height where the view is fitted.
+struct ViewGeometry {
+    int ImageWidth = 0, ImageHeight = 0;
+    int ClientWidth = 0, ClientHeight = 0;
+    int TopBarHeight = 0;
+    bool operator==(const ViewGeometry&) const = default;
+};
+
+// Input as plain values. Shift bits as the toolkit gives them.
+inline constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+enum class MouseButton : std::uint8_t { Left, Right, Middle };
+struct MouseEvent {
+    MouseButton Button = MouseButton::Left;
+    int Shift = 0;
+    int X = 0, Y = 0;  // pixel of the view image
+};
+enum class MapKey : std::uint8_t {
+    Other, Backspace, Enter, Escape, PageUp, PageDown, End, Space, Delete, Left, Right, Up, Down,
+    Pad1, Pad2, Pad3, Pad4, Pad6, Pad7, Pad8, Pad9, PadMultiply, PadPlus, PadMinus
+};
+struct KeyEvent {
+    MapKey Key = MapKey::Other;
+    int Shift = 0;
+    int MouseX = 0, MouseY = 0;  // the mouse cursor's pixel of the view image
+};
+
+// What the operations of the tools that other parts build are handed.
+struct ToolHooks {
+    // The pending input of the old tool ended on a tool change (stored or
+    // cancelled by that tool's own rule), before the vertex buffer is emptied.
+    std::function<void(int oldTool, int subMode)> EndInput;
+    // A press, move or release a tool of another part handles.
+    std::function<void(int tool, const MouseEvent& e, MapPoint at)> Press, Move, Release;
+    // A key of the vertex input (Backspace, Enter, Esc, Page Up/Down, End) for a tool.
+    std::function<void(int tool, MapKey key)> InputKey;
+    // Delete: the selection's deletion.
+    std::function<void()> DeleteSelection;
+};
+
+class MapController {
+public:
+    // The controller of a table's map: null (and the table given back) when
+    // the table has no map, its point table is read-only or its file is not
+    // in the folder. Reads MAPA.INI and draws the first view.
+    static std::unique_ptr<MapController> Create(Tlisttabele& list, const std::string& tableName,
+                                                 const std::string& tableFolder, const MapWindowOptions& options,
+                                                 const ViewGeometry& geometry);
+    // Writes MAPA.INI and gives the table back.
+    ~MapController();
+    MapController(const MapController&) = delete;
+    MapController& operator=(const MapController&) = delete;
+
+    Ttabele& Table() { return *table_; }
+    const std::string& TableName() const { return tableName_; }
+    const std::string& TableDir() const { return tableDir_; }
+    std::string MapFolder() const;
+    std::string Caption() const { return caption_; }
+
+    // ------------------------------------------------------------ view
+    double ViewScale() const { return viewScale_; }           // ground metres per pixel
+    double PixelSize() const { return viewScale_; }
+    double ScaleDenominator() const { return viewScale_ * pixelsPerMetre_; }
+    double Rotation() const;
+    double ScreenPixelsPerMetre() const { return pixelsPerMetre_; }
+    MapPoint Centre() const;                                  // map point at the image centre
+    ViewEntry CurrentView() const;
+    const ViewGeometry& Geometry() const { return geometry_; }
+    MapPoint PixelToMap(double column, double row) const;
+
+    // Each of these redraws.
+    void SetView(const ViewEntry& view);
+    void CentreOn(double x, double y);
+    void FitExtent(const MapExtent& extent);
+    void FitWholeMap();
+    void ZoomToRectangle(int startX, int startY, int endX, int endY);
+    void ZoomInAt(int px, int py);
+    void ZoomOutAt(int px, int py);
+    // Wheel zoom: `down` enlarges the scale by the wheel factor.
+    void Wheel(bool down, int px, int py);
+    void PreviousView();
+    void NextView();
+    void SetRotation(double radians);
+    // ViewScale rounded up to a standard step (no redraw).
+    void RoundViewScale();
+    const ViewHistory& History() const { return history_; }
+    // "Ustawianie standartowej skali": a number of 1 or more becomes the
+    // map's standard scale; true when it changed.
+    bool ChangeStandardScale();
+    // The readouts: "1 : 500", "X : 123.45" and "Y : ...".
+    std::string ScaleText() const;
+    std::string CoordinateText(bool x) const;
+
+    // A new size of the image or the client area; the view keeps its centre.
+    void Resize(const ViewGeometry& geometry);
+
+    // ------------------------------------------------------------ drawing
+    kavro::gdi::Canvas& Image() { return *image_; }
+    Trysuj& Renderer() { return *renderer_; }
+    kavro::gdi::Rect ViewRect() const { return {0, 0, geometry_.ImageWidth, geometry_.ImageHeight}; }
+    // Records the view, draws the whole map and the highlight's marks.
+    void Redraw();
+    // Called after every redraw (the overview's frame, the widget's repaint).
+    std::function<void()> OnRedrawn;
+    std::uint64_t RedrawCount() const { return redraws_; }
+
+    // ------------------------------------------------------------ settings
+    const MapSettings& Settings() const { return settings_; }
+    MapSettings& Settings() { return settings_; }
+    // The settings as they are now, written into MAPA.INI.
+    bool SaveSettings();
+
+    // ------------------------------------------------------------ selection
+    kavro::interact::Selection& Selection() { return selection_; }
+    kavro::interact::MarkContext MarkContext();
+    // The element becomes the highlighted one (marks drawn).
+    void HighlightElement(std::int32_t id, char kind);
+    void ClearHighlight();
+    // Hit-test tolerance in map metres: the snapping radius on the screen.
+    double SearchTolerance() const;
+    kavro::interact::HitOptions HitOptions() const;
+
+    // ------------------------------------------------------------ tools
+    // The one tool switch: ends or parks the old tool's input, drops the
+    // highlight (and marks of elements the user no longer sees), sets the
+    // tool, its sub-mode, button, popup menu and cursor.
+    void SetTool(std::uint16_t code);
+    int CurrentTool() const { return currentTool_; }
+    int SelectSubMode() const { return selectSubMode_; }
+    int PickStep() const { return pickStep_; }
+    int SuspendedTool() const { return suspendedTool_; }
+    ToolPresentation Presentation() const { return presentation_; }
+    MapCursor Cursor() const { return cursor_; }
+    ContourButtonLook ContourButton() const { return ContourButtonFor(currentTool_); }
+    ToolHooks Hooks;
+
+    // The editable layer from the layer table (the last one marked wins).
+    void UpdateEditableLayerInfo();
+    std::int32_t EditableLayer() const { return editableLayer_; }
+    std::int32_t EditableLayerColour() const { return editableLayerColour_; }
+    std::int32_t EditableLayerLineType() const { return editableLayerLineType_; }
+    const std::string& EditableLayerName() const { return editableLayerName_; }
+    // The status text of the selection or the editable layer.
+    std::string SelectionStatus() const;
+
+    // The vertex input the drawing tools collect (its parts come with those tools).
+    int VertexCount = 0, VertexCursor = 0;
+    double ContourHeight = 2e20;
+    double MouseX = 0, MouseY = 0;    // map position of the last mouse event
+    double AnchorX = 1e20, AnchorY = 1e20;
+
+    // ------------------------------------------------------------ input
+    // A press; true when the right button opens the tool's popup menu.
+    bool MouseDown(const MouseEvent& e);
+    void MouseMove(const MouseEvent& e);
+    void MouseUp(const MouseEvent& e);
+    void KeyDown(const KeyEvent& e);
+    // Panning: the image shifted by the drag, the uncovered strip in the background colour.
+    bool Panning() const { return panState_ != 0; }
+    int PanDX() const { return panDX_; }
+    int PanDY() const { return panDY_; }
+    // The rubber rectangle now on the image; none while no box is dragged.
+    bool RubberBox(kavro::gdi::Rect& r) const;
+
+private:
+    void endOrParkInput(int oldTool, int newTool);
+    void emptyVertexBuffer();
+    void pruneUnseenMarks();
+    void toggleRubberBox();
+    void startSelectionBox(int x, int y);
+    void selectPress(const MouseEvent& e);
+    void cycleAtAnchor();
+    void scroll(const KeyEvent& e);
+
+    MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, std::string tableName, std::string tableDir,
+                  const MapWindowOptions& options, const ViewGeometry& geometry);
+    void applySettingsToRenderer();
+    void takeSettingsFromRenderer();
+    void placeCentre(double x, double y);
+    int fitHeight() const;
+    int fitWidth() const;
+
+    std::shared_ptr<Ttabele> table_;
+    Tlisttabele* list_;
+    std::string tableName_, tableDir_, caption_;
+    MapWindowOptions options_;
+    ViewGeometry geometry_;
+    double pixelsPerMetre_;
+    double viewScale_ = 1;
+    std::unique_ptr<kavro::gdi::Canvas> image_;
+    std::unique_ptr<Trysuj> renderer_;
+    ViewHistory history_;
+    MapSettings settings_;
+    kavro::interact::Selection selection_;
+    std::uint64_t redraws_ = 0;
+
+    int currentTool_ = 6, selectSubMode_ = 0, pickStep_ = 0, suspendedTool_ = 0;
+    ToolPresentation presentation_;
+    MapCursor cursor_ = MapCursor::Arrow, savedCursor_ = MapCursor::Arrow;
+    int lastShift_ = 0;
+    int panState_ = 0, panStartX_ = 0, panStartY_ = 0, panDX_ = 0, panDY_ = 0;
+    std::unique_ptr<kavro::gdi::Canvas> panImage_;
+    bool boxShown_ = false;
+    int boxStartX_ = 0, boxStartY_ = 0, boxEndX_ = 0, boxEndY_ = 0;
+    std::int32_t editableLayer_ = 0, editableLayerColour_ = 0, editableLayerLineType_ = 257;
+    std::string editableLayerName_;
+    char editableLayerKind_ = 0;
+    bool selectDragging_ = false;
+};
+
+}  // namespace kavro::mapwindow

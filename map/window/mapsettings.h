@@ -1,0 +1,87 @@
+#pragma once
+// MAPA.INI of a map folder: what a map window keeps from one opening to the
+// next. Read once when the window opens and written key by key when it
+// closes, so the sections other parts keep in the file ([Raster], [SWDE],
+// [transf], ...) stay as they are.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kavro::mapwindow {
+
+// Label bits of the point labels: number, code, X, Y, H.
+inline constexpr std::uint8_t kLabelNumber = 1, kLabelCode = 2, kLabelX = 4, kLabelY = 8, kLabelH = 16;
+
+struct StoredView {
+    double Scale = 0;  // ground metres per screen pixel
+    double OriginX = 0, OriginY = 0;
+    bool operator==(const StoredView&) const = default;
+};
+
+struct TextToolSettings {  // [Napisy]
+    std::string Font;
+    double Height = 0, Width = 0;
+    bool WidthGiven = false, Italic = false, Bold = false, Underline = false, DoubleUnderline = false;
+    bool AngleTyped = true, Masking = true;
+    bool operator==(const TextToolSettings&) const = default;
+};
+
+struct SideLabelSettings {  // [Czolowki]
+    std::string Font;
+    double Height = 0;
+    std::string Style = "n";
+    int InsertMode = 0, Position = 0;
+    bool Whiskers = true;
+    bool operator==(const SideLabelSettings&) const = default;
+};
+
+struct AutoNumberSettings {  // [AutoNum]
+    bool NumbersOn = false, HeightOn = false;
+    std::string NextNumber, Code, Height;
+    bool operator==(const AutoNumberSettings&) const = default;
+};
+
+struct MapSettings {
+    int Snape = 150;  // hundredths of a millimetre
+    bool Panels[3] = {true, true, true};
+    int WindowWidth = -1, WindowHeight = -1, WindowLeft = 0, WindowTop = 0;
+    int WindowState = -1;  // 0 normal, 1 maximised, 2 minimised, other: as it is
+    std::optional<StoredView> View;  // absent: the whole map
+    bool GridSecondMode = false, GridOn = false;
+    bool LabelsOn = false;
+    int NumberMode = 0, LabelColour = 0, NumberCut = 0;
+    char NumberSeparator = 0;
+    bool Information = false;
+    std::uint8_t LabelItems = kLabelNumber;
+    bool Overview = true;
+    bool SnapToLines = false, SnapToPoints = true, SnapHelperPoints = false, SnapFreeClicks = false;
+    int CodelessPoints = 2;  // 1 all, 2 only numbered, 3 none; other: none checked
+    TextToolSettings Text;
+    SideLabelSettings SideLabels;
+    AutoNumberSettings AutoNumber;
+    bool operator==(const MapSettings&) const;
+};
+
+// What the program's options give where the file has nothing.
+struct MapSettingsDefaults {
+    std::string LabelFont;
+    double TextHeight = 0;
+    double TextWidthFactor = 1;
+};
+
+// The path of a map folder's settings file: an existing one in any case of
+// its name, else "MAPA.INI".
+std::string MapSettingsPath(const std::string& mapFolder);
+
+// A missing or unreadable file gives the defaults.
+MapSettings ReadMapSettings(const std::string& path, const MapSettingsDefaults& defaults);
+// False when the file cannot be written; what was written stays.
+bool WriteMapSettings(const std::string& path, const MapSettings& settings);
+
+// Value forms of the file.
+std::string ScientificText(double v);         // " 9.87250000000000E+0002"
+std::optional<double> ReadScientific(const std::string& text);
+std::string DecimalText(double v);            // shortest text that reads back the same
+double ReadDecimal(const std::string& text, double def);  // ',' read as '.'
+
+}  // namespace kavro::mapwindow

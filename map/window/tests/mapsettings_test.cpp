@@ -1,0 +1,145 @@
+#include "map/window/mapsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <cstdlib>
+
+using namespace kavro::mapwindow;
+
+namespace {
+
+// A scratch folder removed at the end of the test.
+struct TempDir {
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mapsettings-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string path_;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string section(const std::string& file, const std::string& name) {
+    const auto start = file.find("[" + name + "]");
+    if (start == std::string::npos) return {};
+    const auto end = file.find("\n[", start + 1);
+    return file.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+}
+
+}  // namespace
+
+TEST(MapSettings, NoFileGivesTheDefaults) {
+    TempDir dir;
+    const MapSettings s = ReadMapSettings(MapSettingsPath(dir.path()), {"Arial", 2, 0.5});
+    EXPECT_FALSE(s.View);  // the whole map is fitted
+    EXPECT_FALSE(s.GridOn);
+    EXPECT_FALSE(s.GridSecondMode);
+    EXPECT_FALSE(s.LabelsOn);
+    EXPECT_EQ(s.LabelItems, kLabelNumber);
+    EXPECT_TRUE(s.Overview);
+    EXPECT_EQ(s.Snape, 150);
+    EXPECT_TRUE(s.SnapToPoints);
+    EXPECT_FALSE(s.SnapToLines);
+    EXPECT_EQ(s.CodelessPoints, 2);
+    EXPECT_EQ(s.Text.Font, "Arial");
+    EXPECT_DOUBLE_EQ(s.Text.Height, 2);
+    EXPECT_DOUBLE_EQ(s.Text.Width, 1);
+    EXPECT_TRUE(s.Text.Masking);
+    EXPECT_EQ(s.SideLabels.Style, "n");
+    EXPECT_TRUE(s.SideLabels.Whiskers);
+    EXPECT_EQ(s.WindowWidth, -1);
+    EXPECT_EQ(s.WindowState, -1);
+}
+
+TEST(MapSettings, ValueForms) {
+    EXPECT_EQ(ScientificText(987.25), " 9.87250000000000E+0002");
+    EXPECT_EQ(ScientificText(-0.00125), "-1.25000000000000E-0003");
+    EXPECT_EQ(ScientificText(0).size(), 23u);
+    for (double v : {987.25, -0.00125, 5.5e6, 0.0123456789012345, 1e-7})
+        EXPECT_DOUBLE_EQ(*ReadScientific(ScientificText(v)), v) << v;
+    EXPECT_FALSE(ReadScientific(""));
+    EXPECT_FALSE(ReadScientific("   "));
+    EXPECT_FALSE(ReadScientific("abc"));
+    EXPECT_DOUBLE_EQ(*ReadScientific("   12.5"), 12.5);
+
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {{"2,5", 2.5}, {"2.5", 2.5}, {"", 7}, {"  ", 7}, {"3x", 3}, {"x3", 0}, {"1,5,5", 1.5}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadDecimal(c.text, 7), c.expected) << c.text;
+    for (double v : {2.5, 0.1, 1.0 / 3, 123456.789}) EXPECT_EQ(ReadDecimal(DecimalText(v), 0), v);
+}
+
+TEST(MapSettings, ReadsTheFileAndMissingViewKeysGiveTheWholeMap) {
+    TempDir dir;
+    const std::string path = dir.path() + "/mapa.ini";  // found in any case
+    put(path,
+        "[Mapa]\r\nsnape=250\r\nwidok= 1.00000000000000E-0001\r\npocz_x= 5.00000000000000E+0003\r\n"
+        "pocz_y= 7.00000000000000E+0003\r\ns_kw=1\r\nXYH_nr=0\r\nXYH_h=5\r\npkt_bez_kodu=7\r\n"
+        "[Napisy]\r\nw=2,5\r\nd=bad\r\n[Czolowki]\r\nstyl=\r\n");
+    EXPECT_EQ(MapSettingsPath(dir.path()), path);
+    MapSettings s = ReadMapSettings(path, {"Arial", 2, 1});
+    ASSERT_TRUE(s.View);
+    EXPECT_DOUBLE_EQ(s.View->Scale, 0.1);
+    EXPECT_DOUBLE_EQ(s.View->OriginX, 5000);
+    EXPECT_EQ(s.Snape, 250);
+    EXPECT_TRUE(s.GridOn);
+    EXPECT_EQ(s.LabelItems, kLabelH);
+    EXPECT_EQ(s.CodelessPoints, 7);
+    EXPECT_DOUBLE_EQ(s.Text.Height, 2.5);
+    EXPECT_DOUBLE_EQ(s.Text.Width, 0);
+    EXPECT_EQ(s.SideLabels.Style, "n");
+
+    // pkt_bez_kodu 7 checks nothing and is written back as 1.
+    ASSERT_TRUE(WriteMapSettings(path, s));
+    EXPECT_EQ(ReadMapSettings(path, {}).CodelessPoints, 1);
+
+    for (const char* missing : {"widok", "pocz_x", "pocz_y"}) {
+        std::string text = "[Mapa]\nwidok= 1.0E-0001\npocz_x= 5.0E+0003\npocz_y= 7.0E+0003\n";
+        const auto at = text.find(std::string(missing) + "=");
+        text.erase(at, text.find('\n', at) + 1 - at);
+        put(path, text);
+        EXPECT_FALSE(ReadMapSettings(path, {}).View) << missing;
+    }
+    put(path, "[Mapa]\nwidok=0\npocz_x=1\npocz_y=1\n");
+    EXPECT_FALSE(ReadMapSettings(path, {}).View);
+}
+
+TEST(MapSettings, WritingKeepsOtherSectionsByteForByteAndReadsBack) {
+    TempDir dir;
+    const std::string path = dir.path() + "/MAPA.INI";
+    const std::string raster = "[Raster]\r\nilosc=2\r\nplik1=C:\\rastry\\ark 1.tif ; stary\r\n  plik2 =  x.tif  \r\n\r\n";
+    put(path, "[Mapa]\r\nsnape=100\r\n" + raster + "[SWDE]\r\nON=1\r\nlast_nr=17\r\n");
+
+    MapSettings s = ReadMapSettings(path, {"Arial", 2, 1});
+    s.View = StoredView{0.25, 5012.5, -7000.125};
+    s.LabelsOn = true;
+    s.LabelItems = kLabelNumber | kLabelX | kLabelY;
+    s.NumberSeparator = '/';
+    s.Text.Height = 2.5;
+    s.Text.Font = "Times New Roman";
+    s.AutoNumber.NextNumber = "101";
+    s.WindowState = 0;
+    s.WindowWidth = 640;
+    ASSERT_TRUE(WriteMapSettings(path, s));
+
+    const std::string after = slurp(path);
+    EXPECT_EQ(section(after, "Raster"), raster);
+    EXPECT_NE(after.find("[SWDE]\r\nON=1\r\nlast_nr=17\r\n"), std::string::npos);
+    EXPECT_EQ(ReadMapSettings(path, {"Arial", 2, 1}), s);
+}
