@@ -1,0 +1,310 @@
+#include "map/window/Tmapa.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <exception>
+
+#include "platform/ui/ui.h"
+
+namespace kavro::mapwindow {
+
+namespace {
+
+int shiftOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? kShift : 0) | (m & Qt::AltModifier ? kAlt : 0) |
+           (m & Qt::ControlModifier ? kCtrl : 0);
+}
+
+MouseButton buttonOf(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return MouseButton::Right;
+    if (b == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+MouseButton heldButtonOf(Qt::MouseButtons b) {
+    if (b & Qt::LeftButton) return MouseButton::Left;
+    if (b & Qt::RightButton) return MouseButton::Right;
+    if (b & Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+// Errors of the tables never reach the event loop.
+template <class F> void shielded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+    }
+}
+
+}  // namespace
+
+Qt::CursorShape CursorShapeOf(MapCursor c) {
+    switch (c) {
+    case MapCursor::ZoomIn:
+    case MapCursor::ZoomOut:
+    case MapCursor::Centre: return Qt::CrossCursor;
+    case MapCursor::Cross:
+    case MapCursor::WhiteCross:
+    case MapCursor::PointCross: return Qt::CrossCursor;
+    case MapCursor::Measure: return Qt::UpArrowCursor;
+    case MapCursor::Symbol: return Qt::PointingHandCursor;
+    case MapCursor::Hand: return Qt::OpenHandCursor;
+    case MapCursor::Arrow:
+    default: return Qt::ArrowCursor;
+    }
+}
+
+KeyEvent KeyEventOf(int key, Qt::KeyboardModifiers m, QPoint mouse) {
+    KeyEvent e;
+    e.Shift = shiftOf(m);
+    e.MouseX = mouse.x();
+    e.MouseY = mouse.y();
+    const bool pad = m & Qt::KeypadModifier;
+    if (pad) {
+        switch (key) {
+        case Qt::Key_1: case Qt::Key_End: e.Key = MapKey::Pad1; return e;
+        case Qt::Key_2: case Qt::Key_Down: e.Key = MapKey::Pad2; return e;
+        case Qt::Key_3: case Qt::Key_PageDown: e.Key = MapKey::Pad3; return e;
+        case Qt::Key_4: case Qt::Key_Left: e.Key = MapKey::Pad4; return e;
+        case Qt::Key_6: case Qt::Key_Right: e.Key = MapKey::Pad6; return e;
+        case Qt::Key_7: case Qt::Key_Home: e.Key = MapKey::Pad7; return e;
+        case Qt::Key_8: case Qt::Key_Up: e.Key = MapKey::Pad8; return e;
+        case Qt::Key_9: case Qt::Key_PageUp: e.Key = MapKey::Pad9; return e;
+        case Qt::Key_Asterisk: e.Key = MapKey::PadMultiply; return e;
+        case Qt::Key_Plus: e.Key = MapKey::PadPlus; return e;
+        case Qt::Key_Minus: e.Key = MapKey::PadMinus; return e;
+        case Qt::Key_Enter: e.Key = MapKey::Enter; return e;
+        default: e.Key = MapKey::Other; return e;
+        }
+    }
+    switch (key) {
+    case Qt::Key_Backspace: e.Key = MapKey::Backspace; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: e.Key = MapKey::Enter; break;
+    case Qt::Key_Escape: e.Key = MapKey::Escape; break;
+    case Qt::Key_PageUp: e.Key = MapKey::PageUp; break;
+    case Qt::Key_PageDown: e.Key = MapKey::PageDown; break;
+    case Qt::Key_End: e.Key = MapKey::End; break;
+    case Qt::Key_Space: e.Key = MapKey::Space; break;
+    case Qt::Key_Delete: e.Key = MapKey::Delete; break;
+    case Qt::Key_Left: e.Key = MapKey::Left; break;
+    case Qt::Key_Right: e.Key = MapKey::Right; break;
+    case Qt::Key_Up: e.Key = MapKey::Up; break;
+    case Qt::Key_Down: e.Key = MapKey::Down; break;
+    default: e.Key = MapKey::Other;
+    }
+    return e;
+}
+
+// ------------------------------------------------------------------ MapImage
+
+MapImage::MapImage(MapController& c, QWidget* parent) : QWidget(parent), c_(c) {
+    setObjectName("Im");
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(CursorShapeOf(c_.Cursor()));
+}
+
+void MapImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (const QImage* img = c_.Image().image()) p.drawImage(0, 0, *img);
+}
+
+void MapImage::resizeEvent(QResizeEvent*) {
+    const ViewGeometry g{width(), height(), width(), height(), 0};
+    if (g == c_.Geometry()) return;
+    shielded([&] { c_.Resize(g); });
+    emit changed();
+}
+
+void MapImage::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    bool popup = false;
+    const QPoint p = e->position().toPoint();
+    shielded([&] { popup = c_.MouseDown({buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y()}); });
+    setCursor(CursorShapeOf(c_.Cursor()));
+    update();
+    emit changed();
+    if (popup) emit popupRequested(e->globalPosition().toPoint());
+}
+
+void MapImage::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    shielded([&] { c_.MouseMove({heldButtonOf(e->buttons()), shiftOf(e->modifiers()), p.x(), p.y()}); });
+    setCursor(CursorShapeOf(c_.Cursor()));
+    update();
+    emit changed();
+}
+
+void MapImage::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    shielded([&] { c_.MouseUp({buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y()}); });
+    setCursor(CursorShapeOf(c_.Cursor()));
+    update();
+    emit changed();
+}
+
+void MapImage::wheelEvent(QWheelEvent* e) {
+    const int dy = e->angleDelta().y();
+    if (dy == 0) return;
+    const QPoint p = e->position().toPoint();
+    // Turning the wheel towards the user zooms out.
+    shielded([&] { c_.Wheel(dy < 0, p.x(), p.y()); });
+    update();
+    emit changed();
+    e->accept();
+}
+
+void MapImage::keyPressEvent(QKeyEvent* e) {
+    const KeyEvent k = KeyEventOf(e->key(), e->modifiers(), mapFromGlobal(QCursor::pos()));
+    if (k.Key == MapKey::Other) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    shielded([&] { c_.KeyDown(k); });
+    setCursor(CursorShapeOf(c_.Cursor()));
+    update();
+    emit changed();
+}
+
+// ------------------------------------------------------------------ Tmapa
+
+template <class F> void Tmapa::guarded(F&& f) {
+    shielded(std::forward<F>(f));
+    im_->setCursor(CursorShapeOf(controller_->Cursor()));
+    im_->update();
+    updateState();
+}
+
+Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
+    : QWidget(parent), controller_(std::move(controller)) {
+    setObjectName("mapa");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    panel2_ = new QToolBar(this);
+    panel2_->setObjectName("Panel2");
+    tools_ = new QActionGroup(this);
+    tools_->setExclusive(true);
+    struct ToolButtonSpec {
+        const char* name;
+        const char* hint;
+        int tool;
+    };
+    const ToolButtonSpec specs[] = {{"SpeedButton1", "Powiększanie", tool::ZoomIn},
+                                    {"SpeedButton3", "Pomniejszenie", tool::ZoomOut},
+                                    {"SpeedButton2", "Centrowanie", tool::Centre},
+                                    {"SpeedButton6", "Wybieranie", tool::Select}};
+    for (const auto& s : specs) {
+        QAction* a = panel2_->addAction(QString::fromUtf8(s.hint));
+        a->setObjectName(s.name);
+        a->setCheckable(true);
+        a->setData(s.tool);
+        tools_->addAction(a);
+        const int t = s.tool;
+        connect(a, &QAction::triggered, this, [this, t] { SetTool(static_cast<std::uint16_t>(t)); });
+    }
+    panel2_->addSeparator();
+    QAction* whole = panel2_->addAction(QString::fromUtf8("Całość"));
+    whole->setObjectName("SpeedButton13");
+    connect(whole, &QAction::triggered, this, &Tmapa::WholeMap);
+    previous_ = panel2_->addAction(QString::fromUtf8("Poprzedni widok"));
+    previous_->setObjectName("SpeedButton24");
+    connect(previous_, &QAction::triggered, this, &Tmapa::PreviousView);
+    next_ = panel2_->addAction(QString::fromUtf8("Następny widok"));
+    next_->setObjectName("SpeedButton26");
+    connect(next_, &QAction::triggered, this, &Tmapa::NextView);
+    QAction* refresh = panel2_->addAction(QString::fromUtf8("Odświeżenie"));
+    refresh->setObjectName("SpeedButton12");
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QAction::triggered, this, &Tmapa::Refresh);
+    layout->addWidget(panel2_);
+
+    im_ = new MapImage(*controller_, this);
+    im_->setMinimumSize(64, 48);
+    layout->addWidget(im_, 1);
+    connect(im_, &MapImage::changed, this, &Tmapa::updateState);
+
+    auto* status = new QWidget(this);
+    status->setObjectName("Panel5");
+    auto* sl = new QHBoxLayout(status);
+    sl->setContentsMargins(4, 1, 4, 1);
+    scale_ = new QLabel(status);
+    scale_->setObjectName("mf_Panel3");
+    x_ = new QLabel(status);
+    x_->setObjectName("mf_Panel4");
+    y_ = new QLabel(status);
+    y_->setObjectName("mf_Panel5");
+    status_ = new QLabel(status);
+    status_->setObjectName("mf_Panel6");
+    for (QLabel* l : {scale_, x_, y_}) {
+        l->setMinimumWidth(110);
+        sl->addWidget(l);
+    }
+    sl->addWidget(status_, 1);
+    layout->addWidget(status);
+
+    auto* scaleAction = new QAction(this);
+    scaleAction->setObjectName("Action_zmiana_skali");
+    scaleAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    scaleAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(scaleAction, &QAction::triggered, this, &Tmapa::ChangeStandardScale);
+    addAction(scaleAction);
+
+    controller_->OnRedrawn = [this] { im_->update(); };
+    setWindowTitle(QString::fromStdString(controller_->Caption()));
+    setFocusProxy(im_);
+    updateState();
+}
+
+Tmapa::~Tmapa() { controller_->OnRedrawn = nullptr; }
+
+QAction* Tmapa::ToolAction(int t) const {
+    for (QAction* a : tools_->actions())
+        if (a->data().toInt() == t) return a;
+    return nullptr;
+}
+
+void Tmapa::updateState() {
+    MapController& c = *controller_;
+    scale_->setText(QString::fromStdString(c.ScaleText()));
+    x_->setText(QString::fromStdString(c.CoordinateText(true)));
+    y_->setText(QString::fromStdString(c.CoordinateText(false)));
+    status_->setText(QString::fromStdString(c.SelectionStatus()));
+    previous_->setEnabled(c.History().CanGoBack());
+    next_->setEnabled(c.History().CanGoForward());
+    const int shown = c.Presentation().Button == ToolButton::None ? -1 : c.CurrentTool();
+    for (QAction* a : tools_->actions()) {
+        const int t = a->data().toInt();
+        a->setChecked(t == shown || (t == tool::Select && c.Presentation().Button == ToolButton::Select));
+    }
+}
+
+void Tmapa::SetTool(std::uint16_t code) { guarded([&] { controller_->SetTool(code); }); }
+void Tmapa::WholeMap() { guarded([&] { controller_->FitWholeMap(); }); }
+void Tmapa::Refresh() { guarded([&] { controller_->Redraw(); }); }
+void Tmapa::PreviousView() { guarded([&] { controller_->PreviousView(); }); }
+void Tmapa::NextView() { guarded([&] { controller_->NextView(); }); }
+
+void Tmapa::ChangeStandardScale() {
+    bool changed = false;
+    guarded([&] { changed = controller_->ChangeStandardScale(); });
+    if (changed) {
+        setWindowTitle(QString::fromStdString(controller_->Caption()));
+        emit captionChanged(windowTitle());
+    }
+}
+
+}  // namespace kavro::mapwindow

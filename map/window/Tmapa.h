@@ -1,0 +1,83 @@
+#pragma once
+// Tmapa: the map window's widget. It shows the controller's view image,
+// hands mouse, wheel and key events to the controller as plain values and
+// shows the tool's cursor; everything else is the controller's.
+#include <QWidget>
+#include <memory>
+
+#include "map/window/mapcontroller.h"
+
+class QLabel;
+class QToolBar;
+class QAction;
+class QActionGroup;
+
+namespace kavro::mapwindow {
+
+// The drawing surface Im: paints the view image, passes input on.
+class MapImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapImage(MapController& controller, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+signals:
+    void changed();
+    void popupRequested(QPoint globalPos);
+
+private:
+    MapController& c_;
+};
+
+Qt::CursorShape CursorShapeOf(MapCursor cursor);
+// A key of the toolkit as the controller's key (keypad keys by their digit).
+KeyEvent KeyEventOf(int qtKey, Qt::KeyboardModifiers modifiers, QPoint mouse);
+
+class Tmapa : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tmapa(std::unique_ptr<MapController> controller, QWidget* parent = nullptr);
+    ~Tmapa() override;
+
+    MapController& Controller() { return *controller_; }
+    MapImage* Im() const { return im_; }
+    QToolBar* Panel2() const { return panel2_; }
+    // The tool bar's buttons by the tool they choose.
+    QAction* ToolAction(int tool) const;
+
+    // The view operations of the window's buttons and the main window's items.
+    void SetTool(std::uint16_t code);
+    void WholeMap();
+    void Refresh();
+    void PreviousView();
+    void NextView();
+    void ChangeStandardScale();
+
+signals:
+    void captionChanged(const QString&);
+
+private:
+    void updateState();
+    template <class F> void guarded(F&& f);
+
+    std::unique_ptr<MapController> controller_;
+    MapImage* im_ = nullptr;
+    QToolBar* panel2_ = nullptr;
+    QActionGroup* tools_ = nullptr;
+    QAction* previous_ = nullptr;
+    QAction* next_ = nullptr;
+    QLabel* scale_ = nullptr;  // mf_Panel3
+    QLabel* x_ = nullptr;      // mf_Panel4
+    QLabel* y_ = nullptr;      // mf_Panel5
+    QLabel* status_ = nullptr; // mf_Panel6
+};
+
+}  // namespace kavro::mapwindow

@@ -1,0 +1,132 @@
+#include "map/window/Tmapa.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include "map/window/tests/window_fixture.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/ui/ui.h"
+
+using namespace kavro::mapwindow;
+using window_test::WindowFixture;
+
+namespace {
+
+class TmapaTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        previousUi_ = kavro::ui::install(&ui_);
+        addLayer(1, 1, drawmap_test::kRed, drawmap_test::kThin);
+        addObject('z', 1, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+        auto c = MapController::Create(list(), "T1", project(), windowOptions(), geometry(320, 240));
+        ASSERT_TRUE(c);
+        window_ = std::make_unique<Tmapa>(std::move(c));
+        window_->resize(400, 320);
+        window_->show();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 2000));
+    }
+    void TearDown() override {
+        window_.reset();
+        kavro::ui::install(previousUi_);
+        WindowFixture::TearDown();
+    }
+    QPoint middle() const { return window_->Im()->rect().center(); }
+
+    kavro::ui::ScriptedUi ui_;
+    kavro::ui::UserInterface* previousUi_ = nullptr;
+    std::unique_ptr<Tmapa> window_;
+};
+
+}  // namespace
+
+TEST_F(TmapaTest, TheImageShowsTheControllersViewAtItsSize) {
+    MapController& c = window_->Controller();
+    EXPECT_EQ(c.Geometry().ImageWidth, window_->Im()->width());
+    EXPECT_EQ(c.Geometry().ImageHeight, window_->Im()->height());
+    const QImage shown = window_->Im()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 50);
+}
+
+TEST_F(TmapaTest, AClickGivesTheImageTheFocusAndKeysScroll) {
+    QTest::mouseClick(window_->Im(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(window_->Im()->hasFocus());
+    MapController& c = window_->Controller();
+    const MapPoint before = c.Centre();
+    QTest::keyClick(window_->Im(), Qt::Key_Left);
+    EXPECT_NEAR(c.Centre().Y - before.Y, -c.PixelToMap(c.Geometry().ImageWidth / 8.0, 0).Y + c.PixelToMap(0, 0).Y,
+                1e-6);
+    QTest::keyClick(window_->Im(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(c.History().Index(), 2);
+}
+
+TEST_F(TmapaTest, ShortcutChangesTheStandardScale) {
+    ui_.queueText("1000");
+    QTest::mouseClick(window_->Im(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(window_->Im(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(ui_.prompts().size(), 1u);
+    EXPECT_EQ(window_->windowTitle(), "Mapa: T1  1:1000");
+    EXPECT_DOUBLE_EQ(table().MapScale, 1000);
+    // Anything but a number of 1 or more changes nothing.
+    ui_.queueText("0,5");
+    QTest::keyClick(window_->Im(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(table().MapScale, 1000);
+}
+
+TEST_F(TmapaTest, WheelZooms) {
+    MapController& c = window_->Controller();
+    const double before = c.ScaleDenominator();
+    const QPoint at = middle();
+    QWheelEvent down(at, window_->Im()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window_->Im(), &down);
+    EXPECT_DOUBLE_EQ(c.ScaleDenominator(), RoundScaleDenominator(before * 2));
+    QWheelEvent up(at, window_->Im()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window_->Im(), &up);
+    EXPECT_DOUBLE_EQ(c.ScaleDenominator(), RoundScaleDenominator(RoundScaleDenominator(before * 2) / 2));
+}
+
+TEST_F(TmapaTest, CursorsFollowTheToolAndShift) {
+    QWidget* im = window_->Im();
+    EXPECT_EQ(im->cursor().shape(), Qt::ArrowCursor);
+    QAction* zoomIn = window_->ToolAction(tool::ZoomIn);
+    ASSERT_TRUE(zoomIn);
+    zoomIn->trigger();
+    EXPECT_EQ(window_->Controller().CurrentTool(), tool::ZoomIn);
+    EXPECT_TRUE(zoomIn->isChecked());
+    EXPECT_EQ(im->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseMove(im, QPoint(20, 20));
+    QMouseEvent shifted(QEvent::MouseMove, QPointF(22, 22), im->mapToGlobal(QPointF(22, 22)), Qt::NoButton,
+                        Qt::NoButton, Qt::ShiftModifier);
+    QApplication::sendEvent(im, &shifted);
+    EXPECT_EQ(im->cursor().shape(), Qt::OpenHandCursor);
+    QMouseEvent released(QEvent::MouseMove, QPointF(24, 24), im->mapToGlobal(QPointF(24, 24)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(im, &released);
+    EXPECT_EQ(im->cursor().shape(), Qt::CrossCursor);
+    window_->ToolAction(tool::Select)->trigger();
+    EXPECT_EQ(im->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(TmapaTest, ViewButtonsFollowTheHistory) {
+    QAction* previous = window_->findChild<QAction*>("SpeedButton24");
+    QAction* next = window_->findChild<QAction*>("SpeedButton26");
+    ASSERT_TRUE(previous && next);
+    EXPECT_FALSE(previous->isEnabled());
+    window_->ToolAction(tool::ZoomOut)->trigger();
+    QTest::mouseClick(window_->Im(), Qt::LeftButton, {}, middle());
+    EXPECT_TRUE(previous->isEnabled());
+    previous->trigger();
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+}
