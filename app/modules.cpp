@@ -7,6 +7,7 @@
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
 #include "shell/dialogs/Tfrmkonwt.h"
+#include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/sketchform.h"
@@ -19,6 +20,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterProjectPanel();
     kavro::mainwindow::RegisterPointTableWindow();
     kavro::mainwindow::RegisterSketchWindow();
+    kavro::mainwindow::RegisterMapWindow();
 }
 
 namespace {

@@ -102,6 +102,7 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::P891: return registered(cmd::ExportP89);
         case CommandId::XY1: return registered(cmd::ExportKartometr);
         case CommandId::XYH1: return registered(cmd::ExportKartometrXYH);
+        case CommandId::itm_mapa_tab: return registered("OpenMapWindow");
         default: return false;
     }
 }

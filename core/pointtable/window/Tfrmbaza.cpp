@@ -349,8 +349,7 @@ void Tfrmbaza::buildPopup() {
     add("Kasuj zaznaczone", "Ctrl+Del", [this] { RunCommand(PointTableCommandKind::Cut); });
     popup_->addSeparator();
     add("O&dszukanie punktu", "Ctrl+S", [this] { showFindBox(); });
-    QAction* map = popup_->addAction("&Otwórz mapę");
-    map->setEnabled(false);  // the map window comes with its own issue
+    add("&Otwórz mapę", nullptr, [this] { runRegistered("OpenMapWindow"); });
     popup_->addSeparator();
     QAction* codes = add("&Zmiana kodu punktów", "Ctrl+P",
                          [this] { runRegistered(std::string(kavro::pointtable::cmd::ChangeCodes).c_str()); });

@@ -1,0 +1,135 @@
+#include "shell/mainwindow/mapform.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include "core/pointtable/window/Tfrmbaza.h"
+#include "core/pointtable/window/commands.h"
+#include "core/store/Tlisttabele.h"
+#include "map/window/Tmapa.h"
+#include "map/window/mapcontroller.h"
+#include "settings/options.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/windowopeners.h"
+#include "shell/session/session.h"
+
+namespace kavro::mainwindow {
+
+namespace {
+
+kavro::mapwindow::MapWindowOptions optionsNow() {
+    kavro::mapwindow::MapWindowOptions o;
+    if (GlobalOptions) {
+        const Topcja& g = *GlobalOptions;
+        o.Renderer = TrysujOptionsFrom(g, UseCharacterCodes);
+        o.BackgroundColour = g.BackgroundColour;
+        o.WheelFactor = g.WheelZoomFactor;
+        o.WheelAtCentre = g.WheelZoomCentred;
+        o.ZoomToElements = g.ChangeScale;
+        o.WhiteCursor = g.WhiteCursor;
+        o.SheetFrames = g.ShowSheetEmblem;
+        o.SettingsDefaults.LabelFont = g.MapFontName;
+        o.SettingsDefaults.TextHeight = g.ScreenLabelSize;
+        o.SettingsDefaults.TextWidthFactor = g.TextWidthFactor;
+    }
+    return o;
+}
+
+TFormKavroMDI* documentOf(QMdiSubWindow* sub) { return sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr; }
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* parent)
+    : TFormKavroMDI(parent), folder_(folder), name_(name) {
+    ModuleKind = MapWindowKind;
+    setObjectName("Tmapa");
+    if (!ProjectTableList) return;
+    auto controller = kavro::mapwindow::MapController::Create(*ProjectTableList, name, folder, optionsNow(),
+                                                              {640, 400, 640, 400, 0});
+    if (!controller) return;
+    content_ = new kavro::mapwindow::Tmapa(std::move(controller), this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content_);
+    setFocusProxy(content_);
+    setWindowTitle(content_->windowTitle());
+    connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
+    resize(720, 480);
+}
+
+TMapForm::~TMapForm() = default;
+
+bool TMapForm::RunMainCommand(CommandId id, int arg) {
+    if (!content_) return false;
+    switch (id) {
+        case CommandId::itm_zoom_in:
+        case CommandId::itm_zoom_out:
+        case CommandId::itm_zoom_centr:
+        case CommandId::itm_wyb: content_->SetTool(static_cast<std::uint16_t>(arg)); return true;
+        case CommandId::itm_zoom_all: content_->WholeMap(); return true;
+        case CommandId::itm_zoom_last: content_->PreviousView(); return true;
+        case CommandId::itm_zoom_next: content_->NextView(); return true;
+        case CommandId::Zmianstandardowejskali1: content_->ChangeStandardScale(); return true;
+        case CommandId::itm_mapa_tab:
+            if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
+            return true;
+        default: return false;
+    }
+}
+
+TMapForm* OpenMapWindow(TMainForm& f, const std::string& folder, const std::string& name) {
+    for (const auto& sub : f.ChildWindows()) {
+        TFormKavroMDI* w = documentOf(sub.data());
+        if (w && w->ModuleKind == MapWindowKind && sameNoCase(w->TableName(), name)) {
+            f.MdiArea()->setActiveSubWindow(sub.data());
+            return static_cast<TMapForm*>(w);
+        }
+    }
+    auto* w = new TMapForm(folder, name);
+    if (!w->Content()) {
+        delete w;
+        return nullptr;
+    }
+    f.AddChild(w);
+    return w;
+}
+
+void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string& name) {
+    bool any = false;
+    for (const auto& sub : f.ChildWindows()) {
+        TFormKavroMDI* w = documentOf(sub.data());
+        if (w && w->ModuleKind == PointTableWindowKind && sameNoCase(w->TableName(), name)) {
+            f.MdiArea()->setActiveSubWindow(sub.data());
+            any = true;
+        }
+    }
+    if (any) return;
+    const WindowOpener* opener = FindWindowOpener(LayoutKind::Table);
+    if (!opener || !*opener) return;
+    LayoutEntry e;
+    e.TableFolder = folder;
+    e.TableName = name;
+    if (TFormKavroMDI* w = (*opener)(e)) f.AddChild(w);
+}
+
+void RegisterMapWindow() {
+    RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
+        auto* w = new TMapForm(e.TableFolder, e.TableName);
+        if (!w->Content()) {
+            delete w;
+            return nullptr;
+        }
+        return w;
+    });
+    kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", [](Tfrmbaza& table) {
+        if (auto* f = qobject_cast<TMainForm*>(table.window()))
+            OpenMapWindow(*f, table.TableFolder(), table.TableName());
+    });
+}
+
+}  // namespace kavro::mainwindow

@@ -1,0 +1,47 @@
+#pragma once
+// The map window as a document window of the main window: window kind 0,
+// the content Tmapa, the map commands of the menus and toolbars routed to
+// it. Registers the opener of the map windows that the reopening at start
+// uses and the point-table window's map command.
+#include <string>
+
+#include "shell/mainwindow/TFormKavroMDI.h"
+
+class TMainForm;
+
+namespace kavro::mapwindow {
+class Tmapa;
+}
+
+namespace kavro::mainwindow {
+
+class TMapForm : public TFormKavroMDI {
+    Q_OBJECT
+public:
+    // The map window of table `name` in `folder`; Content() is null when the
+    // table has no map or cannot be opened for changes.
+    TMapForm(const std::string& folder, const std::string& name, QWidget* parent = nullptr);
+    ~TMapForm() override;
+
+    kavro::mapwindow::Tmapa* Content() const { return content_; }
+    bool RunMainCommand(CommandId id, int arg) override;
+    std::string TableFolder() const override { return folder_; }
+    std::string TableName() const override { return name_; }
+
+private:
+    std::string folder_;
+    std::string name_;
+    kavro::mapwindow::Tmapa* content_ = nullptr;
+};
+
+// Brings the map window of the table to the front, or opens one; null when
+// none can be opened.
+TMapForm* OpenMapWindow(TMainForm& form, const std::string& folder, const std::string& name);
+// Brings the point-table windows of the table to the front, or opens one.
+void ShowTableWindows(TMainForm& form, const std::string& folder, const std::string& name);
+
+// Registers the opener of LayoutKind::Map and the point-table window's
+// command "OpenMapWindow".
+void RegisterMapWindow();
+
+}  // namespace kavro::mainwindow
