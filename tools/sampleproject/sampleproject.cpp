@@ -394,6 +394,12 @@ SampleProjectReport MakeSampleProject(const std::string& programDir) {
     TBigIniFile layout(ProgramBinFile("c.INI"));
     if (layout.ReadString("projekt", "projekt", "").empty()) {
         layout.WriteString("projekt", "projekt", SampleProjectName);
+        // The first start shows the sample's map.
+        if (layout.ReadInteger("ile", "mapa", 0) == 0) {
+            layout.WriteString("mapa1", "baza", report.ProjectFolder);
+            layout.WriteString("mapa1", "tabela", SampleTableName);
+            layout.WriteInteger("ile", "mapa", 1);
+        }
         layout.UpdateFile();
         report.LastProjectSet = true;
     }

@@ -72,6 +72,9 @@ TEST_F(SampleProjectTest, MakesATrueProjectOfTheStore) {
         EXPECT_EQ(configParser(project() + "/opcje.INI", "dok", "poludnik"), "2");
         EXPECT_EQ(configParser(project() + "/opcje.INI", "dok", "odwzorowanie"), "3");
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "projekt", "projekt"), "przyklad");
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "tabela"), "pomiar");
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "baza"), project());
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "ile", "mapa"), "1");
     }
     if (store_test::haveSqliteShell()) {
         EXPECT_EQ(sqliteShell(root_ + "/bin/i_k1.db", "SELECT count(*) FROM data"),
@@ -195,6 +198,9 @@ TEST_F(SampleProjectTest, LeavesWhatExists) {
     EXPECT_EQ(readFile(project() + "/pomiar.db"), points);
     if (store_test::havePython()) {
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "projekt", "projekt"), "przyklad");
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "tabela"), "pomiar");
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "baza"), project());
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "ile", "mapa"), "1");
     }
 }
 
