@@ -62,11 +62,12 @@ TEST_F(TmapaTest, AClickGivesTheImageTheFocusAndKeysScroll) {
     EXPECT_TRUE(window_->Im()->hasFocus());
     MapController& c = window_->Controller();
     const MapPoint before = c.Centre();
+    const int views = c.History().Index();
     QTest::keyClick(window_->Im(), Qt::Key_Left);
     EXPECT_NEAR(c.Centre().Y - before.Y, -c.PixelToMap(c.Geometry().ImageWidth / 8.0, 0).Y + c.PixelToMap(0, 0).Y,
                 1e-6);
     QTest::keyClick(window_->Im(), Qt::Key_Plus, Qt::KeypadModifier);
-    EXPECT_EQ(c.History().Index(), 2);
+    EXPECT_EQ(c.History().Index(), views + 2);
 }
 
 TEST_F(TmapaTest, ShortcutChangesTheStandardScale) {
@@ -122,10 +123,14 @@ TEST_F(TmapaTest, ViewButtonsFollowTheHistory) {
     QAction* previous = window_->findChild<QAction*>("SpeedButton24");
     QAction* next = window_->findChild<QAction*>("SpeedButton26");
     ASSERT_TRUE(previous && next);
+    // Back to the first view.
+    for (int i = 0; i < 40 && previous->isEnabled(); ++i) previous->trigger();
     EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(window_->Controller().History().Index(), 0);
     window_->ToolAction(tool::ZoomOut)->trigger();
     QTest::mouseClick(window_->Im(), Qt::LeftButton, {}, middle());
     EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());  // the zoom cut the later views off
     previous->trigger();
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_TRUE(next->isEnabled());

@@ -76,16 +76,8 @@ TEST_F(MapWindowTest, OpenedFromTheTableWindowAndDrivenByTheMainWindow) {
     auto tables = windows<TPointTableForm>(*form);
     ASSERT_EQ(tables.size(), 1u);
     const std::string folder = tables[0]->TableFolder();
-    // Without a map no map window opens.
-    trigger(*form, CommandId::itm_mapa_tab);
-    EXPECT_TRUE(windows<TMapForm>(*form).empty());
-
-    // The table again, with a map.
-    delete form->ChildWindows()[0].data();
-    std::filesystem::create_directories(folder + "/t.map");
-    ASSERT_TRUE(CreateMapTables(folder, "t"));
-    tree.OpenFocused();
-    ASSERT_EQ(windows<TPointTableForm>(*form).size(), 1u);
+    // A new table has its map.
+    ASSERT_TRUE(std::filesystem::is_directory(folder + "/t.map"));
     trigger(*form, CommandId::itm_mapa_tab);
     auto maps = windows<TMapForm>(*form);
     ASSERT_EQ(maps.size(), 1u);
@@ -108,7 +100,7 @@ TEST_F(MapWindowTest, OpenedFromTheTableWindowAndDrivenByTheMainWindow) {
 
     // From the map back to the table, and the table's own map command
     // brings the one map window to the front.
-    trigger(*form, CommandId::itm_mapa_tab);
+    EXPECT_TRUE(map->RunMainCommand(CommandId::itm_mapa_tab, 0));
     Tfrmbaza* table = windows<TPointTableForm>(*form)[0]->Content();
     EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget(), windows<TPointTableForm>(*form)[0]);
     QAction* open = nullptr;
