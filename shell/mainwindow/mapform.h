@@ -27,6 +27,8 @@ public:
     bool RunMainCommand(CommandId id, int arg) override;
     std::string TableFolder() const override { return folder_; }
     std::string TableName() const override { return name_; }
+    // The size a new map window opens with.
+    QSize sizeHint() const override { return {720, 480}; }
 
 private:
     std::string folder_;

@@ -398,6 +398,7 @@ SampleProjectReport MakeSampleProject(const std::string& programDir) {
         if (layout.ReadInteger("ile", "mapa", 0) == 0) {
             layout.WriteString("mapa1", "baza", report.ProjectFolder);
             layout.WriteString("mapa1", "tabela", SampleTableName);
+            layout.WriteString("mapa1", "state", "wsmaximized");
             layout.WriteInteger("ile", "mapa", 1);
         }
         layout.UpdateFile();

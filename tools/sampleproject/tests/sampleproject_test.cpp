@@ -75,6 +75,7 @@ TEST_F(SampleProjectTest, MakesATrueProjectOfTheStore) {
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "tabela"), "pomiar");
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "baza"), project());
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "ile", "mapa"), "1");
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "state"), "wsmaximized");
     }
     if (store_test::haveSqliteShell()) {
         EXPECT_EQ(sqliteShell(root_ + "/bin/i_k1.db", "SELECT count(*) FROM data"),
@@ -201,6 +202,7 @@ TEST_F(SampleProjectTest, LeavesWhatExists) {
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "tabela"), "pomiar");
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "baza"), project());
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "ile", "mapa"), "1");
+        EXPECT_EQ(configParser(root_ + "/bin/c.INI", "mapa1", "state"), "wsmaximized");
     }
 }
 
