@@ -11,6 +11,11 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/sketchform.h"
+#include "core/reports/markup.h"
+#include "core/services/window/Twsp_co_druk.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
 
 void InstallModuleHooks() {
     kavro::layers::InstallElementGroupHooks();
@@ -21,6 +26,16 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterPointTableWindow();
     kavro::mainwindow::RegisterSketchWindow();
     kavro::mainwindow::RegisterMapWindow();
+    RegisterCoordinateListCommand([] {
+        CoordinateListInputs in;
+        in.xyDecimals = GlobalOptions->XYDecimals;
+        in.hDecimals = GlobalOptions->HDecimals;
+        in.titleHeight = GlobalOptions->ReportTitleHeight;
+        in.fontHeight = GlobalOptions->ReportFontHeight;
+        in.output = ReportOutput;
+        in.projectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        return in;
+    });
 }
 
 namespace {

@@ -96,6 +96,7 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::otakimsamymnumerze1: return registered(cmd::CheckDuplicateNumbers);
         case CommandId::pooonebliskosiebie1: return registered(cmd::CheckNearPoints);
         case CommandId::itm_struk: return registered(cmd::EditStructure);
+        case CommandId::itm_t_druk: return registered("SpeedButton4Click");
         case CommandId::KAVROdlaDOS1: return registered(cmd::ImportDosEdition);
         case CommandId::P892: return registered(cmd::ImportP89);
         case CommandId::KAVROdlaDos2: return registered(cmd::ExportDosEdition);

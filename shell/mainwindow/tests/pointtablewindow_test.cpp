@@ -9,6 +9,19 @@
 #include <QTableView>
 
 #include "core/pointtable/window/Tfrmbaza.h"
+#include "core/pointtable/window/commands.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
+#include "core/services/coordlist/coordlist.h"
+#include "core/services/window/Twsp_co_druk.h"
+#include "settings/reportoutput.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
 #include "core/store/Ttabele.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
@@ -126,6 +139,77 @@ TEST_F(PointTableWindowTest, OpenedFromTheTreeAndDrivenByTheMainWindow) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->Content()->Grid()->columnWidth(2), 123);
     EXPECT_EQ(windows[0]->Content()->Grid()->model()->rowCount(), 2);
+}
+
+TEST_F(PointTableWindowTest, CoordinateListFromTheMainWindowsPrintItem) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_NE(openTable(*form), nullptr);
+    auto windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    Tfrmbaza& t = *windows[0]->Content();
+    QAbstractItemModel* m = t.Grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "5", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 2), "100.5", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 3), "200.25", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 4), "3", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 0), "7{\\}", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 2), "50", Qt::EditRole));
+
+    TReportOutput output;
+    std::string opened;
+    RegisterCoordinateListCommand([&] {
+        CoordinateListInputs in;
+        in.output = &output;
+        in.projectDir = program.path() + "/projekty/P";
+        in.openEditor = [&](const std::string& rtf) { opened = rtf; };
+        return in;
+    });
+    // The dialog offers the columns of the table; OK keeps numbers, X and Y only.
+    bool shown = false;
+    auto* timer = new QTimer(form.get());
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* d = qobject_cast<Twsp_co_druk*>(QApplication::activeModalWidget());
+        if (!d) return;
+        timer->stop();
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), "Co drukować ?");
+        EXPECT_TRUE(d->rb1k->isChecked());
+        EXPECT_TRUE(d->rw->isChecked());
+        EXPECT_EQ(d->doda1->findText("wyb"), -1);
+        d->cb[1]->setChecked(false);
+        d->cb[4]->setChecked(false);
+        d->cb[5]->setChecked(false);
+        d->OKBtn->click();
+    });
+    timer->start(10);
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+    trigger(*form, CommandId::itm_t_druk);
+    timer->stop();
+    kavro::pointtable::RegisterPointTableCommand(kCoordinateListCommand, {});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(opened, ReportRtfFile());
+    const std::vector<std::string> lines = ReadReportFile(ReportTempFile());
+    std::vector<std::string> texts;
+    for (const std::string& l : lines) {
+        std::string text;
+        std::uint8_t kind = 0;
+        if (DecodeReportLine(l, text, kind)) texts.push_back(text);
+    }
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[5], "|              5 |        100.50 |        200.25 |");
+    EXPECT_EQ(texts[6], "|           7{\\} |         50.00 |               |");
+    // The converted report holds the rows, its braces escaped.
+    std::ifstream in(ReportRtfFile(), std::ios::binary);
+    std::stringstream rtf;
+    rtf << in.rdbuf();
+    EXPECT_NE(rtf.str().find("100.50"), std::string::npos);
+    EXPECT_NE(rtf.str().find("7\\{\\\\\\}"), std::string::npos);
+    EXPECT_FALSE(output.ResultsJournal);
+    // Settings kept for the next list.
+    const kavro::coordlist::CoordinateListSettings s = kavro::coordlist::LoadCoordinateListSettings();
+    EXPECT_FALSE(s.printed[1]);
+    EXPECT_TRUE(s.printed[2]);
 }
 
 }  // namespace
