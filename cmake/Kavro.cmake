@@ -33,16 +33,20 @@ function(kavro_test name)
     cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
     target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest_main GTest::gmock)
+    # The source and binary folders reach the tests through the environment, so
+    # that the compile lines do not name the checkout and ccache serves every
+    # checkout's build alike.
     target_compile_definitions(${name} PRIVATE
-        KAVRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        KAVRO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+        "KAVRO_SOURCE_DIR=(std::getenv(\"KAVRO_SOURCE_DIR\") ? std::getenv(\"KAVRO_SOURCE_DIR\") : \"\")"
+        "KAVRO_TEST_BINARY_DIR=(std::getenv(\"KAVRO_TEST_BINARY_DIR\") ? std::getenv(\"KAVRO_TEST_BINARY_DIR\") : \"\")")
+    target_compile_options(${name} PRIVATE -include cstdlib)
     if(A_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
     # The discovered tests get their environment through env(1): the test
     # properties of discovery (CMake 3.25) lose the separators of a list.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-        "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+        "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

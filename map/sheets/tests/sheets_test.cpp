@@ -318,7 +318,7 @@ TEST(SheetNames, NeighboursStayInTheirZoneWhereZonesOverlapAndLeaveItElsewhere) 
 // holds the point, lies on the division's grid, has the scale's extent and
 // nests in the sheet of the scale above.
 TEST(SheetNames, AgreesWithDivisionForProjPoints) {
-    std::ifstream in(KAVRO_SOURCE_DIR "/map/sheets/tests/data/proj_points.txt");
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/map/sheets/tests/data/proj_points.txt");
     ASSERT_TRUE(in);
     std::string line;
     int points = 0;
