@@ -2,16 +2,25 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QApplication>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <exception>
 
+#include "map/window/overview.h"
+#include "map/window/overviewpanel.h"
+#include "map/window/searchwindow.h"
+#include "map/window/viewswindow.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -125,6 +134,7 @@ void MapImage::resizeEvent(QResizeEvent*) {
     if (g == c_.Geometry()) return;
     shielded([&] { c_.Resize(g); });
     emit changed();
+    emit resized();
 }
 
 void MapImage::mousePressEvent(QMouseEvent* e) {
@@ -230,6 +240,16 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QAction::triggered, this, &Tmapa::Refresh);
+    // sb_wid "Okienka z narzędziami" with its menu mnu_fw.
+    auto* sideWindows = new QMenu(this);
+    sideWindows->setObjectName("mnu_fw");
+    QAction* viewsItem = sideWindows->addAction("Widoki");
+    viewsItem->setObjectName("mnu_fw_widoki");
+    connect(viewsItem, &QAction::triggered, this, &Tmapa::ShowViews);
+    QAction* sbWid = panel2_->addAction(QString::fromUtf8("Okienka z narzędziami"));
+    sbWid->setObjectName("sb_wid");
+    sbWid->setMenu(sideWindows);
+    connect(sbWid, &QAction::triggered, this, [sideWindows] { sideWindows->popup(QCursor::pos()); });
     layout->addWidget(panel2_);
 
     im_ = new MapImage(*controller_, this);
@@ -264,12 +284,82 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     addAction(scaleAction);
 
     controller_->OnRedrawn = [this] { im_->update(); };
+
+    // The overview: a quarter of the screen each way, unless a saved picture says otherwise.
+    QSize screen(800, 600);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+    overview_ = std::make_unique<Overview>(*controller_, screen.width() / 4, screen.height() / 4);
+    shielded([&] { overview_->FirstDraw(); });
+    overviewPanel_ = new OverviewPanel(*overview_, im_);
+    connect(overviewPanel_, &OverviewPanel::viewChanged, this, &Tmapa::viewShown);
+    connect(im_, &MapImage::resized, this, &Tmapa::placeOverview);
+    placeOverview();
+    overviewPanel_->setVisible(controller_->Settings().Overview);
+
+    views_ = new ViewsWindow(*controller_, this);
+    views_->hide();
+    connect(views_, &ViewsWindow::viewApplied, this, &Tmapa::viewShown);
+    search_ = new SearchWindow(*controller_, controller_->Options().Renderer.XYDecimals, this);
+    search_->hide();
+    connect(search_, &SearchWindow::searched, this, &Tmapa::viewShown);
+
     setWindowTitle(QString::fromStdString(controller_->Caption()));
     setFocusProxy(im_);
     updateState();
 }
 
-Tmapa::~Tmapa() { controller_->OnRedrawn = nullptr; }
+Tmapa::~Tmapa() {
+    overview_.reset();
+    controller_->OnRedrawn = nullptr;
+}
+
+void Tmapa::placeOverview() { overviewPanel_->PlaceIn(im_->width(), im_->height()); }
+
+void Tmapa::viewShown() {
+    // A view applied or found: the caption, the overview's visibility, the readouts.
+    if (overviewPanel_->isHidden() == controller_->Settings().Overview)
+        overviewPanel_->setVisible(controller_->Settings().Overview);
+    const QString caption = QString::fromStdString(controller_->Caption());
+    if (caption != windowTitle()) {
+        setWindowTitle(caption);
+        emit captionChanged(caption);
+    }
+    im_->update();
+    updateState();
+}
+
+void Tmapa::ToggleOverview() {
+    MapSettings& s = controller_->Settings();
+    s.Overview = overviewPanel_->isHidden();
+    if (s.Overview) placeOverview();
+    overviewPanel_->setVisible(s.Overview);
+}
+
+void Tmapa::ShowViews() {
+    views_->Reload();
+    views_->show();
+    views_->raise();
+}
+
+void Tmapa::ShowPointSearch() { search_->ShowForPoint(); }
+
+TemplateFileChooser& Tmapa::TemplateDialog() {
+    static TemplateFileChooser chooser = [](const std::string& filter, const std::string& suffix,
+                                            const std::string& folder) -> std::optional<std::string> {
+        QFileDialog d(QApplication::activeWindow(), QString(), QString::fromStdString(folder),
+                      QString::fromStdString(filter));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setDefaultSuffix(QString::fromStdString(suffix));
+        // The file is replaced whole; the dialog asks before that.
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+        return d.selectedFiles().front().toStdString();
+    };
+    return chooser;
+}
+
+void Tmapa::SaveTemplate() {
+    shielded([&] { kavro::mapwindow::SaveTemplate(*controller_, TemplateDialog()); });
+}
 
 QAction* Tmapa::ToolAction(int t) const {
     for (QAction* a : tools_->actions())

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "map/window/mapcontroller.h"
+#include "map/window/views.h"
 
 class QLabel;
 class QToolBar;
@@ -13,6 +14,11 @@ class QAction;
 class QActionGroup;
 
 namespace kavro::mapwindow {
+
+class Overview;
+class OverviewPanel;
+class SearchWindow;
+class ViewsWindow;
 
 // The drawing surface Im: paints the view image, passes input on.
 class MapImage : public QWidget {
@@ -31,6 +37,7 @@ protected:
 
 signals:
     void changed();
+    void resized();
     void popupRequested(QPoint globalPos);
 
 private:
@@ -61,11 +68,28 @@ public:
     void NextView();
     void ChangeStandardScale();
 
+    // The side windows: the overview (shown as MAPA.INI says), the saved
+    // views and the search.
+    Overview& OverviewLogic() { return *overview_; }
+    OverviewPanel* OverviewWindow() const { return overviewPanel_; }
+    // "Okienko podglądu całej mapy": hides a shown overview, else shows it.
+    void ToggleOverview();
+    ViewsWindow* Views() const { return views_; }
+    void ShowViews();
+    SearchWindow* Search() const { return search_; }
+    // "Odszukanie punktu"
+    void ShowPointSearch();
+    // "Zapisz szablon": the layer-set template through TemplateDialog().
+    void SaveTemplate();
+    static TemplateFileChooser& TemplateDialog();
+
 signals:
     void captionChanged(const QString&);
 
 private:
     void updateState();
+    void placeOverview();
+    void viewShown();
     template <class F> void guarded(F&& f);
 
     std::unique_ptr<MapController> controller_;
@@ -78,6 +102,10 @@ private:
     QLabel* x_ = nullptr;      // mf_Panel4
     QLabel* y_ = nullptr;      // mf_Panel5
     QLabel* status_ = nullptr; // mf_Panel6
+    std::unique_ptr<Overview> overview_;
+    OverviewPanel* overviewPanel_ = nullptr;
+    ViewsWindow* views_ = nullptr;
+    SearchWindow* search_ = nullptr;
 };
 
 }  // namespace kavro::mapwindow

@@ -127,6 +127,13 @@ void MapController::RoundViewScale() {
     viewScale_ = RoundScaleDenominator(viewScale_ * pixelsPerMetre_) / pixelsPerMetre_;
 }
 
+void MapController::ShowAt(double metresPerPixel, double x, double y) {
+    if (!(metresPerPixel >= 0) || !std::isfinite(metresPerPixel) || !std::isfinite(x) || !std::isfinite(y)) return;
+    viewScale_ = metresPerPixel;
+    RoundViewScale();
+    CentreOn(x, y);
+}
+
 void MapController::placeCentre(double x, double y) {
     Trysuj& r = *renderer_;
     r.SetScale(viewScale_ * pixelsPerMetre_);
@@ -240,10 +247,14 @@ bool MapController::ChangeStandardScale() {
     double v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !(v >= 1) || !std::isfinite(v)) return false;
-    table_->SetMapScale(v);
-    caption_ = "Mapa: " + tableName_ + "  1:" + DecimalText(v);
+    SetStandardScale(v);
     Redraw();
     return true;
+}
+
+void MapController::SetStandardScale(double v) {
+    table_->SetMapScale(v);
+    caption_ = "Mapa: " + tableName_ + "  1:" + DecimalText(v);
 }
 
 std::string MapController::ScaleText() const {

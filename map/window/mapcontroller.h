@@ -94,6 +94,7 @@ public:
     const std::string& TableDir() const { return tableDir_; }
     std::string MapFolder() const;
     std::string Caption() const { return caption_; }
+    const MapWindowOptions& Options() const { return options_; }
 
     // ------------------------------------------------------------ view
     double ViewScale() const { return viewScale_; }           // ground metres per pixel
@@ -121,10 +122,15 @@ public:
     void SetRotation(double radians);
     // ViewScale rounded up to a standard step (no redraw).
     void RoundViewScale();
+    // The view at `metresPerPixel` rounded up to a standard step, centred
+    // on (x, y); redraws.
+    void ShowAt(double metresPerPixel, double x, double y);
     const ViewHistory& History() const { return history_; }
     // "Ustawianie standartowej skali": a number of 1 or more becomes the
     // map's standard scale; true when it changed.
     bool ChangeStandardScale();
+    // The map's standard scale and the caption that shows it.
+    void SetStandardScale(double scale);
     // The readouts: "1 : 500", "X : 123.45" and "Y : ...".
     std::string ScaleText() const;
     std::string CoordinateText(bool x) const;

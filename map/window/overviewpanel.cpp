@@ -1,0 +1,81 @@
+#include "map/window/overviewpanel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <exception>
+
+#include "map/window/overview.h"
+#include "platform/ui/ui.h"
+
+namespace kavro::mapwindow {
+
+namespace {
+
+OverviewMouse mouseOf(QMouseEvent* e, const QWidget* w) {
+    const QPoint p = e->position().toPoint();
+    return {p.x(), p.y(), w->width(), w->height(), (e->modifiers() & Qt::ShiftModifier) != 0};
+}
+
+template <class F> void shielded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+    }
+}
+
+}  // namespace
+
+OverviewPanel::OverviewPanel(Overview& overview, QWidget* parent) : QWidget(parent), overview_(overview) {
+    setObjectName("Podglad_p");
+    setWindowTitle(QString::fromUtf8("Podgląd"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+    refresh_ = new QToolButton(this);
+    refresh_->setObjectName("podglad_ods");
+    refresh_->setToolTip(QString::fromUtf8("Odswież podgląd"));
+    refresh_->setText(QString::fromUtf8("↻"));
+    refresh_->setFixedSize(16, 16);
+    connect(refresh_, &QToolButton::clicked, this, [this] { shielded([&] { overview_.Refresh(); }); });
+    overview_.OnChanged = [this] { update(); };
+}
+
+void OverviewPanel::PlaceIn(int w, int h) {
+    int width, height;
+    if (3 * w > 4 * h) {
+        width = h / 3;
+        height = h / 4;
+    } else {
+        width = w / 4;
+        height = 3 * w / 16;
+    }
+    setGeometry(w - width, h - height, std::max(1, width), std::max(1, height));
+}
+
+void OverviewPanel::resizeEvent(QResizeEvent*) {
+    // ustaw_podglad_ods
+    refresh_->move(width() - 18, height() - 17);
+}
+
+void OverviewPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(rect(), overview_.Picture());
+}
+
+void OverviewPanel::mousePressEvent(QMouseEvent* e) {
+    shielded([&] { overview_.MouseDown(mouseOf(e, this)); });
+}
+
+void OverviewPanel::mouseMoveEvent(QMouseEvent* e) {
+    if (!overview_.Dragging()) return;
+    shielded([&] { overview_.MouseMove(mouseOf(e, this)); });
+}
+
+void OverviewPanel::mouseReleaseEvent(QMouseEvent* e) {
+    if (!overview_.Dragging()) return;
+    shielded([&] { overview_.MouseUp(mouseOf(e, this)); });
+    emit viewChanged();
+}
+
+}  // namespace kavro::mapwindow
