@@ -1,7 +1,6 @@
 #include "map/window/views.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -9,7 +8,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/layersetfile.h"
 #include "map/window/mapcontroller.h"
-#include "platform/ini/bigini.h"
+#include "map/window/viewfile.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 
@@ -17,8 +16,6 @@ namespace kavro::mapwindow {
 
 namespace {
 
-constexpr const char* kMapa = "Mapa";
-constexpr int kMaxViewLayers = 1024;
 
 bool isViewExtension(const std::string& fileName) {
     if (fileName.size() < 4) return false;
@@ -97,30 +94,20 @@ bool WriteView(MapController& map, const std::string& name) {
     Ttabele& t = map.Table();
     const Trysuj& r = map.Renderer();
     const MapSettings& s = map.Settings();
+    ViewFile v;
+    v.View = StoredView{map.ViewScale(), r.OriginX, r.OriginY};
+    v.StandardScale = t.MapScale;
+    v.GridSecondMode = r.GridLines;
+    v.GridOn = r.SquareGridOn;
+    v.LabelsOn = r.LabelsOn;
+    v.Information = s.Information;
+    v.LabelItems = r.LabelItems;
+    v.Overview = s.Overview;
     try {
-        TBigIniFile ini(viewPath(folder, name));
-        ini.WriteString(kMapa, "widok", ScientificText(map.ViewScale()));
-        ini.WriteString(kMapa, "pocz_x", ScientificText(r.OriginX));
-        ini.WriteString(kMapa, "pocz_y", ScientificText(r.OriginY));
-        ini.WriteString(kMapa, "std_skala", DecimalText(t.MapScale));
-        ini.WriteBool(kMapa, "s_kw_t", r.GridLines);
-        ini.WriteBool(kMapa, "s_kw", r.SquareGridOn);
-        ini.WriteBool(kMapa, "opis_punktow", r.LabelsOn);
-        ini.WriteBool(kMapa, "informacja", s.Information);
-        ini.WriteBool(kMapa, "XYH_nr", r.LabelItems & kLabelNumber);
-        ini.WriteBool(kMapa, "XYH_kod", r.LabelItems & kLabelCode);
-        ini.WriteBool(kMapa, "XYH_x", r.LabelItems & kLabelX);
-        ini.WriteBool(kMapa, "XYH_y", r.LabelItems & kLabelY);
-        ini.WriteBool(kMapa, "XYH_h", r.LabelItems & kLabelH);
-        ini.WriteBool(kMapa, "podglad", s.Overview);
         kavro::db::Table opis = layerCursor(t);
-        int n = 0;
-        for (opis.first(); !opis.eof(); opis.next()) {
-            const std::string section = "W" + std::to_string(++n);
-            ini.WriteBool(section, "w", opis["Widoczna"].asBool());
-            ini.WriteString(section, "nr", std::to_string(opis["Nr"].asInteger()));
-        }
-        ini.UpdateFile();
+        for (opis.first(); !opis.eof(); opis.next())
+            v.Layers.emplace_back(opis["Nr"].asInteger(), opis["Widoczna"].asBool());
+        WriteViewFile(viewPath(folder, name), v);
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());
         return false;
@@ -142,48 +129,23 @@ std::string SaveView(MapController& map) {
 bool LoadView(MapController& map, const std::string& fileName) {
     const auto name = nameOfFile(fileName);
     if (!name) return false;
-    const std::string path = FindViewFile(map.MapFolder(), *name);
+    const ViewFile v = ReadViewFile(FindViewFile(map.MapFolder(), *name));
     Ttabele& t = map.Table();
     Trysuj& r = map.Renderer();
     MapSettings& s = map.Settings();
-    TBigIniFile ini("");
-    try {
-        if (!path.empty()) ini.LoadFile(path);
-    } catch (const kavro::IniError&) {
-        // Unreadable: as a file that is gone.
-    }
-    const auto scale = ReadScientific(ini.ReadString(kMapa, "widok", ""));
-    const auto ox = ReadScientific(ini.ReadString(kMapa, "pocz_x", ""));
-    const auto oy = ReadScientific(ini.ReadString(kMapa, "pocz_y", ""));
-    r.GridLines = ini.ReadBool(kMapa, "s_kw_t", false);
-    r.SquareGridOn = ini.ReadBool(kMapa, "s_kw", false);
-    r.LabelsOn = ini.ReadBool(kMapa, "opis_punktow", false);
-    s.Information = ini.ReadBool(kMapa, "informacja", false);
-    std::uint8_t items = 0;
-    if (ini.ReadBool(kMapa, "XYH_nr", true)) items |= kLabelNumber;
-    if (ini.ReadBool(kMapa, "XYH_kod", false)) items |= kLabelCode;
-    if (ini.ReadBool(kMapa, "XYH_x", false)) items |= kLabelX;
-    if (ini.ReadBool(kMapa, "XYH_y", false)) items |= kLabelY;
-    if (ini.ReadBool(kMapa, "XYH_h", false)) items |= kLabelH;
-    r.LabelItems = items;
-    s.Overview = ini.ReadBool(kMapa, "podglad", true);
-
+    r.GridLines = v.GridSecondMode;
+    r.SquareGridOn = v.GridOn;
+    r.LabelsOn = v.LabelsOn;
+    r.LabelItems = v.LabelItems;
+    s.Information = v.Information;
+    s.Overview = v.Overview;
     // Without the view's scale and origin the whole map as it is shown now.
-    const bool hasView = scale && ox && oy && *scale > 0;
-    const MapExtent whole = hasView ? MapExtent{} : t.GetMapExtent();
+    const MapExtent whole = v.View ? MapExtent{} : t.GetMapExtent();
 
     // Layers the view lists take its visibility (a later section of one
     // layer wins); every other layer is hidden.
     std::map<std::int64_t, bool> shown;
-    for (int i = 1; i <= kMaxViewLayers; ++i) {
-        const std::string section = "W" + std::to_string(i);
-        const std::string nr = ini.ReadString(section, "nr", "");
-        if (!ini.ValueExists(section, "nr")) break;
-        char* end = nullptr;
-        const long long v = std::strtoll(nr.c_str(), &end, 10);
-        if (end == nr.c_str() || *end != 0) continue;
-        shown[v] = ini.ReadBool(section, "w", true);
-    }
+    for (const auto& [nr, visible] : v.Layers) shown[nr] = visible;
     kavro::db::Table opis = layerCursor(t);
     for (opis.first(); !opis.eof(); opis.next()) {
         const auto it = shown.find(opis["Nr"].asInteger());
@@ -195,12 +157,9 @@ bool LoadView(MapController& map, const std::string& fileName) {
         }
     }
 
-    if (ini.ValueExists(kMapa, "std_skala")) {
-        const double standard = ReadDecimal(ini.ReadString(kMapa, "std_skala", ""), 0);
-        if (standard >= 1) map.SetStandardScale(standard);
-    }
-    if (hasView)
-        map.SetView({*scale, *ox, *oy, map.Rotation()});
+    if (v.StandardScale) map.SetStandardScale(*v.StandardScale);
+    if (v.View)
+        map.SetView({v.View->Scale, v.View->OriginX, v.View->OriginY, map.Rotation()});
     else
         map.FitExtent(whole);
     return true;

@@ -2,6 +2,14 @@
 // tree and given a map, the map opened from the table window's commands, the
 // main window's map commands run on it, and the opener of the reopening.
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +19,10 @@
 #include "core/pointtable/window/commands.h"
 #include "core/store/maptables.h"
 #include "map/window/Tmapa.h"
+#include "map/window/overview.h"
+#include "map/window/overviewpanel.h"
+#include "map/window/searchwindow.h"
+#include "map/window/viewswindow.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -50,6 +62,23 @@ protected:
         for (const auto& sub : form.ChildWindows())
             if (auto* w = qobject_cast<W*>(sub->widget())) out.push_back(w);
         return out;
+    }
+    // A table made through the project tree, its map opened from the table window.
+    TMapForm* openMap(TMainForm& form) {
+        CommandAction(form, CommandId::Projekt1)->trigger();
+        Tfrmprojekf* frame = ProjectTreeFrame(form);
+        if (!frame) return nullptr;
+        frame->SetDialogs(&dialogs);
+        kavro::project::ProjectTree& tree = frame->Tree();
+        tree.FocusRow(tree.RootRow);
+        dialogs.project("P");
+        tree.AddProject();
+        dialogs.table("t");
+        tree.AddTable();
+        tree.OpenFocused();
+        trigger(form, CommandId::itm_mapa_tab);
+        auto maps = windows<TMapForm>(form);
+        return maps.size() == 1 ? maps[0] : nullptr;
     }
     void trigger(TMainForm& form, CommandId id) {
         QAction* a = CommandAction(form, id);
@@ -124,6 +153,92 @@ TEST_F(MapWindowTest, OpenedFromTheTableWindowAndDrivenByTheMainWindow) {
     EXPECT_EQ(reopened->ModuleKind, 0);
     e.TableName = "none";
     EXPECT_EQ((*opener)(e), nullptr);
+}
+
+TEST_F(MapWindowTest, TheSideWindowsOpenFromTheMainWindowAndTheMapWindow) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa* content = map->Content();
+    ASSERT_NE(content, nullptr);
+    kavro::mapwindow::MapController& c = content->Controller();
+
+    // The overview is shown by default, over the map image; the main window's
+    // item hides and shows it again and MAPA.INI keeps the choice.
+    kavro::mapwindow::OverviewPanel* overview = content->OverviewWindow();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->isVisibleTo(content));
+    EXPECT_EQ(overview->parentWidget(), content->Im());
+    trigger(*form, CommandId::itm_podglad);
+    EXPECT_FALSE(overview->isVisibleTo(content));
+    EXPECT_FALSE(c.Settings().Overview);
+    trigger(*form, CommandId::itm_podglad);
+    EXPECT_TRUE(overview->isVisibleTo(content));
+    // A press and release on the panel outside the frame centres the view there.
+    form->show();
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) c.ZoomInAt(c.Geometry().ImageWidth / 2, c.Geometry().ImageHeight / 2);
+    const kavro::gdi::Point target{2, 2};
+    ASSERT_FALSE(content->OverviewLogic().PointInFrame(target));
+    const QPoint at(target.x * overview->width() / content->OverviewLogic().Picture().width() + 1,
+                    target.y * overview->height() / content->OverviewLogic().Picture().height() + 1);
+    const kavro::gdi::Point picture{at.x() * content->OverviewLogic().Picture().width() / overview->width(),
+                                    at.y() * content->OverviewLogic().Picture().height() / overview->height()};
+    const double wantX = content->OverviewLogic().Renderer().MapX(picture.x, picture.y);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), overview->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(overview, &e);
+    }
+    EXPECT_NEAR(c.Centre().X, wantX, 1e-6);
+
+    // "Odszukanie punktu": the search on its point page; a number the table
+    // lacks is said so.
+    trigger(*form, CommandId::Odszukaniepunktu2);
+    kavro::mapwindow::SearchWindow* search = content->Search();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(search->Pages()->currentIndex(), 0);
+    search->Field(kavro::mapwindow::SearchField::Number)->setText("77");
+    search->findChild<QPushButton*>("sbSzukaj")->click();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Punktu o danym numerze nie ma w bazie.");
+    ui.clear();
+
+    // "Okienka z narzędziami" > "Widoki": the saved views; saving lists the new one.
+    QAction* sideWindows = content->Panel2()->findChild<QAction*>("sb_wid");
+    ASSERT_NE(sideWindows, nullptr);
+    ASSERT_NE(sideWindows->menu(), nullptr);
+    QAction* viewsItem = nullptr;
+    for (QAction* a : sideWindows->menu()->actions())
+        if (a->text() == "Widoki") viewsItem = a;
+    ASSERT_NE(viewsItem, nullptr);
+    viewsItem->trigger();
+    kavro::mapwindow::ViewsWindow* views = content->Views();
+    EXPECT_TRUE(views->isVisible());
+    ui.queueText(std::string("plan"));
+    views->findChild<QToolButton*>("sb_wid_save")->click();
+    ASSERT_EQ(views->List()->count(), 1);
+    EXPECT_EQ(views->List()->item(0)->text(), "plan");
+    EXPECT_TRUE(std::filesystem::is_regular_file(c.MapFolder() + "/plan.wid"));
+
+    // "Zapisz szablon": the chosen file gets the layer-set template.
+    const std::string chosen = c.MapFolder() + "/../szablon.SZ";
+    auto saved = kavro::mapwindow::Tmapa::TemplateDialog();
+    kavro::mapwindow::Tmapa::TemplateDialog() = [&](const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(chosen);
+    };
+    trigger(*form, CommandId::mnusch);
+    kavro::mapwindow::Tmapa::TemplateDialog() = saved;
+    EXPECT_TRUE(std::filesystem::is_regular_file(chosen));
+    EXPECT_TRUE(ui.shown().empty());
+
+    // Closing the window keeps the overview's picture.
+    const std::string folder = c.MapFolder();
+    form->FreeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(std::filesystem::is_regular_file(kavro::mapwindow::OverviewPicturePath(folder)));
 }
 
 }  // namespace
