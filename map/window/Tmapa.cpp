@@ -309,6 +309,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
 }
 
 Tmapa::~Tmapa() {
+    delete overviewPanel_;
     overview_.reset();
     controller_->OnRedrawn = nullptr;
 }
@@ -317,8 +318,10 @@ void Tmapa::placeOverview() { overviewPanel_->PlaceIn(im_->width(), im_->height(
 
 void Tmapa::viewShown() {
     // A view applied or found: the caption, the overview's visibility, the readouts.
-    if (overviewPanel_->isHidden() == controller_->Settings().Overview)
+    if (overviewPanel_->isHidden() == controller_->Settings().Overview) {
+        if (controller_->Settings().Overview) placeOverview();
         overviewPanel_->setVisible(controller_->Settings().Overview);
+    }
     const QString caption = QString::fromStdString(controller_->Caption());
     if (caption != windowTitle()) {
         setWindowTitle(caption);
