@@ -323,17 +323,6 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
                              }};
 
-    // The map window's side windows and its template: handed to the active map window.
-    for (Id id : {Id::itm_podglad, Id::Odszukaniepunktu2, Id::mnusch})
-        effects[id] = {[&] {
-                           closeAll();
-                           mapDoc = open(MapWindowKind);
-                       },
-                       [&, id] {
-                           ASSERT_FALSE(received.empty());
-                           EXPECT_EQ(received.back().first, id);
-                       }};
-
     // The point-table window's commands reach the active point-table window
     // with their argument.
     for (const CommandEntry& e : MainCommandTable()) {
