@@ -337,6 +337,21 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                          }};
     }
 
+    // The map window's commands reach the active map window (or every one) with their argument.
+    for (const CommandEntry& e : MainCommandTable()) {
+        const bool mapPart = e.rule == Rule::Map || e.rule == Rule::EveryMap || e.rule == Rule::MapThenTable ||
+                             e.rule == Rule::TableThenMap;
+        if (e.missing || !mapPart || e.run != &RouteToChild || effects.count(e.id)) continue;
+        effects[e.id] = {[&] {
+                             closeAll();
+                             mapDoc = open(MapWindowKind);
+                         },
+                         [&, id = e.id, arg = e.arg] {
+                             ASSERT_FALSE(received.empty());
+                             EXPECT_EQ(received.back(), std::make_pair(id, arg));
+                         }};
+    }
+
     for (const CommandEntry& e : MainCommandTable()) {
         if (e.Container() || e.kind == ItemKind::WindowList || e.kind == ItemKind::Palette) continue;
         SCOPED_TRACE(e.name);
