@@ -4,10 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include "core/services/textformat.h"
+#include "map/sheets/sheets.h"
+#include "map/window/searchwindow.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
@@ -134,4 +140,30 @@ TEST_F(TmapaTest, ViewButtonsFollowTheHistory) {
     previous->trigger();
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_TRUE(next->isEnabled());
+}
+
+TEST_F(TmapaTest, TheSearchRunsOnEnterAndTheSheetButtonFillsTheExtent) {
+    const auto ids = addPoints({{250, 150}});
+    window_->ShowPointSearch();
+    SearchWindow* search = window_->Search();
+    ASSERT_TRUE(search->isVisible());
+    QLineEdit* number = search->Field(SearchField::Number);
+    EXPECT_EQ(search->Field(SearchField::Scale)->text().toStdString(),
+              FloatToText(0, window_->Controller().ScaleDenominator()));
+    number->setText("1");
+    QTest::keyClick(number, Qt::Key_Return);
+    MapController& c = window_->Controller();
+    EXPECT_TRUE(c.Selection().HasHighlight);
+    EXPECT_EQ(c.Selection().HighlightedId, ids[0]);
+    EXPECT_NEAR(c.Centre().X, -1.5, 1e-9);
+    EXPECT_NEAR(c.Centre().Y, 2.5, 1e-9);
+
+    search->Pages()->setCurrentIndex(2);
+    search->Field(SearchField::Sheet)->setText("512.314");
+    search->findChild<QToolButton*>("wysz_SpeedButton1")->click();
+    kavro::map::SheetExtent e;
+    ASSERT_TRUE(kavro::map::ParseSheetName(kavro::map::SheetScheme::Zones1965, "512.314", e));
+    EXPECT_EQ(search->Field(SearchField::MinX)->text().toStdString(), FloatToReportText(2, e.xSouth));
+    EXPECT_EQ(search->Field(SearchField::MaxY)->text().toStdString(), FloatToReportText(2, e.yEast));
+    EXPECT_TRUE(ui_.shown().empty());
 }
