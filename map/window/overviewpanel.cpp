@@ -60,6 +60,8 @@ void OverviewPanel::resizeEvent(QResizeEvent*) {
 
 void OverviewPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Smoothed, so that one-pixel lines of the picture survive the stretch.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(rect(), overview_.Picture());
 }
 
