@@ -5,6 +5,8 @@
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
+#include "core/pointtable/window/toolcommands.h"
+#include "map/render/trysujoptions.h"
 #include "settings/options.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
@@ -37,6 +39,7 @@ TPointTableForm::TPointTableForm(const std::string& folder, const std::string& n
         return;
     }
     content_ = content;
+    if (GlobalOptions) content_->SetPreviewRendererOptions(TrysujOptionsFrom(*GlobalOptions, UseCharacterCodes));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content_);
@@ -104,11 +107,18 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::XY1: return registered(cmd::ExportKartometr);
         case CommandId::XYH1: return registered(cmd::ExportKartometrXYH);
         case CommandId::itm_mapa_tab: return registered("OpenMapWindow");
+        case CommandId::itm_podglad_mapy: content_->ToggleMapPreview(); return true;
         default: return false;
     }
 }
 
 void RegisterPointTableWindow() {
+    kavro::pointtable::InstallPointTableToolCommands([] {
+        kavro::pointtable::PointToolInputs in;
+        if (GlobalOptions) in.Zone1965 = GlobalOptions->Zone1965;
+        in.CharacterCodes = UseCharacterCodes;
+        return in;
+    });
     RegisterWindowOpener(LayoutKind::Table, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TPointTableForm(e.TableFolder, e.TableName);
         if (!w->Content()) {

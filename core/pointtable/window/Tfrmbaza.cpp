@@ -14,16 +14,25 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/pointstore/TPolStr.h"
 #include "core/pointtable/statistics.h"
+#include "core/pointtable/window/Tcolor_dlg.h"
+#include "core/pointtable/window/Tfrmcoed.h"
+#include "core/pointtable/window/Tfrmstbazy.h"
+#include "core/pointtable/window/Tfrmzmkodu.h"
 #include "core/pointtable/window/commands.h"
+#include "core/pointtable/window/mappreview.h"
 #include "core/pointtable/window/pointgridmodel.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
@@ -110,8 +119,6 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
 
     grid_ = new QTableView(this);
     grid_->setObjectName("grid");
-    model_ = new PointGridModel(*controller_, this);
-    grid_->setModel(model_);
     grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
@@ -140,16 +147,11 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
         if (i.isValid()) setActive(i.row(), PointGridModel::GridColumn(i.column()));
         popup_->popup(grid_->viewport()->mapToGlobal(p));
     });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex&) {
-                if (!now.isValid()) return;
-                controller_->SetActiveRow(now.row());
-                lastColumn_ = PointGridModel::GridColumn(now.column());
-            });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        showStatus();
-        setActive(controller_->ActiveRow(), lastColumn_);
-    });
+    followTimer_ = new QTimer(this);
+    followTimer_->setSingleShot(true);
+    followTimer_->setInterval(100);
+    connect(followTimer_, &QTimer::timeout, this, &Tfrmbaza::FollowActiveRow);
+    bindModel();
     // Releasing the mouse after dragging over rows inverts their marks.
     connect(grid_->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
         const auto rows = grid_->selectionModel()->selectedRows();
@@ -162,21 +164,47 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
         afterChange();
     });
 
+    hideUserColumns();
+    applyColumnWidths();
+    showStatus();
+    buildPreview();
+    if (model_->rowCount() > 0) setActive(0, 1);
+    FollowActiveRow();
+}
+
+void Tfrmbaza::bindModel() {
+    auto* old = model_;
+    model_ = new PointGridModel(*controller_, this);
+    grid_->setModel(model_);
+    delete old;
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex&) {
+                if (!now.isValid() || !controller_) return;
+                controller_->SetActiveRow(now.row());
+                lastColumn_ = PointGridModel::GridColumn(now.column());
+                followTimer_->start();
+            });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        showStatus();
+        setActive(controller_->ActiveRow(), lastColumn_);
+    });
+}
+
+void Tfrmbaza::hideUserColumns() {
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int g = PointGridModel::GridColumn(c);
         const int u = g - 7;
-        if (u >= 0 && controller_->UserColumns()[static_cast<std::size_t>(u)].Hidden) grid_->setColumnHidden(c, true);
+        grid_->setColumnHidden(c, u >= 0 && controller_->UserColumns()[static_cast<std::size_t>(u)].Hidden);
     }
-    applyColumnWidths();
-    showStatus();
-    if (model_->rowCount() > 0) setActive(0, 1);
 }
 
 Tfrmbaza::~Tfrmbaza() {
-    if (!controller_) return;
-    SaveColumnWidths();
-    grid_->setModel(nullptr);
+    if (controller_) SaveColumnWidths();
+    if (followTimer_) followTimer_->stop();
+    preview_.reset();
+    if (grid_) grid_->setModel(nullptr);
     controller_.reset();
+    // Also after a structure change left the table unreadable.
     if (ProjectTableList && table_) ProjectTableList->ReleaseTable(table_.get());
     table_.reset();
 }
@@ -236,8 +264,14 @@ void Tfrmbaza::setActive(std::int64_t row, int column) {
 
 void Tfrmbaza::showStatus() {
     if (!controller_ || !pointsPanel_) return;
-    pointsPanel_->setText(QString::fromStdString(controller_->PointsStatus()));
-    markedPanel_->setText(QString::fromStdString(controller_->MarkedStatus()));
+    // A panel is never narrower than its text.
+    auto show = [](QLabel* panel, const std::string& text, int least) {
+        const QString t = QString::fromStdString(text);
+        panel->setText(t);
+        panel->setMinimumWidth(std::max(least, panel->fontMetrics().horizontalAdvance(t) + 8));
+    };
+    show(pointsPanel_, controller_->PointsStatus(), 160);
+    show(markedPanel_, controller_->MarkedStatus(), 160);
 }
 
 void Tfrmbaza::RefreshView() {
@@ -332,20 +366,20 @@ void Tfrmbaza::buildPopup() {
         });
         return a;
     };
-    PointTableController& c = *controller_;
-    add("&Zaznacz", "F5", [this, &c] {
+    add("&Zaznacz", "F5", [this] {
+        PointTableController& c = *controller_;
         guarded([&] { c.ToggleMark(c.ActiveRow()); });
         const std::int64_t r = c.ActiveRow();
         afterChange();
         setActive(r, activeColumn());
     });
-    add("Zaznacz odwrotnie", "F6", [&c] { guarded([&] { c.InvertMarks(); }); });
-    add("Odznacz wszystkie", "F7", [&c] { guarded([&] { c.UnmarkAll(); }); });
-    add("Odznacz punkty @", "F8", [&c] { guarded([&] { c.UnmarkHelperNumbers(); }); });
-    add("Zaznacz wszystkie ", "Ctrl+A", [&c] { guarded([&] { c.MarkAll(); }); });
+    add("Zaznacz odwrotnie", "F6", [this] { guarded([&] { controller_->InvertMarks(); }); });
+    add("Odznacz wszystkie", "F7", [this] { guarded([&] { controller_->UnmarkAll(); }); });
+    add("Odznacz punkty @", "F8", [this] { guarded([&] { controller_->UnmarkHelperNumbers(); }); });
+    add("Zaznacz wszystkie ", "Ctrl+A", [this] { guarded([&] { controller_->MarkAll(); }); });
     popup_->addSeparator();
-    QAction* undo = add("&Cofnij usuń", "Ctrl+Z", [&c] { guarded([&] { c.UndoDelete(); }); });
-    add("&Kasuj linie", "Ctrl+K", [&c] { guarded([&] { c.DeleteRow(c.ActiveRow()); }); });
+    QAction* undo = add("&Cofnij usuń", "Ctrl+Z", [this] { guarded([&] { controller_->UndoDelete(); }); });
+    add("&Kasuj linie", "Ctrl+K", [this] { guarded([&] { controller_->DeleteRow(controller_->ActiveRow()); }); });
     add("Kasuj zaznaczone", "Ctrl+Del", [this] { RunCommand(PointTableCommandKind::Cut); });
     popup_->addSeparator();
     add("O&dszukanie punktu", "Ctrl+S", [this] { showFindBox(); });
@@ -357,11 +391,12 @@ void Tfrmbaza::buildPopup() {
     list->setEnabled(false);  // the code table window is not there yet
     QMenu* recent = popup_->addMenu("&Ostatnie kody");
     popup_->addSeparator();
-    add("Sortuj", nullptr, [this, &c] {
+    add("Sortuj", nullptr, [this] {
+        PointTableController& c = *controller_;
         const int column = activeColumn();
         guarded([&] { c.SortByColumn(column); });
     });
-    add("Sortuj po zaznaczonych", nullptr, [&c] { guarded([&] { c.SortBy(SortKind::Marks); }); });
+    add("Sortuj po zaznaczonych", nullptr, [this] { guarded([&] { controller_->SortBy(SortKind::Marks); }); });
     QMenu* order = popup_->addMenu("Kolejność edycji ...");
     QAction* xy = order->addAction("X, Y");
     QAction* yx = order->addAction("Y, X");
@@ -380,7 +415,8 @@ void Tfrmbaza::buildPopup() {
         yx->setChecked(true);
         afterChange();
     });
-    QAction* fill = add("Wypełnij pole", nullptr, [this, &c] {
+    QAction* fill = add("Wypełnij pole", nullptr, [this] {
+        PointTableController& c = *controller_;
         const int column = activeColumn();
         std::string caption = c.ColumnFieldName(column);
         if (kavro::text::equalsNoCase(caption, "snum")) caption = "Stary Numer";
@@ -388,7 +424,8 @@ void Tfrmbaza::buildPopup() {
         const auto v = kavro::ui::current().inputText("Wypełnianie pola " + caption + " : ", "Podaj wartość", "");
         if (v && !v->empty()) guarded([&] { c.FillField(column, *v); });
     });
-    QAction* copyCol = add("Kopiuj zawartość tej kolumny do innej", nullptr, [this, &c] {
+    QAction* copyCol = add("Kopiuj zawartość tej kolumny do innej", nullptr, [this] {
+        PointTableController& c = *controller_;
         const int column = activeColumn();
         if (c.NoMarkedPoints()) return;
         const auto targets = c.CopyTargets(column);
@@ -405,19 +442,11 @@ void Tfrmbaza::buildPopup() {
     });
     QAction* task = popup_->addAction("Twórz zadanie tachimetryczne");
     task->setEnabled(false);  // comes with the tachymetric station task
-    QAction* colour = add("Zmień kolor zaznaczonych punktów", nullptr, [this, &c] {
-        if (c.NoMarkedPoints()) return;
-        const auto v = kavro::ui::current().inputText("Kolor", "Podaj kolor (liczba, -1 kolor warstwy)", "-1");
-        if (!v) return;
-        try {
-            const long n = std::stol(*v);
-            guarded([&] { c.SetColourOfMarked(static_cast<std::int32_t>(n)); });
-        } catch (const std::exception&) {
-        }
-    });
+    add("Zmień kolor zaznaczonych punktów", nullptr, [this] { ChangeColourOfMarked(); });
     QMenu* gsi = popup_->addMenu("Kodowanie punktów w formacie GSI");
     gsi->setEnabled(false);  // comes with the GSI import
-    connect(popup_, &QMenu::aboutToShow, this, [this, undo, fill, codes, recent, &c] {
+    connect(popup_, &QMenu::aboutToShow, this, [this, undo, fill, codes, recent] {
+        PointTableController& c = *controller_;
         undo->setEnabled(c.CanUndoDelete());
         const std::string f = kavro::text::toUpper(c.ColumnFieldName(activeColumn()));
         fill->setEnabled(!f.empty() && f != "X" && f != "Y" && f != "H" && f != "NUMER" && f != "KOD" && f != "SNUM");
@@ -436,7 +465,6 @@ void Tfrmbaza::buildPopup() {
         recent->setEnabled(!recent->isEmpty());
     });
     (void)copyCol;
-    (void)colour;
 }
 
 void Tfrmbaza::showFindBox() {
@@ -494,6 +522,215 @@ bool Tfrmbaza::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Tfrmbaza::ChangeCodes() {
+    if (!controller_) return;
+    PointTableController& c = *controller_;
+    if (c.NoMarkedPoints()) return;
+    Tfrmzmkodu d(this, PointClipboard.get(), c.Options().CharacterCodes,
+                 [this](std::int32_t code) { return table_->GetCodeText(code); });
+    if (d.exec() != QDialog::Accepted) return;
+    const std::string text = d.CodeText();
+    guarded([&] {
+        c.SetCodeOfMarked(text);
+        c.UnmarkAll();
+        const std::int32_t code = table_->FindCodeId(text);
+        if (code != -1 && PointClipboard) PointClipboard->AddRecentCode(code);
+    });
+}
+
+void Tfrmbaza::ChooseEditFields() {
+    if (!controller_) return;
+    PointTableController& c = *controller_;
+    std::vector<EditableColumn> columns;
+    for (const auto& u : c.UserColumns()) columns.push_back({u.Name, u.Editable});
+    const PointTableController::Editable e = c.EditableFields();
+    Tfrmcoed d(this, columns, EditFlags{e.Kod, e.X, e.Y, e.H, e.Snum});
+    if (d.exec() != QDialog::Accepted) return;
+    const EditFlags f = d.Flags();
+    c.SetEditableFields({f.Code, f.X, f.Y, f.H, f.OldNumber});
+    for (const EditableColumn& chosen : d.Columns()) {
+        const auto& users = c.UserColumns();
+        for (std::size_t i = 0; i < users.size(); ++i)
+            if (kavro::text::equalsNoCase(users[i].Name, chosen.Name))
+                c.SetUserColumnEditable(static_cast<int>(i) + 7, chosen.Editable);
+    }
+    afterChange();
+}
+
+void Tfrmbaza::EditStructure() {
+    if (!controller_) return;
+    if (editing()) grid_->setFocus();
+    SaveColumnWidths();
+    const PointTableOptions options = controller_->Options();
+    const PointTableController::Editable editable = controller_->EditableFields();
+    const bool swapped = controller_->SwappedXY();
+    const std::int64_t row = controller_->ActiveRow();
+    followTimer_->stop();
+    // Nothing may read the table while its file is rebuilt.
+    preview_.reset();
+    grid_->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+    controller_.reset();
+    table_->Points.close();
+    {
+        Tfrmstbazy d(this, table_->PointTablePath());
+        d.exec();
+    }
+    guarded([&] { table_->ReopenPointTable(); });
+    guarded([&] {
+        auto c = std::make_unique<PointTableController>(*table_, options);
+        c->SetEditableFields(editable);
+        c->SetSwappedXY(swapped);
+        c->RefreshView();
+        c->SetActiveRow(std::min<std::int64_t>(row, std::max<std::int64_t>(0, c->VisibleRows() - 1)));
+        controller_ = std::move(c);
+    });
+    if (!controller_) {
+        // The table cannot be read any more: the window shows nothing.
+        setEnabled(false);
+        return;
+    }
+    bindModel();
+    hideUserColumns();
+    applyColumnWidths();
+    showStatus();
+    buildPreview();
+    setActive(controller_->ActiveRow(), 1);
+}
+
+void Tfrmbaza::ChangeColourOfMarked() {
+    if (!controller_ || controller_->NoMarkedPoints()) return;
+    Tcolor_dlg d(this, -1);
+    d.exec();
+    if (!d.Accepted || d.result() != QDialog::Accepted) return;
+    const std::int32_t colour = d.SelectedColor == Tcolor_dlg::NoColour ? -1 : d.SelectedColor;
+    guarded([&] {
+        controller_->SetColourOfMarked(colour);
+        controller_->UnmarkAll();
+    });
+    RefreshView();
+}
+
+// ---------------------------------------------------------------- map preview
+
+namespace {
+constexpr int kPreviewWidth = 200, kPreviewHeight = 160;
+}
+
+void Tfrmbaza::SetPreviewRendererOptions(const TrysujOptions& options) {
+    previewOptions_ = std::make_unique<TrysujOptions>(options);
+    if (preview_) buildPreview();
+}
+
+void Tfrmbaza::buildPreview() {
+    if (!previewBox_) {
+        previewBox_ = new QFrame(this);
+        previewBox_->setObjectName("fw_mapa");
+        previewBox_->setFrameShape(QFrame::Box);
+        previewBox_->setWindowTitle("Podgląd mapy");
+        previewBox_->resize(kPreviewWidth, kPreviewHeight);
+        previewImage_ = new QLabel(previewBox_);
+        previewImage_->setObjectName("img_mapa");
+        auto button = [this](const char* name, const char* text, const char* tip) {
+            auto* b = new QToolButton(previewBox_);
+            b->setObjectName(name);
+            b->setText(QString::fromUtf8(text));
+            b->setToolTip(QString::fromUtf8(tip));
+            b->setFixedSize(16, 16);
+            return b;
+        };
+        previewLabels_ = button("sb_opis", "O", "Opis punktów");
+        previewLabels_->setCheckable(true);
+        previewOnMap_ = button("sb_mapa", "M", "Pokaż na mapie");
+        previewZoomIn_ = button("sb_zoomin", "+", "Powiększ");
+        previewZoomOut_ = button("sb_zoomout", "-", "Pomniejsz");
+        connect(previewLabels_, &QToolButton::toggled, this, [this](bool on) {
+            if (preview_) preview_->SetLabelsOn(on);
+            DrawMapPreview();
+        });
+        connect(previewOnMap_, &QToolButton::clicked, this, [this] { runRegistered("OpenMapWindow"); });
+        connect(previewZoomIn_, &QToolButton::clicked, this, [this] {
+            if (preview_) preview_->ZoomIn();
+            DrawMapPreview();
+        });
+        connect(previewZoomOut_, &QToolButton::clicked, this, [this] {
+            if (preview_) preview_->ZoomOut();
+            DrawMapPreview();
+        });
+        previewBox_->hide();
+    }
+    TrysujOptions o = previewOptions_ ? *previewOptions_ : TrysujOptions{};
+    if (!previewOptions_ && controller_) {
+        o.XYDecimals = controller_->Options().XYDecimals;
+        o.HDecimals = controller_->Options().HDecimals;
+        o.CharacterCodes = controller_->Options().CharacterCodes;
+    }
+    const bool labels = preview_ && preview_->LabelsOn();
+    const double scale = preview_ ? preview_->Scale() : 0;
+    preview_.reset();
+    if (!table_) return;
+    preview_ = std::make_unique<kavro::pointtable::PointMapPreview>(*table_, o, previewBox_->width(),
+                                                                     previewBox_->height());
+    preview_->SetLabelsOn(labels);
+    if (scale > 0) preview_->Renderer().SetScale(scale);
+    placePreviewButtons();
+    DrawMapPreview();
+}
+
+void Tfrmbaza::placePreviewButtons() {
+    if (!previewBox_) return;
+    const int w = previewBox_->width(), h = previewBox_->height();
+    previewImage_->setGeometry(0, 0, w, h);
+    const int top = std::max(0, h - 35);
+    previewLabels_->move(w - 68, top);
+    previewOnMap_->move(w - 52, top);
+    previewZoomIn_->move(w - 36, top);
+    previewZoomOut_->move(w - 20, top);
+}
+
+void Tfrmbaza::ToggleMapPreview() {
+    if (!previewBox_) return;
+    if (previewBox_->isVisible()) {
+        previewBox_->hide();
+        return;
+    }
+    if (!previewPlaced_) {
+        // The first time at the window's bottom right, above the status bar.
+        previewPlaced_ = true;
+        const int top = status_->geometry().top() - previewBox_->height() - 4;
+        const int left = width() - previewBox_->width() - 26;
+        previewBox_->move(std::max(0, left), std::max(0, top));
+    }
+    previewBox_->show();
+    previewBox_->raise();
+    DrawMapPreview();
+}
+
+void Tfrmbaza::DrawMapPreview() {
+    if (!preview_ || !previewBox_ || !previewBox_->isVisible()) return;
+    guarded([&] { preview_->Draw(currentX_, currentY_); });
+    previewImage_->setPixmap(QPixmap::fromImage(preview_->Image()));
+}
+
+void Tfrmbaza::FollowActiveRow() {
+    if (!controller_ || editing()) return;
+    const std::int64_t row = controller_->ActiveRow();
+    const kavro::pointtable::PointRowRecord* r = nullptr;
+    guarded([&] { r = controller_->Row(row); });
+    if (!r || r->Values.size() < 6) return;
+    currentPointId_ = static_cast<std::int32_t>(r->RowId);
+    // Field positions 4 and 5 are X and Y.
+    currentX_ = r->Values[4].isNull() ? 0 : r->Values[4].asFloat();
+    currentY_ = r->Values[5].isNull() ? 0 : r->Values[5].asFloat();
+    DrawMapPreview();
+}
+
+void Tfrmbaza::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (previewBox_ && previewBox_->isVisible()) previewBox_->raise();
 }
 
 void ShowTableStatistics(QWidget* parent, Ttabele& table, int xyDecimals) {

@@ -17,11 +17,16 @@ class QLineEdit;
 class QMenu;
 class QStatusBar;
 class QTableView;
+class QTimer;
+class QResizeEvent;
 class QFrame;
+class QToolButton;
 class Ttabele;
+struct TrysujOptions;
 
 namespace kavro::pointtable {
 class PointGridModel;
+class PointMapPreview;
 }
 
 // The table commands of the main window that reach this window.
@@ -74,6 +79,29 @@ public:
     // Writes the column widths to <table>.grd [c].
     void SaveColumnWidths();
 
+    // "Zmiana kodu punktów": the code of the marked points from Tfrmzmkodu.
+    void ChangeCodes();
+    // "Co edytować ?": the editable fields from Tfrmcoed.
+    void ChooseEditFields();
+    // "Struktura tabeli": the point table is closed while Tfrmstbazy edits
+    // its columns, then opened again and the grid rebuilt.
+    void EditStructure();
+    // "Zmień kolor zaznaczonych punktów": the colour from Tcolor_dlg.
+    void ChangeColourOfMarked();
+
+    // The floating map preview "Podgląd mapy" of the active point: shown or
+    // hidden by the main window's item; drawn with the map renderer.
+    void ToggleMapPreview();
+    void SetPreviewRendererOptions(const TrysujOptions& options);
+    // Redraws the preview around the current point (when shown).
+    void DrawMapPreview();
+    // Follows the active row: the current point and the preview.
+    void FollowActiveRow();
+    QFrame* MapPreviewBox() const { return previewBox_; }
+    QLabel* MapPreviewImage() const { return previewImage_; }
+    kavro::pointtable::PointMapPreview* MapPreview() const { return preview_.get(); }
+    std::int32_t CurrentPointId() const { return currentPointId_; }
+
     QTableView* Grid() const { return grid_; }
     QMenu* PopupMenu() const { return popup_; }
     QLabel* PointsPanel() const { return pointsPanel_; }
@@ -82,6 +110,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildPopup();
@@ -94,6 +123,10 @@ private:
     int activeColumn() const;
     bool editing() const;
     void setActive(std::int64_t row, int column);
+    void bindModel();
+    void hideUserColumns();
+    void buildPreview();
+    void placePreviewButtons();
 
     std::string tableName_;
     std::string tableFolder_;
@@ -110,6 +143,19 @@ private:
     QLineEdit* findEdit_ = nullptr;
     int findColumn_ = 1;
     int lastColumn_ = 1;  // the column of the last current cell
+    // The map preview.
+    QFrame* previewBox_ = nullptr;
+    QLabel* previewImage_ = nullptr;
+    QToolButton* previewLabels_ = nullptr;
+    QToolButton* previewOnMap_ = nullptr;
+    QToolButton* previewZoomIn_ = nullptr;
+    QToolButton* previewZoomOut_ = nullptr;
+    bool previewPlaced_ = false;
+    std::unique_ptr<TrysujOptions> previewOptions_;
+    std::unique_ptr<kavro::pointtable::PointMapPreview> preview_;
+    std::int32_t currentPointId_ = 0;
+    double currentX_ = 0, currentY_ = 0;
+    QTimer* followTimer_ = nullptr;
 };
 
 // The statistics window "Statystyka" with the lines of the table.

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QPainter>
 #include <QPalette>
+#include <QPolygon>
+
+#include "core/store/Ttabele.h"
 
 #include "platform/ui/ui.h"
 
@@ -40,12 +44,16 @@ QVariant PointGridModel::data(const QModelIndex& index, int role) const {
             case Qt::EditRole: return colour ? QVariant() : QString::fromStdString(c.CellText(index.row(), column));
             case Qt::DecorationRole: {
                 if (!colour) return {};
-                std::int32_t v = c.RowColour(index.row());
-                if (v < 0) {
+                const std::int32_t v = c.RowColour(index.row());
+                std::optional<std::int32_t> layer;
+                if (v < 0 && c.Tabele().HasMapTables()) {
                     const PointRowRecord* r = c.Row(index.row());
-                    v = r ? c.LayerColour(static_cast<std::int32_t>(r->Values[8].asInteger())) : 0;
+                    // Field position 8 is Warstwa.
+                    if (r && r->Values.size() > 8 && !r->Values[8].isNull())
+                        layer = c.LayerColour(static_cast<std::int32_t>(r->Values[8].asInteger()));
                 }
-                return tableColour(v);
+                const QPalette& pal = QApplication::palette();
+                return ColourSwatch(v, layer, pal.color(QPalette::Button), pal.color(QPalette::Dark));
             }
             case Qt::ForegroundRole:
                 if (!c_.ColumnEditable(column)) return QBrush(QColor(0x80, 0x80, 0x80));
@@ -108,6 +116,29 @@ bool PointGridModel::setData(const QModelIndex& index, const QVariant& value, in
         endResetModel();
     }
     return ok;
+}
+
+QImage PointGridModel::ColourSwatch(std::int32_t colour, std::optional<std::int32_t> layerColour, const QColor& face,
+                                   const QColor& shadow) {
+    QImage img(25, 10, QImage::Format_RGB32);
+    QPainter p(&img);
+    if (colour >= 0) {
+        p.fillRect(img.rect(), tableColour(colour));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(0, 0, img.width() - 1, img.height() - 1);
+        return img;
+    }
+    p.fillRect(img.rect(), face);
+    if (layerColour) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(tableColour(*layerColour));
+        p.drawPolygon(QPolygon({QPoint(img.width() - 10, img.height()), QPoint(img.width(), img.height() - 10),
+                                QPoint(img.width(), img.height())}));
+    }
+    p.setPen(shadow);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, img.width() - 1, img.height() - 1);
+    return img;
 }
 
 void PointGridModel::Reload() {

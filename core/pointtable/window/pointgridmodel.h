@@ -2,6 +2,9 @@
 // The grid's model: rows and cells of a PointTableController, read through
 // its page cache as the view asks for them.
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QImage>
+#include <optional>
 
 #include "core/pointtable/pointtablecontroller.h"
 
@@ -23,6 +26,12 @@ public:
     // vertical header).
     static int GridColumn(int modelColumn) { return modelColumn + 1; }
     static int ModelColumn(int gridColumn) { return gridColumn - 1; }
+
+    // The swatch of a kolor cell, 25 by 10: a colour of 0 or more fills it
+    // inside a grey border; a negative one (the layer's colour) is the button
+    // face with a shadow edge and a corner in `layerColour` when known.
+    static QImage ColourSwatch(std::int32_t colour, std::optional<std::int32_t> layerColour, const QColor& face,
+                               const QColor& shadow);
 
     // Everything may have changed.
     void Reload();

@@ -4,18 +4,23 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
+#include "core/pointtable/window/pointfilecommands.h"
+#include "shell/dialogs/tests/widgettest.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "core/services/coordlist/coordlist.h"
 #include "core/services/window/Twsp_co_druk.h"
 #include "settings/reportoutput.h"
 #include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,7 +131,7 @@ TEST_F(PointTableWindowTest, OpenedFromTheTreeAndDrivenByTheMainWindow) {
     EXPECT_EQ(t.MarkedPanel()->text().toStdString(), "Ilość zaznaczonych :2");
 
     // A command nobody registered is refused, not run.
-    EXPECT_FALSE(w->RunMainCommand(CommandId::P892, 0));
+    EXPECT_FALSE(w->RunMainCommand(CommandId::itm_mapa_tab, 0));
 
     // Column widths come back when the table is opened again.
     t.Grid()->setColumnWidth(2, 123);
@@ -139,6 +144,87 @@ TEST_F(PointTableWindowTest, OpenedFromTheTreeAndDrivenByTheMainWindow) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->Content()->Grid()->columnWidth(2), 123);
     EXPECT_EQ(windows[0]->Content()->Grid()->model()->rowCount(), 2);
+}
+
+TEST_F(PointTableWindowTest, TableItemsOpenTheWindowsDialogs) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_NE(openTable(*form), nullptr);
+    auto windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    Tfrmbaza& t = *windows[0]->Content();
+    QAbstractItemModel* m = t.Grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "5", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 2), "100", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 4), "3", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 0), "6", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 2), "100.5", Qt::EditRole));
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+    trigger(*form, CommandId::itm_zaz);
+    ASSERT_EQ(t.MarkedPanel()->text().toStdString(), "Ilość zaznaczonych :2");
+
+    // Each item opens its dialog on the window's table; cancelled, it leaves
+    // the table as it was.
+    struct Case {
+        CommandId id;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {CommandId::Wybieraniepunktw1, "Tfrmwybieranie"},
+        {CommandId::WybieraniepuktwodNumerudoNumeru1, "Tfrmwybieranie"},
+        {CommandId::Numerwzorzec1, "Tfrmwybieranie"},
+        {CommandId::Obszar1, "Tfrmwybor"},
+        {CommandId::itm_zaz_sql, "Tfrmsqlbaza"},
+        {CommandId::Przenumerwaniepunktw1, "Tfrmprzepunktow"},
+        {CommandId::Zmianakodupunktow1, "Tfrmzmkodu"},
+        {CommandId::Translacja1, "Tfrmtransl"},
+        {CommandId::Przesiewanieprostoktem1, "Tfrmprzeprost"},
+        {CommandId::Coedytowa1, "Tfrmcoed"},
+        {CommandId::pooonebliskosiebie1, "Tfrmprn"},
+        {CommandId::itm_struk, "Tfrmstbazy"},
+        {CommandId::P892, "Tfrmopentvo"},
+        {CommandId::KAVROdlaDOS1, "Tfrmopentvo"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        kavro::testing::onModal<QDialog>([&](QDialog* d) {
+            shown = d->metaObject()->className();
+            d->reject();
+        });
+        trigger(*form, c.id);
+        EXPECT_EQ(shown, c.dialog);
+        EXPECT_EQ(t.PointsPanel()->text().toStdString(), "Ilość punktów :2") << c.dialog;
+        EXPECT_EQ(t.MarkedPanel()->text().toStdString(), "Ilość zaznaczonych :2") << c.dialog;
+    }
+    // The exports ask for a file of their format.
+    auto saved = kavro::pointtable::PointFileSaveDialog();
+    std::vector<std::string> filters;
+    kavro::pointtable::PointFileSaveDialog() = [&](QWidget*, const QString& filter, const QString&) {
+        filters.push_back(filter.toStdString());
+        return QString();
+    };
+    for (CommandId id : {CommandId::P891, CommandId::KAVROdlaDos2, CommandId::XY1, CommandId::XYH1}) trigger(*form, id);
+    kavro::pointtable::PointFileSaveDialog() = saved;
+    EXPECT_EQ(filters, (std::vector<std::string>{"Pliki P89 (*.P89)", "Pliki KAVRO (*.TVO)", "Pliki kartometru (*.xy)",
+                                                 "Pliki kartometru (*.xyh)"}));
+    // The checks of repeated and of near points report on the table.
+    ui.clear();
+    trigger(*form, CommandId::otakimsamymnumerze1);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Brak powtarzających się punktów"});
+    kavro::testing::onModal<QDialog>([&](QDialog* d) {
+        ASSERT_STREQ(d->metaObject()->className(), "Tfrmprn");
+        d->findChild<QLineEdit*>()->setText("0.1");
+        d->accept();
+    });
+    trigger(*form, CommandId::pooonebliskosiebie1);
+    EXPECT_EQ(shownTexts().back(), "Brak punktów bliskich");
+
+    // "Podgląd mapy" shows and hides the preview of the active point.
+    ASSERT_NE(t.MapPreviewBox(), nullptr);
+    trigger(*form, CommandId::itm_podglad_mapy);
+    EXPECT_TRUE(t.MapPreviewBox()->isVisible());
+    trigger(*form, CommandId::itm_podglad_mapy);
+    EXPECT_FALSE(t.MapPreviewBox()->isVisible());
 }
 
 TEST_F(PointTableWindowTest, CoordinateListFromTheMainWindowsPrintItem) {

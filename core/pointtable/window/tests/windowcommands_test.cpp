@@ -1,0 +1,508 @@
+// The point-table window's dialogs and tools reached as the main window
+// reaches them (a registered command run through the window, or the popup
+// menu), each checked by what it did to the table; the map preview, the
+// counts line and the colour swatches of the grid.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "core/pointtable/tests/pointtools_fixture.h"
+#include "core/pointtable/window/Tcolor_dlg.h"
+#include "core/pointtable/window/Tfrmbaza.h"
+#include "core/pointtable/window/Tfrmcoed.h"
+#include "core/pointtable/window/Tfrmczekaj.h"
+#include "core/pointtable/window/Tfrmnumery.h"
+#include "core/pointtable/window/Tfrmopentvo.h"
+#include "core/pointtable/window/Tfrmprn.h"
+#include "core/pointtable/window/Tfrmprzeprost.h"
+#include "core/pointtable/window/Tfrmprzepunktow.h"
+#include "core/pointtable/window/Tfrmsqlbaza.h"
+#include "core/pointtable/window/Tfrmstbazy.h"
+#include "core/pointtable/window/Tfrmtransl.h"
+#include "core/pointtable/window/Tfrmwybieranie.h"
+#include "core/pointtable/window/Tfrmwybor.h"
+#include "core/pointtable/window/Tfrmzmkodu.h"
+#include "core/pointtable/window/commands.h"
+#include "core/pointtable/window/mappreview.h"
+#include "core/pointtable/window/pointfilecommands.h"
+#include "core/pointtable/window/pointgridmodel.h"
+#include "core/pointtable/window/toolcommands.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/store/Tlisttabele.h"
+#include "map/render/trysujoptions.h"
+#include "shell/dialogs/tests/widgettest.h"
+
+namespace pointtools_test {
+namespace {
+
+using kavro::testing::onModal;
+using Strings = std::vector<std::string>;
+namespace cmd = kavro::pointtable::cmd;
+
+class WindowCommandsTest : public PointToolsFixture {
+protected:
+    void SetUp() override {
+        PointToolsFixture::SetUp();
+        PointClipboard = std::make_unique<TPolStr>();
+    }
+    void TearDown() override {
+        window_.reset();
+        ProjectTableList.reset();
+        PointClipboard.reset();
+        kavro::pointtable::RemovePointTableToolCommands();
+        PointToolsFixture::TearDown();
+    }
+
+    // The points laid down, then the window opened on the project's list.
+    Tfrmbaza& openWindow(const std::vector<Pt>& points) {
+        open(points);
+        table_.reset();
+        list_.reset();
+        ProjectTableList = std::make_unique<Tlisttabele>(project(), &options_, true);
+        kavro::pointtable::InstallPointTableToolCommands([] { return kavro::pointtable::PointToolInputs{}; });
+        kavro::pointtable::PointTableOptions o;
+        o.XYDecimals = 2;
+        window_ = std::make_unique<Tfrmbaza>("T1", project(), o);
+        EXPECT_TRUE(window_->Valid());
+        window_->resize(720, 420);
+        return *window_;
+    }
+    Tfrmbaza& w() { return *window_; }
+    // A command as the main window runs it.
+    bool run(std::string_view name) {
+        return w().RunCommand(PointTableCommandKind::Registered, 0, std::string(name).c_str());
+    }
+    QAction* popupItem(const QString& caption) {
+        for (QAction* a : w().PopupMenu()->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << "no popup item " << caption.toStdString();
+        return nullptr;
+    }
+    std::size_t t_points() { return fieldOfAll("Numer").size(); }
+    void markAll() { ASSERT_TRUE(w().RunCommand(PointTableCommandKind::MarkAll)); }
+    std::string numberAtRow(int row) {
+        QAbstractItemModel* m = w().Grid()->model();
+        return m->data(m->index(row, 0)).toString().toStdString();
+    }
+
+    std::unique_ptr<Tfrmbaza> window_;
+};
+
+const std::vector<Pt> kSquare = {{"1", 0, 0},  {"2", 0, 10},   {"3", 10, 10},    {"4", 10, 0},
+                                 {"in", 5, 5}, {"out", 50, 5}, {"12", 100, 100}, {"A12B", 101, 100},
+                                 {"1X2", 200, 200}};
+
+TEST_F(WindowCommandsTest, EveryDialogCommandIsRegistered) {
+    openWindow({{"1", 0, 0}});
+    const std::vector<std::string_view> names = {
+        cmd::SelectByRowRange, cmd::SelectByNumberRange, cmd::SelectByNumberMask, cmd::SelectByArea,
+        cmd::SelectBySql,      cmd::RenumberPoints,      cmd::TranslatePoints,    cmd::SievePoints,
+        cmd::ChangeCodes,      cmd::ChooseEditFields,    cmd::EditStructure,      cmd::ImportP89,
+        cmd::ExportP89,        cmd::ImportDosEdition,    cmd::ExportDosEdition,   cmd::ExportKartometr,
+        cmd::ExportKartometrXYH, cmd::CheckDuplicateNumbers, cmd::CheckNearPoints};
+    for (std::string_view n : names) EXPECT_NE(kavro::pointtable::FindPointTableCommand(n), nullptr) << n;
+    kavro::pointtable::RemovePointTableToolCommands();
+    for (std::string_view n : names) EXPECT_EQ(kavro::pointtable::FindPointTableCommand(n), nullptr) << n;
+    EXPECT_FALSE(run(cmd::SelectByArea));
+}
+
+TEST_F(WindowCommandsTest, SelectionDialogsMarkPoints) {
+    openWindow(kSquare);
+    struct Case {
+        std::string_view command;
+        const char* typed;
+        Strings marked;
+    };
+    const Case cases[] = {
+        // Rows in the grid's order: numbers without leading digits first.
+        {cmd::SelectByRowRange, "1-2", {"A12B", "in"}},
+        {cmd::SelectByNumberRange, "OUT,1x2", {"1X2", "out"}},
+        {cmd::SelectByNumberMask, "**12*", {"12", "A12B"}},
+    };
+    for (const Case& c : cases) {
+        w().RunCommand(PointTableCommandKind::UnmarkAll);
+        bool shown = false;
+        onModal<Tfrmwybieranie>([&](Tfrmwybieranie* d) {
+            shown = true;
+            d->Edit()->setText(c.typed);
+            d->OKBtnClick();
+        });
+        ASSERT_TRUE(run(c.command));
+        EXPECT_TRUE(shown) << c.command;
+        EXPECT_EQ(marked(), c.marked) << c.command;
+        EXPECT_EQ(w().MarkedPanel()->text().toStdString(),
+                  "Ilość zaznaczonych :" + std::to_string(c.marked.size()));
+    }
+
+    w().RunCommand(PointTableCommandKind::UnmarkAll);
+    onModal<Tfrmwybor>([&](Tfrmwybor* d) {
+        for (int r = 0; r < 4; ++r) d->Grid()->item(r, 1)->setText(QString::number(r + 1));
+        d->OKBtnClick();
+    });
+    ASSERT_TRUE(run(cmd::SelectByArea));
+    EXPECT_EQ(marked(), (Strings{"1", "in"}));
+
+    w().RunCommand(PointTableCommandKind::UnmarkAll);
+    onModal<Tfrmsqlbaza>([&](Tfrmsqlbaza* d) {
+        d->SetRow(1, kavro::pointtable::ConditionOperator::Equal, "1); DROP TABLE data; --");
+        d->MarkClick();  // refused: the dialog stays
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        d->SetRow(1, kavro::pointtable::ConditionOperator::None, "");
+        d->SetRow(0, kavro::pointtable::ConditionOperator::Equal, "out");
+        d->MarkClick();
+    });
+    ASSERT_TRUE(run(cmd::SelectBySql));
+    EXPECT_EQ(marked(), Strings{"out"});
+    EXPECT_EQ(t_points(), kSquare.size());
+}
+
+TEST_F(WindowCommandsTest, PointToolsChangeTheMarkedPoints) {
+    openWindow({{"7", 1, 1}, {"9", 2, 2}, {"5", 3, 3}});
+    // Renumbering needs marked points: nothing opens without them.
+    ASSERT_TRUE(run(cmd::RenumberPoints));
+    EXPECT_EQ(shownTexts(), Strings{"Brak zaznaczonych punktów"});
+    markAll();
+    onModal<Tfrmprzepunktow>([&](Tfrmprzepunktow* d) {
+        d->r1->setChecked(true);
+        d->Edit1->setText("10");
+        d->Edit2->setText("1");
+        d->OKBtnClick();
+    });
+    ASSERT_TRUE(run(cmd::RenumberPoints));
+    // In the grid's order 5, 7, 9; listed here by Id_p.
+    EXPECT_EQ(fieldOfAll("Numer"), (Strings{"11", "12", "10"}));
+    EXPECT_EQ(numberAtRow(0), "10");  // the grid shows the new numbers
+
+    markAll();
+    onModal<Tfrmtransl>([&](Tfrmtransl* d) {
+        d->Marked->setChecked(true);
+        d->OpAdd->setChecked(true);
+        d->EditX->setText("100");
+        d->EditY->setText("0");
+        d->OKBtnClick();
+    });
+    ASSERT_TRUE(run(cmd::TranslatePoints));
+    EXPECT_EQ(fieldOfAll("x"), (Strings{"101", "102", "103"}));
+
+    w().RunCommand(PointTableCommandKind::UnmarkAll);
+    onModal<Tfrmprzeprost>([&](Tfrmprzeprost* d) {
+        d->XMin->setText("101.5");
+        d->XMax->setText("103");
+        d->OKBtnClick();
+    });
+    ASSERT_TRUE(run(cmd::SievePoints));
+    EXPECT_EQ(marked(), (Strings{"10", "12"}));
+
+    // The code of the marked points; the marks go, the code joins the recent ones.
+    onModal<Tfrmzmkodu>([&](Tfrmzmkodu* d) {
+        d->Edit()->setText("hyd");
+        d->accept();
+    });
+    ASSERT_TRUE(run(cmd::ChangeCodes));
+    EXPECT_EQ(fieldOfAll("Kod"), (Strings{"-1", "30", "30"}));
+    EXPECT_EQ(marked(), Strings{});
+    ASSERT_TRUE(PointClipboard);
+    ASSERT_FALSE(PointClipboard->RecentCodes().empty());
+    EXPECT_EQ(PointClipboard->RecentCodes().front(), 30);
+
+    // Colours of the marked points from the colour dialog of the popup.
+    markAll();
+    bool picked = false;
+    onModal<Tcolor_dlg>([&](Tcolor_dlg* d) {
+        picked = true;
+        EXPECT_EQ(d->windowTitle(), "Wybierz kolor");
+        d->Swatch(30)->click();  // 255, 0, 0
+    });
+    QAction* colour = popupItem("Zmień kolor zaznaczonych punktów");
+    ASSERT_NE(colour, nullptr);
+    colour->trigger();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(fieldOfAll("kolor"), (Strings{"255", "255", "255"}));
+    EXPECT_EQ(marked(), Strings{});
+    // "Kolor domyślny" gives -1; closing the picker changes nothing.
+    markAll();
+    onModal<Tcolor_dlg>([&](Tcolor_dlg* d) { d->DefaultBtn->click(); });
+    colour->trigger();
+    EXPECT_EQ(fieldOfAll("kolor"), (Strings{"-1", "-1", "-1"}));
+    markAll();
+    onModal<Tcolor_dlg>([&](Tcolor_dlg* d) { d->CloseBtn->click(); });
+    colour->trigger();
+    EXPECT_EQ(fieldOfAll("kolor"), (Strings{"-1", "-1", "-1"}));
+    EXPECT_EQ(marked().size(), 3u);
+}
+
+TEST_F(WindowCommandsTest, EditableFieldsComeFromTheChooser) {
+    openWindow({{"1", 1, 1}});
+    QAbstractItemModel* m = w().Grid()->model();
+    const QModelIndex x = m->index(0, kavro::pointtable::PointGridModel::ModelColumn(kavro::pointtable::ColFirst));
+    ASSERT_TRUE(m->flags(x) & Qt::ItemIsEditable);
+    onModal<Tfrmcoed>([&](Tfrmcoed* d) {
+        EXPECT_TRUE(d->WspX->isChecked());
+        EXPECT_FALSE(d->Snum->isChecked());
+        d->WspX->setChecked(false);
+        d->Snum->setChecked(true);
+        d->accept();
+    });
+    ASSERT_TRUE(run(cmd::ChooseEditFields));
+    EXPECT_FALSE(m->flags(x) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->setData(x, "5", Qt::EditRole));
+    EXPECT_EQ(fieldOfAll("x"), Strings{"1"});
+    EXPECT_TRUE(w().Controller().EditableFields().Snum);
+    EXPECT_EQ(w().Controller().LastEditableColumn(), 6);
+}
+
+TEST_F(WindowCommandsTest, StructureEditorRebuildsTheGrid) {
+    Tfrmbaza& win = openWindow({{"1", 1, 1}, {"2", 2, 2}});
+    const int before = win.Grid()->model()->columnCount();
+    bool shown = false;
+    onModal<Tfrmstbazy>([&](Tfrmstbazy* d) {
+        shown = true;
+        // The point table is closed while its columns change.
+        EXPECT_FALSE(win.Table().Points.isOpen());
+        d->Grid()->item(0, 1)->setText("opis");
+        d->OKBtnClick();
+    });
+    ASSERT_TRUE(run(cmd::EditStructure));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(win.Table().Points.isOpen());
+    QAbstractItemModel* m = win.Grid()->model();
+    ASSERT_EQ(m->columnCount(), before + 1);
+    EXPECT_EQ(m->headerData(before, Qt::Horizontal).toString(), "opis");
+    EXPECT_EQ(m->rowCount(), 2);
+    // The new column takes typed values.
+    ASSERT_TRUE(m->setData(m->index(0, before), "abc", Qt::EditRole));
+    EXPECT_EQ(fieldOfAll("opis"), (Strings{"abc", "<blank>"}));
+    // Cancelling changes nothing and keeps the window usable.
+    onModal<Tfrmstbazy>([&](Tfrmstbazy* d) { d->reject(); });
+    ASSERT_TRUE(run(cmd::EditStructure));
+    EXPECT_EQ(win.Grid()->model()->columnCount(), before + 1);
+    EXPECT_EQ(numberAtRow(1), "2");
+}
+
+TEST_F(WindowCommandsTest, PointFilesAreWrittenAndReadBack) {
+    openWindow({{"1", 1.5, 2.5, 3}, {"2", 4, 5}});
+    const std::string dir = root_ + "/pliki";
+    std::filesystem::create_directories(dir);
+    auto saved = kavro::pointtable::PointFileSaveDialog();
+    QString name;
+    kavro::pointtable::PointFileSaveDialog() = [&](QWidget*, const QString&, const QString&) { return name; };
+    struct Case {
+        std::string_view command;
+        const char* file;
+        std::size_t bytes;
+    };
+    markAll();
+    const Case cases[] = {
+        {cmd::ExportP89, "a.P89", 2 * 35},
+        {cmd::ExportDosEdition, "a.TVO", 2 * 41},
+        {cmd::ExportKartometr, "a.xy", 2 * 18},
+        {cmd::ExportKartometrXYH, "a.xyh", 2 * 24},
+    };
+    for (const Case& c : cases) {
+        name = QString::fromStdString(dir + "/" + c.file);
+        ASSERT_TRUE(run(c.command));
+        EXPECT_EQ(std::filesystem::file_size(dir + "/" + c.file), c.bytes) << c.command;
+    }
+    kavro::pointtable::PointFileSaveDialog() = saved;
+
+    // Read back into the table emptied of its points.
+    w().RunCommand(PointTableCommandKind::Cut);
+    EXPECT_EQ(t_points(), 1u);  // the blank row a table without points shows
+    onModal<Tfrmopentvo>([&](Tfrmopentvo* d) {
+        EXPECT_EQ(d->windowTitle(), "Otwórz");
+        d->SetFolder(QString::fromStdString(dir));
+        ASSERT_EQ(d->FileListBox1->count(), 1);
+        d->FileListBox1->item(0)->setSelected(true);
+        d->OKBtn->click();
+    });
+    ASSERT_TRUE(run(cmd::ImportP89));
+    EXPECT_EQ(w().PointsPanel()->text().toStdString(), "Ilość punktów :3");
+    const Strings numbers = fieldOfAll("Numer");
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), "1"), numbers.end());
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), "2"), numbers.end());
+
+    onModal<Tfrmopentvo>([&](Tfrmopentvo* d) {
+        d->SetFolder(QString::fromStdString(dir));
+        ASSERT_EQ(d->FileListBox1->count(), 1);
+        EXPECT_EQ(d->FileListBox1->item(0)->text(), "a.TVO");
+        d->CancelBtn->click();
+    });
+    ASSERT_TRUE(run(cmd::ImportDosEdition));
+    EXPECT_EQ(w().PointsPanel()->text().toStdString(), "Ilość punktów :3");
+}
+
+TEST_F(WindowCommandsTest, DuplicateAndNearPointsAreListed) {
+    openWindow({{"5", 100, 100}, {"5", 300, 300}, {"6", 100.5, 100}, {"7", 900, 900}});
+    bool listed = false;
+    onModal<Tfrmnumery>([&](Tfrmnumery* n) {
+        listed = true;
+        ASSERT_EQ(n->ListBox1->count(), 1);
+        EXPECT_EQ(n->ListBox1->item(0)->text(), "5");
+        n->CloseBtn->click();
+    });
+    ASSERT_TRUE(run(cmd::CheckDuplicateNumbers));
+    EXPECT_TRUE(listed);
+
+    listed = false;
+    onModal<Tfrmprn>([&](Tfrmprn* d) {
+        onModal<Tfrmczekaj>([&](Tfrmczekaj*) {
+            onModal<Tfrmnumery>([&](Tfrmnumery* n) {
+                listed = true;
+                ASSERT_EQ(n->ListBox1->count(), 1);
+                EXPECT_EQ(n->ListBox1->item(0)->text(), "grupa 1");
+                EXPECT_EQ(n->StringGrid1->item(0, 1)->text(), "5");
+                EXPECT_EQ(n->StringGrid1->item(1, 1)->text(), "6");
+                // Deleting a point from the list deletes it from the table.
+                n->StringGrid1->setCurrentCell(1, 1);
+                n->DeleteBtn->click();
+                n->CloseBtn->click();
+            });
+        });
+        d->Edit1->setText("1");
+        d->OKBtn->click();
+    });
+    ASSERT_TRUE(run(cmd::CheckNearPoints));
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(fieldOfAll("Numer"), (Strings{"5", "5", "7"}));
+    EXPECT_EQ(w().PointsPanel()->text().toStdString(), "Ilość punktów :3");
+}
+
+TEST_F(WindowCommandsTest, MapPreviewFollowsTheActivePoint) {
+    Tfrmbaza& win = openWindow({{"1", 0, 0}, {"2", 10, 10}, {"3", NoValue, NoValue}});
+    ASSERT_NE(win.MapPreviewBox(), nullptr);
+    win.show();
+    EXPECT_FALSE(win.MapPreviewBox()->isVisible());
+    win.ToggleMapPreview();
+    ASSERT_TRUE(win.MapPreviewBox()->isVisible());
+    EXPECT_EQ(win.MapPreviewBox()->windowTitle(), "Podgląd mapy");
+    // At the window's bottom right, above the status bar.
+    EXPECT_EQ(win.MapPreviewBox()->geometry().right() + 1, win.width() - 26);
+    ASSERT_NE(win.MapPreview(), nullptr);
+    EXPECT_EQ(win.MapPreview()->Scale(), 100);
+    EXPECT_FALSE(win.MapPreviewImage()->pixmap().isNull());
+
+    // Shortly after the active row moves its point is the current point,
+    // ringed in red at the centre.
+    EXPECT_EQ(win.CurrentPointId(), 1);
+    win.GotoPoint(2);
+    QElapsedTimer clock;
+    clock.start();
+    while (win.CurrentPointId() != 2 && clock.elapsed() < 2000) QApplication::processEvents();
+    EXPECT_EQ(win.CurrentPointId(), 2);
+    const QImage img = win.MapPreviewImage()->pixmap().toImage();
+    const int cx = img.width() / 2, cy = img.height() / 2;
+    int nearRed = 0, farRed = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == QColor(255, 0, 0)) (std::abs(x - cx) <= 3 && std::abs(y - cy) <= 3 ? nearRed : farRed)++;
+    EXPECT_GE(nearRed, 8);
+    EXPECT_EQ(farRed, 0);
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(255, 255, 255));
+
+    // Zooming stops below 1 and above 10000.
+    kavro::pointtable::PointMapPreview& p = *win.MapPreview();
+    for (int i = 0; i < 40; ++i) p.ZoomIn();
+    EXPECT_LT(p.Scale(), 1);
+    EXPECT_GE(p.Scale(), 1 / 1.5);
+    for (int i = 0; i < 80; ++i) p.ZoomOut();
+    EXPECT_GT(p.Scale(), 10000);
+    EXPECT_LE(p.Scale(), 10000 * 1.5);
+
+    // A point without coordinates is followed too.
+    win.GotoPoint(3);
+    win.FollowActiveRow();
+    EXPECT_EQ(win.CurrentPointId(), 3);
+
+    win.ToggleMapPreview();
+    EXPECT_FALSE(win.MapPreviewBox()->isVisible());
+}
+
+TEST_F(WindowCommandsTest, PreviewDrawsTheMapAroundThePoint) {
+    open({{"1", 1000, 2000}});
+    // A line of the map through the point, X northwards: a vertical line.
+    Ttabele& tab = t();
+    tab.Vertices[0] = {-1, 990, 2000, 0};
+    tab.Vertices[1] = {-1, 1010, 2000, 0};
+    tab.VertexCount = 2;
+    double area = 0;
+    ASSERT_GT(tab.StoreObject(-1, 1, 0x0401, 'o', false, area), 0);
+    kavro::pointtable::PointMapPreview p(tab, TrysujOptions{}, 100, 80);
+    p.Draw(1000, 2000);
+    const QImage& img = p.Image();
+    // 1:100 at 72 dpi: 1 m is 28.35 pixels; the line runs through the centre column.
+    int dark = 0;
+    for (int row = 0; row < img.height(); ++row)
+        if (img.pixelColor(50, row) != QColor(255, 255, 255)) ++dark;
+    EXPECT_GT(dark, 60);
+    int darkAside = 0;
+    for (int row = 0; row < img.height(); ++row)
+        if (img.pixelColor(90, row) != QColor(255, 255, 255)) ++darkAside;
+    EXPECT_EQ(darkAside, 0);
+}
+
+TEST_F(WindowCommandsTest, CountsLineIsNeverCutAndSwatchesShowThePointsColour) {
+    std::vector<Pt> many;
+    for (int i = 0; i < 3; ++i) many.push_back({std::to_string(i + 1), 1.0 * i, 0});
+    many.push_back({"h1", 0, 0, NoValue, HelperPointMark});
+    many.push_back({"h2", 0, 0, NoValue, HelperPointMark});
+    Tfrmbaza& win = openWindow(many);
+    // Three visible points and two hidden: three rows, five counted.
+    EXPECT_EQ(win.Grid()->model()->rowCount(), 3);
+    EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :5");
+    QFont big = win.PointsPanel()->font();
+    big.setPointSize(40);
+    win.PointsPanel()->setFont(big);
+    win.RefreshView();
+    EXPECT_GE(win.PointsPanel()->minimumWidth(),
+              win.PointsPanel()->fontMetrics().horizontalAdvance(win.PointsPanel()->text()));
+
+    // The kolor column: a point's own colour fills its swatch.
+    {
+        kavro::db::Table p = kavro::db::Table::open(pointFile());
+        p.setIndex("id_p");
+        p.first();
+        p.edit();
+        p["kolor"].setInteger(0x00FF00);  // green
+        p.post();
+    }
+    win.RefreshView();
+    const auto& users = win.Controller().UserColumns();
+    int kolor = -1;
+    for (std::size_t i = 0; i < users.size(); ++i)
+        if (users[i].Colour) kolor = kavro::pointtable::PointGridModel::ModelColumn(static_cast<int>(i) + 7);
+    ASSERT_GE(kolor, 0);
+    QAbstractItemModel* m = win.Grid()->model();
+    EXPECT_EQ(m->headerData(kolor, Qt::Horizontal).toString(), "Kolor");
+    const QImage own = m->data(m->index(0, kolor), Qt::DecorationRole).value<QImage>();
+    ASSERT_EQ(own.size(), QSize(25, 10));
+    EXPECT_EQ(own.pixelColor(12, 5), QColor(0, 255, 0));
+    EXPECT_EQ(own.pixelColor(0, 0), QColor(128, 128, 128));
+    const QImage layer = m->data(m->index(1, kolor), Qt::DecorationRole).value<QImage>();
+    ASSERT_EQ(layer.size(), QSize(25, 10));
+    EXPECT_NE(layer.pixelColor(12, 5), QColor(0, 0, 0));
+
+    using kavro::pointtable::PointGridModel;
+    const QColor face(200, 200, 200), shadow(100, 100, 100);
+    const QImage withLayer = PointGridModel::ColourSwatch(-1, 0x0000FF, face, shadow);
+    EXPECT_EQ(withLayer.pixelColor(5, 5), face);
+    EXPECT_EQ(withLayer.pixelColor(23, 8), QColor(255, 0, 0));  // the corner in the layer's colour
+    EXPECT_EQ(withLayer.pixelColor(0, 5), shadow);
+    EXPECT_EQ(PointGridModel::ColourSwatch(-1, std::nullopt, face, shadow).pixelColor(23, 8), face);
+}
+
+}  // namespace
+}  // namespace pointtools_test
