@@ -39,6 +39,12 @@ protected:
             if (t.field("Nr").asInteger() == nr) t.deleteRow();
             else t.next();
     }
+    static int redPixels(MapController& c) {
+        int n = 0;
+        for (int y = 0; y < c.Image().height(); ++y)
+            for (int x = 0; x < c.Image().width(); ++x) n += c.Image().pixel(x, y) == drawmap_test::kRed;
+        return n;
+    }
     std::string file(const std::string& name) { return mapDir() + "/" + name + ".wid"; }
 };
 
@@ -149,12 +155,15 @@ TEST_F(ViewsTest, ReplacingAViewLeavesNoStaleLayersAndMissingPartsTakeDefaults) 
     }
     c.FitWholeMap();
     const ViewEntry whole = c.CurrentView();
+    EXPECT_GT(redPixels(c), 100);
     c.ZoomInAt(10, 10);
     c.Renderer().LabelItems = 0;
     ASSERT_TRUE(LoadView(c, "bez.wid"));
     EXPECT_EQ(c.CurrentView(), whole);
     EXPECT_EQ(visibility(), (std::map<std::int64_t, bool>{{1, false}, {2, true}, {4, false}}));
     EXPECT_EQ(c.Renderer().LabelItems, kLabelNumber);
+    // The redraw shows the layers as the view has them: the outline's layer is hidden.
+    EXPECT_EQ(redPixels(c), 0);
 
     // A view whose file is gone: defaults, the whole map, every layer hidden.
     std::filesystem::remove(file("bez"));
