@@ -13,6 +13,7 @@
 
 #include "core/services/textformat.h"
 #include "map/sheets/sheets.h"
+#include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -166,4 +167,20 @@ TEST_F(TmapaTest, TheSearchRunsOnEnterAndTheSheetButtonFillsTheExtent) {
     EXPECT_EQ(search->Field(SearchField::MinX)->text().toStdString(), FloatToReportText(2, e.xSouth));
     EXPECT_EQ(search->Field(SearchField::MaxY)->text().toStdString(), FloatToReportText(2, e.yEast));
     EXPECT_TRUE(ui_.shown().empty());
+}
+
+TEST_F(TmapaTest, TheOverviewOpensAsItWasLeft) {
+    ASSERT_NE(window_->OverviewWindow(), nullptr);
+    EXPECT_FALSE(window_->OverviewWindow()->isHidden());
+    window_->ToggleOverview();
+    EXPECT_TRUE(window_->OverviewWindow()->isHidden());
+    window_.reset();
+    auto c = MapController::Create(list(), "T1", project(), windowOptions(), geometry(320, 240));
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->Settings().Overview);
+    window_ = std::make_unique<Tmapa>(std::move(c));
+    EXPECT_TRUE(window_->OverviewWindow()->isHidden());
+    window_->ToggleOverview();
+    EXPECT_FALSE(window_->OverviewWindow()->isHidden());
+    EXPECT_TRUE(window_->Controller().Settings().Overview);
 }
