@@ -1,0 +1,307 @@
+// The register browser, the report editor and the results window driven
+// through their handlers, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "core/reports/markup.h"
+#include "core/reports/register.h"
+#include "core/reports/rtfconvert.h"
+#include "core/reports/tests/reports_fixture.h"
+#include "core/reports/tests/rtf_check.h"
+#include "core/reports/window/TEditForm.h"
+#include "core/reports/window/TWordPadForm.h"
+#include "core/reports/window/Trap7_dlg.h"
+#include "core/reports/window/rtfdocument.h"
+#include "platform/ini/inifile.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+// The action of a menu bar found by its path of texts.
+QAction* menuAction(QMenuBar* bar, const std::vector<QString>& path) {
+    QList<QAction*> actions = bar->actions();
+    QAction* found = nullptr;
+    for (const QString& text : path) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (a->text() == text) found = a;
+        if (!found) return nullptr;
+        if (found->menu()) actions = found->menu()->actions();
+    }
+    return found;
+}
+
+class WindowsTest : public reports_test::ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        installed_ = std::make_unique<kavro::ui::ScopedInstall>(&ui_);
+        options_.ConfirmReportSave = false;
+        ctx_.projectDir = projectDir();
+        ctx_.options = &options_;
+        ctx_.user = "Jan";
+    }
+    void TearDown() override {
+        installed_.reset();
+        ReportsFixture::TearDown();
+    }
+    std::string markup(const std::string& title, const std::vector<std::string>& body) const {
+        std::string bytes = EncodeReportLine(title, kReportTitle) + "\r\n";
+        for (const std::string& l : body) bytes += EncodeReportLine(l, kReportBody) + "\r\n";
+        return bytes;
+    }
+    std::int64_t file(const std::string& title, const std::string& body) {
+        write(bin("wyniki.tmp"), markup(title, {body}));
+        return SaveReportToRegistry(0, "", "", ctx_);
+    }
+    kavro::ui::ScriptedUi ui_;
+    std::unique_ptr<kavro::ui::ScopedInstall> installed_;
+    ReportSaveContext ctx_;
+};
+
+TEST_F(WindowsTest, EditorShowsTheReportWithHeaderFooterAndFields) {
+    write(bin("wyniki.tmp"), markup("WCIĘCIE WSTECZ", {"punkt {12} \\ x"}));
+    ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), projectDir());
+    write(bin("init.INI"), "[WP]\r\nnag_stopka=2\r\nnag_stopka2=3\r\n");
+    write(projectDir() + "/projekt.ini", "[main]\r\ngmina=Kraków\r\n");
+    write(projectDir() + "/opis.txt", "Opis A\r\n");
+    {
+        QTextDocument header, footer;
+        QTextCursor h(&header), f(&footer);
+        h.insertText("Gmina: ");
+        kavro::reports::InsertMergeField(h, "ini_gmina", "[gmina]");
+        f.insertText("Strona ");
+        kavro::reports::InsertMergeField(f, "PAGE", "#");
+        write(bin("a.rtf"), kavro::reports::DocumentToRtf(header));
+        write(bin("b.rtf"), kavro::reports::DocumentToRtf(footer));
+    }
+    TWordPadForm w(projectDir(), "robocza");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Edytor raportów");
+    EXPECT_NE(w.Body()->toPlainText().toStdString().find("punkt {12} \\ x"), std::string::npos);
+    EXPECT_EQ(w.Header()->toPlainText().toStdString(), "Gmina: [gmina]");
+    EXPECT_EQ(w.MergeFieldValue("ini_gmina"), "Kraków");
+    EXPECT_EQ(w.MergeFieldValue("PAGE", 3, 5), "3");
+    EXPECT_EQ(w.MergeFieldValue("NUMPAGES", 3, 5), "5");
+    // Mode 2: not on the first page; mode 3: only on the first.
+    EXPECT_FALSE(w.HeaderOnPage(1));
+    EXPECT_TRUE(w.HeaderOnPage(2));
+    EXPECT_TRUE(w.FooterOnPage(1));
+    EXPECT_FALSE(w.FooterOnPage(2));
+    QAction* mode = menuAction(w.MainMenu, {"&Plik", "Drukuj nagłówek/stopkę", "nie na pierwszej stronie"});
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(mode->isChecked());
+    EXPECT_EQ(w.SaveFileName(), projectDir() + "/raport.rtf");
+
+    // The layer buttons switch what the editor shows.
+    w.SpeedButton2->click();
+    EXPECT_EQ(w.CurrentLayer(), TWordPadForm::HeaderLayer);
+    EXPECT_EQ(w.WPRichText1->document(), w.Header());
+    w.SpeedButton1->click();
+    EXPECT_EQ(w.WPRichText1->document(), w.Body());
+
+    // A project description inserted in the body is saved as its text.
+    QTextCursor end(w.Body());
+    end.movePosition(QTextCursor::End);
+    w.WPRichText1->setTextCursor(end);
+    QAction* opis = menuAction(w.MainMenu, {"&Wstaw", "&Opis projektu"});
+    ASSERT_NE(opis, nullptr);
+    opis->trigger();
+    EXPECT_NE(w.Body()->toPlainText().toStdString().find("[Opis projektu]"), std::string::npos);
+    const std::string saved = w.SavedRtf();
+    EXPECT_EQ(reports_test::rtfProblem(saved), "");
+    EXPECT_EQ(saved.find("MERGEFIELD"), std::string::npos);
+    EXPECT_NE(saved.find("Opis A"), std::string::npos);
+    EXPECT_NE(saved.find("punkt \\{12\\} \\\\ x"), std::string::npos);
+    ASSERT_TRUE(w.SaveTo(w.SaveFileName()));
+    EXPECT_EQ(read(w.SaveFileName()), saved);
+    // The window still shows the field.
+    EXPECT_NE(w.Body()->toPlainText().toStdString().find("[Opis projektu]"), std::string::npos);
+
+    // The header saved and loaded again; the editor is back on the body.
+    w.EditLayer(TWordPadForm::HeaderLayer);
+    const std::string headerFile = root_ + "/naglowek.rtf";
+    ASSERT_TRUE(w.ExtraTextLoadSave(1, headerFile));
+    EXPECT_EQ(w.CurrentLayer(), TWordPadForm::BodyLayer);
+    EXPECT_NE(read(headerFile).find("MERGEFIELD ini_gmina"), std::string::npos);
+    write(headerFile, "{\\rtf1 Nowy nag\\u322?\\u243?wek}");
+    ASSERT_TRUE(w.ExtraTextLoadSave(2, headerFile));
+    EXPECT_EQ(w.Header()->toPlainText().toStdString(), "Nowy nagłówek");
+    EXPECT_FALSE(w.ExtraTextLoadSave(4, root_ + "/brak.rtf"));
+    EXPECT_EQ(w.Footer()->toPlainText().toStdString(), "Strona #");
+    EXPECT_EQ(w.CurrentLayer(), TWordPadForm::BodyLayer);
+}
+
+TEST_F(WindowsTest, EditorPrintsAllEvenOrOddPages) {
+    std::vector<std::string> body;
+    for (int i = 0; i < 260; ++i) body.push_back("wiersz " + std::to_string(i));
+    write(bin("wyniki.tmp"), markup("DŁUGI RAPORT", body));
+    ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), projectDir());
+    TWordPadForm w(projectDir(), "");
+    // Without a rap.rtf the document is empty, with one it is the report.
+    ASSERT_GT(w.Body()->blockCount(), 200);
+    std::vector<std::string> files;
+    kavro::reports::ReportPrinter() = [&](QWidget*, const QString&) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setResolution(150);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        files.push_back(root_ + "/druk" + std::to_string(files.size()) + ".pdf");
+        p->setOutputFileName(QString::fromStdString(files.back()));
+        return p;
+    };
+    QPrinter probe(QPrinter::HighResolution);
+    probe.setOutputFormat(QPrinter::PdfFormat);
+    probe.setResolution(150);
+    probe.setOutputFileName(QString::fromStdString(root_ + "/probe.pdf"));
+    const int pages = w.PageCount(probe);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(w.Print(PageSet::All), pages);
+    EXPECT_EQ(w.Print(PageSet::Even), pages / 2);
+    EXPECT_EQ(w.Print(PageSet::Odd), (pages + 1) / 2);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(read(files[0]).substr(0, 5), "%PDF-");
+    // No target chosen: nothing printed.
+    kavro::reports::ReportPrinter() = [](QWidget*, const QString&) { return std::unique_ptr<QPrinter>(); };
+    EXPECT_EQ(w.Print(PageSet::All), 0);
+    kavro::reports::ReportPrinter() = kavro::reports::ChooseReportPrinter;
+}
+
+TEST_F(WindowsTest, ResultsWindowOpensSavesAndPrints) {
+    write(bin("init.INI"), "[Raporty]\r\nFont_size=5\r\nLewy_margines=1\r\nGorny_margines=2\r\n");
+    std::string text;
+    // 120 lines and the empty one after the last line end: 121 lines.
+    for (int i = 1; i <= 120; ++i) text += "linia " + std::to_string(i) + (i == 1 ? " \xBF\xF3\xB3w" : "") + "\r\n";
+    write(bin("wyniki.tmp"), text);  // code page 1250: "żółw"
+    {
+        TEditForm w(60, false);
+        EXPECT_EQ(w.ComboBox1->currentText().toStdString(), "9");
+        EXPECT_EQ(w.windowTitle().toStdString(), "Wyniki - " + bin("wyniki.tmp"));
+        EXPECT_EQ(w.Lines()[0], "linia 1 żółw");
+        EXPECT_EQ(w.PageCount(), 2);
+        // Closing an unchanged window never asks.
+        EXPECT_TRUE(w.CanClose());
+        EXPECT_TRUE(ui_.shown().empty());
+
+        ResultsPrintRange page2;
+        page2.kind = ResultsPrintRange::Pages;
+        page2.fromPage = page2.toPage = 2;
+        const std::vector<std::string> printed = w.PrintLines(page2);
+        ASSERT_EQ(printed.size(), 2u + 60);
+        EXPECT_EQ(printed[2], "  linia 61");
+        EXPECT_EQ(printed.back(), "  linia 120");
+
+        w.Editor1->appendPlainText("dopisane");
+        ui_.queueAnswer(kavro::ui::Button::Cancel);
+        EXPECT_FALSE(w.CanClose());
+        ui_.queueAnswer(kavro::ui::Button::No);
+        EXPECT_TRUE(w.CanClose());
+        ASSERT_EQ(ui_.shown().size(), 2u);
+        EXPECT_EQ(ui_.shown()[0].message.text, "Tekst został zmieniony, czy chcesz go zachować ?");
+
+        const std::string out = root_ + "/zapis.txt";
+        ASSERT_TRUE(w.SaveTo(out));
+        const std::string bytes = read(out);
+        EXPECT_EQ(bytes.substr(0, 14), "linia 1 \xBF\xF3\xB3w\r\n");
+        EXPECT_NE(bytes.find("\r\ndopisane"), std::string::npos);
+        EXPECT_EQ(w.windowTitle().toStdString(), "Wyniki - " + out);
+
+        w.New1Click();
+        EXPECT_EQ(w.windowTitle().toStdString(), "Wyniki - BEZNAZWY");
+        int told = 0;
+        w.OnLinesPerPage = [&](int n) { told = n; };
+        w.w_str->setValue(30);
+        EXPECT_EQ(w.LinesPerPage(), 30);
+        EXPECT_EQ(told, 30);
+        w.ComboBox1->setCurrentIndex(w.ComboBox1->findText("12"));
+        w.up_marg->setCurrentIndex(4);
+    }
+    // The settings went back to init.INI.
+    const TIniFile ini(bin("init.INI"));
+    EXPECT_EQ(ini.ReadInteger("Raporty", "Font_size", 0), 12);
+    EXPECT_EQ(ini.ReadInteger("Raporty", "Lewy_margines", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("Raporty", "Gorny_margines", 0), 4);
+}
+
+TEST_F(WindowsTest, BrowserListsPreviewsMarksJoinsAndDeletes) {
+    const std::int64_t a = file("WCIĘCIE WSTECZ pierwsze", "tekst A");
+    file("NIWELACJA drugie", "tekst B {b}");
+    const std::int64_t c = file("TACHIMETRIA trzecie", "tekst C");
+    Trap7_dlg w(projectDir());
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(w.DBGrid1->item(0, 0)->text().toStdString(), "WCIĘCIE WSTECZ pierwsze");
+    EXPECT_EQ(w.DBGrid1->item(0, 3)->text().toStdString(), "robocza");
+    w.FormActivate();
+    EXPECT_EQ(w.CurrentId(), c);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Raporty - 3/3");
+    EXPECT_NE(w.WPRichText1->toPlainText().toStdString().find("tekst C"), std::string::npos);
+    ASSERT_EQ(w.cb_zad->count(), 4);
+    EXPECT_EQ(w.cb_zad->itemText(0).toStdString(), "Wszystkie");
+
+    // The group filter.
+    w.cb_zad->setCurrentIndex(w.cb_zad->findText("NIWELACJA"));
+    w.cb_zadChange();
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    w.cb_zad->setCurrentIndex(0);
+    w.cb_zadChange();
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+
+    // Search through the reports' text.
+    ui_.queueText(std::string("tekst B {b}"));
+    w.rx_findClick();
+    EXPECT_EQ(w.DBGrid1->currentRow(), 1);
+    EXPECT_EQ(w.WPRichText1->textCursor().selectedText().toStdString(), "tekst B {b}");
+    w.rx_find2Click();
+    EXPECT_EQ(ui_.shown().back().message.text, "Nie znaleziono");
+
+    // Space marks the current row; the joined print holds the marked reports.
+    w.SetCurrentRow(0);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(w.DBGrid1, &space);
+    EXPECT_EQ(w.DBGrid1->item(0, 0)->checkState(), Qt::Checked);
+    w.Browser().SetMarked(c, true);
+    int editors = 0;
+    w.OnOpenEditor = [&] { ++editors; };
+    w.RxSpeedButton4Click();
+    EXPECT_EQ(editors, 1);
+    const std::string joined = read(ReportRtfFile());
+    EXPECT_EQ(reports_test::rtfProblem(joined), "");
+    EXPECT_NE(joined.find("tekst A"), std::string::npos);
+    EXPECT_NE(joined.find("tekst C"), std::string::npos);
+    EXPECT_EQ(joined.find("tekst B"), std::string::npos);
+    EXPECT_LT(joined.find("tekst A"), joined.find("tekst C"));
+    EXPECT_EQ(w.CurrentId(), a);
+
+    // An edit of the preview is stored back.
+    w.WPRichText1->setPlainText("poprawiony");
+    w.SpeedButton1Click();
+    EXPECT_NE(w.Browser().ReportRtf(a).find("poprawiony"), std::string::npos);
+
+    // Deleting asks first.
+    w.SetCurrentRow(0);
+    ui_.queueAnswer(kavro::ui::Button::No);
+    w.RxSpeedButton5Click();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 3);
+    ui_.queueAnswer(kavro::ui::Button::Yes);
+    w.RxSpeedButton5Click();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 2);
+    EXPECT_NE(ui_.shown().back().message.text.find("Czy na pewno usunąć raport \"WCIĘCIE WSTECZ pierwsze\" z dnia "),
+              std::string::npos);
+    EXPECT_EQ(w.Browser().IndexOf(a), -1);
+}
+
+}  // namespace
