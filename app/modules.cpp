@@ -10,6 +10,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/sketchform.h"
 #include "core/reports/markup.h"
 #include "core/services/window/Twsp_co_druk.h"
@@ -26,6 +27,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterPointTableWindow();
     kavro::mainwindow::RegisterSketchWindow();
     kavro::mainwindow::RegisterMapWindow();
+    kavro::mainwindow::RegisterReportWindows();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;
         in.xyDecimals = GlobalOptions->XYDecimals;
@@ -34,6 +36,7 @@ void InstallModuleHooks() {
         in.fontHeight = GlobalOptions->ReportFontHeight;
         in.output = ReportOutput;
         in.projectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        in.openEditor = [](const std::string&) { kavro::mainwindow::OpenReportEditorInMainWindow(); };
         return in;
     });
 }

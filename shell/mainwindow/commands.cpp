@@ -18,7 +18,6 @@ constexpr const char* Rasters = "raster fitting and transformation";
 constexpr const char* Cadastre = "cadastral windows (parcel areas, SWDE, GEO/CTD)";
 constexpr const char* Computations = "computation windows";
 constexpr const char* OptionsDialog = "options dialog";
-constexpr const char* Reports = "report parameters and register";
 constexpr const char* ToolbarCustomiser = "toolbar customiser";
 constexpr const char* CodeTable = "code table window";
 constexpr const char* HelpFile = "help file";

@@ -23,6 +23,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ Trap7_dlg::Trap7_dlg(const std::string& projectDir, QWidget* parent) : QWidget(p
         row->addWidget(w);
     row->addStretch(1);
     box->addWidget(panel1);
+    panel1->installEventFilter(this);
 
     mnu_sort = new QMenu(this);
     const char* sorts[] = {"Nazwa raportu", "Data, godzina", "Tabela robocza", nullptr,
@@ -474,7 +476,21 @@ void Trap7_dlg::rx_find2Click() {
     findFrom(std::max(0, DBGrid1->currentRow()), true);
 }
 
+void Trap7_dlg::Panel1DblClick() {
+    const std::int64_t id = CurrentId();
+    if (!id) return;
+    try {
+        kavro::fs::writeFileAtomic(ProgramBinFile("wynik.rtf"), browser_->ReportRtf(id));
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+    }
+}
+
 bool Trap7_dlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("Panel1")) {
+        Panel1DblClick();
+        return true;
+    }
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool keypad = k->modifiers() & Qt::KeypadModifier;

@@ -47,6 +47,8 @@ public:
     void cb_tabChange();
     void rx_findClick();
     void rx_find2Click();
+    // Double click on the tool panel: the current report's RTF to bin/wynik.rtf.
+    void Panel1DblClick();
 
     QTableWidget* DBGrid1 = nullptr;
     QTextEdit* WPRichText1 = nullptr;

@@ -35,6 +35,8 @@
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/reportforms.h"
+#include "core/reports/window/Trap2_dlg.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
 #include "shell/startup/tests/scratch.h"
@@ -80,6 +82,7 @@ struct Walk : ::testing::Test {
             return 0x336699;
         });
         RegisterProjectPanel();
+        RegisterReportWindows();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -87,6 +90,7 @@ struct Walk : ::testing::Test {
     ~Walk() override {
         form.reset();
         UnregisterProjectPanel();
+        UnregisterReportWindows();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -318,6 +322,38 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                       EXPECT_EQ(aboutLine, TAboutBox::VersionLine(""));
                                       EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                                   }};
+    // "Parametry raportów": the report parameters dialog, modal.
+    QString parametersTitle;
+    effects[Id::Parametryraportw1] = {[&] {
+                                          kavro::testing::onModal<Trap2_dlg>([&](Trap2_dlg* dlg) {
+                                              parametersTitle = dlg->windowTitle();
+                                              dlg->reject();
+                                          });
+                                      },
+                                      [&] {
+                                          EXPECT_EQ(parametersTitle, "Parametry  raportu");
+                                          EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                                      }};
+    // "&Raporty": the register browser of the open project.
+    std::string savedProjects;
+    effects[Id::Raporty1] = {[&] {
+                                 closeAll();
+                                 savedProjects = ProjectsDir;
+                                 ProjectsDir = dir + "/projekty";
+                                 std::filesystem::create_directories(ProjectsDir + "/przyklad");
+                                 options.ProjectFolder = "przyklad";
+                             },
+                             [&] {
+                                 ASSERT_EQ(childCount(), 1);
+                                 auto* w = qobject_cast<TFormKavroMDI*>(form->MdiArea()->activeSubWindow()->widget());
+                                 ASSERT_NE(w, nullptr);
+                                 EXPECT_EQ(w->ModuleKind, 7);
+                                 EXPECT_EQ(w->windowTitle(), "Raporty");
+                                 EXPECT_TRUE(std::filesystem::exists(ProjectsDir + "/przyklad/pro/raporty.db"));
+                                 closeAll();
+                                 options.ProjectFolder.clear();
+                                 ProjectsDir = savedProjects;
+                             }};
     effects[Id::TBXItem1] = {mapActive, [&] {
                                  EXPECT_EQ(colourDialogs, std::vector<int>{0x0000FF});
                                  EXPECT_EQ(mapDoc->colour, 0x336699);

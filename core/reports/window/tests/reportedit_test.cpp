@@ -286,6 +286,11 @@ TEST_F(WindowsTest, BrowserListsPreviewsMarksJoinsAndDeletes) {
     EXPECT_LT(joined.find("tekst A"), joined.find("tekst C"));
     EXPECT_EQ(w.CurrentId(), a);
 
+    // A double click on the tool panel writes the current report's RTF.
+    w.Panel1DblClick();
+    EXPECT_EQ(read(bin("wynik.rtf")), w.Browser().ReportRtf(a));
+    EXPECT_NE(read(bin("wynik.rtf")).find("tekst A"), std::string::npos);
+
     // An edit of the preview is stored back.
     w.WPRichText1->setPlainText("poprawiony");
     w.SpeedButton1Click();

@@ -1,0 +1,4 @@
+#TYTU£ bez datyö
+#2.3.4ý
+#INNEö
+-û
