@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextBlock>
@@ -377,6 +379,17 @@ void TWordPadForm::buildMenu() {
     act(sides, QStringLiteral("drukuj nieparzyste"), [this] { Print(PageSet::Odd); });
     plik->addSeparator();
     act(plik, QStringLiteral("Drukuj"), [this] { Print(PageSet::All); });
+    act(plik, QStringLiteral("Drukuj ..."), [this] {
+        std::unique_ptr<QPrinter> printer = kavro::reports::ReportPrinter()(this, QStringLiteral("Raport"));
+        if (!printer) return;
+        QPrintDialog dlg(printer.get(), this);
+        if (dlg.exec() == QDialog::Accepted) PrintTo(*printer, PageSet::All);
+    });
+    act(plik, QStringLiteral("Podgląd wydruku"), [this] {
+        QPrintPreviewDialog dlg(this);
+        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p, PageSet::All); });
+        dlg.exec();
+    });
     plik->addSeparator();
     act(plik, QStringLiteral("Zamknij"), [this] {
         if (OnCloseRequest) OnCloseRequest();
