@@ -1,6 +1,7 @@
 #include "core/pointtable/nearpoints.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -54,17 +55,18 @@ std::string padLeft(std::string text, std::size_t width) {
 
 std::string fixed(double v, int decimals, std::size_t width) {
     if (!(v < 1e15)) return std::string(width, ' ');
+    // '.' whatever the locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 9), v);
-    std::string s(buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::clamp(decimals, 0, 9));
+    std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
     // A value wider than its column is written whole, never cut.
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
 std::string number(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
 double floatOr(kavro::db::Field f) { return f.isNull() ? NoValue : f.asFloat(); }

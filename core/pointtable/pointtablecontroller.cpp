@@ -68,9 +68,10 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
 
 std::string fixed(double v, int decimals) {
     if (!(v < NoValue)) return {};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 12), v);
-    return buf;
+    // '.' whatever the locale.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::clamp(decimals, 0, 12));
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
 bool isFloat(FieldType t) { return t == FieldType::Float; }

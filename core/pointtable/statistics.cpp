@@ -1,5 +1,7 @@
 #include "core/pointtable/statistics.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,9 +19,11 @@ using kavro::store::HelperPointMark;
 using kavro::store::NoValue;
 
 std::string GeneralNumberText(double v) {
+    // '.' whatever the locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    std::string s = buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::size_t e = s.find('E');
     if (e == std::string::npos) return s;
     // "1E+20" -> "1E20", "1.5E-05" -> "1.5E-5".
@@ -31,9 +35,10 @@ std::string GeneralNumberText(double v) {
 namespace {
 
 std::string fixedText(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : (decimals > 12 ? 12 : decimals), v);
-    return buf;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
+                                 decimals < 0 ? 0 : (decimals > 12 ? 12 : decimals));
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
 }
 
 const char* const kRangeLabels[] = {"                 Max X: ", "                 Max Y: ",

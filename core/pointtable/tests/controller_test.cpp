@@ -2,6 +2,7 @@
 
 #include "core/pointtable/tests/pointtable_fixture.h"
 #include "platform/db/query.h"
+#include "platform/testsupport/locale_guard.h"
 
 namespace pointtable_test {
 namespace {
@@ -114,8 +115,10 @@ TEST_F(EditTest, CellsAreStoredByTheirColumnsRules) {
         EXPECT_EQ(valueOf("1", k.field), k.expected) << k.column << " " << k.text;
     }
     c().SetSwappedXY(false);
-    EXPECT_EQ(c().CellText(0, 3), "8.00");
-    EXPECT_EQ(c().CellText(0, 5), "4.250");
+    kavro::testing::underEachLocale([&](const std::string& locale) {
+        EXPECT_EQ(c().CellText(0, 3), "8.00") << locale;
+        EXPECT_EQ(c().CellText(0, 5), "4.250") << locale;
+    });
     // The map follows every coordinate: the point is moved and its data-set row written.
     EXPECT_GE(std::count_if(calls.begin(), calls.end(), [](const HookCall& h) { return h.what == "move"; }), 3);
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),

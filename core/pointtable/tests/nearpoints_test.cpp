@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text/codepage.h"
+#include "platform/testsupport/locale_guard.h"
 
 namespace {
 
@@ -153,7 +154,9 @@ TEST(NearPointReport, BodyLinesKeepTheirColumns) {
         {{2, "ABCDEFGHIJKLMNOP", "Ż", 1e20, 1e15, 1e16}, "|ABCDEFGHIJKLM|      Ż|           |           |         |"},
         {{3, "Ł", "", 0, 0, 1e20}, "|            Ł|       |       0.00|       0.00|         |"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReportBodyLine(c.row, f), c.line);
+    kavro::testing::underEachLocale([&](const std::string& locale) {
+        for (const auto& c : cases) EXPECT_EQ(ReportBodyLine(c.row, f), c.line) << locale;
+    });
     // A coordinate wider than its column is written whole.
     EXPECT_NE(ReportBodyLine({4, "1", "", -123456789.5, 0, 0}, f).find("-123456789.50"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include "core/pointtable/statistics.h"
 
 #include "core/pointtable/tests/pointtable_fixture.h"
+#include "platform/testsupport/locale_guard.h"
 
 namespace pointtable_test {
 namespace {
@@ -25,7 +26,8 @@ TEST_F(StatisticsTest, CountsAndRangesLeaveHelperPointsOut) {
     const std::vector<std::string> expected = {
         "PUNKTÓW      : 2", "ZAZNACZONYCH : 1", "Min X : 100.00", "Max X : 123.46",
         "Min Y : 10.00",    "Max Y : 20.00",    "Min H : 1.50",   "Max H : 5.00"};
-    EXPECT_EQ(lines(), expected);  // no map: eight lines
+    // No map: eight lines, '.' whatever the locale.
+    kavro::testing::underEachLocale([&](const std::string& locale) { EXPECT_EQ(lines(), expected) << locale; });
 }
 
 TEST_F(StatisticsTest, WhatCountsAsAPoint) {
@@ -74,8 +76,11 @@ TEST_F(StatisticsTest, MapLinesAndRanges) {
 TEST(GeneralNumber, Format) {
     const std::pair<double, const char*> cases[] = {{1e20, "1E20"},         {-1e20, "-1E20"}, {123.456, "123.456"},
                                                     {0.5, "0.5"},           {100, "100"},     {1e-5, "1E-5"},
-                                                    {123456789012345.0, "123456789012345"}, {1.0 / 3, "0.333333333333333"}};
-    for (const auto& [v, s] : cases) EXPECT_EQ(GeneralNumberText(v), s) << v;
+                                                    {123456789012345.0, "123456789012345"}, {1.0 / 3, "0.333333333333333"},
+                                                    {1.5e-7, "1.5E-7"}};
+    kavro::testing::underEachLocale([&](const std::string& locale) {
+        for (const auto& [v, s] : cases) EXPECT_EQ(GeneralNumberText(v), s) << v << " " << locale;
+    });
 }
 
 }  // namespace
