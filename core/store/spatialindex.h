@@ -5,14 +5,19 @@
 // their ends. The map renderer asks them for the rows whose
 // box meets its view instead of reading key ranges that grow with the map.
 //
-// An index is kept per table file and built on first use; whenever any
-// cursor or query of the process has changed the file since (new, moved,
-// deleted or retyped rows, a new field), the next request builds it again
-// from the file. A request never returns a stale index.
+// An index is kept per table file and built on first use. The rows that are
+// written through the file's connection afterwards (by any cursor or query
+// of the process) are noted as they change, and the next request re-reads
+// just those rows into a new index that shares the rest with the old one.
+// Changes it cannot account for row by row (another connection wrote the
+// file, a new field, a table emptied at once, very many rows) make it build
+// the index again from the file. A request never returns a stale index.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Ttabele;
@@ -41,24 +46,40 @@ struct MapIndexEntry {
     std::string Number;
 };
 
-// A packed R-tree over the entries, read-only once built.
+// A packed R-tree over the entries, read-only once built; an index that
+// follows edits is such a tree shared with earlier indexes plus the rows
+// changed since it was packed.
 class MapIndex {
 public:
     explicit MapIndex(std::vector<MapIndexEntry> entries);
+    // `base` with the rows `changed` taken out and `current` (the present
+    // state of those of them that are still indexed) put in. Packs anew
+    // when the changes have grown large against the shared tree.
+    MapIndex(const MapIndex& base, const std::vector<std::int64_t>& changed, std::vector<MapIndexEntry> current);
     // Appends to `out` the entries whose box meets [xmin, xmax] x [ymin,
     // ymax] (edges included), in no particular order.
     void Search(double xmin, double ymin, double xmax, double ymax,
                 std::vector<const MapIndexEntry*>& out) const;
-    std::size_t size() const { return entries_.size(); }
-    const std::vector<MapIndexEntry>& entries() const { return entries_; }
+    std::size_t size() const;
+    // Every entry, in no particular order.
+    std::vector<const MapIndexEntry*> Entries() const;
 
 private:
     struct Node {
         double minX, minY, maxX, maxY;
         std::uint32_t begin, end;  // children in the level below, or entries
     };
-    std::vector<MapIndexEntry> entries_;
-    std::vector<std::vector<Node>> levels_;  // levels_[0] over the entries; the last holds the root(s)
+    struct Packed {
+        explicit Packed(std::vector<MapIndexEntry> entries);
+        std::vector<MapIndexEntry> entries;
+        std::vector<std::vector<Node>> levels;  // levels[0] over the entries; the last holds the root(s)
+        void Search(double xmin, double ymin, double xmax, double ymax, const std::unordered_set<std::int64_t>* hidden,
+                    std::vector<const MapIndexEntry*>& out) const;
+    };
+    std::shared_ptr<const Packed> packed_;
+    std::unordered_set<std::int64_t> hidden_;  // rows of packed_ changed since
+    std::size_t hiddenPacked_ = 0;             // how many of them packed_ holds
+    std::vector<MapIndexEntry> added_;         // their present entries
 };
 
 // Segments (cz): the box of their ends, Letter their Typ, Layer 0; the
@@ -83,14 +104,21 @@ public:
     const std::vector<VertexRow>* Find(std::int64_t first) const;
     // Keeps `rows` read from `first` (a longer reading replaces a shorter).
     void Keep(std::int64_t first, std::vector<VertexRow> rows);
+    // Drops every reading that holds one of the rows `changed` (sorted), or
+    // whose Id range they fall into.
+    void Forget(const std::vector<std::int64_t>& changed);
     std::size_t RowCount() const { return rows_; }
 
 private:
     std::unordered_map<std::int64_t, std::vector<VertexRow>> chains_;
+    // Id ranges of the readings: first row -> last row read.
+    std::map<std::int64_t, std::int64_t> spans_;
+    std::int64_t longest_ = 0;  // the widest span kept
     std::size_t rows_ = 0;
 };
-// The cache of the table's l, emptied whenever l has changed since it was
-// filled; null when the table has no open l.
+// The cache of the table's l; the readings that hold rows changed since are
+// dropped (all of them after changes it cannot follow row by row, as for
+// the indexes). Null when the table has no open l.
 std::shared_ptr<VertexRowCache> GetVertexRowCache(Ttabele& table);
 
 // How many times an index was built since the program started (for tests).
