@@ -8,6 +8,7 @@
 
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "map/window/drawtool.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -45,6 +46,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     renderer_->SheetFramesOn = options_.SheetFrames;
 
     caption_ = "Mapa: " + tableName_ + "  1:" + DecimalText(table_->MapScale);
+    drawing_ = std::make_unique<DrawInput>(*this);
 
     UpdateEditableLayerInfo();
     presentation_ = PresentationOf(tool::Select, 0, MapCursor::Cross);
@@ -65,6 +67,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 
 MapController::~MapController() {
     SaveSettings();
+    drawing_.reset();
     renderer_.reset();
     Ttabele* t = table_.get();
     table_.reset();
@@ -289,6 +292,7 @@ void MapController::Redraw() {
     boxShown_ = false;
     r.DrawMap(ViewRect());
     if (selection_.HasHighlight) selection_.ToggleSelection(MarkContext());
+    if (Hooks.RedrawPendingInput) Hooks.RedrawPendingInput();
     ++redraws_;
     if (OnRedrawn) OnRedrawn();
 }

@@ -23,6 +23,8 @@ struct MapExtent;
 
 namespace kavro::mapwindow {
 
+class DrawInput;
+
 // What the window takes of the program's options.
 struct MapWindowOptions {
     int PixelsPerInch = 96;                 // of the screen ("monitor")
@@ -74,6 +76,8 @@ struct ToolHooks {
     std::function<void(int tool, MapKey key)> InputKey;
     // Delete: the selection's deletion.
     std::function<void()> DeleteSelection;
+    // After the map was drawn anew: the pending input drawn again.
+    std::function<void()> RedrawPendingInput;
 };
 
 class MapController {
@@ -184,6 +188,9 @@ public:
     std::int32_t EditableLayerColour() const { return editableLayerColour_; }
     std::int32_t EditableLayerLineType() const { return editableLayerLineType_; }
     const std::string& EditableLayerName() const { return editableLayerName_; }
+    char EditableLayerKind() const { return editableLayerKind_; }
+    // The drawing tools' vertex input.
+    DrawInput& Drawing() { return *drawing_; }
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -250,6 +257,7 @@ private:
     std::string editableLayerName_;
     char editableLayerKind_ = 0;
     bool selectDragging_ = false;
+    std::unique_ptr<DrawInput> drawing_;
 };
 
 }  // namespace kavro::mapwindow

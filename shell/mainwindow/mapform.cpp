@@ -8,6 +8,7 @@
 #include "core/pointtable/window/commands.h"
 #include "core/store/Tlisttabele.h"
 #include "map/window/Tmapa.h"
+#include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "settings/options.h"
 #include "shell/mainwindow/TMainForm.h"
@@ -71,6 +72,10 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_zoom_out:
         case CommandId::itm_zoom_centr:
         case CommandId::itm_wyb: content_->SetTool(static_cast<std::uint16_t>(arg)); return true;
+        case CommandId::itm_zam:
+        case CommandId::itm_otw:
+        case CommandId::itm_przes:
+        case CommandId::itm_spline: content_->Controller().Drawing().ChooseTool(arg); return true;
         case CommandId::itm_zoom_all: content_->WholeMap(); return true;
         case CommandId::itm_zoom_last: content_->PreviousView(); return true;
         case CommandId::itm_zoom_next: content_->NextView(); return true;

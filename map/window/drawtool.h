@@ -1,0 +1,95 @@
+#pragma once
+// The drawing tools' vertex input: clicks collected into the window's vertex
+// buffer (snapped onto map content), edited from the keyboard, shown with a
+// reversible rubber band, and stored as map rows when the input ends.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class Ttabele;
+
+namespace kavro::mapwindow {
+
+class MapController;
+
+// One entry of the vertex buffer.
+struct VertexRecord {
+    std::int32_t Id_p = 0;  // the point at the vertex; 0 none yet; -1 a position that is no point
+    double X = 0, Y = 0;
+    std::string Number;     // of the new point made for it; empty: a helper point
+    std::int32_t Code = -1;
+    double H = 1e20;
+};
+
+// The next automatic number after `text`: its run of digits increased by one
+// with the width it had (P009 -> P010, 12a -> 13a, 99 -> 100, "x" -> "x1").
+std::string AdvanceNumber(const std::string& text);
+
+class DrawInput {
+public:
+    static constexpr int kSlots = 5117, kMaxVertices = 5115;
+
+    explicit DrawInput(MapController& map);
+    DrawInput(const DrawInput&) = delete;
+    DrawInput& operator=(const DrawInput&) = delete;
+
+    // The main window's drawing items: the tool, or the warning of code 38
+    // without an editable layer.
+    void ChooseTool(int tool);
+
+    // One click of a drawing tool in map coordinates.
+    void AddVertex(char letter, double x, double y);
+    // Keyboard editing of a polyline input.
+    void DeleteVertexBeforeCursor();
+    void VertexCursorForward();
+    void VertexCursorBack();
+    void VertexCursorToEnd();
+    void CancelPolylineInput();
+    // The free end of the rubber band follows the mouse.
+    void RubberBandPolyline(double x, double y);
+    // The pending input drawn again after the image was drawn anew.
+    void RedrawPendingInput();
+    // Turns the buffer into map content by the input's letter ('z', 'o',
+    // 'b', 'B', 't'); `tool` is the tool whose input it was. Every path
+    // empties the buffer.
+    void StoreDrawnObject(char letter, int tool);
+
+    // Automatic numbering, code and height of new vertices (the status
+    // bar's fields, kept in the map's settings).
+    std::string TakeAutoNumber();
+    std::string NextFreePointNumber();
+    std::int32_t CurrentCode();
+    double CurrentHeight() const;
+
+    const VertexRecord& Vertex(int i) const { return vertices_[static_cast<std::size_t>(i)]; }
+    // The line type and colour new objects get.
+    std::int32_t CurrentLineType = 257;
+    std::int32_t CurrentColour = -1;
+    // Sound of a click: 1 rejected, 2 on a point, 3 on a line, 4 free.
+    std::function<void(int)> OnSound;
+    int LastSound = 0;
+    // The id of the object the last store wrote (0 none).
+    std::int32_t LastStoredObject = 0;
+
+private:
+    void sound(int n);
+    void segment(double x1, double y1, double x2, double y2);
+    void mark(int i);
+    void side(int i);          // the side from vertex i-1 to i
+    void rubber();             // the two rubber segments at the cursor
+    void removeFeedback();     // everything drawn for the input
+    void empty();
+    void changed();
+    void setBand(double x, double y);
+    std::int32_t layerForCode(std::int32_t code);
+    std::int32_t storePolyline(char letter, int tool);
+
+    MapController& map_;
+    std::array<VertexRecord, kSlots> vertices_{};
+    bool acceptNextClick_ = false;
+    // The free end of the rubber band as drawn now.
+    double bandX_ = 0, bandY_ = 0;
+};
+
+}  // namespace kavro::mapwindow
