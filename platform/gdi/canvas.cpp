@@ -57,17 +57,26 @@ Region Canvas::Impl::visible(const Region& shape) const {
 }
 
 void Canvas::Impl::paintSolid(const Region& shape, Colour c, PenMode mode) {
-    Region v = visible(shape);
-    if (v.isEmpty()) return;
-    dirty = true;
-    std::uint32_t p = toQRgb(c) & 0x00FFFFFFu;
-    for (int y = v.top(); y < v.bottom(); ++y) {
-        std::uint32_t* line = row(y);
+    if (shape.isEmpty()) return;
+    // Without a clip region the shape is only cut to the device, span by span.
+    Region clipped;
+    if (clip) clipped = shape.intersected(*clip);
+    const Region& v = clip ? clipped : shape;
+    const Rect device = deviceRect();
+    const int top = std::max(v.top(), device.top), bottom = std::min(v.bottom(), device.bottom);
+    if (top >= bottom) return;
+    const std::uint32_t p = toQRgb(c) & 0x00FFFFFFu;
+    const Rows lines = rows();
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* line = lines[y];
         for (const Span& s : v.row(y)) {
+            const int x0 = std::max(s.x0, device.left), x1 = std::min(s.x1, device.right);
+            if (x0 >= x1) continue;
+            dirty = true;
             if (mode == PenMode::Copy) {
-                std::fill(line + s.x0, line + s.x1, p | 0xFF000000u);
+                std::fill(line + x0, line + x1, p | 0xFF000000u);
             } else {
-                for (int x = s.x0; x < s.x1; ++x) line[x] = detail::rop2(mode, p, line[x]) | 0xFF000000u;
+                for (int x = x0; x < x1; ++x) line[x] = detail::rop2(mode, p, line[x]) | 0xFF000000u;
             }
         }
     }
@@ -153,7 +162,10 @@ void Canvas::Impl::stroke(std::span<const Point> pts, bool closed, long long& ph
     if (b.isEmpty()) return;
     std::span<const int> pattern = detail::dashPattern(pen.style);
     bool opaque = bkMode == BackgroundMode::Opaque && !pattern.empty();
-    std::vector<Point> on, off;
+    std::vector<Point>& on = lineOn;
+    std::vector<Point>& off = lineOff;
+    on.clear();
+    off.clear();
     std::size_t n = pts.size();
     std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i)
@@ -162,8 +174,9 @@ void Canvas::Impl::stroke(std::span<const Point> pts, bool closed, long long& ph
         if (px.empty()) return;
         dirty = true;
         const std::uint32_t v = toQRgb(c);
+        const Rows lines = rows();
         for (Point p : px)
-            if (!clip || clip->contains(p.x, p.y)) row(p.y)[p.x] = v;
+            if (!clip || clip->contains(p.x, p.y)) lines[p.y][p.x] = v;
     };
     plot(off, bkColour);  // gaps first: a pixel that is both stays a dot
     plot(on, pen.colour);
@@ -336,14 +349,33 @@ void Canvas::polyline(std::span<const Point> points) {
 }
 
 void Canvas::polyPolyline(std::span<const Point> points, std::span<const int> counts) {
+    // A wide pen in copy mode strokes the two-point runs (dashes, ticks)
+    // together as one band: their outlines all turn the same way, so the band
+    // covers the same pixels as the runs one by one, and in copy mode the
+    // order of drawing does not matter.
+    const Pen& pen = d_->pen;
+    const bool together = pen.width > 1 && pen.mode == PenMode::Copy && pen.style != PenStyle::Null;
+    std::vector<Point> pairs;
     std::size_t at = 0;
     for (int c : counts) {
         if (at >= points.size()) break;
         if (c <= 0) continue;
         std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(c), points.size() - at);
-        if (n >= 2) polyline(points.subspan(at, n));
+        const std::span<const Point> run = points.subspan(at, n);
+        if (together && n == 2 && run[0] != run[1]) {
+            pairs.push_back(run[0]);
+            pairs.push_back(run[1]);
+        } else if (n >= 2) {
+            polyline(run);
+        }
         at += n;
     }
+    if (pairs.empty()) return;
+    const Rect b = d_->visibleBounds();
+    if (b.isEmpty()) return;
+    Impl::PenPixels px;
+    px.on = detail::wideSegmentsRegion(pairs, pen.width, b);
+    d_->paintPen(px);
 }
 
 // ------------------------------------------------------------------ shapes

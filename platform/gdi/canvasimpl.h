@@ -49,6 +49,8 @@ struct Canvas::Impl {
         std::optional<detail::Region> clip;
     };
     std::vector<State> saved;
+    // Pixels of the one-pixel lines being stroked, kept to spare allocations.
+    std::vector<Point> lineOn, lineOff;
 
     Rect deviceRect() const;
     // The device rectangle cut to the clip's bounds.
@@ -57,6 +59,14 @@ struct Canvas::Impl {
     detail::Region visible(const detail::Region& shape) const;
 
     std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(img->scanLine(y)); }
+    // The rows of the image for a run of writes: scanLine() checks and
+    // detaches the image on every call, bits() once.
+    struct Rows {
+        uchar* bits;
+        qsizetype stride;
+        std::uint32_t* operator[](int y) const { return reinterpret_cast<std::uint32_t*>(bits + y * stride); }
+    };
+    Rows rows() { return Rows{img->bits(), img->bytesPerLine()}; }
     const std::uint32_t* constRow(int y) const { return reinterpret_cast<const std::uint32_t*>(img->constScanLine(y)); }
 
     // Painting of pixel sets through the clip with a binary raster operation.

@@ -51,8 +51,13 @@ Region scanFill(std::vector<Edge<T>>& edges, FillMode mode, const Rect& bounds) 
     std::sort(edges.begin(), edges.end(), [](const Edge<T>& a, const Edge<T>& b) { return a.row0 < b.row0; });
     long long top = std::max<long long>(edges.front().row0, bounds.top);
     long long bottom = bounds.bottom;
-    std::vector<const Edge<T>*> active;
-    std::vector<std::pair<long long, int>> xs;
+    long long last = top;
+    for (const Edge<T>& e : edges) last = std::max(last, e.row1);
+    const auto rows = static_cast<std::size_t>(std::max<long long>(0, std::min(last, bottom) - top));
+    out.reserve(rows, rows);
+    static thread_local std::vector<const Edge<T>*> active;
+    static thread_local std::vector<std::pair<long long, int>> xs;
+    active.clear();
     std::size_t next = 0;
     for (long long y = top; y < bottom; ++y) {
         while (next < edges.size() && edges[next].row0 <= y) {
@@ -108,25 +113,54 @@ Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& b
     return scanFill(edges, mode, bounds);
 }
 
+namespace {
+
+double xOf(const PointF& p) { return p.x; }
+double yOf(const PointF& p) { return p.y; }
+double xOf(const QPointF& p) { return p.x(); }
+double yOf(const QPointF& p) { return p.y(); }
+
+// The edges of a closed polygon with real vertices that reach the rows of
+// the bounds.
+template <typename Polygon>
+void addEdges(const Polygon& poly, const Rect& bounds, std::vector<Edge<double>>& edges) {
+    const std::size_t n = static_cast<std::size_t>(poly.size());
+    if (n < 2) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& p = poly[i];
+        const auto& q = poly[(i + 1) % n];
+        PointF a{xOf(p), yOf(p)}, b{xOf(q), yOf(q)};
+        if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
+        if (a.y == b.y) continue;
+        Edge<double> e;
+        if (a.y < b.y) e = {a.x, a.y, b.x, b.y, 1, 0, 0};
+        else e = {b.x, b.y, a.x, a.y, -1, 0, 0};
+        double r0 = std::ceil(e.y0), r1 = std::ceil(e.y1);
+        if (r1 <= bounds.top || r0 >= bounds.bottom) continue;
+        e.row0 = static_cast<long long>(std::max<double>(r0, bounds.top - 1.0));
+        e.row1 = static_cast<long long>(std::min<double>(r1, bounds.bottom + 1.0));
+        edges.push_back(e);
+    }
+}
+
+// The band of a stroked path: round ends and joins, filled by winding.
+Region strokeRegion(const QPainterPath& path, int width, const Rect& bounds) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath band = stroker.createStroke(path);
+    static thread_local std::vector<Edge<double>> edges;
+    edges.clear();
+    for (const QPolygonF& poly : band.toSubpathPolygons()) addEdges(poly, bounds, edges);
+    return scanFill(edges, FillMode::Winding, bounds);
+}
+
+}  // namespace
+
 Region polygonsRegion(const std::vector<std::vector<PointF>>& polygons, FillMode mode, const Rect& bounds) {
     std::vector<Edge<double>> edges;
-    for (const auto& poly : polygons) {
-        std::size_t n = poly.size();
-        if (n < 2) continue;
-        for (std::size_t i = 0; i < n; ++i) {
-            PointF a = poly[i], b = poly[(i + 1) % n];
-            if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
-            if (a.y == b.y) continue;
-            Edge<double> e;
-            if (a.y < b.y) e = {a.x, a.y, b.x, b.y, 1, 0, 0};
-            else e = {b.x, b.y, a.x, a.y, -1, 0, 0};
-            double r0 = std::ceil(e.y0), r1 = std::ceil(e.y1);
-            if (r1 <= bounds.top || r0 >= bounds.bottom) continue;
-            e.row0 = static_cast<long long>(std::max<double>(r0, bounds.top - 1.0));
-            e.row1 = static_cast<long long>(std::min<double>(r1, bounds.bottom + 1.0));
-            edges.push_back(e);
-        }
-    }
+    for (const auto& poly : polygons) addEdges(poly, bounds, edges);
     return scanFill(edges, mode, bounds);
 }
 
@@ -230,19 +264,17 @@ Region wideLineRegion(std::span<const Point> points, bool closed, int width, con
     path.moveTo(points[0].x, points[0].y);
     for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
     if (closed) path.closeSubpath();
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath band = stroker.createStroke(path);
-    std::vector<std::vector<PointF>> polys;
-    for (const QPolygonF& poly : band.toSubpathPolygons()) {
-        std::vector<PointF> p;
-        p.reserve(static_cast<std::size_t>(poly.size()));
-        for (const QPointF& q : poly) p.push_back({q.x(), q.y()});
-        polys.push_back(std::move(p));
+    return strokeRegion(path, width, bounds);
+}
+
+Region wideSegmentsRegion(std::span<const Point> pairs, int width, const Rect& bounds) {
+    QPainterPath path;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        path.moveTo(pairs[i].x, pairs[i].y);
+        path.lineTo(pairs[i + 1].x, pairs[i + 1].y);
     }
-    return polygonsRegion(polys, FillMode::Winding, bounds);
+    if (path.isEmpty()) return Region();
+    return strokeRegion(path, width, bounds);
 }
 
 namespace {

@@ -36,6 +36,10 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
 // The band that a pen `width` pixels wide (round ends and joins) covers along
 // the polyline.
 Region wideLineRegion(std::span<const Point> points, bool closed, int width, const Rect& bounds);
+// The bands of the segments points[0]-points[1], points[2]-points[3], ...
+// stroked together: the union of their wideLineRegion bands, for segments
+// whose two ends differ.
+Region wideSegmentsRegion(std::span<const Point> pairs, int width, const Rect& bounds);
 
 // Pixels whose centres lie inside the ellipse inscribed in the box (right
 // and bottom are outer edges) with both radii grown by `grow` (may be negative).

@@ -19,6 +19,11 @@ void Region::Builder::openRow(int y) {
     }
 }
 
+void Region::Builder::reserve(std::size_t rows, std::size_t spans) {
+    r_.offsets_.reserve(rows + 2);
+    r_.spans_.reserve(spans);
+}
+
 void Region::Builder::addSpan(int y, int x0, int x1) {
     if (x1 <= x0) return;
     if (started_ && y < current_) return;  // out of order: ignored

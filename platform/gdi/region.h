@@ -56,6 +56,9 @@ private:
 // or overlapping spans of a row are merged.
 class Region::Builder {
 public:
+    // Room for about that many rows and spans, so that a shape of known
+    // extent is built without growing its storage.
+    void reserve(std::size_t rows, std::size_t spans);
     void addSpan(int y, int x0, int x1);
     Region finish();
 private:

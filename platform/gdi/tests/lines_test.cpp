@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,47 @@ TEST(Lines, PolyPolylineDrawsEachRunBySelf) {
                                     "####..",
                                     "......",
                                 }));
+}
+
+TEST(Lines, WidePolyPolylineCoversWhatItsRunsCoverOneByOne) {
+    // Short and long runs in every direction, runs of one pixel, repeated
+    // points and runs far outside the device, with and without a clip.
+    std::mt19937 rng(5);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int width : {2, 3, 4, 7}) {
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (clipped ? ", clipped" : ""));
+            std::vector<Point> pts;
+            std::vector<int> counts;
+            for (int i = 0; i < 400; ++i) {
+                const int n = any(1, 3);
+                counts.push_back(n);
+                Point p{any(-30, 150), any(-30, 110)};
+                for (int k = 0; k < n; ++k) {
+                    pts.push_back(p);
+                    const int reach = any(0, 3) == 0 ? 2 : 60;
+                    p = any(0, 9) == 0 ? p : Point{p.x + any(-reach, reach), p.y + any(-reach, reach)};
+                }
+            }
+            auto together = blank(120, 80);
+            auto oneByOne = blank(120, 80);
+            for (Canvas* c : {together.get(), oneByOne.get()}) {
+                c->setPen(Pen{kRed, width, PenStyle::Solid, PenMode::Copy});
+                if (clipped) {
+                    const Point clip[] = {{5, 5}, {110, 20}, {60, 75}};
+                    c->setClipPolygon(clip);
+                }
+            }
+            together->polyPolyline(pts, counts);
+            std::size_t at = 0;
+            for (int n : counts) {
+                oneByOne->polyline(std::span<const Point>(pts).subspan(at, static_cast<std::size_t>(n)));
+                at += static_cast<std::size_t>(n);
+            }
+            EXPECT_GT(countNot(*oneByOne, kWhite), 1000);
+            EXPECT_EQ(countDifferent(*together, *oneByOne), 0);
+        }
+    }
 }
 
 }  // namespace
