@@ -17,10 +17,13 @@ std::int32_t RoundToInt(double v) {
     if (std::isnan(v)) return 0;
     if (v < -limit) return -static_cast<std::int32_t>(limit);
     if (v > limit) return static_cast<std::int32_t>(limit);
-    double whole = std::floor(v);
+    // Within the limits the whole part is exact as an integer, and its
+    // parity decides a half.
+    const double whole = std::floor(v);
     const double fraction = v - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    return static_cast<std::int32_t>(whole);
+    const auto n = static_cast<std::int64_t>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (n & 1) != 0)) return static_cast<std::int32_t>(n + 1);
+    return static_cast<std::int32_t>(n);
 }
 
 void SetScreenMetrics(std::uint8_t monitorType, std::int32_t screenWidthPixels) {

@@ -36,9 +36,17 @@ long long crossingCeil(const Edge<long long>& e, long long y) {
     return e.x0 + ceilDiv(num, static_cast<i128>(e.y1 - e.y0));
 }
 
+// std::ceil, exact for every value, without a library call for the values
+// of pixel coordinates.
+double ceilOf(double v) {
+    if (!(std::fabs(v) < 4503599627370496.0)) return std::ceil(v);  // 2^52 and beyond are whole
+    const double t = static_cast<double>(static_cast<long long>(v));  // toward zero
+    return t < v ? t + 1.0 : t;
+}
+
 long long crossingCeil(const Edge<double>& e, long long y) {
     double x = e.x0 + (static_cast<double>(y) - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
-    double c = std::ceil(x - 1e-9);
+    double c = ceilOf(x - 1e-9);
     if (c < -4e18) return static_cast<long long>(-4e18);
     if (c > 4e18) return static_cast<long long>(4e18);
     return static_cast<long long>(c);
@@ -55,29 +63,59 @@ Region scanFill(std::vector<Edge<T>>& edges, FillMode mode, const Rect& bounds) 
     for (const Edge<T>& e : edges) last = std::max(last, e.row1);
     const auto rows = static_cast<std::size_t>(std::max<long long>(0, std::min(last, bottom) - top));
     out.reserve(rows, rows);
-    static thread_local std::vector<const Edge<T>*> active;
-    static thread_local std::vector<std::pair<long long, int>> xs;
+    static thread_local std::vector<const Edge<T>*> activeStore;
+    static thread_local std::vector<std::pair<long long, int>> crossingStore;
+    std::vector<const Edge<T>*>& active = activeStore;
+    std::vector<std::pair<long long, int>>& xs = crossingStore;
     active.clear();
     std::size_t next = 0;
     for (long long y = top; y < bottom; ++y) {
+        if (active.empty() && next < edges.size() && edges[next].row0 > y) y = edges[next].row0;
+        if (y >= bottom) break;
         while (next < edges.size() && edges[next].row0 <= y) {
             if (edges[next].row1 > y) active.push_back(&edges[next]);
             ++next;
         }
-        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge<T>* e) { return e->row1 <= y; }),
-                     active.end());
+        // Edges that end above the row go; their order does not matter, the
+        // crossings are sorted.
+        for (std::size_t i = 0; i < active.size();) {
+            if (active[i]->row1 <= y) {
+                active[i] = active.back();
+                active.pop_back();
+            } else {
+                ++i;
+            }
+        }
         if (active.empty()) {
             if (next >= edges.size()) break;
             continue;
         }
-        xs.clear();
-        for (const Edge<T>* e : active) xs.emplace_back(crossingCeil(*e, y), e->dir);
-        std::sort(xs.begin(), xs.end());
         auto put = [&](long long a, long long b) {
             a = std::max<long long>(a, bounds.left);
             b = std::min<long long>(b, bounds.right);
             if (a < b) out.addSpan(static_cast<int>(y), static_cast<int>(a), static_cast<int>(b));
         };
+        if (active.size() == 2) {
+            // The common row of a convex outline, as the general rule below
+            // takes it: a span between the two crossings when they close.
+            std::pair<long long, int> c0(crossingCeil(*active[0], y), active[0]->dir);
+            std::pair<long long, int> c1(crossingCeil(*active[1], y), active[1]->dir);
+            if (c1 < c0) std::swap(c0, c1);
+            if (mode == FillMode::Alternate || c0.second + c1.second == 0) put(c0.first, c1.first);
+            continue;
+        }
+        xs.clear();
+        for (const Edge<T>* e : active) {
+            const std::pair<long long, int> c(crossingCeil(*e, y), e->dir);
+            // Insertion keeps the few crossings of a row sorted.
+            std::size_t k = xs.size();
+            xs.push_back(c);
+            while (k > 0 && c < xs[k - 1]) {
+                xs[k] = xs[k - 1];
+                --k;
+            }
+            xs[k] = c;
+        }
         if (mode == FillMode::Alternate) {
             for (std::size_t i = 0; i + 1 < xs.size(); i += 2) put(xs[i].first, xs[i + 1].first);
         } else {
@@ -135,7 +173,7 @@ void addEdges(const Polygon& poly, const Rect& bounds, std::vector<Edge<double>>
         Edge<double> e;
         if (a.y < b.y) e = {a.x, a.y, b.x, b.y, 1, 0, 0};
         else e = {b.x, b.y, a.x, a.y, -1, 0, 0};
-        double r0 = std::ceil(e.y0), r1 = std::ceil(e.y1);
+        double r0 = ceilOf(e.y0), r1 = ceilOf(e.y1);
         if (r1 <= bounds.top || r0 >= bounds.bottom) continue;
         e.row0 = static_cast<long long>(std::max<double>(r0, bounds.top - 1.0));
         e.row1 = static_cast<long long>(std::min<double>(r1, bounds.bottom + 1.0));
@@ -150,7 +188,8 @@ Region strokeRegion(const QPainterPath& path, int width, const Rect& bounds) {
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
     const QPainterPath band = stroker.createStroke(path);
-    static thread_local std::vector<Edge<double>> edges;
+    static thread_local std::vector<Edge<double>> edgeStore;
+    std::vector<Edge<double>>& edges = edgeStore;
     edges.clear();
     for (const QPolygonF& poly : band.toSubpathPolygons()) addEdges(poly, bounds, edges);
     return scanFill(edges, FillMode::Winding, bounds);
@@ -269,6 +308,7 @@ Region wideLineRegion(std::span<const Point> points, bool closed, int width, con
 
 Region wideSegmentsRegion(std::span<const Point> pairs, int width, const Rect& bounds) {
     QPainterPath path;
+    path.reserve(static_cast<int>(std::min<std::size_t>(pairs.size(), 1u << 30)));
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         path.moveTo(pairs[i].x, pairs[i].y);
         path.lineTo(pairs[i + 1].x, pairs[i + 1].y);

@@ -24,19 +24,6 @@ void Region::Builder::reserve(std::size_t rows, std::size_t spans) {
     r_.spans_.reserve(spans);
 }
 
-void Region::Builder::addSpan(int y, int x0, int x1) {
-    if (x1 <= x0) return;
-    if (started_ && y < current_) return;  // out of order: ignored
-    openRow(y);
-    std::uint32_t rowStart = r_.offsets_[r_.offsets_.size() - 2];
-    if (r_.spans_.size() > rowStart && r_.spans_.back().x1 >= x0) {
-        r_.spans_.back().x1 = std::max(r_.spans_.back().x1, x1);
-    } else {
-        r_.spans_.push_back({x0, x1});
-    }
-    r_.offsets_.back() = static_cast<std::uint32_t>(r_.spans_.size());
-}
-
 Region Region::Builder::finish() {
     Region out = std::move(r_);
     // Trim empty rows at both ends so that bounds() are tight.
@@ -78,12 +65,6 @@ Region Region::fromPixels(std::vector<Point> pixels) {
         b.addSpan(y, x0, x1);
     }
     return b.finish();
-}
-
-std::span<const Span> Region::row(int y) const {
-    if (y < top_ || y >= bottom()) return {};
-    auto i = static_cast<std::size_t>(y - top_);
-    return std::span<const Span>(spans_.data() + offsets_[i], offsets_[i + 1] - offsets_[i]);
 }
 
 bool Region::contains(int x, int y) const {

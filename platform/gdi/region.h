@@ -34,7 +34,11 @@ public:
     int rowCount() const { return static_cast<int>(offsets_.empty() ? 0 : offsets_.size() - 1); }
     int bottom() const { return top_ + rowCount(); }
     // The spans of row y (empty outside the rows held).
-    std::span<const Span> row(int y) const;
+    std::span<const Span> row(int y) const {
+        if (y < top_ || y >= bottom()) return {};
+        const auto i = static_cast<std::size_t>(y - top_);
+        return std::span<const Span>(spans_.data() + offsets_[i], offsets_[i + 1] - offsets_[i]);
+    }
     bool contains(int x, int y) const;
     Rect bounds() const;
 
@@ -59,7 +63,25 @@ public:
     // Room for about that many rows and spans, so that a shape of known
     // extent is built without growing its storage.
     void reserve(std::size_t rows, std::size_t spans);
-    void addSpan(int y, int x0, int x1);
+    void addSpan(int y, int x0, int x1) {
+        if (x1 <= x0) return;
+        if (!started_ || y != current_) {
+            if (started_ && y < current_) return;  // out of order: ignored
+            if (started_ && y == current_ + 1) {
+                r_.offsets_.push_back(static_cast<std::uint32_t>(r_.spans_.size()));
+                current_ = y;
+            } else {
+                openRow(y);
+            }
+        }
+        const std::uint32_t rowStart = r_.offsets_[r_.offsets_.size() - 2];
+        if (r_.spans_.size() > rowStart && r_.spans_.back().x1 >= x0) {
+            if (x1 > r_.spans_.back().x1) r_.spans_.back().x1 = x1;
+        } else {
+            r_.spans_.push_back({x0, x1});
+        }
+        r_.offsets_.back() = static_cast<std::uint32_t>(r_.spans_.size());
+    }
     Region finish();
 private:
     void openRow(int y);
