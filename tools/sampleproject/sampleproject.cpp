@@ -13,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/codes/samplecodes.h"
@@ -57,6 +58,9 @@ const SamplePoint kPoints[] = {
     {"203", 19.63, 18.40, 112.90, "BUDM"},   {"204", 19.55, 5.98, 112.89, "BUDM"},
     {"211", 10.40, 38.22, 112.93, "BUDG"},   {"212", 10.45, 50.10, 112.95, "BUDG"},
     {"213", 17.95, 50.06, 112.99, "BUDG"},   {"214", 17.90, 38.18, 112.98, "BUDG"},
+    // The steps before the house's door.
+    {"221", 8.15, 10.50, 112.84, "SCH"},     {"222", 8.17, 13.50, 112.84, "SCH"},
+    {"223", 6.30, 13.51, 112.70, "SCH"},     {"224", 6.28, 10.49, 112.70, "SCH"},
     // The fence along the street and the kerb.
     {"301", 1.02, 0.95, 112.64, "OGR"},      {"302", 1.30, 29.90, 112.71, "OGR"},
     {"303", 1.66, 59.20, 112.78, "OGR"},     {"311", -6.10, -10.00, 112.40, "KRA"},
@@ -66,20 +70,30 @@ const SamplePoint kPoints[] = {
     {"411", -3.05, 15.20, 112.47, "HYD"},    {"421", -3.10, 45.00, 112.55, "LAM"},
 };
 
+// Line types: width class in bits 8..11, then a style number or, with bit
+// 0x80, an entry of the line-type table of set 0 (line.txt), which picks the
+// style of linie.txt for the scale.
+constexpr std::int32_t kWidth1 = 0x100, kWidth4 = 0x400, kTableEntry = 0x80;
+constexpr std::int32_t kSolid = 1, kDashed = 2;
+constexpr std::int32_t kFenceEntry = 1, kKerbEntry = 5;  // "Ogrodzenie trwałe", "Krawężnik"
+
 struct SampleObject {
     char typ;
     const char* code;   // the layer is the code's; nullptr: the parcel layer
     std::int32_t lineType;
     std::vector<const char*> points;
+    std::int32_t pattern = 0;  // o.wzor: 2 horizontal hatch lines ... 7 crossed diagonals
 };
 
 const SampleObject kObjects[] = {
-    {'z', "BUDM", 1025, {"201", "202", "203", "204"}},
-    {'z', "BUDG", 1025, {"211", "212", "213", "214"}},
-    {'o', "OGR", 257, {"301", "302", "303"}},
-    {'o', "KRA", 257, {"311", "312", "313"}},
-    {'d', nullptr, 258, {"101", "102", "105", "106"}},
-    {'d', nullptr, 258, {"102", "103", "104", "105"}},
+    {'z', "BUDM", kWidth4 | kSolid, {"201", "202", "203", "204"}},
+    {'z', "BUDG", kWidth4 | kSolid, {"211", "212", "213", "214"}},
+    // Steps are hatched across their run.
+    {'z', "SCH", kWidth1 | kSolid, {"221", "222", "223", "224"}, 3},
+    {'o', "OGR", kWidth1 | kTableEntry | kFenceEntry, {"301", "302", "303"}},
+    {'o', "KRA", kWidth1 | kTableEntry | kKerbEntry, {"311", "312", "313"}},
+    {'d', nullptr, kWidth1 | kDashed, {"101", "102", "105", "106"}},
+    {'d', nullptr, kWidth1 | kDashed, {"102", "103", "104", "105"}},
 };
 
 struct SampleText {
@@ -88,9 +102,11 @@ struct SampleText {
     bool parcelLayer;  // else the text layer
 };
 
+// Parcel numbers stand in the open part of their parcels, clear of the
+// buildings, the tree and the boundaries.
 const SampleText kTexts[] = {
-    {"12/3", 20.0, 15.0, true},
-    {"12/4", 20.0, 45.0, true},
+    {"12/3", 28.0, 22.0, true},
+    {"12/4", 28.0, 44.0, true},
     {"ul. Jaworowa", -9.0, 22.0, false},
     {"m2", 13.9, 12.2, false},
     {"g", 14.2, 44.1, false},
@@ -299,17 +315,19 @@ void writeMap(Ttabele& t, const std::map<std::string, StoredPoint>& points) {
     const std::map<std::string, std::int32_t> codes = sampleCodeIds();
     kavro::db::Transaction tx{&t.Opis, &t.O, &t.L, &t.DP, &t.CZ, &t.N};
     // Layers made from the codes are kinds of their own where they hold
-    // buildings.
-    for (const char* code : {"BUDM", "BUDG"}) {
+    // buildings and their steps.
+    const std::pair<const char*, std::int32_t> buildingLayers[] = {
+        {"BUDM", kWidth4 | kSolid}, {"BUDG", kWidth4 | kSolid}, {"SCH", kWidth1 | kSolid}};
+    for (const auto& [code, lineType] : buildingLayers) {
         t.Opis.setIndex("");
         if (!t.Opis.findKey({Value(layerOfCode(t, codes.at(code)))})) continue;
         t.Opis.edit();
         t.LayerFields.Typ_w->setString("b");
-        t.LayerFields.Typ_lini->setInteger(1025);
+        t.LayerFields.Typ_lini->setInteger(lineType);
         t.Opis.post();
     }
-    const std::int32_t parcels = addLayer(t, kParcelLayer, "d", 258, 255);
-    const std::int32_t texts = addLayer(t, kTextLayer, "", 257, 16711680);
+    const std::int32_t parcels = addLayer(t, kParcelLayer, "d", kWidth1 | kDashed, 255);
+    const std::int32_t texts = addLayer(t, kTextLayer, "", kWidth1 | kSolid, 16711680);
 
     for (const SampleObject& o : kObjects) {
         int n = 0;
@@ -319,7 +337,16 @@ void writeMap(Ttabele& t, const std::map<std::string, StoredPoint>& points) {
         }
         t.VertexCount = n;
         double area = 0;
-        t.StoreObject(-1, o.code ? layerOfCode(t, codes.at(o.code)) : parcels, o.lineType, o.typ, false, area);
+        const std::int32_t idO =
+            t.StoreObject(-1, o.code ? layerOfCode(t, codes.at(o.code)) : parcels, o.lineType, o.typ, false, area);
+        if (o.pattern != 0) {
+            t.O.setIndex("");
+            if (!t.O.findKey({Value(idO)})) throw std::runtime_error("Nie można zapisać wypełnienia obiektu");
+            t.O.edit();
+            t.ObjectFields.wzor->setInteger(o.pattern);
+            t.ObjectFields.wzor_kolor->setInteger(0);  // black hatch lines
+            t.O.post();
+        }
     }
     for (const SampleText& s : kTexts) writeText(t, s.text, kX0 + s.x, kY0 + s.y, s.parcelLayer ? parcels : texts);
     tx.commit();

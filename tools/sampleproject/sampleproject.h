@@ -1,7 +1,7 @@
 #pragma once
 // The sample project "przyklad": a small invented survey (a point table with
-// its map: points, buildings, a fence and a kerb, two neighbouring parcels
-// and texts), made through the data store as the program makes projects.
+// its map: points, buildings with hatched steps, a fence and a kerb in their
+// line styles, two neighbouring parcels and texts), made through the data store as the program makes projects.
 #include <string>
 
 inline constexpr const char* SampleProjectName = "przyklad";

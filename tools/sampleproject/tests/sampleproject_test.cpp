@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/store/tests/store_fixture.h"
+#include "map/symbols/linestyles.h"
 #include "tools/sampleproject/sampleproject.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(SampleProjectTest, MakesATrueProjectOfTheStore) {
         t->O.next();
         if (t->O.eof()) break;
     }
-    EXPECT_EQ(letters, (std::map<std::string, int>{{"d", 2}, {"o", 2}, {"z", 2}}));
+    EXPECT_EQ(letters, (std::map<std::string, int>{{"d", 2}, {"o", 2}, {"z", 3}}));
     for (const auto& [idO, id, typ, layer] : objects) {
         SCOPED_TRACE(idO);
         ASSERT_TRUE(t->LoadObject(idO, id, typ));
@@ -174,6 +175,91 @@ TEST_F(SampleProjectTest, MakesATrueProjectOfTheStore) {
     }
     EXPECT_NE(std::find(texts.begin(), texts.end(), "12/3"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ul. Jaworowa"), texts.end());
+}
+
+// What the first map shows: the fence and the kerb in the styles the shipped
+// line-type table gives them at 1:500, a hatched area, and texts that stand
+// clear of every line of the map.
+TEST_F(SampleProjectTest, MapShowsStylesHatchAndTextsClearOfLines) {
+    MakeSampleProject(root_);
+    const std::string bin = std::string(KAVRO_SOURCE_DIR) + "/data/bin";
+    LineStyleSet set = ParseLineStyleSet(readFile(bin + "/linie.txt"), 0).value();
+    set.LineTypes = ParseLineTypeTable(readFile(bin + "/line.txt")).value();
+    set.LineTypeCount = static_cast<std::int32_t>(set.LineTypes.size());
+    const LineStyleSet sets[] = {set};
+
+    Tlisttabele& list = open();
+    ScopedTable t(list, "pomiar");
+    ASSERT_TRUE(t);
+    std::map<std::int64_t, std::string> layerNames;
+    t->Opis.setIndex("");
+    for (t->Opis.first(); t->Opis.hasCurrent();) {
+        layerNames[t->LayerFields.Nr->asInteger()] = t->LayerFields.Nazwa->asString();
+        t->Opis.next();
+        if (t->Opis.eof()) break;
+    }
+
+    // Every segment of the map's chains, for the texts below.
+    std::vector<std::pair<VertexEntry, VertexEntry>> segments;
+    std::map<std::string, int> styles;  // layer name -> style at 1:500
+    int hatched = 0;
+    struct Row {
+        std::int32_t idO, id;
+        char typ;
+        std::int64_t layer, lineType, pattern;
+    };
+    std::vector<Row> rows;
+    t->O.setIndex("");
+    for (t->O.first(); t->O.hasCurrent();) {
+        rows.push_back({static_cast<std::int32_t>(t->ObjectFields.Id_o->asInteger()),
+                        static_cast<std::int32_t>(t->ObjectFields.Id->asInteger()), t->ObjectFields.Typ->asString()[0],
+                        t->ObjectFields.Warstwa->asInteger(), t->ObjectFields.Typ_l->asInteger(),
+                        t->ObjectFields.wzor->asInteger()});
+        t->O.next();
+        if (t->O.eof()) break;
+    }
+    for (const Row& r : rows) {
+        ASSERT_TRUE(t->LoadObject(r.idO, r.id, r.typ));
+        const int n = t->VertexCount;
+        for (int k = 0; k + 1 < n; ++k) segments.emplace_back(t->Vertices[static_cast<std::size_t>(k)], t->Vertices[static_cast<std::size_t>(k + 1)]);
+        if (r.typ == 'z' && n > 2) segments.emplace_back(t->Vertices[static_cast<std::size_t>(n - 1)], t->Vertices[0]);
+        styles[layerNames[r.layer]] = ResolveLineType(static_cast<std::uint16_t>(r.lineType), 0, sets).Style;
+        if (r.typ == 'z' && r.pattern >= 2 && r.pattern <= 7) ++hatched;
+    }
+    EXPECT_EQ(styles["OGR"], 5) << "the fence of linie.txt";
+    EXPECT_EQ(styles["KRA"], 10) << "the kerb of linie.txt";
+    EXPECT_GE(hatched, 1);
+
+    // A text's rectangle on the ground: its anchor is the upper left corner,
+    // its height W and each character D millimetres of paper at 1:500.
+    const double s = t->MapScale / 1000.0;
+    int seen = 0;
+    t->N.setIndex("");
+    for (t->N.first(); t->N.hasCurrent();) {
+        const std::string text = t->TextFields.Napis->asString();
+        const double x = t->TextFields.X->asFloat(), y = t->TextFields.Y->asFloat();
+        const double h = t->TextFields.W->asFloat() * s;
+        const double w = static_cast<double>(text.size()) * t->TextFields.D->asFloat() * s;
+        const double x0 = x - h, x1 = x, y0 = y, y1 = y + w;
+        for (const auto& [a, b] : segments) {
+            // The segment misses the rectangle when it lies wholly to one
+            // side of it or of the rectangle's corners.
+            bool misses = std::max(a.X, b.X) < x0 || std::min(a.X, b.X) > x1 || std::max(a.Y, b.Y) < y0 ||
+                          std::min(a.Y, b.Y) > y1;
+            if (!misses) {
+                auto side = [&](double px, double py) { return (b.X - a.X) * (py - a.Y) - (b.Y - a.Y) * (px - a.X); };
+                const double c[4] = {side(x0, y0), side(x0, y1), side(x1, y0), side(x1, y1)};
+                misses = std::all_of(c, c + 4, [](double v) { return v > 0; }) ||
+                         std::all_of(c, c + 4, [](double v) { return v < 0; });
+            }
+            EXPECT_TRUE(misses) << '"' << text << "\" crosses the line " << a.X << " " << a.Y << " - " << b.X << " "
+                                << b.Y;
+        }
+        ++seen;
+        t->N.next();
+        if (t->N.eof()) break;
+    }
+    EXPECT_EQ(seen, 5);
 }
 
 TEST_F(SampleProjectTest, LeavesWhatExists) {
