@@ -9,6 +9,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "map/window/drawtool.h"
+#include "map/window/selecttool.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -47,6 +48,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 
     caption_ = "Mapa: " + tableName_ + "  1:" + DecimalText(table_->MapScale);
     drawing_ = std::make_unique<DrawInput>(*this);
+    selecting_ = std::make_unique<SelectInput>(*this);
 
     UpdateEditableLayerInfo();
     presentation_ = PresentationOf(tool::Select, 0, MapCursor::Cross);
@@ -67,6 +69,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 
 MapController::~MapController() {
     SaveSettings();
+    selecting_.reset();
     drawing_.reset();
     renderer_.reset();
     Ttabele* t = table_.get();

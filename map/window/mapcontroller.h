@@ -24,6 +24,7 @@ struct MapExtent;
 namespace kavro::mapwindow {
 
 class DrawInput;
+class SelectInput;
 
 // What the window takes of the program's options.
 struct MapWindowOptions {
@@ -191,6 +192,8 @@ public:
     char EditableLayerKind() const { return editableLayerKind_; }
     // The drawing tools' vertex input.
     DrawInput& Drawing() { return *drawing_; }
+    // The select tool's release and the deletion of the selection.
+    SelectInput& Selecting() { return *selecting_; }
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -212,6 +215,8 @@ public:
     int PanDY() const { return panDY_; }
     // The rubber rectangle now on the image; none while no box is dragged.
     bool RubberBox(kavro::gdi::Rect& r) const;
+    // The pixel where the rubber box started.
+    kavro::gdi::Point BoxStart() const { return {boxStartX_, boxStartY_}; }
 
 private:
     void endOrParkInput(int oldTool, int newTool);
@@ -258,6 +263,7 @@ private:
     char editableLayerKind_ = 0;
     bool selectDragging_ = false;
     std::unique_ptr<DrawInput> drawing_;
+    std::unique_ptr<SelectInput> selecting_;
 };
 
 }  // namespace kavro::mapwindow

@@ -1,0 +1,176 @@
+// The select tool's release and deleting the selection, through the
+// controller's events: a release within 5 pixels of the press is a click, 6
+// pixels make a box; a box selects what lies wholly inside it; Delete
+// deletes only the selected elements the user sees and says how many it
+// left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/store/Ttabele.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "map/window/mapcontroller.h"
+#include "map/window/selecttool.h"
+#include "map/window/tests/window_fixture.h"
+#include "platform/ui/ui.h"
+
+using namespace kavro::mapwindow;
+using kavro::db::Table;
+using window_test::WindowFixture;
+
+namespace {
+
+class SelectToolTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        previousUi_ = kavro::ui::install(&ui_);
+        addLayer(1, 1, drawmap_test::kRed, drawmap_test::kThin);
+        addLayer(2, 2, drawmap_test::kBlue, drawmap_test::kThin);
+        for (int nr : {1, 2}) {
+            setLayerFlag(nr, "Wybieralna", true);
+            setLayerFlag(nr, "Edytowalna", true);
+        }
+    }
+    void TearDown() override {
+        kavro::ui::install(previousUi_);
+        WindowFixture::TearDown();
+    }
+    MapController& openView() {
+        MapController& c = open(geometry(400, 400));
+        c.SetView({0.01, 0, 0, 0});
+        return c;
+    }
+    static void drag(MapController& c, int x0, int y0, int x1, int y1, int shift = 0) {
+        c.MouseDown({MouseButton::Left, shift, x0, y0});
+        c.MouseMove({MouseButton::Left, shift, x1, y1});
+        c.MouseUp({MouseButton::Left, shift, x1, y1});
+    }
+    bool exists(Table& shared, std::int64_t id) {
+        Table t = shared.openAnother(kavro::db::OpenMode::ReadOnly);
+        return t.findRowId(id);
+    }
+    void expectConsistent() {
+        const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(table());
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+    }
+
+    kavro::ui::ScriptedUi ui_;
+    kavro::ui::UserInterface* previousUi_ = nullptr;
+};
+
+// From the same press, a release 5 pixels off is a click at the middle
+// (which finds the point beside it), 6 pixels off a box (which holds
+// nothing, being a line).
+TEST_F(SelectToolTest, FivePixelsAreAClickSixABox) {
+    const std::int32_t point = addPoints({{103, 102}}, 1)[0];
+    MapController& c = openView();
+    struct Case {
+        int dx, dy;
+        bool selected;
+    } cases[] = {{5, 0, true}, {0, 5, true}, {5, 5, true}, {6, 0, false}, {0, 6, false}, {-6, 0, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.dx) + "," + std::to_string(k.dy));
+        c.ClearHighlight();
+        c.Selecting().SelectMouseUp(100, 100, 100 + k.dx, 100 + k.dy, 0);
+        EXPECT_EQ(c.Selection().HasHighlight, k.selected);
+        if (k.selected) {
+            EXPECT_EQ(c.Selection().HighlightedId, point);
+            EXPECT_EQ(c.Selection().HighlightedKind, 'p');
+        }
+    }
+}
+
+// A box dragged from empty map selects the elements wholly inside it on
+// selectable, visible layers: the first highlighted, the others marked.
+TEST_F(SelectToolTest, BoxSelectsWhatLiesWhollyInside) {
+    const std::int32_t square = addObject('z', 1, {{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+    const std::int32_t crossing = addObject('o', 1, {{150, 150}, {380, 150}});
+    const std::int32_t other = addObject('z', 2, {{120, 250}, {180, 250}, {180, 290}});
+    const std::int32_t text = addText(2, {160, 120}, "A");
+    const std::int32_t hidden = addObject('o', 2, {{110, 300}, {190, 300}});
+    setHidden(table().O, hidden, true);
+    const std::int32_t point = addPoints({{150, 180}}, 1)[0];
+    const std::int32_t later = addPoints({{350, 130}}, 1)[0];
+    MapController& c = openView();
+    c.SetTool(tool::Select);
+    drag(c, 40, 40, 320, 340);
+    ASSERT_TRUE(c.Selection().HasHighlight);
+    std::vector<kavro::interact::MarkedEntry> all = c.Selection().Marked();
+    all.push_back({c.Selection().HighlightedKind, c.Selection().HighlightedId});
+    const auto has = [&](char kind, std::int32_t id) {
+        return std::find(all.begin(), all.end(), kavro::interact::MarkedEntry{kind, id}) != all.end();
+    };
+    EXPECT_TRUE(has('z', square));
+    EXPECT_TRUE(has('z', other));
+    EXPECT_TRUE(has('n', text));
+    EXPECT_TRUE(has('p', point));
+    EXPECT_FALSE(has('o', crossing));
+    EXPECT_FALSE(has('o', hidden));
+    EXPECT_EQ(all.size(), 4u);
+    // A second box selects what it finds in place of the first selection.
+    drag(c, 300, 100, 395, 200);
+    EXPECT_EQ(c.Selection().HighlightedId, later);
+    EXPECT_EQ(c.Selection().HighlightedKind, 'p');
+    EXPECT_TRUE(c.Selection().Marked().empty());
+    // A click on empty map clears it all.
+    drag(c, 390, 390, 391, 391);
+    EXPECT_FALSE(c.Selection().HasHighlight);
+    EXPECT_TRUE(c.Selection().Marked().empty());
+}
+
+// Marked elements that have been hidden since are not deleted, nor is
+// anything after a tool change took the marks off the screen; the user is
+// told how many were left.
+TEST_F(SelectToolTest, DeleteTakesOnlyWhatIsSeenMarked) {
+    const std::int32_t a = addObject('z', 1, {{100, 100}, {150, 100}, {150, 150}});
+    const std::int32_t b = addObject('o', 2, {{200, 100}, {250, 150}});
+    const std::int32_t t = addText(2, {220, 200}, "B");
+    MapController& c = openView();
+    drag(c, 60, 60, 300, 260);
+    ASSERT_TRUE(c.Selection().HasHighlight);
+    ASSERT_EQ(c.Selection().Marked().size(), 2u);
+    // A tool change: nothing is shown marked any more, Delete deletes nothing.
+    c.SetTool(tool::ZoomIn);
+    c.SetTool(tool::Select);
+    c.KeyDown({MapKey::Delete, 0, 0, 0});
+    EXPECT_TRUE(exists(table().O, a));
+    EXPECT_TRUE(exists(table().O, b));
+    EXPECT_TRUE(exists(table().N, t));
+    // Selected again, then layer 2 hidden: only the object of layer 1 goes.
+    drag(c, 60, 60, 300, 260);
+    ASSERT_EQ(c.Selection().Marked().size(), 2u);
+    setLayerVisible(2, false);
+    const std::size_t shown = ui_.shown().size();
+    c.KeyDown({MapKey::Delete, 0, 0, 0});
+    EXPECT_FALSE(exists(table().O, a));
+    EXPECT_TRUE(exists(table().O, b));
+    EXPECT_TRUE(exists(table().N, t));
+    ASSERT_EQ(ui_.shown().size(), shown + 1);
+    const std::string said = ui_.shown().back().message.text;
+    EXPECT_NE(said.find("Usunięto elementów: 1."), std::string::npos) << said;
+    EXPECT_NE(said.find(": 2."), std::string::npos) << said;
+    EXPECT_FALSE(c.Selection().HasHighlight);
+    EXPECT_TRUE(c.Selection().Marked().empty());
+    expectConsistent();
+}
+
+// A layer that is not editable asks first; No keeps the element.
+TEST_F(SelectToolTest, DeletingFromALayerNotEditableAsks) {
+    setLayerFlag(2, "Edytowalna", false);
+    const std::int32_t b = addObject('o', 2, {{200, 100}, {250, 150}});
+    MapController& c = openView();
+    c.HighlightElement(b, 'o');
+    ui_.queueAnswer(kavro::ui::Button::No);
+    c.KeyDown({MapKey::Delete, 0, 0, 0});
+    EXPECT_TRUE(exists(table().O, b));
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Skasować obiekt otwarty.");
+    c.HighlightElement(b, 'o');
+    ui_.queueAnswer(kavro::ui::Button::Yes);
+    c.KeyDown({MapKey::Delete, 0, 0, 0});
+    EXPECT_FALSE(exists(table().O, b));
+    expectConsistent();
+}
+
+}  // namespace
