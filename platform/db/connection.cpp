@@ -385,6 +385,22 @@ void Connection::finalizeCache() {
 
 void Connection::exec(const char* sql) { execOn(db_, sql, file_.empty() ? "(memory)" : file_); }
 
+int Connection::step(const std::string& sql, std::string* why) {
+    sqlite3_stmt* s = prepare(sql);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        rc = SQLITE_OK;
+    } else if (why) {
+        *why = sqlite3_errmsg(db_);
+    }
+    sqlite3_reset(s);
+    return rc;
+}
+
+void Connection::run(const std::string& sql) {
+    if (const int rc = step(sql); rc != SQLITE_OK) fail(rc);
+}
+
 void Connection::fail(int rc, const std::string& what) const {
     throwSqlite(db_, rc, file_.empty() ? "(memory)" : file_, what);
 }

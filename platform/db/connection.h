@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,6 +116,9 @@ public:
     bool userSql = false;  // set while a statement from Query is prepared
     std::unique_ptr<UndoRecorder> recorder;  // while in a group commit that keeps the undo log
     std::unique_ptr<UndoFile> undo;          // the file's undo log rows
+    bool bulkCache = false;                   // the page cache is at its larger size
+    // Names of other files as this file's undo rows give them, by canonical path.
+    std::unordered_map<std::string, std::optional<std::string>> relativeNames;
 
     // A cached prepared statement for `sql`; throws on error.
     sqlite3_stmt* prepare(const std::string& sql);
@@ -128,6 +132,12 @@ public:
     void finalizeCache();
     // Runs statements without results; throws on error.
     void exec(const char* sql);
+    // Runs one statement without results through the statement cache (for
+    // those run over and over, such as BEGIN and COMMIT). step() returns
+    // SQLite's result code (SQLITE_OK when done) and, on an error, its
+    // message in `why`; run() throws instead.
+    int step(const std::string& sql, std::string* why = nullptr);
+    void run(const std::string& sql);
     [[noreturn]] void fail(int rc, const std::string& what = {}) const;
 
 private:

@@ -96,20 +96,39 @@ bool isIntegerType(FieldType t) {
 
 // Page cache of a connection, and the larger one that bulk work gets: a
 // transaction's changed pages that do not fit are written to the WAL and read
-// back, over and over when inserts land all over an index.
+// back, over and over when inserts land all over an index. A transaction
+// begins with the larger one; the cache is cut back when one ends holding
+// more than the normal size (cutting it back after every short transaction
+// would cost two statements a commit for nothing).
 constexpr const char* kNormalCache = "PRAGMA cache_size = -16384";
 constexpr const char* kBulkCache = "PRAGMA cache_size = -131072";
+constexpr int kNormalCacheBytes = 16384 * 1024;
+
+void bulkCache(Connection& c) {
+    if (c.bulkCache) return;
+    sqlite3_exec(c.db(), kBulkCache, nullptr, nullptr, nullptr);
+    c.bulkCache = true;
+}
+void normalCache(Connection& c) {
+    if (!c.bulkCache) return;
+    int used = 0, highest = 0;
+    if (sqlite3_db_status(c.db(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) == SQLITE_OK &&
+        used <= kNormalCacheBytes)
+        return;
+    sqlite3_exec(c.db(), kNormalCache, nullptr, nullptr, nullptr);
+    c.bulkCache = false;
+}
 
 // One level of writing: a transaction, or a savepoint inside the open one.
+// The statements that open and close it come from the connection's cache.
 class WriteScope {
 public:
     explicit WriteScope(Connection& c) : c_(c), level_(c.txDepth) {
         if (level_ == 0) {
             pruneUndo(c_);
-            c_.exec(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
-            sqlite3_exec(c_.db(), kBulkCache, nullptr, nullptr, nullptr);
+            begin();
         } else
-            c_.exec(("SAVEPOINT kavro_" + std::to_string(level_)).c_str());
+            c_.run("SAVEPOINT kavro_" + std::to_string(level_));
         ++c_.txDepth;
     }
     ~WriteScope() {
@@ -132,18 +151,19 @@ public:
                 c_.bump();
                 throw DbError(K::Io, msg::ioError(c_.file()), "the transaction was rolled back by an error");
             }
-            const int rc = sqlite3_exec(c_.db(), "COMMIT", nullptr, nullptr, nullptr);
+            std::string why;
+            const int rc = c_.step("COMMIT", &why);
             if (rc != SQLITE_OK) {
-                const std::string why = sqlite3_errmsg(c_.db());
                 if (!sqlite3_get_autocommit(c_.db())) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
                 open_ = false;
                 --c_.txDepth;
                 c_.bump();
+                normalCache(c_);
                 throwSqlite(c_.db(), rc, c_.file(), why);
             }
-            sqlite3_exec(c_.db(), kNormalCache, nullptr, nullptr, nullptr);
+            normalCache(c_);
         } else {
-            c_.exec(("RELEASE kavro_" + std::to_string(level_)).c_str());
+            c_.run("RELEASE kavro_" + std::to_string(level_));
         }
         open_ = false;
         --c_.txDepth;
@@ -156,7 +176,7 @@ public:
         c_.bump();
         if (level_ == 0) {
             if (!sqlite3_get_autocommit(c_.db())) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_exec(c_.db(), kNormalCache, nullptr, nullptr, nullptr);
+            normalCache(c_);
         } else {
             const std::string sp = "kavro_" + std::to_string(level_);
             sqlite3_exec(c_.db(), ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
@@ -167,13 +187,17 @@ public:
     void commitAndContinue() {
         if (!open_ || level_ != 0) return;
         commit();
-        c_.exec(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
-        sqlite3_exec(c_.db(), kBulkCache, nullptr, nullptr, nullptr);
+        begin();
         open_ = true;
         ++c_.txDepth;
     }
 
 private:
+    void begin() {
+        c_.run(c_.handleReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+        bulkCache(c_);
+    }
+
     Connection& c_;
     int level_;
     bool open_ = true;
@@ -1429,7 +1453,14 @@ void Transaction::Group::commit() {
         std::vector<std::string> texts(files.size());
         for (std::size_t i = 0; i < files.size() && named; ++i) {
             for (std::size_t j = 0; j < files.size(); ++j) {
-                const auto name = relativeTableName(files[i]->conn->canonical(), files[j]->conn->canonical());
+                Connection& from = *files[i]->conn;
+                const std::string& target = files[j]->conn->canonical();
+                auto known = from.relativeNames.find(target);
+                if (known == from.relativeNames.end()) {
+                    if (from.relativeNames.size() > 64) from.relativeNames.clear();
+                    known = from.relativeNames.emplace(target, relativeTableName(from.canonical(), target)).first;
+                }
+                const std::optional<std::string>& name = known->second;
                 if (!name) {
                     named = false;  // files far apart: committed one by one
                     break;

@@ -738,6 +738,12 @@ std::uint64_t randomTxId() {
     return id;
 }
 
+namespace {
+bool dataVersion(Connection& c, unsigned& out) {
+    return sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_DATA_VERSION, &out) == SQLITE_OK;
+}
+}  // namespace
+
 std::int64_t nextUndoSeq(Connection& c) {
     if (!c.undo) c.undo = std::make_unique<UndoFile>();
     if (!c.undo->tableKnown) {
@@ -748,14 +754,20 @@ std::int64_t nextUndoSeq(Connection& c) {
     // Past every seq of the file, and past the clock in microseconds: a seq
     // taken by a group that then failed to commit here is never taken again,
     // so a later watermark above it cannot pass for that group being pruned.
-    sqlite3_stmt* s = c.prepare("SELECT max(coalesce(max(seq), 0) + 1, ?) FROM kavro_undo");
-    StmtReset guard(s);
+    std::int64_t last = 0;
+    unsigned version = 0;
+    if (c.undo->lastSeqKnown && dataVersion(c, version) && version == c.undo->lastSeqVersion) {
+        last = c.undo->lastSeq;
+    } else {
+        sqlite3_stmt* s = c.prepare("SELECT max(seq) FROM kavro_undo");
+        StmtReset guard(s);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW) c.fail(rc);
+        last = sqlite3_column_int64(s, 0);  // 0 when empty
+    }
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::system_clock::now().time_since_epoch());
-    sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(now.count()));
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) c.fail(rc);
-    return sqlite3_column_int64(s, 0);
+    return std::max<std::int64_t>(last + 1, now.count());
 }
 
 void writeUndoRow(Connection& c, std::int64_t seq, std::uint64_t tx, const std::string& files,
@@ -775,6 +787,8 @@ void writeUndoRow(Connection& c, std::int64_t seq, std::uint64_t tx, const std::
 
 void noteGroupCommitted(Connection& c, std::int64_t seq, std::uint64_t tx, int files) {
     if (!c.undo) c.undo = std::make_unique<UndoFile>();
+    c.undo->lastSeq = std::max(c.undo->lastSeq, seq);
+    c.undo->lastSeqKnown = dataVersion(c, c.undo->lastSeqVersion);
     std::lock_guard lock(gBookMutex);
     auto [it, fresh] = gBook.try_emplace(tx);
     if (fresh) it->second.pending = files;

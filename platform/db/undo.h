@@ -125,6 +125,12 @@ struct UndoFile {
     bool tableKnown = false;      // kavro_undo exists in the file
     bool canPrune = false;        // the file may be written
     bool recoverPending = false;  // a group failed and could not be undone here
+    // The highest seq of the file as this connection last wrote it, while the
+    // file's data version (SQLite's count of changes, also by other
+    // processes) stays as it was then.
+    bool lastSeqKnown = false;
+    std::int64_t lastSeq = 0;
+    unsigned lastSeqVersion = 0;
 };
 
 // The connection of a file open in this process, by canonical path.
