@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/db/query.h"
 #include "platform/db/tests/testutil.h"
 
@@ -89,6 +93,41 @@ TEST(Faults, SweepsMeetBothOutcomesOfOneCommit) {
         EXPECT_GT(after, 0);
         EXPECT_EQ(before + after, r.runs);
     }
+}
+
+// The steps that complete a commit are where a kill starts to find that
+// commit's rows: killed at one of them the commit is not yet whole, killed
+// at the next step it is.
+TEST(Faults, CommitStepsAreWhereAKillStartsToFindTheRows) {
+    faults::install();
+    TempDir fixture;
+    createTable(fixture / "t.db", smallDef());
+    appendThree(fixture.path());  // the first opening's own writes are done
+    const auto twice = [](const std::string& folder) {
+        appendThree(folder);
+        appendThree(folder);
+    };
+    std::vector<long> commits;
+    {
+        TempDir run;
+        faults::copyFolder(fixture.path(), run.path());
+        faults::resetCount();
+        twice(run.path());
+        commits = faults::commitSteps();
+        EXPECT_EQ(rows(run / "t.db"), 9);
+    }
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_LT(commits[0], commits[1]);
+    std::string wrong;
+    const auto check = [&](const std::string& folder, const faults::Outcome& o) {
+        const std::int64_t done = std::count_if(commits.begin(), commits.end(), [&](long c) { return c < o.step; });
+        const std::int64_t n = rows(folder + "/t.db");
+        if (n != 3 + 3 * (o.finished ? 2 : done))
+            wrong += "step " + std::to_string(o.step) + ": " + std::to_string(n) + " rows\n";
+    };
+    const faults::SweepResult r = faults::killSweep(fixture.path(), twice, check);
+    EXPECT_TRUE(r.completed) << r.problem;
+    EXPECT_EQ(wrong, "");
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <mutex>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace kavro::db::faults {
 
@@ -20,6 +23,15 @@ std::atomic<long> gSteps{0};
 std::atomic<long> gArmedAt{0};
 std::atomic<int> gFault{0};
 std::atomic<bool> gFired{false};
+
+std::mutex gCommitsMutex;
+std::vector<long> gCommits;  // steps that completed a commit
+long gCommitFrameAt = 0;     // the step of a WAL write that is the page of a commit frame
+
+void noteCommit(long step) {
+    std::lock_guard lock(gCommitsMutex);
+    gCommits.push_back(step);
+}
 
 sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gVfs;
@@ -43,6 +55,7 @@ bool diskIsFull() { return gFired && static_cast<Fault>(gFault.load()) == Fault:
 struct File {
     sqlite3_file base;
     sqlite3_file* real;
+    bool wal;
 };
 
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
@@ -56,11 +69,25 @@ int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     sqlite3_file* r = realOf(f);
     return r->pMethods->xRead(r, buf, n, off);
 }
+// A WAL frame is written as its 24-byte header, then its page; bytes 4..7
+// of the header are non-zero on the frame that commits a transaction.
+bool isCommitFrameHeader(const void* buf, int n, sqlite3_int64 off) {
+    if (n != 24 || off < 32) return false;
+    const auto* b = static_cast<const unsigned char*>(buf);
+    return (b[4] | b[5] | b[6] | b[7]) != 0;
+}
+
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     if (const int rc = countStep(SQLITE_FULL); rc != SQLITE_OK) return rc;
     if (diskIsFull()) return SQLITE_FULL;
     sqlite3_file* r = realOf(f);
-    return r->pMethods->xWrite(r, buf, n, off);
+    const int rc = r->pMethods->xWrite(r, buf, n, off);
+    if (reinterpret_cast<File*>(f)->wal && rc == SQLITE_OK) {
+        const long step = gSteps;
+        if (gCommitFrameAt == step) noteCommit(step);
+        if (isCommitFrameHeader(buf, n, off)) gCommitFrameAt = step + 1;
+    }
+    return rc;
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     if (const int rc = countStep(SQLITE_IOERR_TRUNCATE); rc != SQLITE_OK) return rc;
@@ -136,6 +163,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     auto* mine = reinterpret_cast<File*>(f);
     mine->real = reinterpret_cast<sqlite3_file*>(mine + 1);
     mine->real->pMethods = nullptr;
+    mine->wal = (flags & SQLITE_OPEN_WAL) != 0;
     f->pMethods = nullptr;
     if (flags & SQLITE_OPEN_READWRITE) {
         if (const int rc = countStep(SQLITE_CANTOPEN); rc != SQLITE_OK) return rc;
@@ -146,7 +174,12 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 }
 int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
     if (const int rc = countStep(SQLITE_IOERR_DELETE); rc != SQLITE_OK) return rc;
-    return gReal->xDelete(gReal, name, syncDir);
+    const int rc = gReal->xDelete(gReal, name, syncDir);
+    const std::string_view n(name ? name : "");
+    constexpr std::string_view journal = "-journal";
+    if (rc == SQLITE_OK && n.size() > journal.size() && n.substr(n.size() - journal.size()) == journal)
+        noteCommit(gSteps);
+    return rc;
 }
 int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return gReal->xAccess(gReal, name, flags, out); }
 int vFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
@@ -210,7 +243,14 @@ void install() {
     if (!done) std::abort();
 }
 
+static void clearCommits() {
+    std::lock_guard lock(gCommitsMutex);
+    gCommits.clear();
+    gCommitFrameAt = 0;
+}
+
 void arm(Fault fault, long n) {
+    clearCommits();
     gFired = false;
     gSteps = 0;
     gArmedAt = n < 1 ? 1 : n;
@@ -223,7 +263,14 @@ void disarm() {
 }
 
 long steps() { return gSteps; }
-void resetCount() { gSteps = 0; }
+void resetCount() {
+    clearCommits();
+    gSteps = 0;
+}
+std::vector<long> commitSteps() {
+    std::lock_guard lock(gCommitsMutex);
+    return gCommits;
+}
 bool fired() { return gFired; }
 
 void copyFolder(const std::string& from, const std::string& to) {

@@ -10,6 +10,7 @@
 // afterwards; the sweep stops at the first N that the edit no longer reaches.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kavro::db::faults {
 
@@ -26,6 +27,10 @@ void disarm();
 // Steps counted since the last arm() or resetCount().
 long steps();
 void resetCount();
+// The steps since then that completed a commit of some file (the write of a
+// WAL frame that ends a transaction, the deletion of a rollback journal), in
+// order: a kill at step s + 1 comes right after that commit.
+std::vector<long> commitSteps();
 // Whether the armed fault has happened.
 bool fired();
 
