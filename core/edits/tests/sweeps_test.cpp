@@ -1,8 +1,10 @@
-// Map edits broken off at every step: the process killed there, or the disk
+// Map edits broken off at their steps: the process killed there (right after
+// every commit of a table file, and at a spread of other steps), or the disk
 // full from there on. Whatever step it is, the map that is opened afterwards
 // is consistent, every table file passes its integrity check, and the rows
 // are those of before the edit or those of after it (a batch of points: of
-// after any whole number of its points).
+// after any whole number of its points). One test per edit and fault, so
+// that each runs as a test of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -34,6 +37,7 @@ using kavro::store::NoValue;
 using kavro::store::testing::SweepMap;
 
 struct Edit {
+    const char* key;  // the name of its tests
     const char* name;
     // The whole edit, or its first `stage` parts where it has several.
     std::function<void(Ttabele&, const SweepMap&, int stage)> run;
@@ -88,39 +92,40 @@ std::vector<Edit> edits(Group group) {
     using M = SweepMap;
     std::vector<Edit> e;
     if (group == Group::Edits) e = {
-        {"DeleteObject of a contour with a text", [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.contour, true, true); }},
-        {"DeleteObject of a polyline with a helper point and a vertex label",
+        {"DeleteContour", "DeleteObject of a contour with a text", [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.contour, true, true); }},
+        {"DeletePolyline", "DeleteObject of a polyline with a helper point and a vertex label",
          [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.polyline, true, true); }},
-        {"DeleteObject of a parcel: data-set row, text, segments retyped",
+        {"DeleteParcel", "DeleteObject of a parcel: data-set row, text, segments retyped",
          [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.parcel, true, true); }},
-        {"DeleteObject of a parcel kept as z, segments left",
+        {"DeleteParcelKeepingItsRow", "DeleteObject of a parcel kept as z, segments left",
          [](T& t, const M& m, int) {
              kavro::edits::SharedSegmentSweep sweep;
              kavro::edits::DeleteObject(t, m.parcel, false, true);
          }},
-        {"DeleteObject of a land use, segments retyped",
+        {"DeleteLandUse", "DeleteObject of a land use, segments retyped",
          [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.landUse, true, true); }},
-        {"ClearLayer of the line layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Linie"); }},
-        {"ClearLayer of the parcel layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Dzialki"); }},
-        {"MovePoint of a point that objects, a circle and rings use",
+        {"ClearLineLayer", "ClearLayer of the line layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Linie"); }},
+        {"ClearParcelLayer", "ClearLayer of the parcel layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Dzialki"); }},
+        {"MoveSharedPoint", "MovePoint of a point that objects, a circle and rings use",
          [](T& t, const M& m, int) { kavro::edits::MovePoint(t, m.ids[5], 11, 12); },
          1, [](T& t, const M& m) { setPointXY(t, m.ids[5], 11, 12); }},
-        {"MovePoint of a point off the map (detaches it)",
+        {"MovePointOffTheMap", "MovePoint of a point off the map (detaches it)",
          [](T& t, const M& m, int) { kavro::edits::MovePoint(t, m.ids[1], NoValue, NoValue); },
          1, [](T& t, const M& m) { setPointXY(t, m.ids[1], NoValue, NoValue); }},
-        {"DetachPoint with its point data-set row",
+        {"DetachPoint", "DetachPoint with its point data-set row",
          [](T& t, const M& m, int) { kavro::edits::DetachPoint(t, m.ids[5], m.pointLayer, true); }},
-        {"StorePoint of a known point outside a batch",
+        {"StoreKnownPoint", "StorePoint of a known point outside a batch",
          [](T& t, const M&, int) {
              OverwriteRepeatedPoints = true;
              StorePoint({"5", 11, 12, NoValue, ""}, nullptr, &t);
          }},
-        {"a batch of points", [](T& t, const M&, int stage) { storeBatch(t, stage); }, 5},
+        {"PointBatch", "a batch of points", [](T& t, const M&, int stage) { storeBatch(t, stage); }, 5},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
     // circle's second entry holds its radius.
     struct Letter {
+        const char* key;
         const char* name;
         char typ;
         std::vector<int> grid;
@@ -128,26 +133,26 @@ std::vector<Edit> edits(Group group) {
         bool dataSet;
     };
     const Letter letters[] = {
-        {"StoreObject z", 'z', {4, 5, 8, 7}, 1, false},
-        {"StoreObject H", 'H', {5, 6, 9, 8}, 1, false},
-        {"StoreObject o", 'o', {3, 0, 7}, 1, false},
-        {"StoreObject h", 'h', {1, 4, 7}, 1, false},
-        {"StoreObject b", 'b', {2, 8}, 1, false},
-        {"StoreObject a", 'a', {7, 5, 9}, 1, false},
-        {"StoreObject S", 'S', {1, 2, 3}, 1, false},
-        {"StoreObject s", 's', {3, 6, 9}, 1, false},
-        {"StoreObject w", 'w', {1, 3, 7, 9}, 1, false},
-        {"StoreObject e", 'e', {8, 0}, 1, false},
-        {"StoreObject l", 'l', {1, 8}, 1, false},
-        {"StoreObject W", 'W', {1, 6, 3, 4}, 1, false},
-        {"StoreObject L", 'L', {7, 2, 9}, 1, false},
-        {"StoreObject d with a data-set row, sharing segments", 'd', {4, 5, 8, 7}, 2, true},
-        {"StoreObject u sharing segments", 'u', {2, 3, 6, 5}, 3, false},
-        {"StoreObject x", 'x', {6, 9}, 2, false},
-        {"StoreObject y", 'y', {1, 5}, 3, false},
+        {"Store_z", "StoreObject z", 'z', {4, 5, 8, 7}, 1, false},
+        {"Store_upper_H", "StoreObject H", 'H', {5, 6, 9, 8}, 1, false},
+        {"Store_o", "StoreObject o", 'o', {3, 0, 7}, 1, false},
+        {"Store_h", "StoreObject h", 'h', {1, 4, 7}, 1, false},
+        {"Store_b", "StoreObject b", 'b', {2, 8}, 1, false},
+        {"Store_a", "StoreObject a", 'a', {7, 5, 9}, 1, false},
+        {"Store_upper_S", "StoreObject S", 'S', {1, 2, 3}, 1, false},
+        {"Store_s", "StoreObject s", 's', {3, 6, 9}, 1, false},
+        {"Store_w", "StoreObject w", 'w', {1, 3, 7, 9}, 1, false},
+        {"Store_e", "StoreObject e", 'e', {8, 0}, 1, false},
+        {"Store_l", "StoreObject l", 'l', {1, 8}, 1, false},
+        {"Store_upper_W", "StoreObject W", 'W', {1, 6, 3, 4}, 1, false},
+        {"Store_upper_L", "StoreObject L", 'L', {7, 2, 9}, 1, false},
+        {"Store_d", "StoreObject d with a data-set row, sharing segments", 'd', {4, 5, 8, 7}, 2, true},
+        {"Store_u", "StoreObject u sharing segments", 'u', {2, 3, 6, 5}, 3, false},
+        {"Store_x", "StoreObject x", 'x', {6, 9}, 2, false},
+        {"Store_y", "StoreObject y", 'y', {1, 5}, 3, false},
     };
     for (const Letter& l : letters)
-        e.push_back({l.name, [l](T& t, const M& m, int) {
+        e.push_back({l.key, l.name, [l](T& t, const M& m, int) {
                          std::vector<VertexEntry> entries;
                          for (int k : l.grid)
                              entries.push_back(k > 0 ? m.at(k) : l.typ == 'e' ? VertexEntry{-1, 2, 0, 0}
@@ -157,8 +162,9 @@ std::vector<Edit> edits(Group group) {
     return e;
 }
 
-// The steps of an edit that a sweep breaks it off at (a run costs about
-// half a second under the sanitizers, so long edits get a spread). Steps
+// The steps of an edit that a sweep breaks it off at besides those after
+// its commits (a run costs about half a second under the sanitizers, so long
+// edits get a spread). Steps
 // 1 .. editSteps are the edit's own, the rest its table's closing; at the
 // end of the edit's own its transaction commits (the files' pages reach
 // their write-ahead logs then), so that is where most of its steps are.
@@ -183,7 +189,18 @@ std::vector<long> chosenSteps(long editSteps, long allSteps, long spread, bool c
     return {n.begin(), n.end()};
 }
 
-class SweepTest : public store_test::StoreFixture {
+struct SweepCase {
+    Group group;
+    std::size_t index;  // into edits(group)
+    std::string key;
+};
+void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.key; }
+
+// Deletions, layer clearing, point moves and stores: about a dozen steps
+// each; StoreObject, whose letters share a few paths: about five.
+constexpr long kEditSpread = 10, kLetterSpread = 4;
+
+class SweepTest : public store_test::StoreFixture, public ::testing::WithParamInterface<SweepCase> {
 protected:
     enum class Fault { Kill, DiskFull };
 
@@ -250,20 +267,25 @@ protected:
         return states;
     }
 
-    // The steps of the edit proper and with the closing of its table.
-    std::pair<long, long> countSteps(const Edit& edit) {
+    struct Steps {
+        long edit = 0;  // the edit's own
+        long all = 0;   // with the closing of its table
+        std::vector<long> commits;  // the edit's steps that complete a commit
+    };
+    Steps countSteps(const Edit& edit) {
         const std::string folder = scratch();
         faults::disarm();
-        long editSteps = 0;
+        Steps n;
         withTable(folder, [&](Ttabele& t) {
             if (edit.prepare) edit.prepare(t, sweepMap());
             faults::resetCount();
             edit.run(t, sweepMap(), edit.stages);
-            editSteps = faults::steps();
+            n.edit = faults::steps();
+            n.commits = faults::commitSteps();
         });
-        const long all = faults::steps();
+        n.all = faults::steps();
         std::filesystem::remove_all(folder);
-        return {editSteps, all};
+        return n;
     }
 
     struct Outcome {
@@ -338,53 +360,62 @@ protected:
         return found;
     }
 
-    void sweep(Fault fault, const std::vector<Edit>& group, long spread) {
-        long runs = 0;
-        for (const Edit& edit : group) {
-            SCOPED_TRACE(edit.name);
-            const std::vector<std::string> states = allowedStates(edit);
-            const auto [editSteps, allSteps] = countSteps(edit);
-            std::string failures;
-            for (long n : chosenSteps(editSteps, allSteps, spread, fault == Fault::DiskFull)) {
-                const std::string folder = scratch();
-                const Outcome o = runOnce(edit, fault, n, folder);
-                ++runs;
-                std::string found;
-                if (!o.finished && !o.error.empty() && fault == Fault::Kill)
-                    found = "  " + o.error + "\n";
-                else
-                    found = check(folder, o, states);
-                if (!found.empty() && failures.size() < 4000)
-                    failures += "step " + std::to_string(n) + " of " + std::to_string(allSteps) +
-                                (o.error.empty() ? "" : " [" + o.error + "]") + ":\n" + found;
-                std::filesystem::remove_all(folder);
-            }
-            EXPECT_EQ(failures, "");
+    // Runs the edit of the test's parameter broken off at each chosen step:
+    // every step of a short edit, a spread of a long one, and for a kill
+    // every step right after a commit of some file.
+    void sweep(Fault fault) {
+        const SweepCase& c = GetParam();
+        const Edit edit = edits(c.group)[c.index];
+        SCOPED_TRACE(edit.name);
+        const std::vector<std::string> states = allowedStates(edit);
+        const Steps steps = countSteps(edit);
+        std::vector<long> chosen = chosenSteps(steps.edit, steps.all, c.group == Group::Edits ? kEditSpread : kLetterSpread,
+                                               fault == Fault::DiskFull);
+        if (fault == Fault::Kill) {
+            ASSERT_FALSE(steps.commits.empty()) << "the edit committed nothing";
+            for (long s : steps.commits) chosen.push_back(s + 1);
+            std::sort(chosen.begin(), chosen.end());
+            chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
         }
-        std::fprintf(stderr, "%ld runs\n", runs);
+        std::string failures;
+        int finished = 0;
+        for (long n : chosen) {
+            const std::string folder = scratch();
+            const Outcome o = runOnce(edit, fault, n, folder);
+            finished += o.finished ? 1 : 0;
+            std::string found;
+            if (!o.finished && !o.error.empty() && fault == Fault::Kill)
+                found = "  " + o.error + "\n";
+            else
+                found = check(folder, o, states);
+            if (!found.empty() && failures.size() < 4000)
+                failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) +
+                            (o.error.empty() ? "" : " [" + o.error + "]") + ":\n" + found;
+            std::filesystem::remove_all(folder);
+        }
+        EXPECT_EQ(failures, "");
+        // The last chosen step lies past the edit: that run finishes.
+        EXPECT_GE(finished, 1);
+        std::fprintf(stderr, "%s: %zu runs over %ld steps, %zu commits\n", edit.key, chosen.size(), steps.edit,
+                     steps.commits.size());
     }
 
     int scratchCount_ = 0;
 };
 
-// Deletions, layer clearing, point moves and stores: about a dozen steps
-// each; StoreObject, whose letters share a few paths: about five.
-constexpr long kEditSpread = 10, kLetterSpread = 4;
+TEST_P(SweepTest, AKillAtAnyCommitLeavesTheMapAsBeforeOrAsAfter) { sweep(Fault::Kill); }
+TEST_P(SweepTest, AFullDiskAtAnyStepLeavesTheMapAsBeforeOrAsAfter) { sweep(Fault::DiskFull); }
 
-// The two kill sweeps do not finish within the test timeout under ASan (a
-// forked run that never returns, or only slow: not yet found); they stay
-// disabled until that is known. The full-disk sweeps below run.
-TEST_F(SweepTest, DISABLED_AKillDuringADeletionOrAPointEditLeavesTheMapAsBeforeOrAsAfter) {
-    sweep(Fault::Kill, edits(Group::Edits), kEditSpread);
+// One test of each kind per edit, so that each runs on its own.
+std::vector<SweepCase> sweepCases() {
+    std::vector<SweepCase> cases;
+    for (Group g : {Group::Edits, Group::Letters}) {
+        const std::vector<Edit> e = edits(g);
+        for (std::size_t i = 0; i < e.size(); ++i) cases.push_back({g, i, e[i].key});
+    }
+    return cases;
 }
-TEST_F(SweepTest, DISABLED_AKillDuringAStoreOfAnyLetterLeavesTheMapAsBeforeOrAsAfter) {
-    sweep(Fault::Kill, edits(Group::Letters), kLetterSpread);
-}
-TEST_F(SweepTest, AFullDiskDuringADeletionOrAPointEditLeavesTheMapAsBeforeOrAsAfter) {
-    sweep(Fault::DiskFull, edits(Group::Edits), kEditSpread);
-}
-TEST_F(SweepTest, AFullDiskDuringAStoreOfAnyLetterLeavesTheMapAsBeforeOrAsAfter) {
-    sweep(Fault::DiskFull, edits(Group::Letters), kLetterSpread);
-}
+INSTANTIATE_TEST_SUITE_P(MapEdits, SweepTest, ::testing::ValuesIn(sweepCases()),
+                         [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.key; });
 
 }  // namespace
