@@ -111,9 +111,10 @@ BENCHMARK(BM_OpenLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // 100,000 objects of 10 vertices through StoreObject. With `batch` they are
 // stored within one transaction, as an import does; without it every store
-// commits on its own, as the map tools do.
-// With `each`, every store runs in a Transaction of its own over O and L, so
-// that its commit is one over both files.
+// commits on its own, as the map tools do (StoreObject's own transaction
+// over O and L, with the undo log that makes it all or nothing).
+// With `each`, every store runs in a Transaction of its own over O and L,
+// which StoreObject's joins.
 void storeObjects(benchmark::State& state, bool batch, bool each = false) {
     static int run = 0;
     const std::string folder = scratch().project("zapis" + std::to_string(run++));
@@ -147,7 +148,8 @@ void storeObjects(benchmark::State& state, bool batch, bool each = false) {
 void BM_StoreObjectsBatch(benchmark::State& state) { storeObjects(state, true); }
 void BM_StoreObjectsEachCommits(benchmark::State& state) { storeObjects(state, false); }
 // Every store committing once over both files, with the undo log that makes
-// that commit atomic and without it: what the log costs, side by side.
+// that commit atomic and without it (the files committed one by one, as
+// before the log): what the log costs, side by side in one run.
 void BM_StoreObjectsEachCommitsOverBoth(benchmark::State& state) { storeObjects(state, false, true); }
 void BM_StoreObjectsEachCommitsOverBothNoUndoLog(benchmark::State& state) {
     kavro::db::setUndoLogEnabled(false);
