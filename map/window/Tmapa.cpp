@@ -17,9 +17,11 @@
 #include <QWheelEvent>
 #include <exception>
 
+#include "map/interact/Tfw_snape.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
+#include "map/window/snapsettings.h"
 #include "map/window/viewswindow.h"
 #include "platform/ui/ui.h"
 
@@ -246,6 +248,9 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* viewsItem = sideWindows->addAction("Widoki");
     viewsItem->setObjectName("mnu_fw_widoki");
     connect(viewsItem, &QAction::triggered, this, &Tmapa::ShowViews);
+    QAction* snapItem = sideWindows->addAction(QString::fromUtf8("Przyciąganie"));
+    snapItem->setObjectName("mnu_fw_przyciaganie");
+    connect(snapItem, &QAction::triggered, this, &Tmapa::ShowSnapping);
     QAction* sbWid = panel2_->addAction(QString::fromUtf8("Okienka z narzędziami"));
     sbWid->setObjectName("sb_wid");
     sbWid->setMenu(sideWindows);
@@ -302,6 +307,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     search_ = new SearchWindow(*controller_, controller_->Options().Renderer.XYDecimals, this);
     search_->hide();
     connect(search_, &SearchWindow::searched, this, &Tmapa::viewShown);
+    snape_ = new Tfw_snape(this);
+    snape_->setObjectName("fw_snape");
+    snape_->hide();
+    connect(snape_, &Tfw_snape::changed, this,
+            [this] { ApplySnapSettings(controller_->Settings(), snape_->Settings()); });
 
     setWindowTitle(QString::fromStdString(controller_->Caption()));
     setFocusProxy(im_);
@@ -345,6 +355,12 @@ void Tmapa::ShowViews() {
 }
 
 void Tmapa::ShowPointSearch() { search_->ShowForPoint(); }
+
+void Tmapa::ShowSnapping() {
+    snape_->SetSettings(SnapSettingsOf(controller_->Settings()));
+    snape_->show();
+    snape_->raise();
+}
 
 TemplateFileChooser& Tmapa::TemplateDialog() {
     static TemplateFileChooser chooser = [](const std::string& filter, const std::string& suffix,

@@ -12,6 +12,7 @@ class QLabel;
 class QToolBar;
 class QAction;
 class QActionGroup;
+class Tfw_snape;
 
 namespace kavro::mapwindow {
 
@@ -79,6 +80,10 @@ public:
     SearchWindow* Search() const { return search_; }
     // "Odszukanie punktu"
     void ShowPointSearch();
+    // "Przyciąganie": the snapping window with the map's settings; its
+    // changes go straight into them.
+    Tfw_snape* Snapping() const { return snape_; }
+    void ShowSnapping();
     // "Zapisz szablon": the layer-set template through TemplateDialog().
     void SaveTemplate();
     static TemplateFileChooser& TemplateDialog();
@@ -106,6 +111,7 @@ private:
     OverviewPanel* overviewPanel_ = nullptr;
     ViewsWindow* views_ = nullptr;
     SearchWindow* search_ = nullptr;
+    Tfw_snape* snape_ = nullptr;
 };
 
 }  // namespace kavro::mapwindow

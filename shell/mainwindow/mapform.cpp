@@ -82,6 +82,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Zmianstandardowejskali1: content_->ChangeStandardScale(); return true;
         case CommandId::itm_podglad: content_->ToggleOverview(); return true;
         case CommandId::Odszukaniepunktu2: content_->ShowPointSearch(); return true;
+        case CommandId::Wys1:
+        case CommandId::itm_snap: content_->ShowSnapping(); return true;
         case CommandId::mnusch: content_->SaveTemplate(); return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);

@@ -1,4 +1,5 @@
 #include "map/window/mapsettings.h"
+#include "map/window/snapsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,40 @@ TEST(MapSettings, WritingKeepsOtherSectionsByteForByteAndReadsBack) {
     EXPECT_EQ(section(after, "Raster"), raster);
     EXPECT_NE(after.find("[SWDE]\r\nON=1\r\nlast_nr=17\r\n"), std::string::npos);
     EXPECT_EQ(ReadMapSettings(path, {"Arial", 2, 1}), s);
+}
+
+TEST(MapSettings, SnappingWindowChoicesGoIntoTheFileKeysAndBack) {
+    TempDir dir;
+    const std::string path = dir.path() + "/MAPA.INI";
+    put(path, "[Mapa]\r\nsnape=250\r\nprzy_bez_nr=1\r\n");
+    MapSettings s = ReadMapSettings(path, {});
+    const kavro::interact::SnapSettings loaded = SnapSettingsOf(s);
+    EXPECT_DOUBLE_EQ(loaded.RangeMm, 2.5);
+    EXPECT_TRUE(loaded.HelperPoints);
+    EXPECT_FALSE(loaded.ToLines);
+    EXPECT_FALSE(loaded.FreeClicks);
+
+    // Lines chosen: "do punktów" goes off with it; the range is kept in
+    // hundredths of a millimetre, rounded.
+    kavro::interact::SnapSettings chosen;
+    chosen.RangeMm = 0.7;
+    chosen.ToLines = true;
+    chosen.FreeClicks = true;
+    chosen.HelperPoints = false;
+    ApplySnapSettings(s, chosen);
+    EXPECT_EQ(s.Snape, 70);
+    EXPECT_TRUE(s.SnapToLines);
+    EXPECT_FALSE(s.SnapToPoints);
+    ASSERT_TRUE(WriteMapSettings(path, s));
+    const std::string file = slurp(path);
+    for (const char* line : {"snape=70\r\n", "przyc_do_l=1\r\n", "przyciaganie=0\r\n", "przy_bez_pkt=1\r\n",
+                             "przy_bez_nr=0\r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    EXPECT_EQ(SnapSettingsOf(ReadMapSettings(path, {})), chosen);
+
+    // Back to points only.
+    chosen.ToLines = false;
+    ApplySnapSettings(s, chosen);
+    EXPECT_FALSE(s.SnapToLines);
+    EXPECT_TRUE(s.SnapToPoints);
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -12,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "core/services/textformat.h"
+#include "map/interact/Tfw_snape.h"
 #include "map/sheets/sheets.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
@@ -183,4 +188,45 @@ TEST_F(TmapaTest, TheOverviewOpensAsItWasLeft) {
     window_->ToggleOverview();
     EXPECT_FALSE(window_->OverviewWindow()->isHidden());
     EXPECT_TRUE(window_->Controller().Settings().Overview);
+}
+
+TEST_F(TmapaTest, TheSnappingWindowOpensFromTheSideWindowMenuAndSetsTheMapsSnapping) {
+    MapController& c = window_->Controller();
+    c.Settings().Snape = 300;
+    c.Settings().SnapHelperPoints = true;
+    QAction* sideWindows = window_->Panel2()->findChild<QAction*>("sb_wid");
+    ASSERT_NE(sideWindows, nullptr);
+    ASSERT_NE(sideWindows->menu(), nullptr);
+    QAction* item = nullptr;
+    for (QAction* a : sideWindows->menu()->actions())
+        if (a->text() == QString::fromUtf8("Przyciąganie")) item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    Tfw_snape* w = window_->Snapping();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Przyciąganie"));
+    // Opened with the map's settings; loading them changed nothing.
+    EXPECT_DOUBLE_EQ(w->rx_przyc->value(), 3.0);
+    EXPECT_TRUE(w->cb_bez_nr->isChecked());
+    EXPECT_TRUE(w->RadioButton1->isChecked());
+    EXPECT_FALSE(w->RadioButton2->isEnabled());
+    EXPECT_EQ(c.Settings().Snape, 300);
+
+    // Changes go into the map at once: the range sets the hit tolerance.
+    const double wide = c.SearchTolerance();
+    w->rx_przyc->setValue(1.5);
+    EXPECT_EQ(c.Settings().Snape, 150);
+    EXPECT_NEAR(c.SearchTolerance(), wide / 2, wide * 1e-9);
+    w->chkzacz->setChecked(true);
+    EXPECT_TRUE(c.Settings().SnapFreeClicks);
+    EXPECT_TRUE(w->RadioButton2->isEnabled());
+    w->RadioButton2->setChecked(true);
+    EXPECT_TRUE(c.Settings().SnapToLines);
+    EXPECT_FALSE(c.Settings().SnapToPoints);
+    // Free clicks off again: back to points only.
+    w->chkzacz->setChecked(false);
+    EXPECT_FALSE(c.Settings().SnapFreeClicks);
+    EXPECT_FALSE(c.Settings().SnapToLines);
+    EXPECT_TRUE(c.Settings().SnapToPoints);
 }

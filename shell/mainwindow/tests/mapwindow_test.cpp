@@ -3,6 +3,7 @@
 // main window's map commands run on it, and the opener of the reopening.
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/store/maptables.h"
+#include "map/interact/Tfw_snape.h"
 #include "map/window/Tmapa.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -222,6 +224,18 @@ TEST_F(MapWindowTest, TheSideWindowsOpenFromTheMainWindowAndTheMapWindow) {
     ASSERT_EQ(views->List()->count(), 1);
     EXPECT_EQ(views->List()->item(0)->text(), "plan");
     EXPECT_TRUE(std::filesystem::is_regular_file(c.MapFolder() + "/plan.wid"));
+
+    // "Przyciąganie" of the map menu and "Opcje przyciągania" of the drawing
+    // bar: the snapping window with the map's range.
+    c.Settings().Snape = 200;
+    for (CommandId id : {CommandId::Wys1, CommandId::itm_snap}) {
+        if (content->Snapping()) content->Snapping()->hide();
+        trigger(*form, id);
+        ASSERT_NE(content->Snapping(), nullptr);
+        EXPECT_TRUE(content->Snapping()->isVisible()) << static_cast<int>(id);
+        EXPECT_DOUBLE_EQ(content->Snapping()->rx_przyc->value(), 2.0);
+    }
+    content->Snapping()->hide();
 
     // "Zapisz szablon": the chosen file gets the layer-set template.
     const std::string chosen = c.MapFolder() + "/../szablon.SZ";
