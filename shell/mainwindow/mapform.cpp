@@ -140,6 +140,24 @@ void RegisterMapWindow() {
         if (auto* f = qobject_cast<TMainForm*>(table.window()))
             OpenMapWindow(*f, table.TableFolder(), table.TableName());
     });
+    // "Pokaż na mapie": the open map window of the table centred on the
+    // current point and brought to the front; nothing when none is open.
+    kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", [](Tfrmbaza& table) {
+        auto* f = qobject_cast<TMainForm*>(table.window());
+        if (!f) return;
+        for (const auto& sub : f->ChildWindows()) {
+            TFormKavroMDI* w = documentOf(sub.data());
+            if (!w || w->ModuleKind != MapWindowKind || !sameNoCase(w->TableName(), table.TableName()) ||
+                !sameNoCase(w->TableFolder(), table.TableFolder()))
+                continue;
+            kavro::mapwindow::Tmapa* map = static_cast<TMapForm*>(w)->Content();
+            if (!map) continue;
+            map->Controller().CentreOn(table.CurrentX(), table.CurrentY());
+            map->Im()->update();
+            f->MdiArea()->setActiveSubWindow(sub.data());
+            return;
+        }
+    });
 }
 
 }  // namespace kavro::mainwindow

@@ -651,7 +651,7 @@ void Tfrmbaza::buildPreview() {
             if (preview_) preview_->SetLabelsOn(on);
             DrawMapPreview();
         });
-        connect(previewOnMap_, &QToolButton::clicked, this, [this] { runRegistered("OpenMapWindow"); });
+        connect(previewOnMap_, &QToolButton::clicked, this, [this] { runRegistered("ShowPointOnMap"); });
         connect(previewZoomIn_, &QToolButton::clicked, this, [this] {
             if (preview_) preview_->ZoomIn();
             DrawMapPreview();

@@ -101,6 +101,8 @@ public:
     QLabel* MapPreviewImage() const { return previewImage_; }
     kavro::pointtable::PointMapPreview* MapPreview() const { return preview_.get(); }
     std::int32_t CurrentPointId() const { return currentPointId_; }
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
 
     QTableView* Grid() const { return grid_; }
     QMenu* PopupMenu() const { return popup_; }

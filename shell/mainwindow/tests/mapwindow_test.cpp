@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QElapsedTimer>
+#include <QTableView>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
@@ -56,6 +58,7 @@ protected:
         RegisterWindowOpener(LayoutKind::Table, {});
         RegisterWindowOpener(LayoutKind::Map, {});
         kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
+        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
         kavro::mainwindow::UnregisterProjectPanel();
         MainFormFixture::TearDown();
     }
@@ -253,6 +256,61 @@ TEST_F(MapWindowTest, TheSideWindowsOpenFromTheMainWindowAndTheMapWindow) {
     form->FreeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(std::filesystem::is_regular_file(kavro::mapwindow::OverviewPicturePath(folder)));
+}
+
+TEST_F(MapWindowTest, ThePreviewsShowOnMapCentresTheOpenMapOnTheCurrentPoint) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::MapController& c = map->Content()->Controller();
+    auto tables = windows<TPointTableForm>(*form);
+    ASSERT_EQ(tables.size(), 1u);
+    Tfrmbaza& t = *tables[0]->Content();
+    QToolButton* onMap = t.findChild<QToolButton*>("sb_mapa");
+    ASSERT_NE(onMap, nullptr);
+
+    // Two points typed into the grid; the preview shown from the main window.
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+    QAbstractItemModel* m = t.Grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "1", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 2), "10", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 3), "20", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 4), "0", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 0), "2", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 2), "5432.25", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 3), "-1234.5", Qt::EditRole));
+    trigger(*form, CommandId::itm_podglad_mapy);
+    ASSERT_TRUE(t.MapPreviewBox()->isVisible());
+    const double scale = c.ScaleDenominator();
+
+    // The active row's point becomes the current point shortly after the
+    // move; "Pokaż na mapie" centres the map on it at the same scale and
+    // brings the map to the front.
+    for (const auto& [row, x, y] : {std::tuple{1, 5432.25, -1234.5}, std::tuple{0, 10.0, 20.0}}) {
+        SCOPED_TRACE(row);
+        form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+        const std::int32_t before = t.CurrentPointId();
+        t.Grid()->setCurrentIndex(m->index(row, 1));
+        QElapsedTimer clock;
+        clock.start();
+        while (t.CurrentPointId() == before && clock.elapsed() < 2000) QApplication::processEvents();
+        ASSERT_NE(t.CurrentPointId(), before);
+        EXPECT_NE(form->MdiArea()->activeSubWindow()->widget(), map);
+        onMap->click();
+        EXPECT_NEAR(c.Centre().X, x, c.ViewScale());
+        EXPECT_NEAR(c.Centre().Y, y, c.ViewScale());
+        EXPECT_DOUBLE_EQ(c.ScaleDenominator(), scale);
+        EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget(), map);
+    }
+
+    // Without an open map window of the table nothing opens or moves.
+    delete map->parentWidget();
+    QApplication::processEvents();
+    ASSERT_TRUE(windows<TMapForm>(*form).empty());
+    onMap->click();
+    EXPECT_TRUE(windows<TMapForm>(*form).empty());
 }
 
 }  // namespace
