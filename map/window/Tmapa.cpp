@@ -21,6 +21,7 @@
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
+#include "map/window/shielded.h"
 #include "map/window/snapsettings.h"
 #include "map/window/viewswindow.h"
 #include "platform/ui/ui.h"
@@ -47,14 +48,6 @@ MouseButton heldButtonOf(Qt::MouseButtons b) {
     return MouseButton::Left;
 }
 
-// Errors of the tables never reach the event loop.
-template <class F> void shielded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        kavro::ui::showError(e.what());
-    }
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "map/window/overview.h"
+#include "map/window/shielded.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -17,13 +18,6 @@ OverviewMouse mouseOf(QMouseEvent* e, const QWidget* w) {
     return {p.x(), p.y(), w->width(), w->height(), (e->modifiers() & Qt::ShiftModifier) != 0};
 }
 
-template <class F> void shielded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        kavro::ui::showError(e.what());
-    }
-}
 
 }  // namespace
 

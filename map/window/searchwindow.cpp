@@ -9,19 +9,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "map/window/shielded.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
 
 namespace {
 
-template <class F> void shielded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        kavro::ui::showError(e.what());
-    }
-}
 
 std::string* fieldOf(SearchFields& f, SearchField which) {
     switch (which) {

@@ -6,22 +6,11 @@
 #include <exception>
 
 #include "map/window/mapcontroller.h"
+#include "map/window/shielded.h"
 #include "map/window/views.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
-
-namespace {
-
-template <class F> void shielded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        kavro::ui::showError(e.what());
-    }
-}
-
-}  // namespace
 
 ViewsWindow::ViewsWindow(MapController& map, QWidget* parent) : QWidget(parent, Qt::Tool), map_(map) {
     setObjectName("fw_widoki");

@@ -397,11 +397,14 @@ void Trap7_dlg::RxSpeedButton4Click() {
     if (written && OnOpenEditor) OnOpenEditor();
 }
 
-void Trap7_dlg::spinUpClick() {
+void Trap7_dlg::spinUpClick() { moveCurrent(true); }
+
+// Moves the current report one place up or down in the user's own order.
+void Trap7_dlg::moveCurrent(bool up) {
     const std::int64_t id = CurrentId();
     if (!id) return;
     try {
-        if (!browser_->MoveUp(id)) {
+        if (!(up ? browser_->MoveUp(id) : browser_->MoveDown(id))) {
             kavro::ui::showInformation(
                 "Zmiana kolejności raportów jest możliwa tylko po włączeniu sortowania wg kolejności definiowanej przez "
                 "użytkownika.");
@@ -414,22 +417,7 @@ void Trap7_dlg::spinUpClick() {
     if (const int r = browser_->IndexOf(id); r >= 0) SetCurrentRow(r);
 }
 
-void Trap7_dlg::spinDownClick() {
-    const std::int64_t id = CurrentId();
-    if (!id) return;
-    try {
-        if (!browser_->MoveDown(id)) {
-            kavro::ui::showInformation(
-                "Zmiana kolejności raportów jest możliwa tylko po włączeniu sortowania wg kolejności definiowanej przez "
-                "użytkownika.");
-            return;
-        }
-    } catch (const std::exception& e) {
-        kavro::ui::showError(e.what());
-    }
-    refresh();
-    if (const int r = browser_->IndexOf(id); r >= 0) SetCurrentRow(r);
-}
+void Trap7_dlg::spinDownClick() { moveCurrent(false); }
 
 void Trap7_dlg::cb_zadChange() {
     const int group =

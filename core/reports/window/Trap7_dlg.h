@@ -35,6 +35,7 @@ public:
     // The handlers.
     void FormActivate();
     void refresh();
+    void moveCurrent(bool up);
     void SpeedButton1Click();       // "Zapisz zmiany"
     void sortClick(int tag);
     void rx_save_zazClick();

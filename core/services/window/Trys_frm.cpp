@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/reports/window/TWordPadForm.h"
 #include "core/services/textformat.h"
 #include "platform/ui/ui.h"
 
@@ -92,26 +93,8 @@ bool ShowSketchPrintDialog(SketchPrintOptions& options, QWidget* parent) {
     return options.confirmed != 0;
 }
 
-std::unique_ptr<QPrinter> ChoosePrintTarget(QWidget*, const QString& title) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(title);
-    if (!QPrinterInfo::defaultPrinter().isNull()) {
-        printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
-        return printer;
-    }
-    kavro::ui::Message m;
-    m.caption = title.toStdString();
-    m.text = "Brak domyślnej drukarki.";
-    m.icon = kavro::ui::Icon::Warning;
-    kavro::ui::current().message(m);
-    // The PDF choice: a file named by the user, nothing printed without one.
-    const std::string initial = (QDir::homePath() + "/" + title + ".pdf").toStdString();
-    const auto file = kavro::ui::current().inputText(title.toStdString(), "Plik PDF:", initial);
-    if (!file || file->empty()) return nullptr;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setResolution(300);
-    printer->setOutputFileName(QString::fromStdString(*file));
-    return printer;
+std::unique_ptr<QPrinter> ChoosePrintTarget(QWidget* parent, const QString& title) {
+    return kavro::reports::ChooseReportPrinter(parent, title);
 }
 
 PrintTargetChooser& SketchPrintTarget() {
