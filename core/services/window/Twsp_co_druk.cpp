@@ -11,15 +11,20 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QGuiApplication>
 #include <algorithm>
+#include <cstdio>
 
 #include "core/pointtable/pointtablecontroller.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
+#include "core/services/coordlist/coordmerge.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
+#include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
@@ -87,11 +92,8 @@ Twsp_co_druk::Twsp_co_druk(const std::vector<std::string>& columns, bool allPoin
     rb1k = new QRadioButton(QStringLiteral("wydruk jednokolumnowy"), layout);
     rb2k = new QRadioButton(QStringLiteral("wydruk dwukolumnowy"), layout);
     rb3k = new QRadioButton(QStringLiteral("wykaz punktów granicznych"), layout);
-    // The template layouts are not available yet: they stay off.
-    rb2k->setEnabled(false);
-    rb3k->setEnabled(false);
     for (QRadioButton* r : {rb1k, rb2k, rb3k}) lv->addWidget(r);
-    rb1k->setChecked(true);
+    (s.layout == 3 ? rb3k : s.layout == 2 ? rb2k : rb1k)->setChecked(true);
     cb_wzor = new QComboBox(layout);
     for (const std::string& t : CoordinateListTemplates()) cb_wzor->addItem(QString::fromStdString(t));
     selectNoCase(cb_wzor, s.templateName);
@@ -156,6 +158,77 @@ void Twsp_co_druk::OKBtnClick() {
     accept();
 }
 
+std::string CoordinateListTemplateFile(const CoordinateListSettings& s) {
+    if (s.layout == 3) return ProgramBinFile("wykaz_wsp.rtf");
+    if (!s.templateName.empty()) return ProgramBinFile("wsp2/" + s.templateName + ".rtf");
+    return ProgramBinFile("wsp2.rtf");
+}
+
+namespace {
+// The filtered points of the table in display order, with every column's text.
+kavro::coordlist::MergePoints mergePoints(Tfrmbaza& window, bool allPoints) {
+    Ttabele& t = window.Table();
+    kavro::pointtable::PointTableController& c = window.Controller();
+    kavro::db::Table& points = t.Points;
+    kavro::coordlist::MergePoints out;
+    out.tableName = t.TableName();
+    for (const kavro::db::FieldDef& f : points.fields()) out.columns.push_back(f.name);
+    const int fNumber = points.fieldIndex("numer"), fCode = points.fieldIndex("kod"), fX = points.fieldIndex("x"),
+              fY = points.fieldIndex("y"), fH = points.fieldIndex("h"), fHelper = points.fieldIndex("pomoc");
+    const std::int64_t rows = c.RecordCount();
+    for (std::int64_t i = 0; i < rows; ++i) {
+        const kavro::pointtable::PointRowRecord* r = c.Row(i);
+        if (!r) break;
+        auto value = [&](int f) -> const kavro::db::Value* {
+            return f >= 0 && f < static_cast<int>(r->Values.size()) && !r->Values[static_cast<std::size_t>(f)].isNull()
+                       ? &r->Values[static_cast<std::size_t>(f)]
+                       : nullptr;
+        };
+        if (const kavro::db::Value* helper = value(fHelper); helper && helper->asInteger() == 2147483647) continue;
+        if (!allPoints && !c.RowMarked(i)) continue;
+        kavro::coordlist::MergePoint p;
+        for (const kavro::db::Value& v : r->Values) p.values.push_back(v.isNull() ? std::string() : v.asString());
+        p.values.resize(out.columns.size());
+        if (const kavro::db::Value* v = value(fNumber)) p.number = v->asString();
+        if (const kavro::db::Value* v = value(fCode)) p.code = t.GetCodeText(static_cast<std::int32_t>(v->asInteger()));
+        if (const kavro::db::Value* v = value(fX)) p.X = v->asFloat();
+        if (const kavro::db::Value* v = value(fY)) p.Y = v->asFloat();
+        if (const kavro::db::Value* v = value(fH)) p.H = v->asFloat();
+        // A blank row (the grid's new row) is no point of the list.
+        if (p.number.find_first_not_of(' ') == std::string::npos && !(p.X < 1e20) && !(p.Y < 1e20) &&
+            !(p.H < 1e20) && p.code.empty())
+            continue;
+        out.rows.push_back(std::move(p));
+    }
+    return out;
+}
+
+// The two-column list or the list of boundary points: the template merged
+// with the points into rap.rtf; wyniki.tmp is dropped.
+void mergeList(Tfrmbaza& window, const CoordinateListInputs& in, const CoordinateListSettings& s, bool journal) {
+    struct Hourglass {
+        Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+    } hourglass;
+    const kavro::coordlist::MergePoints points = mergePoints(window, in.allPoints);
+    kavro::coordlist::MergeOptions mo;
+    mo.layout = s.layout;
+    mo.attributes = s.attributes;
+    mo.xyDecimals = in.xyDecimals;
+    mo.hDecimals = in.hDecimals;
+    kavro::coordlist::CoordinateListMerge merge(points, mo);
+    const std::optional<std::string> tmpl = kavro::fs::readFile(CoordinateListTemplateFile(s));
+    std::string rtf = kavro::coordlist::kEmptyRtfDocument;
+    if (tmpl) {
+        kavro::ui::ProgressScope progress(merge.GroupCount());
+        rtf = kavro::coordlist::MergeTemplate(*tmpl, merge, [&](int group) { progress.set(group); });
+    }
+    kavro::fs::writeFileAtomic(ReportRtfFile(), rtf);
+    if (kavro::fs::exists(ReportTempFile())) std::remove(ReportTempFile().c_str());
+    if (!journal && in.openEditor) in.openEditor(ReportRtfFile());
+}
+}  // namespace
+
 bool SpeedButton4Click(Tfrmbaza& window, CoordinateListInputs& in) {
     Ttabele& t = window.Table();
     kavro::pointtable::PointTableController& c = window.Controller();
@@ -176,6 +249,15 @@ bool SpeedButton4Click(Tfrmbaza& window, CoordinateListInputs& in) {
     if (dlg.exec() != QDialog::Accepted) return false;
     in.allPoints = dlg.AllPoints();
     const CoordinateListSettings s = kavro::coordlist::LoadCoordinateListSettings();
+    if (s.layout == 2 || s.layout == 3) {
+        try {
+            mergeList(window, in, s, journal);
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+            return false;
+        }
+        return true;
+    }
 
     auto field = [&](const char* name) { return points.fieldIndex(name); };
     const int fNumber = field("numer"), fCode = field("kod"), fX = field("x"), fY = field("y"), fH = field("h"),

@@ -47,6 +47,10 @@ public:
 // The template names of <ProgramDir>/bin/wsp2/*.rtf, without the extension, sorted.
 std::vector<std::string> CoordinateListTemplates();
 
+// The template of a list: wykaz_wsp.rtf for the boundary points, else
+// wsp2/<name>.rtf, or wsp2.rtf when no template is chosen.
+std::string CoordinateListTemplateFile(const kavro::coordlist::CoordinateListSettings& s);
+
 // What the list command needs of the program.
 struct CoordinateListInputs {
     int xyDecimals = 2, hDecimals = 3;
@@ -60,8 +64,9 @@ struct CoordinateListInputs {
 
 // "Wykaz współrzędnych" of the point table: the dialog, then the
 // single-column list of the chosen points in wyniki.tmp, converted into
-// rap.rtf and opened unless the results journal was on. False when the
-// dialog was cancelled or the list could not be written.
+// rap.rtf, or a template merged with them into rap.rtf; the report opened
+// unless the results journal was on. False when the dialog was cancelled or
+// the list could not be written.
 bool SpeedButton4Click(Tfrmbaza& window, CoordinateListInputs& inputs);
 
 // Name of the list command among the point table's commands.

@@ -17,6 +17,9 @@
 #include "core/reports/rtfconvert.h"
 #include "core/services/coordlist/coordlist.h"
 #include "core/services/window/Twsp_co_druk.h"
+#include "platform/rtf/rtf.h"
+#include "platform/text/codepage.h"
+#include <functional>
 #include "settings/reportoutput.h"
 #include <QCheckBox>
 #include <QDialog>
@@ -296,6 +299,108 @@ TEST_F(PointTableWindowTest, CoordinateListFromTheMainWindowsPrintItem) {
     const kavro::coordlist::CoordinateListSettings s = kavro::coordlist::LoadCoordinateListSettings();
     EXPECT_FALSE(s.printed[1]);
     EXPECT_TRUE(s.printed[2]);
+}
+
+TEST_F(PointTableWindowTest, CoordinateListTemplatesMergedWithThePoints) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    auto field = [](const std::string& name) {
+        return "{\\field{\\*\\fldinst MERGEFIELD " + name + "}{\\fldrslt <" + name + ">}}";
+    };
+    program.write("bin/wsp2/para.rtf", "{\\rtf1\\ansi\\margl900\\margr800\\margt700\\margb600 Tabela " +
+                                           field("nazwa") + "\\par " + field("@grupa") + field("lp") + ": " +
+                                           field("numer") + " " + field("x") + " / " + field("numer1") + " " +
+                                           field("y1") + "\\par " + field("@koniec") + "}");
+    program.write("bin/wykaz_wsp.rtf", "{\\rtf1\\ansi " + field("@grupa") + field("lp") + " " + field("numer") +
+                                           " " + field("id") + " " + field("h") + "\\par " + field("@koniec") + "}");
+    ASSERT_NE(openTable(*form), nullptr);
+    auto windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    Tfrmbaza& t = *windows[0]->Content();
+    QAbstractItemModel* m = t.Grid()->model();
+    const char* rows[2][4] = {{"5", "100.5", "200.25", "3"}, {"6", "110", "210", "12.5"}};
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_TRUE(m->setData(m->index(r, 0), rows[r][0], Qt::EditRole)) << r;
+        ASSERT_TRUE(m->setData(m->index(r, 2), rows[r][1], Qt::EditRole));
+        ASSERT_TRUE(m->setData(m->index(r, 3), rows[r][2], Qt::EditRole));
+        ASSERT_TRUE(m->setData(m->index(r, 4), rows[r][3], Qt::EditRole));
+    }
+
+    TReportOutput output;
+    std::string opened;
+    RegisterCoordinateListCommand([&] {
+        CoordinateListInputs in;
+        in.output = &output;
+        in.projectDir = program.path() + "/projekty/P";
+        in.openEditor = [&](const std::string& rtf) { opened = rtf; };
+        return in;
+    });
+    // Runs the list command with `choose` filling in the dialog.
+    auto list = [&](const std::function<void(Twsp_co_druk&)>& choose) {
+        bool shown = false;
+        auto* timer = new QTimer(form.get());
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* d = qobject_cast<Twsp_co_druk*>(QApplication::activeModalWidget());
+            if (!d) return;
+            timer->stop();
+            shown = true;
+            choose(*d);
+            d->OKBtn->click();
+        });
+        timer->start(10);
+        form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+        trigger(*form, CommandId::itm_t_druk);
+        timer->stop();
+        delete timer;
+        return shown;
+    };
+    auto report = [] {
+        std::ifstream in(ReportRtfFile(), std::ios::binary);
+        std::stringstream rtf;
+        rtf << in.rdbuf();
+        std::vector<std::string> texts;
+        for (const kavro::rtf::Paragraph& p : kavro::rtf::parse(rtf.str()).paragraphs)
+            if (!p.text().empty()) texts.push_back(p.text());
+        return std::make_pair(rtf.str(), texts);
+    };
+
+    // Two columns from the chosen template: both points in one group, the
+    // grid's blank row after them not listed.
+    program.write("bin/wyniki.tmp", "old report");
+    ASSERT_TRUE(list([](Twsp_co_druk& d) {
+        EXPECT_TRUE(d.rb2k->isEnabled());
+        EXPECT_GE(d.cb_wzor->findText("para"), 0);
+        d.rb2k->setChecked(true);
+        d.cb_wzor->setCurrentIndex(d.cb_wzor->findText("para"));
+    }));
+    EXPECT_EQ(opened, ReportRtfFile());
+    auto [rtf, texts] = report();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tabela t", "1: 5 100.50 / 6 210.00"}));
+    EXPECT_NE(rtf.find("\\margl900\\margr800\\margt700\\margb600"), std::string::npos);
+    EXPECT_FALSE(program.exists("bin/wyniki.tmp"));
+
+    // The boundary points of the marked points; the layout and its columns
+    // are kept and shown again. With the results journal on nothing opens.
+    t.Controller().ToggleMark(1);
+    output.ResultsJournal = true;
+    opened.clear();
+    ASSERT_TRUE(list([](Twsp_co_druk& d) {
+        EXPECT_TRUE(d.rb2k->isChecked());
+        EXPECT_EQ(d.cb_wzor->currentText(), "para");
+        d.rb3k->setChecked(true);
+        d.rz->setChecked(true);
+        const int numberColumn = d.atr[0]->findText("numer", Qt::MatchFixedString);
+        ASSERT_GT(numberColumn, 0);
+        d.atr[0]->setCurrentIndex(numberColumn);
+    }));
+    kavro::pointtable::RegisterPointTableCommand(kCoordinateListCommand, {});
+    EXPECT_EQ(opened, "");
+    EXPECT_TRUE(output.ResultsJournal);
+    EXPECT_EQ(report().second, (std::vector<std::string>{"1 6 6 12.500"}));
+    const kavro::coordlist::CoordinateListSettings s = kavro::coordlist::LoadCoordinateListSettings();
+    EXPECT_EQ(s.layout, 3);
+    EXPECT_TRUE(kavro::text::equalsNoCase(s.attributes[0], "numer"));
+    EXPECT_EQ(s.templateName, "para");
 }
 
 }  // namespace
