@@ -63,6 +63,12 @@ public:
     double CurrentHeight() const;
 
     const VertexRecord& Vertex(int i) const { return vertices_[static_cast<std::size_t>(i)]; }
+    // An inverting one-pixel line between two map points: drawn again, it
+    // goes.
+    void RubberSegment(double x1, double y1, double x2, double y2) { segment(x1, y1, x2, y2); }
+    // The layer of a point code (a code without one gets layer 1).
+    std::int32_t LayerForCode(std::int32_t code) { return layerForCode(code); }
+
     // The line type and colour new objects get.
     std::int32_t CurrentLineType = 257;
     std::int32_t CurrentColour = -1;

@@ -8,6 +8,7 @@
 
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "map/window/dragtool.h"
 #include "map/window/drawtool.h"
 #include "map/window/selecttool.h"
 #include "platform/ui/ui.h"
@@ -49,6 +50,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     caption_ = "Mapa: " + tableName_ + "  1:" + DecimalText(table_->MapScale);
     drawing_ = std::make_unique<DrawInput>(*this);
     selecting_ = std::make_unique<SelectInput>(*this);
+    dragging_ = std::make_unique<DragInput>(*this);
 
     UpdateEditableLayerInfo();
     presentation_ = PresentationOf(tool::Select, 0, MapCursor::Cross);
@@ -69,6 +71,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 
 MapController::~MapController() {
     SaveSettings();
+    dragging_.reset();
     selecting_.reset();
     drawing_.reset();
     renderer_.reset();

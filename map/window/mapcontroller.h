@@ -23,6 +23,7 @@ struct MapExtent;
 
 namespace kavro::mapwindow {
 
+class DragInput;
 class DrawInput;
 class SelectInput;
 
@@ -79,6 +80,11 @@ struct ToolHooks {
     std::function<void()> DeleteSelection;
     // After the map was drawn anew: the pending input drawn again.
     std::function<void()> RedrawPendingInput;
+    // The select tool's press on the highlighted element: true when a drag
+    // of a part of it began.
+    std::function<bool(const MouseEvent& e, MapPoint at)> DragPress;
+    // A tool change during a drag: the drag ends without a change.
+    std::function<void()> CancelDrag;
 };
 
 class MapController {
@@ -182,6 +188,9 @@ public:
     MapCursor Cursor() const { return cursor_; }
     ContourButtonLook ContourButton() const { return ContourButtonFor(currentTool_); }
     ToolHooks Hooks;
+    // A drag of the select tool runs under its own code up to its release.
+    void BeginDrag(int code) { currentTool_ = code; }
+    void EndDrag() { currentTool_ = tool::Select; }
 
     // The editable layer from the layer table (the last one marked wins).
     void UpdateEditableLayerInfo();
@@ -194,6 +203,8 @@ public:
     DrawInput& Drawing() { return *drawing_; }
     // The select tool's release and the deletion of the selection.
     SelectInput& Selecting() { return *selecting_; }
+    // The select tool's drags.
+    DragInput& Dragging() { return *dragging_; }
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -264,6 +275,7 @@ private:
     bool selectDragging_ = false;
     std::unique_ptr<DrawInput> drawing_;
     std::unique_ptr<SelectInput> selecting_;
+    std::unique_ptr<DragInput> dragging_;
 };
 
 }  // namespace kavro::mapwindow

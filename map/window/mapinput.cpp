@@ -127,6 +127,7 @@ void MapController::endOrParkInput(int old, int next) {
 void MapController::SetTool(std::uint16_t code) {
     int next = code & 0xFF;
     const int subMode = code >> 8;
+    if (currentTool_ == tool::VertexDrag && Hooks.CancelDrag) Hooks.CancelDrag();
     if (boxShown_) toggleRubberBox();
     selection_.ToolChanged(MarkContext());
     pruneUnseenMarks();
@@ -196,6 +197,8 @@ void MapController::startSelectionBox(int x, int y) {
 
 void MapController::selectPress(const MouseEvent& e) {
     const MapPoint at = PixelToMap(e.X, e.Y);
+    // Ctrl adds to the selection and never drags.
+    if (selection_.HasHighlight && !(e.Shift & kCtrl) && Hooks.DragPress && Hooks.DragPress(e, at)) return;
     const kavro::interact::HitResult hit =
         kavro::interact::FindElementAt(*table_, at.X, at.Y, {}, HitOptions());
     AnchorX = at.X;
