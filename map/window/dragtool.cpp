@@ -173,11 +173,13 @@ std::map<std::int64_t, std::int64_t> rewriteChain(Ttabele& t, const Chain& old, 
 DragInput::DragInput(MapController& map) : map_(map) {
     ToolHooks& h = map_.Hooks;
     h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::VertexDrag && active_) MoveDrag(at.X, at.Y);
+        if ((t == tool::VertexDrag || t == tool::TextDrag) && active_) MoveDrag(at.X, at.Y);
         else if (next) next(t, e, at);
     };
     h.Release = [this, next = h.Release](int t, const MouseEvent& e, MapPoint at) {
         if (t == tool::VertexDrag && active_) DropObjectVertex(at.X, at.Y);
+        else if (t == tool::TextDrag && active_) DropText(at.X, at.Y);
+        else if (t == tool::TextDrag) map_.EndDrag();
         else if (next) next(t, e, at);
     };
     h.DragPress = [this](const MouseEvent& e, MapPoint at) { return StartDrag(e, at); };
@@ -193,6 +195,7 @@ void DragInput::rubber() {
 bool DragInput::StartDrag(const MouseEvent& e, MapPoint at) {
     (void)e;
     const kavro::interact::Selection& s = map_.Selection();
+    if (s.HasHighlight && kavro::interact::Lower(s.HighlightedKind) == 'n') return startTextDrag(s.HighlightedId, at);
     if (!s.HasHighlight || !isChainKind(kavro::interact::Lower(s.HighlightedKind))) return false;
     Ttabele& t = map_.Table();
     const kavro::interact::GrabResult g =
@@ -254,7 +257,60 @@ void DragInput::MoveDrag(double x, double y) {
 void DragInput::finish() {
     if (active_) rubber();
     active_ = false;
-    if (map_.CurrentTool() == tool::VertexDrag) map_.EndDrag();
+    if (map_.CurrentTool() == tool::VertexDrag || map_.CurrentTool() == tool::TextDrag) map_.EndDrag();
+}
+
+bool DragInput::startTextDrag(std::int32_t id, MapPoint at) {
+    // A press inside the text's box holds the text.
+    Table n = map_.Table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    if (!n.findRowId(id)) return false;
+    if (at.X < n.field("Min_x").asFloat() || at.X > n.field("Max_x").asFloat() || at.Y < n.field("Min_y").asFloat() ||
+        at.Y > n.field("Max_y").asFloat())
+        return false;
+    PartKind = 'n';
+    PartId = id;
+    ObjectId = 0;
+    NeighbourA = at;
+    HasNeighbourA = true;
+    HasNeighbourB = false;
+    lastX_ = at.X;
+    lastY_ = at.Y;
+    active_ = true;
+    map_.BeginDrag(tool::TextDrag);
+    rubber();
+    if (map_.OnRedrawn) map_.OnRedrawn();
+    return true;
+}
+
+void DragInput::DropText(double x, double y) {
+    if (!active_) return;
+    const double dx = x - NeighbourA.X, dy = y - NeighbourA.Y;
+    finish();
+    if (dx == 0 && dy == 0) {
+        if (map_.OnRedrawn) map_.OnRedrawn();
+        return;
+    }
+    Ttabele& t = map_.Table();
+    try {
+        kavro::store::EditScope scope(t.N, {});
+        Table n = t.N.openAnother();
+        if (n.findRowId(PartId)) {
+            // The anchor and the box move; the text keeps its layer.
+            n.edit();
+            for (const char* f : {"X", "Max_x", "Min_x"}) n.field(f).setFloat(n.field(f).asFloat() + dx);
+            for (const char* f : {"Y", "Max_y", "Min_y"}) n.field(f).setFloat(n.field(f).asFloat() + dy);
+            n.post();
+        }
+        scope.commit();
+    } catch (const kavro::db::DbError& error) {
+        kavro::ui::Message m;
+        m.caption = "Błąd";
+        m.text = error.message();
+        m.icon = kavro::ui::Icon::Error;
+        kavro::ui::current().message(m);
+    }
+    t.FlushTables();
+    map_.Redraw();
 }
 
 void DragInput::CancelDrag() {

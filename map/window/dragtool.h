@@ -1,10 +1,11 @@
 #pragma once
 // Drags of the select tool on the highlighted element: a vertex of a line or
 // object moved, or a new vertex pulled out of a side, with rubber lines to
-// its neighbours while the mouse moves. The release writes the change in one
+// its neighbours while the mouse moves; a text moved by the way of the mouse. The release writes the change in one
 // transaction. A vertex released on empty map moves there (with a point of
 // its own); only a release onto one of its neighbours removes it. A tool
-// change during a drag cancels it and leaves the element as it was.
+// change during a drag cancels it and leaves the element as it was, on its
+// layer.
 #include <cstdint>
 #include <vector>
 
@@ -28,12 +29,15 @@ public:
     void MoveDrag(double x, double y);
     // The release of a vertex drag at (x, y).
     void DropObjectVertex(double x, double y);
+    // The release of a text drag: the text moves by the way from the press.
+    void DropText(double x, double y);
     // Ends a drag without a change (rubber lines taken off).
     void CancelDrag();
     bool Dragging() const { return active_; }
 
     // What the drag holds: 'p' a vertex, 'l' a side (PartId: the l Id of the
-    // vertex that ends it), and the fixed ends of the rubber lines.
+    // vertex that ends it), 'n' a text (PartId its row, NeighbourA the
+    // press), and the fixed ends of the rubber lines.
     char PartKind = 0;
     std::int64_t PartId = 0;
     std::int32_t ObjectId = 0;
@@ -43,6 +47,7 @@ public:
 private:
     void rubber();
     void finish();
+    bool startTextDrag(std::int32_t id, MapPoint at);
 
     MapController& map_;
     bool active_ = false;

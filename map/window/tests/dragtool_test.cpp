@@ -308,4 +308,36 @@ TEST_F(DragToolTest, ToolChangeDuringADragLeavesTheObject) {
     expectConsistent();
 }
 
+// A text pressed inside its box moves by the way of the mouse and keeps its
+// layer; a tool change during the drag leaves it where and as it was.
+TEST_F(DragToolTest, TextMovesAndKeepsItsLayer) {
+    const std::int32_t text = addText(1, {100, 100}, "A");
+    const auto read = [&](const char* f) {
+        Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        EXPECT_TRUE(n.findRowId(text));
+        return n.field(f).asFloat();
+    };
+    MapController& c = openView();
+    c.HighlightElement(text, 'n');
+    drag(c, 105, 100, 165, 140);
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    EXPECT_NEAR(read("X"), mapX({160, 140}), 1e-9);
+    EXPECT_NEAR(read("Y"), mapY({160, 140}), 1e-9);
+    EXPECT_NEAR(read("Max_x"), mapX({160, 140}) + 0.5, 1e-9);
+    EXPECT_NEAR(read("Min_y"), mapY({160, 140}) - 0.5, 1e-9);
+    EXPECT_EQ(read("Warstwa"), 1);
+    expectConsistent();
+    c.HighlightElement(text, 'n');
+    c.MouseDown({MouseButton::Left, 0, 160, 140});
+    c.MouseMove({MouseButton::Left, 0, 300, 300});
+    ASSERT_EQ(c.CurrentTool(), tool::TextDrag);
+    c.SetTool(tool::ZoomIn);
+    EXPECT_EQ(c.CurrentTool(), tool::ZoomIn);
+    c.SetTool(tool::Select);
+    c.MouseUp({MouseButton::Left, 0, 300, 300});
+    EXPECT_NEAR(read("X"), mapX({160, 140}), 1e-9);
+    EXPECT_EQ(read("Warstwa"), 1);
+    expectConsistent();
+}
+
 }  // namespace
