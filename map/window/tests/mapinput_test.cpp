@@ -180,7 +180,9 @@ TEST_F(MapInputTest, PanningWithShiftOrTheMiddleButton) {
         const int shift = b == MouseButton::Left ? kShift : 0;
         const MapPoint before = c.Centre();
         c.MouseMove({b, shift, 50, 50});
-        if (shift) EXPECT_EQ(c.Cursor(), MapCursor::Hand);
+        if (shift) {
+            EXPECT_EQ(c.Cursor(), MapCursor::Hand);
+        }
         const auto before_pixels = pixels(c);
         c.MouseDown({b, shift, 50, 50});
         EXPECT_TRUE(c.Panning());
