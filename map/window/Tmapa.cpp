@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPainter>
 #include <QApplication>
 #include <QToolBar>
@@ -119,9 +121,10 @@ MapImage::MapImage(MapController& c, QWidget* parent) : QWidget(parent), c_(c) {
     setCursor(CursorShapeOf(c_.Cursor()));
 }
 
-void MapImage::paintEvent(QPaintEvent*) {
+void MapImage::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    if (const QImage* img = c_.Image().image()) p.drawImage(0, 0, *img);
+    // Only the part asked for: a rubber band's step repaints a few rows and columns.
+    if (const QImage* img = c_.Image().image()) p.drawImage(e->rect().topLeft(), *img, e->rect());
 }
 
 void MapImage::resizeEvent(QResizeEvent*) {
@@ -143,11 +146,42 @@ void MapImage::mousePressEvent(QMouseEvent* e) {
     if (popup) emit popupRequested(e->globalPosition().toPoint());
 }
 
+void MapImage::Redrawn() {
+    if (!boxStep_) update();
+}
+
+namespace {
+
+// The one-pixel border of a rubber box, corners included.
+QRegion boxBorder(const kavro::gdi::Rect& r) {
+    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+    QRegion border(r.left, r.top, w, 1);
+    border += QRect(r.left, r.bottom, w, 1);
+    border += QRect(r.left, r.top, 1, h);
+    border += QRect(r.right, r.top, 1, h);
+    return border;
+}
+
+}  // namespace
+
 void MapImage::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
+    kavro::gdi::Rect before, after;
+    const bool hadBox = c_.RubberBox(before);
+    const std::uint64_t redraws = c_.RedrawCount();
+    // A box tool's move changes only the old and the new border.
+    boxStep_ = hadBox && !c_.Panning();
     shielded([&] { c_.MouseMove({heldButtonOf(e->buttons()), shiftOf(e->modifiers()), p.x(), p.y()}); });
+    const bool boxStep = boxStep_ && c_.RedrawCount() == redraws && !c_.Panning();
+    boxStep_ = false;
     setCursor(CursorShapeOf(c_.Cursor()));
-    update();
+    if (boxStep) {
+        QRegion changed = boxBorder(before);
+        if (c_.RubberBox(after)) changed += boxBorder(after);
+        update(changed);
+    } else {
+        update();
+    }
     emit changed();
 }
 
@@ -281,7 +315,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     connect(scaleAction, &QAction::triggered, this, &Tmapa::ChangeStandardScale);
     addAction(scaleAction);
 
-    controller_->OnRedrawn = [this] { im_->update(); };
+    controller_->OnRedrawn = [this] { im_->Redrawn(); };
 
     // The overview: a quarter of the screen each way, unless a saved picture says otherwise.
     QSize screen(800, 600);

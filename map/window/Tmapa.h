@@ -26,6 +26,9 @@ class MapImage : public QWidget {
     Q_OBJECT
 public:
     explicit MapImage(MapController& controller, QWidget* parent = nullptr);
+    // The controller drew: the whole image is repainted (a rubber box's step
+    // repaints only the box's borders).
+    void Redrawn();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,6 +46,7 @@ signals:
 
 private:
     MapController& c_;
+    bool boxStep_ = false;
 };
 
 Qt::CursorShape CursorShapeOf(MapCursor cursor);

@@ -1,5 +1,7 @@
 #include "map/window/mapcontroller.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>

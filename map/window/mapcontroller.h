@@ -238,6 +238,7 @@ private:
     void selectPress(const MouseEvent& e);
     void cycleAtAnchor();
     void scroll(const KeyEvent& e);
+    void showPanShift(const QImage& from, int dx, int dy);
 
     MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, std::string tableName, std::string tableDir,
                   const MapWindowOptions& options, const ViewGeometry& geometry);
@@ -266,7 +267,7 @@ private:
     MapCursor cursor_ = MapCursor::Arrow, savedCursor_ = MapCursor::Arrow;
     int lastShift_ = 0;
     int panState_ = 0, panStartX_ = 0, panStartY_ = 0, panDX_ = 0, panDY_ = 0;
-    std::unique_ptr<kavro::gdi::Canvas> panImage_;
+    std::unique_ptr<QImage> panImage_;  // the image as the pan started
     bool boxShown_ = false;
     int boxStartX_ = 0, boxStartY_ = 0, boxEndX_ = 0, boxEndY_ = 0;
     std::int32_t editableLayer_ = 0, editableLayerColour_ = 0, editableLayerLineType_ = 257;

@@ -1,6 +1,10 @@
 // The tool switch and the dispatch of mouse and keyboard input.
+#include <QImage>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/store/Ttabele.h"
 #include "map/interact/hittest.h"
@@ -21,6 +25,31 @@ bool endsInput(int t, int subMode, bool plainChange) {
     case 22: case 136: return plainChange;
     case 6: return plainChange && subMode >= 24 && subMode <= 26;
     default: return false;
+    }
+}
+
+// Inverts the pixels on the border of the box from (l, t) to (r, b), both
+// corners included, each pixel once; pixels off the image are left out.
+void invertBorder(QImage& image, int l, int t, int r, int b) {
+    const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0 || r < 0 || b < 0 || l >= w || t >= h) return;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto line = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + y * stride); };
+    constexpr std::uint32_t kInvert = 0x00FFFFFFu;
+    const int x0 = std::max(l, 0), x1 = std::min(r, w - 1);
+    auto row = [&](int y) {
+        if (y < 0 || y >= h) return;
+        std::uint32_t* p = line(y);
+        for (int x = x0; x <= x1; ++x) p[x] ^= kInvert;
+    };
+    row(t);
+    if (b != t) row(b);
+    const int y0 = std::max(t + 1, 0), y1 = std::min(b - 1, h - 1);
+    for (int y = y0; y <= y1; ++y) {
+        std::uint32_t* p = line(y);
+        if (l >= 0) p[l] ^= kInvert;
+        if (r != l && r < w) p[r] ^= kInvert;
     }
 }
 
@@ -166,23 +195,9 @@ bool MapController::RubberBox(kavro::gdi::Rect& r) const {
 }
 
 void MapController::toggleRubberBox() {
-    kavro::gdi::Canvas& c = *image_;
-    c.save();
-    c.setPenMode(kavro::gdi::PenMode::Not);
-    c.setPenStyle(kavro::gdi::PenStyle::Solid);
-    c.setPenWidth(1);
-    const int l = std::min(boxStartX_, boxEndX_), r = std::max(boxStartX_, boxEndX_);
-    const int t = std::min(boxStartY_, boxEndY_), b = std::max(boxStartY_, boxEndY_);
-    const kavro::gdi::Point corners[] = {{l, t}, {r, t}, {r, b}, {l, b}};
-    if (l == r || t == b) {
-        // A line or a dot: every pixel once.
-        const kavro::gdi::Point line[] = {{l, t}, {r, b}};
-        c.polyline(line);
-        c.setPixel(r, b, ~c.pixel(r, b) & 0xFFFFFF);
-    } else {
-        c.polygonBorder(corners);
-    }
-    c.restore();
+    // Inverting is its own undo; only the border's pixels are touched.
+    invertBorder(*image_->image(), std::min(boxStartX_, boxEndX_), std::min(boxStartY_, boxEndY_),
+                 std::max(boxStartX_, boxEndX_), std::max(boxStartY_, boxEndY_));
     boxShown_ = !boxShown_;
 }
 
@@ -236,10 +251,8 @@ bool MapController::MouseDown(const MouseEvent& e) {
         if (e.Button != MouseButton::Right) {
             panState_ = 1;
             if (boxShown_) toggleRubberBox();
-            panImage_ = kavro::gdi::Canvas::bitmap(image_->width(), image_->height(),
-                                                   static_cast<kavro::gdi::Colour>(options_.BackgroundColour),
-                                                   options_.PixelsPerInch);
-            panImage_->bitBlt(0, 0, image_->width(), image_->height(), *image_, 0, 0);
+            const auto snapshot = [&] { return std::make_unique<QImage>(image_->image()->copy()); };
+            panImage_ = snapshot();
             panStartX_ = e.X;
             panStartY_ = e.Y;
             panDX_ = panDY_ = 0;
@@ -288,14 +301,7 @@ void MapController::MouseMove(const MouseEvent& e) {
     if (panState_ == 1) {
         panDX_ = e.X - panStartX_;
         panDY_ = e.Y - panStartY_;
-        image_->bitBlt(panDX_, panDY_, panImage_->width(), panImage_->height(), *panImage_, 0, 0);
-        // Only the strips the shifted picture leaves uncovered get the background.
-        const auto background = kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(options_.BackgroundColour));
-        const int w = geometry_.ImageWidth, h = geometry_.ImageHeight;
-        if (panDX_ > 0) image_->fillRect({0, 0, std::min(panDX_, w), h}, background);
-        if (panDX_ < 0) image_->fillRect({std::max(0, w + panDX_), 0, w, h}, background);
-        if (panDY_ > 0) image_->fillRect({0, 0, w, std::min(panDY_, h)}, background);
-        if (panDY_ < 0) image_->fillRect({0, std::max(0, h + panDY_), w, h}, background);
+        showPanShift(*panImage_, panDX_, panDY_);
         if (OnRedrawn) OnRedrawn();
         return;
     }
@@ -321,14 +327,13 @@ void MapController::MouseUp(const MouseEvent& e) {
     if (panState_ != 0) {
         const bool moved = panState_ == 1;
         panState_ = 0;
-        panImage_.reset();
         if (moved) {
-            const int cx = panStartX_ - e.X + geometry_.ImageWidth / 2;
-            const int cy = panStartY_ - e.Y + geometry_.ImageHeight / 2;
-            const MapPoint c = PixelToMap(cx, cy);
+            const MapPoint c = PixelToMap(panStartX_ - e.X + geometry_.ImageWidth / 2,
+                                          panStartY_ - e.Y + geometry_.ImageHeight / 2);
             panDX_ = panDY_ = 0;
             CentreOn(c.X, c.Y);
         }
+        panImage_.reset();
         return;
     }
     const auto endBox = [&] {
@@ -354,6 +359,30 @@ void MapController::MouseUp(const MouseEvent& e) {
     } else if (e.Button == MouseButton::Right && currentTool_ == tool::ZoomOutBox) {
         endBox();
     }
+}
+
+// ------------------------------------------------------------------ panning
+
+void MapController::showPanShift(const QImage& src, int dx, int dy) {
+    QImage& to = *image_->image();
+    const int w = std::min(to.width(), src.width()), h = std::min(to.height(), src.height());
+    const int x0 = std::max(0, dx), x1 = std::min(w, w + dx);
+    const int y0 = std::max(0, dy), y1 = std::min(h, h + dy);
+    if (x0 < x1 && y0 < y1) {
+        uchar* bits = to.bits();
+        const uchar* sbits = src.constBits();
+        const qsizetype stride = to.bytesPerLine(), sstride = src.bytesPerLine();
+        const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(bits + y * stride + x0 * 4, sbits + (y - dy) * sstride + (x0 - dx) * 4, bytes);
+    }
+    // Only the strips the shifted picture leaves uncovered get the background.
+    const auto background = kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(options_.BackgroundColour));
+    const int iw = geometry_.ImageWidth, ih = geometry_.ImageHeight;
+    if (dx > 0) image_->fillRect({0, 0, std::min(dx, iw), ih}, background);
+    if (dx < 0) image_->fillRect({std::max(0, iw + dx), 0, iw, ih}, background);
+    if (dy > 0) image_->fillRect({0, 0, iw, std::min(dy, ih)}, background);
+    if (dy < 0) image_->fillRect({0, std::max(0, ih + dy), iw, ih}, background);
 }
 
 // ------------------------------------------------------------------ keys

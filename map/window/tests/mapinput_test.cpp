@@ -219,6 +219,35 @@ TEST_F(MapInputTest, PanningWithShiftOrTheMiddleButton) {
     EXPECT_EQ(c.CurrentView(), v);
 }
 
+TEST_F(MapInputTest, RubberBandInvertsExactlyTheBorderOfTheBox) {
+    MapController& c = openAt100();
+    c.SetTool(tool::ZoomIn);
+    const auto clean = pixels(c);
+    const int w = c.Image().width(), h = c.Image().height();
+    struct Case {
+        int x0, y0, x1, y1;
+    } cases[] = {{40, 40, 90, 60},  {90, 60, 40, 40},   {20, 30, 20, 100},  {20, 30, 120, 30},
+                 {50, 50, 50, 50},  {150, 100, 260, 300}, {30, 20, -15, -8}, {-5, 10, 250, 150}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x0 << "," << k.y0 << " to " << k.x1 << "," << k.y1);
+        c.MouseDown({MouseButton::Left, 0, k.x0, k.y0});
+        c.MouseMove({MouseButton::Left, 0, (k.x0 + k.x1) / 2 + 3, (k.y0 + k.y1) / 2 + 2});
+        c.MouseMove({MouseButton::Left, 0, k.x1, k.y1});
+        const int l = std::min(k.x0, k.x1), r = std::max(k.x0, k.x1), t = std::min(k.y0, k.y1),
+                  b = std::max(k.y0, k.y1);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool border = x >= l && x <= r && y >= t && y <= b && (x == l || x == r || y == t || y == b);
+                const auto was = clean[static_cast<std::size_t>(y * w + x)];
+                wrong += c.Image().pixel(x, y) != (border ? ~was & 0xFFFFFFu : was);
+            }
+        EXPECT_EQ(wrong, 0);
+        c.SetTool(tool::ZoomIn);  // the box off, no zoom
+        EXPECT_EQ(pixels(c), clean);
+    }
+}
+
 TEST_F(MapInputTest, ZoomRectangleDragsAndTheRubberBandLeavesNoTrace) {
     MapController& c = openAt100();
     c.SetTool(tool::ZoomIn);
