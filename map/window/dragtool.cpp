@@ -122,18 +122,13 @@ void relinkSideLabels(Ttabele& t, const std::map<std::int64_t, std::int64_t>& re
 void writeExtents(Ttabele& t, std::int32_t idO, const std::vector<ChainVertex>& v) {
     Table o = t.O.openAnother();
     if (!o.findKey({Value(idO)}) || v.empty()) return;
-    double minX = v[0].X, maxX = minX, minY = v[0].Y, maxY = minY;
-    for (const ChainVertex& p : v) {
-        minX = std::min(minX, p.X);
-        maxX = std::max(maxX, p.X);
-        minY = std::min(minY, p.Y);
-        maxY = std::max(maxY, p.Y);
-    }
+    ExtentAccumulator box;
+    for (const ChainVertex& p : v) box.add(p.X, p.Y);
     o.edit();
-    o.field("Max_x").setFloat(maxX);
-    o.field("Max_y").setFloat(maxY);
-    o.field("Min_x").setFloat(minX);
-    o.field("Min_y").setFloat(minY);
+    o.field("Max_x").setFloat(box.e.MaxX);
+    o.field("Max_y").setFloat(box.e.MaxY);
+    o.field("Min_x").setFloat(box.e.MinX);
+    o.field("Min_y").setFloat(box.e.MinY);
     o.post();
 }
 
@@ -236,13 +231,18 @@ bool DragInput::StartDrag(const MouseEvent& e, MapPoint at) {
     PartKind = g.Part;
     PartId = g.PartId;
     ObjectId = s.HighlightedId;
+    begin(tool::VertexDrag, at);
+    return true;
+}
+
+// The drag under way from `at`: the tool switched, the rubber lines shown.
+void DragInput::begin(int dragTool, MapPoint at) {
     lastX_ = at.X;
     lastY_ = at.Y;
     active_ = true;
-    map_.BeginDrag(tool::VertexDrag);
+    map_.BeginDrag(dragTool);
     rubber();
     if (map_.OnRedrawn) map_.OnRedrawn();
-    return true;
 }
 
 void DragInput::MoveDrag(double x, double y) {
@@ -273,12 +273,7 @@ bool DragInput::startTextDrag(std::int32_t id, MapPoint at) {
     NeighbourA = at;
     HasNeighbourA = true;
     HasNeighbourB = false;
-    lastX_ = at.X;
-    lastY_ = at.Y;
-    active_ = true;
-    map_.BeginDrag(tool::TextDrag);
-    rubber();
-    if (map_.OnRedrawn) map_.OnRedrawn();
+    begin(tool::TextDrag, at);
     return true;
 }
 

@@ -47,6 +47,7 @@ public:
 private:
     void rubber();
     void finish();
+    void begin(int dragTool, MapPoint at);
     bool startTextDrag(std::int32_t id, MapPoint at);
 
     MapController& map_;

@@ -122,14 +122,9 @@ void SelectInput::SelectMouseUp(int startX, int startY, int endX, int endY, int 
     if (box) {
         const MapPoint corners[] = {map_.PixelToMap(startX, startY), map_.PixelToMap(startX, endY),
                                     map_.PixelToMap(endX, endY), map_.PixelToMap(endX, startY)};
-        double minX = corners[0].X, maxX = minX, minY = corners[0].Y, maxY = minY;
-        for (const MapPoint& p : corners) {
-            minX = std::min(minX, p.X);
-            maxX = std::max(maxX, p.X);
-            minY = std::min(minY, p.Y);
-            maxY = std::max(maxY, p.Y);
-        }
-        found = SelectInRectangle(minX, minY, maxX, maxY);
+        ExtentAccumulator extent;
+        for (const MapPoint& p : corners) extent.add(p.X, p.Y);
+        found = SelectInRectangle(extent.e.MinX, extent.e.MinY, extent.e.MaxX, extent.e.MaxY);
         const MapPoint centre = map_.PixelToMap((startX + endX) / 2, (startY + endY) / 2);
         map_.AnchorX = centre.X;
         map_.AnchorY = centre.Y;
