@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -714,6 +715,8 @@ bool parseUndoFiles(std::string_view text, std::vector<UndoMember>& out) {
         std::int64_t seq = 0;
         for (char ch : line.substr(0, sp)) {
             if (ch < '0' || ch > '9') return false;
+            // 19 digits can pass the largest seq: such a line is not ours.
+            if (seq > (std::numeric_limits<std::int64_t>::max() - (ch - '0')) / 10) return false;
             seq = seq * 10 + (ch - '0');
         }
         const std::string_view name = line.substr(sp + 1);
