@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "platform/registry/registry.h"
 #include "shell/dialogs/TColBtn.h"
 #include "shell/dialogs/TColorPickCombo.h"
 #include "shell/dialogs/TStayOnTopColorDialog.h"
@@ -24,19 +23,10 @@ void place(QWidget* w, const PixelRect& r) { w->setGeometry(r.Left, r.Top, r.Wid
 
 TColorPickerForm::TColorPickerForm(std::string registryFile)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      registryFile_(std::move(registryFile)) {
+      customColours_(std::move(registryFile)) {
     setObjectName("ColorPickerForm");
     setFixedSize(cp::PickerClientSize.Width, cp::PickerClientSize.Height);
     setAutoFillBackground(true);
-
-    // The standard dialog's custom colours as the last run left them.
-    const kavro::registry::Registry registry(registryFile_);
-    storedTexts_ = cp::ReadCustomColourTexts(registry);
-    for (int i = 0; i < cp::CustomColourCount; ++i) {
-        if (const auto c = cp::ParseCustomColourText(storedTexts_[static_cast<std::size_t>(i)]))
-            QColorDialog::setCustomColor(i, QColor::fromRgb(kavro::gdi::toQRgb(*c)));
-        startColours_[static_cast<std::size_t>(i)] = QColorDialog::customColor(i).rgb();
-    }
 
     Shape1 = new QFrame(this);
     Shape1->setFrameShape(QFrame::Box);
@@ -78,17 +68,6 @@ TColorPickerForm::TColorPickerForm(std::string registryFile)
 
 TColorPickerForm::~TColorPickerForm() {
     if (sharedPicker == this) sharedPicker = nullptr;
-    // A slot that nobody changed keeps its text, even an empty one.
-    std::array<std::string, cp::CustomColourCount> texts = storedTexts_;
-    for (int i = 0; i < cp::CustomColourCount; ++i) {
-        const QRgb now = QColorDialog::customColor(i).rgb();
-        if (now != startColours_[static_cast<std::size_t>(i)])
-            texts[static_cast<std::size_t>(i)] = cp::CustomColourText(kavro::gdi::fromQRgb(now));
-    }
-    if (texts != storedTexts_) {
-        kavro::registry::Registry registry(registryFile_);
-        cp::WriteCustomColourTexts(registry, texts);
-    }
 }
 
 TColorPickerForm* TColorPickerForm::Shared() {

@@ -55,9 +55,7 @@ private:
     void sb_noneClick();
     void OtherButtonClick();
 
-    std::string registryFile_;
-    std::array<std::string, kavro::colorpicker::CustomColourCount> storedTexts_;
-    std::array<unsigned, kavro::colorpicker::CustomColourCount> startColours_{};
+    kavro::colorpicker::CustomColourSlots customColours_;
     kavro::colorpicker::Colour current_ = kavro::colorpicker::NoColour;
     kavro::colorpicker::Colour dialogColour_ = 0;
     QPointer<TColorPickCombo> served_;

@@ -47,6 +47,39 @@ struct Marking {
 };
 Marking MarkColour(Colour current, Colour userSquare);
 
+// The drawing-colour popup "Wybierz kolor": 63 fixed swatches, nine to a
+// row, and the user swatch 0 beneath them. Swatch i (1 to 63) is
+// Swatches()[i - 1].
+inline constexpr int SwatchCount = 63;
+inline constexpr int SwatchColumns = 9;
+const std::array<Colour, SwatchCount>& Swatches();
+// Swatch i, 0 to 63, 20 by 20 pixels.
+PixelRect SwatchRect(int i);
+// The popup's marking: every fixed swatch of the colour is down; when none
+// is, the user swatch shows the colour and is down.
+struct SwatchMarking {
+    std::array<bool, SwatchCount + 1> Down{};
+    Colour UserSquare = 0;
+};
+SwatchMarking MarkSwatches(Colour selected, Colour userSquare);
+
+// What the popup's actions do to its result. The caller uses Selected only
+// while Accepted holds; every action but the standard dialog ends the popup.
+struct ColourPopupResult {
+    Colour Selected = 0;
+    bool Accepted = true;
+
+    void Swatch(Colour c) { Selected = c; }
+    void DefaultColour() { Selected = NoColour; }
+    void CloseButton() { Accepted = false; }
+    // Any key clears Accepted; only Esc closes. Returns whether it closes.
+    bool Key(bool escape) {
+        Accepted = false;
+        return escape;
+    }
+    // Focus lost: closes, the result as it stands.
+};
+
 // Where the picker's top-left corner goes for a box at `box` on `screen`
 // (screen coordinates): below the box, moved left to end at the screen's
 // right edge, or above the box when it would pass the bottom edge.
@@ -64,6 +97,23 @@ std::optional<Colour> ParseCustomColourText(const std::string& text);
 std::array<std::string, CustomColourCount> ReadCustomColourTexts(const kavro::registry::Registry& registry);
 bool WriteCustomColourTexts(kavro::registry::Registry& registry,
                             const std::array<std::string, CustomColourCount>& texts);
+
+// The standard colour dialog's custom colours for as long as a picker lives:
+// read from the registry when it is made, the slots that changed written
+// back when it goes. `registryFile` (tests) names another file than the
+// user's registry.
+class CustomColourSlots {
+public:
+    explicit CustomColourSlots(std::string registryFile);
+    ~CustomColourSlots();
+    CustomColourSlots(const CustomColourSlots&) = delete;
+    CustomColourSlots& operator=(const CustomColourSlots&) = delete;
+
+private:
+    std::string registryFile_;
+    std::array<std::string, CustomColourCount> storedTexts_;
+    std::array<unsigned, CustomColourCount> startColours_{};
+};
 
 // The colour box's item: no colour is a frame of `shadow` around an 8 by 8
 // checker of `face` and `shadow`; a colour is a rectangle outlined in grey

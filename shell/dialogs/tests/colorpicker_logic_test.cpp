@@ -97,3 +97,84 @@ TEST(ColourPickerLogic, CustomColoursGoUnderTheirKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColourPopupLogic, SwatchesAreNineToARowBelowTheDefaultButton) {
+    const auto& s = cp::Swatches();
+    struct Case {
+        int swatch;
+        cp::Colour colour;
+        PixelRect rect;
+    };
+    const Case cases[] = {
+        {1, rgb(0, 0, 0), {5, 33, 25, 53}},
+        {4, rgb(114, 46, 0), {65, 33, 85, 53}},
+        {9, rgb(64, 0, 64), {165, 33, 185, 53}},
+        {10, rgb(32, 32, 32), {5, 53, 25, 73}},
+        {22, rgb(216, 86, 0), {65, 73, 85, 93}},
+        {30, rgb(255, 0, 0), {45, 93, 65, 113}},
+        {56, rgb(255, 255, 255), {25, 153, 45, 173}},
+        {63, rgb(255, 192, 255), {165, 153, 185, 173}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s[static_cast<std::size_t>(c.swatch - 1)], c.colour) << c.swatch;
+        EXPECT_EQ(cp::SwatchRect(c.swatch), c.rect) << c.swatch;
+    }
+    EXPECT_EQ(cp::SwatchRect(0), (PixelRect{5, 176, 25, 196}));
+    EXPECT_EQ(std::set<cp::Colour>(s.begin(), s.end()).size(), 63u);
+    // The colour boxes' palette is this one without its fourth column.
+    for (int r = 0; r < cp::PaletteRows; ++r)
+        for (int c = 0; c < cp::PaletteColumns; ++c)
+            EXPECT_EQ(cp::Palette()[static_cast<std::size_t>(r * 8 + c)],
+                      s[static_cast<std::size_t>(r * 9 + (c < 3 ? c : c + 1))])
+                << r << "," << c;
+}
+
+TEST(ColourPopupLogic, MarkingPressesTheSwatchOrShowsTheColourOnSwatchZero) {
+    struct Case {
+        cp::Colour selected;
+        int down;               // the one swatch down
+        cp::Colour userSquare;  // what swatch 0 shows
+    };
+    const Case cases[] = {
+        {rgb(255, 0, 0), 30, rgb(1, 2, 3)},
+        {rgb(0, 0, 0), 1, rgb(1, 2, 3)},
+        {rgb(255, 192, 255), 63, rgb(1, 2, 3)},
+        {rgb(10, 20, 30), 0, rgb(10, 20, 30)},
+        {0xFFFFFFFFu, 0, 0xFFFFFFFFu},  // -1, the caller's no colour
+        {cp::NoColour, 0, cp::NoColour},
+    };
+    for (const Case& c : cases) {
+        const cp::SwatchMarking m = cp::MarkSwatches(c.selected, rgb(1, 2, 3));
+        for (int i = 0; i <= cp::SwatchCount; ++i)
+            EXPECT_EQ(m.Down[static_cast<std::size_t>(i)], i == c.down) << c.selected << " swatch " << i;
+        EXPECT_EQ(m.UserSquare, c.userSquare) << c.selected;
+    }
+}
+
+TEST(ColourPopupLogic, ActionsOnTheResult) {
+    // A letter key then a swatch: the colour is taken but not accepted.
+    cp::ColourPopupResult r{rgb(1, 2, 3), true};
+    EXPECT_FALSE(r.Key(false));
+    r.Swatch(rgb(255, 0, 0));
+    EXPECT_FALSE(r.Accepted);
+    EXPECT_EQ(r.Selected, rgb(255, 0, 0));
+
+    cp::ColourPopupResult d{rgb(1, 2, 3), true};
+    d.DefaultColour();
+    EXPECT_TRUE(d.Accepted);
+    EXPECT_EQ(d.Selected, cp::NoColour);
+
+    cp::ColourPopupResult e{rgb(1, 2, 3), true};
+    EXPECT_TRUE(e.Key(true));
+    EXPECT_FALSE(e.Accepted);
+    EXPECT_EQ(e.Selected, rgb(1, 2, 3));
+
+    cp::ColourPopupResult c{rgb(1, 2, 3), true};
+    c.CloseButton();
+    EXPECT_FALSE(c.Accepted);
+    EXPECT_EQ(c.Selected, rgb(1, 2, 3));
+}
+
+}  // namespace
