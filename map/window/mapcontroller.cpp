@@ -13,6 +13,7 @@
 #include "map/window/dragtool.h"
 #include "map/window/drawtool.h"
 #include "map/window/selecttool.h"
+#include "map/window/turntool.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -53,6 +54,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     drawing_ = std::make_unique<DrawInput>(*this);
     selecting_ = std::make_unique<SelectInput>(*this);
     dragging_ = std::make_unique<DragInput>(*this);
+    turning_ = std::make_unique<TurnInput>(*this);
 
     UpdateEditableLayerInfo();
     presentation_ = PresentationOf(tool::Select, 0, MapCursor::Cross);

@@ -26,6 +26,7 @@ namespace kavro::mapwindow {
 class DragInput;
 class DrawInput;
 class SelectInput;
+class TurnInput;
 
 // What the window takes of the program's options.
 struct MapWindowOptions {
@@ -205,6 +206,8 @@ public:
     SelectInput& Selecting() { return *selecting_; }
     // The select tool's drags.
     DragInput& Dragging() { return *dragging_; }
+    // The select tool's turns of a text or a symbol by its handle.
+    TurnInput& Turning() { return *turning_; }
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -277,6 +280,7 @@ private:
     std::unique_ptr<DrawInput> drawing_;
     std::unique_ptr<SelectInput> selecting_;
     std::unique_ptr<DragInput> dragging_;
+    std::unique_ptr<TurnInput> turning_;
 };
 
 }  // namespace kavro::mapwindow

@@ -156,7 +156,10 @@ void MapController::endOrParkInput(int old, int next) {
 void MapController::SetTool(std::uint16_t code) {
     int next = code & 0xFF;
     const int subMode = code >> 8;
-    if ((currentTool_ == tool::VertexDrag || currentTool_ == tool::TextDrag) && Hooks.CancelDrag) Hooks.CancelDrag();
+    if ((currentTool_ == tool::VertexDrag || currentTool_ == tool::TextDrag || currentTool_ == tool::TextTurn ||
+         currentTool_ == tool::SymbolTurn) &&
+        Hooks.CancelDrag)
+        Hooks.CancelDrag();
     if (boxShown_) toggleRubberBox();
     selection_.ToolChanged(MarkContext());
     pruneUnseenMarks();
