@@ -179,14 +179,25 @@ void Tfrmbaza::bindModel() {
     delete old;
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex&) {
-                if (!now.isValid() || !controller_) return;
+                if (!now.isValid() || !controller_ || resetting_) return;
                 controller_->SetActiveRow(now.row());
                 lastColumn_ = PointGridModel::GridColumn(now.column());
                 followTimer_->start();
             });
+    // A reset drops the cell editor and with it the focus: the grid takes it
+    // back, so that the keys after an edit still reach it.
+    // While the view resets, a focus move may make the first cell current:
+    // the active row stays the controller's.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        gridHadFocus_ = grid_->hasFocus() || editing();
+        resetting_ = true;
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        resetting_ = false;
         showStatus();
         setActive(controller_->ActiveRow(), lastColumn_);
+        if (gridHadFocus_ && !grid_->hasFocus()) grid_->setFocus();
+        gridHadFocus_ = false;
     });
 }
 
@@ -488,6 +499,15 @@ void Tfrmbaza::search(bool fromStart) {
 }
 
 bool Tfrmbaza::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress && controller_ && editing()) {
+        // Up and Down in a cell editor end the edit with the typed value and
+        // then move as they do outside an edit (Down on the last row appends).
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && k->modifiers() == Qt::NoModifier) {
+            grid_->setFocus();
+            if (editing()) return true;
+        }
+    }
     if (watched == grid_ && event->type() == QEvent::KeyPress && controller_ && !editing()) {
         auto* k = static_cast<QKeyEvent*>(event);
         PointTableController& c = *controller_;

@@ -145,6 +145,8 @@ private:
     QLineEdit* findEdit_ = nullptr;
     int findColumn_ = 1;
     int lastColumn_ = 1;  // the column of the last current cell
+    bool gridHadFocus_ = false;
+    bool resetting_ = false;
     // The map preview.
     QFrame* previewBox_ = nullptr;
     QLabel* previewImage_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -502,6 +503,75 @@ TEST_F(WindowCommandsTest, CountsLineIsNeverCutAndSwatchesShowThePointsColour) {
     EXPECT_EQ(withLayer.pixelColor(23, 8), QColor(255, 0, 0));  // the corner in the layer's colour
     EXPECT_EQ(withLayer.pixelColor(0, 5), shadow);
     EXPECT_EQ(PointGridModel::ColourSwatch(-1, std::nullopt, face, shadow).pixelColor(23, 8), face);
+}
+
+}  // namespace
+}  // namespace pointtools_test
+namespace pointtools_test {
+namespace {
+
+// Keys typed as a user types them: to the widget that has the focus.
+void typeKey(int key, const QString& text = {}) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "no widget has the focus";
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
+    QApplication::processEvents();
+}
+
+// A new table's blank row takes a number and then the next row, however
+// the number's edit ends; the keys after an edit still reach the grid.
+TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
+    struct Case {
+        const char* how;
+        std::vector<int> keys;  // after typing the number
+    };
+    const Case cases[] = {
+        {"Down in the cell editor", {Qt::Key_Down}},
+        {"Enter, then Down", {Qt::Key_Return, Qt::Key_Down}},
+        {"Tab, then Down", {Qt::Key_Tab, Qt::Key_Down}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        window_.reset();
+        {
+            Table p = Table::open(pointFile());
+            while (p.first(), !p.eof()) p.deleteRow();
+        }
+        Tfrmbaza& win = openWindow({});
+        win.show();
+        win.activateWindow();
+        win.Grid()->setFocus();
+        QApplication::processEvents();
+        QAbstractItemModel* m = win.Grid()->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        ASSERT_EQ(win.Grid()->currentIndex(), m->index(0, 0));
+        typeKey(Qt::Key_5, "5");
+        typeKey(Qt::Key_1, "1");
+        for (int key : k.keys) typeKey(key);
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(numberAtRow(0), "51");
+        EXPECT_EQ(numberAtRow(1), "");
+        EXPECT_EQ(win.Grid()->currentIndex().row(), 1);
+        EXPECT_EQ(win.ActiveRow(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), win.Grid());
+        // The new row takes its number and the next one as well.
+        typeKey(Qt::Key_5, "5");
+        typeKey(Qt::Key_2, "2");
+        typeKey(Qt::Key_Down);
+        ASSERT_EQ(m->rowCount(), 3);
+        EXPECT_EQ(numberAtRow(1), "52");
+        EXPECT_EQ(win.ActiveRow(), 2);
+        // Up leaves an edit too, and moves up.
+        typeKey(Qt::Key_5, "5");
+        typeKey(Qt::Key_3, "3");
+        typeKey(Qt::Key_Up);
+        EXPECT_EQ(numberAtRow(2), "53");
+        EXPECT_EQ(win.ActiveRow(), 1);
+        EXPECT_EQ(m->rowCount(), 3);
+    }
 }
 
 }  // namespace
