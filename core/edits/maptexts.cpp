@@ -167,6 +167,78 @@ std::int32_t InsertText(Ttabele& table, const std::string& text, const std::stri
     return id;
 }
 
+namespace {
+
+std::string fittedFont(Ttabele& table, const std::string& font) {
+    const int width = table.TextFields.Font->size() > 0 ? table.TextFields.Font->size() : 30;
+    if (font.size() <= static_cast<std::size_t>(width) || font.empty()) return font;
+    // The style letter is the last character: it survives the cut.
+    return font.substr(0, static_cast<std::size_t>(width - 1)) + font.back();
+}
+
+}  // namespace
+
+std::int32_t AppendMapText(Ttabele& table, const MapTextRow& row) {
+    if (!detail::hasMap(table)) return 0;
+    detail::requireWritable(table);
+    {
+        Table opis = table.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (row.Layer <= 0 || !opis.findKey({Value(row.Layer)}))
+            throw DbError(DbError::Kind::NotFound,
+                          "Warstwa " + std::to_string(row.Layer) + " nie istnieje. Napis nie został zapisany.");
+    }
+    EditContext ctx(table);
+    Table& n = table.N;
+    n.setIndex("");
+    n.append();
+    auto& f = table.TextFields;
+    f.Warstwa->setInteger(row.Layer);
+    f.X->setFloat(row.X);
+    f.Y->setFloat(row.Y);
+    f.W->setFloat(row.W);
+    f.D->setFloat(row.D);
+    if (f.kolor) f.kolor->setInteger(row.Colour);
+    f.Kat->setInteger(row.Angle);
+    f.Napis->setString(row.Text);
+    f.Font->setString(fittedFont(table, row.Font));
+    f.Max_x->setFloat(row.X + row.HalfBox);
+    f.Max_y->setFloat(row.Y + row.HalfBox);
+    f.Min_x->setFloat(row.X - row.HalfBox);
+    f.Min_y->setFloat(row.Y - row.HalfBox);
+    f.Id_o->setInteger(row.OwnerId);
+    f.typ_o->setString(row.OwnerKind ? std::string(1, row.OwnerKind) : std::string());
+    n.post();
+    const std::int32_t id = static_cast<std::int32_t>(n.rowId());
+    ctx.commit();
+    return id;
+}
+
+bool RewriteMapText(Ttabele& table, std::int32_t idN, const std::string& text, const std::string& font, double w,
+                    double d, std::int32_t angle, double halfBox, bool writeColour, std::int32_t colour) {
+    if (!detail::hasMap(table)) return false;
+    detail::requireWritable(table);
+    EditContext ctx(table);
+    Table& n = table.N;
+    n.setIndex("");
+    if (!n.findKey({Value(idN)})) return false;
+    auto& f = table.TextFields;
+    const double x = f.X->asFloat(), y = f.Y->asFloat();
+    n.edit();
+    f.Napis->setString(text);
+    f.Font->setString(fittedFont(table, font));
+    f.W->setFloat(w);
+    f.D->setFloat(d);
+    f.Kat->setInteger(angle);
+    f.Max_x->setFloat(x + halfBox);
+    f.Max_y->setFloat(y + halfBox);
+    f.Min_x->setFloat(x - halfBox);
+    f.Min_y->setFloat(y - halfBox);
+    if (writeColour && f.kolor) f.kolor->setInteger(colour);
+    n.post();
+    ctx.commit();
+    return true;
+}
+
 bool ClearLayer(Ttabele& table, const std::string& layerName) {
     if (!detail::hasMap(table)) return false;
     std::int32_t nr = 0;

@@ -39,6 +39,33 @@ std::int32_t InsertText(Ttabele& table, const std::string& text, const std::stri
                         double height, std::int32_t angle, std::int32_t layer, std::int32_t ownerId, char ownerKind,
                         bool centre, const std::string& style);
 
+// A text row as the map window's text tool writes it: anchor, W and D in
+// millimetres on the sheet, Kat in tenths of a degree, the font name with its
+// style letter, a square of `HalfBox` metres around the anchor, the colour
+// (-1 the layer's; written only where the table has the column) and the
+// owner link (0 and none for a free text).
+struct MapTextRow {
+    std::int32_t Layer = 0;
+    double X = 0, Y = 0, W = 0, D = 0;
+    std::int32_t Angle = 0;
+    std::string Text, Font;
+    double HalfBox = 0;
+    std::int32_t Colour = -1;
+    std::int32_t OwnerId = 0;
+    char OwnerKind = 0;
+};
+
+// Appends the row in one transaction and returns its Id_n. A layer that opis
+// does not have (layer 0 among them), or a read-only table, is refused
+// (kavro::db::DbError) before anything is written.
+std::int32_t AppendMapText(Ttabele& table, const MapTextRow& row);
+
+// Rewrites the text `idN` in one transaction: Napis, Font, W, D, Kat and the
+// square of `halfBox` around its anchor; the colour too when `writeColour`.
+// False when there is no such text.
+bool RewriteMapText(Ttabele& table, std::int32_t idN, const std::string& text, const std::string& font, double w,
+                    double d, std::int32_t angle, double halfBox, bool writeColour, std::int32_t colour);
+
 // Deletes the live objects of the named layer (with their chains and unused
 // helper points), all its texts, and for a parcel or land-use layer the free
 // segments of its kind. False, and nothing deleted, when no layer has that

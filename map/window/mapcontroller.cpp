@@ -14,6 +14,7 @@
 #include "map/window/drawtool.h"
 #include "map/window/selecttool.h"
 #include "map/window/turntool.h"
+#include "map/window/texttool.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -61,6 +62,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     cursor_ = presentation_.Cursor;
 
     settings_ = ReadMapSettings(MapSettingsPath(MapFolder()), options_.SettingsDefaults);
+    texting_ = std::make_unique<TextInput>(*this);
     applySettingsToRenderer();
     if (settings_.View) {
         viewScale_ = settings_.View->Scale;
@@ -75,6 +77,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 
 MapController::~MapController() {
     SaveSettings();
+    texting_.reset();
     dragging_.reset();
     selecting_.reset();
     drawing_.reset();

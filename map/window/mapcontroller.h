@@ -27,6 +27,7 @@ class DragInput;
 class DrawInput;
 class SelectInput;
 class TurnInput;
+class TextInput;
 
 // What the window takes of the program's options.
 struct MapWindowOptions {
@@ -192,6 +193,8 @@ public:
     // A drag of the select tool runs under its own code up to its release.
     void BeginDrag(int code) { currentTool_ = code; }
     void EndDrag() { currentTool_ = tool::Select; }
+    // The internal states of a tool, set by the handlers that own them.
+    void SetToolState(int code) { currentTool_ = code; }
 
     // The editable layer from the layer table (the last one marked wins).
     void UpdateEditableLayerInfo();
@@ -208,6 +211,8 @@ public:
     DragInput& Dragging() { return *dragging_; }
     // The select tool's turns of a text or a symbol by its handle.
     TurnInput& Turning() { return *turning_; }
+    // The text tool.
+    TextInput& Texting() { return *texting_; }
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -281,6 +286,7 @@ private:
     std::unique_ptr<SelectInput> selecting_;
     std::unique_ptr<DragInput> dragging_;
     std::unique_ptr<TurnInput> turning_;
+    std::unique_ptr<TextInput> texting_;
 };
 
 }  // namespace kavro::mapwindow
