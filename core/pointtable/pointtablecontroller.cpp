@@ -606,6 +606,23 @@ bool PointTableController::AppendNextPoint() {
     return true;
 }
 
+bool PointTableController::IsColourColumn(int column) const {
+    const int u = column - 7;
+    return u >= 0 && u < static_cast<int>(userColumns_.size()) && userColumns_[static_cast<std::size_t>(u)].Colour;
+}
+
+bool PointTableController::SetRowColour(std::int64_t row, std::int32_t colour) {
+    if (f_.kolor < 0 || points().isReadOnly() || !moveTo(row)) return false;
+    Table& p = points();
+    p.edit();
+    p.field(f_.kolor).setInteger(colour == 0x1FFFFFFF ? -1 : colour);
+    p.post();
+    setMoj();
+    cache_->Reload(row);
+    changed();
+    return true;
+}
+
 void PointTableController::ClearCell(std::int64_t row, int column) {
     if (!CanEdit(column)) return;
     const PointRowRecord* rec = Row(row);

@@ -114,6 +114,13 @@ public:
     // Appends the row after the last one when its number is not empty; true
     // when a row was appended.
     bool AppendNextPoint();
+    // Whether the column shows the kolor swatch, and whether the table has a
+    // kolor field at all.
+    bool IsColourColumn(int column) const;
+    bool HasColourField() const { return f_.kolor >= 0; }
+    // The colour editor's choice for the row's point: the picker's "no
+    // colour" (0x1FFFFFFF) stores -1, the layer's colour. False when not stored.
+    bool SetRowColour(std::int64_t row, std::int32_t colour);
     // Delete key: clears the cell's value.
     void ClearCell(std::int64_t row, int column);
     // Ctrl+K: deletes the row's point, kept for undo; false when not done.

@@ -152,6 +152,11 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
     followTimer_->setInterval(100);
     connect(followTimer_, &QTimer::timeout, this, &Tfrmbaza::FollowActiveRow);
     bindModel();
+    // A kolor cell is edited in the colour picker, not in a text editor.
+    connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && controller_ && controller_->IsColourColumn(PointGridModel::GridColumn(i.column())))
+            EditPointColour(i.row());
+    });
     // Releasing the mouse after dragging over rows inverts their marks.
     connect(grid_->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
         const auto rows = grid_->selectionModel()->selectedRows();
@@ -513,6 +518,10 @@ bool Tfrmbaza::eventFilter(QObject* watched, QEvent* event) {
         PointTableController& c = *controller_;
         const std::int64_t row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
         const int column = activeColumn();
+        if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::NoModifier && c.IsColourColumn(column)) {
+            EditPointColour(row);
+            return true;
+        }
         if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
             guarded([&] { c.ClearCell(row, column); });
             afterChange();
@@ -619,6 +628,15 @@ void Tfrmbaza::EditStructure() {
     showStatus();
     buildPreview();
     setActive(controller_->ActiveRow(), 1);
+}
+
+void Tfrmbaza::EditPointColour(std::int64_t row) {
+    if (!controller_ || !controller_->HasColourField() || Table().Points.isReadOnly()) return;
+    std::int32_t colour = -1;
+    guarded([&] { colour = controller_->RowColour(row); });
+    Tcolor_dlg d(this, colour);
+    if (d.exec() == QDialog::Accepted && d.Accepted) guarded([&] { controller_->SetRowColour(row, d.SelectedColor); });
+    if (row >= 0 && row < model_->rowCount()) model_->RowChanged(static_cast<int>(row));
 }
 
 void Tfrmbaza::ChangeColourOfMarked() {

@@ -86,6 +86,8 @@ public:
     // "Struktura tabeli": the point table is closed while Tfrmstbazy edits
     // its columns, then opened again and the grid rebuilt.
     void EditStructure();
+    // A kolor cell's editor: Tcolor_dlg starting with the point's colour.
+    void EditPointColour(std::int64_t row);
     // "Zmień kolor zaznaczonych punktów": the colour from Tcolor_dlg.
     void ChangeColourOfMarked();
 

@@ -574,5 +574,65 @@ TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
     }
 }
 
+// A click on a Kolor cell opens the colour picker with the point's colour;
+// its choice is the point's colour, "no colour" the layer's (-1), closing it
+// leaves the colour.
+TEST_F(WindowCommandsTest, KolorCellIsEditedInTheColourPicker) {
+    Tfrmbaza& win = openWindow({{"1", 0, 0}, {"2", 10, 10}});
+    win.show();
+    QApplication::processEvents();
+    int kolor = -1;
+    const auto& users = win.Controller().UserColumns();
+    for (std::size_t i = 0; i < users.size(); ++i)
+        if (users[i].Colour) kolor = kavro::pointtable::PointGridModel::ModelColumn(static_cast<int>(i) + 7);
+    ASSERT_GE(kolor, 0);
+    QAbstractItemModel* m = win.Grid()->model();
+    const int row = 1;
+    ASSERT_EQ(numberAtRow(row), "2");
+    // Id_p 1 and 2; a blank kolor is the layer's colour.
+    auto kolorOf = [&](std::size_t id) {
+        const std::string v = fieldOfAll("kolor").at(id - 1);
+        return v == "<blank>" ? std::int64_t{-1} : std::stoll(v);
+    };
+    auto kolorOf2 = [&] { return kolorOf(2); };
+    ASSERT_EQ(kolorOf2(), -1);
+    struct Case {
+        const char* how;
+        std::function<void(Tcolor_dlg*)> act;
+        std::int64_t started;  // the picker's colour on opening
+        std::int64_t stored;
+    };
+    const Case cases[] = {
+        {"a swatch", [](Tcolor_dlg* d) { d->SelectedColor = 0x0000FF; d->accept(); }, -1, 0x0000FF},
+        {"closed", [](Tcolor_dlg* d) { d->Accepted = false; d->reject(); }, 0x0000FF, 0x0000FF},
+        {"another", [](Tcolor_dlg* d) { d->SelectedColor = 0x00FF00; d->accept(); }, 0x0000FF, 0x00FF00},
+        {"no colour", [](Tcolor_dlg* d) { d->SelectedColor = 0x1FFFFFFF; d->accept(); }, 0x00FF00, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        std::int64_t started = -2;
+        onModal<Tcolor_dlg>([&](Tcolor_dlg* d) {
+            started = d->SelectedColor;
+            k.act(d);
+        });
+        const QRect cell = win.Grid()->visualRect(m->index(row, kolor));
+        ASSERT_FALSE(cell.isEmpty());
+        kavro::testing::press(win.Grid()->viewport(), cell.center());
+        kavro::testing::release(win.Grid()->viewport(), cell.center());
+        EXPECT_EQ(started, k.started);
+        EXPECT_EQ(kolorOf2(), k.stored);
+        // The swatch shows what was stored.
+        const QImage swatch = m->data(m->index(row, kolor), Qt::DecorationRole).value<QImage>();
+        if (k.stored >= 0)
+            EXPECT_EQ(swatch.pixelColor(12, 5), QColor(k.stored & 0xFF, (k.stored >> 8) & 0xFF, (k.stored >> 16) & 0xFF));
+    }
+    // The other point kept its colour, and a click elsewhere opens no picker.
+    EXPECT_EQ(kolorOf(1), -1);
+    const QRect number = win.Grid()->visualRect(m->index(row, 0));
+    kavro::testing::press(win.Grid()->viewport(), number.center());
+    kavro::testing::release(win.Grid()->viewport(), number.center());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace
 }  // namespace pointtools_test
