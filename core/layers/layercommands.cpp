@@ -345,4 +345,231 @@ bool MoveElementsToLayer(Ttabele& t, const std::vector<LayerMoveElement>& elemen
     }
 }
 
+// ------------------------------------------------------------ layer manager
+
+namespace {
+
+// Runs `work` on t.Opis in one transaction; false on a refused table or an
+// engine error (shown).
+template <typename F>
+bool onLayers(Ttabele& t, F&& work) {
+    if (!t.IsOpen() || !t.HasMapTables() || t.Opis.isReadOnly()) return false;
+    try {
+        kavro::db::Transaction tx(t.Opis);
+        t.Opis.setIndex("");
+        if (!work(t.Opis)) return false;
+        tx.commit();
+        return true;
+    } catch (const DbError& e) {
+        report(e.message());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool RenameLayer(Ttabele& t, std::int32_t nr, const std::string& name) {
+    if (name.empty()) return false;
+    for (const LayerState& s : ReadLayerStates(t))
+        if (s.Nr != nr && kavro::text::equalsNoCase(s.Name, name)) {
+            report("Warstwa o podanej nazwie już istnieje");
+            return false;
+        }
+    return onLayers(t, [&](Table& opis) {
+        if (!opis.findKey({Value(nr)})) return false;
+        opis.edit();
+        opis.field("Nazwa").setString(name);
+        opis.post();
+        return true;
+    });
+}
+
+bool ToggleLayerFlag(Ttabele& t, std::int32_t nr, LayerFlag which) {
+    return onLayers(t, [&](Table& opis) {
+        if (!opis.findKey({Value(nr)})) return false;
+        switch (which) {
+        case LayerFlag::Visible:
+            if (flag(opis, "Widoczna"))
+                setFlags(opis, false, false, false);
+            else
+                setFlags(opis, true, std::nullopt, std::nullopt);
+            break;
+        case LayerFlag::Selectable:
+            if (flag(opis, "Wybieralna"))
+                setFlags(opis, std::nullopt, false, false);
+            else
+                setFlags(opis, true, true, std::nullopt);
+            break;
+        case LayerFlag::Editable:
+            if (flag(opis, "Edytowalna")) {
+                setFlags(opis, std::nullopt, std::nullopt, false);
+                break;
+            }
+            for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+                if (flag(opis, "Edytowalna")) setFlags(opis, std::nullopt, std::nullopt, false);
+            if (!opis.findKey({Value(nr)})) return false;
+            setFlags(opis, true, true, true);
+            break;
+        }
+        return true;
+    });
+}
+
+bool ToggleFlagForAll(Ttabele& t, std::int32_t nr, LayerFlag which) {
+    if (which == LayerFlag::Editable) return false;
+    const char* column = which == LayerFlag::Visible ? "Widoczna" : "Wybieralna";
+    return onLayers(t, [&](Table& opis) {
+        if (!opis.findKey({Value(nr)})) return false;
+        const bool value = !flag(opis, column);
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) {
+            opis.edit();
+            opis.field(column).setBool(value);
+            if (which == LayerFlag::Visible && !value) opis.field("Wybieralna").setBool(false);
+            opis.post();
+        }
+        return true;
+    });
+}
+
+bool SwapLayerOrder(Ttabele& t, std::int32_t a, std::int32_t b) {
+    if (a == b) return false;
+    return onLayers(t, [&](Table& opis) {
+        if (!opis.hasField("Kolej") || !opis.findKey({Value(a)})) return false;
+        const std::int64_t p = integer(opis, "Kolej");
+        if (!opis.findKey({Value(b)})) return false;
+        const std::int64_t q = integer(opis, "Kolej");
+        opis.edit();
+        opis.field("Kolej").setInteger(p);
+        opis.post();
+        opis.findKey({Value(a)});
+        opis.edit();
+        opis.field("Kolej").setInteger(q);
+        opis.post();
+        return true;
+    });
+}
+
+bool SetLayerNotPrinted(Ttabele& t, std::int32_t nr, bool notPrinted) {
+    return onLayers(t, [&](Table& opis) {
+        if (!opis.hasField("print") || !opis.findKey({Value(nr)})) return false;
+        opis.edit();
+        opis.field("print").setBool(notPrinted);
+        opis.post();
+        return true;
+    });
+}
+
+bool SetLayerStyle(Ttabele& t, std::int32_t nr, std::int32_t lineType, std::int32_t colour) {
+    return onLayers(t, [&](Table& opis) {
+        if (!opis.findKey({Value(nr)})) return false;
+        opis.edit();
+        opis.field("Typ_lini").setInteger(lineType);
+        opis.field("Kolor").setInteger(colour);
+        opis.post();
+        return true;
+    });
+}
+
+bool SetLayerPattern(Ttabele& t, std::int32_t nr, std::int32_t pattern) {
+    return onLayers(t, [&](Table& opis) {
+        if (!opis.hasField("wzor") || !opis.findKey({Value(nr)})) return false;
+        opis.edit();
+        opis.field("wzor").setInteger(pattern);
+        opis.post();
+        return true;
+    });
+}
+
+int FillPositionOfPattern(std::int32_t pattern) {
+    if (pattern == 8) return 1;
+    if (pattern <= 0) return 0;
+    return pattern > 7 ? 0 : pattern + 1;
+}
+
+std::int32_t PatternOfFillPosition(int position) {
+    if (position == 1) return 8;
+    if (position <= 0 || position > 8) return 0;
+    return position - 1;
+}
+
+int CopyLayerContent(Ttabele& t, std::int32_t source, std::int32_t target, const LayerCopyChoice& choice) {
+    if (!t.IsOpen() || !t.HasMapTables() || source == target) return -1;
+    const std::optional<LayerState> from = ReadLayerState(t, source), to = ReadLayerState(t, target);
+    if (!from || !to) return -1;
+    const bool markedOnly = choice.MarkedOnly && from->DataSet && !from->PointDataSet;
+    try {
+        struct Kept {
+            std::int32_t idO, id, lineType;
+            char typ;
+        };
+        std::vector<Kept> objects;
+        if (choice.Objects) {
+            std::unique_ptr<Table> set;
+            if (markedOnly) {
+                const std::string path = kavro::store::TableFilePath(t.MapFolder(), std::to_string(source));
+                if (kavro::db::tableExists(path)) set = std::make_unique<Table>(Table::open(path, OpenMode::ReadOnly));
+            }
+            Table o = t.O.openAnother(OpenMode::ReadOnly);
+            o.setIndex("");
+            for (o.first(); o.hasCurrent() && !o.eof(); o.next()) {
+                if (integer(o, "Warstwa") != source || flag(o, "wyb")) continue;
+                const std::string typ = o.field("Typ").asString();
+                Kept k{static_cast<std::int32_t>(integer(o, "Id_o")), static_cast<std::int32_t>(integer(o, "Id")),
+                       static_cast<std::int32_t>(integer(o, "Typ_l")), typ.empty() ? '\0' : typ[0]};
+                if (markedOnly) {
+                    if (!set) continue;
+                    set->setIndex("");
+                    if (!set->findKey({Value(k.idO)}) || !flag(*set, "ozn")) continue;
+                }
+                objects.push_back(k);
+            }
+        }
+        kavro::store::EditScope scope(t.Points, {&t.O, &t.L, &t.DP, &t.CZ, &t.N});
+        int written = 0;
+        const bool kindTarget = isParcelOrLandUse(to->Kind);
+        for (const Kept& k : objects) {
+            if (kindTarget && k.typ != 'z') continue;
+            if (!t.LoadObject(k.idO, k.id, k.typ) || t.VertexCount == 0) continue;
+            char letter = k.typ;
+            if (letter == 'd' || letter == 'u') letter = 'z';
+            if (kindTarget && letter == 'z') letter = to->Kind;
+            double area = 0;
+            t.StoreObject(-1, target, k.lineType, letter, true, area);
+            ++written;
+        }
+        if (choice.Texts) {
+            struct TextRow {
+                std::vector<std::pair<std::string, Value>> values;
+            };
+            std::vector<TextRow> texts;
+            {
+                Table n = t.N.openAnother(OpenMode::ReadOnly);
+                n.setIndex("");
+                for (n.first(); n.hasCurrent() && !n.eof(); n.next()) {
+                    if (integer(n, "Warstwa") != source || flag(n, "wyb")) continue;
+                    TextRow row;
+                    for (const char* f : {"X", "Y", "W", "D", "Kat", "Napis", "Font", "Max_x", "Max_y", "Min_x",
+                                          "Min_y", "kolor"})
+                        if (n.hasField(f)) row.values.emplace_back(f, n.field(f).value());
+                    texts.push_back(std::move(row));
+                }
+            }
+            t.N.setIndex("");
+            for (const TextRow& row : texts) {
+                t.N.append();
+                t.N.field("Warstwa").setInteger(target);
+                for (const auto& [f, v] : row.values) t.N.field(f).setValue(v);
+                t.N.field("Id_o").setInteger(-1);
+                t.N.post();
+                ++written;
+            }
+        }
+        scope.commit();
+        return written;
+    } catch (const DbError& e) {
+        report(e.message());
+        return -1;
+    }
+}
+
 }  // namespace kavro::layers

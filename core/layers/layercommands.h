@@ -87,4 +87,48 @@ struct LayerMoveResult {
 bool MoveElementsToLayer(Ttabele& table, const std::vector<LayerMoveElement>& elements, std::int32_t target,
                          LayerMoveResult* result = nullptr);
 
+// ------------------------------------------------------------ layer manager
+// Each of these changes the layer table in one transaction; an engine error
+// is shown and nothing is kept (result false).
+
+// Renames layer `nr`. An empty name and a name that another layer has
+// already (without regard to case) are refused with a message.
+bool RenameLayer(Ttabele& table, std::int32_t nr, const std::string& name);
+
+enum class LayerFlag : int { Visible, Selectable, Editable };
+// A click on one flag of a layer: a visible layer hidden becomes neither
+// selectable nor editable; a hidden one shown. A selectable one loses the
+// flag and editing; an unselectable one becomes visible and selectable. An
+// editable one loses the flag; another becomes visible, selectable and the
+// only editable layer.
+bool ToggleLayerFlag(Ttabele& table, std::int32_t nr, LayerFlag flag);
+// Every layer gets the negation of layer `nr`'s flag; every layer hidden
+// this way also becomes unselectable. The editable flag is not offered.
+bool ToggleFlagForAll(Ttabele& table, std::int32_t nr, LayerFlag flag);
+// Swaps the drawing order (Kolej) of two layers.
+bool SwapLayerOrder(Ttabele& table, std::int32_t a, std::int32_t b);
+// "print": true keeps the layer off the printout.
+bool SetLayerNotPrinted(Ttabele& table, std::int32_t nr, bool notPrinted);
+bool SetLayerStyle(Ttabele& table, std::int32_t nr, std::int32_t lineType, std::int32_t colour);
+bool SetLayerPattern(Ttabele& table, std::int32_t nr, std::int32_t pattern);
+
+// The fill dialog's list positions: 0 none, 1 background fill (pattern 8),
+// 2 solid, 3 to 8 the six hatches.
+int FillPositionOfPattern(std::int32_t pattern);
+std::int32_t PatternOfFillPosition(int position);
+
+// Copies the content of layer `source` to layer `target` as new objects and
+// texts, in one transaction. Objects: on a parcel or land-use target only
+// closed objects, as its kind; parcels and land use elsewhere become closed
+// objects. With `markedOnly` (only when the source has an object data set)
+// only objects whose data-set row is marked (ozn) go. Texts keep their
+// place, size, angle, font and colour and are bound to no object. Returns
+// the number of objects and texts written, -1 on failure.
+struct LayerCopyChoice {
+    bool Objects = true;
+    bool Texts = true;
+    bool MarkedOnly = false;
+};
+int CopyLayerContent(Ttabele& table, std::int32_t source, std::int32_t target, const LayerCopyChoice& choice);
+
 }  // namespace kavro::layers

@@ -20,6 +20,9 @@
 #include <exception>
 
 #include "map/interact/Tfw_snape.h"
+#include "map/window/layerdialog.h"
+#include "map/window/layerdialogwindow.h"
+#include "map/window/layermanagerwindow.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
@@ -340,12 +343,17 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     connect(snape_, &Tfw_snape::changed, this,
             [this] { ApplySnapSettings(controller_->Settings(), snape_->Settings()); });
 
+    layerCommands_ = std::make_unique<MapLayerCommands>(*controller_);
+    popup_ = BuildLayerPopup(*this);
+    connect(im_, &MapImage::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
+
     setWindowTitle(QString::fromStdString(controller_->Caption()));
     setFocusProxy(im_);
     updateState();
 }
 
 Tmapa::~Tmapa() {
+    delete layersDialog_.data();
     delete overviewPanel_;
     overview_.reset();
     controller_->OnRedrawn = nullptr;
@@ -405,6 +413,27 @@ TemplateFileChooser& Tmapa::TemplateDialog() {
 
 void Tmapa::SaveTemplate() {
     shielded([&] { kavro::mapwindow::SaveTemplate(*controller_, TemplateDialog()); });
+}
+
+Tfrmwarstwy* Tmapa::LayersDialog() const { return layersDialog_.data(); }
+
+void Tmapa::OpenLayersDialog() {
+    if (layersDialog_) {
+        layersDialog_->raise();
+        return;
+    }
+    const std::string settings = controller_->TableDir() + "/" + controller_->TableName() + ".grd";
+    layersDialog_ = new Tfrmwarstwy(controller_->Table(), settings, this);
+    layersDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(layersDialog_, &QDialog::finished, this, [this] {
+        const bool changed = layersDialog_ && layersDialog_->MapChanged();
+        guarded([&] {
+            controller_->UpdateEditableLayerInfo();
+            if (changed) controller_->Redraw();
+        });
+        emit layersChanged();
+    });
+    layersDialog_->open();
 }
 
 QAction* Tmapa::ToolAction(int t) const {

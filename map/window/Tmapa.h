@@ -2,6 +2,7 @@
 // Tmapa: the map window's widget. It shows the controller's view image,
 // hands mouse, wheel and key events to the controller as plain values and
 // shows the tool's cursor; everything else is the controller's.
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -16,8 +17,10 @@ class Tfw_snape;
 
 namespace kavro::mapwindow {
 
+class MapLayerCommands;
 class Overview;
 class OverviewPanel;
+class Tfrmwarstwy;
 class SearchWindow;
 class ViewsWindow;
 
@@ -92,8 +95,18 @@ public:
     void SaveTemplate();
     static TemplateFileChooser& TemplateDialog();
 
+    // The layer commands of the popup menu (with their shortcuts).
+    MapLayerCommands& LayerCommands() { return *layerCommands_; }
+    QMenu* PopupMenu() const { return popup_; }
+    // "Warstwy": the layer manager over the map's table; the map is drawn
+    // again when it changed the map.
+    void OpenLayersDialog();
+    Tfrmwarstwy* LayersDialog() const;
+
 signals:
     void captionChanged(const QString&);
+    // The layers changed through the layer manager.
+    void layersChanged();
 
 private:
     void updateState();
@@ -116,6 +129,9 @@ private:
     ViewsWindow* views_ = nullptr;
     SearchWindow* search_ = nullptr;
     Tfw_snape* snape_ = nullptr;
+    std::unique_ptr<MapLayerCommands> layerCommands_;
+    QMenu* popup_ = nullptr;
+    QPointer<Tfrmwarstwy> layersDialog_;
 };
 
 }  // namespace kavro::mapwindow

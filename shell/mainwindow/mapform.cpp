@@ -85,6 +85,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Wys1:
         case CommandId::itm_snap: content_->ShowSnapping(); return true;
         case CommandId::mnusch: content_->SaveTemplate(); return true;
+        case CommandId::Warstwy1: content_->OpenLayersDialog(); return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
             return true;

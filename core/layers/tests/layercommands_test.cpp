@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,122 @@ TEST_F(LayerCommandsTest, TextsMoveAndOtherPairingsAreLeft) {
     EXPECT_EQ(kavro::layers::ElementLayer(t(), line, 'o'), a);
     EXPECT_EQ(kavro::layers::ElementLayer(t(), texts[0], 'n'), b);
     EXPECT_EQ(kavro::layers::ElementLayer(t(), 999, 'o'), 0);
+    expectConsistent();
+}
+
+TEST_F(LayerCommandsTest, RenameRefusesTheNameOfAnotherLayer) {
+    const std::int32_t a = layer("Ogrodzenia"), b = layer("Budynki");
+    store('o', b, {1, 2});
+    struct Case {
+        std::int32_t nr;
+        std::string name;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {b, "ogrodzenia", false},  // another layer's name in other letters
+        {b, "Ogrodzenia", false},
+        {b, "", false},
+        {a, "OGRODZENIA", true},   // its own name in other letters
+        {b, "Domy", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_.clear();
+        EXPECT_EQ(kavro::layers::RenameLayer(t(), c.nr, c.name), c.accepted);
+        if (!c.accepted && !c.name.empty()) {
+            ASSERT_EQ(ui_.shown().size(), 1u);
+            EXPECT_EQ(ui_.shown()[0].message.text, "Warstwa o podanej nazwie już istnieje");
+        }
+    }
+    EXPECT_EQ(rows("SELECT Nr, Nazwa FROM \"T1.map/opis.db\" WHERE Nr > 1 ORDER BY Nr"),
+              (std::vector<std::string>{std::to_string(a) + " OGRODZENIA", std::to_string(b) + " Domy"}));
+    // Acting by name afterwards reaches the right layer.
+    ASSERT_TRUE(DeleteLayer(t(), "OGRODZENIA"));
+    EXPECT_EQ(rows("SELECT Warstwa FROM \"T1.map/o.db\""), (std::vector<std::string>{std::to_string(b)}));
+    expectConsistent();
+}
+
+TEST_F(LayerCommandsTest, FlagClicksKeepTheFlagsInStep) {
+    const std::int32_t a = layer("A"), b = layer("B");
+    using kavro::layers::LayerFlag;
+    struct Case {
+        const char* what;
+        const char* before;  // flags of A and B: visible, selectable, editable
+        std::int32_t nr;
+        LayerFlag flag;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"hiding clears the others", "111 110", a, LayerFlag::Visible, "000 110"},
+        {"showing", "000 110", a, LayerFlag::Visible, "100 110"},
+        {"unselecting stops editing", "111 110", a, LayerFlag::Selectable, "100 110"},
+        {"selecting shows", "000 110", a, LayerFlag::Selectable, "110 110"},
+        {"editing takes the flag from the others", "000 111", a, LayerFlag::Editable, "111 110"},
+        {"editing off", "111 110", a, LayerFlag::Editable, "110 110"},
+    };
+    auto write = [&](std::int32_t nr, const std::string& f) {
+        exec("UPDATE \"T1.map/opis.db\" SET Widoczna = " + f.substr(0, 1) + ", Wybieralna = " + f.substr(1, 1) +
+             ", Edytowalna = " + f.substr(2, 1) + " WHERE Nr = " + std::to_string(nr));
+    };
+    auto read = [&](std::int32_t nr) {
+        const std::optional<kavro::layers::LayerState> s = kavro::layers::ReadLayerState(t(), nr);
+        return std::string(s->Visible ? "1" : "0") + (s->Selectable ? "1" : "0") + (s->Editable ? "1" : "0");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = c.before;
+        write(a, before.substr(0, 3));
+        write(b, before.substr(4, 3));
+        t().Opis.refresh();
+        ASSERT_TRUE(kavro::layers::ToggleLayerFlag(t(), c.nr, c.flag));
+        EXPECT_EQ(read(a) + " " + read(b), c.after);
+    }
+
+    // Hiding every layer makes them unselectable and leaves editing alone.
+    write(1, "110");
+    write(a, "111");
+    write(b, "110");
+    t().Opis.refresh();
+    ASSERT_TRUE(kavro::layers::ToggleFlagForAll(t(), a, LayerFlag::Visible));
+    EXPECT_EQ(read(1) + " " + read(a) + " " + read(b), "000 001 000");
+    ASSERT_TRUE(kavro::layers::ToggleFlagForAll(t(), a, LayerFlag::Visible));
+    EXPECT_EQ(read(1) + " " + read(a) + " " + read(b), "100 101 100");
+    EXPECT_FALSE(kavro::layers::ToggleFlagForAll(t(), a, LayerFlag::Editable));
+}
+
+TEST_F(LayerCommandsTest, FillPositionsAndPatterns) {
+    const std::vector<std::pair<std::int32_t, int>> cases = {{0, 0}, {-3, 0}, {8, 1}, {1, 2}, {2, 3}, {7, 8}};
+    for (auto [pattern, position] : cases) {
+        EXPECT_EQ(kavro::layers::FillPositionOfPattern(pattern), position) << pattern;
+        EXPECT_EQ(kavro::layers::PatternOfFillPosition(position), pattern < 0 ? 0 : pattern) << position;
+    }
+    EXPECT_EQ(kavro::layers::PatternOfFillPosition(9), 0);
+}
+
+TEST_F(LayerCommandsTest, CopyingALayerFollowsTheTargetsKind) {
+    const std::int32_t parcels = layer("Dz"), plain = layer("Kopia"), other = layer("Inna");
+    store('z', parcels, {1, 2, 3, 4});
+    store('z', parcels, {4, 3, 6, 5});
+    ASSERT_TRUE(MakeParcelLayer(t(), "Dz"));
+    const std::int32_t label = text(parcels, "12/3");
+    store('z', other, {1, 2, 3, 4});
+    store('o', other, {1, 5});
+    ui_.clear();
+
+    // Parcels to an ordinary layer: closed objects, and the texts.
+    EXPECT_EQ(kavro::layers::CopyLayerContent(t(), parcels, plain, {}), 3);
+    EXPECT_EQ(rows("SELECT Typ FROM \"T1.map/o.db\" WHERE Warstwa = " + std::to_string(plain)),
+              (std::vector<std::string>{"z", "z"}));
+    EXPECT_EQ(rows("SELECT Napis, Id_o, X, Y FROM \"T1.map/n.db\" WHERE Warstwa = " + std::to_string(plain)),
+              (std::vector<std::string>{"12/3 -1 5 5"}));
+    EXPECT_EQ(rows("SELECT Warstwa FROM \"T1.map/n.db\" WHERE Id_n = " + std::to_string(label)),
+              (std::vector<std::string>{std::to_string(parcels)}));
+    // Into a parcel layer only closed objects go, as parcels.
+    EXPECT_EQ(kavro::layers::CopyLayerContent(t(), other, parcels, {true, false, false}), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM \"T1.map/o.db\" WHERE Typ = 'd'"), (std::vector<std::string>{"3"}));
+    // Onto itself or from no layer: nothing.
+    EXPECT_EQ(kavro::layers::CopyLayerContent(t(), plain, plain, {}), -1);
+    EXPECT_EQ(kavro::layers::CopyLayerContent(t(), 77, plain, {}), -1);
     expectConsistent();
 }
 
