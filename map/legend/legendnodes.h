@@ -1,0 +1,175 @@
+#pragma once
+// The nodes of the legend's rows: the layer root "WARSTWY", layer folders,
+// layers, the raster roots "RASTRY" (of the map and of each layer), raster
+// folders and rasters. A node keeps a copy of its record; each command
+// writes the record first, then updates the node and tells the map window.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "map/legend/legendtree.h"
+
+namespace kavro::legend {
+
+// Root "WARSTWY" and the base of the folder and layer nodes.
+class TRootFolderNodeClass : public TNodeClass {
+public:
+    TRootFolderNodeClass(TTreeViewLayer& tree, TreeRow* row);
+    std::int32_t FolderId = 0;
+    std::int32_t ParentFolderId = 0;
+
+    void BuildActions() override;
+    bool CanDrop() override { return false; }
+    void Reload() override { tree_.RebuildLayers(); }
+
+    virtual void SetParentFolderId(std::int32_t id) { ParentFolderId = id; }
+    void SetLayersVisible(bool visible);
+    void SetLayersSelectable(bool selectable);
+    // The line-style dialog from line type 0 and colour 0; every layer below
+    // takes the colour, and the line type unless it is 0.
+    void SetLayersColourAndLineType();
+    // "Dodaj folder": a name no layer folder has becomes a folder here.
+    void AddFolder();
+    // "Dodaj warstwę": a new layer in this folder; a taken name is refused.
+    void AddLayer();
+    virtual void ZoomToLayers();
+
+protected:
+    TTreeViewLayer& tree_;
+};
+
+// A layer folder (folder record of type 1).
+class TFolderNodeClass : public TRootFolderNodeClass {
+public:
+    TFolderNodeClass(TTreeViewLayer& tree, TreeRow* row, const FolderRecord& folder);
+    void BuildActions() override;
+    bool CanDrop() override;
+    void Reload() override {}
+    void DropOn(TreeRow* target) override;
+    void SetParentFolderId(std::int32_t id) override;
+    void RenameFolder();
+    void DeleteFolder();
+    // Deletes the folder's record; true when it went.
+    virtual bool DeleteRow();
+
+protected:
+    // For the layer node, which has no folder record.
+    TFolderNodeClass(TTreeViewLayer& tree, TreeRow* row);
+};
+
+// A layer (a row of opis).
+class TLayerNodeClass : public TFolderNodeClass {
+public:
+    TLayerNodeClass(TTreeViewLayer& tree, TreeRow* row, std::int32_t nr);
+
+    std::int32_t Nr = 0;
+    std::string Name;
+    bool Visible = false, Selectable = false, Editable = false, Printable = true;
+    char Kind = 0;
+    std::int32_t Colour = 0, LineType = 257, FillPattern = 0;
+    bool HasDataSet = false;
+    TreeRow* RastersNode = nullptr;
+
+    void UpdateImage() override;
+    void BuildActions() override;
+    ActionList GetActions() override;
+    // Rereads the layer's record (by Nr) and rebuilds the child rows.
+    void LoadData() override;
+    bool CanDrop() override;
+    void DropOn(TreeRow* target) override;
+    // 1..12 the icon: editable; 12..30 the check box: visibility; 30..70 the
+    // line sample: colour and line type; 70..110 the fill sample (when set).
+    void DoubleClickAt(int x) override;
+    void SetParentFolderId(std::int32_t id) override;
+    void ZoomToLayers() override;
+    bool DeleteRow() override;
+
+    bool IsEditable();
+    void SetVisible(bool visible);
+    void SetSelectable(bool selectable);
+    void SetPrintable(bool printable);
+    void SetEditable(bool editable);
+    void SetColour(std::int32_t colour);
+    void SetLineType(std::int32_t code);
+    void SetFillPattern(std::int32_t pattern);
+    void Refresh() { LoadData(); }
+
+    // These act on every selected layer row when several are selected.
+    void ShowLayer();
+    void HideLayer();
+    void MakeSelectable();
+    void MakeUnselectable();
+    void MakeEditable();
+    void MakeNotEditable();
+    void EditColourAndLineType();
+    void EditFillPattern();
+    void SetKind(int kind);  // 0 parcels, 1 land use, 2 buildings, 3 other
+    void RenameLayer();
+    void DeleteLayer();
+    void ClearContent();
+
+private:
+    void forSelected(const std::function<void(TLayerNodeClass&)>& f);
+    bool severalSelected() const;
+};
+
+// "RASTRY": of the map (layer 0) or of one layer.
+class TRootRasterNodeClass : public TNodeClass {
+public:
+    TRootRasterNodeClass(TTreeViewLayer& tree, TreeRow* row, std::int32_t layerNr);
+    std::int32_t FolderId = 0;
+    std::int32_t ParentFolderId = 0;
+    std::int32_t LayerNr = 0;
+
+    void BuildActions() override;
+    bool CanDrop() override;
+    // Rows for the rasters of the list that belong here.
+    void AddRasterRows();
+    TreeRow* AddRasterRow(TLRaster* raster);
+    void ShowRasters() { setRasters(true); }
+    void HideRasters() { setRasters(false); }
+    void RemoveRasters();
+    void AddRasterFolder();
+
+protected:
+    void setRasters(bool visible);
+    TTreeViewLayer& tree_;
+};
+
+// A raster folder (folder record of type 2).
+class TFolderRasterNodeClass : public TRootRasterNodeClass {
+public:
+    TFolderRasterNodeClass(TTreeViewLayer& tree, TreeRow* row, const FolderRecord& folder);
+    void BuildActions() override;
+    void DropOn(TreeRow* target) override;
+    void SetParentFolderId(std::int32_t id);
+    void DeleteFolder();
+};
+
+// One raster of the map's raster list.
+class TRasterNodeClass : public TRootRasterNodeClass {
+public:
+    TRasterNodeClass(TTreeViewLayer& tree, TreeRow* row, std::int32_t layerNr, TLRaster* raster);
+    TLRaster* Raster = nullptr;
+    std::string FileName;
+    bool Found = false;
+
+    void UpdateImage() override;
+    void BuildActions() override;
+    ActionList GetActions() override;
+    bool CanDrop() override;
+    void DropOn(TreeRow* target) override;
+    // 10..30 the check box: the raster shown or hidden.
+    void DoubleClickAt(int x) override;
+    void RefreshRow();
+    void SetVisible(bool visible);
+    void ShowRaster();
+    void HideRaster();
+    void RemoveFromMap();
+    void UnbindFromLayer();
+    // Removes the raster from the list; true when it was in it.
+    bool RemoveFromList();
+};
+
+}  // namespace kavro::legend

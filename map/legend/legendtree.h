@@ -1,0 +1,111 @@
+#pragma once
+// The legend's tree without its widgets: the rows of one map's layer branch
+// "WARSTWY" (layer folders and layers) and raster branch "RASTRY" (raster
+// folders and rasters), each row carrying a node of the tree node model.
+// Every change made through a node goes straight into the map tables (and
+// the raster list into MAPA.INI); the map window is then told through the
+// hooks. The frame Tfrmlegendaf shows this tree.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "project/tree/treemodel.h"
+
+class Ttabele;
+struct TLRaster;
+
+namespace kavro::legend {
+
+using kavro::project::ActionList;
+using kavro::project::TMyAction;
+using kavro::project::TNodeClass;
+using kavro::project::TreeRow;
+using kavro::project::TTreeModel;
+
+class TLayerNodeClass;
+class TRasterNodeClass;
+
+// What the legend needs of its map window.
+struct LegendHooks {
+    // The map window rereads its layer state and redraws.
+    std::function<void()> NotifyMapWindow;
+    // The line-style dialog: in the start values, out the chosen ones.
+    std::function<bool(std::int32_t& lineType, std::int32_t& colour)> EditLayerLineStyle;
+    // The fill dialog: in and out the pattern number (wzor).
+    std::function<bool(std::int32_t& pattern)> EditLayerFillStyle;
+    // The map shows the layers of these names whole.
+    std::function<void(const std::vector<std::string>& names)> ZoomMapToLayers;
+};
+
+// A record of the folder table.
+struct FolderRecord {
+    std::int32_t IdFolder = 0;
+    std::int32_t IdNFolder = 0;
+    std::string Nazwa;
+    int Type = 0;  // 1 layers, 2 rasters, 3 data sets, 4 views
+};
+std::vector<FolderRecord> ReadFolders(Ttabele& table);
+
+class TTreeViewLayer {
+public:
+    // Builds the layer and the raster branch; the layer root is expanded.
+    TTreeViewLayer(Ttabele& table, LegendHooks hooks = {});
+    ~TTreeViewLayer();
+    TTreeViewLayer(const TTreeViewLayer&) = delete;
+    TTreeViewLayer& operator=(const TTreeViewLayer&) = delete;
+
+    Ttabele& Table() { return table_; }
+    TTreeModel& Model() { return model_; }
+    LegendHooks Hooks;
+    void NotifyMapWindow() {
+        if (Hooks.NotifyMapWindow) Hooks.NotifyMapWindow();
+    }
+
+    TreeRow* LayersRoot() const { return layersRoot_; }
+    TreeRow* RastersRoot() const { return rastersRoot_; }
+
+    void RebuildLayers();
+    void RebuildRasters();
+    // Rows for a folder record or a layer under their folder's row: sorted,
+    // before the first sibling of the same class whose text sorts after the
+    // name (by character codes); else as the last child.
+    TreeRow* AddLayerFolderRow(const FolderRecord& folder, bool sorted);
+    TreeRow* AddRasterFolderRow(const FolderRecord& folder, bool sorted);
+    TreeRow* AddLayerRow(std::int32_t nr, bool sorted);
+    // The row of the folder of that id in its branch; the branch's root when
+    // none.
+    TreeRow* FindLayerFolderRow(std::int32_t id) const;
+    TreeRow* FindRasterFolderRow(std::int32_t id) const;
+    // Reloads the layer rows of layer `nr` (of every layer for nr 0) from
+    // the layer table.
+    void RefreshLayerRows(std::int32_t nr);
+    void RefreshZeroLayerRow() { RefreshLayerRows(1); }
+    void ReloadAllLayerRows() { RefreshLayerRows(0); }
+    // The rows of a raster file go: the first under the layers, the first in
+    // the raster branch.
+    void RemoveRasterRows(const std::string& fileName);
+    // The row of the raster under a layer goes.
+    void RemoveLayerRasterRow(const TLRaster* raster);
+    void AddMainRasterRow(TLRaster* raster);
+    void RefreshRasterRows(const TLRaster* raster);
+
+    // The layer nodes below a row (depth first), and the row of layer `nr`.
+    std::vector<TLayerNodeClass*> LayerNodesBelow(TreeRow* row) const;
+    TLayerNodeClass* LayerNode(std::int32_t nr) const;
+    // The selected rows' layer nodes in selection order.
+    std::vector<TLayerNodeClass*> SelectedLayerNodes() const;
+
+private:
+    void buildLayerFolders();
+    void buildLayers();
+    void buildRasters();
+    template <class NodeT> TreeRow* addFolderRow(TreeRow* parent, const FolderRecord& folder, bool sorted);
+
+    Ttabele& table_;
+    TTreeModel model_;
+    TreeRow* layersRoot_ = nullptr;
+    TreeRow* rastersRoot_ = nullptr;
+};
+
+}  // namespace kavro::legend

@@ -1,0 +1,306 @@
+// The legend's layer tree over a map's tables: how the branches are built
+// from the folder and layer tables and the raster list, and what the layer,
+// folder and raster nodes write.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/layers/layercommands.h"
+#include "core/layers/layers.h"
+#include "core/store/neighbours.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/tests/store_fixture.h"
+#include "map/legend/legendnodes.h"
+#include "map/legend/legendtree.h"
+
+namespace {
+
+using kavro::legend::TFolderNodeClass;
+using kavro::legend::TLayerNodeClass;
+using kavro::legend::TRasterNodeClass;
+using kavro::legend::TreeRow;
+using kavro::legend::TTreeViewLayer;
+using kavro::ui::Button;
+
+class LegendTest : public store_test::StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        makeTableWithMap();
+        table_ = std::make_unique<ScopedTable>(list(), "T1");
+    }
+    void TearDown() override {
+        table_.reset();
+        StoreFixture::TearDown();
+    }
+    Ttabele& t() { return **table_; }
+
+    std::int32_t layer(const std::string& name, std::int32_t folder = 0) {
+        std::int32_t nr = 0;
+        EXPECT_TRUE(AddLayer(t(), name, 0, 257, nr));
+        if (folder) {
+            t().Opis.setIndex("");
+            EXPECT_TRUE(t().Opis.findKey({kavro::db::Value(nr)}));
+            t().Opis.edit();
+            t().Opis.field("IdFolder").setInteger(folder);
+            t().Opis.post();
+        }
+        return nr;
+    }
+    std::int32_t folder(const std::string& name, std::int32_t parent, int type = 1) {
+        kavro::db::Table& f = t().Folder;
+        f.append();
+        f.field("Nazwa").setString(name);
+        f.field("IdNFolder").setInteger(parent);
+        f.field("type").setString(std::to_string(type));
+        f.post();
+        return static_cast<std::int32_t>(f.field("IdFolder").asInteger());
+    }
+    void setFolderParent(std::int32_t id, std::int32_t parent) {
+        kavro::db::Table& f = t().Folder;
+        f.setIndex("");
+        ASSERT_TRUE(f.findKey({kavro::db::Value(id)}));
+        f.edit();
+        f.field("IdNFolder").setInteger(parent);
+        f.post();
+    }
+    TLRaster* raster(const std::string& file, std::int32_t layerNr, const std::string& legendFolder = "") {
+        auto r = std::make_unique<TLRaster>();
+        r->FullFileName = project() + "/" + file;
+        r->FileName = file;
+        r->FolderPath = project() + "/";
+        r->Layer = layerNr;
+        r->Kind = 1;
+        r->LegendFolder = legendFolder;
+        t().RasterChain.push_back(std::move(r));
+        return t().RasterChain.back().get();
+    }
+    // The rows below `row` as an indented outline (layer rows without their
+    // own raster roots unless they hold rasters).
+    static std::string outline(const TreeRow* row, int depth = 0) {
+        std::string out;
+        for (int i = 0; i < row->Count(); ++i) {
+            const TreeRow* c = row->Child(i);
+            if (c->Text == "RASTRY" && c->Count() == 0 && depth > 0) continue;
+            out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + c->Text + "\n" + outline(c, depth + 1);
+        }
+        return out;
+    }
+    static TreeRow* rowNamed(TreeRow* from, const std::string& text) {
+        for (TreeRow* r = from; r; r = r->NextInTree())
+            if (r->Text == text) return r;
+        return nullptr;
+    }
+    std::optional<kavro::layers::LayerState> state(std::int32_t nr) { return kavro::layers::ReadLayerState(t(), nr); }
+    void expectConsistent() {
+        const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(t());
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+    }
+
+    std::unique_ptr<ScopedTable> table_;
+};
+
+TEST_F(LegendTest, BranchesFollowTheFolderTableAndTheNames) {
+    // B's record comes before its parent A's; C and D point at each other;
+    // E names a folder that does not exist.
+    const std::int32_t b = folder("B", 0);
+    const std::int32_t a = folder("A", 0);
+    setFolderParent(b, a);
+    const std::int32_t c = folder("C", 0), d = folder("D", 0);
+    setFolderParent(c, d);
+    setFolderParent(d, c);
+    folder("E", 999);
+    folder("Skany", 0, 2);
+    layer("zeta", a);
+    layer("Alfa", a);
+    layer("w_b", b);
+    layer("luzem", 4242);  // a folder id that names no folder
+    raster("plan.rcf", 0, "Skany");
+    raster("mapa.rcf", 0, "Nieznany");  // loses its folder name
+
+    TTreeViewLayer tree(t());
+    EXPECT_EQ(outline(tree.LayersRoot()), "A\n  B\n    w_b\n  Alfa\n  zeta\nC\nD\nE\n" + std::string("luzem\n") +
+                                              "Warstwa_zerowa\n");
+    EXPECT_EQ(outline(tree.RastersRoot()), "Skany\n  " + project() + "/plan.rcf\n" + project() + "/mapa.rcf\n");
+    EXPECT_EQ(t().RasterChain[1]->LegendFolder, "");
+    EXPECT_EQ(tree.Model().Top().Child(0)->Text, "WARSTWY");
+    EXPECT_EQ(tree.Model().Top().Child(1)->Text, "RASTRY");
+}
+
+TEST_F(LegendTest, FolderCommandsActOnEveryLayerBelow) {
+    const std::int32_t f = folder("Budowle", 0);
+    const std::int32_t a = layer("Domy", f), b = layer("Mury", f), out = layer("Drogi");
+    ASSERT_TRUE(kavro::layers::ToggleLayerFlag(t(), a, kavro::layers::LayerFlag::Editable));
+    int notified = 0;
+    kavro::legend::LegendHooks hooks;
+    hooks.NotifyMapWindow = [&] { ++notified; };
+    TTreeViewLayer tree(t(), hooks);
+    auto* folderNode = dynamic_cast<TFolderNodeClass*>(rowNamed(tree.LayersRoot(), "Budowle")->Node());
+    ASSERT_NE(folderNode, nullptr);
+
+    folderNode->SetLayersVisible(false);
+    for (std::int32_t nr : {a, b}) {
+        EXPECT_FALSE(state(nr)->Visible);
+        EXPECT_FALSE(state(nr)->Selectable);
+        EXPECT_FALSE(state(nr)->Editable);
+    }
+    EXPECT_TRUE(state(out)->Visible);
+    EXPECT_EQ(notified, 1);
+    folderNode->SetLayersSelectable(true);  // selectable makes visible
+    EXPECT_TRUE(state(a)->Visible && state(a)->Selectable);
+
+    // Colour and line type with line type 0: only the colours change.
+    tree.Hooks.EditLayerLineStyle = [](std::int32_t& lineType, std::int32_t& colour) {
+        EXPECT_EQ(lineType, 0);
+        lineType = 0;
+        colour = 0x0000FF;
+        return true;
+    };
+    folderNode->SetLayersColourAndLineType();
+    EXPECT_EQ(state(a)->Colour, 0x0000FF);
+    EXPECT_EQ(state(b)->LineType, 257);
+    EXPECT_EQ(state(out)->Colour, 0);
+
+    // A new layer in the folder: the next Nr, the folder's id.
+    ui_.queueText(std::string("Mury"));
+    folderNode->AddLayer();
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Warstwa o podanej nazwie już istnieje");
+    ui_.queueText(std::string("Bramy"));
+    folderNode->AddLayer();
+    const std::int32_t nr = kavro::layers::FindLayerNr(t(), "Bramy");
+    EXPECT_EQ(nr, out + 1);
+    EXPECT_EQ(state(nr)->FolderId, f);
+    EXPECT_EQ(outline(rowNamed(tree.LayersRoot(), "Budowle")), "Bramy\nDomy\nMury\n");
+
+    // A folder name that a layer folder has already adds nothing.
+    ui_.queueText(std::string("budowle"));
+    folderNode->AddFolder();
+    EXPECT_EQ(kavro::legend::ReadFolders(t()).size(), 1u);
+    expectConsistent();
+}
+
+TEST_F(LegendTest, LayerRowDoubleClicksAndRename) {
+    const std::int32_t a = layer("Domy"), b = layer("Mury");
+    ASSERT_TRUE(kavro::layers::ToggleLayerFlag(t(), b, kavro::layers::LayerFlag::Editable));
+    TTreeViewLayer tree(t());
+    TLayerNodeClass* node = tree.LayerNode(a);
+    ASSERT_NE(node, nullptr);
+
+    struct Case {
+        int x;
+        bool visible, editableA, editableB;
+    };
+    // Limits act on nothing; 5 makes it editable (and b not), 20 toggles visibility.
+    const std::vector<Case> cases = {{1, true, false, true}, {12, true, false, true}, {5, true, true, false},
+                                     {20, false, false, false}, {20, true, false, false}, {30, true, false, false}};
+    for (const Case& c : cases) {
+        node = tree.LayerNode(a);
+        node->DoubleClickAt(c.x);
+        EXPECT_EQ(state(a)->Visible, c.visible) << c.x;
+        EXPECT_EQ(state(a)->Editable, c.editableA) << c.x;
+        EXPECT_EQ(state(b)->Editable, c.editableB) << c.x;
+        EXPECT_EQ(tree.LayerNode(a)->Visible, c.visible) << c.x;
+    }
+
+    // Renaming to another layer's name is refused; to a new one, the row follows.
+    ui_.queueText(std::string("MURY"));
+    tree.LayerNode(a)->RenameLayer();
+    EXPECT_EQ(state(a)->Name, "Domy");
+    EXPECT_EQ(ui_.shown().back().message.text, "Warstwa o podanej nazwie już istnieje");
+    ui_.queueText(std::string("Budynki"));
+    tree.LayerNode(a)->RenameLayer();
+    EXPECT_EQ(state(a)->Name, "Budynki");
+    EXPECT_EQ(tree.LayerNode(a)->Caption, "Budynki");
+}
+
+TEST_F(LegendTest, DropsMoveLayersAndFoldersIntoFolders) {
+    const std::int32_t top = folder("Gora", 0);
+    const std::int32_t sub = folder("Dol", top);
+    const std::int32_t a = layer("Domy");
+    TTreeViewLayer tree(t());
+    TreeRow* topRow = rowNamed(tree.LayersRoot(), "Gora");
+    TreeRow* subRow = rowNamed(tree.LayersRoot(), "Dol");
+
+    // The layer into the subfolder: only IdFolder changes.
+    tree.Model().SetFocused(subRow);
+    TLayerNodeClass* node = tree.LayerNode(a);
+    ASSERT_TRUE(node->CanDrop());
+    node->DropOn(subRow);
+    EXPECT_EQ(state(a)->FolderId, sub);
+    EXPECT_EQ(tree.LayerNode(a)->Node->Parent(), subRow);
+
+    // A folder onto its own subfolder or a layer row: nothing.
+    auto* topNode = dynamic_cast<TFolderNodeClass*>(topRow->Node());
+    topNode->DropOn(subRow);
+    topNode->DropOn(tree.LayerNode(a)->Node);
+    EXPECT_EQ(topRow->Parent(), tree.LayersRoot());
+    // The subfolder onto the root: a top folder.
+    dynamic_cast<TFolderNodeClass*>(subRow->Node())->DropOn(tree.LayersRoot());
+    const std::vector<kavro::legend::FolderRecord> folders = kavro::legend::ReadFolders(t());
+    for (const auto& f : folders)
+        if (f.IdFolder == sub) {
+            EXPECT_EQ(f.IdNFolder, 0);
+        }
+    // The root itself is never dragged.
+    EXPECT_FALSE(tree.LayersRoot()->Node()->CanDrop());
+}
+
+TEST_F(LegendTest, DeletingAFolderTakesItsLayersFirst) {
+    const std::int32_t f = folder("Stare", 0);
+    const std::int32_t a = layer("S1", f), b = layer("S2", f);
+    TTreeViewLayer tree(t());
+    auto* node = dynamic_cast<TFolderNodeClass*>(rowNamed(tree.LayersRoot(), "Stare")->Node());
+    ui_.queueAnswer(Button::Yes);
+    ui_.queueAnswer(Button::Yes);
+    node->DeleteFolder();
+    EXPECT_FALSE(state(a));
+    EXPECT_FALSE(state(b));
+    TreeRow* row = rowNamed(tree.LayersRoot(), "Stare");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Count(), 0);
+    EXPECT_EQ(kavro::legend::ReadFolders(t()).size(), 1u);
+    ui_.queueAnswer(Button::Yes);
+    dynamic_cast<TFolderNodeClass*>(row->Node())->DeleteFolder();
+    EXPECT_EQ(rowNamed(tree.LayersRoot(), "Stare"), nullptr);
+    EXPECT_TRUE(kavro::legend::ReadFolders(t()).empty());
+    expectConsistent();
+}
+
+TEST_F(LegendTest, ARasterBoundToALayerShowsTwice) {
+    const std::int32_t five = layer("Piec");
+    TLRaster* bound = raster("arkusz.rcf", five);
+    raster("inny.rcf", 0);
+    TTreeViewLayer tree(t());
+    const std::string file = project() + "/arkusz.rcf";
+    auto rowsOf = [&] {
+        int n = 0;
+        for (TreeRow* r = &tree.Model().Top(); r; r = r->NextInTree())
+            if (auto* node = dynamic_cast<TRasterNodeClass*>(r->Node()); node && node->FileName == file) ++n;
+        return n;
+    };
+    EXPECT_EQ(rowsOf(), 2);
+    EXPECT_EQ(outline(tree.LayerNode(five)->Node), "RASTRY\n  " + file + "\n");
+
+    // Hidden from one row, hidden in both.
+    auto* underLayer = dynamic_cast<TRasterNodeClass*>(tree.LayerNode(five)->RastersNode->Child(0)->Node());
+    ASSERT_NE(underLayer, nullptr);
+    underLayer->DoubleClickAt(20);
+    EXPECT_FALSE(bound->Visible);
+
+    // Unbinding keeps the raster in the branch; removing takes both rows.
+    underLayer->UnbindFromLayer();
+    EXPECT_EQ(bound->Layer, 0);
+    EXPECT_EQ(rowsOf(), 1);
+    auto* main = dynamic_cast<TRasterNodeClass*>(rowNamed(tree.RastersRoot(), file)->Node());
+    ui_.queueAnswer(Button::Yes);
+    main->RemoveFromMap();
+    EXPECT_EQ(rowsOf(), 0);
+    ASSERT_EQ(t().RasterChain.size(), 1u);
+    EXPECT_EQ(t().RasterChain[0]->FileName, "inny.rcf");
+}
+
+}  // namespace
