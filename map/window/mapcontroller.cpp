@@ -12,9 +12,11 @@
 #include "core/store/Ttabele.h"
 #include "map/window/dragtool.h"
 #include "map/window/drawtool.h"
+#include "map/window/pointtool.h"
 #include "map/window/selecttool.h"
 #include "map/window/turntool.h"
 #include "map/window/texttool.h"
+#include "map/window/symboltool.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -56,6 +58,8 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     selecting_ = std::make_unique<SelectInput>(*this);
     dragging_ = std::make_unique<DragInput>(*this);
     turning_ = std::make_unique<TurnInput>(*this);
+    points_ = std::make_unique<PointInput>(*this);
+    symbols_ = std::make_unique<SymbolInput>(*this);
 
     UpdateEditableLayerInfo();
     presentation_ = PresentationOf(tool::Select, 0, MapCursor::Cross);
@@ -78,6 +82,8 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 MapController::~MapController() {
     SaveSettings();
     texting_.reset();
+    symbols_.reset();
+    points_.reset();
     dragging_.reset();
     selecting_.reset();
     drawing_.reset();

@@ -25,9 +25,11 @@ namespace kavro::mapwindow {
 
 class DragInput;
 class DrawInput;
+class PointInput;
 class SelectInput;
 class TurnInput;
 class TextInput;
+class SymbolInput;
 
 // What the window takes of the program's options.
 struct MapWindowOptions {
@@ -87,6 +89,8 @@ struct ToolHooks {
     std::function<bool(const MouseEvent& e, MapPoint at)> DragPress;
     // A tool change during a drag: the drag ends without a change.
     std::function<void()> CancelDrag;
+    // A tool change leaves `oldTool` (before the new one is set).
+    std::function<void(int oldTool)> ToolLeft;
 };
 
 class MapController {
@@ -103,6 +107,7 @@ public:
     MapController& operator=(const MapController&) = delete;
 
     Ttabele& Table() { return *table_; }
+    Tlisttabele& List() { return *list_; }
     const std::string& TableName() const { return tableName_; }
     const std::string& TableDir() const { return tableDir_; }
     std::string MapFolder() const;
@@ -213,6 +218,9 @@ public:
     TurnInput& Turning() { return *turning_; }
     // The text tool.
     TextInput& Texting() { return *texting_; }
+    // The point and height tools; the symbol tool.
+    PointInput& Points() { return *points_; }
+    SymbolInput& Symbols() { return *symbols_; }
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -287,6 +295,8 @@ private:
     std::unique_ptr<DragInput> dragging_;
     std::unique_ptr<TurnInput> turning_;
     std::unique_ptr<TextInput> texting_;
+    std::unique_ptr<PointInput> points_;
+    std::unique_ptr<SymbolInput> symbols_;
 };
 
 }  // namespace kavro::mapwindow

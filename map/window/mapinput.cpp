@@ -161,6 +161,7 @@ void MapController::SetTool(std::uint16_t code) {
         Hooks.CancelDrag)
         Hooks.CancelDrag();
     if (boxShown_) toggleRubberBox();
+    if (Hooks.ToolLeft) Hooks.ToolLeft(currentTool_);
     selection_.ToolChanged(MarkContext());
     pruneUnseenMarks();
     endOrParkInput(currentTool_, next == tool::NeedsLayer ? tool::Select : next);

@@ -1,0 +1,434 @@
+#include "map/window/pointtool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "core/edits/maptexts.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/pointstore/pointstore.h"
+#include "core/store/Ttabele.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/editscope.h"
+#include "core/store/pointtable.h"
+#include "core/store/tablefiles.h"
+#include "map/interact/elementpainter.h"
+#include "map/interact/snapping.h"
+#include "map/window/drawtool.h"
+#include "map/window/mapcontroller.h"
+#include "map/window/mapsettings.h"
+#include "platform/db/table.h"
+#include "platform/ini/inifile.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
+
+namespace kavro::mapwindow {
+
+namespace {
+
+using kavro::db::Table;
+using kavro::db::Value;
+
+constexpr std::int32_t kHelperMark = 2147483647;
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 10), v);
+    return buf;
+}
+
+// A number field's text: '.' or ',' as the separator, nothing else around it.
+bool readNumber(const std::string& text, double& out) {
+    std::string s = text;
+    std::replace(s.begin(), s.end(), ',', '.');
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    std::size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    s = s.substr(b);
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != 0 || !std::isfinite(v) || std::fabs(v) >= 1e20) return false;
+    out = v;
+    return true;
+}
+
+bool readInteger(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != 0) return false;
+    out = v;
+    return true;
+}
+
+bool isHelperNumber(const std::string& n) { return n.empty() || n[0] == '@'; }
+
+double squared(double dx, double dy) { return dx * dx + dy * dy; }
+
+// Twice the signed area of the triangle (a, b, c).
+double area2(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ new-point dialog
+
+NewPointForm::NewPointForm(MapController& map, NewPointDefaults& defaults, const PointToolOptions& options, double x,
+                           double y)
+    : map_(map), defaults_(defaults), options_(options) {
+    Fields.InsertH = defaults_.InsertH;
+    if (!defaults_.LastCode.empty() && PointClipboard) {
+        const std::int32_t last = PointClipboard->LastCode();
+        if (last >= 0) Fields.Code = map_.Table().GetCodeText(last);
+    }
+    long long n = 0;
+    if (readInteger(defaults_.LastNumber, n)) Fields.Number = std::to_string(n + 1);
+    Fields.X = fixed(x, options_.XYDecimals);
+    Fields.Y = fixed(y, options_.XYDecimals);
+    if (defaults_.LastH < 1e20) Fields.H = fixed(defaults_.LastH, options_.HeightDecimals);
+}
+
+bool NewPointForm::Accept() {
+    Focus = Field::None;
+    const auto refuse = [&](const char* text, Field f) {
+        kavro::ui::showError(text);
+        Focus = f;
+        return false;
+    };
+    if (Fields.Number.empty() && !options_.UnnumberedPoints) return refuse("Brak numeru", Field::Number);
+    double x = 0, y = 0, h = 1e20;
+    if (!readNumber(Fields.X, x)) return refuse("Brak lub niewłaściwa współrzędna X", Field::X);
+    if (!readNumber(Fields.Y, y)) return refuse("Brak lub niewłaściwa współrzędna Y", Field::Y);
+    if (!readNumber(Fields.H, h)) h = 1e20;
+    Ttabele& t = map_.Table();
+    PointRecord r;
+    r.number = Fields.Number.substr(0, PointRecord::NumberLength);
+    r.X = x;
+    r.Y = y;
+    r.H = h;
+    r.code = Fields.Code.substr(0, PointRecord::CodeLength);
+    t.LastStoredPointId = 0;
+    BeginPointStore();
+    StorePoint(r, nullptr, &t);
+    EndPointStore(&t);
+    if (Fields.InsertH && h < 1e20 && t.LastStoredPointId > 0) {
+        // The height label goes to the first editable layer.
+        std::int32_t layer = 0;
+        Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis.field("Edytowalna").asBool()) {
+                layer = static_cast<std::int32_t>(opis.field("Nr").asInteger());
+                break;
+            }
+        if (layer == 0) {
+            kavro::ui::showInformation("Brak warstwy edytowalnej.Napis nie będzie umieszczony");
+        } else {
+            const std::int32_t idN =
+                kavro::edits::InsertText(t, fixed(h, options_.HeightDecimals), defaults_.LabelFont, x, y,
+                                         defaults_.LabelHeight, 0, layer, t.LastStoredPointId, 'h', false,
+                                         defaults_.LabelStyle);
+            kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(),
+                                                map_.Renderer().BackgroundColour == 0};
+            kavro::interact::DrawElement(paint, idN, 'n');
+        }
+    }
+    defaults_.InsertH = Fields.InsertH;
+    const std::int32_t code = t.FindCodeId(r.code);
+    if (PointClipboard && code >= 0) PointClipboard->AddRecentCode(code);
+    if (!Fields.Number.empty()) defaults_.LastNumber = Fields.Number;
+    defaults_.LastCode = r.code;
+    defaults_.LastH = h;
+    return true;
+}
+
+// ------------------------------------------------------------------ the tools
+
+PointInput::PointInput(MapController& map) : map_(map) {
+    ToolHooks& hooks = map_.Hooks;
+    hooks.Press = [this, next = hooks.Press](int t, const MouseEvent& e, MapPoint at) {
+        if (t == tool::Point) InsertPointAt(at.X, at.Y);
+        else if (t == tool::HeightPoint) InsertHeightPoint(at.X, at.Y);
+        else if (next) next(t, e, at);
+    };
+}
+
+void PointInput::paintPoint(std::int32_t id) {
+    kavro::interact::PaintContext paint{&map_.Renderer(), &map_.Table(), map_.ViewRect(),
+                                        map_.Renderer().BackgroundColour == 0};
+    kavro::interact::DrawElement(paint, id, 'p');
+    LastWrittenPoint = id;
+}
+
+void PointInput::InsertPointAt(double x, double y) {
+    Ttabele& t = map_.Table();
+    t.LastPointId = 0;
+    if (const auto on = kavro::interact::SnapToLine(t, x, y, map_.SearchTolerance())) {
+        x = on->X;
+        y = on->Y;
+    }
+    bool centroid = false;
+    try {
+        const TIniFile ini(MapSettingsPath(map_.MapFolder()));
+        centroid = ini.ReadInteger("SWDE", "ON", 0) != 0;
+    } catch (const std::exception&) {
+        centroid = false;
+    }
+    if (!NewPointDialog) return;
+    NewPointForm form(map_, Defaults, Options, x, y);
+    bool confirmed = false;
+    try {
+        confirmed = NewPointDialog(form, centroid);
+    } catch (const kavro::db::DbError& e) {
+        kavro::ui::showError(e.message());
+        return;
+    }
+    if (!confirmed || t.LastPointId <= 0) return;
+    paintPoint(t.LastPointId);
+    if (map_.OnRedrawn) map_.OnRedrawn();
+    t.FlushTables();
+}
+
+void PointInput::InsertPointFromWorkTable() {
+    const std::string& work = Options.WorkTable;
+    if (work.empty()) {
+        kavro::ui::showInformation("Nie wybrano zbioru roboczego");
+        return;
+    }
+    if (kavro::text::equalsNoCase(work, map_.TableName())) {
+        kavro::ui::showInformation("Bieżąca mapa jest ze zbioru roboczego");
+        return;
+    }
+    const std::optional<std::string> asked =
+        kavro::ui::current().inputText("Wstawienie punktu ze zbioru roboczego", "Podaj numer punktu", "");
+    if (!asked || asked->empty()) return;
+    const std::string number = *asked;
+    ::ScopedTable source(map_.List(), work);
+    if (!source) {
+        kavro::ui::showError("Nie odnaleziono punktu o numerze :" + number);
+        return;
+    }
+    PointRecord r;
+    bool found = false;
+    {
+        Table p = source->Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex(kavro::store::IndexNamed(p, "numer"));
+        // The index ignores case: only the very number counts.
+        if (p.findKey({Value(number)})) {
+            for (; p.hasCurrent() && !p.eof(); p.next()) {
+                const std::string n = p.field("Numer").asString();
+                if (!kavro::text::equalsNoCase(n, number)) break;
+                if (n != number) continue;
+                r.number = n.substr(0, PointRecord::NumberLength);
+                r.code = source->GetCodeText(static_cast<std::int32_t>(p.field("Kod").asInteger()))
+                             .substr(0, PointRecord::CodeLength);
+                r.X = p.field("x").asFloat();
+                r.Y = p.field("y").asFloat();
+                r.H = p.field("h").isNull() ? 1e20 : p.field("h").asFloat();
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        kavro::ui::showError("Nie odnaleziono punktu o numerze :" + number);
+        return;
+    }
+    Ttabele& t = map_.Table();
+    t.LastStoredPointId = 0;
+    try {
+        BeginPointStore();
+        StorePoint(r, nullptr, &t);
+        EndPointStore(&t);
+    } catch (const kavro::db::DbError& e) {
+        kavro::ui::showError(e.message());
+        return;
+    }
+    if (t.LastStoredPointId > 0) {
+        paintPoint(t.LastStoredPointId);
+        if (map_.OnRedrawn) map_.OnRedrawn();
+    }
+}
+
+void PointInput::FinishNewPointRow(Table& points) {
+    const auto id = static_cast<std::int32_t>(points.rowId());
+    std::string number = points.field("Numer").asString();
+    points.edit();
+    if (isHelperNumber(number)) {
+        points.field("pomoc").setInteger(kHelperMark);
+        if (number.empty()) number = "@" + std::to_string(id);
+        points.field("Numer").setString(number);
+    } else {
+        points.field("pomoc").setInteger(id);
+    }
+    points.field("sort").setInteger(::NumberSortValue(number));
+    points.post();
+}
+
+// ------------------------------------------------------------------ heights
+
+bool PointInput::InterpolateHeight(double cx, double cy, HeightResult& out) {
+    struct Near {
+        double d = 0, x = 0, y = 0, h = 0;
+        std::int32_t id = 0;
+    };
+    constexpr std::size_t kKept = 16;
+    std::vector<Near> list;
+    list.reserve(kKept + 1);
+    double bestEmpty = 1e50;
+    Near empty;
+    {
+        Table p = map_.Table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex("");
+        const int fx = p.fieldIndex("x"), fy = p.fieldIndex("y"), fh = p.fieldIndex("h");
+        for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
+            if (p.field(fx).isNull() || p.field(fy).isNull()) continue;
+            const double x = p.field(fx).asFloat(), y = p.field(fy).asFloat();
+            if (!(std::fabs(x) < 1e19) || !(std::fabs(y) < 1e19)) continue;
+            const double h = p.field(fh).isNull() ? 1e20 : p.field(fh).asFloat();
+            const double d = squared(x - cx, y - cy);
+            const auto id = static_cast<std::int32_t>(p.rowId());
+            if (std::fabs(h) < 1e19) {
+                auto at = std::find_if(list.begin(), list.end(), [&](const Near& n) { return n.d > d; });
+                if (at == list.end() && list.size() >= kKept) continue;
+                list.insert(at, {d, x, y, h, id});
+                if (list.size() > kKept) list.pop_back();
+            } else if (d < bestEmpty) {
+                bestEmpty = d;
+                empty = {d, x, y, h, id};
+            }
+        }
+    }
+    if (list.empty() || list[0].d < 1e-6) return false;
+    out = {};
+    const double radius = map_.SearchTolerance();
+    if (empty.id > 0 && empty.d <= radius * radius && 4 * empty.d <= list[0].d) {
+        out.TargetId = empty.id;
+        cx = empty.x;
+        cy = empty.y;
+        for (Near& n : list) n.d = squared(n.x - cx, n.y - cy);
+    }
+    if (list.size() < 3) return false;
+    const Near& p0 = list[0];
+    // The second corner: the point farthest from P0 for its nearness to C.
+    std::size_t best = 0;
+    double ratio = 1;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (list[i].d <= 0) continue;
+        const double r = squared(p0.x - list[i].x, p0.y - list[i].y) / list[i].d;
+        if (r > ratio) {
+            ratio = r;
+            best = i;
+        }
+    }
+    if (best == 0) return false;
+    std::swap(list[1], list[best]);
+    const Near& p1 = list[1];
+    best = 0;
+    ratio = 1;
+    for (std::size_t i = 2; i < list.size(); ++i) {
+        if (list[i].d <= 0) continue;
+        const double r = squared(p0.x - list[i].x, p0.y - list[i].y) * squared(p1.x - list[i].x, p1.y - list[i].y) /
+                         (list[i].d * list[i].d);
+        if (r > ratio) {
+            ratio = r;
+            best = i;
+        }
+    }
+    if (best == 0) return false;
+    std::swap(list[2], list[best]);
+    const Near& q0 = list[0];
+    const Near& q1 = list[1];
+    const Near& q2 = list[2];
+    const double a0 = area2(cx, cy, q1.x, q1.y, q2.x, q2.y);
+    const double a1 = area2(cx, cy, q2.x, q2.y, q0.x, q0.y);
+    const double a2 = area2(cx, cy, q0.x, q0.y, q1.x, q1.y);
+    const double a = a0 + a1 + a2;
+    if (std::fabs(a) < 1e-6) return false;
+    out.H = (a0 * q0.h + a1 * q1.h + a2 * q2.h) / a;
+    out.X = cx;
+    out.Y = cy;
+    for (int k = 0; k < 3; ++k) {
+        out.Corners[k] = list[static_cast<std::size_t>(k)].id;
+        out.CornerX[k] = list[static_cast<std::size_t>(k)].x;
+        out.CornerY[k] = list[static_cast<std::size_t>(k)].y;
+    }
+    return true;
+}
+
+void PointInput::InsertHeightPoint(double x, double y) {
+    HeightResult r;
+    if (!InterpolateHeight(x, y, r)) return;
+    DrawInput& d = map_.Drawing();
+    const auto lines = [&] {
+        for (int k = 0; k < 3; ++k) d.RubberSegment(r.X, r.Y, r.CornerX[k], r.CornerY[k]);
+    };
+    lines();
+    if (map_.OnRedrawn) map_.OnRedrawn();
+    const std::string text = "Wstawić Wysokość H=" + fixed(r.H, Options.HeightDecimals) + " ?";
+    const bool yes = kavro::ui::askYesNo(text, "Pytanie");
+    lines();
+    if (!yes) {
+        if (map_.OnRedrawn) map_.OnRedrawn();
+        return;
+    }
+    Ttabele& t = map_.Table();
+    const double h = r.H;
+    kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(), map_.Renderer().BackgroundColour == 0};
+    if (r.TargetId > 0) kavro::interact::DrawElement(paint, r.TargetId, 'P');
+    std::int32_t written = 0;
+    bool helper = false;
+    try {
+        if (r.TargetId > 0) {
+            kavro::store::EditScope scope(t.Points);
+            Table p = t.Points.openAnother();
+            if (p.findRowId(r.TargetId)) {
+                p.edit();
+                p.field("h").setFloat(h);
+                p.post();
+                written = r.TargetId;
+            }
+            scope.commit();
+        } else {
+            const std::string number = d.NextFreePointNumber();
+            const std::int32_t code = d.CurrentCode();
+            kavro::store::EditScope scope(t.Points, {&t.Owik});
+            const std::int32_t layer = d.LayerForCode(code);
+            Table p = t.Points.openAnother();
+            p.append();
+            p.field("Ozn").setBool(false);
+            p.field("Numer").setString(number);
+            p.field("Kod").setInteger(code);
+            p.field("x").setFloat(r.X);
+            p.field("y").setFloat(r.Y);
+            p.field("h").setFloat(h);
+            p.field("snum").setString("");
+            p.field("warstwa").setInteger(layer);
+            p.field("pomoc").setInteger(kHelperMark);
+            p.post();
+            FinishNewPointRow(p);
+            written = static_cast<std::int32_t>(p.rowId());
+            helper = number.empty();
+            scope.commit();
+        }
+    } catch (const kavro::db::DbError& e) {
+        kavro::ui::showError(e.message());
+        if (map_.OnRedrawn) map_.OnRedrawn();
+        return;
+    }
+    if (helper) {
+        // An unnumbered point is shown: every point and helper point labelled.
+        map_.Settings().CodelessPoints = 1;
+        map_.Renderer().HelperPointsOn = true;
+        map_.Renderer().DotForCodeless = true;
+    }
+    t.FlushTables();
+    if (written > 0) paintPoint(written);
+    if (map_.OnRedrawn) map_.OnRedrawn();
+}
+
+}  // namespace kavro::mapwindow

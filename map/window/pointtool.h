@@ -1,0 +1,109 @@
+#pragma once
+// The tools that write points with a click: the point tool (a new point
+// through the new-point dialog at the click), a point copied by number from
+// the work table, and the height tool (a height interpolated from the three
+// surrounding points with heights). Every write is one transaction.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class Ttabele;
+
+namespace kavro::db {
+class Table;
+}
+
+namespace kavro::mapwindow {
+
+class MapController;
+
+// What the point tools take of the program's options.
+struct PointToolOptions {
+    bool PointCodesToLayers = true;  // "kody_warstwy"
+    int HeightDecimals = 3;
+    int XYDecimals = 2;
+    std::string WorkTable;           // the work table's name; empty: none chosen
+    bool UnnumberedPoints = false;   // "zapisuj punkty bez numeru"
+};
+
+// What the new-point dialog remembers per map between its calls.
+struct NewPointDefaults {
+    std::string LastNumber;
+    std::string LastCode;
+    double LastH = 1e20;
+    bool InsertH = false;
+    // The height label's face, height (mm) and style.
+    std::string LabelFont = "Arial";
+    double LabelHeight = 2;
+    std::string LabelStyle;
+};
+
+// The fields of the new-point dialog "Dodaj punkt" as texts.
+struct NewPointFields {
+    std::string Number, Code, X, Y, H;
+    bool InsertH = false;
+};
+
+// The dialog's logic without its widgets.
+class NewPointForm {
+public:
+    NewPointForm(MapController& map, NewPointDefaults& defaults, const PointToolOptions& options, double x,
+                 double y);
+    // The fields as the dialog opens: the last number plus one when it was
+    // an integer, the last code, X and Y of the click, the last height.
+    NewPointFields Fields;
+    // OK: checks the fields (a message and false when one is wrong, `Focus`
+    // naming it), stores the point through the point store, writes its
+    // height as a text when asked, remembers the values; true when stored.
+    bool Accept();
+    enum class Field { None, Number, X, Y } Focus = Field::None;
+
+private:
+    MapController& map_;
+    NewPointDefaults& defaults_;
+    PointToolOptions options_;
+};
+
+class PointInput {
+public:
+    explicit PointInput(MapController& map);
+    PointInput(const PointInput&) = delete;
+    PointInput& operator=(const PointInput&) = delete;
+
+    PointToolOptions Options;
+    NewPointDefaults Defaults;
+    // The modal new-point dialog ("Dodaj punkt"; "Dodaj centroid" when
+    // `centroid`): true when it stored a point (Ttabele::LastPointId names it).
+    // Unset: the dialog cannot be shown and nothing is stored.
+    std::function<bool(NewPointForm& form, bool centroid)> NewPointDialog;
+
+    // The point tool's click at a map position.
+    void InsertPointAt(double x, double y);
+    // "Z tabeli roboczej": a point of the work table copied by number.
+    void InsertPointFromWorkTable();
+    // Completes the current row of `points` (just posted): helper points
+    // (an empty number or one beginning with "@") get pomoc 2147483647 and
+    // an empty number "@" + Id_p; others pomoc = Id_p; sort from the number.
+    static void FinishNewPointRow(kavro::db::Table& points);
+    // The height tool's press at a map point.
+    void InsertHeightPoint(double x, double y);
+
+    // The height interpolated at (x, y) and the three points it came from
+    // (ids); false when the surrounding points give none.
+    struct HeightResult {
+        double H = 1e20;
+        std::int32_t TargetId = 0;  // a point without height taken as the target; 0: a new point
+        double X = 0, Y = 0;        // where the height goes
+        std::int32_t Corners[3] = {0, 0, 0};
+        double CornerX[3] = {0, 0, 0}, CornerY[3] = {0, 0, 0};
+    };
+    bool InterpolateHeight(double x, double y, HeightResult& out);
+    // The id of the last point written by a tool here (0 none).
+    std::int32_t LastWrittenPoint = 0;
+
+private:
+    void paintPoint(std::int32_t id);
+    MapController& map_;
+};
+
+}  // namespace kavro::mapwindow
