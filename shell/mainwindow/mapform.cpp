@@ -12,6 +12,7 @@
 #include "map/window/mapcontroller.h"
 #include "settings/options.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -63,7 +64,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     resize(720, 480);
 }
 
-TMapForm::~TMapForm() = default;
+TMapForm::~TMapForm() { ReleaseLegendOf(*this); }
 
 bool TMapForm::RunMainCommand(CommandId id, int arg) {
     if (!content_) return false;
@@ -86,6 +87,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_snap: content_->ShowSnapping(); return true;
         case CommandId::mnusch: content_->SaveTemplate(); return true;
         case CommandId::Warstwy1: content_->OpenLayersDialog(); return true;
+        case CommandId::itm_leg: ShowLegendFor(*this); return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
             return true;
@@ -129,6 +131,7 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
 }
 
 void RegisterMapWindow() {
+    RegisterLegendPanel();
     RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TMapForm(e.TableFolder, e.TableName);
         if (!w->Content()) {

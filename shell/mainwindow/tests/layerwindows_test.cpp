@@ -3,6 +3,7 @@
 // the map's popup menu.
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -12,12 +13,17 @@
 #include "core/pointtable/window/commands.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
+#include "map/legend/Tfrmlegendaf.h"
+#include "map/legend/legendnodes.h"
 #include "map/window/Tmapa.h"
+#include "map/window/mapcontroller.h"
 #include "map/window/layermanager.h"
 #include "map/window/layermanagerwindow.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
@@ -47,6 +53,7 @@ protected:
         kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
         kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
         kavro::mainwindow::UnregisterProjectPanel();
+        kavro::mainwindow::UnregisterLegendPanel();
         MainFormFixture::TearDown();
     }
     // A table made through the project tree, its map opened from the table window.
@@ -148,6 +155,65 @@ TEST_F(LayerWindowsTest, ThePopupMenuCarriesTheLayerCommands) {
     // The shortcuts stand in the map window.
     EXPECT_EQ(item(popup, "Przeniena1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     EXPECT_TRUE(content->actions().contains(item(popup, "Trybwyacznoci1")));
+}
+
+TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa* content = map->Content();
+    QDockWidget* dock = kavro::mainwindow::DockPanelOf(*form, "pnl_leg");
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->isVisible());
+
+    trigger(*form, CommandId::itm_leg);
+    EXPECT_TRUE(dock->isVisible());
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(dock->isAncestorOf(legend));
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    const std::vector<kavro::layers::LayerState> layers = kavro::layers::ReadLayerStates(content->Controller().Table());
+    ASSERT_FALSE(layers.empty());
+    EXPECT_EQ(tree.LayerNodesBelow(tree.LayersRoot()).size(), layers.size());
+    // The view shows the model's rows.
+    EXPECT_EQ(legend->Model()->rowCount(), 2);
+    EXPECT_EQ(legend->Model()->rowCount(legend->Model()->index(0, 0)), static_cast<int>(layers.size()));
+
+    // Hiding a layer from its row's check box: the table says so and the map is drawn again.
+    const std::int32_t nr = layers.front().Nr;
+    kavro::legend::TLayerNodeClass* node = tree.LayerNode(nr);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->Visible);
+    const std::uint64_t redraws = content->Controller().RedrawCount();
+    legend->DoubleClickAt(node->Node, legend->View()->visualRect(legend->Model()->IndexOf(node->Node)).left() + 20);
+    EXPECT_FALSE(kavro::layers::ReadLayerState(content->Controller().Table(), nr)->Visible);
+    EXPECT_GT(content->Controller().RedrawCount(), redraws);
+
+    // A layer added in the layer manager shows in the legend once it closes.
+    trigger(*form, CommandId::Warstwy1);
+    ASSERT_NE(content->LayersDialog(), nullptr);
+    ui.queueText(std::string("Nowa"));
+    content->LayersDialog()->findChild<QPushButton*>("Dodaj")->click();
+    content->LayersDialog()->findChild<QPushButton*>("Zamknij")->click();
+    QApplication::processEvents();
+    legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->Tree().LayerNodesBelow(legend->Tree().LayersRoot()).size(), layers.size() + 1);
+
+    // The popup menu of a layer row holds its actions.
+    legend->Tree().Model().SetFocused(legend->Tree().LayerNode(nr)->Node);
+    QMenu menu;
+    legend->FillActionMenu(menu);
+    bool show = false;
+    for (QAction* a : menu.actions()) show = show || a->text() == QString::fromUtf8("Ustaw warstwę widoczną");
+    EXPECT_TRUE(show);
+
+    // Closing the map window frees the legend.
+    map->close();
+    delete map;
+    QApplication::processEvents();
+    EXPECT_EQ(kavro::mainwindow::CurrentLegend(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "shell/mainwindow/legenddock.h"
+
+#include <QDockWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+
+#include "core/layers/layercommands.h"
+#include "core/store/Ttabele.h"
+#include "map/legend/Tfrmlegendaf.h"
+#include "map/window/Tmapa.h"
+#include "map/window/layerdialog.h"
+#include "map/window/layerdialogwindow.h"
+#include "map/window/mapcontroller.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/mapform.h"
+
+namespace kavro::mainwindow {
+
+namespace {
+
+constexpr const char* kPanel = "pnl_leg";
+
+QPointer<kavro::legend::Tfrmlegendaf> legend;
+QPointer<TMapForm> owner;
+
+void freeLegend() {
+    if (owner && owner->Content()) {
+        kavro::mapwindow::MapLayerCommands& c = owner->Content()->LayerCommands();
+        c.RefreshLegendLayer = nullptr;
+        c.RepaintLegend = nullptr;
+    }
+    delete legend.data();
+    owner = nullptr;
+}
+
+}  // namespace
+
+void RegisterLegendPanel() {
+    DockPanel panel;
+    panel.Name = kPanel;
+    panel.Caption = "Legenda";
+    panel.Left = false;
+    panel.Make = [](TMainForm&, QDockWidget& dock) -> QWidget* {
+        auto* holder = new QWidget(&dock);
+        holder->setObjectName("legend_holder");
+        auto* l = new QVBoxLayout(holder);
+        l->setContentsMargins(0, 0, 0, 0);
+        return holder;
+    };
+    RegisterDockPanel(std::move(panel));
+}
+
+void UnregisterLegendPanel() { UnregisterDockPanel(kPanel); }
+
+kavro::legend::Tfrmlegendaf* CurrentLegend() { return legend.data(); }
+
+void ShowLegendFor(TMapForm& map) {
+    kavro::mapwindow::Tmapa* content = map.Content();
+    auto* form = qobject_cast<TMainForm*>(map.window());
+    if (!content || !form) return;
+    QDockWidget* dock = DockPanelOf(*form, kPanel);
+    QWidget* holder = DockPanelContent(*form, kPanel);
+    if (!dock || !holder) return;
+    dock->show();
+    dock->raise();
+    if (legend && owner == &map) return;
+    freeLegend();
+
+    kavro::mapwindow::MapController& c = content->Controller();
+    kavro::legend::LegendHooks hooks;
+    hooks.NotifyMapWindow = [content] {
+        kavro::mapwindow::MapController& mc = content->Controller();
+        mc.UpdateEditableLayerInfo();
+        mc.Redraw();
+        content->Im()->update();
+    };
+    hooks.EditLayerFillStyle = [content](std::int32_t& pattern) {
+        kavro::mapwindow::Tfrmwypel d(kavro::layers::FillPositionOfPattern(pattern), content);
+        if (d.exec() != QDialog::Accepted) return false;
+        pattern = kavro::layers::PatternOfFillPosition(d.Position());
+        return true;
+    };
+    hooks.ZoomMapToLayers = [content](const std::vector<std::string>& names) {
+        std::vector<std::string> upper;
+        for (std::string n : names) {
+            std::transform(n.begin(), n.end(), n.begin(), [](unsigned char ch) { return std::toupper(ch); });
+            upper.push_back(n);
+        }
+        kavro::mapwindow::MapController& mc = content->Controller();
+        mc.FitExtent(mc.Table().GetLayersExtent(upper));
+        content->Im()->update();
+    };
+    legend = new kavro::legend::Tfrmlegendaf(c.Table(), std::move(hooks), holder);
+    holder->layout()->addWidget(legend);
+    owner = &map;
+    kavro::mapwindow::MapLayerCommands& commands = content->LayerCommands();
+    commands.RefreshLegendLayer = [](std::int32_t nr) {
+        if (legend) legend->RefreshLayer(nr);
+    };
+    commands.RepaintLegend = [] {
+        if (legend) legend->ReloadLayers();
+    };
+    QObject::connect(content, &kavro::mapwindow::Tmapa::layersChanged, legend.data(), [] {
+        if (legend) legend->RebuildLayers();
+    });
+}
+
+void ReleaseLegendOf(TMapForm& map) {
+    if (owner == &map || (!owner && legend)) freeLegend();
+}
+
+}  // namespace kavro::mainwindow
