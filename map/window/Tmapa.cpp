@@ -281,6 +281,12 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* snapItem = sideWindows->addAction(QString::fromUtf8("Przyciąganie"));
     snapItem->setObjectName("mnu_fw_przyciaganie");
     connect(snapItem, &QAction::triggered, this, &Tmapa::ShowSnapping);
+    QAction* layersButton = panel2_->addAction("Warstwy");
+    layersButton->setObjectName("WarstwyButton");
+    connect(layersButton, &QAction::triggered, this, &Tmapa::OpenLayersDialog);
+    QAction* legendButton = panel2_->addAction("Legenda");
+    legendButton->setObjectName("sb_leg");
+    connect(legendButton, &QAction::triggered, this, &Tmapa::legendRequested);
     QAction* sbWid = panel2_->addAction(QString::fromUtf8("Okienka z narzędziami"));
     sbWid->setObjectName("sb_wid");
     sbWid->setMenu(sideWindows);
@@ -422,6 +428,7 @@ void Tmapa::OpenLayersDialog() {
         layersDialog_->raise();
         return;
     }
+    if (controller_->CurrentTool() == tool::Symbol) SetTool(tool::Select);
     const std::string settings = controller_->TableDir() + "/" + controller_->TableName() + ".grd";
     layersDialog_ = new Tfrmwarstwy(controller_->Table(), settings, this);
     layersDialog_->setAttribute(Qt::WA_DeleteOnClose);

@@ -107,6 +107,8 @@ signals:
     void captionChanged(const QString&);
     // The layers changed through the layer manager.
     void layersChanged();
+    // "Legenda": the legend of this map is asked for.
+    void legendRequested();
 
 private:
     void updateState();

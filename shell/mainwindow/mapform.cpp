@@ -61,6 +61,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     setFocusProxy(content_);
     setWindowTitle(content_->windowTitle());
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
+    connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
     resize(720, 480);
 }
 

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "core/layers/layercommands.h"
 #include "core/pointtable/window/commands.h"
@@ -208,6 +209,16 @@ TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
     bool show = false;
     for (QAction* a : menu.actions()) show = show || a->text() == QString::fromUtf8("Ustaw warstwę widoczną");
     EXPECT_TRUE(show);
+
+    // The map window's own buttons "Legenda" and "Warstwy".
+    dock->hide();
+    content->Panel2()->findChild<QAction*>("sb_leg")->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(kavro::mainwindow::CurrentLegend(), legend);
+    content->Panel2()->findChild<QAction*>("WarstwyButton")->trigger();
+    ASSERT_NE(content->LayersDialog(), nullptr);
+    content->LayersDialog()->findChild<QPushButton*>("Zamknij")->click();
+    QApplication::processEvents();
 
     // Closing the map window frees the legend.
     map->close();
