@@ -7,6 +7,7 @@
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
 #include "shell/dialogs/Tfrmkonwt.h"
+#include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
@@ -27,6 +28,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterPointTableWindow();
     kavro::mainwindow::RegisterSketchWindow();
     kavro::mainwindow::RegisterMapWindow();
+    kavro::mainwindow::RegisterCodeTableWindow();
     kavro::mainwindow::RegisterReportWindows();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;

@@ -10,6 +10,10 @@
 #include "map/window/Tmapa.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/pointtool.h"
+#include "map/window/pointtooldialog.h"
+#include "map/window/symboltool.h"
+#include "core/pointstore/pointstore.h"
 #include "settings/options.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
@@ -55,6 +59,17 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                                                               {640, 400, 640, 400, 0});
     if (!controller) return;
     content_ = new kavro::mapwindow::Tmapa(std::move(controller), this);
+    kavro::mapwindow::PointInput& points = content_->Controller().Points();
+    kavro::mapwindow::InstallPointToolDialogs(points, content_);
+    points.Options.UnnumberedPoints = StoreUnnumberedPoints;
+    if (GlobalOptions) {
+        const Topcja& g = *GlobalOptions;
+        points.Options.PointCodesToLayers = g.PointCodesToLayers;
+        points.Options.HeightDecimals = g.HDecimals;
+        points.Options.XYDecimals = g.XYDecimals;
+        points.Options.WorkTable = g.WorkTableName;
+        content_->Controller().Symbols().PointCodesToLayers = g.PointCodesToLayers;
+    }
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content_);
@@ -89,6 +104,16 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::mnusch: content_->SaveTemplate(); return true;
         case CommandId::Warstwy1: content_->OpenLayersDialog(); return true;
         case CommandId::itm_leg: ShowLegendFor(*this); return true;
+        case CommandId::sitm_pkt1:
+        case CommandId::sitm_pkt3: content_->SetTool(static_cast<std::uint16_t>(arg)); return true;
+        case CommandId::sitm_pkt2: {
+            // The point is copied and the tool of the moment armed again.
+            const int tool = content_->Controller().CurrentTool();
+            content_->Controller().Points().InsertPointFromWorkTable();
+            content_->SetTool(static_cast<std::uint16_t>(tool));
+            return true;
+        }
+        case CommandId::itm_symb: content_->Controller().Symbols().ArmFromChooser(); return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
             return true;

@@ -403,8 +403,7 @@ void Tfrmbaza::buildPopup() {
     popup_->addSeparator();
     QAction* codes = add("&Zmiana kodu punktów", "Ctrl+P",
                          [this] { runRegistered(std::string(kavro::pointtable::cmd::ChangeCodes).c_str()); });
-    QAction* list = popup_->addAction("&Lista kodów");
-    list->setEnabled(false);  // the code table window is not there yet
+    add("&Lista kodów", nullptr, [this] { runRegistered("CodeList"); });
     QMenu* recent = popup_->addMenu("&Ostatnie kody");
     popup_->addSeparator();
     add("Sortuj", nullptr, [this] {

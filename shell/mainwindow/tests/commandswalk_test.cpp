@@ -30,6 +30,7 @@
 #include "shell/dialogs/TAboutBox.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
+#include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -83,6 +84,7 @@ struct Walk : ::testing::Test {
         });
         RegisterProjectPanel();
         RegisterReportWindows();
+        kavro::mainwindow::RegisterCodeTableWindow();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -91,6 +93,7 @@ struct Walk : ::testing::Test {
         form.reset();
         UnregisterProjectPanel();
         UnregisterReportWindows();
+        kavro::mainwindow::UnregisterCodeTableWindow();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -354,6 +357,16 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  options.ProjectFolder.clear();
                                  ProjectsDir = savedProjects;
                              }};
+    // "&Kody": the code table window, not linked to a table.
+    effects[Id::Kody2] = {[&] { closeAll(); },
+                          [&] {
+                              ASSERT_EQ(childCount(), 1);
+                              auto* w = qobject_cast<TFormKavroMDI*>(form->MdiArea()->activeSubWindow()->widget());
+                              ASSERT_NE(w, nullptr);
+                              EXPECT_EQ(w->ModuleKind, 4);
+                              EXPECT_TRUE(w->windowTitle().endsWith(QString::fromUtf8(". Brak połączenia")));
+                              closeAll();
+                          }};
     effects[Id::TBXItem1] = {mapActive, [&] {
                                  EXPECT_EQ(colourDialogs, std::vector<int>{0x0000FF});
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
