@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -49,6 +50,7 @@ Tfrmnkod::Tfrmnkod(QWidget* parent) : QDialog(parent) {
     numericCode_ = new QLineEdit(this);
     numericCode_->setObjectName("edit2");
     numericCode_->setMaxLength(8);
+    numericCode_->setValidator(new QIntValidator(numericCode_));
     description_ = new QLineEdit(this);
     description_->setObjectName("Edit4");
     group_ = new QComboBox(this);
@@ -74,10 +76,10 @@ Tfrmnkod::Tfrmnkod(QWidget* parent) : QDialog(parent) {
     all->addLayout(form);
     all->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] {
+        // The numeric field takes whole numbers only; until it holds one OK waits.
         bool integer = false;
         numericCode_->text().toInt(&integer);
         if (!integer) {
-            kavro::ui::showError("Niewłaściwy kod liczbowy");
             numericCode_->setFocus();
             return;
         }
