@@ -9,6 +9,7 @@
 #include "core/store/Tlisttabele.h"
 #include "map/window/Tmapa.h"
 #include "map/window/drawtool.h"
+#include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/pointtool.h"
 #include "map/window/pointtooldialog.h"
@@ -46,6 +47,20 @@ TFormKavroMDI* documentOf(QMdiSubWindow* sub) { return sub ? qobject_cast<TFormK
 
 bool sameNoCase(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// The first open map window of the point-table window's table (its map
+// folder, letter case aside), or null.
+QMdiSubWindow* mapWindowOf(TMainForm& f, Tfrmbaza& table, kavro::mapwindow::Tmapa*& map) {
+    for (const auto& sub : f.ChildWindows()) {
+        TFormKavroMDI* w = documentOf(sub.data());
+        if (!w || w->ModuleKind != MapWindowKind || !sameNoCase(w->TableName(), table.TableName()) ||
+            !sameNoCase(w->TableFolder(), table.TableFolder()))
+            continue;
+        map = static_cast<TMapForm*>(w)->Content();
+        if (map) return sub.data();
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -171,22 +186,26 @@ void RegisterMapWindow() {
             OpenMapWindow(*f, table.TableFolder(), table.TableName());
     });
     // "Pokaż na mapie": the open map window of the table centred on the
-    // current point and brought to the front; nothing when none is open.
+    // current point, the point highlighted there and the map brought to the
+    // front; nothing when none is open.
     kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", [](Tfrmbaza& table) {
         auto* f = qobject_cast<TMainForm*>(table.window());
-        if (!f) return;
-        for (const auto& sub : f->ChildWindows()) {
-            TFormKavroMDI* w = documentOf(sub.data());
-            if (!w || w->ModuleKind != MapWindowKind || !sameNoCase(w->TableName(), table.TableName()) ||
-                !sameNoCase(w->TableFolder(), table.TableFolder()))
-                continue;
-            kavro::mapwindow::Tmapa* map = static_cast<TMapForm*>(w)->Content();
-            if (!map) continue;
-            map->Controller().CentreOn(table.CurrentX(), table.CurrentY());
-            map->Im()->update();
-            f->MdiArea()->setActiveSubWindow(sub.data());
-            return;
-        }
+        kavro::mapwindow::Tmapa* map = nullptr;
+        QMdiSubWindow* sub = f ? mapWindowOf(*f, table, map) : nullptr;
+        if (!sub) return;
+        map->Controller().CentreOn(table.CurrentX(), table.CurrentY());
+        kavro::mapwindow::SelectElementForInfo(map->Controller(), 0, table.CurrentPointId());
+        map->Im()->update();
+        f->MdiArea()->setActiveSubWindow(sub);
+    });
+    // The table window follows its active row: the open map window of the
+    // table highlights the point (while its information switch is on and
+    // its select tool active).
+    kavro::pointtable::RegisterPointTableCommand("HighlightPointOnMap", [](Tfrmbaza& table) {
+        auto* f = qobject_cast<TMainForm*>(table.window());
+        kavro::mapwindow::Tmapa* map = nullptr;
+        if (!f || !mapWindowOf(*f, table, map)) return;
+        if (kavro::mapwindow::SelectElementForInfo(map->Controller(), 0, table.CurrentPointId())) map->Im()->update();
     });
 }
 

@@ -42,8 +42,8 @@ TMapForm* OpenMapWindow(TMainForm& form, const std::string& folder, const std::s
 // Brings the point-table windows of the table to the front, or opens one.
 void ShowTableWindows(TMainForm& form, const std::string& folder, const std::string& name);
 
-// Registers the opener of LayoutKind::Map and the point-table window's
-// command "OpenMapWindow".
+// Registers the opener of LayoutKind::Map and the point-table window's map
+// commands "OpenMapWindow", "ShowPointOnMap" and "HighlightPointOnMap".
 void RegisterMapWindow();
 
 }  // namespace kavro::mainwindow

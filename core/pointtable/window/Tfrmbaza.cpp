@@ -762,6 +762,8 @@ void Tfrmbaza::FollowActiveRow() {
     // Field positions 4 and 5 are X and Y.
     currentX_ = r->Values[4].isNull() ? 0 : r->Values[4].asFloat();
     currentY_ = r->Values[5].isNull() ? 0 : r->Values[5].asFloat();
+    // The open map of the table highlights the point (when the shell offers it).
+    kavro::pointtable::RunPointTableCommand("HighlightPointOnMap", *this);
     DrawMapPreview();
 }
 

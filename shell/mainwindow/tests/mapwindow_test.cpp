@@ -20,6 +20,7 @@
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
+#include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "map/interact/Tfw_snape.h"
 #include "map/window/Tmapa.h"
@@ -59,6 +60,7 @@ protected:
         RegisterWindowOpener(LayoutKind::Map, {});
         kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
         kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
+        kavro::pointtable::RegisterPointTableCommand("HighlightPointOnMap", {});
         kavro::mainwindow::UnregisterProjectPanel();
         MainFormFixture::TearDown();
     }
@@ -311,6 +313,103 @@ TEST_F(MapWindowTest, ThePreviewsShowOnMapCentresTheOpenMapOnTheCurrentPoint) {
     ASSERT_TRUE(windows<TMapForm>(*form).empty());
     onMap->click();
     EXPECT_TRUE(windows<TMapForm>(*form).empty());
+}
+
+// Following the active row: with the map's information switch on and its
+// select tool active, the open map window of the table highlights the point
+// of the table window's active row; "Pokaż na mapie" highlights it as well.
+TEST_F(MapWindowTest, TheActiveRowsPointIsHighlightedOnTheOpenMap) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::MapController& c = map->Content()->Controller();
+    auto tables = windows<TPointTableForm>(*form);
+    ASSERT_EQ(tables.size(), 1u);
+    Tfrmbaza& t = *tables[0]->Content();
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+    QAbstractItemModel* m = t.Grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "1", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 2), "10", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 3), "20", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 4), "0", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 0), "2", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 2), "30", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 3), "40", Qt::EditRole));
+    const std::int32_t id1 = static_cast<std::int32_t>(t.Controller().RowPointId(0));
+    const std::int32_t id2 = static_cast<std::int32_t>(t.Controller().RowPointId(1));
+    ASSERT_NE(id1, id2);
+
+    // The layer of the typed points, shown or hidden on the map.
+    auto setLayerVisible = [&](bool visible) {
+        kavro::db::Table& o = t.Table().Opis;
+        o.setIndex("");
+        for (o.first(); !o.eof(); o.next())
+            if (o["Nr"].asInteger() == 1) {
+                o.edit();
+                o["Widoczna"].setBool(visible);
+                o.post();
+                return;
+            }
+        ADD_FAILURE() << "no layer 1";
+    };
+    // Makes the row active, waits for the window to follow it.
+    auto follow = [&](int row) {
+        form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+        t.Grid()->setCurrentIndex(m->index(row, 1));
+        const std::int32_t want = row == 0 ? id1 : id2;
+        QElapsedTimer clock;
+        clock.start();
+        while (t.CurrentPointId() != want && clock.elapsed() < 2000) QApplication::processEvents();
+        EXPECT_EQ(t.CurrentPointId(), want);
+    };
+    struct Case {
+        const char* what;
+        bool information;
+        int tool;
+        bool layerVisible;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {"information and select", true, 6, true, true},
+        {"information off", false, 6, true, false},
+        {"another tool", true, 1, true, false},
+        {"hidden layer", true, 6, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        follow(1);
+        c.Settings().Information = k.information;
+        map->Content()->SetTool(static_cast<std::uint16_t>(k.tool));
+        setLayerVisible(k.layerVisible);
+        c.ClearHighlight();
+        follow(0);
+        EXPECT_EQ(c.Selection().HasHighlight, k.highlighted);
+        if (k.highlighted) {
+            EXPECT_EQ(c.Selection().HighlightedId, id1);
+            EXPECT_EQ(c.Selection().HighlightedKind, 'p');
+            EXPECT_EQ(c.Selection().HighlightedPointNumber, "1");
+        }
+        // The other row's point takes the highlight over.
+        follow(1);
+        EXPECT_EQ(c.Selection().HasHighlight, k.highlighted);
+        if (k.highlighted) EXPECT_EQ(c.Selection().HighlightedId, id2);
+    }
+
+    // "Pokaż na mapie" centres the map on the point and highlights it.
+    setLayerVisible(true);
+    c.Settings().Information = true;
+    map->Content()->SetTool(6);
+    follow(0);
+    c.ClearHighlight();
+    QToolButton* onMap = t.findChild<QToolButton*>("sb_mapa");
+    ASSERT_NE(onMap, nullptr);
+    onMap->click();
+    EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget(), map);
+    EXPECT_NEAR(c.Centre().X, 10, c.ViewScale());
+    ASSERT_TRUE(c.Selection().HasHighlight);
+    EXPECT_EQ(c.Selection().HighlightedId, id1);
 }
 
 }  // namespace
