@@ -26,6 +26,23 @@ struct VertexRecord {
 // with the width it had (P009 -> P010, 12a -> 13a, 99 -> 100, "x" -> "x1").
 std::string AdvanceNumber(const std::string& text);
 
+// What the object palette arms the next drawing with: the line type and
+// colour of the object, the element-group codes of what the tool then makes,
+// and for texts the text record.
+struct TemplateDrawing {
+    enum class Kind { None, Text, Closed, Open, Symbol } What = Kind::None;
+    std::int32_t LineType = 0;
+    std::int32_t Colour = -1;  // -1: the default
+    std::int32_t GroupCode = 0, MemberValue = 0, Group = -1;  // -1: keep the current group
+    std::int32_t SymbolCode = 0;
+    bool FreePlacement = false;
+    std::string Text, Font;
+    double Height = 0;  // mm
+    bool Italic = false, Underline = false, KeepDirection = false;
+    std::int32_t Angle = 0;  // -360: relative to the square grid
+    std::int32_t Layer = 0;
+};
+
 class DrawInput {
 public:
     static constexpr int kSlots = 5117, kMaxVertices = 5115;
@@ -72,6 +89,15 @@ public:
     // The line type and colour new objects get.
     std::int32_t CurrentLineType = 257;
     std::int32_t CurrentColour = -1;
+    // The palette's pick: sets the line type and colour and keeps the rest
+    // for the tools that read it.
+    void SetTemplateDrawing(const TemplateDrawing& d) {
+        templateDrawing_ = d;
+        if (d.What == TemplateDrawing::Kind::Closed || d.What == TemplateDrawing::Kind::Open)
+            CurrentLineType = d.LineType;
+        CurrentColour = d.Colour;
+    }
+    const TemplateDrawing& Template() const { return templateDrawing_; }
     // Sound of a click: 1 rejected, 2 on a point, 3 on a line, 4 free.
     std::function<void(int)> OnSound;
     int LastSound = 0;
@@ -92,6 +118,7 @@ private:
     std::int32_t storePolyline(char letter, int tool);
 
     MapController& map_;
+    TemplateDrawing templateDrawing_;
     std::array<VertexRecord, kSlots> vertices_{};
     bool acceptNextClick_ = false;
     // The free end of the rubber band as drawn now.
