@@ -41,6 +41,7 @@ struct MapWindowOptions {
     bool ZoomToElements = true;             // "Zmieniaj_skale"
     bool WhiteCursor = false;               // "bialy kursor"
     bool SheetFrames = false;               // "godlo"
+    bool PointCodesToLayers = false;        // "kody_warstwy", for the object palette's symbols
     MapSettingsDefaults SettingsDefaults;
 };
 

@@ -1,12 +1,16 @@
 #include "shell/mainwindow/mapform.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/store/Tlisttabele.h"
+#include "map/templates/Tm95_frm.h"
 #include "map/window/Tmapa.h"
 #include "map/window/drawtool.h"
 #include "map/window/infohighlight.h"
@@ -15,7 +19,9 @@
 #include "map/window/pointtooldialog.h"
 #include "map/window/symboltool.h"
 #include "core/pointstore/pointstore.h"
+#include "platform/fs/fs.h"
 #include "settings/options.h"
+#include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/windowopeners.h"
@@ -36,6 +42,7 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.ZoomToElements = g.ChangeScale;
         o.WhiteCursor = g.WhiteCursor;
         o.SheetFrames = g.ShowSheetEmblem;
+        o.PointCodesToLayers = g.PointCodesToLayers;
         o.SettingsDefaults.LabelFont = g.MapFontName;
         o.SettingsDefaults.TextHeight = g.ScreenLabelSize;
         o.SettingsDefaults.TextWidthFactor = g.TextWidthFactor;
@@ -92,6 +99,24 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     setWindowTitle(content_->windowTitle());
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
     connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
+    // "Obiekty K1": the object palette of this run, over the active map window.
+    if (QToolBar* bar = content_->Panel2()) {
+        QAction* k1 = bar->addAction(QStringLiteral("Obiekty K1"));
+        k1->setObjectName("sb_k1");
+        connect(k1, &QAction::triggered, this, [this] {
+            const kavro::mapwindow::MapWindowOptions& o = content_->Controller().Options();
+            QPointer<TMainForm> main = qobject_cast<TMainForm*>(window());
+            Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")), {o.PointCodesToLayers, o.SettingsDefaults.LabelFont},
+                                 kavro::fs::resolveNoCase(folder_, "projekt.INI"),
+                                 [main]() -> kavro::mapwindow::MapController* {
+                                     if (!main) return nullptr;
+                                     TFormKavroMDI* w = documentOf(main->MdiArea()->activeSubWindow());
+                                     if (!w || w->ModuleKind != MapWindowKind) return nullptr;
+                                     kavro::mapwindow::Tmapa* m = static_cast<TMapForm*>(w)->Content();
+                                     return m ? &m->Controller() : nullptr;
+                                 });
+        });
+    }
     resize(720, 480);
 }
 

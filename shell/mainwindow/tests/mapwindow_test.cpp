@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,6 +24,9 @@
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "map/interact/Tfw_snape.h"
+#include "map/templates/Tm95_frm.h"
+#include "map/templates/templatestore.h"
+#include "map/window/maptools.h"
 #include "map/window/Tmapa.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -414,3 +418,55 @@ TEST_F(MapWindowTest, TheActiveRowsPointIsHighlightedOnTheOpenMap) {
 
 }  // namespace
 int main(int argc, char** argv) { return runQtTests(argc, argv); }
+
+namespace {
+
+// "Obiekty K1" on the map window's bar: the palette of the run, over the
+// active map; an open line picked from its menu arms the map's tool.
+TEST_F(MapWindowTest, TheObjectPaletteOpensFromTheMapWindowAndArmsItsTool) {
+    const std::string bin = program.path() + "/bin";
+    kavro::templates::CreateTemplateTables(bin);
+    {
+        kavro::templates::TemplateStore store(bin);
+        const std::int32_t fence = store.AddTemplate({0, "ZOG", 300, "ogrodzenie", "OGRODZENIA"});
+        kavro::templates::ElementRecord e;
+        e.Typ = kavro::templates::OpenType;
+        e.Nazwa = "linia";
+        e.Id_o = fence;
+        e.F = {3.5, 3.5, 3.5, 3.5};
+        e.I1 = 2;
+        e.Kolor = 255;
+        store.AddElement(e);
+    }
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    QAction* k1 = map->Content()->Panel2()->findChild<QAction*>("sb_k1");
+    ASSERT_NE(k1, nullptr);
+    EXPECT_EQ(k1->text(), "Obiekty K1");
+    k1->trigger();
+    Tm95_frm* palette = Tm95_frm::Shared();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->windowTitle(), "K1");
+    ASSERT_EQ(palette->cb_grupy->count(), 1);
+    EXPECT_EQ(palette->cb_grupy->itemText(0), "OGRODZENIA");
+    palette->tbx_ob2->setCurrentIndex(0);
+    EXPECT_EQ(palette->tbx_ob2->currentText(), "ZOG ogrodzenie");
+    EXPECT_FALSE(palette->ElementButtons[0]->isEnabled()) << "no symbols";
+    ASSERT_EQ(palette->ElementMenus[3]->actions().size(), 1);
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
+    palette->ElementMenus[3]->actions()[0]->trigger();
+    kavro::mapwindow::MapController& c = map->Content()->Controller();
+    EXPECT_EQ(c.CurrentTool(), kavro::mapwindow::tool::OpenObject);
+    EXPECT_EQ(c.Drawing().CurrentLineType, 2 + 256 * 3);
+    EXPECT_EQ(c.Drawing().CurrentColour, 255);
+    // A second press shows the same palette.
+    k1->trigger();
+    EXPECT_EQ(Tm95_frm::Shared(), palette);
+    Tm95_frm::FreeShared();
+    EXPECT_EQ(Tm95_frm::Shared(), nullptr);
+}
+
+}  // namespace
