@@ -239,6 +239,37 @@ bool RewriteMapText(Ttabele& table, std::int32_t idN, const std::string& text, c
     return true;
 }
 
+int RewriteMapTexts(Ttabele& table, const std::vector<MapTextChange>& changes) {
+    if (!detail::hasMap(table) || changes.empty()) return 0;
+    detail::requireWritable(table);
+    {
+        Table opis = table.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (const MapTextChange& c : changes)
+            if (c.Layer && !opis.findKey({Value(*c.Layer)}))
+                throw DbError(DbError::Kind::NotFound,
+                              "Warstwa " + std::to_string(*c.Layer) + " nie istnieje. Napisy nie zostały zmienione.");
+    }
+    EditContext ctx(table);
+    Table& n = table.N;
+    n.setIndex("");
+    auto& f = table.TextFields;
+    int written = 0;
+    for (const MapTextChange& c : changes) {
+        if (!n.findKey({Value(c.IdN)})) continue;
+        n.edit();
+        if (c.Text) f.Napis->setString(*c.Text);
+        if (c.Font) f.Font->setString(fittedFont(table, *c.Font));
+        if (c.W) f.W->setFloat(*c.W);
+        if (c.D) f.D->setFloat(*c.D);
+        if (c.Angle) f.Kat->setInteger(*c.Angle);
+        if (c.Layer) f.Warstwa->setInteger(*c.Layer);
+        n.post();
+        ++written;
+    }
+    ctx.commit();
+    return written;
+}
+
 bool ClearLayer(Ttabele& table, const std::string& layerName) {
     if (!detail::hasMap(table)) return false;
     std::int32_t nr = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Map texts written into the texts table n, and the clearing of a layer.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class Ttabele;
 
@@ -65,6 +67,20 @@ std::int32_t AppendMapText(Ttabele& table, const MapTextRow& row);
 // False when there is no such text.
 bool RewriteMapText(Ttabele& table, std::int32_t idN, const std::string& text, const std::string& font, double w,
                     double d, std::int32_t angle, double halfBox, bool writeColour, std::int32_t colour);
+
+// A change of one text: each field that holds a value is written.
+struct MapTextChange {
+    std::int32_t IdN = 0;
+    std::optional<std::string> Text, Font;
+    std::optional<double> W, D;
+    std::optional<std::int32_t> Angle, Layer;
+};
+
+// Writes the changes in one transaction, in their order, and returns the
+// number of rows written (texts that are gone are passed over). A layer that
+// opis does not have, or a read-only table, refuses the whole change
+// (kavro::db::DbError) before anything is written.
+int RewriteMapTexts(Ttabele& table, const std::vector<MapTextChange>& changes);
 
 // Deletes the live objects of the named layer (with their chains and unused
 // helper points), all its texts, and for a parcel or land-use layer the free

@@ -16,6 +16,7 @@
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/snapsettings.h"
+#include "map/window/textdialog.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
@@ -230,7 +231,8 @@ void TextInput::InsertQuickText(const std::string& text, const std::string& heig
     TextSettings.WidthSet = false;
     std::string h = height;
     std::replace(h.begin(), h.end(), ',', '.');
-    TextHeight = std::strtod(h.c_str(), nullptr);
+    // The box is not checked: what does not read as a number is 0.
+    if (!ReadDotNumber(h, TextHeight)) TextHeight = 0;
     TextFont = TextSettings.FontName +
                ::FontStyleLetter(StyleFlagsOf(bold, italic, underline, false, false));
     TextWidth = TextHeight * widthFactor();

@@ -42,7 +42,7 @@ struct RecentText {
     std::string Text, Font;
     double Height = 0, Width = 0, Angle = 0;
     bool Bold = false, Italic = false, Underline = false, SingleLine = true, Masking = false;
-    bool AngleTyped = true;
+    bool AngleTyped = true, AgainstGrid = false, WidthSet = false;
     std::int32_t Leader = 0;
     std::int32_t Colour = -1;
 };

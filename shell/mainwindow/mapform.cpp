@@ -19,6 +19,9 @@
 #include "map/window/pointtooldialog.h"
 #include "map/window/symboltool.h"
 #include "core/pointstore/pointstore.h"
+#include "map/window/textdialogwindow.h"
+#include "map/window/texteditorswindow.h"
+#include "map/window/texttool.h"
 #include "platform/fs/fs.h"
 #include "settings/options.h"
 #include "settings/paths.h"
@@ -133,6 +136,17 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_otw:
         case CommandId::itm_przes:
         case CommandId::itm_spline: content_->Controller().Drawing().ChooseTool(arg); return true;
+        case CommandId::itm_txt:
+            if (auto* f = qobject_cast<TMainForm*>(window()))
+                kavro::mapwindow::InstallTextDialogs(*content_, f->RecentTexts(), ProgramBinFile("init.INI"),
+                                                     GlobalOptions ? GlobalOptions->TextWidthFactor : 0.5);
+            content_->Controller().Texting().StartTextTool();
+            content_->Refresh();
+            return true;
+        case CommandId::TBItem14:
+            kavro::mapwindow::ShowMapTextEditor(content_, content_->Controller().Table());
+            content_->Refresh();
+            return true;
         case CommandId::itm_zoom_all: content_->WholeMap(); return true;
         case CommandId::itm_zoom_last: content_->PreviousView(); return true;
         case CommandId::itm_zoom_next: content_->NextView(); return true;

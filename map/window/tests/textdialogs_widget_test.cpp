@@ -1,0 +1,277 @@
+// The text, style, label and text-editor dialogs opened as the user opens
+// them, driven through their controls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "core/store/Ttabele.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "map/window/Tmapa.h"
+#include "map/window/labelsettingswindow.h"
+#include "map/window/styledialogwindow.h"
+#include "map/window/tests/window_fixture.h"
+#include "map/window/textdialogwindow.h"
+#include "map/window/texteditorswindow.h"
+#include "map/window/texttool.h"
+#include "platform/db/table.h"
+#include "platform/ini/bigini.h"
+#include "platform/ui/ui.h"
+
+using namespace kavro::mapwindow;
+using kavro::db::FieldType;
+using kavro::db::Table;
+using window_test::WindowFixture;
+
+namespace {
+
+Table recentTable() {
+    kavro::db::TableDef def;
+    def.fields = {
+        {"id", FieldType::AutoInc},         {"tekst_s", FieldType::Text, 200}, {"tekst", FieldType::Memo},
+        {"glue", FieldType::Bool},          {"font", FieldType::Text, 100},    {"h", FieldType::Float},
+        {"kursywa", FieldType::Bool},       {"podkreslenie", FieldType::Bool}, {"podkreslenie1", FieldType::Bool},
+        {"bold", FieldType::Bool},          {"przeslanianie", FieldType::Bool}, {"odnosnik", FieldType::Int32},
+        {"kat", FieldType::Float},          {"kat1", FieldType::Bool},         {"kat_siatka", FieldType::Bool},
+        {"kolor", FieldType::Int32},        {"szerokosc", FieldType::Bool},    {"szerokosc_v", FieldType::Float},
+        {"sort_glue", FieldType::Int32},    {"data", FieldType::Date},
+    };
+    def.indexes = {kavro::db::secondaryIndex("id1", "sort_glue;tekst_s"), kavro::db::secondaryIndex("id2", "tekst_s")};
+    return Table::createInMemory(def);
+}
+
+// Runs `act` on the modal dialog of type D once it is shown.
+template <class D>
+void whenShown(std::function<void(D&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        act(*d);
+    });
+}
+
+class TextDialogsTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        previousUi_ = kavro::ui::install(&ui_);
+        addLayer(1, 1, drawmap_test::kRed, drawmap_test::kThin);
+        setLayerFlag(1, "Wybieralna", true);
+        setLayerFlag(1, "Edytowalna", true);
+    }
+    void TearDown() override {
+        window_.reset();
+        kavro::ui::install(previousUi_);
+        WindowFixture::TearDown();
+    }
+    Tmapa& openWindow() {
+        auto c = MapController::Create(list(), "T1", project(), windowOptions(), geometry(320, 240));
+        EXPECT_TRUE(c);
+        window_ = std::make_unique<Tmapa>(std::move(c));
+        window_->resize(400, 320);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 2000));
+        window_->Controller().SetView({0.01, 0, 0, 0});
+        return *window_;
+    }
+    std::int64_t textCount() {
+        Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        std::int64_t k = 0;
+        for (n.first(); n.hasCurrent() && !n.eof(); n.next()) ++k;
+        return k;
+    }
+    void expectConsistent() {
+        const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(table());
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+    }
+
+    kavro::ui::ScriptedUi ui_;
+    kavro::ui::UserInterface* previousUi_ = nullptr;
+    std::unique_ptr<Tmapa> window_;
+};
+
+// The text tool opens "Tekst": OK refuses a height with a comma (the focus
+// goes to the height), then takes the text; the click on the map places it;
+// the text is kept among the recent texts and the leader button in init.INI.
+TEST_F(TextDialogsTest, TheTextToolOpensTheTextDialogAndPlacesItsText) {
+    Tmapa& w = openWindow();
+    Table recent = recentTable();
+    const std::string ini = (std::filesystem::path(project()) / "init.INI").string();
+    InstallTextDialogs(w, &recent, ini, 0.5);
+    bool refused = false;
+    whenShown<TNapisy>([&](TNapisy& d) {
+        EXPECT_EQ(d.windowTitle(), "Tekst");
+        d.TextBox()->setPlainText("Dom");
+        d.HeightBox()->setCurrentText("2,5");
+        d.OkButton()->click();
+        refused = d.isVisible() && d.FocusedOnRefusal() == d.HeightBox();
+        d.HeightBox()->setCurrentText("3.5");
+        EXPECT_EQ(d.WidthEntry()->text(), "1.75");
+        d.OkButton()->click();
+    });
+    w.Controller().Texting().StartTextTool();
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(w.Controller().CurrentTool(), tool::TextGhost);
+    QTest::mouseMove(w.Im(), QPoint(100, 100));
+    QTest::mouseClick(w.Im(), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_EQ(textCount(), 1);
+    Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.first();
+    EXPECT_EQ(n.field("Napis").asString(), "Dom");
+    EXPECT_DOUBLE_EQ(n.field("W").asFloat(), 3.5);
+    EXPECT_DOUBLE_EQ(n.field("D").asFloat(), 1.75);
+    EXPECT_EQ(n.field("Warstwa").asInteger(), 1);
+    expectConsistent();
+    recent.first();
+    ASSERT_TRUE(recent.hasCurrent());
+    EXPECT_EQ(recent.field("tekst_s").asString(), "Dom");
+    TBigIniFile file(ini);
+    EXPECT_EQ(file.ReadInteger("Mapa", "Odnosnik", -1), 0);
+
+    // A recent text double clicked is taken at once with its values.
+    whenShown<TNapisy>([](TNapisy& d) {
+        ASSERT_EQ(d.RecentList()->rowCount(), 1);
+        d.RecentDoubleClicked(0);
+    });
+    w.Controller().Texting().StartTextTool();
+    EXPECT_EQ(w.Controller().Texting().TextString, "Dom");
+    EXPECT_DOUBLE_EQ(w.Controller().Texting().TextHeight, 3.5);
+}
+
+// "Styl linii": the layer's colour chosen gives -1; the pattern list opens
+// on the entry of its code and "BRAK" gives 0.
+TEST_F(TextDialogsTest, StyleDialogs) {
+    whenShown<Tfrmstli>([](Tfrmstli& d) {
+        EXPECT_EQ(d.windowTitle(), "Styl linii");
+        d.Model().SetColour(0x0000FF);
+        d.accept();
+    });
+    std::uint16_t lineType = 0x0200;  // style 0, width class 2
+    std::int32_t colour = 0x00FF00;
+    ASSERT_TRUE(ShowLineStyleDialog(nullptr, lineType, colour, 0x0000FF, 0x0101, ""));
+    EXPECT_EQ(colour, -1);
+    EXPECT_EQ((lineType >> 8) & 0xF, 2);
+
+    int code = 8;
+    whenShown<Twypelnienie>([](Twypelnienie& d) {
+        EXPECT_EQ(d.Entry(), 1);
+        EXPECT_EQ(d.List()->count(), 9);
+        d.SetEntry(0);
+        d.accept();
+    });
+    ASSERT_TRUE(ShowPatternDialog(nullptr, code, nullptr));
+    EXPECT_EQ(code, 0);
+}
+
+// "Czcionka" over the whole map: "do ramki" turns -900 into 2700; every
+// control at its opening state changes nothing.
+TEST_F(TextDialogsTest, FontChangeDialog) {
+    const std::int32_t id = addText(1, {100, 100}, "A", -900);
+    bool changed = true;
+    whenShown<TN_font>([](TN_font& d) { d.accept(); });
+    ShowTextFontChange(nullptr, table(), changed, 0.5);
+    EXPECT_FALSE(changed);
+    whenShown<TN_font>([](TN_font& d) {
+        d.WholeMap()->setChecked(true);
+        d.ToFrame()->setChecked(true);
+        d.accept();
+    });
+    ShowTextFontChange(nullptr, table(), changed, 0.5);
+    EXPECT_TRUE(changed);
+    Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    ASSERT_TRUE(n.findRowId(id));
+    EXPECT_EQ(n.field("Kat").asInteger(), 2700);
+    EXPECT_EQ(n.field("Font").asString(), "@KAVROn");
+    expectConsistent();
+}
+
+// "Opis punktu": "opis jako tekst" disables "kod" and returns 2; the panel
+// settings keep one panel visible.
+TEST_F(TextDialogsTest, LabelAndPanelDialogs) {
+    PointLabelValues v;
+    v.Content = 1 | 2;
+    v.Colour = 0xFFFFFF;
+    whenShown<Topisyfrm>([](Topisyfrm& d) {
+        EXPECT_TRUE(d.CodeBox()->isEnabled());
+        EXPECT_EQ(d.Sample()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        d.TextMode()->setChecked(true);
+        EXPECT_FALSE(d.CodeBox()->isEnabled());
+        d.SizeBox()->setCurrentText("3.5");
+        d.accept();
+    });
+    EXPECT_EQ(ShowPointLabelDialog(nullptr, v, false), 2);
+    EXPECT_EQ(v.Content, 1 | 2);
+    EXPECT_DOUBLE_EQ(v.Text.Height, 3.5);
+    EXPECT_EQ(v.Colour, 0xFFFFFF);
+    EXPECT_TRUE(v.Text.Set);
+
+    bool p1 = true, p2 = false, p3 = false, changed = true;
+    whenShown<TPanel_set>([](TPanel_set& d) {
+        d.Box(0)->click();
+        EXPECT_TRUE(d.Box(0)->isChecked());
+        d.Box(2)->click();
+        d.accept();
+    });
+    ShowPanelSettings(nullptr, p1, p2, changed, p3);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(p1 && p3 && !p2);
+}
+
+// "Edytor napisów": the selected rows changed by "Zmiana napisów" and
+// exported with their coordinates.
+TEST_F(TextDialogsTest, MapTextEditor) {
+    const std::int32_t a = addText(1, {100, 100}, "ala ala");
+    addText(1, {120, 100}, "bez zmian");
+    const std::int32_t c = addText(1, {140, 100}, "kot");
+    Ted_nap_dlg d(table());
+    ASSERT_EQ(d.Grid()->rowCount(), 3);
+    d.Grid()->selectRow(2);
+    d.Grid()->selectionModel()->select(d.Grid()->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(d.Selected(), (std::vector<std::int32_t>{c, a}));
+    d.RunChange = [](Tednap_dlg& e) {
+        e.FindBox()->setText("a");
+        e.FindBox()->textEdited("a");
+        EXPECT_TRUE(e.ReplaceChoice()->isChecked());
+        return true;
+    };
+    const std::string path = (std::filesystem::path(project()) / "napisy.txt").string();
+    d.ChangeSelected();
+    {
+        Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        ASSERT_TRUE(n.findRowId(a));
+        EXPECT_EQ(n.field("Napis").asString(), "la ala");
+    }
+    d.Grid()->selectRow(0);
+    d.ChoosePath = [&] { return std::optional<std::string>(path); };
+    d.ExportSelected(false);
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(), "la ala\r\n");
+    // The grid's text cell edited in place.
+    d.Grid()->item(1, 1)->setText("nowy");
+    Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.first();
+    n.next();
+    EXPECT_EQ(n.field("Napis").asString(), "nowy");
+    expectConsistent();
+}
+
+}  // namespace
