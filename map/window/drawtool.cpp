@@ -35,6 +35,11 @@ char letterOfTool(int tool) {
     case tool::OpenObject: return 'o';
     case tool::Curve: return 'b';
     case tool::Triangles: return 't';
+    case tool::Circle: return 'e';
+    case tool::Circle3: return 'E';
+    case tool::Arc: return 'a';
+    case tool::MarkByArea: return 'x';
+    case tool::ContourLinks: return 'h';
     default: return 0;
     }
 }
@@ -68,11 +73,22 @@ DrawInput::DrawInput(MapController& map) : map_(map) {
     // The drawing tools' share of the window's input; the rest goes on to
     // whatever handled it before.
     ToolHooks& h = map_.Hooks;
+    SoundsOn = map_.Options().Sounds;
+    SoundFolder = map_.Options().SoundFolder;
     h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
-        if (const char letter = letterOfTool(t)) AddVertex(letter, at.X, at.Y);
+        if (t == tool::ContourPoints) AddContourPoints(at.X, at.Y);
+        else if (t == tool::ContourLinks) AddContourLinkVertex(at.X, at.Y);
+        else if (const char letter = letterOfTool(t)) AddVertex(letter, at.X, at.Y);
         else if (next) next(t, e, at);
     };
     h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
+        switch (t) {
+        case tool::ContourPoints: RubberBandFromFirst(at.X, at.Y); return;
+        case tool::Circle: RubberBandCircle(at.X, at.Y); return;
+        case tool::Circle3: RubberBandCircle3(at.X, at.Y); return;
+        case tool::Arc: RubberBandArc(at.X, at.Y); return;
+        default: break;
+        }
         if (letterOfTool(t)) RubberBandPolyline(at.X, at.Y);
         else if (next) next(t, e, at);
     };
@@ -80,6 +96,14 @@ DrawInput::DrawInput(MapController& map) : map_(map) {
         const char letter = letterOfTool(t);
         if (!letter) {
             if (next) next(t, key);
+            return;
+        }
+        if (letter == 'e' || letter == 'E' || letter == 'a') {
+            if (key != MapKey::Escape) return;
+            if (letter == 'e') CancelCircleInput();
+            else if (letter == 'E') CancelCircle3Input();
+            else CancelArcInput();
+            changed();
             return;
         }
         switch (key) {
@@ -95,8 +119,15 @@ DrawInput::DrawInput(MapController& map) : map_(map) {
         }
     };
     h.EndInput = [this, next = h.EndInput](int t, int subMode) {
+        // Circles and arcs are cancelled, polylines stored.
+        switch (t) {
+        case tool::Circle: CancelCircleInput(); return;
+        case tool::Circle3: CancelCircle3Input(); return;
+        case tool::Arc: CancelArcInput(); return;
+        default: break;
+        }
         const char letter = letterOfTool(t);
-        if (letter && letter != 't') StoreDrawnObject(letter, t);
+        if (letter && letter != 't' && letter != 'x') StoreDrawnObject(letter, t);
         else if (next) next(t, subMode);
     };
     h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
@@ -180,6 +211,7 @@ std::int32_t DrawInput::layerForCode(std::int32_t code) {
 void DrawInput::sound(int n) {
     LastSound = n;
     if (OnSound) OnSound(n);
+    PlayToolSound(n);
 }
 
 void DrawInput::segment(double x1, double y1, double x2, double y2) {
@@ -238,10 +270,19 @@ void DrawInput::RedrawPendingInput() {
     if (n == 0) return;
     int t = map_.CurrentTool();
     if (IsZoomTool(t % 64)) t = map_.SuspendedTool();
-    if (!letterOfTool(t)) return;
-    for (int i = 1; i < n; ++i)
-        if (i != map_.VertexCursor) side(i);
-    rubber();
+    if (t == tool::ContourPoints) {
+        segment(Vertex(0).X, Vertex(0).Y, bandX_, bandY_);
+        return;
+    }
+    const char letter = letterOfTool(t);
+    if (!letter) return;
+    if (circleInput()) {
+        rubberCurve();
+    } else {
+        for (int i = 1; i < n; ++i)
+            if (i != map_.VertexCursor) side(i);
+        rubber();
+    }
     for (int i = 0; i < n; ++i) mark(i);
 }
 
@@ -272,7 +313,7 @@ void DrawInput::empty() {
 void DrawInput::AddVertex(char letter, double x, double y) {
     if (map_.EditableLayer() == 0) return;
     const char kind = map_.EditableLayerKind();
-    if ((kind == 'd' || kind == 'u') && letter != 'o' && letter != 'z') return;
+    if ((kind == 'd' || kind == 'u') && letter != 'o' && letter != 'z' && letter != 'x') return;
     kavro::interact::SnapSettings settings;
     settings.RangeMm = kavro::interact::RangeFromSnape(map_.Settings().Snape);
     settings.ToLines = map_.Settings().SnapToLines;
@@ -283,14 +324,25 @@ void DrawInput::AddVertex(char letter, double x, double y) {
     request.Y = y;
     request.Tolerance = map_.SearchTolerance();
     request.PairMode = letter == 't';
+    // A polygon that only marks takes every click.
+    if (letter == 'x') acceptNextClick_ = true;
     request.AcceptNextClick = acceptNextClick_;
     acceptNextClick_ = false;
     kavro::interact::SnapResult snap = kavro::interact::SnapPositionEx(map_.Table(), settings, request);
     if (!snap.Accepted) {
         sound(1);
+        // A point on the circle may lie anywhere.
+        if (letter != 'e' || map_.VertexCount != 1) return;
+        snap = {};
+        snap.X = x;
+        snap.Y = y;
+    } else {
+        sound(snap.PointId > 0 ? 2 : snap.OnLine ? 3 : 4);
+    }
+    if (letter == 'e' || letter == 'E' || letter == 'a') {
+        addCurveVertex(letter, {snap.PointId, snap.X, snap.Y, {}, -1, 1e20});
         return;
     }
-    sound(snap.PointId > 0 ? 2 : snap.OnLine ? 3 : 4);
     const int n = map_.VertexCount;
     int& cursor = map_.VertexCursor;
     // The triangle's pair: the side's two points become two corners.
@@ -322,7 +374,7 @@ void DrawInput::AddVertex(char letter, double x, double y) {
         if (map_.VertexCount >= kMaxVertices) return false;
         for (int i = map_.VertexCount; i > cursor; --i)
             vertices_[static_cast<std::size_t>(i)] = vertices_[static_cast<std::size_t>(i - 1)];
-        if (v.Id_p == 0) {
+        if (v.Id_p == 0 && letter != 'x') {
             v.Number = NextFreePointNumber().substr(0, 19);
             v.Code = CurrentCode();
         }
@@ -429,17 +481,30 @@ void DrawInput::RubberBandPolyline(double x, double y) {
 
 void DrawInput::StoreDrawnObject(char letter, int fromTool) {
     LastStoredObject = 0;
-    if (map_.EditableLayer() == 0) return;
-    if (map_.VertexCount > 0) removeFeedback();
+    if (map_.EditableLayer() == 0 && letter != 'x') {
+        empty();
+        return;
+    }
+    const bool curve = letter == 'e' || letter == 'E' || letter == 'a';
+    // A circle's or arc's last click has taken its feedback off already.
+    if (map_.VertexCount > 0 && !curve) removeFeedback();
     const int n = map_.VertexCount;
     if (letter == 't') {
         letter = 'z';
         map_.VertexCount = std::min(n, 3);
     }
-    const bool tooFew = map_.VertexCount < 2 || (letter == 'z' && map_.VertexCount < 3);
+    const int needed = letter == 'e' ? 2 : (letter == 'z' || curve || letter == 'x') ? 3 : 2;
+    const bool tooFew = map_.VertexCount < needed;
+    const char kind = map_.EditableLayerKind();
+    const bool ring = kind == 'd' || kind == 'u';
     if (!tooFew) {
         try {
-            LastStoredObject = storePolyline(letter, fromTool);
+            if (letter == 'x') markPointsInPolygon();
+            else if (ring && letter != 'z' && letter != 'o') {
+                // Only closed and open inputs become parcels or boundaries.
+            } else if (letter == 'e' || letter == 'E') storeCircle(letter);
+            else if (letter == 'a') storeArc();
+            else LastStoredObject = storePolyline(letter, fromTool);
         } catch (const kavro::db::DbError& e) {
             kavro::ui::Message m;
             m.caption = "Błąd";
@@ -449,6 +514,7 @@ void DrawInput::StoreDrawnObject(char letter, int fromTool) {
         }
     }
     empty();
+    if (letter == 'x') map_.SetTool(tool::Select);
     changed();
 }
 
@@ -467,26 +533,7 @@ std::int32_t DrawInput::storePolyline(char letter, int fromTool) {
         for (int i = 0; i < n; ++i) {
             VertexRecord& v = vertices_[static_cast<std::size_t>(i)];
             if (v.Id_p != 0) continue;
-            const std::int32_t pointLayer = layerForCode(v.Code);
-            points.append();
-            points.field("Ozn").setBool(false);
-            points.field("Numer").setString(v.Number);
-            points.field("Kod").setInteger(v.Code);
-            points.field("x").setFloat(v.X);
-            points.field("y").setFloat(v.Y);
-            points.field("h").setFloat(v.H);
-            points.field("snum").setString("");
-            points.field("warstwa").setInteger(pointLayer);
-            if (!v.Number.empty()) points.field("sort").setInteger(::NumberSortValue(v.Number));
-            points.field("pomoc").setInteger(kHelperMark);
-            points.post();
-            const auto id = static_cast<std::int32_t>(points.rowId());
-            points.edit();
-            if (v.Number.empty()) points.field("Numer").setString("@" + std::to_string(id));
-            else points.field("pomoc").setInteger(id);
-            points.post();
-            v.Id_p = id;
-            newPoints.push_back(id);
+            newPoints.push_back(appendPoint(points, v, false));
         }
         const auto fill = [&](int from, int count) {
             for (int i = 0; i < count; ++i) {
@@ -509,7 +556,13 @@ std::int32_t DrawInput::storePolyline(char letter, int fromTool) {
                 stored = 'z';  // a closed chain, retyped below
                 closedCurve = true;
             }
-            fill(0, n);
+            int count = n;
+            if (stored == 'h' && n > 2 && Vertex(n - 1).Id_p > 0 && Vertex(n - 1).Id_p == Vertex(0).Id_p) {
+                // Back on its first point: a closed contour through it once.
+                stored = 'H';
+                --count;
+            }
+            fill(0, count);
             idO = t.StoreObject(-1, layer, CurrentLineType, stored, true, area);
             Table o = t.O.openAnother();
             if (o.findRowId(idO)) {
@@ -526,10 +579,12 @@ std::int32_t DrawInput::storePolyline(char letter, int fromTool) {
         scope.commit();
     }
     t.FlushTables();
+    const char painted = ring ? kind : (letter == 'B' ? 'b' : letter);
+    if (idO > 0) joinGroup(painted, idO);
     kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(),
                                         map_.Renderer().BackgroundColour == 0};
     for (std::int32_t id : newPoints) kavro::interact::DrawElement(paint, id, 'p');
-    if (idO > 0) kavro::interact::DrawElement(paint, idO, ring ? kind : (letter == 'B' ? 'b' : letter));
+    if (idO > 0) kavro::interact::DrawElement(paint, idO, painted);
     return idO;
 }
 

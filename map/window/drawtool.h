@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Ttabele;
+namespace kavro::db {
+class Table;
+}
 
 namespace kavro::mapwindow {
 
@@ -43,6 +47,15 @@ struct TemplateDrawing {
     std::int32_t Layer = 0;
 };
 
+// The contour levels k * interval strictly between two heights, rising
+// (101.3 and 104 at 1: 102, 103); none for an interval not above 0.
+std::vector<double> ContourLevels(double h1, double h2, double interval);
+
+// The circle through three points; false when they are (nearly) collinear:
+// twice the triangle's area at most 0.01 of |P0 - P2|^2 + |P1 - P2|^2.
+bool CircleThrough(double x0, double y0, double x1, double y1, double x2, double y2, double& cx, double& cy,
+                   double& r);
+
 class DrawInput {
 public:
     static constexpr int kSlots = 5117, kMaxVertices = 5115;
@@ -57,20 +70,42 @@ public:
 
     // One click of a drawing tool in map coordinates.
     void AddVertex(char letter, double x, double y);
+    // A click of the contour-links tool: the nearest point with the
+    // contour's height joins the contour.
+    void AddContourLinkVertex(double x, double y);
+    // A click of the contour-points tool: the second of two points with
+    // heights makes points at the contour levels between them.
+    void AddContourPoints(double x, double y);
     // Keyboard editing of a polyline input.
     void DeleteVertexBeforeCursor();
     void VertexCursorForward();
     void VertexCursorBack();
     void VertexCursorToEnd();
     void CancelPolylineInput();
+    void CancelCircleInput();
+    void CancelCircle3Input();
+    void CancelArcInput();
     // The free end of the rubber band follows the mouse.
     void RubberBandPolyline(double x, double y);
+    void RubberBandFromFirst(double x, double y);
+    void RubberBandCircle(double x, double y);
+    void RubberBandCircle3(double x, double y);
+    void RubberBandArc(double x, double y);
     // The pending input drawn again after the image was drawn anew.
     void RedrawPendingInput();
     // Turns the buffer into map content by the input's letter ('z', 'o',
-    // 'b', 'B', 't'); `tool` is the tool whose input it was. Every path
-    // empties the buffer.
+    // 'b', 'B', 'h', 't', 'e', 'E', 'a', 'x'); `tool` is the tool whose input
+    // it was. Every path empties the buffer.
     void StoreDrawnObject(char letter, int tool);
+    // Even-odd test against the polygon of the buffer's vertices.
+    bool PointInInputPolygon(double x, double y) const;
+    // Arms the closed or open object tool with a line type and a group to
+    // join (the object palette): `owner` of 0 or more is the group id.
+    void StartObjectFromCode(char letter, std::int32_t lineType, std::int32_t group, std::int32_t groupAux,
+                             std::int32_t owner);
+    // Sound n (1 rejected, 2 on a point, 3 on a line, 4 free) when sounds
+    // are on: the file <n>.wav of the sound folder through Player.
+    void PlayToolSound(int n);
 
     // Automatic numbering, code and height of new vertices (the status
     // bar's fields, kept in the map's settings).
@@ -101,6 +136,12 @@ public:
     // Sound of a click: 1 rejected, 2 on a point, 3 on a line, 4 free.
     std::function<void(int)> OnSound;
     int LastSound = 0;
+    // Sounds of the clicks and the folder of their files; the player gets
+    // a file that exists and gives back the device's error number (0 none).
+    // Without a player nothing sounds.
+    bool SoundsOn = false;
+    std::string SoundFolder;
+    std::function<int(const std::string& file)> Player;
     // The id of the object the last store wrote (0 none).
     std::int32_t LastStoredObject = 0;
 
@@ -116,6 +157,19 @@ private:
     void setBand(double x, double y);
     std::int32_t layerForCode(std::int32_t code);
     std::int32_t storePolyline(char letter, int tool);
+    void storeCircle(char letter);
+    void storeArc();
+    void markPointsInPolygon();
+    void joinGroup(char letter, std::int32_t id);
+    // A new point row for the vertex (its Id_p set); `helperForm`: a helper
+    // point on layer 1 without code or height.
+    std::int32_t appendPoint(kavro::db::Table& points, VertexRecord& v, bool helperForm);
+    void ellipse(double cx, double cy, double r);
+    void arc3(double x0, double y0, double x1, double y1, double x2, double y2, bool whole);
+    void rubberCurve();        // the rubber figure of a circle or arc input
+    bool circleInput() const;
+    void addCurveVertex(char letter, const VertexRecord& v);
+    bool coincides(const VertexRecord& v) const;  // with the vertex before or at the cursor
 
     MapController& map_;
     TemplateDrawing templateDrawing_;

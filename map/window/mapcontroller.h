@@ -37,6 +37,10 @@ struct MapWindowOptions {
     TrysujOptions Renderer;
     std::int32_t BackgroundColour = 0xFFFFFF;
     double WheelFactor = 2;                 // "zoom_wsp"; 1: no wheel zoom
+    double ContourInterval = 1;             // "Ciecie_warstwicowe"
+    int HeightDecimals = 3;
+    bool Sounds = false;                    // "sound": the drawing tools' sounds
+    std::string SoundFolder;                // the program's "wavy" folder
     bool WheelAtCentre = true;              // "zoom_centr"
     bool ZoomToElements = true;             // "Zmieniaj_skale"
     bool WhiteCursor = false;               // "bialy kursor"
@@ -230,6 +234,10 @@ public:
     double ContourHeight = 2e20;
     double MouseX = 0, MouseY = 0;    // map position of the last mouse event
     double AnchorX = 1e20, AnchorY = 1e20;
+    // The element group new objects join (PresetGroup below 0: none) with
+    // its member value; the group id is kept for the next elements. A tool
+    // change drops the group, not the id.
+    std::int32_t PresetGroup = -1, PresetGroupAux = -1, PresetOwner = -1;
 
     // ------------------------------------------------------------ input
     // A press; true when the right button opens the tool's popup menu.

@@ -162,6 +162,7 @@ void MapController::SetTool(std::uint16_t code) {
         Hooks.CancelDrag();
     if (boxShown_) toggleRubberBox();
     if (Hooks.ToolLeft) Hooks.ToolLeft(currentTool_);
+    PresetGroup = PresetGroupAux = -1;
     selection_.ToolChanged(MarkContext());
     pruneUnseenMarks();
     endOrParkInput(currentTool_, next == tool::NeedsLayer ? tool::Select : next);

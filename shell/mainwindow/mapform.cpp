@@ -41,6 +41,10 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.Renderer = TrysujOptionsFrom(g, UseCharacterCodes);
         o.BackgroundColour = g.BackgroundColour;
         o.WheelFactor = g.WheelZoomFactor;
+        o.ContourInterval = g.ContourInterval;
+        o.HeightDecimals = g.HDecimals;
+        o.Sounds = g.MapSounds;
+        o.SoundFolder = ProgramFile("wavy");
         o.WheelAtCentre = g.WheelZoomCentred;
         o.ZoomToElements = g.ChangeScale;
         o.WhiteCursor = g.WhiteCursor;
