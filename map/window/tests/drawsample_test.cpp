@@ -1,0 +1,229 @@
+// Drawing on the sample project through the controller's events: a closed
+// building, a fence line, a parcel that shares a side with its neighbour and
+// a circle, each on its layer; the project opened again shows each where it
+// was drawn, and the map's rows agree with each other after every step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/tests/store_fixture.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "map/interact/hittest.h"
+#include "map/window/drawtool.h"
+#include "map/window/mapcontroller.h"
+#include "platform/db/table.h"
+#include "platform/ui/ui.h"
+#include "tools/sampleproject/sampleproject.h"
+
+using namespace kavro::mapwindow;
+using kavro::db::Table;
+using kavro::db::Value;
+
+namespace {
+
+constexpr double kX0 = 5'789'200.0, kY0 = 7'503'400.0;  // the sample's origin
+constexpr int kWidth = 600, kHeight = 400;
+
+struct Offset {
+    double x, y;  // metres from the sample's origin
+};
+
+// One figure drawn: its tool, layer, clicks and how it ends, and what it
+// must leave.
+struct Figure {
+    const char* name;
+    const char* layer;        // layer name, "" for the layer of a code
+    const char* codeLayerOf;  // a sample code whose layer it is
+    int tool;
+    std::vector<Offset> clicks;
+    MapKey end;               // Other: the clicks end it
+    char kind;
+    std::vector<Offset> sides;  // points on its new lines, off every old one
+    Offset inside;              // where a click finds it
+};
+
+class DrawSampleTest : public store_test::StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        previousUi_ = kavro::ui::install(&ui_);
+        const std::string programDir = root_ + "/sample";
+        std::filesystem::create_directories(programDir + "/bin");
+        const SampleProjectReport report = MakeSampleProject(programDir);
+        ASSERT_TRUE(report.ProjectCreated);
+        folder_ = report.ProjectFolder;
+    }
+    void TearDown() override {
+        closeMap();
+        kavro::ui::install(previousUi_);
+        StoreFixture::TearDown();
+    }
+    MapController& openMap() {
+        sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
+        MapWindowOptions o;
+        o.PixelsPerInch = 96;
+        o.Renderer = TrysujOptionsFrom(options_, true);
+        map_ = MapController::Create(*sample_, SampleTableName, folder_, o, {kWidth, kHeight, kWidth, kHeight, 0});
+        EXPECT_TRUE(map_);
+        map_->Settings().SnapFreeClicks = true;
+        map_->Settings().SnapToLines = false;
+        map_->FitWholeMap();
+        return *map_;
+    }
+    void closeMap() {
+        map_.reset();
+        sample_.reset();
+    }
+    // The pixel of a point of the sample.
+    kavro::gdi::Point pixel(Offset o) {
+        Trysuj& r = map_->Renderer();
+        return {static_cast<int>(std::lround(r.ScreenXF(kX0 + o.x, kY0 + o.y))),
+                static_cast<int>(std::lround(r.ScreenYF(kX0 + o.x, kY0 + o.y)))};
+    }
+    void click(Offset o) {
+        const kavro::gdi::Point p = pixel(o);
+        map_->MouseMove({MouseButton::Left, 0, p.x, p.y});
+        map_->MouseDown({MouseButton::Left, 0, p.x, p.y});
+        map_->MouseUp({MouseButton::Left, 0, p.x, p.y});
+    }
+    // The one editable layer: the named one or the layer of a code.
+    std::int32_t makeEditable(const Figure& f) {
+        Ttabele& t = map_->Table();
+        std::int32_t nr = 0;
+        if (*f.codeLayerOf) {
+            Table owik = t.Owik.openAnother(kavro::db::OpenMode::ReadOnly);
+            owik.setIndex("");
+            const std::int32_t code = t.FindCodeId(f.codeLayerOf);
+            EXPECT_GE(code, 0) << f.codeLayerOf;
+            if (owik.findKey({Value(code)})) nr = static_cast<std::int32_t>(owik.field("Id_w").asInteger());
+        }
+        Table opis = t.Opis.openAnother();
+        opis.setIndex("");
+        for (opis.first(); !opis.eof(); opis.next()) {
+            const bool mine = *f.codeLayerOf ? opis.field("Nr").asInteger() == nr : opis.field("Nazwa").asString() == f.layer;
+            if (mine) nr = static_cast<std::int32_t>(opis.field("Nr").asInteger());
+            opis.edit();
+            opis.field("Edytowalna").setBool(mine);
+            opis.post();
+        }
+        map_->UpdateEditableLayerInfo();
+        EXPECT_EQ(map_->EditableLayer(), nr) << f.name;
+        return nr;
+    }
+    // Whether any pixel within one pixel of the point differs from the
+    // background.
+    bool inkNear(Offset o) {
+        const kavro::gdi::Point p = pixel(o);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = p.x + dx, y = p.y + dy;
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                if ((map_->Image().pixel(x, y) & 0xFFFFFF) != (kavro::gdi::kWhite & 0xFFFFFF)) return true;
+            }
+        return false;
+    }
+    void expectConsistent(const char* step) {
+        const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(map_->Table());
+        EXPECT_TRUE(faults.empty()) << step << ": " << (faults.empty() ? "" : faults.front());
+    }
+
+    kavro::ui::ScriptedUi ui_;
+    kavro::ui::UserInterface* previousUi_ = nullptr;
+    std::string folder_;
+    std::unique_ptr<Tlisttabele> sample_;
+    std::unique_ptr<MapController> map_;
+};
+
+// Parcel 12/4 runs from 102 (0.35, 30.12) and 103 (0.71, 60.08) to 104
+// (40.52, 59.64) and 105 (40.18, 29.87); its east side 103-104 is shared
+// with the new parcel east of it.
+const Offset k103{0.71, 60.08}, k104{40.52, 59.64};
+
+TEST_F(DrawSampleTest, DrawnObjectsAreStoredAndShownAfterReopening) {
+    const Figure figures[] = {
+        {"building", "", "BUDM", tool::ClosedObject, {{44, 0}, {44, 10}, {50, 10}, {50, 0}, {44.05, 0.05}},
+         MapKey::Other, 'z', {{44, 5}, {47, 10}, {50, 5}, {47, 0}}, {47, 5}},
+        {"fence", "", "OGR", tool::OpenObject, {{46, 20}, {46, 30}, {48, 40}}, MapKey::Enter, 'o',
+         {{46, 25}, {47, 35}}, {46, 25}},
+        {"parcel", "Działki", "", tool::ClosedObject, {k103, k104, {40.5, 74.6}, {0.7, 75.1}}, MapKey::Enter, 'd',
+         {{40.5, 67.1}, {20.6, 74.85}, {0.7, 67.6}}, {20, 67}},
+        {"circle", "Opisy", "", tool::Circle, {{25, -10}, {25, -7}}, MapKey::Other, 'e',
+         {{28, -10}, {22, -10}, {25, -13}, {25, -7}}, {28, -10}},
+        // Texts and symbols of the sample drawing come here with their tools.
+    };
+    std::vector<std::int32_t> stored;
+    std::int32_t sharedSegment = 0;
+    {
+        MapController& c = openMap();
+        for (const Figure& f : figures) {
+            SCOPED_TRACE(f.name);
+            for (Offset s : f.sides) EXPECT_FALSE(inkNear(s)) << "the place is not empty";
+            const std::int32_t layer = makeEditable(f);
+            c.Drawing().ChooseTool(f.tool);
+            ASSERT_EQ(c.CurrentTool(), f.tool);
+            for (Offset o : f.clicks) click(o);
+            if (f.end != MapKey::Other) c.KeyDown({f.end, 0, 0, 0});
+            EXPECT_EQ(c.VertexCount, 0);
+            const std::int32_t id = c.Drawing().LastStoredObject;
+            ASSERT_GT(id, 0);
+            stored.push_back(id);
+            Table o = c.Table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+            ASSERT_TRUE(o.findRowId(id));
+            EXPECT_EQ(o.field("Typ").asString(), std::string(1, f.kind));
+            EXPECT_EQ(o.field("Warstwa").asInteger(), layer);
+            expectConsistent(f.name);
+            c.SetTool(tool::Select);
+        }
+        // The new parcel's ring takes the neighbour's segment 103-104.
+        Ttabele& t = c.Table();
+        Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+        ASSERT_TRUE(o.findRowId(stored[2]));
+        ASSERT_TRUE(t.LoadObject(stored[2], static_cast<std::int32_t>(o.field("Id").asInteger()), 'd'));
+        ASSERT_EQ(t.VertexCount, 4);
+        std::vector<std::int32_t> ids;
+        for (int i = 0; i < 4; ++i) ids.push_back(t.Vertices[static_cast<std::size_t>(i)].PointId);
+        Table cz = t.CZ.openAnother(kavro::db::OpenMode::ReadOnly);
+        Table dp = t.DP.openAnother(kavro::db::OpenMode::ReadOnly);
+        int users = 0;
+        for (cz.first(); !cz.eof(); cz.next()) {
+            const std::int64_t a = cz.field("Id_p1").asInteger(), b = cz.field("Id_p2").asInteger();
+            const bool between = std::find(ids.begin(), ids.end(), a) != ids.end() &&
+                                 std::find(ids.begin(), ids.end(), b) != ids.end();
+            if (!between) continue;
+            const double x1 = cz.field("x1").asFloat() - kX0, x2 = cz.field("x2").asFloat() - kX0;
+            if (std::fabs(std::min(x1, x2) - k103.x) < 0.01 && std::fabs(std::max(x1, x2) - k104.x) < 0.01)
+                sharedSegment = static_cast<std::int32_t>(cz.rowId());
+        }
+        ASSERT_GT(sharedSegment, 0);
+        for (dp.first(); !dp.eof(); dp.next()) users += dp.field("Id_cz").asInteger() == sharedSegment;
+        EXPECT_EQ(users, 2);
+        closeMap();
+    }
+
+    // Opened again: each is drawn where it was drawn and a click finds it.
+    MapController& c = openMap();
+    c.Redraw();
+    for (std::size_t k = 0; k < std::size(figures); ++k) {
+        const Figure& f = figures[k];
+        SCOPED_TRACE(f.name);
+        for (Offset s : f.sides) EXPECT_TRUE(inkNear(s)) << s.x << " " << s.y;
+        const kavro::interact::HitResult hit =
+            kavro::interact::FindElementAt(c.Table(), kX0 + f.inside.x, kY0 + f.inside.y, {}, c.HitOptions());
+        EXPECT_EQ(hit.Element.Id, stored[k]);
+        EXPECT_EQ(hit.Element.Kind, f.kind);
+    }
+    expectConsistent("reopened");
+    // The neighbour kept its ring.
+    Table o = c.Table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    int parcels = 0;
+    for (o.first(); !o.eof(); o.next()) parcels += o.field("Typ").asString() == "d";
+    EXPECT_EQ(parcels, 3);
+}
+
+}  // namespace
