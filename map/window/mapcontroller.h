@@ -96,6 +96,11 @@ struct ToolHooks {
     std::function<void()> CancelDrag;
     // A tool change leaves `oldTool` (before the new one is set).
     std::function<void(int oldTool)> ToolLeft;
+    // The select tool's press on the body of the highlighted element (no
+    // drag began): true makes the release step on to what lies beneath it.
+    std::function<bool(const MouseEvent& e, MapPoint at)> BodyPress;
+    // The select tool's press with Alt: true when a polygon selection began.
+    std::function<bool(MapPoint at)> LassoPress;
 };
 
 class MapController {
@@ -238,6 +243,8 @@ public:
     // its member value; the group id is kept for the next elements. A tool
     // change drops the group, not the id.
     std::int32_t PresetGroup = -1, PresetGroupAux = -1, PresetOwner = -1;
+    // The last select press landed on the highlighted element's body.
+    bool ReselectOnRelease = false;
 
     // ------------------------------------------------------------ input
     // A press; true when the right button opens the tool's popup menu.

@@ -24,6 +24,7 @@ bool endsInput(int t, int subMode, bool plainChange) {
     case 4: case 30: case 7: case 26: case 19: case 20: case 15: case 16: case 29: return true;
     case 22: case 136: return plainChange;
     case 6: return plainChange && subMode >= 24 && subMode <= 26;
+    case 31: return true;
     default: return false;
     }
 }
@@ -217,19 +218,14 @@ void MapController::startSelectionBox(int x, int y) {
 
 void MapController::selectPress(const MouseEvent& e) {
     const MapPoint at = PixelToMap(e.X, e.Y);
-    // Ctrl adds to the selection and never drags.
-    if (selection_.HasHighlight && !(e.Shift & kCtrl) && Hooks.DragPress && Hooks.DragPress(e, at)) return;
-    const kavro::interact::HitResult hit =
-        kavro::interact::FindElementAt(*table_, at.X, at.Y, {}, HitOptions());
-    AnchorX = at.X;
-    AnchorY = at.Y;
-    if (hit.Element.Id > 0 && hit.Element.Kind != 0) {
-        HighlightElement(hit.Element.Id, hit.Element.Kind);
-        selectDragging_ = true;
-    } else {
-        ClearHighlight();
-        startSelectionBox(e.X, e.Y);
+    ReselectOnRelease = false;
+    // Ctrl adds to the selection and never drags; the release selects.
+    if (selection_.HasHighlight && !(e.Shift & kCtrl)) {
+        if (Hooks.DragPress && Hooks.DragPress(e, at)) return;
+        if (Hooks.BodyPress) ReselectOnRelease = Hooks.BodyPress(e, at);
     }
+    if ((e.Shift & kAlt) && Hooks.LassoPress && Hooks.LassoPress(at)) return;
+    startSelectionBox(e.X, e.Y);
 }
 
 void MapController::cycleAtAnchor() {

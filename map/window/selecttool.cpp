@@ -1,14 +1,21 @@
 #include "map/window/selecttool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <string>
 
+#include "core/codes/codelookups.h"
 #include "core/edits/pointedits.h"
+#include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
 #include "core/store/spatialindex.h"
+#include "core/store/tablefiles.h"
 #include "map/interact/hittest.h"
 #include "map/interact/maprows.h"
+#include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
@@ -63,6 +70,111 @@ SelectInput::SelectInput(MapController& map) : map_(map) {
         }
     };
     h.DeleteSelection = [this] { DeleteSelection(); };
+    const auto polygonTool = [](int t) { return t == tool::Lasso || t == tool::MarkByArea; };
+    h.Press = [this, polygonTool, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
+        if (!polygonTool(t)) {
+            if (next) next(t, e, at);
+            return;
+        }
+        AddPolygonCorner(at.X, at.Y);
+        // The first click without Alt is the lasso's last corner.
+        if (t == tool::Lasso && !(e.Shift & kAlt)) FinishLassoSelection();
+    };
+    h.Move = [this, polygonTool, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
+        if (!polygonTool(t)) {
+            if (next) next(t, e, at);
+            return;
+        }
+        if (polygon_.empty()) return;
+        polygonFeedback();
+        bandX_ = at.X;
+        bandY_ = at.Y;
+        polygonFeedback();
+        if (map_.OnRedrawn) map_.OnRedrawn();
+    };
+    h.InputKey = [this, polygonTool, next = h.InputKey](int t, MapKey key) {
+        if (!polygonTool(t)) {
+            if (next) next(t, key);
+            return;
+        }
+        switch (key) {
+        case MapKey::Backspace:
+            if (polygon_.size() < 2) break;
+            polygonFeedback();
+            polygon_.pop_back();
+            polygonFeedback();
+            if (map_.OnRedrawn) map_.OnRedrawn();
+            break;
+        case MapKey::Enter:
+            if (t == tool::Lasso) FinishLassoSelection();
+            else FinishMarking();
+            break;
+        case MapKey::Escape:
+            CancelPolygon();
+            if (t == tool::Lasso) map_.SetTool(tool::Select);
+            break;
+        default: break;
+        }
+    };
+    h.EndInput = [this, polygonTool, next = h.EndInput](int t, int subMode) {
+        // Another tool drops the polygon.
+        if (polygonTool(t)) CancelPolygon();
+        else if (next) next(t, subMode);
+    };
+    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
+        if (!polygon_.empty()) polygonFeedback();
+        if (next) next();
+    };
+    h.BodyPress = [this](const MouseEvent& e, MapPoint at) { return OnHighlightedBody(e, at); };
+    h.LassoPress = [this](MapPoint at) {
+        map_.SetTool(tool::Lasso);
+        AddPolygonCorner(at.X, at.Y);
+        return true;
+    };
+}
+
+bool PointInPolygon(const std::vector<MapPoint>& polygon, double x, double y) {
+    bool inside = false;
+    const MapPoint c{x, y};
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i)
+        if (kavro::interact::CrossesRay(polygon[i == 0 ? n - 1 : i - 1], polygon[i], c)) inside = !inside;
+    return inside;
+}
+
+std::size_t MarkPointsInPolygon(Ttabele& t, const std::vector<MapPoint>& polygon) {
+    if (polygon.size() < 3 || !t.Points.isOpen()) return 0;
+    ExtentAccumulator box;
+    for (const MapPoint& p : polygon) box.add(p.X, p.Y);
+    std::vector<std::int32_t> selectable;
+    for (const kavro::interact::LayerInfo& l : kavro::interact::ReadLayers(t))
+        if (l.Selectable) selectable.push_back(l.Nr);
+    std::sort(selectable.begin(), selectable.end());
+    std::vector<std::int64_t> inside;
+    {
+        kavro::db::Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex("");
+        const int fx = p.fieldIndex("x"), fy = p.fieldIndex("y"), fl = p.fieldIndex("warstwa");
+        for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
+            const double x = p.field(fx).asFloat(), y = p.field(fy).asFloat();
+            if (x < box.e.MinX || x > box.e.MaxX || y < box.e.MinY || y > box.e.MaxY) continue;
+            const auto layer = static_cast<std::int32_t>(p.field(fl).asInteger());
+            if (!std::binary_search(selectable.begin(), selectable.end(), layer)) continue;
+            if (PointInPolygon(polygon, x, y)) inside.push_back(p.rowId());
+        }
+    }
+    if (inside.empty()) return 0;
+    kavro::store::EditScope scope(t.Points, {});
+    kavro::db::Table p = t.Points.openAnother();
+    p.setIndex("");
+    const int fo = p.fieldIndex("Ozn");
+    for (std::int64_t id : inside) {
+        if (!p.findRowId(id) || p.field(fo).asBool()) continue;
+        p.edit();
+        p.field(fo).setBool(true);
+        p.post();
+    }
+    scope.commit();
+    return inside.size();
 }
 
 AreaSelection SelectInput::SelectInRectangle(double minX, double minY, double maxX, double maxY) {
@@ -107,9 +219,72 @@ AreaSelection SelectInput::SelectInRectangle(double minX, double minY, double ma
     return out;
 }
 
+AreaSelection SelectInput::SelectInPolygon(const std::vector<MapPoint>& polygon) {
+    AreaSelection out;
+    if (polygon.empty()) return out;
+    Ttabele& t = map_.Table();
+    ExtentAccumulator box;
+    for (const MapPoint& p : polygon) box.add(p.X, p.Y);
+    std::size_t count = 0;
+    const auto take = [&](char kind, std::int64_t id, std::int32_t layer) {
+        if (count >= kMaxCollected) return;
+        const MarkedEntry e{kind, static_cast<std::int32_t>(id)};
+        if (count == 0) {
+            out.First = e;
+            out.FirstLayer = layer;
+        } else {
+            out.Further.push_back(e);
+        }
+        ++count;
+    };
+    const auto boxInside = [&](const MapIndexEntry& e) {
+        return PointInPolygon(polygon, e.MaxX, e.MaxY) && PointInPolygon(polygon, e.MaxX, e.MinY) &&
+               PointInPolygon(polygon, e.MinX, e.MaxY) && PointInPolygon(polygon, e.MinX, e.MinY);
+    };
+    const auto points = kavro::store::GetMapIndex(t, MapIndexKind::Points);
+    const auto objects = kavro::store::GetMapIndex(t, MapIndexKind::Objects);
+    const auto texts = kavro::store::GetMapIndex(t, MapIndexKind::Texts);
+    std::vector<const MapIndexEntry*> foundPoints, foundObjects, foundTexts;
+    const MapExtent& b = box.e;
+    points->Search(b.MinX, b.MinY, b.MaxX, b.MaxY, foundPoints);
+    objects->Search(b.MinX, b.MinY, b.MaxX, b.MaxY, foundObjects);
+    texts->Search(b.MinX, b.MinY, b.MaxX, b.MaxY, foundTexts);
+    const auto byRow = [](const MapIndexEntry* a, const MapIndexEntry* c) { return a->RowId < c->RowId; };
+    std::sort(foundPoints.begin(), foundPoints.end(), byRow);
+    std::sort(foundObjects.begin(), foundObjects.end(), byRow);
+    std::sort(foundTexts.begin(), foundTexts.end(), byRow);
+    for (const kavro::interact::LayerInfo& layer : kavro::interact::ReadLayers(t)) {
+        if (!layer.Selectable || !layer.Visible) continue;
+        for (const MapIndexEntry* e : foundPoints)
+            if (e->Layer == layer.Nr && PointInPolygon(polygon, e->MinX, e->MinY)) take('p', e->RowId, layer.Nr);
+        for (const MapIndexEntry* e : foundObjects)
+            if (e->Layer == layer.Nr && e->Letter != 0 && boxInside(*e))
+                take(kavro::interact::Lower(e->Letter), e->RowId, layer.Nr);
+        for (const MapIndexEntry* e : foundTexts)
+            if (e->Layer == layer.Nr && boxInside(*e)) take('n', e->RowId, layer.Nr);
+    }
+    return out;
+}
+
 void SelectInput::SelectMouseUp(int startX, int startY, int endX, int endY, int shift) {
     kavro::interact::Selection& s = map_.Selection();
     const bool box = std::abs(endX - startX) > 5 || std::abs(endY - startY) > 5;
+    MapPoint at = map_.PixelToMap((startX + endX) / 2, (startY + endY) / 2);
+    // A press on the highlighted element's body steps on to what lies beneath it.
+    kavro::interact::HitElement previous;
+    if (map_.ReselectOnRelease && s.HasHighlight) {
+        switch (kavro::interact::Lower(s.HighlightedKind)) {
+        case 'b': case 'd': case 'h': case 'o': case 'u': case 'z':
+            previous = {s.HighlightedId, kavro::interact::Lower(s.HighlightedKind), s.HighlightedLayer};
+            break;
+        case 'p':
+            previous = {s.HighlightedId, 'p', s.HighlightedLayer};
+            // From where the point was selected.
+            if (std::fabs(map_.AnchorX) < 1e19 && std::fabs(map_.AnchorY) < 1e19) at = {map_.AnchorX, map_.AnchorY};
+            break;
+        default: break;
+        }
+    }
     // Kept selection: with Ctrl, the highlighted element and the marked list.
     std::vector<MarkedEntry> kept;
     if ((shift & kCtrl) && s.HasHighlight) {
@@ -125,20 +300,16 @@ void SelectInput::SelectMouseUp(int startX, int startY, int endX, int endY, int 
         ExtentAccumulator extent;
         for (const MapPoint& p : corners) extent.add(p.X, p.Y);
         found = SelectInRectangle(extent.e.MinX, extent.e.MinY, extent.e.MaxX, extent.e.MaxY);
-        const MapPoint centre = map_.PixelToMap((startX + endX) / 2, (startY + endY) / 2);
-        map_.AnchorX = centre.X;
-        map_.AnchorY = centre.Y;
     } else {
-        const MapPoint at = map_.PixelToMap((startX + endX) / 2, (startY + endY) / 2);
         const kavro::interact::HitResult hit =
-            kavro::interact::FindElementAt(map_.Table(), at.X, at.Y, {}, map_.HitOptions());
+            kavro::interact::FindElementAt(map_.Table(), at.X, at.Y, previous, map_.HitOptions());
         if (hit.Element.Id > 0 && hit.Element.Kind != 0) {
             found.First = {kavro::interact::Lower(hit.Element.Kind), hit.Element.Id};
             found.FirstLayer = hit.Element.Layer;
         }
-        map_.AnchorX = at.X;
-        map_.AnchorY = at.Y;
     }
+    map_.AnchorX = at.X;
+    map_.AnchorY = at.Y;
     if (found.First.Kind == 0) {
         if (map_.OnRedrawn) map_.OnRedrawn();
         return;
@@ -155,9 +326,137 @@ void SelectInput::SelectMouseUp(int startX, int startY, int endX, int endY, int 
     if (kept.size() > room) kept.resize(room);
     std::vector<MarkedEntry> marked = std::move(found.Further);
     marked.insert(marked.end(), kept.begin(), kept.end());
+    setSelection(found, std::move(marked));
+    if (s.HighlightedKind == 'p') s.HighlightedPointNumber = PointReadout(s.HighlightedId);
+    ReportSelection(found.First.Id, found.First.Kind, found.FirstLayer);
+    if (map_.OnRedrawn) map_.OnRedrawn();
+}
+
+void SelectInput::setSelection(const AreaSelection& found, std::vector<MarkedEntry> marked) {
+    kavro::interact::Selection& s = map_.Selection();
     map_.HighlightElement(found.First.Id, found.First.Kind);
     s.SetMarked(map_.MarkContext(), std::move(marked));
+}
+
+bool SelectInput::OnHighlightedBody(const MouseEvent& e, MapPoint at) {
+    (void)e;
+    const kavro::interact::Selection& s = map_.Selection();
+    if (!s.HasHighlight) return false;
+    Ttabele& t = map_.Table();
+    const double tolerance = map_.SearchTolerance();
+    switch (kavro::interact::Lower(s.HighlightedKind)) {
+    case 'b': case 'h': case 'o': case 'z':
+        return kavro::interact::GrabObjectPart(t, s.HighlightedId, at.X, at.Y, tolerance).OnElement;
+    case 'd': case 'u':
+        return kavro::interact::GrabParcelPart(t, s.HighlightedId, at.X, at.Y, tolerance).OnElement;
+    case 'p': {
+        kavro::db::Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        kavro::interact::PointRow row;
+        if (!kavro::interact::ReadPoint(p, s.HighlightedId, row)) return false;
+        return std::fabs(row.X - at.X) <= tolerance && std::fabs(row.Y - at.Y) <= tolerance;
+    }
+    default:
+        return false;
+    }
+}
+
+std::string SelectInput::PointReadout(std::int32_t idP) {
+    kavro::db::Table p = map_.Table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+    kavro::interact::PointRow row;
+    if (!kavro::interact::ReadPoint(p, idP, row)) return {};
+    const TrysujOptions& o = map_.Options().Renderer;
+    const int xy = std::clamp(o.XYDecimals, 0, 255), h = std::clamp(o.HDecimals, 0, 255);
+    return row.Number + " [X:" + FloatToText(xy, row.X) + "  Y:" + FloatToText(xy, row.Y) +
+           "  H:" + FloatToText(h, row.H) + "  Kod:" + CodeTextById(row.Code, o.CharacterCodes) + "]";
+}
+
+void SelectInput::ReportSelection(std::int32_t id, char kind, std::int32_t layer) {
+    kind = kavro::interact::Lower(kind);
+    const bool further = std::string_view("adelopuwz").find(kind) != std::string_view::npos;
+    if ((further || kind == 'n') && Receivers.DocumentsShown && Receivers.LoadDocuments && Receivers.DocumentsShown())
+        Receivers.LoadDocuments(id, kind == 'n' ? 2 : kind == 'p' ? 0 : 1);
+    if (!further) return;
+    if (kind == 'p' && Receivers.GotoPoint) Receivers.GotoPoint(map_.TableName(), id);
+    if (!map_.Settings().Information || !Receivers.ShowDataSet) return;
+    Ttabele& t = map_.Table();
+    kavro::db::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+    opis.setIndex("");
+    for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) {
+        if (opis.field("Nr").asInteger() != layer) continue;
+        if (!opis.field("Zbior").asBool()) return;
+        const std::string typ = opis.field("Typ_w").asString();
+        const char layerKind = typ.empty() ? 0 : kavro::interact::Lower(typ[0]);
+        if (layerKind == 'd' || layerKind == 'u') {
+            if (kind != 'd' && kind != 'u') return;
+        } else if (opis.field("Typ_z").asBool() != (kind == 'p')) {
+            return;
+        }
+        Receivers.ShowDataSet(id, map_.TableName(), layer);
+        return;
+    }
+}
+
+// ------------------------------------------------------------------ polygons
+
+void SelectInput::polygonFeedback() {
+    DrawInput& d = map_.Drawing();
+    for (std::size_t i = 1; i < polygon_.size(); ++i)
+        d.RubberSegment(polygon_[i - 1].X, polygon_[i - 1].Y, polygon_[i].X, polygon_[i].Y);
+    if (!polygon_.empty()) d.RubberSegment(polygon_.back().X, polygon_.back().Y, bandX_, bandY_);
+}
+
+void SelectInput::takeOffPolygon() {
+    if (!polygon_.empty()) polygonFeedback();
+    polygon_.clear();
+}
+
+void SelectInput::AddPolygonCorner(double x, double y) {
+    if (map_.EditableLayer() == 0) return;
+    if (!polygon_.empty() && polygon_.back().X == x && polygon_.back().Y == y) return;
+    if (polygon_.size() >= static_cast<std::size_t>(DrawInput::kMaxVertices)) return;
+    if (!polygon_.empty()) polygonFeedback();
+    polygon_.push_back({x, y});
+    bandX_ = x;
+    bandY_ = y;
+    polygonFeedback();
     if (map_.OnRedrawn) map_.OnRedrawn();
+}
+
+void SelectInput::CancelPolygon() {
+    takeOffPolygon();
+    if (map_.OnRedrawn) map_.OnRedrawn();
+}
+
+void SelectInput::FinishLassoSelection() {
+    const std::vector<MapPoint> polygon = polygon_;
+    takeOffPolygon();
+    kavro::interact::Selection& s = map_.Selection();
+    if (s.HasHighlight) map_.ClearHighlight();
+    s.SetMarked(map_.MarkContext(), {});
+    // Back to the select tool first: the change of tool drops a highlight.
+    map_.SetTool(tool::Select);
+    const AreaSelection found = SelectInPolygon(polygon);
+    if (found.First.Kind != 0) {
+        setSelection(found, found.Further);
+        ReportSelection(found.First.Id, found.First.Kind, found.FirstLayer);
+    }
+    if (map_.OnRedrawn) map_.OnRedrawn();
+}
+
+void SelectInput::FinishMarking() {
+    const std::vector<MapPoint> polygon = polygon_;
+    takeOffPolygon();
+    try {
+        MarkPointsInPolygon(map_.Table(), polygon);
+    } catch (const kavro::db::DbError& error) {
+        kavro::ui::Message m;
+        m.caption = "Błąd";
+        m.text = error.message();
+        m.icon = kavro::ui::Icon::Error;
+        kavro::ui::current().message(m);
+    }
+    map_.Table().FlushTables();
+    map_.SetTool(tool::Select);
 }
 
 // ------------------------------------------------------------------ deleting

@@ -4,9 +4,14 @@
 // highlighted and marked elements the user sees are deleted, and the user
 // is told when marked elements were left out because they are not seen.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "map/interact/selection.h"
+#include "map/render/trysuj.h"
+
+class Ttabele;
 
 namespace kavro::mapwindow {
 
@@ -18,6 +23,28 @@ struct AreaSelection {
     kavro::interact::MarkedEntry First;
     std::int32_t FirstLayer = 0;
     std::vector<kavro::interact::MarkedEntry> Further;
+};
+
+// Whether (x, y) lies inside the polygon closed from its last corner back
+// to the first (crossings of the ray towards growing X and Y).
+bool PointInPolygon(const std::vector<MapPoint>& polygon, double x, double y);
+
+// Marks (Ozn true) every point of the table inside the polygon whose layer
+// is selectable, in one transaction; returns how many points lie inside on
+// such layers.
+std::size_t MarkPointsInPolygon(Ttabele& table, const std::vector<MapPoint>& polygon);
+
+// Where a selection is told about: the windows linked to the map. Unset
+// receivers are left out.
+struct SelectionReceivers {
+    // The documents panel: whether it is shown, and its thumbnails of an
+    // element (document type 0 a point, 1 an object, 2 a text).
+    std::function<bool()> DocumentsShown;
+    std::function<void(std::int32_t id, int documentType)> LoadDocuments;
+    // The point-table window of the map's table goes to the point.
+    std::function<void(const std::string& tableName, std::int32_t idP)> GotoPoint;
+    // The descriptive-data frame shows the element's row of its layer's set.
+    std::function<void(std::int32_t id, const std::string& tableName, std::int32_t layer)> ShowDataSet;
 };
 
 class SelectInput {
@@ -34,6 +61,34 @@ public:
     // wholly inside the box.
     AreaSelection SelectInRectangle(double minX, double minY, double maxX, double maxY);
 
+    // Points, objects and texts of the selectable, visible layers lying
+    // wholly inside the polygon (an object or text: all four corners of its
+    // box); nothing for an empty polygon.
+    AreaSelection SelectInPolygon(const std::vector<MapPoint>& polygon);
+
+    // The select press on the highlighted element's body, where no drag
+    // began: a closed object or an area pressed inside or on its outline, a
+    // curve or line on its outline, a point at the point.
+    bool OnHighlightedBody(const MouseEvent& e, MapPoint at);
+
+    // Polygon input of the select tool (tool 31, a selection: started by
+    // Alt with the select tool; each click adds a corner, the first one
+    // without Alt adds the last corner and selects) and of marking points
+    // by area (tool 23: Enter marks). Corners are collected only while an
+    // editable layer is set.
+    void AddPolygonCorner(double x, double y);
+    void FinishLassoSelection();
+    void FinishMarking();
+    void CancelPolygon();
+    const std::vector<MapPoint>& Polygon() const { return polygon_; }
+
+    // The element becomes known to the linked windows.
+    void ReportSelection(std::int32_t id, char kind, std::int32_t layer);
+    SelectionReceivers Receivers;
+
+    // "Numer [X:x  Y:y  H:h  Kod:code]" of a point; empty when it is missing.
+    std::string PointReadout(std::int32_t idP);
+
     // Deletes the highlighted and marked elements that are seen; returns
     // how many were deleted.
     int DeleteSelection();
@@ -42,8 +97,13 @@ public:
 
 private:
     bool deleteElement(std::int32_t id, char kind, std::int32_t layer, bool& cancelled);
+    void polygonFeedback();
+    void takeOffPolygon();
+    void setSelection(const AreaSelection& found, std::vector<kavro::interact::MarkedEntry> marked);
 
     MapController& map_;
+    std::vector<MapPoint> polygon_;
+    double bandX_ = 0, bandY_ = 0;
 };
 
 }  // namespace kavro::mapwindow
