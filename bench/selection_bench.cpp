@@ -1,0 +1,197 @@
+// The select tool's area selections: a rubber box over 4,000 elements
+// (searched, highlighted and marked, through the window's mouse events, and
+// the search alone), and marking the points inside a polygon on a table of
+// 1,000,000 points.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_BUILD_BENCH=ON -DKAVRO_BUILD_TESTS=OFF
+//   ninja -C build-bench selection_bench && build-bench/bench/selection_bench
+//
+// The maps are made once in a scratch folder under $TMPDIR and removed at
+// the end.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/bench_scratch.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/maptables.h"
+#include "map/window/mapcontroller.h"
+#include "map/window/selecttool.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "settings/options.h"
+
+namespace {
+
+using kavro::db::Table;
+using kavro::db::Transaction;
+using kavro::mapwindow::MapController;
+using kavro::mapwindow::MouseButton;
+
+constexpr int kWidth = 1000, kHeight = 1000;
+constexpr double kX0 = 5'780'000, kY0 = 7'420'000;
+
+BenchScratch& scratch() {
+    static BenchScratch s("selection_bench");
+    return s;
+}
+
+void addLayers(const std::string& folder, const std::string& name) {
+    Table opis = Table::open(folder + "/" + name + ".map/opis.db");
+    for (int nr = 1; nr <= 2; ++nr) {
+        opis.append();
+        opis["Nr"].setInteger(nr);
+        opis["Nazwa"].setString("W" + std::to_string(nr));
+        opis["Widoczna"].setBool(true);
+        opis["Wybieralna"].setBool(true);
+        opis["Edytowalna"].setBool(nr == 1);
+        opis["Kolor"].setInteger(0x0000C0);
+        opis["Typ_lini"].setInteger(0x0101);
+        opis["Kolej"].setInteger(nr);
+        opis.post();
+    }
+}
+
+// A 100 x 100 m map: 3,000 closed 6-vertex outlines of 2 m across, on a
+// grid, and a point at each outline's centre: 6,000 elements, every one
+// wholly inside a box over the whole map.
+std::string makeBoxMap() {
+    const std::string folder = scratch().project("box");
+    EnsureTableAndMap(folder, "pomiar", nullptr);
+    addLayers(folder, "pomiar");
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+    {
+        Table p = t->Points.openAnother();
+        Transaction tx{&t->O, &t->L, &p};
+        int number = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const double x = kX0 + 2 + (i / 55) * 1.8, y = kY0 + 2 + (i % 55) * 1.8;
+            for (int k = 0; k < 6; ++k)
+                t->Vertices[static_cast<std::size_t>(k)] = {-1, x + 0.7 * std::cos(k * 1.0472),
+                                                            y + 0.7 * std::sin(k * 1.0472), 0};
+            t->VertexCount = 6;
+            double area = 0;
+            t->StoreObject(-1, 1 + i % 2, 0, 'z', false, area);
+            p.append();
+            p["Numer"].setString(std::to_string(++number));
+            p["x"].setFloat(x);
+            p["y"].setFloat(y);
+            p["h"].setFloat(kavro::store::NoValue);
+            p["Kod"].setInteger(-1);
+            p["pomoc"].setInteger(0);
+            p["warstwa"].setInteger(1 + i % 2);
+            p["sort"].setInteger(number);
+            p.post();
+        }
+        tx.commit();
+    }
+    list.ReleaseTable(t.get());
+    return folder;
+}
+
+// 1,000,000 points spread over 1 x 1 km.
+std::string makePointMap() {
+    const std::string folder = scratch().project("points");
+    EnsureTableAndMap(folder, "pomiar", nullptr);
+    addLayers(folder, "pomiar");
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+    {
+        Table p = t->Points.openAnother();
+        Transaction tx{&p};
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> at(0, 1000);
+        for (int i = 0; i < 1'000'000; ++i) {
+            p.append();
+            p["Numer"].setString(std::to_string(i + 1));
+            p["x"].setFloat(kX0 + at(rng));
+            p["y"].setFloat(kY0 + at(rng));
+            p["h"].setFloat(kavro::store::NoValue);
+            p["Kod"].setInteger(-1);
+            p["pomoc"].setInteger(0);
+            p["warstwa"].setInteger(1 + i % 2);
+            p["sort"].setInteger(i + 1);
+            p.post();
+        }
+        tx.commit();
+    }
+    list.ReleaseTable(t.get());
+    return folder;
+}
+
+struct Window {
+    Tlisttabele list;
+    std::unique_ptr<MapController> map;
+    explicit Window(const std::string& folder) : list(folder, &scratch().options(), scratch().characterCodes) {
+        kavro::mapwindow::MapWindowOptions o;
+        o.PixelsPerInch = 96;
+        o.Renderer = TrysujOptionsFrom(scratch().options(), scratch().characterCodes);
+        map = MapController::Create(list, "pomiar", folder, o, {kWidth, kHeight, kWidth, kHeight, 0});
+    }
+};
+
+// The search of a box over the whole map: 4,000 elements collected.
+void BM_SelectInRectangle4000(benchmark::State& state) {
+    static const std::string folder = makeBoxMap();
+    Window w(folder);
+    if (!w.map) return state.SkipWithError("the map did not open");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto s = w.map->Selecting().SelectInRectangle(kX0, kY0, kX0 + 100, kY0 + 100);
+        found = s.Further.size() + (s.First.Kind != 0);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["elements"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SelectInRectangle4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A rubber box dragged over the whole map and released: the old selection's
+// marks off, 4,000 elements collected, the first highlighted and the rest
+// marked on the view image.
+void BM_BoxSelection4000(benchmark::State& state) {
+    static const std::string folder = makeBoxMap();
+    Window w(folder);
+    if (!w.map) return state.SkipWithError("the map did not open");
+    w.map->FitWholeMap();
+    w.map->SetTool(kavro::mapwindow::tool::Select);
+    std::size_t marked = 0;
+    for (auto _ : state) {
+        w.map->MouseDown({MouseButton::Left, 0, 2, 2});
+        w.map->MouseMove({MouseButton::Left, 0, kWidth - 2, kHeight - 2});
+        w.map->MouseUp({MouseButton::Left, 0, kWidth - 2, kHeight - 2});
+        marked = w.map->Selection().Marked().size();
+    }
+    state.counters["marked"] = static_cast<double>(marked);
+}
+BENCHMARK(BM_BoxSelection4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Marking by area: a polygon over about a third of 1,000,000 points; Ozn
+// is set back between the runs.
+void BM_MarkPointsInPolygon1M(benchmark::State& state) {
+    static const std::string folder = makePointMap();
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+    if (!t) return state.SkipWithError("the table did not open");
+    const std::vector<MapPoint> polygon{{kX0 + 100, kY0 + 100}, {kX0 + 900, kY0 + 150}, {kX0 + 500, kY0 + 900}};
+    kavro::db::Query reset(folder);
+    std::size_t inside = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset.exec("UPDATE " + kavro::db::quoteTableName("pomiar.db") + " SET Ozn = 0");
+        state.ResumeTiming();
+        inside = kavro::mapwindow::MarkPointsInPolygon(*t, polygon);
+    }
+    state.counters["inside"] = static_cast<double>(inside);
+    list.ReleaseTable(t.get());
+}
+BENCHMARK(BM_MarkPointsInPolygon1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
