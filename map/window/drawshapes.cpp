@@ -18,6 +18,7 @@
 #include "map/interact/snapping.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/selecttool.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
@@ -451,55 +452,17 @@ void DrawInput::storeArc() {
     kavro::interact::DrawElement(paint, idO, 'a');
 }
 
-bool DrawInput::PointInInputPolygon(double x, double y) const {
-    const int n = map_.VertexCount;
-    if (n < 3) return false;
-    bool inside = false;
-    for (int i = 0; i < n; ++i) {
-        const VertexRecord& p = Vertex(i == 0 ? n - 1 : i - 1);
-        const VertexRecord& c = Vertex(i);
-        const double dxp = p.X - x, dyp = p.Y - y, dxc = c.X - x, dyc = c.Y - y;
-        const double sp = dxp - dyp, sc = dxc - dyc;
-        if ((dxc * dyp - dxp * dyc) * (sc - sp) > 0 && (sp * sc < 0 || (sp * sc == 0 && sp + sc > 0)))
-            inside = !inside;
-    }
-    return inside;
+std::vector<MapPoint> DrawInput::inputPolygon() const {
+    std::vector<MapPoint> polygon;
+    for (int i = 0; i < map_.VertexCount; ++i) polygon.push_back({Vertex(i).X, Vertex(i).Y});
+    return polygon;
 }
 
-void DrawInput::markPointsInPolygon() {
-    Ttabele& t = map_.Table();
-    std::map<std::int32_t, bool> selectable;
-    {
-        Table opis = t.Opis.openAnother(OpenMode::ReadOnly);
-        opis.setIndex("");
-        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
-            selectable[static_cast<std::int32_t>(opis.field("Nr").asInteger())] = opis.field("Wybieralna").asBool();
-    }
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (int i = 0; i < map_.VertexCount; ++i) {
-        minX = std::min(minX, Vertex(i).X);
-        maxX = std::max(maxX, Vertex(i).X);
-        minY = std::min(minY, Vertex(i).Y);
-        maxY = std::max(maxY, Vertex(i).Y);
-    }
-    kavro::store::EditScope scope(t.Points, {});
-    Table points = t.Points.openAnother();
-    points.setIndex("");
-    const int fx = points.fieldIndex("x"), fy = points.fieldIndex("y"), fl = points.fieldIndex("warstwa");
-    const int fo = points.fieldIndex("Ozn");
-    for (points.first(); points.hasCurrent() && !points.eof(); points.next()) {
-        const double x = points.field(fx).asFloat(), y = points.field(fy).asFloat();
-        if (x < minX || x > maxX || y < minY || y > maxY) continue;
-        if (points.field(fo).asBool() || !PointInInputPolygon(x, y)) continue;
-        const auto layer = selectable.find(static_cast<std::int32_t>(points.field(fl).asInteger()));
-        if (layer == selectable.end() || !layer->second) continue;
-        points.edit();
-        points.field(fo).setBool(true);
-        points.post();
-    }
-    scope.commit();
-    t.FlushTables();
+bool DrawInput::PointInInputPolygon(double x, double y) const {
+    return map_.VertexCount >= 3 && PointInPolygon(inputPolygon(), x, y);
 }
+
+void DrawInput::markPointsInPolygon() { MarkPointsInPolygon(map_.Table(), inputPolygon()); }
 
 // ------------------------------------------------------------------ presets and sounds
 

@@ -70,7 +70,8 @@ SelectInput::SelectInput(MapController& map) : map_(map) {
         }
     };
     h.DeleteSelection = [this] { DeleteSelection(); };
-    const auto polygonTool = [](int t) { return t == tool::Lasso || t == tool::MarkByArea; };
+    // Marking by area collects its corners in the drawing input.
+    const auto polygonTool = [](int t) { return t == tool::Lasso; };
     h.Press = [this, polygonTool, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
         if (!polygonTool(t)) {
             if (next) next(t, e, at);
@@ -106,12 +107,11 @@ SelectInput::SelectInput(MapController& map) : map_(map) {
             if (map_.OnRedrawn) map_.OnRedrawn();
             break;
         case MapKey::Enter:
-            if (t == tool::Lasso) FinishLassoSelection();
-            else FinishMarking();
+            FinishLassoSelection();
             break;
         case MapKey::Escape:
             CancelPolygon();
-            if (t == tool::Lasso) map_.SetTool(tool::Select);
+            map_.SetTool(tool::Select);
             break;
         default: break;
         }
@@ -441,22 +441,6 @@ void SelectInput::FinishLassoSelection() {
         ReportSelection(found.First.Id, found.First.Kind, found.FirstLayer);
     }
     if (map_.OnRedrawn) map_.OnRedrawn();
-}
-
-void SelectInput::FinishMarking() {
-    const std::vector<MapPoint> polygon = polygon_;
-    takeOffPolygon();
-    try {
-        MarkPointsInPolygon(map_.Table(), polygon);
-    } catch (const kavro::db::DbError& error) {
-        kavro::ui::Message m;
-        m.caption = "Błąd";
-        m.text = error.message();
-        m.icon = kavro::ui::Icon::Error;
-        kavro::ui::current().message(m);
-    }
-    map_.Table().FlushTables();
-    map_.SetTool(tool::Select);
 }
 
 // ------------------------------------------------------------------ deleting

@@ -73,12 +73,10 @@ public:
 
     // Polygon input of the select tool (tool 31, a selection: started by
     // Alt with the select tool; each click adds a corner, the first one
-    // without Alt adds the last corner and selects) and of marking points
-    // by area (tool 23: Enter marks). Corners are collected only while an
-    // editable layer is set.
+    // without Alt adds the last corner and selects). Corners are collected
+    // only while an editable layer is set.
     void AddPolygonCorner(double x, double y);
     void FinishLassoSelection();
-    void FinishMarking();
     void CancelPolygon();
     const std::vector<MapPoint>& Polygon() const { return polygon_; }
 
