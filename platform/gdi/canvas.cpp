@@ -152,7 +152,57 @@ void Canvas::Impl::paintPen(const PenPixels& px) {
     if (!px.on.isEmpty()) paintSolid(px.on, pen.colour, pen.mode);
 }
 
+void Canvas::Impl::paintBand(const Region& band, Point by, Colour c) {
+    const Rect b = visibleBounds();
+    const int top = std::max(band.top() + by.y, b.top), bottom = std::min(band.bottom() + by.y, b.bottom);
+    if (top >= bottom) return;
+    const std::uint32_t p = toQRgb(c);
+    const Rows lines = rows();
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* line = lines[y];
+        const std::span<const Span> clipRow = clip ? clip->row(y) : std::span<const Span>();
+        for (const Span& s : band.row(y - by.y)) {
+            const int x0 = std::max(s.x0 + by.x, b.left), x1 = std::min(s.x1 + by.x, b.right);
+            if (x0 >= x1) continue;
+            if (!clip) {
+                dirty = true;
+                std::fill(line + x0, line + x1, p);
+                continue;
+            }
+            for (const Span& k : clipRow) {
+                if (k.x0 >= x1) break;
+                const int c0 = std::max(x0, k.x0), c1 = std::min(x1, k.x1);
+                if (c0 >= c1) continue;
+                dirty = true;
+                std::fill(line + c0, line + c1, p);
+            }
+        }
+    }
+}
+
+bool Canvas::Impl::strokeWideSegment(Point a, Point b) {
+    const Region* band = detail::wideSegmentBand(a, b, pen.width);
+    if (!band) return false;
+    if (pen.mode == PenMode::Copy) {
+        paintBand(*band, a, pen.colour);
+        return true;
+    }
+    const Rect vb = visibleBounds();
+    Region::Builder moved;
+    moved.reserve(static_cast<std::size_t>(band->rowCount()), static_cast<std::size_t>(band->rowCount()));
+    const int top = std::max(band->top() + a.y, vb.top), bottom = std::min(band->bottom() + a.y, vb.bottom);
+    for (int y = top; y < bottom; ++y)
+        for (const Span& s : band->row(y - a.y))
+            moved.addSpan(y, std::max(s.x0 + a.x, vb.left), std::min(s.x1 + a.x, vb.right));
+    PenPixels px;
+    px.on = moved.finish();
+    paintPen(px);
+    return true;
+}
+
 void Canvas::Impl::stroke(std::span<const Point> pts, bool closed, long long& phase) {
+    if (pen.width > 1 && !closed && pts.size() == 2 && pen.style != PenStyle::Null && strokeWideSegment(pts[0], pts[1]))
+        return;
     if (pen.width > 1 || pen.mode != PenMode::Copy) {
         paintPen(penPolyline(pts, closed, phase));
         return;
@@ -363,8 +413,10 @@ void Canvas::polyPolyline(std::span<const Point> points, std::span<const int> co
         std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(c), points.size() - at);
         const std::span<const Point> run = points.subspan(at, n);
         if (together && n == 2 && run[0] != run[1]) {
-            pairs.push_back(run[0]);
-            pairs.push_back(run[1]);
+            if (!d_->strokeWideSegment(run[0], run[1])) {
+                pairs.push_back(run[0]);
+                pairs.push_back(run[1]);
+            }
         } else if (n >= 2) {
             polyline(run);
         }

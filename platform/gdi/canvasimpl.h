@@ -84,6 +84,12 @@ struct Canvas::Impl {
     };
     PenPixels penPolyline(std::span<const Point> points, bool closed, long long& phase) const;
     void paintPen(const PenPixels& px);
+    // Paints `band` moved by `by` in colour c in copy mode, cut to the
+    // device and the clip, without building the moved region.
+    void paintBand(const detail::Region& band, Point by, Colour c);
+    // Strokes the open segment a-b with a wide pen from its kept band; false
+    // (nothing drawn) when the band is not kept.
+    bool strokeWideSegment(Point a, Point b);
     // Strokes a polyline with the pen: straight onto the pixels for a
     // one-pixel pen in copy mode (where drawing a pixel twice changes
     // nothing), through pixel sets otherwise.

@@ -36,6 +36,12 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
 // The band that a pen `width` pixels wide (round ends and joins) covers along
 // the polyline.
 Region wideLineRegion(std::span<const Point> points, bool closed, int width, const Rect& bounds);
+// The band of wideLineRegion for the open segment a-b, moved so that a is
+// the origin, without bounds; kept from one call to the next. Null when the
+// segment is not kept (a single point, long, or far from the origin, where
+// moving it might change the rounding of the outline): take wideLineRegion
+// then.
+const Region* wideSegmentBand(Point a, Point b, int width);
 // The bands of the segments points[0]-points[1], points[2]-points[3], ...
 // stroked together: the union of their wideLineRegion bands, for segments
 // whose two ends differ.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/raster.h"
 #include "testutil.h"
 
 using namespace kavro::gdi;
@@ -141,6 +142,103 @@ TEST(Lines, WidePenIsASolidBandWithRoundEnds) {
     vertical->moveTo(8, -5);
     vertical->lineTo(8, 20);
     for (int y = 0; y < 11; ++y) EXPECT_EQ(picture(*vertical, Rect{0, y, 16, y + 1}), "......####......") << y;
+}
+
+// What a wide pen must draw: the pixels of the stroked outline computed
+// where the segments lie, inside the clip, combined by the pen mode.
+void paintExpected(Canvas& c, const detail::Region& band) {
+    const Pen pen = c.pen();
+    for (int y = band.top(); y < band.bottom(); ++y)
+        for (const detail::Span& s : band.row(y))
+            for (int x = s.x0; x < s.x1; ++x) {
+                if (!c.isVisible(x, y)) continue;
+                const Colour d = c.pixel(x, y);
+                c.setPixel(x, y, pen.mode == PenMode::Xor ? (pen.colour ^ d) & 0xFFFFFF : pen.colour);
+            }
+}
+
+TEST(Lines, WideSegmentsCoverTheirStrokedOutlineWhereverTheyLie) {
+    // Directions the outline rounds differently in, a segment longer than
+    // the bands kept, ends off the device.
+    struct Case {
+        const char* what;
+        Point a, b;
+    };
+    const Case cases[] = {
+        {"level", {10, 20}, {40, 20}},
+        {"upright, upward", {30, 50}, {30, 3}},
+        {"diagonal", {5, 5}, {35, 35}},
+        {"steep", {50, 10}, {53, 45}},
+        {"shallow, leftward", {70, 30}, {22, 27}},
+        {"one pixel long", {60, 40}, {61, 40}},
+        {"one pixel aslant", {60, 44}, {61, 45}},
+        {"longer than kept", {-20, 5}, {100, 55}},
+        {"ends off the device", {-6, 30}, {8, -4}},
+    };
+    const Point clip[] = {{3, 3}, {75, 12}, {40, 58}};
+    for (int width : {2, 3, 4, 7}) {
+        for (PenMode mode : {PenMode::Copy, PenMode::Xor}) {
+            for (bool clipped : {false, true}) {
+                for (const Case& k : cases) {
+                    SCOPED_TRACE(testing::Message() << k.what << ", width " << width
+                                                    << (mode == PenMode::Xor ? ", xor" : "")
+                                                    << (clipped ? ", clipped" : ""));
+                    auto drawn = blank(80, 60);
+                    noise(*drawn, 3);
+                    auto expected = copyOf(*drawn);
+                    auto before = copyOf(*drawn);
+                    for (Canvas* c : {drawn.get(), expected.get()}) {
+                        c->setPen(Pen{kRed, width, PenStyle::Solid, mode});
+                        if (clipped) c->setClipPolygon(clip);
+                    }
+                    drawn->moveTo(k.a.x, k.a.y);
+                    drawn->lineTo(k.b.x, k.b.y);
+                    const Point seg[2] = {k.a, k.b};
+                    paintExpected(*expected, detail::wideLineRegion(seg, false, width, Rect{0, 0, 80, 60}));
+                    EXPECT_EQ(countDifferent(*drawn, *expected), 0);
+                    if (!clipped) EXPECT_GT(countDifferent(*drawn, *before), 0) << "the segment drew nothing";
+                }
+            }
+        }
+    }
+}
+
+TEST(Lines, WideDashesCoverTheUnionOfTheirStrokedOutlines) {
+    // The two-point runs of a styled line, short and long, some repeated or
+    // off the device, drawn together in one call.
+    std::mt19937 rng(9);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int width : {2, 3, 5}) {
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (clipped ? ", clipped" : ""));
+            std::vector<Point> pairs;
+            for (int i = 0; i < 300; ++i) {
+                const Point p{any(-20, 140), any(-20, 100)};
+                const int reach = any(0, 4) == 0 ? 90 : 8;
+                pairs.push_back(p);
+                pairs.push_back({p.x + any(-reach, reach), p.y + any(-reach, reach)});
+            }
+            std::vector<Point> distinct;  // the union below is of runs with two different ends
+            for (std::size_t i = 0; i < pairs.size(); i += 2)
+                if (pairs[i] != pairs[i + 1]) distinct.insert(distinct.end(), {pairs[i], pairs[i + 1]});
+            const std::vector<int> counts(pairs.size() / 2, 2);
+            auto drawn = blank(120, 80);
+            auto expected = blank(120, 80);
+            for (Canvas* c : {drawn.get(), expected.get()}) {
+                c->setPen(Pen{kRed, width, PenStyle::Solid, PenMode::Copy});
+                if (clipped) {
+                    const Point clip[] = {{5, 5}, {110, 20}, {60, 75}};
+                    c->setClipPolygon(clip);
+                }
+            }
+            drawn->polyPolyline(pairs, counts);
+            paintExpected(*expected, detail::wideSegmentsRegion(distinct, width, Rect{0, 0, 120, 80}));
+            for (std::size_t i = 0; i < pairs.size(); i += 2)
+                if (pairs[i] == pairs[i + 1]) expected->polyline(std::span<const Point>(pairs).subspan(i, 2));
+            EXPECT_GT(countNot(*drawn, kWhite), 1000);
+            EXPECT_EQ(countDifferent(*drawn, *expected), 0);
+        }
+    }
 }
 
 TEST(Lines, FarAwayEndsAreCutWithoutWalkingThem) {
