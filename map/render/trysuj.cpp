@@ -216,8 +216,9 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
     auto all = sets();
     LineStyle32 lt = ResolveLineType(lineType, ScaleClass, all);
 
-    double x1 = RoundToInt(ScreenXF(X1, Y1)), y1 = RoundToInt(ScreenYF(X1, Y1));
-    double x2 = RoundToInt(ScreenXF(X2, Y2)), y2 = RoundToInt(ScreenYF(X2, Y2));
+    const std::int32_t ix1 = RoundToInt(ScreenXF(X1, Y1)), iy1 = RoundToInt(ScreenYF(X1, Y1));
+    const std::int32_t ix2 = RoundToInt(ScreenXF(X2, Y2)), iy2 = RoundToInt(ScreenYF(X2, Y2));
+    double x1 = ix1, y1 = iy1, x2 = ix2, y2 = iy2;
     const double l = clip.left, r = clip.right, t = clip.top, b = clip.bottom;
 
     auto outX = [&] { return (x1 < l && x2 < l) || (x1 > r && x2 > r); };
@@ -248,7 +249,9 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
     int style = lt.Style;
     const LineStyleSet* set = lt.Set < all.size() ? &all[lt.Set] : nullptr;
     if (style >= 2 && (!set || style > set->LastStyleNo)) style = 1;
-    const Point p1{RoundToInt(x1), RoundToInt(y1)}, p2{RoundToInt(x2), RoundToInt(y2)};
+    // Ends that were not cut are whole already.
+    const auto whole = [](double v, std::int32_t before) { return v == before ? before : RoundToInt(v); };
+    const Point p1{whole(x1, ix1), whole(y1, iy1)}, p2{whole(x2, ix2), whole(y2, iy2)};
     const Point line[2] = {p1, p2};
 
     if (style == 0) {

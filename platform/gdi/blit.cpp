@@ -53,21 +53,31 @@ static void blitThrough(Canvas::Impl& d, const Mapping& mx, const Mapping& my, s
                 static_cast<int>(std::max<long long>(my.t0, -(1LL << 31) + 1)),
                 static_cast<int>(std::min<long long>(mx.t0 + mx.tn, (1LL << 31) - 1)),
                 static_cast<int>(std::min<long long>(my.t0 + my.tn, (1LL << 31) - 1))};
-    Region v = d.visible(Region::fromRect(detail::intersect(target, d.visibleBounds())));
-    if (v.isEmpty()) return;
+    const Rect box = detail::intersect(target, d.visibleBounds());
+    if (box.isEmpty()) return;
     bool usesP = detail::rop3UsesPattern(code);
     bool usesS = detail::rop3UsesSource(code);
+    const Canvas::Impl::Rows lines = d.rows();
+    auto blitSpan = [&](int y, long long sy, int x0, int x1) {
+        std::uint32_t* line = lines[y];
+        for (int x = x0; x < x1; ++x) {
+            std::uint32_t src = 0, pat = 0;
+            if (usesS && !read(mx.source(x), sy, src)) continue;
+            if (usesP && !d.brushPixel(d.brush, x, y, pat)) continue;
+            line[x] = (code == 0xCC ? src : detail::rop3(code, pat, src, line[x])) | 0xFF000000u;
+        }
+    };
+    if (!d.clip) {  // the box is all there is to draw: no region to build
+        d.dirty = true;
+        for (int y = box.top; y < box.bottom; ++y) blitSpan(y, my.source(y), box.left, box.right);
+        return;
+    }
+    Region v = Region::fromRect(box).intersected(*d.clip);
+    if (v.isEmpty()) return;
     d.dirty = true;
     for (int y = v.top(); y < v.bottom(); ++y) {
         long long sy = my.source(y);
-        std::uint32_t* line = d.row(y);
-        for (const Span& s : v.row(y))
-            for (int x = s.x0; x < s.x1; ++x) {
-                std::uint32_t src = 0, pat = 0;
-                if (usesS && !read(mx.source(x), sy, src)) continue;
-                if (usesP && !d.brushPixel(d.brush, x, y, pat)) continue;
-                line[x] = (code == 0xCC ? src : detail::rop3(code, pat, src, line[x])) | 0xFF000000u;
-            }
+        for (const Span& s : v.row(y)) blitSpan(y, sy, s.x0, s.x1);
     }
 }
 
@@ -128,9 +138,11 @@ void Canvas::stretchBlt(int dx, int dy, int dw, int dh, const Canvas& source, in
     }
     if (!src || src->isNull()) return;
     const int sw0 = src->width(), sh0 = src->height();
+    const uchar* bits = src->constBits();
+    const qsizetype stride = src->bytesPerLine();
     auto read = [&](long long col, long long row, std::uint32_t& out) {
         if (col < 0 || col >= sw0 || row < 0 || row >= sh0) return false;
-        out = reinterpret_cast<const std::uint32_t*>(src->constScanLine(static_cast<int>(row)))[col] & 0x00FFFFFFu;
+        out = reinterpret_cast<const std::uint32_t*>(bits + row * stride)[col] & 0x00FFFFFFu;
         return true;
     };
     blitThrough(*d_, mx, my, static_cast<std::uint8_t>((static_cast<std::uint32_t>(op) >> 16) & 0xFF), read);
