@@ -47,14 +47,14 @@ Overview::Overview(MapController& map, int width, int height) : map_(map) {
         loaded_ = true;
     } else {
         *picture_ = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-        picture_->fill(kavro::gdi::toQRgb(static_cast<kavro::gdi::Colour>(o.BackgroundColour)));
+        picture_->fill(kavro::gdi::toQRgb(static_cast<kavro::gdi::Colour>(map_.Renderer().BackgroundColour)));
     }
     const int dotsPerMetre = roundToInt(o.PixelsPerInch / 0.0254);
     picture_->setDotsPerMeterX(dotsPerMetre);
     picture_->setDotsPerMeterY(dotsPerMetre);
     canvas_ = kavro::gdi::Canvas::forImage(picture_.get());
     renderer_ = std::make_unique<Trysuj>(canvas_.get(), &map_.Table(), o.PixelsPerInch, o.PixelsPerInch, 0, o.Renderer);
-    renderer_->BackgroundColour = o.BackgroundColour;
+    renderer_->BackgroundColour = map_.Renderer().BackgroundColour;
     renderer_->DotForCodeless = false;
     renderer_->LabelsOn = false;
     renderer_->SquareGridOn = false;
@@ -62,6 +62,7 @@ Overview::Overview(MapController& map, int width, int height) : map_(map) {
     placeFromExtent();
     previousOnRedrawn_ = map_.OnRedrawn;
     map_.OnRedrawn = [this] {
+        if (renderer_->BackgroundColour != map_.Renderer().BackgroundColour) drawPicture();
         UpdateFrame();
         if (previousOnRedrawn_) previousOnRedrawn_();
     };
@@ -104,11 +105,15 @@ void Overview::FirstDraw() {
 
 void Overview::Refresh() {
     placeFromExtent();
-    renderer_->BackgroundColour = map_.Options().BackgroundColour;
+    drawPicture();
+    UpdateFrame();
+}
+
+void Overview::drawPicture() {
+    renderer_->BackgroundColour = map_.Renderer().BackgroundColour;
     frameShown_ = false;  // the redraw takes it off
     renderer_->DrawMap({0, 0, picture_->width(), picture_->height()});
     loaded_ = false;
-    UpdateFrame();
 }
 
 void Overview::toggleFrame() {

@@ -44,6 +44,8 @@ public:
     Overview& operator=(const Overview&) = delete;
 
     // Draws the whole picture when no saved one was loaded, then the frame.
+    // The picture follows the main view's background: a redraw of the main
+    // view on another background draws it again.
     void FirstDraw();
     // "Odswież podgląd": the scale and origin from the map's present extent,
     // the whole picture drawn again, the frame.
@@ -71,6 +73,8 @@ public:
 private:
     kavro::gdi::Point toPicture(const OverviewMouse& e) const;
     void placeFromExtent();
+    // The whole picture drawn again on the main view's background.
+    void drawPicture();
     void toggleFrame();
     void hideFrame();
     void showFrame();

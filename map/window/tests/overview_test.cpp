@@ -81,6 +81,33 @@ TEST_F(OverviewTest, ThePictureHoldsTheWholeMapAndTheFrameFollowsTheMainView) {
     EXPECT_EQ(o.Picture(), withFrame);
 }
 
+TEST_F(OverviewTest, ThePictureFollowsTheMainViewsBackground) {
+    MapController& c = open();
+    Overview o(c, 160, 120);
+    o.FirstDraw();
+    const QImage onWhite = o.Picture().copy();
+    const auto corner = [&] { return kavro::gdi::fromQRgb(o.Picture().pixel(1, 1)); };  // outside the map
+    ASSERT_EQ(corner(), kavro::gdi::kWhite);
+
+    for (const kavro::gdi::Colour background : {kavro::gdi::kBlack, kavro::gdi::Colour{0xC0C0C0}}) {
+        SCOPED_TRACE(background);
+        c.Renderer().BackgroundColour = static_cast<std::int32_t>(background);
+        c.Redraw();
+        EXPECT_EQ(corner(), background);
+        EXPECT_EQ(o.Renderer().BackgroundColour, static_cast<std::int32_t>(background));
+        EXPECT_GT(countRed(o.Picture()), 100) << "the map is drawn on the new background";
+        EXPECT_TRUE(o.FrameShown());
+        // What the refresh button draws on that background, frame included.
+        const QImage drawn = o.Picture().copy();
+        o.Refresh();
+        EXPECT_EQ(o.Picture(), drawn);
+    }
+    // Back on white the picture is the first one again.
+    c.Renderer().BackgroundColour = static_cast<std::int32_t>(kavro::gdi::kWhite);
+    c.Redraw();
+    EXPECT_EQ(o.Picture(), onWhite);
+}
+
 TEST_F(OverviewTest, ClicksCentreTheMainViewAndKeepItsScale) {
     MapController& c = open();
     Overview o(c, 160, 120);
