@@ -152,48 +152,51 @@ void Canvas::Impl::paintPen(const PenPixels& px) {
     if (!px.on.isEmpty()) paintSolid(px.on, pen.colour, pen.mode);
 }
 
-void Canvas::Impl::paintBand(const Region& band, Point by, Colour c) {
+void Canvas::Impl::paintBand(const detail::SegmentBand& band, Point by, Colour c) {
     const Rect b = visibleBounds();
-    const int top = std::max(band.top() + by.y, b.top), bottom = std::min(band.bottom() + by.y, b.bottom);
+    const int bandTop = band.top + by.y;
+    const int top = std::max(bandTop, b.top);
+    const int bottom = std::min(bandTop + static_cast<int>(band.rows.size()), b.bottom);
     if (top >= bottom) return;
     const std::uint32_t p = toQRgb(c);
     const Rows lines = rows();
     for (int y = top; y < bottom; ++y) {
+        const detail::SegmentBand::Row& s = band.rows[static_cast<std::size_t>(y - bandTop)];
+        const int x0 = std::max(s.x0 + by.x, b.left), x1 = std::min(s.x1 + by.x, b.right);
+        if (x0 >= x1) continue;
         std::uint32_t* line = lines[y];
-        const std::span<const Span> clipRow = clip ? clip->row(y) : std::span<const Span>();
-        for (const Span& s : band.row(y - by.y)) {
-            const int x0 = std::max(s.x0 + by.x, b.left), x1 = std::min(s.x1 + by.x, b.right);
-            if (x0 >= x1) continue;
-            if (!clip) {
-                dirty = true;
-                std::fill(line + x0, line + x1, p);
-                continue;
-            }
-            for (const Span& k : clipRow) {
-                if (k.x0 >= x1) break;
-                const int c0 = std::max(x0, k.x0), c1 = std::min(x1, k.x1);
-                if (c0 >= c1) continue;
-                dirty = true;
-                std::fill(line + c0, line + c1, p);
-            }
+        if (!clip) {
+            dirty = true;
+            std::fill(line + x0, line + x1, p);
+            continue;
+        }
+        for (const Span& k : clip->row(y)) {
+            if (k.x0 >= x1) break;
+            const int c0 = std::max(x0, k.x0), c1 = std::min(x1, k.x1);
+            if (c0 >= c1) continue;
+            dirty = true;
+            std::fill(line + c0, line + c1, p);
         }
     }
 }
 
 bool Canvas::Impl::strokeWideSegment(Point a, Point b) {
-    const Region* band = detail::wideSegmentBand(a, b, pen.width);
+    const detail::SegmentBand* band = detail::wideSegmentBand(a, b, pen.width);
     if (!band) return false;
     if (pen.mode == PenMode::Copy) {
         paintBand(*band, a, pen.colour);
         return true;
     }
     const Rect vb = visibleBounds();
+    const int bandTop = band->top + a.y;
+    const int top = std::max(bandTop, vb.top);
+    const int bottom = std::min(bandTop + static_cast<int>(band->rows.size()), vb.bottom);
     Region::Builder moved;
-    moved.reserve(static_cast<std::size_t>(band->rowCount()), static_cast<std::size_t>(band->rowCount()));
-    const int top = std::max(band->top() + a.y, vb.top), bottom = std::min(band->bottom() + a.y, vb.bottom);
-    for (int y = top; y < bottom; ++y)
-        for (const Span& s : band->row(y - a.y))
-            moved.addSpan(y, std::max(s.x0 + a.x, vb.left), std::min(s.x1 + a.x, vb.right));
+    if (top < bottom) moved.reserve(static_cast<std::size_t>(bottom - top), static_cast<std::size_t>(bottom - top));
+    for (int y = top; y < bottom; ++y) {
+        const detail::SegmentBand::Row& s = band->rows[static_cast<std::size_t>(y - bandTop)];
+        moved.addSpan(y, std::max(s.x0 + a.x, vb.left), std::min(s.x1 + a.x, vb.right));
+    }
     PenPixels px;
     px.on = moved.finish();
     paintPen(px);

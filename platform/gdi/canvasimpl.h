@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
 
 class QPaintDevice;
@@ -86,7 +87,7 @@ struct Canvas::Impl {
     void paintPen(const PenPixels& px);
     // Paints `band` moved by `by` in colour c in copy mode, cut to the
     // device and the clip, without building the moved region.
-    void paintBand(const detail::Region& band, Point by, Colour c);
+    void paintBand(const detail::SegmentBand& band, Point by, Colour c);
     // Strokes the open segment a-b with a wide pen from its kept band; false
     // (nothing drawn) when the band is not kept.
     bool strokeWideSegment(Point a, Point b);

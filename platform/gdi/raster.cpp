@@ -312,32 +312,46 @@ namespace {
 // The kept bands: segments up to this long in each axis, for pens up to this
 // wide, with ends this near the origin. Moving an outline whose coordinates
 // stay below 2^17 changes its points by less than 1e-11 pixels, far below
-// the 1e-9 that the fill allows for a crossing on a pixel's centre.
+// the 1e-9 that the fill allows for a crossing on a pixel's centre. When
+// the bands fill their room, one of them makes way for each new one.
 constexpr int kBandReach = 64;
 constexpr int kBandWidth = 64;
 constexpr int kBandNear = 1 << 16;
-constexpr std::size_t kBandsKept = 1 << 15;
+constexpr std::size_t kBandsKept = 1 << 16;
 
 }  // namespace
 
-const Region* wideSegmentBand(Point a, Point b, int width) {
+const SegmentBand* wideSegmentBand(Point a, Point b, int width) {
     if (width < 2 || width > kBandWidth) return nullptr;
     if (a.x < -kBandNear || a.x > kBandNear || a.y < -kBandNear || a.y > kBandNear) return nullptr;
     const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
     if (dx < -kBandReach || dx > kBandReach || dy < -kBandReach || dy > kBandReach) return nullptr;
     if (dx == 0 && dy == 0) return nullptr;  // no direction: the outline depends on where it lies
-    static thread_local std::unordered_map<std::uint32_t, Region> bands;
+    // A band that is not one span a row is kept empty, as a mark to stroke it.
+    static thread_local std::unordered_map<std::uint32_t, SegmentBand> bands;
     const auto key = static_cast<std::uint32_t>((dx + kBandReach) | ((dy + kBandReach) << 8) |
                                                 (static_cast<long long>(width) << 16));
     auto found = bands.find(key);
-    if (found != bands.end()) return &found->second;
-    if (bands.size() >= kBandsKept) bands.clear();
+    if (found != bands.end()) return found->second.rows.empty() ? nullptr : &found->second;
+    if (bands.size() >= kBandsKept) bands.erase(bands.begin());
     const int reach = static_cast<int>(std::max(std::llabs(dx), std::llabs(dy))) + width + 2;
     QPainterPath path;
     path.moveTo(0, 0);
     path.lineTo(static_cast<double>(dx), static_cast<double>(dy));
-    Region band = strokeRegion(path, width, Rect{-reach, -reach, reach + 1, reach + 1});
-    return &bands.emplace(key, std::move(band)).first->second;
+    const Region stroked = strokeRegion(path, width, Rect{-reach, -reach, reach + 1, reach + 1});
+    SegmentBand band;
+    band.top = stroked.top();
+    band.rows.reserve(static_cast<std::size_t>(stroked.rowCount()));
+    for (int y = stroked.top(); y < stroked.bottom(); ++y) {
+        const auto spans = stroked.row(y);
+        if (spans.size() != 1) {
+            band.rows.clear();
+            break;
+        }
+        band.rows.push_back({static_cast<std::int16_t>(spans[0].x0), static_cast<std::int16_t>(spans[0].x1)});
+    }
+    const SegmentBand& kept = bands.emplace(key, std::move(band)).first->second;
+    return kept.rows.empty() ? nullptr : &kept;
 }
 
 Region wideSegmentsRegion(std::span<const Point> pairs, int width, const Rect& bounds) {

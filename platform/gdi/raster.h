@@ -37,11 +37,19 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
 // the polyline.
 Region wideLineRegion(std::span<const Point> points, bool closed, int width, const Rect& bounds);
 // The band of wideLineRegion for the open segment a-b, moved so that a is
-// the origin, without bounds; kept from one call to the next. Null when the
-// segment is not kept (a single point, long, or far from the origin, where
-// moving it might change the rounding of the outline): take wideLineRegion
-// then.
-const Region* wideSegmentBand(Point a, Point b, int width);
+// the origin, without bounds: one span on each row from `top` down. Kept
+// from one call to the next, so that short segments are not stroked again.
+struct SegmentBand {
+    struct Row {
+        std::int16_t x0, x1;  // first pixel, one past the last
+    };
+    int top = 0;
+    std::vector<Row> rows;
+};
+// Null when the segment's band is not kept (a single point, long, far from
+// the origin, where moving the outline might change its rounding, or not
+// one span a row): take wideLineRegion then.
+const SegmentBand* wideSegmentBand(Point a, Point b, int width);
 // The bands of the segments points[0]-points[1], points[2]-points[3], ...
 // stroked together: the union of their wideLineRegion bands, for segments
 // whose two ends differ.
