@@ -139,7 +139,10 @@ std::vector<std::string> faultsOf(const std::string& folder, const Names& names)
                     " (n.\"Typ_o\" = 'L' AND NOT EXISTS (SELECT 1 FROM {l} l WHERE l.\"Id\" = n.\"Id_o\")) OR"
                     " (n.\"Typ_o\" IN ") +
             kObjectLetters +
-            " AND NOT EXISTS (SELECT 1 FROM {o} o WHERE o.\"Id_o\" = n.\"Id_o\"))) ORDER BY n.\"Id_n\"",
+            " AND NOT EXISTS (SELECT 1 FROM {o} o WHERE o.\"Id_o\" = n.\"Id_o\")"
+            // 'h' is also a point's height label, which names the point.
+            " AND NOT (n.\"Typ_o\" = 'h' AND EXISTS (SELECT 1 FROM {p} p WHERE p.\"Id_p\" = n.\"Id_o\"))))"
+            " ORDER BY n.\"Id_n\"",
         [&] {
             return "napis Id_n=" + text(q, 0) + " (typ_o " + text(q, 1) + ") wskazuje brakujący element Id_o=" +
                    text(q, 2);

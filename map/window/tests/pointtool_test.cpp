@@ -139,13 +139,6 @@ protected:
         const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(table());
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
     }
-    // A height label names its point with typ_o 'h', the letter a contour's
-    // label uses too; the check reads every such owner as a contour.
-    void expectConsistentBesidesHeightLabels(std::int64_t pointId) {
-        const std::string label = "(typ_o h) wskazuje brakujący element Id_o=" + std::to_string(pointId);
-        for (const std::string& f : kavro::store::testing::MapConsistencyFaults(table()))
-            if (f.find(label) == std::string::npos) ADD_FAILURE() << f;
-    }
     static std::vector<QRgb> pixels(MapController& c) {
         std::vector<QRgb> out;
         const QImage& img = *c.Image().image();
@@ -318,7 +311,7 @@ TEST_F(PointToolTest, HeightLabelGoesToTheEditableLayerOrIsDropped) {
     EXPECT_EQ(n.field("typ_o").asString(), "h");
     const std::int64_t labelled = table().LastStoredPointId;
     EXPECT_EQ(n.field("Id_o").asInteger(), labelled);
-    expectConsistentBesidesHeightLabels(labelled);
+    expectConsistent();
 
     setLayerFlag(1, "Edytowalna", false);
     NewPointForm second(c, d, {}, -0.4, 0.3);
@@ -330,7 +323,7 @@ TEST_F(PointToolTest, HeightLabelGoesToTheEditableLayerOrIsDropped) {
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"Brak warstwy edytowalnej.Napis nie będzie umieszczony"});
     EXPECT_EQ(table().N.openAnother(kavro::db::OpenMode::ReadOnly).recordCount(), 1);
     EXPECT_EQ(points().size(), 2u);
-    expectConsistentBesidesHeightLabels(labelled);
+    expectConsistent();
 }
 
 // ==================================================================== work table

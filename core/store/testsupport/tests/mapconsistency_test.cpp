@@ -65,7 +65,7 @@ void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 class MapDamage : public StoreFixture, public ::testing::WithParamInterface<Damage> {
 protected:
     // Points 1 to 6 at the corners of two neighbouring squares, point 7 used
-    // by the polyline only:
+    // by the polyline only, point 8 by a height label only:
     //   1 (0,0)   2 (0,10)   3 (0,20)
     //   4 (10,0)  5 (10,10)  6 (10,20)      7 (20,20)
     // a z polygon on 1 2 5 4, an o polyline 4 5 7, a circle, the parcels
@@ -74,7 +74,7 @@ protected:
         StoreFixture::SetUp();
         makeTableWithMap();
         addPoints(pointFile(),
-                  {{"1", 0, 0}, {"2", 0, 10}, {"3", 0, 20}, {"4", 10, 0}, {"5", 10, 10}, {"6", 10, 20}, {"7", 20, 20}});
+                  {{"1", 0, 0}, {"2", 0, 10}, {"3", 0, 20}, {"4", 10, 0}, {"5", 10, 10}, {"6", 10, 20}, {"7", 20, 20}, {"8", 30, 30}});
         table_ = list().AcquireTable("T1");
         ASSERT_TRUE(table_);
         ids_["z"] = store('z', {{1, 0, 0, 0}, {2, 0, 10, 0}, {5, 10, 10, 0}, {4, 10, 0, 0}});
@@ -86,6 +86,8 @@ protected:
         q.exec("INSERT INTO \"T1.map/n.db\" (Warstwa, X, Y, W, D, Kat, Napis, Font, Id_o, Typ_o) "
                "VALUES (1, 5, 5, 2.5, 1.25, 0, 'A', 'Arialn', ?, 'e')",
                {Value(ids_["z"])});
+        q.exec("INSERT INTO \"T1.map/n.db\" (Warstwa, X, Y, W, D, Kat, Napis, Font, Id_o, Typ_o) "
+               "SELECT 1, 30, 30, 2.5, 1.25, 0, '101.30', 'Arialn', Id_p, 'h' FROM \"T1.db\" WHERE Numer = '8'");
     }
     void TearDown() override {
         table_.reset();
@@ -143,6 +145,7 @@ const Damage kDamages[] = {
     {"LinkOfNoRing", "INSERT INTO \"T1.map/dp.db\" (Next, Id_cz) SELECT 0, min(Id) FROM \"T1.map/cz.db\"", "",
      "nie należy do żadnej działki"},
     {"TextOwnerGone", "DELETE FROM \"T1.map/o.db\" WHERE Id_o = ?", "z", "napis Id_n="},
+    {"HeightLabelPointGone", "DELETE FROM \"T1.db\" WHERE Numer = '8'", "", "(typ_o h) wskazuje brakujący element"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, MapDamage, ::testing::ValuesIn(kDamages),
