@@ -452,17 +452,19 @@ void DrawInput::storeArc() {
     kavro::interact::DrawElement(paint, idO, 'a');
 }
 
-std::vector<MapPoint> DrawInput::inputPolygon() const {
+namespace {
+std::vector<MapPoint> inputPolygon(const DrawInput& input, int count) {
     std::vector<MapPoint> polygon;
-    for (int i = 0; i < map_.VertexCount; ++i) polygon.push_back({Vertex(i).X, Vertex(i).Y});
+    for (int i = 0; i < count; ++i) polygon.push_back({input.Vertex(i).X, input.Vertex(i).Y});
     return polygon;
 }
+}  // namespace
 
 bool DrawInput::PointInInputPolygon(double x, double y) const {
-    return map_.VertexCount >= 3 && PointInPolygon(inputPolygon(), x, y);
+    return map_.VertexCount >= 3 && PointInPolygon(inputPolygon(*this, map_.VertexCount), x, y);
 }
 
-void DrawInput::markPointsInPolygon() { MarkPointsInPolygon(map_.Table(), inputPolygon()); }
+void DrawInput::markPointsInPolygon() { MarkPointsInPolygon(map_.Table(), inputPolygon(*this, map_.VertexCount)); }
 
 // ------------------------------------------------------------------ presets and sounds
 

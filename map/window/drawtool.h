@@ -160,7 +160,6 @@ private:
     void storeCircle(char letter);
     void storeArc();
     void markPointsInPolygon();
-    std::vector<MapPoint> inputPolygon() const;
     void joinGroup(char letter, std::int32_t id);
     // A new point row for the vertex (its Id_p set); `helperForm`: a helper
     // point on layer 1 without code or height.

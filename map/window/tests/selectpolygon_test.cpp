@@ -164,7 +164,9 @@ TEST_F(SelectPolygonTest, LassoEndsOnEnterAndCancelsOnEscape) {
         c.KeyDown({key, 0});
         EXPECT_EQ(c.CurrentTool(), tool::Select);
         EXPECT_EQ(c.Selection().HasHighlight, key == MapKey::Enter);
-        if (key == MapKey::Enter) EXPECT_EQ(c.Selection().HighlightedId, in[0]);
+        if (key == MapKey::Enter) {
+            EXPECT_EQ(c.Selection().HighlightedId, in[0]);
+        }
     }
     EXPECT_EQ(pixels(c), clean);
     // A tool change drops the polygon and its lines.

@@ -196,7 +196,9 @@ TEST(Lines, WideSegmentsCoverTheirStrokedOutlineWhereverTheyLie) {
                     const Point seg[2] = {k.a, k.b};
                     paintExpected(*expected, detail::wideLineRegion(seg, false, width, Rect{0, 0, 80, 60}));
                     EXPECT_EQ(countDifferent(*drawn, *expected), 0);
-                    if (!clipped) EXPECT_GT(countDifferent(*drawn, *before), 0) << "the segment drew nothing";
+                    if (!clipped) {
+                        EXPECT_GT(countDifferent(*drawn, *before), 0) << "the segment drew nothing";
+                    }
                 }
             }
         }

@@ -398,7 +398,9 @@ TEST_F(MapWindowTest, TheActiveRowsPointIsHighlightedOnTheOpenMap) {
         // The other row's point takes the highlight over.
         follow(1);
         EXPECT_EQ(c.Selection().HasHighlight, k.highlighted);
-        if (k.highlighted) EXPECT_EQ(c.Selection().HighlightedId, id2);
+        if (k.highlighted) {
+            EXPECT_EQ(c.Selection().HighlightedId, id2);
+        }
     }
 
     // "Pokaż na mapie" centres the map on the point and highlights it.
