@@ -16,6 +16,7 @@
 
 #include "map/window/layerdialogwindow.h"
 #include "map/window/layermanager.h"
+#include "map/window/styledialogwindow.h"
 
 namespace kavro::mapwindow {
 
@@ -111,6 +112,9 @@ Tfrmwarstwy::Tfrmwarstwy(Ttabele& table, const std::string& settingsPath, QWidge
         if (d.exec() != QDialog::Accepted) return false;
         position = d.Position();
         return true;
+    };
+    m.ShowLineStyleDialog = [this](std::int32_t& lineType, std::int32_t& colour) {
+        return EditLayerLineStyle(this, lineType, colour);
     };
     m.ShowLayerChoice = [this, &table](std::int32_t source) {
         Tspis_warstw d(table, source, this);

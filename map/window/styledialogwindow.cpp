@@ -24,6 +24,7 @@
 #include "map/templates/linepreview.h"
 #include "map/window/textdialog.h"
 #include "map/window/textdialogwindow.h"
+#include "settings/paths.h"
 
 namespace kavro::mapwindow {
 
@@ -156,6 +157,13 @@ bool ShowLineStyleDialog(QWidget* owner, std::uint16_t& lineType, std::int32_t& 
     Tfrmstli dialog(model, sciezka, owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     model.Accept(lineType, colour);
+    return true;
+}
+
+bool EditLayerLineStyle(QWidget* owner, std::int32_t& lineType, std::int32_t& colour) {
+    auto type = static_cast<std::uint16_t>(lineType);
+    if (!ShowLineStyleDialog(owner, type, colour, colour, type, ProgramDir)) return false;
+    lineType = type;
     return true;
 }
 

@@ -48,6 +48,10 @@ private:
 bool ShowLineStyleDialog(QWidget* owner, std::uint16_t& lineType, std::int32_t& colour, std::int32_t defaultColour,
                          std::uint16_t defaultLineType, const std::string& sciezka);
 
+// A layer's line type and colour through ShowLineStyleDialog, with the
+// program folder's style descriptions; true on OK with both written.
+bool EditLayerLineStyle(QWidget* owner, std::int32_t& lineType, std::int32_t& colour);
+
 // The pattern list; `withColour` adds the colour swatch (Twypelnienie).
 class Twypelnienie : public QDialog {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "map/window/layerdialog.h"
 #include "map/window/layerdialogwindow.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/styledialogwindow.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
@@ -82,6 +83,9 @@ void ShowLegendFor(TMapForm& map) {
         if (d.exec() != QDialog::Accepted) return false;
         pattern = kavro::layers::PatternOfFillPosition(d.Position());
         return true;
+    };
+    hooks.EditLayerLineStyle = [content](std::int32_t& lineType, std::int32_t& colour) {
+        return kavro::mapwindow::EditLayerLineStyle(content, lineType, colour);
     };
     hooks.ZoomMapToLayers = [content](const std::vector<std::string>& names) {
         std::vector<std::string> upper;

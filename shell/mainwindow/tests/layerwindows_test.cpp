@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include "core/layers/layercommands.h"
@@ -122,6 +123,18 @@ TEST_F(LayerWindowsTest, TheLayerManagerOpensFromTheMapMenu) {
     dialog->List()->setCurrentRow(before);
     dialog->DoubleClickAt(dialog->List()->viewport()->width() * 300 / 579);
     EXPECT_FALSE(dialog->Manager().SelectedLayer()->Visible);
+    // A double click on its line column opens "Styl linii"; cancelled, the layer keeps its style.
+    const std::int32_t lineType = dialog->Manager().SelectedLayer()->LineType;
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    dialog->DoubleClickAt(dialog->List()->viewport()->width() * 490 / 579);
+    EXPECT_EQ(opened.toStdString(), "Styl linii");
+    EXPECT_EQ(dialog->Manager().SelectedLayer()->LineType, lineType);
     dialog->findChild<QPushButton*>("Zamknij")->click();
     QApplication::processEvents();
     EXPECT_EQ(changed, 1);
