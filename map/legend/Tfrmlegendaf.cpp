@@ -15,26 +15,12 @@
 
 #include "core/store/neighbours.h"
 #include "map/legend/legendnodes.h"
+#include "map/window/layerswatch.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::legend {
 
 namespace {
-
-QColor fromRgbValue(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-Qt::BrushStyle fillBrushStyle(std::int32_t pattern) {
-    switch (pattern) {
-    case 1: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::FDiagPattern;
-    case 5: return Qt::BDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
-    }
-}
 
 void checkBox(QPainter* p, const QRect& r, bool ticked, const QColor& pen) {
     p->setPen(pen);
@@ -66,7 +52,8 @@ public:
         if (auto* layer = dynamic_cast<TLayerNodeClass*>(node)) {
             checkBox(p, r, layer->Visible, text);
             int x = r.left() + 21;
-            const QColor colour = layer->Visible ? fromRgbValue(layer->Colour) : QColor(0x80, 0x80, 0x80);
+            const QColor colour =
+                layer->Visible ? kavro::mapwindow::LayerColour(layer->Colour) : QColor(0x80, 0x80, 0x80);
             if ((layer->LineType & 0x7F) != 0) {
                 QPen pen(colour);
                 pen.setWidth(1 + ((layer->LineType >> 8) & 0x0F) / 2);
@@ -76,7 +63,7 @@ public:
             x = r.left() + 57;
             if (layer->FillPattern >= 1) {
                 p->setPen(colour);
-                p->setBrush(QBrush(colour, fillBrushStyle(layer->FillPattern)));
+                p->setBrush(QBrush(colour, kavro::mapwindow::LayerFillBrushStyle(layer->FillPattern)));
                 p->drawRect(QRect(QPoint(x - 2, r.top() + 1), QPoint(x + 31, r.bottom() - 1)));
                 x = r.left() + 93;
             }

@@ -16,26 +16,12 @@
 
 #include "map/window/layerdialogwindow.h"
 #include "map/window/layermanager.h"
+#include "map/window/layerswatch.h"
 #include "map/window/styledialogwindow.h"
 
 namespace kavro::mapwindow {
 
 namespace {
-
-QColor fromRgbValue(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-Qt::BrushStyle patternBrushStyle(std::int32_t pattern) {
-    switch (pattern) {
-    case 1: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::FDiagPattern;
-    case 5: return Qt::BDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
-    }
-}
 
 const char* kindText(char kind) {
     switch (kind) {
@@ -74,13 +60,13 @@ public:
         const QRect area(at(445), r.top() + 2, r.right() - at(445), r.height() - 4);
         p->fillRect(area, o.palette.base());
         if ((s.LineType & 0xFF) != 0) {
-            QPen pen(fromRgbValue(s.Colour));
+            QPen pen(LayerColour(s.Colour));
             pen.setWidth(1 + ((s.LineType >> 8) & 0xFF));
             p->setPen(pen);
             p->drawLine(at(450), r.center().y(), r.right() - 60, r.center().y());
         }
         const QRect swatch(QPoint(at(530), r.top() + 2), QPoint(r.right() - 1, r.bottom() - 2));
-        p->setPen(fromRgbValue(s.Colour));
+        p->setPen(LayerColour(s.Colour));
         p->setBrush(o.palette.base());
         p->drawRect(swatch);
         if (s.Pattern < 1) {
@@ -90,7 +76,7 @@ public:
             p->setPen(o.palette.text().color());
             p->drawText(swatch, Qt::AlignCenter, "BRAK");
         } else {
-            p->setBrush(QBrush(fromRgbValue(s.Colour), patternBrushStyle(s.Pattern)));
+            p->setBrush(QBrush(LayerColour(s.Colour), LayerFillBrushStyle(s.Pattern)));
             p->drawRect(swatch);
         }
         p->restore();
