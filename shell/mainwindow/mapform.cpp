@@ -139,7 +139,12 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_zam:
         case CommandId::itm_otw:
         case CommandId::itm_przes:
-        case CommandId::itm_spline: content_->Controller().Drawing().ChooseTool(arg); return true;
+        case CommandId::itm_spline:
+        case CommandId::irm_okr1:
+        case CommandId::itm_okr2:
+        case CommandId::itm_luk:
+        case CommandId::itm_war1:
+        case CommandId::itm_war2: content_->Controller().Drawing().ChooseTool(arg); return true;
         case CommandId::itm_txt:
             if (auto* f = qobject_cast<TMainForm*>(window()))
                 kavro::mapwindow::InstallTextDialogs(*content_, f->RecentTexts(), ProgramBinFile("init.INI"),

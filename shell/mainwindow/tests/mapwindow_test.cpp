@@ -132,6 +132,15 @@ TEST_F(MapWindowTest, OpenedFromTheTableWindowAndDrivenByTheMainWindow) {
     EXPECT_EQ(map->Content()->Controller().CurrentTool(), 1);
     trigger(*form, CommandId::itm_wyb);
     EXPECT_EQ(map->Content()->Controller().CurrentTool(), 6);
+    // The drawing toolbar's circles, arc and contour tools.
+    const std::pair<CommandId, int> drawing[] = {{CommandId::irm_okr1, 29}, {CommandId::itm_okr2, 15},
+                                                 {CommandId::itm_luk, 16},  {CommandId::itm_war1, 18},
+                                                 {CommandId::itm_war2, 19}};
+    for (const auto& [command, code] : drawing) {
+        trigger(*form, command);
+        EXPECT_EQ(map->Content()->Controller().CurrentTool(), code) << code;
+    }
+    trigger(*form, CommandId::itm_wyb);
     const double scale = map->Content()->Controller().ScaleDenominator();
     form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
     trigger(*form, CommandId::itm_zoom_all);
