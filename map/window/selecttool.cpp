@@ -177,57 +177,18 @@ std::size_t MarkPointsInPolygon(Ttabele& t, const std::vector<MapPoint>& polygon
     return inside.size();
 }
 
-AreaSelection SelectInput::SelectInRectangle(double minX, double minY, double maxX, double maxY) {
-    AreaSelection out;
-    Ttabele& t = map_.Table();
-    std::size_t count = 0;
-    const auto take = [&](char kind, std::int64_t id, std::int32_t layer) {
-        if (count >= kMaxCollected) return;
-        const MarkedEntry e{kind, static_cast<std::int32_t>(id)};
-        if (count == 0) {
-            out.First = e;
-            out.FirstLayer = layer;
-        } else {
-            out.Further.push_back(e);
-        }
-        ++count;
-    };
-    const auto inside = [&](const MapIndexEntry& e) {
-        return e.MinX >= minX && e.MinY >= minY && e.MaxX <= maxX && e.MaxY <= maxY;
-    };
-    const auto points = kavro::store::GetMapIndex(t, MapIndexKind::Points);
-    const auto objects = kavro::store::GetMapIndex(t, MapIndexKind::Objects);
-    const auto texts = kavro::store::GetMapIndex(t, MapIndexKind::Texts);
-    std::vector<const MapIndexEntry*> foundPoints, foundObjects, foundTexts;
-    points->Search(minX, minY, maxX, maxY, foundPoints);
-    objects->Search(minX, minY, maxX, maxY, foundObjects);
-    texts->Search(minX, minY, maxX, maxY, foundTexts);
-    const auto byRow = [](const MapIndexEntry* a, const MapIndexEntry* b) { return a->RowId < b->RowId; };
-    std::sort(foundPoints.begin(), foundPoints.end(), byRow);
-    std::sort(foundObjects.begin(), foundObjects.end(), byRow);
-    std::sort(foundTexts.begin(), foundTexts.end(), byRow);
-    for (const kavro::interact::LayerInfo& layer : kavro::interact::ReadLayers(t)) {
-        if (!layer.Selectable || !layer.Visible) continue;
-        for (const MapIndexEntry* e : foundPoints)
-            if (e->Layer == layer.Nr && inside(*e)) take('p', e->RowId, layer.Nr);
-        for (const MapIndexEntry* e : foundObjects)
-            if (e->Layer == layer.Nr && e->Letter != 0 && inside(*e))
-                take(kavro::interact::Lower(e->Letter), e->RowId, layer.Nr);
-        for (const MapIndexEntry* e : foundTexts)
-            if (e->Layer == layer.Nr && inside(*e)) take('n', e->RowId, layer.Nr);
-    }
-    return out;
-}
+namespace {
 
-AreaSelection SelectInput::SelectInPolygon(const std::vector<MapPoint>& polygon) {
+// What lies in an area, on the visible selectable layers in their order,
+// each kind in row order: points whose position `pointInside` takes, objects
+// and texts whose box `boxInside` takes; at most kMaxCollected.
+template <class PointTest, class BoxTest>
+AreaSelection collectInArea(Ttabele& t, const MapExtent& area, PointTest pointInside, BoxTest boxInside,
+                            std::size_t most) {
     AreaSelection out;
-    if (polygon.empty()) return out;
-    Ttabele& t = map_.Table();
-    ExtentAccumulator box;
-    for (const MapPoint& p : polygon) box.add(p.X, p.Y);
     std::size_t count = 0;
     const auto take = [&](char kind, std::int64_t id, std::int32_t layer) {
-        if (count >= kMaxCollected) return;
+        if (count >= most) return;
         const MarkedEntry e{kind, static_cast<std::int32_t>(id)};
         if (count == 0) {
             out.First = e;
@@ -237,26 +198,20 @@ AreaSelection SelectInput::SelectInPolygon(const std::vector<MapPoint>& polygon)
         }
         ++count;
     };
-    const auto boxInside = [&](const MapIndexEntry& e) {
-        return PointInPolygon(polygon, e.MaxX, e.MaxY) && PointInPolygon(polygon, e.MaxX, e.MinY) &&
-               PointInPolygon(polygon, e.MinX, e.MaxY) && PointInPolygon(polygon, e.MinX, e.MinY);
+    const auto found = [&](MapIndexKind kind) {
+        std::vector<const MapIndexEntry*> entries;
+        kavro::store::GetMapIndex(t, kind)->Search(area.MinX, area.MinY, area.MaxX, area.MaxY, entries);
+        std::sort(entries.begin(), entries.end(),
+                  [](const MapIndexEntry* a, const MapIndexEntry* b) { return a->RowId < b->RowId; });
+        return entries;
     };
-    const auto points = kavro::store::GetMapIndex(t, MapIndexKind::Points);
-    const auto objects = kavro::store::GetMapIndex(t, MapIndexKind::Objects);
-    const auto texts = kavro::store::GetMapIndex(t, MapIndexKind::Texts);
-    std::vector<const MapIndexEntry*> foundPoints, foundObjects, foundTexts;
-    const MapExtent& b = box.e;
-    points->Search(b.MinX, b.MinY, b.MaxX, b.MaxY, foundPoints);
-    objects->Search(b.MinX, b.MinY, b.MaxX, b.MaxY, foundObjects);
-    texts->Search(b.MinX, b.MinY, b.MaxX, b.MaxY, foundTexts);
-    const auto byRow = [](const MapIndexEntry* a, const MapIndexEntry* c) { return a->RowId < c->RowId; };
-    std::sort(foundPoints.begin(), foundPoints.end(), byRow);
-    std::sort(foundObjects.begin(), foundObjects.end(), byRow);
-    std::sort(foundTexts.begin(), foundTexts.end(), byRow);
+    const auto foundPoints = found(MapIndexKind::Points);
+    const auto foundObjects = found(MapIndexKind::Objects);
+    const auto foundTexts = found(MapIndexKind::Texts);
     for (const kavro::interact::LayerInfo& layer : kavro::interact::ReadLayers(t)) {
         if (!layer.Selectable || !layer.Visible) continue;
         for (const MapIndexEntry* e : foundPoints)
-            if (e->Layer == layer.Nr && PointInPolygon(polygon, e->MinX, e->MinY)) take('p', e->RowId, layer.Nr);
+            if (e->Layer == layer.Nr && pointInside(*e)) take('p', e->RowId, layer.Nr);
         for (const MapIndexEntry* e : foundObjects)
             if (e->Layer == layer.Nr && e->Letter != 0 && boxInside(*e))
                 take(kavro::interact::Lower(e->Letter), e->RowId, layer.Nr);
@@ -264,6 +219,32 @@ AreaSelection SelectInput::SelectInPolygon(const std::vector<MapPoint>& polygon)
             if (e->Layer == layer.Nr && boxInside(*e)) take('n', e->RowId, layer.Nr);
     }
     return out;
+}
+
+}  // namespace
+
+AreaSelection SelectInput::SelectInRectangle(double minX, double minY, double maxX, double maxY) {
+    const auto inside = [&](const MapIndexEntry& e) {
+        return e.MinX >= minX && e.MinY >= minY && e.MaxX <= maxX && e.MaxY <= maxY;
+    };
+    MapExtent area;
+    area.MinX = minX;
+    area.MinY = minY;
+    area.MaxX = maxX;
+    area.MaxY = maxY;
+    return collectInArea(map_.Table(), area, inside, inside, kMaxCollected);
+}
+
+AreaSelection SelectInput::SelectInPolygon(const std::vector<MapPoint>& polygon) {
+    if (polygon.empty()) return {};
+    ExtentAccumulator box;
+    for (const MapPoint& p : polygon) box.add(p.X, p.Y);
+    const auto pointInside = [&](const MapIndexEntry& e) { return PointInPolygon(polygon, e.MinX, e.MinY); };
+    const auto boxInside = [&](const MapIndexEntry& e) {
+        return PointInPolygon(polygon, e.MaxX, e.MaxY) && PointInPolygon(polygon, e.MaxX, e.MinY) &&
+               PointInPolygon(polygon, e.MinX, e.MaxY) && PointInPolygon(polygon, e.MinX, e.MinY);
+    };
+    return collectInArea(map_.Table(), box.e, pointInside, boxInside, kMaxCollected);
 }
 
 void SelectInput::SelectMouseUp(int startX, int startY, int endX, int endY, int shift) {
