@@ -306,6 +306,14 @@ std::optional<ElementRecord> TemplateStore::Element(std::int32_t id) const {
     return elementRow(r);
 }
 
+std::vector<ElementRecord> TemplateStore::AllElements() const {
+    db::Query r(folder_);
+    r.exec("SELECT * FROM " + q(kElements) + " ORDER BY id");
+    std::vector<ElementRecord> out;
+    while (r.next()) out.push_back(elementRow(r));
+    return out;
+}
+
 std::vector<TemplateRecord> TemplateStore::FindByCode(const std::string& typed) const {
     db::Query r(folder_);
     r.exec("SELECT * FROM " + q(kTemplates) + " WHERE kod_z = ? OR kod_z = ? ORDER BY id",
@@ -372,6 +380,28 @@ void TemplateStore::Clear() {
     db::Query w(folder_);
     w.exec("DELETE FROM " + q(kElements));
     w.exec("DELETE FROM " + q(kTemplates));
+}
+
+void TemplateStore::ReplaceAll(const std::vector<TemplateRecord>& templates,
+                               const std::vector<ElementRecord>& elements) {
+    CreateTemplateTables(folder_);
+    db::Table ob = db::Table::open(folder_ + "/" + kTemplates);
+    db::Table el = db::Table::open(folder_ + "/" + kElements);
+    db::Transaction tx({&ob, &el});
+    db::Query w(folder_);
+    w.exec("DELETE FROM " + q(kElements));
+    w.exec("DELETE FROM " + q(kTemplates));
+    for (const TemplateRecord& t : templates)
+        w.exec("INSERT INTO " + q(kTemplates) + " (id, kod_z, kod_l, opis, warstwa) VALUES (?, ?, ?, ?, ?)",
+               {t.Id, t.Kod_z, t.Kod_l, t.Opis, t.Warstwa});
+    for (const ElementRecord& e : elements) {
+        std::vector<db::Value> v{e.Id};
+        for (db::Value& x : elementValues(e)) v.push_back(std::move(x));
+        w.exec("INSERT INTO " + q(kElements) + " (id, " + kElementColumns +
+                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               v);
+    }
+    tx.commit();
 }
 
 void TemplateStore::MergeLayers(const std::string& from, const std::string& to) {

@@ -83,6 +83,8 @@ public:
     // The elements of a template in table order.
     std::vector<ElementRecord> ElementsOf(std::int32_t templateId) const;
     std::optional<ElementRecord> Element(std::int32_t id) const;
+    // Every element, by id.
+    std::vector<ElementRecord> AllElements() const;
     // The palette's find: kod_z equal to the typed text in lower or in upper case.
     std::vector<TemplateRecord> FindByCode(const std::string& typed) const;
     // The editor's find: the first template by kod_z whose kod_z begins with
@@ -98,6 +100,9 @@ public:
     void DeleteElement(std::int32_t id);
     // Empties both tables.
     void Clear();
+    // Both tables hold exactly these rows, ids kept; one transaction over the
+    // two files (creates the tables where they are missing).
+    void ReplaceAll(const std::vector<TemplateRecord>& templates, const std::vector<ElementRecord>& elements);
 
     // "Łączenie warstw": every template of layer `from` goes to `to`.
     void MergeLayers(const std::string& from, const std::string& to);
