@@ -13,6 +13,9 @@
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
 #include "map/symbols/drawinglibraries.h"
+#include "core/codes/tkodk.h"
+#include "map/templates/Tdef_ob_dlg.h"
+#include "map/templates/dialogsupport.h"
 #include "map/templates/thumbnail.h"
 #include "platform/fs/fs.h"
 #include "platform/gdi/canvas.h"
@@ -118,6 +121,7 @@ Tm95_frm::Tm95_frm(std::string bin, tp::PaletteOptions options, std::string proj
     itm_def->setObjectName("itm_def");
     itm_def->setText(QStringLiteral("Definicja obiektów"));
     tools->addWidget(itm_def);
+    connect(itm_def, &QToolButton::clicked, this, &Tm95_frm::itm_defClick);
     itm_find = new QLineEdit(this);
     itm_find->setObjectName("itm_find");
     itm_find->setPlaceholderText(QStringLiteral("Znajdź kod"));
@@ -274,4 +278,18 @@ void Tm95_frm::itm_last_obClick() {
             showModel();
         });
     }
+}
+
+void Tm95_frm::itm_defClick() {
+    pick([&] {
+        {
+            Tdef_ob_dlg editor(this, bin_, CodeDictionary);
+            tp::RunModal(editor);
+        }
+        model_->Layer.clear();
+        model_->Templates.clear();
+        model_->SelectedTemplate = -1;
+        model_->FillLayers();
+    });
+    showModel();
 }

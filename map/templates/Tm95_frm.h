@@ -51,6 +51,9 @@ public:
     QToolButton* itm_def = nullptr;
     QLineEdit* itm_find = nullptr;
 
+    // "Definicja obiektów": the template editor, modally; then the layer and
+    // template boxes anew.
+    void itm_defClick();
     // Rebuilds the recent templates' menu (as on opening it).
     void itm_last_obClick();
     // Draws the recent-symbol cells again.
