@@ -8,6 +8,8 @@
 #include "map/interact/maprows.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/maptools.h"
+#include "map/window/symboltool.h"
+#include "map/window/texttool.h"
 #include "platform/db/table.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
@@ -196,15 +198,63 @@ std::optional<ElementRecord> ObjectPalette::pickedElement(std::int32_t element, 
     return e;
 }
 
+bool StartTextFromTemplate(kavro::mapwindow::MapController& map, const TemplatePick& pick) {
+    using kavro::mapwindow::TextSettingsRecord;
+    kavro::mapwindow::TextInput& t = map.Texting();
+    // The dialog works on the template's record; the window's own stays.
+    TextSettingsRecord r;
+    r.Text = pick.Text;
+    r.FontName = pick.Font;
+    r.Height = pick.Height;
+    r.Width = 0;
+    r.Italic = pick.Italic;
+    r.Underline = pick.Underline;
+    r.AngleTyped = pick.KeepDirection;
+    r.Angle = pick.Angle;
+    r.Leader = 0;
+    struct Restore {
+        kavro::mapwindow::TextInput& t;
+        TextSettingsRecord settings;
+        kavro::mapwindow::TextDialogRunner run;
+        ~Restore() {
+            t.TextSettings = std::move(settings);
+            t.ShowDialog = std::move(run);
+        }
+    } restore{t, t.TextSettings, t.ShowDialog};
+    bool confirmed = false;
+    t.TextSettings = r;
+    t.ShowDialog = [&](TextSettingsRecord& record, bool& quick) {
+        confirmed = restore.run && restore.run(record, quick);
+        return confirmed;
+    };
+    t.StartTextTool();
+    if (!confirmed) {
+        if (map.CurrentTool() == kavro::mapwindow::tool::Text) map.SetTool(kavro::mapwindow::tool::Select);
+        return false;
+    }
+    map.PresetGroup = pick.GroupCode;
+    map.PresetGroupAux = pick.MemberValue;
+    if (pick.Group >= 0) map.PresetOwner = pick.Group;
+    return true;
+}
+
 void ObjectPalette::arm(kavro::mapwindow::MapController& map, const TemplatePick& pick) {
     LastPick = pick;
     map.UpdateEditableLayerInfo();
     map.Drawing().SetTemplateDrawing(pick);
-    int tool = kavro::mapwindow::tool::Text;
-    if (pick.What == TemplatePick::Kind::Closed) tool = kavro::mapwindow::tool::ClosedObject;
-    if (pick.What == TemplatePick::Kind::Open) tool = kavro::mapwindow::tool::OpenObject;
-    if (pick.What == TemplatePick::Kind::Symbol) tool = kavro::mapwindow::tool::Symbol;
-    map.SetTool(static_cast<std::uint16_t>(tool));
+    switch (pick.What) {
+        case TemplatePick::Kind::Closed:
+        case TemplatePick::Kind::Open:
+            map.Drawing().StartObjectFromCode(pick.What == TemplatePick::Kind::Closed ? 'z' : 'o', pick.LineType,
+                                              pick.GroupCode, pick.MemberValue, pick.Group);
+            break;
+        case TemplatePick::Kind::Symbol:
+            map.Symbols().StartSymbolFromCode(pick.SymbolCode, pick.GroupCode, pick.Group, pick.FreePlacement,
+                                              pick.MemberValue);
+            break;
+        case TemplatePick::Kind::Text: StartTextFromTemplate(map, pick); break;
+        case TemplatePick::Kind::None: break;
+    }
     // The tool change sets the colour of the editable layer's drawing; the
     // pick's own stays.
     map.Drawing().SetTemplateDrawing(pick);

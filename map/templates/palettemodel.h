@@ -71,6 +71,12 @@ std::int32_t ActivateTemplateLayer(Ttabele& table, const std::string& name);
 // The symbol pick's layer: looked up by name only, added as above when none.
 std::int32_t SymbolLayer(Ttabele& table, const std::string& name);
 
+// The text tool armed with a template's text: the text dialog on a record
+// made from the pick (the window's own text settings stay as they were);
+// confirmed, the texts then made join the pick's element group. A cancelled
+// dialog returns to the select tool. True when armed.
+bool StartTextFromTemplate(kavro::mapwindow::MapController& map, const TemplatePick& pick);
+
 class ObjectPalette {
 public:
     static constexpr const char* NotAtScale = "W tej skali mapy obiekt nie istnieje";

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/edits/maptexts.h"
+#include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
 #include "map/fonts/czcionka.h"
 #include "map/fonts/vectorfont.h"
@@ -335,12 +336,19 @@ void TextInput::PlaceText(int px, int py) {
         row.OwnerKind = 'e';
     }
     Ttabele& t = map_.Table();
+    std::int32_t id = 0;
     try {
-        kavro::edits::AppendMapText(t, row);
+        id = kavro::edits::AppendMapText(t, row);
     } catch (const kavro::db::DbError& error) {
         reportError(error);
         return;
     }
+    // A template's text joins the element group being filled.
+    if (map_.PresetGroup >= 0 && t.ElementGroups && id > 0)
+        if (const std::int32_t g = t.ElementGroups->AddMember(map_.PresetOwner, map_.PresetGroup, id, 'n',
+                                                              map_.PresetGroupAux);
+            g >= 0)
+            map_.PresetOwner = g;
     TextLabelObject = -1;
     t.FlushTables();
     map_.Redraw();

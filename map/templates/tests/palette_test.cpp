@@ -5,7 +5,11 @@
 #include "core/codes/tkodk.h"
 #include "core/store/Ttabele.h"
 #include "map/interact/maprows.h"
+#include "core/layers/TLista_Obiektow.h"
+#include "core/store/testsupport/mapconsistency.h"
 #include "map/templates/palettemodel.h"
+#include "map/window/symboltool.h"
+#include "map/window/texttool.h"
 #include "map/window/maptools.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/ini/bigini.h"
@@ -199,7 +203,9 @@ TEST_F(PaletteTest, BuildingsGoOnTheBuildingLayerExceptForSymbols) {
     EXPECT_EQ(editableLayers(), std::vector<std::string>{"W7"});
     EXPECT_EQ(map.CurrentTool(), tool::ClosedObject);
 
-    // A text with "angle to the grid" and not "set at an angle".
+    // A text with "angle to the grid" and not "set at an angle": the text
+    // dialog confirmed, the tool places texts at a fixed angle.
+    map.Texting().ShowDialog = [](kavro::mapwindow::TextSettingsRecord&, bool&) { return true; };
     palette->PickText(label, &map);
     const tp::TemplatePick& t = palette->LastPick;
     EXPECT_EQ(t.What, Kind::Text);
@@ -211,7 +217,7 @@ TEST_F(PaletteTest, BuildingsGoOnTheBuildingLayerExceptForSymbols) {
     EXPECT_TRUE(t.Italic);
     EXPECT_EQ(t.GroupCode, house);
     EXPECT_EQ(t.Group, 0);
-    EXPECT_EQ(map.CurrentTool(), tool::Text);
+    EXPECT_EQ(map.CurrentTool(), tool::TextGhost);
 
     // The symbol looks the layer up by name: a new "BUDYNKI" layer.
     palette->PickSymbol(symbol, true, &map);
@@ -228,6 +234,92 @@ TEST_F(PaletteTest, BuildingsGoOnTheBuildingLayerExceptForSymbols) {
     EXPECT_EQ(palette->SelectedTemplateId(), house);
     EXPECT_EQ(palette->LastPick.What, Kind::Symbol);
     EXPECT_EQ(palette->Recent.Symbols[1].Id_k, -1);
+}
+
+// What a pick arms is what the tools then make: texts with the template's
+// settings, and every element joins the element group of the pick (kind,
+// member value), one group per pick until the tool changes.
+TEST_F(PaletteTest, PickedElementsFillTheirElementGroup) {
+    table().ElementGroups = std::make_shared<TLista_Obiektow>(project() + "/T1.k2");
+    kavro::mapwindow::MapController& map = open();
+    map.SetView({0.01, 0, 0, 0});
+    map.Settings().SnapFreeClicks = true;
+    using kavro::mapwindow::MouseButton;
+    const auto click = [&](int x, int y) {
+        map.MouseMove({MouseButton::Left, 0, x, y});
+        map.MouseDown({MouseButton::Left, 0, x, y});
+        map.MouseUp({MouseButton::Left, 0, x, y});
+    };
+    struct Expect {
+        std::int32_t id;
+        char kind;
+        std::int32_t code, member;
+    };
+    std::vector<Expect> made;
+
+    // An open line of the fence: group code = the element's kod_l, member = the template.
+    choose("OGRODZENIA", fence);
+    palette->PickLine(line, false, &map);
+    ASSERT_EQ(map.CurrentTool(), tool::OpenObject);
+    EXPECT_EQ(map.PresetGroup, 300);
+    EXPECT_EQ(map.PresetGroupAux, fence);
+    click(20, 20);
+    click(80, 20);
+    map.KeyDown({kavro::mapwindow::MapKey::Enter, 0, 0, 0});
+    ASSERT_GT(map.Drawing().LastStoredObject, 0);
+    made.push_back({map.Drawing().LastStoredObject, 'o', 300, fence});
+
+    // A text of the house: the dialog gets the template's record, the
+    // window's own settings stay.
+    choose(tp::BuildingLayer, house);
+    map.Texting().TextSettings.Text = "własny";
+    kavro::mapwindow::TextSettingsRecord given;
+    map.Texting().ShowDialog = [&](kavro::mapwindow::TextSettingsRecord& r, bool&) {
+        given = r;
+        return true;
+    };
+    palette->PickText(label, &map);
+    EXPECT_EQ(given.Text, "dom");
+    EXPECT_DOUBLE_EQ(given.Height, 2.5);
+    EXPECT_TRUE(given.Italic);
+    EXPECT_EQ(given.Angle, -360);
+    EXPECT_EQ(given.Leader, 0);
+    EXPECT_TRUE(given.LeaderAllowed);
+    EXPECT_EQ(map.Texting().TextSettings.Text, "własny");
+    ASSERT_EQ(map.CurrentTool(), tool::TextGhost);
+    EXPECT_EQ(map.Texting().TextString, "dom");
+    click(100, 80);
+    std::vector<std::pair<std::int32_t, std::string>> texts;
+    kavro::db::Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    for (n.first(); !n.eof(); n.next())
+        texts.emplace_back(static_cast<std::int32_t>(n.field("Id_n").asInteger()), n.field("Napis").asString());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].second, "dom");
+    made.push_back({texts[0].first, 'n', house, 0});  // member: the element's kod_l
+
+    // A symbol of the house: group code = its kod_l, member = the template.
+    palette->PickSymbol(symbol, true, &map);
+    ASSERT_EQ(map.CurrentTool(), tool::Symbol);
+    EXPECT_EQ(map.Symbols().SymbolCode, symbolCode.id_k);
+    EXPECT_TRUE(map.Symbols().AcceptNextClick) << "free placement";
+    click(140, 120);
+    ASSERT_GT(map.Symbols().LastPlacedPoint, 0);
+    made.push_back({map.Symbols().LastPlacedPoint, 'p', symbolCode.kod_l, house});
+
+    for (const Expect& e : made) {
+        const ElementGroup* g = table().ElementGroups->FindGroupOf(e.id, e.kind);
+        ASSERT_NE(g, nullptr) << e.kind;
+        EXPECT_EQ(g->GroupCode, e.code) << e.kind;
+        const MemberEntry* m = table().ElementGroups->FindMember(e.id, e.kind);
+        ASSERT_NE(m, nullptr) << e.kind;
+        EXPECT_EQ(g->Members[static_cast<std::size_t>(m->Position)].MemberValue, e.member) << e.kind;
+    }
+    // A cancelled text dialog arms nothing and returns to the select tool.
+    map.Texting().ShowDialog = [](kavro::mapwindow::TextSettingsRecord&, bool&) { return false; };
+    palette->PickText(label, &map);
+    EXPECT_EQ(map.CurrentTool(), tool::Select);
+    const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(table());
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
 }
 
 TEST_F(PaletteTest, WithoutAMapNothingHappens) {
