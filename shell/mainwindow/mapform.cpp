@@ -11,6 +11,7 @@
 #include "core/pointtable/window/commands.h"
 #include "core/store/Tlisttabele.h"
 #include "map/templates/Tm95_frm.h"
+#include "map/templates/dialogsupport.h"
 #include "map/window/Tmapa.h"
 #include "map/window/drawtool.h"
 #include "map/window/infohighlight.h"
@@ -25,6 +26,7 @@
 #include "platform/fs/fs.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/dialogs/TColorPickCombo.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/windowopeners.h"
@@ -113,6 +115,13 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         connect(k1, &QAction::triggered, this, [this] {
             const kavro::mapwindow::MapWindowOptions& o = content_->Controller().Options();
             QPointer<TMainForm> main = qobject_cast<TMainForm*>(window());
+            // The template element dialogs take the program's colour box.
+            kavro::templates::ColourBoxMaker() = [](QWidget* parent) {
+                auto* box = new TColorPickCombo(parent);
+                return kavro::templates::ColourBox{
+                    box, [box] { return static_cast<std::int32_t>(box->ActiveColor()); },
+                    [box](std::int32_t c) { box->SetActiveColor(static_cast<kavro::colorpicker::Colour>(c)); }};
+            };
             Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")), {o.PointCodesToLayers, o.SettingsDefaults.LabelFont},
                                  kavro::fs::resolveNoCase(folder_, "projekt.INI"),
                                  [main]() -> kavro::mapwindow::MapController* {

@@ -18,13 +18,18 @@
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "map/interact/Tfw_snape.h"
+#include "map/templates/Tdef_ob_dlg.h"
+#include "map/templates/Tdod_el_txt_dlg.h"
 #include "map/templates/Tm95_frm.h"
+#include "map/templates/dialogsupport.h"
+#include "shell/dialogs/TColorPickCombo.h"
 #include "map/templates/templatestore.h"
 #include "map/window/maptools.h"
 #include "map/window/Tmapa.h"
@@ -473,6 +478,25 @@ TEST_F(MapWindowTest, TheObjectPaletteOpensFromTheMapWindowAndArmsItsTool) {
     EXPECT_EQ(c.CurrentTool(), kavro::mapwindow::tool::OpenObject);
     EXPECT_EQ(c.Drawing().CurrentLineType, 2 + 256 * 3);
     EXPECT_EQ(c.Drawing().CurrentColour, 255);
+    // "Definicja obiektów" opens the template editor; its element dialogs
+    // take the program's colour box.
+    std::vector<std::string> dialogs;
+    bool programBox = false;
+    kavro::templates::ModalRun() = [&](QDialog& d) {
+        dialogs.push_back(d.objectName().toStdString());
+        if (auto* e = dynamic_cast<Tdef_ob_dlg*>(&d)) {
+            EXPECT_EQ(e->GridObjects->rowCount(), 1);
+            e->Command("Tekst")->trigger();
+        } else if (auto* t = dynamic_cast<Tdod_el_txt_dlg*>(&d)) {
+            programBox = dynamic_cast<TColorPickCombo*>(t->cb_kolor.Widget) != nullptr;
+        }
+        return int(QDialog::Rejected);
+    };
+    palette->itm_def->click();
+    kavro::templates::ModalRun() = [](QDialog& d) { return d.exec(); };
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"def_ob_dlg", "dod_el_txt_dlg"}));
+    EXPECT_TRUE(programBox);
+    EXPECT_EQ(palette->cb_grupy->itemText(0), "OGRODZENIA");
     // A second press shows the same palette.
     k1->trigger();
     EXPECT_EQ(Tm95_frm::Shared(), palette);
