@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "core/edits/boundaryedits.h"
 #include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
@@ -168,11 +169,12 @@ std::map<std::int64_t, std::int64_t> rewriteChain(Ttabele& t, const Chain& old, 
 DragInput::DragInput(MapController& map) : map_(map) {
     ToolHooks& h = map_.Hooks;
     h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if ((t == tool::VertexDrag || t == tool::TextDrag) && active_) MoveDrag(at.X, at.Y);
+        if ((t == tool::VertexDrag || t == tool::TextDrag || t == tool::BoundaryDrag) && active_) MoveDrag(at.X, at.Y);
         else if (next) next(t, e, at);
     };
     h.Release = [this, next = h.Release](int t, const MouseEvent& e, MapPoint at) {
         if (t == tool::VertexDrag && active_) DropObjectVertex(at.X, at.Y);
+        else if (t == tool::BoundaryDrag && active_) DropBoundaryPoint(at.X, at.Y);
         else if (t == tool::TextDrag && active_) DropText(at.X, at.Y);
         else if (t == tool::TextDrag) map_.EndDrag();
         else if (next) next(t, e, at);
@@ -191,6 +193,9 @@ bool DragInput::StartDrag(const MouseEvent& e, MapPoint at) {
     (void)e;
     const kavro::interact::Selection& s = map_.Selection();
     if (s.HasHighlight && kavro::interact::Lower(s.HighlightedKind) == 'n') return startTextDrag(s.HighlightedId, at);
+    if (s.HasHighlight && (kavro::interact::Lower(s.HighlightedKind) == 'd' ||
+                           kavro::interact::Lower(s.HighlightedKind) == 'u'))
+        return startBoundaryDrag(s.HighlightedId, at);
     if (!s.HasHighlight || !isChainKind(kavro::interact::Lower(s.HighlightedKind))) return false;
     Ttabele& t = map_.Table();
     const kavro::interact::GrabResult g =
@@ -257,7 +262,8 @@ void DragInput::MoveDrag(double x, double y) {
 void DragInput::finish() {
     if (active_) rubber();
     active_ = false;
-    if (map_.CurrentTool() == tool::VertexDrag || map_.CurrentTool() == tool::TextDrag) map_.EndDrag();
+    const int t = map_.CurrentTool();
+    if (t == tool::VertexDrag || t == tool::TextDrag || t == tool::BoundaryDrag) map_.EndDrag();
 }
 
 bool DragInput::startTextDrag(std::int32_t id, MapPoint at) {
@@ -275,6 +281,81 @@ bool DragInput::startTextDrag(std::int32_t id, MapPoint at) {
     HasNeighbourB = false;
     begin(tool::TextDrag, at);
     return true;
+}
+
+bool DragInput::startBoundaryDrag(std::int32_t id, MapPoint at) {
+    Ttabele& t = map_.Table();
+    const kavro::interact::GrabResult g = kavro::interact::GrabParcelPart(t, id, at.X, at.Y, map_.SearchTolerance());
+    if (g.Part == 'c') {
+        // A new corner out of the segment: rubber lines to both its ends.
+        Table cz = t.CZ.openAnother(kavro::db::OpenMode::ReadOnly);
+        cz.setIndex("");
+        if (!cz.findKey({Value(g.PartId)})) return false;
+        NeighbourA = {cz.field("x1").asFloat(), cz.field("y1").asFloat()};
+        NeighbourB = {cz.field("x2").asFloat(), cz.field("y2").asFloat()};
+        HasNeighbourA = HasNeighbourB = true;
+    } else if (g.Part == 'w') {
+        NeighbourA = at;
+        HasNeighbourA = true;
+        HasNeighbourB = false;
+    } else {
+        return false;
+    }
+    PartKind = g.Part;
+    PartId = g.PartId;
+    ObjectId = id;
+    begin(tool::BoundaryDrag, at);
+    return true;
+}
+
+void DragInput::DropBoundaryPoint(double x, double y) {
+    if (!active_) return;
+    lastX_ = x;
+    lastY_ = y;
+    finish();
+    Ttabele& t = map_.Table();
+    kavro::interact::SnapRequest request;
+    request.X = x;
+    request.Y = y;
+    request.Tolerance = map_.SearchTolerance();
+    request.AllPoints = true;
+    const kavro::interact::SnapResult snap =
+        kavro::interact::SnapPositionEx(t, SnapSettingsOf(map_.Settings()), request);
+    const auto same = [&](const MapPoint& p) { return p.X == snap.X && p.Y == snap.Y; };
+    // A release the snapping refuses, or onto a fixed end, leaves the boundary.
+    const bool valid = snap.Accepted && !(HasNeighbourA && same(NeighbourA)) && !(HasNeighbourB && same(NeighbourB));
+    const char kinds = PartKind == 'c' ? kavro::edits::VisibleBoundaryKinds(t) : 'w';
+    if (!valid || kinds == 0 || (PartKind == 'w' && snap.PointId == PartId)) {
+        if (map_.OnRedrawn) map_.OnRedrawn();
+        return;
+    }
+    try {
+        kavro::store::EditScope scope(t.Points, {&t.O, &t.DP, &t.CZ});
+        std::int32_t point = snap.PointId;
+        if (point <= 0) {
+            // A helper point at the new corner.
+            Table points = t.Points.openAnother();
+            point = kavro::store::AppendHelperPoint(points, snap.X, snap.Y);
+            points.edit();
+            points.field("Ozn").setBool(false);
+            points.field("Kod").setInteger(-1);
+            points.field("h").setFloat(1e20);
+            points.field("snum").setString("");
+            points.post();
+        }
+        if (PartKind == 'w') kavro::edits::MoveBoundaryCorner(t, static_cast<std::int32_t>(PartId), point);
+        else kavro::edits::SplitBoundarySegment(t, static_cast<std::int32_t>(PartId), point, kinds);
+        scope.commit();
+    } catch (const kavro::db::DbError& error) {
+        kavro::ui::Message m;
+        m.caption = "Błąd";
+        m.text = error.message();
+        m.icon = kavro::ui::Icon::Error;
+        kavro::ui::current().message(m);
+    }
+    t.FlushTables();
+    // Neighbouring rings share the changed segments: the whole view.
+    map_.Redraw();
 }
 
 void DragInput::DropText(double x, double y) {

@@ -157,7 +157,8 @@ void MapController::endOrParkInput(int old, int next) {
 void MapController::SetTool(std::uint16_t code) {
     int next = code & 0xFF;
     const int subMode = code >> 8;
-    if ((currentTool_ == tool::VertexDrag || currentTool_ == tool::TextDrag || currentTool_ == tool::TextTurn ||
+    if ((currentTool_ == tool::VertexDrag || currentTool_ == tool::TextDrag || currentTool_ == tool::BoundaryDrag ||
+         currentTool_ == tool::TextTurn ||
          currentTool_ == tool::SymbolTurn) &&
         Hooks.CancelDrag)
         Hooks.CancelDrag();

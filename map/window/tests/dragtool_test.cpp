@@ -5,9 +5,11 @@
 // the object as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/dragtool.h"
@@ -337,6 +339,153 @@ TEST_F(DragToolTest, TextMovesAndKeepsItsLayer) {
     c.MouseUp({MouseButton::Left, 0, 300, 300});
     EXPECT_NEAR(read("X"), mapX({160, 140}), 1e-9);
     EXPECT_EQ(read("Warstwa"), 1);
+    expectConsistent();
+}
+
+// Boundary drags: a parcel (layer 2) and a land use (layer 3) share the
+// side from (200, 100) to (200, 200), with points under every corner.
+class BoundaryDragTest : public DragToolTest {
+protected:
+    void SetUp() override {
+        DragToolTest::SetUp();
+        addLayer(2, 2, drawmap_test::kRed, drawmap_test::kThin, "d");
+        addLayer(3, 3, drawmap_test::kRed, drawmap_test::kThin, "u");
+        for (std::int32_t nr : {2, 3}) {
+            setLayerFlag(nr, "Wybieralna", true);
+            setLayerFlag(nr, "Edytowalna", true);
+        }
+        const std::vector<std::int32_t> p =
+            addPoints({{100, 100}, {200, 100}, {200, 200}, {100, 200}, {300, 100}, {300, 200}}, 1);
+        corner_ = p[1];
+        parcel_ = addObject('d', 2, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, -1, 0, {p[0], p[1], p[2], p[3]});
+        landUse_ = addObject('u', 3, {{200, 100}, {300, 100}, {300, 200}, {200, 200}}, -1, 0, {p[1], p[4], p[5], p[2]});
+    }
+    // The ring's segments in chain order as point pairs.
+    std::vector<std::pair<std::int64_t, std::int64_t>> ring(std::int32_t idO) {
+        Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!o.findKey({kavro::db::Value(idO)})) return {};
+        Table dp = table().DP.openAnother(kavro::db::OpenMode::ReadOnly);
+        Table cz = table().CZ.openAnother(kavro::db::OpenMode::ReadOnly);
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
+        for (std::int64_t at = o.field("Id").asInteger(); at != 0 && out.size() < 50;) {
+            if (!dp.findRowId(at) || !cz.findRowId(dp.field("Id_cz").asInteger())) break;
+            out.push_back({cz.field("Id_p1").asInteger(), cz.field("Id_p2").asInteger()});
+            at = dp.field("Next").asInteger();
+        }
+        return out;
+    }
+    static bool uses(const std::vector<std::pair<std::int64_t, std::int64_t>>& r, std::int64_t point) {
+        return std::any_of(r.begin(), r.end(), [&](const auto& s) { return s.first == point || s.second == point; });
+    }
+    double extent(std::int32_t idO, const char* field) {
+        Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+        EXPECT_TRUE(o.findKey({kavro::db::Value(idO)}));
+        return o.field(field).asFloat();
+    }
+    std::int32_t corner_ = 0, parcel_ = 0, landUse_ = 0;
+};
+
+// The shared corner dragged onto empty map (free clicks taken): a helper
+// point is made there, and the parcel and the land use both run through
+// it; their boxes follow. Dragged onto an existing point, the corner takes
+// that point.
+TEST_F(BoundaryDragTest, CornerMovesWithEveryRingThatUsesIt) {
+    const std::int32_t target = addPoints({{330, 40}}, 1)[0];
+    MapController& c = openView();
+    c.Settings().SnapFreeClicks = true;
+    c.HighlightElement(parcel_, 'd');
+    c.MouseDown({MouseButton::Left, 0, 200, 100});
+    ASSERT_EQ(c.CurrentTool(), tool::BoundaryDrag);
+    EXPECT_EQ(c.Dragging().PartKind, 'w');
+    c.MouseMove({MouseButton::Left, 0, 240, 60});
+    c.MouseUp({MouseButton::Left, 0, 250, 50});
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    const auto rp = ring(parcel_), ru = ring(landUse_);
+    ASSERT_EQ(rp.size(), 4u);
+    ASSERT_EQ(ru.size(), 4u);
+    EXPECT_FALSE(uses(rp, corner_));
+    EXPECT_FALSE(uses(ru, corner_));
+    Table points = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+    points.last();
+    ASSERT_TRUE(points.hasCurrent());
+    const std::int64_t helper = points.rowId();
+    EXPECT_NE(helper, target);
+    EXPECT_EQ(points.field("Numer").asString(), "@" + std::to_string(helper));
+    EXPECT_NEAR(points.field("x").asFloat(), mapX({250, 50}), 1e-9);
+    EXPECT_TRUE(uses(rp, helper));
+    EXPECT_TRUE(uses(ru, helper));
+    EXPECT_NEAR(extent(parcel_, "Max_x"), mapX({250, 50}), 1e-9);
+    EXPECT_NEAR(extent(landUse_, "Max_x"), mapX({250, 50}), 1e-9);
+    expectConsistent();
+
+    c.HighlightElement(landUse_, 'u');
+    drag(c, 250, 50, 330, 40);
+    EXPECT_TRUE(uses(ring(parcel_), target));
+    EXPECT_TRUE(uses(ring(landUse_), target));
+    EXPECT_FALSE(uses(ring(parcel_), helper));
+    expectConsistent();
+}
+
+// A new corner pulled out of the shared segment: with both layers shown
+// both rings take it; with the land use hidden only the parcel does, and
+// the old segment stays for the land use.
+TEST_F(BoundaryDragTest, NewCornerInASegmentForTheVisibleKinds) {
+    struct Case {
+        bool landUseShown;
+        std::size_t parcelSides, landUseSides;
+    } cases[] = {{true, 5, 5}, {false, 5, 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.landUseShown);
+        setLayerVisible(3, k.landUseShown);
+        MapController& c = openView();
+        c.Settings().SnapFreeClicks = true;
+        c.HighlightElement(parcel_, 'd');
+        c.MouseDown({MouseButton::Left, 0, 200, 150});
+        ASSERT_EQ(c.CurrentTool(), tool::BoundaryDrag);
+        EXPECT_EQ(c.Dragging().PartKind, 'c');
+        EXPECT_TRUE(c.Dragging().HasNeighbourB);
+        c.MouseMove({MouseButton::Left, 0, 220, 150});
+        c.MouseUp({MouseButton::Left, 0, 230, 150});
+        EXPECT_EQ(ring(parcel_).size(), k.parcelSides);
+        EXPECT_EQ(ring(landUse_).size(), k.landUseSides);
+        EXPECT_NEAR(extent(parcel_, "Max_y"), mapY({230, 150}), 1e-9);
+        expectConsistent();
+        close();
+        // The next case starts from the shared side again.
+        table().DP.setIndex("");
+        table().CZ.setIndex("");
+        for (std::int32_t id : {parcel_, landUse_}) kavro::edits::DeleteObject(table(), id, true, false);
+        const std::vector<std::int32_t> p =
+            addPoints({{100, 100}, {200, 100}, {200, 200}, {100, 200}, {300, 100}, {300, 200}}, 1);
+        corner_ = p[1];
+        parcel_ = addObject('d', 2, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, -1, 0, {p[0], p[1], p[2], p[3]});
+        landUse_ = addObject('u', 3, {{200, 100}, {300, 100}, {300, 200}, {200, 200}}, -1, 0, {p[1], p[4], p[5], p[2]});
+    }
+}
+
+// Released where it was pressed, onto an end of the held segment, onto
+// empty map the snapping refuses (free clicks off), or cut short by a tool
+// change: the boundary stays as it was.
+TEST_F(BoundaryDragTest, DropsThatLeaveTheBoundary) {
+    const auto before = std::pair{ring(parcel_), ring(landUse_)};
+    const std::int64_t points = table().Points.recordCount();
+    MapController& c = openView();
+    c.HighlightElement(parcel_, 'd');
+    drag(c, 200, 100, 250, 50);
+    drag(c, 200, 150, 230, 150);
+    c.Settings().SnapFreeClicks = true;
+    drag(c, 200, 100, 200, 100);
+    drag(c, 200, 150, 200, 200);
+    c.MouseDown({MouseButton::Left, 0, 200, 100});
+    c.MouseMove({MouseButton::Left, 0, 260, 60});
+    ASSERT_EQ(c.CurrentTool(), tool::BoundaryDrag);
+    c.SetTool(tool::ClosedObject);
+    EXPECT_FALSE(c.Dragging().Dragging());
+    c.SetTool(tool::Select);
+    c.MouseUp({MouseButton::Left, 0, 260, 60});
+    EXPECT_EQ(ring(parcel_), before.first);
+    EXPECT_EQ(ring(landUse_), before.second);
+    EXPECT_EQ(table().Points.recordCount(), points);
     expectConsistent();
 }
 
