@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <exception>
+#include <functional>
 
 #include "map/interact/Tfw_snape.h"
 #include "map/window/layerdialog.h"
@@ -26,6 +27,7 @@
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
+#include "map/window/selecttool.h"
 #include "map/window/shielded.h"
 #include "map/window/snapsettings.h"
 #include "map/window/viewswindow.h"
@@ -34,6 +36,19 @@
 namespace kavro::mapwindow {
 
 namespace {
+
+// Runs `f` on a double click of the watched widget.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick) f_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
 
 int shiftOf(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? kShift : 0) | (m & Qt::AltModifier ? kAlt : 0) |
@@ -256,6 +271,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         tools_->addAction(a);
         const int t = s.tool;
         connect(a, &QAction::triggered, this, [this, t] { SetTool(static_cast<std::uint16_t>(t)); });
+        // A double click on the select button selects by typed id.
+        if (t == tool::Select)
+            if (QWidget* button = panel2_->widgetForAction(a))
+                button->installEventFilter(new DoubleClickFilter(
+                    button, [this] { guarded([this] { controller_->Selecting().SelectByTypedId(); }); }));
     }
     panel2_->addSeparator();
     QAction* whole = panel2_->addAction(QString::fromUtf8("Całość"));

@@ -101,6 +101,14 @@ struct ToolHooks {
     std::function<bool(const MouseEvent& e, MapPoint at)> BodyPress;
     // The select tool's press with Alt: true when a polygon selection began.
     std::function<bool(MapPoint at)> LassoPress;
+    // The select tool's press while a pick is pending, by the sub-mode's
+    // range (10-19 constructions, 20-29 labels and measures, 30-39 the
+    // rotation centre): the pick's next step, 0 when the pick is over. A
+    // range without a handler keeps the step.
+    std::function<int(int subMode, int step, const MouseEvent& e, MapPoint at)> PickConstructionPoint,
+        PickMeasurePoint, PickRotationCentre;
+    // A pick is over (the construction panel's compute button follows).
+    std::function<void()> PickEnded;
 };
 
 class MapController {
@@ -245,6 +253,15 @@ public:
     std::int32_t PresetGroup = -1, PresetGroupAux = -1, PresetOwner = -1;
     // The last select press landed on the highlighted element's body.
     bool ReselectOnRelease = false;
+    // "rysuj prostopadle": the pointer of the closed and open object tools
+    // slides along the perpendicular to the last side.
+    bool PerpendicularMode = false;
+    // The pointer's map point as the tool takes it: with PerpendicularMode,
+    // for tools 4 and 7 with two vertices or more, projected onto the line
+    // through the last vertex perpendicular to the last side; for tool 26
+    // with one vertex, onto the line through it along the direction the
+    // construction keeps in the third entry. Unchanged otherwise.
+    MapPoint ConstrainPointer(MapPoint at);
 
     // ------------------------------------------------------------ input
     // A press; true when the right button opens the tool's popup menu.

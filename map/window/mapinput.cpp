@@ -10,6 +10,7 @@
 #include "map/interact/hittest.h"
 #include "map/interact/maprows.h"
 #include "map/interact/snapping.h"
+#include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "platform/ui/ui.h"
 
@@ -219,6 +220,23 @@ void MapController::startSelectionBox(int x, int y) {
 
 void MapController::selectPress(const MouseEvent& e) {
     const MapPoint at = PixelToMap(e.X, e.Y);
+    if (selectSubMode_ != 0) {
+        // A pending pick takes the press and nothing else happens.
+        const auto& handler = selectSubMode_ < 20   ? Hooks.PickConstructionPoint
+                              : selectSubMode_ < 30 ? Hooks.PickMeasurePoint
+                                                    : Hooks.PickRotationCentre;
+        if (handler) pickStep_ = handler(selectSubMode_, pickStep_, e, at);
+        if (pickStep_ == 0) {
+            selectSubMode_ = 0;
+            const MapCursor drawing = (renderer_->BackgroundColour == 0 && options_.WhiteCursor)
+                                          ? MapCursor::WhiteCross
+                                          : MapCursor::Cross;
+            presentation_ = PresentationOf(currentTool_, 0, drawing);
+            cursor_ = presentation_.Cursor;
+            if (Hooks.PickEnded) Hooks.PickEnded();
+        }
+        return;
+    }
     ReselectOnRelease = false;
     // Ctrl adds to the selection and never drags; the release selects.
     if (selection_.HasHighlight && !(e.Shift & kCtrl)) {
@@ -244,9 +262,30 @@ void MapController::cycleAtAnchor() {
 
 // ------------------------------------------------------------------ mouse
 
+MapPoint MapController::ConstrainPointer(MapPoint at) {
+    const auto project = [&](MapPoint origin, double dx, double dy) {
+        const double len2 = dx * dx + dy * dy;
+        if (len2 == 0) return at;
+        const double k = ((at.X - origin.X) * dx + (at.Y - origin.Y) * dy) / len2;
+        return MapPoint{origin.X + k * dx, origin.Y + k * dy};
+    };
+    const DrawInput& d = *drawing_;
+    if (currentTool_ == tool::ComputedLine && VertexCount == 1) {
+        const VertexRecord& v = d.Vertex(0);
+        return project({v.X, v.Y}, d.Vertex(2).X, d.Vertex(2).Y);
+    }
+    if (PerpendicularMode && (currentTool_ == tool::ClosedObject || currentTool_ == tool::OpenObject) &&
+        VertexCount >= 2) {
+        const VertexRecord &last = d.Vertex(VertexCount - 1), &before = d.Vertex(VertexCount - 2);
+        // The perpendicular to the side (dx, dy) runs along (-dy, dx).
+        return project({last.X, last.Y}, -(last.Y - before.Y), last.X - before.X);
+    }
+    return at;
+}
+
 bool MapController::MouseDown(const MouseEvent& e) {
     lastShift_ = e.Shift;
-    const MapPoint at = PixelToMap(e.X, e.Y);
+    const MapPoint at = ConstrainPointer(PixelToMap(e.X, e.Y));
     MouseX = at.X;
     MouseY = at.Y;
     if ((e.Shift & kShift) || e.Button == MouseButton::Middle) {
@@ -297,7 +336,7 @@ void MapController::MouseMove(const MouseEvent& e) {
         }
     }
     lastShift_ = e.Shift;
-    const MapPoint at = PixelToMap(e.X, e.Y);
+    const MapPoint at = ConstrainPointer(PixelToMap(e.X, e.Y));
     MouseX = at.X;
     MouseY = at.Y;
     if (panState_ == 1) {

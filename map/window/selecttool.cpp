@@ -1,7 +1,9 @@
 #include "map/window/selecttool.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <string_view>
 #include <string>
@@ -15,8 +17,10 @@
 #include "core/store/tablefiles.h"
 #include "map/interact/hittest.h"
 #include "map/interact/maprows.h"
+#include "map/interact/snapping.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/snapsettings.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
@@ -73,6 +77,10 @@ SelectInput::SelectInput(MapController& map) : map_(map) {
     // Marking by area collects its corners in the drawing input.
     const auto polygonTool = [](int t) { return t == tool::Lasso; };
     h.Press = [this, polygonTool, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
+        if (t == tool::Measure) {
+            MeasureMouseDown(at.X, at.Y);
+            return;
+        }
         if (!polygonTool(t)) {
             if (next) next(t, e, at);
             return;
@@ -339,6 +347,31 @@ bool SelectInput::OnHighlightedBody(const MouseEvent& e, MapPoint at) {
     default:
         return false;
     }
+}
+
+bool SelectInput::SelectByTypedId() {
+    const std::optional<std::string> answer = kavro::ui::current().inputText("obiekt", "podaj Id", "");
+    if (!answer || answer->empty()) return false;
+    const char kind = (*answer)[0];
+    const char* begin = answer->data() + 1;
+    const char* end = answer->data() + answer->size();
+    std::int32_t id = 0;
+    const auto [stop, ec] = std::from_chars(begin, end, id);
+    if (begin == end || ec != std::errc() || stop != end) return false;
+    map_.HighlightElement(id, kind);
+    return true;
+}
+
+void SelectInput::MeasureMouseDown(double x, double y) {
+    kavro::interact::SnapRequest request;
+    request.X = x;
+    request.Y = y;
+    request.Tolerance = map_.SearchTolerance();
+    request.AllPoints = true;
+    const kavro::interact::SnapResult snap =
+        kavro::interact::SnapPositionEx(map_.Table(), SnapSettingsOf(map_.Settings()), request);
+    if (!snap.Accepted || snap.PointId <= 0 || !Receivers.MeasurePoint) return;
+    Receivers.MeasurePoint(map_.TableName(), map_.TableDir(), snap.PointId);
 }
 
 std::string SelectInput::PointReadout(std::int32_t idP) {

@@ -45,6 +45,9 @@ struct SelectionReceivers {
     std::function<void(const std::string& tableName, std::int32_t idP)> GotoPoint;
     // The descriptive-data frame shows the element's row of its layer's set.
     std::function<void(std::int32_t id, const std::string& tableName, std::int32_t layer)> ShowDataSet;
+    // The measuring window "Pomiary i obliczenia na mapie" (one for the
+    // program, made when first needed) takes a point of the table.
+    std::function<void(const std::string& tableName, const std::string& tableFolder, std::int32_t idP)> MeasurePoint;
 };
 
 class SelectInput {
@@ -79,6 +82,14 @@ public:
     void FinishLassoSelection();
     void CancelPolygon();
     const std::vector<MapPoint>& Polygon() const { return polygon_; }
+
+    // A double click on the select button: the element whose kind letter
+    // and id the user types ("o12" object 12) is highlighted; an answer
+    // whose rest is no whole number does nothing. True when it was.
+    bool SelectByTypedId();
+    // The measuring tool's press: the point the press snaps onto goes to
+    // the measuring window; beside every point nothing happens.
+    void MeasureMouseDown(double x, double y);
 
     // The element becomes known to the linked windows.
     void ReportSelection(std::int32_t id, char kind, std::int32_t layer);

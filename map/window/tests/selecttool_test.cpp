@@ -5,10 +5,14 @@
 // left.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
+#include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/selecttool.h"
 #include "map/window/tests/window_fixture.h"
@@ -171,6 +175,153 @@ TEST_F(SelectToolTest, DeletingFromALayerNotEditableAsks) {
     c.KeyDown({MapKey::Delete, 0, 0, 0});
     EXPECT_FALSE(exists(table().O, b));
     expectConsistent();
+}
+
+// The id box of the select button's double click: the first character is
+// the kind, the rest a whole number; anything else does nothing.
+TEST_F(SelectToolTest, SelectionByTypedId) {
+    const std::int32_t object = addObject('o', 1, {{100, 100}, {200, 100}});
+    const std::int32_t point = addPoints({{300, 300}}, 1)[0];
+    MapController& c = openView();
+    struct Case {
+        std::optional<std::string> typed;
+        bool highlighted;
+        char kind;
+        std::int32_t id;
+    } cases[] = {
+        {"o" + std::to_string(object), true, 'o', object},
+        {"p" + std::to_string(point), true, 'p', point},
+        {"o" + std::to_string(object) + "x", false, 0, 0},
+        {"o", false, 0, 0},
+        {"", false, 0, 0},
+        {std::nullopt, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed.value_or("(cancelled)"));
+        c.ClearHighlight();
+        ui_.clear();
+        ui_.queueText(k.typed);
+        EXPECT_EQ(c.Selecting().SelectByTypedId(), k.highlighted);
+        ASSERT_EQ(ui_.prompts().size(), 1u);
+        EXPECT_EQ(c.Selection().HasHighlight, k.highlighted);
+        if (k.highlighted) {
+            EXPECT_EQ(c.Selection().HighlightedKind, k.kind);
+            EXPECT_EQ(c.Selection().HighlightedId, k.id);
+        }
+    }
+}
+
+// The measuring tool hands the point a press snaps onto to the measuring
+// window, with the table's name and folder; a press beside every point
+// hands nothing.
+TEST_F(SelectToolTest, MeasurePressHandsOverThePoint) {
+    const std::int32_t point = addPoints({{150, 150}}, 1)[0];
+    MapController& c = openView();
+    std::vector<std::int32_t> got;
+    c.Selecting().Receivers.MeasurePoint = [&](const std::string& name, const std::string& folder, std::int32_t id) {
+        EXPECT_EQ(name, c.TableName());
+        EXPECT_EQ(folder, c.TableDir());
+        got.push_back(id);
+    };
+    c.SetTool(tool::Measure);
+    for (const auto& [x, y] : {std::pair{151, 149}, std::pair{300, 40}}) {
+        c.MouseDown({MouseButton::Left, 0, x, y});
+        c.MouseUp({MouseButton::Left, 0, x, y});
+    }
+    EXPECT_EQ(got, std::vector<std::int32_t>{point});
+}
+
+// A pending pick takes the select presses: each goes to the handler of its
+// sub-mode's range, which gives the next step; 0 ends the pick, after which
+// a press selects again. No rubber box opens while a pick is pending.
+TEST_F(SelectToolTest, PicksTakeThePressesUntilTheirLastStep) {
+    MapController& c = openView();
+    std::vector<std::string> calls;
+    int ended = 0;
+    const auto handler = [&](const char* name, int last) {
+        return [&calls, name, last](int subMode, int step, const MouseEvent&, MapPoint) {
+            calls.push_back(std::string(name) + std::to_string(subMode) + ":" + std::to_string(step));
+            return step >= last ? 0 : step + 1;
+        };
+    };
+    c.Hooks.PickConstructionPoint = handler("c", 3);
+    c.Hooks.PickMeasurePoint = handler("m", 2);
+    c.Hooks.PickRotationCentre = handler("r", 1);
+    c.Hooks.PickEnded = [&] { ++ended; };
+    struct Case {
+        int subMode, presses;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {12, 3, {"c12:1", "c12:2", "c12:3"}},
+        {23, 2, {"m23:1", "m23:2"}},
+        {32, 1, {"r32:1"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.subMode);
+        calls.clear();
+        ended = 0;
+        c.SetTool(MakeToolCode(tool::Select, static_cast<std::uint8_t>(k.subMode)));
+        for (int i = 0; i < k.presses; ++i) {
+            EXPECT_EQ(c.SelectSubMode(), k.subMode);
+            EXPECT_EQ(c.PickStep(), i + 1);
+            c.MouseDown({MouseButton::Left, 0, 100, 100});
+            kavro::gdi::Rect box;
+            EXPECT_FALSE(c.RubberBox(box));
+            EXPECT_EQ(c.CurrentTool(), tool::Select);
+            c.MouseUp({MouseButton::Left, 0, 100, 100});
+        }
+        EXPECT_EQ(calls, k.calls);
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(c.SelectSubMode(), 0);
+        EXPECT_EQ(c.PickStep(), 0);
+        EXPECT_EQ(c.Cursor(), MapCursor::Arrow);
+        // Over: the next press opens the rubber box.
+        c.MouseDown({MouseButton::Left, 0, 100, 100});
+        EXPECT_EQ(c.CurrentTool(), tool::SelectBox);
+        c.MouseUp({MouseButton::Left, 0, 100, 100});
+        EXPECT_EQ(calls.size(), k.calls.size());
+    }
+}
+
+// "rysuj prostopadle": after two vertices of an open or closed object, the
+// pointer slides along the perpendicular to the last side through the last
+// vertex; the click stores the vertex there. Off, or before the second
+// vertex, the pointer is where the mouse is.
+TEST_F(SelectToolTest, PerpendicularModeKeepsThePointerOnThePerpendicular) {
+    MapController& c = openView();
+    c.Settings().SnapFreeClicks = true;
+    struct Case {
+        int tool;
+        bool mode;
+        std::vector<std::pair<int, int>> clicks;
+        std::pair<int, int> mouse, expected;
+    } cases[] = {
+        {tool::OpenObject, true, {{100, 100}, {200, 100}}, {260, 180}, {200, 180}},
+        {tool::ClosedObject, true, {{100, 100}, {200, 200}}, {300, 200}, {250, 150}},
+        {tool::OpenObject, false, {{100, 100}, {200, 100}}, {260, 180}, {260, 180}},
+        {tool::OpenObject, true, {{100, 100}}, {260, 180}, {260, 180}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.tool) + (k.mode ? " on" : " off"));
+        c.SetTool(static_cast<std::uint16_t>(k.tool));
+        c.PerpendicularMode = k.mode;
+        for (const auto& [x, y] : k.clicks) {
+            c.MouseDown({MouseButton::Left, 0, x, y});
+            c.MouseUp({MouseButton::Left, 0, x, y});
+        }
+        ASSERT_EQ(c.VertexCount, static_cast<int>(k.clicks.size()));
+        c.MouseMove({MouseButton::Left, 0, k.mouse.first, k.mouse.second});
+        EXPECT_NEAR(c.MouseX, mapX({static_cast<double>(k.expected.first), static_cast<double>(k.expected.second)}), 1e-9);
+        EXPECT_NEAR(c.MouseY, mapY({static_cast<double>(k.expected.first), static_cast<double>(k.expected.second)}), 1e-9);
+        c.MouseDown({MouseButton::Left, 0, k.mouse.first, k.mouse.second});
+        c.MouseUp({MouseButton::Left, 0, k.mouse.first, k.mouse.second});
+        ASSERT_EQ(c.VertexCount, static_cast<int>(k.clicks.size()) + 1);
+        const VertexRecord& v = c.Drawing().Vertex(c.VertexCount - 1);
+        EXPECT_NEAR(v.X, mapX({static_cast<double>(k.expected.first), static_cast<double>(k.expected.second)}), 1e-9);
+        EXPECT_NEAR(v.Y, mapY({static_cast<double>(k.expected.first), static_cast<double>(k.expected.second)}), 1e-9);
+        c.Drawing().CancelPolylineInput();
+        c.SetTool(tool::Select);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "core/services/textformat.h"
+#include "core/store/Ttabele.h"
 #include "map/interact/Tfw_snape.h"
 #include "map/sheets/sheets.h"
 #include "map/window/overviewpanel.h"
@@ -229,4 +230,24 @@ TEST_F(TmapaTest, TheSnappingWindowOpensFromTheSideWindowMenuAndSetsTheMapsSnapp
     EXPECT_FALSE(c.Settings().SnapFreeClicks);
     EXPECT_FALSE(c.Settings().SnapToLines);
     EXPECT_TRUE(c.Settings().SnapToPoints);
+}
+
+// A double click on the select button asks for a typed id and highlights
+// that element.
+TEST_F(TmapaTest, DoubleClickOnTheSelectButtonSelectsByTypedId) {
+    MapController& c = window_->Controller();
+    QAction* select = window_->ToolAction(tool::Select);
+    ASSERT_TRUE(select);
+    QWidget* button = window_->Panel2()->widgetForAction(select);
+    ASSERT_TRUE(button);
+    kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    o.first();
+    ASSERT_TRUE(o.hasCurrent());
+    const std::int64_t object = o.rowId();
+    ui_.queueText("z" + std::to_string(object));
+    QTest::mouseDClick(button, Qt::LeftButton);
+    ASSERT_EQ(ui_.prompts().size(), 1u);
+    EXPECT_TRUE(c.Selection().HasHighlight);
+    EXPECT_EQ(c.Selection().HighlightedId, object);
+    EXPECT_EQ(c.Selection().HighlightedKind, 'z');
 }
