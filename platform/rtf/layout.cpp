@@ -9,6 +9,10 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QTextTableCell>
+#include <QTextTableFormat>
+#include <vector>
 
 #include "platform/gdi/fontmap.h"
 #include "platform/rtf/rtf.h"
@@ -45,6 +49,145 @@ QTextCharFormat toQt(const CharFormat& f) {
 
 }  // namespace
 
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 layout pixels an inch
+
+// inCell: the cursor's block is the first of a table cell, whose character
+// format holds the cell's own (spans, borders) and is only added to.
+void fillParagraph(QTextCursor& cursor, const Paragraph& p, bool fresh, bool inCell = false) {
+    QTextBlockFormat block;
+    block.setAlignment(toQt(p.align));
+    const QTextCharFormat blockChars = toQt(p.mark);
+    if (fresh) {
+        cursor.setBlockFormat(block);
+        if (inCell) cursor.mergeBlockCharFormat(blockChars);
+        else cursor.setBlockCharFormat(blockChars);
+    } else {
+        cursor.insertBlock(block, blockChars);
+    }
+    for (const Run& r : p.runs) cursor.insertText(QString::fromStdString(r.text), toQt(r.format));
+}
+
+void setBorder(QTextTableCellFormat& f, const Border& b, void (QTextTableCellFormat::*width)(qreal),
+               void (QTextTableCellFormat::*style)(QTextFrameFormat::BorderStyle),
+               void (QTextTableCellFormat::*brush)(const QBrush&)) {
+    (f.*width)(b.on ? std::max(1.0, b.width / kTwipsPerPixel) : 0.0);
+    (f.*style)(b.on ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+    (f.*brush)(QBrush(Qt::black));
+}
+
+// A table of rows whose cells may have edges of their own: the columns are
+// all the edges of all rows, and a cell spans the columns between its edges.
+void layoutTable(QTextCursor& cursor, const Table& t) {
+    std::vector<int> edges;
+    std::size_t widest = 0;
+    for (const Row& r : t.rows) {
+        edges.push_back(r.left);
+        for (const Cell& c : r.cells) edges.push_back(c.cellx);
+        widest = std::max(widest, r.cells.size());
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Rows too different to share columns get one column a cell.
+    const bool shared = edges.size() - 1 <= kMaxCells;
+    const int columns = shared ? int(edges.size()) - 1 : int(widest);
+    auto columnOf = [&](int x) { return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin()); };
+
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(0);
+    tf.setAlignment(Qt::AlignLeft);
+    QList<QTextLength> widths;
+    if (shared) {
+        for (int i = 0; i < columns; ++i)
+            widths << QTextLength(QTextLength::FixedLength, (edges[std::size_t(i) + 1] - edges[std::size_t(i)]) / kTwipsPerPixel);
+        tf.setLeftMargin(std::max(0, edges.front()) / kTwipsPerPixel);
+    } else {
+        for (int i = 0; i < columns; ++i) widths << QTextLength(QTextLength::PercentageLength, 100.0 / columns);
+    }
+    tf.setColumnWidthConstraints(widths);
+    QTextTable* table = cursor.insertTable(int(t.rows.size()), columns, tf);
+
+    // Spans first, then the texts into the cells that remain.
+    struct Place {
+        int row, column;
+        const Cell* cell;
+    };
+    std::vector<Place> places;
+    for (std::size_t ri = 0; ri < t.rows.size(); ++ri) {
+        const Row& r = t.rows[ri];
+        int from = shared ? columnOf(r.left) : 0;
+        for (std::size_t ci = 0; ci < r.cells.size(); ++ci) {
+            const Cell& c = r.cells[ci];
+            const int to = shared ? columnOf(c.cellx) : from + 1;
+            const int row = int(ri);
+            if (c.mergedUp && row > 0) {
+                const QTextTableCell above = table->cellAt(row - 1, from);
+                if (above.isValid() && above.column() == from && above.columnSpan() == to - from) {
+                    table->mergeCells(above.row(), from, row - above.row() + 1, to - from);
+                    places.push_back({row, from, &c});
+                    from = to;
+                    continue;
+                }
+            }
+            if (to - from > 1) table->mergeCells(row, from, 1, to - from);
+            places.push_back({row, from, &c});
+            from = to;
+        }
+    }
+    std::vector<bool> filled(std::size_t(t.rows.size()) * std::size_t(columns), false);
+    for (const Place& pl : places) {
+        QTextTableCell cell = table->cellAt(pl.row, pl.column);
+        if (!cell.isValid()) continue;
+        const std::size_t key = std::size_t(cell.row()) * std::size_t(columns) + std::size_t(cell.column());
+        // A merged cell usually holds one empty paragraph; it adds nothing.
+        const auto& paras = pl.cell->paragraphs;
+        const bool empty = paras.size() == 1 && paras.front().runs.empty();
+        if (filled[key] && empty) continue;
+        QTextCursor c = cell.lastCursorPosition();
+        bool fresh = !filled[key];
+        for (const Paragraph& p : paras) {
+            fillParagraph(c, p, fresh, true);
+            fresh = false;
+        }
+        filled[key] = true;
+    }
+    // The cell formats last: a cell's first block carries its format.
+    for (const Place& pl : places) {
+        QTextTableCell cell = table->cellAt(pl.row, pl.column);
+        if (!cell.isValid()) continue;
+        const Row& r = t.rows[std::size_t(pl.row)];
+        if (cell.row() == pl.row && cell.column() == pl.column) {
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            setBorder(cf, pl.cell->top, &QTextTableCellFormat::setTopBorder, &QTextTableCellFormat::setTopBorderStyle,
+                      &QTextTableCellFormat::setTopBorderBrush);
+            setBorder(cf, pl.cell->bottom, &QTextTableCellFormat::setBottomBorder,
+                      &QTextTableCellFormat::setBottomBorderStyle, &QTextTableCellFormat::setBottomBorderBrush);
+            setBorder(cf, pl.cell->left, &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderStyle,
+                      &QTextTableCellFormat::setLeftBorderBrush);
+            setBorder(cf, pl.cell->right, &QTextTableCellFormat::setRightBorder,
+                      &QTextTableCellFormat::setRightBorderStyle, &QTextTableCellFormat::setRightBorderBrush);
+            cf.setLeftPadding(r.gap / kTwipsPerPixel);
+            cf.setRightPadding(r.gap / kTwipsPerPixel);
+            cell.setFormat(cf);
+        } else if (pl.cell->mergedUp) {
+            // The lower part of a merged cell keeps the bottom edge.
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            setBorder(cf, pl.cell->bottom, &QTextTableCellFormat::setBottomBorder,
+                      &QTextTableCellFormat::setBottomBorderStyle, &QTextTableCellFormat::setBottomBorderBrush);
+            cell.setFormat(cf);
+        }
+    }
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+}
+
+}  // namespace
+
 void layout(const Document& model, QTextDocument* doc) {
     if (!doc) return;
     doc->clear();
@@ -53,19 +196,19 @@ void layout(const Document& model, QTextDocument* doc) {
     base.setStyleStrategy(QFont::NoFontMerging);
     doc->setDefaultFont(base);
     QTextCursor cursor(doc);
-    bool first = true;
-    for (const Paragraph& p : model.paragraphs) {
-        QTextBlockFormat block;
-        block.setAlignment(toQt(p.align));
-        const QTextCharFormat blockChars = toQt(p.mark);
-        if (first) {
-            cursor.setBlockFormat(block);
-            cursor.setBlockCharFormat(blockChars);
+    bool fresh = true;  // the cursor's block is still empty and unformatted
+    // A model built by hand may hold paragraphs alone.
+    std::vector<Block> paragraphsOnly;
+    if (model.blocks.empty())
+        for (const Paragraph& p : model.paragraphs) paragraphsOnly.emplace_back(p);
+    for (const Block& b : model.blocks.empty() ? paragraphsOnly : model.blocks) {
+        if (const Paragraph* p = std::get_if<Paragraph>(&b)) {
+            fillParagraph(cursor, *p, fresh);
+            fresh = false;
         } else {
-            cursor.insertBlock(block, blockChars);
+            layoutTable(cursor, std::get<Table>(b));
+            fresh = true;
         }
-        first = false;
-        for (const Run& r : p.runs) cursor.insertText(QString::fromStdString(r.text), toQt(r.format));
     }
 }
 

@@ -111,7 +111,19 @@ struct State {
     bool hidden = false;
     int color = 0;
     Align align = Align::Left;
+    bool inTable = false;  // \intbl
     int uc = 1;
+};
+
+constexpr int kMaxTwips = 100000;     // table positions are kept to this range
+constexpr int kDefaultCellTwips = 1440;  // width of a cell without \cellx
+constexpr int kMaxBorderTwips = 255;
+
+// A cell as the row definition describes it.
+struct CellDef {
+    int cellx = 0;
+    std::array<Border, 4> borders{};  // top, bottom, left, right
+    bool mergedUp = false;
 };
 
 struct Font {
@@ -161,6 +173,12 @@ public:
         // the document closed.
         if (closingState_) st_ = *closingState_;
         if (!cur_.runs.empty() || doc_.paragraphs.empty()) endParagraph();
+        if (!scur_.runs.empty()) endBlockParagraph();
+        flushTable();
+        if (doc_.blocks.empty()) {
+            finishParagraph(scur_);
+            doc_.blocks.emplace_back(std::move(scur_));
+        }
         return std::move(doc_);
     }
 
@@ -288,9 +306,12 @@ private:
 
     void bodyWord(std::string_view word, bool hasParam, int value) {
         const bool on = !hasParam || value != 0;
-        if (word == "par" || word == "sect" || word == "page" || word == "row") paragraphBreak();
-        else if (word == "line") emit(0x2028);
-        else if (word == "tab" || word == "cell") emit('\t');
+        if (word == "par" || word == "sect" || word == "page") paragraphBreak();
+        else if (word == "row") rowEnd();
+        else if (word == "cell") cellEnd();
+        else if (word == "line" || word == "nestrow") emit(0x2028);
+        else if (word == "tab" || word == "nestcell") emit('\t');
+        else if (tableWord(word, hasParam, value)) return;
         else if (word == "b") st_.bold = on;
         else if (word == "i") st_.italic = on;
         else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" ||
@@ -306,7 +327,10 @@ private:
             st_.halfPoints = kDefaultHalfPoints;
             st_.bold = st_.italic = st_.underline = st_.hidden = false;
             st_.color = 0;
-        } else if (word == "pard") st_.align = Align::Left;
+        } else if (word == "pard") {
+            st_.align = Align::Left;
+            st_.inTable = false;
+        }
         else if (word == "ql") st_.align = Align::Left;
         else if (word == "qc") st_.align = Align::Center;
         else if (word == "qr") st_.align = Align::Right;
@@ -327,6 +351,52 @@ private:
         else if (word == "emspace") emit(0x2003);
         else if (word == "enspace") emit(0x2002);
         else if (word == "qmspace") emit(0x2005);
+    }
+
+    // The words of tables and their borders; false for any other word.
+    bool tableWord(std::string_view word, bool hasParam, int value) {
+        const bool isBorderSide = word.size() == 7 && word.substr(0, 6) == "clbrdr";
+        if (isBorderSide) {
+            const std::string_view sides = "tblr";
+            const std::size_t side = sides.find(word[6]);
+            borderTarget_ = side == std::string_view::npos ? -1 : int(side);
+            return true;
+        }
+        if (word == "intbl") { st_.inTable = true; return true; }
+        if (word == "trowd") {
+            defs_.clear();
+            pending_ = CellDef{};
+            rowLeft_ = 0;
+            rowGap_ = 0;
+            borderTarget_ = -1;
+            return true;
+        }
+        if (word == "trleft") { rowLeft_ = std::clamp(value, -kMaxTwips, kMaxTwips); return true; }
+        if (word == "trgaph") { rowGap_ = std::clamp(value, 0, kDefaultCellTwips); return true; }
+        if (word == "clvmrg") { pending_.mergedUp = true; return true; }
+        if (word == "cellx") {
+            if (hasParam && defs_.size() < kMaxCells) {
+                pending_.cellx = std::clamp(value, -kMaxTwips, kMaxTwips);
+                defs_.push_back(pending_);
+            }
+            pending_ = CellDef{};
+            borderTarget_ = -1;
+            return true;
+        }
+        if (word.substr(0, 4) != "brdr" && word.substr(0, 6) != "trbrdr" && word != "box") return false;
+        // Borders of rows, paragraphs and pages are not read; their style
+        // words must not reach a cell.
+        if (word.substr(0, 6) == "trbrdr" || word == "box" || word == "brdrt" || word == "brdrb" ||
+            word == "brdrl" || word == "brdrr" || word == "brdrbtw" || word == "brdrbar") {
+            borderTarget_ = -1;
+            return true;
+        }
+        if (borderTarget_ < 0) return true;
+        Border& b = pending_.borders[std::size_t(borderTarget_)];
+        if (word == "brdrw") b.width = std::clamp(value, 0, kMaxBorderTwips);
+        else if (word == "brdrnone" || word == "brdrnil") b.on = false;
+        else if (word != "brdrcf" && word != "brdrsp") b.on = true;  // a line style
+        return true;
     }
 
     void unicode(int value) {
@@ -437,22 +507,118 @@ private:
         if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) || cp == 0xFFFC ||
             (cp & 0xFFFE) == 0xFFFE || cp > 0x10FFFF)
             cp = 0xFFFD;
-        CharFormat f = currentFormat();
-        if (cur_.runs.empty() || !(cur_.runs.back().format == f)) cur_.runs.push_back(Run{{}, std::move(f)});
-        appendUtf8(cur_.runs.back().text, cp);
+        const CharFormat f = currentFormat();
+        for (Paragraph* p : {&cur_, &scur_}) {
+            if (p->runs.empty() || !(p->runs.back().format == f)) p->runs.push_back(Run{{}, f});
+            appendUtf8(p->runs.back().text, cp);
+        }
     }
 
     void paragraphBreak() {
         if (dropping() || st_.dest != Dest::Text) return;
         flushHighSurrogate();
         endParagraph();
+        endBlockParagraph();
+    }
+
+    void finishParagraph(Paragraph& p) const {
+        p.align = st_.align;
+        p.mark = currentFormat();
     }
 
     void endParagraph() {
-        cur_.align = st_.align;
-        cur_.mark = currentFormat();
+        finishParagraph(cur_);
         doc_.paragraphs.push_back(std::move(cur_));
         cur_ = Paragraph{};
+    }
+
+    // The paragraph of the block model: into the open cell inside a table,
+    // else after the table, which it closes.
+    void endBlockParagraph() {
+        finishParagraph(scur_);
+        if (st_.inTable) {
+            cell_.paragraphs.push_back(std::move(scur_));
+        } else {
+            flushTable();
+            doc_.blocks.emplace_back(std::move(scur_));
+        }
+        scur_ = Paragraph{};
+    }
+
+    void cellEnd() {
+        if (dropping() || st_.dest != Dest::Text) return;
+        flushHighSurrogate();
+        emitTabToFlat();
+        finishParagraph(scur_);
+        cell_.paragraphs.push_back(std::move(scur_));
+        scur_ = Paragraph{};
+        pushCell();
+    }
+
+    // The flat paragraph shows the end of a cell as a tab.
+    void emitTabToFlat() {
+        if (st_.hidden) return;
+        const CharFormat f = currentFormat();
+        if (cur_.runs.empty() || !(cur_.runs.back().format == f)) cur_.runs.push_back(Run{{}, f});
+        cur_.runs.back().text += '\t';
+    }
+
+    void pushCell() {
+        if (cell_.paragraphs.empty()) return;
+        if (row_.cells.size() >= kMaxCells) {
+            auto& last = row_.cells.back().paragraphs;
+            for (Paragraph& p : cell_.paragraphs) last.push_back(std::move(p));
+        } else {
+            row_.cells.push_back(std::move(cell_));
+        }
+        cell_ = Cell{};
+    }
+
+    void rowEnd() {
+        if (dropping() || st_.dest != Dest::Text) return;
+        flushHighSurrogate();
+        endParagraph();
+        // Text after the last cell of a row is a cell of its own.
+        if (!scur_.runs.empty()) {
+            finishParagraph(scur_);
+            cell_.paragraphs.push_back(std::move(scur_));
+            scur_ = Paragraph{};
+        }
+        pushCell();
+        finishRow();
+    }
+
+    // Gives the row its definition; cells without one follow the last.
+    void finishRow() {
+        pushCell();
+        if (row_.cells.empty()) return;
+        row_.left = rowLeft_;
+        row_.gap = rowGap_;
+        int edge = rowLeft_;
+        for (std::size_t i = 0; i < row_.cells.size(); ++i) {
+            Cell& c = row_.cells[i];
+            int x = edge + kDefaultCellTwips;
+            if (i < defs_.size()) {
+                const CellDef& d = defs_[i];
+                x = d.cellx;
+                c.top = d.borders[0];
+                c.bottom = d.borders[1];
+                c.left = d.borders[2];
+                c.right = d.borders[3];
+                c.mergedUp = d.mergedUp && !table_.rows.empty();
+            }
+            c.cellx = std::clamp(std::max(x, edge + 1), -kMaxTwips, kMaxTwips + int(kMaxCells) * kDefaultCellTwips);
+            edge = c.cellx;
+        }
+        table_.rows.push_back(std::move(row_));
+        row_ = Row{};
+    }
+
+    void flushTable() {
+        if (!cell_.paragraphs.empty() || !row_.cells.empty()) finishRow();
+        if (table_.rows.empty()) return;
+        doc_.blocks.emplace_back(std::move(table_));
+        table_ = Table{};
     }
 
     std::string_view in_;
@@ -475,7 +641,16 @@ private:
     bool rgbSeen_ = false;
 
     Document doc_;
-    Paragraph cur_;
+    Paragraph cur_;   // of the flat paragraph list
+    Paragraph scur_;  // of the block model
+    Cell cell_;
+    Row row_;
+    Table table_;
+    std::vector<CellDef> defs_;
+    CellDef pending_;
+    int borderTarget_ = -1;  // side of the next cell the border words describe
+    int rowLeft_ = 0;
+    int rowGap_ = 0;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
 // A small RTF reader: the rich texts of maps and reports. parse() gives a
-// Qt-free model of paragraphs and formatted runs; layout() fills a
+// Qt-free model of paragraphs, formatted runs and tables; layout() fills a
 // QTextDocument from it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 class QTextDocument;
@@ -40,9 +42,42 @@ struct Paragraph {
     std::string text() const;  // the runs' texts joined
 };
 
-struct Document {
-    std::vector<Paragraph> paragraphs;  // at least one
+// One side of a cell's frame.
+struct Border {
+    bool on = false;
+    int width = 0;  // twips; 0 = the thinnest line
+    bool operator==(const Border&) const = default;
 };
+
+struct Cell {
+    std::vector<Paragraph> paragraphs;  // at least one
+    int cellx = 0;                      // right edge in twips from the left margin
+    Border top, bottom, left, right;
+    bool mergedUp = false;              // \clvmrg: continues the cell above
+};
+
+struct Row {
+    std::vector<Cell> cells;  // at least one, at most kMaxCells
+    int left = 0;             // \trleft: left edge of the row, twips
+    int gap = 0;              // \trgaph: half the space between cells, twips
+};
+
+struct Table {
+    std::vector<Row> rows;  // at least one
+};
+
+using Block = std::variant<Paragraph, Table>;
+
+struct Document {
+    // Every paragraph in reading order; a table row is one paragraph in
+    // which each cell ends with '\t'.
+    std::vector<Paragraph> paragraphs;  // at least one
+    // The same text with the tables as tables.
+    std::vector<Block> blocks;  // at least one
+};
+
+// Cells of a row beyond this go into its last cell.
+inline constexpr std::size_t kMaxCells = 63;
 
 // Sizes are kept to this range of points.
 inline constexpr double kMinPointSize = 1.0;

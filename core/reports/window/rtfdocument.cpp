@@ -5,8 +5,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTextTableCell>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -75,41 +80,18 @@ void restoreFields(QTextDocument* doc) {
     }
 }
 
+// A page's text width when a table gives its widths as parts of it: A4
+// less the reports' default margins, twips.
+constexpr double kTextWidthTwips = 10205;
+constexpr double kTwipsPerPixel = 15.0;
+
+std::string twips(double v) { return std::to_string(static_cast<long>(std::lround(v))); }
+
 class Writer {
 public:
     std::string write(const QTextDocument& doc) {
         std::string body;
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            body += "\\pard";
-            switch (b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
-                case Qt::AlignHCenter: body += "\\qc"; break;
-                case Qt::AlignRight: body += "\\qr"; break;
-                case Qt::AlignJustify: body += "\\qj"; break;
-                default: body += "\\ql"; break;
-            }
-            body += ' ';
-            QTextCharFormat last = b.charFormat();
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment frag = it.fragment();
-                if (!frag.isValid()) continue;
-                const QTextCharFormat cf = frag.charFormat();
-                last = cf;
-                std::string escaped;
-                for (const QChar c : frag.text()) {
-                    if (c == QChar::LineSeparator) escaped += "\\line ";
-                    else if (c == QChar::ObjectReplacementCharacter) continue;
-                    else escaped += RtfEscape(QString(c).toStdString());
-                }
-                const std::string run = "{" + format(cf) + " ";
-                if (cf.isAnchor() && cf.anchorHref().startsWith(QString::fromUtf8(kMergeFieldPrefix))) {
-                    const std::string name = cf.anchorHref().mid(int(std::string(kMergeFieldPrefix).size())).toStdString();
-                    body += run + "{\\field{\\*\\fldinst MERGEFIELD " + RtfEscape(name) + "}{\\fldrslt " + escaped + "}}}";
-                } else {
-                    body += run + escaped + "}";
-                }
-            }
-            body += "{" + format(last) + "\\par}\r\n";
-        }
+        writeFrame(doc.rootFrame(), body);
         std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i)
             out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset238 " + fonts_[i] + ";}";
@@ -121,6 +103,153 @@ public:
         out += body;
         out += "}\r\n";
         return out;
+    }
+
+private:
+    void writeFrame(QTextFrame* frame, std::string& out) {
+        bool firstItem = true;
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child)) writeTable(table, out);
+                else writeFrame(child, out);
+            } else {
+                const QTextBlock b = it.currentBlock();
+                // The empty block the editor keeps before a leading table.
+                auto next = it;
+                ++next;
+                const bool beforeTable = !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
+                if (!(firstItem && beforeTable && b.length() <= 1)) writeParagraph(b, out, "\\par");
+            }
+            firstItem = false;
+        }
+    }
+
+    // A paragraph: "\pard", its properties, its runs, then `end` in the
+    // format of its last run ("\par", or "\cell" for a cell's last).
+    void writeParagraph(const QTextBlock& b, std::string& body, const char* end, bool inTable = false) {
+        body += "\\pard";
+        if (inTable) body += "\\intbl";
+        switch (b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
+            case Qt::AlignHCenter: body += "\\qc"; break;
+            case Qt::AlignRight: body += "\\qr"; break;
+            case Qt::AlignJustify: body += "\\qj"; break;
+            default: body += "\\ql"; break;
+        }
+        body += ' ';
+        QTextCharFormat last = b.charFormat();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid()) continue;
+            const QTextCharFormat cf = frag.charFormat();
+            last = cf;
+            std::string escaped;
+            for (const QChar c : frag.text()) {
+                if (c == QChar::LineSeparator) escaped += "\\line ";
+                else if (c == QChar::ObjectReplacementCharacter) continue;
+                else escaped += RtfEscape(QString(c).toStdString());
+            }
+            const std::string run = "{" + format(cf) + " ";
+            if (cf.isAnchor() && cf.anchorHref().startsWith(QString::fromUtf8(kMergeFieldPrefix))) {
+                const std::string name = cf.anchorHref().mid(int(std::string(kMergeFieldPrefix).size())).toStdString();
+                body += run + "{\\field{\\*\\fldinst MERGEFIELD " + RtfEscape(name) + "}{\\fldrslt " + escaped + "}}}";
+            } else {
+                body += run + escaped + "}";
+            }
+        }
+        body += "{" + format(last) + end + "}\r\n";
+    }
+
+    static void border(std::string& out, const char* side, QTextFrameFormat::BorderStyle style, qreal width) {
+        if (style == QTextFrameFormat::BorderStyle_None || width <= 0) return;
+        out += std::string("\\clbrdr") + side;
+        switch (style) {
+            case QTextFrameFormat::BorderStyle_Dotted: out += "\\brdrdot"; break;
+            case QTextFrameFormat::BorderStyle_Dashed: out += "\\brdrdash"; break;
+            case QTextFrameFormat::BorderStyle_Double: out += "\\brdrdb"; break;
+            default: out += "\\brdrs"; break;
+        }
+        out += "\\brdrw" + twips(width * kTwipsPerPixel);
+    }
+
+    // Right edges of the columns, twips from the table's left edge.
+    static std::vector<double> columnEdges(const QTextTable* table) {
+        const QTextTableFormat tf = table->format();
+        const QList<QTextLength> widths = tf.columnWidthConstraints();
+        const int n = table->columns();
+        double fixed = 0;
+        int variable = 0;
+        for (int i = 0; i < n; ++i) {
+            const QTextLength l = i < widths.size() ? widths[i] : QTextLength();
+            if (l.type() == QTextLength::FixedLength) fixed += l.rawValue() * kTwipsPerPixel;
+            else if (l.type() == QTextLength::PercentageLength) fixed += l.rawValue() / 100.0 * kTextWidthTwips;
+            else ++variable;
+        }
+        const double rest = variable > 0 ? std::max(kTextWidthTwips - fixed, 360.0 * variable) / variable : 0;
+        std::vector<double> edges;
+        double x = 0;
+        for (int i = 0; i < n; ++i) {
+            const QTextLength l = i < widths.size() ? widths[i] : QTextLength();
+            if (l.type() == QTextLength::FixedLength) x += l.rawValue() * kTwipsPerPixel;
+            else if (l.type() == QTextLength::PercentageLength) x += l.rawValue() / 100.0 * kTextWidthTwips;
+            else x += rest;
+            edges.push_back(x);
+        }
+        return edges;
+    }
+
+    void writeTable(QTextTable* table, std::string& out) {
+        const std::vector<double> edges = columnEdges(table);
+        const double left = table->format().leftMargin() * kTwipsPerPixel;
+        for (int r = 0; r < table->rows(); ++r) {
+            // The cells that begin in this column of this row, or continue from above.
+            std::vector<QTextTableCell> cells;
+            for (int c = 0; c < table->columns();) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (!cell.isValid()) break;
+                cells.push_back(cell);
+                c = cell.column() + std::max(1, cell.columnSpan());
+            }
+            const QTextTableCellFormat first =
+                cells.empty() ? QTextTableCellFormat() : cells.front().format().toTableCellFormat();
+            out += "\\trowd\\trgaph" + twips(first.leftPadding() * kTwipsPerPixel) + "\\trleft" + twips(left);
+            for (const QTextTableCell& cell : cells) {
+                const QTextTableCellFormat f = cell.format().toTableCellFormat();
+                if (cell.rowSpan() > 1) out += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+                border(out, "t", f.topBorderStyle(), f.topBorder());
+                border(out, "b", f.bottomBorderStyle(), f.bottomBorder());
+                border(out, "l", f.leftBorderStyle(), f.leftBorder());
+                border(out, "r", f.rightBorderStyle(), f.rightBorder());
+                const int end = cell.column() + std::max(1, cell.columnSpan()) - 1;
+                out += "\\cellx" + twips(left + edges[std::size_t(std::min(end, int(edges.size()) - 1))]);
+            }
+            out += "\r\n";
+            for (const QTextTableCell& cell : cells) {
+                if (cell.row() != r) {
+                    out += "\\pard\\intbl\\ql {\\cell}\r\n";
+                    continue;
+                }
+                writeCell(cell, out);
+            }
+            out += "\\row\r\n";
+        }
+    }
+
+    // A cell's paragraphs; a table inside it gives its paragraphs.
+    void writeCell(const QTextTableCell& cell, std::string& out) {
+        std::vector<QTextBlock> blocks;
+        std::function<void(QTextFrame::iterator)> collect = [&](QTextFrame::iterator it) {
+            for (; !it.atEnd(); ++it) {
+                if (QTextFrame* f = it.currentFrame()) collect(f->begin());
+                else blocks.push_back(it.currentBlock());
+            }
+        };
+        collect(cell.begin());
+        if (blocks.empty()) {
+            out += "\\pard\\intbl\\ql {\\cell}\r\n";
+            return;
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            writeParagraph(blocks[i], out, i + 1 == blocks.size() ? "\\cell" : "\\par", true);
     }
 
 private:

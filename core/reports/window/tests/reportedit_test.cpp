@@ -2,6 +2,10 @@
 // through their handlers, offscreen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <variant>
+
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -27,6 +33,7 @@
 #include "core/reports/window/Trap7_dlg.h"
 #include "core/reports/window/rtfdocument.h"
 #include "platform/ini/inifile.h"
+#include "platform/rtf/rtf.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 
@@ -144,6 +151,98 @@ TEST_F(WindowsTest, EditorShowsTheReportWithHeaderFooterAndFields) {
     EXPECT_FALSE(w.ExtraTextLoadSave(4, root_ + "/brak.rtf"));
     EXPECT_EQ(w.Footer()->toPlainText().toStdString(), "Strona #");
     EXPECT_EQ(w.CurrentLayer(), TWordPadForm::BodyLayer);
+}
+
+QTextTable* firstTable(QTextDocument* doc) {
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f)) return t;
+    return nullptr;
+}
+
+QString cellText(QTextTable* t, int row, int column) {
+    const QTextTableCell c = t->cellAt(row, column);
+    QTextCursor cur = c.firstCursorPosition();
+    cur.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cur.selectedText();
+}
+
+// A report table goes from the markup through the editor and back to RTF as
+// a table; LibreOffice reads the saved file as one.
+TEST_F(WindowsTest, EditorKeepsReportTablesThroughOpenAndSave) {
+    std::string bytes = EncodeReportLine("^j\"0\"b\"1\"t\"1\"^WYKAZ WSPÓŁRZĘDNYCH", kReportTitle) + "\r\n";
+    const std::pair<std::string, std::uint8_t> lines[] = {
+        {"^j\"1\"^-------------------------", kReportHead},
+        {"^j\"1\"b\"1\"^|  Numer  |     X      |", kReportHead},
+        {"^j\"1\"^-------------------------", kReportHead},
+        {"^j\"2\"b\"0\"^", kReportBody},
+        {"|   {1}   |  100.00    |", kReportBody},
+        {"|  2\\a   |  200.50    |", kReportBody},
+        {"^j\"0\"^-------------------------", kReportEnd},
+        {"Koniec wykazu", kReportBody},
+    };
+    for (const auto& [text, kind] : lines) bytes += EncodeReportLine(text, kind) + "\r\n";
+    write(bin("wyniki.tmp"), bytes);
+    ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), projectDir());
+
+    TWordPadForm w(projectDir(), "robocza");
+    QTextTable* t = firstTable(w.Body());
+    ASSERT_NE(t, nullptr) << "the report's table is not a table in the editor";
+    EXPECT_EQ(t->rows(), 3);
+    EXPECT_EQ(t->columns(), 2);
+    EXPECT_EQ(cellText(t, 0, 0), QStringLiteral("Numer"));
+    EXPECT_EQ(cellText(t, 1, 0), QStringLiteral("{1}"));
+    EXPECT_EQ(cellText(t, 2, 0), QStringLiteral("2\\a"));
+    EXPECT_EQ(cellText(t, 2, 1), QStringLiteral("200.50"));
+    // Nine characters at 120 twips, twelve at 120: in layout pixels of 15 twips.
+    const auto widths = t->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_DOUBLE_EQ(widths[0].rawValue(), 9 * 120 / 15.0);
+    EXPECT_DOUBLE_EQ(widths[1].rawValue(), 12 * 120 / 15.0);
+
+    // Saved and read again: the same table, nothing of it as paragraphs.
+    const std::string saved = w.SavedRtf();
+    EXPECT_EQ(reports_test::rtfProblem(saved), "");
+    const kavro::rtf::Document again = kavro::rtf::parse(saved);
+    std::vector<std::string> shape;
+    for (const kavro::rtf::Block& b : again.blocks) {
+        if (const auto* p = std::get_if<kavro::rtf::Paragraph>(&b)) {
+            if (!p->text().empty()) shape.push_back("P " + p->text());
+            continue;
+        }
+        for (const kavro::rtf::Row& r : std::get<kavro::rtf::Table>(b).rows) {
+            std::string row = "R";
+            for (const kavro::rtf::Cell& c : r.cells) row += " " + c.paragraphs.front().text() + "@" + std::to_string(c.cellx);
+            shape.push_back(row);
+        }
+    }
+    EXPECT_EQ(shape, (std::vector<std::string>{"P WYKAZ WSPÓŁRZĘDNYCH", "R Numer@1080 X@2520", "R {1}@1080 100.00@2520",
+                                               "R 2\\a@1080 200.50@2520", "P Koniec wykazu"}));
+    // Borders: the head row framed all round, the last body row closed below.
+    const auto& rows = std::get<kavro::rtf::Table>(again.blocks[2]).rows;
+    EXPECT_TRUE(rows[0].cells[0].top.on && rows[0].cells[0].bottom.on && rows[0].cells[0].left.on);
+    EXPECT_FALSE(rows[1].cells[0].top.on);
+    EXPECT_TRUE(rows[2].cells[1].bottom.on);
+
+    ASSERT_TRUE(w.SaveTo(w.SaveFileName()));
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed; scripts/install-deps installs it";
+    const std::string home = root_ + "/lo-home";
+    std::filesystem::create_directories(home);
+    const std::string cmd = "cd '" + root_ + "' && env HOME='" + home + "' soffice -env:UserInstallation=file://" + root_ +
+                            "/lo-profile --headless --norestore --convert-to html --outdir '" + root_ + "/out' '" +
+                            w.SaveFileName() + "' > '" + root_ + "/soffice.log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << read(root_ + "/soffice.log");
+    const std::string html = read(root_ + "/out/raport.html");
+    const std::size_t table = html.find("<table");
+    ASSERT_NE(table, std::string::npos) << html;
+    const std::size_t end = html.find("</table>", table);
+    ASSERT_NE(end, std::string::npos);
+    const std::string inside = html.substr(table, end - table);
+    for (const char* cell : {"Numer", "{1}", "100.00", "200.50"}) EXPECT_NE(inside.find(cell), std::string::npos) << cell;
+    std::size_t rowsSeen = 0;
+    for (std::size_t p = inside.find("<tr"); p != std::string::npos; p = inside.find("<tr", p + 1)) ++rowsSeen;
+    EXPECT_EQ(rowsSeen, 3u);
+    EXPECT_EQ(html.find("Koniec wykazu") > end, true);
 }
 
 TEST_F(WindowsTest, EditorPrintsAllEvenOrOddPages) {
