@@ -8,7 +8,9 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QTextTableCell>
 #include <QTextTableFormat>
@@ -43,6 +45,7 @@ QTextCharFormat toQt(const CharFormat& f) {
     q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
     q.setFontItalic(f.italic);
     q.setFontUnderline(f.underline);
+    q.setFontStrikeOut(f.strikeOut);
     if (f.color) q.setForeground(QBrush(QColor(int((*f.color >> 16) & 0xFF), int((*f.color >> 8) & 0xFF), int(*f.color & 0xFF))));
     return q;
 }
@@ -58,6 +61,24 @@ constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 layout pixels
 void fillParagraph(QTextCursor& cursor, const Paragraph& p, bool fresh, bool inCell = false) {
     QTextBlockFormat block;
     block.setAlignment(toQt(p.align));
+    block.setLeftMargin(p.leftIndent / kTwipsPerPixel);
+    block.setRightMargin(p.rightIndent / kTwipsPerPixel);
+    block.setTextIndent(p.firstIndent / kTwipsPerPixel);
+    block.setTopMargin(p.spaceBefore / kTwipsPerPixel);
+    block.setBottomMargin(p.spaceAfter / kTwipsPerPixel);
+    if (!p.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const TabStop& t : p.tabs) {
+            const qreal at = t.position / kTwipsPerPixel;
+            switch (t.kind) {
+                case TabStop::Center: tabs << QTextOption::Tab(at, QTextOption::CenterTab); break;
+                case TabStop::Right: tabs << QTextOption::Tab(at, QTextOption::RightTab); break;
+                case TabStop::Decimal: tabs << QTextOption::Tab(at, QTextOption::DelimiterTab, QChar(',')); break;
+                case TabStop::Left: tabs << QTextOption::Tab(at, QTextOption::LeftTab); break;
+            }
+        }
+        block.setTabPositions(tabs);
+    }
     const QTextCharFormat blockChars = toQt(p.mark);
     if (fresh) {
         cursor.setBlockFormat(block);
@@ -67,6 +88,18 @@ void fillParagraph(QTextCursor& cursor, const Paragraph& p, bool fresh, bool inC
         cursor.insertBlock(block, blockChars);
     }
     for (const Run& r : p.runs) cursor.insertText(QString::fromStdString(r.text), toQt(r.format));
+    // A list item joins the list of the block before when that has its style.
+    if (p.list != ListStyle::None) {
+        const QTextListFormat::Style style = p.list == ListStyle::Bullet ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal;
+        const QTextBlock prev = cursor.block().previous();
+        if (!fresh && prev.isValid() && prev.textList() && prev.textList()->format().style() == style) {
+            prev.textList()->add(cursor.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(style);
+            cursor.createList(lf);
+        }
+    }
 }
 
 void setBorder(QTextTableCellFormat& f, const Border& b, void (QTextTableCellFormat::*width)(qreal),

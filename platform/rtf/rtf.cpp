@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "platform/text/codepage.h"
 
@@ -99,7 +100,7 @@ int codePageOfCharset(int charset) {
     }
 }
 
-enum class Dest { Text, FontTable, ColorTable, Skip };
+enum class Dest { Text, FontTable, ColorTable, ListDef, Skip };
 
 struct State {
     Dest dest = Dest::Text;
@@ -108,10 +109,15 @@ struct State {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
     bool hidden = false;
     int color = 0;
     Align align = Align::Left;
     bool inTable = false;  // \intbl
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+    std::vector<TabStop> tabs;
+    TabStop::Kind tabKind = TabStop::Left;  // of the next \tx
+    ListStyle list = ListStyle::None;
     int uc = 1;
 };
 
@@ -233,7 +239,12 @@ private:
         case '\\': case '{': case '}': textByte(std::uint8_t(c), true); break;
         case '~': emit(0x00A0); break;
         case '_': emit(0x2011); break;
-        case '*': if (overflow_ == 0) st_.dest = Dest::Skip; break;
+        case '*':
+            if (overflow_ == 0) {
+                st_.dest = Dest::Skip;
+                starred_ = true;
+            }
+            break;
         case '\r': case '\n': paragraphBreak(); break;
         default: break;  // \- optional hyphen, \| \: and unknown symbols
         }
@@ -271,6 +282,18 @@ private:
             return;
         }
         if (word.size() > std::size_t(kMaxWordLength) || overflow_ > 0) return;
+        const bool starred = std::exchange(starred_, false);
+        // {\*\pn ...}: the list of the paragraph it stands in.
+        if (st_.dest == Dest::Skip && starred && word == "pn" && !stack_.empty() && stack_.back().dest == Dest::Text) {
+            st_.dest = Dest::ListDef;
+            stack_.back().list = ListStyle::Decimal;
+            return;
+        }
+        if (st_.dest == Dest::ListDef) {
+            if (word == "pnlvlblt") stack_.back().list = ListStyle::Bullet;
+            else if (isSkippedDestination(word)) st_.dest = Dest::Skip;
+            return;
+        }
         if (st_.dest == Dest::Skip) return;
 
         if (word == "fonttbl") { st_.dest = Dest::FontTable; fontIndex_ = -1; return; }
@@ -318,6 +341,7 @@ private:
                  word == "uldash" || word == "ulth" || word == "ulwave")
             st_.underline = on;
         else if (word == "ulnone") st_.underline = false;
+        else if (word == "strike" || word == "striked") st_.strikeOut = on;
         else if (word == "v") st_.hidden = on;
         else if (word == "f" && hasParam) st_.font = value;
         else if (word == "fs") st_.halfPoints = hasParam ? std::clamp(value, int(2 * kMinPointSize), int(2 * kMaxPointSize)) : kDefaultHalfPoints;
@@ -325,11 +349,28 @@ private:
         else if (word == "plain") {
             st_.font = -1;
             st_.halfPoints = kDefaultHalfPoints;
-            st_.bold = st_.italic = st_.underline = st_.hidden = false;
+            st_.bold = st_.italic = st_.underline = st_.strikeOut = st_.hidden = false;
             st_.color = 0;
         } else if (word == "pard") {
             st_.align = Align::Left;
             st_.inTable = false;
+            st_.leftIndent = st_.rightIndent = st_.firstIndent = st_.spaceBefore = st_.spaceAfter = 0;
+            st_.tabs.clear();
+            st_.tabKind = TabStop::Left;
+            st_.list = ListStyle::None;
+        }
+        else if (word == "li" || word == "lin") st_.leftIndent = std::clamp(value, -kMaxTwips, kMaxTwips);
+        else if (word == "ri" || word == "rin") st_.rightIndent = std::clamp(value, -kMaxTwips, kMaxTwips);
+        else if (word == "fi") st_.firstIndent = std::clamp(value, -kMaxTwips, kMaxTwips);
+        else if (word == "sb") st_.spaceBefore = std::clamp(value, 0, kMaxTwips);
+        else if (word == "sa") st_.spaceAfter = std::clamp(value, 0, kMaxTwips);
+        else if (word == "tqr") st_.tabKind = TabStop::Right;
+        else if (word == "tqc") st_.tabKind = TabStop::Center;
+        else if (word == "tqdec") st_.tabKind = TabStop::Decimal;
+        else if (word == "tx" || word == "tb") {
+            if (hasParam && st_.tabs.size() < kMaxTabs)
+                st_.tabs.push_back(TabStop{std::clamp(value, 0, kMaxTwips), word == "tb" ? TabStop::Left : st_.tabKind});
+            st_.tabKind = TabStop::Left;
         }
         else if (word == "ql") st_.align = Align::Left;
         else if (word == "qc") st_.align = Align::Center;
@@ -441,7 +482,7 @@ private:
         }
         if (overflow_ > 0) return;
         switch (st_.dest) {
-        case Dest::Skip: return;
+        case Dest::Skip: case Dest::ListDef: return;
         case Dest::FontTable:
             if (byte == ';' && !escaped) commitFont();
             else if (fontIndex_ >= 0 && fontName_.size() < 256) fontName_ += char(byte);
@@ -492,6 +533,7 @@ private:
         f.bold = st_.bold;
         f.italic = st_.italic;
         f.underline = st_.underline;
+        f.strikeOut = st_.strikeOut;
         if (st_.color >= 0 && std::size_t(st_.color) < colors_.size()) f.color = colors_[std::size_t(st_.color)];
         return f;
     }
@@ -523,6 +565,13 @@ private:
 
     void finishParagraph(Paragraph& p) const {
         p.align = st_.align;
+        p.leftIndent = st_.leftIndent;
+        p.rightIndent = st_.rightIndent;
+        p.firstIndent = st_.firstIndent;
+        p.spaceBefore = st_.spaceBefore;
+        p.spaceAfter = st_.spaceAfter;
+        p.tabs = st_.tabs;
+        p.list = st_.list;
         p.mark = currentFormat();
     }
 
@@ -628,6 +677,7 @@ private:
     std::size_t overflow_ = 0;
     std::optional<State> closingState_;
     int skipCount_ = 0;  // fallback characters still to skip after \u
+    bool starred_ = false;  // the last control was \*
     std::uint32_t highSurrogate_ = 0;
 
     int docCodePage_ = 1252;

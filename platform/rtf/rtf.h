@@ -22,6 +22,7 @@ struct CharFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
     std::optional<std::uint32_t> color;  // 0xRRGGBB; none = automatic colour
 
     bool operator==(const CharFormat&) const = default;
@@ -34,8 +35,23 @@ struct Run {
     CharFormat format;
 };
 
+struct TabStop {
+    enum Kind { Left, Center, Right, Decimal };
+    int position = 0;  // twips from the left indent's origin
+    Kind kind = Left;
+    bool operator==(const TabStop&) const = default;
+};
+
+enum class ListStyle { None, Bullet, Decimal };
+
 struct Paragraph {
     Align align = Align::Left;
+    // Twips: indents from the left and right margin, of the first line from
+    // the left indent, and the space above and below.
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0;
+    int spaceBefore = 0, spaceAfter = 0;
+    std::vector<TabStop> tabs;  // at most kMaxTabs, in reading order
+    ListStyle list = ListStyle::None;
     std::vector<Run> runs;  // neighbouring runs never share a format
     CharFormat mark;        // the paragraph mark's: sets an empty paragraph's height
 
@@ -75,6 +91,8 @@ struct Document {
     // The same text with the tables as tables.
     std::vector<Block> blocks;  // at least one
 };
+
+inline constexpr std::size_t kMaxTabs = 32;
 
 // Cells of a row beyond this go into its last cell.
 inline constexpr std::size_t kMaxCells = 63;

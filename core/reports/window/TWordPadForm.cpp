@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/reports/rtfconvert.h"
+#include "core/reports/window/editordialogs.h"
 #include "core/reports/window/rtfdocument.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
@@ -114,8 +115,6 @@ QToolButton* layerButton(QWidget* parent, const QString& text, const QString& ti
     return b;
 }
 
-double cmToMm(double cm) { return cm * 10; }
-
 }  // namespace
 
 TWordPadForm::TWordPadForm(const std::string& projectDir, const std::string& workTable, QWidget* parent)
@@ -153,6 +152,12 @@ TWordPadForm::TWordPadForm(const std::string& projectDir, const std::string& wor
     fields_.today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     loadFile(ReportHeaderFile(), header_);
     loadFile(ReportFooterFile(), footer_);
+    // The report's table lines in the parameters' width, its margins.
+    kavro::reports::SetTableLineWidth(body_, params_.gr_linii);
+    page_.leftCm = params_.lewy;
+    page_.rightCm = params_.prawy;
+    page_.topCm = params_.gorny;
+    page_.bottomCm = params_.dolny;
     for (QTextDocument* d : {body_, header_, footer_}) d->setModified(false);
     saveName_ = projectDir.empty() ? std::string() : projectDir + "/raport.rtf";
     EditLayer(BodyLayer);
@@ -242,10 +247,12 @@ bool TWordPadForm::ExtraTextLoadSave(int tag, const std::string& path) {
     return ok;
 }
 
+void TWordPadForm::preparePage(QPagedPaintDevice& device) const {
+    device.setPageLayout(kavro::reports::ReportPageLayout(device.pageLayout(), page_, params_.marg_fiz));
+}
+
 int TWordPadForm::PageCount(QPagedPaintDevice& device) {
-    device.setPageMargins(QMarginsF(cmToMm(params_.lewy), cmToMm(params_.gorny), cmToMm(params_.prawy),
-                                    cmToMm(params_.dolny)),
-                          QPageLayout::Millimeter);
+    preparePage(device);
     const QRectF area(0, 0, device.width(), device.height());
     auto prepare = [&](QTextDocument* src, int page, int pages) {
         std::unique_ptr<QTextDocument> d(src->clone());
@@ -262,6 +269,14 @@ int TWordPadForm::PageCount(QPagedPaintDevice& device) {
 }
 
 int TWordPadForm::PrintTo(QPagedPaintDevice& device, PageSet set) {
+    return printChosen(device, [set](int count) { return PagesToPrint(count, set); });
+}
+
+int TWordPadForm::PrintRangeTo(QPagedPaintDevice& device, int from, int to) {
+    return printChosen(device, [from, to](int count) { return kavro::reports::PagesInRange(count, from, to); });
+}
+
+int TWordPadForm::printChosen(QPagedPaintDevice& device, const std::function<std::vector<int>(int)>& choose) {
     const int pages = PageCount(device);
     const QRectF area(0, 0, device.width(), device.height());
     auto prepare = [&](QTextDocument* src, int page) {
@@ -279,7 +294,7 @@ int TWordPadForm::PrintTo(QPagedPaintDevice& device, PageSet set) {
 
     QPainter p(&device);
     int printed = 0;
-    for (int page : PagesToPrint(pages, set)) {
+    for (int page : choose(pages)) {
         if (printed++ > 0) device.newPage();
         if (HeaderOnPage(page)) prepare(header_, page)->drawContents(&p);
         p.save();
@@ -385,6 +400,12 @@ void TWordPadForm::buildMenu() {
         QPrintDialog dlg(printer.get(), this);
         if (dlg.exec() == QDialog::Accepted) PrintTo(*printer, PageSet::All);
     });
+    act(plik, QStringLiteral("Drukuj od strony do strony ...."), [this] {
+        std::unique_ptr<QPrinter> printer = kavro::reports::ReportPrinter()(this, QStringLiteral("Raport"));
+        if (!printer) return;
+        const auto range = kavro::reports::ReportEditorDialogs().pageRange(this, PageCount(*printer));
+        if (range) PrintRangeTo(*printer, range->first, range->second);
+    });
     act(plik, QStringLiteral("Podgląd wydruku"), [this] {
         QPrintPreviewDialog dlg(this);
         connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p, PageSet::All); });
@@ -417,6 +438,22 @@ void TWordPadForm::buildMenu() {
     wrap->setChecked(true);
 
     QMenu* wstaw = MainMenu->addMenu(QStringLiteral("&Wstaw"));
+    auto& dialogs = kavro::reports::ReportEditorDialogs();
+    act(wstaw, QStringLiteral("&Symbol..."), [this, &dialogs] {
+        if (const auto c = dialogs.symbol(this)) {
+            QTextCursor cur = WPRichText1->textCursor();
+            kavro::reports::InsertSymbol(cur, *c);
+            WPRichText1->setTextCursor(cur);
+        }
+    });
+    act(wstaw, QStringLiteral("Table"), [this, &dialogs] {
+        const auto s = dialogs.table(this, kavro::reports::TableSettings{});
+        if (!s) return;
+        QTextCursor cur = WPRichText1->textCursor();
+        const double width = (21.0 - page_.leftCm - page_.rightCm) * kavro::reports::kTwipsPerCm;
+        kavro::reports::InsertTable(cur, *s, width, params_.gr_linii);
+        WPRichText1->setTextCursor(cur);
+    });
     act(wstaw, QStringLiteral("&Rysunek (bmp, wmf)"), [this] {
         const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Rysunek"), QString(),
                                                        QStringLiteral("Grafika (*.bmp *.wmf)"));
@@ -435,6 +472,46 @@ void TWordPadForm::buildMenu() {
     act(wstaw, QStringLiteral("&Opis projektu"), [this] { insertField("opis", "[Opis projektu]"); });
 
     QMenu* format = MainMenu->addMenu(QStringLiteral("&Format"));
+    // Each dialog starts from the cursor's values and applies to the selection.
+    auto withCursor = [this](auto fn) {
+        QTextCursor cur = WPRichText1->textCursor();
+        fn(cur);
+        WPRichText1->setTextCursor(cur);
+    };
+    act(format, QStringLiteral("Czionka ..."), [withCursor, &dialogs, this] {
+        withCursor([&](QTextCursor& c) {
+            if (const auto s = dialogs.font(this, kavro::reports::FontSettingsAt(c))) kavro::reports::ApplyFontSettings(c, *s);
+        });
+    });
+    act(format, QStringLiteral("Akapit ..."), [withCursor, &dialogs, this] {
+        withCursor([&](QTextCursor& c) {
+            if (const auto s = dialogs.paragraph(this, kavro::reports::ParagraphSettingsAt(c)))
+                kavro::reports::ApplyParagraphSettings(c, *s);
+        });
+    });
+    act(format, QStringLiteral("Obramowanie ..."), [withCursor, &dialogs, this] {
+        withCursor([&](QTextCursor& c) {
+            const auto now = kavro::reports::CellBordersAt(c);
+            if (!now) {
+                kavro::ui::showInformation("Obramowanie dotyczy komórek tabeli: ustaw kursor w tabeli.");
+                return;
+            }
+            if (const auto s = dialogs.borders(this, *now)) kavro::reports::ApplyCellBorders(c, *s);
+        });
+    });
+    act(format, QStringLiteral("Tabulatory..."), [withCursor, &dialogs, this] {
+        withCursor([&](QTextCursor& c) {
+            if (const auto s = dialogs.tabs(this, kavro::reports::TabStopsAt(c))) kavro::reports::ApplyTabStops(c, *s);
+        });
+    });
+    act(format, QStringLiteral("Wypunktowanie"), [withCursor, &dialogs, this] {
+        withCursor([&](QTextCursor& c) {
+            if (const auto s = dialogs.bullets(this, kavro::reports::BulletStyleAt(c))) kavro::reports::ApplyBulletStyle(c, *s);
+        });
+    });
+    act(format, QStringLiteral("Układ strony ..."), [&dialogs, this] {
+        if (const auto s = dialogs.page(this, page_)) page_ = *s;
+    });
     auto indent = [this](double first, double left) {
         QTextBlockFormat f = WPRichText1->textCursor().blockFormat();
         f.setTextIndent(first / 20.0);

@@ -11,6 +11,7 @@
 
 #include "core/reports/editorfields.h"
 #include "core/reports/reportparams.h"
+#include "core/reports/window/editorformat.h"
 
 class QLabel;
 class QMenuBar;
@@ -71,6 +72,11 @@ public:
     // Lays the report out on the device's pages and prints the chosen ones;
     // gives the number of pages printed.
     int PrintTo(QPagedPaintDevice& device, PageSet pages);
+    int PrintRangeTo(QPagedPaintDevice& device, int from, int to);
+    // The page layout of printing: the parameters' margins at first, then
+    // what "Układ strony ..." sets; `marg_fiz` decides whether the printer's
+    // physical margins bound them.
+    const kavro::reports::PageSettings& Page() const { return page_; }
     // "Drukuj", "drukuj parzyste", "drukuj nieparzyste": to the print target.
     int Print(PageSet pages);
     // The body's page count on the device.
@@ -90,6 +96,8 @@ public:
     std::function<void()> OnCloseRequest;
 
 private:
+    int printChosen(QPagedPaintDevice& device, const std::function<std::vector<int>(int)>& choose);
+    void preparePage(QPagedPaintDevice& device) const;
     void buildMenu();
     void insertField(const std::string& name, const std::string& shown);
     QTextDocument* docOf(Layer l) const;
@@ -100,4 +108,5 @@ private:
     par_wptools_t params_;
     MergeFieldContext fields_;
     std::string saveName_;
+    kavro::reports::PageSettings page_;
 };

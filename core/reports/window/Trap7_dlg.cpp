@@ -1,5 +1,7 @@
 #include "core/reports/window/Trap7_dlg.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
+#include "platform/registry/registry.h"
 #include "settings/paths.h"
 
 namespace {
@@ -127,6 +130,16 @@ Trap7_dlg::Trap7_dlg(const std::string& projectDir, QWidget* parent) : QWidget(p
                                         QStringLiteral("Tabela robocza"), QStringLiteral("Układ odwz.")});
     const int widths[] = {350, 70, 50, 150, 70};
     for (int i = 0; i < 5; ++i) DBGrid1->setColumnWidth(i, widths[i]);
+    DBGrid1->horizontalHeader()->setSectionsMovable(true);
+    {
+        const kavro::reports::GridColumns kept = kavro::reports::LoadGridColumns(kavro::reports::kBrowserGridKey, 5);
+        for (std::size_t i = 0; i < kept.widths.size(); ++i) DBGrid1->setColumnWidth(int(i), kept.widths[i]);
+        // Moving a section shifts the others: place them from the first position on.
+        for (int place = 0; place < int(kept.positions.size()); ++place)
+            for (int col = 0; col < int(kept.positions.size()); ++col)
+                if (kept.positions[std::size_t(col)] == place)
+                    DBGrid1->horizontalHeader()->moveSection(DBGrid1->horizontalHeader()->visualIndex(col), place);
+    }
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -182,7 +195,47 @@ Trap7_dlg::Trap7_dlg(const std::string& projectDir, QWidget* parent) : QWidget(p
     refresh();
 }
 
-Trap7_dlg::~Trap7_dlg() = default;
+Trap7_dlg::~Trap7_dlg() {
+    kavro::reports::GridColumns g;
+    for (int i = 0; i < DBGrid1->columnCount(); ++i) {
+        g.widths.push_back(DBGrid1->columnWidth(i));
+        g.positions.push_back(DBGrid1->horizontalHeader()->visualIndex(i));
+    }
+    kavro::reports::SaveGridColumns(kavro::reports::kBrowserGridKey, g);
+}
+
+namespace kavro::reports {
+
+GridColumns LoadGridColumns(const std::string& key, int columns) {
+    const kavro::registry::Registry reg;
+    using kavro::registry::Hive;
+    GridColumns g;
+    for (int i = 0; i < columns; ++i) {
+        const std::string n = std::to_string(i);
+        if (!reg.valueExists(Hive::CurrentUser, key, "Width" + n)) return {};
+        g.widths.push_back(int(std::clamp<std::int64_t>(reg.readInteger(Hive::CurrentUser, key, "Width" + n), 10, 2000)));
+        g.positions.push_back(int(reg.readInteger(Hive::CurrentUser, key, "Position" + n, -1)));
+    }
+    std::vector<int> sorted = g.positions;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < columns; ++i)
+        if (sorted[std::size_t(i)] != i) {
+            g.positions.clear();
+            break;
+        }
+    return g;
+}
+
+void SaveGridColumns(const std::string& key, const GridColumns& g) {
+    kavro::registry::Registry reg;
+    using kavro::registry::Hive;
+    for (std::size_t i = 0; i < g.widths.size(); ++i) {
+        reg.writeInteger(Hive::CurrentUser, key, "Width" + std::to_string(i), g.widths[i]);
+        if (i < g.positions.size()) reg.writeInteger(Hive::CurrentUser, key, "Position" + std::to_string(i), g.positions[i]);
+    }
+}
+
+}  // namespace kavro::reports
 
 std::int64_t Trap7_dlg::CurrentId() const {
     const int r = DBGrid1->currentRow();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/reports/registerbrowser.h"
 #include "core/reports/reportparams.h"
@@ -18,6 +19,23 @@ class QProgressBar;
 class QTableWidget;
 class QTextEdit;
 class QToolButton;
+
+namespace kavro::reports {
+
+// The browser grid's column layout, kept in the registry under the program's
+// key: each column's width and its place among the columns.
+inline constexpr const char* kBrowserGridKey = "Software\\Dravinel\\Kavro\\grid1";
+struct GridColumns {
+    std::vector<int> widths;     // by column
+    std::vector<int> positions;  // by column: where it is shown
+    bool operator==(const GridColumns&) const = default;
+};
+// Empty when nothing usable is stored for `columns` columns; widths are kept
+// to 10..2000 pixels, positions only when they place every column once.
+GridColumns LoadGridColumns(const std::string& key, int columns);
+void SaveGridColumns(const std::string& key, const GridColumns& g);
+
+}  // namespace kavro::reports
 
 class Trap7_dlg : public QWidget {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QTextTableCell>
 
@@ -129,11 +130,32 @@ private:
     void writeParagraph(const QTextBlock& b, std::string& body, const char* end, bool inTable = false) {
         body += "\\pard";
         if (inTable) body += "\\intbl";
+        if (QTextList* list = b.textList()) {
+            // The number or bullet for readers without lists, then the list.
+            const bool bullet = list->format().style() != QTextListFormat::ListDecimal;
+            const std::string shown = bullet ? std::string("\\u8226?") : RtfEscape(list->itemText(b).toStdString());
+            body += "{\\pntext " + shown + "\\tab}";
+            body += bullet ? "{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\u8226?}}"
+                           : "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}";
+        }
         switch (b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
             case Qt::AlignHCenter: body += "\\qc"; break;
             case Qt::AlignRight: body += "\\qr"; break;
             case Qt::AlignJustify: body += "\\qj"; break;
             default: body += "\\ql"; break;
+        }
+        const QTextBlockFormat bf = b.blockFormat();
+        const auto px = [](qreal v) { return twips(v * kTwipsPerPixel); };
+        if (bf.leftMargin() != 0) body += "\\li" + px(bf.leftMargin());
+        if (bf.rightMargin() != 0) body += "\\ri" + px(bf.rightMargin());
+        if (bf.textIndent() != 0) body += "\\fi" + px(bf.textIndent());
+        if (bf.topMargin() != 0) body += "\\sb" + px(bf.topMargin());
+        if (bf.bottomMargin() != 0) body += "\\sa" + px(bf.bottomMargin());
+        for (const QTextOption::Tab& t : bf.tabPositions()) {
+            if (t.type == QTextOption::RightTab) body += "\\tqr";
+            else if (t.type == QTextOption::CenterTab) body += "\\tqc";
+            else if (t.type == QTextOption::DelimiterTab) body += "\\tqdec";
+            body += "\\tx" + px(t.position);
         }
         body += ' ';
         QTextCharFormat last = b.charFormat();

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 
 #include "platform/rtf/rtf.h"
 #include "platform/testsupport/qt_gui_environment.h"
@@ -136,6 +137,31 @@ TEST(RtfLayout, ReplacesEarlierContent) {
     EXPECT_EQ(doc.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     layout(Document{}, &doc);
     EXPECT_TRUE(doc.isEmpty());
+}
+
+
+TEST(RtfLayout, IndentsTabsAndListsReachTheBlocks) {
+    QTextDocument doc;
+    loadRtf("{\\rtf1 \\pard\\li720\\fi-360\\sa240\\tqr\\tx3000 a\\par"
+            "\\pard{\\*\\pn\\pnlvlblt}one\\par\\pard{\\*\\pn\\pnlvlblt}two\\par"
+            "\\pard{\\*\\pn\\pnlvlbody\\pndec}three\\par\\pard end}",
+            &doc);
+    ASSERT_EQ(doc.blockCount(), 5);
+    const QTextBlock a = doc.firstBlock();
+    EXPECT_DOUBLE_EQ(a.blockFormat().leftMargin(), 720 / 15.0);
+    EXPECT_DOUBLE_EQ(a.blockFormat().textIndent(), -360 / 15.0);
+    EXPECT_DOUBLE_EQ(a.blockFormat().bottomMargin(), 240 / 15.0);
+    ASSERT_EQ(a.blockFormat().tabPositions().size(), 1);
+    EXPECT_EQ(a.blockFormat().tabPositions()[0].type, QTextOption::RightTab);
+    EXPECT_DOUBLE_EQ(a.blockFormat().tabPositions()[0].position, 3000 / 15.0);
+    const QTextBlock one = a.next(), two = one.next(), three = two.next();
+    ASSERT_NE(one.textList(), nullptr);
+    EXPECT_EQ(one.textList(), two.textList());  // one list of two items
+    EXPECT_EQ(one.textList()->format().style(), QTextListFormat::ListDisc);
+    ASSERT_NE(three.textList(), nullptr);
+    EXPECT_NE(three.textList(), two.textList());
+    EXPECT_EQ(three.textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(three.next().textList(), nullptr);
 }
 
 }  // namespace

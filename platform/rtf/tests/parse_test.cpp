@@ -214,5 +214,42 @@ TEST(RtfParse, MalformedAndHostileInput) {
     EXPECT_FALSE(d.paragraphs[0].runs[0].format.bold);
 }
 
+
+TEST(RtfParse, IndentsSpacingTabsAndLists) {
+    const Document d = parse(
+        "{\\rtf1 \\pard\\li720\\ri360\\fi-360\\sb120\\sa240\\tx1000\\tqr\\tx3000\\tqc\\tx4000\\tqdec\\tx5000 a\\par"
+        " still\\par"
+        "\\pard{\\pntext \\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'95}}one\\par"
+        "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}two\\par"
+        "\\pard plain\\par}");
+    ASSERT_EQ(d.paragraphs.size(), 5u) << texts(d);
+    const Paragraph& a = d.paragraphs[0];
+    EXPECT_EQ(a.leftIndent, 720);
+    EXPECT_EQ(a.rightIndent, 360);
+    EXPECT_EQ(a.firstIndent, -360);
+    EXPECT_EQ(a.spaceBefore, 120);
+    EXPECT_EQ(a.spaceAfter, 240);
+    EXPECT_EQ(a.tabs, (std::vector<TabStop>{{1000, TabStop::Left}, {3000, TabStop::Right}, {4000, TabStop::Center},
+                                            {5000, TabStop::Decimal}}));
+    // Paragraph properties stay until \pard.
+    EXPECT_EQ(d.paragraphs[1].leftIndent, 720);
+    EXPECT_EQ(d.paragraphs[1].tabs.size(), 4u);
+    // The list's own text is not read as body text.
+    EXPECT_EQ(d.paragraphs[2].text(), "one");
+    EXPECT_EQ(d.paragraphs[2].list, ListStyle::Bullet);
+    EXPECT_EQ(d.paragraphs[3].text(), "two");
+    EXPECT_EQ(d.paragraphs[3].list, ListStyle::Decimal);
+    EXPECT_EQ(d.paragraphs[4].list, ListStyle::None);
+    EXPECT_EQ(d.paragraphs[4].leftIndent, 0);
+    EXPECT_TRUE(d.paragraphs[4].tabs.empty());
+
+    // More tab stops than kept; a \pn outside body text does nothing.
+    std::string many = "{\\rtf1 {\\fonttbl{\\*\\pn\\pnlvlblt}}";
+    for (int i = 0; i < 40; ++i) many += "\\tx" + std::to_string(100 * (i + 1));
+    const Document m = parse(many + " x}");
+    EXPECT_EQ(m.paragraphs[0].tabs.size(), kMaxTabs);
+    EXPECT_EQ(m.paragraphs[0].list, ListStyle::None);
+}
+
 }  // namespace
 }  // namespace kavro::rtf

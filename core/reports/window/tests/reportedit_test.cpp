@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -334,6 +335,37 @@ TEST_F(WindowsTest, ResultsWindowOpensSavesAndPrints) {
     EXPECT_EQ(ini.ReadInteger("Raporty", "Font_size", 0), 12);
     EXPECT_EQ(ini.ReadInteger("Raporty", "Lewy_margines", 0), 1);
     EXPECT_EQ(ini.ReadInteger("Raporty", "Gorny_margines", 0), 4);
+}
+
+// The grid's column widths and order come back when the browser opens again.
+TEST_F(WindowsTest, BrowserKeepsItsGridLayout) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    file("WCIĘCIE WSTECZ", "tekst");
+    {
+        Trap7_dlg w(projectDir());
+        EXPECT_EQ(w.DBGrid1->columnWidth(0), 350);  // nothing kept yet: the defaults
+        EXPECT_EQ(w.DBGrid1->columnWidth(3), 150);
+        w.DBGrid1->setColumnWidth(0, 222);
+        w.DBGrid1->horizontalHeader()->moveSection(3, 0);  // "Tabela robocza" first
+    }
+    const kavro::reports::GridColumns kept = kavro::reports::LoadGridColumns(kavro::reports::kBrowserGridKey, 5);
+    EXPECT_EQ(kept.widths, (std::vector<int>{222, 70, 50, 150, 70}));
+    EXPECT_EQ(kept.positions, (std::vector<int>{1, 2, 3, 0, 4}));
+    {
+        Trap7_dlg w(projectDir());
+        EXPECT_EQ(w.DBGrid1->columnWidth(0), 222);
+        for (int col = 0; col < 5; ++col) EXPECT_EQ(w.DBGrid1->horizontalHeader()->visualIndex(col), kept.positions[col]);
+    }
+    // A broken order is not used; widths are kept to their range.
+    kavro::reports::SaveGridColumns(kavro::reports::kBrowserGridKey, {{5, 99999, 60, 60, 60}, {0, 0, 1, 2, 3}});
+    const kavro::reports::GridColumns bad = kavro::reports::LoadGridColumns(kavro::reports::kBrowserGridKey, 5);
+    EXPECT_EQ(bad.widths, (std::vector<int>{10, 2000, 60, 60, 60}));
+    EXPECT_TRUE(bad.positions.empty());
+    EXPECT_TRUE(kavro::reports::LoadGridColumns(kavro::reports::kBrowserGridKey, 6).widths.empty());
+    if (saved) ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(WindowsTest, BrowserListsPreviewsMarksJoinsAndDeletes) {
