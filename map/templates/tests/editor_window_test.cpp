@@ -19,7 +19,9 @@
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/linestyles.h"
 #include "map/templates/Tdef_ob_dlg.h"
+#include "core/codes/window/Tfrmtabkod.h"
 #include "map/templates/Tdef_sym1_dlg.h"
+#include "map/templates/Tdef_sym_dlg.h"
 #include "map/templates/Tdod_el_otw_dlg.h"
 #include "map/templates/Tdod_el_txt_dlg.h"
 #include "map/templates/Tdod_ob_dlg.h"
@@ -305,6 +307,40 @@ TEST_F(EditorWindowTest, SymbolElementFindsItsCodeByTheNumericCode) {
     EXPECT_EQ(d.Record().I1, code.id_k);
     EXPECT_EQ(d.Record().Kod_l, code.kod_l);
     EXPECT_EQ(d.Record().Kolor, -1);
+}
+
+TEST_F(EditorWindowTest, CodePickerGivesTheActiveRowsCodeOnOkOnly) {
+    WriteSampleK1CodeTable(bin);
+    tkodk dict;
+    dict.Folder = bin;
+    dict.TableName = "i_k1";
+    dict.Load();
+    Tdef_sym1_dlg d(nullptr, 0, tp::NewElementRecord(tp::ElementKind::Symbol, 1), &dict);
+    EXPECT_EQ(d.CodeId(), -1);
+    CodeRecord picked;
+    script.push_back([&](QDialog& dialog) {
+        Tdef_sym_dlg& p = as<Tdef_sym_dlg>(dialog);
+        EXPECT_EQ(p.windowTitle(), "Wybierz symbol");
+        EXPECT_FALSE(p.Codes()->Action("Drukuj")->isVisible()) << "no printing in the picker";
+        EXPECT_FALSE(p.Codes()->Action("Przenies_kod_do_tabeli")->isEnabled());
+        p.Codes()->Grid()->setCurrentCell(3, 1);
+        const CodeRecord* c = p.Codes()->Model().CodeOfRow(3);
+        if (c) picked = *c;
+        EXPECT_NE(c, nullptr);
+        EXPECT_EQ(p.Result()->Id_k, picked.id_k);
+        return int(QDialog::Accepted);
+    });
+    d.PictureClick();
+    EXPECT_EQ(d.CodeId(), picked.id_k);
+    EXPECT_EQ(d.NumericCode(), picked.kod_l);
+    script.push_back([&](QDialog& dialog) {
+        as<Tdef_sym_dlg>(dialog).Codes()->Grid()->setCurrentCell(1, 1);
+        return int(QDialog::Rejected);
+    });
+    d.PictureClick();
+    EXPECT_EQ(d.Record().I1, picked.id_k) << "a cancelled pick leaves the code";
+    EXPECT_EQ(d.Record().Kod_l, picked.kod_l);
+    EXPECT_TRUE(script.empty());
 }
 
 }  // namespace
