@@ -17,12 +17,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cctype>
+#include <cstring>
 #include <exception>
 #include <functional>
 
 #include "map/interact/Tfw_snape.h"
 #include "map/window/layerdialog.h"
 #include "map/window/layerdialogwindow.h"
+#include "map/window/labelsettingswindow.h"
 #include "map/window/layermanagerwindow.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -30,6 +33,8 @@
 #include "map/window/selecttool.h"
 #include "map/window/shielded.h"
 #include "map/window/snapsettings.h"
+#include "map/window/styledialogwindow.h"
+#include "map/window/texttool.h"
 #include "map/window/viewswindow.h"
 #include "platform/ui/ui.h"
 
@@ -311,6 +316,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     sbWid->setObjectName("sb_wid");
     sbWid->setMenu(sideWindows);
     connect(sbWid, &QAction::triggered, this, [sideWindows] { sideWindows->popup(QCursor::pos()); });
+    // The bar's panels: the tool buttons (1) and the commands (3); the
+    // display switches (2) have no buttons here.
+    for (QAction* a : panel2_->actions()) a->setProperty("panel", 1);
+    for (QAction* a : {refresh, layersButton, legendButton, sbWid}) a->setProperty("panel", 3);
+    panel2_->installEventFilter(this);
     layout->addWidget(panel2_);
 
     im_ = new MapImage(*controller_, this);
@@ -372,9 +382,27 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     layerCommands_ = std::make_unique<MapLayerCommands>(*controller_);
     popup_ = BuildLayerPopup(*this);
     connect(im_, &MapImage::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
+    QAction* edit = popup_->addAction("Edycja");
+    edit->setObjectName("Edycja1");
+    connect(edit, &QAction::triggered, this, &Tmapa::EditHighlighted);
+    QAction* fonts = popup_->addAction(QString::fromUtf8("Zmień czcionkę"));
+    fonts->setObjectName("Zmieczcionk1");
+    connect(fonts, &QAction::triggered, this, &Tmapa::ChangeTextFonts);
+    connect(popup_, &QMenu::aboutToShow, edit, [this, edit] {
+        const kavro::interact::Selection& s = controller_->Selection();
+        const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
+        edit->setEnabled(s.HasHighlight && (k == 'n' || (ElementEditor && std::strchr("dopuz", k) && k)));
+    });
+    auto* editKey = new QAction(this);
+    editKey->setObjectName("Action_edycja");
+    editKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    editKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(editKey, &QAction::triggered, this, &Tmapa::EditHighlighted);
+    addAction(editKey);
 
     setWindowTitle(QString::fromStdString(controller_->Caption()));
     setFocusProxy(im_);
+    ApplyPanels();
     updateState();
 }
 
@@ -439,6 +467,61 @@ TemplateFileChooser& Tmapa::TemplateDialog() {
 
 void Tmapa::SaveTemplate() {
     shielded([&] { kavro::mapwindow::SaveTemplate(*controller_, TemplateDialog()); });
+}
+
+void Tmapa::EditHighlighted() {
+    const kavro::interact::Selection& s = controller_->Selection();
+    if (!s.HasHighlight) return;
+    const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
+    if (k == 'n') {
+        if (!controller_->Texting().ShowDialog) emit textDialogsNeeded();
+        guarded([&] { controller_->Texting().EditText(); });
+    } else if (k && std::strchr("dopuz", k) && ElementEditor) {
+        const std::int32_t id = s.HighlightedId;
+        guarded([&] { ElementEditor(k, id); });
+    }
+}
+
+void Tmapa::ChangeTextFonts() {
+    bool changed = false;
+    shielded([&] {
+        ShowTextFontChange(this, controller_->Table(), changed,
+                           controller_->Options().SettingsDefaults.TextWidthFactor);
+    });
+    if (changed) guarded([&] { controller_->Redraw(); });
+}
+
+void Tmapa::ShowPointLabels(double& printedLabelSize, bool& selectiveNumbers, const PointLabelWriter& writeTexts) {
+    const PointLabelValues before = PointLabelValuesOf(*controller_, printedLabelSize, selectiveNumbers);
+    PointLabelValues after = before;
+    const int result = ShowPointLabelDialog(this, after, controller_->Renderer().BackgroundColour == 0);
+    if (result == 0) return;
+    guarded([&] { ApplyPointLabelAnswer(*controller_, result, before, after, writeTexts); });
+    printedLabelSize = after.LabelSize;
+    selectiveNumbers = after.SelectiveNumbers;
+}
+
+void Tmapa::ShowPanelSettingsDialog() {
+    bool* p = controller_->Settings().Panels;
+    bool changed = false;
+    ShowPanelSettings(this, p[0], p[1], changed, p[2]);
+    if (changed) ApplyPanels();
+}
+
+void Tmapa::ApplyPanels() {
+    const bool* p = controller_->Settings().Panels;
+    for (QAction* a : panel2_->actions()) {
+        const int panel = a->property("panel").toInt();
+        if (panel >= 1 && panel <= 3) a->setVisible(p[panel - 1]);
+    }
+}
+
+bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == panel2_ && e->type() == QEvent::MouseButtonDblClick) {
+        ShowPanelSettingsDialog();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 Tfrmwarstwy* Tmapa::LayersDialog() const { return layersDialog_.data(); }

@@ -4,9 +4,11 @@
 // shows the tool's cursor; everything else is the controller's.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "map/window/mapcontroller.h"
+#include "map/window/pointlabels.h"
 #include "map/window/views.h"
 
 class QLabel;
@@ -103,12 +105,33 @@ public:
     void OpenLayersDialog();
     Tfrmwarstwy* LayersDialog() const;
 
+    // "Edycja" (also Ctrl+E) on the highlighted element: a text in the text
+    // dialog; other kinds through ElementEditor when it is set.
+    void EditHighlighted();
+    std::function<void(char kind, std::int32_t id)> ElementEditor;
+    // "Zmień czcionkę": the font change of the map's texts; a redraw when
+    // a text was written.
+    void ChangeTextFonts();
+    // "Opis punktów": the point-label dialog with the options' printed label
+    // size and numbers flag (both written back on OK); labels written as
+    // texts go to `writeTexts`.
+    void ShowPointLabels(double& printedLabelSize, bool& selectiveNumbers, const PointLabelWriter& writeTexts);
+    // A double click on the tool bar: which of its three panels are shown.
+    void ShowPanelSettingsDialog();
+    // Shows the tool bar's panels as the map's settings say.
+    void ApplyPanels();
+
 signals:
     void captionChanged(const QString&);
     // The layers changed through the layer manager.
     void layersChanged();
     // "Legenda": the legend of this map is asked for.
     void legendRequested();
+    // The text dialog is about to be needed and is not installed yet.
+    void textDialogsNeeded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void updateState();

@@ -18,6 +18,7 @@
 #include "map/window/mapcontroller.h"
 #include "map/window/pointtool.h"
 #include "map/window/pointtooldialog.h"
+#include "map/window/selecttool.h"
 #include "map/window/symboltool.h"
 #include "core/pointstore/pointstore.h"
 #include "map/window/textdialogwindow.h"
@@ -29,6 +30,7 @@
 #include "shell/dialogs/TColorPickCombo.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
+#include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -108,6 +110,20 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     setWindowTitle(content_->windowTitle());
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
     connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
+    connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
+    // A point chosen on the map becomes the current row of the first point-table window of the table.
+    content_->Controller().Selecting().Receivers.GotoPoint = [this](const std::string& table, std::int32_t id) {
+        auto* f = qobject_cast<TMainForm*>(window());
+        if (!f) return;
+        for (const auto& sub : f->ChildWindows()) {
+            TFormKavroMDI* w = documentOf(sub.data());
+            if (!w || w->ModuleKind != PointTableWindowKind || !sameNoCase(w->TableName(), table) ||
+                !sameNoCase(w->TableFolder(), folder_))
+                continue;
+            if (Tfrmbaza* t = static_cast<TPointTableForm*>(w)->Content()) t->GotoPoint(id);
+            return;
+        }
+    };
     // "Obiekty K1": the object palette of this run, over the active map window.
     if (QToolBar* bar = content_->Panel2()) {
         QAction* k1 = bar->addAction(QStringLiteral("Obiekty K1"));
@@ -138,6 +154,12 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
 
 TMapForm::~TMapForm() { ReleaseLegendOf(*this); }
 
+void TMapForm::installTextDialogs() {
+    if (auto* f = qobject_cast<TMainForm*>(window()))
+        kavro::mapwindow::InstallTextDialogs(*content_, f->RecentTexts(), ProgramBinFile("init.INI"),
+                                             GlobalOptions ? GlobalOptions->TextWidthFactor : 0.5);
+}
+
 bool TMapForm::RunMainCommand(CommandId id, int arg) {
     if (!content_) return false;
     switch (id) {
@@ -155,9 +177,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_war1:
         case CommandId::itm_war2: content_->Controller().Drawing().ChooseTool(arg); return true;
         case CommandId::itm_txt:
-            if (auto* f = qobject_cast<TMainForm*>(window()))
-                kavro::mapwindow::InstallTextDialogs(*content_, f->RecentTexts(), ProgramBinFile("init.INI"),
-                                                     GlobalOptions ? GlobalOptions->TextWidthFactor : 0.5);
+            installTextDialogs();
             content_->Controller().Texting().StartTextTool();
             content_->Refresh();
             return true;
@@ -165,6 +185,11 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             kavro::mapwindow::ShowMapTextEditor(content_, content_->Controller().Table());
             content_->Refresh();
             return true;
+        case CommandId::itm_opis_pkt: {
+            if (!GlobalOptions) return true;
+            content_->ShowPointLabels(GlobalOptions->PrinterLabelSize, GlobalOptions->SelectiveNumbers, {});
+            return true;
+        }
         case CommandId::itm_zoom_all: content_->WholeMap(); return true;
         case CommandId::itm_zoom_last: content_->PreviousView(); return true;
         case CommandId::itm_zoom_next: content_->NextView(); return true;

@@ -31,6 +31,8 @@ public:
     QSize sizeHint() const override { return {720, 480}; }
 
 private:
+    // The text dialog and the quick-text window with the main window's recent texts.
+    void installTextDialogs();
     std::string folder_;
     std::string name_;
     kavro::mapwindow::Tmapa* content_ = nullptr;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMenu>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -275,3 +277,163 @@ TEST_F(TextDialogsTest, MapTextEditor) {
 }
 
 }  // namespace
+
+// "Edycja" from the map's popup and by Ctrl+E: a highlighted text opens the
+// text dialog (installed when first needed) and its answer rewrites the text;
+// without a highlight the item is disabled and the key does nothing.
+TEST_F(TextDialogsTest, EditFromThePopupMenu) {
+    const std::int32_t id = addText(1, {100, 100}, "Stary");
+    Tmapa& w = openWindow();
+    Table recent = recentTable();
+    const std::string ini = (std::filesystem::path(project()) / "init.INI").string();
+    int installs = 0;
+    QObject::connect(&w, &Tmapa::textDialogsNeeded, [&] {
+        ++installs;
+        InstallTextDialogs(w, &recent, ini, 0.5);
+    });
+    QMenu* popup = w.PopupMenu();
+    QAction* edit = popup->findChild<QAction*>("Edycja1");
+    ASSERT_NE(edit, nullptr);
+    emit popup->aboutToShow();
+    EXPECT_FALSE(edit->isEnabled());
+    QTest::keyClick(w.Im(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(installs, 0);
+
+    w.Controller().HighlightElement(id, 'n');
+    emit popup->aboutToShow();
+    EXPECT_TRUE(edit->isEnabled());
+    whenShown<TNapisy>([](TNapisy& d) {
+        EXPECT_EQ(d.TextBox()->toPlainText(), "Stary");
+        d.TextBox()->setPlainText("Nowy");
+        d.OkButton()->click();
+    });
+    edit->trigger();
+    EXPECT_EQ(installs, 1);
+    const auto napis = [&] {
+        Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (n.first(); n.hasCurrent() && !n.eof(); n.next()) return n.field("Napis").asString();
+        return std::string();
+    };
+    EXPECT_EQ(textCount(), 1);
+    EXPECT_EQ(napis(), "Nowy");
+    expectConsistent();
+
+    // Ctrl+E on the highlighted text: the dialog is installed already; a
+    // cancel leaves the text.
+    w.Controller().HighlightElement(static_cast<std::int32_t>([&] {
+        Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        n.first();
+        return n.field("Id_n").asInteger();
+    }()), 'n');
+    whenShown<TNapisy>([](TNapisy& d) { d.reject(); });
+    QTest::keyClick(w.Im(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(installs, 1);
+    EXPECT_EQ(napis(), "Nowy");
+}
+
+// "Zmień czcionkę" from the popup writes the texts and redraws the map;
+// a dialog that changes nothing draws nothing.
+TEST_F(TextDialogsTest, FontChangeFromThePopupMenu) {
+    const std::int32_t id = addText(1, {100, 100}, "A", -900);
+    Tmapa& w = openWindow();
+    QAction* fonts = w.PopupMenu()->findChild<QAction*>("Zmieczcionk1");
+    ASSERT_NE(fonts, nullptr);
+    const std::uint64_t before = w.Controller().RedrawCount();
+    whenShown<TN_font>([](TN_font& d) { d.accept(); });
+    fonts->trigger();
+    EXPECT_EQ(w.Controller().RedrawCount(), before);
+    whenShown<TN_font>([](TN_font& d) {
+        d.WholeMap()->setChecked(true);
+        d.ToFrame()->setChecked(true);
+        d.accept();
+    });
+    fonts->trigger();
+    EXPECT_GT(w.Controller().RedrawCount(), before);
+    Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    ASSERT_TRUE(n.findRowId(id));
+    EXPECT_EQ(n.field("Kat").asInteger(), 2700);
+    expectConsistent();
+}
+
+// A double click on the tool bar opens the panel settings; a hidden panel
+// hides its buttons and the map's settings keep the flags.
+TEST_F(TextDialogsTest, PanelSettingsFromADoubleClickOnTheToolBar) {
+    Tmapa& w = openWindow();
+    QAction* zoomIn = w.ToolAction(tool::ZoomIn);
+    QAction* layers = w.Panel2()->findChild<QAction*>("WarstwyButton");
+    ASSERT_TRUE(zoomIn && layers);
+    EXPECT_TRUE(zoomIn->isVisible() && layers->isVisible());
+    whenShown<TPanel_set>([](TPanel_set& d) {
+        d.Box(0)->click();
+        d.accept();
+    });
+    QTest::mouseDClick(w.Panel2(), Qt::LeftButton, {}, QPoint(w.Panel2()->width() - 3, w.Panel2()->height() / 2));
+    EXPECT_FALSE(w.Controller().Settings().Panels[0]);
+    EXPECT_FALSE(zoomIn->isVisible());
+    EXPECT_TRUE(layers->isVisible());
+    // Cancelled: nothing changes.
+    whenShown<TPanel_set>([](TPanel_set& d) {
+        d.Box(0)->click();
+        d.reject();
+    });
+    w.ShowPanelSettingsDialog();
+    EXPECT_FALSE(zoomIn->isVisible());
+}
+
+// "Opis punktów": shown labels switch the renderer's labels on and redraw;
+// OK without a change draws nothing; labels written as texts switch them
+// off and hand the dialog's values to the writer.
+TEST_F(TextDialogsTest, PointLabelsFromTheMapWindow) {
+    Tmapa& w = openWindow();
+    MapController& c = w.Controller();
+    double size = 1.5;
+    bool selective = true;
+    std::vector<PointLabelValues> written;
+    const PointLabelWriter writer = [&](const PointLabelValues& v) { written.push_back(v); };
+    ASSERT_FALSE(c.Renderer().LabelsOn);
+    std::uint64_t redraws = c.RedrawCount();
+    // The controls by their captions.
+    const auto control = []<class W>(QDialog& d, const char* caption) -> W* {
+        for (W* w : d.findChildren<W*>())
+            if (w->text() == QString::fromUtf8(caption)) return w;
+        return nullptr;
+    };
+    whenShown<Topisyfrm>([&](Topisyfrm& d) {
+        QRadioButton* on = control.template operator()<QRadioButton>(d, "włączony");
+        QCheckBox* h = control.template operator()<QCheckBox>(d, "wysokość H");
+        QCheckBox* all = control.template operator()<QCheckBox>(d, "Wszystkie numery");
+        QDoubleSpinBox* labelSize = d.findChild<QDoubleSpinBox*>();
+        ASSERT_TRUE(on && h && all && labelSize);
+        on->setChecked(true);
+        h->setChecked(true);
+        all->setChecked(true);
+        labelSize->setValue(2.5);
+        d.accept();
+    });
+    w.ShowPointLabels(size, selective, writer);
+    EXPECT_TRUE(c.Renderer().LabelsOn);
+    EXPECT_EQ(c.Renderer().LabelItems, 1 | 16);
+    EXPECT_TRUE(c.Settings().LabelsOn);
+    EXPECT_GT(c.RedrawCount(), redraws);
+    EXPECT_DOUBLE_EQ(size, 2.5);
+    EXPECT_FALSE(selective);
+    EXPECT_TRUE(written.empty());
+
+    redraws = c.RedrawCount();
+    whenShown<Topisyfrm>([](Topisyfrm& d) { d.accept(); });
+    w.ShowPointLabels(size, selective, writer);
+    EXPECT_EQ(c.RedrawCount(), redraws);
+    EXPECT_TRUE(c.Renderer().LabelsOn);
+
+    whenShown<Topisyfrm>([](Topisyfrm& d) {
+        d.TextMode()->setChecked(true);
+        d.SizeBox()->setCurrentText("3.5");
+        d.accept();
+    });
+    w.ShowPointLabels(size, selective, writer);
+    EXPECT_FALSE(c.Renderer().LabelsOn);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_DOUBLE_EQ(written[0].Text.Height, 3.5);
+    EXPECT_EQ(written[0].Content, 1 | 16);
+    EXPECT_GT(c.RedrawCount(), redraws);
+}

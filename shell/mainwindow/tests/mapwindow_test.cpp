@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTableWidget>
+#include <QRadioButton>
+#include <QTimer>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
@@ -31,7 +33,9 @@
 #include "map/templates/dialogsupport.h"
 #include "shell/dialogs/TColorPickCombo.h"
 #include "map/templates/templatestore.h"
+#include "map/window/labelsettingswindow.h"
 #include "map/window/maptools.h"
+#include "map/render/trysuj.h"
 #include "map/window/Tmapa.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -430,6 +434,71 @@ TEST_F(MapWindowTest, TheActiveRowsPointIsHighlightedOnTheOpenMap) {
     EXPECT_NEAR(c.Centre().X, 10, c.ViewScale());
     ASSERT_TRUE(c.Selection().HasHighlight);
     EXPECT_EQ(c.Selection().HighlightedId, id1);
+}
+
+// A point picked on the map with the select tool becomes the current row of
+// the table's window; "Opis punktów" of the main window opens the label
+// dialog over the active map and its answer shows the labels.
+TEST_F(MapWindowTest, ThePickedPointGoesToTheTableAndTheLabelsDialogOpensFromTheMenu) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::MapController& c = map->Content()->Controller();
+    auto tables = windows<TPointTableForm>(*form);
+    ASSERT_EQ(tables.size(), 1u);
+    Tfrmbaza& t = *tables[0]->Content();
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+    QAbstractItemModel* m = t.Grid()->model();
+    const struct {
+        int row, column;
+        const char* value;
+    } cells[] = {{0, 0, "1"}, {0, 2, "10"}, {0, 3, "20"}, {0, 4, "0"}, {1, 0, "2"}, {1, 2, "30"}, {1, 3, "40"}};
+    for (const auto& cell : cells) ASSERT_TRUE(m->setData(m->index(cell.row, cell.column), cell.value, Qt::EditRole));
+    const std::int32_t id1 = static_cast<std::int32_t>(t.Controller().RowPointId(0));
+    const std::int32_t id2 = static_cast<std::int32_t>(t.Controller().RowPointId(1));
+    ASSERT_NE(id1, id2);
+    t.Grid()->setCurrentIndex(m->index(1, 1));
+    QElapsedTimer clock;
+    clock.start();
+    while (t.CurrentPointId() != id2 && clock.elapsed() < 2000) QApplication::processEvents();
+    ASSERT_EQ(t.CurrentPointId(), id2);
+
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[1]);
+    ASSERT_EQ(form->MdiArea()->activeSubWindow()->widget(), map);
+    map->Content()->SetTool(6);
+    c.CentreOn(10, 20);
+    c.Redraw();
+    const kavro::gdi::Point at = c.Renderer().MapToPixel({10, 20});
+    QWidget* im = map->Content()->Im();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at.x, at.y), im->mapToGlobal(QPointF(at.x, at.y)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(im, &e);
+    }
+    ASSERT_TRUE(c.Selection().HasHighlight);
+    EXPECT_EQ(c.Selection().HighlightedId, id1);
+    clock.restart();
+    while (t.CurrentPointId() != id1 && clock.elapsed() < 2000) QApplication::processEvents();
+    EXPECT_EQ(t.CurrentPointId(), id1);
+
+    ASSERT_FALSE(c.Renderer().LabelsOn);
+    GlobalOptions->PrinterLabelSize = 1.5;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kavro::mapwindow::Topisyfrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        for (QRadioButton* b : d->findChildren<QRadioButton*>())
+            if (b->text() == QString::fromUtf8("włączony")) b->setChecked(true);
+        d->findChild<QDoubleSpinBox*>()->setValue(2.5);
+        d->accept();
+    });
+    trigger(*form, CommandId::itm_opis_pkt);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(c.Renderer().LabelsOn);
+    EXPECT_DOUBLE_EQ(GlobalOptions->PrinterLabelSize, 2.5);
 }
 
 }  // namespace
