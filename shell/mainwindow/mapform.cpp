@@ -13,6 +13,7 @@
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
 #include "map/window/Tmapa.h"
+#include "map/window/codechooserwindow.h"
 #include "map/window/drawtool.h"
 #include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
@@ -94,6 +95,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     content_ = new kavro::mapwindow::Tmapa(std::move(controller), this);
     kavro::mapwindow::PointInput& points = content_->Controller().Points();
     kavro::mapwindow::InstallPointToolDialogs(points, content_);
+    kavro::mapwindow::InstallSymbolChooser(content_->Controller(), content_);
     points.Options.UnnumberedPoints = StoreUnnumberedPoints;
     if (GlobalOptions) {
         const Topcja& g = *GlobalOptions;

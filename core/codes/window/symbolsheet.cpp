@@ -32,6 +32,92 @@ void invertRect(QImage& image, int l, int t, int r, int b) {
 
 }  // namespace
 
+SymbolBox SymbolBoxOf(std::span<const SymbolElement> elements, int maxWidth) {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const auto add = [&](double x, double y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    for (const SymbolElement& el : elements) {
+        switch (el.Kind) {
+        case '1': add(el.X1, el.Y1); break;
+        case '2': case 'l': case 'p': case 'q': case 'r':
+            add(el.X1, el.Y1);
+            add(el.X2, el.Y2);
+            break;
+        case 'a': case 'e': case 'k': case 'm': case 'n':
+            add(el.X1 - el.X2, el.Y1 - el.X2);
+            add(el.X1 + el.X2, el.Y1 + el.X2);
+            break;
+        default: break;
+        }
+    }
+    SymbolBox b;
+    b.CentreX = (minX + maxX) / 2;
+    b.CentreY = (minY + maxY) / 2;
+    b.Height = std::max(0, roundEven((maxY - minY) / 3 + 0.7));
+    b.Width = std::clamp(roundEven((maxX - minX) / 3 + 0.7), 0, maxWidth);
+    return b;
+}
+
+void DrawSymbolElements(QPainter& p, std::span<const SymbolElement> elements, int x0, int y0) {
+    const auto px = [&](double x, double y) { return QPoint(x0 + roundEven(10 * x), y0 + roundEven(10 * y)); };
+    QPolygon list;
+    const auto polygon = [&](const QColor& pen, const QBrush& fill) {
+        p.setPen(QPen(pen, 0));
+        p.setBrush(fill);
+        if (list.size() > 0) p.drawPolygon(list);
+        list.clear();
+    };
+    const auto circle = [&](const SymbolElement& el, const QColor& pen, const QBrush& fill) {
+        const int radius = roundEven(10 * std::fabs(el.X2));
+        p.setPen(QPen(pen, 0));
+        p.setBrush(fill);
+        p.drawEllipse(px(el.X1, el.Y1), radius, radius);
+        list.clear();
+    };
+    for (const SymbolElement& el : elements) {
+        if (list.size() > 1024) list.clear();
+        switch (el.Kind) {
+        case '1': list << px(el.X1, el.Y1); break;
+        case '2': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); break;
+        case 'l':
+            list << px(el.X1, el.Y1) << px(el.X2, el.Y2);
+            p.setPen(QPen(Qt::black, 0));
+            p.drawPolyline(list);
+            list.clear();
+            break;
+        case 'p': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); polygon(Qt::black, Qt::black); break;
+        case 'q': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); polygon(Qt::black, Qt::white); break;
+        case 'r': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); polygon(Qt::white, Qt::white); break;
+        case 'e': circle(el, Qt::black, Qt::NoBrush); break;
+        case 'k': circle(el, Qt::black, Qt::black); break;
+        case 'm': circle(el, Qt::black, Qt::white); break;
+        case 'n': circle(el, Qt::white, Qt::white); break;
+        case 'a':
+            if (list.size() == 2) {
+                const QPoint centre = px(el.X1, el.Y1);
+                const int radius = roundEven(10 * std::fabs(el.X2));
+                const auto angle = [&](const QPoint& q) {
+                    return std::atan2(-(q.y() - centre.y()), q.x() - centre.x()) * 180 / M_PI;
+                };
+                const double from = angle(list[0]);
+                double span = angle(list[1]) - from;
+                while (span <= 0) span += 360;
+                p.setPen(QPen(Qt::black, 0));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
+                          roundEven(from * 16), roundEven(span * 16));
+            }
+            list.clear();
+            break;
+        default: break;
+        }
+    }
+}
+
 SymbolSheet::SymbolSheet(std::int32_t symbol, LibraryOf library) : library_(std::move(library)), current_(symbol) {
     layout();
 }
@@ -58,33 +144,13 @@ void SymbolSheet::layout() {
     for (int s = 1; s <= SymbolCount && entries_.size() < static_cast<std::size_t>(SymbolCount); ++s) {
         const SymbolIndexEntry* e = lib.Entry(s);
         if (!e || e->First == 0) continue;
-        double minX = 0, maxX = 0, minY = 0, maxY = 0;
-        const auto add = [&](double x, double y) {
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        };
-        for (const SymbolElement& el : lib.ElementsOf(s)) {
-            switch (el.Kind) {
-            case '1': add(el.X1, el.Y1); break;
-            case '2': case 'l': case 'p': case 'q': case 'r':
-                add(el.X1, el.Y1);
-                add(el.X2, el.Y2);
-                break;
-            case 'a': case 'e': case 'k': case 'm': case 'n':
-                add(el.X1 - el.X2, el.Y1 - el.X2);
-                add(el.X1 + el.X2, el.Y1 + el.X2);
-                break;
-            default: break;
-            }
-        }
+        const SymbolBox box = SymbolBoxOf(lib.ElementsOf(s), kColumns);
         Entry en;
         en.Symbol = s;
-        en.CentreX = (minX + maxX) / 2;
-        en.CentreY = (minY + maxY) / 2;
-        en.Height = std::max(0, roundEven((maxY - minY) / 3 + 0.7));
-        en.Width = std::clamp(roundEven((maxX - minX) / 3 + 0.7), 0, kColumns);
+        en.CentreX = box.CentreX;
+        en.CentreY = box.CentreY;
+        en.Height = box.Height;
+        en.Width = box.Width;
         entries_.push_back(en);
     }
     for (auto& row : cells_) row.fill(0);
@@ -188,61 +254,8 @@ void SymbolSheet::Draw(QImage& image) const {
                 p.setPen(QPen(Qt::black, 0));
                 p.setBrush(Qt::white);
                 p.drawRect(QRect(QPoint(left + 2, top + 2), QPoint(left + kCell * e.Width - 2, top + kCell * e.Height - 2)));
-                const int x0 = left + 15 * e.Width - roundEven(10 * e.CentreX);
-                const int y0 = top + 15 * e.Height - roundEven(10 * e.CentreY);
-                const auto px = [&](double x, double y) { return QPoint(x0 + roundEven(10 * x), y0 + roundEven(10 * y)); };
-                QPolygon list;
-                const auto polygon = [&](const QColor& pen, const QBrush& fill) {
-                    p.setPen(QPen(pen, 0));
-                    p.setBrush(fill);
-                    if (list.size() > 0) p.drawPolygon(list);
-                    list.clear();
-                };
-                const auto circle = [&](const SymbolElement& el, const QColor& pen, const QBrush& fill) {
-                    const int radius = roundEven(10 * std::fabs(el.X2));
-                    p.setPen(QPen(pen, 0));
-                    p.setBrush(fill);
-                    p.drawEllipse(px(el.X1, el.Y1), radius, radius);
-                    list.clear();
-                };
-                for (const SymbolElement& el : lib.ElementsOf(e.Symbol)) {
-                    if (list.size() > 1024) list.clear();
-                    switch (el.Kind) {
-                    case '1': list << px(el.X1, el.Y1); break;
-                    case '2': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); break;
-                    case 'l':
-                        list << px(el.X1, el.Y1) << px(el.X2, el.Y2);
-                        p.setPen(QPen(Qt::black, 0));
-                        p.drawPolyline(list);
-                        list.clear();
-                        break;
-                    case 'p': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); polygon(Qt::black, Qt::black); break;
-                    case 'q': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); polygon(Qt::black, Qt::white); break;
-                    case 'r': list << px(el.X1, el.Y1) << px(el.X2, el.Y2); polygon(Qt::white, Qt::white); break;
-                    case 'e': circle(el, Qt::black, Qt::NoBrush); break;
-                    case 'k': circle(el, Qt::black, Qt::black); break;
-                    case 'm': circle(el, Qt::black, Qt::white); break;
-                    case 'n': circle(el, Qt::white, Qt::white); break;
-                    case 'a':
-                        if (list.size() == 2) {
-                            const QPoint centre = px(el.X1, el.Y1);
-                            const int radius = roundEven(10 * std::fabs(el.X2));
-                            const auto angle = [&](const QPoint& q) {
-                                return std::atan2(-(q.y() - centre.y()), q.x() - centre.x()) * 180 / M_PI;
-                            };
-                            const double from = angle(list[0]);
-                            double span = angle(list[1]) - from;
-                            while (span <= 0) span += 360;
-                            p.setPen(QPen(Qt::black, 0));
-                            p.setBrush(Qt::NoBrush);
-                            p.drawArc(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
-                                      roundEven(from * 16), roundEven(span * 16));
-                        }
-                        list.clear();
-                        break;
-                    default: break;
-                    }
-                }
+                DrawSymbolElements(p, lib.ElementsOf(e.Symbol), left + 15 * e.Width - roundEven(10 * e.CentreX),
+                                   top + 15 * e.Height - roundEven(10 * e.CentreY));
             }
         }
     }

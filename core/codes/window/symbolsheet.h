@@ -6,13 +6,30 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 class QImage;
+class QPainter;
 struct SymbolLibrary;
+struct SymbolElement;
 
 namespace kavro::codes {
+
+// The box of 3 mm cells a symbol takes: its extent in millimetres with the
+// insertion point always inside, each side / 3 + 0.7 rounded half to even
+// (the width at most `maxWidth`), and the extent's centre.
+struct SymbolBox {
+    int Height = 0, Width = 0;
+    double CentreX = 0, CentreY = 0;
+};
+SymbolBox SymbolBoxOf(std::span<const SymbolElement> elements, int maxWidth);
+
+// Draws a symbol's elements in black and white at 10 pixels per millimetre
+// with the insertion point at pixel (x0, y0): lines, outlines, filled,
+// background and mask polygons and discs, arcs through two collected points.
+void DrawSymbolElements(QPainter& painter, std::span<const SymbolElement> elements, int x0, int y0);
 
 class SymbolSheet {
 public:

@@ -24,6 +24,7 @@
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
+#include "core/codes/tkodk.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "map/interact/Tfw_snape.h"
@@ -33,6 +34,7 @@
 #include "map/templates/dialogsupport.h"
 #include "shell/dialogs/TColorPickCombo.h"
 #include "map/templates/templatestore.h"
+#include "map/window/codechooserwindow.h"
 #include "map/window/labelsettingswindow.h"
 #include "map/window/maptools.h"
 #include "map/render/trysuj.h"
@@ -499,6 +501,29 @@ TEST_F(MapWindowTest, ThePickedPointGoesToTheTableAndTheLabelsDialogOpensFromThe
     EXPECT_TRUE(shown);
     EXPECT_TRUE(c.Renderer().LabelsOn);
     EXPECT_DOUBLE_EQ(GlobalOptions->PrinterLabelSize, 2.5);
+}
+
+// "Symbole" of the drawing toolbar opens the code chooser in its symbol
+// mode over the active map; cancelled with no code, the select tool stays.
+TEST_F(MapWindowTest, TheSymbolCommandOpensTheCodeChooser) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[1]);
+    ASSERT_EQ(form->MdiArea()->activeSubWindow()->widget(), map);
+    ASSERT_NE(CodeDictionary, nullptr);
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kavro::mapwindow::Tz_kodu*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        caption = d->windowTitle();
+        d->reject();
+    });
+    trigger(*form, CommandId::itm_symb);
+    EXPECT_EQ(caption, "Symbole");
+    EXPECT_EQ(map->Content()->Controller().CurrentTool(), 6);
 }
 
 }  // namespace
