@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 
 namespace kavro::templates {
@@ -292,11 +293,11 @@ void SaveDob(const TemplateStore& store, const std::string& path) {
     TemplateSet set;
     set.Templates = store.AllTemplates("kod_z");
     set.Elements = store.AllElements();
-    const std::string bytes = EncodeDob(set);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw DobError("Nie można zapisać pliku " + path);
+    try {
+        kavro::fs::writeFileAtomic(path, EncodeDob(set));
+    } catch (const std::exception&) {
+        throw DobError("Nie można zapisać pliku " + path);
+    }
 }
 
 void LoadDob(TemplateStore& store, const std::string& path) {

@@ -183,6 +183,9 @@ TEST_F(DobStoreTest, ADamagedFileLeavesTheTablesAsTheyWere) {
     std::ofstream(path, std::ios::binary) << bytes;
     EXPECT_THROW(tp::LoadDob(b, path), tp::DobError);
     EXPECT_THROW(tp::LoadDob(b, (root / "brak.dob").string()), tp::DobError);
+    // A save that cannot write raises the error for the user.
+    fs::create_directories(root / "folder.dob");
+    EXPECT_THROW(tp::SaveDob(b, (root / "folder.dob").string()), tp::DobError) << "a folder in the way";
     EXPECT_EQ(b.AllTemplates(), before);
 }
 

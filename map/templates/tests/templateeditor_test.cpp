@@ -165,6 +165,9 @@ TEST_F(TemplateEditorTest, NewDefinitionAndFilesGoThroughTheUser) {
     const std::size_t before = ui.shown().size();
     EXPECT_FALSE(e.OpenFile(folder + "/brak.dob"));
     EXPECT_EQ(ui.shown().size(), before + 1) << "the error reaches the user";
+    EXPECT_FALSE(e.SaveFile(folder + "/nie/ma/kopia.dob"));
+    EXPECT_EQ(ui.shown().size(), before + 2);
+    EXPECT_EQ(e.CurrentTemplate()->Kod_z, "ALT") << "the current template stays after a failed save";
     EXPECT_EQ(e.Templates.size(), 3u);
 }
 
