@@ -121,7 +121,8 @@ struct State {
     int uc = 1;
 };
 
-constexpr int kMaxTwips = 100000;     // table positions are kept to this range
+constexpr int kMaxTwips = 100000;     // positions are kept to this range
+constexpr int kMaxCellTwips = 31680;  // widest cell, and furthest row indent: 22 inches
 constexpr int kDefaultCellTwips = 1440;  // width of a cell without \cellx
 constexpr int kMaxBorderTwips = 255;
 
@@ -412,7 +413,7 @@ private:
             borderTarget_ = -1;
             return true;
         }
-        if (word == "trleft") { rowLeft_ = std::clamp(value, -kMaxTwips, kMaxTwips); return true; }
+        if (word == "trleft") { rowLeft_ = std::clamp(value, -kMaxCellTwips, kMaxCellTwips); return true; }
         if (word == "trgaph") { rowGap_ = std::clamp(value, 0, kDefaultCellTwips); return true; }
         if (word == "clvmrg") { pending_.mergedUp = true; return true; }
         if (word == "cellx") {
@@ -656,7 +657,9 @@ private:
                 c.right = d.borders[3];
                 c.mergedUp = d.mergedUp && !table_.rows.empty();
             }
-            c.cellx = std::clamp(std::max(x, edge + 1), -kMaxTwips, kMaxTwips + int(kMaxCells) * kDefaultCellTwips);
+            // Widths, not positions, are kept to their range, so that a row
+            // written again from its widths reads the same.
+            c.cellx = edge + std::clamp(x - edge, 1, kMaxCellTwips);
             edge = c.cellx;
         }
         table_.rows.push_back(std::move(row_));

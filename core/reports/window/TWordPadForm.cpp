@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -392,6 +393,14 @@ void TWordPadForm::buildMenu() {
     all->setChecked(true);
     act(sides, QStringLiteral("drukuj parzyste"), [this] { Print(PageSet::Even); });
     act(sides, QStringLiteral("drukuj nieparzyste"), [this] { Print(PageSet::Odd); });
+    act(plik, QStringLiteral("Lista słów"), [] {});
+    act(plik, QStringLiteral("Ustawienia zakładek"), [] {});
+    act(plik, QStringLiteral("Ustawienia drukarki"), [this] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(kavro::reports::ReportPageLayout(printer.pageLayout(), page_, params_.marg_fiz));
+        QPageSetupDialog dlg(&printer, this);
+        if (dlg.exec() == QDialog::Accepted) page_.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    });
     plik->addSeparator();
     act(plik, QStringLiteral("Drukuj"), [this] { Print(PageSet::All); });
     act(plik, QStringLiteral("Drukuj ..."), [this] {
@@ -424,6 +433,7 @@ void TWordPadForm::buildMenu() {
     act(edycja, QStringLiteral("Wkl&ej"), [this] { WPRichText1->paste(); });
     act(edycja, QStringLiteral("&Usuń"), [this] { WPRichText1->textCursor().removeSelectedText(); });
     act(edycja, QStringLiteral("Usuń w&szytko"), [this] { WPRichText1->selectAll(); });
+    act(edycja, QStringLiteral("Undo Enabled"), [] {});
     act(edycja, QStringLiteral("Ukryj zaznaczony tekst"), [this] {
         QTextCursor c = WPRichText1->textCursor();
         c.clearSelection();
@@ -436,6 +446,8 @@ void TWordPadForm::buildMenu() {
     });
     wrap->setCheckable(true);
     wrap->setChecked(true);
+    act(view, QStringLiteral("Window Objects as Objects"), [] {});
+    act(view, QStringLiteral("Absolute Fontheight"), [] {});
 
     QMenu* wstaw = MainMenu->addMenu(QStringLiteral("&Wstaw"));
     auto& dialogs = kavro::reports::ReportEditorDialogs();
@@ -465,11 +477,30 @@ void TWordPadForm::buildMenu() {
         }
         WPRichText1->textCursor().insertImage(img);
     });
+    act(wstaw, QStringLiteral("Graphic - date embedded in text"), [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Graphic"), QString(),
+                                                       QStringLiteral("Graphic files (*.BMP *.WMF *.bmp *.wmf)"));
+        const QImage img(f);
+        if (!f.isEmpty() && !img.isNull()) WPRichText1->textCursor().insertImage(img);
+    });
+    // Only pictures can be embedded.
+    act(wstaw, QStringLiteral("Create Object from file"), [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Create Object from file"));
+        if (f.isEmpty()) return;
+        const QImage img(f);
+        if (img.isNull()) {
+            kavro::ui::showInformation("No matching object found for\r" + f.toStdString());
+            return;
+        }
+        WPRichText1->textCursor().insertImage(img);
+    });
     act(wstaw, QStringLiteral("&Numer strony"), [this] { insertField("PAGE", "#"); });
     act(wstaw, QStringLiteral("&Ilość stron"), [this] { insertField("NUMPAGES", "##"); });
     act(wstaw, QStringLiteral("&Datę"), [this] { insertField("DATE", MergeFieldValue("DATE")); });
     act(wstaw, QStringLiteral("&Czas"), [this] { insertField("TIME", MergeFieldValue("TIME")); });
     act(wstaw, QStringLiteral("&Opis projektu"), [this] { insertField("opis", "[Opis projektu]"); });
+    act(wstaw, QStringLiteral("Fields from Database"), [] {});
+    act(wstaw, QStringLiteral("TestObject"), [] {});
 
     QMenu* format = MainMenu->addMenu(QStringLiteral("&Format"));
     // Each dialog starts from the cursor's values and applies to the selection.
@@ -521,6 +552,8 @@ void TWordPadForm::buildMenu() {
     act(format, QStringLiteral("No Indent"), [indent] { indent(0, 0); });
     act(format, QStringLiteral("Indent Style 1"), [indent] { indent(-360, 720); });
     act(format, QStringLiteral("Indent Style 2"), [indent] { indent(0, 720); });
+    act(format, QStringLiteral("Mark selected text as bookmark"), [] {});
+    act(format, QStringLiteral("Tło"), [] {});
 
     QAction* close = MainMenu->addAction(QStringLiteral("&Zamknij edytor"));
     connect(close, &QAction::triggered, this, [this] {

@@ -123,6 +123,7 @@ TEST(RtfTable, EdgesAndBordersAreSane) {
     }
     EXPECT_EQ(r.cells[0].cellx, 500);
     EXPECT_EQ(r.cells[1].cellx, 501);
+    EXPECT_EQ(r.cells[2].cellx, 501 + 31680);  // at most 22 inches wide
     EXPECT_EQ(r.cells[3].cellx, r.cells[2].cellx + 1440);  // no definition: an inch wide
     // The overflow lands in the last cell, nothing is lost.
     EXPECT_EQ(r.cells.back().paragraphs.size(), 70u - kMaxCells + 1);

@@ -248,6 +248,33 @@ TEST(EditorFormat, SymbolsPageLayoutAndRanges) {
     for (const auto& r : ranges) EXPECT_EQ(PagesInRange(r.count, r.from, r.to), r.pages) << r.from << "-" << r.to;
 }
 
+// Cells far wider than a page and rows that begin left of the margin keep
+// their cells and widths through saving and reading again.
+TEST(EditorFormat, WideTablesKeepTheirCellsThroughRtf) {
+    QTextDocument doc;
+    LoadRtfDocument("{\\rtf1 \\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx20003000\\intbl a\\cell b\\cell\\row"
+                    "\\trowd\\trleft-108\\cellx100\\cellx200\\cellx1000\\clvmrg\\cellx3000\\intbl c\\cell d\\cell e\\cell\\cell\\row}",
+                    &doc);
+    auto once = reread(doc);
+    auto twice = reread(*once);
+    QTextTable* a = firstTable(once.get());
+    QTextTable* b = firstTable(twice.get());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->rows(), b->rows());
+    ASSERT_EQ(a->columns(), b->columns());
+    EXPECT_EQ(a->format().columnWidthConstraints(), b->format().columnWidthConstraints());
+    for (int r = 0; r < a->rows(); ++r)
+        for (int c = 0; c < a->columns(); ++c) {
+            EXPECT_EQ(a->cellAt(r, c).columnSpan(), b->cellAt(r, c).columnSpan()) << r << "," << c;
+            EXPECT_EQ(a->cellAt(r, c).rowSpan(), b->cellAt(r, c).rowSpan()) << r << "," << c;
+        }
+    // The wide cell is kept to 22 inches: the row's edges are -108, 1000 and 32680.
+    std::vector<double> twips;
+    for (const QTextLength& l : a->format().columnWidthConstraints()) twips.push_back(std::round(l.rawValue() * 15));
+    EXPECT_EQ(twips, (std::vector<double>{208, 100, 800, 2000, 29680}));
+}
+
 // The forms: what they are opened with is what they give back, and what the
 // user changes in them comes out.
 TEST(EditorDialogForms, GiveBackTheirValues) {
@@ -479,6 +506,30 @@ TEST_F(EditorMenuTest, MenuItemsOpenTheDialogsAndApplyThem) {
     d.table = [](QWidget*, const TableSettings&) -> std::optional<TableSettings> { return std::nullopt; };
     trigger(w, {"&Wstaw", "Table"});
     EXPECT_EQ(w.Body()->toPlainText(), before);
+}
+
+
+// The menu holds every item of the editor's menus.
+TEST_F(EditorMenuTest, MenusHoldTheirItems) {
+    TWordPadForm w(projectDir(), "");
+    const std::vector<std::vector<QString>> items = {
+        {"&Plik", "&Nowy"}, {"&Plik", "&Otwórz"}, {"&Plik", "&Zapisz"}, {"&Plik", "Zapisz &jako"},
+        {"&Plik", "&Wstaw plik ..."}, {"&Plik", "Nagłówek", "edytuj"}, {"&Plik", "Stopka", "wczytaj"},
+        {"&Plik", "Drukuj nagłówek/stopkę", "tylko na pierwszej stronie"},
+        {"&Plik", "Drukuj strony (parzyste ...)", "drukuj nieparzyste"}, {"&Plik", "Lista słów"},
+        {"&Plik", "Ustawienia zakładek"}, {"&Plik", "Ustawienia drukarki"}, {"&Plik", "Drukuj"},
+        {"&Plik", "Drukuj ..."}, {"&Plik", "Drukuj od strony do strony ...."}, {"&Plik", "Podgląd wydruku"},
+        {"&Plik", "Zamknij"}, {"&Edycja", "&Cofnij ..."}, {"&Edycja", "Undo Enabled"}, {"&Edycja", "Usuń w&szytko"},
+        {"View", "WordWrap"}, {"View", "Window Objects as Objects"}, {"View", "Absolute Fontheight"},
+        {"&Wstaw", "&Symbol..."}, {"&Wstaw", "Table"}, {"&Wstaw", "Create Object from file"},
+        {"&Wstaw", "&Rysunek (bmp, wmf)"}, {"&Wstaw", "Graphic - date embedded in text"}, {"&Wstaw", "&Numer strony"},
+        {"&Wstaw", "&Ilość stron"}, {"&Wstaw", "&Datę"}, {"&Wstaw", "&Czas"}, {"&Wstaw", "&Opis projektu"},
+        {"&Wstaw", "Fields from Database"}, {"&Wstaw", "TestObject"}, {"&Format", "Czionka ..."},
+        {"&Format", "Akapit ..."}, {"&Format", "Obramowanie ..."}, {"&Format", "Tabulatory..."},
+        {"&Format", "Wypunktowanie"}, {"&Format", "Układ strony ..."}, {"&Format", "Mark selected text as bookmark"},
+        {"&Format", "No Indent"}, {"&Format", "Indent Style 1"}, {"&Format", "Indent Style 2"}, {"&Format", "Tło"},
+        {"&Zamknij edytor"}};
+    for (const auto& path : items) EXPECT_NE(menuAction(w.MainMenu, path), nullptr) << path.back().toStdString();
 }
 
 }  // namespace
