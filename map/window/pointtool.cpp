@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "core/datasets/layerdatasets.h"
 #include "core/edits/maptexts.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
@@ -146,6 +148,164 @@ bool NewPointForm::Accept() {
     return true;
 }
 
+// ------------------------------------------------------------------ centroids
+
+CentroidMemory KeptCentroidValues;
+
+std::string CentroidCodeOf(int codeSet) {
+    switch (codeSet) {
+    case 1: return "SKMF";
+    case 2:
+    case 4: return "SPKMF";
+    default: return "KMN";
+    }
+}
+
+std::string NextParcelNumber(const std::string& last) {
+    std::size_t start = last.size();
+    while (start > 0 && last[start - 1] >= '0' && last[start - 1] <= '9') --start;
+    if (start == last.size()) return {};
+    std::string digits = last.substr(start);
+    // Leading zeros go; the number grows by one in decimal, however long.
+    const std::size_t first = digits.find_first_not_of('0');
+    digits = first == std::string::npos ? "0" : digits.substr(first);
+    int carry = 1;
+    for (std::size_t k = digits.size(); k-- > 0 && carry;) {
+        const int d = digits[k] - '0' + carry;
+        digits[k] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    if (carry) digits.insert(digits.begin(), '1');
+    return last.substr(0, start) + digits;
+}
+
+CentroidForm::CentroidForm(MapController& map, NewPointDefaults& defaults, const PointToolOptions& options,
+                           double x, double y)
+    : map_(map), defaults_(defaults), options_(options) {
+    std::string last = "0";
+    try {
+        const TIniFile ini(MapSettingsPath(map_.MapFolder()));
+        last = ini.ReadString("SWDE", "last_nr", "0");
+    } catch (const std::exception&) {
+        last = "0";
+    }
+    defaults_.LastCode = "KMN";
+    defaults_.LastNumber = last;
+    if (PointClipboard) {
+        const std::int32_t recent = PointClipboard->LastCode();
+        if (recent >= 0) Code = map_.Table().GetCodeText(recent);
+    }
+    long long n = 0;
+    if (readInteger(last, n)) Number = std::to_string(n + 1);
+    X = fixed(x, options_.XYDecimals);
+    Y = fixed(y, options_.XYDecimals);
+    if (defaults_.LastH < 1e20) H = fixed(defaults_.LastH, options_.HeightDecimals);
+}
+
+void CentroidForm::Activate() {
+    AutoNumber = KeptCentroidValues.AutoNumber;
+    if (AutoNumber && !KeptCentroidValues.LastParcel.empty()) {
+        const std::string next = NextParcelNumber(KeptCentroidValues.LastParcel);
+        if (!next.empty()) Parcel = next;
+    }
+}
+
+void CentroidForm::Close() {
+    KeptCentroidValues.AutoNumber = AutoNumber;
+    KeptCentroidValues.LastParcel = Parcel.substr(0, 20);
+}
+
+bool CentroidForm::storeParcel(std::int32_t point, double x, double y) {
+    if (Parcel.empty()) return true;
+    Ttabele& t = map_.Table();
+    std::int32_t layer = 0;
+    {
+        Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!p.findRowId(point)) return true;
+        layer = static_cast<std::int32_t>(p.field("warstwa").asInteger());
+    }
+    bool pointSet = false;
+    {
+        Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis.field("Nr").asInteger() == layer) {
+                pointSet = opis.field("Zbior").asBool() && opis.field("Typ_z").asBool();
+                break;
+            }
+    }
+    if (!pointSet) return true;
+    const std::string path = kavro::datasets::DataSetPath(t, layer);
+    if (!std::filesystem::exists(path)) return true;
+    Table set = Table::open(path);
+    const bool hasField = set.hasField("nr_dzialki");
+    set.setIndex("");
+    if (hasField) {
+        for (set.first(); set.hasCurrent() && !set.eof(); set.next())
+            if (!set.field("nr_dzialki").isNull() && set.field("nr_dzialki").asString() == Parcel) {
+                kavro::ui::showWarning("Nr działki: " + Parcel + " jest już w bazie!");
+                Focus = Field::Parcel;
+                return false;
+            }
+    }
+    bool found = false;
+    for (set.first(); set.hasCurrent() && !set.eof(); set.next())
+        if (!set.field("Id_o").isNull() && set.field("Id_o").asInteger() == point) {
+            found = true;
+            break;
+        }
+    if (!found) return true;
+    if (hasField) {
+        kavro::store::EditScope scope(t.Points, {&set});
+        set.edit();
+        set.field("nr_dzialki").setString(Parcel);
+        set.post();
+        scope.commit();
+    }
+    set.close();
+    const std::int32_t idN =
+        kavro::edits::InsertText(t, Parcel, options_.TextFont, x, y, 2, 0, layer, 0, 'p', false, "n");
+    kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(), map_.Renderer().BackgroundColour == 0};
+    kavro::interact::DrawElement(paint, idN, 'n');
+    return true;
+}
+
+bool CentroidForm::Accept() {
+    Focus = Field::None;
+    StoredPoint = 0;
+    const auto refuse = [&](const char* text, Field f) {
+        kavro::ui::showError(text);
+        Focus = f;
+        return false;
+    };
+    if (Number.empty() && !options_.UnnumberedPoints) return refuse("Brak numeru", Field::Number);
+    double x = 0, y = 0, h = 1e20;
+    if (!readNumber(X, x)) return refuse("Brak lub niewłaściwa współrzędna X", Field::X);
+    if (!readNumber(Y, y)) return refuse("Brak lub niewłaściwa współrzędna Y", Field::Y);
+    if (!readNumber(H, h)) h = 1e20;
+    Ttabele& t = map_.Table();
+    PointRecord r;
+    r.number = Number.substr(0, PointRecord::NumberLength);
+    r.code = CentroidCodeOf(options_.CodeSet).substr(0, PointRecord::CodeLength);
+    r.X = x;
+    r.Y = y;
+    r.H = h;
+    t.LastStoredPointId = 0;
+    BeginPointStore();
+    StorePoint(r, nullptr, &t);
+    EndPointStore(&t);
+    StoredPoint = t.LastStoredPointId > 0 ? t.LastStoredPointId : t.LastPointId;
+    TIniFile(MapSettingsPath(map_.MapFolder())).WriteString("SWDE", "last_nr", Number);
+    if (StoredPoint > 0 && !storeParcel(StoredPoint, x, y)) return false;
+    if (!Number.empty()) defaults_.LastNumber = Number;
+    defaults_.LastCode = Code;
+    defaults_.LastH = h;
+    const std::int32_t code = t.FindCodeId(Code);
+    if (PointClipboard && code >= 0) PointClipboard->AddRecentCode(code);
+    t.LastPointId = StoredPoint;
+    return true;
+}
+
 // ------------------------------------------------------------------ the tools
 
 PointInput::PointInput(MapController& map) : map_(map) {
@@ -178,14 +338,24 @@ void PointInput::InsertPointAt(double x, double y) {
     } catch (const std::exception&) {
         centroid = false;
     }
-    if (!NewPointDialog) return;
-    NewPointForm form(map_, Defaults, Options, x, y);
     bool confirmed = false;
-    try {
-        confirmed = NewPointDialog(form, centroid);
-    } catch (const kavro::db::DbError& e) {
-        kavro::ui::showError(e.message());
-        return;
+    if (centroid && CentroidDialog) {
+        CentroidForm form(map_, Defaults, Options, x, y);
+        try {
+            confirmed = CentroidDialog(form);
+        } catch (const kavro::db::DbError& e) {
+            kavro::ui::showError(e.message());
+            return;
+        }
+    } else {
+        if (!NewPointDialog) return;
+        NewPointForm form(map_, Defaults, Options, x, y);
+        try {
+            confirmed = NewPointDialog(form, centroid);
+        } catch (const kavro::db::DbError& e) {
+            kavro::ui::showError(e.message());
+            return;
+        }
     }
     if (!confirmed || t.LastPointId <= 0) return;
     paintPoint(t.LastPointId);

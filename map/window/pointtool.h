@@ -24,6 +24,8 @@ struct PointToolOptions {
     int XYDecimals = 2;
     std::string WorkTable;           // the work table's name; empty: none chosen
     bool UnnumberedPoints = false;   // "zapisuj punkty bez numeru"
+    int CodeSet = 0;                 // the surveying instruction's code set
+    std::string TextFont = "@KAVRO"; // the texts' font
 };
 
 // What the new-point dialog remembers per map between its calls.
@@ -64,6 +66,53 @@ private:
     PointToolOptions options_;
 };
 
+// What the centroid dialog keeps until the program ends.
+struct CentroidMemory {
+    bool HasPosition = false;
+    int Left = 0, Top = 0;
+    bool AutoNumber = false;  // "Autonumeracja działek"
+    std::string LastParcel;
+};
+extern CentroidMemory KeptCentroidValues;
+
+// The centroid code of a code set: 1 "SKMF", 2 and 4 "SPKMF", others "KMN".
+std::string CentroidCodeOf(int codeSet);
+// The parcel number after `last`: its trailing digits plus one, the text
+// before them kept ("12/3" gives "12/4", "07" gives "8"); empty when it ends
+// in no digit.
+std::string NextParcelNumber(const std::string& last);
+
+// The dialog "Dodaj centroid" without its widgets: a centroid point numbered
+// in sequence from the map's last centroid number, with the centroid code,
+// its parcel number written to the layer's point data set and shown as a
+// text at the point.
+class CentroidForm {
+public:
+    CentroidForm(MapController& map, NewPointDefaults& defaults, const PointToolOptions& options, double x,
+                 double y);
+    // "Nr. centr.", "Wsp. X", "Wsp. Y", "Nr. działki" as texts.
+    std::string Number, X, Y, Parcel;
+    bool AutoNumber = false;
+    // Not offered to the user: the recent code and the last height.
+    std::string Code, H;
+    // The dialog shown: the kept switch and the next parcel number.
+    void Activate();
+    // OK: false (a message, `Focus` naming the field) keeps the dialog open;
+    // true when the centroid and its parcel number were stored.
+    bool Accept();
+    // Every close: the switch and the parcel number are kept.
+    void Close();
+    enum class Field { None, Number, X, Y, Parcel } Focus = Field::None;
+    // The point stored by the last OK (0 none).
+    std::int32_t StoredPoint = 0;
+
+private:
+    bool storeParcel(std::int32_t point, double x, double y);
+    MapController& map_;
+    NewPointDefaults& defaults_;
+    PointToolOptions options_;
+};
+
 class PointInput {
 public:
     explicit PointInput(MapController& map);
@@ -76,6 +125,9 @@ public:
     // `centroid`): true when it stored a point (Ttabele::LastPointId names it).
     // Unset: the dialog cannot be shown and nothing is stored.
     std::function<bool(NewPointForm& form, bool centroid)> NewPointDialog;
+    // The modal "Dodaj centroid", for maps whose settings say [SWDE] ON; true
+    // when it stored a centroid. Unset: the new-point dialog is shown.
+    std::function<bool(CentroidForm& form)> CentroidDialog;
 
     // The point tool's click at a map position.
     void InsertPointAt(double x, double y);

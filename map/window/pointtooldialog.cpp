@@ -64,7 +64,77 @@ void Tfrmnewpoint::Confirm() {
     }
 }
 
+Tfrmswdnewpoint::Tfrmswdnewpoint(CentroidForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+    setObjectName("frmswdnewpoint");
+    setWindowTitle("Dodaj centroid");
+    number_ = new QLineEdit(QString::fromStdString(form_.Number), this);
+    number_->setMaxLength(20);
+    x_ = new QLineEdit(QString::fromStdString(form_.X), this);
+    y_ = new QLineEdit(QString::fromStdString(form_.Y), this);
+    parcel_ = new QLineEdit(QString::fromStdString(form_.Parcel), this);
+    parcel_->setMaxLength(20);
+    auto_ = new QCheckBox(QString::fromUtf8("Autonumeracja działek"), this);
+    auto* fields = new QFormLayout;
+    fields->addRow("Nr. centr.", number_);
+    fields->addRow("Wsp. X", x_);
+    fields->addRow("Wsp. Y", y_);
+    fields->addRow(QString::fromUtf8("Nr. działki"), parcel_);
+    fields->addRow(auto_);
+    auto* ok = new QPushButton(QString::fromUtf8("&OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8("&Anuluj"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(fields);
+    all->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &Tfrmswdnewpoint::Confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrmswdnewpoint::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (KeptCentroidValues.HasPosition) move(KeptCentroidValues.Left, KeptCentroidValues.Top);
+    form_.Activate();
+    auto_->setChecked(form_.AutoNumber);
+    parcel_->setText(QString::fromStdString(form_.Parcel));
+}
+
+void Tfrmswdnewpoint::done(int result) {
+    form_.Parcel = parcel_->text().toStdString();
+    form_.AutoNumber = auto_->isChecked();
+    form_.Close();
+    KeptCentroidValues.HasPosition = true;
+    KeptCentroidValues.Left = x();
+    KeptCentroidValues.Top = y();
+    QDialog::done(result);
+}
+
+void Tfrmswdnewpoint::Confirm() {
+    form_.Number = number_->text().toStdString();
+    form_.X = x_->text().toStdString();
+    form_.Y = y_->text().toStdString();
+    form_.Parcel = parcel_->text().toStdString();
+    form_.AutoNumber = auto_->isChecked();
+    if (form_.Accept()) {
+        accept();
+        return;
+    }
+    switch (form_.Focus) {
+    case CentroidForm::Field::Number: number_->setFocus(); break;
+    case CentroidForm::Field::X: x_->setFocus(); break;
+    case CentroidForm::Field::Y: y_->setFocus(); break;
+    case CentroidForm::Field::Parcel: parcel_->setFocus(); break;
+    default: break;
+    }
+}
+
 void InstallPointToolDialogs(PointInput& points, QWidget* parent) {
+    points.CentroidDialog = [parent](CentroidForm& form) {
+        Tfrmswdnewpoint dialog(form, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     points.NewPointDialog = [parent](NewPointForm& form, bool centroid) {
         Tfrmnewpoint dialog(form, centroid, parent);
         return dialog.exec() == QDialog::Accepted;

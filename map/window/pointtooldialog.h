@@ -31,7 +31,30 @@ private:
     QCheckBox* insertH_ = nullptr;
 };
 
-// The point tool of `map` shows its dialog over `parent`.
+// "Dodaj centroid" over CentroidForm.
+class Tfrmswdnewpoint : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmswdnewpoint(CentroidForm& form, QWidget* parent = nullptr);
+    QLineEdit* Number() const { return number_; }
+    QLineEdit* X() const { return x_; }
+    QLineEdit* Y() const { return y_; }
+    QLineEdit* Parcel() const { return parcel_; }
+    QCheckBox* AutoNumber() const { return auto_; }
+    // "&OK": the form stores the centroid; the dialog stays open on a refusal.
+    void Confirm();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int result) override;
+
+private:
+    CentroidForm& form_;
+    QLineEdit *number_ = nullptr, *x_ = nullptr, *y_ = nullptr, *parcel_ = nullptr;
+    QCheckBox* auto_ = nullptr;
+};
+
+// The point tool of `map` shows its dialogs over `parent`.
 void InstallPointToolDialogs(PointInput& points, QWidget* parent);
 
 }  // namespace kavro::mapwindow

@@ -103,6 +103,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         points.Options.HeightDecimals = g.HDecimals;
         points.Options.XYDecimals = g.XYDecimals;
         points.Options.WorkTable = g.WorkTableName;
+        points.Options.CodeSet = g.CodeSet;
+        points.Options.TextFont = g.MapFontName;
         content_->Controller().Symbols().PointCodesToLayers = g.PointCodesToLayers;
     }
     auto* l = new QVBoxLayout(this);

@@ -6,13 +6,16 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/codes/tkodk.h"
+#include "core/datasets/layerdatasets.h"
 #include "core/store/Ttabele.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/pointtable.h"
@@ -25,6 +28,7 @@
 #include "map/window/pointtool.h"
 #include "map/window/symboltool.h"
 #include "map/window/tests/window_fixture.h"
+#include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 
@@ -639,3 +643,128 @@ TEST_F(PointToolTest, GhostFollowsTheMouseOnTopOfTheImageWithoutARedraw) {
 }
 
 }  // namespace
+
+// The centroid code of each code set and the next parcel number.
+TEST(CentroidValues, CodesAndNextParcelNumbers) {
+    const std::pair<int, const char*> codes[] = {{0, "KMN"}, {1, "SKMF"}, {2, "SPKMF"}, {3, "KMN"},
+                                                 {4, "SPKMF"}, {5, "KMN"},  {-1, "KMN"}};
+    for (const auto& [set, code] : codes) EXPECT_EQ(CentroidCodeOf(set), code) << set;
+    const std::pair<const char*, const char*> numbers[] = {
+        {"12/3", "12/4"}, {"7", "8"}, {"07", "8"}, {"134/7", "134/8"}, {"19", "20"},
+        {"99", "100"},    {"a/09", "a/10"}, {"00", "1"}, {"12/a", ""}, {"", ""},
+    };
+    for (const auto& [last, next] : numbers) EXPECT_EQ(NextParcelNumber(last), next) << last;
+}
+
+// With [SWDE] ON the point tool opens "Dodaj centroid": the number follows
+// last_nr (nothing for a number that is not an integer), the centroid gets
+// the centroid code and last_nr the typed number; on a layer with a point
+// data set the parcel number goes into its row and onto the map as a text,
+// and a parcel number already in the set keeps the dialog open with the
+// centroid stored but not labelled.
+TEST_F(PointToolTest, TheCentroidDialogStoresNumberedCentroidsWithTheirParcels) {
+    KeptCentroidValues = {};
+    const std::int32_t kmn = addCode("KMN", 9903, -1);
+    const auto textCount = [&] {
+        Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        int k = 0;
+        for (n.first(); n.hasCurrent() && !n.eof(); n.next()) ++k;
+        return k;
+    };
+    const auto writeIni = [&](const std::string& last) {
+        std::ofstream ini(mapDir() + "/MAPA.INI", std::ios::trunc);
+        ini << "[SWDE]\r\nON=1\r\nlast_nr=" << last << "\r\n";
+    };
+    const auto lastNr = [&] { return TIniFile(mapDir() + "/MAPA.INI").ReadString("SWDE", "last_nr", "?"); };
+    writeIni("A12");
+    MapController& c = openView();
+    c.Points().Options.CodeSet = 0;
+    std::vector<std::string> proposed;
+    std::function<bool(CentroidForm&)> answer;
+    c.Points().CentroidDialog = [&](CentroidForm& form) {
+        form.Activate();
+        proposed.push_back(form.Number + "|" + form.Parcel);
+        const bool ok = answer(form);
+        form.Close();
+        return ok;
+    };
+    c.Points().NewPointDialog = [](NewPointForm&, bool) -> bool {
+        ADD_FAILURE() << "the new-point dialog instead of the centroid's";
+        return false;
+    };
+    c.SetTool(tool::Point);
+    answer = [](CentroidForm&) { return false; };
+    click(c, 60, 30);
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], "|");
+
+    // A layer without a point data set: stored and drawn, no text.
+    writeIni("41");
+    answer = [](CentroidForm& f) {
+        f.Parcel = "134/7";
+        f.AutoNumber = true;
+        return f.Accept();
+    };
+    click(c, 60, 30);
+    EXPECT_EQ(proposed.back(), "42|");
+    ASSERT_EQ(points().size(), 1u);
+    EXPECT_EQ(points()[0].number, "42");
+    EXPECT_EQ(points()[0].code, kmn);
+    EXPECT_EQ(lastNr(), "42");
+    EXPECT_EQ(textCount(), 0);
+    expectConsistent();
+
+    // The layer gets a point data set with a parcel field and a row for the
+    // next centroid: the kept switch proposes 134/8.
+    const std::int32_t layer = points()[0].layer;
+    ASSERT_TRUE(::CreateLayerDataSet(table(), layer, kavro::datasets::PointSet));
+    ASSERT_TRUE(::AddDataSetField(table(), layer, "nr_dzialki", 1, 20));
+    const auto setRows = [&] {
+        std::vector<std::pair<std::int64_t, std::string>> out;
+        Table set = Table::open(kavro::datasets::DataSetPath(table(), layer));
+        set.setIndex("");
+        for (set.first(); set.hasCurrent() && !set.eof(); set.next())
+            out.emplace_back(set.field("Id_o").asInteger(),
+                             set.field("nr_dzialki").isNull() ? "" : set.field("nr_dzialki").asString());
+        return out;
+    };
+    std::int32_t stored = 0;
+    answer = [&](CentroidForm& f) {
+        if (!f.Accept()) return false;
+        stored = f.StoredPoint;
+        return true;
+    };
+    // The data store gives the new centroid its row, which takes the parcel.
+    click(c, 80, 30);
+    EXPECT_EQ(proposed.back(), "43|134/8");
+    ASSERT_GT(stored, 0);
+    auto rows = setRows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::int64_t, std::string>>{{points()[0].id, ""}, {stored, "134/8"}}));
+    ASSERT_EQ(textCount(), 1);
+    {
+        Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        n.first();
+        EXPECT_EQ(n.field("Napis").asString(), "134/8");
+        EXPECT_EQ(n.field("Warstwa").asInteger(), layer);
+        EXPECT_DOUBLE_EQ(n.field("W").asFloat(), 2);
+    }
+    EXPECT_EQ(lastNr(), "43");
+    expectConsistent();
+
+    // A parcel number already in the set: refused, the centroid stored, no new text.
+    int messages = 0;
+    answer = [&](CentroidForm& f) {
+        f.Parcel = "134/8";
+        const bool ok = f.Accept();
+        messages += !ok && f.Focus == CentroidForm::Field::Parcel;
+        return ok;
+    };
+    const std::size_t before = points().size();
+    click(c, 100, 30);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(points().size(), before + 1);
+    EXPECT_EQ(textCount(), 1);
+    EXPECT_EQ(lastNr(), "44");
+    KeptCentroidValues = {};
+}

@@ -27,6 +27,7 @@
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
 #include "map/window/labelsettingswindow.h"
+#include "map/window/pointtooldialog.h"
 #include "map/window/styledialogwindow.h"
 #include "map/window/tests/window_fixture.h"
 #include "map/window/textdialogwindow.h"
@@ -436,4 +437,28 @@ TEST_F(TextDialogsTest, PointLabelsFromTheMapWindow) {
     EXPECT_DOUBLE_EQ(written[0].Text.Height, 3.5);
     EXPECT_EQ(written[0].Content, 1 | 16);
     EXPECT_GT(c.RedrawCount(), redraws);
+}
+
+// On a centroid map the point tool's click opens "Dodaj centroid" with the
+// next centroid number; cancelled, nothing is stored.
+TEST_F(TextDialogsTest, ThePointToolOpensTheCentroidDialogOnACentroidMap) {
+    {
+        std::ofstream ini(mapDir() + "/MAPA.INI");
+        ini << "[SWDE]\r\nON=1\r\nlast_nr=7\r\n";
+    }
+    Tmapa& w = openWindow();
+    InstallPointToolDialogs(w.Controller().Points(), &w);
+    w.SetTool(tool::Point);
+    QString title, number;
+    whenShown<Tfrmswdnewpoint>([&](Tfrmswdnewpoint& d) {
+        title = d.windowTitle();
+        number = d.Number()->text();
+        d.reject();
+    });
+    QTest::mouseClick(w.Im(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(title, "Dodaj centroid");
+    EXPECT_EQ(number, "8");
+    Table p = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+    p.first();
+    EXPECT_TRUE(p.eof());
 }
