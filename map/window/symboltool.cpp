@@ -58,8 +58,11 @@ SymbolInput::SymbolInput(MapController& map) : map_(map) {
         else if (next) next(t, e, at);
     };
     h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
-        // The image was drawn anew: the ghost is on it no more.
+        // The image was drawn anew: the ghost is on it no more, and after a
+        // zoom it is made again at the new scale.
         ghostX_ = ghostY_ = kNotDrawn;
+        if (ghostState_ >= 0 && (map_.ViewScale() != ghostViewScale_ || map_.Renderer().ScaleClass != ghostScaleClass_))
+            BuildSymbolGhost(ghostState_, SymbolAngle);
         if (next) next();
     };
     h.ToolLeft = [this, next = h.ToolLeft](int oldTool) {
@@ -160,6 +163,8 @@ void SymbolInput::BuildSymbolGhost(std::int32_t code, double angle) {
         default: break;
         }
     }
+    ghostViewScale_ = map_.ViewScale();
+    ghostScaleClass_ = map_.Renderer().ScaleClass;
     // Pixels per symbol millimetre.
     const double f = map_.Table().MapScale * 0.001 / map_.ViewScale();
     const auto round = [](double v) { return static_cast<int>(std::clamp(std::lround(v), -100000L, 100000L)); };

@@ -77,6 +77,9 @@ private:
     std::int32_t ghostState_ = -1;
     int ghostOffsetX_ = 0, ghostOffsetY_ = 0;
     int ghostX_ = -32000, ghostY_ = -32000;
+    // The view the ghost was made for.
+    double ghostViewScale_ = 0;
+    int ghostScaleClass_ = -1;
 };
 
 }  // namespace kavro::mapwindow

@@ -768,3 +768,25 @@ TEST_F(PointToolTest, TheCentroidDialogStoresNumberedCentroidsWithTheirParcels) 
     EXPECT_EQ(lastNr(), "44");
     KeptCentroidValues = {};
 }
+
+// A zoom draws the map anew at another scale: the armed symbol's ghost is
+// made again at the new size; a redraw at the same scale keeps it.
+TEST_F(PointToolTest, TheSymbolGhostFollowsAZoom) {
+    MapController& c = openView();
+    SymbolInput& s = c.Symbols();
+    s.StartSymbolFromCode(kSymbolCodeNumeric, -1, -1, false, -1);
+    ASSERT_EQ(c.CurrentTool(), tool::Symbol);
+    ASSERT_NE(s.Ghost(), nullptr);
+    const int before = s.Ghost()->width();
+    const QImage* kept = s.Ghost();
+    c.Redraw();
+    EXPECT_EQ(s.Ghost(), kept);
+    const double scale = c.ViewScale();
+    c.ZoomInAt(50, 50);
+    ASSERT_LT(c.ViewScale(), scale);
+    ASSERT_NE(s.Ghost(), nullptr);
+    EXPECT_EQ(s.GhostState(), s.SymbolCode);
+    const int want = static_cast<int>(std::lround(c.Table().MapScale * 0.001 / c.ViewScale())) + 2;
+    EXPECT_EQ(s.Ghost()->width(), want);
+    EXPECT_GT(s.Ghost()->width(), before);
+}
