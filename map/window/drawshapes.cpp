@@ -466,6 +466,11 @@ bool DrawInput::PointInInputPolygon(double x, double y) const {
 
 void DrawInput::markPointsInPolygon() { MarkPointsInPolygon(map_.Table(), inputPolygon(*this, map_.VertexCount)); }
 
+void DrawInput::showPrintArea() {
+    PrintAreaMode = true;
+    if (ShowMapPrintDialog) ShowMapPrintDialog(inputPolygon(*this, map_.VertexCount));
+}
+
 // ------------------------------------------------------------------ presets and sounds
 
 void DrawInput::StartObjectFromCode(char letter, std::int32_t lineType, std::int32_t group, std::int32_t groupAux,

@@ -39,6 +39,7 @@ char letterOfTool(int tool) {
     case tool::Circle3: return 'E';
     case tool::Arc: return 'a';
     case tool::MarkByArea: return 'x';
+    case tool::PrintArea: return 'y';
     case tool::ContourLinks: return 'h';
     default: return 0;
     }
@@ -127,7 +128,7 @@ DrawInput::DrawInput(MapController& map) : map_(map) {
         default: break;
         }
         const char letter = letterOfTool(t);
-        if (letter && letter != 't' && letter != 'x') StoreDrawnObject(letter, t);
+        if (letter && letter != 't' && letter != 'x' && letter != 'y') StoreDrawnObject(letter, t);
         else if (next) next(t, subMode);
     };
     h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
@@ -313,7 +314,7 @@ void DrawInput::empty() {
 void DrawInput::AddVertex(char letter, double x, double y) {
     if (map_.EditableLayer() == 0) return;
     const char kind = map_.EditableLayerKind();
-    if ((kind == 'd' || kind == 'u') && letter != 'o' && letter != 'z' && letter != 'x') return;
+    if ((kind == 'd' || kind == 'u') && letter != 'o' && letter != 'z' && letter != 'x' && letter != 'y') return;
     kavro::interact::SnapSettings settings;
     settings.RangeMm = kavro::interact::RangeFromSnape(map_.Settings().Snape);
     settings.ToLines = map_.Settings().SnapToLines;
@@ -324,8 +325,8 @@ void DrawInput::AddVertex(char letter, double x, double y) {
     request.Y = y;
     request.Tolerance = map_.SearchTolerance();
     request.PairMode = letter == 't';
-    // A polygon that only marks takes every click.
-    if (letter == 'x') acceptNextClick_ = true;
+    // A polygon that only marks or bounds a print takes every click.
+    if (letter == 'x' || letter == 'y') acceptNextClick_ = true;
     request.AcceptNextClick = acceptNextClick_;
     acceptNextClick_ = false;
     kavro::interact::SnapResult snap = kavro::interact::SnapPositionEx(map_.Table(), settings, request);
@@ -374,7 +375,7 @@ void DrawInput::AddVertex(char letter, double x, double y) {
         if (map_.VertexCount >= kMaxVertices) return false;
         for (int i = map_.VertexCount; i > cursor; --i)
             vertices_[static_cast<std::size_t>(i)] = vertices_[static_cast<std::size_t>(i - 1)];
-        if (v.Id_p == 0 && letter != 'x') {
+        if (v.Id_p == 0 && letter != 'x' && letter != 'y') {
             v.Number = NextFreePointNumber().substr(0, 19);
             v.Code = CurrentCode();
         }
@@ -481,7 +482,7 @@ void DrawInput::RubberBandPolyline(double x, double y) {
 
 void DrawInput::StoreDrawnObject(char letter, int fromTool) {
     LastStoredObject = 0;
-    if (map_.EditableLayer() == 0 && letter != 'x') {
+    if (map_.EditableLayer() == 0 && letter != 'x' && letter != 'y') {
         empty();
         return;
     }
@@ -494,12 +495,13 @@ void DrawInput::StoreDrawnObject(char letter, int fromTool) {
         map_.VertexCount = std::min(n, 3);
     }
     const int needed = letter == 'e' ? 2 : (letter == 'z' || curve || letter == 'x') ? 3 : 2;
-    const bool tooFew = map_.VertexCount < needed;
+    const bool tooFew = map_.VertexCount < needed && letter != 'y';
     const char kind = map_.EditableLayerKind();
     const bool ring = kind == 'd' || kind == 'u';
     if (!tooFew) {
         try {
             if (letter == 'x') markPointsInPolygon();
+            else if (letter == 'y') showPrintArea();
             else if (ring && letter != 'z' && letter != 'o') {
                 // Only closed and open inputs become parcels or boundaries.
             } else if (letter == 'e' || letter == 'E') storeCircle(letter);
@@ -514,7 +516,7 @@ void DrawInput::StoreDrawnObject(char letter, int fromTool) {
         }
     }
     empty();
-    if (letter == 'x') map_.SetTool(tool::Select);
+    if (letter == 'x' || letter == 'y') map_.SetTool(tool::Select);
     changed();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "map/render/trysuj.h"
+
 class Ttabele;
 namespace kavro::db {
 class Table;
@@ -94,7 +96,7 @@ public:
     // The pending input drawn again after the image was drawn anew.
     void RedrawPendingInput();
     // Turns the buffer into map content by the input's letter ('z', 'o',
-    // 'b', 'B', 'h', 't', 'e', 'E', 'a', 'x'); `tool` is the tool whose input
+    // 'b', 'B', 'h', 't', 'e', 'E', 'a', 'x', 'y'); `tool` is the tool whose input
     // it was. Every path empties the buffer.
     void StoreDrawnObject(char letter, int tool);
     // Even-odd test against the polygon of the buffer's vertices.
@@ -142,6 +144,11 @@ public:
     bool SoundsOn = false;
     std::string SoundFolder;
     std::function<int(const std::string& file)> Player;
+    // The end of a print-area input (tool 28): PrintAreaMode is set and the
+    // map print dialog of the window opens to print the area inside the
+    // polygon (no position picked); it stays set for the dialog.
+    std::function<void(const std::vector<MapPoint>& area)> ShowMapPrintDialog;
+    bool PrintAreaMode = false;
     // The id of the object the last store wrote (0 none).
     std::int32_t LastStoredObject = 0;
 
@@ -160,6 +167,7 @@ private:
     void storeCircle(char letter);
     void storeArc();
     void markPointsInPolygon();
+    void showPrintArea();
     void joinGroup(char letter, std::int32_t id);
     // A new point row for the vertex (its Id_p set); `helperForm`: a helper
     // point on layer 1 without code or height.

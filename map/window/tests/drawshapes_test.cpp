@@ -527,4 +527,39 @@ TEST_F(DrawShapesTest, ToolSoundsPlayTheirFiles) {
     }
 }
 
+// The print-area polygon takes every click (also beside every point, with
+// free clicks off), snapped onto a point where one is; Backspace takes its
+// last corner back; Enter opens the print dialog with the area and goes
+// back to the select tool. Nothing is written to the map.
+TEST_F(DrawShapesTest, PrintAreaOpensThePrintDialogWithItsPolygon) {
+    const std::int32_t corner = addPoints({{100, 100}}, 1)[0];
+    (void)corner;
+    const std::int64_t pointsBefore = points().size();
+    MapController& c = openView(false);
+    std::vector<std::vector<MapPoint>> shown;
+    c.Drawing().ShowMapPrintDialog = [&](const std::vector<MapPoint>& area) {
+        EXPECT_TRUE(c.Drawing().PrintAreaMode);
+        shown.push_back(area);
+    };
+    c.SetTool(tool::PrintArea);
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 10}, {101, 99}, {10, 100}, {50, 150}}) click(c, x, y);
+    ASSERT_EQ(c.VertexCount, 4);
+    key(c, MapKey::Backspace);
+    ASSERT_EQ(c.VertexCount, 3);
+    key(c, MapKey::Enter);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::vector<std::pair<double, double>> expected = {
+        {mapX({10, 10}), mapY({10, 10})}, {mapX({100, 100}), mapY({100, 100})}, {mapX({10, 100}), mapY({10, 100})}};
+    ASSERT_EQ(shown[0].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(shown[0][i].X, expected[i].first, 1e-9) << i;
+        EXPECT_NEAR(shown[0][i].Y, expected[i].second, 1e-9) << i;
+    }
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    EXPECT_EQ(c.VertexCount, 0);
+    EXPECT_EQ(static_cast<std::int64_t>(points().size()), pointsBefore);
+    EXPECT_TRUE(objects().empty());
+    expectConsistent();
+}
+
 }  // namespace
