@@ -1,7 +1,7 @@
 // The select tool's area selections: a rubber box over 4,000 elements
 // (searched, highlighted and marked, through the window's mouse events, and
 // the search alone), and marking the points inside a polygon on a table of
-// 1,000,000 points.
+// 1,000,000 points; storing a drawn closed object of 1,000 vertices.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRO_BUILD_BENCH=ON -DKAVRO_BUILD_TESTS=OFF
 //   ninja -C build-bench selection_bench && build-bench/bench/selection_bench
@@ -20,6 +20,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/selecttool.h"
 #include "platform/db/query.h"
@@ -95,6 +96,12 @@ std::string makeBoxMap() {
     return folder;
 }
 
+// The box map, made once for every benchmark that uses it.
+const std::string& boxMap() {
+    const std::string& folder = boxMap();
+    return folder;
+}
+
 // 1,000,000 points spread over 1 x 1 km.
 std::string makePointMap() {
     const std::string folder = scratch().project("points");
@@ -138,7 +145,7 @@ struct Window {
 
 // The search of a box over the whole map: 4,000 elements collected.
 void BM_SelectInRectangle4000(benchmark::State& state) {
-    static const std::string folder = makeBoxMap();
+    const std::string& folder = boxMap();
     Window w(folder);
     if (!w.map) return state.SkipWithError("the map did not open");
     std::size_t found = 0;
@@ -155,7 +162,7 @@ BENCHMARK(BM_SelectInRectangle4000)->Unit(benchmark::kMillisecond)->UseRealTime(
 // marks off, 4,000 elements collected, the first highlighted and the rest
 // marked on the view image.
 void BM_BoxSelection4000(benchmark::State& state) {
-    static const std::string folder = makeBoxMap();
+    const std::string& folder = boxMap();
     Window w(folder);
     if (!w.map) return state.SkipWithError("the map did not open");
     w.map->FitWholeMap();
@@ -191,6 +198,36 @@ void BM_MarkPointsInPolygon1M(benchmark::State& state) {
     list.ReleaseTable(t.get());
 }
 BENCHMARK(BM_MarkPointsInPolygon1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A closed object of 1,000 clicked vertices (each a new point) stored on
+// the editable layer of the box map: points, chain, object row, flush and
+// painting. The clicks are collected outside the timing.
+void BM_StoreDrawnObject1000(benchmark::State& state) {
+    const std::string& folder = boxMap();
+    Window w(folder);
+    if (!w.map) return state.SkipWithError("the map did not open");
+    MapController& c = *w.map;
+    c.FitWholeMap();
+    c.Settings().SnapFreeClicks = true;
+    std::int32_t stored = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.SetTool(kavro::mapwindow::tool::ClosedObject);
+        // A circle of clicks clear of the outlines, a little larger each round.
+        const double r = 40 + 0.01 * round++;
+        for (int i = 0; i < 1000; ++i) {
+            const double a = i * 2 * 3.14159265358979 / 1000;
+            c.Drawing().AddVertex('z', kX0 + 50 + r * std::cos(a), kY0 + 200 + r * std::sin(a));
+        }
+        if (c.VertexCount != 1000) return state.SkipWithError("the clicks were not all taken");
+        state.ResumeTiming();
+        c.Drawing().StoreDrawnObject('z', kavro::mapwindow::tool::ClosedObject);
+        stored = c.Drawing().LastStoredObject;
+    }
+    if (stored <= 0) state.SkipWithError("nothing was stored");
+}
+BENCHMARK(BM_StoreDrawnObject1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 
