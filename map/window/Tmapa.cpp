@@ -27,6 +27,7 @@
 #include "map/window/layerdialogwindow.h"
 #include "map/window/labelsettingswindow.h"
 #include "map/window/layermanagerwindow.h"
+#include "map/window/objectedits.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
@@ -381,6 +382,8 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
 
     layerCommands_ = std::make_unique<MapLayerCommands>(*controller_);
     popup_ = BuildLayerPopup(*this);
+    objectEdits_ = std::make_unique<ObjectEditCommands>(*controller_);
+    addObjectEditItems();
     connect(im_, &MapImage::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
     QAction* edit = popup_->addAction("Edycja");
     edit->setObjectName("Edycja1");
@@ -411,6 +414,24 @@ Tmapa::~Tmapa() {
     delete overviewPanel_;
     overview_.reset();
     controller_->OnRedrawn = nullptr;
+}
+
+void Tmapa::addObjectEditItems() {
+    popup_->addSeparator();
+    const auto item = [this](const char* name, const char* caption, void (ObjectEditCommands::*run)()) {
+        QAction* a = popup_->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, run] { guarded([&] { (objectEdits_.get()->*run)(); }); });
+        return a;
+    };
+    QAction* join = item("Poaczwcao1", "Połacz w całość", &ObjectEditCommands::Join);
+    QAction* close = item("Domknijobiektotwary1", "Domknij obiekt otwarty", &ObjectEditCommands::CloseOpen);
+    QAction* split = item("Rozgrupujnaodcinki1", "Rozgrupuj na odcinki", &ObjectEditCommands::Split);
+    connect(popup_, &QMenu::aboutToShow, this, [this, join, close, split] {
+        join->setVisible(objectEdits_->CanJoin());
+        close->setVisible(objectEdits_->CanClose());
+        split->setVisible(objectEdits_->CanSplit());
+    });
 }
 
 void Tmapa::placeOverview() { overviewPanel_->PlaceIn(im_->width(), im_->height()); }

@@ -20,6 +20,7 @@ class Tfw_snape;
 namespace kavro::mapwindow {
 
 class MapLayerCommands;
+class ObjectEditCommands;
 class Overview;
 class OverviewPanel;
 class Tfrmwarstwy;
@@ -100,6 +101,8 @@ public:
     // The layer commands of the popup menu (with their shortcuts).
     MapLayerCommands& LayerCommands() { return *layerCommands_; }
     QMenu* PopupMenu() const { return popup_; }
+    // The popup's object commands (join, close, split).
+    ObjectEditCommands& ObjectEdits() { return *objectEdits_; }
     // "Warstwy": the layer manager over the map's table; the map is drawn
     // again when it changed the map.
     void OpenLayersDialog();
@@ -138,6 +141,7 @@ private:
     void placeOverview();
     void viewShown();
     template <class F> void guarded(F&& f);
+    void addObjectEditItems();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;
@@ -155,6 +159,7 @@ private:
     SearchWindow* search_ = nullptr;
     Tfw_snape* snape_ = nullptr;
     std::unique_ptr<MapLayerCommands> layerCommands_;
+    std::unique_ptr<ObjectEditCommands> objectEdits_;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
 };
