@@ -28,6 +28,8 @@
 #include "map/window/labelsettingswindow.h"
 #include "map/window/layermanagerwindow.h"
 #include "map/window/objectedits.h"
+#include "map/window/codechooserwindow.h"
+#include "map/window/pointedit.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
@@ -383,7 +385,16 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     layerCommands_ = std::make_unique<MapLayerCommands>(*controller_);
     popup_ = BuildLayerPopup(*this);
     objectEdits_ = std::make_unique<ObjectEditCommands>(*controller_);
-    addObjectEditItems();
+    pointEdits_ = std::make_unique<PointEditCommands>(*controller_);
+    pointEdits_->ShowDialog = [this](kavro::edits::PointValues& v, int mode) {
+        kavro::codes::CodeChoiceValues c{v.Code, v.Layer, v.Angle, v.Colour, v.Number, v.X, v.Y, v.H};
+        const TrysujOptions& o = controller_->Options().Renderer;
+        if (!ShowChangePointCode(this, controller_->Table(), c, mode, controller_->Renderer().ScaleClass,
+                                 o.CharacterCodes, o.XYDecimals, o.HDecimals))
+            return false;
+        v = {c.Code, c.Layer, c.Angle, c.X, c.Y, c.H, c.Number, c.Colour};
+        return true;
+    };
     connect(im_, &MapImage::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
     QAction* edit = popup_->addAction("Edycja");
     edit->setObjectName("Edycja1");
@@ -394,8 +405,9 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     connect(popup_, &QMenu::aboutToShow, edit, [this, edit] {
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
-        edit->setEnabled(s.HasHighlight && (k == 'n' || (ElementEditor && std::strchr("dopuz", k) && k)));
+        edit->setEnabled(s.HasHighlight && (k == 'n' || k == 'p' || (ElementEditor && std::strchr("dopuz", k) && k)));
     });
+    addObjectEditItems();
     auto* editKey = new QAction(this);
     editKey->setObjectName("Action_edycja");
     editKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -417,7 +429,9 @@ Tmapa::~Tmapa() {
 }
 
 void Tmapa::addObjectEditItems() {
-    popup_->addSeparator();
+    QAction* copy = popup_->addAction("Kopia");
+    copy->setObjectName("Kopia1");
+    connect(copy, &QAction::triggered, this, [this] { guarded([&] { pointEdits_->CopyPoint(); }); });
     const auto item = [this](const char* name, const char* caption, void (ObjectEditCommands::*run)()) {
         QAction* a = popup_->addAction(QString::fromUtf8(caption));
         a->setObjectName(name);
@@ -427,7 +441,8 @@ void Tmapa::addObjectEditItems() {
     QAction* join = item("Poaczwcao1", "Połacz w całość", &ObjectEditCommands::Join);
     QAction* close = item("Domknijobiektotwary1", "Domknij obiekt otwarty", &ObjectEditCommands::CloseOpen);
     QAction* split = item("Rozgrupujnaodcinki1", "Rozgrupuj na odcinki", &ObjectEditCommands::Split);
-    connect(popup_, &QMenu::aboutToShow, this, [this, join, close, split] {
+    connect(popup_, &QMenu::aboutToShow, this, [this, copy, join, close, split] {
+        copy->setVisible(pointEdits_->CanEdit());
         join->setVisible(objectEdits_->CanJoin());
         close->setVisible(objectEdits_->CanClose());
         split->setVisible(objectEdits_->CanSplit());
@@ -497,6 +512,8 @@ void Tmapa::EditHighlighted() {
     if (k == 'n') {
         if (!controller_->Texting().ShowDialog) emit textDialogsNeeded();
         guarded([&] { controller_->Texting().EditText(); });
+    } else if (k == 'p') {
+        guarded([&] { pointEdits_->EditPoint(); });
     } else if (k && std::strchr("dopuz", k) && ElementEditor) {
         const std::int32_t id = s.HighlightedId;
         guarded([&] { ElementEditor(k, id); });

@@ -21,6 +21,7 @@ namespace kavro::mapwindow {
 
 class MapLayerCommands;
 class ObjectEditCommands;
+class PointEditCommands;
 class Overview;
 class OverviewPanel;
 class Tfrmwarstwy;
@@ -103,6 +104,8 @@ public:
     QMenu* PopupMenu() const { return popup_; }
     // The popup's object commands (join, close, split).
     ObjectEditCommands& ObjectEdits() { return *objectEdits_; }
+    // "Edycja" and "Kopia" of a highlighted point.
+    PointEditCommands& PointEdits() { return *pointEdits_; }
     // "Warstwy": the layer manager over the map's table; the map is drawn
     // again when it changed the map.
     void OpenLayersDialog();
@@ -160,6 +163,7 @@ private:
     Tfw_snape* snape_ = nullptr;
     std::unique_ptr<MapLayerCommands> layerCommands_;
     std::unique_ptr<ObjectEditCommands> objectEdits_;
+    std::unique_ptr<PointEditCommands> pointEdits_;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
 };

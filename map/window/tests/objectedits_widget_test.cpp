@@ -10,6 +10,7 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
+#include "map/window/pointedit.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
@@ -112,4 +113,68 @@ TEST_F(ObjectEditItems, CloseAndSplitFromThePopup) {
         if (o.eof()) break;
     }
     EXPECT_EQ(lines, 3);
+}
+
+// "Edycja" on a point goes through the point dialog (its own tests drive
+// the chooser; here it answers as a user would); a number another point has
+// is asked about, and the answer decides whether it is taken.
+TEST_F(ObjectEditItems, EditingAPointFromThePopupAsksBeforeTakingAUsedNumber) {
+    const std::vector<std::int32_t> ids = addPoints({{60, 60}, {150, 150}});  // numbers "1" and "2"
+    MapController& c = window_->Controller();
+    int modes = 0;
+    window_->PointEdits().ShowDialog = [&](kavro::edits::PointValues& v, int mode) {
+        modes += mode == 0;
+        EXPECT_EQ(v.Number, "1");
+        v.Number = "2";
+        v.X = 0.25;
+        return true;
+    };
+    for (const auto answer : {kavro::ui::Button::No, kavro::ui::Button::Yes}) {
+        SCOPED_TRACE(answer == kavro::ui::Button::Yes ? "yes" : "no");
+        ui_.clear();
+        c.HighlightElement(ids[0], 'p');
+        QAction* edit = item("Edycja1");
+        ASSERT_TRUE(edit->isEnabled());
+        EXPECT_TRUE(item("Kopia1")->isVisible());
+        ui_.queueAnswer(answer);
+        edit->trigger();
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_EQ(ui_.shown()[0].message.text,
+                  "Na mapie jest juz punkt o numerze 2. Czy na pewno zmienić numer punktu?");
+        kavro::db::Table p = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        ASSERT_TRUE(p.findKey({kavro::db::Value(ids[0])}));
+        EXPECT_EQ(p.field("Numer").asString(), answer == kavro::ui::Button::Yes ? "2" : "1");
+        EXPECT_EQ(p.field("x").asFloat(), 0.25) << "the other values are stored either way";
+        if (answer == kavro::ui::Button::No) {
+            // Back to the first state for the second round.
+            p.close();
+            kavro::db::Table w = table().Points.openAnother();
+            ASSERT_TRUE(w.findKey({kavro::db::Value(ids[0])}));
+            w.edit();
+            w.field("x").setFloat(0);
+            w.post();
+        }
+    }
+    EXPECT_EQ(modes, 2);
+}
+
+TEST_F(ObjectEditItems, CopyingAPointWithAnotherCodeAddsAHelperRecord) {
+    const std::vector<std::int32_t> ids = addPoints({{60, 60}});
+    MapController& c = window_->Controller();
+    c.HighlightElement(ids[0], 'p');
+    const std::int64_t before = table().Points.recordCount();
+    struct Case {
+        bool confirmed;
+        std::int32_t code;
+        std::int64_t added;
+    };
+    for (const Case& k : {Case{false, 7, 0}, Case{true, -1, 0}, Case{true, 7, 1}}) {
+        window_->PointEdits().ShowDialog = [&](kavro::edits::PointValues& v, int mode) {
+            EXPECT_EQ(mode, 1);
+            v.Code = k.code;
+            return k.confirmed;
+        };
+        item("Kopia1")->trigger();
+        EXPECT_EQ(table().Points.recordCount(), before + k.added);
+    }
 }
