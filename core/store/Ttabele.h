@@ -170,6 +170,9 @@ public:
     void ChangeFieldType(kavro::db::Table& dataset, const std::string& field, const FieldChangeDescription& desc);
 
     // Map tables.
+    // Opens the map tables when the map folder exists (a map made while the
+    // object was open); errors reach the caller.
+    void OpenMapTables();
     void CreateFolderTable();
     // Kolej 1 to n in the current Kolej order; opis is left on its Nr index.
     void RenumberLayerOrder();
@@ -265,7 +268,6 @@ private:
     void upgradePointTable();
     void convertPointTable();
     void bindPointFields();
-    void OpenMapTables();
     kavro::db::Table openMapTable(const char* name);
     void openObjects(bool convertMap);
     void openSegments(bool convertMap);

@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/mapwizard/window/Tfrmwiz.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/store/Tlisttabele.h"
@@ -204,6 +205,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_snap: content_->ShowSnapping(); return true;
         case CommandId::mnusch: content_->SaveTemplate(); return true;
         case CommandId::Warstwy1: content_->OpenLayersDialog(); return true;
+        case CommandId::Rozgrupowanierczne1: content_->OpenCodesToLayers(); return true;
         case CommandId::itm_leg: ShowLegendFor(*this); return true;
         case CommandId::sitm_pkt1:
         case CommandId::sitm_pkt3: content_->SetTool(static_cast<std::uint16_t>(arg)); return true;
@@ -259,6 +261,9 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
 
 void RegisterMapWindow() {
     RegisterLegendPanel();
+    kavro::mapwindow::Tmapa::CodesToLayersDialog() = [](QWidget* parent, Ttabele& table) {
+        RunMapWizard(parent, table, 1, {});
+    };
     RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TMapForm(e.TableFolder, e.TableName);
         if (!w->Content()) {

@@ -1,6 +1,7 @@
 #include "shell/mainwindow/pointtableform.h"
 
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "core/pointtable/window/Tfrmbaza.h"
@@ -106,7 +107,16 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::P891: return registered(cmd::ExportP89);
         case CommandId::XY1: return registered(cmd::ExportKartometr);
         case CommandId::XYH1: return registered(cmd::ExportKartometrXYH);
-        case CommandId::itm_mapa_tab: return registered("OpenMapWindow");
+        case CommandId::itm_mapa_tab: content_->SwitchToMap(); return true;
+        case CommandId::temptworz1: {
+            // "Tworzenie mapy": the table window closes after the wizard.
+            content_->CreateMapWizard(0);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                sub->close();
+            else
+                close();
+            return true;
+        }
         case CommandId::itm_podglad_mapy: content_->ToggleMapPreview(); return true;
         default: return false;
     }

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/mapwizard/window/Tfrmwiz.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointtable/statistics.h"
 #include "core/pointtable/window/Tcolor_dlg.h"
@@ -313,6 +314,31 @@ void Tfrmbaza::GotoPoint(std::int32_t pointId) {
 
 std::string Tfrmbaza::GetSortField() const { return controller_ ? controller_->GetSortField() : std::string(); }
 
+void Tfrmbaza::SwitchToMap() {
+    if (!controller_) return;
+    if (editing()) grid_->setFocus();  // ends the edit in progress
+    bool hasMap = false;
+    guarded([&] { hasMap = table_->HasMap(); });
+    if (hasMap) {
+        runRegistered("OpenMapWindow");
+        return;
+    }
+    kavro::ui::Message m;
+    m.caption = "Informacja";
+    m.text = "Mapa nie istnieje, czy stworzyć ?";
+    m.icon = kavro::ui::Icon::Information;
+    m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
+    m.escapeAnswer = kavro::ui::Button::No;
+    if (kavro::ui::current().message(m) == kavro::ui::Button::Yes) CreateMapWizard(0);
+}
+
+void Tfrmbaza::CreateMapWizard(int mode) {
+    if (!controller_) return;
+    if (editing()) grid_->setFocus();
+    guarded([&] { RunMapWizard(this, *table_, mode, [this] { runRegistered("OpenMapWindow"); }); });
+    RefreshView();
+}
+
 void Tfrmbaza::runRegistered(const char* name) {
     if (!kavro::pointtable::RunPointTableCommand(name, *this)) return;
     RefreshView();
@@ -399,7 +425,7 @@ void Tfrmbaza::buildPopup() {
     add("Kasuj zaznaczone", "Ctrl+Del", [this] { RunCommand(PointTableCommandKind::Cut); });
     popup_->addSeparator();
     add("O&dszukanie punktu", "Ctrl+S", [this] { showFindBox(); });
-    add("&Otwórz mapę", nullptr, [this] { runRegistered("OpenMapWindow"); });
+    add("&Otwórz mapę", nullptr, [this] { SwitchToMap(); });
     popup_->addSeparator();
     QAction* codes = add("&Zmiana kodu punktów", "Ctrl+P",
                          [this] { runRegistered(std::string(kavro::pointtable::cmd::ChangeCodes).c_str()); });

@@ -79,6 +79,14 @@ public:
     // Writes the column widths to <table>.grd [c].
     void SaveColumnWidths();
 
+    // "Przełącz na mapę", "Otwórz mapę": the map window of the table (the
+    // registered "OpenMapWindow"); a table without a map is offered the
+    // wizard that makes one.
+    void SwitchToMap();
+    // The map-from-codes wizard over the table in `mode`; its "Otwórz mapę"
+    // opens the map window.
+    void CreateMapWizard(int mode);
+
     // "Zmiana kodu punktów": the code of the marked points from Tfrmzmkodu.
     void ChangeCodes();
     // "Co edytować ?": the editable fields from Tfrmcoed.
