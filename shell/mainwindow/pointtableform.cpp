@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/pointtable/window/Tfrmbaza.h"
@@ -46,6 +47,10 @@ TPointTableForm::TPointTableForm(const std::string& folder, const std::string& n
     l->addWidget(content_);
     setWindowTitle(content_->windowTitle());
     resize(720, 420);
+    // "automatyczne otwieranie mapy": the map follows the table once this
+    // window stands in the main window.
+    if (GlobalOptions && GlobalOptions->AutoOpenMap)
+        QTimer::singleShot(0, content_, [content = content_] { content->SwitchToMap(); });
 }
 
 TPointTableForm::~TPointTableForm() = default;
@@ -107,7 +112,7 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::P891: return registered(cmd::ExportP89);
         case CommandId::XY1: return registered(cmd::ExportKartometr);
         case CommandId::XYH1: return registered(cmd::ExportKartometrXYH);
-        case CommandId::itm_mapa_tab: content_->SwitchToMap(); return true;
+        case CommandId::itm_mapa_tab: return content_->SwitchToMap();
         case CommandId::temptworz1: {
             // "Tworzenie mapy": the table window closes after the wizard.
             content_->CreateMapWizard(0);

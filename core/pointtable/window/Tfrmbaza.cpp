@@ -152,6 +152,10 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
     followTimer_->setSingleShot(true);
     followTimer_->setInterval(100);
     connect(followTimer_, &QTimer::timeout, this, &Tfrmbaza::FollowActiveRow);
+    timcolrow_ = new QTimer(this);
+    timcolrow_->setSingleShot(true);
+    timcolrow_->setInterval(20);
+    connect(timcolrow_, &QTimer::timeout, this, &Tfrmbaza::timcolrowTimer);
     bindModel();
     // A kolor cell is edited in the colour picker, not in a text editor.
     connect(grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
@@ -314,14 +318,15 @@ void Tfrmbaza::GotoPoint(std::int32_t pointId) {
 
 std::string Tfrmbaza::GetSortField() const { return controller_ ? controller_->GetSortField() : std::string(); }
 
-void Tfrmbaza::SwitchToMap() {
-    if (!controller_) return;
+bool Tfrmbaza::SwitchToMap() {
+    if (!controller_) return false;
     if (editing()) grid_->setFocus();  // ends the edit in progress
     bool hasMap = false;
     guarded([&] { hasMap = table_->HasMap(); });
     if (hasMap) {
+        if (!kavro::pointtable::FindPointTableCommand("OpenMapWindow")) return false;
         runRegistered("OpenMapWindow");
-        return;
+        return true;
     }
     kavro::ui::Message m;
     m.caption = "Informacja";
@@ -330,6 +335,7 @@ void Tfrmbaza::SwitchToMap() {
     m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
     m.escapeAnswer = kavro::ui::Button::No;
     if (kavro::ui::current().message(m) == kavro::ui::Button::Yes) CreateMapWizard(0);
+    return true;
 }
 
 void Tfrmbaza::CreateMapWizard(int mode) {
@@ -537,6 +543,20 @@ bool Tfrmbaza::eventFilter(QObject* watched, QEvent* event) {
             grid_->setFocus();
             if (editing()) return true;
         }
+        // Enter ends the edit with the typed value (the cell's delegate
+        // stores it once the key is handled), then moves as outside an edit;
+        // an edit that appended a row moves to the new last row.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            const int column = activeColumn();
+            const int rows = model_->rowCount();
+            QMetaObject::invokeMethod(
+                this,
+                [this, column, rows] {
+                    if (controller_ && model_ && !editing()) enterMove(column, model_->rowCount() > rows);
+                },
+                Qt::QueuedConnection);
+            return true;
+        }
     }
     if (watched == grid_ && event->type() == QEvent::KeyPress && controller_ && !editing()) {
         auto* k = static_cast<QKeyEvent*>(event);
@@ -565,17 +585,36 @@ bool Tfrmbaza::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter moves like an arrow key: to the next column, then the next row.
-            const QModelIndex i = grid_->currentIndex();
-            if (!i.isValid()) return false;
-            if (i.column() + 1 < model_->columnCount() && PointGridModel::GridColumn(i.column()) < c.LastEditableColumn())
-                setActive(i.row(), PointGridModel::GridColumn(i.column() + 1));
-            else if (i.row() + 1 < model_->rowCount())
-                setActive(i.row() + 1, 1);
+            if (!grid_->currentIndex().isValid()) return false;
+            enterMove(column, false);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Enter moves as the right arrow does; on the last editable column of a grid
+// of at most 8 shown columns (the row head counted) column 1 of the next row
+// follows 20 ms later.
+void Tfrmbaza::enterMove(int column, bool appended) {
+    if (!controller_) return;
+    const QModelIndex i = grid_->currentIndex();
+    std::int64_t row = i.isValid() ? i.row() : controller_->ActiveRow();
+    if (appended) row = model_->rowCount() - 1;
+    const int next = PointGridModel::ModelColumn(column) + 1 < model_->columnCount() ? column + 1 : column;
+    setActive(row, next);
+    int shown = 1;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!grid_->isColumnHidden(c)) ++shown;
+    if (column == controller_->LastEditableColumn() && shown <= 8) timcolrow_->start();
+}
+
+void Tfrmbaza::timcolrowTimer() {
+    if (!controller_ || editing()) return;
+    const QModelIndex i = grid_->currentIndex();
+    std::int64_t row = i.isValid() ? i.row() : controller_->ActiveRow();
+    if (row + 1 < model_->rowCount()) ++row;
+    setActive(row, 1);
 }
 
 void Tfrmbaza::ChangeCodes() {

@@ -81,8 +81,9 @@ public:
 
     // "Przełącz na mapę", "Otwórz mapę": the map window of the table (the
     // registered "OpenMapWindow"); a table without a map is offered the
-    // wizard that makes one.
-    void SwitchToMap();
+    // wizard that makes one. False when the map window cannot be opened
+    // (nobody registered it).
+    bool SwitchToMap();
     // The map-from-codes wizard over the table in `mode`; its "Otwórz mapę"
     // opens the map window.
     void CreateMapWizard(int mode);
@@ -139,6 +140,8 @@ private:
     void hideUserColumns();
     void buildPreview();
     void placePreviewButtons();
+    void enterMove(int column, bool appended);
+    void timcolrowTimer();
 
     std::string tableName_;
     std::string tableFolder_;
@@ -170,6 +173,8 @@ private:
     std::int32_t currentPointId_ = 0;
     double currentX_ = 0, currentY_ = 0;
     QTimer* followTimer_ = nullptr;
+    // Enter on the last editable column: column 1 of the next row, 20 ms later.
+    QTimer* timcolrow_ = nullptr;
 };
 
 // The statistics window "Statystyka" with the lines of the table.

@@ -31,7 +31,8 @@ protected:
 
     void SetUp() override {
         ReleaseShellGlobals();
-        program.write("bin/init.INI", "[opcje]\r\nlog=0\r\n");
+        // Maps do not open by themselves with their tables, unless a test asks.
+        program.write("bin/init.INI", "[opcje]\r\nlog=0\r\n[mapa]\r\nAutoMapy=0\r\n");
         ASSERT_TRUE(InitializeShellGlobals(program.path()));
     }
     void TearDown() override {

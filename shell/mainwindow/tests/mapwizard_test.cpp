@@ -21,7 +21,9 @@
 #include "platform/ini/inifile.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
+#include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/session/session.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/legenddock.h"
@@ -200,6 +202,19 @@ TEST_F(MapWizardWindowTest, TheMapsCodesToLayersItemOpensTheCodesPageAndRedrawsT
     EXPECT_EQ(layerNames(), (std::vector<std::string>{"Warstwa_zerowa", "Ogrodzenia"}));
     EXPECT_EQ(changed, 1);
     EXPECT_TRUE(kavro::store::testing::MapConsistencyFaults(map->Controller().Table()).empty());
+}
+
+TEST_F(MapWizardWindowTest, WithAutomaticMapOpeningTheMapComesUpWithItsTable) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    GlobalOptions->AutoOpenMap = true;
+    ASSERT_NE(openTable(*form, true), nullptr);
+    settle();
+    auto maps = windows<TMapForm>(*form);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0]->TableName(), "t");
+    EXPECT_EQ(windows<TPointTableForm>(*form).size(), 1u);
+    EXPECT_TRUE(shownTexts().empty());
 }
 
 }  // namespace

@@ -527,11 +527,13 @@ TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
     struct Case {
         const char* how;
         std::vector<int> keys;  // after typing the number
+        int column;             // the grid column the keys end on
     };
     const Case cases[] = {
-        {"Down in the cell editor", {Qt::Key_Down}},
-        {"Enter, then Down", {Qt::Key_Return, Qt::Key_Down}},
-        {"Tab, then Down", {Qt::Key_Tab, Qt::Key_Down}},
+        {"Down in the cell editor", {Qt::Key_Down}, 1},
+        // Enter moves on to the code, Down then appends below it.
+        {"Enter, then Down", {Qt::Key_Return, Qt::Key_Down}, 2},
+        {"Tab, then Down", {Qt::Key_Tab, Qt::Key_Down}, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.how);
@@ -557,6 +559,8 @@ TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
         EXPECT_EQ(win.Grid()->currentIndex().row(), 1);
         EXPECT_EQ(win.ActiveRow(), 1);
         EXPECT_EQ(QApplication::focusWidget(), win.Grid());
+        EXPECT_EQ(kavro::pointtable::PointGridModel::GridColumn(win.Grid()->currentIndex().column()), k.column);
+        if (k.column != 1) typeKey(Qt::Key_Home);
         // The new row takes its number and the next one as well.
         typeKey(Qt::Key_5, "5");
         typeKey(Qt::Key_2, "2");
@@ -632,6 +636,67 @@ TEST_F(WindowCommandsTest, KolorCellIsEditedInTheColourPicker) {
     kavro::testing::press(win.Grid()->viewport(), number.center());
     kavro::testing::release(win.Grid()->viewport(), number.center());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace pointtools_test
+
+namespace pointtools_test {
+namespace {
+
+// Enter in a cell editor stores the typed value and moves on as the arrow
+// keys do; on the height (the last editable column) column 1 of the next
+// row follows a moment later, and on the last row a new row is appended
+// and becomes the active one.
+TEST_F(WindowCommandsTest, EnterInACellEditorStoresAndMovesOn) {
+    using kavro::pointtable::PointGridModel;
+    struct Case {
+        const char* how;
+        int row, column;     // the cell edited
+        int key;             // the digit typed
+        std::string field;   // what it is stored in
+        int rows;            // grid rows afterwards
+        int atRow, atColumn; // the cell right after Enter
+        int endRow;          // the row once the timed move is done
+        int endColumn;
+    };
+    const Case cases[] = {
+        {"X of the first row", 0, 3, Qt::Key_7, "x", 3, 0, 4, 0, 4},
+        {"H of the first row", 0, 5, Qt::Key_8, "h", 3, 0, 6, 1, 1},
+        {"H of the last row", 2, 5, Qt::Key_9, "h", 4, 3, 6, 3, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        window_.reset();
+        {
+            Table p = Table::open(pointFile());
+            while (p.first(), !p.eof()) p.deleteRow();
+        }
+        Tfrmbaza& win = openWindow({{"1", 0, 0}, {"2", 10, 10}, {"3", 20, 20}});
+        win.show();
+        win.activateWindow();
+        win.Grid()->setFocus();
+        QAbstractItemModel* m = win.Grid()->model();
+        win.Grid()->setCurrentIndex(m->index(k.row, PointGridModel::ModelColumn(k.column)));
+        QApplication::processEvents();
+        const QString digit = QString::number(k.key - Qt::Key_0);
+        typeKey(k.key, digit);
+        ASSERT_NE(QApplication::focusWidget(), win.Grid()) << "no cell editor";
+        typeKey(Qt::Key_Return);
+        EXPECT_EQ(fieldOfAll(k.field).at(static_cast<std::size_t>(k.row)), digit.toStdString());
+        EXPECT_EQ(m->rowCount(), k.rows);
+        EXPECT_EQ(QApplication::focusWidget(), win.Grid());
+        auto at = [&] {
+            const QModelIndex i = win.Grid()->currentIndex();
+            return std::make_pair(i.row(), PointGridModel::GridColumn(i.column()));
+        };
+        EXPECT_EQ(at(), std::make_pair(k.atRow, k.atColumn));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300) QApplication::processEvents();
+        EXPECT_EQ(at(), std::make_pair(k.endRow, k.endColumn));
+        EXPECT_EQ(win.ActiveRow(), k.endRow);
+    }
 }
 
 }  // namespace
