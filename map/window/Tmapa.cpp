@@ -564,18 +564,6 @@ bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
 
 Tfrmwarstwy* Tmapa::LayersDialog() const { return layersDialog_.data(); }
 
-Tmapa::CodesToLayersOpener& Tmapa::CodesToLayersDialog() {
-    static CodesToLayersOpener opener;
-    return opener;
-}
-
-void Tmapa::OpenCodesToLayers() {
-    if (!CodesToLayersDialog()) return;
-    shielded([&] { CodesToLayersDialog()(this, controller_->Table()); });
-    emit layersChanged();
-    Refresh();
-}
-
 void Tmapa::OpenLayersDialog() {
     if (layersDialog_) {
         layersDialog_->raise();

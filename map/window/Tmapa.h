@@ -110,12 +110,6 @@ public:
     // again when it changed the map.
     void OpenLayersDialog();
     Tfrmwarstwy* LayersDialog() const;
-    // "Kody <-> warstwy": the codes and layers of the map's table through
-    // CodesToLayersDialog() (the shell installs it); the map is drawn again
-    // afterwards.
-    void OpenCodesToLayers();
-    using CodesToLayersOpener = std::function<void(QWidget* parent, Ttabele& table)>;
-    static CodesToLayersOpener& CodesToLayersDialog();
 
     // "Edycja" (also Ctrl+E) on the highlighted element: a text in the text
     // dialog; other kinds through ElementEditor when it is set.

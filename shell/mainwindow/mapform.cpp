@@ -205,7 +205,13 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_snap: content_->ShowSnapping(); return true;
         case CommandId::mnusch: content_->SaveTemplate(); return true;
         case CommandId::Warstwy1: content_->OpenLayersDialog(); return true;
-        case CommandId::Rozgrupowanierczne1: content_->OpenCodesToLayers(); return true;
+        case CommandId::Rozgrupowanierczne1:
+            // "Kody <-> warstwy": the wizard's codes-and-layers page over the
+            // map's table; the map is drawn again afterwards.
+            RunMapWizard(content_, content_->Controller().Table(), 1, {});
+            emit content_->layersChanged();
+            content_->Refresh();
+            return true;
         case CommandId::itm_leg: ShowLegendFor(*this); return true;
         case CommandId::sitm_pkt1:
         case CommandId::sitm_pkt3: content_->SetTool(static_cast<std::uint16_t>(arg)); return true;
@@ -261,9 +267,6 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
 
 void RegisterMapWindow() {
     RegisterLegendPanel();
-    kavro::mapwindow::Tmapa::CodesToLayersDialog() = [](QWidget* parent, Ttabele& table) {
-        RunMapWizard(parent, table, 1, {});
-    };
     RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TMapForm(e.TableFolder, e.TableName);
         if (!w->Content()) {

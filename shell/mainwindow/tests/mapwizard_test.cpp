@@ -57,7 +57,6 @@ protected:
         RegisterWindowOpener(LayoutKind::Map, {});
         for (const char* c : {"OpenMapWindow", "ShowPointOnMap", "HighlightPointOnMap"})
             kavro::pointtable::RegisterPointTableCommand(c, {});
-        kavro::mapwindow::Tmapa::CodesToLayersDialog() = {};
         kavro::mainwindow::UnregisterProjectPanel();
         kavro::mainwindow::UnregisterLegendPanel();
         MainFormFixture::TearDown();
