@@ -3,13 +3,16 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextList>
 #include <QTextTable>
 #include <QTextTableCell>
@@ -56,6 +59,23 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 layout pixels an inch
 
+// A picture that does not decode is left out.
+void insertPicture(QTextCursor& cursor, const Picture& pic) {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()), int(pic.data.size()),
+                            pic.kind == Picture::Jpeg ? "JPEG" : "PNG"))
+        return;
+    QTextDocument* doc = cursor.document();
+    const QUrl name(QStringLiteral("rtfpict:%1").arg(doc->characterCount()) + QStringLiteral("-") +
+                    QString::number(quintptr(&pic), 16));
+    doc->addResource(QTextDocument::ImageResource, name, image);
+    QTextImageFormat f;
+    f.setName(name.toString());
+    f.setWidth(pic.widthTwips > 0 ? pic.widthTwips / kTwipsPerPixel : image.width());
+    f.setHeight(pic.heightTwips > 0 ? pic.heightTwips / kTwipsPerPixel : image.height());
+    cursor.insertImage(f);
+}
+
 // inCell: the cursor's block is the first of a table cell, whose character
 // format holds the cell's own (spans, borders) and is only added to.
 void fillParagraph(QTextCursor& cursor, const Paragraph& p, bool fresh, bool inCell = false) {
@@ -87,7 +107,10 @@ void fillParagraph(QTextCursor& cursor, const Paragraph& p, bool fresh, bool inC
     } else {
         cursor.insertBlock(block, blockChars);
     }
-    for (const Run& r : p.runs) cursor.insertText(QString::fromStdString(r.text), toQt(r.format));
+    for (const Run& r : p.runs) {
+        if (r.picture) insertPicture(cursor, *r.picture);
+        else cursor.insertText(QString::fromStdString(r.text), toQt(r.format));
+    }
     // A list item joins the list of the block before when that has its style.
     if (p.list != ListStyle::None) {
         const QTextListFormat::Style style = p.list == ListStyle::Bullet ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal;

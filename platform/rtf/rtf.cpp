@@ -100,7 +100,7 @@ int codePageOfCharset(int charset) {
     }
 }
 
-enum class Dest { Text, FontTable, ColorTable, ListDef, Skip };
+enum class Dest { Text, FontTable, ColorTable, ListDef, Picture, Skip };
 
 struct State {
     Dest dest = Dest::Text;
@@ -210,8 +210,10 @@ private:
         if (stack_.empty()) return;
         if (st_.dest == Dest::FontTable) commitFont();
         if (stack_.size() == 1) closingState_ = st_;  // the document's closing brace
+        const bool endsPicture = st_.dest == Dest::Picture && stack_.back().dest != Dest::Picture;
         st_ = stack_.back();
         stack_.pop_back();
+        if (endsPicture) finishPicture();
     }
 
     void controlSequence() {
@@ -273,8 +275,9 @@ private:
 
         if (word == "bin") {
             // Binary data: skipped whatever the destination.
-            const std::size_t n = std::size_t(std::max(0, value));
-            pos_ += std::min(n, in_.size() - pos_);
+            const std::size_t n = std::min(std::size_t(std::max(0, value)), in_.size() - pos_);
+            if (st_.dest == Dest::Picture && overflow_ == 0 && skipCount_ == 0) pictureBytes(in_.substr(pos_, n));
+            pos_ += n;
             if (skipCount_ > 0) --skipCount_;
             return;
         }
@@ -295,7 +298,21 @@ private:
             else if (isSkippedDestination(word)) st_.dest = Dest::Skip;
             return;
         }
+        // {\*\shppict{\pict ...}}: the picture of a shape, read as the text's.
+        if (st_.dest == Dest::Skip && starred && word == "shppict" && !stack_.empty() && stack_.back().dest == Dest::Text) {
+            st_.dest = Dest::Text;
+            return;
+        }
         if (st_.dest == Dest::Skip) return;
+        if (st_.dest == Dest::Picture) {
+            pictureWord(word, hasParam, value);
+            return;
+        }
+        if (word == "pict" && st_.dest == Dest::Text) {
+            st_.dest = Dest::Picture;
+            pict_ = PictureBuild{};
+            return;
+        }
 
         if (word == "fonttbl") { st_.dest = Dest::FontTable; fontIndex_ = -1; return; }
         if (word == "colortbl") { st_.dest = Dest::ColorTable; resetColorEntry(); return; }
@@ -462,6 +479,49 @@ private:
         skipCount_ = st_.uc;
     }
 
+    void pictureWord(std::string_view word, bool hasParam, int value) {
+        if (word == "pngblip") pict_.kind = Picture::Png, pict_.known = true;
+        else if (word == "jpegblip") pict_.kind = Picture::Jpeg, pict_.known = true;
+        else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "pmmetafile" ||
+                 word == "dibitmap" || word == "wbitmap")
+            pict_.foreign = true;
+        else if (word == "picwgoal" && hasParam) pict_.goalW = std::clamp(value, 0, kMaxTwips);
+        else if (word == "pichgoal" && hasParam) pict_.goalH = std::clamp(value, 0, kMaxTwips);
+        else if (word == "picscalex" && hasParam) pict_.scaleX = std::clamp(value, 1, 1000);
+        else if (word == "picscaley" && hasParam) pict_.scaleY = std::clamp(value, 1, 1000);
+    }
+
+    void pictureNibble(int v) {
+        if (pict_.halfByte < 0) {
+            pict_.halfByte = v;
+            return;
+        }
+        const char b = char((pict_.halfByte << 4) | v);
+        pict_.halfByte = -1;
+        pictureBytes(std::string_view(&b, 1));
+    }
+
+    void pictureBytes(std::string_view bytes) {
+        if (pict_.data.size() + bytes.size() > kMaxPictureBytes) pict_.tooBig = true;
+        if (!pict_.tooBig) pict_.data.append(bytes);
+    }
+
+    // The closed \pict group becomes a run of the paragraph it stands in.
+    void finishPicture() {
+        PictureBuild b = std::move(pict_);
+        pict_ = PictureBuild{};
+        if (!b.known || b.foreign || b.tooBig || b.data.empty()) return;
+        if (dropping() || st_.dest != Dest::Text || st_.hidden) return;
+        auto p = std::make_shared<Picture>();
+        p->kind = b.kind;
+        p->data = std::move(b.data);
+        p->widthTwips = int(std::int64_t(b.goalW) * b.scaleX / 100);
+        p->heightTwips = int(std::int64_t(b.goalH) * b.scaleY / 100);
+        const CharFormat f = currentFormat();
+        cur_.runs.push_back(Run{{}, f, p});
+        scur_.runs.push_back(Run{{}, f, std::move(p)});
+    }
+
     void flushHighSurrogate() {
         if (highSurrogate_ == 0) return;
         highSurrogate_ = 0;
@@ -484,6 +544,9 @@ private:
         if (overflow_ > 0) return;
         switch (st_.dest) {
         case Dest::Skip: case Dest::ListDef: return;
+        case Dest::Picture:
+            if (!escaped && hexValue(char(byte)) >= 0) pictureNibble(hexValue(char(byte)));
+            return;
         case Dest::FontTable:
             if (byte == ';' && !escaped) commitFont();
             else if (fontIndex_ >= 0 && fontName_.size() < 256) fontName_ += char(byte);
@@ -552,7 +615,7 @@ private:
             cp = 0xFFFD;
         const CharFormat f = currentFormat();
         for (Paragraph* p : {&cur_, &scur_}) {
-            if (p->runs.empty() || !(p->runs.back().format == f)) p->runs.push_back(Run{{}, f});
+            if (p->runs.empty() || p->runs.back().picture || !(p->runs.back().format == f)) p->runs.push_back(Run{{}, f, {}});
             appendUtf8(p->runs.back().text, cp);
         }
     }
@@ -609,7 +672,7 @@ private:
     void emitTabToFlat() {
         if (st_.hidden) return;
         const CharFormat f = currentFormat();
-        if (cur_.runs.empty() || !(cur_.runs.back().format == f)) cur_.runs.push_back(Run{{}, f});
+        if (cur_.runs.empty() || cur_.runs.back().picture || !(cur_.runs.back().format == f)) cur_.runs.push_back(Run{{}, f, {}});
         cur_.runs.back().text += '\t';
     }
 
@@ -692,6 +755,15 @@ private:
     std::vector<std::optional<std::uint32_t>> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool rgbSeen_ = false;
+
+    struct PictureBuild {
+        Picture::Kind kind = Picture::Png;
+        bool known = false, foreign = false, tooBig = false;
+        std::string data;
+        int halfByte = -1;
+        int goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+    };
+    PictureBuild pict_;
 
     Document doc_;
     Paragraph cur_;   // of the flat paragraph list

@@ -4,6 +4,7 @@
 // QTextDocument from it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +29,22 @@ struct CharFormat {
     bool operator==(const CharFormat&) const = default;
 };
 
+// A picture in the text: a PNG or JPEG file's bytes (\pngblip, \jpegblip).
+struct Picture {
+    enum Kind { Png, Jpeg };
+    Kind kind = Png;
+    std::string data;
+    int widthTwips = 0, heightTwips = 0;  // shown size; 0: the image's own
+    bool operator==(const Picture&) const = default;
+};
+
 // Text is UTF-8. A tab is '\t', a line break inside a paragraph (\line) is
-// U+2028. Control characters never appear.
+// U+2028. Control characters never appear. A run with a picture holds no text
+// and stands alone.
 struct Run {
     std::string text;
     CharFormat format;
+    std::shared_ptr<const Picture> picture = nullptr;
 };
 
 struct TabStop {
@@ -96,6 +108,9 @@ inline constexpr std::size_t kMaxTabs = 32;
 
 // Cells of a row beyond this go into its last cell.
 inline constexpr std::size_t kMaxCells = 63;
+
+// Larger pictures are dropped.
+inline constexpr std::size_t kMaxPictureBytes = std::size_t(64) << 20;
 
 // Sizes are kept to this range of points.
 inline constexpr double kMinPointSize = 1.0;

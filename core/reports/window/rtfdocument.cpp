@@ -1,14 +1,20 @@
 #include "core/reports/window/rtfdocument.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTextList>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +97,7 @@ std::string twips(double v) { return std::to_string(static_cast<long>(std::lroun
 class Writer {
 public:
     std::string write(const QTextDocument& doc) {
+        doc_ = &doc;
         std::string body;
         writeFrame(doc.rootFrame(), body);
         std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
@@ -167,8 +174,9 @@ private:
             std::string escaped;
             for (const QChar c : frag.text()) {
                 if (c == QChar::LineSeparator) escaped += "\\line ";
-                else if (c == QChar::ObjectReplacementCharacter) continue;
-                else escaped += RtfEscape(QString(c).toStdString());
+                else if (c == QChar::ObjectReplacementCharacter) {
+                    if (cf.isImageFormat()) escaped += picture(cf.toImageFormat());
+                } else escaped += RtfEscape(QString(c).toStdString());
             }
             const std::string run = "{" + format(cf) + " ";
             if (cf.isAnchor() && cf.anchorHref().startsWith(QString::fromUtf8(kMergeFieldPrefix))) {
@@ -179,6 +187,33 @@ private:
             }
         }
         body += "{" + format(last) + end + "}\r\n";
+    }
+
+    // An image of the document as a PNG picture; nothing when it has no image.
+    std::string picture(const QTextImageFormat& f) const {
+        const QVariant res = doc_->resource(QTextDocument::ImageResource, QUrl(f.name()));
+        QImage image;
+        if (res.canConvert<QImage>()) image = res.value<QImage>();
+        else if (res.canConvert<QPixmap>()) image = res.value<QPixmap>().toImage();
+        else if (res.canConvert<QByteArray>()) image.loadFromData(res.toByteArray());
+        if (image.isNull()) return {};
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) return {};
+        const double w = f.width() > 0 ? f.width() : image.width();
+        const double h = f.height() > 0 ? f.height() : image.height();
+        std::string out = "{\\pict\\pngblip\\picw" + std::to_string(image.width()) + "\\pich" +
+                          std::to_string(image.height()) + "\\picwgoal" + twips(w * kTwipsPerPixel) +
+                          "\\pichgoal" + twips(h * kTwipsPerPixel) + "\r\n";
+        static const char hex[] = "0123456789abcdef";
+        for (int i = 0; i < png.size(); ++i) {
+            const auto b = static_cast<unsigned char>(png[i]);
+            out += hex[b >> 4];
+            out += hex[b & 15];
+            if (i % 64 == 63) out += "\r\n";
+        }
+        return out + "}";
     }
 
     static void border(std::string& out, const char* side, QTextFrameFormat::BorderStyle style, qreal width) {
@@ -306,6 +341,7 @@ private:
     }
     std::vector<std::string> fonts_;
     std::vector<QColor> colours_;
+    const QTextDocument* doc_ = nullptr;
 };
 
 }  // namespace

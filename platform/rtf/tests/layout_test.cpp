@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include <QBuffer>
 #include <QFontInfo>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include "platform/rtf/rtf.h"
 #include "platform/testsupport/qt_gui_environment.h"
@@ -139,6 +143,33 @@ TEST(RtfLayout, ReplacesEarlierContent) {
     EXPECT_TRUE(doc.isEmpty());
 }
 
+
+std::string pngHex(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toHex().toStdString();
+}
+
+TEST(RtfLayout, PicturesBecomeImagesOfTheirShownSize) {
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QTextDocument doc;
+    // Shown at 120 x 45 twips: 8 x 3 layout pixels. A picture that does not
+    // decode is left out, its text kept.
+    loadRtf("{\\rtf1 a{\\pict\\pngblip\\picwgoal120\\pichgoal45 " + pngHex(red) + "}b{\\pict\\pngblip 0102}c}", &doc);
+    EXPECT_EQ(doc.toPlainText(), QString("a") + QChar::ObjectReplacementCharacter + "bc");
+    std::vector<QTextImageFormat> images;
+    for (const Fragment& f : fragments(doc.firstBlock()))
+        if (f.format.isImageFormat()) images.push_back(f.format.toImageFormat());
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_DOUBLE_EQ(images[0].width(), 8.0);
+    EXPECT_DOUBLE_EQ(images[0].height(), 3.0);
+    const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
+    ASSERT_EQ(shown.size(), QSize(8, 6));
+    EXPECT_EQ(shown.pixel(3, 2), qRgb(255, 0, 0));
+}
 
 TEST(RtfLayout, IndentsTabsAndListsReachTheBlocks) {
     QTextDocument doc;

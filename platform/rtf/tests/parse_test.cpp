@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/rtf/rtf.h"
 
@@ -190,6 +191,75 @@ TEST(RtfParse, SkippedDestinations) {
         SCOPED_TRACE(c.rtf);
         EXPECT_EQ(bodyText(c.rtf), c.text);
     }
+}
+
+// The pictures of all paragraphs, as "kind:bytes:width x height" in twips.
+std::vector<std::string> pictures(const Document& d) {
+    std::vector<std::string> out;
+    for (const Paragraph& p : d.paragraphs)
+        for (const Run& r : p.runs)
+            if (r.picture) {
+                EXPECT_TRUE(r.text.empty());
+                out.push_back(std::string(r.picture->kind == Picture::Jpeg ? "jpeg:" : "png:") + r.picture->data + ":" +
+                              std::to_string(r.picture->widthTwips) + "x" + std::to_string(r.picture->heightTwips));
+            }
+    return out;
+}
+
+TEST(RtfParse, Pictures) {
+    struct Case {
+        const char* rtf;
+        std::vector<std::string> pictures;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Hex digits in any case, broken by line ends and blanks.
+        {"{\\rtf1 a{\\pict\\pngblip\\picw10\\pich5\\picwgoal300\\pichgoal150 41\r\n42 4a6b}b}", {"png:ABJk:300x150"}, "ab"},
+        {"{\\rtf1{\\pict\\jpegblip\\picwgoal200\\pichgoal100\\picscalex50\\picscaley200 4142}}", {"jpeg:AB:100x200"}, ""},
+        // Binary data inside the picture.
+        {"{\\rtf1{\\pict\\pngblip\\bin3 {}x}z}", {"png:{}x:0x0"}, "z"},
+        // Metafiles, pictures without data and odd half bytes.
+        {"{\\rtf1 a{\\pict\\wmetafile8 0102ff}{\\pict\\pngblip}{\\pict 4142}b}", {}, "ab"},
+        {"{\\rtf1{\\pict\\pngblip 414}}", {"png:A:0x0"}, ""},
+        // A shape's picture is read once: its stand-in for old readers is skipped.
+        {"{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 43}}{\\nonshppict{\\pict\\wmetafile8 44}}b}", {"png:C:0x0"}, "ab"},
+        // A picture in hidden text or inside a skipped group is not shown.
+        {"{\\rtf1{\\v{\\pict\\pngblip 41}}{\\*\\x{\\pict\\pngblip 42}}{\\header{\\pict\\pngblip 43}}}", {}, ""},
+        // Text written inside the picture group is not text.
+        {"{\\rtf1{\\pict\\pngblip{\\*\\blipuid 0011}\\par 41 zz}}", {"png:A:0x0"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        const Document d = parse(c.rtf);
+        EXPECT_EQ(pictures(d), c.pictures);
+        EXPECT_EQ(texts(d), c.text);
+    }
+}
+
+TEST(RtfParse, PictureRunStandsAloneInItsParagraphAndCell) {
+    const Document d = parse("{\\rtf1 ab{\\pict\\pngblip 41}cd\\par"
+                             "\\trowd\\cellx1000\\intbl x{\\pict\\pngblip 42}\\cell\\row}");
+    ASSERT_GE(d.paragraphs.size(), 1u);
+    const auto& runs = d.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "ab");
+    EXPECT_TRUE(runs[1].picture);
+    EXPECT_EQ(runs[2].text, "cd");  // the text after the picture is a run of its own
+    ASSERT_EQ(d.blocks.size(), 2u);
+    const Table& t = std::get<Table>(d.blocks[1]);
+    const auto& cellRuns = t.rows.at(0).cells.at(0).paragraphs.at(0).runs;
+    ASSERT_EQ(cellRuns.size(), 2u);
+    ASSERT_TRUE(cellRuns[1].picture);
+    EXPECT_EQ(cellRuns[1].picture->data, "B");
+}
+
+TEST(RtfParse, OversizedPictureIsDropped) {
+    std::string rtf = "{\\rtf1 a{\\pict\\pngblip\\bin" + std::to_string(kMaxPictureBytes + 1) + " ";
+    rtf.append(kMaxPictureBytes + 1, 'x');
+    rtf += "}b}";
+    const Document d = parse(rtf);
+    EXPECT_TRUE(pictures(d).empty());
+    EXPECT_EQ(texts(d), "ab");
 }
 
 TEST(RtfParse, MalformedAndHostileInput) {

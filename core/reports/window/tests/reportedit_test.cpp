@@ -7,6 +7,8 @@
 #include <variant>
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,9 +22,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTextTable>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QUrl>
 
 #include "core/reports/markup.h"
 #include "core/reports/register.h"
@@ -244,6 +248,80 @@ TEST_F(WindowsTest, EditorKeepsReportTablesThroughOpenAndSave) {
     for (std::size_t p = inside.find("<tr"); p != std::string::npos; p = inside.find("<tr", p + 1)) ++rowsSeen;
     EXPECT_EQ(rowsSeen, 3u);
     EXPECT_EQ(html.find("Koniec wykazu") > end, true);
+}
+
+// The images of a document in reading order, as their resources.
+std::vector<QImage> documentImages(const QTextDocument* doc) {
+    std::vector<QImage> out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out.push_back(doc->resource(QTextDocument::ImageResource,
+                                            QUrl(it.fragment().charFormat().toImageFormat().name()))
+                                  .value<QImage>());
+    return out;
+}
+
+TEST_F(WindowsTest, EditorKeepsReportPicturesAndInsertedImagesThroughSave) {
+    // A report with a sketch, written the way the sketch writes itself.
+    QImage sketch(8, 6, QImage::Format_RGB32);
+    sketch.fill(qRgb(255, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(sketch.save(&buffer, "PNG"));
+    std::string bytes = EncodeReportLine("SZKIC", kReportTitle) + "\r\n";
+    bytes += "@RYS{\\pict\\pngblip\\picw212\\pich159\\picwgoal120\\pichgoal90\r\n";
+    bytes += "@RYS" + png.toHex().toUpper().toStdString() + "}\\par\r\n";
+    bytes += EncodeReportLine("Koniec", kReportBody) + "\r\n";
+    write(bin("wyniki.tmp"), bytes);
+    ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), projectDir());
+
+    TWordPadForm w(projectDir(), "robocza");
+    std::vector<QImage> shown = documentImages(w.Body());
+    ASSERT_EQ(shown.size(), 1u) << "the report's sketch is not shown in the editor";
+    EXPECT_EQ(shown[0].size(), QSize(8, 6));
+    EXPECT_TRUE(w.Body()->toPlainText().contains(QStringLiteral("Koniec")));
+
+    // An image the user puts in, then saved and read again: both pictures stay.
+    QImage blue(4, 4, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    QTextCursor end(w.Body());
+    end.movePosition(QTextCursor::End);
+    end.insertImage(blue);
+    const std::string saved = w.SavedRtf();
+    EXPECT_EQ(reports_test::rtfProblem(saved), "");
+    std::vector<QImage> again;
+    for (const kavro::rtf::Paragraph& p : kavro::rtf::parse(saved).paragraphs)
+        for (const kavro::rtf::Run& r : p.runs)
+            if (r.picture) {
+                QImage img;
+                ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(r.picture->data.data()),
+                                             int(r.picture->data.size())));
+                again.push_back(img);
+                if (again.size() == 1) {
+                    EXPECT_EQ(r.picture->widthTwips, 120);
+                    EXPECT_EQ(r.picture->heightTwips, 90);
+                }
+            }
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(again[1].size(), QSize(4, 4));
+    EXPECT_EQ(again[1].pixel(1, 1), qRgb(0, 0, 255));
+
+    ASSERT_TRUE(w.SaveTo(w.SaveFileName()));
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed; scripts/install-deps installs it";
+    const std::string home = root_ + "/lo-home";
+    std::filesystem::create_directories(home);
+    const std::string cmd = "cd '" + root_ + "' && env HOME='" + home + "' soffice -env:UserInstallation=file://" + root_ +
+                            "/lo-profile --headless --norestore --convert-to html --outdir '" + root_ + "/out' '" +
+                            w.SaveFileName() + "' > '" + root_ + "/soffice.log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << read(root_ + "/soffice.log");
+    const std::string html = read(root_ + "/out/raport.html");
+    std::size_t imgs = 0;
+    for (std::size_t p = html.find("<img"); p != std::string::npos; p = html.find("<img", p + 1)) ++imgs;
+    EXPECT_EQ(imgs, 2u) << html;
 }
 
 TEST_F(WindowsTest, EditorPrintsAllEvenOrOddPages) {

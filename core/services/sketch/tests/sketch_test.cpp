@@ -13,6 +13,7 @@
 #include "core/reports/markup.h"
 #include "core/reports/reportparams.h"
 #include "core/reports/rtfconvert.h"
+#include "platform/rtf/rtf.h"
 #include "platform/testsupport/qt_gui_environment.h"
 #include "platform/text/codepage.h"
 #include "settings/paths.h"
@@ -288,6 +289,15 @@ TEST_F(SketchFiles, PictureInTheReport) {
         ASSERT_GE(depth, 0);
     }
     EXPECT_EQ(depth, 0);
+    // The report's reader finds the same picture at its shown size.
+    std::vector<std::shared_ptr<const kavro::rtf::Picture>> found;
+    for (const kavro::rtf::Paragraph& para : kavro::rtf::parse(rtf).paragraphs)
+        for (const kavro::rtf::Run& r : para.runs)
+            if (r.picture) found.push_back(r.picture);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->data, p->png);
+    EXPECT_EQ(found[0]->widthTwips, 8400);
+    EXPECT_EQ(found[0]->heightTwips, 2805);
 
     DeleteSketchPicture();
     EXPECT_EQ(CurrentSketchPicture(), nullptr);
