@@ -1,14 +1,17 @@
 // The whole-map pass on large maps: a zoomed-in view (a hundredth of the
 // map's area) of a map of a million vertices and of one ten times smaller at
-// the same density, and the whole extent of the large map, each on a
-// 1920 x 1080 image at 96 dpi.
+// the same density, the whole extent of the large map, and the whole extent
+// of a map of 50,000 objects and 100,000 points (drawn again, and drawn for
+// the first time after the table was opened), each on a 1920 x 1080 image at
+// 96 dpi.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release drawmap_bench && build-release/bench/drawmap_bench
 //
 // The maps are made once in a scratch folder under $TMPDIR and removed at
 // the end. Each map has 4 layers of closed 10-vertex outlines and open
-// 10-vertex lines (all vertices without points) and one point per object.
+// 10-vertex lines (all vertices without points) and one or two points per
+// object.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -54,7 +57,7 @@ struct BenchMap {
 
 // `objects` objects of 10 vertices spread evenly over a square whose side
 // keeps 25,000 objects per square kilometre.
-BenchMap makeMap(const std::string& name, int objects) {
+BenchMap makeMap(const std::string& name, int objects, int pointsPerObject = 1) {
     BenchMap m;
     m.folder = scratch().project(name);
     m.objects = objects;
@@ -95,16 +98,19 @@ BenchMap makeMap(const std::string& name, int objects) {
             t->VertexCount = kVerticesPerObject;
             double area = 0;
             t->StoreObject(-1, 1 + o % 4, 0, closed ? 'z' : 'o', false, area);
-            p.append();
-            p["Numer"].setString(std::to_string(o + 1));
-            p["x"].setFloat(x);
-            p["y"].setFloat(y);
-            p["h"].setFloat(kavro::store::NoValue);
-            p["Kod"].setInteger(-1);
-            p["pomoc"].setInteger(0);
-            p["warstwa"].setInteger(2 + o % 3);
-            p["sort"].setInteger(o + 1);
-            p.post();
+            for (int k = 0; k < pointsPerObject; ++k) {
+                const int nr = o * pointsPerObject + k + 1;
+                p.append();
+                p["Numer"].setString(std::to_string(nr));
+                p["x"].setFloat(x + 5 * k);
+                p["y"].setFloat(y - 5 * k);
+                p["h"].setFloat(kavro::store::NoValue);
+                p["Kod"].setInteger(-1);
+                p["pomoc"].setInteger(0);
+                p["warstwa"].setInteger(2 + o % 3);
+                p["sort"].setInteger(nr);
+                p.post();
+            }
         }
         tx.commit();
     }
@@ -114,6 +120,10 @@ BenchMap makeMap(const std::string& name, int objects) {
 
 const BenchMap& largeMap() {
     static const BenchMap m = makeMap("duza", 100'000);  // 1,000,000 vertices
+    return m;
+}
+const BenchMap& fullRedrawMap() {
+    static const BenchMap m = makeMap("pelna", 50'000, 2);  // 50,000 objects, 100,000 points
     return m;
 }
 const BenchMap& smallMap() {
@@ -191,6 +201,42 @@ void BM_WholeExtentLargeMap(benchmark::State& state) {
 BENCHMARK(BM_ZoomedViewLargeMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomedViewSmallMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeExtentLargeMap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A full redraw: the whole extent of 50,000 objects and 100,000 points.
+void BM_FullRedraw50kObjects100kPoints(benchmark::State& state) {
+    drawMap(state, fullRedrawMap(), fullRedrawMap().side / (kHeight - 20));
+}
+BENCHMARK(BM_FullRedraw50kObjects100kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same, each time the first drawing after the table was opened: every
+// row is read from the files.
+void BM_FirstDrawing50kObjects100kPoints(benchmark::State& state) {
+    const BenchMap& m = fullRedrawMap();
+    auto canvas = kavro::gdi::Canvas::bitmap(kWidth, kHeight, kavro::gdi::kWhite, kDpi);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<Tlisttabele>(m.folder, &scratch().options(), scratch().characterCodes);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("pomiar");
+        if (!t || !t->HasMapTables()) {
+            state.SkipWithError("the table did not open");
+            return;
+        }
+        Trysuj r(canvas.get(), t.get(), kDpi, kDpi, 0,
+                 TrysujOptionsFrom(scratch().options(), scratch().characterCodes));
+        r.NominalScale = 500;
+        r.SetScale(m.side / (kHeight - 20) * kPixelsPerMetre);
+        r.OriginX = kX0 + m.side / 2 + kHeight / 2.0 * r.MetresPerPixelY;
+        r.OriginY = kY0 + m.side / 2 - kWidth / 2.0 * r.MetresPerPixelX;
+        state.ResumeTiming();
+        r.DrawMap({0, 0, kWidth, kHeight});
+        state.PauseTiming();
+        list->ReleaseTable(t.get());
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstDrawing50kObjects100kPoints)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same zoomed view, each drawing right after a change of the map.
 void BM_ZoomedViewLargeMapAfterEdit(benchmark::State& state) {

@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kBufferSize = Ttabele::MaxVertices;  // 5117
 constexpr int kChainLimit = 5115;
+// Chain starts at most this many rows ahead of the row just read are reached
+// by reading on rather than by a search.
+constexpr std::int64_t kReadOnGap = 512;
 constexpr double kNone = 1e20;
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -204,6 +207,7 @@ struct Trysuj::MapPass {
     MapPoint here() const { return {row.X, row.Y}; }
     std::int64_t nextOf() const { return row.Next; }
     int readChain(std::int32_t id, bool* closed);
+    void readMissingChains();
     void toPixels(int count) {
         for (int i = 0; i < count; ++i) {
             const MapPoint& v = vertices[static_cast<std::size_t>(i)];
@@ -255,6 +259,51 @@ void Trysuj::MapPass::setUp(Ttabele& table) {
     for (const MapIndexEntry* e : found)
         if (e->MaxX < kNone && e->MaxY < kNone) objectLists[key(e->Layer, lower(e->Letter))].push_back(e);
     for (auto& [k, list] : objectLists) std::sort(list.begin(), list.end(), boxOrder);
+    readMissingChains();
+}
+
+// The vertex rows of the chains this drawing will read and l's rows kept so
+// far lack, read in one walk through l in Id order: each chain as a drawing
+// reads it (on from its first row until a row leads to 0 or back to the
+// first), where they lie close together one read of many rows instead of a
+// search and reads per chain. The drawing then takes them from the rows kept.
+void Trysuj::MapPass::readMissingChains() {
+    if (!rowCache) return;
+    std::unordered_map<std::int32_t, bool> drawn;  // layer -> its chains are read
+    for (const LayerRow& l : layers) drawn[l.Nr] = used(l) && l.Kind != 'd' && l.Kind != 'u';
+    std::vector<std::int64_t> starts;
+    for (const auto& [k, list] : objectLists) {
+        const char letter = static_cast<char>(k & 0xFF);
+        if (letter == 'l' || letter == 'e') continue;  // no vertex rows
+        auto layer = drawn.find(static_cast<std::int32_t>(k >> 8));
+        if (layer == drawn.end() || !layer->second) continue;
+        for (const MapIndexEntry* e : list)
+            if (!rowCache->Find(e->Id)) starts.push_back(e->Id);
+    }
+    if (starts.empty()) return;
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    bool placed = false;  // L is on the last row read
+    for (const std::int64_t first : starts) {
+        if (rowCache->Find(first)) continue;
+        bool found = false;
+        if (placed && L.rowId() < first && first - L.rowId() <= kReadOnGap) {
+            while (!L.eof() && L.rowId() < first) L.next();
+            found = !L.eof() && L.rowId() == first;
+        }
+        if (!found && !L.findRowId(first)) {
+            placed = false;
+            continue;
+        }
+        std::vector<kavro::store::VertexRow> rows{tableRow()};
+        while (static_cast<int>(rows.size()) < kChainLimit && rows.back().Next != 0 && rows.back().Next != first) {
+            L.next();
+            if (L.eof()) break;
+            rows.push_back(tableRow());
+        }
+        placed = !L.eof();
+        rowCache->Keep(first, std::move(rows));
+    }
 }
 
 const std::vector<const MapIndexEntry*>& Trysuj::MapPass::elements(char letter) {

@@ -7,7 +7,9 @@
 #include "map/graphics/graphics.h"
 #include "map/render/colour.h"
 #include "map/render/trysuj.h"
+#include "map/render/pixelround.h"
 
+using kavro::render::RoundPixel;
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;
 using kavro::gdi::FillMode;
@@ -73,7 +75,7 @@ std::int32_t Trysuj::HatchSpacing() const {
     const double f = HatchFactor();
     const double s = double(PixelsPerMetre / 254) * f;
     if (!(s < 1e6)) return 1000000;
-    const std::int32_t r = RoundToInt(s);
+    const std::int32_t r = RoundPixel(s);
     return r <= 1 ? 2 : r;
 }
 

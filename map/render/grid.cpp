@@ -8,8 +8,10 @@
 #include "map/fonts/czcionka.h"
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
+#include "map/render/pixelround.h"
 #include "map/sheets/sheets.h"
 
+using kavro::render::RoundPixel;
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;
 using kavro::gdi::PenMode;
@@ -63,7 +65,7 @@ std::string fixed2(double v) {
 void annotationText(Trysuj& r, double x, double y, const std::string& text) {
     Tczcionka& f = *r.LabelFont;
     if (f.UpX == 0 && f.UpY < 0 && f.AlongX > 0 && f.AlongY == 0) {
-        r.DrawLabelText(RoundToInt(x), RoundToInt(y), text);
+        r.DrawLabelText(RoundPixel(x), RoundPixel(y), text);
         return;
     }
     kavro::gdi::Canvas& cv = *r.Canvas;
@@ -111,8 +113,8 @@ void Trysuj::DrawSquareGrid(const Rect& rect) {
         }
     } else {
         const double a = s / 20;
-        const Point armX{RoundToInt(a * cx_), RoundToInt(a * rx_)};
-        Point armY{RoundToInt(a * cy_), RoundToInt(a * ry_)};
+        const Point armX{RoundPixel(a * cx_), RoundPixel(a * rx_)};
+        Point armY{RoundPixel(a * cy_), RoundPixel(a * ry_)};
         if (Mirrored) armY = {-armY.x, -armY.y};
         auto stroke = [&](Point p, Point q) {
             cv.moveTo(p.x, p.y);
@@ -171,8 +173,8 @@ void Trysuj::DrawGridLabels(const Rect& rect) {
     const double t = RotationTenths / 10.0 * kDegree, sn = std::sin(t), cs = std::cos(t);
     const kavro::gdi::Colour ink = contrast(*this);
     Tczcionka& f = *LabelFont;
-    f.SetHeight(std::max(1, RoundToInt(PixelsPerMetreY * 0.002)));
-    f.Width = std::max(1, RoundToInt(PixelsPerMetreX * 0.001));
+    f.SetHeight(std::max(1, RoundPixel(PixelsPerMetreY * 0.002)));
+    f.Width = std::max(1, RoundPixel(PixelsPerMetreX * 0.001));
     if (Mirrored)
         f.SetTextMatrix(sn, -cs, -cs, -sn);
     else
@@ -183,17 +185,17 @@ void Trysuj::DrawGridLabels(const Rect& rect) {
     Canvas->setPenMode(PenMode::Copy);
 
     const int zone = Options.Zone1965;
-    const std::int32_t nominal = RoundToInt(NominalScale);
+    const std::int32_t nominal = RoundPixel(NominalScale);
     if (zone > 0 && labelledSheetScale(nominal)) {
         const std::string name =
-            kavro::map::SheetName1965InZone(zone, RoundToInt(X + s / 2), RoundToInt(Y + s / 2), nominal);
+            kavro::map::SheetName1965InZone(zone, RoundPixel(X + s / 2), RoundPixel(Y + s / 2), nominal);
         if (!name.empty())
             annotationText(*this, ScreenX(X + s / 20, Y + s / 20), ScreenY(X + s / 20, Y + s / 20), name);
     }
     annotationText(*this, px, py, fixed2(X));
 
-    f.SetHeight(std::max(1, RoundToInt(PixelsPerMetreX * 0.002)));
-    f.Width = std::max(1, RoundToInt(PixelsPerMetreY * 0.001));
+    f.SetHeight(std::max(1, RoundPixel(PixelsPerMetreX * 0.002)));
+    f.Width = std::max(1, RoundPixel(PixelsPerMetreY * 0.001));
     if (Mirrored)
         f.SetTextMatrix(-cs, -sn, -sn, cs);
     else
@@ -203,7 +205,7 @@ void Trysuj::DrawGridLabels(const Rect& rect) {
 
 void Trysuj::DrawSheetGrid(const Rect& rect) {
     if (Rotation != 0) return;
-    const std::int32_t S = RoundToInt(NominalScale);
+    const std::int32_t S = RoundPixel(NominalScale);
     if (!framedScale(S)) return;
     const double mx = std::fabs(MetresPerPixelX), my = std::fabs(MetresPerPixelY);
     if (!(mx > 0) || !(my > 0)) return;
@@ -213,7 +215,7 @@ void Trysuj::DrawSheetGrid(const Rect& rect) {
     const double minY = std::min(y1, y2), maxY = std::max(y1, y2);
     const double w = S > 20000 ? 0.64 * S : 0.8 * S;
     const double h = S > 20000 ? 0.4 * S : 0.5 * S;
-    const std::int32_t widthPx = RoundToInt(w / mx);
+    const std::int32_t widthPx = RoundPixel(w / mx);
     if (widthPx < 60) return;
     const bool names = widthPx < 2 * rect.width();
 

@@ -13,9 +13,11 @@
 #include "map/render/labelregister.h"
 #include "map/render/labels.h"
 #include "map/render/trysuj.h"
+#include "map/render/pixelround.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/symbollibrary.h"
 
+using kavro::render::RoundPixel;
 using kavro::gdi::Brush;
 using kavro::gdi::PenMode;
 using kavro::gdi::PenStyle;
@@ -148,8 +150,8 @@ bool Trysuj::DrawSymbol(Colour colour, std::int32_t code, double X, double Y, do
             ey = ey * c - ex * s;
             ex = rx;
         }
-        return Point{RoundToInt(x + static_cast<double>(RoundToInt(ex))),
-                     RoundToInt(y + static_cast<double>(RoundToInt(ey)))};
+        return Point{RoundPixel(x + static_cast<double>(RoundPixel(ex))),
+                     RoundPixel(y + static_cast<double>(RoundPixel(ey)))};
     };
 
     std::vector<Point> pending;
@@ -165,7 +167,7 @@ bool Trysuj::DrawSymbol(Colour colour, std::int32_t code, double X, double Y, do
     };
     auto circleBox = [&](const SymbolElement& e) {
         const Point p = toPixel(e.X1, e.Y1);
-        const int rh = std::abs(RoundToInt(e.X2 * kx)), rv = std::abs(RoundToInt(e.X2 * ky));
+        const int rh = std::abs(RoundPixel(e.X2 * kx)), rv = std::abs(RoundPixel(e.X2 * ky));
         return Rect{p.x - rh, p.y - rv, p.x + rh, p.y + rv};
     };
 
@@ -294,8 +296,8 @@ void Trysuj::PlaceMapText(std::int32_t x, std::int32_t y, std::string_view text,
     if (!LabelRegister) LabelRegister.reset(new Tprzysl_napis);
     // The factors are pixels per text unit; across a mirrored view the width
     // factor is negative and the text runs to the left of x.
-    const int w = std::abs(RoundToInt(widthFactor * TextFont->TextWidth(text)));
-    const int h = std::abs(RoundToInt(heightFactor * TextFont->TextHeight("0")));
+    const int w = std::abs(RoundPixel(widthFactor * TextFont->TextWidth(text)));
+    const int h = std::abs(RoundPixel(heightFactor * TextFont->TextHeight("0")));
     const int left = Mirrored ? x - w - 2 : x;
     if (LabelRegister->TryPlace(left, y + 1, w + 2, h + 2)) DrawVectorText(x, y, text);
 }

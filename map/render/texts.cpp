@@ -18,9 +18,11 @@
 #include "map/graphics/graphics.h"
 #include "map/render/colour.h"
 #include "map/render/trysuj.h"
+#include "map/render/pixelround.h"
 #include "platform/db/table.h"
 #include "platform/rtf/rtf.h"
 
+using kavro::render::RoundPixel;
 using kavro::gdi::BrushStyle;
 using kavro::gdi::PenMode;
 using kavro::gdi::PenStyle;
@@ -98,13 +100,13 @@ void paintRtf(kavro::gdi::Canvas& canvas, RtfDocument& rtf, int x, int y, int w,
 
 // ==================================================================== measuring
 
-std::int32_t Trysuj::TextWidthPx(std::string_view text) const { return RoundToInt(TextFont->TextWidth(text)); }
-std::int32_t Trysuj::TextHeightPx(std::string_view text) const { return RoundToInt(TextFont->TextHeight(text)); }
+std::int32_t Trysuj::TextWidthPx(std::string_view text) const { return RoundPixel(TextFont->TextWidth(text)); }
+std::int32_t Trysuj::TextHeightPx(std::string_view text) const { return RoundPixel(TextFont->TextHeight(text)); }
 std::int32_t Trysuj::LabelTextWidthPx(std::string_view text) const {
-    return RoundToInt(LabelFont->TextWidth(text));
+    return RoundPixel(LabelFont->TextWidth(text));
 }
 std::int32_t Trysuj::LabelTextHeightPx(std::string_view text) const {
-    return RoundToInt(LabelFont->TextHeight(text));
+    return RoundPixel(LabelFont->TextHeight(text));
 }
 
 void Trysuj::SelectTextFont(std::string_view fontName, double h) {
@@ -218,7 +220,7 @@ void Trysuj::DrawTextToBitmap(std::int32_t x, std::int32_t y, kavro::gdi::Canvas
 
 void Trysuj::DrawLabelText(std::int32_t x, std::int32_t y, std::string_view text) {
     Tczcionka& f = *LabelFont;
-    const int n = RoundToInt(f.Height);
+    const int n = RoundPixel(f.Height);
     if (Mirrored || n > 11 || n < 2) {
         bitmapText(*Canvas, f, x, y, text);
         Canvas->setBrushStyle(BrushStyle::Clear);
@@ -228,7 +230,7 @@ void Trysuj::DrawLabelText(std::int32_t x, std::int32_t y, std::string_view text
     font.family = f.FontName();
     // n points of a 96 dpi screen, where the font's digits stand n pixels
     // tall like the vector label's; at other resolutions the same pixels.
-    font.height = -RoundToInt(n * 96.0 / 72.0);
+    font.height = -RoundPixel(n * 96.0 / 72.0);
     font.pointSize = n;
     font.charset = 238;
     Canvas->setFont(font);
@@ -329,9 +331,9 @@ void Trysuj::DrawRtfMapText(std::int32_t, std::string_view text, double X, doubl
     if (!(Scale > 0) || !Canvas || !haveFonts()) return;
     const int x = ScreenX(X, Y), y = ScreenY(X, Y);
     const double k = 0.001 * NominalScale * PixelsPerMetreX / Scale;
-    const int width = RoundToInt(D * k), height = RoundToInt(W * k);
+    const int width = RoundPixel(D * k), height = RoundPixel(W * k);
     const double ratio = 100 * NominalScale / Scale;
-    const int zoom = RoundToInt(Printing ? ratio : ratio * PixelsPerMetre / (screenDpi() * 39.37));
+    const int zoom = RoundPixel(Printing ? ratio : ratio * PixelsPerMetre / (screenDpi() * 39.37));
     if (zoom < 3) return;
     RtfDocument rtf(text);
     if (zoom >= kMaxZoom) return;

@@ -1,4 +1,5 @@
 #include "map/render/titlebox.h"
+#include "map/render/pixelround.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,6 +13,8 @@
 #include "platform/fs/fs.h"
 #include "platform/gdi/canvas.h"
 #include "platform/text/codepage.h"
+
+using kavro::render::RoundPixel;
 
 namespace {
 
@@ -40,7 +43,7 @@ std::vector<std::string> descriptionLines(const std::string& folder) {
     return lines;
 }
 
-int scaled(double inches, int ppi) { return RoundToInt(inches * ppi); }
+int scaled(double inches, int ppi) { return RoundPixel(inches * ppi); }
 
 }  // namespace
 
@@ -67,7 +70,7 @@ int DrawTitleBox(kavro::gdi::Canvas& cv, int x, int y, const TitleBoxSettings& s
     cv.setBrush(kavro::gdi::Brush::solid(kavro::gdi::kWhite));
 
     const int left = x - scaled(3.5, p);
-    const int top = y - RoundToInt((0.18 * lines + 0.03 * groups) * p);
+    const int top = y - RoundPixel((0.18 * lines + 0.03 * groups) * p);
     cv.rectangle(left, top, x - 1, y - 1);
 
     const int textLeft = left + scaled(0.08, p), gap = scaled(0.03, p);

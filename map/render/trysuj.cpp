@@ -1,4 +1,5 @@
 #include "map/render/trysuj.h"
+#include "map/render/pixelround.h"
 #include "map/render/colour.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "map/symbols/linestyles.h"
 #include "settings/options.h"
 
+using kavro::render::RoundPixel;
 using kavro::gdi::Brush;
 using kavro::gdi::BrushStyle;
 using kavro::gdi::PenMode;
@@ -109,7 +111,7 @@ Trysuj::Trysuj(kavro::gdi::Canvas* canvas, Ttabele* table, int pixelsPerInchX, i
     PointBitmap = kavro::gdi::Canvas::bitmap(3, 3, kavro::gdi::kBlack);
     PixelsPerMetreX = pixelsPerInchX / 0.0254;
     PixelsPerMetreY = pixelsPerInchY / 0.0254;
-    PixelsPerMetre = RoundToInt(std::sqrt(PixelsPerMetreX * PixelsPerMetreY));
+    PixelsPerMetre = RoundPixel(std::sqrt(PixelsPerMetreX * PixelsPerMetreY));
     CoordDecimals = Options.XYDecimals;
     HeightDecimals = Options.HDecimals;
     AvoidLabelOverlap = Options.SelectiveNumbers;
@@ -145,7 +147,7 @@ void Trysuj::SetScale(double scale) {
 void Trysuj::SetRotation(double t) {
     double s = std::sin(t), c = std::cos(t), mx = MetresPerPixelX, my = MetresPerPixelY;
     Rotation = t;
-    RotationTenths = RoundToInt(t * 1800 / kPi);
+    RotationTenths = RoundPixel(t * 1800 / kPi);
     cx_ = -s / mx;
     cy_ = c / mx;
     rx_ = -c / my;
@@ -164,8 +166,8 @@ void Trysuj::SetThinLines(bool on) {
 
 double Trysuj::ScreenXF(double x, double y) const { return (x - OriginX) * cx_ + (y - OriginY) * cy_; }
 double Trysuj::ScreenYF(double x, double y) const { return (x - OriginX) * rx_ + (y - OriginY) * ry_; }
-std::int32_t Trysuj::ScreenX(double x, double y) const { return RoundToInt(ScreenXF(x, y)); }
-std::int32_t Trysuj::ScreenY(double x, double y) const { return RoundToInt(ScreenYF(x, y)); }
+std::int32_t Trysuj::ScreenX(double x, double y) const { return RoundPixel(ScreenXF(x, y)); }
+std::int32_t Trysuj::ScreenY(double x, double y) const { return RoundPixel(ScreenYF(x, y)); }
 Point Trysuj::MapToPixel(const MapPoint& p) const { return {ScreenX(p.X, p.Y), ScreenY(p.X, p.Y)}; }
 
 double Trysuj::MapX(double col, double row) const {
@@ -202,7 +204,7 @@ std::uint8_t Trysuj::PenWidth(std::uint8_t cls) const {
     if (ThinLines) return 1;
     double factor = 1.0;
     if (cls <= 6) factor = Options.LineWidthFactors[cls];
-    int w = RoundToInt(PixelsPerMetre * PenClassMillimetres(cls, Options.GridLineWidth) * 0.001 * factor);
+    int w = RoundPixel(PixelsPerMetre * PenClassMillimetres(cls, Options.GridLineWidth) * 0.001 * factor);
     w = std::clamp(w, 0, 255);
     if (w == 0) w = 1;
     if (w == 1 && cls >= 4 && cls <= 6) w = 2;
@@ -216,8 +218,8 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
     auto all = sets();
     LineStyle32 lt = ResolveLineType(lineType, ScaleClass, all);
 
-    const std::int32_t ix1 = RoundToInt(ScreenXF(X1, Y1)), iy1 = RoundToInt(ScreenYF(X1, Y1));
-    const std::int32_t ix2 = RoundToInt(ScreenXF(X2, Y2)), iy2 = RoundToInt(ScreenYF(X2, Y2));
+    const std::int32_t ix1 = RoundPixel(ScreenXF(X1, Y1)), iy1 = RoundPixel(ScreenYF(X1, Y1));
+    const std::int32_t ix2 = RoundPixel(ScreenXF(X2, Y2)), iy2 = RoundPixel(ScreenYF(X2, Y2));
     double x1 = ix1, y1 = iy1, x2 = ix2, y2 = iy2;
     const double l = clip.left, r = clip.right, t = clip.top, b = clip.bottom;
 
@@ -250,7 +252,7 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
     const LineStyleSet* set = lt.Set < all.size() ? &all[lt.Set] : nullptr;
     if (style >= 2 && (!set || style > set->LastStyleNo)) style = 1;
     // Ends that were not cut are whole already.
-    const auto whole = [](double v, std::int32_t before) { return v == before ? before : RoundToInt(v); };
+    const auto whole = [](double v, std::int32_t before) { return v == before ? before : RoundPixel(v); };
     const Point p1{whole(x1, ix1), whole(y1, iy1)}, p2{whole(x2, ix2), whole(y2, iy2)};
     const Point line[2] = {p1, p2};
 
@@ -331,7 +333,7 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
 
     auto pixel = [&](double w, double s, double x, double y) {
         double a = w + s * x;
-        return Point{RoundToInt(x1 + a * ux + y * vx), RoundToInt(y1 + a * uy + y * vy)};
+        return Point{RoundPixel(x1 + a * ux + y * vx), RoundPixel(y1 + a * uy + y * vy)};
     };
 
     // Joint factor (cotangent of half the corner) at A with neighbour P, towards B.
@@ -397,7 +399,7 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
             case 'e': {
                 if (cut && (e.Value1 < lo || e.Value1 > hi)) break;
                 Point c = pixel(w, s, e.Value1, e.Value2);
-                int r = RoundToInt(e.Value3 * k);
+                int r = RoundPixel(e.Value3 * k);
                 EllipseClipped(c.x - r, c.y - r, c.x + r, c.y + r);
                 break;
             }
@@ -406,7 +408,7 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
                 const LineStyleElement& n = els[++i];
                 if (cut && (n.Value1 < lo || n.Value1 > hi || n.Value3 < lo || n.Value3 > hi)) break;
                 Point c = pixel(w, s, e.Value1, e.Value2);
-                int r = RoundToInt(e.Value3 * k);
+                int r = RoundPixel(e.Value3 * k);
                 Point a = pixel(w, s, n.Value1, n.Value2), b = pixel(w, s, n.Value3, n.Value4);
                 ArcClipped(c.x - r, c.y - r, c.x + r, c.y + r, a.x, a.y, b.x, b.y);
                 break;
@@ -427,7 +429,7 @@ void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::in
     if (!continuous) {
         double m = L - (StartFree ? st->StartLength : 0) - (EndFree ? st->EndLength : 0);
         int n = 0;
-        if (m > 0 && M > 0) n = std::max(1, RoundToInt(m / M));
+        if (m > 0 && M > 0) n = std::max(1, RoundPixel(m / M));
         double w = 0;
         if (StartFree) {
             drawPart(startEls, 0, 1, false, 0, 0, false, false);
@@ -575,8 +577,8 @@ void Trysuj::DrawEllipse(Colour colour, std::uint16_t lineType, const Rect& clip
     const double mx = (X1 + X2) / 2, my = (Y1 + Y2) / 2;
     const Point c = MapToPixel({mx, my});
     const double hX = (X2 - X1) / 2, hY = (Y2 - Y1) / 2;
-    const int rv = RoundToInt(std::fabs(hX) / MetresPerPixelY);
-    const int rh = RoundToInt(std::fabs(hY / MetresPerPixelX));
+    const int rv = RoundPixel(std::fabs(hX) / MetresPerPixelY);
+    const int rh = RoundPixel(std::fabs(hY / MetresPerPixelX));
     const Rect box{c.x - rh, c.y - rv, c.x + rh, c.y + rv};
     const bool outside = box.right < clip.left + 1 || box.left > clip.right - 1 || box.bottom < clip.top + 1 ||
                          box.top > clip.bottom - 1;
@@ -612,7 +614,7 @@ void Trysuj::DrawArc(Colour colour, std::uint16_t lineType, const Rect& clip, do
     const double cy = gy - (s1 * (x3 - x2) + s2 * (x1 - x3) + s3 * (x2 - x1)) / D;
     const double R = std::hypot(sX - cx, sY - cy);
     const Point c = MapToPixel({cx, cy});
-    const int ex = RoundToInt(R / std::fabs(MetresPerPixelX)), ey = RoundToInt(R / MetresPerPixelY);
+    const int ex = RoundPixel(R / std::fabs(MetresPerPixelX)), ey = RoundPixel(R / MetresPerPixelY);
     const Rect box{c.x - ex, c.y - ey, c.x + ex, c.y + ey};
 
     MapPoint first{sX, sY}, second{eX, eY};
@@ -709,7 +711,7 @@ void Trysuj::DrawCurve(std::span<const Point> points, std::int32_t count, bool c
                              h11 = s3 - s2;
                 const double x = h00 * A.x + h10 * tax + h01 * B.x + h11 * tbx;
                 const double y = h00 * A.y + h10 * tay + h01 * B.y + h11 * tby;
-                const Point q{RoundToInt(x), RoundToInt(y)};
+                const Point q{RoundPixel(x), RoundPixel(y)};
                 if (j == 0 ? (!runs || poly.empty() || poly.back() != q) : poly.back() != q) poly.push_back(q);
                 if (runs && m > 0) {
                     const double d00 = 6 * s2 - 6 * s, d10 = 3 * s2 - 4 * s + 1, d01 = -6 * s2 + 6 * s,
@@ -739,7 +741,7 @@ void Trysuj::DrawCurve(std::span<const Point> points, std::int32_t count, bool c
         }
     }
     if (CurveVertexMarks && Options.ContourMarkers) {
-        int h = RoundToInt(NominalScale * 0.001 / MetresPerPixelX);
+        int h = RoundPixel(NominalScale * 0.001 / MetresPerPixelX);
         h = std::min(h, 5);
         if (h > 0) {
             for (int i = 0; i < n; ++i) {
@@ -784,7 +786,7 @@ void Trysuj::clippedCurve(double X1, double Y1, double X2, double Y2, bool whole
     std::vector<int> counts;
     int current = 0;
     auto add = [&](double x, double y) {
-        const Point p{RoundToInt(x), RoundToInt(y)};
+        const Point p{RoundPixel(x), RoundPixel(y)};
         if (current > 0 && pts.back() == p) return;
         pts.push_back(p);
         ++current;

@@ -310,6 +310,7 @@ void MapController::Redraw() {
     r.SetScale(viewScale_ * pixelsPerMetre_);
     boxShown_ = false;
     r.DrawMap(ViewRect());
+    rememberDrawnIndexes();
     if (selection_.HasHighlight) selection_.ToggleSelection(MarkContext());
     if (Hooks.RedrawPendingInput) Hooks.RedrawPendingInput();
     ++redraws_;

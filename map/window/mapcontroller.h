@@ -20,6 +20,9 @@
 class Ttabele;
 class Tlisttabele;
 struct MapExtent;
+namespace kavro::store {
+class MapIndex;
+}
 
 namespace kavro::mapwindow {
 
@@ -288,6 +291,11 @@ private:
     void cycleAtAnchor();
     void scroll(const KeyEvent& e);
     void showPanShift(const QImage& from, int dx, int dy);
+    // The release of a pan by (dx, dy): the view moved by exactly that, drawn
+    // again only where the shifted picture cannot stand for a drawing of it;
+    // false (nothing changed) when it must be drawn whole.
+    bool redrawAfterPan(int dx, int dy);
+    void rememberDrawnIndexes();
 
     MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, std::string tableName, std::string tableDir,
                   const MapWindowOptions& options, const ViewGeometry& geometry);
@@ -310,6 +318,8 @@ private:
     MapSettings settings_;
     kavro::interact::Selection selection_;
     std::uint64_t redraws_ = 0;
+    // The map's indexes as the image was last drawn (a changed map is drawn whole).
+    std::shared_ptr<const kavro::store::MapIndex> drawnIndexes_[4];
 
     int currentTool_ = 6, selectSubMode_ = 0, pickStep_ = 0, suspendedTool_ = 0;
     ToolPresentation presentation_;

@@ -369,10 +369,15 @@ void MapController::MouseUp(const MouseEvent& e) {
         const bool moved = panState_ == 1;
         panState_ = 0;
         if (moved) {
-            const MapPoint c = PixelToMap(panStartX_ - e.X + geometry_.ImageWidth / 2,
-                                          panStartY_ - e.Y + geometry_.ImageHeight / 2);
+            // The view moves by exactly the drag; the shifted picture stays
+            // where it was dropped.
+            const int dx = e.X - panStartX_, dy = e.Y - panStartY_;
             panDX_ = panDY_ = 0;
-            CentreOn(c.X, c.Y);
+            if (!redrawAfterPan(dx, dy)) {
+                renderer_->OriginX -= renderer_->PixelDeltaToX(dx, dy);
+                renderer_->OriginY -= renderer_->PixelDeltaToY(dx, dy);
+                Redraw();
+            }
         }
         panImage_.reset();
         return;

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
 
 #include "fixture.h"
 #include "map/graphics/graphics.h"
+#include "map/render/pixelround.h"
 #include "settings/options.h"
 
 using rendertest::Fixture;
@@ -43,6 +46,25 @@ TEST(Rounding, RoundToPixelAndFloorValue) {
     EXPECT_EQ(RoundToInt(2.5), 2);
     EXPECT_EQ(RoundToInt(3.5), 4);
     EXPECT_EQ(RoundToInt(1e20), 2147483646);
+}
+
+TEST(Rounding, RoundPixelGivesWhatRoundToIntGives) {
+    using kavro::render::RoundPixel;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                            4503599627370495.5, 1e-300, -1e-300, 2147483645.5, 2147483646.0, 2147483646.5,
+                            -2147483645.5, -2147483646.0, -2147483646.5, 2147483647.0, 1e20, -1e20, inf, -inf,
+                            std::numeric_limits<double>::quiet_NaN(), 123456.49999999999, 1919.5, 1080.5};
+    for (double v : cases) EXPECT_EQ(RoundPixel(v), RoundToInt(v)) << v;
+    // Pixel-sized values with every kind of fraction, halves included.
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> any(-70000, 70000);
+    int wrong = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double v = i % 4 == 0 ? std::floor(any(rng)) + 0.5 : any(rng);
+        wrong += RoundPixel(v) != RoundToInt(v);
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(View, NorthUpEastRightAt96Dpi) {

@@ -248,6 +248,98 @@ TEST_F(MapInputTest, RubberBandInvertsExactlyTheBorderOfTheBox) {
     }
 }
 
+TEST_F(MapInputTest, PanReleaseGivesWhatAFullDrawingOfTheMovedViewGives) {
+    // Short lines, dots and texts over the edges of the view before and after
+    // the pan, a hatched area inside and one over an edge, points on a hidden
+    // layer; the squares of the fixture inside.
+    addLayer(3, 3, drawmap_test::kGreen, drawmap_test::kWide);
+    addLayer(4, 4, drawmap_test::kGrey, drawmap_test::kThin, "", true, false, 3);
+    addLayer(5, 5, drawmap_test::kMagenta, drawmap_test::kWide, "", false);
+    addObject('o', 3, {{-20, 20}, {40, 60}});
+    addObject('o', 3, {{600, 5}, {660, 30}, {620, 70}});
+    addObject('o', 1, {{300, -10}, {320, 15}});
+    addObject('o', 2, {{200, 380}, {260, 420}});
+    addObject('z', 4, {{150, 330}, {220, 330}, {220, 380}, {150, 380}});
+    addObject('z', 4, {{600, 300}, {680, 300}, {680, 380}, {600, 380}});
+    addPoints({{10, 10}, {29, 70}, {31, 90}, {611, 40}, {612, 41}, {25, 390}, {630, 390}, {5, 5}, {140, 5},
+               {660, 200}, {-20, 100}, {380, 395}},
+              3);
+    addPoints({{450, 250}, {2, 300}}, 5);
+    addText(3, {600, 60}, "12/3", 0, 0.1);
+    addText(3, {20, 300}, "ul.", 0, 0.1);
+    addText(3, {300, 385}, "7", 0, 0.1);
+    MapController& c = open(geometry(640, 400));
+    const ViewEntry start{0.01, 0, 0, 0};
+    const int w = c.Image().width();
+    const auto pan = [&](int dx, int dy) {
+        c.MouseDown({MouseButton::Middle, 0, 320, 200});
+        c.MouseMove({MouseButton::Middle, 0, 320 + dx / 2, 200 + dy / 2});
+        c.MouseUp({MouseButton::Middle, 0, 320 + dx, 200 + dy});
+    };
+    // A pixel changed in the picture before the press shows whether the
+    // release drew there again; it is left out of the comparison.
+    const kavro::gdi::Colour mark = drawmap_test::kYellow;
+    const int markX = 340, markY = 220;
+    struct Case {
+        int dx, dy;
+        bool highlight;
+        bool whole;  // the view is drawn whole
+    } cases[] = {{30, 0, false, false},  {-30, 0, false, false},   {0, 25, false, false}, {0, -25, true, false},
+                 {30, -20, true, false}, {-45, 35, false, false},  {1, 1, false, false},  {0, 0, true, false},
+                 {-7, -3, true, false},  {-639, 0, false, true},   {0, 399, false, true}, {-640, 0, false, true},
+                 {300, 150, false, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.dx << "," << k.dy << (k.highlight ? " highlighted" : ""));
+        c.SetView(start);
+        if (k.highlight) c.HighlightElement(square_, 'z');
+        c.Image().setPixel(markX, markY, mark);
+        const std::uint64_t redraws = c.RedrawCount();
+        pan(k.dx, k.dy);
+        EXPECT_EQ(c.RedrawCount(), redraws + 1);
+        EXPECT_EQ(c.History().Entry(c.History().Index()), c.CurrentView());
+        const int mx = markX + k.dx, my = markY + k.dy;
+        const bool markShown = mx >= 0 && mx < w && my >= 0 && my < c.Image().height();
+        const std::size_t at = markShown ? static_cast<std::size_t>(my * w + mx) : 0;
+        auto panned = pixels(c);
+        if (!k.whole) {
+            EXPECT_EQ(panned[at], mark);
+        } else if (markShown) {
+            EXPECT_NE(panned[at], mark);
+        }
+        c.Redraw();
+        const auto full = pixels(c);
+        if (!k.whole) panned[at] = full[at];
+        int differing = 0;
+        for (std::size_t i = 0; i < full.size(); ++i) differing += panned[i] != full[i];
+        EXPECT_EQ(differing, 0);
+        if (k.highlight) c.ClearHighlight();
+    }
+
+    // Long lines over the view, drawn through its edges wherever it is: as
+    // a full drawing still.
+    addObject('o', 3, {{5, 20}, {630, 390}});
+    addObject('o', 1, {{3, 200}, {636, 201}});
+    addObject('o', 2, {{-200, 150}, {900, 260}});
+    c.Redraw();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.dx << "," << k.dy << " with long lines");
+        c.SetView(start);
+        pan(k.dx, k.dy);
+        const auto panned = pixels(c);
+        c.Redraw();
+        EXPECT_EQ(pixels(c), panned);
+    }
+
+    // A map changed since it was drawn is drawn whole.
+    c.SetView(start);
+    addObject('o', 1, {{300, 30}, {360, 30}});  // pixels 330..390 of row 30 after the pan
+    pan(30, 0);
+    EXPECT_NE(c.Image().pixel(350, 30), kavro::gdi::kWhite);
+    const auto panned = pixels(c);
+    c.Redraw();
+    EXPECT_EQ(pixels(c), panned);
+}
+
 TEST_F(MapInputTest, ZoomRectangleDragsAndTheRubberBandLeavesNoTrace) {
     MapController& c = openAt100();
     c.SetTool(tool::ZoomIn);
