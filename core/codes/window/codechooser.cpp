@@ -177,41 +177,7 @@ void CodeChooser::layout() {
         s.CentreY = box.CentreY;
         slots_.push_back(s);
     }
-    for (auto& row : cells_) row.fill(0);
-    rowsUsed_ = 0;
-    std::vector<bool> waiting(slots_.size(), true);
-    for (std::size_t round = 0; round < slots_.size(); ++round) {
-        int pick = -1;
-        for (std::size_t k = 0; k < slots_.size(); ++k) {
-            if (!waiting[k]) continue;
-            if (pick < 0) {
-                pick = static_cast<int>(k);
-                continue;
-            }
-            const Slot& a = slots_[k];
-            const Slot& b = slots_[static_cast<std::size_t>(pick)];
-            if (a.Width > b.Width || (a.Width == b.Width && a.Height > b.Height)) pick = static_cast<int>(k);
-        }
-        waiting[static_cast<std::size_t>(pick)] = false;
-        Slot& s = slots_[static_cast<std::size_t>(pick)];
-        const int h = s.Height, w = s.Width;
-        bool placed = false;
-        for (int r = 0; !placed && r <= kRows - h; ++r) {
-            for (int c = 0; !placed && c <= kColumns - w; ++c) {
-                bool fits = true;
-                for (int i = 0; fits && i < h; ++i) fits = CellAt(r + i, c) == 0;
-                for (int j = 0; fits && j < w; ++j) fits = CellAt(r, c + j) == 0;
-                if (!fits) continue;
-                for (int i = 0; i < h; ++i)
-                    for (int j = 0; j < w; ++j)
-                        cells_[static_cast<std::size_t>(r + i)][static_cast<std::size_t>(c + j)] = pick + 1;
-                s.Row = r;
-                s.Column = c;
-                rowsUsed_ = std::max(rowsUsed_, r + h);
-                placed = true;
-            }
-        }
-    }
+    rowsUsed_ = PackSymbolBoxes(slots_, cells_);
     top_ = 0;
     slot_ = lastSlotWith(code_);
 }

@@ -153,42 +153,7 @@ void SymbolSheet::layout() {
         en.Width = box.Width;
         entries_.push_back(en);
     }
-    for (auto& row : cells_) row.fill(0);
-    rowsUsed_ = 0;
-    std::vector<bool> waiting(entries_.size(), true);
-    for (std::size_t round = 0; round < entries_.size(); ++round) {
-        int pick = -1;
-        for (std::size_t k = 0; k < entries_.size(); ++k) {
-            if (!waiting[k]) continue;
-            if (pick < 0) {
-                pick = static_cast<int>(k);
-                continue;
-            }
-            const Entry& a = entries_[k];
-            const Entry& b = entries_[static_cast<std::size_t>(pick)];
-            if (a.Width > b.Width || (a.Width == b.Width && a.Height > b.Height)) pick = static_cast<int>(k);
-        }
-        if (pick < 0) break;
-        waiting[static_cast<std::size_t>(pick)] = false;
-        Entry& en = entries_[static_cast<std::size_t>(pick)];
-        const int h = en.Height, w = en.Width;
-        bool placed = false;
-        for (int r = 0; !placed && r + h <= kRows; ++r) {
-            for (int c = 0; !placed && c <= kColumns - w; ++c) {
-                bool fits = true;
-                for (int i = 0; fits && i < h; ++i) fits = CellAt(r + i, c) == 0;
-                for (int j = 0; fits && j < w; ++j) fits = CellAt(r, c + j) == 0;
-                if (!fits) continue;
-                for (int i = 0; i < h; ++i)
-                    for (int j = 0; j < w; ++j)
-                        cells_[static_cast<std::size_t>(r + i)][static_cast<std::size_t>(c + j)] = pick + 1;
-                en.Row = r;
-                en.Column = c;
-                rowsUsed_ = std::max(rowsUsed_, r + h);
-                placed = true;
-            }
-        }
-    }
+    rowsUsed_ = PackSymbolBoxes(entries_, cells_);
     top_ = 0;
     selected_ = lastEntryWith(current_);
 }

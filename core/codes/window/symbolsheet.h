@@ -3,6 +3,7 @@
 // library packed into boxes of a 64 x 16 grid of 3 mm cells (widest first),
 // drawn at 10 pixels per millimetre, with the selection, the scroll position
 // and the number field of the dialog.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,52 @@ struct SymbolBox {
     double CentreX = 0, CentreY = 0;
 };
 SymbolBox SymbolBoxOf(std::span<const SymbolElement> elements, int maxWidth);
+
+// Places the boxes on a sheet of cells, widest first (then tallest, then in
+// order), each in the first free place row by row; a placed box's cells hold
+// its index + 1, and its Row and Column are set. Gives the rows used.
+template <class Box, std::size_t Rows, std::size_t Columns>
+int PackSymbolBoxes(std::vector<Box>& boxes, std::array<std::array<int, Columns>, Rows>& cells) {
+    constexpr int kRows = static_cast<int>(Rows), kColumns = static_cast<int>(Columns);
+    for (auto& row : cells) row.fill(0);
+    int rowsUsed = 0;
+    std::vector<bool> waiting(boxes.size(), true);
+    for (std::size_t round = 0; round < boxes.size(); ++round) {
+        int pick = -1;
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            if (!waiting[k]) continue;
+            if (pick < 0) {
+                pick = static_cast<int>(k);
+                continue;
+            }
+            const Box& a = boxes[k];
+            const Box& b = boxes[static_cast<std::size_t>(pick)];
+            if (a.Width > b.Width || (a.Width == b.Width && a.Height > b.Height)) pick = static_cast<int>(k);
+        }
+        if (pick < 0) break;
+        waiting[static_cast<std::size_t>(pick)] = false;
+        Box& box = boxes[static_cast<std::size_t>(pick)];
+        const int h = box.Height, w = box.Width;
+        auto free = [&](int r, int c) { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == 0; };
+        bool placed = false;
+        for (int r = 0; !placed && r + h <= kRows; ++r) {
+            for (int c = 0; !placed && c <= kColumns - w; ++c) {
+                bool fits = true;
+                for (int i = 0; fits && i < h; ++i) fits = free(r + i, c);
+                for (int j = 0; fits && j < w; ++j) fits = free(r, c + j);
+                if (!fits) continue;
+                for (int i = 0; i < h; ++i)
+                    for (int j = 0; j < w; ++j)
+                        cells[static_cast<std::size_t>(r + i)][static_cast<std::size_t>(c + j)] = pick + 1;
+                box.Row = r;
+                box.Column = c;
+                rowsUsed = std::max(rowsUsed, r + h);
+                placed = true;
+            }
+        }
+    }
+    return rowsUsed;
+}
 
 // Draws a symbol's elements in black and white at 10 pixels per millimetre
 // with the insertion point at pixel (x0, y0): lines, outlines, filled,
