@@ -23,8 +23,6 @@ namespace {
 using kavro::db::Table;
 using kavro::db::Value;
 
-constexpr std::int32_t kHelperMark = 2147483647;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Tools whose clicks a polyline input collects, with their letter.

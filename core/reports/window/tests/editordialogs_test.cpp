@@ -213,7 +213,9 @@ TEST(EditorFormat, CellBordersOfTheSelectedCells) {
             const bool selected = r <= 1 && col >= 1;
             EXPECT_EQ(b->bottom, selected) << r << "," << col;
             EXPECT_FALSE(b->top || b->left || b->right) << r << "," << col;
-            if (selected) EXPECT_TRUE(near(b->widthPt, 1.5)) << b->widthPt;
+            if (selected) {
+                EXPECT_TRUE(near(b->widthPt, 1.5)) << b->widthPt;
+            }
         }
 }
 
