@@ -69,16 +69,7 @@ Tdod_el_otw_dlg::Tdod_el_otw_dlg(QWidget* parent, int /*mode*/, int /*kind*/, tp
     nazwa->setMaxLength(150);
     form->addRow(QStringLiteral("Nazwa"), nazwa);
     layout->addLayout(form);
-    auto* sizes = new QGroupBox(QStringLiteral("Grubość linii w mm*10:"), this);
-    auto* sg = new QGridLayout(sizes);
-    for (int k = 0; k < 4; ++k) {
-        auto* e = new QLineEdit(tp::SizeFieldText(record_.F[static_cast<std::size_t>(k)]), sizes);
-        e->setObjectName(QStringLiteral("f%1").arg(k + 1));
-        sg->addWidget(new QLabel(QString::fromLatin1(tp::ScaleCaption(k)), sizes), k, 0);
-        sg->addWidget(e, k, 1);
-        f[static_cast<std::size_t>(k)] = e;
-    }
-    layout->addWidget(sizes);
+    layout->addWidget(tp::MakeScaleSizeFields(this, QStringLiteral("Grubość linii w mm*10:"), record_.F, f));
     auto* rest = new QFormLayout;
     Picture = new QLabel(this);
     Picture->setObjectName("Image1");

@@ -30,6 +30,20 @@ const char* ScaleCaption(int k) {
     return names[k & 3];
 }
 
+QWidget* MakeScaleSizeFields(QWidget* parent, const QString& caption, const std::array<double, 4>& values,
+                             std::array<QLineEdit*, 4>& fields) {
+    auto* sizes = new QGroupBox(caption, parent);
+    auto* sg = new QGridLayout(sizes);
+    for (int k = 0; k < 4; ++k) {
+        auto* e = new QLineEdit(SizeFieldText(values[static_cast<std::size_t>(k)]), sizes);
+        e->setObjectName(QStringLiteral("f%1").arg(k + 1));
+        sg->addWidget(new QLabel(QString::fromLatin1(ScaleCaption(k)), sizes), k, 0);
+        sg->addWidget(e, k, 1);
+        fields[static_cast<std::size_t>(k)] = e;
+    }
+    return sizes;
+}
+
 }  // namespace kavro::templates
 
 Tdod_el_txt_dlg::Tdod_el_txt_dlg(QWidget* parent, int /*mode*/, tp::ElementRecord record)
@@ -43,16 +57,7 @@ Tdod_el_txt_dlg::Tdod_el_txt_dlg(QWidget* parent, int /*mode*/, tp::ElementRecor
     nazwa->setMaxLength(150);
     form->addRow(QStringLiteral("Nazwa"), nazwa);
     layout->addLayout(form);
-    auto* sizes = new QGroupBox(QStringLiteral("Wysokość tekstu w mm:"), this);
-    auto* sg = new QGridLayout(sizes);
-    for (int k = 0; k < 4; ++k) {
-        auto* e = new QLineEdit(tp::SizeFieldText(record_.F[static_cast<std::size_t>(k)]), sizes);
-        e->setObjectName(QStringLiteral("f%1").arg(k + 1));
-        sg->addWidget(new QLabel(QString::fromLatin1(tp::ScaleCaption(k)), sizes), k, 0);
-        sg->addWidget(e, k, 1);
-        f[static_cast<std::size_t>(k)] = e;
-    }
-    layout->addWidget(sizes);
+    layout->addWidget(tp::MakeScaleSizeFields(this, QStringLiteral("Wysokość tekstu w mm:"), record_.F, f));
     auto* flags = new QGroupBox(QStringLiteral("Parametry:"), this);
     auto* fl = new QVBoxLayout(flags);
     static const char* const captions[5] = {"kursywa", "podkreślenie", "edycja napisu", "ustaw pod kątem ",

@@ -32,4 +32,8 @@ double SizeFieldValue(const QString& text);
 QString SizeFieldText(double v);
 // "1:500", "1:1000", "1:2000", "1:5000".
 const char* ScaleCaption(int k);
+// The four per-scale size fields f1..f4 under their scales, in a group box
+// with `caption`, filled from `values`.
+QWidget* MakeScaleSizeFields(QWidget* parent, const QString& caption, const std::array<double, 4>& values,
+                             std::array<QLineEdit*, 4>& fields);
 }  // namespace kavro::templates
