@@ -10,6 +10,26 @@
 
 namespace kavro::mapwindow {
 
+namespace {
+
+// The form above "&OK" (the default, running `confirm`) and "&Anuluj".
+template <class Dialog>
+void placeFormAndButtons(Dialog* dialog, QFormLayout* fields, void (Dialog::*confirm)()) {
+    auto* ok = new QPushButton(QString::fromUtf8("&OK"), dialog);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8("&Anuluj"), dialog);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* all = new QVBoxLayout(dialog);
+    all->addLayout(fields);
+    all->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, confirm);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+}  // namespace
+
 Tfrmnewpoint::Tfrmnewpoint(NewPointForm& form, bool centroid, QWidget* parent) : QDialog(parent), form_(form) {
     setObjectName("frmnewpoint");
     setWindowTitle(QString::fromUtf8(centroid ? "Dodaj centroid" : "Dodaj punkt"));
@@ -31,17 +51,7 @@ Tfrmnewpoint::Tfrmnewpoint(NewPointForm& form, bool centroid, QWidget* parent) :
     fields->addRow("Y", y_);
     fields->addRow("H", h_);
     fields->addRow(insertH_);
-    auto* ok = new QPushButton(QString::fromUtf8("&OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf8("&Anuluj"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(fields);
-    all->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrmnewpoint::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    placeFormAndButtons(this, fields, &Tfrmnewpoint::Confirm);
 }
 
 void Tfrmnewpoint::Confirm() {
@@ -80,17 +90,7 @@ Tfrmswdnewpoint::Tfrmswdnewpoint(CentroidForm& form, QWidget* parent) : QDialog(
     fields->addRow("Wsp. Y", y_);
     fields->addRow(QString::fromUtf8("Nr. działki"), parcel_);
     fields->addRow(auto_);
-    auto* ok = new QPushButton(QString::fromUtf8("&OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf8("&Anuluj"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(fields);
-    all->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrmswdnewpoint::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    placeFormAndButtons(this, fields, &Tfrmswdnewpoint::Confirm);
 }
 
 void Tfrmswdnewpoint::showEvent(QShowEvent* e) {
