@@ -1,0 +1,435 @@
+#include "compute/basic/calcframe.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "core/pointstore/pointstore.h"
+#include "core/reports/markup.h"
+#include "core/reports/register.h"
+#include "core/reports/rtfconvert.h"
+#include "core/services/taskfolder.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "platform/db/table.h"
+#include "platform/ui/ui.h"
+#include "settings/reportoutput.h"
+
+namespace kavro::calc {
+
+namespace fs = std::filesystem;
+
+// ---- RowList
+
+RowList::RowList(int capacity, int valueCount, int keyValue)
+    : rows_(static_cast<std::size_t>(capacity > 0 ? capacity : 0)), valueCount_(valueCount), keyValue_(keyValue) {
+    Clear();
+}
+
+bool RowList::IsEmptyKey(int i) const {
+    const CalcRow& r = (*this)[i];
+    if (keyValue_ < 0) return r.Number.empty();
+    return !HasValue(r.Values[static_cast<std::size_t>(keyValue_)]);
+}
+
+int RowList::FilledCount() const {
+    int n = 0;
+    while (n < Capacity() && !IsEmptyKey(n)) ++n;
+    return n;
+}
+
+void RowList::ClearRow(int i) {
+    CalcRow& r = (*this)[i];
+    r.Number.clear();
+    r.Code.clear();
+    r.Values.assign(static_cast<std::size_t>(valueCount_), NoValue);
+}
+
+void RowList::Clear() {
+    for (int i = 0; i < Capacity(); ++i) ClearRow(i);
+}
+
+void RowList::InsertAt(int i) {
+    if (i < 0 || i >= Capacity()) return;
+    for (int k = Capacity() - 1; k > i; --k) rows_[static_cast<std::size_t>(k)] = rows_[static_cast<std::size_t>(k - 1)];
+    ClearRow(i);
+}
+
+void RowList::DeleteAt(int i) {
+    if (i < 0 || i >= Capacity()) return;
+    for (int k = i; k + 1 < Capacity(); ++k) rows_[static_cast<std::size_t>(k)] = rows_[static_cast<std::size_t>(k + 1)];
+    ClearRow(Capacity() - 1);
+}
+
+int RowList::AppendPoints(const std::vector<PointRecord>& points, int xValue, int yValue, int hValue) {
+    int at = 0;
+    while (at < Capacity() && HasValue((*this)[at].Values[static_cast<std::size_t>(xValue)])) ++at;
+    int added = 0;
+    for (const PointRecord& p : points) {
+        if (at >= Capacity()) break;
+        CalcRow& r = (*this)[at++];
+        r.Number = p.number;
+        r.Code = p.code.substr(0, 5);
+        r.Values[static_cast<std::size_t>(xValue)] = p.X;
+        r.Values[static_cast<std::size_t>(yValue)] = p.Y;
+        if (hValue >= 0) r.Values[static_cast<std::size_t>(hValue)] = p.H;
+        ++added;
+    }
+    return added;
+}
+
+// ---- helpers
+
+std::string TaskBackupName(const std::string& path) {
+    if (path.empty()) return "~";
+    return path.substr(0, path.size() - 1) + "~";
+}
+
+std::string QtFilterOf(const std::string& filter) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : filter) {
+        if (c == '|') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    std::string out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (!out.empty()) out += ";;";
+        std::string pattern = parts[i + 1];
+        for (char& c : pattern)
+            if (c == ';') c = ' ';
+        out += parts[i] + " (" + pattern + ")";
+    }
+    return out;
+}
+
+FileDialogFunction& TaskFileDialog() {
+    static FileDialogFunction f;
+    return f;
+}
+
+namespace {
+
+std::optional<std::string> chooseFile(const FileDialogRequest& r) {
+    const FileDialogFunction& f = TaskFileDialog();
+    if (!f) return std::nullopt;
+    std::optional<std::string> p = f(r);
+    if (p && p->empty()) return std::nullopt;
+    return p;
+}
+
+void showFailure(const std::exception& e) {
+    try {
+        kavro::ui::showError(e.what());
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+// ---- CalcFrame
+
+CalcFrame::CalcFrame(CalcWindowKind kind) : kind_(std::move(kind)) {}
+
+CalcFrame::~CalcFrame() { ReleasePointTables(); }
+
+std::string CalcFrame::Caption() const {
+    if (TaskFileName.empty()) return kind_.Caption;
+    return kind_.CaptionPrefix + " (" + fs::path(TaskFileName).filename().string() + ")";
+}
+
+std::string CalcFrame::ProjectDir() const { return ProjectDirOf(Env.Options, Env.ProjectsDir); }
+
+int CalcFrame::TaskCoordinateDecimals() const { return Env.Options.RoundCoordinates ? Env.Options.XYDecimals : 10; }
+
+Ttabele* CalcFrame::WorkTable() const { return workTable_ && *workTable_ ? &**workTable_ : nullptr; }
+
+void CalcFrame::ReleasePointTables() {
+    if (workTable_) {
+        if (Ttabele* t = WorkTable()) {
+            try {
+                EndPointStore(t);
+            } catch (...) {
+            }
+        }
+        workTable_.reset();
+    }
+    baseTable_.reset();
+}
+
+void CalcFrame::AttachPointTables(Tlisttabele* list) {
+    ReleasePointTables();
+    const Topcja& o = Env.Options;
+    if (list && !o.WorkTableName.empty()) {
+        try {
+            auto t = std::make_unique<ScopedTable>(*list, o.WorkTableName);
+            if (*t) workTable_ = std::move(t);
+        } catch (const std::exception&) {
+            // The window then works on typed coordinates.
+        }
+    }
+    if (!o.BaseTableName.empty() && !o.BaseTableFolder.empty()) {
+        const std::string path = o.BaseTableFolder + "/" + o.BaseTableName + ".db";
+        try {
+            if (kavro::db::tableExists(path))
+                baseTable_ = std::make_unique<kavro::db::Table>(kavro::db::Table::open(path, kavro::db::OpenMode::ReadOnly));
+        } catch (const std::exception&) {
+            baseTable_.reset();
+        }
+    }
+}
+
+bool CalcFrame::FetchPoint(PointRecord& record) {
+    if (!WorkTable() || record.number.empty()) return false;
+    const std::int32_t saved = AskForTwinPoints;
+    AskForTwinPoints = 1;
+    bool found = false;
+    try {
+        PointRecord r = record;
+        found = FindPoint(r, BaseTable(), WorkTable());
+        if (found) record = r;
+    } catch (const std::exception& e) {
+        showFailure(e);
+        found = false;
+    }
+    AskForTwinPoints = saved;
+    return found;
+}
+
+bool CalcFrame::FetchIntoRow(CalcRow& row, int xValue, int yValue, int hValue) {
+    PointRecord r;
+    r.number = row.Number;
+    if (!FetchPoint(r)) return false;
+    row.Code = r.code.substr(0, 5);
+    if (xValue >= 0) row.Values[static_cast<std::size_t>(xValue)] = r.X;
+    if (yValue >= 0) row.Values[static_cast<std::size_t>(yValue)] = r.Y;
+    if (hValue >= 0) row.Values[static_cast<std::size_t>(hValue)] = r.H;
+    NumberEdited = false;
+    return true;
+}
+
+void CalcFrame::BeginStore() { BeginPointStore(); }
+
+bool CalcFrame::StorePointRow(PointRecord point, std::string& number) {
+    Ttabele* t = WorkTable();
+    if (!t || StoreAborted) return false;
+    StorePoint(std::move(point), BaseTable(), t);
+    number = LastStoredNumber;
+    return true;
+}
+
+void CalcFrame::EndStore() {
+    if (Ttabele* t = WorkTable()) EndPointStore(t);
+}
+
+int CalcFrame::AskUnsaved() {
+    if (!Modified) return 0;
+    kavro::ui::Message m;
+    m.caption = kind_.CaptionPrefix;
+    m.text = "Dane zostały zmienione. Zapisać zmiany ?";
+    m.icon = kavro::ui::Icon::Question;
+    m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::Cancel};
+    m.escapeAnswer = kavro::ui::Button::Cancel;
+    const kavro::ui::Button answer = kavro::ui::current().message(m);
+    if (answer != kavro::ui::Button::Yes && answer != kavro::ui::Button::No) return 3;
+    Modified = false;
+    if (answer == kavro::ui::Button::Yes) {
+        SaveCommand();
+        return 1;
+    }
+    return 2;
+}
+
+bool CalcFrame::ClearCommand(bool allPages) {
+    if (AskUnsaved() == 3) return false;
+    ClearData(allPages);
+    Modified = false;
+    return true;
+}
+
+void CalcFrame::OpenTask(const std::string& path) {
+    if (path.empty()) {
+        TaskFileName.clear();
+        return;
+    }
+    TaskFileName = path;
+    ClearData(true);
+    try {
+        ReadTaskFile(path);
+    } catch (const std::exception&) {
+        // File errors are not reported: what was read stays.
+    }
+    Modified = false;
+}
+
+bool CalcFrame::OpenCommand() {
+    if (AskUnsaved() == 3) return false;
+    FileDialogRequest r;
+    r.caption = kind_.Caption;
+    r.folder = TaskFolder();
+    r.filter = kind_.OpenFilter;
+    r.defaultExt = kind_.DefaultExt;
+    const std::optional<std::string> path = chooseFile(r);
+    if (!path) {
+        TaskFileName.clear();
+        return false;
+    }
+    OpenTask(*path);
+    return true;
+}
+
+std::string CalcFrame::TaskFolder() const {
+    try {
+        return GetTaskFolder(Env.Options, Env.ProjectsDir);
+    } catch (const std::exception&) {
+        return ProjectDir();
+    }
+}
+
+bool CalcFrame::SaveCommand() {
+    FileDialogRequest r;
+    r.save = true;
+    r.caption = kind_.Caption;
+    r.folder = TaskFolder();
+    r.filter = kind_.SaveFilter;
+    r.defaultExt = kind_.DefaultExt;
+    const std::optional<std::string> path = chooseFile(r);
+    if (!path) return false;
+    TaskFileName = *path;
+    return SaveTaskTo(*path);
+}
+
+bool CalcFrame::SaveTaskTo(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        if (Env.Options.WarnExistingTask) {
+            kavro::ui::Message m;
+            m.caption = "Informacja";
+            m.text = "Zadanie o podanej nazwie istnieje. Kontynuować ?";
+            m.icon = kavro::ui::Icon::Information;
+            m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
+            m.escapeAnswer = kavro::ui::Button::No;
+            if (kavro::ui::current().message(m) != kavro::ui::Button::Yes) return false;
+        }
+        const std::string backup = TaskBackupName(path);
+        fs::remove(backup, ec);
+        fs::rename(path, backup, ec);
+    }
+    Modified = false;
+    try {
+        WriteTaskFile(path);
+    } catch (const std::exception&) {
+        // Not reported, as every task file error.
+    }
+    return true;
+}
+
+void CalcFrame::ComputeCommand() {
+    try {
+        ComputeAll();
+    } catch (const std::exception& e) {
+        try {
+            EndStore();
+        } catch (...) {
+        }
+        showFailure(e);
+        return;
+    }
+    if (!ReportTag && AskSaveReport("Obliczenia", "Pyt_rap", false)) MakeReport();
+}
+
+bool CalcFrame::WriteReport() {
+    TReportOutput fallback;
+    TReportOutput& out = Env.Output ? *Env.Output : fallback;
+    TReportFile file;
+    try {
+        if (!HasReportRows()) {
+            if (!out.ResultsJournal) {
+                out.ReportFileName = ReportTempFile();
+                file.Rewrite(out.ReportFileName);
+                file.Close();
+            }
+            return true;
+        }
+        OpenReportFile(file, out, ProjectDir());
+        WriteReportTitle(file, out);
+        WriteSketchIntoReport(file);
+        WriteReportBody(file, out);
+        file.Close();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void CalcFrame::WriteSketchIntoReport(TReportFile& file) {
+    if (!PrintSketch) return;
+    const bool savedTag = ReportTag;
+    try {
+        kavro::sketch::DeleteSketchPicture();
+        kavro::sketch::SketchForReport = true;
+        kavro::sketch::SketchWidth = 500;
+        kavro::sketch::SketchHeight = 200;
+        // The sketch computes again; that run must not ask for a report.
+        ReportTag = true;
+        SketchCommand();
+        kavro::sketch::DrawSketchMetafile();
+        kavro::sketch::SketchForReport = false;
+        ReportTag = savedTag;
+        kavro::sketch::WriteSketchToReport(file);
+    } catch (...) {
+        kavro::sketch::SketchForReport = false;
+        ReportTag = savedTag;
+    }
+}
+
+void CalcFrame::MakeReport() {
+    if (Env.Output) Env.Output->ResultsJournal = false;
+    WriteReport();
+    if (Env.Output) Env.Output->ResultsJournal = false;
+    ReportSaveContext ctx;
+    ctx.projectDir = ProjectDir();
+    ctx.options = &Env.Options;
+    ctx.user = Env.User;
+    try {
+        SaveReportToRegistry(0, "", "", ctx);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void CalcFrame::ReportCommand() {
+    ReportTag = true;
+    ComputeCommand();
+    ReportTag = false;
+    MakeReport();
+}
+
+void CalcFrame::PrintCommand() {
+    if (Env.Output) Env.Output->ResultsJournal = false;
+    ComputeCommand();
+    if (Env.Output) Env.Output->ResultsJournal = false;
+    WriteReport();
+    try {
+        ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), ProjectDir());
+    } catch (const std::exception& e) {
+        showFailure(e);
+        return;
+    }
+    if (Env.OpenReportEditor) Env.OpenReportEditor();
+}
+
+void CalcFrame::SketchCommand() {
+    const bool savedTag = ReportTag;
+    // A sketch while computing for a report must not ask for another.
+    if (kavro::sketch::SketchForReport) ReportTag = true;
+    ComputeCommand();
+    ReportTag = savedTag;
+    kavro::sketch::RunSketchCommand(BuildSketch());
+}
+
+}  // namespace kavro::calc

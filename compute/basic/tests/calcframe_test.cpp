@@ -1,0 +1,348 @@
+// The computation window frame on a small computation of its own: rows of
+// number, X, Y that are stored as they stand, a line-per-row task format and
+// a report line per row.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compute/basic/calcframe.h"
+#include "core/pointstore/tests/pointstore_fixture.h"
+#include "core/reports/markup.h"
+#include "core/services/textformat.h"
+#include "platform/testsupport/qt_gui_environment.h"
+#include "settings/paths.h"
+#include "settings/reportoutput.h"
+
+namespace {
+
+using kavro::calc::CalcFrame;
+using kavro::calc::CalcRow;
+using kavro::calc::FileDialogRequest;
+using kavro::calc::NoValue;
+using kavro::calc::RowList;
+using kavro::ui::Button;
+
+kavro::calc::CalcWindowKind testKind() {
+    return {"Obliczenia próbne", "Próbne", 99, "Próbne|*.tst", "Próbne|*.tst|Wszystkie pliki|*.*", "tst"};
+}
+
+class ListFrame : public CalcFrame {
+public:
+    ListFrame() : CalcFrame(testKind()), Rows(20, 3, 0) {}
+    RowList Rows;  // X, Y, H
+    int computed = 0;
+
+    void ReadTaskFile(const std::string& path) override {
+        std::ifstream in(path);
+        std::string number;
+        double x, y;
+        int i = 0;
+        while (i < Rows.Capacity() && in >> number >> x >> y) {
+            Rows[i].Number = number;
+            Rows[i].Values[0] = x;
+            Rows[i].Values[1] = y;
+            ++i;
+        }
+    }
+    void WriteTaskFile(const std::string& path) override {
+        std::ofstream out(path);
+        for (int i = 0; i < Rows.FilledCount(); ++i)
+            out << Rows[i].Number << ' ' << FloatToReportText(TaskCoordinateDecimals(), Rows[i].Values[0]) << ' '
+                << FloatToReportText(TaskCoordinateDecimals(), Rows[i].Values[1]) << '\n';
+    }
+    void ClearData(bool) override { Rows.Clear(); }
+    void ComputeAll() override {
+        ++computed;
+        BeginStore();
+        for (int i = 0; i < Rows.FilledCount(); ++i)
+            StorePointRow(PointRecord{Rows[i].Number, Rows[i].Values[0], Rows[i].Values[1], NoValue, ""},
+                          Rows[i].Number);
+        EndStore();
+    }
+    bool HasReportRows() const override { return Rows.FilledCount() > 0; }
+    void WriteReportTitle(TReportFile& file, const TReportOutput& output) override {
+        WriteReportLine("Punkty próbne", kReportTitle, file, output);
+    }
+    void WriteReportBody(TReportFile& file, const TReportOutput& output) override {
+        for (int i = 0; i < Rows.FilledCount(); ++i) WriteReportLine(Rows[i].Number, kReportBody, file, output);
+    }
+    kavro::sketch::SketchData BuildSketch() override {
+        kavro::sketch::SketchData d;
+        for (int i = 0; i < Rows.FilledCount(); ++i) d.points.push_back({Rows[i].Number, Rows[i].Values[0], Rows[i].Values[1], "1"});
+        return d;
+    }
+
+    void set(int i, const std::string& n, double x, double y) {
+        Rows[i].Number = n;
+        Rows[i].Values[0] = x;
+        Rows[i].Values[1] = y;
+        MarkModified();
+    }
+};
+
+class CalcFrameTest : public pointstore_test::PointStoreFixture {
+protected:
+    void SetUp() override {
+        PointStoreFixture::SetUp();
+        frame_.Env.Options = options_;
+        frame_.Env.ProjectsDir = ProjectsDir;
+        frame_.Env.Output = &output_;
+        frame_.Env.Options.WorkTableName = "T1";
+        kavro::calc::TaskFileDialog() = [this](const FileDialogRequest& r) -> std::optional<std::string> {
+            requests_.push_back(r);
+            if (answers_.empty()) return std::nullopt;
+            std::optional<std::string> a = answers_.front();
+            answers_.pop_front();
+            return a;
+        };
+    }
+    void TearDown() override {
+        kavro::calc::TaskFileDialog() = nullptr;
+        frame_.ReleasePointTables();
+        PointStoreFixture::TearDown();
+    }
+    std::string task(const std::string& name) const { return project() + "/" + name; }
+
+    ListFrame frame_;
+    TReportOutput output_;
+    std::deque<std::optional<std::string>> answers_;
+    std::vector<FileDialogRequest> requests_;
+};
+
+TEST(CalcFrameHelpers, BackupNamesAndFilters) {
+    struct Case {
+        const char* path;
+        const char* backup;
+    } cases[] = {{"/p/ZAD1.BGN", "/p/ZAD1.BG~"}, {"/p/zad1.bgn", "/p/zad1.bg~"}, {"/p/X", "/p/~"}};
+    for (const Case& c : cases) EXPECT_EQ(kavro::calc::TaskBackupName(c.path), c.backup) << c.path;
+    EXPECT_EQ(kavro::calc::QtFilterOf("Obliczenia biegunowe|*.bgn|Wszystkie pliki|*.*"),
+              "Obliczenia biegunowe (*.bgn);;Wszystkie pliki (*.*)");
+}
+
+TEST(CalcFrameRows, InsertDeleteAndPasteKeepCapacity) {
+    RowList rows(3, 2, 0);
+    for (int i = 0; i < 3; ++i) {
+        rows[i].Number = std::to_string(i + 1);
+        rows[i].Values = {double(i), double(i)};
+    }
+    EXPECT_EQ(rows.FilledCount(), 3);
+    rows.InsertAt(1);  // 1, -, 2 (3 lost)
+    EXPECT_EQ(rows[0].Number, "1");
+    EXPECT_TRUE(rows[1].Number.empty());
+    EXPECT_EQ(rows[1].Values[0], NoValue);
+    EXPECT_EQ(rows[2].Number, "2");
+    EXPECT_EQ(rows.FilledCount(), 1);
+    rows.DeleteAt(1);  // 1, 2, -
+    EXPECT_EQ(rows[1].Number, "2");
+    EXPECT_EQ(rows.FilledCount(), 2);
+    // One free row: of two points only the first fits.
+    const int added = rows.AppendPoints({{"A", 5, 6, 7, "KODLONG"}, {"B", 8, 9, 1, ""}}, 0, 1, -1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(rows[2].Number, "A");
+    EXPECT_EQ(rows[2].Code, "KODLO");
+    EXPECT_EQ(rows[2].Values[1], 6);
+    EXPECT_EQ(rows.AppendPoints({{"C", 1, 1, 1, ""}}, 0, 1, -1), 0);
+}
+
+TEST_F(CalcFrameTest, CaptionFollowsTheTask) {
+    EXPECT_EQ(frame_.Caption(), "Obliczenia próbne");
+    frame_.OpenTask(task("ZAD1.TST"));
+    EXPECT_EQ(frame_.Caption(), "Próbne (ZAD1.TST)");
+    frame_.OpenTask("");
+    EXPECT_TRUE(frame_.TaskFileName.empty());
+}
+
+TEST_F(CalcFrameTest, SavingTwiceKeepsOneBackupOfTheLastVersion) {
+    frame_.set(0, "1", 10, 20);
+    answers_ = {task("ZAD1.TST"), task("ZAD1.TST"), task("ZAD1.TST")};
+    ASSERT_TRUE(frame_.SaveCommand());
+    EXPECT_FALSE(frame_.Modified);
+    EXPECT_EQ(requests_.at(0).folder, project());
+    EXPECT_TRUE(requests_.at(0).save);
+    EXPECT_FALSE(std::filesystem::exists(task("ZAD1.TS~")));
+    frame_.set(0, "2", 10, 20);
+    ASSERT_TRUE(frame_.SaveCommand());
+    EXPECT_EQ(store_test::readFile(task("ZAD1.TS~")), "1 10 20\n");
+    frame_.set(0, "3", 10, 20);
+    ASSERT_TRUE(frame_.SaveCommand());
+    EXPECT_EQ(store_test::readFile(task("ZAD1.TS~")), "2 10 20\n");
+    EXPECT_EQ(store_test::readFile(task("ZAD1.TST")), "3 10 20\n");
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(project()))
+        if (e.path().filename().string().rfind("ZAD1", 0) == 0) ++files;
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(CalcFrameTest, RefusedOverwriteWritesNothingAndKeepsModified) {
+    store_test::writeFile(task("ZAD1.TST"), "old\n");
+    frame_.Env.Options.WarnExistingTask = true;
+    frame_.set(0, "1", 1, 2);
+    ui_.queueAnswer(Button::No);
+    EXPECT_FALSE(frame_.SaveTaskTo(task("ZAD1.TST")));
+    EXPECT_TRUE(frame_.Modified);
+    EXPECT_EQ(store_test::readFile(task("ZAD1.TST")), "old\n");
+    EXPECT_FALSE(std::filesystem::exists(task("ZAD1.TS~")));
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Zadanie o podanej nazwie istnieje. Kontynuować ?");
+}
+
+TEST_F(CalcFrameTest, UnsavedQuestionAnswers) {
+    struct Case {
+        Button answer;
+        bool saveChosen;
+        int result;
+        bool modifiedAfter;
+        bool written;
+    } cases[] = {
+        {Button::Cancel, false, 3, true, false},
+        {Button::No, false, 2, false, false},
+        {Button::Yes, false, 1, false, false},  // save dialog cancelled: rows kept, flag clear
+        {Button::Yes, true, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(task("Q.TST"));
+        frame_.set(0, "7", 1, 2);
+        ui_.queueAnswer(c.answer);
+        if (c.saveChosen) answers_.push_back(task("Q.TST"));
+        EXPECT_EQ(frame_.AskUnsaved(), c.result);
+        EXPECT_EQ(frame_.Modified, c.modifiedAfter);
+        EXPECT_EQ(std::filesystem::exists(task("Q.TST")), c.written);
+        EXPECT_EQ(frame_.Rows[0].Number, "7");
+        EXPECT_EQ(ui_.shown().back().message.text, "Dane zostały zmienione. Zapisać zmiany ?");
+        EXPECT_EQ(ui_.shown().back().message.caption, "Próbne");
+    }
+    frame_.Modified = false;
+    const std::size_t shown = ui_.shown().size();
+    EXPECT_EQ(frame_.AskUnsaved(), 0);
+    EXPECT_EQ(ui_.shown().size(), shown);
+}
+
+TEST_F(CalcFrameTest, CloseAndClearStopOnCancel) {
+    frame_.set(0, "7", 1, 2);
+    ui_.queueAnswer(Button::Cancel);
+    EXPECT_FALSE(frame_.CanClose());
+    EXPECT_TRUE(frame_.Modified);
+    ui_.queueAnswer(Button::Cancel);
+    EXPECT_FALSE(frame_.ClearCommand());
+    EXPECT_EQ(frame_.Rows[0].Number, "7");
+    ui_.queueAnswer(Button::No);
+    EXPECT_TRUE(frame_.ClearCommand());
+    EXPECT_EQ(frame_.Rows.FilledCount(), 0);
+    EXPECT_FALSE(frame_.Modified);
+    EXPECT_TRUE(frame_.CanClose());
+}
+
+TEST_F(CalcFrameTest, OpenReadsTheTaskAndClearsModified) {
+    store_test::writeFile(task("A.TST"), "5 1.5 2.5\n6 3 4\n");
+    frame_.set(3, "old", 9, 9);
+    ui_.queueAnswer(Button::No);
+    answers_ = {task("A.TST")};
+    ASSERT_TRUE(frame_.OpenCommand());
+    EXPECT_FALSE(frame_.Modified);
+    EXPECT_EQ(frame_.Rows.FilledCount(), 2);
+    EXPECT_TRUE(frame_.Rows[3].Number.empty());  // rows emptied before reading
+    EXPECT_EQ(frame_.Rows[1].Values[1], 4);
+    EXPECT_EQ(frame_.Caption(), "Próbne (A.TST)");
+    EXPECT_EQ(requests_.back().filter, "Próbne|*.tst");
+    // A cancelled dialog empties the task name.
+    EXPECT_FALSE(frame_.OpenCommand());
+    EXPECT_TRUE(frame_.TaskFileName.empty());
+}
+
+TEST_F(CalcFrameTest, StoredPointsAreFetchedBackByNumber) {
+    frame_.AttachPointTables(&list());
+    ASSERT_NE(frame_.WorkTable(), nullptr);
+    frame_.set(0, "101", 100.25, 200.5);
+    frame_.set(1, "102", -5, 7);
+    frame_.ComputeCommand();
+    EXPECT_EQ(frame_.computed, 1);
+    EXPECT_EQ(only("101").x, 100.25);
+    EXPECT_EQ(only("102").y, 7);
+
+    CalcRow row{"102", "", {NoValue, NoValue, NoValue}};
+    frame_.NumberEdited = true;
+    ASSERT_TRUE(frame_.FetchIntoRow(row, 0, 1, -1));
+    EXPECT_EQ(row.Values[0], -5);
+    EXPECT_EQ(row.Values[1], 7);
+    EXPECT_FALSE(frame_.NumberEdited);
+    EXPECT_EQ(AskForTwinPoints, 0);  // the switch is off again
+
+    CalcRow missing{"999", "", {NoValue, NoValue, NoValue}};
+    frame_.NumberEdited = true;
+    EXPECT_FALSE(frame_.FetchIntoRow(missing, 0, 1, -1));
+    EXPECT_EQ(missing.Values[0], NoValue);
+    EXPECT_TRUE(frame_.NumberEdited);
+}
+
+TEST_F(CalcFrameTest, WithoutAWorkTableNothingIsFetchedOrStored) {
+    frame_.Env.Options.WorkTableName = "NOSUCH";
+    frame_.AttachPointTables(&list());
+    EXPECT_EQ(frame_.WorkTable(), nullptr);
+    frame_.set(0, "101", 1, 2);
+    frame_.ComputeCommand();
+    EXPECT_TRUE(rows().empty());
+    PointRecord r{"101", NoValue, NoValue, NoValue, ""};
+    EXPECT_FALSE(frame_.FetchPoint(r));
+}
+
+TEST_F(CalcFrameTest, ReportGoesToTheTempFileOrTheJournal) {
+    frame_.set(0, "11", 1, 2);
+    ASSERT_TRUE(frame_.WriteReport());
+    EXPECT_EQ(output_.ReportFileName, ReportTempFile());
+    std::vector<std::string> lines = ReadReportFile(ReportTempFile());
+    ASSERT_EQ(lines.size(), 2u);
+    std::string text;
+    std::uint8_t kind = 0;
+    ASSERT_TRUE(DecodeReportLine(lines[0], text, kind));
+    EXPECT_EQ(text, "Punkty próbne");
+    EXPECT_EQ(kind, kReportTitle);
+
+    // Journal: appended with a date line first.
+    output_.ResultsJournal = true;
+    ASSERT_TRUE(frame_.WriteReport());
+    ASSERT_TRUE(frame_.WriteReport());
+    lines = ReadReportFile(ResultsJournalFile(project()));
+    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_TRUE(DecodeReportLine(lines[3], text, kind));
+    EXPECT_EQ(kind, kReportDate);
+
+    // No rows: the temp file is emptied.
+    output_.ResultsJournal = false;
+    frame_.Rows.Clear();
+    ASSERT_TRUE(frame_.WriteReport());
+    EXPECT_EQ(std::filesystem::file_size(ReportTempFile()), 0u);
+}
+
+TEST_F(CalcFrameTest, PrintConvertsToRtfAndOpensTheEditor) {
+    int editors = 0;
+    frame_.Env.OpenReportEditor = [&] { ++editors; };
+    output_.ResultsJournal = true;
+    frame_.set(0, "11", 1, 2);
+    frame_.PrintCommand();
+    EXPECT_FALSE(output_.ResultsJournal);
+    EXPECT_EQ(editors, 1);
+    const std::string rtf = store_test::readFile(ProgramBinFile("rap.rtf"));
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("Punkty pr"), std::string::npos);
+}
+
+TEST_F(CalcFrameTest, ReportWithSketchDoesNotAskAgain) {
+    // The sketch inside the report computes once more, without the report question.
+    store_test::writeFile(ProgramBinFile("init.INI"), "[Obliczenia]\nPyt_rap=1\n");
+    frame_.PrintSketch = true;
+    frame_.set(0, "11", 1, 2);
+    frame_.set(1, "12", 5, 9);
+    frame_.ReportCommand();
+    EXPECT_EQ(frame_.computed, 2);
+    for (const auto& s : ui_.shown()) EXPECT_NE(s.message.text, "Czy zapisać raport?");
+    EXPECT_FALSE(kavro::sketch::SketchForReport);
+    const std::vector<std::string> lines = ReadReportFile(ReportTempFile());
+    bool picture = false;
+    for (const std::string& l : lines) picture = picture || l.rfind("@RYS", 0) == 0;
+    EXPECT_TRUE(picture);
+}
+
+}  // namespace
