@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/reports/markup.h"
 #include "core/reports/register.h"
@@ -224,6 +225,52 @@ bool CalcFrame::StorePointRow(PointRecord point, std::string& number) {
 
 void CalcFrame::EndStore() {
     if (Ttabele* t = WorkTable()) EndPointStore(t);
+}
+
+int CalcFrame::PasteCommand(RowList& rows, int xValue, int yValue, int hValue) {
+    if (!PointClipboard || PointClipboard->Count() == 0) return 0;
+    int free = 0;
+    while (free < rows.Capacity() && HasValue(rows[free].Values[static_cast<std::size_t>(xValue)])) ++free;
+    if (free >= rows.Capacity()) return 0;
+    std::vector<PointRecord> points;
+    {
+        kavro::ui::ProgressScope gauge(static_cast<int>(PointClipboard->Count()) - 1);
+        for (std::size_t i = 0; i < PointClipboard->Count() && free + static_cast<int>(i) < rows.Capacity(); ++i) {
+            const ClipboardPoint& c = PointClipboard->Point(i);
+            points.push_back(PointRecord{c.Numer.substr(0, PointRecord::NumberLength), c.X, c.Y, c.H, c.Code});
+            gauge.set(static_cast<int>(i));
+        }
+    }
+    const int added = rows.AppendPoints(points, xValue, yValue, hValue);
+    if (added > 0) MarkModified();
+    return added;
+}
+
+void CalcFrame::InsertRow(RowList& rows, int row) {
+    if (row < 0 || row >= rows.Capacity()) return;
+    rows.InsertAt(row);
+    MarkModified();
+}
+
+void CalcFrame::DeleteRow(RowList& rows, int row) {
+    if (row < 0 || row >= rows.Capacity()) return;
+    rows.DeleteAt(row);
+    MarkModified();
+}
+
+bool CalcFrame::AutoNumberRow(RowList& rows, int row) {
+    if (!Env.Options.AutoNumbering || row < 1 || row >= rows.Capacity()) return false;
+    if (!rows[row].Number.empty()) return false;
+    const std::string& prev = rows[row - 1].Number;
+    if (prev.empty() || prev.size() > 12) return false;
+    long long n = 0;
+    for (char c : prev) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    rows[row].Number = std::to_string(n + 1);
+    NumberEdited = true;
+    return true;
 }
 
 int CalcFrame::AskUnsaved() {

@@ -188,6 +188,15 @@ public:
     void PrintCommand();
     // rysbtnClick: compute, write the sketch files, show the sketch.
     void SketchCommand();
+    // Row edits of a window; each sets Modified when it changes the rows.
+    // Paste: the points of PointClipboard appended with the gauge; the count.
+    int PasteCommand(RowList& rows, int xValue, int yValue, int hValue);
+    void InsertRow(RowList& rows, int row);
+    void DeleteRow(RowList& rows, int row);
+    // Automatic numbering on entering row `row` (0-based): with the option
+    // on, an empty number under an integer n gets n + 1. True when numbered.
+    bool AutoNumberRow(RowList& rows, int row);
+
     // FormCloseQuery: true when the window may close.
     bool CanClose() { return !Modified || AskUnsaved() != 3; }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "compute/basic/calcframe.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
@@ -343,6 +344,55 @@ TEST_F(CalcFrameTest, ReportWithSketchDoesNotAskAgain) {
     bool picture = false;
     for (const std::string& l : lines) picture = picture || l.rfind("@RYS", 0) == 0;
     EXPECT_TRUE(picture);
+}
+
+TEST_F(CalcFrameTest, PasteInsertAndDeleteSetModified) {
+    PointClipboard = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
+    for (int i = 0; i < 25; ++i) PointClipboard->AddPoint({"P" + std::to_string(i), "", 1.0 * i, 2.0 * i, 3.0, "KOD", 0});
+    frame_.set(0, "1", 5, 5);
+    frame_.Modified = false;
+    // 19 free rows of 20: the list is filled to its last row.
+    EXPECT_EQ(frame_.PasteCommand(frame_.Rows, 0, 1, 2), 19);
+    EXPECT_TRUE(frame_.Modified);
+    EXPECT_EQ(frame_.Rows[19].Number, "P18");
+    EXPECT_EQ(frame_.Rows[19].Values[2], 3.0);
+    EXPECT_FALSE(ui_.progressVisible());
+    frame_.Modified = false;
+    EXPECT_EQ(frame_.PasteCommand(frame_.Rows, 0, 1, 2), 0);  // full: nothing happens
+    EXPECT_FALSE(frame_.Modified);
+
+    frame_.InsertRow(frame_.Rows, 1);
+    EXPECT_TRUE(frame_.Modified);
+    EXPECT_TRUE(frame_.Rows[1].Number.empty());
+    EXPECT_EQ(frame_.Rows[2].Number, "P0");
+    frame_.Modified = false;
+    frame_.DeleteRow(frame_.Rows, 1);
+    EXPECT_TRUE(frame_.Modified);
+    EXPECT_EQ(frame_.Rows[1].Number, "P0");
+    PointClipboard.reset();
+}
+
+TEST_F(CalcFrameTest, AutomaticNumberingFollowsAnIntegerAbove) {
+    struct Case {
+        bool option;
+        const char* above;
+        const char* own;
+        const char* expected;
+    } cases[] = {
+        {true, "15", "", "16"}, {true, "15a", "", ""}, {true, "", "", ""}, {true, "15", "9", "9"}, {false, "15", "", ""},
+    };
+    for (const Case& c : cases) {
+        frame_.Env.Options.AutoNumbering = c.option;
+        frame_.Rows.Clear();
+        frame_.Rows[0].Number = c.above;
+        frame_.Rows[1].Number = c.own;
+        frame_.NumberEdited = false;
+        const bool numbered = frame_.AutoNumberRow(frame_.Rows, 1);
+        EXPECT_EQ(frame_.Rows[1].Number, c.expected) << c.above;
+        EXPECT_EQ(numbered, std::string(c.expected) != c.own) << c.above;
+        EXPECT_EQ(frame_.NumberEdited, numbered);
+    }
+    EXPECT_FALSE(frame_.AutoNumberRow(frame_.Rows, 0));
 }
 
 }  // namespace
