@@ -1,0 +1,500 @@
+#include "compute/basic/window/Tobliczfrm.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+
+#include "core/services/textformat.h"
+
+namespace kavro::calc {
+
+namespace {
+
+bool parseValue(const QString& text, double& out) {
+    std::string s = text.trimmed().toStdString();
+    if (s.empty()) {
+        out = NoValue;
+        return true;
+    }
+    for (char& c : s)
+        if (c == ',') c = '.';
+    const char* b = s.data();
+    if (*b == '+') ++b;
+    double v = 0;
+    const auto r = std::from_chars(b, s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+class CalcGridModel : public QAbstractTableModel {
+public:
+    CalcGridModel(Tobliczfrm& window, RowList& rows, std::vector<GridColumn> columns, QObject* parent)
+        : QAbstractTableModel(parent), w_(window), rows_(rows), columns_(std::move(columns)) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.Capacity(); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+    const GridColumn& column(int c) const { return columns_.at(static_cast<std::size_t>(c)); }
+    RowList& rows() { return rows_; }
+
+    int decimalsOf(const GridColumn& c) const {
+        const Topcja& o = w_.Frame().Env.Options;
+        switch (c.decimals) {
+            case GridColumn::Decimals::XY: return o.XYDecimals;
+            case GridColumn::Decimals::H: return o.HDecimals;
+            case GridColumn::Decimals::Angle: return o.AngleDecimals;
+            case GridColumn::Decimals::Fixed: return c.fixed;
+        }
+        return 2;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+            if (role == Qt::TextAlignmentRole && index.isValid() && column(index.column()).kind == GridColumn::Kind::Value)
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        }
+        const CalcRow& r = rows_[index.row()];
+        const GridColumn& c = column(index.column());
+        switch (c.kind) {
+            case GridColumn::Kind::Lp: return QString::number(index.row() + 1);
+            case GridColumn::Kind::Number: return QString::fromStdString(r.Number);
+            case GridColumn::Kind::Code: return QString::fromStdString(r.Code);
+            case GridColumn::Kind::Value:
+                return QString::fromStdString(FloatToText(decimalsOf(c), r.Values.at(static_cast<std::size_t>(c.value))));
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+        return column(section).Title;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const GridColumn& c = column(index.column());
+        bool editable = !c.readOnly && c.kind != GridColumn::Kind::Lp;
+        if (c.kind == GridColumn::Kind::Code && !w_.CodesEditable()) editable = false;
+        if (editable) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+        CalcRow& r = rows_[index.row()];
+        const GridColumn& c = column(index.column());
+        const QString text = value.toString();
+        switch (c.kind) {
+            case GridColumn::Kind::Number: {
+                const std::string n = text.trimmed().left(static_cast<int>(PointRecord::NumberLength)).toStdString();
+                if (n == r.Number) return true;
+                r.Number = n;
+                break;
+            }
+            case GridColumn::Kind::Code: r.Code = text.trimmed().left(5).toStdString(); break;
+            case GridColumn::Kind::Value: {
+                double v = NoValue;
+                if (!parseValue(text, v) || std::abs(v) >= 1e19) return false;
+                double& cell = r.Values.at(static_cast<std::size_t>(c.value));
+                if (cell == v) return true;
+                cell = v;
+                break;
+            }
+            case GridColumn::Kind::Lp: return false;
+        }
+        w_.Frame().MarkModified();
+        emit dataChanged(index, index);
+        if (c.kind == GridColumn::Kind::Number) onNumberEdited(index.row());
+        w_.UpdateStatus();
+        return true;
+    }
+
+    void reload() {
+        beginResetModel();
+        endResetModel();
+    }
+    void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+
+    std::function<void(int row)> onNumberEdited = [](int) {};
+
+private:
+    Tobliczfrm& w_;
+    RowList& rows_;
+    std::vector<GridColumn> columns_;
+};
+
+void InstallQtTaskFileDialog() {
+    TaskFileDialog() = [](const FileDialogRequest& r) -> std::optional<std::string> {
+        const QString filter = QString::fromStdString(QtFilterOf(r.filter));
+        QString path = r.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(r.caption),
+                                                             QString::fromStdString(r.folder), filter)
+                              : QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(r.caption),
+                                                             QString::fromStdString(r.folder), filter);
+        if (path.isEmpty()) return std::nullopt;
+        if (r.save && !r.defaultExt.empty() && QFileInfo(path).suffix().isEmpty())
+            path += "." + QString::fromStdString(r.defaultExt);
+        return path.toStdString();
+    };
+}
+
+}  // namespace kavro::calc
+
+using kavro::calc::CalcGridModel;
+using kavro::calc::GridColumn;
+
+struct Tobliczfrm::GridEntry {
+    QTableView* view = nullptr;
+    CalcGridModel* model = nullptr;
+    int fetchX = -1, fetchY = -1, fetchH = -1;
+    bool fetches = false;
+    std::function<bool(int)> rowFetches;
+    bool JumpAfterFetch = false;
+    int pasteX = -1, pasteY = -1, pasteH = -1;
+    bool paste = false;
+    int numberColumn = -1;
+    int codeColumn = -1;
+    int xColumn = -1;
+};
+
+Tobliczfrm::Tobliczfrm(kavro::calc::CalcFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    PanelLayout = new QHBoxLayout(Panel1);
+    PanelLayout->setContentsMargins(2, 2, 2, 2);
+    PanelLayout->setSpacing(1);
+    box->addWidget(Panel1);
+    Notebook1 = new QStackedWidget(this);
+    box->addWidget(Notebook1, 1);
+    TabSet1 = new QTabBar(this);
+    TabSet1->setShape(QTabBar::RoundedSouth);
+    box->addWidget(TabSet1);
+    auto* status = new QWidget(this);
+    auto* sl = new QHBoxLayout(status);
+    sl->setContentsMargins(2, 1, 2, 1);
+    header1 = new QLabel(status);
+    zmod = new QLabel(status);
+    zmod->setMinimumWidth(80);
+    sl->addWidget(header1, 1);
+    sl->addWidget(zmod);
+    box->addWidget(status);
+
+    auto action = [this](const QString& hint, QKeySequence key, auto handler) {
+        auto* a = new QAction(hint, this);
+        a->setToolTip(hint);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        }
+        connect(a, &QAction::triggered, this, handler);
+        addAction(a);
+        return a;
+    };
+    NewAction = action("Nowe dane", QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        CommitEdits();
+        if (frame_.ClearCommand(true)) {
+            if (QTableView* g = CurrentGrid()) g->setCurrentIndex(g->model()->index(0, g->model()->columnCount() > 1 ? 1 : 0));
+        }
+        afterCommand();
+    });
+    OpenAction = action("Wczytaj zadanie", QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+        CommitEdits();
+        frame_.OpenCommand();
+        afterCommand();
+    });
+    SaveAction = action("Zapisz zadanie", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        CommitEdits();
+        frame_.SaveCommand();
+        afterCommand();
+    });
+    ComputeAction = action("Wykonaj obliczenia", QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        CommitEdits();
+        frame_.ComputeCommand();
+        afterCommand();
+    });
+    ReportAction = action("Raport", QKeySequence(Qt::CTRL | Qt::Key_A), [this] {
+        CommitEdits();
+        frame_.ReportCommand();
+        afterCommand();
+    });
+    PrintAction = action("Drukuj wyniki", QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        CommitEdits();
+        frame_.PrintCommand();
+        afterCommand();
+    });
+    PasteAction = action("Wklej współrzędne", QKeySequence(), [this] { paste(); });
+    SketchAction = action("Rysunek", QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
+        CommitEdits();
+        frame_.SketchCommand();
+        afterCommand();
+    });
+    CodesAction = action("Edycja kodów punktów", QKeySequence(), [this] {
+        RefreshAll();
+        if (QTableView* g = CurrentGrid()) g->setFocus();
+    });
+    CodesAction->setCheckable(true);
+    CloseAction = action("Zamknij moduł", QKeySequence(), [this] {
+        if (OnCloseRequest) OnCloseRequest();
+    });
+    InsertRowAction = action("&Wstaw linie", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { insertRow(true); });
+    DeleteRowAction = action("&Kasuj linie", QKeySequence(Qt::CTRL | Qt::Key_K), [this] { insertRow(false); });
+    PasteAction->setEnabled(false);
+
+    for (QAction* a : {NewAction, OpenAction, SaveAction, ComputeAction, ReportAction, PrintAction}) AddToolButton(a);
+    co_druk = new QToolButton(Panel1);
+    co_druk->setText("Co do raportu ?");
+    co_druk->setToolTip("Co do raportu ?");
+    co_druk->setPopupMode(QToolButton::InstantPopup);
+    pop_dr = new QMenu(co_druk);
+    DrukujRysunek = pop_dr->addAction("Drukuj rysunek");
+    DrukujRysunek->setCheckable(true);
+    connect(DrukujRysunek, &QAction::toggled, this, [this](bool on) { frame_.PrintSketch = on; });
+    co_druk->setMenu(pop_dr);
+    PanelLayout->addWidget(co_druk);
+    for (QAction* a : {PasteAction, SketchAction, CodesAction, CloseAction}) AddToolButton(a);
+    PanelLayout->addStretch(1);
+
+    PopupMenu1 = new QMenu(this);
+    for (QAction* a : {NewAction, OpenAction, SaveAction, ComputeAction, ReportAction, PrintAction, SketchAction})
+        PopupMenu1->addAction(a);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(InsertRowAction);
+    PopupMenu1->addAction(DeleteRowAction);
+
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int i) { SetPage(i); });
+    setWindowTitle(QString::fromStdString(frame_.Caption()));
+    UpdateStatus();
+}
+
+Tobliczfrm::~Tobliczfrm() = default;
+
+QToolButton* Tobliczfrm::AddToolButton(QAction* a) {
+    auto* b = new QToolButton(Panel1);
+    b->setDefaultAction(a);
+    b->setAutoRaise(true);
+    b->setMinimumSize(25, 25);
+    PanelLayout->addWidget(b);
+    return b;
+}
+
+int Tobliczfrm::AddPage(const QString& tab) {
+    auto* page = new QWidget(Notebook1);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    const int i = Notebook1->addWidget(page);
+    TabSet1->addTab(tab);
+    TabSet1->setVisible(TabSet1->count() > 1);
+    return i;
+}
+
+QTableView* Tobliczfrm::AddGrid(int page, kavro::calc::RowList& rows, std::vector<GridColumn> columns) {
+    QWidget* p = Notebook1->widget(page);
+    if (!p) return nullptr;
+    auto entry = std::make_unique<GridEntry>();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const GridColumn& col = columns[static_cast<std::size_t>(c)];
+        if (col.kind == GridColumn::Kind::Number && entry->numberColumn < 0) entry->numberColumn = c;
+        if (col.kind == GridColumn::Kind::Code && entry->codeColumn < 0) entry->codeColumn = c;
+    }
+    auto* view = new QTableView(p);
+    auto* model = new CalcGridModel(*this, rows, columns, view);
+    view->setModel(model);
+    view->verticalHeader()->hide();
+    const int fontSize = view->fontInfo().pixelSize() > 0 ? view->fontInfo().pixelSize() : 12;
+    view->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(fontSize * 2.2)));
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        view->setColumnWidth(c, columns[static_cast<std::size_t>(c)].widthFactor * fontSize);
+    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
+    GridEntry* g = entry.get();
+    g->view = view;
+    g->model = model;
+    model->onNumberEdited = [this, g](int row) { numberEdited(*g, row); };
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, g](const QModelIndex& cur, const QModelIndex&) {
+                if (cur.isValid()) currentCellChanged(*g, cur.row(), cur.column());
+            });
+    p->layout()->addWidget(view);
+    grids_.push_back(std::move(entry));
+    gridPage_.push_back(page);
+    return view;
+}
+
+Tobliczfrm::GridEntry* Tobliczfrm::entryOf(const QTableView* grid) const {
+    for (const auto& g : grids_)
+        if (g->view == grid) return g.get();
+    return nullptr;
+}
+
+void Tobliczfrm::SetFetch(QTableView* grid, int x, int y, int h, std::function<bool(int)> rowFetches) {
+    GridEntry* g = entryOf(grid);
+    if (!g) return;
+    g->fetches = true;
+    g->fetchX = x;
+    g->fetchY = y;
+    g->fetchH = h;
+    g->rowFetches = std::move(rowFetches);
+    g->xColumn = -1;
+    for (int c = 0; c < g->model->columnCount(); ++c)
+        if (g->model->column(c).kind == GridColumn::Kind::Value && g->model->column(c).value == x) {
+            g->xColumn = c;
+            break;
+        }
+}
+
+void Tobliczfrm::SetPasteGrid(QTableView* grid, int x, int y, int h) {
+    for (auto& e : grids_) e->paste = false;
+    GridEntry* g = entryOf(grid);
+    if (g) {
+        g->paste = true;
+        g->pasteX = x;
+        g->pasteY = y;
+        g->pasteH = h;
+    }
+    SetPage(CurrentPage());
+}
+
+QTableView* Tobliczfrm::Grid(int index) const {
+    return index >= 0 && index < static_cast<int>(grids_.size()) ? grids_[static_cast<std::size_t>(index)]->view : nullptr;
+}
+
+QTableView* Tobliczfrm::CurrentGrid() const {
+    const int page = CurrentPage();
+    QTableView* first = nullptr;
+    for (std::size_t i = 0; i < grids_.size(); ++i) {
+        if (gridPage_[i] != page) continue;
+        if (grids_[i]->view->hasFocus()) return grids_[i]->view;
+        if (!first) first = grids_[i]->view;
+    }
+    return first;
+}
+
+int Tobliczfrm::CurrentPage() const { return Notebook1->currentIndex(); }
+
+void Tobliczfrm::SetPage(int page) {
+    if (page < 0 || page >= Notebook1->count()) return;
+    Notebook1->setCurrentIndex(page);
+    if (TabSet1->currentIndex() != page) TabSet1->setCurrentIndex(page);
+    bool paste = false;
+    for (std::size_t i = 0; i < grids_.size(); ++i)
+        if (gridPage_[i] == page && grids_[i]->paste) paste = true;
+    PasteAction->setEnabled(paste);
+}
+
+bool Tobliczfrm::CodesEditable() const { return CodesAction && CodesAction->isChecked(); }
+
+void Tobliczfrm::CommitEdits() {
+    // An open cell editor writes its text into the row and closes.
+    for (auto& g : grids_) {
+        QAbstractItemDelegate* d = g->view->itemDelegate();
+        for (QLineEdit* editor : g->view->viewport()->findChildren<QLineEdit*>()) {
+            if (!editor->isVisible()) continue;
+            emit d->commitData(editor);
+            emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
+void Tobliczfrm::UpdateStatus() {
+    zmod->setText(QString::fromStdString(frame_.ModifiedText()));
+    setWindowTitle(QString::fromStdString(frame_.Caption()));
+}
+
+void Tobliczfrm::RefreshAll() {
+    for (auto& g : grids_) g->model->reload();
+    UpdateStatus();
+}
+
+void Tobliczfrm::afterCommand() {
+    RefreshAll();
+    if (OnDataChanged) OnDataChanged();
+}
+
+bool Tobliczfrm::CanClose() {
+    CommitEdits();
+    const bool ok = frame_.CanClose();
+    UpdateStatus();
+    return ok;
+}
+
+void Tobliczfrm::currentCellChanged(GridEntry& g, int row, int column) {
+    if (g.JumpAfterFetch) {
+        g.JumpAfterFetch = false;
+        if ((column == g.codeColumn || column == g.xColumn) && g.numberColumn >= 0 && row + 1 < g.model->rowCount()) {
+            g.view->setCurrentIndex(g.model->index(row + 1, g.numberColumn));
+            return;
+        }
+    }
+    QString meaning = CellMeaning ? CellMeaning(g.view, row, column) : QString();
+    if (meaning.isEmpty()) meaning = g.model->column(column).Title;
+    header1->setText(meaning);
+    if (g.fetches && frame_.AutoNumberRow(g.model->rows(), row)) {
+        g.model->rowChanged(row);
+        if (g.numberColumn >= 0) {
+            const QModelIndex n = g.model->index(row, g.numberColumn);
+            if (g.view->currentIndex() != n) g.view->setCurrentIndex(n);
+            g.view->edit(n);
+        }
+    }
+}
+
+void Tobliczfrm::numberEdited(GridEntry& g, int row) {
+    frame_.NumberEdited = true;
+    if (!g.fetches || (g.rowFetches && !g.rowFetches(row))) return;
+    if (frame_.FetchIntoRow(g.model->rows()[row], g.fetchX, g.fetchY, g.fetchH)) {
+        g.model->rowChanged(row);
+        g.JumpAfterFetch = true;
+    }
+}
+
+void Tobliczfrm::insertRow(bool insert) {
+    QTableView* view = CurrentGrid();
+    GridEntry* g = entryOf(view);
+    if (!g) return;
+    CommitEdits();
+    const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    if (insert) frame_.InsertRow(g->model->rows(), row);
+    else frame_.DeleteRow(g->model->rows(), row);
+    g->model->reload();
+    view->setCurrentIndex(g->model->index(row, g->numberColumn >= 0 ? g->numberColumn : 0));
+    UpdateStatus();
+}
+
+void Tobliczfrm::paste() {
+    for (std::size_t i = 0; i < grids_.size(); ++i) {
+        GridEntry& g = *grids_[i];
+        if (!g.paste || gridPage_[i] != CurrentPage()) continue;
+        CommitEdits();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        frame_.PasteCommand(g.model->rows(), g.pasteX, g.pasteY, g.pasteH);
+        QApplication::restoreOverrideCursor();
+        g.model->reload();
+        UpdateStatus();
+        return;
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The Qt side of every computation window: the tool panel with the common
+// commands, pages with a tab strip at the bottom, grids bound in place to the
+// RowList rows of a CalcFrame controller, the status panels header1 and zmod
+// and the grid popup menu.
+//
+// A computation window owns its controller (derived from CalcFrame), makes a
+// Tobliczfrm over it, adds its pages and grids (AddPage, AddGrid), says which
+// grid fetches points by number (SetFetch) and which takes pasted points
+// (SetPasteGrid), and adds its own buttons to Panel1. The shell wraps it in a
+// document window, sets ModuleKind from Frame().Kind() and asks CanClose()
+// before closing.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "compute/basic/calcframe.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QToolButton;
+class QHBoxLayout;
+
+namespace kavro::calc {
+
+struct GridColumn {
+    enum class Kind { Lp, Number, Code, Value };
+    enum class Decimals { XY, H, Angle, Fixed };
+    QString Title;
+    Kind kind = Kind::Value;
+    int value = -1;  // index into CalcRow::Values for Kind::Value
+    Decimals decimals = Decimals::XY;
+    int fixed = 0;          // decimals of Decimals::Fixed
+    bool readOnly = false;  // result columns
+    int widthFactor = 10;   // width in multiples of the font size
+};
+
+class CalcGridModel;
+
+// Installs QFileDialog as the task file dialog (TaskFileDialog()).
+void InstallQtTaskFileDialog();
+
+}  // namespace kavro::calc
+
+class Tobliczfrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tobliczfrm(kavro::calc::CalcFrame& frame, QWidget* parent = nullptr);
+    ~Tobliczfrm() override;
+
+    kavro::calc::CalcFrame& Frame() const { return frame_; }
+
+    // A notebook page with its tab; its index.
+    int AddPage(const QString& tab);
+    QTableView* AddGrid(int page, kavro::calc::RowList& rows, std::vector<kavro::calc::GridColumn> columns);
+    // The grid's number cells fetch points: X, Y, H value indexes (-1:
+    // none); rowFetches (empty: every row) tells which rows take input.
+    void SetFetch(QTableView* grid, int x, int y, int h, std::function<bool(int row)> rowFetches = {});
+    // The grid that "Wklej współrzędne" fills; none: the button is disabled.
+    void SetPasteGrid(QTableView* grid, int x, int y, int h);
+    // Redraws every grid, the status and the caption: after bulk changes.
+    void RefreshAll();
+    QTableView* CurrentGrid() const;
+    QTableView* Grid(int index) const;
+    int CurrentPage() const;
+    void SetPage(int page);
+    bool CodesEditable() const;
+    // The meaning of a cell for header1 (komunikacik); empty: the column title.
+    std::function<QString(QTableView* grid, int row, int column)> CellMeaning;
+    // "Zamknij moduł".
+    std::function<void()> OnCloseRequest;
+    // Called after a command changed the rows (open, clear, compute ...).
+    std::function<void()> OnDataChanged;
+    // FormCloseQuery: commits an open edit, then asks.
+    bool CanClose();
+
+    QWidget* Panel1 = nullptr;
+    QHBoxLayout* PanelLayout = nullptr;
+    QStackedWidget* Notebook1 = nullptr;
+    QTabBar* TabSet1 = nullptr;
+    QLabel* header1 = nullptr;
+    QLabel* zmod = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QToolButton* co_druk = nullptr;
+    QMenu* pop_dr = nullptr;
+    QAction* DrukujRysunek = nullptr;
+
+    QAction* NewAction = nullptr;      // "Nowe dane"
+    QAction* OpenAction = nullptr;     // "Wczytaj zadanie"
+    QAction* SaveAction = nullptr;     // "Zapisz zadanie"
+    QAction* ComputeAction = nullptr;  // "Wykonaj obliczenia"
+    QAction* ReportAction = nullptr;   // "Raport"
+    QAction* PrintAction = nullptr;    // "Drukuj wyniki"
+    QAction* PasteAction = nullptr;    // "Wklej współrzędne"
+    QAction* SketchAction = nullptr;   // "Rysunek"
+    QAction* CodesAction = nullptr;    // "Edycja kodów punktów"
+    QAction* CloseAction = nullptr;    // "Zamknij moduł"
+    QAction* InsertRowAction = nullptr;  // "&Wstaw linie"
+    QAction* DeleteRowAction = nullptr;  // "&Kasuj linie"
+
+    // Adds a tool button for an action to Panel1.
+    QToolButton* AddToolButton(QAction* action);
+    // Ends any cell edit, committing it.
+    void CommitEdits();
+    // The status after a cell edit.
+    void UpdateStatus();
+
+private:
+    struct GridEntry;
+    GridEntry* entryOf(const QTableView* grid) const;
+    void currentCellChanged(GridEntry& g, int row, int column);
+    void numberEdited(GridEntry& g, int row);
+    void afterCommand();
+    void insertRow(bool insert);
+    void paste();
+
+    kavro::calc::CalcFrame& frame_;
+    std::vector<std::unique_ptr<GridEntry>> grids_;
+    std::vector<int> gridPage_;
+    friend class kavro::calc::CalcGridModel;
+};
