@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "compute/basic/tests/calc_test_support.h"
+#include "compute/basic/tests/azimuths_test_support.h"
 #include "core/reports/rtfconvert.h"
 #include "platform/ini/bigini.h"
 #include "settings/reportoutput.h"
