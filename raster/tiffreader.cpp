@@ -25,6 +25,18 @@ TIFF* openQuiet(const std::string& fileName) {
 // Decoded blocks larger than this are refused rather than allocated.
 constexpr std::uint64_t kMaxBlock = 1u << 28;
 
+// The most bytes one stored byte can unpack to, 0 when not bounded here.
+std::uint64_t maxExpansion(std::uint16_t compression) {
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 128;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1100;
+    case COMPRESSION_LZW: return 4096;
+    default: return 0;
+    }
+}
+
 struct Bytes {
     std::vector<std::uint8_t> b;
     bool big = false;
@@ -115,6 +127,7 @@ struct TiffReader::Impl {
     std::uint64_t lineBytes = 0;           // bytes of one row of a block
     std::vector<std::uint8_t> block;       // decoded blocks of the current band of rows
     std::int64_t band = -1;                // which band of rows is decoded
+    std::int64_t failed = -1;              // the band whose decoding failed last
     const std::uint8_t* row = nullptr;
     std::uint64_t rowStride = 0;
     std::vector<TColor> palette;
@@ -206,12 +219,25 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
     }
     std::error_code ec;
     const std::uint64_t fileSize = std::filesystem::file_size(fileName, ec);
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    const std::uint64_t expansion = maxExpansion(compression);
     for (std::uint32_t i = 0; !ec && i < needed; ++i) {
         int err = 0;
         const std::uint64_t offset = TIFFGetStrileOffsetWithErr(t, i, &err);
         const std::uint64_t count = TIFFGetStrileByteCountWithErr(t, i, &err);
         if (err || offset > fileSize || count > fileSize - offset) {
             error_ = "The TIFF image data is cut short";
+            return;
+        }
+        // A block cannot unpack to more than its codec allows from its stored
+        // bytes: this bounds the decoding work by the file's real size.
+        const std::uint64_t unpacked =
+            d_->tiled ? libBlock
+                      : std::uint64_t(TIFFVStripSize64(
+                            t, std::min<std::uint32_t>(d_->blockH, h - std::min<std::uint32_t>(h, i * d_->blockH))));
+        if (expansion && unpacked > 4096 + expansion * count) {
+            error_ = "The TIFF block size is damaged";
             return;
         }
     }
@@ -228,6 +254,8 @@ bool TiffReader::ReadRow(int row) {
     Impl& d = *d_;
     const std::int64_t band = row / std::int64_t(d.blockH);
     if (band != d.band) {
+        // A damaged block is decoded once, not again for every row it holds.
+        if (band == d.failed) return false;
         d.band = -1;
         std::fill(d.block.begin(), d.block.end(), 0);
         std::vector<std::uint8_t> buf(std::size_t(d.tiled ? TIFFTileSize64(d.tif) : TIFFStripSize64(d.tif)));
@@ -239,7 +267,10 @@ bool TiffReader::ReadRow(int row) {
                 got = TIFFReadTile(d.tif, buf.data(), std::uint32_t(k * d.blockW), y, 0, 0);
             else
                 got = TIFFReadEncodedStrip(d.tif, TIFFComputeStrip(d.tif, y, 0), buf.data(), tmsize_t(buf.size()));
-            if (got < 0) return false;
+            if (got < 0) {
+                d.failed = band;
+                return false;
+            }
             const std::uint64_t lines = std::min<std::uint64_t>(d.blockH, std::uint64_t(got) / d.lineBytes);
             for (std::uint64_t l = 0; l < lines; ++l)
                 std::memcpy(&d.block[std::size_t(l * d.rowStride + k * d.lineBytes)], &buf[std::size_t(l * d.lineBytes)],

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "raster/georef.h"
 
@@ -39,6 +40,29 @@ std::string bilevelTiff(int w, int h, int fillOrder, bool (*dark)(int, int)) {
     for (const Tag& t : tags) { put(t.tag, 2); put(t.type, 2); put(t.count, 4); put(t.value, 4); }
     put(0, 4);
     return s;
+}
+
+// The value of a tag of the first directory of a little-endian TIFF: the
+// first element of its array, or the inline value.
+std::uint32_t firstTagValue(const std::string& f, std::uint16_t tag) {
+    auto u = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) v |= std::uint32_t(std::uint8_t(f.at(at + std::size_t(i)))) << (8 * i);
+        return v;
+    };
+    const std::size_t ifd = u(4, 4);
+    for (std::uint32_t i = 0, n = u(ifd, 2); i < n; ++i) {
+        const std::size_t e = ifd + 2 + 12 * std::size_t(i);
+        if (u(e, 2) != tag) continue;
+        const int size = u(e + 2, 2) == 3 ? 2 : 4;
+        return u(e + 4, 4) * std::uint32_t(size) <= 4 ? u(e + 8, size) : u(u(e + 8, 4), size);
+    }
+    return 0;
+}
+
+std::string fileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 }  // namespace
 
@@ -143,4 +167,30 @@ TEST(GeoTiff, PlacementAgreesWithGdal) {
     EXPECT_FALSE(ReadGeoTiffTags(kData + "palette7x3.tif", t));
     EXPECT_FALSE(ReadGeoTiffTags(kData + "grey8_7x3.bmp", t));
     EXPECT_FALSE(ReadGeoTiffTags(kData + "missing.tif", t));
+}
+
+TEST(TiffReader, DamagedBlocksAreRefusedOnce) {
+    // Tiles of 16 x 55312 grey bytes claimed from a few hundred Deflate bytes:
+    // more than Deflate can unpack them to, refused before any decoding.
+    TiffReader bomb(kData + "deflate_tile_bomb.tif");
+    EXPECT_FALSE(bomb.valid());
+    EXPECT_FALSE(bomb.error().empty());
+
+    // The first row of tiles garbled: its rows fail, the others still read.
+    std::string bytes = fileBytes(kData + "tiled37x21.tif");
+    const std::uint32_t first = firstTagValue(bytes, 324);
+    ASSERT_GT(first, 8u);
+    for (std::size_t i = 0; i < 24; ++i) bytes[first + i] = char(0xFF);
+    fs::path dir = fs::path(KAVRO_TEST_BINARY_DIR) / "tiff-scratch";
+    fs::create_directories(dir);
+    const fs::path f = dir / "garbled.tif";
+    std::ofstream(f, std::ios::binary) << bytes;
+    TiffReader r(f.string());
+    ASSERT_TRUE(r.valid()) << r.error();
+    for (int y : {0, 3, 15}) EXPECT_FALSE(r.ReadRow(y)) << y;
+    for (int y : {16, 20}) {
+        ASSERT_TRUE(r.ReadRow(y)) << y;
+        for (int x = 0; x < 37; ++x) ASSERT_EQ(r.PixelColour(x), grey((7 * x + 13 * y) % 256)) << x << "," << y;
+    }
+    EXPECT_FALSE(r.ReadRow(1));
 }
