@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -37,16 +36,24 @@ std::uint64_t maxExpansion(std::uint16_t compression) {
     }
 }
 
+// The bytes of a file, read where asked, in the file's byte order.
 struct Bytes {
-    std::vector<std::uint8_t> b;
+    mutable std::ifstream in;
+    std::uint64_t size = 0;
     bool big = false;
+    explicit Bytes(const std::string& fileName) : in(fileName, std::ios::binary) {
+        std::error_code ec;
+        size = in ? std::filesystem::file_size(fileName, ec) : 0;
+        if (ec) size = 0;
+    }
     bool get(std::uint64_t at, int n, std::uint64_t& v) const {
-        if (at > b.size() || std::uint64_t(n) > b.size() - at) return false;
+        if (at > size || std::uint64_t(n) > size - at) return false;
+        unsigned char b[8];
+        in.clear();
+        in.seekg(std::streamoff(at));
+        if (!in.read(reinterpret_cast<char*>(b), n)) return false;
         v = 0;
-        for (int i = 0; i < n; ++i) {
-            std::uint64_t byte = b[std::size_t(at) + std::size_t(i)];
-            v |= big ? byte << (8 * (n - 1 - i)) : byte << (8 * i);
-        }
+        for (int i = 0; i < n; ++i) v |= big ? std::uint64_t(b[i]) << (8 * (n - 1 - i)) : std::uint64_t(b[i]) << (8 * i);
         return true;
     }
     bool dbl(std::uint64_t at, double& d) const {
@@ -55,7 +62,31 @@ struct Bytes {
         std::memcpy(&d, &v, 8);
         return std::isfinite(d);
     }
+    // The first directory's offset and entry count of a classic TIFF.
+    bool firstDirectory(std::uint64_t& ifd, std::uint64_t& count) {
+        std::uint64_t order, version;
+        if (!get(0, 2, order)) return false;
+        if (order == 0x4D4D) big = true;
+        else if (order != 0x4949) return false;
+        return get(2, 2, version) && version == 42 && get(4, 4, ifd) && get(ifd, 2, count);
+    }
 };
+
+// A palette image whose directory holds no colour map (libtiff would take
+// such a file for grey).
+bool paletteWithoutMap(const std::string& fileName) {
+    Bytes f(fileName);
+    std::uint64_t ifd, count;
+    if (!f.firstDirectory(ifd, count)) return false;
+    bool palette = false, map = false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t e = ifd + 2 + 12 * i, tag, value;
+        if (!f.get(e, 2, tag)) return false;
+        if (tag == 262 && f.get(e + 8, 2, value)) palette = value == PHOTOMETRIC_PALETTE;
+        map = map || tag == 320;
+    }
+    return palette && !map;
+}
 }  // namespace
 
 void ReadTiffSize(const std::string& fileName, int& columns, int& rows) {
@@ -72,15 +103,9 @@ void ReadTiffSize(const std::string& fileName, int& columns, int& rows) {
 }
 
 bool ReadGeoTiffTags(const std::string& fileName, GeoTiffTags& out) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    Bytes f;
-    f.b.assign(std::istreambuf_iterator<char>(in), {});
-    if (f.b.size() < 8) return false;
-    if (f.b[0] == 'M' && f.b[1] == 'M') f.big = true;
-    else if (!(f.b[0] == 'I' && f.b[1] == 'I')) return false;
-    std::uint64_t version, ifd, count;
-    if (!f.get(2, 2, version) || version != 42 || !f.get(4, 4, ifd) || !f.get(ifd, 2, count)) return false;
+    Bytes f(fileName);
+    std::uint64_t ifd, count;
+    if (!f.firstDirectory(ifd, count)) return false;
     GeoTiffTags g;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t e = ifd + 2 + 12 * i, tag, type, n, value;
@@ -121,47 +146,72 @@ bool PlacementFromGeoTiff(const GeoTiffTags& t, int columns, int rows, RasterPla
 struct TiffReader::Impl {
     TIFF* tif = nullptr;
     bool tiled = false;
+    // Layouts read as stored (grey, palette, 8-bit RGB, JPEG as RGB) or,
+    // for everything else libtiff knows, through its RGBA decoding.
+    bool rgba = false;
+    std::uint32_t width = 0, height = 0;
     std::uint32_t blockW = 0, blockH = 0;  // tile size, or width and rows per strip
     int spp = 1, bps = 1;
     std::uint16_t photometric = 0;
     std::uint64_t lineBytes = 0;           // bytes of one row of a block
+    std::uint64_t across = 1;              // blocks side by side
     std::vector<std::uint8_t> block;       // decoded blocks of the current band of rows
+    std::vector<std::uint32_t> pixels;     // the band as RGBA values, in RGBA mode
     std::int64_t band = -1;                // which band of rows is decoded
     std::int64_t failed = -1;              // the band whose decoding failed last
     const std::uint8_t* row = nullptr;
+    const std::uint32_t* rgbaRow = nullptr;
     std::uint64_t rowStride = 0;
     std::vector<TColor> palette;
     ~Impl() {
         if (tif) TIFFClose(tif);
     }
+    bool decodeBand(std::int64_t band);
+    bool decodeBandRgba(std::int64_t band);
 };
 
 TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(std::make_unique<Impl>()) {
+    if (paletteWithoutMap(fileName)) {
+        error_ = "Brak mapy kolorów w pliku TIFF z paletą";
+        return;
+    }
     d_->tif = openQuiet(fileName);
     if (!d_->tif) {
-        error_ = "Cannot open the TIFF file " + fileName;
+        error_ = "Nie można otworzyć pliku TIFF " + fileName;
         return;
     }
     TIFF* t = d_->tif;
     std::uint32_t w = 0, h = 0;
-    std::uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG;
+    std::uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
     TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
     TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
     if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &d_->photometric)) d_->photometric = 0xFFFF;
-    if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 24) {
-        error_ = "The TIFF size is damaged";
+    if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 24 || spp == 0) {
+        error_ = "Uszkodzony rozmiar obrazu w pliku TIFF";
         return;
     }
-    const int bits = bps * spp;
-    const bool grey = spp == 1 && (bps == 1 || bps == 4 || bps == 8);
-    const bool rgb = bps == 8 && (spp == 3 || spp == 4) && d_->photometric == PHOTOMETRIC_RGB;
-    if (!(grey || rgb) || (spp > 1 && planar != PLANARCONFIG_CONTIG)) {
-        error_ = "Unsupported TIFF pixel layout";
-        return;
+    // JPEG-compressed YCbCr: libjpeg turns it into RGB, which is then read as stored.
+    if (compression == COMPRESSION_JPEG && d_->photometric == PHOTOMETRIC_YCBCR && spp == 3 && bps == 8 &&
+        planar == PLANARCONFIG_CONTIG && TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+        d_->photometric = PHOTOMETRIC_RGB;
+    const bool grey = spp == 1 && (bps == 1 || bps == 4 || bps == 8) &&
+                      (d_->photometric != PHOTOMETRIC_PALETTE || bps <= 8);
+    const bool rgb = bps == 8 && (spp == 3 || spp == 4) && d_->photometric == PHOTOMETRIC_RGB &&
+                     planar == PLANARCONFIG_CONTIG;
+    if (!grey && !rgb) {
+        char message[1024] = "";
+        if (!TIFFRGBAImageOK(t, message)) {
+            error_ = d_->photometric == PHOTOMETRIC_PALETTE ? "Brak mapy kolorów w pliku TIFF z paletą"
+                                                            : "Nieobsługiwany układ pikseli w pliku TIFF";
+            return;
+        }
+        d_->rgba = true;
     }
+    const int bits = d_->rgba ? 32 : bps * spp;
     d_->tiled = TIFFIsTiled(t);
     if (d_->tiled) {
         TIFFGetField(t, TIFFTAG_TILEWIDTH, &d_->blockW);
@@ -172,24 +222,28 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
         if (d_->blockH > h) d_->blockH = h;
     }
     if (d_->blockW == 0 || d_->blockH == 0) {
-        error_ = "The TIFF block size is damaged";
+        error_ = "Uszkodzony rozmiar bloku w pliku TIFF";
         return;
     }
+    d_->across = d_->tiled ? (w + d_->blockW - 1) / d_->blockW : 1;
     d_->lineBytes = (std::uint64_t(d_->blockW) * std::uint64_t(bits) + 7) / 8;
-    const std::uint64_t blocksAcross = d_->tiled ? (w + d_->blockW - 1) / d_->blockW : 1;
-    d_->rowStride = d_->lineBytes * blocksAcross;
-    const std::uint64_t bandBytes = d_->rowStride * d_->blockH;
+    d_->rowStride = d_->lineBytes * d_->across;
+    // Rows of a band past the image's last row are never decoded into.
+    const std::uint64_t bandRows = std::min<std::uint64_t>(d_->blockH, h);
+    const std::uint64_t bandBytes = d_->rowStride * bandRows;
     const std::uint64_t libBlock = std::uint64_t(d_->tiled ? TIFFTileSize64(t) : TIFFStripSize64(t));
-    if (bandBytes > kMaxBlock || libBlock == 0 || libBlock > kMaxBlock ||
-        libBlock < d_->lineBytes * d_->blockH) {
-        error_ = "The TIFF block size is damaged";
+    const std::uint64_t rgbaBlock = std::uint64_t(d_->blockW) * d_->blockH * 4;
+    if (bandBytes > kMaxBlock || libBlock == 0 || libBlock > kMaxBlock || (d_->rgba && rgbaBlock > kMaxBlock) ||
+        (!d_->rgba && libBlock < d_->lineBytes * d_->blockH)) {
+        error_ = "Uszkodzony rozmiar bloku w pliku TIFF";
         return;
     }
     d_->spp = spp;
     d_->bps = bps;
-    d_->block.assign(std::size_t(bandBytes), 0);
+    d_->width = w;
+    d_->height = h;
 
-    const std::uint32_t entries = bits <= 8 ? 1u << bits : 0;
+    const std::uint32_t entries = !d_->rgba && bits <= 8 ? 1u << bits : 0;
     if (d_->photometric == PHOTOMETRIC_PALETTE && entries) {
         std::uint16_t *r, *g, *b;
         if (TIFFGetField(t, TIFFTAG_COLORMAP, &r, &g, &b))
@@ -205,42 +259,46 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
             d_->palette.push_back(v * 0x010101u);
         }
     }
-    if (grey && d_->palette.size() != entries) {
-        error_ = "The TIFF palette is missing";
+    if (grey && !d_->rgba && d_->palette.size() != entries) {
+        error_ = "Brak mapy kolorów w pliku TIFF z paletą";
         return;
     }
     // Every block the image needs lies inside the file, so that a cut file
     // is refused before anything is read from it.
-    const std::uint64_t needed = blocksAcross * ((std::uint64_t(h) + d_->blockH - 1) / d_->blockH);
+    const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? spp : 1;
+    const std::uint64_t needed = planes * d_->across * ((std::uint64_t(h) + d_->blockH - 1) / d_->blockH);
     const std::uint32_t blocks = d_->tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
     if (blocks < needed) {
-        error_ = "The TIFF block count is damaged";
+        error_ = "Uszkodzona liczba bloków w pliku TIFF";
         return;
     }
     std::error_code ec;
     const std::uint64_t fileSize = std::filesystem::file_size(fileName, ec);
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
     const std::uint64_t expansion = maxExpansion(compression);
+    const std::uint64_t perPlane = needed / planes;
     for (std::uint32_t i = 0; !ec && i < needed; ++i) {
         int err = 0;
         const std::uint64_t offset = TIFFGetStrileOffsetWithErr(t, i, &err);
         const std::uint64_t count = TIFFGetStrileByteCountWithErr(t, i, &err);
         if (err || offset > fileSize || count > fileSize - offset) {
-            error_ = "The TIFF image data is cut short";
+            error_ = "Dane obrazu w pliku TIFF są ucięte";
             return;
         }
         // A block cannot unpack to more than its codec allows from its stored
         // bytes: this bounds the decoding work by the file's real size.
+        const std::uint32_t first = std::uint32_t(i % perPlane) * d_->blockH;
         const std::uint64_t unpacked =
             d_->tiled ? libBlock
-                      : std::uint64_t(TIFFVStripSize64(
-                            t, std::min<std::uint32_t>(d_->blockH, h - std::min<std::uint32_t>(h, i * d_->blockH))));
-        if (expansion && unpacked > 4096 + expansion * count) {
-            error_ = "The TIFF block size is damaged";
+                      : std::uint64_t(TIFFVStripSize64(t, std::min<std::uint32_t>(d_->blockH, h - std::min(h, first))));
+        if (expansion && count > 0 && unpacked > 4096 + expansion * count) {
+            error_ = "Uszkodzony rozmiar bloku w pliku TIFF";
             return;
         }
     }
+    if (d_->rgba)
+        d_->pixels.assign(std::size_t(d_->across * d_->blockW * bandRows), 0);
+    else
+        d_->block.assign(std::size_t(bandBytes), 0);
     width_ = int(w);
     height_ = int(h);
     bits_ = bits;
@@ -248,6 +306,48 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
 }
 
 TiffReader::~TiffReader() = default;
+
+bool TiffReader::Impl::decodeBand(std::int64_t b) {
+    std::fill(block.begin(), block.end(), 0);
+    std::vector<std::uint8_t> buf(std::size_t(tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif)));
+    const std::uint32_t y = std::uint32_t(b) * blockH;
+    const std::uint64_t rows = std::min<std::uint64_t>(blockH, height - y);
+    for (std::uint64_t k = 0; k < across; ++k) {
+        tmsize_t got;
+        if (tiled)
+            got = TIFFReadTile(tif, buf.data(), std::uint32_t(k * blockW), y, 0, 0);
+        else
+            got = TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, 0), buf.data(), tmsize_t(buf.size()));
+        if (got < 0) return false;
+        const std::uint64_t lines = std::min<std::uint64_t>(rows, std::uint64_t(got) / lineBytes);
+        for (std::uint64_t l = 0; l < lines; ++l)
+            std::memcpy(&block[std::size_t(l * rowStride + k * lineBytes)], &buf[std::size_t(l * lineBytes)],
+                        std::size_t(lineBytes));
+    }
+    return true;
+}
+
+bool TiffReader::Impl::decodeBandRgba(std::int64_t b) {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    const std::uint32_t y = std::uint32_t(b) * blockH;
+    const std::uint64_t rows = std::min<std::uint64_t>(blockH, height - y);
+    const std::uint64_t stride = across * blockW;
+    // libtiff hands a block bottom-up: its row r of `filled` rows is at filled - 1 - r.
+    std::vector<std::uint32_t> buf(std::size_t(std::uint64_t(blockW) * blockH));
+    for (std::uint64_t k = 0; k < across; ++k) {
+        std::uint64_t filled = rows;
+        if (tiled) {
+            if (!TIFFReadRGBATile(tif, std::uint32_t(k * blockW), y, buf.data())) return false;
+            filled = blockH;
+        } else if (!TIFFReadRGBAStrip(tif, y, buf.data())) {
+            return false;
+        }
+        for (std::uint64_t l = 0; l < rows; ++l)
+            std::memcpy(&pixels[std::size_t(l * stride + k * blockW)], &buf[std::size_t((filled - 1 - l) * blockW)],
+                        std::size_t(blockW) * sizeof(std::uint32_t));
+    }
+    return true;
+}
 
 bool TiffReader::ReadRow(int row) {
     if (!valid_ || row < 0 || row >= height_) return false;
@@ -257,34 +357,25 @@ bool TiffReader::ReadRow(int row) {
         // A damaged block is decoded once, not again for every row it holds.
         if (band == d.failed) return false;
         d.band = -1;
-        std::fill(d.block.begin(), d.block.end(), 0);
-        std::vector<std::uint8_t> buf(std::size_t(d.tiled ? TIFFTileSize64(d.tif) : TIFFStripSize64(d.tif)));
-        const std::uint32_t y = std::uint32_t(band) * d.blockH;
-        const std::uint64_t across = d.rowStride / d.lineBytes;
-        for (std::uint64_t k = 0; k < across; ++k) {
-            tmsize_t got;
-            if (d.tiled)
-                got = TIFFReadTile(d.tif, buf.data(), std::uint32_t(k * d.blockW), y, 0, 0);
-            else
-                got = TIFFReadEncodedStrip(d.tif, TIFFComputeStrip(d.tif, y, 0), buf.data(), tmsize_t(buf.size()));
-            if (got < 0) {
-                d.failed = band;
-                return false;
-            }
-            const std::uint64_t lines = std::min<std::uint64_t>(d.blockH, std::uint64_t(got) / d.lineBytes);
-            for (std::uint64_t l = 0; l < lines; ++l)
-                std::memcpy(&d.block[std::size_t(l * d.rowStride + k * d.lineBytes)], &buf[std::size_t(l * d.lineBytes)],
-                            std::size_t(d.lineBytes));
+        if (!(d.rgba ? d.decodeBandRgba(band) : d.decodeBand(band))) {
+            d.failed = band;
+            return false;
         }
         d.band = band;
     }
-    d.row = &d.block[std::size_t(std::uint64_t(row % std::int64_t(d.blockH)) * d.rowStride)];
+    const std::uint64_t inBand = std::uint64_t(row % std::int64_t(d.blockH));
+    if (d.rgba)
+        d.rgbaRow = &d.pixels[std::size_t(inBand * d.across * d.blockW)];
+    else
+        d.row = &d.block[std::size_t(inBand * d.rowStride)];
     return true;
 }
 
 TColor TiffReader::PixelColour(int x) const {
-    if (!valid_ || !d_->row || x < 0 || x >= width_) return 0;
+    if (!valid_ || (!d_->row && !d_->rgbaRow) || x < 0 || x >= width_) return 0;
     const Impl& d = *d_;
+    // ABGR with red in the low byte, as the raster colours.
+    if (d.rgba) return d.rgbaRow[x] & 0xFFFFFFu;
     // Tiles of a sub-byte depth start on a byte; pixel x lies in tile x / blockW.
     const std::uint64_t tile = std::uint64_t(x) / d.blockW, inTile = std::uint64_t(x) % d.blockW;
     const std::uint8_t* r = d.row + tile * d.lineBytes;

@@ -1,6 +1,8 @@
 #pragma once
-// Reads TIFF rasters (stripped or tiled; 1, 4 and 8 bits of grey or palette,
-// 8-bit RGB and RGBA) row by row through libtiff, and the GeoTIFF placement.
+// Reads TIFF rasters row by row through libtiff, band by band of strips or
+// tiles: 1, 4 and 8 bits of grey or palette, 8-bit RGB and JPEG as stored,
+// every other layout libtiff decodes (16 bits, planes, YCbCr, ...) through its
+// RGBA decoding; and the GeoTIFF placement.
 #include <cstdint>
 #include <memory>
 #include <string>

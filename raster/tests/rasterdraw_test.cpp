@@ -328,7 +328,7 @@ TEST_F(Draw, DamagedFilesReportAndDrawNothing) {
         EXPECT_EQ(d.DrawInRect(0, 0, 50, 8, 0, 0, 0, 0, false), c.result);
         EXPECT_FALSE(d.error().empty());
         if (c.name == "cut.tif") {
-            EXPECT_NE(d.error().find("cut short"), std::string::npos) << d.error();
+            EXPECT_NE(d.error().find("ucięte"), std::string::npos) << d.error();
         }
         for (int y = 0; y < 8; ++y) EXPECT_EQ(rowOf(*canvas, y), std::vector<TColor>(50, kWhite));
     }
