@@ -1,0 +1,34 @@
+#pragma once
+// The polar computation's report lines (title, control table and points
+// table of the mode) in the report markup.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compute/basic/polar.h"
+
+namespace kavro::polar {
+
+struct PolarReportOptions {
+    int xyDecimals = 2;
+    int hDecimals = 3;
+    int angleDecimals = 4;
+    kavro::geometry::GeometryOptions geometry;  // the angle unit of the options
+    std::string titleHeight = "3";              // the options' report title height
+    std::string textHeight = "2.2";             // and text height
+    bool printH = false;                        // "Drukuj kolumnę H"
+    char separator = '|';                       // the report's cell separator
+    std::string lengthLabel;                    // mode 0: the station to reference length shown
+};
+
+struct ReportLine {
+    std::string text;
+    std::uint8_t kind = 5;
+};
+
+// The title and the body-style line.
+std::vector<ReportLine> PolarReportTitle(const PolarTask& task, const PolarReportOptions& options);
+// The control table and the points table, ReportRowCount rows.
+std::vector<ReportLine> PolarReportBody(const PolarTask& task, const PolarReportOptions& options);
+
+}  // namespace kavro::polar
