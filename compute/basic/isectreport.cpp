@@ -74,12 +74,23 @@ std::string Row4(const std::string& sep, const PointRecord& p, const IsectReport
 void WriteIsectReport(TReportFile& file, const TReportOutput& output, const IsectData& d, int page,
                       const IsectReportSettings& s, const std::function<void(TReportFile&)>& sketch) {
     if (page < 0 || page > 5) return;
+    WriteIsectReportTitle(file, output, page, s);
+    if (sketch) sketch(file);
+    WriteIsectReportBody(file, output, d, page, s);
+}
+
+void WriteIsectReportTitle(TReportFile& file, const TReportOutput& output, int page, const IsectReportSettings& s) {
+    if (page < 0 || page > 5) return;
     Lines out(file, output);
-    const std::string& sep = out.sep();
     out.Put(" ", kReportBody);
     out.Put("^j\"0\"b\"1\"h\"" + s.titleHeight + kTitles[page], kReportTitle);
     out.Put("^b\"0\"h\"" + s.textHeight + "\"^", kReportBody);
-    if (sketch) sketch(file);
+}
+
+void WriteIsectReportBody(TReportFile& file, const TReportOutput& output, const IsectData& d, int page,
+                          const IsectReportSettings& s) {
+    Lines out(file, output);
+    const std::string& sep = out.sep();
     auto T = [](const std::string& t) { return TrimSpaces(t); };
     switch (page) {
         case kLinearPage: {

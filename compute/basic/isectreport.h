@@ -24,8 +24,13 @@ struct IsectReportSettings {
 // The value with k decimals; the empty text above 1e15.
 std::string FormatFloatOrEmpty(int decimals, double value);
 
-// Writes the lines of `page` into the open file. `sketch`, when given, is
-// called right after the style line (the sketch in the report).
+// The blank line, the page's title and the style line.
+void WriteIsectReportTitle(TReportFile& file, const TReportOutput& output, int page, const IsectReportSettings& s);
+// The page's tables and lines.
+void WriteIsectReportBody(TReportFile& file, const TReportOutput& output, const IsectData& data, int page,
+                          const IsectReportSettings& s);
+// Title and body; `sketch`, when given, is called between them (the sketch
+// in the report).
 void WriteIsectReport(TReportFile& file, const TReportOutput& output, const IsectData& data, int page,
                       const IsectReportSettings& s, const std::function<void(TReportFile&)>& sketch = {});
 
