@@ -99,8 +99,9 @@ std::string field(const std::string& line, std::size_t first, std::size_t last) 
     return TrimSpaces(part.substr(i));
 }
 
+// A number that is a value: 1e19 and more would read back as absent.
 bool number(const std::string& text, double& v) {
-    return kavro::ini::parseFloat(text, v) && std::isfinite(v);
+    return kavro::ini::parseFloat(text, v) && present(v);
 }
 
 }  // namespace
@@ -297,9 +298,10 @@ int ReadReceivedPoints(std::string_view bytes, std::vector<TransformRow>& rows) 
             r.p.number = cut(field(line, 5, 20), PointRecord::NumberLength);
             r.p.code = cut(field(line, 69, 84), PointRecord::CodeLength);
             // Decimal degrees, as the window shows and transforms them.
-            r.p.X = normalised(lat);
-            r.p.Y = normalised(lon);
+            r.p.X = lat;
+            r.p.Y = lon;
             r.p.H = normalised(h - red);
+            if (!present(r.p.H)) continue;
             r.w = emptyPoint();
             r.w.code = r.p.code;
             rows.push_back(std::move(r));

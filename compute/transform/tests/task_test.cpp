@@ -236,6 +236,10 @@ TEST(ReceivedPoints, RecordsAreReducedByTheirHeightKind) {
     log += line("53BA", {"P1", "52.0866", "21.01", "101.5", "KOD"});
     log += line("53BA", {"P2", "52.1", "21.2", "102"});
     log += line("53BA", {"P3", "52.1", "21.2", "x"});                      // height not a number
+    log += line("53BA", {"P5", "52.0e66", "21.2", "1"});                   // beyond any value
+    log += line("57BA", {"-9e18"});
+    log += line("53BA", {"P7", "52.1", "21.2", "9e18"});                   // reduced beyond any value
+    log += line("57BA", {"1.5"});
     log += line("54TP", {"T0", "52.2", "21.3", "50"});                     // no 57SI yet
     log += line("57SI", {"1.8"});
     log += line("54TP", {"T1", "52.3", "21.4", "123.456", "C"});
