@@ -1,0 +1,103 @@
+#pragma once
+// The coordinate-transformation window without widgets: its rows, options
+// and system choice; compute (Helmert, affine, between systems, text files),
+// storing, the numbering commands, swap, task file, report and sketch.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compute/basic/calcframe.h"
+#include "compute/transform/fitting.h"
+#include "compute/transform/report.h"
+#include "compute/transform/task.h"
+
+namespace kavro::transform {
+
+// The columns of a text file that hold X and Y for a 1965 zone (1-5): zones
+// 1-4 have X above 5 000 000 and Y from 3 000 000 to 5 000 000; zone 5 has X
+// from 500 000 to 1 500 000 and Y from 100 000 to 400 000 (heights and
+// numbers of a line stay below both).
+struct TextFileRanges {
+    double xMin, xMax, yMin, yMax;  // X in (xMin, xMax], Y in (yMin, yMax]
+};
+TextFileRanges TextFileRangesFor1965Zone(int zone);
+
+// One line of a text file: the last word in the X range and the last in the
+// Y range are replaced by the converted values (fixed, `decimals`); other
+// lines are returned unchanged. `convert` gives false when it cannot.
+std::string ConvertTextLine(const std::string& line, const TextFileRanges& ranges, int decimals,
+                            const std::function<bool(double x, double y, double& outX, double& outY)>& convert);
+
+class TransformController : public kavro::calc::CalcFrame {
+public:
+    TransformController();
+
+    // Window data.
+    TransformTask Task;                 // rows sized MaxAdjustmentRows / MaxTransformedRows
+    std::vector<Residual> Residuals;    // one per adjustment row
+    HelmertParameters Helmert;
+    AffineParameters Affine;
+    int AngleFormat = 0;
+    bool ShowH = false;
+    bool EditCodes = false;
+    bool SilentCompute = false;  // sketch: no parameter boxes
+    bool TextFileMode = false;   // cb_txt
+    std::string TextFile;        // f_txt
+    ReportColumns Columns;
+    // Where error codes go (ShowErrorByCode of the shell); unset: nowhere.
+    std::function<void(std::uint16_t)> ErrorByCode;
+    // The parameter box text of the last fit, shown through the user interface.
+    std::string LastParameterText;
+
+    // Rows in use: adjustment rows are complete; transformed rows run from
+    // row 1 to the first without a primary X or Y.
+    int TransformedCount() const;
+    int CompleteAdjustmentCount() const;
+
+    // Settings of section Trf of init.INI (mode and system choice, report columns).
+    void LoadSettings();
+    void SaveSettings() const;
+
+    // sprawdz_miedzyuklad: false after its message.
+    bool CheckSystems();
+    // trans_miedzyuklad: converts the rows (or the text file); the rows done.
+    int TransformBetweenSystems();
+    // The text-file conversion of TextFile into TextFile + "_" (the primary
+    // 1965 zone tells X from Y); false when the file does not exist.
+    bool ConvertTextFileWith(const std::function<bool(double x, double y, double& outX, double& outY)>& convert);
+    void StoreResults(int processedRows);
+
+    // Commands of the grids' menu and the tool buttons.
+    void SwapAdjustmentSides();
+    bool NumberFrom(const std::string& first);
+    bool AddSuffix(const std::string& suffix);
+    bool CopyNumbersWithSuffix(const std::string& suffix);
+    // Transmission import into the transformed rows; the rows filled.
+    int ImportReceivedPoints(const std::string& path);
+
+    // Helmert and affine text boxes of the parameters.
+    std::string HelmertParameterText() const;
+    std::string AffineParameterText() const;
+
+    // CalcFrame hooks.
+    void ReadTaskFile(const std::string& path) override;
+    void WriteTaskFile(const std::string& path) override;
+    void ClearData(bool allPages) override;
+    void ComputeAll() override;
+    bool HasReportRows() const override;
+    void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
+    void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
+    kavro::sketch::SketchData BuildSketch() override;
+
+    // The page shown: 0 adjustment (or systems in between-systems mode), 1 transformed.
+    int CurrentPage = 0;
+
+    TransformReportData ReportData() const;
+
+private:
+    void computeFit();
+    int xyDecimals() const { return Env.Options.XYDecimals; }
+};
+
+}  // namespace kavro::transform
