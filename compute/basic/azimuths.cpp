@@ -291,21 +291,32 @@ int ReportedAzimuthRecords(const std::vector<AzimuthRecord>& records, AzimuthPag
     return n;
 }
 
+void WriteAzimuthReportTitle(TReportFile& file, const TReportOutput& output, AzimuthPage page,
+                             const AzimuthSettings& s) {
+    const bool azimuths = page == AzimuthPage::Azimuths;
+    WriteReportLine("^j\"0\"b\"1\"h\"" + s.titleHeight + "\"t\"1\"^" +
+                        (azimuths ? "DŁUGOŚĆ I AZYMUT" : "OBLICZENIE KĄTA ZE WSPÓŁRZĘDNYCH"),
+                    kReportTitle, file, output);
+    WriteReportLine("^b\"0\"h\"" + s.textHeight + "\"^", kReportBody, file, output);
+}
+
 void WriteAzimuthReport(TReportFile& file, const TReportOutput& output, AzimuthPage page,
                         const std::vector<AzimuthRecord>& records, bool spatial, const AzimuthSettings& s,
                         const std::function<void(TReportFile&)>& sketch) {
+    if (ReportedAzimuthRecords(records, page) == 0) return;
+    WriteAzimuthReportTitle(file, output, page, s);
+    if (sketch) sketch(file);
+    WriteAzimuthReportBody(file, output, page, records, spatial, s);
+}
+
+void WriteAzimuthReportBody(TReportFile& file, const TReportOutput& output, AzimuthPage page,
+                            const std::vector<AzimuthRecord>& records, bool spatial, const AzimuthSettings& s) {
     const int n = ReportedAzimuthRecords(records, page);
     if (n == 0) return;
     const bool azimuths = page == AzimuthPage::Azimuths;
     const bool grads = s.geometry.AnglesInGrads;
     const std::string sep(1, output.CellSeparator);
     auto line = [&](const std::string& text, std::uint8_t kind) { WriteReportLine(text, kind, file, output); };
-
-    line("^j\"0\"b\"1\"h\"" + s.titleHeight + "\"t\"1\"^" +
-             (azimuths ? "DŁUGOŚĆ I AZYMUT" : "OBLICZENIE KĄTA ZE WSPÓŁRZĘDNYCH"),
-         kReportTitle);
-    line("^b\"0\"h\"" + s.textHeight + "\"^", kReportBody);
-    if (sketch) sketch(file);
     if (azimuths && spatial) line("(odległości przestrzenne)", kReportBody);
 
     const std::vector<int> widths = azimuths ? std::vector<int>{12, 16, 16, 12, 10} : std::vector<int>{12, 16, 16, 10, 12};

@@ -91,8 +91,12 @@ std::vector<AzimuthRecord> DecodeAzimuthScratch(const std::string& bytes);
 // Records that the report covers: the filled ones, less the last when it
 // lacks point 2 (azimuths) or the vertex (angles).
 int ReportedAzimuthRecords(const std::vector<AzimuthRecord>& records, AzimuthPage page);
-// The report lines after BeginReportFile. `sketch` (may be empty) writes the
-// sketch picture after the title.
+// The report lines after BeginReportFile: the title, the sketch picture
+// (`sketch`, may be empty) and the body; nothing without a record to report.
+void WriteAzimuthReportTitle(TReportFile& file, const TReportOutput& output, AzimuthPage page,
+                             const AzimuthSettings& settings);
+void WriteAzimuthReportBody(TReportFile& file, const TReportOutput& output, AzimuthPage page,
+                            const std::vector<AzimuthRecord>& records, bool spatial, const AzimuthSettings& settings);
 void WriteAzimuthReport(TReportFile& file, const TReportOutput& output, AzimuthPage page,
                         const std::vector<AzimuthRecord>& records, bool spatial, const AzimuthSettings& settings,
                         const std::function<void(TReportFile&)>& sketch);

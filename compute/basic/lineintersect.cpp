@@ -508,10 +508,21 @@ void SaveIntersectionTaskFile(const std::string& path, const IntersectionTask& t
     ini.UpdateFile();
 }
 
-void WriteIntersectionReport(TReportFile& file, const TReportOutput& output, const IntersectionTask& task, int page,
-                             const IntersectionSettings& s, const std::function<void(TReportFile&)>& sketch) {
+namespace {
+
+// The lines of a page's report: its title lines (`title`), then the rest
+// (`body`); the sketch where the page has it after a title.
+void writeReport(TReportFile& file, const TReportOutput& output, const IntersectionTask& task, int page,
+                 const IntersectionSettings& s, const std::function<void(TReportFile&)>& sketch, bool withTitle,
+                 bool withBody) {
     const std::string sep(1, output.CellSeparator);
-    auto line = [&](const std::string& text, std::uint8_t kind) { WriteReportLine(text, kind, file, output); };
+    bool inTitle = false;
+    auto line = [&](const std::string& text, std::uint8_t kind) {
+        if (inTitle ? withTitle : withBody) WriteReportLine(text, kind, file, output);
+    };
+    auto drawSketch = [&] {
+        if (sketch && withBody) sketch(file);
+    };
     auto dashes = [&](int n) { return BoxCharsToAscii(std::string(static_cast<std::size_t>(n), '-'), output.CellSeparator); };
     auto num = [&](double v) { return given(v) ? FloatToText(s.xyDecimals, v) : std::string(); };
     // Fixed notation in 16 characters; blanks for an absent value.
@@ -522,9 +533,11 @@ void WriteIntersectionReport(TReportFile& file, const TReportOutput& output, con
     };
     const std::string titleStyle = "^j\"0\"b\"1\"h\"" + s.titleHeight + "\"t\"1\"^";
     auto title = [&](const std::string& text) {
+        inTitle = true;
         line(titleStyle + text, kReportTitle);
         line("^b\"0\"h\"" + s.textHeight + "\"^", kReportBody);
-        if (sketch) sketch(file);
+        inTitle = false;
+        if (withTitle) drawSketch();
     };
     const std::string xyHead = "^j\"1\"b\"1\"^" + sep + "     Nr     " + sep + "        X       " + sep +
                                "        Y       " + sep;
@@ -543,10 +556,13 @@ void WriteIntersectionReport(TReportFile& file, const TReportOutput& output, con
             const LineRow& f = first ? *first : none;
             const std::string rowNames =
                 names(f.StartNumber1, f.EndNumber1) + " ,  " + names(r.StartNumber2, r.EndNumber2);
+            inTitle = i == 0;
             if (i == 0) line(titleStyle + "PRZECIĘCIE PROSTYCH  " + rowNames, kReportTitle);
             else line("^j\"0\"^PRZECIĘCIE PROSTYCH  " + rowNames, kReportBody);
             line("^j\"0\"b\"0\"h\"" + s.textHeight + "\"^", kReportBody);
-            if (sketch) sketch(file);
+            inTitle = false;
+            // The first row's sketch follows the title, written by whoever writes it.
+            if (i > 0 || withTitle) drawSketch();
             bool narrow = false;
             auto note = [&](bool has, const std::string& text) {
                 if (!has) return;
@@ -664,6 +680,24 @@ void WriteIntersectionReport(TReportFile& file, const TReportOutput& output, con
         line("Promień okręgu = " + num(task.CircleRadius), kReportBody);
         line(" ", kReportBody);
     }
+}
+
+}  // namespace
+
+void WriteIntersectionReport(TReportFile& file, const TReportOutput& output, const IntersectionTask& task, int page,
+                             const IntersectionSettings& s, const std::function<void(TReportFile&)>& sketch) {
+    writeReport(file, output, task, page, s, sketch, true, true);
+}
+
+void WriteIntersectionReportTitle(TReportFile& file, const TReportOutput& output, const IntersectionTask& task,
+                                  int page, const IntersectionSettings& s) {
+    writeReport(file, output, task, page, s, {}, true, false);
+}
+
+void WriteIntersectionReportBody(TReportFile& file, const TReportOutput& output, const IntersectionTask& task,
+                                 int page, const IntersectionSettings& s,
+                                 const std::function<void(TReportFile&)>& sketch) {
+    writeReport(file, output, task, page, s, sketch, false, true);
 }
 
 kavro::sketch::SketchData IntersectionSketch(const IntersectionTask& task, int page) {

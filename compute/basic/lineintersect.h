@@ -127,6 +127,14 @@ void SaveIntersectionTaskFile(const std::string& path, const IntersectionTask& t
 void WriteIntersectionReport(TReportFile& file, const TReportOutput& output, const IntersectionTask& task, int page,
                              const IntersectionSettings& settings, const std::function<void(TReportFile&)>& sketch);
 
+// The same in two parts: the title lines (for page 0 the first row's), and
+// the rest, with the sketch after the later rows' titles of page 0.
+void WriteIntersectionReportTitle(TReportFile& file, const TReportOutput& output, const IntersectionTask& task,
+                                  int page, const IntersectionSettings& settings);
+void WriteIntersectionReportBody(TReportFile& file, const TReportOutput& output, const IntersectionTask& task,
+                                 int page, const IntersectionSettings& settings,
+                                 const std::function<void(TReportFile&)>& sketch);
+
 // Points (mark "2" given, "1" computed) and lines of a page's sketch.
 kavro::sketch::SketchData IntersectionSketch(const IntersectionTask& task, int page);
 
