@@ -6,6 +6,7 @@
 #include "core/pointstore/qtstoredialogs.h"
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
+#include "raster/window/Trej_tif_dlg.h"
 #include "shell/dialogs/Tfrmkonwt.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/mapform.h"
@@ -23,6 +24,7 @@ void InstallModuleHooks() {
     kavro::layers::InstallElementGroupHooks();
     kavro::datasets::InstallDataSetHooks();
     kavro::raster::InstallRasterHooks();
+    kavro::rasterwindow::InstallTiffGeorefDialog();
     InstallConversionWindowHook();
     kavro::mainwindow::RegisterProjectPanel();
     kavro::mainwindow::RegisterPointTableWindow();

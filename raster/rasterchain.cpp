@@ -5,6 +5,7 @@
 
 #include "core/store/neighbours.h"
 #include "platform/fs/fs.h"
+#include "platform/text/codepage.h"
 #include "raster/bmpreader.h"
 #include "raster/georef.h"
 #include "raster/rcf.h"
@@ -139,6 +140,14 @@ int DetectRasterKind(const std::string& folder, const std::string& base) {
     GeoTiffTags t;
     if (ReadGeoTiffTags(RasterFilePath(folder, base, ".tif"), t)) return 5;
     return 0;
+}
+
+bool RemoveRasterFromChain(TRasterChain& chain, const std::string& fileName) {
+    const auto before = chain.size();
+    std::erase_if(chain, [&](const std::unique_ptr<TLRaster>& r) {
+        return r && kavro::text::equalsNoCase(r->FullFileName, fileName);
+    });
+    return chain.size() != before;
 }
 
 void SetTiffGeorefDialog(TiffGeorefDialog d) { dialog() = std::move(d); }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-struct TLRaster;
+#include "core/store/neighbours.h"
 
 namespace kavro::raster {
 
@@ -30,6 +30,10 @@ bool ReadGeoreference(TLRaster& raster);
 std::string RasterBaseName(const std::string& fileName);
 // Path of baseName + ext in folder, matched without regard to case.
 std::string RasterFilePath(const std::string& folder, const std::string& baseName, const std::string& ext);
+
+// Removes every raster of the chain whose data file is fileName, ignoring
+// case; true when at least one went.
+bool RemoveRasterFromChain(TRasterChain& chain, const std::string& fileName);
 
 // The georeference dialog asked for a TIFF without any: it writes a side file
 // and returns the kind it wrote (3 or 4), or 0 when cancelled. Unset: such a

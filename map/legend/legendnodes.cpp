@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "raster/rasterchain.h"
 
 namespace kavro::legend {
 
@@ -925,15 +926,16 @@ void TRasterNodeClass::HideRaster() {
 
 bool TRasterNodeClass::RemoveFromList() {
     TRasterChain& chain = tree_.Table().RasterChain;
-    const auto it = std::find_if(chain.begin(), chain.end(), [&](const std::unique_ptr<TLRaster>& r) {
-        return kavro::text::equalsNoCase(r->FullFileName, FileName);
-    });
-    if (it == chain.end()) return false;
-    // The other rows of the raster must not keep it.
-    const TLRaster* gone = it->get();
+    // Every entry of the file goes; the rows of the raster must not keep any.
+    std::vector<const TLRaster*> gone;
+    for (const std::unique_ptr<TLRaster>& r : chain)
+        if (kavro::text::equalsNoCase(r->FullFileName, FileName)) gone.push_back(r.get());
+    if (gone.empty()) return false;
     for (TreeRow* r = tree_.Model().Top().Count() ? tree_.Model().Top().Child(0) : nullptr; r; r = r->NextInTree())
-        if (auto* n = dynamic_cast<TRasterNodeClass*>(r->Node()); n && n->Raster == gone) n->Raster = nullptr;
-    chain.erase(it);
+        if (auto* n = dynamic_cast<TRasterNodeClass*>(r->Node());
+            n && std::find(gone.begin(), gone.end(), n->Raster) != gone.end())
+            n->Raster = nullptr;
+    kavro::raster::RemoveRasterFromChain(chain, FileName);
     tree_.Table().SaveRasterList();
     return true;
 }

@@ -192,3 +192,21 @@ TEST_F(Chain, UnreadableTiffIsPlacedAtOnePixel) {
     EXPECT_EQ(RasterSource::Open(*r, 0, error), nullptr);
     EXPECT_FALSE(error.empty());
 }
+
+// Removing by file name takes every entry of the file, in any letter case, and
+// leaves the others in their order.
+TEST_F(Chain, RemoveTakesEveryEntryOfTheFile) {
+    EXPECT_FALSE(RemoveRasterFromChain(chain, folder + "a.rcf")) << "empty chain";
+    for (const char* name : {"a.rcf", "b.rcf", "c.rcf"}) writeRcf(dir / name, 1, 4, 2, [](int, int) { return 0u; });
+    for (const char* name : {"a.rcf", "b.rcf", "A.RCF", "c.rcf"}) ASSERT_NE(add(name, 1), nullptr) << name;
+    ASSERT_EQ(chain.size(), 4u);
+    EXPECT_FALSE(RemoveRasterFromChain(chain, folder + "d.rcf"));
+    EXPECT_EQ(chain.size(), 4u);
+    std::string upper = chain[0]->FullFileName;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    EXPECT_TRUE(RemoveRasterFromChain(chain, upper));
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0]->FileName, "b.rcf");
+    EXPECT_EQ(chain[1]->FileName, "c.rcf");
+}
