@@ -48,6 +48,14 @@ public:
     CalcGridModel(Tobliczfrm& window, RowList& rows, std::vector<GridColumn> columns, QObject* parent)
         : QAbstractTableModel(parent), w_(window), rows_(rows), columns_(std::move(columns)) {}
 
+    void setColumns(std::vector<GridColumn> columns) {
+        beginResetModel();
+        columns_ = std::move(columns);
+        endResetModel();
+    }
+    std::function<bool(int, int)> locked;
+    std::function<void(int, int)> onEdited;
+
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.Capacity(); }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -95,6 +103,7 @@ public:
         const GridColumn& c = column(index.column());
         bool editable = !c.readOnly && c.kind != GridColumn::Kind::Lp;
         if (c.kind == GridColumn::Kind::Code && !w_.CodesEditable()) editable = false;
+        if (locked && locked(index.row(), index.column())) editable = false;
         if (editable) f |= Qt::ItemIsEditable;
         return f;
     }
@@ -126,6 +135,7 @@ public:
         emit dataChanged(index, index);
         if (c.kind == GridColumn::Kind::Number) onNumberEdited(index.row());
         w_.UpdateStatus();
+        if (onEdited) onEdited(index.row(), index.column());
         return true;
     }
 
@@ -174,6 +184,9 @@ struct Tobliczfrm::GridEntry {
     int numberColumn = -1;
     int codeColumn = -1;
     int xColumn = -1;
+    bool autoNumber = true;
+    std::function<std::pair<int, int>(int)> jump;
+    int fetchedRow = -1;
 };
 
 Tobliczfrm::Tobliczfrm(kavro::calc::CalcFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
@@ -335,6 +348,9 @@ QTableView* Tobliczfrm::AddGrid(int page, kavro::calc::RowList& rows, std::vecto
     g->view = view;
     g->model = model;
     model->onNumberEdited = [this, g](int row) { numberEdited(*g, row); };
+    model->onEdited = [this, g](int row, int column) {
+        if (OnCellEdited) OnCellEdited(g->view, row, column);
+    };
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, g](const QModelIndex& cur, const QModelIndex&) {
                 if (cur.isValid()) currentCellChanged(*g, cur.row(), cur.column());
@@ -365,6 +381,33 @@ void Tobliczfrm::SetFetch(QTableView* grid, int x, int y, int h, std::function<b
             g->xColumn = c;
             break;
         }
+}
+
+void Tobliczfrm::SetAutoNumber(QTableView* grid, bool on) {
+    if (GridEntry* g = entryOf(grid)) g->autoNumber = on;
+}
+
+void Tobliczfrm::SetJumpTarget(QTableView* grid, std::function<std::pair<int, int>(int)> target) {
+    if (GridEntry* g = entryOf(grid)) g->jump = std::move(target);
+}
+
+void Tobliczfrm::SetCellLock(QTableView* grid, std::function<bool(int, int)> locked) {
+    if (GridEntry* g = entryOf(grid)) g->model->locked = std::move(locked);
+}
+
+void Tobliczfrm::SetColumns(QTableView* grid, std::vector<GridColumn> columns) {
+    GridEntry* g = entryOf(grid);
+    if (!g) return;
+    CommitEdits();
+    const int fontSize = grid->fontInfo().pixelSize() > 0 ? grid->fontInfo().pixelSize() : 12;
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const GridColumn& col = columns[static_cast<std::size_t>(c)];
+        if (col.kind == GridColumn::Kind::Number) g->numberColumn = c;
+        if (col.kind == GridColumn::Kind::Code) g->codeColumn = c;
+    }
+    g->model->setColumns(std::move(columns));
+    for (int c = 0; c < g->model->columnCount(); ++c) grid->setColumnWidth(c, g->model->column(c).widthFactor * fontSize);
+    if (g->fetches) SetFetch(grid, g->fetchX, g->fetchY, g->fetchH, g->rowFetches);
 }
 
 void Tobliczfrm::SetPasteGrid(QTableView* grid, int x, int y, int h) {
@@ -445,15 +488,20 @@ bool Tobliczfrm::CanClose() {
 void Tobliczfrm::currentCellChanged(GridEntry& g, int row, int column) {
     if (g.JumpAfterFetch) {
         g.JumpAfterFetch = false;
-        if ((column == g.codeColumn || column == g.xColumn) && g.numberColumn >= 0 && row + 1 < g.model->rowCount()) {
-            g.view->setCurrentIndex(g.model->index(row + 1, g.numberColumn));
-            return;
+        if (column == g.codeColumn || column == g.xColumn) {
+            std::pair<int, int> to{row + 1, g.numberColumn};
+            if (g.jump && g.fetchedRow >= 0) to = g.jump(g.fetchedRow);
+            if (to.first >= 0 && to.first < g.model->rowCount() && to.second >= 0 &&
+                to.second < g.model->columnCount()) {
+                g.view->setCurrentIndex(g.model->index(to.first, to.second));
+                return;
+            }
         }
     }
     QString meaning = CellMeaning ? CellMeaning(g.view, row, column) : QString();
     if (meaning.isEmpty()) meaning = g.model->column(column).Title;
     header1->setText(meaning);
-    if (g.fetches && frame_.AutoNumberRow(g.model->rows(), row)) {
+    if (g.fetches && g.autoNumber && frame_.AutoNumberRow(g.model->rows(), row)) {
         g.model->rowChanged(row);
         if (g.numberColumn >= 0) {
             const QModelIndex n = g.model->index(row, g.numberColumn);
@@ -469,6 +517,7 @@ void Tobliczfrm::numberEdited(GridEntry& g, int row) {
     if (frame_.FetchIntoRow(g.model->rows()[row], g.fetchX, g.fetchY, g.fetchH)) {
         g.model->rowChanged(row);
         g.JumpAfterFetch = true;
+        g.fetchedRow = row;
     }
 }
 

@@ -9,7 +9,8 @@
 // grid fetches points by number (SetFetch) and which takes pasted points
 // (SetPasteGrid), and adds its own buttons to Panel1. The shell wraps it in a
 // document window, sets ModuleKind from Frame().Kind() and asks CanClose()
-// before closing.
+// before closing. The grids read the controller's rows in place: delete the
+// Tobliczfrm before the controller goes.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -62,6 +63,17 @@ public:
     // The grid's number cells fetch points: X, Y, H value indexes (-1:
     // none); rowFetches (empty: every row) tells which rows take input.
     void SetFetch(QTableView* grid, int x, int y, int h, std::function<bool(int row)> rowFetches = {});
+    // Automatic numbering of a grid with SetFetch (on unless turned off).
+    void SetAutoNumber(QTableView* grid, bool on);
+    // Where the cursor goes after a fetch in `row`, on the next move into
+    // the code or X column; unset: the next row's number.
+    void SetJumpTarget(QTableView* grid, std::function<std::pair<int, int>(int row)> target);
+    // Cells that are read-only beyond the read-only columns.
+    void SetCellLock(QTableView* grid, std::function<bool(int row, int column)> locked);
+    // Replaces the grid's columns (a mode switch).
+    void SetColumns(QTableView* grid, std::vector<kavro::calc::GridColumn> columns);
+    // After every accepted cell edit.
+    std::function<void(QTableView* grid, int row, int column)> OnCellEdited;
     // The grid that "Wklej współrzędne" fills; none: the button is disabled.
     void SetPasteGrid(QTableView* grid, int x, int y, int h);
     // Redraws every grid, the status and the caption: after bulk changes.
