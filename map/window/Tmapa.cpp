@@ -29,6 +29,8 @@
 #include "map/window/layermanagerwindow.h"
 #include "map/window/objectedits.h"
 #include "map/window/codechooserwindow.h"
+#include "map/window/constructionpanelwindow.h"
+#include "map/window/constructions.h"
 #include "map/window/pointedit.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -329,6 +331,9 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     im_ = new MapImage(*controller_, this);
     im_->setMinimumSize(64, 48);
     layout->addWidget(im_, 1);
+    // The construction buttons lie over the image's left corner.
+    pnl1_ = new ConstructionColumn(im_);
+    pnl1_->move(0, 0);
     connect(im_, &MapImage::changed, this, &Tmapa::updateState);
 
     auto* status = new QWidget(this);
@@ -385,6 +390,15 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     layerCommands_ = std::make_unique<MapLayerCommands>(*controller_);
     popup_ = BuildLayerPopup(*this);
     objectEdits_ = std::make_unique<ObjectEditCommands>(*controller_);
+    constructions_ = std::make_unique<ConstructionCommands>(*controller_);
+    panelObl_ = new ConstructionPanelWindow(constructions_->Panel(), this);
+    constructions_->PanelChanged = [this] { panelObl_->Refresh(); };
+    connect(pnl1_, &ConstructionColumn::jobPressed, this, &Tmapa::JobButtonClick);
+    connect(panelObl_, &ConstructionPanelWindow::edited, this, [this](const QString& name) {
+        if (name == "rg24") guarded([&] { constructions_->AngleOrderChosen(); });
+        else updateState();
+    });
+    connect(panelObl_, &ConstructionPanelWindow::closed, this, [this] { updateState(); });
     pointEdits_ = std::make_unique<PointEditCommands>(*controller_);
     pointEdits_->ShowDialog = [this](kavro::edits::PointValues& v, int mode) {
         kavro::codes::CodeChoiceValues c{v.Code, v.Layer, v.Angle, v.Colour, v.Number, v.X, v.Y, v.H};
@@ -421,7 +435,23 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     updateState();
 }
 
+void Tmapa::JobButtonClick(const QString& name) {
+    const std::string n = name.toStdString();
+    if (n == "sbt33" || n == "sbt34") {
+        SetTool(MakeToolCode(tool::Select, 0));
+        return;
+    }
+    const bool wasShown = panelObl_->isVisible();
+    guarded([&] { constructions_->PressJobButton(n); });
+    if (!wasShown) panelObl_->move(im_->mapToGlobal(QPoint(0, 0)));
+    panelObl_->Refresh();
+    panelObl_->raise();
+    updateState();
+}
+
 Tmapa::~Tmapa() {
+    delete panelObl_;
+    panelObl_ = nullptr;
     delete layersDialog_.data();
     delete overviewPanel_;
     overview_.reset();
@@ -596,6 +626,7 @@ void Tmapa::updateState() {
     x_->setText(QString::fromStdString(c.CoordinateText(true)));
     y_->setText(QString::fromStdString(c.CoordinateText(false)));
     status_->setText(QString::fromStdString(c.SelectionStatus()));
+    if (panelObl_) panelObl_->ShowPrompt(panelObl_->isVisible() ? constructions_->Prompt() : std::string());
     previous_->setEnabled(c.History().CanGoBack());
     next_->setEnabled(c.History().CanGoForward());
     const int shown = c.Presentation().Button == ToolButton::None ? -1 : c.CurrentTool();

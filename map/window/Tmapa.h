@@ -20,6 +20,9 @@ class Tfw_snape;
 namespace kavro::mapwindow {
 
 class MapLayerCommands;
+class ConstructionColumn;
+class ConstructionCommands;
+class ConstructionPanelWindow;
 class ObjectEditCommands;
 class PointEditCommands;
 class Overview;
@@ -102,6 +105,13 @@ public:
     // The layer commands of the popup menu (with their shortcuts).
     MapLayerCommands& LayerCommands() { return *layerCommands_; }
     QMenu* PopupMenu() const { return popup_; }
+    // The select tool's constructions: the button column pnl1, the floating
+    // panel panel_obl and their logic.
+    ConstructionCommands& Constructions() { return *constructions_; }
+    ConstructionColumn* Pnl1() const { return pnl1_; }
+    ConstructionPanelWindow* PanelObl() const { return panelObl_; }
+    // A job button of the column pressed.
+    void JobButtonClick(const QString& name);
     // The popup's object commands (join, close, split).
     ObjectEditCommands& ObjectEdits() { return *objectEdits_; }
     // "Edycja" and "Kopia" of a highlighted point.
@@ -163,6 +173,9 @@ private:
     Tfw_snape* snape_ = nullptr;
     std::unique_ptr<MapLayerCommands> layerCommands_;
     std::unique_ptr<ObjectEditCommands> objectEdits_;
+    std::unique_ptr<ConstructionCommands> constructions_;
+    ConstructionColumn* pnl1_ = nullptr;
+    ConstructionPanelWindow* panelObl_ = nullptr;
     std::unique_ptr<PointEditCommands> pointEdits_;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
