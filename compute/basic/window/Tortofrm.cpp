@@ -19,6 +19,7 @@
 #include "compute/basic/window/taskopenform.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
+#include "core/store/Tlisttabele.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -75,8 +76,10 @@ using D = GridColumn::Decimals;
 
 }  // namespace
 
-Tortofrm::Tortofrm(QWidget* parent) : QWidget(parent), controller_(std::make_unique<OrthoController>()) {
+Tortofrm::Tortofrm(kavro::calc::CalcEnvironment env, QWidget* parent)
+    : QWidget(parent), controller_(std::make_unique<OrthoController>()) {
     OrthoController& c = *controller_;
+    c.Env = std::move(env);
     c.LoadReportFlags(false);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -214,6 +217,10 @@ Tortofrm::Tortofrm(QWidget* parent) : QWidget(parent), controller_(std::make_uni
         return frame_->header1->text();
     };
     frame_->OnDataChanged = [this] { Refresh(); };
+    frame_->OnCloseRequest = [this] {
+        if (OnCloseRequest) OnCloseRequest();
+    };
+    if (ProjectTableList) c.AttachPointTables(ProjectTableList.get());
     connect(frame_->TabSet1, &QTabBar::currentChanged, this, [this] { Refresh(); });
     Refresh();
 }

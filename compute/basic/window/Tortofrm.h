@@ -31,7 +31,9 @@ public:
 class Tortofrm : public QWidget {
     Q_OBJECT
 public:
-    explicit Tortofrm(QWidget* parent = nullptr);
+    // With the session's environment; the work table comes from the
+    // project's table list when there is one.
+    explicit Tortofrm(kavro::calc::CalcEnvironment env = {}, QWidget* parent = nullptr);
     ~Tortofrm() override;
 
     kavro::ortho::OrthoController& Controller() { return *controller_; }
@@ -50,6 +52,8 @@ public:
     QLabel* odrzeczlb = nullptr;
     QLabel* oddoplb = nullptr;
 
+    // "Zamknij moduł".
+    std::function<void()> OnCloseRequest;
     // The open dialog of OpenBtnClick; tests replace it.
     std::function<kavro::ortho::OpenChoice()> OpenDialog;
 
