@@ -49,6 +49,7 @@ QTextCharFormat toQt(const CharFormat& f) {
     q.setFontItalic(f.italic);
     q.setFontUnderline(f.underline);
     q.setFontStrikeOut(f.strikeOut);
+    if (f.protect) q.setProperty(kProtectedTextProperty, true);
     if (f.color) q.setForeground(QBrush(QColor(int((*f.color >> 16) & 0xFF), int((*f.color >> 8) & 0xFF), int(*f.color & 0xFF))));
     return q;
 }

@@ -100,7 +100,7 @@ int codePageOfCharset(int charset) {
     }
 }
 
-enum class Dest { Text, FontTable, ColorTable, ListDef, Picture, Skip };
+enum class Dest { Text, FontTable, ColorTable, ListDef, ListTable, ListOverrides, Picture, Skip };
 
 struct State {
     Dest dest = Dest::Text;
@@ -110,6 +110,7 @@ struct State {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    bool protect = false;
     bool hidden = false;
     int color = 0;
     Align align = Align::Left;
@@ -118,6 +119,7 @@ struct State {
     std::vector<TabStop> tabs;
     TabStop::Kind tabKind = TabStop::Left;  // of the next \tx
     ListStyle list = ListStyle::None;
+    int ls = 0, ilvl = 0;  // \ls: the list override; \ilvl: its level
     int uc = 1;
 };
 
@@ -144,7 +146,7 @@ bool isSkippedDestination(std::string_view w) {
         "bkmkend", "bkmkstart", "buptim", "colorschememapping", "comment", "company",
         "creatim", "datastore", "doccomm", "docvar", "falt", "filetbl", "fldinst", "footer",
         "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc", "generator",
-        "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles",
+        "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listtext",
         "listoverridetable", "listpicture", "listtable", "mmathPr", "nonshppict", "object",
         "operator", "panose", "pgdsctbl", "pict", "pntext", "pntxta", "pntxtb", "printim",
         "private", "revtbl", "revtim", "rsidtbl", "shp", "shpinst", "shppict", "stylesheet",
@@ -298,6 +300,18 @@ private:
             else if (isSkippedDestination(word)) st_.dest = Dest::Skip;
             return;
         }
+        // {\*\listtable ...} and {\*\listoverridetable ...}: the lists that
+        // \ls numbers refer to.
+        if ((word == "listtable" || word == "listoverridetable") &&
+            (starred ? st_.dest == Dest::Skip && !stack_.empty() && stack_.back().dest == Dest::Text
+                     : st_.dest == Dest::Text)) {
+            st_.dest = word == "listtable" ? Dest::ListTable : Dest::ListOverrides;
+            return;
+        }
+        if (st_.dest == Dest::ListTable || st_.dest == Dest::ListOverrides) {
+            listTableWord(word, value);
+            return;
+        }
         // {\*\shppict{\pict ...}}: the picture of a shape, read as the text's.
         if (st_.dest == Dest::Skip && starred && word == "shppict" && !stack_.empty() && stack_.back().dest == Dest::Text) {
             st_.dest = Dest::Text;
@@ -361,15 +375,23 @@ private:
         else if (word == "ulnone") st_.underline = false;
         else if (word == "strike" || word == "striked") st_.strikeOut = on;
         else if (word == "v") st_.hidden = on;
+        else if (word == "protect") st_.protect = on;
         else if (word == "f" && hasParam) st_.font = value;
         else if (word == "fs") st_.halfPoints = hasParam ? std::clamp(value, int(2 * kMinPointSize), int(2 * kMaxPointSize)) : kDefaultHalfPoints;
         else if (word == "cf") st_.color = hasParam ? value : 0;
         else if (word == "plain") {
             st_.font = -1;
             st_.halfPoints = kDefaultHalfPoints;
-            st_.bold = st_.italic = st_.underline = st_.strikeOut = st_.hidden = false;
+            st_.bold = st_.italic = st_.underline = st_.strikeOut = st_.hidden = st_.protect = false;
             st_.color = 0;
+        } else if (word == "ls" && hasParam) {
+            st_.ls = value;
+            st_.list = listStyleOf(st_.ls, st_.ilvl);
+        } else if (word == "ilvl" && hasParam) {
+            st_.ilvl = std::clamp(value, 0, 8);
+            if (st_.ls != 0) st_.list = listStyleOf(st_.ls, st_.ilvl);
         } else if (word == "pard") {
+            st_.ls = st_.ilvl = 0;
             st_.align = Align::Left;
             st_.inTable = false;
             st_.leftIndent = st_.rightIndent = st_.firstIndent = st_.spaceBefore = st_.spaceAfter = 0;
@@ -589,6 +611,32 @@ private:
         rgbSeen_ = false;
     }
 
+    void listTableWord(std::string_view word, int value) {
+        if (st_.dest == Dest::ListTable) {
+            if (word == "list") listBuild_ = {}, levelIndex_ = -1;
+            else if (word == "listlevel") ++levelIndex_;
+            else if ((word == "levelnfc" || word == "levelnfcn") && levelIndex_ >= 0 && levelIndex_ < 9)
+                listBuild_.nfc[std::size_t(levelIndex_)] = value;
+            else if (word == "listid" && lists_.size() < kMaxLists) lists_[value] = listBuild_;
+        } else {
+            if (word == "listoverride") overrideList_ = 0;
+            else if (word == "listid") overrideList_ = value;
+            else if (word == "ls" && overrides_.size() < kMaxLists) overrides_[value] = overrideList_;
+        }
+    }
+
+    // A bullet list for number format 23, none for 255, else a numbered one;
+    // an \ls without its list is taken as bullets.
+    ListStyle listStyleOf(int ls, int level) const {
+        if (ls == 0) return ListStyle::None;
+        const auto o = overrides_.find(ls);
+        if (o == overrides_.end()) return ListStyle::Bullet;
+        const auto l = lists_.find(o->second);
+        if (l == lists_.end()) return ListStyle::Bullet;
+        const int nfc = l->second.nfc[std::size_t(level)];
+        return nfc == 23 ? ListStyle::Bullet : nfc == 255 ? ListStyle::None : ListStyle::Decimal;
+    }
+
     CharFormat currentFormat() const {
         CharFormat f;
         const int index = st_.font >= 0 ? st_.font : defaultFont_;
@@ -598,6 +646,7 @@ private:
         f.italic = st_.italic;
         f.underline = st_.underline;
         f.strikeOut = st_.strikeOut;
+        f.protect = st_.protect;
         if (st_.color >= 0 && std::size_t(st_.color) < colors_.size()) f.color = colors_[std::size_t(st_.color)];
         return f;
     }
@@ -744,6 +793,15 @@ private:
     std::optional<State> closingState_;
     int skipCount_ = 0;  // fallback characters still to skip after \u
     bool starred_ = false;  // the last control was \*
+    struct ListBuild {
+        std::array<int, 9> nfc{23, 23, 23, 23, 23, 23, 23, 23, 23};
+    };
+    static constexpr std::size_t kMaxLists = 1000;
+    ListBuild listBuild_;
+    int levelIndex_ = -1;
+    int overrideList_ = 0;
+    std::map<int, ListBuild> lists_;  // by \listid
+    std::map<int, int> overrides_;    // \ls -> \listid
     std::uint32_t highSurrogate_ = 0;
 
     int docCodePage_ = 1252;

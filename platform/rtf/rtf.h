@@ -15,6 +15,9 @@ class QTextDocument;
 
 namespace kavro::rtf {
 
+// The Qt text format property (a user property) that marks protected text.
+inline constexpr int kProtectedTextProperty = 0x100000 + 0x5254;
+
 enum class Align { Left, Center, Right, Justify };
 
 struct CharFormat {
@@ -24,6 +27,7 @@ struct CharFormat {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    bool protect = false;               // \protect: marked as protected
     std::optional<std::uint32_t> color;  // 0xRRGGBB; none = automatic colour
 
     bool operator==(const CharFormat&) const = default;

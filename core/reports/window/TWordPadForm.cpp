@@ -26,6 +26,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QActionGroup>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
 
 #include <vector>
 
@@ -34,6 +38,31 @@
 #include "core/reports/window/rtfdocument.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
+
+namespace {
+
+// The editor, with the cells of tables outlined on screen only.
+class GridTextEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+    bool showGrid = true;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QTextEdit::paintEvent(e);
+        if (!showGrid) return;
+        const std::vector<QRectF> cells = kavro::reports::TableCellRects(document());
+        if (cells.empty()) return;
+        QPainter p(viewport());
+        p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        QPen pen(QColor(160, 160, 160), 0, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        for (const QRectF& r : cells) p.drawRect(r);
+    }
+};
+
+}  // namespace
 
 namespace kavro::reports {
 
@@ -138,7 +167,7 @@ TWordPadForm::TWordPadForm(const std::string& projectDir, const std::string& wor
     row->addStretch(1);
     row->addWidget(Panel3);
     box->addWidget(panel);
-    WPRichText1 = new QTextEdit(this);
+    WPRichText1 = new GridTextEdit(this);
     WPRichText1->setAcceptRichText(true);
     box->addWidget(WPRichText1, 1);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { EditLayer(BodyLayer); });
@@ -169,6 +198,8 @@ TWordPadForm::TWordPadForm(const std::string& projectDir, const std::string& wor
     Timer1->start(500);
     resize(700, 520);
 }
+
+bool TWordPadForm::GridlinesShown() const { return static_cast<const GridTextEdit*>(WPRichText1)->showGrid; }
 
 TWordPadForm::~TWordPadForm() {
     // The editor must not keep showing a document that goes with the window.
@@ -446,6 +477,21 @@ void TWordPadForm::buildMenu() {
     });
     wrap->setCheckable(true);
     wrap->setChecked(true);
+    QAction* grid = act(view, QStringLiteral("Gridlines"), [this](bool on) {
+        static_cast<GridTextEdit*>(WPRichText1)->showGrid = on;
+        WPRichText1->viewport()->update();
+    });
+    grid->setCheckable(true);
+    grid->setChecked(true);
+    // The dialogs speak Polish whatever is checked here.
+    QMenu* language = view->addMenu(QStringLiteral("Language of the Dialogs"));
+    auto* languages = new QActionGroup(language);
+    for (const char* name : {"English", "Deutsch", "Français", "Italiano", "Español", "Nederlands", "Dansk", "Polski"}) {
+        QAction* a = language->addAction(QString::fromUtf8(name));
+        a->setCheckable(true);
+        a->setChecked(QString::fromUtf8(name) == QStringLiteral("Polski"));
+        languages->addAction(a);
+    }
     act(view, QStringLiteral("Window Objects as Objects"), [] {});
     act(view, QStringLiteral("Absolute Fontheight"), [] {});
 
@@ -553,6 +599,7 @@ void TWordPadForm::buildMenu() {
     act(format, QStringLiteral("Indent Style 1"), [indent] { indent(-360, 720); });
     act(format, QStringLiteral("Indent Style 2"), [indent] { indent(0, 720); });
     act(format, QStringLiteral("Mark selected text as bookmark"), [] {});
+    act(format, QStringLiteral("Mark as protected text"), [withCursor] { withCursor([](QTextCursor& c) { kavro::reports::MarkProtected(c); }); });
     act(format, QStringLiteral("Tło"), [] {});
 
     QAction* close = MainMenu->addAction(QStringLiteral("&Zamknij edytor"));

@@ -83,6 +83,8 @@ public:
     int PageCount(QPagedPaintDevice& device);
 
     void Timer1Timer();
+    // "View > Gridlines": table cells outlined on screen.
+    bool GridlinesShown() const;
 
     QTextEdit* WPRichText1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;

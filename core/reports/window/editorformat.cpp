@@ -8,6 +8,9 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QAbstractTextDocumentLayout>
+
+#include "platform/rtf/rtf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,6 +239,53 @@ void SetTableLineWidth(QTextDocument* doc, double twips) {
                 if (f.rightBorderStyle() != QTextFrameFormat::BorderStyle_None) f.setRightBorder(px);
                 cell.setFormat(f);
             }
+}
+
+std::vector<QRectF> TableCellRects(QTextDocument* doc) {
+    std::vector<QRectF> out;
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    std::vector<QTextTable*> tables;
+    tablesOf(doc->rootFrame(), tables);
+    for (QTextTable* t : tables) {
+        // A cell's blocks fill its width; its height is its row's.
+        std::vector<QRectF> cells;
+        std::vector<std::pair<int, int>> rowsOf;
+        std::vector<double> rowBottom(std::size_t(t->rows()), -1e300);
+        for (int r = 0; r < t->rows(); ++r)
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                QRectF box;
+                for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+                    if (it.currentBlock().isValid()) box |= layout->blockBoundingRect(it.currentBlock());
+                    else if (it.currentFrame()) box |= layout->frameBoundingRect(it.currentFrame());
+                const QTextTableCellFormat f = cell.format().toTableCellFormat();
+                box.adjust(-f.leftPadding(), -f.topPadding(), f.rightPadding(), f.bottomPadding());
+                const int last = r + cell.rowSpan() - 1;
+                rowBottom[std::size_t(last)] = std::max(rowBottom[std::size_t(last)], box.bottom());
+                cells.push_back(box);
+                rowsOf.emplace_back(r, last);
+            }
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const double bottom = rowBottom[std::size_t(rowsOf[i].second)];
+            if (bottom > cells[i].bottom()) cells[i].setBottom(bottom);
+            out.push_back(cells[i]);
+        }
+    }
+    return out;
+}
+
+void MarkProtected(QTextCursor& cursor) {
+    QTextCharFormat f;
+    f.setProperty(kavro::rtf::kProtectedTextProperty, true);
+    cursor.mergeCharFormat(f);
+}
+
+bool IsProtectedAt(const QTextCursor& cursor) {
+    if (!cursor.hasSelection()) return cursor.charFormat().boolProperty(kavro::rtf::kProtectedTextProperty);
+    QTextCursor c(cursor.document());
+    c.setPosition(cursor.selectionStart() + 1);
+    return c.charFormat().boolProperty(kavro::rtf::kProtectedTextProperty);
 }
 
 QTextTable* InsertTable(QTextCursor& cursor, TableSettings s, double textWidthTwips, double lineTwips) {

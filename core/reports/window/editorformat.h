@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QPageLayout>
+#include <QRectF>
 
 class QTextCursor;
 class QTextDocument;
@@ -66,6 +67,15 @@ std::optional<BorderSettings> CellBordersAt(const QTextCursor& cursor);
 bool ApplyCellBorders(QTextCursor& cursor, const BorderSettings& s);
 // Every side of every cell of every table that has a line gets this width.
 void SetTableLineWidth(QTextDocument* doc, double twips);
+
+// The frame of every cell of every table, in the document layout's
+// coordinates: what the editor draws as grid lines.
+std::vector<QRectF> TableCellRects(QTextDocument* doc);
+
+// Marks the selection as protected text (kept in the RTF as \protect);
+// whether the character before the cursor, or the selection's first, is.
+void MarkProtected(QTextCursor& cursor);
+bool IsProtectedAt(const QTextCursor& cursor);
 
 struct TableSettings {
     int rows = 2, columns = 3;

@@ -320,6 +320,7 @@ private:
         if (cf.fontItalic()) f += "\\i";
         if (cf.fontUnderline()) f += "\\ul";
         if (cf.fontStrikeOut()) f += "\\strike";
+        if (cf.boolProperty(kavro::rtf::kProtectedTextProperty)) f += "\\protect";
         if (cf.foreground().style() != Qt::NoBrush) f += "\\cf" + std::to_string(colourIndex(cf.foreground().color()));
         return f;
     }

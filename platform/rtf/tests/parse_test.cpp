@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -319,6 +322,35 @@ TEST(RtfParse, IndentsSpacingTabsAndLists) {
     const Document m = parse(many + " x}");
     EXPECT_EQ(m.paragraphs[0].tabs.size(), kMaxTabs);
     EXPECT_EQ(m.paragraphs[0].list, ListStyle::None);
+}
+
+
+// Lists as current word processors write them: a list table, overrides that
+// \ls numbers refer to, and the bullet's own text in \listtext. The file is
+// data/lists.html converted by LibreOffice:
+//   soffice --headless --convert-to 'rtf:Rich Text Format' lists.html
+TEST(RtfParse, ListTablesGiveTheParagraphsTheirLists) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/platform/rtf/tests/data/lists.rtf", std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(rtf.empty());
+    const Document d = parse(rtf);
+    std::vector<std::pair<std::string, ListStyle>> got;
+    for (const Paragraph& p : d.paragraphs)
+        if (!p.text().empty()) got.emplace_back(p.text(), p.list);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, ListStyle>>{
+                       {"one", ListStyle::Bullet}, {"two", ListStyle::Bullet}, {"three", ListStyle::Decimal},
+                       {"plain", ListStyle::None}}));
+
+    // Levels, a format without numbers, and an \ls of no list.
+    const Document l = parse(
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc23}{\\listlevel\\levelnfc255}\\listid7}}"
+        "{\\listoverridetable{\\listoverride\\listid7\\ls4}}"
+        "\\pard\\ls4 a\\par\\pard\\ls4\\ilvl1 b\\par\\pard\\ilvl2\\ls4 c\\par\\pard\\ls9 d\\par\\pard e\\par}");
+    std::vector<ListStyle> lists;
+    for (const Paragraph& p : l.paragraphs) lists.push_back(p.list);
+    EXPECT_EQ(lists, (std::vector<ListStyle>{ListStyle::Decimal, ListStyle::Bullet, ListStyle::None, ListStyle::Bullet,
+                                             ListStyle::None}));
+    EXPECT_EQ(l.paragraphs.at(0).text(), "a");
 }
 
 }  // namespace

@@ -535,3 +535,99 @@ TEST_F(EditorMenuTest, MenusHoldTheirItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// Protected text keeps its mark through RTF; the rest of the line does not get it.
+TEST(EditorFormat, ProtectedTextSurvivesRtf) {
+    auto doc = lines({"abc def"});
+    QTextCursor c(doc.get());
+    c.setPosition(4);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    MarkProtected(c);
+    EXPECT_NE(DocumentToRtf(*doc).find("\\protect"), std::string::npos);
+    auto again = reread(*doc);
+    QTextCursor in(again.get());
+    in.setPosition(5);
+    EXPECT_TRUE(IsProtectedAt(in));
+    in.setPosition(2);
+    EXPECT_FALSE(IsProtectedAt(in));
+    // \plain ends the mark.
+    auto plain = std::make_unique<QTextDocument>();
+    LoadRtfDocument("{\\rtf1\\ansi {\\protect ab}\\plain cd\\par}", plain.get());
+    QTextCursor p(plain.get());
+    p.setPosition(1);
+    EXPECT_TRUE(IsProtectedAt(p));
+    p.setPosition(4);
+    EXPECT_FALSE(IsProtectedAt(p));
+}
+
+// The cells' frames tile the table: one per cell, in rows and columns, the
+// row's height for every cell of the row, a spanned cell as wide as its columns.
+TEST(EditorFormat, TableCellRectsFollowTheLayout) {
+    QTextDocument doc;
+    doc.setTextWidth(600);
+    QTextCursor c(&doc);
+    QTextTable* t = InsertTable(c, TableSettings{2, 3, false}, 600 * kTwipsPerPixel, 15);
+    t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("a\nb\nc"));
+    t->mergeCells(1, 0, 1, 2);
+    const std::vector<QRectF> cells = TableCellRects(&doc);
+    ASSERT_EQ(cells.size(), 5u);  // row 0: three cells; row 1: a merged pair and one
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(cells[i].top(), cells[0].top(), 0.01);
+        EXPECT_NEAR(cells[i].bottom(), cells[1].bottom(), 0.01) << i;  // the tall middle cell sets the row
+        EXPECT_NEAR(cells[i].width(), 200, 1) << i;
+    }
+    EXPECT_GT(cells[1].height(), 2.5 * cells[3].height());
+    EXPECT_NEAR(cells[1].left(), cells[0].right(), 1);
+    EXPECT_NEAR(cells[3].top(), cells[0].bottom(), 1);
+    EXPECT_NEAR(cells[3].width(), 400, 1);
+    EXPECT_NEAR(cells[4].left(), cells[3].right(), 1);
+    EXPECT_TRUE(TableCellRects(lines({"no table"}).get()).empty());
+}
+
+// View > Gridlines outlines a borderless table on screen, and only on screen;
+// the language items only move their check mark; Format > Mark as protected
+// text marks the selection.
+TEST_F(EditorMenuTest, GridlinesLanguagesAndProtectedText) {
+    TWordPadForm w(projectDir(), "");
+    w.resize(600, 400);
+    w.WPRichText1->clear();
+    QTextCursor c(w.Body());
+    InsertTable(c, TableSettings{2, 2, false}, 400 * kTwipsPerPixel, 15);
+    w.WPRichText1->setTextCursor(c);
+    const std::string before = DocumentToRtf(*w.Body());
+    auto grey = [&w] {
+        const QImage img = w.WPRichText1->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == QColor(160, 160, 160)) ++n;
+        return n;
+    };
+    EXPECT_TRUE(w.GridlinesShown());
+    EXPECT_GT(grey(), 50);
+    trigger(w, {"View", "Gridlines"});
+    EXPECT_FALSE(w.GridlinesShown());
+    EXPECT_EQ(grey(), 0);
+    EXPECT_EQ(DocumentToRtf(*w.Body()), before);
+
+    QAction* polski = menuAction(w.MainMenu, {"View", "Language of the Dialogs", "Polski"});
+    QAction* deutsch = menuAction(w.MainMenu, {"View", "Language of the Dialogs", "Deutsch"});
+    ASSERT_TRUE(polski && deutsch);
+    EXPECT_EQ(menuAction(w.MainMenu, {"View", "Language of the Dialogs"})->menu()->actions().size(), 8);
+    EXPECT_TRUE(polski->isChecked());
+    deutsch->trigger();
+    EXPECT_TRUE(deutsch->isChecked());
+    EXPECT_FALSE(polski->isChecked());
+
+    QTextCursor cell = w.WPRichText1->textCursor();
+    cell.insertText(QStringLiteral("Nr"));
+    cell.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 2);
+    w.WPRichText1->setTextCursor(cell);
+    trigger(w, {"&Format", "Mark as protected text"});
+    EXPECT_TRUE(IsProtectedAt(w.WPRichText1->textCursor()));
+    EXPECT_NE(DocumentToRtf(*w.Body()).find("\\protect"), std::string::npos);
+}
+
+}  // namespace
