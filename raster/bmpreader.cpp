@@ -16,7 +16,7 @@ BmpReader::BmpReader(const std::string& fileName) {
     std::error_code ec;
     auto f = std::make_unique<std::ifstream>(fileName, std::ios::binary);
     if (!*f || std::filesystem::is_directory(fileName, ec)) {
-        error_ = "Cannot open the file " + fileName;
+        error_ = "Nie można otworzyć pliku " + fileName;
         return;
     }
     f->seekg(0, std::ios::end);
@@ -37,11 +37,11 @@ BmpReader::~BmpReader() = default;
 void BmpReader::parse() {
     std::uint8_t h[54];
     if (size_ < 54 || !in_->read(reinterpret_cast<char*>(h), 54)) {
-        error_ = "The BMP header is cut short";
+        error_ = "Nagłówek pliku BMP jest ucięty";
         return;
     }
     if (h[0] != 'B' || h[1] != 'M') {
-        error_ = "Not a BMP file";
+        error_ = "To nie jest plik BMP";
         return;
     }
     dataOffset_ = u32(h + 10);
@@ -51,19 +51,19 @@ void BmpReader::parse() {
     const std::uint32_t compression = u32(h + 30);
     const std::uint32_t clrUsed = u32(h + 46);
     if (headerSize < 40 || headerSize > size_) {
-        error_ = "The BMP header size is damaged";
+        error_ = "Uszkodzony rozmiar nagłówka pliku BMP";
         return;
     }
     if (bits_ != 1 && bits_ != 4 && bits_ != 8 && bits_ != 24 && bits_ != 32) {
-        error_ = "Unsupported BMP depth";
+        error_ = "Nieobsługiwana liczba bitów na piksel pliku BMP";
         return;
     }
     if (compression != 0) {
-        error_ = "Compressed BMP files are not supported";
+        error_ = "Skompresowane pliki BMP nie są obsługiwane";
         return;
     }
     if (w <= 0 || ht == 0 || ht == INT32_MIN) {
-        error_ = "The BMP size is damaged";
+        error_ = "Uszkodzony rozmiar obrazu w pliku BMP";
         return;
     }
     width_ = w;
@@ -72,25 +72,25 @@ void BmpReader::parse() {
     rowBytes_ = ((std::uint64_t(bits_) * std::uint64_t(width_) + 31) / 32) * 4;
     if (rowBytes_ > kMaxRowBytes || dataOffset_ > size_ ||
         rowBytes_ * std::uint64_t(height_) > size_ - dataOffset_) {
-        error_ = "The BMP pixel data is cut short";
+        error_ = "Dane obrazu w pliku BMP są ucięte";
         return;
     }
     if (bits_ < 24) {
         const std::uint32_t full = 1u << bits_;
         const std::uint32_t entries = clrUsed ? clrUsed : full;
         if (entries > full) {
-            error_ = "The BMP palette size is damaged";
+            error_ = "Uszkodzony rozmiar palety w pliku BMP";
             return;
         }
         const std::uint64_t at = 14 + std::uint64_t(headerSize);
         if (at + 4 * std::uint64_t(entries) > size_) {
-            error_ = "The BMP palette is cut short";
+            error_ = "Paleta w pliku BMP jest ucięta";
             return;
         }
         std::vector<std::uint8_t> pal(4 * std::size_t(entries));
         in_->seekg(std::streamoff(at));
         if (!in_->read(reinterpret_cast<char*>(pal.data()), std::streamsize(pal.size()))) {
-            error_ = "The BMP palette cannot be read";
+            error_ = "Nie można odczytać palety pliku BMP";
             return;
         }
         // Entries past the palette of the file show black.

@@ -63,7 +63,7 @@ void WriteWorldFile(const std::string& fileName, const WorldFile& w) {
     const double v[6] = {w.A, w.D, w.B, w.E, w.C + (w.A + w.B) / 2, w.F + (w.D + w.E) / 2};
     for (double x : v) out << fmt(x) << "\r\n";
     out.close();
-    if (!out) throw kavro::RasterError("Cannot write the file " + fileName);
+    if (!out) throw kavro::RasterError("Nie można zapisać pliku " + fileName);
 }
 
 RasterGeoref GeorefFromWorldFile(const WorldFile& w, int columns, int rows) {
@@ -128,5 +128,5 @@ void WriteRasFile(const std::string& fileName, const RasterPlacement& p) {
         for (int i = 0; i < 8; ++i) out.put(char((u >> (8 * i)) & 0xFF));
     }
     out.close();
-    if (!out) throw kavro::RasterError("Cannot write the file " + fileName);
+    if (!out) throw kavro::RasterError("Nie można zapisać pliku " + fileName);
 }

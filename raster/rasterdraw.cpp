@@ -97,7 +97,7 @@ public:
     }
     bool ReadRow(int row) override {
         if (bmp_->ReadRow(row)) return true;
-        error_ = "The BMP row " + std::to_string(row) + " cannot be read";
+        error_ = "Nie można odczytać wiersza " + std::to_string(row) + " pliku BMP";
         return false;
     }
     TColor PixelColour(int x) const override { return bmp_->PixelColour(x); }
@@ -114,7 +114,7 @@ public:
     }
     bool ReadRow(int row) override {
         if (tif_->ReadRow(row)) return true;
-        error_ = "The TIFF row " + std::to_string(row) + " cannot be read";
+        error_ = "Nie można odczytać wiersza " + std::to_string(row) + " pliku TIFF";
         return false;
     }
     TColor PixelColour(int x) const override { return tif_->PixelColour(x); }
@@ -125,7 +125,7 @@ private:
 
 std::unique_ptr<RasterSource> fromRcf(std::unique_ptr<RcfReader> r, TColor ink, std::string& error) {
     if (!r->valid()) {
-        error = r->isRcf() ? r->error() : "Not an RCF file";
+        error = r->isRcf() ? r->error() : "To nie jest plik RCF";
         return nullptr;
     }
     return std::make_unique<RcfSource>(std::move(r), ink);
@@ -157,7 +157,7 @@ std::unique_ptr<RasterSource> RasterSource::Open(const TLRaster& raster, TColor 
             }
             return std::make_unique<TiffSource>(std::move(r));
         }
-        default: error = "Unknown raster kind: " + file; return nullptr;
+        default: error = "Nieznany rodzaj rastra: " + file; return nullptr;
         }
     } catch (const std::exception& e) {
         error = e.what();

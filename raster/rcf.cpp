@@ -201,12 +201,12 @@ void Trcf::BeginWrite() {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
-    if (fd < 0) throw kavro::RasterError("Cannot create the raster spool file " + pattern);
+    if (fd < 0) throw kavro::RasterError("Nie można utworzyć pliku tymczasowego rastra " + pattern);
     spool_ = ::fdopen(fd, "w+b");
     if (!spool_) {
         ::close(fd);
         ::unlink(buf.data());
-        throw kavro::RasterError("Cannot create the raster spool file " + pattern);
+        throw kavro::RasterError("Nie można utworzyć pliku tymczasowego rastra " + pattern);
     }
     spoolPath_ = buf.data();
     offsets_.assign(std::size_t(rows_), 0);
@@ -244,12 +244,12 @@ void Trcf::NextRow() {
     if (!open_ || written_ >= rows_) return;
     std::uint64_t offset = spoolSize_ + dataBase_;
     if (offset > std::numeric_limits<std::uint32_t>::max())
-        throw kavro::RasterError("The raster " + fileName_ + " is too large for an RCF file");
+        throw kavro::RasterError("Raster " + fileName_ + " jest za duży na plik RCF");
     offsets_[std::size_t(written_)] = std::uint32_t(offset);
     std::size_t n = std::size_t(RcfRowBytes(type_, width_));
     std::size_t len = RcfPackRow(row_.data(), n, packed_.data());
     if (std::fwrite(packed_.data(), 1, len, spool_) != len)
-        throw kavro::RasterError("Cannot write the raster spool file " + spoolPath_);
+        throw kavro::RasterError("Nie można zapisać pliku tymczasowego rastra " + spoolPath_);
     spoolSize_ += len;
     ++written_;
 }
@@ -282,12 +282,12 @@ void Trcf::Finish() {
     std::vector<char> buf(tmp.begin(), tmp.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
-    if (fd < 0) throw kavro::RasterError("Cannot create the file " + fileName_);
+    if (fd < 0) throw kavro::RasterError("Nie można utworzyć pliku " + fileName_);
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
         ::close(fd);
         ::unlink(buf.data());
-        throw kavro::RasterError("Cannot create the file " + fileName_);
+        throw kavro::RasterError("Nie można utworzyć pliku " + fileName_);
     }
     bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
     std::fflush(spool_);
@@ -302,7 +302,7 @@ void Trcf::Finish() {
     if (ok) ok = std::rename(buf.data(), fileName_.c_str()) == 0;
     if (!ok) {
         ::unlink(buf.data());
-        throw kavro::RasterError("Cannot write the file " + fileName_);
+        throw kavro::RasterError("Nie można zapisać pliku " + fileName_);
     }
 }
 
@@ -312,7 +312,7 @@ RcfReader::RcfReader(const std::string& fileName) {
     auto f = std::make_unique<std::ifstream>(fileName, std::ios::binary);
     std::error_code ec;
     if (!*f || std::filesystem::is_directory(fileName, ec))
-        throw kavro::RasterError("Cannot open the file " + fileName);
+        throw kavro::RasterError("Nie można otworzyć pliku " + fileName);
     f->seekg(0, std::ios::end);
     size_ = std::uint64_t(f->tellg());
     f->seekg(0);
@@ -335,24 +335,24 @@ void RcfReader::parse() {
     isRcf_ = true;
     type_ = (h[3] & 0x0F) + 1;
     if (size_ < 40 || !in_->read(reinterpret_cast<char*>(h + 4), 36)) {
-        error_ = "The RCF header is cut short";
+        error_ = "Nagłówek pliku RCF jest ucięty";
         return;
     }
     placement_ = {getF64(h + 4), getF64(h + 12), getF64(h + 20), getF64(h + 28)};
     width_ = int(getU16(h + 36));
     rows_ = int(getU16(h + 38));
     if (width_ == 0 || rows_ == 0) {
-        error_ = "The RCF file has no pixels";
+        error_ = "Plik RCF nie zawiera pikseli";
         return;
     }
     std::uint64_t tableEnd = 40 + 4 * std::uint64_t(rows_);
     if (tableEnd > size_) {
-        error_ = "The RCF row table is cut short";
+        error_ = "Tablica wierszy pliku RCF jest ucięta";
         return;
     }
     std::vector<std::uint8_t> table(4 * std::size_t(rows_));
     if (!in_->read(reinterpret_cast<char*>(table.data()), std::streamsize(table.size()))) {
-        error_ = "The RCF row table cannot be read";
+        error_ = "Nie można odczytać tablicy wierszy pliku RCF";
         return;
     }
     offsets_.resize(std::size_t(rows_));
@@ -360,7 +360,7 @@ void RcfReader::parse() {
     for (int i = 0; i < rows_; ++i) {
         std::uint32_t o = getU32(&table[4 * std::size_t(i)]);
         if (o < prev || o >= size_) {
-            error_ = "The RCF row offsets are damaged";
+            error_ = "Uszkodzone położenia wierszy w pliku RCF";
             offsets_.clear();
             return;
         }
@@ -371,7 +371,7 @@ void RcfReader::parse() {
 }
 
 void RcfReader::readRow(int i, std::uint8_t* out) {
-    if (!valid_ || i < 0 || i >= rows_) throw kavro::RasterError("No such RCF row");
+    if (!valid_ || i < 0 || i >= rows_) throw kavro::RasterError("Brak takiego wiersza w pliku RCF");
     std::uint64_t begin = offsets_[std::size_t(i)];
     std::uint64_t end = i + 1 < rows_ ? offsets_[std::size_t(i) + 1] : size_;
     // A row of n bytes never packs into more than n + 2 * ceil(n / 16383) bytes.
@@ -381,7 +381,7 @@ void RcfReader::readRow(int i, std::uint8_t* out) {
     in_->clear();
     in_->seekg(std::streamoff(begin));
     if (!in_->read(reinterpret_cast<char*>(packed_.data()), std::streamsize(len)))
-        throw kavro::RasterError("An RCF row cannot be read");
+        throw kavro::RasterError("Nie można odczytać wiersza pliku RCF");
     if (!RcfUnpackRow(packed_.data(), packed_.size(), out, n))
-        throw kavro::RasterError("An RCF row is damaged");
+        throw kavro::RasterError("Uszkodzony wiersz pliku RCF");
 }

@@ -75,7 +75,7 @@ bool ConvertRcfToBmp(const std::string& rcfFile, const std::string& bmpFile, Rcf
     const RasterPlacement p = rcf.placement();
     if (!(p.Height > 0) || !(p.Width > 0) || !std::isfinite(p.Height) || !std::isfinite(p.Width) ||
         !std::isfinite(p.XTop) || !std::isfinite(p.YLeft))
-        throw kavro::RasterError("The RCF extents are not positive: " + rcfFile);
+        throw kavro::RasterError("Wymiary terenowe rastra RCF nie są dodatnie: " + rcfFile);
     const int w = rcf.width(), h = rcf.rows(), type = rcf.rcfType();
     double cols = w, rows = h;
     if (double(h) * p.Width > double(w) * p.Height)
@@ -86,7 +86,7 @@ bool ConvertRcfToBmp(const std::string& rcfFile, const std::string& bmpFile, Rcf
     const std::int64_t rowBytes = ((std::int64_t(cols) * bpp + 31) / 32) * 4;
     if (cols > 1e9 || rows > 1e9 || rowBytes > kMaxRowBytes ||
         double(rowBytes) * rows + 54 + 1024 > 4294967295.0)
-        throw kavro::RasterError("The RCF raster is too large to convert: " + rcfFile);
+        throw kavro::RasterError("Raster RCF jest za duży do konwersji: " + rcfFile);
     const int bmpCols = int(cols), bmpRows = int(rows);
     const int paletteEntries = 1 << bpp;
 
@@ -125,19 +125,19 @@ bool ConvertRcfToBmp(const std::string& rcfFile, const std::string& bmpFile, Rcf
     std::vector<char> name(tmp.begin(), tmp.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) throw kavro::RasterError("Cannot create the file " + bmpFile);
+    if (fd < 0) throw kavro::RasterError("Nie można utworzyć pliku " + bmpFile);
     std::unique_ptr<std::FILE, FileCloser> out(::fdopen(fd, "wb"));
     if (!out) {
         ::close(fd);
         ::unlink(name.data());
-        throw kavro::RasterError("Cannot create the file " + bmpFile);
+        throw kavro::RasterError("Nie można utworzyć pliku " + bmpFile);
     }
     auto fail = [&](const std::string& why) {
         out.reset();
         ::unlink(name.data());
         throw kavro::RasterError(why);
     };
-    if (std::fwrite(head.data(), 1, head.size(), out.get()) != head.size()) fail("Cannot write the file " + bmpFile);
+    if (std::fwrite(head.data(), 1, head.size(), out.get()) != head.size()) fail("Nie można zapisać pliku " + bmpFile);
 
     std::vector<std::uint8_t> row(std::size_t(std::max<std::int64_t>(rowBytes, 65536)), 0);
     const std::size_t n = std::size_t(rcf.rowBytes());
@@ -163,11 +163,11 @@ bool ConvertRcfToBmp(const std::string& rcfFile, const std::string& bmpFile, Rcf
             if (bmpCols > w) StretchBmpRow(row.data(), w, bmpCols, bpp);
         }
         if (std::fwrite(row.data(), 1, std::size_t(rowBytes), out.get()) != std::size_t(rowBytes))
-            fail("Cannot write the file " + bmpFile);
+            fail("Nie można zapisać pliku " + bmpFile);
     }
     if (std::fclose(out.release()) != 0 || std::rename(name.data(), bmpFile.c_str()) != 0) {
         ::unlink(name.data());
-        throw kavro::RasterError("Cannot write the file " + bmpFile);
+        throw kavro::RasterError("Nie można zapisać pliku " + bmpFile);
     }
 
     info.topLeftX = p.XTop;

@@ -334,7 +334,7 @@ TEST_F(RasterPass, DamagedRasterIsReportedAndSkipped) {
     for (int x = 6; x < 20; ++x) EXPECT_EQ(canvas_->pixel(x, 0), kWhite);
     ASSERT_EQ(renderer_->RasterFaults.size(), 1u);
     EXPECT_NE(renderer_->RasterFaults[0].find("bad.rcf"), std::string::npos);
-    EXPECT_NE(renderer_->RasterFaults[0].find("row table"), std::string::npos);
+    EXPECT_NE(renderer_->RasterFaults[0].find("Tablica wierszy"), std::string::npos);
 }
 
 // Too small to draw: an unturned box needs a pixel each way, a turned
