@@ -118,6 +118,7 @@ public:
         return false;
     }
     TColor PixelColour(int x) const override { return tif_->PixelColour(x); }
+    void SetColumns(int first, int end) override { tif_->SetColumns(first, end); }
 
 private:
     std::unique_ptr<TiffReader> tif_;
@@ -260,6 +261,17 @@ DrawResult RasterDrawing::DrawWindow(int x0, int y0, int AX, int AY, int BX, int
         else e.diagonal = false;
     };
     auto more = [&](const Edge& e) { return std::llabs(e.ox) < bx || std::llabs(e.oy) < by; };
+
+    // Only the window's columns are decoded (tiles of a large TIFF).
+    {
+        const double lo = std::floor(std::clamp(srcX, -1.0, double(W))) - 1;
+        const double hi = std::ceil(std::clamp(srcX + srcW, -1.0, double(W))) + 1;
+        const std::int64_t a = std::int64_t(lo), b = std::int64_t(hi);
+        if (mirror)
+            src->SetColumns(int(std::clamp<std::int64_t>(W - b, 0, W)), int(std::clamp<std::int64_t>(W - a, 0, W)));
+        else
+            src->SetColumns(int(std::clamp<std::int64_t>(a, 0, W)), int(std::clamp<std::int64_t>(b, 0, W)));
+    }
 
     // Rows that can be damaged are read once before anything is drawn, so
     // that a damaged file draws nothing.

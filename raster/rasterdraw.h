@@ -37,6 +37,12 @@ public:
         (void)rows;
         return true;
     }
+    // Columns [first, end) that PixelColour will be asked for: a source may
+    // leave the others undecoded.
+    virtual void SetColumns(int first, int end) {
+        (void)first;
+        (void)end;
+    }
     const std::string& error() const { return error_; }
 
     // Opens the data file of the raster by its kind; null with `error` set

@@ -155,6 +155,7 @@ struct TiffReader::Impl {
     std::uint16_t photometric = 0;
     std::uint64_t lineBytes = 0;           // bytes of one row of a block
     std::uint64_t across = 1;              // blocks side by side
+    std::uint64_t firstBlock = 0, endBlock = 1;  // the blocks across that are decoded
     std::vector<std::uint8_t> block;       // decoded blocks of the current band of rows
     std::vector<std::uint32_t> pixels;     // the band as RGBA values, in RGBA mode
     std::int64_t band = -1;                // which band of rows is decoded
@@ -299,10 +300,24 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
         d_->pixels.assign(std::size_t(d_->across * d_->blockW * bandRows), 0);
     else
         d_->block.assign(std::size_t(bandBytes), 0);
+    d_->endBlock = d_->across;
     width_ = int(w);
     height_ = int(h);
     bits_ = bits;
     valid_ = true;
+}
+
+void TiffReader::SetColumns(int first, int end) {
+    if (!valid_) return;
+    Impl& d = *d_;
+    first = std::clamp(first, 0, width_);
+    end = std::clamp(end, first, width_);
+    const std::uint64_t a = d.tiled ? std::uint64_t(first) / d.blockW : 0;
+    const std::uint64_t b = d.tiled ? (std::uint64_t(end) + d.blockW - 1) / d.blockW : 1;
+    if (a == d.firstBlock && b == d.endBlock) return;
+    d.firstBlock = a;
+    d.endBlock = std::max(a, b);
+    d.band = d.failed = -1;
 }
 
 TiffReader::~TiffReader() = default;
@@ -312,7 +327,7 @@ bool TiffReader::Impl::decodeBand(std::int64_t b) {
     std::vector<std::uint8_t> buf(std::size_t(tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif)));
     const std::uint32_t y = std::uint32_t(b) * blockH;
     const std::uint64_t rows = std::min<std::uint64_t>(blockH, height - y);
-    for (std::uint64_t k = 0; k < across; ++k) {
+    for (std::uint64_t k = firstBlock; k < endBlock; ++k) {
         tmsize_t got;
         if (tiled)
             got = TIFFReadTile(tif, buf.data(), std::uint32_t(k * blockW), y, 0, 0);
@@ -334,7 +349,7 @@ bool TiffReader::Impl::decodeBandRgba(std::int64_t b) {
     const std::uint64_t stride = across * blockW;
     // libtiff hands a block bottom-up: its row r of `filled` rows is at filled - 1 - r.
     std::vector<std::uint32_t> buf(std::size_t(std::uint64_t(blockW) * blockH));
-    for (std::uint64_t k = 0; k < across; ++k) {
+    for (std::uint64_t k = firstBlock; k < endBlock; ++k) {
         std::uint64_t filled = rows;
         if (tiled) {
             if (!TIFFReadRGBATile(tif, std::uint32_t(k * blockW), y, buf.data())) return false;

@@ -40,6 +40,9 @@ public:
     int height() const { return height_; }
     int bitsPerPixel() const { return bits_; }
 
+    // Columns [first, end) that PixelColour will be asked for: tiles that
+    // lie wholly outside them are not decoded. All columns at first.
+    void SetColumns(int first, int end);
     // Reads row (0 = top), in any order; false when it cannot be read.
     bool ReadRow(int row);
     TColor PixelColour(int x) const;

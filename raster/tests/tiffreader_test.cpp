@@ -193,4 +193,11 @@ TEST(TiffReader, DamagedBlocksAreRefusedOnce) {
         for (int x = 0; x < 37; ++x) ASSERT_EQ(r.PixelColour(x), grey((7 * x + 13 * y) % 256)) << x << "," << y;
     }
     EXPECT_FALSE(r.ReadRow(1));
+    // Asked only for columns of the sound second tile, the first row of tiles
+    // reads; all columns again, it fails again.
+    r.SetColumns(16, 32);
+    ASSERT_TRUE(r.ReadRow(1));
+    for (int x = 16; x < 32; ++x) EXPECT_EQ(r.PixelColour(x), grey((7 * x + 13) % 256)) << x;
+    r.SetColumns(0, 37);
+    EXPECT_FALSE(r.ReadRow(1));
 }
