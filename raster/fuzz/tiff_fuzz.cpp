@@ -35,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = r.height() - 1; y >= 0; --y)
         if (r.ReadRow(y))
             for (int x = 0; x < r.width(); ++x) sum += r.PixelColour(x);
+    // Then a window of columns, as a zoomed drawing asks for it.
+    r.SetColumns(r.width() / 3, r.width() / 2 + 1);
+    for (int y = 0; y < r.height(); y += 3)
+        if (r.ReadRow(y))
+            for (int x = r.width() / 3; x <= r.width() / 2; ++x) sum += r.PixelColour(x);
     asm volatile("" : : "r"(sum));
     return 0;
 }
