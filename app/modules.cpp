@@ -9,6 +9,7 @@
 #include "raster/window/Trej_tif_dlg.h"
 #include "shell/dialogs/Tfrmkonwt.h"
 #include "shell/mainwindow/codetableform.h"
+#include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
@@ -32,6 +33,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterMapWindow();
     kavro::mainwindow::RegisterCodeTableWindow();
     kavro::mainwindow::RegisterReportWindows();
+    kavro::mainwindow::RegisterLineWindows();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;
         in.xyDecimals = GlobalOptions->XYDecimals;

@@ -35,6 +35,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/icons.h"
+#include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
 #include "core/reports/window/Trap2_dlg.h"
@@ -85,6 +86,7 @@ struct Walk : ::testing::Test {
         RegisterProjectPanel();
         RegisterReportWindows();
         kavro::mainwindow::RegisterCodeTableWindow();
+        kavro::mainwindow::RegisterLineWindows();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -94,6 +96,7 @@ struct Walk : ::testing::Test {
         UnregisterProjectPanel();
         UnregisterReportWindows();
         kavro::mainwindow::UnregisterCodeTableWindow();
+        kavro::mainwindow::UnregisterLineWindows();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -367,6 +370,20 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                               EXPECT_TRUE(w->windowTitle().endsWith(QString::fromUtf8(". Brak połączenia")));
                               closeAll();
                           }};
+    // The azimuth and intersection windows: a new computation window each.
+    auto computation = [&](int kind, const char* caption) {
+        return Effect{[&] { closeAll(); },
+                      [&, kind, caption] {
+                          ASSERT_EQ(childCount(), 1);
+                          auto* w = qobject_cast<TFormKavroMDI*>(form->MdiArea()->activeSubWindow()->widget());
+                          ASSERT_NE(w, nullptr);
+                          EXPECT_EQ(w->ModuleKind, kind);
+                          EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
+                          closeAll();
+                      }};
+    };
+    effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
+    effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::TBXItem1] = {mapActive, [&] {
                                  EXPECT_EQ(colourDialogs, std::vector<int>{0x0000FF});
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
