@@ -105,7 +105,8 @@ void writeText(TBigIniFile& ini, const std::string& section, int key, const std:
 }
 
 double readValue(TBigIniFile& ini, const std::string& section, int key) {
-    return ini.ReadFloat(section, std::to_string(key), NoValue);
+    const double v = ini.ReadFloat(section, std::to_string(key), NoValue);
+    return std::isfinite(v) ? v : NoValue;
 }
 
 std::string readText(TBigIniFile& ini, const std::string& section, int key, std::size_t n) {
