@@ -30,6 +30,7 @@
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/transformform.h"
 #include "shell/session/session.h"
 
 namespace kavro::mainwindow {
@@ -121,6 +122,9 @@ public:
     }
     void OpenCalculator() override { ::OpenCalculator(&form_); }
     void ShowAbout() override { ShowAboutBox(&form_, form_.VersionText()); }
+    void OpenComputationWindow(int moduleKind) override {
+        if (moduleKind == 12) OpenTransformWindow(form_);
+    }
     void Changed() override { sync(); }
     void RunPanelCommand(const CommandEntry& e) override {
         if (const PanelCommand* run = FindPanelCommand(e.id)) (*run)(form_, e);

@@ -530,6 +530,8 @@ void OpenCalculatorWindow(MainCommands& c, const CommandEntry&) { c.frame().Open
 
 void ShowAboutWindow(MainCommands& c, const CommandEntry&) { c.frame().ShowAbout(); }
 
+void OpenComputationWindow(MainCommands& c, const CommandEntry& e) { c.frame().OpenComputationWindow(e.arg); }
+
 void RunPanelCommand(MainCommands& c, const CommandEntry& e) { c.frame().RunPanelCommand(e); }
 
 }  // namespace kavro::mainwindow

@@ -52,6 +52,8 @@ public:
     // Runs the work that a docked panel registered for the command
     // (dockpanels.h).
     virtual void RunPanelCommand(const CommandEntry& /*entry*/) {}
+    // Opens a new computation window of the window kind (12 transformation).
+    virtual void OpenComputationWindow(int /*moduleKind*/) {}
 };
 
 // The palette's value for no colour chosen.
@@ -207,6 +209,8 @@ void DefaultColour(MainCommands&, const CommandEntry&);
 void MoreColours(MainCommands&, const CommandEntry&);
 void OpenCalculatorWindow(MainCommands&, const CommandEntry&);
 void ShowAboutWindow(MainCommands&, const CommandEntry&);
+// A computation window of the kind in the command's argument.
+void OpenComputationWindow(MainCommands&, const CommandEntry&);
 // The command's work is a docked panel's (dockpanels.h): the command is built
 // once the panel has registered it.
 void RunPanelCommand(MainCommands&, const CommandEntry&);

@@ -299,6 +299,18 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                    EXPECT_EQ(commands->PaletteColour(), NoColour);
                                    EXPECT_EQ(mapDoc->colour, -1);
                                }};
+    // A new coordinate transformation window (kind 12), active, captioned.
+    effects[Id::Transformacja1] = {[&] { closeAll(); },
+                                   [&] {
+                                       ASSERT_EQ(childCount(), 1);
+                                       QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+                                       ASSERT_NE(sub, nullptr);
+                                       auto* w = qobject_cast<TFormKavroMDI*>(sub->widget());
+                                       ASSERT_NE(w, nullptr);
+                                       EXPECT_EQ(w->ModuleKind, 12);
+                                       EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Transformacja współrzędnych"));
+                                       closeAll();
+                                   }};
     // Another calculator window each time, owned by the main window.
     auto calculators = [] {
         int n = 0;

@@ -1,0 +1,85 @@
+#pragma once
+// The coordinate transformation window "Transformacja współrzędnych": mode
+// buttons, the adjustment and transformed grids and the page of reference
+// systems over a TransformController.
+#include <QWidget>
+#include <functional>
+
+#include "compute/transform/transformcontroller.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QToolButton;
+
+namespace kavro::transform {
+class TransformRowsModel;
+}
+
+class TTransfrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTransfrm(kavro::transform::TransformController& controller, QWidget* parent = nullptr);
+    ~TTransfrm() override;
+
+    kavro::transform::TransformController& Controller() const { return c_; }
+
+    // Mode buttons and commands.
+    QToolButton* helmertabtn = nullptr;
+    QToolButton* afinicznabtn = nullptr;
+    QToolButton* miedzyukladbtn = nullptr;
+    QToolButton* oblbtn = nullptr;
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* SaveBtn = nullptr;
+    QToolButton* NewBtn = nullptr;
+    QToolButton* rap_btn = nullptr;
+    QToolButton* rysbtn = nullptr;
+    QToolButton* SpeedButton2 = nullptr;  // swap the sides of the adjustment points
+    QToolButton* h_check = nullptr;
+    QToolButton* kody_check = nullptr;
+    QToolButton* CloseBtn = nullptr;
+
+    QTabBar* Tabs = nullptr;
+    QStackedWidget* Pages = nullptr;  // 0 adjustment, 1 transformed, 2 systems
+    QTableView* tabela2 = nullptr;
+    QTableView* tabela = nullptr;
+
+    // System choice: main group and sub-groups of each side.
+    QComboBox* pier_ = nullptr;
+    QComboBox* wtor_ = nullptr;
+    QComboBox* pier42 = nullptr;
+    QComboBox* wtor42 = nullptr;
+    QComboBox* pier65 = nullptr;
+    QComboBox* wtor65 = nullptr;
+    QComboBox* pier20 = nullptr;
+    QComboBox* wtor20 = nullptr;
+    QComboBox* pier_g = nullptr;
+    QComboBox* wtor_g = nullptr;
+    QComboBox* pier_l = nullptr;
+    QComboBox* wtor_l = nullptr;
+    QCheckBox* cb_kor = nullptr;
+    QCheckBox* cb_txt = nullptr;
+    QLineEdit* f_txt = nullptr;
+
+    void SetMode(kavro::transform::TransformMode mode);
+    // Grids, tabs, system groups and caption from the controller.
+    void RefreshAll();
+    int CurrentPage() const;
+
+    std::function<void()> OnCloseRequest;
+    std::function<void()> OnCaptionChanged;
+
+private:
+    void buildSystems(QWidget* page);
+    void systemsFromWidgets();
+    void systemsToWidgets();
+    void selectTab(int tab);
+
+    kavro::transform::TransformController& c_;
+    kavro::transform::TransformRowsModel* adjModel_ = nullptr;
+    kavro::transform::TransformRowsModel* trModel_ = nullptr;
+    bool syncing_ = false;
+};

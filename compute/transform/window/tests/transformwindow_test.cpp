@@ -1,0 +1,97 @@
+// The transformation window offscreen: tabs and pages by mode, typed cells
+// reaching the rows, compute from the button, columns by the system choice.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include "compute/transform/window/TTransfrm.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using namespace kavro::transform;
+
+class TransformWindowTest : public ::testing::Test {
+protected:
+    TransformController c_;
+    kavro::ui::ScriptedUi ui_;
+    kavro::ui::ScopedInstall install_{&ui_};
+
+    static void type(QTableView* t, int row, int col, const char* text) {
+        QAbstractItemModel* m = t->model();
+        ASSERT_TRUE(m->flags(m->index(row, col)) & Qt::ItemIsEditable) << col;
+        ASSERT_TRUE(m->setData(m->index(row, col), QString::fromUtf8(text), Qt::EditRole));
+    }
+    static QString cell(QTableView* t, int row, int col) { return t->model()->index(row, col).data().toString(); }
+};
+
+TEST_F(TransformWindowTest, ModeDecidesTheFirstTabAndItsPage) {
+    c_.Task.mode = TransformMode::BetweenSystems;
+    TTransfrm w(c_);
+    EXPECT_EQ(w.Tabs->tabText(0), QString::fromUtf8("&Układy odniesienia"));
+    EXPECT_EQ(w.Pages->currentIndex(), 2);
+    EXPECT_TRUE(w.miedzyukladbtn->isChecked());
+    w.helmertabtn->click();
+    EXPECT_EQ(c_.Task.mode, TransformMode::Helmert);
+    EXPECT_EQ(w.Tabs->tabText(0), QString::fromUtf8("Punkty &dostosowania"));
+    EXPECT_EQ(w.Pages->currentIndex(), 0);
+    w.Tabs->setCurrentIndex(1);
+    EXPECT_EQ(w.Pages->currentIndex(), 1);
+    EXPECT_EQ(w.Tabs->tabText(1), QString::fromUtf8("Punkty &transformowane"));
+}
+
+TEST_F(TransformWindowTest, TypedPointsAreComputedByTheButton) {
+    c_.Env.Options.XYDecimals = 2;
+    TTransfrm w(c_);
+    w.afinicznabtn->click();
+    const char* adj[][4] = {{"0", "0", "1000", "2000"}, {"100", "0", "1000", "2100"}, {"0", "100", "900", "2000"},
+                            {"100", "100", "900", "2100"}};
+    for (int i = 0; i < 4; ++i) {
+        type(w.tabela2, i, 1, std::to_string(i + 1).c_str());
+        type(w.tabela2, i, 3, adj[i][0]);
+        type(w.tabela2, i, 4, adj[i][1]);
+        type(w.tabela2, i, 7, adj[i][2]);
+        type(w.tabela2, i, 8, adj[i][3]);
+    }
+    type(w.tabela, 0, 1, "P");
+    type(w.tabela, 0, 3, "50,5");  // a comma reads as the decimal mark
+    type(w.tabela, 0, 4, "50");
+    EXPECT_TRUE(c_.Modified);
+    EXPECT_FALSE(w.tabela->model()->flags(w.tabela->model()->index(0, 8)) & Qt::ItemIsEditable);  // results
+    w.oblbtn->click();
+    EXPECT_EQ(cell(w.tabela, 0, 8), "950.00");
+    EXPECT_EQ(cell(w.tabela, 0, 9), "2050.50");
+    EXPECT_EQ(cell(w.tabela2, 0, 9), "0.00");  // residual
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().front().message.caption, "Parametry transformacji");
+}
+
+TEST_F(TransformWindowTest, GeographicSystemsChangeTheHeadingsAndCells) {
+    c_.Env.Options.XYDecimals = 2;
+    c_.Task.mode = TransformMode::BetweenSystems;
+    TTransfrm w(c_);
+    w.pier_->setCurrentIndex(4);
+    w.pier_g->setCurrentIndex(0);  // blh GRS-80
+    w.wtor_->setCurrentIndex(2);   // 1992
+    EXPECT_EQ(c_.Task.primary.geo, 0);
+    QAbstractItemModel* m = w.tabela->model();
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), "B p");
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), "L p");
+    EXPECT_EQ(m->headerData(8, Qt::Horizontal).toString(), "X w");
+    type(w.tabela, 0, 3, "52 05 11,76");
+    EXPECT_NEAR(c_.Task.transformed[0].p.X, 52.0866, 1e-12);
+    EXPECT_EQ(cell(w.tabela, 0, 3), QString::fromUtf8("52°05'11,7600\""));
+    w.pier_g->setCurrentIndex(2);  // xyz: Z column shown
+    EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), "Z p");
+    EXPECT_FALSE(w.tabela->isColumnHidden(5));
+    EXPECT_TRUE(w.tabela->isColumnHidden(10));
+}
+
+}  // namespace
