@@ -2,6 +2,7 @@
 // store, between systems and text files, numbering, swap and tasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/transform/transformcontroller.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
+#include "core/reports/markup.h"
+#include "settings/reportoutput.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 
@@ -279,6 +282,33 @@ TEST_F(TransformControllerTest, TaskRoundTripThroughTheWindow) {
     ASSERT_EQ(s.points.size(), 3u);
     EXPECT_EQ(s.points[0].code, "2");
     EXPECT_EQ(s.points[1].code, "1");
+}
+
+TEST_F(TransformControllerTest, ReportOfAnAffineComputation) {
+    TReportOutput output;
+    c_.Env.Output = &output;
+    c_.Task.mode = TransformMode::Affine;
+    adj(0, "1", 0, 0, 10, 20);
+    adj(1, "2", 100, 0, 110, 20);
+    adj(2, "3", 0, 100, 10, 120);
+    point(0, "P", 50, 50);
+    c_.ReportCommand();  // computes without the parameter box, then writes the report
+    EXPECT_TRUE(std::none_of(ui_.shown().begin(), ui_.shown().end(),
+                             [](const auto& m) { return m.message.caption == "Parametry transformacji"; }));
+    std::vector<std::string> texts;
+    for (const std::string& line : ReadReportFile(ReportTempFile())) {
+        std::string text;
+        std::uint8_t kind = 0;
+        if (DecodeReportLine(line, text, kind)) texts.push_back(text);
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.front().find("TRANSFORMACJA WSPÓŁRZĘDNYCH (AFINICZNA)"), std::string::npos) << texts.front();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Parametry transformacji"), texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.rfind("a1 =        10.0000000000", 0) == 0; }),
+              texts.end());
+    EXPECT_NEAR(c_.Task.transformed[0].w.X, 60, 1e-9);
+    c_.Env.Output = nullptr;
 }
 
 }  // namespace

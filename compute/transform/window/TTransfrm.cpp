@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -18,6 +20,8 @@
 #include "compute/coords/Ttransf_uklad_l.h"
 #include "compute/transform/angles.h"
 #include "core/services/textformat.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::transform {
 
@@ -104,8 +108,8 @@ public:
         TransformRow& r = rows()[static_cast<std::size_t>(i.row())];
         PointRecord& p = side == 0 ? r.p : r.w;
         const std::string text = value.toString().trimmed().toStdString();
-        if (f == 0) p.number = text.substr(0, PointRecord::NumberLength);
-        else if (f == 1) p.code = text.substr(0, 5);
+        if (f == 0) p.number = kavro::text::leftChars(text, PointRecord::NumberLength);
+        else if (f == 1) p.code = kavro::text::leftChars(text, 5);
         else {
             double v = NoValue;
             if (angleCell(side, f)) {
@@ -180,6 +184,9 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     kody_check = button(bar, this, "kody_check", "Edycja kodów punktów", true);
     h_check = button(bar, this, "h_check", "Pokaż kolumnę H w punktach transformowanych", true);
     SpeedButton2 = button(bar, this, "SpeedButton2", "Zamień układ pierwotny z wtórnym w punktach dostosowania");
+    SpeedButton1 = button(bar, this, "SpeedButton1", "Współczynniki transformacji Helmerta");
+    SpeedButton3 = button(bar, this, "SpeedButton3", "Format wprowadzanych danych");
+    transm = button(bar, this, "transm", "Transmisje z rejestratorów");
     CloseBtn = button(bar, this, "CloseBtn", "Zamknij moduł");
     bar->addStretch();
 
@@ -255,8 +262,109 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     connect(CloseBtn, &QToolButton::clicked, this, [this] {
         if (OnCloseRequest) OnCloseRequest();
     });
+    buildMenus();
     systemsToWidgets();
     SetMode(c_.Task.mode);
+}
+
+void TTransfrm::buildMenus() {
+    auto act = [](QMenu* m, const char* name, const char* caption, bool checkable = false) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromUtf8(name));
+        a->setCheckable(checkable);
+        return a;
+    };
+    GridMenu = new QMenu(this);
+    QMenu* numbers = GridMenu->addMenu(QString::fromUtf8("Zanumeruj pkt obliczane"));
+    auto ask = [](const char* caption, const char* prompt, const char* initial) {
+        return kavro::ui::current().inputText(caption, prompt, initial);
+    };
+    connect(act(numbers, "nowe_numery", "Wpisz nowe numery"), &QAction::triggered, this, [this, ask] {
+        if (auto a = ask("Numer pierwszego punktu", "Nr=", "1")) c_.NumberFrom(*a);
+        RefreshAll();
+    });
+    connect(act(numbers, "przyrostek", "Dodaj przyrostek do istniejących"), &QAction::triggered, this, [this, ask] {
+        if (auto a = ask("Przyrostek", "", "")) c_.AddSuffix(*a);
+        RefreshAll();
+    });
+    connect(act(numbers, "przepisz", "Przepisz numery z układu pierwotnego i dodaj przyrostek"), &QAction::triggered, this,
+            [this, ask] {
+                if (auto a = ask("Przyrostek", "", "")) c_.CopyNumbersWithSuffix(*a);
+                RefreshAll();
+            });
+    QMenu* haus = GridMenu->addMenu(QString::fromUtf8("Transformacja Helmerta -> poprawki Hausbrandta"));
+    QAction* on = act(haus, "popr_haus", "włączone", true);
+    QAction* off = act(haus, "popr_haus1", "wyłączone", true);
+    QMenu* err = GridMenu->addMenu(QString::fromUtf8("Transformacja Helmerta -> błąd transformacji"));
+    QAction* n2 = act(err, "blad_n_2", "dzielenie przez n-2", true);
+    QAction* n = act(err, "blad_n_21", "dzielenie przez n (gdzie n ilość punktów dostosowania)", true);
+    auto sync = [this, on, off, n2, n] {
+        on->setChecked(c_.Task.hausbrandt);
+        off->setChecked(!c_.Task.hausbrandt);
+        n2->setChecked(c_.Task.divideByNMinus2);
+        n->setChecked(!c_.Task.divideByNMinus2);
+    };
+    connect(GridMenu, &QMenu::aboutToShow, this, sync);
+    connect(on, &QAction::triggered, this, [this, sync] { c_.Task.hausbrandt = true; sync(); });
+    connect(off, &QAction::triggered, this, [this, sync] { c_.Task.hausbrandt = false; sync(); });
+    connect(n2, &QAction::triggered, this, [this, sync] { c_.Task.divideByNMinus2 = true; sync(); });
+    connect(n, &QAction::triggered, this, [this, sync] { c_.Task.divideByNMinus2 = false; sync(); });
+    for (QTableView* t : {tabela2, tabela}) {
+        t->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& at) {
+            GridMenu->popup(t->viewport()->mapToGlobal(at));
+        });
+    }
+
+    pm_kat_format = new QMenu(this);
+    const char* formats[] = {"11°22'33,33\"", "11,2345678°", "11,23456 grad"};
+    for (int f = 0; f < 3; ++f) {
+        QAction* a = act(pm_kat_format, ("format" + std::to_string(f)).c_str(), formats[f], true);
+        connect(a, &QAction::triggered, this, [this, f] {
+            c_.AngleFormat = f;
+            RefreshAll();
+        });
+    }
+    connect(pm_kat_format, &QMenu::aboutToShow, this, [this] {
+        for (int f = 0; f < 3; ++f) pm_kat_format->actions()[f]->setChecked(c_.AngleFormat == f);
+    });
+    SpeedButton3->setMenu(pm_kat_format);
+    SpeedButton3->setPopupMode(QToolButton::InstantPopup);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        auto read = [](const char* prompt, double v) -> std::optional<double> {
+            const auto a = kavro::ui::current().inputText("Współczynniki transformacji", prompt, FloatToText(15, v));
+            if (!a) return std::nullopt;
+            QString t = QString::fromStdString(*a).trimmed().replace(',', '.');
+            bool ok = false;
+            const double d = t.toDouble(&ok);
+            return ok ? std::optional<double>(d) : std::nullopt;
+        };
+        const auto u = read("Współczynnik u =", c_.Task.givenU);
+        if (!u) return;
+        const auto v = read("Współczynnik v =", c_.Task.givenV);
+        if (!v) return;
+        c_.Task.givenU = *u;
+        c_.Task.givenV = *v;
+    });
+
+    transm_pm = new QMenu(this);
+    connect(act(transm_pm, "transm_pm_z_pliku", "Importuj z pliku"), &QAction::triggered, this, [this] {
+        if (c_.Modified && c_.AskUnsaved() == 3) return;
+        std::optional<std::string> file;
+        if (ChooseImportFile) {
+            file = ChooseImportFile();
+        } else {
+            const QString f = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(c_.ProjectDir()),
+                                                           QString::fromUtf8("Pliki tekstowe (*.txt);;Wszystkie pliki (*.*)"));
+            if (!f.isEmpty()) file = f.toStdString();
+        }
+        if (!file) return;
+        c_.ImportReceivedPoints(*file);
+        RefreshAll();
+    });
+    transm->setMenu(transm_pm);
+    transm->setPopupMode(QToolButton::InstantPopup);
 }
 
 TTransfrm::~TTransfrm() = default;

@@ -4,12 +4,15 @@
 // systems over a TransformController.
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "compute/transform/transformcontroller.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
@@ -41,6 +44,14 @@ public:
     QToolButton* h_check = nullptr;
     QToolButton* kody_check = nullptr;
     QToolButton* CloseBtn = nullptr;
+    QToolButton* SpeedButton1 = nullptr;  // given Helmert parameters u, v
+    QToolButton* SpeedButton3 = nullptr;  // angle format menu
+    QToolButton* transm = nullptr;        // import of received points
+    QMenu* GridMenu = nullptr;            // popup of both grids
+    QMenu* pm_kat_format = nullptr;
+    QMenu* transm_pm = nullptr;
+    // The file of "Importuj z pliku"; unset: a file dialog.
+    std::function<std::optional<std::string>()> ChooseImportFile;
 
     QTabBar* Tabs = nullptr;
     QStackedWidget* Pages = nullptr;  // 0 adjustment, 1 transformed, 2 systems
@@ -73,6 +84,7 @@ public:
     std::function<void()> OnCaptionChanged;
 
 private:
+    void buildMenus();
     void buildSystems(QWidget* page);
     void systemsFromWidgets();
     void systemsToWidgets();

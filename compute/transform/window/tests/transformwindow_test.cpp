@@ -4,7 +4,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <filesystem>
+#include <fstream>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -92,6 +96,42 @@ TEST_F(TransformWindowTest, GeographicSystemsChangeTheHeadingsAndCells) {
     EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), "Z p");
     EXPECT_FALSE(w.tabela->isColumnHidden(5));
     EXPECT_TRUE(w.tabela->isColumnHidden(10));
+}
+
+TEST_F(TransformWindowTest, MenusNumberOptionsFormatsAndImport) {
+    TTransfrm w(c_);
+    auto action = [&](QMenu* m, const char* name) { return m->findChild<QAction*>(QString::fromUtf8(name)); };
+    type(w.tabela, 0, 1, "A");
+    type(w.tabela, 0, 3, "1");
+    type(w.tabela, 0, 4, "2");
+    type(w.tabela, 1, 1, "B");
+    type(w.tabela, 1, 3, "3");
+    type(w.tabela, 1, 4, "4");
+    ui_.queueText(std::string("7"));
+    action(w.GridMenu, "nowe_numery")->trigger();
+    EXPECT_EQ(c_.Task.transformed[1].w.number, "8");
+    ui_.queueText(std::string("-k"));
+    action(w.GridMenu, "przepisz")->trigger();
+    EXPECT_EQ(c_.Task.transformed[0].w.number, "A-k");
+    action(w.GridMenu, "popr_haus1")->trigger();
+    action(w.GridMenu, "blad_n_21")->trigger();
+    EXPECT_FALSE(c_.Task.hausbrandt);
+    EXPECT_FALSE(c_.Task.divideByNMinus2);
+    action(w.pm_kat_format, "format2")->trigger();
+    EXPECT_EQ(c_.AngleFormat, 2);
+    ui_.queueText(std::string("0,5"));
+    ui_.queueText(std::string("0.25"));
+    w.SpeedButton1->click();
+    EXPECT_EQ(c_.Task.givenU, 0.5);
+    EXPECT_EQ(c_.Task.givenV, 0.25);
+
+    const std::string file = (std::filesystem::path(KAVRO_TEST_BINARY_DIR) / "transm_window.txt").string();
+    std::ofstream(file, std::ios::binary) << "57BA0\r\n53BAP1              52.1            21.2            100\r\n";
+    c_.Modified = false;
+    w.ChooseImportFile = [&] { return std::optional<std::string>(file); };
+    action(w.transm_pm, "transm_pm_z_pliku")->trigger();
+    EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
+    EXPECT_EQ(c_.Task.transformed[1].p.X, NoValue);
 }
 
 }  // namespace
