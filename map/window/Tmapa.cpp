@@ -399,6 +399,12 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         else updateState();
     });
     connect(panelObl_, &ConstructionPanelWindow::closed, this, [this] { updateState(); });
+    connect(panelObl_, &ConstructionPanelWindow::computeRequested, this, [this] {
+        guarded([&] {
+            constructions_->Compute();
+            controller_->Redraw();
+        });
+    });
     pointEdits_ = std::make_unique<PointEditCommands>(*controller_);
     pointEdits_->ShowDialog = [this](kavro::edits::PointValues& v, int mode) {
         kavro::codes::CodeChoiceValues c{v.Code, v.Layer, v.Angle, v.Colour, v.Number, v.X, v.Y, v.H};

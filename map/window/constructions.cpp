@@ -1,5 +1,11 @@
 #include "map/window/constructions.h"
 
+#include <cmath>
+
+#include "core/pointstore/pointstore.h"
+#include "core/store/Ttabele.h"
+#include "map/interact/maprows.h"
+
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 
@@ -17,7 +23,14 @@ ConstructionCommands::ConstructionCommands(MapController& map) : map_(map) {
         return kavro::mapwindow::PickRotationCentre(panel_, map_.Table(), map_.HitOptions(), subMode, step, at.X,
                                                     at.Y, s.RotationCentreX, s.RotationCentreY);
     };
-    panel_.Changed = [this](const std::string&) {
+    panel_.Changed = [this](const std::string& name) {
+        // The computed coordinates do not change the compute button.
+        static const char* const computed[] = {"p_x0", "p_y0", "xp1", "yp1", "xk1", "yk1", "xp2", "yp2", "xk2",
+                                               "yk2", "xp3", "yp3", "xk3", "yk3", "xp4", "yp4", "xk4", "yk4",
+                                               "xo6", "yo6", "x14", "y14"};
+        bool result = false;
+        for (const char* c : computed) result |= name == c;
+        if (!result) UpdateComputeButton(panel_);
         if (PanelChanged) PanelChanged();
     };
 }
@@ -47,6 +60,413 @@ void ConstructionCommands::AngleOrderChosen() { map_.SetTool(AngleOrderCode(pane
 
 std::string ConstructionCommands::Prompt() const {
     return ConstructionPrompt(panel_, map_.CurrentTool(), map_.SelectSubMode(), map_.PickStep());
+}
+
+}  // namespace kavro::mapwindow
+
+// ------------------------------------------------------------------ geometry
+
+namespace kavro::mapwindow {
+
+namespace {
+
+constexpr double kNone = 1e20;
+
+bool given(double v) { return v < 1e19; }
+
+// The unit vector of P->K; false for a line shorter than 1e-15.
+bool unit(MapPoint p, MapPoint k, double& ux, double& uy) {
+    const double dx = k.X - p.X, dy = k.Y - p.Y, l = std::hypot(dx, dy);
+    if (!(l >= 1e-15)) return false;
+    ux = dx / l;
+    uy = dy / l;
+    return true;
+}
+
+// The line through s along (dx, dy) crossed with the line A-B.
+bool cross(MapPoint s, double dx, double dy, MapPoint a, MapPoint b, MapPoint& out) {
+    double ex = 0, ey = 0;
+    if (!unit(a, b, ex, ey)) return false;
+    const double l = std::hypot(dx, dy);
+    if (!(l >= 1e-15)) return false;
+    dx /= l;
+    dy /= l;
+    const double c = dx * ey - dy * ex;
+    if (std::fabs(c) < 1e-15) return false;
+    const double t = ((a.X - s.X) * ey - (a.Y - s.Y) * ex) / c;
+    out = {s.X + t * dx, s.Y + t * dy};
+    return true;
+}
+
+void turn(double& dx, double& dy, double radians) {
+    const double c = std::cos(radians), s = std::sin(radians);
+    const double x = dx * c - dy * s, y = dy * c + dx * s;
+    dx = x;
+    dy = y;
+}
+
+}  // namespace
+
+double ConstructionGeometry::AngleToRadians(double angle) const {
+    const double g = kavro::geometry::AngleToGrads(Options, Options.AnglesInGrads, angle);
+    return g >= 1e19 ? kNone : g / kavro::geometry::Rho;
+}
+
+double ConstructionGeometry::TerrainDistanceToPlane(double d, double x, double y) const {
+    // The inverse of the terrain reduction at the same place.
+    const double one = PlaneDistanceToTerrain(Options, 1, y, x);
+    return one == 0 ? d : d / one;
+}
+
+bool ConstructionGeometry::PointFromOrthogonalMeasures(MapPoint p, MapPoint k, MapPoint& out, double measure,
+                                                       double offset) const {
+    double ux = 0, uy = 0;
+    if (!unit(p, k, ux, uy) || !given(measure) || !given(offset)) return false;
+    const double b = TerrainDistanceToPlane(measure, p.X, p.Y), d = TerrainDistanceToPlane(offset, p.X, p.Y);
+    out = {p.X + b * ux - d * uy, p.Y + b * uy + d * ux};
+    return true;
+}
+
+bool ConstructionGeometry::IntersectPerpendicularAtDistance(MapPoint p, MapPoint k, MapPoint a, MapPoint b,
+                                                            double distance, MapPoint& out) const {
+    MapPoint foot;
+    if (!PointFromOrthogonalMeasures(p, k, foot, distance, 0)) return false;
+    double ux = 0, uy = 0;
+    unit(p, k, ux, uy);
+    return cross(foot, -uy, ux, a, b, out);
+}
+
+bool ConstructionGeometry::IntersectPerpendicularThroughPoint(MapPoint s, MapPoint p, MapPoint k, MapPoint a,
+                                                              MapPoint b, MapPoint& out) const {
+    double ux = 0, uy = 0;
+    return unit(p, k, ux, uy) && cross(s, -uy, ux, a, b, out);
+}
+
+bool ConstructionGeometry::PointOnPerpendicularAtDistance(MapPoint s, MapPoint p, MapPoint k, double distance,
+                                                          MapPoint& out) const {
+    double ux = 0, uy = 0;
+    if (!unit(p, k, ux, uy) || !given(distance)) return false;
+    const double d = TerrainDistanceToPlane(distance, s.X, s.Y);
+    out = {s.X - d * uy, s.Y + d * ux};
+    return true;
+}
+
+bool ConstructionGeometry::PerpendicularDirection(MapPoint p, MapPoint k, double& dx, double& dy) const {
+    double ux = 0, uy = 0;
+    if (!unit(p, k, ux, uy)) return false;
+    dx = -uy;
+    dy = ux;
+    return true;
+}
+
+bool ConstructionGeometry::IntersectParallelAtDistance(MapPoint p, MapPoint k, MapPoint a, MapPoint b, double offset,
+                                                       MapPoint& out) const {
+    MapPoint start;
+    if (!PointFromOrthogonalMeasures(p, k, start, 0, offset)) return false;
+    double ux = 0, uy = 0;
+    unit(p, k, ux, uy);
+    return cross(start, ux, uy, a, b, out);
+}
+
+bool ConstructionGeometry::IntersectParallelThroughPoint(MapPoint s, MapPoint p, MapPoint k, MapPoint a, MapPoint b,
+                                                         MapPoint& out) const {
+    double ux = 0, uy = 0;
+    return unit(p, k, ux, uy) && cross(s, ux, uy, a, b, out);
+}
+
+bool ConstructionGeometry::PointOnParallelAtDistance(MapPoint s, MapPoint p, MapPoint k, double distance,
+                                                     MapPoint& out) const {
+    double ux = 0, uy = 0;
+    if (!unit(p, k, ux, uy) || !given(distance)) return false;
+    const double d = TerrainDistanceToPlane(distance, s.X, s.Y);
+    out = {s.X + d * ux, s.Y + d * uy};
+    return true;
+}
+
+bool ConstructionGeometry::ParallelDirection(MapPoint p, MapPoint k, double& dx, double& dy) const {
+    return unit(p, k, dx, dy);
+}
+
+bool ConstructionGeometry::TurnedDirection(MapPoint p, MapPoint k, double radians, double& dx, double& dy) const {
+    if (!unit(p, k, dx, dy) || !given(radians)) return false;
+    turn(dx, dy, radians);
+    return true;
+}
+
+bool ConstructionGeometry::IntersectTurnedLineThroughPoint(MapPoint s, MapPoint p, MapPoint k, MapPoint a, MapPoint b,
+                                                           double radians, MapPoint& out) const {
+    double dx = 0, dy = 0;
+    return TurnedDirection(p, k, radians, dx, dy) && cross(s, dx, dy, a, b, out);
+}
+
+bool ConstructionGeometry::PointOnTurnedLineAtDistance(MapPoint s, MapPoint p, MapPoint k, double distance,
+                                                       double radians, MapPoint& out) const {
+    double dx = 0, dy = 0;
+    if (!TurnedDirection(p, k, radians, dx, dy) || !given(distance)) return false;
+    const double d = TerrainDistanceToPlane(distance, s.X, s.Y);
+    out = {s.X + d * dx, s.Y + d * dy};
+    return true;
+}
+
+bool ConstructionGeometry::ProjectPointOnLine(MapPoint p, MapPoint k, MapPoint q, MapPoint& out) const {
+    double ux = 0, uy = 0;
+    if (!unit(p, k, ux, uy)) return false;
+    const double t = (q.X - p.X) * ux + (q.Y - p.Y) * uy;
+    out = {p.X + t * ux, p.Y + t * uy};
+    return true;
+}
+
+bool ConstructionGeometry::IntersectTurnedLines(MapPoint p1, MapPoint k1, MapPoint p2, MapPoint k2, double turn1,
+                                                double turn2, double shift1, double shift2, bool pivotAtStart,
+                                                MapPoint& out) const {
+    struct Line {
+        MapPoint from;
+        double dx, dy;
+    };
+    const auto make = [&](MapPoint p, MapPoint k, double t, double s, Line& line) {
+        double ux = 0, uy = 0;
+        if (!unit(p, k, ux, uy)) return false;
+        const MapPoint pivot = pivotAtStart ? p : MapPoint{(p.X + k.X) / 2, (p.Y + k.Y) / 2};
+        if (t < 1e15) {
+            const double r = AngleToRadians(t);
+            if (given(r)) turn(ux, uy, r);
+        }
+        const double d = given(s) ? TerrainDistanceToPlane(s, pivot.X, pivot.Y) : 0;
+        line = {{pivot.X - d * uy, pivot.Y + d * ux}, ux, uy};
+        return true;
+    };
+    Line a, b;
+    if (!make(p1, k1, turn1, shift1, a) || !make(p2, k2, turn2, shift2, b)) return false;
+    const MapPoint b2{b.from.X + b.dx, b.from.Y + b.dy};
+    return cross(a.from, a.dx, a.dy, b.from, b2, out);
+}
+
+// ------------------------------------------------------------------ pages
+
+namespace {
+
+bool hasText(const ConstructionPanel& p, const char* n) { return !p.Text(n).empty(); }
+bool hasValue(const ConstructionPanel& p, const char* n) { return given(p.Value(n)); }
+
+struct LinePage {
+    int page;
+    const char *p, *k;                           // the given line (none on page 5)
+    const char *nrRadio, *nr;                    // start "Nr"
+    const char *lineRadio, *pl, *kl, *value;     // start "na linii"
+    const char* angle;                           // page 4, 5
+    const char *endLine, *pk, *kk;               // end "na linii"
+    const char *frontRadio, *front, *graphic;    // end "czołówka", "graficznie"
+    const char *xp, *yp, *nrop, *xk, *yk, *nrk;  // results
+};
+
+const LinePage* linePage(int page) {
+    static const LinePage pages[] = {
+        {2, "p_p1", "p_k1", "rb11", "nr1", "rb12", "pl1", "kl1", "b1", nullptr, "rb13", "pk1", "kk1", "rb14", "p_c1",
+         "rb15", "xp1", "yp1", "nrop1", "xk1", "yk1", "nrk1"},
+        {3, "p_p2", "p_k2", "rb21", "nr2", "rb22", "pl2", "kl2", "prz2", nullptr, "rb23", "pk2", "kk2", "rb24",
+         "p_c2", "rb25", "xp2", "yp2", "nrop2", "xk2", "yk2", "nrok2"},
+        {4, "p3", "k3", "rb31", "nr3", "rb32", "pl3", "kl3", "b3", "kat3", "rb33", "pk3", "kk3", "rb34", "c3", "rb35",
+         "xp3", "yp3", "nrop3", "xk3", "yk3", "nrok3"},
+        {5, nullptr, nullptr, "rb41", "nr4", "rb42", "pl4", "kl4", "b4", "az4", "rb43", "pk4", "kk4", "rb44", "c4",
+         "rb45", "xp4", "yp4", "nrop4", "xk4", "yk4", "nrok4"},
+    };
+    for (const LinePage& l : pages)
+        if (l.page == page) return &l;
+    return nullptr;
+}
+
+bool lineEnabled(const ConstructionPanel& p, const LinePage& l) {
+    if (l.p && !(hasText(p, l.p) && hasText(p, l.k))) return false;
+    bool start = false;
+    if (p.Checked(l.nrRadio)) start = hasText(p, l.nr);
+    else if (p.Checked(l.lineRadio)) start = hasText(p, l.pl) && hasText(p, l.kl) && hasValue(p, l.value);
+    if (!start) return false;
+    if (l.angle && !hasValue(p, l.angle)) return false;
+    if (p.Checked(l.endLine)) return hasText(p, l.pk) && hasText(p, l.kk);
+    if (p.Checked(l.frontRadio)) return hasValue(p, l.front);
+    return p.Checked(l.graphic);
+}
+
+}  // namespace
+
+bool ComputeEnabledFor(const ConstructionPanel& p) {
+    switch (p.Page()) {
+    case 1: return hasText(p, "p0") && hasText(p, "k0") && hasValue(p, "b0") && hasValue(p, "d0");
+    case 2: case 3: case 4: case 5: return lineEnabled(p, *linePage(p.Page()));
+    case 6: return hasText(p, "p5") && hasText(p, "k6") && hasText(p, "nr6");
+    case 15:
+        return hasText(p, "p_p14_1") && hasText(p, "p_k14_1") && hasText(p, "p_p14_2") && hasText(p, "p_k14_2") &&
+               hasText(p, "nr14");
+    default: return false;
+    }
+}
+
+void UpdateComputeButton(ConstructionPanel& p) {
+    p.ComputeEnabled = ComputeEnabledFor(p);
+    p.ComputeVisible = p.ComputeVisible || p.ComputeEnabled;
+    for (int page = 2; page <= 5; ++page) p.StartNumberEnabled[page - 2] = !p.Checked(linePage(page)->nrRadio);
+}
+
+ConstructionResult ComputePage(ConstructionPanel& panel, Ttabele& t, const ConstructionGeometry& g) {
+    ConstructionResult r;
+    const auto point = [&](const char* field, MapPoint& at, std::int32_t* id = nullptr) {
+        return LookupPanelPoint(t, panel.Text(field), at.X, at.Y, id);
+    };
+    const int page = panel.Page();
+    if (page == 1) {
+        MapPoint p, k, out{kNone, kNone};
+        if (point("p0", p) && point("k0", k)) {
+            r.HasStart = g.PointFromOrthogonalMeasures(p, k, out, panel.Value("b0"), panel.Value("d0"));
+        }
+        if (!r.HasStart) out = {kNone, kNone};
+        panel.SetValue("p_x0", out.X);
+        panel.SetValue("p_y0", out.Y);
+        r.Start = out;
+        r.StartNumber = panel.Text("nro0");
+    } else if (const LinePage* l = linePage(page)) {
+        MapPoint p{0, 0}, k{1, 0};
+        if (l->p && !(point(l->p, p) && point(l->k, k))) return r;
+        const double angle = l->angle ? g.AngleToRadians(panel.Value(l->angle)) : 0;
+        MapPoint s{kNone, kNone};
+        if (panel.Checked(l->nrRadio)) {
+            r.HasStart = point(l->nr, s, &r.StartId);
+            if (!r.HasStart) r.StartId = 0;
+        } else {
+            MapPoint a, b;
+            if (point(l->pl, a) && point(l->kl, b)) {
+                const double v = panel.Value(l->value);
+                if (page == 2) r.HasStart = g.IntersectPerpendicularAtDistance(p, k, a, b, v, s);
+                else if (page == 3) r.HasStart = g.IntersectParallelAtDistance(p, k, a, b, v, s);
+                else r.HasStart = g.PointFromOrthogonalMeasures(a, b, s, v, 0);
+            }
+        }
+        if (!r.HasStart) return r;
+        r.Start = s;
+        panel.SetValue(l->xp, s.X);
+        panel.SetValue(l->yp, s.Y);
+        r.StartNumber = panel.Text(l->nrop);
+        if ((page == 4 || page == 5) && !given(angle)) return r;
+        MapPoint e{kNone, kNone};
+        if (panel.Checked(l->endLine)) {
+            MapPoint a, b;
+            if (point(l->pk, a) && point(l->kk, b)) {
+                if (page == 2) r.HasEnd = g.IntersectPerpendicularThroughPoint(s, p, k, a, b, e);
+                else if (page == 3) r.HasEnd = g.IntersectParallelThroughPoint(s, p, k, a, b, e);
+                else r.HasEnd = g.IntersectTurnedLineThroughPoint(s, p, k, a, b, angle, e);
+            }
+        } else if (panel.Checked(l->frontRadio)) {
+            const double c = panel.Value(l->front);
+            if (page == 2) r.HasEnd = g.PointOnPerpendicularAtDistance(s, p, k, c, e);
+            else if (page == 3) r.HasEnd = g.PointOnParallelAtDistance(s, p, k, c, e);
+            else r.HasEnd = g.PointOnTurnedLineAtDistance(s, p, k, c, angle, e);
+        } else if (panel.Checked(l->graphic)) {
+            if (page == 2) r.Graphic = g.PerpendicularDirection(p, k, r.DX, r.DY);
+            else if (page == 3) r.Graphic = g.ParallelDirection(p, k, r.DX, r.DY);
+            else r.Graphic = g.TurnedDirection(p, k, angle, r.DX, r.DY);
+        }
+        r.EndNumber = panel.Text(l->nrk);
+        if (r.HasEnd) {
+            r.End = e;
+            panel.SetValue(l->xk, e.X);
+            panel.SetValue(l->yk, e.Y);
+        }
+    } else if (page == 6) {
+        MapPoint p, k, q, out{kNone, kNone};
+        if (point("p5", p) && point("k6", k) && point("nr6", q)) r.HasStart = g.ProjectPointOnLine(p, k, q, out);
+        if (!r.HasStart) out = {kNone, kNone};
+        panel.SetValue("xo6", out.X);
+        panel.SetValue("yo6", out.Y);
+        r.Start = out;
+        r.StartNumber = panel.Text("nro6");
+    } else if (page == 15) {
+        MapPoint p1, k1, p2, k2, out{kNone, kNone};
+        if (point("p_p14_1", p1) && point("p_k14_1", k1) && point("p_p14_2", p2) && point("p_k14_2", k2))
+            r.HasStart = g.IntersectTurnedLines(p1, k1, p2, k2, panel.Value("ko14_1"), panel.Value("ko14_2"),
+                                                panel.Value("przes14_1"), panel.Value("przes14_2"),
+                                                panel.Checked("katbtn"), out);
+        if (!r.HasStart) out = {kNone, kNone};
+        panel.SetValue("x14", out.X);
+        panel.SetValue("y14", out.Y);
+        r.Start = out;
+        r.StartNumber = panel.Text("nr14");
+    }
+    return r;
+}
+
+// ------------------------------------------------------------------ storing
+
+namespace {
+
+// The point stored under its number (cut to 15 characters); its id, 0 when
+// none was written or found.
+std::int32_t storePoint(Ttabele& t, const std::string& number, MapPoint at) {
+    ::PointRecord rec;
+    rec.number = number.substr(0, ::PointRecord::NumberLength);
+    rec.X = at.X;
+    rec.Y = at.Y;
+    t.LastPointId = 0;
+    ::BeginPointStore();
+    ::StorePoint(rec, nullptr, &t);
+    ::EndPointStore(&t);
+    std::int32_t id = t.LastPointId;
+    if (id <= 0) {
+        double x = 0, y = 0;
+        if (!LookupPanelPoint(t, rec.number, x, y, &id)) id = 0;
+    }
+    return id;
+}
+
+}  // namespace
+
+std::int32_t ConstructionCommands::Compute() {
+    ConstructionGeometry g;
+    g.Options = Geometry;
+    Ttabele& t = map_.Table();
+    const int page = panel_.Page();
+    if (!(page >= 1 && page <= 6) && page != 15) return 0;
+    const ConstructionResult r = ComputePage(panel_, t, g);
+    if (r.HasStart) panel_.ComputeEnabled = false;
+    std::int32_t startId = 0, endId = 0;
+    if (r.HasStart) {
+        if (r.StartId > 0) {
+            startId = r.StartId;
+            if (PaintElement) PaintElement('p', startId);
+        } else if (!r.StartNumber.empty()) {
+            startId = storePoint(t, r.StartNumber, r.Start);
+            if (startId > 0 && PaintElement) PaintElement('p', startId);
+        }
+    }
+    if (r.HasEnd && !r.EndNumber.empty()) {
+        endId = storePoint(t, r.EndNumber, r.End);
+        if (endId > 0 && PaintElement) PaintElement('p', endId);
+    }
+    std::int32_t line = 0;
+    const char kind = map_.EditableLayerKind();
+    if (startId > 0 && endId > 0 && map_.EditableLayer() > 0 && kind != 'd' && kind != 'u') {
+        double sx = 0, sy = 0, ex = 0, ey = 0;
+        kavro::interact::PointRow a, b;
+        kavro::db::Table pts = t.Points.openAnother();
+        if (kavro::interact::ReadPoint(pts, startId, a) && kavro::interact::ReadPoint(pts, endId, b)) {
+            sx = a.X, sy = a.Y, ex = b.X, ey = b.Y;
+            t.Vertices[0] = {startId, sx, sy, 0};
+            t.Vertices[1] = {endId, ex, ey, 0};
+            t.VertexCount = 2;
+            double area = 0;
+            line = t.StoreObject(-1, map_.EditableLayer(), map_.Drawing().CurrentLineType, 'o', true, area);
+            if (line > 0 && map_.Drawing().CurrentColour != -1) {
+                kavro::db::Table o = t.O.openAnother();
+                if (o.findRowId(line)) {
+                    o.edit();
+                    o.field("kolor").setInteger(map_.Drawing().CurrentColour);
+                    o.post();
+                }
+            }
+            if (line > 0 && PaintElement) PaintElement('o', line);
+        }
+    }
+    if (PanelChanged) PanelChanged();
+    if (r.Graphic && startId > 0 && map_.EditableLayer() > 0 && StartGraphicEndPoint) StartGraphicEndPoint(r);
+    return line;
 }
 
 }  // namespace kavro::mapwindow

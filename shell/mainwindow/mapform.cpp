@@ -15,6 +15,7 @@
 #include "map/templates/dialogsupport.h"
 #include "map/window/Tmapa.h"
 #include "map/window/codechooserwindow.h"
+#include "map/window/constructions.h"
 #include "map/window/drawtool.h"
 #include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
@@ -107,6 +108,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         points.Options.CodeSet = g.CodeSet;
         points.Options.TextFont = g.MapFontName;
         content_->Controller().Symbols().PointCodesToLayers = g.PointCodesToLayers;
+        content_->Constructions().Geometry = kavro::geometry::GeometryOptions::From(g);
     }
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

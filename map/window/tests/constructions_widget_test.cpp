@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -13,6 +15,7 @@
 #include "map/window/Tmapa.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
+#include "map/window/pointpick.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
@@ -108,6 +111,31 @@ TEST_F(ConstructionWindow, JobButtonOpensThePageAndPicksFillIt) {
     // Typing goes into the panel's state.
     QTest::keyClicks(field("p_p1"), "77");
     EXPECT_EQ(window_->Constructions().Panel().Text("p_p1"), "77");
+}
+
+TEST_F(ConstructionWindow, ComputeButtonStoresTheOffsetPoint) {
+    pointAt({60, 60}, "1");
+    pointAt({60, 160}, "2");
+    press("sbt11");
+    auto* compute = window_->PanelObl()->findChild<QPushButton*>("obl_btn");
+    ASSERT_TRUE(compute);
+    EXPECT_FALSE(compute->isEnabled());
+    QTest::keyClicks(field("p0"), "1");
+    QTest::keyClicks(field("k0"), "2");
+    QTest::keyClicks(field("b0"), "0.5");
+    QTest::keyClicks(field("d0"), "0");
+    QTest::keyClicks(field("nro0"), "N1");
+    EXPECT_TRUE(compute->isVisible());
+    ASSERT_TRUE(compute->isEnabled());
+    compute->click();
+    EXPECT_FALSE(compute->isEnabled());
+    EXPECT_FALSE(field("p_x0")->text().isEmpty());
+    double x = 0, y = 0;
+    ASSERT_TRUE(LookupPanelPoint(table(), "N1", x, y));
+    const MapPoint a = window_->Controller().PixelToMap(60, 60), b = window_->Controller().PixelToMap(60, 160);
+    const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+    EXPECT_NEAR(x, a.X + 0.5 * (b.X - a.X) / l, 1e-9);
+    EXPECT_NEAR(y, a.Y + 0.5 * (b.Y - a.Y) / l, 1e-9);
 }
 
 TEST_F(ConstructionWindow, EnterMovesToTheNextField) {
