@@ -1,0 +1,50 @@
+#pragma once
+// The constructed vertices of a drawn object: the next point at a length
+// straight on, to the right or to the left of the last side; the corner
+// that closes an object where the perpendiculars at its last and first
+// vertex meet; and the corner given by two side lengths (fronts) over the
+// base from the first to the last vertex. X north, Y east.
+#include <cstdint>
+#include <string>
+
+#include "map/render/trysuj.h"
+
+namespace kavro::mapwindow {
+
+// What the next-point dialog "Kolejny punkt" exchanges with the window.
+struct NextPointRecord {
+    double Length = 0;        // must not be 0
+    double Start = 0;         // cumulative value at the last vertex
+    bool Cumulative = false;  // the side is Length - Start
+    std::uint8_t Direction = 0;  // 0 straight on, 1 right, 2 left
+    double Angle = 90;        // degrees, when not a right angle
+    bool RightAngle = true;
+    std::string Number;       // of the new point (15 characters); empty: none
+    std::string Code;         // (5 characters)
+};
+
+// What the dialog "Zakończ do czołówek" exchanges.
+struct FrontsRecord {
+    double First = 0, Second = 0, Base = 0;
+    double FirstX = 0, FirstY = 0, LastX = 0, LastY = 0;
+    bool Side = true;
+};
+
+// The next vertex after the side from `beforeLast` to `last`; false when the
+// direction has no length.
+bool NextPointPosition(const NextPointRecord& record, MapPoint beforeLast, MapPoint last, MapPoint& out);
+
+// The corner where the perpendicular to the last side at the last vertex
+// meets the perpendicular to the first side at the first vertex; false
+// when the two sides are parallel.
+bool PerpendicularCorner(MapPoint first, MapPoint second, MapPoint beforeLast, MapPoint last, MapPoint& out);
+
+// Why the fronts make no triangle with the base (the dialog's message);
+// empty when they do.
+std::string FrontsRefusal(double first, double second, double base);
+// The corner at `second` from the first vertex and `first` from the last
+// one, on the side the record chooses; false when the fronts make no
+// triangle with the base.
+bool FrontsCorner(const FrontsRecord& record, MapPoint& out);
+
+}  // namespace kavro::mapwindow
