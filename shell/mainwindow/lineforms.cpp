@@ -61,6 +61,7 @@ template <class Form> Form* open(TMainForm& main) {
 
 TAzimuthForm::TAzimuthForm(QWidget* parent) : TFormKavroMDI(parent) {
     content_ = host(*this, new Tazd_frm(environment(), this));
+    content_->CharacterCodes = UseCharacterCodes;
     ModuleKind = content_->Controller().Kind().ModuleKind;
 }
 

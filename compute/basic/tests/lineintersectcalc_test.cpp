@@ -271,3 +271,14 @@ TEST_F(IntersectionCalcTest, TaskSavedAndOpenedComputesTheSame) {
     ASSERT_TRUE(again.WriteReport());
     EXPECT_EQ(ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), project()), "OKRĄG PRZEZ 3 PUNKTY");
 }
+
+TEST_F(AzimuthCalcTest, ARecentCodeGoesToThePointOfTheRow) {
+    calc_.ShowPage(AzimuthPage::Angles);
+    setRow(calc_.AngleRows[0], "L", 10, 0);
+    setRow(calc_.AngleRows[1], "P", 0, 20);
+    setRow(calc_.AngleRows[2], "C", 0, 0);
+    calc_.PutCode(2, "ZNAK1X");  // the third row of the record: the vertex
+    EXPECT_EQ(calc_.Records()[0].point3.code, "ZNAK1");
+    EXPECT_EQ(calc_.Records()[0].point1.code, "");
+    EXPECT_TRUE(calc_.Modified);
+}

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMenu>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/pointstore/recentcodesmenu.h"
 
 using kavro::calc::AzimuthCalc;
 using kavro::calc::AzimuthPage;
@@ -90,6 +93,15 @@ Tazd_frm::Tazd_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     rebind(frame_->DeleteRowAction, this, [this, &c, current] {
         frame_->CommitEdits();
         c.DeleteRecord(current());
+        Refresh();
+    });
+    // Recent codes: the caption up to its first blank goes into the point of the cursor's row.
+    kody_m = frame_->PopupMenu1->addMenu("Ostatnie kody");
+    connect(kody_m, &QMenu::aboutToShow, this, [this] {
+        if (PointClipboard) FillRecentCodesMenu(*kody_m, *PointClipboard, CharacterCodes, [](std::int32_t) {});
+    });
+    connect(kody_m, &QMenu::triggered, this, [this, &c, current](QAction* a) {
+        c.PutCode(current(), a->text().section(' ', 0, 0).toStdString());
         Refresh();
     });
     auto* group = new QActionGroup(this);

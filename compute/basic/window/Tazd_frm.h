@@ -7,6 +7,7 @@
 #include "compute/basic/azimuthcalc.h"
 
 class QAction;
+class QMenu;
 class QTableView;
 class Tobliczfrm;
 
@@ -28,6 +29,9 @@ public:
     QTableView* tabela1 = nullptr;  // angles
     QAction* zred_btn = nullptr;    // "Odległości zredukowane"
     QAction* przestrz_btn = nullptr;  // "Odległości przestrzenne"
+    QMenu* kody_m = nullptr;           // "Ostatnie kody" of the popup menu
+    // The display of the recent codes: character or numeric codes.
+    bool CharacterCodes = true;
 
 private:
     std::unique_ptr<kavro::calc::AzimuthCalc> controller_;
