@@ -122,6 +122,16 @@ Tazd_frm::Tazd_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         zred_btn->setEnabled(page == 0);
         Refresh();
     });
+    frame_->CellMeaning = [this](QTableView* grid, int row, int column) -> QString {
+        static const char* names[] = {"", "Numer", "Kod", "Współrzędna X", "Współrzędna Y", "Współrzędna H"};
+        const bool azimuths = grid == tabela;
+        if (column < 1 || column > (azimuths ? 5 : 4)) return {};
+        static const char* lineRoles[] = {" punktu początkowego prostej", " punktu końcowego prostej"};
+        static const char* angleRoles[] = {" punktu na lewym ramieniu kąta", " punktu na prawym ramieniu kąta",
+                                           " punktu na wierzchołku kąta"};
+        return QString::fromUtf8(names[column]) +
+               QString::fromUtf8(azimuths ? lineRoles[row % 2] : angleRoles[row % 3]);
+    };
     frame_->OnCloseRequest = [this] {
         if (QWidget* w = window(); w && w != this) w->close();
         else close();

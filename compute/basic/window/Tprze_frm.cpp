@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -159,6 +160,46 @@ Cell pointCell(PointRecord& p, int column, int xy, bool resultXY) {
     }
 }
 
+// The meaning of a cell for header1; empty: none.
+QString cellMeaning(int page, int row, int col) {
+    auto u = [](const char* t) { return QString::fromUtf8(t); };
+    if (page == kavro::calc::kLinesPage) {
+        const int line = row % 3;
+        if (line == 2) return col == 1 ? u("Numer punktu na przecięciu") : col == 2 ? u("Kod punktu na przecięciu") : QString();
+        static const char* first[] = {"Numer punktu początkowego", "Kod punktu początkowego",
+                                      "Wsp. X punktu początkowego", "Wsp. Y punktu początkowego",
+                                      "Numer punktu końcowego", "Kod punktu końcowego", "Wsp. X punktu końcowego",
+                                      "Wsp. Y punktu końcowego", "Przesunięcie równoległe"};
+        if (col == 10) return u("Kąt obrotu (względem środka odcinka)");
+        if (col < 1 || col > 9) return {};
+        return u(first[col - 1]) + u(line == 0 ? " pierwszej prostej" : " drugiej prostej");
+    }
+    const char* centre[] = {"Numer środka okręgu", "Kod środka okręgu", "Wsp. X środka okręgu", "Wsp. Y środka okręgu",
+                            "Promień okręgu"};
+    const char* crossing[] = {"Numer punktu na przecięciu", "Kod punktu na przecięciu", "Wsp. X punktu na przecięciu",
+                              "Wsp. Y punktu na przecięciu"};
+    if (col < 1) return {};
+    if (page == kavro::calc::kLineCirclePage) {
+        if (row < 2) return col <= 4 ? u(row == 0 ? "Punkt początkowy prostej" : "Punkt końcowy prostej")
+                                     : u("Przesunięcie równoległe prostej");
+        if (row == 2) return col <= 5 ? u(centre[col - 1]) : QString();
+        return col <= 4 ? u(crossing[col - 1]) : QString();
+    }
+    if (page == kavro::calc::kCirclesPage) {
+        if (row < 2) return col <= 5 ? u(centre[col - 1]) : QString();
+        return col <= 4 ? u(crossing[col - 1]) : QString();
+    }
+    if (page == kavro::calc::kThreePointPage) {
+        const char* through[] = {"Numer punktu przez który przechodzi okrąg", "Kod punktu", "Wsp. X punktu",
+                                 "Wsp. Y punktu"};
+        const char* middle[] = {"Numer punktu środka okręgu", "Kod punktu środka okręgu", "Wsp. X punktu środka okręgu",
+                                "Wsp. Y punktu środka okręgu"};
+        if (col > 4) return {};
+        return u(row < 3 ? through[col - 1] : middle[col - 1]);
+    }
+    return {};
+}
+
 }  // namespace
 
 Tprze_frm::Tprze_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
@@ -273,6 +314,13 @@ Tprze_frm::Tprze_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
             }
             frame_->UpdateStatus();
         };
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, page](const QModelIndex& cur, const QModelIndex&) {
+                    if (!cur.isValid()) return;
+                    const QString meaning = cellMeaning(page, cur.row(), cur.column());
+                    // On the line page a cell without a text leaves the one before.
+                    if (!meaning.isEmpty() || page != kavro::calc::kLinesPage) frame_->header1->setText(meaning);
+                });
         host->layout()->addWidget(view);
         if (page == kavro::calc::kThreePointPage) {
             auto* group = new QGroupBox(QString::fromUtf8("Promień:"), host);

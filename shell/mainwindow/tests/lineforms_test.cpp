@@ -76,6 +76,8 @@ TEST_F(LineFormsTest, IntersectionsFromTheMenuComputeAndAskBeforeLosingATask) {
         ASSERT_TRUE(c->TypeCell(kavro::calc::kCirclesPage, row, col, QString::fromUtf8(text)));
     c->Frame().ComputeAction->trigger();
     QTableView* grid = c->Grid(kavro::calc::kCirclesPage);
+    grid->setCurrentIndex(grid->model()->index(1, 5));
+    EXPECT_EQ(c->Frame().header1->text().toStdString(), "Promień okręgu");
     EXPECT_EQ(grid->model()->index(2, 3).data().toString().toStdString(), "-8.66");
     EXPECT_EQ(grid->model()->index(3, 3).data().toString().toStdString(), "8.66");
     EXPECT_EQ(grid->model()->index(3, 4).data().toString().toStdString(), "5.00");
@@ -127,6 +129,8 @@ TEST_F(LineFormsTest, AzimuthsFromTheMenuKeepBothPages) {
     c->Frame().ComputeAction->trigger();
     EXPECT_EQ(c->tabela->model()->index(0, 6).data().toString().toStdString(), "100.0000");
     EXPECT_EQ(c->tabela->model()->index(0, 7).data().toString().toStdString(), "100.00");
+    c->tabela->setCurrentIndex(c->tabela->model()->index(1, 3));
+    EXPECT_EQ(c->Frame().header1->text().toStdString(), "Współrzędna X punktu końcowego prostej");
 
     // The angle page and back: the lines come back; an angle typed there
     // makes closing ask although the azimuth page is shown.
