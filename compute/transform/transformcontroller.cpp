@@ -116,6 +116,15 @@ void TransformController::LoadSettings() {
             c->geo = ini.ReadInteger(TrfSection, s + "_g", -1);
             c->local = ini.ReadInteger(TrfSection, s + "_l", -1);
         }
+        ini.Modified = false;
+    } catch (const kavro::IniError&) {
+    }
+    LoadReportColumns();
+}
+
+void TransformController::LoadReportColumns() {
+    try {
+        TBigIniFile ini(ProgramBinFile("init.INI"));
         for (int e = 0; e < 8; ++e)
             Columns.on[static_cast<std::size_t>(e)] = ini.ReadBool(TrfSection, "co_do_r" + std::to_string(e + 1), true);
         ini.Modified = false;

@@ -58,6 +58,8 @@ public:
     // Settings of section Trf of init.INI (mode and system choice, report columns).
     void LoadSettings();
     void SaveSettings() const;
+    // Re-reads the report columns co_do_r1 ... co_do_r8 (default on).
+    void LoadReportColumns();
 
     // sprawdz_miedzyuklad: false after its message.
     bool CheckSystems();

@@ -19,6 +19,7 @@
 
 #include "compute/coords/Ttransf_uklad_l.h"
 #include "compute/transform/angles.h"
+#include "compute/transform/window/Tco_druk4_dlg.h"
 #include "core/services/textformat.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -187,6 +188,7 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     SpeedButton1 = button(bar, this, "SpeedButton1", "Współczynniki transformacji Helmerta");
     SpeedButton3 = button(bar, this, "SpeedButton3", "Format wprowadzanych danych");
     transm = button(bar, this, "transm", "Transmisje z rejestratorów");
+    co_druk = button(bar, this, "co_druk", "Co do raportu ?");
     CloseBtn = button(bar, this, "CloseBtn", "Zamknij moduł");
     bar->addStretch();
 
@@ -362,6 +364,12 @@ void TTransfrm::buildMenus() {
         if (!file) return;
         c_.ImportReceivedPoints(*file);
         RefreshAll();
+    });
+    connect(co_druk, &QToolButton::clicked, this, [this] {
+        Tco_druk4_dlg d(this);
+        if (RunReportDialog) RunReportDialog(d);
+        else d.exec();
+        c_.LoadReportColumns();
     });
     transm->setMenu(transm_pm);
     transm->setPopupMode(QToolButton::InstantPopup);

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class Tco_druk4_dlg;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
@@ -47,6 +48,9 @@ public:
     QToolButton* SpeedButton1 = nullptr;  // given Helmert parameters u, v
     QToolButton* SpeedButton3 = nullptr;  // angle format menu
     QToolButton* transm = nullptr;        // import of received points
+    QToolButton* co_druk = nullptr;       // "Co do raportu ?": the report columns dialog
+    // Runs the report dialog; unset: modal. Tests answer it.
+    std::function<void(Tco_druk4_dlg&)> RunReportDialog;
     QMenu* GridMenu = nullptr;            // popup of both grids
     QMenu* pm_kat_format = nullptr;
     QMenu* transm_pm = nullptr;

@@ -14,7 +14,13 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <QCheckBox>
+#include <QPushButton>
+
 #include "compute/transform/window/TTransfrm.h"
+#include "compute/transform/window/Tco_druk4_dlg.h"
+#include "platform/ini/bigini.h"
+#include "settings/paths.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 
@@ -132,6 +138,41 @@ TEST_F(TransformWindowTest, MenusNumberOptionsFormatsAndImport) {
     action(w.transm_pm, "transm_pm_z_pliku")->trigger();
     EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
     EXPECT_EQ(c_.Task.transformed[1].p.X, NoValue);
+}
+
+TEST_F(TransformWindowTest, ReportColumnsDialogWritesItsKeysAndTheWindowRereadsThem) {
+    const std::string saved = ProgramDir;
+    ProgramDir = (std::filesystem::path(KAVRO_TEST_BINARY_DIR) / "report_dialog_program").string();
+    std::filesystem::remove_all(ProgramDir);
+    std::filesystem::create_directories(ProgramDir + "/bin");
+    TTransfrm w(c_);
+    int runs = 0;
+    w.RunReportDialog = [&](Tco_druk4_dlg& d) {
+        ++runs;
+        for (QCheckBox* b : d.boxes) EXPECT_TRUE(b->isChecked());  // defaults on
+        d.boxes[3]->setChecked(false);                               // primary H
+        d.boxes[8]->setChecked(false);                               // compute before printing
+        d.OKBtn->click();
+    };
+    w.co_druk->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(c_.Columns.on[3]);
+    EXPECT_TRUE(c_.Columns.on[4]);
+    {
+        TBigIniFile ini(ProgramBinFile("init.INI"));
+        EXPECT_EQ(ini.ReadString("Trf", "co_do_r4", ""), "0");
+        EXPECT_EQ(ini.ReadString("Trf", "co_do_r9", ""), "0");
+        EXPECT_EQ(ini.ReadString("Trf", "co_do_r1", ""), "1");
+    }
+    // Cancel writes nothing.
+    w.RunReportDialog = [&](Tco_druk4_dlg& d) {
+        EXPECT_FALSE(d.boxes[3]->isChecked());
+        d.boxes[0]->setChecked(false);
+        d.CancelBtn->click();
+    };
+    w.co_druk->click();
+    EXPECT_TRUE(c_.Columns.on[0]);
+    ProgramDir = saved;
 }
 
 }  // namespace
