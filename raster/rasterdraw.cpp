@@ -289,13 +289,22 @@ DrawResult RasterDrawing::DrawWindow(int x0, int y0, int AX, int AY, int BX, int
         }
     }
 
+    // The source column after m moves along a line depends on m alone:
+    // worked out once for all lines.
+    std::vector<std::int64_t> columns;
+    if (ax + ay <= (std::int64_t(1) << 22)) {
+        columns.resize(std::size_t(ax + ay + 1));
+        for (std::size_t m = 0; m < columns.size(); ++m) columns[m] = index(srcX, colStep, std::int64_t(m));
+    }
+
     std::int64_t cached = -1;
     Edge edge = start();
     do {
         const std::int64_t sy = index(srcY, rowStep, edge.moves);
         std::int64_t ix = 0, iy = 0, moves = 0, errA = (ax - ay) / 2;
         do {
-            const std::int64_t c = index(srcX, colStep, moves);
+            const std::int64_t c =
+                std::uint64_t(moves) < columns.size() ? columns[std::size_t(moves)] : index(srcX, colStep, moves);
             const std::int64_t sx = mirror ? W - 1 - c : c;
             if (sx >= 0 && sx < W && sy >= 0 && sy < H) {
                 const std::int64_t tx = x0 + edge.ox + ix, ty = y0 + edge.oy + iy;

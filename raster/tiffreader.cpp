@@ -391,6 +391,12 @@ TColor TiffReader::PixelColour(int x) const {
     const Impl& d = *d_;
     // ABGR with red in the low byte, as the raster colours.
     if (d.rgba) return d.rgbaRow[x] & 0xFFFFFFu;
+    // Whole bytes: the band's rows hold the tiles' lines side by side.
+    if (bits_ == 8) return d.palette[d.row[x]];
+    if (bits_ > 8) {
+        const std::uint8_t* p = d.row + std::uint64_t(x) * std::uint64_t(d.spp);
+        return TColor(p[0]) | (TColor(p[1]) << 8) | (TColor(p[2]) << 16);
+    }
     // Tiles of a sub-byte depth start on a byte; pixel x lies in tile x / blockW.
     const std::uint64_t tile = std::uint64_t(x) / d.blockW, inTile = std::uint64_t(x) % d.blockW;
     const std::uint8_t* r = d.row + tile * d.lineBytes;
