@@ -122,6 +122,13 @@ Tazd_frm::Tazd_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         zred_btn->setEnabled(page == 0);
         Refresh();
     });
+    // The code column shows while "Edycja kodów punktów" is down.
+    connect(frame_->CodesAction, &QAction::toggled, this, [this](bool on) {
+        tabela->setColumnHidden(2, !on);
+        tabela1->setColumnHidden(2, !on);
+    });
+    tabela->setColumnHidden(2, true);
+    tabela1->setColumnHidden(2, true);
     frame_->CellMeaning = [this](QTableView* grid, int row, int column) -> QString {
         static const char* names[] = {"", "Numer", "Kod", "Współrzędna X", "Współrzędna Y", "Współrzędna H"};
         const bool azimuths = grid == tabela;

@@ -68,6 +68,14 @@ TEST_F(LineFormsTest, IntersectionsFromTheMenuComputeAndAskBeforeLosingATask) {
     Tprze_frm* c = w->Content();
     EXPECT_EQ(c->Controller().Page, kavro::calc::kSheetFramePage);  // opens on the frame page
 
+    // A designation typed on the frame page fills its corners.
+    c->Frame().SetPage(kavro::calc::kSheetFramePage);
+    c->TypeCell(kavro::calc::kSheetFramePage, 4, 1, "140.234");
+    QTableView* frameGrid = c->Grid(kavro::calc::kSheetFramePage);
+    EXPECT_EQ(frameGrid->model()->index(5, 3).data().toString().toStdString(), "5505000.00");
+    EXPECT_EQ(frameGrid->model()->index(6, 4).data().toString().toStdString(), "4400000.00");
+    EXPECT_EQ(frameGrid->model()->index(4, 0).data().toString().toStdString(), "Godło mapy");
+
     // Two circles typed on their page and computed with the toolbar command.
     c->Frame().SetPage(kavro::calc::kCirclesPage);
     ASSERT_EQ(c->Controller().Page, kavro::calc::kCirclesPage);
@@ -129,6 +137,9 @@ TEST_F(LineFormsTest, AzimuthsFromTheMenuKeepBothPages) {
     c->Frame().ComputeAction->trigger();
     EXPECT_EQ(c->tabela->model()->index(0, 6).data().toString().toStdString(), "100.0000");
     EXPECT_EQ(c->tabela->model()->index(0, 7).data().toString().toStdString(), "100.00");
+    EXPECT_TRUE(c->tabela->isColumnHidden(2));
+    c->Frame().CodesAction->trigger();  // "Edycja kodów punktów" shows the codes
+    EXPECT_FALSE(c->tabela->isColumnHidden(2));
     c->tabela->setCurrentIndex(c->tabela->model()->index(1, 3));
     EXPECT_EQ(c->Frame().header1->text().toStdString(), "Współrzędna X punktu końcowego prostej");
 
