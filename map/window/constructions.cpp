@@ -58,6 +58,14 @@ bool ConstructionCommands::PressJobButton(const std::string& name) {
 
 void ConstructionCommands::AngleOrderChosen() { map_.SetTool(AngleOrderCode(panel_)); }
 
+bool ConstructionCommands::InsertRunningMeasure() {
+    if (map_.EditableLayer() <= 0 || !WriteConstructionLabel) return false;
+    ConstructionLabel l;
+    if (!RunningMeasureOnLine(panel_, map_.Table(), map_.Options().Renderer.XYDecimals, l)) return false;
+    WriteConstructionLabel(l);
+    return true;
+}
+
 std::string ConstructionCommands::Prompt() const {
     return ConstructionPrompt(panel_, map_.CurrentTool(), map_.SelectSubMode(), map_.PickStep());
 }

@@ -41,6 +41,10 @@ public:
     // parcel or land-use layer, the straight line between them written.
     // Returns the line object's Id_o (0 none).
     std::int32_t Compute();
+    // sb23_w "Wstaw" of the running-measure page: the measure written as a
+    // construction label on the line (needs an editable layer); false when
+    // nothing was written.
+    bool InsertRunningMeasure();
     // The graphic end point (tool 26 takes it on the map) for the window.
     std::function<void(const ConstructionResult&)> StartGraphicEndPoint;
     // Elements written by Compute, to be painted ('p' points, 'o' the line).

@@ -327,6 +327,22 @@ bool RunningMeasureLabels(const kavro::geometry::GeometryOptions& options, int d
     return true;
 }
 
+bool RunningMeasureOnLine(const ConstructionPanel& panel, Ttabele& t, int decimals, ConstructionLabel& out) {
+    const double b = panel.Value("b8");
+    if (!(b <= 1e19)) return false;
+    double xp = 1e20, yp = 1e20, xk = 1e20, yk = 1e20;
+    if (!LookupPanelPoint(t, panel.Text("p8"), xp, yp) || !LookupPanelPoint(t, panel.Text("k8"), xk, yk)) return false;
+    for (double v : {xp, yp, xk, yk})
+        if (!(std::fabs(v) < 1e19)) return false;
+    const double L = std::hypot(xk - xp, yk - yp);
+    if (!(L > 1e-20)) return false;
+    int angle = static_cast<int>(std::lround(std::atan2(xp - xk, yp - yk) * 1800 / kPi)) + 900;
+    if (angle < 0) angle += 3600;
+    out = {fixed(b, decimals), xp + (b / L) * (xk - xp), yp + (b / L) * (yk - yp), angle,
+           panel.Checked("rb8_p") ? 1 : 0};
+    return true;
+}
+
 void WriteRunningMeasureLabels(const ConstructionPanel& panel, const MeasurePickContext& c, const std::string& number) {
     if (!c.EditableLayer || !c.Table || !c.WriteConstructionLabel) return;
     double xa = 1e20, ya = 1e20, xb = 1e20, yb = 1e20, xp = 1e20, yp = 1e20;

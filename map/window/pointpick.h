@@ -68,6 +68,11 @@ bool RunningMeasureLabels(const kavro::geometry::GeometryOptions& options, int d
                           double xb, double yb, double xp, double yp, ConstructionLabel& measure,
                           ConstructionLabel& offset);
 
+// "Wstaw" of the running-measure page: the measure b8 placed on the line
+// p8-k8 (on its prolongation beyond K), written with `decimals`, on side 0
+// for "Lewa" and 1 for "Prawa"; false when the line or the measure is missing.
+bool RunningMeasureOnLine(const ConstructionPanel& panel, Ttabele& table, int decimals, ConstructionLabel& out);
+
 // Sub-modes 23 to 28.
 int PickMeasurePoint(ConstructionPanel& panel, const MeasurePickContext& context, int subMode, int step, double x,
                      double y);

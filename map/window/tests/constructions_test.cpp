@@ -244,6 +244,21 @@ TEST_F(ComputeTest, StartOnALineAndEndOnALine) {
     EXPECT_EQ(objects(), before);
 }
 
+TEST_F(ComputeTest, RunningMeasureLabelNeedsAnEditableLayer) {
+    std::vector<ConstructionLabel> written;
+    commands_->WriteConstructionLabel = [&](const ConstructionLabel& l) { written.push_back(l); };
+    ConstructionPanel& p = page("sbt23");
+    p.SetText("p8", "1");
+    p.SetText("k8", "2");
+    p.SetValue("b8", 4);
+    EXPECT_FALSE(commands_->InsertRunningMeasure());
+    editable(1);
+    EXPECT_TRUE(commands_->InsertRunningMeasure());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NEAR(written[0].X, 4, kEps);
+    EXPECT_NEAR(written[0].Y, 0, kEps);
+}
+
 TEST_F(ComputeTest, AzimuthProjectionAndIntersection) {
     ConstructionPanel& p = page("sbt15");
     p.SetText("nr4", "3");

@@ -224,6 +224,32 @@ TEST_F(PointPick, RunningMeasurePicksWriteLabels) {
     EXPECT_EQ(panel.Text("k8"), "1");
 }
 
+TEST_F(PointPick, RunningMeasureOnTheLine) {
+    point(0, 0, "1");
+    point(10, 0, "2");
+    panel.Layout(9, 132, 185, "Wstaw opis", false);
+    panel.SetText("p8", "1");
+    panel.SetText("k8", "2");
+    ConstructionLabel l;
+    EXPECT_FALSE(RunningMeasureOnLine(panel, table(), 2, l));  // no measure typed
+    panel.SetValue("b8", 12.5);
+    ASSERT_TRUE(RunningMeasureOnLine(panel, table(), 2, l));
+    // Beyond K on the prolongation of the line.
+    EXPECT_EQ(l.Text, "12.50");
+    EXPECT_DOUBLE_EQ(l.X, 12.5);
+    EXPECT_DOUBLE_EQ(l.Y, 0);
+    EXPECT_EQ(l.Side, 0);
+    // atan2(X_P - X_K, Y_P - Y_K) of a northward line is -90 degrees: 0 after the quarter turn.
+    EXPECT_EQ(l.Angle, 0);
+    panel.SetChecked("rb8_p", true);
+    ASSERT_TRUE(RunningMeasureOnLine(panel, table(), 2, l));
+    EXPECT_EQ(l.Side, 1);
+    panel.SetText("k8", "1");
+    EXPECT_FALSE(RunningMeasureOnLine(panel, table(), 2, l));
+    panel.SetText("k8", "9");
+    EXPECT_FALSE(RunningMeasureOnLine(panel, table(), 2, l));
+}
+
 TEST_F(PointPick, AngleLabelPicksRestartAfterThree) {
     MeasurePickContext c;
     c.Table = &table();
