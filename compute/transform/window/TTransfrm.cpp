@@ -109,7 +109,19 @@ public:
         TransformRow& r = rows()[static_cast<std::size_t>(i.row())];
         PointRecord& p = side == 0 ? r.p : r.w;
         const std::string text = value.toString().trimmed().toStdString();
-        if (f == 0) p.number = kavro::text::leftChars(text, PointRecord::NumberLength);
+        if (f == 0) {
+            // A number found in the work table (or the base table) fills the whole side.
+            PointRecord found;
+            found.number = kavro::text::leftChars(text, PointRecord::NumberLength);
+            if (c_.FetchPoint(found)) {
+                found.code = kavro::text::leftChars(found.code, 5);
+                p = found;
+                c_.MarkModified();
+                emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+                return true;
+            }
+            p.number = found.number;
+        }
         else if (f == 1) p.code = kavro::text::leftChars(text, 5);
         else {
             double v = NoValue;
