@@ -303,4 +303,22 @@ TEST_F(LegendTest, ARasterBoundToALayerShowsTwice) {
     EXPECT_EQ(t().RasterChain[0]->FileName, "inny.rcf");
 }
 
+// A file listed twice in the map's rasters: removing it from the map takes
+// every entry, so that none is left drawn without a row.
+TEST_F(LegendTest, RemovingARasterTakesEveryEntryOfItsFile) {
+    raster("arkusz.rcf", 0);
+    raster("inny.rcf", 0);
+    raster("ARKUSZ.RCF", 0);
+    TTreeViewLayer tree(t());
+    auto* main = dynamic_cast<TRasterNodeClass*>(rowNamed(tree.RastersRoot(), project() + "/arkusz.rcf")->Node());
+    ASSERT_NE(main, nullptr);
+    ui_.queueAnswer(Button::Yes);
+    main->RemoveFromMap();
+    ASSERT_EQ(t().RasterChain.size(), 1u);
+    EXPECT_EQ(t().RasterChain[0]->FileName, "inny.rcf");
+    for (TreeRow* r = &tree.Model().Top(); r; r = r->NextInTree())
+        if (auto* node = dynamic_cast<TRasterNodeClass*>(r->Node()); node && node->Raster)
+            EXPECT_EQ(node->Raster, t().RasterChain[0].get()) << "a row keeps a removed raster";
+}
+
 }  // namespace
