@@ -8,6 +8,7 @@
 #include "raster/rasterchain.h"
 #include "raster/window/Trej_tif_dlg.h"
 #include "shell/dialogs/Tfrmkonwt.h"
+#include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/mapform.h"
@@ -34,6 +35,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterCodeTableWindow();
     kavro::mainwindow::RegisterReportWindows();
     kavro::mainwindow::RegisterLineWindows();
+    kavro::mainwindow::RegisterCalcWindows();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;
         in.xyDecimals = GlobalOptions->XYDecimals;

@@ -30,6 +30,7 @@
 #include "shell/dialogs/TAboutBox.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
+#include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
@@ -87,6 +88,7 @@ struct Walk : ::testing::Test {
         RegisterReportWindows();
         kavro::mainwindow::RegisterCodeTableWindow();
         kavro::mainwindow::RegisterLineWindows();
+        kavro::mainwindow::RegisterCalcWindows();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -97,6 +99,7 @@ struct Walk : ::testing::Test {
         UnregisterReportWindows();
         kavro::mainwindow::UnregisterCodeTableWindow();
         kavro::mainwindow::UnregisterLineWindows();
+        kavro::mainwindow::UnregisterCalcWindows();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -373,6 +376,16 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  ProjectsDir = savedProjects;
                              }};
     // "&Kody": the code table window, not linked to a table.
+    // "&Biegunowe, tyczenie": a new, empty polar computation window.
+    effects[Id::Biegunowe1] = {[&] { closeAll(); },
+                               [&] {
+                                   ASSERT_EQ(childCount(), 1);
+                                   auto* w = qobject_cast<TFormKavroMDI*>(form->MdiArea()->activeSubWindow()->widget());
+                                   ASSERT_NE(w, nullptr);
+                                   EXPECT_EQ(w->ModuleKind, 14);
+                                   EXPECT_EQ(w->windowTitle(), "Obliczenia biegunowe");
+                                   closeAll();
+                               }};
     effects[Id::Kody2] = {[&] { closeAll(); },
                           [&] {
                               ASSERT_EQ(childCount(), 1);

@@ -1,0 +1,41 @@
+#pragma once
+// The computation windows as document windows of the main window: a
+// TFormKavroMDI around the window's widget, with its ModuleKind and its
+// question about unsaved changes on closing; the environment the windows get
+// from the session; the polar computation window, opened by its menu item
+// and reopened at start.
+#include <functional>
+
+#include "compute/basic/calcframe.h"
+#include "shell/mainwindow/TFormKavroMDI.h"
+
+namespace kavro::mainwindow {
+
+class TCalcForm : public TFormKavroMDI {
+    Q_OBJECT
+public:
+    // Takes `content` (its title becomes the window's); `canClose` decides
+    // whether a close goes ahead.
+    TCalcForm(QWidget* content, std::uint8_t moduleKind, std::function<bool()> canClose, QWidget* parent = nullptr);
+    ~TCalcForm() override;
+    QWidget* Content() const { return content_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QWidget* content_ = nullptr;
+    std::function<bool()> canClose_;
+};
+
+// Options, folders, report output, user and the report editor of the session.
+kavro::calc::CalcEnvironment CalcEnvironmentNow();
+
+// A new polar computation window (not yet added to a main window).
+TCalcForm* MakePolarWindow();
+// Installs the task file dialogs, "&Biegunowe, tyczenie" and the reopening
+// of the polar windows at start.
+void RegisterCalcWindows();
+void UnregisterCalcWindows();
+
+}  // namespace kavro::mainwindow
