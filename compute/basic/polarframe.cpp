@@ -1,9 +1,12 @@
 #include "compute/basic/polarframe.h"
 
+#include "compute/basic/polardraw.h"
 #include "compute/basic/polarreport.h"
 #include "compute/basic/polartask.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
+#include "core/store/Ttabele.h"
+#include "platform/ui/ui.h"
 #include "settings/reportoutput.h"
 
 namespace kavro::polar {
@@ -37,6 +40,32 @@ int PolarFrame::Renumber(long long first, long long step, const std::string& pre
     const int n = RenumberPoints(Task, first, step, prefix, suffix);
     MarkModified();
     return n;
+}
+
+bool PolarFrame::DrawIntoMapCommand() {
+    Ttabele* table = WorkTable();
+    if (!table) {
+        kavro::ui::showInformation("Brak zbioru roboczego. Opcja niedostępna !");
+        return false;
+    }
+    if (!table->HasMap()) {
+        kavro::ui::showInformation("Brak mapy. Opcja niedostępna !");
+        return false;
+    }
+    ComputeCommand();
+    PolarDrawOptions o;
+    o.xyDecimals = Env.Options.XYDecimals;
+    o.angleDecimals = Env.Options.AngleDecimals;
+    o.scale = table->MapScale;
+    bool ok = true;
+    try {
+        StorePolarDrawing(*table, PlanPolarDrawing(Task, o), Env.Options.MapFontName);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+        ok = false;
+    }
+    if (RedrawMap) RedrawMap();
+    return ok;
 }
 
 void PolarFrame::ReadTaskFile(const std::string& path) { ReadPolarTask(path, Task); }

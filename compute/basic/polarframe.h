@@ -2,6 +2,7 @@
 // The controller of the polar computation window: the rows, the mode, the
 // computation with its store batch, the task files, the report and the
 // sketch on the computation window frame.
+#include <functional>
 #include <string>
 
 #include "compute/basic/calcframe.h"
@@ -27,6 +28,12 @@ public:
     std::string MisclosureText() const;
     std::string LengthText() const;
     int Renumber(long long first, long long step, const std::string& prefix, const std::string& suffix);
+    // "Przenieś rysunek na mapę": computes, then draws the lines and labels
+    // into the work table's map. False with the message when there is no
+    // work table or no map, or when the table refuses the drawing.
+    bool DrawIntoMapCommand();
+    // Redraws the map windows of the work table after a drawing.
+    std::function<void()> RedrawMap;
 
     void ReadTaskFile(const std::string& path) override;
     void WriteTaskFile(const std::string& path) override;

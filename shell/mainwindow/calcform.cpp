@@ -1,13 +1,17 @@
 #include "shell/mainwindow/calcform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tbiegfrm.h"
 #include "compute/basic/window/Tobliczfrm.h"
 #include "settings/paths.h"
+#include "map/window/Tmapa.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/reportforms.h"
@@ -49,10 +53,27 @@ kavro::calc::CalcEnvironment CalcEnvironmentNow() {
     return env;
 }
 
+namespace {
+
+// The map windows of a table redraw what a computation drew into it.
+void redrawMapsOf(const std::string& table) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TMainForm*>(top);
+        if (!main) continue;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* map = qobject_cast<TMapForm*>(sub->widget()); map && map->ModuleKind == 0 &&
+                                                                    map->TableName() == table && map->Content())
+                map->Content()->Refresh();
+    }
+}
+
+}  // namespace
+
 TCalcForm* MakePolarWindow() {
     auto* w = new Tbiegfrm(CalcEnvironmentNow());
     auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->Frame().CanClose(); });
     form->setObjectName("biegfrm");
+    w->Controller().RedrawMap = [w] { redrawMapsOf(w->Controller().Env.Options.WorkTableName); };
     w->Frame().OnCloseRequest = [form] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
         else form->close();

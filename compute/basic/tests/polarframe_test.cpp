@@ -6,9 +6,11 @@
 #include <deque>
 #include <filesystem>
 
+#include "compute/basic/polardraw.h"
 #include "compute/basic/polarframe.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
+#include "core/store/Ttabele.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
 
@@ -131,6 +133,63 @@ TEST_F(PolarFrameTest, ModeSwitchIsNotAnEditButRenumberingIs) {
     frame_.Renumber(1, 1, "N", "");
     EXPECT_TRUE(frame_.Modified);
     EXPECT_EQ(frame_.Task.Points[0].Number, "N1");
+}
+
+TEST_F(PolarFrameTest, DrawingIntoTheMapTwiceDrawsTwice) {
+    textbook();
+    // A point on the station gets no line.
+    frame_.Task.Points[1].Number = "102";
+    frame_.Task.Points[1].Values[V3] = 50;
+    frame_.Task.Points[1].Values[V4] = 0;
+    int redraws = 0;
+    frame_.RedrawMap = [&] { ++redraws; };
+    Ttabele& t = *frame_.WorkTable();
+    const auto objects = t.O.recordCount(), texts = t.N.recordCount();
+    ASSERT_TRUE(frame_.DrawIntoMapCommand());
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(t.O.recordCount() - objects, 2);  // to the reference and to point 101
+    EXPECT_EQ(t.N.recordCount() - texts, 2);
+    ASSERT_TRUE(frame_.DrawIntoMapCommand());
+    EXPECT_EQ(t.O.recordCount() - objects, 4);
+}
+
+TEST_F(PolarFrameTest, DrawingNeedsAWorkTable) {
+    frame_.ReleasePointTables();
+    textbook();
+    EXPECT_FALSE(frame_.DrawIntoMapCommand());
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Brak zbioru roboczego. Opcja niedostępna !");
+}
+
+TEST(PolarDrawingPlan, LabelsAnglesAndSides) {
+    PolarTask t;
+    t.Control[Station].Number = "S";
+    t.Control[Station].Values[V3] = 0;
+    t.Control[Station].Values[V4] = 0;
+    t.Control[Reference1].Number = "R";
+    t.Control[Reference1].Values[V3] = 100;  // due north: along X
+    t.Control[Reference1].Values[V4] = 0;
+    t.Control[Reference1].Values[V6] = 0;
+    t.Points[0].Number = "1";
+    t.Points[0].Values[V3] = 100;  // east, 50 m
+    t.Points[0].Values[V4] = 50;
+    ComputePolar(t, {}, {});
+    PolarDrawOptions o;
+    o.scale = 1000;
+    const auto lines = PlanPolarDrawing(t, o);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].lineType, 37);
+    EXPECT_EQ(lines[0].text, "-100.00-, k=0.0000");
+    EXPECT_EQ(lines[0].angle, 900);  // no change of Y
+    EXPECT_NEAR(lines[0].textX, 50, 1e-9);
+    EXPECT_NEAR(std::fabs(lines[0].textY), 1.2, 1e-9);
+    EXPECT_EQ(lines[1].lineType, 39);
+    EXPECT_EQ(lines[1].to.number, "1");
+    EXPECT_EQ(lines[1].text, "-50.00-, k=100.0000");
+    EXPECT_EQ(lines[1].angle, 0);
+    // Beside the middle (0, 25), on the side of the larger X.
+    EXPECT_NEAR(lines[1].textX, 1.2, 1e-9);
+    EXPECT_NEAR(lines[1].textY, 25, 1e-9);
 }
 
 }  // namespace

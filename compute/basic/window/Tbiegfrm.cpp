@@ -249,20 +249,6 @@ void Tbiegfrm::SpeedButton3Click() {
 
 void Tbiegfrm::SpeedButton2Click() {
     frame_->CommitEdits();
-    Ttabele* table = controller_->WorkTable();
-    if (!table) {
-        kavro::ui::showInformation("Brak zbioru roboczego. Opcja niedostępna !");
-        return;
-    }
-    if (!table->HasMap() || !DrawIntoMap) {
-        kavro::ui::showInformation("Brak mapy. Opcja niedostępna !");
-        return;
-    }
-    controller_->ComputeCommand();
+    controller_->DrawIntoMapCommand();
     Refresh();
-    try {
-        DrawIntoMap(*table, controller_->Task);
-    } catch (const std::exception& e) {
-        kavro::ui::showError(e.what());
-    }
 }

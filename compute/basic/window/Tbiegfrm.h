@@ -13,7 +13,6 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QTableView;
-class Ttabele;
 class Tobliczfrm;
 
 namespace kavro::polar {
@@ -45,9 +44,6 @@ public:
 
     // The renumbering dialog; false when cancelled. Tests replace it.
     std::function<bool(kavro::polar::RenumberRequest&)> AskRenumber;
-    // Draws the sketch into the map of the table; set by the shell (the map
-    // window redraws); empty: the option reports that there is no map.
-    std::function<void(Ttabele&, const kavro::polar::PolarTask&)> DrawIntoMap;
 
     QTableView* tabela = nullptr;   // points
     QTableView* tabela2 = nullptr;  // station and references
