@@ -386,6 +386,13 @@ std::string TransformController::AffineParameterText() const {
            "\nBłąd liniowy transformacji = " + FloatToText(5, a.m);
 }
 
+void TransformController::PrintResults() {
+    const bool saved = SilentCompute;
+    SilentCompute = true;
+    PrintCommand();
+    SilentCompute = saved;
+}
+
 void TransformController::SwapAdjustmentSides() {
     for (TransformRow& r : Task.adjustment) std::swap(r.p, r.w);
     Residuals.assign(MaxAdjustmentRows, Residual{});

@@ -78,6 +78,9 @@ public:
     // Transmission import into the transformed rows; the rows filled.
     int ImportReceivedPoints(const std::string& path);
 
+    // "Drukuj wyniki": the frame's printout, computed without parameter boxes.
+    void PrintResults();
+
     // Helmert and affine text boxes of the parameters.
     std::string HelmertParameterText() const;
     std::string AffineParameterText() const;

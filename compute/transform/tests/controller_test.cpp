@@ -11,6 +11,7 @@
 #include "compute/transform/transformcontroller.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
 #include "settings/reportoutput.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
@@ -308,6 +309,18 @@ TEST_F(TransformControllerTest, ReportOfAnAffineComputation) {
                            [](const std::string& t) { return t.rfind("a1 =        10.0000000000", 0) == 0; }),
               texts.end());
     EXPECT_NEAR(c_.Task.transformed[0].w.X, 60, 1e-9);
+
+    // The printout computes without the box too, and opens the editor on the RTF.
+    ui_.clear();
+    c_.Task.mode = TransformMode::Helmert;
+    int editors = 0;
+    c_.Env.OpenReportEditor = [&] { ++editors; };
+    c_.PrintResults();
+    EXPECT_EQ(editors, 1);
+    EXPECT_FALSE(c_.SilentCompute);
+    EXPECT_TRUE(std::none_of(ui_.shown().begin(), ui_.shown().end(),
+                             [](const auto& m) { return m.message.caption == "Parametry transformacji"; }));
+    EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
     c_.Env.Output = nullptr;
 }
 

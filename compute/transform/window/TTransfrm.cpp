@@ -187,6 +187,7 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     SaveBtn = button(bar, this, "SaveBtn", "Zapisz zadanie");
     oblbtn = button(bar, this, "oblbtn", "Wykonaj obliczenia");
     rap_btn = button(bar, this, "rap_btn", "Raport");
+    printbtn = button(bar, this, "printbtn", "Drukuj wyniki");
     rysbtn = button(bar, this, "rysbtn", "Rysunek");
     helmertabtn = button(bar, this, "helmertabtn", "Transformacja Helmerta", true);
     afinicznabtn = button(bar, this, "afinicznabtn", "Transformacja afiniczna", true);
@@ -238,6 +239,11 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     connect(rap_btn, &QToolButton::clicked, this, [this] {
         systemsFromWidgets();
         c_.ReportCommand();
+        RefreshAll();
+    });
+    connect(printbtn, &QToolButton::clicked, this, [this] {
+        systemsFromWidgets();
+        c_.PrintResults();
         RefreshAll();
     });
     connect(rysbtn, &QToolButton::clicked, this, [this] {

@@ -40,6 +40,7 @@ public:
     QToolButton* SaveBtn = nullptr;
     QToolButton* NewBtn = nullptr;
     QToolButton* rap_btn = nullptr;
+    QToolButton* printbtn = nullptr;
     QToolButton* rysbtn = nullptr;
     QToolButton* SpeedButton2 = nullptr;  // swap the sides of the adjustment points
     QToolButton* h_check = nullptr;
