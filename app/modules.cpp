@@ -11,6 +11,7 @@
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/lineforms.h"
+#include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
@@ -36,6 +37,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterReportWindows();
     kavro::mainwindow::RegisterLineWindows();
     kavro::mainwindow::RegisterCalcWindows();
+    kavro::mainwindow::RegisterOrthoWindow();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;
         in.xyDecimals = GlobalOptions->XYDecimals;

@@ -37,6 +37,7 @@
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/lineforms.h"
+#include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
 #include "core/reports/window/Trap2_dlg.h"
@@ -89,6 +90,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterCodeTableWindow();
         kavro::mainwindow::RegisterLineWindows();
         kavro::mainwindow::RegisterCalcWindows();
+        kavro::mainwindow::RegisterOrthoWindow();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -100,6 +102,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterCodeTableWindow();
         kavro::mainwindow::UnregisterLineWindows();
         kavro::mainwindow::UnregisterCalcWindows();
+        kavro::mainwindow::UnregisterOrthoWindow();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -409,6 +412,7 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     };
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
+    effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");
     effects[Id::TBXItem1] = {mapActive, [&] {
                                  EXPECT_EQ(colourDialogs, std::vector<int>{0x0000FF});
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
