@@ -27,11 +27,13 @@
 #include "map/window/layerdialogwindow.h"
 #include "map/window/labelsettingswindow.h"
 #include "map/window/layermanagerwindow.h"
+#include "map/window/movetool.h"
 #include "map/window/objectedits.h"
 #include "map/window/codechooserwindow.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
 #include "map/window/pointedit.h"
+#include "map/window/restyle.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
@@ -42,6 +44,7 @@
 #include "map/window/texttool.h"
 #include "map/window/viewswindow.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 
 namespace kavro::mapwindow {
 
@@ -428,6 +431,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         edit->setEnabled(s.HasHighlight && (k == 'n' || k == 'p' || (ElementEditor && std::strchr("dopuz", k) && k)));
     });
     addObjectEditItems();
+    addRestyleItems();
     auto* editKey = new QAction(this);
     editKey->setObjectName("Action_edycja");
     editKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -483,6 +487,60 @@ void Tmapa::addObjectEditItems() {
         close->setVisible(objectEdits_->CanClose());
         split->setVisible(objectEdits_->CanSplit());
     });
+}
+
+void Tmapa::addRestyleItems() {
+    moves_ = std::make_unique<MoveCommands>(*controller_);
+    restyle_ = std::make_unique<RestyleCommands>(*controller_);
+    QAction* mark = popup_->addAction(QString::fromUtf8("zaznaczony punkt (punkty obiektu)"));
+    mark->setObjectName("zaznaczonypunkt1");
+    connect(mark, &QAction::triggered, this, [this] { guarded([&] { restyle_->MarkObjectPoints(); }); });
+    QAction* colour = popup_->addAction(QString::fromUtf8("Zmień kolor punktów obiektu"));
+    colour->setObjectName("Zmiekolorpunktwobiektu1");
+    connect(colour, &QAction::triggered, this, [this] {
+        if (!ChooseColour) return;
+        const std::optional<std::int32_t> c = ChooseColour(-1);
+        if (!c) return;
+        guarded([&] { restyle_->ColourObjectPoints(*c); });
+    });
+    connect(popup_, &QMenu::aboutToShow, this, [this, mark, colour] {
+        const bool h = controller_->Selection().HasHighlight;
+        mark->setEnabled(h);
+        colour->setEnabled(h);
+    });
+}
+
+void Tmapa::ChangeFill() {
+    std::int32_t value = fillValue_;
+    bool ok = false;
+    if (ChooseFill) {
+        ok = ChooseFill(value);
+    } else {
+        int code = static_cast<int>(static_cast<std::uint32_t>(value) >> 24);
+        std::int32_t colour = value & 0xFFFFFF;
+        ok = ShowPatternDialog(this, code, &colour);
+        if (ok) value = kavro::mapwindow::FillValue(code, colour < 0 ? 0 : colour);
+    }
+    if (!ok) return;
+    fillValue_ = value;
+    guarded([&] { restyle_->ApplyFill(fillValue_); });
+}
+
+void Tmapa::ChangeLineStyle() {
+    std::int32_t type = lineType_, colour = lineColour_;
+    bool ok = false;
+    if (ChooseLineStyle) {
+        ok = ChooseLineStyle(type, colour);
+    } else {
+        auto t16 = static_cast<std::uint16_t>(type);
+        ok = ShowLineStyleDialog(this, t16, colour, controller_->EditableLayerColour(),
+                                 static_cast<std::uint16_t>(controller_->EditableLayerLineType()), ProgramDir);
+        type = t16;
+    }
+    if (!ok) return;
+    lineType_ = type;
+    lineColour_ = colour;
+    guarded([&] { restyle_->ApplyLineStyle(lineType_, lineColour_); });
 }
 
 void Tmapa::placeOverview() { overviewPanel_->PlaceIn(im_->width(), im_->height()); }

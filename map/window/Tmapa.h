@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "map/window/mapcontroller.h"
 #include "map/window/pointlabels.h"
@@ -23,7 +24,9 @@ class MapLayerCommands;
 class ConstructionColumn;
 class ConstructionCommands;
 class ConstructionPanelWindow;
+class MoveCommands;
 class ObjectEditCommands;
+class RestyleCommands;
 class PointEditCommands;
 class Overview;
 class OverviewPanel;
@@ -116,6 +119,23 @@ public:
     ObjectEditCommands& ObjectEdits() { return *objectEdits_; }
     // "Edycja" and "Kopia" of a highlighted point.
     PointEditCommands& PointEdits() { return *pointEdits_; }
+    // Moving and turning the highlighted object; restyling the selection.
+    MoveCommands& Moves() { return *moves_; }
+    RestyleCommands& Restyle() { return *restyle_; }
+    // "Zmień wypełnienie": the pattern list over the fill kept by the window,
+    // then that fill for the selection. "Zmień styl linii": the line-style
+    // dialog, then its line type and colour for the selection.
+    void ChangeFill();
+    void ChangeLineStyle();
+    // The fill box value (pattern << 24 | colour) the fill commands use.
+    std::int32_t FillValue() const { return fillValue_; }
+    // The colour dialog "Wybierz kolor" (the main window gives it): the colour
+    // chosen, -1 for none; nullopt when cancelled.
+    std::function<std::optional<std::int32_t>(std::int32_t initial)> ChooseColour;
+    // The line-style dialog: true on OK with both written. Null: the map's own.
+    std::function<bool(std::int32_t& lineType, std::int32_t& colour)> ChooseLineStyle;
+    // The pattern list: true on OK with the fill written. Null: the map's own.
+    std::function<bool(std::int32_t& fillValue)> ChooseFill;
     // "Warstwy": the layer manager over the map's table; the map is drawn
     // again when it changed the map.
     void OpenLayersDialog();
@@ -155,6 +175,7 @@ private:
     void viewShown();
     template <class F> void guarded(F&& f);
     void addObjectEditItems();
+    void addRestyleItems();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;
@@ -177,6 +198,10 @@ private:
     ConstructionColumn* pnl1_ = nullptr;
     ConstructionPanelWindow* panelObl_ = nullptr;
     std::unique_ptr<PointEditCommands> pointEdits_;
+    std::unique_ptr<MoveCommands> moves_;
+    std::unique_ptr<RestyleCommands> restyle_;
+    std::int32_t fillValue_ = 0;
+    std::int32_t lineType_ = 0, lineColour_ = -1;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
 };

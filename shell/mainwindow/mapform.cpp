@@ -19,6 +19,7 @@
 #include "map/window/drawtool.h"
 #include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/restyle.h"
 #include "map/window/pointtool.h"
 #include "map/window/pointtooldialog.h"
 #include "map/window/selecttool.h"
@@ -31,9 +32,11 @@
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/dialogs/TColorPickCombo.h"
+#include "shell/dialogs/Tcolor_dlg.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/pointtableform.h"
+#include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -118,6 +121,13 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
     connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
+    // "Zmień kolor punktów obiektu" chooses in "Wybierz kolor", starting with no colour.
+    content_->ChooseColour = [this](std::int32_t initial) -> std::optional<std::int32_t> {
+        Tcolor_dlg d(this, initial < 0 ? Tcolor_dlg::NoColour : initial);
+        d.exec();
+        if (!d.Accepted) return std::nullopt;
+        return d.SelectedColor == Tcolor_dlg::NoColour ? -1 : d.SelectedColor;
+    };
     // A point chosen on the map becomes the current row of the first point-table window of the table.
     content_->Controller().Selecting().Receivers.GotoPoint = [this](const std::string& table, std::int32_t id) {
         auto* f = qobject_cast<TMainForm*>(window());
@@ -197,6 +207,12 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->ShowPointLabels(GlobalOptions->PrinterLabelSize, GlobalOptions->SelectiveNumbers, {});
             return true;
         }
+        case CommandId::ColorPalette:
+            content_->Restyle().SetHighlightedColour(arg == NoColour ? -1 : arg);
+            content_->Refresh();
+            return true;
+        case CommandId::itm_m_wyp: content_->ChangeFill(); return true;
+        case CommandId::itm_m_styl: content_->ChangeLineStyle(); return true;
         case CommandId::itm_zoom_all: content_->WholeMap(); return true;
         case CommandId::itm_zoom_last: content_->PreviousView(); return true;
         case CommandId::itm_zoom_next: content_->NextView(); return true;

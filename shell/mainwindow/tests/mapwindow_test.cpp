@@ -49,6 +49,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 
@@ -596,6 +597,56 @@ TEST_F(MapWindowTest, TheObjectPaletteOpensFromTheMapWindowAndArmsItsTool) {
     EXPECT_EQ(Tm95_frm::Shared(), palette);
     Tm95_frm::FreeShared();
     EXPECT_EQ(Tm95_frm::Shared(), nullptr);
+}
+
+// The modification toolbar's fill and line-style items and the colour
+// palette restyle the highlighted object of the active map window.
+TEST_F(MapWindowTest, TheModificationItemsRestyleTheHighlightedObject) {
+    auto form = start();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    Ttabele& t = m.Controller().Table();
+    const double at[][2] = {{0, 0}, {10, 0}, {10, 10}};
+    for (int i = 0; i < 3; ++i) t.Vertices[i] = {-1, at[i][0], at[i][1], 0};
+    t.VertexCount = 3;
+    double area = 0;
+    std::int32_t layer = 1;
+    {
+        kavro::db::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.first();
+        if (!opis.eof()) layer = static_cast<std::int32_t>(opis.field("Nr").asInteger());
+    }
+    const std::int32_t id = t.StoreObject(-1, layer, 0, 'z', false, area);
+    m.Controller().HighlightElement(id, 'z');
+    const auto field = [&](const char* name) {
+        kavro::db::Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+        EXPECT_TRUE(o.findRowId(id));
+        return o.field(name).isNull() ? -999 : o.field(name).asInteger();
+    };
+    int fills = 0;
+    m.ChooseFill = [&](std::int32_t& v) {
+        ++fills;
+        v = (6 << 24) | 0x00FF00;
+        return true;
+    };
+    trigger(*form, CommandId::itm_m_wyp);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(field("wzor"), 6);
+    EXPECT_EQ(field("wzor_kolor"), 0x00FF00);
+    m.ChooseLineStyle = [](std::int32_t& type, std::int32_t& colour) {
+        type = 2 + 256 * 3;
+        colour = 0xFF;
+        return true;
+    };
+    trigger(*form, CommandId::itm_m_styl);
+    EXPECT_EQ(field("Typ_l"), 2 + 256 * 3);
+    EXPECT_EQ(field("kolor"), 0xFF);
+    kavro::mainwindow::MainCommands* commands = kavro::mainwindow::MainCommandsOf(*form);
+    ASSERT_NE(commands, nullptr);
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
+    commands->ChoosePaletteColour(0x123456);
+    EXPECT_EQ(field("kolor"), 0x123456);
 }
 
 }  // namespace
