@@ -34,6 +34,8 @@
 #include "map/window/constructions.h"
 #include "map/window/pointedit.h"
 #include "map/window/restyle.h"
+#include "map/window/sidelabelswindow.h"
+#include "core/store/Ttabele.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
@@ -503,10 +505,85 @@ void Tmapa::addRestyleItems() {
         if (!c) return;
         guarded([&] { restyle_->ColourObjectPoints(*c); });
     });
-    connect(popup_, &QMenu::aboutToShow, this, [this, mark, colour] {
-        const bool h = controller_->Selection().HasHighlight;
+    QAction* sides = popup_->addAction(QString::fromUtf8("Czołówki"));
+    sides->setObjectName("Czowki1");
+    connect(sides, &QAction::triggered, this, &Tmapa::LabelSelectionSides);
+    connect(popup_, &QMenu::aboutToShow, this, [this, mark, colour, sides] {
+        const kavro::interact::Selection& s = controller_->Selection();
+        const bool h = s.HasHighlight;
         mark->setEnabled(h);
         colour->setEnabled(h);
+        const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
+        sides->setEnabled(h && controller_->EditableLayer() != 0 &&
+                          ((k && std::strchr("dlouz", k)) || !s.Marked().empty()));
+    });
+}
+
+bool Tmapa::AskSideLabelSettings(bool insertModeEnabled) {
+    SideLabelDialogValues v = SideLabelValuesOf(controller_->Settings().SideLabels, sideLabelColour_);
+    const bool ok = ChooseSideLabelSettings ? ChooseSideLabelSettings(insertModeEnabled, v)
+                                            : ShowSideLabelDialog(this, insertModeEnabled, v);
+    if (!ok) return false;
+    if (!insertModeEnabled) v.InsertMode = controller_->Settings().SideLabels.InsertMode;
+    StoreSideLabelValues(v, controller_->Settings().SideLabels);
+    sideLabelColour_ = v.Colour;
+    if (controller_->Selection().HasHighlight) controller_->ClearHighlight();
+    return true;
+}
+
+namespace {
+
+SideLabelOptions sideLabelOptions(MapController& c, std::int32_t colour, double widthFactor,
+                                  const std::function<double(double, double, double)>& reduce) {
+    SideLabelOptions o = SideLabelOptionsOf(SideLabelValuesOf(c.Settings().SideLabels, colour));
+    o.WidthFactor = widthFactor;
+    o.Decimals = c.Options().Renderer.XYDecimals;
+    o.Layer = c.EditableLayer();
+    o.Reduce = reduce;
+    return o;
+}
+
+}  // namespace
+
+void Tmapa::LabelSelectionSides() {
+    const kavro::interact::Selection& s = controller_->Selection();
+    if (!s.HasHighlight || controller_->EditableLayer() <= 0) return;
+    const auto labelled = [](char k) {
+        k = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
+        return k && std::strchr("dlouz", k) != nullptr;
+    };
+    if (!labelled(s.HighlightedKind)) return;
+    std::vector<std::int32_t> objects{s.HighlightedId};
+    for (const kavro::interact::MarkedEntry& e : s.Marked())
+        if (labelled(e.Kind)) objects.push_back(e.Id);
+    if (!AskSideLabelSettings(true)) return;
+    guarded([&] {
+        SideLabeller(*controller_, sideLabelOptions(*controller_, sideLabelColour_, TextWidthFactor, ReduceLength))
+            .LabelObjects(objects);
+        controller_->Table().FlushTables();
+        controller_->Redraw();
+    });
+}
+
+void Tmapa::InsertSideLengthLabels() {
+    if (controller_->EditableLayer() <= 0) {
+        kavro::ui::Message m;
+        m.caption = "Uwaga";
+        m.text = "Nie wybrano warstwy edytowalnej.";
+        m.icon = kavro::ui::Icon::Warning;
+        kavro::ui::current().message(m);
+        return;
+    }
+    controller_->ClearHighlight();
+    const std::optional<std::vector<std::int32_t>> layers =
+        ChooseLayers ? ChooseLayers(true) : ShowLayerChoice(this, controller_->Table(), true);
+    if (!layers || layers->empty()) return;
+    if (!AskSideLabelSettings(true)) return;
+    guarded([&] {
+        SideLabeller(*controller_, sideLabelOptions(*controller_, sideLabelColour_, TextWidthFactor, ReduceLength))
+            .LabelLayers(*layers);
+        controller_->Table().FlushTables();
+        controller_->Redraw();
     });
 }
 

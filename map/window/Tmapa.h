@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "map/window/mapcontroller.h"
 #include "map/window/pointlabels.h"
+#include "map/window/sidelabels.h"
 #include "map/window/views.h"
 
 class QLabel;
@@ -127,6 +129,20 @@ public:
     // dialog, then its line type and colour for the selection.
     void ChangeFill();
     void ChangeLineStyle();
+    // Side-length labels: the popup's "Czołówki" for the highlighted and
+    // marked objects, the main window's "wstaw opis dla czołówek" for chosen
+    // layers, and their settings dialog (true when confirmed; the highlight
+    // then goes).
+    void LabelSelectionSides();
+    void InsertSideLengthLabels();
+    bool AskSideLabelSettings(bool insertModeEnabled);
+    // The settings dialog and the layer choice; null: the map's own dialogs.
+    std::function<bool(bool insertModeEnabled, SideLabelDialogValues& values)> ChooseSideLabelSettings;
+    std::function<std::optional<std::vector<std::int32_t>>(bool sideLabels)> ChooseLayers;
+    // Character width / height of new texts, and the plane length reduced to
+    // the terrain at a map point (null: no reduction).
+    double TextWidthFactor = 0.5;
+    std::function<double(double x, double y, double length)> ReduceLength;
     // The fill box value (pattern << 24 | colour) the fill commands use.
     std::int32_t FillValue() const { return fillValue_; }
     // The colour dialog "Wybierz kolor" (the main window gives it): the colour
@@ -202,6 +218,7 @@ private:
     std::unique_ptr<RestyleCommands> restyle_;
     std::int32_t fillValue_ = 0;
     std::int32_t lineType_ = 0, lineColour_ = -1;
+    std::int32_t sideLabelColour_ = -1;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
 };

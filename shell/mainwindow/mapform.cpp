@@ -25,6 +25,7 @@
 #include "map/window/selecttool.h"
 #include "map/window/symboltool.h"
 #include "core/pointstore/pointstore.h"
+#include "core/services/geometry/geometry.h"
 #include "map/window/textdialogwindow.h"
 #include "map/window/texteditorswindow.h"
 #include "map/window/texttool.h"
@@ -121,6 +122,15 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
     connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
+    if (GlobalOptions) {
+        content_->TextWidthFactor = GlobalOptions->TextWidthFactor;
+        if (GlobalOptions->ProjectionReductions) {
+            const kavro::geometry::GeometryOptions g = kavro::geometry::GeometryOptions::From(*GlobalOptions);
+            content_->ReduceLength = [g](double x, double y, double length) {
+                return kavro::geometry::ReduceDistanceToTerrain(g, g.Zone1965, x, y, g.HeightAboveSeaLevel, length);
+            };
+        }
+    }
     // "Zmień kolor punktów obiektu" chooses in "Wybierz kolor", starting with no colour.
     content_->ChooseColour = [this](std::int32_t initial) -> std::optional<std::int32_t> {
         Tcolor_dlg d(this, initial < 0 ? Tcolor_dlg::NoColour : initial);
@@ -211,6 +221,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->Restyle().SetHighlightedColour(arg == NoColour ? -1 : arg);
             content_->Refresh();
             return true;
+        case CommandId::Czowki1: content_->InsertSideLengthLabels(); return true;
         case CommandId::itm_m_wyp: content_->ChangeFill(); return true;
         case CommandId::itm_m_styl: content_->ChangeLineStyle(); return true;
         case CommandId::itm_zoom_all: content_->WholeMap(); return true;

@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include <set>
+#include <string>
+
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
 #include "map/window/tests/window_fixture.h"
@@ -89,6 +92,57 @@ TEST_F(RestyleItems, PointItemsMarkAndColourTheObjectsPoints) {
     EXPECT_EQ(offered, (std::vector<std::int32_t>{-1, -1}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(pointField(points_[i], "kolor"), 0x0000FF) << i;
     EXPECT_NE(pointField(points_[3], "kolor"), 0x0000FF);
+}
+
+// "Czołówki" on the highlighted and a marked object: the settings dialog
+// first (cancelled: nothing written), then one label per side on the
+// editable layer; the main window's layer command labels chosen layers.
+TEST_F(RestyleItems, SideLabelsFromThePopupAndForLayers) {
+    const std::int32_t line = addObject('l', 1, {{20, 150}, {120, 150}});
+    MapController& c = window_->Controller();
+    c.UpdateEditableLayerInfo();
+    ASSERT_EQ(c.EditableLayer(), 1);
+    c.HighlightElement(object_, 'o');
+    c.Selection().SetMarked(c.MarkContext(), {{'l', line}, {'p', points_[3]}});
+    QAction* sides = item("Czowki1");
+    ASSERT_NE(sides, nullptr);
+    ASSERT_TRUE(sides->isEnabled());
+    std::vector<bool> insertModes;
+    bool confirm = false;
+    window_->ChooseSideLabelSettings = [&](bool insertMode, SideLabelDialogValues& v) {
+        insertModes.push_back(insertMode);
+        v.Whiskers = false;
+        v.InsertMode = 0;
+        return confirm;
+    };
+    sides->trigger();
+    EXPECT_TRUE(table().N.isEmpty());
+    confirm = true;
+    c.HighlightElement(object_, 'o');
+    sides->trigger();
+    EXPECT_EQ(insertModes, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(c.Selection().HasHighlight);
+    std::multiset<std::string> got;
+    kavro::db::Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    for (n.first(); !n.eof(); n.next()) {
+        got.insert(n.field("Typ_o").asString() + ":" + n.field("Napis").asString());
+        EXPECT_EQ(n.field("Warstwa").asInteger(), 1);
+    }
+    EXPECT_EQ(got, (std::multiset<std::string>{"L:0.80", "L:0.80", "l:1.00"}));
+
+    // For the layers: "kasuj" takes them away again.
+    std::vector<bool> asked;
+    window_->ChooseLayers = [&](bool sideLabels) -> std::optional<std::vector<std::int32_t>> {
+        asked.push_back(sideLabels);
+        return std::vector<std::int32_t>{1};
+    };
+    window_->ChooseSideLabelSettings = [&](bool, SideLabelDialogValues& v) {
+        v.InsertMode = 3;
+        return true;
+    };
+    window_->InsertSideLengthLabels();
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_TRUE(table().N.isEmpty());
 }
 
 }  // namespace

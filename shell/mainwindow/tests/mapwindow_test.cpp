@@ -647,6 +647,24 @@ TEST_F(MapWindowTest, TheModificationItemsRestyleTheHighlightedObject) {
     form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
     commands->ChoosePaletteColour(0x123456);
     EXPECT_EQ(field("kolor"), 0x123456);
+
+    // "wstaw opis dla czołówek" asks for the layers once a layer is editable.
+    std::vector<bool> asked;
+    m.ChooseLayers = [&](bool sideLabels) -> std::optional<std::vector<std::int32_t>> {
+        asked.push_back(sideLabels);
+        return std::nullopt;
+    };
+    ui.clear();
+    m.Controller().UpdateEditableLayerInfo();
+    const bool editable = m.Controller().EditableLayer() > 0;
+    trigger(*form, CommandId::Czowki1);
+    if (editable) {
+        EXPECT_EQ(asked, std::vector<bool>{true});
+    } else {
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].message.text, "Nie wybrano warstwy edytowalnej.");
+        EXPECT_TRUE(asked.empty());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,297 @@
+#include "map/window/sidelabels.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
+#include "core/store/tablefiles.h"
+#include "map/fonts/vectorfont.h"
+#include "map/render/trysuj.h"
+#include "map/window/mapsettings.h"
+#include "map/window/mapcontroller.h"
+#include "platform/db/table.h"
+
+namespace kavro::mapwindow {
+
+namespace {
+
+using kavro::db::Table;
+using kavro::db::Value;
+
+constexpr double kNoValue = 1e20;
+
+std::int64_t integerOr(Table& t, const char* name, std::int64_t fallback) {
+    const int i = t.fieldIndex(name);
+    if (i < 0) return fallback;
+    const kavro::db::Field f = t.field(i);
+    return f.isNull() ? fallback : f.asInteger();
+}
+
+double floatOr(Table& t, const char* name, double fallback) {
+    const int i = t.fieldIndex(name);
+    if (i < 0) return fallback;
+    const kavro::db::Field f = t.field(i);
+    return f.isNull() ? fallback : f.asFloat();
+}
+
+char letterOf(Table& t) {
+    if (t.field("Typ").isNull()) return 0;
+    const std::string s = t.field("Typ").asString();
+    return s.empty() ? 0 : s[0];
+}
+
+std::optional<SideGeometry> between(double x1, double y1, double x2, double y2) {
+    if (std::fabs(x1) >= kNoValue || std::fabs(y1) >= kNoValue || std::fabs(x2) >= kNoValue ||
+        std::fabs(y2) >= kNoValue)
+        return std::nullopt;
+    SideGeometry g;
+    g.X = (x1 + x2) / 2;
+    g.Y = (y1 + y2) / 2;
+    g.Length = std::hypot(x2 - x1, y2 - y1);
+    g.Angle = SideAngle(x1, y1, x2, y2);
+    return g;
+}
+
+}  // namespace
+
+std::int32_t SideAngle(double x1, double y1, double x2, double y2) {
+    std::int32_t a = 900;
+    if (y1 != y2)
+        a = static_cast<std::int32_t>(std::nearbyint(std::atan((x2 - x1) / (y2 - y1)) * 180 / std::numbers::pi)) * 10;
+    while (a >= 0) a -= 3600;
+    return a;
+}
+
+std::int32_t PerpendicularAngle(std::int32_t angle) {
+    std::int32_t r = angle + 2700 <= 0 ? angle + 2700 : angle + 900;
+    if (r >= 0) r -= 3600;
+    return r;
+}
+
+std::string SideLabelText(double length, int decimals, bool whiskers) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, length, std::chars_format::fixed,
+                                 decimals < 0 ? 0 : decimals);
+    std::string s(buffer, r.ec == std::errc() ? r.ptr : buffer);
+    return whiskers ? "-" + s + "-" : s;
+}
+
+std::optional<SideGeometry> SideGeometryOf(Ttabele& t, std::int32_t id, char letter) {
+    if (!t.HasMapTables() || id <= 0) return std::nullopt;
+    if (letter == 'L') {
+        Table l = t.L.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!l.findRowId(id)) return std::nullopt;
+        const double x1 = floatOr(l, "x", kNoValue), y1 = floatOr(l, "y", kNoValue);
+        const std::int64_t next = integerOr(l, "Next", 0);
+        if (next == 0 || !l.findRowId(next)) return std::nullopt;
+        return between(x1, y1, floatOr(l, "x", kNoValue), floatOr(l, "y", kNoValue));
+    }
+    if (letter == 'c') {
+        Table cz = t.CZ.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!cz.findRowId(id)) return std::nullopt;
+        return between(floatOr(cz, "x1", kNoValue), floatOr(cz, "y1", kNoValue), floatOr(cz, "x2", kNoValue),
+                       floatOr(cz, "y2", kNoValue));
+    }
+    if (letter == 'l') {
+        Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!o.findRowId(id)) return std::nullopt;
+        const double maxX = floatOr(o, "Max_x", kNoValue), maxY = floatOr(o, "Max_y", kNoValue);
+        const double minX = floatOr(o, "Min_x", kNoValue), minY = floatOr(o, "Min_y", kNoValue);
+        if (integerOr(o, "Id", 0) != 0) return between(maxX, maxY, minX, minY);
+        return between(maxX, minY, minX, maxY);
+    }
+    return std::nullopt;
+}
+
+SideLabelCount SideLabeller::LabelObjects(const std::vector<std::int32_t>& objects) {
+    SideLabelCount count;
+    Ttabele& t = map_.Table();
+    if (!t.HasMapTables()) return count;
+    map_.Renderer().SelectTextFont(options_.Font, options_.Height);
+    kavro::store::EditScope scope(t.N);
+    for (std::int32_t id : objects) labelObject(id, count);
+    scope.commit();
+    return count;
+}
+
+SideLabelCount SideLabeller::LabelLayers(const std::vector<std::int32_t>& layers) {
+    std::vector<std::int32_t> objects;
+    Ttabele& t = map_.Table();
+    if (!t.HasMapTables()) return {};
+    const std::set<std::int32_t> wanted(layers.begin(), layers.end());
+    Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+    o.setIndex("");
+    for (o.first(); !o.eof(); o.next())
+        if (wanted.count(static_cast<std::int32_t>(integerOr(o, "Warstwa", 0))))
+            objects.push_back(static_cast<std::int32_t>(o.rowId()));
+    return LabelObjects(objects);
+}
+
+std::int32_t SideLabeller::LabelPickedSide(double x1, double y1, double x2, double y2) {
+    Ttabele& t = map_.Table();
+    if (!t.HasMapTables()) return 0;
+    std::optional<SideGeometry> side = between(x1, y1, x2, y2);
+    if (!side || side->Length == 0) return 0;
+    if (options_.Reduce) side->Length = options_.Reduce(x2, y2, side->Length);
+    map_.Renderer().SelectTextFont(options_.Font, options_.Height);
+    kavro::store::EditScope scope(t.N);
+    const std::int32_t id = write(0, *side, 0, -1);
+    scope.commit();
+    return id;
+}
+
+void SideLabeller::labelObject(std::int32_t idO, SideLabelCount& count) {
+    Ttabele& t = map_.Table();
+    Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+    if (!o.findRowId(idO)) return;
+    const char typ = letterOf(o);
+    const std::int64_t first = integerOr(o, "Id", 0);
+    if (typ == 'd' || typ == 'u') {
+        Table dp = t.DP.openAnother(kavro::db::OpenMode::ReadOnly);
+        std::set<std::int64_t> seen;
+        for (std::int64_t at = first; at > 0 && seen.insert(at).second;) {
+            if (!dp.findRowId(at)) break;
+            const std::int64_t segment = integerOr(dp, "Id_cz", 0);
+            at = integerOr(dp, "Next", 0);
+            labelSide(static_cast<std::int32_t>(segment), 'c', count);
+        }
+    } else if (typ == 'l') {
+        labelSide(idO, 'l', count);
+    } else if (typ == 'o' || typ == 'z') {
+        Table l = t.L.openAnother(kavro::db::OpenMode::ReadOnly);
+        std::set<std::int64_t> seen;
+        for (std::int64_t at = first; at > 0 && seen.insert(at).second;) {
+            if (!l.findRowId(at)) break;
+            const std::int64_t next = integerOr(l, "Next", 0);
+            labelSide(static_cast<std::int32_t>(at), 'L', count);
+            if (next == first) break;
+            at = next;
+        }
+    }
+}
+
+void SideLabeller::labelSide(std::int32_t id, char letter, SideLabelCount& count) {
+    std::optional<SideGeometry> side = SideGeometryOf(map_.Table(), id, letter);
+    if (!side || side->Length == 0) return;
+    if (options_.Reduce) side->Length = options_.Reduce(side->X, side->Y, side->Length);
+    Table n = map_.Table().N.openAnother();
+    n.setIndex(kavro::store::IndexNamed(n, "id_o"));
+    std::int64_t found = 0;
+    n.setRange({Value(std::string(1, letter)), Value(id)}, {Value(std::string(1, letter)), Value(id)});
+    for (; n.hasCurrent() && !n.eof(); n.next())
+        if (n.field("Typ_o").asString() == std::string(1, letter)) {
+            found = n.rowId();
+            break;
+        }
+    if (options_.InsertMode == 3) {
+        if (found) {
+            Table d = map_.Table().N.openAnother();
+            if (d.findRowId(found)) {
+                d.deleteRow();
+                ++count.Deleted;
+            }
+        }
+        return;
+    }
+    if ((options_.InsertMode == 1 && !found) || (options_.InsertMode == 2 && found)) return;
+    write(found, *side, letter, id);
+    ++count.Written;
+}
+
+// Writes the label (a new row, or the row `existing`): with "aktualizuj"
+// an existing label keeps its angle and anchor.
+std::int32_t SideLabeller::write(std::int64_t existing, const SideGeometry& side, char letter, std::int32_t id) {
+    Table n = map_.Table().N.openAnother();
+    const std::string text = SideLabelText(side.Length, options_.Decimals, options_.Whiskers);
+    const Trysuj& r = map_.Renderer();
+    double x = side.X, y = side.Y;
+    std::int32_t angle = side.Angle;
+    int alignment = options_.Position;
+    if (alignment == 3) {
+        angle = PerpendicularAngle(angle);
+        alignment = 1;
+    }
+    if (existing && !n.findRowId(existing)) existing = 0;
+    if (existing && options_.InsertMode == 1) {
+        x = floatOr(n, "X", x);
+        y = floatOr(n, "Y", y);
+        angle = static_cast<std::int32_t>(integerOr(n, "Kat", angle));
+        alignment = -1;
+    }
+    const Trysuj::MapBox box = r.TextCorners(angle, text, alignment, x, y);
+    if (existing) {
+        n.edit();
+    } else {
+        n.append();
+        n.field("Typ_o").setString(letter ? std::string(1, letter) : std::string());
+        if (!letter) n.field("Typ_o").clear();
+        n.field("Id_o").setInteger(id);
+        n.field("Warstwa").setInteger(options_.Layer);
+    }
+    n.field("X").setFloat(x);
+    n.field("Y").setFloat(y);
+    n.field("W").setFloat(options_.Height);
+    n.field("D").setFloat(options_.Height * options_.WidthFactor);
+    n.field("Kat").setInteger(angle);
+    n.field("Napis").setString(text);
+    n.field("Font").setString(options_.Font);
+    n.field("Max_x").setFloat(box.Xmax);
+    n.field("Min_x").setFloat(box.Xmin);
+    n.field("Max_y").setFloat(box.Ymax);
+    n.field("Min_y").setFloat(box.Ymin);
+    if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(options_.Colour);
+    n.post();
+    return static_cast<std::int32_t>(n.rowId());
+}
+
+}  // namespace kavro::mapwindow
+
+namespace kavro::mapwindow {
+
+SideLabelDialogValues SideLabelValuesOf(const SideLabelSettings& s, std::int32_t colour) {
+    SideLabelDialogValues v;
+    v.Font = s.Font;
+    v.Height = s.Height > 0 ? s.Height : 2.5;
+    v.Style = s.Style.empty() ? 0 : FontStyleFlags(s.Style[0]);
+    v.InsertMode = s.InsertMode;
+    v.Position = s.Position;
+    v.Whiskers = s.Whiskers;
+    v.Colour = colour;
+    return v;
+}
+
+void StoreSideLabelValues(const SideLabelDialogValues& v, SideLabelSettings& s) {
+    s.Font = v.Font;
+    s.Height = v.Height;
+    s.Style = std::string(1, FontStyleLetter(v.Style));
+    s.InsertMode = v.InsertMode;
+    s.Position = v.Position;
+    s.Whiskers = v.Whiskers;
+}
+
+std::optional<double> SideLabelSize(const std::string& text) {
+    std::string t;
+    for (char ch : text)
+        if (ch != ' ') t += ch == ',' ? '.' : ch;
+    double value = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !(value > 0) || value > 1000)
+        return std::nullopt;
+    return value;
+}
+
+SideLabelOptions SideLabelOptionsOf(const SideLabelDialogValues& v) {
+    SideLabelOptions o;
+    o.Font = (v.Font.empty() ? std::string("@KAVRO") : v.Font) + FontStyleLetter(v.Style);
+    o.Height = v.Height;
+    o.InsertMode = v.InsertMode;
+    o.Position = v.Position;
+    o.Whiskers = v.Whiskers;
+    o.Colour = v.Colour;
+    return o;
+}
+
+}  // namespace kavro::mapwindow
