@@ -30,6 +30,7 @@
 #include "map/window/movetool.h"
 #include "map/window/objectedits.h"
 #include "map/window/codechooserwindow.h"
+#include "map/window/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
 #include "map/window/pointedit.h"
@@ -494,6 +495,18 @@ void Tmapa::addObjectEditItems() {
 void Tmapa::addRestyleItems() {
     moves_ = std::make_unique<MoveCommands>(*controller_);
     restyle_ = std::make_unique<RestyleCommands>(*controller_);
+    // The move and turn pages' buttons.
+    connect(panelObl_, &ConstructionPanelWindow::pageButton, this, [this](const QString& name) {
+        const ConstructionPanel& p = constructions_->Panel();
+        if (name == "sb10") {
+            guarded([&] { moves_->Shift(p.Value("dx10"), p.Value("dy10"), p.Checked("cb10")); });
+        } else if (name == "sb11" || name == "sb11_") {
+            guarded([&] {
+                moves_->Rotate(p.Value("x11"), p.Value("y11"), p.Value("kat11"), name == "sb11_", p.Checked("cb11"),
+                               AnglesInGrads);
+            });
+        }
+    });
     QAction* mark = popup_->addAction(QString::fromUtf8("zaznaczony punkt (punkty obiektu)"));
     mark->setObjectName("zaznaczonypunkt1");
     connect(mark, &QAction::triggered, this, [this] { guarded([&] { restyle_->MarkObjectPoints(); }); });

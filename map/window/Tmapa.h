@@ -143,6 +143,8 @@ public:
     // the terrain at a map point (null: no reduction).
     double TextWidthFactor = 0.5;
     std::function<double(double x, double y, double length)> ReduceLength;
+    // The options' angle unit of the turn page.
+    bool AnglesInGrads = true;
     // The fill box value (pattern << 24 | colour) the fill commands use.
     std::int32_t FillValue() const { return fillValue_; }
     // The colour dialog "Wybierz kolor" (the main window gives it): the colour

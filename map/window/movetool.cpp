@@ -12,6 +12,7 @@
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "map/interact/maprows.h"
+#include "map/window/constructionpanel.h"
 #include "map/window/mapcontroller.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
@@ -347,7 +348,14 @@ void MoveCommands::transform(const PointFunction& f, bool copy) {
 void MoveCommands::Shift(double dx, double dy, bool copy) {
     if (!check(false)) return;
     const double px = std::fabs(dx) > 1e19 ? 0 : dx, py = std::fabs(dy) > 1e19 ? 0 : dy;
-    transform([px, py](double x, double y) { return MapPoint{x + px, y + py}; }, copy);
+    const double p[2] = {px, py};
+    transform(
+        [p](double x, double y) {
+            MapPoint m;
+            TranslatePointCallback(m.X, m.Y, p, x, y);
+            return m;
+        },
+        copy);
 }
 
 void MoveCommands::Rotate(double x0, double y0, double angle, bool right, bool copy, bool grads) {
@@ -356,8 +364,13 @@ void MoveCommands::Rotate(double x0, double y0, double angle, bool right, bool c
     double a = value(angle);
     if (right) a = -a;
     const std::array<double, 6> p = RotationParameters(value(x0), value(y0), a, grads);
-    transform([p](double x, double y) { return MapPoint{p[0] + p[2] * x + p[4] * y, p[1] + p[3] * x + p[5] * y}; },
-              copy);
+    transform(
+        [p](double x, double y) {
+            MapPoint m;
+            AffinePointCallback(m.X, m.Y, p.data(), x, y);
+            return m;
+        },
+        copy);
 }
 
 }  // namespace kavro::mapwindow

@@ -124,6 +124,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
     if (GlobalOptions) {
         content_->TextWidthFactor = GlobalOptions->TextWidthFactor;
+        content_->AnglesInGrads = GlobalOptions->AnglesInGrads;
         if (GlobalOptions->ProjectionReductions) {
             const kavro::geometry::GeometryOptions g = kavro::geometry::GeometryOptions::From(*GlobalOptions);
             content_->ReduceLength = [g](double x, double y, double length) {
@@ -222,6 +223,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->Refresh();
             return true;
         case CommandId::Czowki1: content_->InsertSideLengthLabels(); return true;
+        case CommandId::itm_m_przes: content_->JobButtonClick("sbt31"); return true;
+        case CommandId::itm_m_obrot: content_->JobButtonClick("sbt32"); return true;
         case CommandId::itm_m_wyp: content_->ChangeFill(); return true;
         case CommandId::itm_m_styl: content_->ChangeLineStyle(); return true;
         case CommandId::itm_zoom_all: content_->WholeMap(); return true;

@@ -4,6 +4,7 @@
 // changes nothing.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -13,6 +14,9 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
+#include "map/window/constructionpanel.h"
+#include "map/window/constructionpanelwindow.h"
+#include "map/window/constructions.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
@@ -143,6 +147,59 @@ TEST_F(RestyleItems, SideLabelsFromThePopupAndForLayers) {
     window_->InsertSideLengthLabels();
     EXPECT_EQ(asked, std::vector<bool>{true});
     EXPECT_TRUE(table().N.isEmpty());
+}
+
+// The move and turn pages of the construction panel, opened by their column
+// buttons: "Przesuń" with "wykonaj kopię" adds a moved copy, "Obróć w lewo"
+// turns the highlighted object about the typed centre.
+TEST_F(RestyleItems, MoveAndTurnPagesOfThePanel) {
+    MapController& c = window_->Controller();
+    const auto vertex = [&](std::int32_t id, int k) {
+        kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+        EXPECT_TRUE(o.findRowId(id));
+        kavro::db::Table l = table().L.openAnother(kavro::db::OpenMode::ReadOnly);
+        EXPECT_TRUE(l.findRowId(o.field("Id").asInteger() + k));
+        return std::pair<double, double>{l.field("x").asFloat(), l.field("y").asFloat()};
+    };
+    const auto firstVertex = [&](std::int32_t id) { return vertex(id, 0); };
+    const auto press = [&](const char* name) {
+        auto* b = window_->findChild<QAbstractButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    };
+    const auto [x0, y0] = firstVertex(object_);
+    // The page first (the tool change drops the highlight), then the object.
+    press("sbt31");
+    ConstructionPanel& p = window_->Constructions().Panel();
+    EXPECT_EQ(p.Page(), 11);
+    c.HighlightElement(object_, 'o');
+    p.SetValue("dx10", 1.5);
+    p.SetValue("dy10", -2);
+    p.SetChecked("cb10", true);
+    window_->PanelObl()->Refresh();
+    press("sb10");
+    ASSERT_TRUE(c.Selection().HasHighlight);
+    const std::int32_t copy = c.Selection().HighlightedId;
+    ASSERT_NE(copy, object_);
+    EXPECT_DOUBLE_EQ(firstVertex(copy).first, x0 + 1.5);
+    EXPECT_DOUBLE_EQ(firstVertex(copy).second, y0 - 2);
+    EXPECT_DOUBLE_EQ(firstVertex(object_).first, x0);
+
+    press("sbt32");
+    EXPECT_EQ(p.Page(), 12);
+    c.HighlightElement(object_, 'o');
+    p.SetValue("x11", x0);
+    p.SetValue("y11", y0);
+    p.SetValue("kat11", 100);  // grads: a quarter turn
+    p.SetChecked("cb11", false);
+    window_->PanelObl()->Refresh();
+    press("sb11");
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_NEAR(firstVertex(object_).first, x0, 1e-9);  // the centre stays
+    EXPECT_NEAR(firstVertex(object_).second, y0, 1e-9);
+    // The second vertex lay 0.80 m east of the first: now 0.80 m north.
+    EXPECT_NEAR(vertex(object_, 1).first, x0 + 0.8, 1e-9);
+    EXPECT_NEAR(vertex(object_, 1).second, y0, 1e-9);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@
 #include "map/window/maptools.h"
 #include "map/render/trysuj.h"
 #include "map/window/Tmapa.h"
+#include "map/window/constructionpanel.h"
+#include "map/window/constructionpanelwindow.h"
+#include "map/window/constructions.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
@@ -647,6 +650,13 @@ TEST_F(MapWindowTest, TheModificationItemsRestyleTheHighlightedObject) {
     form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
     commands->ChoosePaletteColour(0x123456);
     EXPECT_EQ(field("kolor"), 0x123456);
+
+    // "Przesuń" and "Obróć" open the move and turn pages of the construction panel.
+    trigger(*form, CommandId::itm_m_przes);
+    EXPECT_EQ(m.Constructions().Panel().Page(), 11);
+    EXPECT_TRUE(m.PanelObl()->isVisible());
+    trigger(*form, CommandId::itm_m_obrot);
+    EXPECT_EQ(m.Constructions().Panel().Page(), 12);
 
     // "wstaw opis dla czołówek" asks for the layers once a layer is editable.
     std::vector<bool> asked;
