@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "compute/transform/report.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
+#include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 using kavro::db::Field;
 using kavro::db::Table;
+using kavro::db::Value;
 
 constexpr const char* CrLf = "\r\n";
 
@@ -266,38 +269,44 @@ MapTransformResult ApplyMapTransformation(Ttabele& t, const AffineParameters& a,
         });
         if (!ok) return cancelled();
 
-        Field vx = vertices.field("X"), vy = vertices.field("Y");
-        ok = walker.walk(vertices, [&] {
-            if (absent(vx) || absent(vy)) return;
-            const PlanePoint p = image(vx.asFloat(), vy.asFloat());
-            vertices.edit();
-            vx.setFloat(p.X);
-            vy.setFloat(p.Y);
-            vertices.post();
-            ++result.counts.vertices;
-        });
-        if (!ok) return cancelled();
-
-        Field x1 = segments.field("x1"), y1 = segments.field("y1"), x2 = segments.field("x2"),
-              y2 = segments.field("y2");
-        ok = walker.walk(segments, [&] {
-            const bool first = !absent(x1) && !absent(y1), second = !absent(x2) && !absent(y2);
-            if (!first && !second) return;
-            segments.edit();
-            if (first) {
-                const PlanePoint p = image(x1.asFloat(), y1.asFloat());
-                x1.setFloat(p.X);
-                y1.setFloat(p.Y);
+        // Vertices and segments are plain coordinates: rewritten by SQL in
+        // runs of rows, the gauge and its cancel looked at between runs.
+        auto bulk = [&](const Table& table, const std::vector<std::pair<const char*, const char*>>& pairs,
+                        std::int64_t& count) {
+            const std::string file = std::filesystem::path(table.path()).filename().string();
+            kavro::db::Query q(std::filesystem::path(table.path()).parent_path().string());
+            q.exec("SELECT min(Id), max(Id), count(*) FROM " + kavro::db::quoteTableName(file));
+            if (!q.next() || q.isNull(0)) return true;
+            const std::int64_t lo = q.asInteger(0), hi = q.asInteger(1), rows = q.asInteger(2);
+            q.close();
+            const int base = done;
+            const auto passes = static_cast<std::int64_t>(pairs.size());
+            for (std::int64_t k = 0; k < passes; ++k) {
+                const std::string X(pairs[static_cast<std::size_t>(k)].first), Y(pairs[static_cast<std::size_t>(k)].second);
+                const std::string present = X + " IS NOT NULL AND " + Y + " IS NOT NULL AND abs(" + X +
+                                            ") < 1e19 AND abs(" + Y + ") < 1e19";
+                const std::string sql = "UPDATE " + kavro::db::quoteTableName(file) + " SET " + X + " = " + X +
+                                        " + (? + (? * (" + X + " - ?) + ? * (" + Y + " - ?))), " + Y + " = " + Y +
+                                        " + (? + (? * (" + X + " - ?) + ? * (" + Y + " - ?))) WHERE Id >= ? AND Id < ? AND " +
+                                        present;
+                constexpr std::int64_t Run = 50000;
+                std::int64_t changed = 0;
+                for (std::int64_t from = lo; from <= hi; from += Run) {
+                    q.exec(sql, {Value(sX), Value(a.a2 - 1), Value(cXp), Value(a.a3), Value(cYp), Value(sY),
+                                 Value(a.b2), Value(cXp), Value(a.b3 - 1), Value(cYp), Value(from), Value(from + Run)});
+                    changed += q.rowsAffected();
+                    const std::int64_t walked = std::min(rows, from + Run - lo);
+                    done = base + static_cast<int>((k * rows + walked) / passes);
+                    progress.set(done);
+                    if (kavro::ui::current().progressCancelled()) return false;
+                }
+                count = std::max(count, changed);  // a segment counts once
             }
-            if (second) {
-                const PlanePoint p = image(x2.asFloat(), y2.asFloat());
-                x2.setFloat(p.X);
-                y2.setFloat(p.Y);
-            }
-            segments.post();
-            ++result.counts.segments;
-        });
-        if (!ok) return cancelled();
+            done = base + static_cast<int>(rows);
+            return true;
+        };
+        if (!bulk(vertices, {{"x", "y"}}, result.counts.vertices)) return cancelled();
+        if (!bulk(segments, {{"x1", "y1"}, {"x2", "y2"}}, result.counts.segments)) return cancelled();
     }
 
     scope.commit();

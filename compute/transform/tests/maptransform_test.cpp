@@ -370,7 +370,11 @@ TEST_F(MapTransformTest, IdentityFitChangesNothing) {
 
 TEST_F(MapTransformTest, CancelLeavesTheMapAsItWas) {
     const std::string before = kavro::store::testing::MapRowsDigest(project());
-    for (int at : {1, 20}) {
+    // Early, in the middle, and on the last row of the last table.
+    int total = 0;
+    for (const char* f : {"n", "o", "l", "cz"}) total += static_cast<int>(rows(mapFile(f), {}).byKey.size());
+    total += static_cast<int>(rows(pointFile(), {}).byKey.size());
+    for (int at : {1, 20, total}) {
         SCOPED_TRACE(at);
         ui_.cancelAtProgress(at);
         const MapTransformResult r = ApplyMapTransformation(*table_, turnScaleShift(), true);
