@@ -26,9 +26,18 @@ double readDouble(const char* p) {
     return std::isfinite(v) ? v : NoValue;
 }
 
+// Numbers and codes hold no control characters (a line break in one would
+// break the INI file it is written to).
+std::string cleanText(std::string_view s, std::size_t keep) {
+    std::string out;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
+    return text::leftChars(out, keep);
+}
+
 std::string readShortString(const char* p, std::size_t capacity, std::size_t keep, text::CodePage cp) {
     const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(p[0]), capacity);
-    return text::leftChars(text::toUtf8(std::string_view(p + 1, n), cp), keep);
+    return cleanText(text::toUtf8(std::string_view(p + 1, n), cp), keep);
 }
 
 struct Record {
@@ -149,8 +158,8 @@ void ReadPolarTextTask(const std::string& path, PolarTask& t) {
         for (int k = Station; k <= Reference2; ++k) {
             kavro::calc::CalcRow& r = t.Control[k];
             const std::string key = controlKey(k);
-            r.Number = text::leftChars(ini.ReadString(s, key, ""), kNumberLength);
-            r.Code = text::leftChars(ini.ReadString(s, key + "k", ""), kCodeLength);
+            r.Number = cleanText(ini.ReadString(s, key, ""), kNumberLength);
+            r.Code = cleanText(ini.ReadString(s, key + "k", ""), kCodeLength);
             r.Values[V3] = readNumber(ini, s, key + "x");
             r.Values[V4] = readNumber(ini, s, key + "y");
             if (k != Station) r.Values[V6] = readNumber(ini, s, key + "n");
@@ -159,8 +168,8 @@ void ReadPolarTextTask(const std::string& path, PolarTask& t) {
         for (int i = 0; i < t.Points.Capacity(); ++i) {
             const std::string sec = std::to_string(i + 1);
             kavro::calc::CalcRow& r = t.Points[i];
-            r.Number = text::leftChars(ini.ReadString(sec, "1", ""), kNumberLength);
-            r.Code = text::leftChars(ini.ReadString(sec, "2", ""), kCodeLength);
+            r.Number = cleanText(ini.ReadString(sec, "1", ""), kNumberLength);
+            r.Code = cleanText(ini.ReadString(sec, "2", ""), kCodeLength);
             r.Values[V3] = readNumber(ini, sec, "3");
             if (!kavro::calc::HasValue(r.Values[V3])) break;
             r.Values[V4] = readNumber(ini, sec, "4");

@@ -157,6 +157,20 @@ TEST_F(PolarTaskTest, OlderBinaryTask) {
     PolarTask zero;
     ReadPolarBinaryTask(record("ST", "", 1, 2, 0, 0), zero);
     EXPECT_EQ(zero.Mode, 0);
+
+    // A control character in a number would break the INI file it is saved
+    // to: it is dropped, and the task saves and reads back whole.
+    PolarTask odd;
+    ReadPolarBinaryTask(record("S", "", 1, 2, 0, 0) + record("R", "", 3, 4, 0, 0) + record("", "", 0, 0, 0, 0) +
+                            record("2\r0\n", "a\tb", 50.5, 1, 0, 0) + record("7", "", 60, 2, 0, 0),
+                        odd);
+    EXPECT_EQ(odd.Points[0].Number, "20");
+    EXPECT_EQ(odd.Points[0].Code, "ab");
+    WritePolarTask(path("ODD.BGN"), odd, {2, false});
+    PolarTask back;
+    ReadPolarTextTask(path("ODD.BGN"), back);
+    EXPECT_EQ(back.Points[1].Number, "7");
+    EXPECT_EQ(back.Points[1].Values[V3], 60);
 }
 
 TEST_F(PolarTaskTest, DosTasksTakeTheirModeFromTheName) {
