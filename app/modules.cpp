@@ -12,6 +12,7 @@
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
+#include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
@@ -34,6 +35,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterSketchWindow();
     kavro::mainwindow::RegisterMapWindow();
     kavro::mainwindow::RegisterCodeTableWindow();
+    kavro::mainwindow::RegisterIsectWindow();
     kavro::mainwindow::RegisterReportWindows();
     kavro::mainwindow::RegisterLineWindows();
     kavro::mainwindow::RegisterCalcWindows();

@@ -3,6 +3,7 @@
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 
@@ -41,16 +42,16 @@ namespace {
 
 void ToRow(const PointRecord& p, CalcRow& r, bool withH) {
     r.Number = p.number;
-    r.Code = p.code.substr(0, 5);
+    r.Code = kavro::text::leftChars(p.code, 5);
     r.Values[IsectFrame::kX] = p.X;
     r.Values[IsectFrame::kY] = p.Y;
     if (withH) r.Values[IsectFrame::kH] = p.H;
 }
 
 void FromRow(const CalcRow& r, PointRecord& p, bool withH) {
-    p.number = r.Number.substr(0, PointRecord::NumberLength);
+    p.number = kavro::text::leftChars(r.Number, PointRecord::NumberLength);
     // A code longer than the grid shows stays as it was.
-    if (p.code.substr(0, 5) != r.Code) p.code = r.Code;
+    if (kavro::text::leftChars(p.code, 5) != r.Code) p.code = r.Code;
     p.X = r.Values[IsectFrame::kX];
     p.Y = r.Values[IsectFrame::kY];
     if (withH) p.H = r.Values[IsectFrame::kH];

@@ -5,6 +5,7 @@
 
 #include "core/services/textformat.h"
 #include "platform/ini/bigini.h"
+#include "platform/text/codepage.h"
 #include "settings/options.h"
 
 namespace kavro::isect {
@@ -34,8 +35,8 @@ private:
 class Reader {
 public:
     Reader(TBigIniFile& ini, std::string section) : ini_(ini), section_(std::move(section)) {}
-    std::string Number(const std::string& key) { return ini_.ReadString(section_, key, "").substr(0, 15); }
-    std::string Code(const std::string& key) { return ini_.ReadString(section_, key, "").substr(0, 10); }
+    std::string Number(const std::string& key) { return kavro::text::leftChars(ini_.ReadString(section_, key, ""), 15); }
+    std::string Code(const std::string& key) { return kavro::text::leftChars(ini_.ReadString(section_, key, ""), 10); }
     double Value(const std::string& key, const char* def = "1e20") {
         const std::optional<double> v = kavro::options::ParseDecimal(ini_.ReadString(section_, key, def));
         return v && *v < NoValue ? *v : NoValue;

@@ -16,6 +16,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "core/services/textformat.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "shell/dialogs/errorcodes.h"
@@ -248,14 +249,14 @@ void Twciecia_frm::readTables() {
     };
     auto& a = frame_->Data.adjusted;
     for (int r = 0; r < 5; ++r) {
-        a.angles[r].left.number = text(tabela31, r, 1).toStdString().substr(0, 15);
-        a.angles[r].right.number = text(tabela31, r, 2).toStdString().substr(0, 15);
-        a.angles[r].centre.number = text(tabela31, r, 3).toStdString().substr(0, 15);
+        a.angles[r].left.number = kavro::text::leftChars(text(tabela31, r, 1).toStdString(), 15);
+        a.angles[r].right.number = kavro::text::leftChars(text(tabela31, r, 2).toStdString(), 15);
+        a.angles[r].centre.number = kavro::text::leftChars(text(tabela31, r, 3).toStdString(), 15);
         a.angles[r].angle = ParseField(text(tabela31, r, 4));
     }
     for (int r = 0; r < 3; ++r) {
-        a.distances[r].from.number = text(tabela32, r, 1).toStdString().substr(0, 15);
-        a.distances[r].to.number = text(tabela32, r, 2).toStdString().substr(0, 15);
+        a.distances[r].from.number = kavro::text::leftChars(text(tabela32, r, 1).toStdString(), 15);
+        a.distances[r].to.number = kavro::text::leftChars(text(tabela32, r, 2).toStdString(), 15);
         a.distances[r].distance = ParseField(text(tabela32, r, 3));
         a.distances[r].zenith = ParseField(text(tabela32, r, 4));
     }

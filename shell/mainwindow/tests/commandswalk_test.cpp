@@ -32,6 +32,7 @@
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
+#include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -91,6 +92,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterLineWindows();
         kavro::mainwindow::RegisterCalcWindows();
         kavro::mainwindow::RegisterOrthoWindow();
+        kavro::mainwindow::RegisterIsectWindow();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -103,6 +105,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterLineWindows();
         kavro::mainwindow::UnregisterCalcWindows();
         kavro::mainwindow::UnregisterOrthoWindow();
+        kavro::mainwindow::UnregisterIsectWindow();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -413,6 +416,16 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");
+    // "&Wcięcia": a new intersections window, empty.
+    effects[Id::Wcicia1] = {[&] { closeAll(); },
+                            [&] {
+                                ASSERT_EQ(childCount(), 1);
+                                auto* w = qobject_cast<TFormKavroMDI*>(form->MdiArea()->activeSubWindow()->widget());
+                                ASSERT_NE(w, nullptr);
+                                EXPECT_EQ(w->ModuleKind, 9);
+                                EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Wcięcia"));
+                                closeAll();
+                            }};
     effects[Id::TBXItem1] = {mapActive, [&] {
                                  EXPECT_EQ(colourDialogs, std::vector<int>{0x0000FF});
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
