@@ -565,7 +565,7 @@ private:
         }
         if (overflow_ > 0) return;
         switch (st_.dest) {
-        case Dest::Skip: case Dest::ListDef: return;
+        case Dest::Skip: case Dest::ListDef: case Dest::ListTable: case Dest::ListOverrides: return;
         case Dest::Picture:
             if (!escaped && hexValue(char(byte)) >= 0) pictureNibble(hexValue(char(byte)));
             return;
