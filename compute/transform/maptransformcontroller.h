@@ -1,0 +1,45 @@
+#pragma once
+// The logic of the map transformation dialog's page of fitted
+// transformations: the adjustment rows, the primary points fetched from the
+// map's point table by number, the fit and its parameter text, and the
+// transformation of the map after the user agrees.
+#include <array>
+#include <string>
+
+#include "compute/transform/maptransform.h"
+
+class Ttabele;
+
+namespace kavro::transform {
+
+class MapTransformController {
+public:
+    // `rotateTexts`: the option that turns non-negative text angles too.
+    MapTransformController(Ttabele& table, bool rotateTexts) : table_(table), rotateTexts_(rotateTexts) {}
+
+    std::array<MapAdjustmentRow, MapAdjustmentRows> Rows{};
+    MapFitKind Kind = MapFitKind::Helmert;
+
+    Ttabele& Table() { return table_; }
+    const MapFit& LastFit() const { return fit_; }
+
+    // "Nowe dane": every number empty, every coordinate absent.
+    void NewData();
+    // Looks `number` up in the point table; when found, row `row` (0 based)
+    // takes it with the point's X and Y. False (the row unchanged) otherwise.
+    bool FetchPrimary(int row, const std::string& number);
+    // Fits on the complete rows; a failure is shown and gives false.
+    bool Fit();
+    // "Pokaż współ. transformacji": the fit, and its text shown on success.
+    bool ShowParameters();
+    // "&Transformuj": the fit, the question with its text, then the map
+    // transformed in one transaction. True when the map was transformed.
+    bool Transform();
+
+private:
+    Ttabele& table_;
+    bool rotateTexts_;
+    MapFit fit_;
+};
+
+}  // namespace kavro::transform
