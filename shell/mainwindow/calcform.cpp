@@ -53,10 +53,7 @@ kavro::calc::CalcEnvironment CalcEnvironmentNow() {
     return env;
 }
 
-namespace {
-
-// The map windows of a table redraw what a computation drew into it.
-void redrawMapsOf(const std::string& table) {
+void RedrawMapsOf(const std::string& table) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* main = qobject_cast<TMainForm*>(top);
         if (!main) continue;
@@ -67,13 +64,11 @@ void redrawMapsOf(const std::string& table) {
     }
 }
 
-}  // namespace
-
 TCalcForm* MakePolarWindow() {
     auto* w = new Tbiegfrm(CalcEnvironmentNow());
     auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->Frame().CanClose(); });
     form->setObjectName("biegfrm");
-    w->Controller().RedrawMap = [w] { redrawMapsOf(w->Controller().Env.Options.WorkTableName); };
+    w->Controller().RedrawMap = [w] { RedrawMapsOf(w->Controller().Env.Options.WorkTableName); };
     w->Frame().OnCloseRequest = [form] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
         else form->close();

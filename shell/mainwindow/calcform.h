@@ -30,6 +30,8 @@ private:
 
 // Options, folders, report output, user and the report editor of the session.
 kavro::calc::CalcEnvironment CalcEnvironmentNow();
+// The map windows of a table redraw what a computation drew into it.
+void RedrawMapsOf(const std::string& table);
 
 // A new polar computation window (not yet added to a main window).
 TCalcForm* MakePolarWindow();

@@ -12,6 +12,7 @@
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/session/session.h"
@@ -19,16 +20,6 @@
 namespace kavro::mainwindow {
 
 namespace {
-
-kavro::calc::CalcEnvironment environment() {
-    kavro::calc::CalcEnvironment env;
-    if (GlobalOptions) env.Options = *GlobalOptions;
-    env.ProjectsDir = ProjectsDir;
-    env.Output = ReportOutput;
-    env.User = CurrentUser;
-    env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
-    return env;
-}
 
 template <class Content> Content* host(TFormKavroMDI& form, Content* content) {
     auto* l = new QVBoxLayout(&form);
@@ -60,7 +51,7 @@ template <class Form> Form* open(TMainForm& main) {
 }  // namespace
 
 TAzimuthForm::TAzimuthForm(QWidget* parent) : TFormKavroMDI(parent) {
-    content_ = host(*this, new Tazd_frm(environment(), this));
+    content_ = host(*this, new Tazd_frm(CalcEnvironmentNow(), this));
     content_->CharacterCodes = UseCharacterCodes;
     ModuleKind = content_->Controller().Kind().ModuleKind;
 }
@@ -76,7 +67,7 @@ void TAzimuthForm::closeEvent(QCloseEvent* e) {
 }
 
 TIntersectionForm::TIntersectionForm(QWidget* parent) : TFormKavroMDI(parent) {
-    content_ = host(*this, new Tprze_frm(environment(), this));
+    content_ = host(*this, new Tprze_frm(CalcEnvironmentNow(), this));
     ModuleKind = content_->Controller().Kind().ModuleKind;
 }
 

@@ -13,6 +13,7 @@
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/reportforms.h"
@@ -21,35 +22,9 @@
 
 namespace kavro::mainwindow {
 
-namespace {
-
-kavro::calc::CalcEnvironment environment() {
-    kavro::calc::CalcEnvironment env;
-    if (GlobalOptions) env.Options = *GlobalOptions;
-    env.ProjectsDir = ProjectsDir;
-    env.Output = ReportOutput;
-    env.User = CurrentUser;
-    env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
-    return env;
-}
-
-// Redraws every open map window of the table.
-void redrawMapsOf(const std::string& table) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* main = qobject_cast<TMainForm*>(top);
-        if (!main || !main->MdiArea()) continue;
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
-            auto* map = qobject_cast<TMapForm*>(sub->widget());
-            if (map && map->Content() && map->TableName() == table) map->Content()->Controller().Redraw();
-        }
-    }
-}
-
-}  // namespace
-
 TOrthoForm::TOrthoForm(QWidget* parent) : TFormKavroMDI(parent) {
     if (!kavro::calc::TaskFileDialog()) kavro::calc::InstallQtTaskFileDialog();
-    content_ = new Tortofrm(environment(), this);
+    content_ = new Tortofrm(CalcEnvironmentNow(), this);
     ModuleKind = content_->Controller().Kind().ModuleKind;
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +36,7 @@ TOrthoForm::TOrthoForm(QWidget* parent) : TFormKavroMDI(parent) {
         else close();
     };
     Tortofrm* c = content_;
-    c->Controller().RedrawMap = [c] { redrawMapsOf(c->Controller().Env.Options.WorkTableName); };
+    c->Controller().RedrawMap = [c] { RedrawMapsOf(c->Controller().Env.Options.WorkTableName); };
     resize(800, 480);
 }
 
