@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "compute/transform/window/maptransformdialog.h"
 #include "core/mapwizard/window/Tfrmwiz.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
@@ -242,6 +243,10 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             // map's table; the map is drawn again afterwards.
             RunMapWizard(content_, content_->Controller().Table(), 1, {});
             emit content_->layersChanged();
+            content_->Refresh();
+            return true;
+        case CommandId::Transformacjamapy1:
+            Tfrmtransf::CreateForTable(this, content_->Controller().Table(), GlobalOptions && GlobalOptions->RotateAllTexts);
             content_->Refresh();
             return true;
         case CommandId::itm_leg: ShowLegendFor(*this); return true;
