@@ -2,12 +2,42 @@
 
 #include <vector>
 
+#include "compute/coords/Ttransf_m_ukladami.h"
+#include "compute/coords/Ttransf_uklad_l.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::transform {
+
+std::string CheckMapSystemChoice(const MapSystemChoice& p, const MapSystemChoice& w) {
+    auto side = [](const MapSystemChoice& c, const char* which, const char* whichLocal) -> std::string {
+        switch (c.system) {
+            case 0:
+                if (c.sub < 0) return std::string("Nie wybrano południka osiowego ") + which + " układu 1942";
+                break;
+            case 1:
+                if (c.sub < 0) return std::string("Nie wybrano strefy ") + which + " układu 1965";
+                break;
+            case 3:
+                if (c.sub < 0) return std::string("Nie wybrano południka osiowego ") + which + " układu 2000";
+                break;
+            case 4:
+                if (c.sub < 0 || c.sub >= static_cast<int>(LocalSystemList.size()))
+                    return std::string("Nie wybrano ") + whichLocal + " układu lokalnego";
+                break;
+            default: break;
+        }
+        return {};
+    };
+    if (p.system < 0 || p.system > 4) return "Nie wybrano układu pierwotnego";
+    if (std::string e = side(p, "pierwotnego", "pierwotnego"); !e.empty()) return e;
+    if (w.system < 0 || w.system > 4) return "Nie wybrano układu wtórnego";
+    if (std::string e = side(w, "wtórnego", "wtórnego"); !e.empty()) return e;
+    if (p.system == w.system && (p.system == 2 || p.sub == w.sub)) return "Wybrano identyczne układy pierwotny i wtórny";
+    return {};
+}
 
 void MapTransformController::NewData() { Rows.fill(MapAdjustmentRow{}); }
 
@@ -51,6 +81,24 @@ bool MapTransformController::Transform() {
         kavro::ui::showError(e.message() + "\nMapa pozostała bez zmian.");
         return false;
     }
+    kavro::ui::showInformation("Transformacja zakończona");
+    return true;
+}
+
+bool MapTransformController::TransformBetweenSystems(const MapSystemChoice& primary, const MapSystemChoice& secondary,
+                                                     bool globalCorrections) {
+    if (const std::string problem = CheckMapSystemChoice(primary, secondary); !problem.empty()) {
+        kavro::ui::showInformation(problem);
+        return false;
+    }
+    if (!kavro::ui::askYesNo("--> TRANSFORMOWAĆ ? <--")) return false;
+    Ttransf_m_ukladami converter(&table_);
+    for (const auto& [isPrimary, c] : {std::pair{true, primary}, std::pair{false, secondary}}) {
+        if (c.system == 4) converter.AssignSystem(isPrimary, LocalSystemList[static_cast<std::size_t>(c.sub)].System.get());
+        else converter.SetSystem(isPrimary, c.system, c.system == 2 ? -1 : c.sub);
+    }
+    // The converter shows its own refusals and leaves the map as it was.
+    if (!converter.TransformTables(globalCorrections)) return false;
     kavro::ui::showInformation("Transformacja zakończona");
     return true;
 }

@@ -12,6 +12,19 @@ class Ttabele;
 
 namespace kavro::transform {
 
+// One side of the page of conversions between systems: the system (0 the
+// 1942 system, 1 the 1965, 2 the 1992, 3 the 2000, 4 a local system; -1
+// none) and its sub-choice (the meridian, the zone or the local system's
+// index; -1 none).
+struct MapSystemChoice {
+    int system = -1;
+    int sub = -1;
+};
+
+// The first problem of the choice as its message; empty when both sides are
+// complete and differ.
+std::string CheckMapSystemChoice(const MapSystemChoice& primary, const MapSystemChoice& secondary);
+
 class MapTransformController {
 public:
     // `rotateTexts`: the option that turns non-negative text angles too.
@@ -35,6 +48,10 @@ public:
     // "&Transformuj": the fit, the question with its text, then the map
     // transformed in one transaction. True when the map was transformed.
     bool Transform();
+    // "&Transformuj" on the page of conversions: the check (its message
+    // shown), the question, then the map converted by the system converter.
+    bool TransformBetweenSystems(const MapSystemChoice& primary, const MapSystemChoice& secondary,
+                                 bool globalCorrections);
 
 private:
     Ttabele& table_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/transform/maptransformcontroller.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/testsupport/sweepmap.h"
@@ -115,6 +116,66 @@ TEST_F(MapTransformControllerTest, AgreedTransformationMovesTheMap) {
     ASSERT_TRUE(c_->FetchPrimary(0, "9"));
     EXPECT_NEAR(c_->Rows[0].Xp, 120, 1e-9);
     EXPECT_NEAR(c_->Rows[0].Yp, -30, 1e-9);
+}
+
+TEST(MapSystemChoiceTest, TheFirstProblemIsNamed) {
+    struct Case {
+        MapSystemChoice p, w;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{-1, -1}, {2, -1}, "Nie wybrano układu pierwotnego"},
+        {{0, -1}, {2, -1}, "Nie wybrano południka osiowego pierwotnego układu 1942"},
+        {{1, -1}, {-1, -1}, "Nie wybrano strefy pierwotnego układu 1965"},
+        {{3, -1}, {2, -1}, "Nie wybrano południka osiowego pierwotnego układu 2000"},
+        {{4, 0}, {2, -1}, "Nie wybrano pierwotnego układu lokalnego"},  // no local systems loaded
+        {{2, -1}, {-1, -1}, "Nie wybrano układu wtórnego"},
+        {{2, -1}, {0, -1}, "Nie wybrano południka osiowego wtórnego układu 1942"},
+        {{2, -1}, {1, -1}, "Nie wybrano strefy wtórnego układu 1965"},
+        {{2, -1}, {3, -1}, "Nie wybrano południka osiowego wtórnego układu 2000"},
+        {{2, -1}, {4, -1}, "Nie wybrano wtórnego układu lokalnego"},
+        {{2, -1}, {2, 3}, "Wybrano identyczne układy pierwotny i wtórny"},
+        {{3, 1}, {3, 1}, "Wybrano identyczne układy pierwotny i wtórny"},
+        {{3, 1}, {3, 2}, ""},
+        {{1, 4}, {3, 2}, ""},
+        {{2, -1}, {0, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(CheckMapSystemChoice(c.p, c.w), c.message);
+    }
+}
+
+TEST_F(MapTransformControllerTest, ConversionBetweenSystemsMovesPointsAsTheConverterDoes) {
+    // A point near 52° N, 18.9° E in system 2000 at 18°, converted into 1992.
+    insert(pointFile(), {{"Numer", kavro::db::Value("S1")}, {"X", kavro::db::Value(5763000.0)},
+                         {"Y", kavro::db::Value(6561000.0)}, {"pomoc", kavro::db::Value(std::int64_t{0})}});
+    const MapSystemChoice from{3, 1}, to{2, -1};
+    const std::string before = digest();
+
+    ui_.clear();
+    EXPECT_FALSE(c_->TransformBetweenSystems(from, from, true));
+    EXPECT_EQ(lastMessage(), "Wybrano identyczne układy pierwotny i wtórny");
+    ui_.queueAnswer(Button::No);
+    EXPECT_FALSE(c_->TransformBetweenSystems(from, to, true));
+    EXPECT_EQ(lastMessage(), "--> TRANSFORMOWAĆ ? <--");
+    EXPECT_EQ(digest(), before);
+
+    Ttransf_m_ukladami reference;
+    reference.SetSystem(true, 3, 1);
+    reference.SetSystem(false, 2, -1);
+    TPunkt3 in, out;
+    in.X = 5763000.0;
+    in.Y = 6561000.0;
+    ASSERT_TRUE(reference.TransformPoint(in, out));
+
+    ui_.queueAnswer(Button::Yes);
+    ASSERT_TRUE(c_->TransformBetweenSystems(from, to, true)) << lastMessage();
+    EXPECT_EQ(lastMessage(), "Transformacja zakończona");
+    ASSERT_TRUE(c_->FetchPrimary(0, "S1"));
+    EXPECT_NEAR(c_->Rows[0].Xp, out.X, 1e-6);
+    EXPECT_NEAR(c_->Rows[0].Yp, out.Y, 1e-6);
+    EXPECT_GT(std::abs(c_->Rows[0].Xp - in.X), 1000);
 }
 
 }  // namespace
