@@ -33,6 +33,8 @@
 #include "map/window/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
+#include "map/window/fronts.h"
+#include "map/window/frontsdialogwindow.h"
 #include "map/window/pointedit.h"
 #include "map/window/restyle.h"
 #include "map/window/sidelabelswindow.h"
@@ -435,6 +437,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     });
     addObjectEditItems();
     addRestyleItems();
+    addFrontsItems();
     auto* editKey = new QAction(this);
     editKey->setObjectName("Action_edycja");
     editKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -631,6 +634,36 @@ void Tmapa::ChangeLineStyle() {
     lineType_ = type;
     lineColour_ = colour;
     guarded([&] { restyle_->ApplyLineStyle(lineType_, lineColour_); });
+}
+
+void Tmapa::addFrontsItems() {
+    fronts_ = std::make_unique<FrontsCommands>(*controller_);
+    InstallFrontsDialogs(*fronts_, this);
+    QMenu* next = popup_->addMenu(QString::fromUtf8("nastepny punkt"));
+    next->menuAction()->setObjectName("nastepnypunkt1");
+    const char* directions[] = {"prosto", "w prawo", "w lewo"};
+    const char* names[] = {"prosto1", "wprawo1", "wlewo1"};
+    for (int k = 0; k < 3; ++k) {
+        QAction* a = next->addAction(QString::fromUtf8(directions[k]));
+        a->setObjectName(names[k]);
+        connect(a, &QAction::triggered, this, [this, k] { guarded([&] { fronts_->NextPointCommand(k); }); });
+    }
+    QAction* perpendicular = popup_->addAction(QString::fromUtf8("zakończ prostopadle"));
+    perpendicular->setObjectName("zakocz3");
+    connect(perpendicular, &QAction::triggered, this, [this] { guarded([&] { fronts_->FinishPerpendicularCommand(); }); });
+    QAction* fronts = popup_->addAction(QString::fromUtf8("zakończ do czołówek"));
+    fronts->setObjectName("zakocz_cz");
+    connect(fronts, &QAction::triggered, this, [this] { guarded([&] { fronts_->CloseToFrontsCommand(); }); });
+    connect(popup_, &QMenu::aboutToShow, this, [this, next, perpendicular, fronts] {
+        const int t = controller_->CurrentTool();
+        const bool drawing = t == tool::ClosedObject || t == tool::OpenObject || t == tool::Masking;
+        next->menuAction()->setVisible(drawing);
+        next->menuAction()->setEnabled(fronts_->NextPointOffered());
+        perpendicular->setVisible(drawing);
+        perpendicular->setEnabled(fronts_->PerpendicularOffered());
+        fronts->setVisible(drawing);
+        fronts->setEnabled(fronts_->FrontsOffered());
+    });
 }
 
 void Tmapa::placeOverview() { overviewPanel_->PlaceIn(im_->width(), im_->height()); }

@@ -25,6 +25,7 @@ namespace kavro::mapwindow {
 class MapLayerCommands;
 class ConstructionColumn;
 class ConstructionCommands;
+class FrontsCommands;
 class ConstructionPanelWindow;
 class MoveCommands;
 class ObjectEditCommands;
@@ -119,6 +120,8 @@ public:
     void JobButtonClick(const QString& name);
     // The popup's object commands (join, close, split).
     ObjectEditCommands& ObjectEdits() { return *objectEdits_; }
+    // The drawing popup's next point and closings of the pending object.
+    FrontsCommands& Fronts() { return *fronts_; }
     // "Edycja" and "Kopia" of a highlighted point.
     PointEditCommands& PointEdits() { return *pointEdits_; }
     // Moving and turning the highlighted object; restyling the selection.
@@ -194,6 +197,7 @@ private:
     template <class F> void guarded(F&& f);
     void addObjectEditItems();
     void addRestyleItems();
+    void addFrontsItems();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;
@@ -212,6 +216,7 @@ private:
     Tfw_snape* snape_ = nullptr;
     std::unique_ptr<MapLayerCommands> layerCommands_;
     std::unique_ptr<ObjectEditCommands> objectEdits_;
+    std::unique_ptr<FrontsCommands> fronts_;
     std::unique_ptr<ConstructionCommands> constructions_;
     ConstructionColumn* pnl1_ = nullptr;
     ConstructionPanelWindow* panelObl_ = nullptr;

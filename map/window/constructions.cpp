@@ -12,6 +12,13 @@
 namespace kavro::mapwindow {
 
 ConstructionCommands::ConstructionCommands(MapController& map) : map_(map) {
+    // The drawing input takes the end point on the map along the direction.
+    StartGraphicEndPoint = [this](const ConstructionResult& r) {
+        kavro::db::Table points = map_.Table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        kavro::interact::PointRow start;
+        if (!kavro::interact::ReadPoint(points, r.StartId, start)) return;
+        map_.Drawing().StartGraphicEndPoint(r.StartId, start.Number, start.X, start.Y, r.EndNumber, r.DX, r.DY);
+    };
     map_.Hooks.PickConstructionPoint = [this](int subMode, int step, const MouseEvent&, MapPoint at) {
         return PickConstructionPoint(panel_, map_.Table(), map_.HitOptions(), subMode, step, at.X, at.Y);
     };
@@ -473,7 +480,11 @@ std::int32_t ConstructionCommands::Compute() {
         }
     }
     if (PanelChanged) PanelChanged();
-    if (r.Graphic && startId > 0 && map_.EditableLayer() > 0 && StartGraphicEndPoint) StartGraphicEndPoint(r);
+    if (r.Graphic && startId > 0 && map_.EditableLayer() > 0 && StartGraphicEndPoint) {
+        ConstructionResult graphic = r;
+        graphic.StartId = startId;  // also a start point stored just now
+        StartGraphicEndPoint(graphic);
+    }
     return line;
 }
 

@@ -45,7 +45,8 @@ public:
     // construction label on the line (needs an editable layer); false when
     // nothing was written.
     bool InsertRunningMeasure();
-    // The graphic end point (tool 26 takes it on the map) for the window.
+    // The graphic end point (tool 26 takes it on the map); StartId names
+    // the start point. By default the window's drawing input takes it.
     std::function<void(const ConstructionResult&)> StartGraphicEndPoint;
     // Elements written by Compute, to be painted ('p' points, 'o' the line).
     std::function<void(char kind, std::int32_t id)> PaintElement;

@@ -77,7 +77,10 @@ DrawInput::DrawInput(MapController& map) : map_(map) {
     h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
         if (t == tool::ContourPoints) AddContourPoints(at.X, at.Y);
         else if (t == tool::ContourLinks) AddContourLinkVertex(at.X, at.Y);
-        else if (const char letter = letterOfTool(t)) AddVertex(letter, at.X, at.Y);
+        else if (t == tool::ComputedLine) {
+            AddVertex(kComputedLineInput, at.X, at.Y);
+            map_.SetTool(tool::Select);
+        } else if (const char letter = letterOfTool(t)) AddVertex(letter, at.X, at.Y);
         else if (next) next(t, e, at);
     };
     h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
@@ -88,7 +91,7 @@ DrawInput::DrawInput(MapController& map) : map_(map) {
         case tool::Arc: RubberBandArc(at.X, at.Y); return;
         default: break;
         }
-        if (letterOfTool(t)) RubberBandPolyline(at.X, at.Y);
+        if (letterOfTool(t) || t == tool::ComputedLine) RubberBandPolyline(at.X, at.Y);
         else if (next) next(t, e, at);
     };
     h.InputKey = [this, next = h.InputKey](int t, MapKey key) {
@@ -124,6 +127,10 @@ DrawInput::DrawInput(MapController& map) : map_(map) {
         case tool::Circle3: CancelCircle3Input(); return;
         case tool::Arc: CancelArcInput(); return;
         default: break;
+        }
+        if (t == tool::ComputedLine) {
+            StoreDrawnObject('o', t);
+            return;
         }
         const char letter = letterOfTool(t);
         if (letter && letter != 't' && letter != 'x' && letter != 'y') StoreDrawnObject(letter, t);
@@ -273,7 +280,7 @@ void DrawInput::RedrawPendingInput() {
         segment(Vertex(0).X, Vertex(0).Y, bandX_, bandY_);
         return;
     }
-    const char letter = letterOfTool(t);
+    const char letter = t == tool::ComputedLine ? 'o' : letterOfTool(t);
     if (!letter) return;
     if (circleInput()) {
         rubberCurve();
@@ -328,10 +335,11 @@ void DrawInput::AddVertex(char letter, double x, double y) {
     request.AcceptNextClick = acceptNextClick_;
     acceptNextClick_ = false;
     kavro::interact::SnapResult snap = kavro::interact::SnapPositionEx(map_.Table(), settings, request);
+    const bool computedLine = letter == kComputedLineInput;
     if (!snap.Accepted) {
         sound(1);
-        // A point on the circle may lie anywhere.
-        if (letter != 'e' || map_.VertexCount != 1) return;
+        // A point on the circle, and the end of a computed line, may lie anywhere.
+        if (!computedLine && (letter != 'e' || map_.VertexCount != 1)) return;
         snap = {};
         snap.X = x;
         snap.Y = y;
@@ -373,11 +381,16 @@ void DrawInput::AddVertex(char letter, double x, double y) {
         if (map_.VertexCount >= kMaxVertices) return false;
         for (int i = map_.VertexCount; i > cursor; --i)
             vertices_[static_cast<std::size_t>(i)] = vertices_[static_cast<std::size_t>(i - 1)];
-        if (v.Id_p == 0 && letter != 'x' && letter != 'y') {
+        const VertexRecord& prepared = vertices_[static_cast<std::size_t>(cursor)];
+        if (computedLine && !prepared.Number.empty()) {
+            // The end point's number and code given by the construction.
+            v.Number = prepared.Number;
+            v.Code = prepared.Code;
+        } else if (v.Id_p == 0 && letter != 'x' && letter != 'y') {
             v.Number = NextFreePointNumber().substr(0, 19);
             v.Code = CurrentCode();
         }
-        v.H = CurrentHeight();
+        v.H = computedLine ? prepared.H : CurrentHeight();
         vertices_[static_cast<std::size_t>(cursor)] = v;
         ++cursor;
         ++map_.VertexCount;
@@ -405,6 +418,44 @@ void DrawInput::AddVertex(char letter, double x, double y) {
     setBand(first.X, first.Y);
     rubber();
     if (letter == 't' && map_.VertexCount > 3) StoreDrawnObject('t', map_.CurrentTool());
+    changed();
+}
+
+// ------------------------------------------------------------------ computed vertices
+
+bool DrawInput::InsertVertex(const VertexRecord& v) {
+    if (map_.EditableLayer() == 0 || map_.VertexCount >= kMaxVertices) return false;
+    int& cursor = map_.VertexCursor;
+    rubber();
+    for (int i = map_.VertexCount; i > cursor; --i)
+        vertices_[static_cast<std::size_t>(i)] = vertices_[static_cast<std::size_t>(i - 1)];
+    vertices_[static_cast<std::size_t>(cursor)] = v;
+    ++cursor;
+    ++map_.VertexCount;
+    mark(cursor - 1);
+    if (cursor > 1) side(cursor - 1);
+    setBand(v.X, v.Y);
+    rubber();
+    changed();
+    return true;
+}
+
+void DrawInput::FinishInput(char letter, int fromTool, const VertexRecord* last) {
+    if (map_.VertexCount > 0) removeFeedback();
+    if (last && map_.VertexCount < kMaxVertices) vertices_[static_cast<std::size_t>(map_.VertexCount++)] = *last;
+    store(letter, fromTool);
+}
+
+void DrawInput::StartGraphicEndPoint(std::int32_t startId, const std::string& startNumber, double x, double y,
+                                     const std::string& endNumber, double dx, double dy) {
+    if (map_.VertexCount > 0) CancelPolylineInput();
+    map_.SetTool(tool::ComputedLine);
+    vertices_[0] = {startId, x, y, startNumber.substr(0, 19), -1, 1e20};
+    vertices_[1] = {-1, 0, 0, endNumber.substr(0, 19), -1, 1e20};
+    vertices_[2] = {-1, dx, dy, {}, -1, 1e20};
+    map_.VertexCount = 1;
+    map_.VertexCursor = 1;
+    setBand(x, y);
     changed();
 }
 
@@ -487,6 +538,16 @@ void DrawInput::StoreDrawnObject(char letter, int fromTool) {
     const bool curve = letter == 'e' || letter == 'E' || letter == 'a';
     // A circle's or arc's last click has taken its feedback off already.
     if (map_.VertexCount > 0 && !curve) removeFeedback();
+    store(letter, fromTool);
+}
+
+void DrawInput::store(char letter, int fromTool) {
+    LastStoredObject = 0;
+    if (map_.EditableLayer() == 0 && letter != 'x' && letter != 'y') {
+        empty();
+        return;
+    }
+    const bool curve = letter == 'e' || letter == 'E' || letter == 'a';
     const int n = map_.VertexCount;
     if (letter == 't') {
         letter = 'z';

@@ -61,6 +61,9 @@ bool CircleThrough(double x0, double y0, double x1, double y1, double x2, double
 class DrawInput {
 public:
     static constexpr int kSlots = 5117, kMaxVertices = 5115;
+    // The input code of tool 26's click (the line to a construction's
+    // graphic end point).
+    static constexpr char kComputedLineInput = 26;
 
     explicit DrawInput(MapController& map);
     DrawInput(const DrawInput&) = delete;
@@ -99,6 +102,20 @@ public:
     // 'b', 'B', 'h', 't', 'e', 'E', 'a', 'x', 'y'); `tool` is the tool whose input
     // it was. Every path empties the buffer.
     void StoreDrawnObject(char letter, int tool);
+    // A computed vertex inserted at the cursor as a click would insert it,
+    // without snapping: marked unless it is a point, the side to the vertex
+    // before drawn and the rubber band moved to it. False (nothing changed)
+    // without an editable layer or with a full buffer.
+    bool InsertVertex(const VertexRecord& v);
+    // Ends a polyline input: its feedback taken off, `last` (when given)
+    // appended behind the last vertex, then stored by `letter` as
+    // StoreDrawnObject does.
+    void FinishInput(char letter, int tool, const VertexRecord* last);
+    // The graphic end point of a construction: tool 26, the buffer holding
+    // the start point, the end point's number and the direction; one click
+    // along the direction gives the end point and stores the line.
+    void StartGraphicEndPoint(std::int32_t startId, const std::string& startNumber, double x, double y,
+                              const std::string& endNumber, double dx, double dy);
     // Even-odd test against the polygon of the buffer's vertices.
     bool PointInInputPolygon(double x, double y) const;
     // Arms the closed or open object tool with a line type and a group to
@@ -161,6 +178,7 @@ private:
     void removeFeedback();     // everything drawn for the input
     void empty();
     void changed();
+    void store(char letter, int tool);
     void setBand(double x, double y);
     std::int32_t layerForCode(std::int32_t code);
     std::int32_t storePolyline(char letter, int tool);

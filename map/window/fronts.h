@@ -5,6 +5,7 @@
 // vertex meet; and the corner given by two side lengths (fronts) over the
 // base from the first to the last vertex. X north, Y east.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "map/render/trysuj.h"
@@ -46,5 +47,60 @@ std::string FrontsRefusal(double first, double second, double base);
 // one, on the side the record chooses; false when the fronts make no
 // triangle with the base.
 bool FrontsCorner(const FrontsRecord& record, MapPoint& out);
+
+}  // namespace kavro::mapwindow
+
+namespace kavro::mapwindow {
+
+class MapController;
+struct VertexRecord;
+
+// The drawing popup's constructions over one map window: the next point,
+// the perpendicular closing and the closing to fronts of the pending
+// closed or open object.
+class FrontsCommands {
+public:
+    explicit FrontsCommands(MapController& map);
+    FrontsCommands(const FrontsCommands&) = delete;
+    FrontsCommands& operator=(const FrontsCommands&) = delete;
+
+    // Kept between uses.
+    NextPointRecord NextPoint;
+    FrontsRecord Fronts;
+    // The modal dialogs "Kolejny punkt" and "Zakończ do czołówek": true
+    // when confirmed (the record then holds the values). Unset: nothing
+    // is constructed.
+    std::function<bool(NextPointRecord&)> ShowNextPointDialog;
+    std::function<bool(FrontsRecord&)> ShowCloseToFrontsDialog;
+
+    // When the popup offers "nastepny punkt", "zakończ prostopadle" and
+    // "zakończ do czołówek".
+    bool NextPointOffered() const;
+    bool PerpendicularOffered() const;
+    bool FrontsOffered() const;
+
+    // "prosto", "w prawo", "w lewo" (0, 1, 2): the dialog, then the vertex.
+    void NextPointCommand(int direction);
+    // The vertex of the record for the pending input's letter ('z' or 'o');
+    // true when the input changed.
+    bool AddNextPoint(char letter);
+    // "zakończ prostopadle".
+    void FinishPerpendicularCommand();
+    void FinishPerpendicular(char letter);
+    // "zakończ do czołówek": the record filled, the dialog, the closing.
+    void CloseToFrontsCommand();
+    void CloseToFronts();
+
+private:
+    char letterOfTool() const;
+    // The closing corner at (x, y): numbered automatically when some vertex
+    // is no point, else offered in the new-point dialog (Refused: cancelled,
+    // `corner` then holds the bare position).
+    enum class Corner { Point, Numbered, Refused };
+    Corner cornerVertex(double x, double y, VertexRecord& corner);
+    void numberCorner(VertexRecord& corner);
+
+    MapController& map_;
+};
 
 }  // namespace kavro::mapwindow

@@ -7,6 +7,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/constructions.h"
+#include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/ui/ui.h"
@@ -290,6 +291,81 @@ TEST_F(ComputeTest, AzimuthProjectionAndIntersection) {
     EXPECT_NEAR(r.Value("x14"), 5, kEps);
     EXPECT_NEAR(r.Value("y14"), 0, kEps);
     EXPECT_TRUE(at("X", 5, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// "graficznie": the press leaves tool 26 with the start point and the
+// direction; one click along the direction gives the end point, which is
+// stored under "Nr K:" with the line, and the select tool comes back.
+TEST_F(ComputeTest, GraphicEndPointIsTakenOnTheMapAlongTheDirection) {
+    editable(1);
+    MapController& c = *controller_;
+    c.SetView({0.05, 6, -1, 0});
+    c.Settings().SnapFreeClicks = true;
+    const int before = objects();
+    ConstructionPanel& p = page("sbt12");
+    p.SetText("p_p1", "1");
+    p.SetText("p_k1", "2");
+    p.SetText("nr1", "3");
+    p.SetChecked("rb15", true);
+    p.SetText("nrk1", "G1");
+    ASSERT_TRUE(p.ComputeEnabled);
+    EXPECT_EQ(commands_->Compute(), 0);
+    EXPECT_EQ(c.CurrentTool(), tool::ComputedLine);
+    ASSERT_EQ(c.VertexCount, 1);
+    EXPECT_EQ(c.Drawing().Vertex(0).Number, "3");
+    EXPECT_EQ(objects(), before);
+    // A press off the perpendicular at (5, 0) is pulled onto it.
+    const double col = c.Renderer().ScreenXF(5.4, 3), row = c.Renderer().ScreenYF(5.4, 3);
+    const MouseEvent e{MouseButton::Left, 0, static_cast<int>(std::lround(col)), static_cast<int>(std::lround(row))};
+    c.MouseMove(e);
+    c.MouseDown(e);
+    c.MouseUp(e);
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    EXPECT_EQ(c.VertexCount, 0);
+    EXPECT_EQ(objects(), before + 1);
+    double x = 0, y = 0;
+    std::int32_t id = 0;
+    ASSERT_TRUE(LookupPanelPoint(table(), "G1", x, y, &id));
+    EXPECT_NEAR(x, 5, 1e-9);
+    EXPECT_NEAR(y, 3, 0.1);
+    // The line runs from point 3 to the new end point.
+    kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    std::int64_t first = 0;
+    std::string typ;
+    for (o.first(); !o.eof(); o.next()) first = o.field("Id").asInteger(), typ = o.field("Typ").asString();
+    EXPECT_EQ(typ, "o");
+    kavro::db::Table l = table().L.openAnother(kavro::db::OpenMode::ReadOnly);
+    ASSERT_TRUE(l.findRowId(first));
+    double sx = 0, sy = 0;
+    std::int32_t three = 0;
+    ASSERT_TRUE(LookupPanelPoint(table(), "3", sx, sy, &three));
+    EXPECT_EQ(l.field("Id_p").asInteger(), three);
+    ASSERT_TRUE(l.findRowId(l.field("Next").asInteger()));
+    EXPECT_EQ(l.field("Id_p").asInteger(), id);
+}
+
+// A tool change before the click drops the graphic end point.
+TEST_F(ComputeTest, GraphicEndPointNotTakenLeavesNothing) {
+    editable(1);
+    MapController& c = *controller_;
+    const int before = objects();
+    ConstructionPanel& p = page("sbt12");
+    p.SetText("p_p1", "1");
+    p.SetText("p_k1", "2");
+    p.SetText("nr1", "3");
+    p.SetChecked("rb15", true);
+    p.SetText("nrk1", "G2");
+    commands_->Compute();
+    ASSERT_EQ(c.CurrentTool(), tool::ComputedLine);
+    c.SetTool(tool::Select);
+    EXPECT_EQ(c.VertexCount, 0);
+    EXPECT_EQ(objects(), before);
+    double x = 0, y = 0;
+    EXPECT_FALSE(LookupPanelPoint(table(), "G2", x, y));
 }
 
 }  // namespace
