@@ -1,6 +1,9 @@
 #include "compute/transform/window/maptransformdialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,8 +13,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "compute/coords/Ttransf_m_ukladami.h"
+#include "compute/coords/Ttransf_uklad_l.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
+#include "platform/ini/bigini.h"
 
 using kavro::transform::MapAdjustmentRow;
 using kavro::transform::MapAdjustmentRows;
@@ -79,6 +85,12 @@ Tfrmtransf::Tfrmtransf(QWidget* owner, Ttabele& table, bool rotateTexts)
     pageLayout->addWidget(new QLabel(QString::fromUtf8("Punkty dostosowania (p - układ pierwotny; w - układ wtórny)"), page));
     pageLayout->addWidget(tabela);
     PageControl1->addTab(page, "Standardowa");
+    auto* systemsPage = new QWidget;
+    systemsPage->setObjectName("TabSheet2");
+    buildSystemPage(systemsPage);
+    PageControl1->addTab(systemsPage, QString::fromUtf8("Między Układami"));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { Panel1->setVisible(index == 0); });
 
     OKBtn = new QPushButton("&Transformuj", this);
     OKBtn->setObjectName("OKBtn");
@@ -102,13 +114,120 @@ Tfrmtransf::Tfrmtransf(QWidget* owner, Ttabele& table, bool rotateTexts)
         controller_->NewData();
         Repaint();
     });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { controller_->Transform(); });
+    connect(OKBtn, &QPushButton::clicked, this, &Tfrmtransf::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(tabela, &QTableWidget::cellChanged, this, &Tfrmtransf::cellChanged);
 
     controller_->NewData();
     Repaint();
     tabela->setCurrentCell(0, 1);
+    preselectPrimary();
+    // The map folder's MAPA.INI may open the page of conversions first.
+    TBigIniFile ini(table.MapFolder() + "/MAPA.INI");
+    if (!ini.ReadBool("transf", "standard", true)) PageControl1->setCurrentIndex(1);
+}
+
+void Tfrmtransf::buildSide(SystemSide& side, QWidget* parent, const char* prefix, const char* title) {
+    auto group = [&](const std::string& name, const QString& caption, const std::vector<QString>& items,
+                     QButtonGroup*& buttons) {
+        auto* box = new QGroupBox(caption, parent);
+        box->setObjectName(QString::fromStdString(name));
+        auto* l = new QVBoxLayout(box);
+        buttons = new QButtonGroup(box);
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            auto* b = new QRadioButton(items[static_cast<std::size_t>(i)], box);
+            buttons->addButton(b, i);
+            l->addWidget(b);
+        }
+        return box;
+    };
+    std::vector<QString> systems = {QString::fromUtf8("układ „ 1942 ”"), QString::fromUtf8("układ „ 1965 ”"),
+                                    QString::fromUtf8("układ „ 1992 ”"), QString::fromUtf8("układ „ 2000 ”")};
+    if (!LocalSystemList.empty()) systems.push_back(QString::fromUtf8("układ lokalny"));
+    const std::string p(prefix);
+    side.box = group(p + "_", QString::fromUtf8(title), systems, side.systems);
+    side.g42 = group(p + "42", QString::fromUtf8("Układ „1942”"),
+                     {QString::fromUtf8("południk 15°"), QString::fromUtf8("południk 18°"), QString::fromUtf8("południk 21°"),
+                      QString::fromUtf8("południk 24°"), QString::fromUtf8("południk 15°(6)"),
+                      QString::fromUtf8("południk 21°(6)")},
+                     side.b42);
+    side.g65 = group(p + "65", QString::fromUtf8("Układ „1965”"),
+                     {"1 - Strefa", "2 - Strefa", "3 - Strefa", "4 - Strefa", "5 - Strefa"}, side.b65);
+    side.g20 = group(p + "20", QString::fromUtf8("Układ „2000”"),
+                     {QString::fromUtf8("południk 15°"), QString::fromUtf8("południk 18°"), QString::fromUtf8("południk 21°"),
+                      QString::fromUtf8("południk 24°"), QString::fromUtf8("południk 27°")},
+                     side.b20);
+    std::vector<QString> locals;
+    for (const LocalSystemEntry& e : LocalSystemList) locals.push_back(QString::fromStdString(e.Name));
+    side.gl = group(p + "_l", QString::fromUtf8("Układ lokalny"), locals, side.bl);
+    connect(side.systems, &QButtonGroup::idClicked, this, [this, &side](int) { ShowSystemGroups(side); });
+    ShowSystemGroups(side);
+}
+
+void Tfrmtransf::buildSystemPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    for (auto [side, prefix, title] : {std::tuple{&pier, "pier", "Układ Pierwotny"}, std::tuple{&wtor, "wtor", "Układ Wtórny"}}) {
+        auto* column = new QVBoxLayout;
+        buildSide(*side, page, prefix, title);
+        for (QGroupBox* g : {side->box, side->g42, side->g65, side->g20, side->gl}) column->addWidget(g);
+        column->addStretch();
+        row->addLayout(column);
+    }
+    layout->addLayout(row);
+    cb_kor = new QCheckBox(QString::fromUtf8("przy transformacji między układami 65 i 2000 uwzględnij korekty globalne"), page);
+    cb_kor->setObjectName("cb_kor");
+    cb_kor->setChecked(true);
+    layout->addWidget(cb_kor);
+}
+
+void Tfrmtransf::ShowSystemGroups(SystemSide& side) {
+    const int system = side.systems->checkedId();
+    const std::pair<QGroupBox*, int> groups[] = {{side.g42, 0}, {side.g65, 1}, {side.g20, 3}, {side.gl, 4}};
+    for (auto [g, index] : groups) {
+        g->setEnabled(system == index);
+        g->setVisible(system == index);
+    }
+}
+
+kavro::transform::MapSystemChoice Tfrmtransf::Choice(const SystemSide& side) const {
+    kavro::transform::MapSystemChoice c;
+    c.system = side.systems->checkedId();
+    switch (c.system) {
+        case 0: c.sub = side.b42->checkedId(); break;
+        case 1: c.sub = side.b65->checkedId(); break;
+        case 3: c.sub = side.b20->checkedId(); break;
+        case 4: c.sub = side.bl->checkedId(); break;
+        default: break;
+    }
+    return c;
+}
+
+void Tfrmtransf::preselectPrimary() {
+    const MapExtent e = controller_->Table().GetMapExtent();
+    const int code = Ttransf_m_ukladami::GuessSystem(e.MinX, e.MinY, e.MaxX, e.MaxY);
+    const int kind = code % 16, zone = code / 16;
+    auto pick = [](QButtonGroup* g, int id) {
+        if (QAbstractButton* b = g->button(id)) b->setChecked(true);
+    };
+    if (kind == 2) {
+        pick(pier.systems, 1);
+        if (zone >= 1 && zone <= 5) pick(pier.b65, zone - 1);
+    } else if (kind == 3 && zone == 0) {
+        pick(pier.systems, 2);
+    } else if (kind == 3 && zone <= 5) {
+        pick(pier.systems, 3);
+        pick(pier.b20, zone - 1);
+    }
+    ShowSystemGroups(pier);
+}
+
+void Tfrmtransf::OKBtnClick() {
+    if (PageControl1->currentIndex() == 0) {
+        controller_->Transform();
+        return;
+    }
+    if (controller_->TransformBetweenSystems(Choice(pier), Choice(wtor), cb_kor->isChecked())) accept();
 }
 
 Tfrmtransf::~Tfrmtransf() = default;

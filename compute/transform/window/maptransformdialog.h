@@ -7,6 +7,9 @@
 
 #include "compute/transform/maptransformcontroller.h"
 
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
@@ -36,7 +39,31 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
+    // One side of the page "Między Układami": the system and its sub-choices.
+    struct SystemSide {
+        QGroupBox* box = nullptr;  // pier_ / wtor_
+        QButtonGroup* systems = nullptr;
+        QGroupBox* g42 = nullptr;  // pier42 ... / wtor42 ...
+        QGroupBox* g65 = nullptr;
+        QGroupBox* g20 = nullptr;
+        QGroupBox* gl = nullptr;
+        QButtonGroup* b42 = nullptr;
+        QButtonGroup* b65 = nullptr;
+        QButtonGroup* b20 = nullptr;
+        QButtonGroup* bl = nullptr;
+    };
+    SystemSide pier, wtor;
+    QCheckBox* cb_kor = nullptr;
+    // The choice of a side as the controller takes it.
+    kavro::transform::MapSystemChoice Choice(const SystemSide& side) const;
+    // Shows the sub-choice group of the side's system, hides the others.
+    void ShowSystemGroups(SystemSide& side);
+    void OKBtnClick();
+
 private:
+    void buildSystemPage(QWidget* page);
+    void buildSide(SystemSide& side, QWidget* parent, const char* prefix, const char* title);
+    void preselectPrimary();
     void cellChanged(int row, int column);
     void repaintRow(int row);
 

@@ -3,11 +3,17 @@
 // transforms the map.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <memory>
 
+#include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/transform/window/maptransformdialog.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/testsupport/sweepmap.h"
@@ -81,6 +87,68 @@ TEST_F(MapTransformDialogTest, TypedRowsFitAndTransformTheMap) {
     dialog.SpeedButton4->click();
     EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "");
     EXPECT_EQ(grid->item(0, 5)->text().toStdString(), "");
+}
+
+TEST_F(MapTransformDialogTest, ConversionPageChecksTheChoiceAndConvertsTheMap) {
+    insert(pointFile(), {{"Numer", kavro::db::Value("S1")}, {"X", kavro::db::Value(5763000.0)},
+                         {"Y", kavro::db::Value(6561000.0)}, {"pomoc", kavro::db::Value(std::int64_t{0})}});
+    Tfrmtransf dialog(nullptr, *table_, false);
+    dialog.show();
+    EXPECT_TRUE(dialog.Panel1->isVisible());
+    dialog.PageControl1->setCurrentIndex(1);
+    EXPECT_FALSE(dialog.Panel1->isVisible());
+    EXPECT_TRUE(dialog.cb_kor->isChecked());
+    EXPECT_EQ(dialog.pier.systems->buttons().size(), 4);  // no local systems
+
+    // 1992 on both sides is one system.
+    dialog.pier.systems->button(2)->click();
+    dialog.wtor.systems->button(2)->click();
+    ui_.clear();
+    dialog.OKBtn->click();
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Wybrano identyczne układy pierwotny i wtórny");
+
+    // 2000 at 18° into 1992: the zone group shows only for the system that has it.
+    dialog.pier.systems->button(3)->click();
+    EXPECT_TRUE(dialog.pier.g20->isVisible());
+    EXPECT_FALSE(dialog.pier.g65->isVisible());
+    ui_.clear();
+    dialog.OKBtn->click();
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Nie wybrano południka osiowego pierwotnego układu 2000");
+    dialog.pier.b20->button(1)->click();
+    ui_.queueAnswer(Button::Yes);
+    dialog.OKBtn->click();
+    EXPECT_EQ(ui_.shown().back().message.text, "Transformacja zakończona");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    Ttransf_m_ukladami reference;
+    reference.SetSystem(true, 3, 1);
+    reference.SetSystem(false, 2, -1);
+    TPunkt3 in, out;
+    in.X = 5763000.0;
+    in.Y = 6561000.0;
+    ASSERT_TRUE(reference.TransformPoint(in, out));
+    ASSERT_TRUE(dialog.Controller().FetchPrimary(0, "S1"));
+    EXPECT_NEAR(dialog.Controller().Rows[0].Xp, out.X, 1e-6);
+    EXPECT_NEAR(dialog.Controller().Rows[0].Yp, out.Y, 1e-6);
+}
+
+// A map in the 2000 zone of meridian 18° only.
+class MapTransformDialogPreselectionTest : public store_test::StoreFixture {};
+
+TEST_F(MapTransformDialogPreselectionTest, TheMapsSystemIsChosenOnThePrimarySide) {
+    makeTableWithMap();
+    addPoints(pointFile(), {{"1", 5763000.0, 6561000.0}, {"2", 5764000.0, 6562500.0}});
+    std::shared_ptr<Ttabele> table = list().AcquireTable("T1");
+    ASSERT_TRUE(table);
+    table->BuildLayersFromCodes();
+    Tfrmtransf dialog(nullptr, *table, false);
+    EXPECT_EQ(dialog.pier.systems->checkedId(), 3) << "extent " << table->GetMapExtent().MinX;
+    EXPECT_EQ(dialog.pier.b20->checkedId(), 1);
+    EXPECT_EQ(dialog.wtor.systems->checkedId(), -1);
+    EXPECT_EQ(dialog.PageControl1->currentIndex(), 0);
+    table.reset();
 }
 
 }  // namespace
