@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
@@ -179,6 +180,45 @@ TEST_F(ConstructionWindow, GroupsAngleOrderAndRotationCentre) {
     // Closing the panel takes it down.
     window_->PanelObl()->findChild<QToolButton*>("sb2")->click();
     EXPECT_FALSE(window_->PanelObl()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// "graficznie" for the end: after "Oblicz" the next click on the map,
+// pulled onto the perpendicular, gives the end point and the line.
+TEST_F(ConstructionWindow, GraphicEndPointIsClickedOnTheMap) {
+    setLayerFlag(1, "Edytowalna", true);
+    window_->Controller().UpdateEditableLayerInfo();
+    window_->Controller().Settings().SnapFreeClicks = true;
+    pointAt({60, 60}, "1");
+    pointAt({200, 60}, "2");
+    pointAt({130, 60}, "3");
+    press("sbt12");
+    QTest::keyClicks(field("p_p1"), "1");
+    QTest::keyClicks(field("p_k1"), "2");
+    QTest::keyClicks(field("nr1"), "3");
+    window_->PanelObl()->findChild<QRadioButton*>("rb15")->click();
+    QTest::keyClicks(field("nrk1"), "G1");
+    auto* compute = window_->PanelObl()->findChild<QPushButton*>("obl_btn");
+    ASSERT_TRUE(compute->isEnabled());
+    compute->click();
+    const MapController& c = window_->Controller();
+    EXPECT_EQ(c.CurrentTool(), tool::ComputedLine);
+    QTest::mouseClick(window_->Im(), Qt::LeftButton, {}, QPoint(137, 150));
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    double x = 0, y = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(LookupPanelPoint(table(), "G1", x, y));
+    ASSERT_TRUE(LookupPanelPoint(table(), "3", sx, sy));
+    const MapPoint clicked = c.PixelToMap(137, 150);
+    EXPECT_NEAR(y, sy, 1e-9) << "on the perpendicular through point 3";
+    EXPECT_NEAR(x, clicked.X, 1e-9);
+    kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    int lines = 0;
+    for (o.first(); !o.eof(); o.next()) lines += o.field("Typ").asString() == "o";
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(kavro::store::testing::MapConsistencyFaults(window_->Controller().Table()).empty());
 }
 
 }  // namespace
