@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -193,12 +195,23 @@ Tobliczfrm::Tobliczfrm(kavro::calc::CalcFrame& frame, QWidget* parent) : QWidget
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    Panel1 = new QWidget(this);
+    // The tool panel keeps every button whole; a window narrower than the
+    // panel scrolls it.
+    auto* panelScroll = new QScrollArea(this);
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setWidgetResizable(false);
+    panelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    panelScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Panel1 = new QWidget(panelScroll);
     Panel1->setObjectName("Panel1");
     PanelLayout = new QHBoxLayout(Panel1);
     PanelLayout->setContentsMargins(2, 2, 2, 2);
     PanelLayout->setSpacing(1);
-    box->addWidget(Panel1);
+    PanelLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    panelScroll->setWidget(Panel1);
+    panelScroll_ = panelScroll;
+    box->addWidget(panelScroll);
     Notebook1 = new QStackedWidget(this);
     box->addWidget(Notebook1, 1);
     TabSet1 = new QTabBar(this);
@@ -307,9 +320,31 @@ QToolButton* Tobliczfrm::AddToolButton(QAction* a) {
     auto* b = new QToolButton(Panel1);
     b->setDefaultAction(a);
     b->setAutoRaise(true);
-    b->setMinimumSize(25, 25);
+    b->setMinimumHeight(25);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PanelLayout->addWidget(b);
+    fitPanel();
     return b;
+}
+
+// The panel's height, with room for its scroll bar only when the buttons do
+// not fit.
+void Tobliczfrm::fitPanel() {
+    const QSize need = PanelLayout->minimumSize();
+    const bool scrolls = need.width() > panelScroll_->width();
+    const int bar = scrolls ? panelScroll_->horizontalScrollBar()->sizeHint().height() : 0;
+    panelScroll_->setFixedHeight(need.height() + bar);
+    Panel1->resize(std::max(need.width(), panelScroll_->width()), need.height());
+}
+
+void Tobliczfrm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    fitPanel();
+}
+
+void Tobliczfrm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    fitPanel();
 }
 
 int Tobliczfrm::AddPage(const QString& tab) {

@@ -27,6 +27,7 @@ class QTabBar;
 class QTableView;
 class QToolButton;
 class QHBoxLayout;
+class QScrollArea;
 
 namespace kavro::calc {
 
@@ -123,7 +124,13 @@ public:
     // The status after a cell edit.
     void UpdateStatus();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void fitPanel();
+    QScrollArea* panelScroll_ = nullptr;
     struct GridEntry;
     GridEntry* entryOf(const QTableView* grid) const;
     void currentCellChanged(GridEntry& g, int row, int column);

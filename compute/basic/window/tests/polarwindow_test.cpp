@@ -4,7 +4,10 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 #include <cmath>
 
@@ -151,4 +154,27 @@ TEST_F(PolarWindowTest, RenumberingAndTheMapWithoutAWorkTable) {
     EXPECT_EQ(ui_.shown().back().message.text, "Brak zbioru roboczego. Opcja niedostępna !");
 }
 
+// The tool panel never squeezes its buttons: each keeps the width its text
+// needs, and a window too narrow for the panel scrolls it.
+TEST_F(PolarWindowTest, ToolPanelKeepsEveryButtonWhole) {
+    open();
+    auto* scroll = qobject_cast<QScrollArea*>(window_->Frame().Panel1->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    for (int width : {2400, 500}) {
+        window_->resize(width, 500);
+        QApplication::processEvents();
+        const auto buttons = window_->Frame().Panel1->findChildren<QToolButton*>();
+        ASSERT_GE(buttons.size(), 10);
+        int right = 0;
+        for (QToolButton* b : buttons) {
+            if (!b->isVisible()) continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " at " << width;
+            EXPECT_GE(b->x(), right) << b->text().toStdString();  // no overlap
+            right = std::max(right, b->x() + b->width());
+        }
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, width == 500) << width;
+    }
+}
+
 }  // namespace
+
