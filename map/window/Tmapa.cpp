@@ -33,6 +33,7 @@
 #include "map/window/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
+#include "map/window/drawtool.h"
 #include "map/window/fronts.h"
 #include "map/window/frontsdialogwindow.h"
 #include "map/window/pointedit.h"
@@ -812,7 +813,8 @@ void Tmapa::updateState() {
     scale_->setText(QString::fromStdString(c.ScaleText()));
     x_->setText(QString::fromStdString(c.CoordinateText(true)));
     y_->setText(QString::fromStdString(c.CoordinateText(false)));
-    status_->setText(QString::fromStdString(c.SelectionStatus()));
+    const std::string length = c.Drawing().LengthStatus();
+    status_->setText(QString::fromStdString(length.empty() ? c.SelectionStatus() : length));
     if (panelObl_) panelObl_->ShowPrompt(panelObl_->isVisible() ? constructions_->Prompt() : std::string());
     previous_->setEnabled(c.History().CanGoBack());
     next_->setEnabled(c.History().CanGoForward());

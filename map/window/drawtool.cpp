@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/store/Ttabele.h"
@@ -457,6 +458,22 @@ void DrawInput::StartGraphicEndPoint(std::int32_t startId, const std::string& st
     map_.VertexCursor = 1;
     setBand(x, y);
     changed();
+}
+
+std::string DrawInput::LengthStatus() const {
+    const int t = map_.CurrentTool(), n = map_.VertexCount;
+    const char letter = letterOfTool(t);
+    const bool polyline = t == tool::ComputedLine || (letter && letter != 'e' && letter != 'E' && letter != 'a');
+    if (!polyline || n == 0 || map_.VertexCursor != n) return {};
+    const VertexRecord& last = Vertex(n - 1);
+    double d = std::hypot(bandX_ - last.X, bandY_ - last.Y);
+    if (t == tool::ComputedLine) {
+        const VertexRecord &start = Vertex(0), &direction = Vertex(2);
+        if ((bandX_ - start.X) * direction.X + (bandY_ - start.Y) * direction.Y < 0) d = -d;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp<int>(map_.Options().Renderer.XYDecimals, 0, 9), d);
+    return std::string("Długość : ") + buf;
 }
 
 // ------------------------------------------------------------------ keyboard editing

@@ -116,6 +116,10 @@ public:
     // along the direction gives the end point and stores the line.
     void StartGraphicEndPoint(std::int32_t startId, const std::string& startNumber, double x, double y,
                               const std::string& endNumber, double dx, double dy);
+    // The status panel's text while the rubber band of a polyline runs
+    // from its last vertex: "Długość : " and the distance to the mouse
+    // (for tool 26 negative behind the start point); empty otherwise.
+    std::string LengthStatus() const;
     // Even-odd test against the polygon of the buffer's vertices.
     bool PointInInputPolygon(double x, double y) const;
     // Arms the closed or open object tool with a line type and a group to

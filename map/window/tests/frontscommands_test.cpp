@@ -394,3 +394,37 @@ TEST(FrontsDialogs, FrontsFormRefusesWithTheMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The status text of the rubber band: the length from the last vertex,
+// for tool 26 signed by the side of the start point.
+TEST_F(FrontsCommandsTest, LengthStatusFollowsTheRubberBand) {
+    MapWindowOptions options = windowOptions();
+    options.Renderer.XYDecimals = 2;
+    controller_ = MapController::Create(list(), "T1", project(), options, geometry());
+    ASSERT_TRUE(controller_);
+    MapController& c = *controller_;
+    c.SetView({0.01, 0, 0, 0});
+    c.Settings().SnapFreeClicks = true;
+    c.SetTool(tool::ClosedObject);
+    EXPECT_EQ(c.Drawing().LengthStatus(), "");
+    click(c, 50, 150);
+    c.MouseMove({MouseButton::Left, 0, 50, 100});
+    EXPECT_EQ(c.Drawing().LengthStatus(), "Długość : 0.50");
+    click(c, 50, 100);
+    c.KeyDown({MapKey::PageDown, 0, 0, 0});
+    EXPECT_EQ(c.Drawing().LengthStatus(), "") << "the cursor inside the polyline";
+    c.Drawing().CancelPolylineInput();
+    // A computed line northwards from (-1.5, 0.5).
+    c.Drawing().StartGraphicEndPoint(0, "S", -1.5, 0.5, "E", 1, 0);
+    ASSERT_EQ(c.CurrentTool(), tool::ComputedLine);
+    c.MouseMove({MouseButton::Left, 0, 50, 100});
+    EXPECT_EQ(c.Drawing().LengthStatus(), "Długość : 0.50");
+    c.MouseMove({MouseButton::Left, 0, 50, 175});
+    EXPECT_EQ(c.Drawing().LengthStatus(), "Długość : -0.25");
+    c.SetTool(tool::Select);
+    EXPECT_EQ(objectCount(), 0) << "no end point taken";
+}
+
+}  // namespace
