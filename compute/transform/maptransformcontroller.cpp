@@ -1,7 +1,9 @@
 #include "compute/transform/maptransformcontroller.h"
 
+#include <filesystem>
 #include <vector>
 
+#include "compute/transform/maptransformtask.h"
 #include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/coords/Ttransf_uklad_l.h"
 #include "core/pointstore/pointstore.h"
@@ -82,6 +84,36 @@ bool MapTransformController::Transform() {
         return false;
     }
     kavro::ui::showInformation("Transformacja zakończona");
+    return true;
+}
+
+bool MapTransformController::SaveTask(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::string backup = path;
+        backup.back() = '~';
+        std::filesystem::remove(backup, ec);
+        std::filesystem::copy_file(path, backup, ec);
+    }
+    MapTransformTask task;
+    task.kind = Kind;
+    task.rows = Rows;
+    if (!WriteMapTransformTask(path, task, table_.Options.XYDecimals)) {
+        kavro::ui::showError("Nie można zapisać zadania " + path);
+        return false;
+    }
+    return true;
+}
+
+bool MapTransformController::LoadTask(const std::string& path) {
+    MapTransformTask task;
+    if (!ReadMapTransformTask(path, task)) {
+        kavro::ui::showError("Nie można odczytać zadania " + path);
+        return false;
+    }
+    Kind = task.kind;
+    Rows = task.rows;
     return true;
 }
 

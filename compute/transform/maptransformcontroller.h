@@ -50,6 +50,13 @@ public:
     bool Transform();
     // "&Transformuj" on the page of conversions: the check (its message
     // shown), the question, then the map converted by the system converter.
+    // "Zapisz zadanie" into `path`: an existing file is kept as the backup
+    // whose name ends in "~" instead of its last character. False (shown)
+    // when the file cannot be written.
+    bool SaveTask(const std::string& path);
+    // "Wczytaj zadanie": the rows and the fit of the file. False (shown,
+    // rows unchanged) when it cannot be read.
+    bool LoadTask(const std::string& path);
     bool TransformBetweenSystems(const MapSystemChoice& primary, const MapSystemChoice& secondary,
                                  bool globalCorrections);
 

@@ -3,6 +3,7 @@
 // cancelled.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,30 @@ TEST_F(MapTransformControllerTest, AgreedTransformationMovesTheMap) {
     ASSERT_TRUE(c_->FetchPrimary(0, "9"));
     EXPECT_NEAR(c_->Rows[0].Xp, 120, 1e-9);
     EXPECT_NEAR(c_->Rows[0].Yp, -30, 1e-9);
+}
+
+TEST_F(MapTransformControllerTest, TasksAreSavedWithABackupAndLoadedBack) {
+    shiftRows();
+    c_->Kind = MapFitKind::Affine;
+    const std::string path = project() + "/zad.trf";
+    ASSERT_TRUE(c_->SaveTask(path));
+    c_->Rows[0].Xw = 1;
+    ASSERT_TRUE(c_->SaveTask(path));
+    ASSERT_TRUE(std::filesystem::exists(project() + "/zad.tr~"));
+
+    MapTransformController other(*table_, false);
+    ASSERT_TRUE(other.LoadTask(project() + "/zad.tr~"));
+    EXPECT_EQ(other.Kind, MapFitKind::Affine);
+    EXPECT_EQ(other.Rows[0].Xw, 100);  // the first save
+    ASSERT_TRUE(other.LoadTask(path));
+    EXPECT_EQ(other.Rows[0].Xw, 1);
+    EXPECT_EQ(other.Rows[2].NumberP, "7");
+    EXPECT_FALSE(present(other.Rows[3].Xp));
+
+    ui_.clear();
+    EXPECT_FALSE(other.LoadTask(project() + "/none.trf"));
+    EXPECT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(other.Rows[2].NumberP, "7");
 }
 
 TEST(MapSystemChoiceTest, TheFirstProblemIsNamed) {

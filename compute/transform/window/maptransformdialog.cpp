@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QHBoxLayout>
@@ -75,6 +76,8 @@ Tfrmtransf::Tfrmtransf(QWidget* owner, Ttabele& table, bool rotateTexts)
     SpeedButton1 = tool("SpeedButton1", "Pokaż współ. transformacji");
     SpeedButton1->setToolTip(QString::fromUtf8("Oblicz i pokaż spółczynniki transformacji"));
     SpeedButton4 = tool("SpeedButton4", "Nowe dane");
+    SpeedButton2 = tool("SpeedButton2", "Zapisz zadanie");
+    SpeedButton3 = tool("SpeedButton3", "Wczytaj zadanie");
     panel->addStretch();
     pageLayout->addWidget(Panel1);
 
@@ -112,6 +115,24 @@ Tfrmtransf::Tfrmtransf(QWidget* owner, Ttabele& table, bool rotateTexts)
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { controller_->ShowParameters(); });
     connect(SpeedButton4, &QToolButton::clicked, this, [this] {
         controller_->NewData();
+        Repaint();
+    });
+    auto choose = [this](bool save) -> std::optional<std::string> {
+        if (ChooseTaskFile) return ChooseTaskFile(save);
+        const QString filter = QString::fromUtf8("Transformacja mapy (*.trf);;Wszystkie pliki (*.*)");
+        QString f = save ? QFileDialog::getSaveFileName(this, "Zapisz zadanie", QString(), filter)
+                         : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+        if (f.isEmpty()) return std::nullopt;
+        if (save && !f.contains('.')) f += ".trf";
+        return f.toStdString();
+    };
+    connect(SpeedButton2, &QToolButton::clicked, this, [this, choose] {
+        if (const auto f = choose(true)) controller_->SaveTask(*f);
+    });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this, choose] {
+        const auto f = choose(false);
+        if (!f || !controller_->LoadTask(*f)) return;
+        (controller_->Kind == MapFitKind::Affine ? afinicznabtn : helmertabtn)->setChecked(true);
         Repaint();
     });
     connect(OKBtn, &QPushButton::clicked, this, &Tfrmtransf::OKBtnClick);

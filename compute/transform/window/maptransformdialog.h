@@ -3,7 +3,10 @@
 // Helmert and affine buttons, the fit shown, and "&Transformuj". A thin
 // window over MapTransformController.
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "compute/transform/maptransformcontroller.h"
 
@@ -36,6 +39,10 @@ public:
     QToolButton* afinicznabtn = nullptr;
     QToolButton* SpeedButton1 = nullptr;  // "Pokaż współ. transformacji"
     QToolButton* SpeedButton4 = nullptr;  // "Nowe dane"
+    QToolButton* SpeedButton2 = nullptr;  // "Zapisz zadanie"
+    QToolButton* SpeedButton3 = nullptr;  // "Wczytaj zadanie"
+    // Chooses the task file (true: to save); unset, the file dialogs ask.
+    std::function<std::optional<std::string>(bool save)> ChooseTaskFile;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 

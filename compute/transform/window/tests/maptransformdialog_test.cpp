@@ -84,9 +84,19 @@ TEST_F(MapTransformDialogTest, TypedRowsFitAndTransformTheMap) {
     EXPECT_NEAR(dialog.Controller().Rows[10].Yp, 2020, 1e-9);
     EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "1");
 
+    // The rows go into a task file; "Nowe dane" clears them, loading brings them back.
+    const std::string task = project() + "/mapa.trf";
+    dialog.ChooseTaskFile = [&task](bool) { return std::optional<std::string>(task); };
+    dialog.SpeedButton2->click();
     dialog.SpeedButton4->click();
     EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "");
     EXPECT_EQ(grid->item(0, 5)->text().toStdString(), "");
+    dialog.helmertabtn->click();
+    dialog.SpeedButton3->click();
+    EXPECT_EQ(grid->item(2, 1)->text().toStdString(), "7");
+    EXPECT_EQ(grid->item(2, 5)->text().toStdString(), "1020.00");
+    EXPECT_TRUE(dialog.afinicznabtn->isChecked());
+    EXPECT_EQ(dialog.Controller().Kind, MapFitKind::Affine);
 }
 
 TEST_F(MapTransformDialogTest, ConversionPageChecksTheChoiceAndConvertsTheMap) {
