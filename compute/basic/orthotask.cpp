@@ -136,6 +136,7 @@ OrthoTask ReadDosOrthoTask(std::string_view bytes, bool forward) {
 
 OrthoTask ReadOrthoTask(const std::string& path) {
     OrthoTask t;
+    bool binary = false;
     try {
         TBigIniFile ini(path);
         const std::string s = "0";
@@ -166,11 +167,14 @@ OrthoTask ReadOrthoTask(const std::string& path) {
             if (present(r.H) && present(t.start.H) && !present(r.dh)) r.dh = r.H - t.start.H;
             if (!present(r.c3)) break;
         }
+        // A text task always has Px, absent or not; a binary file read as INI
+        // has nothing.
+        binary = !present(t.start.X) && !ini.ValueExists(s, "Px");
         ini.Modified = false;
     } catch (const IniError& e) {
         throw OrthoTaskError(e.what());
     }
-    if (!present(t.start.X)) return ReadBinaryOrthoTask(readWhole(path));
+    if (binary) return ReadBinaryOrthoTask(readWhole(path));
     return t;
 }
 

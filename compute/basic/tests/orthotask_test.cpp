@@ -113,6 +113,16 @@ TEST_F(OrthoTaskFiles, IniReadingRules) {
     EXPECT_EQ(t.rows[1].code, "KODTO");
     EXPECT_DOUBLE_EQ(t.rows[1].dh, -1);
     EXPECT_TRUE(t.rows[2].empty());
+
+    // A text task whose start point has no coordinates yet is still a text
+    // task, not an old binary one.
+    const std::string q = path("nostart.ORT");
+    write(q, "[0]\r\nP=r1\r\nPx=1e20\r\nPy=1e20\r\nK=2\r\nTyp=0\r\n[1]\r\n1=5\r\n3=10\r\n");
+    const OrthoTask n = ReadOrthoTask(q);
+    EXPECT_EQ(n.start.number, "r1");
+    EXPECT_EQ(n.start.X, NoValue);
+    EXPECT_EQ(n.end.number, "2");
+    EXPECT_EQ(n.rows[0].number, "5");
 }
 
 TEST_F(OrthoTaskFiles, BinaryOrtFallback) {
