@@ -56,7 +56,8 @@ endfunction()
 # kavro_fuzz(<name> SOURCES ... DEPS ... [SEEDS <folder>])
 # A libFuzzer target: SOURCES define LLVMFuzzerTestOneInput. In a clang build
 # with -DKAVRO_FUZZ=ON it becomes a fuzzer whose short run is a CTest test
-# (label "fuzz", KAVRO_FUZZ_SECONDS each). In the ordinary test build the same
+# (label "fuzz", KAVRO_FUZZ_SECONDS each, from a fixed seed so that a run
+# can be repeated; long runs with random seeds are done by hand). In the ordinary test build the same
 # entry point replays the seed inputs, so every seed stays a regression test.
 set(KAVRO_FUZZ_SECONDS 15 CACHE STRING "Length of each fuzzer's run in the tests")
 if(KAVRO_FUZZ AND NOT TARGET kavro_fuzz_all)
@@ -76,7 +77,7 @@ function(kavro_fuzz name)
         set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
         file(MAKE_DIRECTORY ${corpus})
         add_test(NAME ${name}
-                 COMMAND ${name} -max_total_time=${KAVRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                 COMMAND ${name} -seed=1 -max_total_time=${KAVRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
                          -print_final_stats=1 ${corpus} ${A_SEEDS})
         set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KAVRO_TEST_FONT_ENV}"
                              ENVIRONMENT_MODIFICATION "${KAVRO_TEST_FONT_ENV_MODIFICATION}")

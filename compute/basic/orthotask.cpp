@@ -1,6 +1,7 @@
 #include "compute/basic/orthotask.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -50,24 +51,30 @@ OldTaskRecord convert(const char* bytes, text::CodePage cp) {
     return r;
 }
 
+// A number read from a task file: anything that is no measure (not finite,
+// or 1e19 and beyond, which the files use for "none") is absent. A value
+// just under 1e20 would otherwise be written as "1e20" and read back as
+// absent, cutting the task short.
+double measure(double v) { return std::isfinite(v) && std::fabs(v) < 1e19 ? v : NoValue; }
+
 OrthoRow rowOf(const OldTaskRecord& r) {
     OrthoRow row;
     row.number = r.number;
     row.code = r.code;
-    row.c3 = r.value[0];
-    row.c4 = r.value[1];
-    row.c5 = r.value[2];
-    row.c6 = r.value[3];
+    row.c3 = measure(r.value[0]);
+    row.c4 = measure(r.value[1]);
+    row.c5 = measure(r.value[2]);
+    row.c6 = measure(r.value[3]);
     return row;
 }
 
 void setReference(OrthoReference& ref, const OldTaskRecord& r, bool withLength) {
     ref.number = r.number;
     ref.code = r.code;
-    ref.X = r.value[0];
-    ref.Y = r.value[1];
-    if (withLength) ref.length = r.value[2];
-    ref.H = r.value[3];
+    ref.X = measure(r.value[0]);
+    ref.Y = measure(r.value[1]);
+    if (withLength) ref.length = measure(r.value[2]);
+    ref.H = measure(r.value[3]);
 }
 
 std::string readWhole(const std::string& path) {
@@ -87,7 +94,7 @@ std::string upperTail(const std::string& name) {
 }
 
 double readNumber(TBigIniFile& ini, const std::string& section, const std::string& key) {
-    return ini.ReadFloat(section, key, NoValue);
+    return measure(ini.ReadFloat(section, key, NoValue));
 }
 
 }  // namespace
