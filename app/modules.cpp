@@ -16,6 +16,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/rastertransformform.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/sketchform.h"
 #include "core/reports/markup.h"
@@ -40,6 +41,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterLineWindows();
     kavro::mainwindow::RegisterCalcWindows();
     kavro::mainwindow::RegisterOrthoWindow();
+    kavro::mainwindow::RegisterRasterTransformWindow();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;
         in.xyDecimals = GlobalOptions->XYDecimals;

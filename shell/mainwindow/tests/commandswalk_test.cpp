@@ -41,6 +41,8 @@
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
+#include "shell/mainwindow/rastertransformform.h"
+#include "raster/window/Ttrans_ras_dlg.h"
 #include "core/reports/window/Trap2_dlg.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
@@ -93,6 +95,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterCalcWindows();
         kavro::mainwindow::RegisterOrthoWindow();
         kavro::mainwindow::RegisterIsectWindow();
+        kavro::mainwindow::RegisterRasterTransformWindow();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -106,6 +109,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterCalcWindows();
         kavro::mainwindow::UnregisterOrthoWindow();
         kavro::mainwindow::UnregisterIsectWindow();
+        kavro::mainwindow::UnregisterRasterTransformWindow();
         SetProgramStarter({});
         SetColourChooser({});
         ProgramDir = savedDir;
@@ -361,6 +365,18 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                           EXPECT_EQ(parametersTitle, "Parametry  raportu");
                                           EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                                       }};
+    // "Transformacja rastrów": the batch transformation dialog, modal.
+    QString rasterTitle;
+    effects[Id::mnu_trf_ras] = {[&] {
+                                    kavro::testing::onModal<Ttrans_ras_dlg>([&](Ttrans_ras_dlg* dlg) {
+                                        rasterTitle = dlg->windowTitle();
+                                        dlg->RxSpeedButton1->click();
+                                    });
+                                },
+                                [&] {
+                                    EXPECT_EQ(rasterTitle, QString::fromUtf8("Transformacja rastrów"));
+                                    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                                }};
     // "&Raporty": the register browser of the open project.
     std::string savedProjects;
     effects[Id::Raporty1] = {[&] {
