@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/edits/editcontext.h"
+#include "core/edits/geoshandle.h"
 #include "core/store/Ttabele.h"
 
 namespace kavro::edits {
@@ -382,6 +383,89 @@ int SplitIntoSides(Ttabele& table, std::int32_t idO) {
     detail::deleteObject(ctx, idO, true, false);
     ctx.commit();
     return lines;
+}
+
+std::vector<Contour> ObjectOutline(Ttabele& table, std::int32_t idO) {
+    std::vector<Contour> out;
+    if (!detail::hasMap(table)) return out;
+    const std::optional<ObjectRow> row = readObject(table, idO);
+    if (!row || (row->typ != 'z' && row->typ != 'd' && row->typ != 'u')) return out;
+    if (!table.LoadObject(idO, row->id, row->typ)) return out;
+    Contour c;
+    c.Points.reserve(static_cast<std::size_t>(table.VertexCount));
+    for (int k = 0; k < table.VertexCount; ++k) {
+        const VertexEntry& v = table.Vertices[static_cast<std::size_t>(k)];
+        c.Points.push_back({v.X, v.Y});
+    }
+    table.VertexCount = 0;
+    if (!c.Points.empty()) out.push_back(std::move(c));
+    return out;
+}
+
+namespace {
+
+// The polygon of the contours (the first one's area less the holes, more
+// shells added); null when one of them is no polygon.
+detail::GeosHandle::Geometry polygonOf(const detail::GeosHandle& geos, const std::vector<Contour>& contours) {
+    detail::GeosHandle::Geometry all = geos.emptyPolygon();
+    for (const Contour& c : contours) {
+        detail::GeosHandle::Geometry p = geos.polygon(c.Points);
+        if (!geos.isValid(p.get())) return geos.adopt(nullptr);
+        all = geos.apply(c.Hole ? detail::GeosHandle::Operation::Difference : detail::GeosHandle::Operation::Union,
+                         all.get(), p.get());
+        if (!all) return all;
+    }
+    return all;
+}
+
+}  // namespace
+
+SetOperationResult CombineOutlines(const std::vector<Contour>& first, const std::vector<Contour>& second,
+                                   SetOperation op) {
+    SetOperationResult out;
+    detail::GeosHandle geos;
+    const detail::GeosHandle::Geometry a = polygonOf(geos, first);
+    const detail::GeosHandle::Geometry b = polygonOf(geos, second);
+    if (!a || !b) {
+        out.Refusal = std::string(!a ? "Obiekt I" : "Obiekt II") +
+                      " nie jest poprawnym wielokątem: jego granica przecina się sama ze sobą lub nie obejmuje "
+                      "powierzchni.";
+        return out;
+    }
+    using Op = detail::GeosHandle::Operation;
+    const Op gop = op == SetOperation::Intersection ? Op::Intersection
+                   : op == SetOperation::Difference ? Op::Difference
+                   : op == SetOperation::SymDifference ? Op::SymDifference
+                                                       : Op::Union;
+    const detail::GeosHandle::Geometry r = geos.apply(gop, a.get(), b.get());
+    if (!r) {
+        out.Refusal = "Nie udało się wyznaczyć obiektu wynikowego: " + geos.lastError();
+        return out;
+    }
+    out.Contours = geos.contours(r.get());
+    return out;
+}
+
+std::vector<std::int32_t> StoreContours(Ttabele& table, const std::vector<Contour>& contours, std::int32_t layer) {
+    std::vector<std::int32_t> ids;
+    if (!detail::hasMap(table) || contours.empty()) return ids;
+    detail::requireWritable(table);
+    for (const Contour& c : contours)
+        if (c.Points.size() > static_cast<std::size_t>(Ttabele::MaxVertices))
+            throw DbError(DbError::Kind::Range, "Obiekt wynikowy ma " + std::to_string(c.Points.size()) +
+                                                    " wierzchołków, a obiekt może ich mieć najwyżej " +
+                                                    std::to_string(Ttabele::MaxVertices) + ".");
+    EditContext ctx(table);
+    for (const Contour& c : contours) {
+        if (c.Points.size() < 3) continue;
+        for (std::size_t k = 0; k < c.Points.size(); ++k) table.Vertices[k] = {-1, c.Points[k].X, c.Points[k].Y, 0};
+        table.VertexCount = static_cast<int>(c.Points.size());
+        double area = 0;
+        ids.push_back(table.StoreObject(-1, layer, 0, 'z', true, area));
+    }
+    table.VertexCount = 0;
+    ctx.commit();
+    return ids;
 }
 
 }  // namespace kavro::edits

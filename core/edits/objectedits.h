@@ -8,7 +8,10 @@
 // kavro::db::DbError (a read-only table is refused before anything is
 // written). Nothing happens on a table without a map.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "core/edits/planepolygon.h"
 
 class Ttabele;
 
@@ -59,5 +62,37 @@ bool CloseOpenObject(Ttabele& table, std::int32_t idO);
 // stay. Returns the number of lines written, 0 when the object is missing or
 // of another kind.
 int SplitIntoSides(Ttabele& table, std::int32_t idO);
+
+// Set operations on two closed objects (z, d, u): their outlines as
+// polygons, combined through GEOS.
+enum class SetOperation {
+    Intersection = 0,   // the common part
+    Difference = 1,     // the first less the second
+    SymDifference = 2,  // what belongs to exactly one of them
+    Union = 3,
+};
+
+// The outline of object `idO` as one contour (its vertices in chain order),
+// none when the object is missing or is no d, u or z. A chain too long for
+// the vertex buffer is refused as the buffer refuses it.
+std::vector<Contour> ObjectOutline(Ttabele& table, std::int32_t idO);
+
+struct SetOperationResult {
+    // Each polygon's outline, then its holes.
+    std::vector<Contour> Contours;
+    // Set when an outline is no polygon (it crosses itself or encloses
+    // nothing): then there is no result.
+    std::string Refusal;
+};
+// `first` op `second`; an empty outline is an empty set. Parts where the two
+// only touch (points, lines) are no result.
+SetOperationResult CombineOutlines(const std::vector<Contour>& first, const std::vector<Contour>& second,
+                                   SetOperation op);
+
+// Each contour (holes too) as a closed object z on `layer` with line type 0
+// and a row in the layer's object data set, in one transaction. A contour
+// of more vertices than an object holds refuses the whole (DbError Range)
+// before anything is written. Returns the new objects' Id_o in order.
+std::vector<std::int32_t> StoreContours(Ttabele& table, const std::vector<Contour>& contours, std::int32_t layer);
 
 }  // namespace kavro::edits
