@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compute/transform/panelgeometry.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "map/interact/maprows.h"
@@ -128,9 +129,7 @@ double ConstructionGeometry::AngleToRadians(double angle) const {
 }
 
 double ConstructionGeometry::TerrainDistanceToPlane(double d, double x, double y) const {
-    // The inverse of the terrain reduction at the same place.
-    const double one = PlaneDistanceToTerrain(Options, 1, y, x);
-    return one == 0 ? d : d / one;
+    return kavro::transform::TerrainDistanceToPlane(Options, x, y, d);
 }
 
 bool ConstructionGeometry::PointFromOrthogonalMeasures(MapPoint p, MapPoint k, MapPoint& out, double measure,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "compute/transform/panelgeometry.h"
 #include "core/store/Ttabele.h"
 #include "core/store/spatialindex.h"
 #include "map/interact/maprows.h"
@@ -273,16 +274,7 @@ bool LookupPanelPoint(Ttabele& t, const std::string& number, double& x, double& 
 }
 
 double PlaneDistanceToTerrain(const kavro::geometry::GeometryOptions& options, double distance, double y, double x) {
-    double m = 1;
-    if (options.Zone1965 >= 1 && options.Zone1965 <= 5) {
-        kavro::geometry::GeometryOptions o = options;
-        o.Projection = 1;
-        double k = 0;
-        if (kavro::geometry::GetScaleDistortion(o, o.Zone1965, x, y, k)) m = 1 + k;
-    }
-    const double h = options.HeightAboveSeaLevel;
-    if (h > -1000 && h <= 10000) m *= 1 - h / kavro::geometry::EarthRadius;
-    return m == 0 ? distance : distance / m;
+    return kavro::transform::PlaneDistanceToTerrain(options, x, y, distance);
 }
 
 int PickConstructionPoint(ConstructionPanel& panel, Ttabele& t, const HitOptions& o, int subMode, int step, double x,

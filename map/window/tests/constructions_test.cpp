@@ -94,6 +94,25 @@ TEST(ConstructionGeometry, TypedLengthsAreReducedToThePlane) {
     EXPECT_GT(std::fabs(out.X - p.X - 100), 1e-3);
 }
 
+// Works in systems 1992 and 2000 reduce by their own scale: 0.9993 and
+// 0.999923 on the central meridian (proj -V of EPSG:2180 and EPSG:2177).
+TEST(ConstructionGeometry, LengthsReducedInSystems1992And2000) {
+    struct Case {
+        int projection, meridian;
+        MapPoint p;
+        double scale;
+    } cases[] = {{4, 0, {459309.21, 500000.00}, 0.9993}, {3, 1, {5762899.77, 6500000.00}, 0.999923}};
+    for (const Case& c : cases) {
+        ConstructionGeometry g;
+        g.Options.Projection = c.projection;
+        g.Options.Zone2000 = c.meridian;
+        MapPoint out;
+        ASSERT_TRUE(g.PointFromOrthogonalMeasures(c.p, {c.p.X, c.p.Y + 10}, out, 0, -1000));
+        EXPECT_NEAR(out.X - c.p.X, 1000 * c.scale, 1e-5) << c.projection;  // north, left of east
+        EXPECT_NEAR(PlaneDistanceToTerrain(g.Options, 1000 * c.scale, c.p.Y, c.p.X), 1000, 1e-5);
+    }
+}
+
 class ComputeTest : public window_test::WindowFixture {
 protected:
     void SetUp() override {
