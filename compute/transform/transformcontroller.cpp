@@ -7,6 +7,7 @@
 
 #include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/coords/Ttransf_uklad_l.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "platform/ini/bigini.h"
@@ -450,6 +451,112 @@ int TransformController::ImportReceivedPoints(const std::string& path) {
     std::move(rows.begin(), rows.end(), Task.transformed.begin());
     MarkModified();
     return n;
+}
+
+int TransformController::TransmitFromInstrument() {
+    if (Modified && AskUnsaved() == 3) return -1;
+    if (!RunTerminalDialog) {
+        kavro::ui::showInformation("Transmisja z instrumentu nie jest dostępna w tej wersji programu.");
+        return -1;
+    }
+    if (!RunTerminalDialog()) return -1;
+    const std::string log = ProgramBinFile("transm.log");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(log, ec)) return -1;
+    return ImportReceivedPoints(log);
+}
+
+namespace {
+
+PointRecord fromClipboard(const ClipboardPoint& c, bool withH) {
+    PointRecord r;
+    r.number = c.Numer.substr(0, PointRecord::NumberLength);
+    r.code = c.Code.substr(0, PointRecord::CodeLength);
+    r.X = c.X;
+    r.Y = c.Y;
+    if (withH) r.H = c.H;
+    return r;
+}
+
+}  // namespace
+
+int TransformController::PasteTransformed() {
+    if (!PointClipboard || PointClipboard->Count() == 0) return 0;
+    int row = primaryXCount(Task);
+    int pasted = 0;
+    kavro::ui::ProgressScope gauge(static_cast<int>(PointClipboard->Count()) - 1);
+    for (std::size_t i = 0; i < PointClipboard->Count() && row < MaxTransformedRows; ++i, ++row, ++pasted) {
+        Task.transformed[static_cast<std::size_t>(row)].p = fromClipboard(PointClipboard->Point(i), true);
+        gauge.set(static_cast<int>(i));
+    }
+    if (pasted > 0) MarkModified();
+    return pasted;
+}
+
+int TransformController::PasteAdjustment(bool secondary) {
+    if (!PointClipboard || PointClipboard->Count() == 0) return 0;
+    int row = MaxAdjustmentRows;
+    while (row > 0) {
+        const TransformRow& r = Task.adjustment[static_cast<std::size_t>(row - 1)];
+        if (present(secondary ? r.w.X : r.p.X)) break;
+        --row;
+    }
+    int pasted = 0;
+    kavro::ui::ProgressScope gauge(static_cast<int>(PointClipboard->Count()) - 1);
+    for (std::size_t i = 0; i < PointClipboard->Count() && row < MaxAdjustmentRows; ++i, ++row, ++pasted) {
+        TransformRow& r = Task.adjustment[static_cast<std::size_t>(row)];
+        (secondary ? r.w : r.p) = fromClipboard(PointClipboard->Point(i), false);
+        gauge.set(static_cast<int>(i));
+    }
+    if (pasted > 0) MarkModified();
+    return pasted;
+}
+
+void TransformController::InsertRowAt(int page, int row) {
+    std::vector<TransformRow>& rows = page == 0 ? Task.adjustment : Task.transformed;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    rows.insert(rows.begin() + row, TransformRow{});
+    rows.pop_back();
+    MarkModified();
+}
+
+void TransformController::DeleteRowAt(int page, int row) {
+    std::vector<TransformRow>& rows = page == 0 ? Task.adjustment : Task.transformed;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    rows.erase(rows.begin() + row);
+    rows.emplace_back();
+    MarkModified();
+}
+
+const char* TransformController::CellMeaning(int page, int column) {
+    static const char* const adjustment[] = {
+        nullptr,
+        "Numer punktu dostosowania - układ pierwotny",
+        "Kod punktu dostosowania - układ pierwotny",
+        "Współrzędna X punktu dostosowania - układ pierwotny",
+        "Współrzędna Y punktu dostosowania - układ pierwotny",
+        "Numer punktu dostosowania - układ wtórny",
+        "Kod punktu dostosowania - układ wtórny",
+        "Współrzędna X punktu dostosowania - układ wtórny",
+        "Współrzędna Y punktu dostosowania - układ wtórny",
+    };
+    static const char* const transformed[] = {
+        nullptr,
+        "Numer punktu transformowanego - układ pierwotny",
+        "Kod punktu transformowanego - układ pierwotny",
+        "Współrzędna X punktu transformowanego - układ pierwotny",
+        "Współrzędna Y punktu transformowanego - układ pierwotny",
+        "Współrzędna Z punktu transformowanego - układ pierwotny",
+        "Numer punktu transformowanego - układ wtórny",
+        "Kod punktu transformowanego - układ wtórny",
+        "Współrzędna X punktu transformowanego - układ wtórny",
+        "Współrzędna Y punktu transformowanego - układ wtórny",
+        "Współrzędna Z punktu transformowanego - układ wtórny",
+    };
+    if (column < 0) return nullptr;
+    if (page == 0) return column < 9 ? adjustment[column] : nullptr;
+    if (page == 1) return column < 11 ? transformed[column] : nullptr;
+    return nullptr;
 }
 
 void TransformController::ReadTaskFile(const std::string& path) {

@@ -77,6 +77,28 @@ public:
     bool CopyNumbersWithSuffix(const std::string& suffix);
     // Transmission import into the transformed rows; the rows filled.
     int ImportReceivedPoints(const std::string& path);
+    // "Transmituj z instrumentu": after the unsaved-changes question, the
+    // terminal dialog; when it ends with OK and it left transm.log in the
+    // program's bin folder, that log is imported. Without a terminal dialog
+    // a message says that there is none. The rows filled (-1: nothing read).
+    int TransmitFromInstrument();
+    // The serial terminal dialog: true when it ended with OK. Unset: none.
+    std::function<bool()> RunTerminalDialog;
+
+    // "Wklej współrzędne". Transformed page: the clipboard's points from the
+    // first row without a primary X on (number, code, X, Y, H). Adjustment
+    // page: the chosen side of the rows after the last row whose X on that
+    // side is present (number, code, X, Y). The count pasted.
+    int PasteTransformed();
+    int PasteAdjustment(bool secondary);
+    // "Wstaw linie" / "Kasuj linie" on the grid of page 0 (adjustment) or 1
+    // (transformed): an empty row at `row` (the last is lost), or the row
+    // removed (an empty one at the end). Residuals stay where they are.
+    void InsertRowAt(int page, int row);
+    void DeleteRowAt(int page, int row);
+    // The meaning of a column for the status panel; null for a column that
+    // leaves the panel as it is.
+    static const char* CellMeaning(int page, int column);
 
     // "Drukuj wyniki": the frame's printout, computed without parameter boxes.
     void PrintResults();

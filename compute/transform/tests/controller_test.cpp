@@ -9,6 +9,7 @@
 
 #include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/transform/transformcontroller.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
@@ -322,6 +323,154 @@ TEST_F(TransformControllerTest, ReportOfAnAffineComputation) {
                              [](const auto& m) { return m.message.caption == "Parametry transformacji"; }));
     EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
     c_.Env.Output = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+class TransformRowEdits : public TransformControllerTest {
+protected:
+    void TearDown() override {
+        PointClipboard.reset();
+        std::error_code ec;
+        std::filesystem::remove(ProgramBinFile("transm.log"), ec);
+        TransformControllerTest::TearDown();
+    }
+    void clip(std::initializer_list<ClipboardPoint> points) {
+        PointClipboard = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
+        for (const ClipboardPoint& p : points) PointClipboard->AddPoint(p);
+    }
+};
+
+TEST_F(TransformRowEdits, PasteFillsTheChosenSideAfterItsLastPoint) {
+    clip({{"P1", "", 5, 6, 7, "KOD", 0}, {"1234567890123456789", "", 8, 9, 1e20, "AB", 0}});
+    // Transformed page: from the first row without a primary X, with H.
+    point(0, "10", 1, 2);
+    EXPECT_EQ(c_.PasteTransformed(), 2);
+    EXPECT_EQ(c_.Task.transformed[1].p.number, "P1");
+    EXPECT_EQ(c_.Task.transformed[1].p.code, "KOD");
+    EXPECT_EQ(c_.Task.transformed[1].p.H, 7);
+    EXPECT_EQ(c_.Task.transformed[2].p.number, "123456789012345");  // 15 characters
+    EXPECT_EQ(c_.Task.transformed[2].p.Y, 9);
+    EXPECT_EQ(c_.Task.transformed[1].w.X, NoValue);
+    EXPECT_TRUE(c_.Modified);
+
+    // Adjustment page: after the last row whose X on that side is present,
+    // gaps before it kept; no heights.
+    adj(0, "1", 1, 2, 3, 4);
+    c_.Task.adjustment[2].w = {"3w", 30, 40, NoValue, ""};
+    EXPECT_EQ(c_.PasteAdjustment(true), 2);
+    EXPECT_EQ(c_.Task.adjustment[1].w.X, NoValue);
+    EXPECT_EQ(c_.Task.adjustment[3].w.number, "P1");
+    EXPECT_EQ(c_.Task.adjustment[3].w.X, 5);
+    EXPECT_EQ(c_.Task.adjustment[3].w.H, NoValue);
+    EXPECT_EQ(c_.Task.adjustment[3].p.X, NoValue);
+    EXPECT_EQ(c_.PasteAdjustment(false), 2);
+    EXPECT_EQ(c_.Task.adjustment[1].p.number, "P1");
+    EXPECT_EQ(c_.Task.adjustment[2].p.Y, 9);
+
+    // A full side takes nothing; an empty clipboard neither.
+    for (TransformRow& r : c_.Task.adjustment) r.p.X = 1;
+    EXPECT_EQ(c_.PasteAdjustment(false), 0);
+    c_.Task.adjustment[MaxAdjustmentRows - 1].p.X = NoValue;
+    EXPECT_EQ(c_.PasteAdjustment(false), 1);  // only the last row was free
+    EXPECT_EQ(c_.Task.adjustment.size(), static_cast<std::size_t>(MaxAdjustmentRows));
+    PointClipboard.reset();
+    EXPECT_EQ(c_.PasteTransformed(), 0);
+}
+
+TEST_F(TransformRowEdits, InsertAndDeleteRowsOfThePageResidualsStay) {
+    adj(0, "1", 1, 2, 3, 4);
+    adj(1, "2", 5, 6, 7, 8);
+    c_.Task.adjustment[MaxAdjustmentRows - 1].p.number = "last";
+    c_.Residuals[1] = {0.1, 0.2};
+    point(0, "10", 1, 2);
+    c_.InsertRowAt(0, 1);
+    EXPECT_EQ(c_.Task.adjustment[1].p.number, "");
+    EXPECT_EQ(c_.Task.adjustment[2].p.number, "2");
+    EXPECT_EQ(c_.Task.adjustment[MaxAdjustmentRows - 1].p.number, "");  // the last row is lost
+    EXPECT_EQ(c_.Task.adjustment.size(), static_cast<std::size_t>(MaxAdjustmentRows));
+    EXPECT_EQ(c_.Residuals[1].vX, 0.1);
+    EXPECT_EQ(c_.Task.transformed[0].p.number, "10");  // the other page untouched
+    c_.DeleteRowAt(0, 0);
+    EXPECT_EQ(c_.Task.adjustment[0].p.number, "");
+    EXPECT_EQ(c_.Task.adjustment[1].p.number, "2");
+    EXPECT_EQ(c_.Task.adjustment[MaxAdjustmentRows - 1].p.X, NoValue);
+
+    c_.InsertRowAt(1, 0);
+    EXPECT_EQ(c_.Task.transformed[1].p.number, "10");
+    EXPECT_EQ(c_.Task.transformed.size(), static_cast<std::size_t>(MaxTransformedRows));
+    c_.DeleteRowAt(1, 0);
+    EXPECT_EQ(c_.Task.transformed[0].p.number, "10");
+    // Rows outside the grid change nothing.
+    c_.DeleteRowAt(1, MaxTransformedRows);
+    c_.InsertRowAt(0, -1);
+    EXPECT_EQ(c_.Task.transformed[0].p.number, "10");
+    EXPECT_EQ(c_.Task.adjustment[1].p.number, "2");
+}
+
+TEST_F(TransformRowEdits, CellMeaningsByPageAndColumn) {
+    struct Case {
+        int page, column;
+        const char* text;
+    } cases[] = {
+        {0, 0, nullptr},
+        {0, 1, "Numer punktu dostosowania - układ pierwotny"},
+        {0, 4, "Współrzędna Y punktu dostosowania - układ pierwotny"},
+        {0, 6, "Kod punktu dostosowania - układ wtórny"},
+        {0, 8, "Współrzędna Y punktu dostosowania - układ wtórny"},
+        {0, 9, nullptr},
+        {1, 5, "Współrzędna Z punktu transformowanego - układ pierwotny"},
+        {1, 6, "Numer punktu transformowanego - układ wtórny"},
+        {1, 10, "Współrzędna Z punktu transformowanego - układ wtórny"},
+        {1, 11, nullptr},
+        {2, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* got = TransformController::CellMeaning(c.page, c.column);
+        if (!c.text) EXPECT_EQ(got, nullptr) << c.page << "/" << c.column;
+        else EXPECT_STREQ(got, c.text) << c.page << "/" << c.column;
+    }
+}
+
+TEST_F(TransformRowEdits, TransmissionFromTheInstrumentReadsItsLog) {
+    // No terminal dialog in this build: a message, the rows kept.
+    point(0, "10", 1, 2);
+    EXPECT_EQ(c_.TransmitFromInstrument(), -1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(c_.Task.transformed[0].p.number, "10");
+
+    int dialogs = 0;
+    bool ok = false;
+    c_.RunTerminalDialog = [&] {
+        ++dialogs;
+        std::ofstream(ProgramBinFile("transm.log"), std::ios::binary)
+            << "57SI1.8\r\n54TPT1              52.3            21.4            123.456\r\n";
+        return ok;
+    };
+    // Cancelled: the log it left is not read.
+    EXPECT_EQ(c_.TransmitFromInstrument(), -1);
+    EXPECT_EQ(c_.Task.transformed[0].p.number, "10");
+    // OK: the log is read into the rows.
+    ok = true;
+    EXPECT_EQ(c_.TransmitFromInstrument(), 1);
+    EXPECT_EQ(c_.Task.transformed[0].p.number, "T1");
+    EXPECT_NEAR(c_.Task.transformed[0].p.H, 121.656, 1e-9);
+    EXPECT_EQ(dialogs, 2);
+    // OK without a log: nothing happens. Unsaved changes first ask; Cancel stops.
+    c_.RunTerminalDialog = [&] {
+        ++dialogs;
+        std::filesystem::remove(ProgramBinFile("transm.log"));
+        return true;
+    };
+    c_.Modified = false;
+    EXPECT_EQ(c_.TransmitFromInstrument(), -1);
+    EXPECT_EQ(c_.Task.transformed[0].p.number, "T1");
+    c_.Modified = true;
+    ui_.queueAnswer(Button::Cancel);
+    EXPECT_EQ(c_.TransmitFromInstrument(), -1);
+    EXPECT_EQ(dialogs, 3);
 }
 
 }  // namespace

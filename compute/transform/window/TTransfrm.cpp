@@ -1,6 +1,7 @@
 #include "compute/transform/window/TTransfrm.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -202,6 +206,7 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     SpeedButton3 = button(bar, this, "SpeedButton3", "Format wprowadzanych danych");
     transm = button(bar, this, "transm", "Transmisje z rejestratorów");
     co_druk = button(bar, this, "co_druk", "Co do raportu ?");
+    PasteBtn = button(bar, this, "PasteBtn", "Wklej współrzędne");
     CloseBtn = button(bar, this, "CloseBtn", "Zamknij moduł");
     bar->addStretch();
 
@@ -221,6 +226,17 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     auto* systems = new QWidget(this);
     buildSystems(systems);
     Pages->addWidget(systems);
+    header1 = new QLabel(this);
+    header1->setObjectName(QStringLiteral("header1"));
+    box->addWidget(header1);
+    for (int page : {0, 1}) {
+        QTableView* grid = page == 0 ? tabela2 : tabela;
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, page](const QModelIndex& at) {
+                    if (const char* t = TransformController::CellMeaning(page, at.column()))
+                        header1->setText(QString::fromUtf8(t));
+                });
+    }
     Tabs = new QTabBar(this);
     Tabs->setShape(QTabBar::RoundedSouth);
     Tabs->addTab(QString());
@@ -279,6 +295,7 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
         c_.ShowH = on;
         RefreshAll();
     });
+    connect(PasteBtn, &QToolButton::clicked, this, [this] { paste(); });
     connect(CloseBtn, &QToolButton::clicked, this, [this] {
         if (OnCloseRequest) OnCloseRequest();
     });
@@ -383,6 +400,38 @@ void TTransfrm::buildMenus() {
         c_.ImportReceivedPoints(*file);
         RefreshAll();
     });
+    connect(act(transm_pm, "transm_pm_z_instru", "Transmituj z instrumentu"), &QAction::triggered, this, [this] {
+        c_.CurrentPage = CurrentPage();
+        c_.TransmitFromInstrument();
+        RefreshAll();
+    });
+    PopupMenu2 = new QMenu(this);
+    connect(act(PopupMenu2, "uklad_pierwotny", "Układ pierwotny"), &QAction::triggered, this, [this] {
+        c_.PasteAdjustment(false);
+        RefreshAll();
+    });
+    connect(act(PopupMenu2, "uklad_wtorny", "Układ wtórny"), &QAction::triggered, this, [this] {
+        c_.PasteAdjustment(true);
+        RefreshAll();
+    });
+    GridMenu->addSeparator();
+    InsertRowAction = act(GridMenu, "Wstawlinie1", "&Wstaw linie");
+    DeleteRowAction = act(GridMenu, "Kasujlinie1", "&Kasuj linie");
+    InsertRowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    DeleteRowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    for (QAction* a : {InsertRowAction, DeleteRowAction}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            int page = 0;
+            QTableView* grid = currentGrid(page);
+            if (!grid || !grid->currentIndex().isValid()) return;
+            const int row = grid->currentIndex().row();
+            if (a == InsertRowAction) c_.InsertRowAt(page, row);
+            else c_.DeleteRowAt(page, row);
+            RefreshAll();
+        });
+    }
     connect(co_druk, &QToolButton::clicked, this, [this] {
         Tco_druk4_dlg d(this);
         if (RunReportDialog) RunReportDialog(d);
@@ -493,6 +542,24 @@ void TTransfrm::selectTab(int tab) {
     if (tab == 1) Pages->setCurrentIndex(1);
     else Pages->setCurrentIndex(c_.Task.mode == TransformMode::BetweenSystems ? 2 : 0);
     c_.CurrentPage = tab < 0 ? 0 : tab;
+}
+
+QTableView* TTransfrm::currentGrid(int& page) const {
+    page = Pages->currentIndex();
+    if (page == 0) return tabela2;
+    if (page == 1) return tabela;
+    return nullptr;
+}
+
+void TTransfrm::paste() {
+    int page = 0;
+    if (!currentGrid(page)) return;  // nothing on the systems page
+    if (page == 1) {
+        c_.PasteTransformed();
+        RefreshAll();
+        return;
+    }
+    PopupMenu2->popup(PasteBtn->mapToGlobal(QPoint(0, PasteBtn->height())));
 }
 
 int TTransfrm::CurrentPage() const { return Tabs->currentIndex() < 0 ? 0 : Tabs->currentIndex(); }

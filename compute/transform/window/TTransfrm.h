@@ -9,7 +9,9 @@
 
 #include "compute/transform/transformcontroller.h"
 
+class QAction;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -55,6 +57,11 @@ public:
     QMenu* GridMenu = nullptr;            // popup of both grids
     QMenu* pm_kat_format = nullptr;
     QMenu* transm_pm = nullptr;
+    QToolButton* PasteBtn = nullptr;  // "Wklej współrzędne"
+    QMenu* PopupMenu2 = nullptr;      // its sides on the adjustment page
+    QAction* InsertRowAction = nullptr;
+    QAction* DeleteRowAction = nullptr;
+    QLabel* header1 = nullptr;        // the meaning of the current cell
     // The file of "Importuj z pliku"; unset: a file dialog.
     std::function<std::optional<std::string>()> ChooseImportFile;
 
@@ -94,6 +101,9 @@ private:
     void systemsFromWidgets();
     void systemsToWidgets();
     void selectTab(int tab);
+    void paste();
+    // The grid of the page shown (null on the systems page) and its controller page.
+    QTableView* currentGrid(int& page) const;
 
     kavro::transform::TransformController& c_;
     kavro::transform::TransformRowsModel* adjModel_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "compute/transform/window/TTransfrm.h"
 #include "compute/transform/window/Tco_druk4_dlg.h"
+#include "core/pointstore/TPolStr.h"
 #include "platform/ini/bigini.h"
 #include "settings/paths.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -173,6 +175,47 @@ TEST_F(TransformWindowTest, ReportColumnsDialogWritesItsKeysAndTheWindowRereadsT
     w.co_druk->click();
     EXPECT_TRUE(c_.Columns.on[0]);
     ProgramDir = saved;
+}
+
+TEST_F(TransformWindowTest, PasteRowEditsCellMeaningAndInstrument) {
+    TTransfrm w(c_);
+    w.show();
+    auto action = [&](QMenu* m, const char* name) { return m->findChild<QAction*>(QString::fromUtf8(name)); };
+    PointClipboard = std::make_unique<TPolStr>();
+    PointClipboard->AddPoint({"P1", "", 5, 6, 7, "K", 0});
+    // Adjustment page: the button opens the choice of side.
+    ASSERT_EQ(w.Pages->currentIndex(), 0);
+    w.PasteBtn->click();
+    EXPECT_TRUE(w.PopupMenu2->isVisible());
+    w.PopupMenu2->hide();
+    action(w.PopupMenu2, "uklad_wtorny")->trigger();
+    EXPECT_EQ(cell(w.tabela2, 0, 5), "P1");
+    EXPECT_EQ(c_.Task.adjustment[0].p.X, NoValue);
+    // Transformed page: straight into the primary side.
+    w.Tabs->setCurrentIndex(1);
+    w.PasteBtn->click();
+    EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
+    EXPECT_EQ(c_.Task.transformed[0].p.H, 7);
+    PointClipboard.reset();
+
+    // Insert and delete at the current row of the page shown.
+    w.tabela->setCurrentIndex(w.tabela->model()->index(0, 3));
+    EXPECT_EQ(w.header1->text(), QString::fromUtf8("Współrzędna X punktu transformowanego - układ pierwotny"));
+    w.tabela->setCurrentIndex(w.tabela->model()->index(0, 0));  // "Lp" leaves the text
+    EXPECT_EQ(w.header1->text(), QString::fromUtf8("Współrzędna X punktu transformowanego - układ pierwotny"));
+    w.InsertRowAction->trigger();
+    EXPECT_EQ(cell(w.tabela, 1, 1), "P1");
+    EXPECT_EQ(c_.Task.adjustment[0].w.number, "P1");
+    w.tabela->setCurrentIndex(w.tabela->model()->index(0, 1));
+    w.DeleteRowAction->trigger();
+    EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
+    EXPECT_EQ(w.InsertRowAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    // No terminal dialog: a message and the rows stay.
+    c_.Modified = false;
+    action(w.transm_pm, "transm_pm_z_instru")->trigger();
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
 }
 
 }  // namespace
