@@ -1,5 +1,6 @@
 #include "compute/transform/transformcontroller.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -526,6 +527,17 @@ void TransformController::DeleteRowAt(int page, int row) {
     rows.erase(rows.begin() + row);
     rows.emplace_back();
     MarkModified();
+}
+
+std::vector<int> TransformController::ColumnWidths(int page) const {
+    const double size = Env.Options.EditorFontHeight > 0 ? Env.Options.EditorFontHeight : 8;
+    const auto w = [size](double units) { return static_cast<int>(std::lround(units * size)); };
+    const int code = EditCodes ? w(5) : 0;
+    if (page == 0) return {w(3.5), w(10), code, w(11), w(11), w(10), code, w(11), w(11), w(8), w(8)};
+    const bool between = Task.mode == TransformMode::BetweenSystems;
+    const int hp = ShowH || (between && Task.primary.xyz()) ? w(11) : 0;
+    const int hw = ShowH || (between && Task.secondary.xyz()) ? w(11) : 0;
+    return {w(3.5), w(10), code, w(11), w(11), hp, w(10), code, w(11), w(11), hw};
 }
 
 const char* TransformController::CellMeaning(int page, int column) {

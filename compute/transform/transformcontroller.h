@@ -96,6 +96,10 @@ public:
     // removed (an empty one at the end). Residuals stay where they are.
     void InsertRowAt(int page, int row);
     void DeleteRowAt(int page, int row);
+    // Column widths in pixels of the grid of page 0 (adjustment) or 1
+    // (transformed), in multiples of the grid font size of the options; 0 for
+    // a hidden column (codes while not edited, H columns while not shown).
+    std::vector<int> ColumnWidths(int page) const;
     // The meaning of a column for the status panel; null for a column that
     // leaves the panel as it is.
     static const char* CellMeaning(int page, int column);

@@ -473,4 +473,21 @@ TEST_F(TransformRowEdits, TransmissionFromTheInstrumentReadsItsLog) {
     EXPECT_EQ(dialogs, 3);
 }
 
+TEST_F(TransformRowEdits, ColumnWidthsFollowTheFontSizeCodesAndH) {
+    c_.Env.Options.EditorFontHeight = 10;
+    EXPECT_EQ(c_.ColumnWidths(0), (std::vector<int>{35, 100, 0, 110, 110, 100, 0, 110, 110, 80, 80}));
+    EXPECT_EQ(c_.ColumnWidths(1), (std::vector<int>{35, 100, 0, 110, 110, 0, 100, 0, 110, 110, 0}));
+    c_.EditCodes = true;
+    c_.Env.Options.EditorFontHeight = 9;  // 3.5 x 9 rounds to 32
+    EXPECT_EQ(c_.ColumnWidths(0), (std::vector<int>{32, 90, 45, 99, 99, 90, 45, 99, 99, 72, 72}));
+    // Between systems an xyz side shows its H column without the toggle.
+    c_.Task.mode = TransformMode::BetweenSystems;
+    c_.Task.secondary = {4, -1, -1, -1, 2};
+    const std::vector<int> xyz = c_.ColumnWidths(1);
+    EXPECT_EQ(xyz[5], 0);
+    EXPECT_EQ(xyz[10], 99);
+    c_.ShowH = true;
+    EXPECT_EQ(c_.ColumnWidths(1)[5], 99);
+}
+
 }  // namespace

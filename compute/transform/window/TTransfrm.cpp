@@ -542,6 +542,11 @@ void TTransfrm::selectTab(int tab) {
     if (tab == 1) Pages->setCurrentIndex(1);
     else Pages->setCurrentIndex(c_.Task.mode == TransformMode::BetweenSystems ? 2 : 0);
     c_.CurrentPage = tab < 0 ? 0 : tab;
+    // Paste and the row edits belong to the grids, not to the systems page.
+    const bool grid = Pages->currentIndex() != 2;
+    if (PasteBtn) PasteBtn->setEnabled(grid);
+    for (QAction* a : {InsertRowAction, DeleteRowAction})
+        if (a) a->setEnabled(grid);
 }
 
 QTableView* TTransfrm::currentGrid(int& page) const {
@@ -568,13 +573,14 @@ void TTransfrm::RefreshAll() {
     adjModel_->reset();
     trModel_->reset();
     // Code columns only while codes are edited; H columns while shown or xyz.
-    const bool between = c_.Task.mode == TransformMode::BetweenSystems;
-    const int font = fontMetrics().height();
-    for (int col : {2, 6}) tabela2->setColumnHidden(col, !c_.EditCodes);
-    for (int col : {2, 7}) tabela->setColumnHidden(col, !c_.EditCodes);
-    tabela->setColumnHidden(5, !(c_.ShowH || (between && c_.Task.primary.xyz())));
-    tabela->setColumnHidden(10, !(c_.ShowH || (between && c_.Task.secondary.xyz())));
-    for (QTableView* t : {tabela2, tabela}) t->setColumnWidth(0, static_cast<int>(3.5 * font));
+    for (int page : {0, 1}) {
+        QTableView* t = page == 0 ? tabela2 : tabela;
+        const std::vector<int> widths = c_.ColumnWidths(page);
+        for (int col = 0; col < static_cast<int>(widths.size()); ++col) {
+            t->setColumnHidden(col, widths[static_cast<std::size_t>(col)] == 0);
+            if (widths[static_cast<std::size_t>(col)] > 0) t->setColumnWidth(col, widths[static_cast<std::size_t>(col)]);
+        }
+    }
     selectTab(CurrentPage());
     setWindowTitle(QString::fromStdString(c_.Caption()));
     if (OnCaptionChanged) OnCaptionChanged();

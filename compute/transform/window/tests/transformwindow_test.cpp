@@ -57,6 +57,15 @@ TEST_F(TransformWindowTest, ModeDecidesTheFirstTabAndItsPage) {
     w.Tabs->setCurrentIndex(1);
     EXPECT_EQ(w.Pages->currentIndex(), 1);
     EXPECT_EQ(w.Tabs->tabText(1), QString::fromUtf8("Punkty &transformowane"));
+    EXPECT_TRUE(w.PasteBtn->isEnabled());
+    // The systems page has no rows to paste into or edit.
+    w.miedzyukladbtn->click();
+    w.Tabs->setCurrentIndex(0);
+    EXPECT_EQ(w.Pages->currentIndex(), 2);
+    EXPECT_FALSE(w.PasteBtn->isEnabled());
+    EXPECT_FALSE(w.InsertRowAction->isEnabled());
+    w.Tabs->setCurrentIndex(1);
+    EXPECT_TRUE(w.DeleteRowAction->isEnabled());
 }
 
 TEST_F(TransformWindowTest, TypedPointsAreComputedByTheButton) {
@@ -210,6 +219,11 @@ TEST_F(TransformWindowTest, PasteRowEditsCellMeaningAndInstrument) {
     w.DeleteRowAction->trigger();
     EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
     EXPECT_EQ(w.InsertRowAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    // Widths from the grid font size: 11 sizes for a coordinate, codes hidden.
+    EXPECT_EQ(w.tabela->columnWidth(3), 11 * c_.Env.Options.EditorFontHeight);
+    EXPECT_TRUE(w.tabela->isColumnHidden(2));
+    w.kody_check->click();
+    EXPECT_EQ(w.tabela->columnWidth(2), 5 * c_.Env.Options.EditorFontHeight);
 
     // No terminal dialog: a message and the rows stay.
     c_.Modified = false;
