@@ -90,37 +90,6 @@ constexpr double kNone = 1e20;
 
 bool given(double v) { return v < 1e19; }
 
-// The unit vector of P->K; false for a line shorter than 1e-15.
-bool unit(MapPoint p, MapPoint k, double& ux, double& uy) {
-    const double dx = k.X - p.X, dy = k.Y - p.Y, l = std::hypot(dx, dy);
-    if (!(l >= 1e-15)) return false;
-    ux = dx / l;
-    uy = dy / l;
-    return true;
-}
-
-// The line through s along (dx, dy) crossed with the line A-B.
-bool cross(MapPoint s, double dx, double dy, MapPoint a, MapPoint b, MapPoint& out) {
-    double ex = 0, ey = 0;
-    if (!unit(a, b, ex, ey)) return false;
-    const double l = std::hypot(dx, dy);
-    if (!(l >= 1e-15)) return false;
-    dx /= l;
-    dy /= l;
-    const double c = dx * ey - dy * ex;
-    if (std::fabs(c) < 1e-15) return false;
-    const double t = ((a.X - s.X) * ey - (a.Y - s.Y) * ex) / c;
-    out = {s.X + t * dx, s.Y + t * dy};
-    return true;
-}
-
-void turn(double& dx, double& dy, double radians) {
-    const double c = std::cos(radians), s = std::sin(radians);
-    const double x = dx * c - dy * s, y = dy * c + dx * s;
-    dx = x;
-    dy = y;
-}
-
 }  // namespace
 
 double ConstructionGeometry::AngleToRadians(double angle) const {
@@ -132,127 +101,110 @@ double ConstructionGeometry::TerrainDistanceToPlane(double d, double x, double y
     return kavro::transform::TerrainDistanceToPlane(Options, x, y, d);
 }
 
+namespace {
+
+namespace tr = kavro::transform;
+
+tr::PlanePoint plane(MapPoint p) { return {p.X, p.Y}; }
+
+// The computed point into `out` only when there is one.
+bool result(bool found, tr::PlanePoint p, MapPoint& out) {
+    if (found) out = {p.X, p.Y};
+    return found;
+}
+
+bool direction(bool found, tr::PlanePoint d, double& dx, double& dy) {
+    if (!found) return false;
+    dx = d.X;
+    dy = d.Y;
+    return true;
+}
+
+}  // namespace
+
 bool ConstructionGeometry::PointFromOrthogonalMeasures(MapPoint p, MapPoint k, MapPoint& out, double measure,
                                                        double offset) const {
-    double ux = 0, uy = 0;
-    if (!unit(p, k, ux, uy) || !given(measure) || !given(offset)) return false;
-    const double b = TerrainDistanceToPlane(measure, p.X, p.Y), d = TerrainDistanceToPlane(offset, p.X, p.Y);
-    out = {p.X + b * ux - d * uy, p.Y + b * uy + d * ux};
-    return true;
+    tr::PlanePoint r;
+    return result(tr::PointFromOrthogonalMeasures(Options, plane(p), plane(k), measure, offset, r), r, out);
 }
 
 bool ConstructionGeometry::IntersectPerpendicularAtDistance(MapPoint p, MapPoint k, MapPoint a, MapPoint b,
                                                             double distance, MapPoint& out) const {
-    MapPoint foot;
-    if (!PointFromOrthogonalMeasures(p, k, foot, distance, 0)) return false;
-    double ux = 0, uy = 0;
-    unit(p, k, ux, uy);
-    return cross(foot, -uy, ux, a, b, out);
+    tr::PlanePoint r;
+    return result(tr::IntersectPerpendicularAtDistance(Options, plane(p), plane(k), distance, plane(a), plane(b), r),
+                  r, out);
 }
 
 bool ConstructionGeometry::IntersectPerpendicularThroughPoint(MapPoint s, MapPoint p, MapPoint k, MapPoint a,
                                                               MapPoint b, MapPoint& out) const {
-    double ux = 0, uy = 0;
-    return unit(p, k, ux, uy) && cross(s, -uy, ux, a, b, out);
+    tr::PlanePoint r;
+    return result(tr::IntersectPerpendicularThroughPoint(plane(s), plane(p), plane(k), plane(a), plane(b), r), r, out);
 }
 
 bool ConstructionGeometry::PointOnPerpendicularAtDistance(MapPoint s, MapPoint p, MapPoint k, double distance,
                                                           MapPoint& out) const {
-    double ux = 0, uy = 0;
-    if (!unit(p, k, ux, uy) || !given(distance)) return false;
-    const double d = TerrainDistanceToPlane(distance, s.X, s.Y);
-    out = {s.X - d * uy, s.Y + d * ux};
-    return true;
+    tr::PlanePoint r;
+    return result(tr::PointOnPerpendicularAtDistance(Options, plane(s), plane(p), plane(k), distance, r), r, out);
 }
 
 bool ConstructionGeometry::PerpendicularDirection(MapPoint p, MapPoint k, double& dx, double& dy) const {
-    double ux = 0, uy = 0;
-    if (!unit(p, k, ux, uy)) return false;
-    dx = -uy;
-    dy = ux;
-    return true;
+    return direction(std::hypot(k.X - p.X, k.Y - p.Y) >= 1e-15, tr::PerpendicularDirection(plane(p), plane(k)), dx,
+                     dy);
 }
 
 bool ConstructionGeometry::IntersectParallelAtDistance(MapPoint p, MapPoint k, MapPoint a, MapPoint b, double offset,
                                                        MapPoint& out) const {
-    MapPoint start;
-    if (!PointFromOrthogonalMeasures(p, k, start, 0, offset)) return false;
-    double ux = 0, uy = 0;
-    unit(p, k, ux, uy);
-    return cross(start, ux, uy, a, b, out);
+    tr::PlanePoint r;
+    return result(tr::IntersectParallelAtDistance(Options, plane(p), plane(k), offset, plane(a), plane(b), r), r, out);
 }
 
 bool ConstructionGeometry::IntersectParallelThroughPoint(MapPoint s, MapPoint p, MapPoint k, MapPoint a, MapPoint b,
                                                          MapPoint& out) const {
-    double ux = 0, uy = 0;
-    return unit(p, k, ux, uy) && cross(s, ux, uy, a, b, out);
+    tr::PlanePoint r;
+    return result(tr::IntersectParallelThroughPoint(plane(s), plane(p), plane(k), plane(a), plane(b), r), r, out);
 }
 
 bool ConstructionGeometry::PointOnParallelAtDistance(MapPoint s, MapPoint p, MapPoint k, double distance,
                                                      MapPoint& out) const {
-    double ux = 0, uy = 0;
-    if (!unit(p, k, ux, uy) || !given(distance)) return false;
-    const double d = TerrainDistanceToPlane(distance, s.X, s.Y);
-    out = {s.X + d * ux, s.Y + d * uy};
-    return true;
+    tr::PlanePoint r;
+    return result(tr::PointOnParallelAtDistance(Options, plane(s), plane(p), plane(k), distance, r), r, out);
 }
 
 bool ConstructionGeometry::ParallelDirection(MapPoint p, MapPoint k, double& dx, double& dy) const {
-    return unit(p, k, dx, dy);
+    return direction(std::hypot(k.X - p.X, k.Y - p.Y) >= 1e-15, tr::ParallelDirection(plane(p), plane(k)), dx, dy);
 }
 
 bool ConstructionGeometry::TurnedDirection(MapPoint p, MapPoint k, double radians, double& dx, double& dy) const {
-    if (!unit(p, k, dx, dy) || !given(radians)) return false;
-    turn(dx, dy, radians);
-    return true;
+    return direction(std::hypot(k.X - p.X, k.Y - p.Y) >= 1e-15 && given(radians),
+                     tr::TurnedDirection(plane(p), plane(k), radians), dx, dy);
 }
 
 bool ConstructionGeometry::IntersectTurnedLineThroughPoint(MapPoint s, MapPoint p, MapPoint k, MapPoint a, MapPoint b,
                                                            double radians, MapPoint& out) const {
-    double dx = 0, dy = 0;
-    return TurnedDirection(p, k, radians, dx, dy) && cross(s, dx, dy, a, b, out);
+    tr::PlanePoint r;
+    return result(tr::IntersectTurnedLineThroughPoint(plane(s), plane(p), plane(k), radians, plane(a), plane(b), r), r,
+                  out);
 }
 
 bool ConstructionGeometry::PointOnTurnedLineAtDistance(MapPoint s, MapPoint p, MapPoint k, double distance,
                                                        double radians, MapPoint& out) const {
-    double dx = 0, dy = 0;
-    if (!TurnedDirection(p, k, radians, dx, dy) || !given(distance)) return false;
-    const double d = TerrainDistanceToPlane(distance, s.X, s.Y);
-    out = {s.X + d * dx, s.Y + d * dy};
-    return true;
+    tr::PlanePoint r;
+    return result(tr::PointOnTurnedLineAtDistance(Options, plane(s), plane(p), plane(k), radians, distance, r), r,
+                  out);
 }
 
 bool ConstructionGeometry::ProjectPointOnLine(MapPoint p, MapPoint k, MapPoint q, MapPoint& out) const {
-    double ux = 0, uy = 0;
-    if (!unit(p, k, ux, uy)) return false;
-    const double t = (q.X - p.X) * ux + (q.Y - p.Y) * uy;
-    out = {p.X + t * ux, p.Y + t * uy};
-    return true;
+    tr::PlanePoint r;
+    return result(tr::ProjectPointOnLine(plane(p), plane(k), plane(q), r), r, out);
 }
 
 bool ConstructionGeometry::IntersectTurnedLines(MapPoint p1, MapPoint k1, MapPoint p2, MapPoint k2, double turn1,
                                                 double turn2, double shift1, double shift2, bool pivotAtStart,
                                                 MapPoint& out) const {
-    struct Line {
-        MapPoint from;
-        double dx, dy;
-    };
-    const auto make = [&](MapPoint p, MapPoint k, double t, double s, Line& line) {
-        double ux = 0, uy = 0;
-        if (!unit(p, k, ux, uy)) return false;
-        const MapPoint pivot = pivotAtStart ? p : MapPoint{(p.X + k.X) / 2, (p.Y + k.Y) / 2};
-        if (t < 1e15) {
-            const double r = AngleToRadians(t);
-            if (given(r)) turn(ux, uy, r);
-        }
-        const double d = given(s) ? TerrainDistanceToPlane(s, pivot.X, pivot.Y) : 0;
-        line = {{pivot.X - d * uy, pivot.Y + d * ux}, ux, uy};
-        return true;
-    };
-    Line a, b;
-    if (!make(p1, k1, turn1, shift1, a) || !make(p2, k2, turn2, shift2, b)) return false;
-    const MapPoint b2{b.from.X + b.dx, b.from.Y + b.dy};
-    return cross(a.from, a.dx, a.dy, b.from, b2, out);
+    tr::PlanePoint r;
+    return result(tr::IntersectTurnedLines(Options, plane(p1), plane(k1), plane(p2), plane(k2), pivotAtStart, turn1,
+                                           turn2, shift1, shift2, r),
+                  r, out);
 }
 
 // ------------------------------------------------------------------ pages
