@@ -29,6 +29,7 @@
 #include "map/window/layermanagerwindow.h"
 #include "map/window/movetool.h"
 #include "map/window/objectedits.h"
+#include "map/window/objectsetdialogwindow.h"
 #include "map/window/codechooserwindow.h"
 #include "map/window/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
@@ -488,7 +489,14 @@ void Tmapa::addObjectEditItems() {
     QAction* join = item("Poaczwcao1", "Połacz w całość", &ObjectEditCommands::Join);
     QAction* close = item("Domknijobiektotwary1", "Domknij obiekt otwarty", &ObjectEditCommands::CloseOpen);
     QAction* split = item("Rozgrupujnaodcinki1", "Rozgrupuj na odcinki", &ObjectEditCommands::Split);
-    connect(popup_, &QMenu::aboutToShow, this, [this, copy, join, close, split] {
+    QAction* intersect = item("Preciecieobiektw1", "Przeciecie obiektów", &ObjectEditCommands::Intersect);
+    objectEdits_->ShowObjectSetDialog = [this](std::int32_t first, std::int32_t second, std::int32_t layer) {
+        ObjectSetForm form(*controller_, first, second, layer);
+        Tprzec_ob_dlg dialog(form, this);
+        dialog.exec();
+    };
+    connect(popup_, &QMenu::aboutToShow, this, [this, copy, join, close, split, intersect] {
+        intersect->setEnabled(objectEdits_->CanIntersect());
         copy->setVisible(pointEdits_->CanEdit());
         join->setVisible(objectEdits_->CanJoin());
         close->setVisible(objectEdits_->CanClose());

@@ -35,6 +35,30 @@ bool ObjectEditCommands::CanSplit() const {
     return s.HasHighlight && (s.HighlightedKind == 'o' || s.HighlightedKind == 'z') && map_.EditableLayer() > 0;
 }
 
+namespace {
+
+bool closedKind(char kind) { return kind == 'z' || kind == 'd' || kind == 'u'; }
+
+}  // namespace
+
+bool ObjectEditCommands::CanIntersect() const {
+    const kavro::interact::Selection& s = map_.Selection();
+    if (!s.HasHighlight || !closedKind(s.HighlightedKind)) return false;
+    for (const kavro::interact::MarkedEntry& e : s.Marked())
+        if (closedKind(e.Kind) && e.Id != s.HighlightedId) return true;
+    return false;
+}
+
+void ObjectEditCommands::Intersect() {
+    if (!CanIntersect() || !ShowObjectSetDialog) return;
+    const kavro::interact::Selection& s = map_.Selection();
+    for (const kavro::interact::MarkedEntry& e : s.Marked())
+        if (closedKind(e.Kind) && e.Id != s.HighlightedId) {
+            ShowObjectSetDialog(s.HighlightedId, e.Id, map_.EditableLayer());
+            return;
+        }
+}
+
 void ObjectEditCommands::Join() {
     kavro::interact::Selection& s = map_.Selection();
     if (!s.HasHighlight) return;

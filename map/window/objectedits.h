@@ -1,7 +1,11 @@
 #pragma once
 // The popup's object commands over the highlighted and marked elements:
-// "Połacz w całość", "Domknij obiekt otwarty" and "Rozgrupuj na odcinki".
+// "Połacz w całość", "Domknij obiekt otwarty", "Rozgrupuj na odcinki" and
+// "Przeciecie obiektów".
 // Widget-free: the widget's menu items call these.
+#include <cstdint>
+#include <functional>
+
 #include "map/window/mapcontroller.h"
 
 namespace kavro::mapwindow {
@@ -23,6 +27,14 @@ public:
     void CloseOpen();
     // "Rozgrupuj na odcinki" on a highlighted o or z.
     void Split();
+
+    // "Przeciecie obiektów": object I is the highlighted closed object (z,
+    // d, u), object II the first other one of those kinds in the marked
+    // list; the set operations dialog opens for them and the editable
+    // layer. Nothing happens without both.
+    bool CanIntersect() const;
+    void Intersect();
+    std::function<void(std::int32_t first, std::int32_t second, std::int32_t layer)> ShowObjectSetDialog;
 
 private:
     MapController& map_;
