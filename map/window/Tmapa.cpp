@@ -489,14 +489,14 @@ void Tmapa::addObjectEditItems() {
     QAction* join = item("Poaczwcao1", "Połacz w całość", &ObjectEditCommands::Join);
     QAction* close = item("Domknijobiektotwary1", "Domknij obiekt otwarty", &ObjectEditCommands::CloseOpen);
     QAction* split = item("Rozgrupujnaodcinki1", "Rozgrupuj na odcinki", &ObjectEditCommands::Split);
-    QAction* intersect = item("Preciecieobiektw1", "Przeciecie obiektów", &ObjectEditCommands::Intersect);
+    // Always enabled: the command itself looks for its two objects.
+    item("Preciecieobiektw1", "Przeciecie obiektów", &ObjectEditCommands::Intersect);
     objectEdits_->ShowObjectSetDialog = [this](std::int32_t first, std::int32_t second, std::int32_t layer) {
         ObjectSetForm form(*controller_, first, second, layer);
         Tprzec_ob_dlg dialog(form, this);
         dialog.exec();
     };
-    connect(popup_, &QMenu::aboutToShow, this, [this, copy, join, close, split, intersect] {
-        intersect->setEnabled(objectEdits_->CanIntersect());
+    connect(popup_, &QMenu::aboutToShow, this, [this, copy, join, close, split] {
         copy->setVisible(pointEdits_->CanEdit());
         join->setVisible(objectEdits_->CanJoin());
         close->setVisible(objectEdits_->CanClose());

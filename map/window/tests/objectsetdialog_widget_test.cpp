@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -121,25 +122,37 @@ protected:
 
 }  // namespace
 
-TEST_F(ObjectSetPopup, OfferedForAHighlightedAndAMarkedClosedObjectOnly) {
+TEST_F(ObjectSetPopup, TheDialogOpensForTheHighlightedAndTheFirstOtherMarkedClosedObject) {
     struct Case {
         const char* what;
         std::int32_t highlighted;
         char kind;
         std::vector<kavro::interact::MarkedEntry> marked;
-        bool offered;
+        std::int32_t second;  // 0: no dialog
     } cases[] = {
-        {"two closed objects", a_, 'z', {{'z', b_}}, true},
-        {"nothing marked", a_, 'z', {}, false},
-        {"only itself marked", a_, 'z', {{'z', a_}}, false},
-        {"an open object highlighted", open_, 'o', {{'z', b_}}, false},
-        {"an open object marked", a_, 'z', {{'o', open_}}, false},
+        {"two closed objects", a_, 'z', {{'z', b_}}, b_},
+        {"the highlighted one marked too", a_, 'z', {{'z', a_}, {'o', open_}, {'z', b_}}, b_},
+        {"nothing marked", a_, 'z', {}, 0},
+        {"only itself marked", a_, 'z', {{'z', a_}}, 0},
+        {"an open object highlighted", open_, 'o', {{'z', b_}}, 0},
+        {"an open object marked", a_, 'z', {{'o', open_}}, 0},
+    };
+    std::vector<std::array<std::int32_t, 3>> opened;
+    window_->ObjectEdits().ShowObjectSetDialog = [&](std::int32_t first, std::int32_t second, std::int32_t layer) {
+        opened.push_back({first, second, layer});
     };
     for (const Case& c : cases) {
+        opened.clear();
         select(c.highlighted, c.kind, c.marked);
         QAction* a = item("Preciecieobiektw1");
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->isEnabled(), c.offered) << c.what;
+        EXPECT_TRUE(a->isEnabled()) << c.what;
+        a->trigger();
+        if (c.second == 0) {
+            EXPECT_TRUE(opened.empty()) << c.what;
+        } else {
+            EXPECT_EQ(opened, (std::vector<std::array<std::int32_t, 3>>{{c.highlighted, c.second, 1}})) << c.what;
+        }
     }
 }
 
