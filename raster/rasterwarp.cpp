@@ -20,7 +20,7 @@ const char* const kSwapXYQuestion = "Zamienić współrzędną X ze współrzęd
 namespace {
 constexpr TColor kWhite = 0xFFFFFF;
 // Source rows kept by the resampler, in bytes of colour values.
-constexpr std::size_t kRowCacheBytes = std::size_t(32) << 20;
+constexpr std::size_t kRowCacheBytes = std::size_t(64) << 20;
 constexpr int kMaxRcfWidth = 65535;
 constexpr int kMaxConvertedRows = 16368;
 
@@ -57,39 +57,71 @@ bool parseNumber(std::string_view t, double& v) {
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v);
 }
 
-// Colour rows of the bitmap, the most recently used kept within a budget.
+// Raw rows of the bitmap, the most recently used kept within a budget; the
+// file is one that BmpReader has checked.
 class RowCache {
 public:
-    explicit RowCache(BmpReader& bmp)
-        : bmp_(bmp),
-          capacity_(std::max<std::size_t>(2, kRowCacheBytes / (4 * std::size_t(std::max(1, bmp.width()))))) {}
+    RowCache(const std::string& fileName, const BmpReader& bmp)
+        : in_(fileName, std::ios::binary), width_(bmp.width()), height_(bmp.height()), bits_(bmp.bitsPerPixel()),
+          palette_(bmp.palette()) {
+        std::uint8_t h[30];
+        if (!in_.read(reinterpret_cast<char*>(h), 30)) throw kavro::RasterError("Nie można odczytać pliku " + fileName);
+        dataOffset_ = std::uint64_t(h[10]) | std::uint64_t(h[11]) << 8 | std::uint64_t(h[12]) << 16 |
+                      std::uint64_t(h[13]) << 24;
+        topDown_ = (h[25] & 0x80) != 0;
+        stride_ = (std::uint64_t(bits_) * std::uint64_t(width_) + 31) / 32 * 4;
+        capacity_ = std::max<std::size_t>(2, kRowCacheBytes / std::size_t(std::max<std::uint64_t>(1, stride_)));
+    }
 
-    const std::vector<TColor>& row(int r) {
-        auto it = index_.find(r);
-        if (it != index_.end()) {
-            lru_.splice(lru_.begin(), lru_, it->second);
-            return it->second->second;
+    TColor colour(int r, int x) {
+        const std::uint8_t* row = get(r);
+        const std::size_t i = std::size_t(x);
+        switch (bits_) {
+        case 1: return palette_[(row[i / 8] >> (7 - i % 8)) & 1];
+        case 4: return palette_[i % 2 ? row[i / 2] & 0x0F : row[i / 2] >> 4];
+        case 8: return palette_[row[i]];
+        default: return TColor(row[3 * i + 2]) | (TColor(row[3 * i + 1]) << 8) | (TColor(row[3 * i]) << 16);
         }
-        std::vector<TColor> colours;
-        if (lru_.size() >= capacity_) {
-            colours = std::move(lru_.back().second);
-            index_.erase(lru_.back().first);
-            lru_.pop_back();
-        }
-        if (!bmp_.ReadRow(r)) throw kavro::RasterError("Nie można odczytać wiersza mapy bitowej");
-        colours.resize(std::size_t(bmp_.width()));
-        for (int x = 0; x < bmp_.width(); ++x) colours[std::size_t(x)] = bmp_.PixelColour(x);
-        lru_.emplace_front(r, std::move(colours));
-        index_[r] = lru_.begin();
-        return lru_.front().second;
     }
 
 private:
-    using Entry = std::pair<int, std::vector<TColor>>;
-    BmpReader& bmp_;
-    std::size_t capacity_;
+    const std::uint8_t* get(int r) {
+        if (r == lastRow_) return last_;
+        auto it = index_.find(r);
+        if (it != index_.end()) {
+            lru_.splice(lru_.begin(), lru_, it->second);
+        } else {
+            std::vector<std::uint8_t> bytes;
+            if (lru_.size() >= capacity_) {
+                bytes = std::move(lru_.back().second);
+                index_.erase(lru_.back().first);
+                lru_.pop_back();
+            }
+            bytes.resize(std::size_t(stride_));
+            const std::uint64_t stored = topDown_ ? std::uint64_t(r) : std::uint64_t(height_ - 1 - r);
+            in_.clear();
+            in_.seekg(std::streamoff(dataOffset_ + stored * stride_));
+            if (!in_.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(stride_)))
+                throw kavro::RasterError("Nie można odczytać wiersza mapy bitowej");
+            lru_.emplace_front(r, std::move(bytes));
+            index_[r] = lru_.begin();
+        }
+        lastRow_ = r;
+        last_ = lru_.front().second.data();
+        return last_;
+    }
+
+    using Entry = std::pair<int, std::vector<std::uint8_t>>;
+    std::ifstream in_;
+    int width_, height_, bits_;
+    std::vector<TColor> palette_;
+    std::uint64_t dataOffset_ = 0, stride_ = 0;
+    bool topDown_ = false;
+    std::size_t capacity_ = 2;
     std::list<Entry> lru_;
     std::unordered_map<int, std::list<Entry>::iterator> index_;
+    int lastRow_ = -1;
+    const std::uint8_t* last_ = nullptr;
 };
 
 bool endsWithGeo(const std::string& name) {
@@ -146,8 +178,10 @@ ResampleGrid ComputeResampleGrid(const ResampleCoefficients& k, int bmpRows, int
     return g;
 }
 
-WarpStatus ResampleBitmapToRcf(BmpReader& bmp, const ResampleJob& job, const std::string& rcfFile,
+WarpStatus ResampleBitmapToRcf(const std::string& bmpFile, const ResampleJob& job, const std::string& rcfFile,
                                const RowProgress& progress, ResampleGrid* gridOut) {
+    requireReadable(bmpFile);
+    BmpReader bmp(bmpFile);
     if (!supportedDepth(bmp)) return WarpStatus::NotBitmap;
     const int H = bmp.height(), W = bmp.width();
     const ResampleGrid g = ComputeResampleGrid(job.coefficients, H, W, job.maxRows, job.maxCols);
@@ -161,7 +195,7 @@ WarpStatus ResampleBitmapToRcf(BmpReader& bmp, const ResampleJob& job, const std
     if (out.PixelWidth() != g.cols || out.RowCount() != g.rows)
         throw kavro::RasterError("Raster wynikowy jest za duży na plik RCF: " + rcfFile);
     out.BeginWrite();
-    RowCache cache(bmp);
+    RowCache cache(bmpFile, bmp);
     for (int R = 0; R < g.rows; ++R) {
         if (progress && !progress(R, g.rows)) return WarpStatus::Cancelled;
         // Centre of output pixel (R, C) and its position (i, j) in the bitmap.
@@ -172,7 +206,7 @@ WarpStatus ResampleBitmapToRcf(BmpReader& bmp, const ResampleJob& job, const std
             const double j = (c[2] * dY - c[3] * dX) / det;
             const double r = std::floor(H - i), k = std::floor(j);
             TColor colour = kWhite;
-            if (r >= 0 && r < H && k >= 0 && k < W) colour = cache.row(int(r))[std::size_t(k)];
+            if (r >= 0 && r < H && k >= 0 && k < W) colour = cache.colour(int(r), int(k));
             out.SetPixel(C, colour);
         }
         out.NextRow();
@@ -184,13 +218,6 @@ WarpStatus ResampleBitmapToRcf(BmpReader& bmp, const ResampleJob& job, const std
     out.Width = p.Width;
     out.Finish();
     return WarpStatus::Done;
-}
-
-WarpStatus ResampleBitmapToRcf(const std::string& bmpFile, const ResampleJob& job, const std::string& rcfFile,
-                               const RowProgress& progress, ResampleGrid* grid) {
-    requireReadable(bmpFile);
-    BmpReader bmp(bmpFile);
-    return ResampleBitmapToRcf(bmp, job, rcfFile, progress, grid);
 }
 
 RasterPlacement WorldTextIntoRcf(const std::string& text, int bmpColumns, int bmpRows) {
@@ -329,8 +356,7 @@ std::string RotatedRasterFile(const RotationJob& job) {
 
 WarpStatus RotateRasterToRcf(const RotationJob& job, const RowProgress& progress, ResampleGrid* grid) {
     requireReadable(job.bitmapFile);
-    BmpReader bmp(job.bitmapFile);
-    if (!supportedDepth(bmp)) return WarpStatus::NotBitmap;
+    if (!supportedDepth(BmpReader(job.bitmapFile))) return WarpStatus::NotBitmap;
     std::error_code ec;
     std::filesystem::create_directories(job.rasterFolder, ec);
     if (ec) throw kavro::RasterError("Nie można utworzyć katalogu " + job.rasterFolder);
@@ -340,7 +366,7 @@ WarpStatus RotateRasterToRcf(const RotationJob& job, const RowProgress& progress
     r.text = job.description;
     r.reducedSize = false;
     r.maxRows = r.maxCols = kMaxRotatedSize;
-    return ResampleBitmapToRcf(bmp, r, RotatedRasterFile(job), progress, grid);
+    return ResampleBitmapToRcf(job.bitmapFile, r, RotatedRasterFile(job), progress, grid);
 }
 
 bool RotateRasterToRcfWithProgress(const RotationJob& job) {

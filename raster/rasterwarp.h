@@ -60,9 +60,8 @@ struct ResampleJob {
 // Resamples the bitmap into rcfFile: each output pixel takes the colour of the
 // source pixel under its centre, white outside the bitmap. Throws
 // kavro::RasterError when a file cannot be read or written or the map is
-// singular; rcfFile is then left as it was.
-WarpStatus ResampleBitmapToRcf(BmpReader& bmp, const ResampleJob& job, const std::string& rcfFile,
-                               const RowProgress& progress = {}, ResampleGrid* grid = nullptr);
+// singular; rcfFile is then left as it was. The bitmap is read by rows,
+// those last used kept within 64 MiB.
 WarpStatus ResampleBitmapToRcf(const std::string& bmpFile, const ResampleJob& job, const std::string& rcfFile,
                                const RowProgress& progress = {}, ResampleGrid* grid = nullptr);
 

@@ -1,8 +1,11 @@
 // Side files of a bitmap and the bitmap itself through the conversions into
 // RCF: the first byte picks the side file kind and the map, the text up to the
 // first NUL is the side file, the rest the bitmap. What is written must read
-// back as a sound RCF of the grid's size.
+// back as a sound RCF of the grid's size (or of the bitmap's, pixel for
+// pixel).
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,9 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     job.coefficients = maps[(mode >> 2) & 3];
     job.rcfType = 1 + (mode >> 4) % 5;
     const std::string out = scratch() + "/out.rcf";
+    const std::string bmpFile = scratch() + "/in.bmp";
+    {
+        std::FILE* f = std::fopen(bmpFile.c_str(), "wb");
+        if (!f) std::abort();
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
     try {
         ResampleGrid g;
-        if (ResampleBitmapToRcf(bmp, job, out, {}, &g) == WarpStatus::Done) {
+        if (ResampleBitmapToRcf(bmpFile, job, out, {}, &g) == WarpStatus::Done) {
             RcfReader r(out);
             if (!r.valid() || r.width() != g.cols || r.rows() != g.rows) std::abort();
             std::string row(std::size_t(r.rowBytes()), '\0');
@@ -57,5 +67,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const kavro::RasterError&) {
     }
     std::filesystem::remove(out);
+    // Pixel for pixel with the side file on disk.
+    if (mode & 128) {
+        const std::string sideFile = scratch() + ((mode & 1) ? "/side.GEO" : "/side.tfw");
+        {
+            std::FILE* f = std::fopen(sideFile.c_str(), "wb");
+            if (!f) std::abort();
+            std::fwrite(side.data(), 1, side.size(), f);
+            std::fclose(f);
+        }
+        try {
+            if (BitmapToRcf(bmp, sideFile, out, "", job.rcfType == 1 ? 2 : 256, {}, [&] { return (mode & 2) != 0; }) ==
+                WarpStatus::Done) {
+                RcfReader r(out);
+                if (!r.valid() || r.width() != bmp.width() || r.rows() != std::min(bmp.height(), 16368)) std::abort();
+            }
+        } catch (const kavro::RasterError&) {
+        }
+        std::filesystem::remove(out);
+    }
     return 0;
 }

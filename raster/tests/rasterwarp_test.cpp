@@ -417,3 +417,25 @@ TEST_F(Warp, RotationOfAWideRasterKeepsItsWidth) {
     EXPECT_EQ(fs::file_size(RotatedRasterFile(job)), before);
 }
 }  // namespace
+
+namespace {
+TEST_F(Warp, TopDownBitmapsAreReadTheRightWayUp) {
+    // The same 24-bit picture stored bottom-up and top-down.
+    const int w = 5, h = 4;
+    const std::string up = bmpBytes(w, h, 24, {}, [](int x, int y) { return pal16(pattern(x, y)); });
+    const std::size_t stride = 16, data = 54;
+    std::string down = up.substr(0, data);
+    for (int y = 0; y < h; ++y) down += up.substr(data + std::size_t(h - 1 - y) * stride, stride);
+    const std::uint32_t negative = std::uint32_t(-h);
+    for (int i = 0; i < 4; ++i) down[std::size_t(22 + i)] = char((negative >> (8 * i)) & 0xFF);
+    ResampleJob job;
+    job.rcfType = 4;
+    for (const std::string& bytes : {up, down}) {
+        ASSERT_EQ(ResampleBitmapToRcf(write("p.bmp", bytes), job, path("p.rcf")), WarpStatus::Done);
+        const auto v = rcfValues(path("p.rcf"));
+        ASSERT_EQ(v.size(), std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) EXPECT_EQ(v[std::size_t(y)][std::size_t(x)], pattern(x, y)) << x << "," << y;
+    }
+}
+}  // namespace
