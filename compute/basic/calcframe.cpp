@@ -413,7 +413,7 @@ bool CalcFrame::WriteReport() {
     return true;
 }
 
-void CalcFrame::WriteSketchIntoReport(TReportFile& file) {
+void CalcFrame::WriteSketchIntoReport(TReportFile& file, bool computeFirst) {
     if (!PrintSketch) return;
     const bool savedTag = ReportTag;
     try {
@@ -423,7 +423,8 @@ void CalcFrame::WriteSketchIntoReport(TReportFile& file) {
         kavro::sketch::SketchHeight = 200;
         // The sketch computes again; that run must not ask for a report.
         ReportTag = true;
-        SketchCommand();
+        if (computeFirst) SketchCommand();
+        else kavro::sketch::RunSketchCommand(BuildSketch());
         kavro::sketch::DrawSketchMetafile();
         kavro::sketch::SketchForReport = false;
         ReportTag = savedTag;

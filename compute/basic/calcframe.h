@@ -215,9 +215,14 @@ public:
     // The project folder of the options.
     std::string ProjectDir() const;
 
+protected:
+    // The sketch of "Drukuj rysunek" into the open report; nothing when the
+    // item is off. `computeFirst` runs the sketch command (compute without the
+    // report question, then the sketch files); otherwise the sketch files are
+    // written from the data as they stand. A failure leaves the sketch out.
+    void WriteSketchIntoReport(TReportFile& file, bool computeFirst = true);
+
 private:
-    // The sketch of "Drukuj rysunek" into the open report.
-    void WriteSketchIntoReport(TReportFile& file);
 
     CalcWindowKind kind_;
     std::unique_ptr<ScopedTable> workTable_;

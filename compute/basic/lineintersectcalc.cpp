@@ -151,28 +151,9 @@ void IntersectionCalc::WriteReportTitle(TReportFile& file, const TReportOutput& 
 }
 
 void IntersectionCalc::WriteReportBody(TReportFile& file, const TReportOutput& output) {
+    // The later rows' sketches: the page is computed already.
     WriteIntersectionReportBody(file, output, Task, Page, settings(),
-                                [this](TReportFile& f) { sketchIntoReport(f); });
-}
-
-void IntersectionCalc::sketchIntoReport(TReportFile& file) {
-    if (!PrintSketch) return;
-    const bool savedTag = ReportTag;
-    try {
-        kavro::sketch::DeleteSketchPicture();
-        kavro::sketch::SketchForReport = true;
-        kavro::sketch::SketchWidth = 500;
-        kavro::sketch::SketchHeight = 200;
-        ReportTag = true;
-        kavro::sketch::RunSketchCommand(BuildSketch());
-        kavro::sketch::DrawSketchMetafile();
-        kavro::sketch::SketchForReport = false;
-        ReportTag = savedTag;
-        kavro::sketch::WriteSketchToReport(file);
-    } catch (...) {
-        kavro::sketch::SketchForReport = false;
-        ReportTag = savedTag;
-    }
+                                [this](TReportFile& f) { WriteSketchIntoReport(f, false); });
 }
 
 kavro::sketch::SketchData IntersectionCalc::BuildSketch() { return IntersectionSketch(Task, Page); }

@@ -47,8 +47,6 @@ public:
 
 private:
     IntersectionSettings settings() const { return IntersectionSettings::From(Env.Options); }
-    // The sketch of a later row of page 0 in an open report.
-    void sketchIntoReport(TReportFile& file);
 };
 
 }  // namespace kavro::calc

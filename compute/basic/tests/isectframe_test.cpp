@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "core/pointstore/tests/pointstore_fixture.h"
+#include "core/reports/markup.h"
 #include "platform/ini/inifile.h"
+#include "platform/testsupport/qt_gui_environment.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
 
@@ -166,6 +169,29 @@ TEST_F(IsectFrameTest, SketchOfTheResectionPage) {
     ASSERT_EQ(s.lines.size(), 3u);
     EXPECT_NEAR(s.lines[2].X2, 10, 1e-6);
     EXPECT_NEAR(s.lines[2].Y2, 20, 1e-6);
+}
+
+TEST_F(IsectFrameTest, ReportWithSketchHoldsOneSketchAfterTheTitle) {
+    frame_.PrintSketch = true;
+    frame_.Page = 0;
+    SetRow(frame_.Grid0[0], "L", 0, 0);
+    SetRow(frame_.Grid0[1], "P", 100, 0);
+    frame_.Grid0[2].Number = "W";
+    frame_.Data.linear.lewy = 60;
+    frame_.Data.linear.prawy = 80;
+    frame_.ReportCommand();
+    EXPECT_FALSE(kavro::sketch::SketchForReport);
+    std::vector<std::string> texts;  // "<sketch>" for a picture
+    for (const std::string& l : ReadReportFile(ReportTempFile())) {
+        std::string text;
+        std::uint8_t kind = 0;
+        if (l.rfind("@RYS{\\pict", 0) == 0) texts.push_back("<sketch>");
+        else if (l.rfind("@RYS", 0) != 0 && DecodeReportLine(l, text, kind)) texts.push_back(text);
+    }
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_NE(texts[1].find("WCIĘCIE LINIOWE"), std::string::npos);
+    EXPECT_EQ(texts[3], "<sketch>");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "<sketch>"), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "settings/paths.h"
+#include "platform/testsupport/qt_gui_environment.h"
 #include "settings/reportoutput.h"
 
 namespace {
@@ -58,6 +59,23 @@ protected:
 
 using AzimuthCalcTest = CalcFixture<AzimuthCalc>;
 using IntersectionCalcTest = CalcFixture<IntersectionCalc>;
+
+// The report's lines; each sketch is one "@RYS" line opening a picture,
+// given as "<sketch>" after the text of the line before it.
+std::vector<std::string> reportWithSketches(const std::string& path) {
+    std::vector<std::string> out;
+    for (const std::string& l : ReadReportFile(path)) {
+        if (l.rfind("@RYS{\\pict", 0) == 0) {
+            out.push_back("<sketch>");
+            continue;
+        }
+        if (l.rfind("@RYS", 0) == 0) continue;
+        std::string text;
+        std::uint8_t kind = 0;
+        if (DecodeReportLine(l, text, kind)) out.push_back(text);
+    }
+    return out;
+}
 
 void setRow(kavro::calc::CalcRow& row, const std::string& number, double X, double Y) {
     row.Number = number;
@@ -281,4 +299,43 @@ TEST_F(AzimuthCalcTest, ARecentCodeGoesToThePointOfTheRow) {
     EXPECT_EQ(calc_.Records()[0].point3.code, "ZNAK1");
     EXPECT_EQ(calc_.Records()[0].point1.code, "");
     EXPECT_TRUE(calc_.Modified);
+}
+
+TEST_F(IntersectionCalcTest, ReportWithSketchHasOneSketchPerTitle) {
+    calc_.PrintSketch = true;
+    auto line = [](kavro::calc::LineRow& r, double x1, double y1, double x2, double y2) {
+        r.StartNumber2 = "S", r.EndNumber2 = "E";
+        r.StartX2 = x1, r.StartY2 = y1, r.EndX2 = x2, r.EndY2 = y2;
+    };
+    auto& r1 = calc_.Task.LineRows[0];
+    r1.StartNumber1 = "A", r1.EndNumber1 = "B";
+    r1.StartX1 = 0, r1.StartY1 = 0, r1.EndX1 = 100, r1.EndY1 = 0;
+    line(r1, 50, -10, 50, 10);
+    line(calc_.Task.LineRows[1], 30, -10, 30, 10);
+    line(calc_.Task.LineRows[2], 70, -10, 70, 10);
+    calc_.Task.ThreePointRows[0] = {"a", 0, 0, No, ""};
+    calc_.Task.ThreePointRows[1] = {"b", 1, 1, No, ""};
+    calc_.Task.ThreePointRows[2] = {"c", 2, 0, No, ""};
+    struct Case {
+        int page;
+        int sketches;  // one after each row's heading on the lines page
+    } cases[] = {{kavro::calc::kLinesPage, 3}, {kavro::calc::kThreePointPage, 1}};
+    for (const Case& c : cases) {
+        calc_.Page = c.page;
+        ASSERT_TRUE(calc_.WriteReport()) << c.page;
+        const std::vector<std::string> lines = reportWithSketches(ReportTempFile());
+        int sketches = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] != "<sketch>") continue;
+            ++sketches;
+            // Right after the style line that follows a heading.
+            ASSERT_GE(i, 2u);
+            EXPECT_EQ(lines[i - 1].rfind("^", 0), 0u) << c.page << " " << lines[i - 1];
+            EXPECT_NE(lines[i - 2].find(c.page == kavro::calc::kLinesPage ? "PRZECIĘCIE PROSTYCH" : "OKRĄG PRZEZ 3"),
+                      std::string::npos)
+                << c.page << " " << lines[i - 2];
+        }
+        EXPECT_EQ(sketches, c.sketches) << c.page;
+    }
+    EXPECT_FALSE(kavro::sketch::SketchForReport);
 }
