@@ -94,7 +94,9 @@ std::string decodeFile(std::string_view bytes) {
 std::string encodeFile(std::string_view utf8) {
     bool lossless = true;
     std::string cp = text::fromUtf8(utf8, text::CodePage::Cp1250, '?', &lossless);
-    if (lossless) return cp;
+    // Code page bytes that also form valid UTF-8 ("ÓŁ" is D3 A3) would be
+    // read back as UTF-8: such a text is written as UTF-8.
+    if (lossless && (cp == utf8 || !text::isValidUtf8(cp))) return cp;
     return std::string(utf8);
 }
 

@@ -12,7 +12,9 @@ namespace kavro::ini {
 // File bytes to UTF-8: a UTF-8 byte-order mark is dropped; valid UTF-8 is
 // taken as it is, anything else as code page 1250.
 std::string decodeFile(std::string_view bytes);
-// UTF-8 to file bytes: code page 1250 when every character fits, else UTF-8.
+// UTF-8 to file bytes: code page 1250 when every character fits and the
+// bytes cannot be taken for UTF-8 when read, else UTF-8; decodeFile gives the
+// text back.
 std::string encodeFile(std::string_view utf8);
 
 // Lines of a text; line ends are CR LF or LF. A last line without an end

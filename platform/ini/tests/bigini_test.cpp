@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <map>
@@ -368,6 +369,39 @@ TEST_F(BigIni, EncodingAndLineEnds) {
         ini.WriteString("Pomiar", "strzałka", "→ Ω");
     }
     EXPECT_EQ(readBytes(path), "[Pomiar]\r\nopis=Łódź\r\nstrzałka=→ Ω\r\n\r\n");
+}
+
+TEST_F(BigIni, EveryTextWrittenReadsBackTheSame) {
+    // Texts whose code page 1250 bytes happen to be valid UTF-8 ("ÓŁ" is D3 A3,
+    // "Ćś" C6 9C, "Ă©" C3 A9) go out as UTF-8; others stay in the code page.
+    struct Case {
+        const char* text;
+        const char* bytes;  // the value as written
+    } cases[] = {
+        {"PÓŁNOC", "PÓŁNOC"},         {"Ćśx", "Ćśx"},   {"Ă©", "Ă©"},  {"→", "→"},
+        {"Łódź", "\xA3\xF3\x64\x9F"}, {"zażółć", "za\xBF\xF3\xB3\xE6"}, {"abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        std::remove(path.c_str());
+        {
+            TBigIniFile ini(path);
+            ini.WriteString("S", "k", c.text);
+        }
+        EXPECT_EQ(readBytes(path), std::string("[S]\r\nk=") + c.bytes + "\r\n\r\n") << c.text;
+        TBigIniFile again(path);
+        EXPECT_EQ(again.ReadString("S", "k", "?"), c.text) << c.text;
+    }
+    // Where only the file as a whole is valid UTF-8 the same holds: a
+    // code-page letter elsewhere keeps it in the code page.
+    {
+        std::remove(path.c_str());
+        TBigIniFile ini(path);
+        ini.WriteString("S", "a", "ÓŁ");
+        ini.WriteString("S", "b", "ą");
+    }
+    EXPECT_EQ(readBytes(path), "[S]\r\na=\xD3\xA3\r\nb=\xB9\r\n\r\n");
+    TBigIniFile again(path);
+    EXPECT_EQ(again.ReadString("S", "a", ""), "ÓŁ");
 }
 
 TEST_F(BigIni, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
