@@ -6,14 +6,24 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include "compute/basic/window/Tazd_frm.h"
 #include "compute/basic/window/Tbiegfrm.h"
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/basic/window/Tortofrm.h"
+#include "compute/basic/window/Tprze_frm.h"
+#include "compute/basic/window/Twciecia_frm.h"
+#include "compute/transform/window/TTransfrm.h"
+#include "core/store/Tlisttabele.h"
+#include "platform/text/codepage.h"
 #include "settings/paths.h"
 #include "map/window/Tmapa.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/isectform.h"
+#include "shell/mainwindow/lineforms.h"
+#include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
@@ -74,6 +84,55 @@ TCalcForm* MakePolarWindow() {
         else form->close();
     };
     return form;
+}
+
+bool IsComputationKind(std::uint8_t k) { return k == 8 || k == 9 || k == 10 || k == 12 || k == 13 || k == 14; }
+
+TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
+    const std::size_t dot = path.find_last_of("./\\");
+    if (dot == std::string::npos || path[dot] != '.') return nullptr;
+    const std::string ext = kavro::text::toUpper(path.substr(dot + 1));
+    if (ext == "BGN" || ext == "BGW" || ext == "BG1" || ext == "BG2") {
+        TCalcForm* w = MakePolarWindow();
+        auto* polar = static_cast<Tbiegfrm*>(w->Content());
+        polar->Controller().OpenTask(path);
+        polar->Refresh();
+        main.AddChild(w);
+        return w;
+    }
+    if (ext == "ORT" || ext == "OR1" || ext == "OR2") {
+        TOrthoForm* w = OpenOrthoWindow(main);
+        w->Content()->Controller().OpenTask(path);
+        w->Content()->Refresh();
+        return w;
+    }
+    if (ext == "WCA") return OpenIsectWindow(main, path);
+    if (ext == "PRZ") {
+        TIntersectionForm* w = OpenIntersectionWindow(main);
+        w->Content()->OpenTask(path);
+        return w;
+    }
+    if (ext == "AZD" || ext == "KTY") {
+        TAzimuthForm* w = OpenAzimuthWindow(main);
+        w->Content()->OpenTask(path);
+        return w;
+    }
+    return nullptr;
+}
+
+void RebindComputationWindows(TMainForm& main) {
+    for (const auto& sub : main.ChildWindows()) {
+        auto* w = sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr;
+        if (!w || !IsComputationKind(w->ModuleKind)) continue;
+        std::vector<kavro::calc::CalcFrame*> frames;
+        for (Tobliczfrm* t : w->findChildren<Tobliczfrm*>()) frames.push_back(&t->Frame());
+        for (TTransfrm* t : w->findChildren<TTransfrm*>()) frames.push_back(&t->Controller());
+        for (kavro::calc::CalcFrame* f : frames) {
+            if (GlobalOptions) f->Env.Options = *GlobalOptions;
+            f->Env.ProjectsDir = ProjectsDir;
+            f->AttachPointTables(ProjectTableList.get());
+        }
+    }
 }
 
 void RegisterCalcWindows() {

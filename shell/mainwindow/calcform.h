@@ -9,6 +9,8 @@
 #include "compute/basic/calcframe.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 
+class TMainForm;
+
 namespace kavro::mainwindow {
 
 class TCalcForm : public TFormKavroMDI {
@@ -35,6 +37,17 @@ void RedrawMapsOf(const std::string& table);
 
 // A new polar computation window (not yet added to a main window).
 TCalcForm* MakePolarWindow();
+// Whether a document window of this ModuleKind is a computation window
+// (8, 9, 10, 12, 13, 14).
+bool IsComputationKind(std::uint8_t moduleKind);
+// A new computation window of the kind that keeps task files of the
+// extension of `path` (compared without regard to case), added to `main`
+// with the task read; nullptr, and nothing opened, for any other extension.
+TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path);
+// Every open computation window of `main` takes the current options and
+// binds again to the work table and base table they name; rows stay.
+void RebindComputationWindows(TMainForm& main);
+
 // Installs the task file dialogs, "&Biegunowe, tyczenie" and the reopening
 // of the polar windows at start.
 void RegisterCalcWindows();

@@ -17,6 +17,7 @@
 #include "settings/paths.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/projectcaption.h"
@@ -51,6 +52,10 @@ kavro::project::TreeContext contextFor(TMainForm& form) {
         if (!f || !GlobalOptions) return;
         f->setWindowTitle(QString::fromStdString(ProjectCaption(*GlobalOptions, project)));
         if (auto* commands = MainCommandsOf(*f)) commands->UpdateMenuItems();
+        RebindComputationWindows(*f);
+    };
+    c.Shell.RebindComputationWindows = [f] {
+        if (f) RebindComputationWindows(*f);
     };
     c.Shell.OpenTableWindow = [f](const std::string& folder, const std::string& table) {
         if (!f) return;

@@ -13,11 +13,17 @@
 #include "compute/basic/window/Tbiegfrm.h"
 #include "compute/basic/window/Tobliczfrm.h"
 #include "core/pointtable/window/Tfrmbaza.h"
+#include "core/store/Ttabele.h"
 #include "platform/ini/inifile.h"
+#include "project/tree/Tfrmprojekf.h"
+#include "project/tree/tests/tree_fixture.h"
+#include "settings/paths.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/layout.h"
 #include "shell/mainwindow/pointtableform.h"
+#include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/windowopeners.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 
@@ -108,6 +114,128 @@ TEST_F(CalcFormTest, PolarWindowsAreRecordedAndComeBackEmpty) {
     const auto again = polarWindows();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(content(again[0]).Controller().Task.Points[0].Number, "");
+}
+
+// The project tree in the main window, with a project P holding tables t1 and
+// t2, t1 the work table.
+class CalcTreeTest : public MainFormFixture {
+protected:
+    kavro::project::testing::QueuedDialogs dialogs;
+
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        kavro::mainwindow::RegisterProjectPanel();
+        kavro::mainwindow::RegisterCalcWindows();
+        RegisterWindowOpener(LayoutKind::Table, [](const LayoutEntry& e) -> TFormKavroMDI* {
+            return new KindWindow(1, e.TableFolder, e.TableName);
+        });
+        form = start();
+        ASSERT_TRUE(form->Usable());
+        QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Projekt1);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
+        ASSERT_NE(frame, nullptr);
+        frame->SetDialogs(&dialogs);
+        tree = &frame->Tree();
+        tree->FocusRow(tree->RootRow);
+        dialogs.project("P");
+        tree->AddProject();
+        for (const char* t : {"t2", "t1"}) {
+            dialogs.table(t);
+            tree->AddTable();
+        }
+        tree->OpenFocused();  // t1: the project becomes the current one
+        tree->SetWorkTable();
+        ASSERT_TRUE(ProjectTableList);
+        ASSERT_EQ(GlobalOptions->WorkTableName, "t1");
+    }
+    void TearDown() override {
+        form.reset();
+        RegisterWindowOpener(LayoutKind::Table, {});
+        kavro::mainwindow::UnregisterCalcWindows();
+        kavro::mainwindow::UnregisterProjectPanel();
+        MainFormFixture::TearDown();
+    }
+    std::string projectFile(const std::string& name) const { return ProjectsDir + "/P/" + name; }
+
+    std::unique_ptr<TMainForm> form;
+    kavro::project::ProjectTree* tree = nullptr;
+};
+
+TEST_F(CalcTreeTest, ATaskFileOpensInTheWindowOfItsKind) {
+    // A polar task with one point, saved under a lower-case name.
+    {
+        Tbiegfrm polar(kavro::mainwindow::CalcEnvironmentNow());
+        polar.Controller().Task.Points[0].Number = "7";
+        polar.Controller().Task.Points[0].Values[0] = 10;
+        ASSERT_TRUE(polar.Controller().SaveTaskTo(projectFile("zad1.bgn")));
+        polar.Controller().ReleasePointTables();
+    }
+    struct Case {
+        const char* file;
+        int kind;  // 0: no window
+        const char* caption;
+    } cases[] = {
+        {"zad1.bgn", 14, "Biegunowe (zad1.bgn)"}, {"Z.ORT", 13, "Ortogonalne (Z.ORT)"},
+        {"z.wca", 9, "Wcięcia (z.wca)"},          {"z.prz", 8, "Przecięcia (z.prz)"},
+        {"z.azd", 10, "Azymuty i długości (z.azd)"}, {"z.kty", 10, "Azymuty i długości (z.kty)"},
+        {"z.txt", 0, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.kind != 14) program.write("projekty/P/" + std::string(c.file), "");
+        const std::size_t before = form->ChildWindows().size();
+        TFormKavroMDI* w = kavro::mainwindow::OpenComputationTask(*form, projectFile(c.file));
+        QApplication::processEvents();
+        if (c.kind == 0) {
+            EXPECT_EQ(w, nullptr);
+            EXPECT_EQ(form->ChildWindows().size(), before);
+            continue;
+        }
+        ASSERT_NE(w, nullptr) << c.file;
+        EXPECT_EQ(w->ModuleKind, c.kind) << c.file;
+        EXPECT_EQ(form->ChildWindows().size(), before + 1) << c.file;
+        EXPECT_EQ(w->windowTitle().toStdString(), c.caption) << c.file;
+        auto* calc = w->findChild<Tobliczfrm*>();
+        ASSERT_NE(calc, nullptr) << c.file;
+        EXPECT_FALSE(calc->Frame().Modified) << c.file;
+        if (c.kind == 14) {
+            auto* polar = static_cast<Tbiegfrm*>(static_cast<TCalcForm*>(w)->Content());
+            EXPECT_EQ(polar->Controller().Task.Points[0].Number, "7");
+            EXPECT_EQ(polar->Controller().Task.Points[0].Values[0], 10);
+        }
+    }
+}
+
+TEST_F(CalcTreeTest, OpenWindowsFollowTheWorkTableSetInTheTree) {
+    QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Biegunowe1);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TFormKavroMDI* ortho = kavro::mainwindow::OpenComputationTask(*form, projectFile("Z.ORT"));
+    ASSERT_NE(ortho, nullptr);
+    QApplication::processEvents();
+    Tbiegfrm* polar = nullptr;
+    for (const auto& sub : form->ChildWindows())
+        if (auto* w = qobject_cast<TCalcForm*>(sub->widget()); w && w->ModuleKind == 14)
+            polar = static_cast<Tbiegfrm*>(w->Content());
+    ASSERT_NE(polar, nullptr);
+    kavro::calc::CalcFrame& orthoFrame = ortho->findChild<Tobliczfrm*>()->Frame();
+    for (kavro::calc::CalcFrame* f : {static_cast<kavro::calc::CalcFrame*>(&polar->Controller()), &orthoFrame}) {
+        ASSERT_NE(f->WorkTable(), nullptr);
+        EXPECT_EQ(f->WorkTable()->TableName(), "t1");
+    }
+    polar->Controller().Task.Points[0].Number = "kept";
+
+    // t2 becomes the work table through the tree.
+    tree->FocusRow(tree->FindTableRow("P", "t2"));
+    tree->SetWorkTable();
+    ASSERT_EQ(GlobalOptions->WorkTableName, "t2");
+    for (kavro::calc::CalcFrame* f : {static_cast<kavro::calc::CalcFrame*>(&polar->Controller()), &orthoFrame}) {
+        EXPECT_EQ(f->Env.Options.WorkTableName, "t2");
+        ASSERT_NE(f->WorkTable(), nullptr);
+        EXPECT_EQ(f->WorkTable()->TableName(), "t2");
+    }
+    EXPECT_EQ(polar->Controller().Task.Points[0].Number, "kept");
 }
 
 }  // namespace
