@@ -57,6 +57,7 @@ public:
     }
     std::function<bool(int, int)> locked;
     std::function<void(int, int)> onEdited;
+    std::vector<QString> rowLabels;  // the Lp column's texts; beyond them the row number
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.Capacity(); }
     int columnCount(const QModelIndex& parent = {}) const override {
@@ -85,7 +86,10 @@ public:
         const CalcRow& r = rows_[index.row()];
         const GridColumn& c = column(index.column());
         switch (c.kind) {
-            case GridColumn::Kind::Lp: return QString::number(index.row() + 1);
+            case GridColumn::Kind::Lp:
+                if (index.row() < static_cast<int>(rowLabels.size()))
+                    return rowLabels[static_cast<std::size_t>(index.row())];
+                return QString::number(index.row() + 1);
             case GridColumn::Kind::Number: return QString::fromStdString(r.Number);
             case GridColumn::Kind::Code: return QString::fromStdString(r.Code);
             case GridColumn::Kind::Value:
@@ -146,6 +150,9 @@ public:
         endResetModel();
     }
     void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+    void allChanged() {
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
 
     std::function<void(int row)> onNumberEdited = [](int) {};
 
@@ -430,6 +437,18 @@ void Tobliczfrm::SetCellLock(QTableView* grid, std::function<bool(int, int)> loc
     if (GridEntry* g = entryOf(grid)) g->model->locked = std::move(locked);
 }
 
+void Tobliczfrm::SetRowLabels(QTableView* grid, std::vector<QString> labels) {
+    GridEntry* g = entryOf(grid);
+    if (!g) return;
+    g->model->rowLabels = std::move(labels);
+    g->model->allChanged();
+}
+
+bool Tobliczfrm::CellEditable(QTableView* grid, int row, int column) const {
+    const QAbstractItemModel* m = grid ? grid->model() : nullptr;
+    return m && (m->flags(m->index(row, column)) & Qt::ItemIsEditable);
+}
+
 void Tobliczfrm::SetColumns(QTableView* grid, std::vector<GridColumn> columns) {
     GridEntry* g = entryOf(grid);
     if (!g) return;
@@ -533,9 +552,8 @@ void Tobliczfrm::currentCellChanged(GridEntry& g, int row, int column) {
             }
         }
     }
-    QString meaning = CellMeaning ? CellMeaning(g.view, row, column) : QString();
-    if (meaning.isEmpty()) meaning = g.model->column(column).Title;
-    header1->setText(meaning);
+    std::optional<QString> meaning = CellMeaning ? CellMeaning(g.view, row, column) : QString();
+    if (meaning) header1->setText(meaning->isEmpty() ? g.model->column(column).Title : *meaning);
     if (g.fetches && g.autoNumber && frame_.AutoNumberRow(g.model->rows(), row)) {
         g.model->rowChanged(row);
         if (g.numberColumn >= 0) {

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "compute/basic/calcframe.h"
@@ -71,6 +72,10 @@ public:
     void SetJumpTarget(QTableView* grid, std::function<std::pair<int, int>(int row)> target);
     // Cells that are read-only beyond the read-only columns.
     void SetCellLock(QTableView* grid, std::function<bool(int row, int column)> locked);
+    // Texts of the Lp column from the first row on (row labels).
+    void SetRowLabels(QTableView* grid, std::vector<QString> labels);
+    // Whether the cell takes typing now (columns, locks, the code switch).
+    bool CellEditable(QTableView* grid, int row, int column) const;
     // Replaces the grid's columns (a mode switch).
     void SetColumns(QTableView* grid, std::vector<kavro::calc::GridColumn> columns);
     // After every accepted cell edit.
@@ -84,8 +89,9 @@ public:
     int CurrentPage() const;
     void SetPage(int page);
     bool CodesEditable() const;
-    // The meaning of a cell for header1 (komunikacik); empty: the column title.
-    std::function<QString(QTableView* grid, int row, int column)> CellMeaning;
+    // The meaning of a cell for header1 (komunikacik); empty: the column
+    // title; nullopt: header1 stays as it was.
+    std::function<std::optional<QString>(QTableView* grid, int row, int column)> CellMeaning;
     // "Zamknij moduł".
     std::function<void()> OnCloseRequest;
     // Called after a command changed the rows (open, clear, compute ...).

@@ -1,6 +1,7 @@
 #include "compute/basic/window/Twciecia_frm.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,7 +36,7 @@ GridColumn Col(const char* title, K kind, int value, D dec, int fixed, bool ro, 
 }
 
 std::vector<GridColumn> PointColumns(bool heights) {
-    std::vector<GridColumn> c{Col("", K::Lp, -1, D::XY, 0, true, 3), Col("Numer", K::Number, -1, D::XY, 0, false, 12),
+    std::vector<GridColumn> c{Col("", K::Lp, -1, D::XY, 0, true, 15), Col("Numer", K::Number, -1, D::XY, 0, false, 12),
                               Col("Kod", K::Code, -1, D::XY, 0, false, 5),
                               Col("X", K::Value, IsectFrame::kX, D::XY, 0, false, 11),
                               Col("Y", K::Value, IsectFrame::kY, D::XY, 0, false, 11)};
@@ -119,6 +120,39 @@ Twciecia_frm::Twciecia_frm(QWidget* parent) : QWidget(parent), frame_(std::make_
     for (int g = 0; g < 3; ++g) form_->SetFetch(grids[g], IsectFrame::kX, IsectFrame::kY, -1);
     for (int g = 3; g < 6; ++g) form_->SetFetch(grids[g], IsectFrame::kX, IsectFrame::kY, IsectFrame::kH);
     for (int g = 0; g < 6; ++g) grids[g]->setObjectName(QStringLiteral("tabela%1").arg(g));
+    const std::vector<QString> sideLabels{QStringLiteral("Punkt lewy - L"), QStringLiteral("Punkt prawy - P"),
+                                          QStringLiteral("Punkt wcinany - W")};
+    const std::vector<QString> knownLabels{QStringLiteral("Punkt nawiązania 1"), QStringLiteral("Punkt nawiązania 2"),
+                                           QStringLiteral("Punkt nawiązania 3"), QStringLiteral("Punkt wcinany W")};
+    for (int g = 0; g < 4; ++g) form_->SetRowLabels(grids[g], g < 2 ? sideLabels : knownLabels);
+    // The new point's coordinates (and on page 3 its height) come from the computation.
+    for (int g = 0; g < 4; ++g) {
+        const int newRow = g < 2 ? 2 : 3, last = g == 3 ? 5 : 4;
+        form_->SetCellLock(grids[g], [newRow, last](int row, int column) {
+            return row == newRow && column >= 3 && column <= last;
+        });
+    }
+    form_->SetCellLock(grids[4], [](int row, int column) { return row == 5 && column >= 3; });
+    form_->SetCellLock(grids[5], [](int row, int column) { return row == 2 && column >= 3; });
+    form_->CellMeaning = [this](QTableView* grid, int row, int column) -> std::optional<QString> {
+        if (grid == grids[4]) {
+            static const char* const names[] = {nullptr,      "Numer",         "Współ. X",      "Współ. X",
+                                                "Współ. Y",   "Wysokość H",    "Kierunek",      "Odległość do",
+                                                "Przewyższenie", "Wysokość celu"};
+            if (column < 1 || column > 9) return std::nullopt;
+            const QString point = row == 5 ? QStringLiteral(" punktu wcinanego")
+                                           : QStringLiteral(" %1 punktu nawiązania").arg(row + 1);
+            return QString::fromUtf8(names[column]) + point;
+        }
+        if (grid == grids[5]) {
+            static const char* const names[] = {nullptr,      "Numer punktu",         "Współrzędna X", "Współrzędna X",
+                                                "Współrzędna Y", "Wysokość H",        "Wysokość instrumentu",
+                                                "Kąt poziomy",   "Kąt pionowy"};
+            if (column < 1 || column > 8) return std::nullopt;
+            return QString::fromUtf8(names[column]);
+        }
+        return std::nullopt;  // the point grids of pages 0 to 3 set no hint
+    };
 
     auto& d = frame_->Data;
     lewy = field(page(0), "Bok lewy", &d.linear.lewy, 10, 0);
@@ -172,6 +206,7 @@ Twciecia_frm::Twciecia_frm(QWidget* parent) : QWidget(parent), frame_(std::make_
 
     // Page 4: instrument height and the transformation parameters.
     hi_sf = field(page(4), "Wysokość instrumentu", &d.combined.hi_sf, 10, 2);
+    hi_sf->installEventFilter(this);
     auto* gb4 = new QGroupBox(QStringLiteral("Parametry transformacji"), page(4));
     auto* g4 = new QHBoxLayout(gb4);
     const char* labelCaptions[] = {"u=", "v=", "mx=", "my=", "mt="};
@@ -208,6 +243,12 @@ Twciecia_frm::~Twciecia_frm() {
     // The grids read the controller's rows: they go first.
     delete form_;
     form_ = nullptr;
+}
+
+bool Twciecia_frm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hi_sf && event->type() == QEvent::FocusIn)
+        form_->header1->setText(QStringLiteral("Wysokość instrumentu"));
+    return QWidget::eventFilter(watched, event);
 }
 
 int Twciecia_frm::decimalsOf(int kind) const {

@@ -43,6 +43,9 @@ public:
     void SetPoziom(int value, bool edit);
     void SetZenit(int value, bool edit);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLineEdit* field(QWidget* page, const QString& caption, double* value, int maxLength, int kind);
     int decimalsOf(int kind) const;

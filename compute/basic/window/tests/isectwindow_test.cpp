@@ -5,6 +5,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -116,6 +118,64 @@ TEST_F(IsectWindowTest, NewDataEmptiesOnlyTheCurrentPage) {
     EXPECT_EQ(f.Grid5[0].Number, "");
     EXPECT_EQ(f.Data.combined.hi_sf, 1.5);
     EXPECT_EQ(window_->hi_sf->text(), "1.50");  // the H decimals of the options
+}
+
+TEST_F(IsectWindowTest, RowLabelsAndTheComputedCellsOfEachGrid) {
+    const char* const sides[] = {"Punkt lewy - L", "Punkt prawy - P", "Punkt wcinany - W"};
+    const char* const known[] = {"Punkt nawiązania 1", "Punkt nawiązania 2", "Punkt nawiązania 3", "Punkt wcinany W"};
+    for (int g = 0; g < 4; ++g) {
+        QAbstractItemModel& m = *window_->grids[g]->model();
+        const int rows = g < 2 ? 3 : 4;
+        for (int r = 0; r < rows; ++r)
+            EXPECT_EQ(m.data(m.index(r, 0)).toString().toStdString(), g < 2 ? sides[r] : known[r]) << g << " " << r;
+    }
+    // Cells the user types into, and the result cells of the new point that only the
+    // computation or a fetch fills.
+    struct Case {
+        int grid, row, column;
+        bool editable;
+    } cases[] = {
+        {0, 0, 3, true},  {0, 2, 1, true},  {0, 2, 3, false}, {0, 2, 4, false}, {1, 2, 3, false}, {1, 1, 4, true},
+        {2, 3, 3, false}, {2, 3, 4, false}, {2, 2, 3, true},  {3, 3, 5, false}, {3, 3, 6, true},  {3, 0, 5, true},
+        {4, 5, 1, true},  {4, 5, 3, false}, {4, 5, 9, false}, {4, 0, 9, true},  {4, 0, 10, false}, {4, 0, 2, false},
+        {5, 2, 1, true},  {5, 2, 3, false}, {5, 2, 8, false}, {5, 1, 8, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window_->Form().CellEditable(window_->grids[c.grid], c.row, c.column), c.editable)
+            << c.grid << " " << c.row << " " << c.column;
+        if (!c.editable) {
+            EXPECT_FALSE(edit(c.grid, c.row, c.column, "5")) << c.grid << " " << c.row << " " << c.column;
+        }
+    }
+    // The number of W stays open to typing.
+    window_->Form().SetPage(0);
+    ASSERT_TRUE(edit(0, 2, 1, "1"));
+    EXPECT_EQ(window_->Frame().Grid0[2].Number, "1");
+}
+
+TEST_F(IsectWindowTest, HintsOfTheCombinedAndSpatialGrids) {
+    QLabel* header = window_->Form().header1;
+    struct Case {
+        int page, row, column;
+        const char* hint;  // nullptr: the line stays as it was
+    } cases[] = {
+        {4, 0, 1, "Numer 1 punktu nawiązania"}, {4, 2, 6, "Kierunek 3 punktu nawiązania"},
+        {4, 5, 3, "Współ. X punktu wcinanego"},  {4, 5, 9, "Wysokość celu punktu wcinanego"},
+        {4, 1, 11, nullptr},                     {5, 0, 6, "Wysokość instrumentu"},
+        {5, 2, 8, "Kąt pionowy"},                {0, 1, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        window_->Form().SetPage(c.page);
+        header->setText("before");
+        QTableView* grid = window_->grids[c.page];
+        grid->setCurrentIndex(grid->model()->index(c.row, c.column));
+        EXPECT_EQ(header->text().toStdString(), c.hint ? c.hint : "before") << c.page << " " << c.row << " " << c.column;
+    }
+    window_->Form().SetPage(4);
+    header->setText("before");
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(window_->hi_sf, &in);
+    EXPECT_EQ(header->text().toStdString(), "Wysokość instrumentu");
 }
 
 }  // namespace
