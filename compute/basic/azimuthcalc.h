@@ -66,6 +66,8 @@ public:
     bool HasReportRows() const override;
     void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
     void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
+    // 1 azimuths, 2 angles.
+    int ReportGroup() const override { return page_ == AzimuthPage::Azimuths ? 1 : 2; }
     kavro::sketch::SketchData BuildSketch() override;
 
 private:

@@ -444,7 +444,7 @@ void CalcFrame::MakeReport() {
     ctx.options = &Env.Options;
     ctx.user = Env.User;
     try {
-        SaveReportToRegistry(0, "", "", ctx);
+        SaveReportToRegistry(ReportGroup(), "", "", ctx);
     } catch (const std::exception& e) {
         showFailure(e);
     }

@@ -11,7 +11,9 @@
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "map/sheets/sheets.h"
 #include "core/reports/markup.h"
+#include "core/reports/register.h"
 #include "core/reports/rtfconvert.h"
+#include "platform/db/table.h"
 #include "settings/paths.h"
 #include "platform/testsupport/qt_gui_environment.h"
 #include "settings/reportoutput.h"
@@ -189,6 +191,24 @@ TEST_F(AzimuthCalcTest, ReportGoesToTheReportFileAndConvertsToRtf) {
     const std::string title = ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), project());
     EXPECT_EQ(title, "DŁUGOŚĆ I AZYMUT");
     EXPECT_EQ(store_test::readFile(ReportRtfFile()).rfind("{\\rtf", 0), 0u);
+}
+
+TEST_F(AzimuthCalcTest, ReportsAreFiledUnderTheGroupOfTheirPage) {
+    setRow(calc_.AzimuthRows[0], "1", 0, 0);
+    setRow(calc_.AzimuthRows[1], "2", 0, 100);
+    calc_.ReportCommand();
+    calc_.ShowPage(AzimuthPage::Angles);
+    setRow(calc_.AngleRows[0], "L", 10, 0);
+    setRow(calc_.AngleRows[1], "P", 0, 20);
+    setRow(calc_.AngleRows[2], "C", 0, 0);
+    calc_.ReportCommand();
+    kavro::db::Table t = kavro::db::Table::open(ReportRegistryFile(project()), kavro::db::OpenMode::ReadOnly);
+    ASSERT_EQ(t.recordCount(), 2);
+    t.setIndex("Id");
+    t.first();
+    EXPECT_EQ(t["grupa"].asInteger(), 1);  // azimuths
+    t.next();
+    EXPECT_EQ(t["grupa"].asInteger(), 2);  // angles
 }
 
 TEST_F(IntersectionCalcTest, CirclesStoreTheirPointsInTheWorkTable) {
