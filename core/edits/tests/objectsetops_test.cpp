@@ -81,6 +81,8 @@ TEST(CombineOutlines, OutlinesThatAreNoPolygonsAreRefused) {
     const std::vector<Contour> bowTie{{{{0, 0}, {10, 10}, {0, 10}, {10, 0}}, false}};
     const std::vector<Contour> flat{{{{0, 0}, {5, 5}, {10, 10}}, false}};
     const std::vector<Contour> notFinite{{{{0, 0}, {0, 10}, {NAN, 10}}, false}};
+    const std::vector<Contour> twoPoints{{{{0, 0}, {5, 5}, {5, 5}, {0, 0}}, false}};
+    const std::vector<Contour> spike{{{{0, 0}, {0, 10}, {10, 10}, {20, 10}, {10, 10}, {10, 0}}, false}};
     struct Case {
         const char* what;
         const std::vector<Contour>& first;
@@ -91,6 +93,8 @@ TEST(CombineOutlines, OutlinesThatAreNoPolygonsAreRefused) {
         {"second crosses itself", good, bowTie, "Obiekt II "},
         {"second encloses nothing", good, flat, "Obiekt II "},
         {"first not finite", notFinite, good, "Obiekt I "},
+        {"second of two distinct points", good, twoPoints, "Obiekt II "},
+        {"second with a spike going out and back", good, spike, "Obiekt II "},
     };
     for (const Case& c : cases) {
         for (SetOperation op : {SetOperation::Intersection, SetOperation::Union}) {
@@ -102,6 +106,13 @@ TEST(CombineOutlines, OutlinesThatAreNoPolygonsAreRefused) {
 }
 
 class ObjectSetOperations : public EditsFixture {};
+
+TEST(CombineOutlines, RepeatedPointsAndAClosingPointAreOnePoint) {
+    const std::vector<Contour> doubled{{{{0, 0}, {0, 0}, {0, 20}, {20, 20}, {20, 20}, {20, 0}, {0, 0}}, false}};
+    const SetOperationResult r = CombineOutlines(doubled, {square(10, 10, 20)}, SetOperation::Intersection);
+    EXPECT_EQ(r.Refusal, "");
+    EXPECT_NEAR(areaOf(r.Contours), 100, 1e-9);
+}
 
 TEST_F(ObjectSetOperations, OutlinesOfClosedObjectsParcelsAndLandUse) {
     addLayer(3, "uzytki", "u");
