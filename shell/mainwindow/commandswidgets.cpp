@@ -30,6 +30,7 @@
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/rasterfitform.h"
 #include "shell/mainwindow/transformform.h"
 #include "shell/session/session.h"
 
@@ -124,6 +125,7 @@ public:
     void ShowAbout() override { ShowAboutBox(&form_, form_.VersionText()); }
     void OpenComputationWindow(int moduleKind) override {
         if (moduleKind == 12) OpenTransformWindow(form_);
+        if (moduleKind == 24) OpenRasterFitWindow(form_);
     }
     void Changed() override { sync(); }
     void RunPanelCommand(const CommandEntry& e) override {

@@ -324,6 +324,19 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                        EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Transformacja współrzędnych"));
                                        closeAll();
                                    }};
+    // A new raster fitting window (kind 24), active, captioned.
+    effects[Id::Wpasowanierastra1] = {[&] { closeAll(); },
+                                      [&] {
+                                          ASSERT_EQ(childCount(), 1);
+                                          QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+                                          ASSERT_NE(sub, nullptr);
+                                          auto* w = qobject_cast<TFormKavroMDI*>(sub->widget());
+                                          ASSERT_NE(w, nullptr);
+                                          EXPECT_EQ(w->ModuleKind, 24);
+                                          EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Wpasowanie rastra"));
+                                          EXPECT_NE(w->findChild<QWidget*>("tabela"), nullptr);
+                                          closeAll();
+                                      }};
     // Another calculator window each time, owned by the main window.
     auto calculators = [] {
         int n = 0;
