@@ -21,6 +21,7 @@
 #include "platform/ui/ui.h"
 #include "raster/fitreport.h"
 #include "raster/rasterfitpicture.h"
+#include "raster/rasterwarp.h"
 #include "settings/reportoutput.h"
 
 namespace kavro::raster {
@@ -80,6 +81,28 @@ std::string UpdateMeanErrorLine(const std::string& description, double meanError
 std::string RasterNameOfFile(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
     return kavro::text::leftChars(name.substr(0, name.find('.')), 20);
+}
+
+void FitEnvironment::UseRasterConversions() {
+    Rotate = [](const FitRotationRequest& q) {
+        RotationJob job;
+        job.bitmapFile = q.bitmapFile;
+        job.a1 = q.fit.a1;
+        job.a2 = q.fit.a2;
+        job.a3 = q.fit.a3;
+        job.b1 = q.fit.b1;
+        job.b2 = q.fit.b2;
+        job.b3 = q.fit.b3;
+        job.colours = q.colourDepth;
+        job.description = q.description;
+        job.rasterFolder = q.rasterFolder;
+        job.rasterName = q.rasterName;
+        return RotateRasterToRcfWithProgress(job);
+    };
+    ConvertToRcf = [](const std::string& bmp, const std::string& geo, const std::string& rcf,
+                      const std::string& caption, int colours) {
+        return ConvertBitmapToRcf(bmp, geo, rcf, "", caption, colours);
+    };
 }
 
 RasterFitController::RasterFitController(FitEnvironment env) : Env(std::move(env)) {

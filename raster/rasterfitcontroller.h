@@ -65,6 +65,9 @@ struct FitEnvironment {
     std::function<bool(const std::string& bmp, const std::string& geo, const std::string& rcf,
                        const std::string& caption, int colours)>
         ConvertToRcf;
+    // Sets Rotate and ConvertToRcf to the program's resampling and bitmap
+    // conversion (with the progress gauge of the user interface).
+    void UseRasterConversions();
 };
 
 // Where the view draws the bitmap in an image of the given size.

@@ -17,6 +17,7 @@
 #include "core/reports/rtfconvert.h"
 #include "raster/bmpreader.h"
 #include "raster/rasterfitpicture.h"
+#include "raster/rcf.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
 
@@ -294,6 +295,36 @@ TEST_F(FitController, FittingTheRasterAsksBeforeReplacingItsOutput) {
     ui_.queueAnswer(kavro::ui::Button::Yes);
     EXPECT_TRUE(c.FitRasterCommand());
     EXPECT_EQ(runs.size(), 2u);
+}
+
+TEST_F(FitController, FittedAndImportedRastersAreWrittenByTheProgramsConversions) {
+    FitEnvironment e = env();
+    e.UseRasterConversions();
+    RasterFitController c(e);
+    c.SetColourDepth(-256);
+    const std::string bmp = dir_ + "/skan.bmp";
+    std::string error;
+    ASSERT_TRUE(ConvertPictureToBmp(writePng("s.png", 24, 16), bmp, error));
+    ASSERT_TRUE(c.LoadRaster(bmp));
+    // One map unit per pixel, north up: the raster comes back in its own size.
+    setRow(c.Rows, 0, 0, 0, 5000, 7000);
+    setRow(c.Rows, 1, 16, 24, 5016, 7024);
+    ASSERT_TRUE(c.FitRasterCommand());
+    {
+        RcfReader r(dir_ + "/raster/skan.rcf");
+        ASSERT_TRUE(r.valid());
+        EXPECT_EQ(r.width(), 24);
+        EXPECT_EQ(r.rows(), 16);
+        EXPECT_NEAR(r.placement().Width, 24, 1e-9);
+    }
+    // The world-file import of a TIFF.
+    fs::copy_file(std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/colour37x21.tif", dir_ + "/orto.tif");
+    std::ofstream(dir_ + "/orto.tfw") << "0.5\n0\n0\n-0.5\n1000.25\n2000.25\n";
+    ASSERT_TRUE(c.Import(FitImport::TfwTif, dir_ + "/orto.tfw"));
+    RcfReader r(dir_ + "/raster/orto.rcf");
+    ASSERT_TRUE(r.valid());
+    EXPECT_EQ(r.width(), 37);
+    EXPECT_EQ(r.rows(), 21);
 }
 
 TEST(FitDescription, MeanErrorLine) {

@@ -45,6 +45,7 @@ TRasterFitForm::TRasterFitForm(QWidget* parent) : TFormKavroMDI(parent) {
     env.RasterFolder = ProgramFile("raster");
     env.ResultsFile = ProgramBinFile("wyniki.ras");
     env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
+    env.UseRasterConversions();
     env.FileDialog = [this](const kavro::raster::FitFileRequest& r) { return askFile(this, r); };
     controller_ = std::make_unique<kavro::raster::RasterFitController>(std::move(env));
     auto* box = new QVBoxLayout(this);
