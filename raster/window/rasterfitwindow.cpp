@@ -340,6 +340,11 @@ void TRaster::cellChanged(int r, int col0) {
         return;
     }
     c_.SetCell(r, col, it->text().toStdString());
+    // The cell shows what was stored (numbers cut to their length, values as
+    // read); the item stays, it is the one being changed.
+    tabela_->blockSignals(true);
+    it->setText(qs(c_.CellText(r, col)));
+    tabela_->blockSignals(false);
     if (col == 1) {
         c_.NumberTyped();
         if (c_.NumberEditEnded(r)) {

@@ -118,6 +118,11 @@ TEST_F(FitWindow, LoadClickComputeAndSave) {
     w.tabela()->item(1, 1)->setText("5025");
     w.tabela()->item(1, 2)->setText("6040");
     EXPECT_EQ(c.Rows[0].TerrainY, 6000);
+    EXPECT_EQ(w.tabela()->item(0, 2)->text(), "6000.00");
+    w.tabela()->item(5, 3)->setText("123456789");
+    EXPECT_EQ(c.Rows[5].RasterNumber, "1234567");
+    EXPECT_EQ(w.tabela()->item(5, 3)->text(), "1234567");
+    w.tabela()->item(5, 3)->setText("");
     w.FindAction("Oblicz współczynniki transformacji rastra")->trigger();
     ASSERT_TRUE(c.LastFit.has_value());
     ASSERT_EQ(ui_.shown().size(), 1u);
