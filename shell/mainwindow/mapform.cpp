@@ -1,6 +1,7 @@
 #include "shell/mainwindow/mapform.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -17,6 +18,8 @@
 #include "map/window/Tmapa.h"
 #include "map/window/codechooserwindow.h"
 #include "map/window/constructions.h"
+#include "map/window/digitisercalibrationdialog.h"
+#include "map/window/digitiserwindow.h"
 #include "map/window/drawtool.h"
 #include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
@@ -45,6 +48,48 @@
 namespace kavro::mainwindow {
 
 namespace {
+
+// The tablet's options of this moment: the transfer options' port, the
+// digitiser type, the coordinate decimals, the base table and the project.
+kavro::mapwindow::DigitiserCalibrationOptions digitiserOptionsNow() {
+    kavro::mapwindow::DigitiserCalibrationOptions o;
+    if (!GlobalOptions) return o;
+    const Topcja& g = *GlobalOptions;
+    o.port = kavro::digitiser::PortSettingsFromOptions(g.DigitizerPort, g.DigitizerBaud, g.DigitizerParity,
+                                                       g.DigitizerStopBits);
+    o.tabletType = kavro::digitiser::TabletTypeFromOption(g.DigitizerMode);
+    o.xyDecimals = g.XYDecimals;
+    if (!g.BaseTableName.empty() && !g.BaseTableFolder.empty())
+        o.baseTablePath = g.BaseTableFolder + "/" + g.BaseTableName + ".db";
+    o.projectFolder = g.ProjectFolder;
+    return o;
+}
+
+// The tablet's port follows the activation of the map window's frame.
+class ActivationWatch : public QObject {
+public:
+    ActivationWatch(QWidget* form, kavro::mapwindow::MapDigitiser* map) : QObject(form), form_(form), map_(map) {
+        setObjectName("DigitizerActivation");
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ParentChange) hook();
+        return false;
+    }
+
+private:
+    void hook() {
+        auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
+        if (!sub || sub == sub_) return;
+        sub_ = sub;
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates is) {
+            if ((was ^ is) & Qt::WindowActive) map_->DigitizerActivation((is & Qt::WindowActive) != 0, digitiserOptionsNow());
+        });
+    }
+    QWidget* form_;
+    kavro::mapwindow::MapDigitiser* map_;
+    QPointer<QMdiSubWindow> sub_;
+};
 
 kavro::mapwindow::MapWindowOptions optionsNow() {
     kavro::mapwindow::MapWindowOptions o;
@@ -123,6 +168,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
     connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
+    digitiser_ = std::make_unique<kavro::mapwindow::MapDigitiser>(*content_);
+    new ActivationWatch(this, digitiser_.get());
     if (GlobalOptions) {
         content_->TextWidthFactor = GlobalOptions->TextWidthFactor;
         content_->AnglesInGrads = GlobalOptions->AnglesInGrads;
@@ -181,7 +228,12 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     resize(720, 480);
 }
 
-TMapForm::~TMapForm() { ReleaseLegendOf(*this); }
+TMapForm::~TMapForm() {
+    // The tablet goes before the window it serves; no activation reaches it after.
+    delete findChild<QObject*>("DigitizerActivation", Qt::FindDirectChildrenOnly);
+    digitiser_.reset();
+    ReleaseLegendOf(*this);
+}
 
 void TMapForm::installTextDialogs() {
     if (auto* f = qobject_cast<TMainForm*>(window()))
@@ -259,6 +311,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->SetTool(static_cast<std::uint16_t>(tool));
             return true;
         }
+        case CommandId::Digitizer1: return digitiser_->SwitchDigitizer(arg != 0);
         case CommandId::itm_symb: content_->Controller().Symbols().ArmFromChooser(); return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);

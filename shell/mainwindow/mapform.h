@@ -3,6 +3,7 @@
 // the content Tmapa, the map commands of the menus and toolbars routed to
 // it. Registers the opener of the map windows that the reopening at start
 // uses and the point-table window's map command.
+#include <memory>
 #include <string>
 
 #include "shell/mainwindow/TFormKavroMDI.h"
@@ -10,6 +11,7 @@
 class TMainForm;
 
 namespace kavro::mapwindow {
+class MapDigitiser;
 class Tmapa;
 }
 
@@ -24,6 +26,8 @@ public:
     ~TMapForm() override;
 
     kavro::mapwindow::Tmapa* Content() const { return content_; }
+    // The window's digitising tablet; null without a content.
+    kavro::mapwindow::MapDigitiser* Digitiser() const { return digitiser_.get(); }
     bool RunMainCommand(CommandId id, int arg) override;
     std::string TableFolder() const override { return folder_; }
     std::string TableName() const override { return name_; }
@@ -36,6 +40,7 @@ private:
     std::string folder_;
     std::string name_;
     kavro::mapwindow::Tmapa* content_ = nullptr;
+    std::unique_ptr<kavro::mapwindow::MapDigitiser> digitiser_;
 };
 
 // Brings the map window of the table to the front, or opens one; null when

@@ -470,6 +470,18 @@ void ContourMarkersSwitch(MainCommands& c, const CommandEntry&) {
     c.options().ContourMarkers = !c.options().ContourMarkers;
 }
 
+void DigitizerSwitch(MainCommands& c, const CommandEntry& e) {
+    CommandTarget* map = c.ActiveOfKind(MapWindowKind);
+    if (!map) return;
+    // The map window answers whether its tablet is on afterwards.
+    if (c.Checked(e.id)) {
+        map->RunMainCommand(e.id, 1);
+        c.SetChecked(e.id, false);
+    } else {
+        c.SetChecked(e.id, map->RunMainCommand(e.id, 0));
+    }
+}
+
 void PresentationMode(MainCommands& c, const CommandEntry&) {
     // The item is checked exactly when fast drawing is off.
     c.options().FastMode = !c.options().FastMode;

@@ -194,6 +194,9 @@ void PointsWithoutCode(MainCommands&, const CommandEntry&);
 void SectionDivision(MainCommands&, const CommandEntry&);
 void ContourIntervalInput(MainCommands&, const CommandEntry&);
 void ContourMarkersSwitch(MainCommands&, const CommandEntry&);
+// "&Digitizer": the tablet of the active map window off (checked) or on; the
+// check shows whether it is on.
+void DigitizerSwitch(MainCommands&, const CommandEntry&);
 void PresentationMode(MainCommands&, const CommandEntry&);
 void StartSymbolEditor(MainCommands&, const CommandEntry&);
 void StartFormEditor(MainCommands&, const CommandEntry&);

@@ -240,6 +240,15 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                          EXPECT_FALSE(options.ContourMarkers);
                                          EXPECT_FALSE(action(Id::rys_war_znacznik)->isChecked());
                                      }};
+    effects[Id::Digitizer1] = {[&] {
+                                   closeAll();
+                                   mapDoc = open(MapWindowKind);
+                               },
+                               [&] {
+                                   ASSERT_FALSE(received.empty());
+                                   EXPECT_EQ(received.back(), std::make_pair(Id::Digitizer1, 0));
+                                   EXPECT_TRUE(action(Id::Digitizer1)->isChecked());
+                               }};
     effects[Id::Trybprezentacyjny2] = {[] {}, [&] { EXPECT_TRUE(options.FastMode); }};
     effects[Id::Edytorsymboli1] = {[] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/bin/symbolarz 1045"}); }};
     effects[Id::Edytorformularzy1] = {[] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/druczek 1045"}); }};

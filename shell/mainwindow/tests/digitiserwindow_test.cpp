@@ -1,0 +1,210 @@
+// The digitising tablet reached as a user reaches it: the main window's
+// "&Digitizer" over the active map window opens "Kalibracja Dig"; a
+// recorded session through a pseudo-terminal calibrates the tablet and then
+// points on the map.
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "compute/digitiser/serialport.h"
+#include "compute/digitiser/testsupport/ptytablet.h"
+#include "core/pointtable/window/commands.h"
+#include "map/window/Tmapa.h"
+#include "map/window/digitisercalibrationdialog.h"
+#include "map/window/digitiserinput.h"
+#include "map/window/digitiserwindow.h"
+#include "map/window/mapcontroller.h"
+#include "project/tree/Tfrmprojekf.h"
+#include "project/tree/tests/tree_fixture.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/pointtableform.h"
+#include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/windowopeners.h"
+
+namespace {
+
+using kavro::digitiser::testsupport::Packet;
+using kavro::digitiser::testsupport::ProcessUntil;
+using kavro::digitiser::testsupport::PtyTablet;
+using kavro::digitiser::testsupport::ReadSession;
+using kavro::mainwindow::CommandAction;
+using kavro::mainwindow::CommandId;
+using kavro::mainwindow::ProjectTreeFrame;
+using kavro::mainwindow::TMapForm;
+using kavro::mapwindow::Tkal_dig;
+
+std::string session(const char* name) {
+    return std::string(KAVRO_SOURCE_DIR) + "/compute/digitiser/tests/data/" + name;
+}
+
+// The terrain of the recorded calibration: a similarity of scale 0.025 and
+// rotation 30 degrees from tablet (X = v, Y = u) into the 2000 system.
+std::array<double, 2> terrainOf(double u, double v) {
+    const double c = 0.025 * std::cos(M_PI / 6), s = 0.025 * std::sin(M_PI / 6);
+    return {5500100.0 + c * v - s * u, 7500200.0 + s * v + c * u};
+}
+
+class DigitiserWindowTest : public MainFormFixture {
+protected:
+    kavro::project::testing::QueuedDialogs dialogs;
+
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        kavro::mainwindow::RegisterProjectPanel();
+        kavro::mainwindow::RegisterPointTableWindow();
+        kavro::mainwindow::RegisterMapWindow();
+        kavro::mapwindow::DigitiserInput::ResyncFlag() = false;
+        // The mouse cursor away from the map: tablet moves go to the tool.
+        QCursor::setPos(-5000, -5000);
+    }
+    void TearDown() override {
+        RegisterWindowOpener(LayoutKind::Table, {});
+        RegisterWindowOpener(LayoutKind::Map, {});
+        kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
+        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
+        kavro::mainwindow::UnregisterProjectPanel();
+        MainFormFixture::TearDown();
+    }
+    TMapForm* openMap(TMainForm& form) {
+        CommandAction(form, CommandId::Projekt1)->trigger();
+        Tfrmprojekf* frame = ProjectTreeFrame(form);
+        if (!frame) return nullptr;
+        frame->SetDialogs(&dialogs);
+        kavro::project::ProjectTree& tree = frame->Tree();
+        tree.FocusRow(tree.RootRow);
+        dialogs.project("P");
+        tree.AddProject();
+        dialogs.table("t");
+        tree.AddTable();
+        tree.OpenFocused();
+        trigger(form, CommandId::itm_mapa_tab);
+        for (const auto& sub : form.ChildWindows())
+            if (auto* w = qobject_cast<TMapForm*>(sub->widget())) return w;
+        return nullptr;
+    }
+    static void trigger(TMainForm& form, CommandId id) {
+        QAction* a = CommandAction(form, id);
+        ASSERT_NE(a, nullptr);
+        a->setEnabled(true);
+        a->trigger();
+    }
+    // Sends packets one at a time, each read before the next goes.
+    static bool play(PtyTablet& tablet, kavro::digitiser::TabletPort& port, const std::vector<Packet>& packets,
+                     std::size_t& sent, const std::function<std::size_t()>& arrived) {
+        for (const Packet& p : packets) {
+            if (!tablet.Send(p)) return false;
+            sent += p.size();
+            if (!ProcessUntil([&] { return arrived() + port.waiting() == sent; })) return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(DigitiserWindowTest, CalibratedFromTheMapMenuThenPointsOnTheMap) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Digitiser(), nullptr);
+    PtyTablet tablet;
+    ASSERT_TRUE(tablet.ok());
+    // The activation hands the map window its port: here the pseudo-terminal.
+    kavro::mapwindow::DigitiserCalibrationOptions options;
+    options.port.device = tablet.Device();
+    map->Digitiser()->DigitizerActivation(true, options);
+
+    // Cancelled: the tablet stays off and the item unchecked.
+    bool cancelledShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Tkal_dig*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        cancelledShown = dialog->windowTitle() == "Kalibracja Dig";
+        dialog->BitBtn2->click();
+    });
+    trigger(*form, CommandId::Digitizer1);
+    EXPECT_TRUE(cancelledShown);
+    EXPECT_FALSE(CommandAction(*form, CommandId::Digitizer1)->isChecked());
+    EXPECT_FALSE(map->Digitiser()->Input().DigitizerOn);
+
+    const std::vector<Packet> calibration = ReadSession(session("calibration_6byte.hex"));
+    ASSERT_FALSE(calibration.empty());
+    int rows = 0;
+    bool openOnOneRow = false, portOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Tkal_dig*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        portOpen = dialog->Port().IsOpen();
+        std::size_t sent = 0, arrived = 0;
+        kavro::digitiser::TabletPort& port = dialog->Port();
+        // Count what the dialog reads: its own handler runs first.
+        auto handler = port.DataAvailable;
+        port.DataAvailable = [&, handler] {
+            const std::size_t before = port.waiting();
+            handler();
+            arrived += before - port.waiting();
+        };
+        if (!play(tablet, port, calibration, sent, [&] { return arrived; })) return;
+        const int tablet[3][2] = {{1000, 2000}, {30000, 4000}, {15000, 40000}};
+        for (int i = 0; i < 3; ++i) {
+            if (dialog->Calibration().Rows[static_cast<std::size_t>(i)].NumberD.empty()) continue;
+            ++rows;
+            const auto t = terrainOf(tablet[i][0], tablet[i][1]);
+            dialog->CellTyped(i, 1, QString::number(t[0], 'f', 9));
+            dialog->CellTyped(i, 2, QString::number(t[1], 'f', 9));
+            if (i == 0) {
+                // One fitting point: "Ok" keeps the dialog open.
+                dialog->BitBtn1->click();
+                openOnOneRow = dialog->isVisible();
+            }
+        }
+        dialog->helm_btn->click();
+        dialog->BitBtn1->click();
+        if (dialog->isVisible()) dialog->BitBtn2->click();
+    });
+    trigger(*form, CommandId::Digitizer1);
+    // The window is active again after the dialog, with the port of the test.
+    QApplication::processEvents();
+    map->Digitiser()->DigitizerActivation(true, options);
+    EXPECT_TRUE(portOpen);
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(openOnOneRow);
+    ASSERT_TRUE(CommandAction(*form, CommandId::Digitizer1)->isChecked());
+    ASSERT_TRUE(map->Digitiser()->Input().DigitizerOn);
+    ASSERT_TRUE(map->Digitiser()->Port().IsOpen());
+
+    // The tablet points on the map: a press of button 1 at u = 8000, v = 9000.
+    const std::vector<Packet> input = ReadSession(session("mapinput_6byte.hex"));
+    ASSERT_GE(input.size(), 2u);
+    kavro::digitiser::TabletPort& port = map->Digitiser()->Port();
+    std::size_t sent = 0, arrived = 0;
+    auto handler = port.DataAvailable;
+    port.DataAvailable = [&, handler] {
+        const std::size_t before = port.waiting();
+        handler();
+        arrived += before - port.waiting();
+    };
+    ASSERT_TRUE(play(tablet, port, {input[0], input[1]}, sent, [&] { return arrived; }));
+    const kavro::mapwindow::MapController& c = map->Content()->Controller();
+    const auto want = terrainOf(8000, 9000);
+    EXPECT_NEAR(c.MouseX, want[0], 1e-4);
+    EXPECT_NEAR(c.MouseY, want[1], 1e-4);
+    EXPECT_EQ(map->Digitiser()->Input().DigitizerLastRaw, (std::array<std::int32_t, 2>{8000, 9000}));
+
+    // Switched off by the item: unchecked, the port closed.
+    trigger(*form, CommandId::Digitizer1);
+    EXPECT_FALSE(CommandAction(*form, CommandId::Digitizer1)->isChecked());
+    EXPECT_FALSE(map->Digitiser()->Input().DigitizerOn);
+    EXPECT_FALSE(map->Digitiser()->Port().IsOpen());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return runQtTests(argc, argv); }
