@@ -14,7 +14,9 @@
 
 #include "compute/digitiser/serialport.h"
 #include "compute/digitiser/testsupport/ptytablet.h"
+#include "core/pointstore/pointstore.h"
 #include "core/pointtable/window/commands.h"
+#include "core/store/Ttabele.h"
 #include "map/window/Tmapa.h"
 #include "map/window/digitisercalibrationdialog.h"
 #include "map/window/digitiserinput.h"
@@ -114,6 +116,18 @@ TEST_F(DigitiserWindowTest, CalibratedFromTheMapMenuThenPointsOnTheMap) {
     TMapForm* map = openMap(*form);
     ASSERT_NE(map, nullptr);
     ASSERT_NE(map->Digitiser(), nullptr);
+    // The fitting points in the map's point table, typed by number in the dialog.
+    Ttabele& table = map->Content()->Controller().Table();
+    const int tablet3[3][2] = {{1000, 2000}, {30000, 4000}, {15000, 40000}};
+    for (int i = 0; i < 3; ++i) {
+        PointRecord p;
+        p.number = std::to_string(101 + i);
+        const auto t = terrainOf(tablet3[i][0], tablet3[i][1]);
+        p.X = t[0];
+        p.Y = t[1];
+        StorePoint(p, nullptr, &table);
+    }
+    EndPointStore(&table);
     PtyTablet tablet;
     ASSERT_TRUE(tablet.ok());
     // The activation hands the map window its port: here the pseudo-terminal.
@@ -152,13 +166,13 @@ TEST_F(DigitiserWindowTest, CalibratedFromTheMapMenuThenPointsOnTheMap) {
             arrived += before - port.waiting();
         };
         if (!play(tablet, port, calibration, sent, [&] { return arrived; })) return;
-        const int tablet[3][2] = {{1000, 2000}, {30000, 4000}, {15000, 40000}};
         for (int i = 0; i < 3; ++i) {
-            if (dialog->Calibration().Rows[static_cast<std::size_t>(i)].NumberD.empty()) continue;
-            ++rows;
-            const auto t = terrainOf(tablet[i][0], tablet[i][1]);
-            dialog->CellTyped(i, 1, QString::number(t[0], 'f', 9));
-            dialog->CellTyped(i, 2, QString::number(t[1], 'f', 9));
+            const auto& row = dialog->Calibration().Rows[static_cast<std::size_t>(i)];
+            if (row.NumberD.empty() || row.Xd != tablet3[i][1] || row.Yd != tablet3[i][0]) continue;
+            dialog->CellTyped(i, 0, QString::number(101 + i));
+            const auto t = terrainOf(tablet3[i][0], tablet3[i][1]);
+            if (row.NumberT == std::to_string(101 + i) && std::abs(row.Xt - t[0]) < 0.01 && std::abs(row.Yt - t[1]) < 0.01)
+                ++rows;
             if (i == 0) {
                 // One fitting point: "Ok" keeps the dialog open.
                 dialog->BitBtn1->click();
@@ -194,8 +208,9 @@ TEST_F(DigitiserWindowTest, CalibratedFromTheMapMenuThenPointsOnTheMap) {
     ASSERT_TRUE(play(tablet, port, {input[0], input[1]}, sent, [&] { return arrived; }));
     const kavro::mapwindow::MapController& c = map->Content()->Controller();
     const auto want = terrainOf(8000, 9000);
-    EXPECT_NEAR(c.MouseX, want[0], 1e-4);
-    EXPECT_NEAR(c.MouseY, want[1], 1e-4);
+    // The table keeps the fitting points to the centimetre.
+    EXPECT_NEAR(c.MouseX, want[0], 0.02);
+    EXPECT_NEAR(c.MouseY, want[1], 0.02);
     EXPECT_EQ(map->Digitiser()->Input().DigitizerLastRaw, (std::array<std::int32_t, 2>{8000, 9000}));
 
     // Switched off by the item: unchecked, the port closed.
