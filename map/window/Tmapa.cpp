@@ -40,6 +40,7 @@
 #include "map/window/pointedit.h"
 #include "map/window/restyle.h"
 #include "map/window/sidelabelswindow.h"
+#include "map/window/leaders.h"
 #include "core/store/Ttabele.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -440,6 +441,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     addObjectEditItems();
     addRestyleItems();
     addFrontsItems();
+    addLeaderItems();
     auto* editKey = new QAction(this);
     editKey->setObjectName("Action_edycja");
     editKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -672,6 +674,32 @@ void Tmapa::addFrontsItems() {
         perpendicular->setEnabled(fronts_->PerpendicularOffered());
         fronts->setVisible(drawing);
         fronts->setEnabled(fronts_->FrontsOffered());
+    });
+}
+
+void Tmapa::addLeaderItems() {
+    QMenu* insert = popup_->addMenu(QString::fromUtf8("Wstaw odnośnik"));
+    insert->menuAction()->setObjectName("Wstawodnonik1");
+    const char* captions[] = {"pod tekstem, od początku", "pod tekstem, od końca", "nad tekstem, od początku",
+                              "nad tekstem, od końca"};
+    for (int kind = 1; kind <= 4; ++kind) {
+        QAction* a = insert->addAction(QString::fromUtf8(captions[kind - 1]));
+        a->setObjectName(QString("Wstawodnonik1_%1").arg(kind));
+        a->setData(kind);
+        connect(a, &QAction::triggered, this,
+                [this, kind] { guarded([&] { controller_->Leaders().StartForHighlightedText(kind); }); });
+    }
+    QAction* remove = popup_->addAction(QString::fromUtf8("Usuń odnośnik"));
+    remove->setObjectName("Usuodnonik1");
+    connect(remove, &QAction::triggered, this,
+            [this] { guarded([&] { controller_->Leaders().RemoveFromHighlightedText(); }); });
+    connect(popup_, &QMenu::aboutToShow, this, [this, insert, remove] {
+        const LeaderInput& l = controller_->Leaders();
+        const bool text = l.TextHighlighted();
+        insert->menuAction()->setVisible(text);
+        insert->menuAction()->setEnabled(text && controller_->EditableLayer() > 0);
+        remove->setVisible(text);
+        remove->setEnabled(l.HighlightedTextHasLeader());
     });
 }
 

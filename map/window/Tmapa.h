@@ -198,6 +198,7 @@ private:
     void addObjectEditItems();
     void addRestyleItems();
     void addFrontsItems();
+    void addLeaderItems();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;

@@ -12,6 +12,7 @@
 #include "core/store/Ttabele.h"
 #include "map/window/dragtool.h"
 #include "map/window/drawtool.h"
+#include "map/window/leaders.h"
 #include "map/window/pointtool.h"
 #include "map/window/selecttool.h"
 #include "map/window/turntool.h"
@@ -67,6 +68,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 
     settings_ = ReadMapSettings(MapSettingsPath(MapFolder()), options_.SettingsDefaults);
     texting_ = std::make_unique<TextInput>(*this);
+    leaders_ = std::make_unique<LeaderInput>(*this);
     applySettingsToRenderer();
     if (settings_.View) {
         viewScale_ = settings_.View->Scale;
@@ -81,6 +83,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
 
 MapController::~MapController() {
     SaveSettings();
+    leaders_.reset();
     texting_.reset();
     symbols_.reset();
     points_.reset();

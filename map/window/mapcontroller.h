@@ -33,6 +33,7 @@ class SelectInput;
 class TurnInput;
 class TextInput;
 class SymbolInput;
+class LeaderInput;
 
 // What the window takes of the program's options.
 struct MapWindowOptions {
@@ -242,6 +243,8 @@ public:
     // The point and height tools; the symbol tool.
     PointInput& Points() { return *points_; }
     SymbolInput& Symbols() { return *symbols_; }
+    // The leader tool.
+    LeaderInput& Leaders() { return *leaders_; }
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -340,6 +343,7 @@ private:
     std::unique_ptr<TextInput> texting_;
     std::unique_ptr<PointInput> points_;
     std::unique_ptr<SymbolInput> symbols_;
+    std::unique_ptr<LeaderInput> leaders_;
 };
 
 }  // namespace kavro::mapwindow

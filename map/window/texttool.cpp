@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "core/edits/leaders.h"
 #include "core/edits/maptexts.h"
 #include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
@@ -352,6 +353,7 @@ void TextInput::PlaceText(int px, int py) {
     TextLabelObject = -1;
     t.FlushTables();
     map_.Redraw();
+    if (id > 0 && TextLeaderKind >= 1 && TextLeaderKind <= 4 && StartLeader) StartLeader(id, TextLeaderKind);
 }
 
 void TextInput::EditText() {
@@ -391,6 +393,10 @@ void TextInput::EditText() {
     if (!ShowDialog || !ShowDialog(r, quick)) return;
 
     EditedTextId = s.HighlightedId;
+    editedOldAngle_ = kat;
+    editedLeader_ = 0;
+    if (const std::optional<std::int32_t> leader = kavro::edits::LeaderOfText(map_.Table(), EditedTextId))
+        editedLeader_ = *leader;
     TextString = r.Text;
     TextFont = r.FontName +
                ::FontStyleLetter(StyleFlagsOf(r.Bold, r.Italic, r.Underline, r.DoubleLine, r.Masking));
@@ -411,12 +417,19 @@ void TextInput::EditText() {
     try {
         kavro::edits::RewriteMapText(t, EditedTextId, TextString, TextFont, TextHeight, TextWidth, TextAngle,
                                      TextDiagonalPx * map_.ViewScale(), true, EditedTextColour);
+        turnLeader();
     } catch (const kavro::db::DbError& error) {
         reportError(error);
         return;
     }
     t.FlushTables();
     map_.Redraw();
+}
+
+void TextInput::turnLeader() {
+    if (editedLeader_ <= 0 || editedOldAngle_ == TextAngle) return;
+    kavro::edits::TurnLeader(map_.Table(), editedLeader_, (editedOldAngle_ - TextAngle) * std::numbers::pi / 1800);
+    editedOldAngle_ = TextAngle;
 }
 
 void TextInput::ApplyTextEdit() {
@@ -427,6 +440,7 @@ void TextInput::ApplyTextEdit() {
     try {
         kavro::edits::RewriteMapText(t, EditedTextId, TextString, TextFont, TextHeight, TextWidth, TextAngle,
                                      TextDiagonalPx * map_.ViewScale(), false, -1);
+        turnLeader();
     } catch (const kavro::db::DbError& error) {
         reportError(error);
     }

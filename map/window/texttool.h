@@ -87,6 +87,9 @@ public:
     // Called when the dialog's toggle changed the quick window's visibility.
     std::function<void(bool shown)> OnQuickWindow;
 
+    // Starts the leader of a text just placed with a leader kind (1-4).
+    std::function<void(std::int32_t idN, int kind)> StartLeader;
+
     TextSettingsRecord TextSettings;
     std::string TextString, TextFont;
     double TextHeight = 2.5, TextWidth = 1.25;
@@ -111,9 +114,12 @@ private:
     double widthFactor() const;
     std::int32_t viewTurn() const;
     void settingsFromRecord();
+    // The edited text's leader turned from its old angle to TextAngle.
+    void turnLeader();
 
     MapController& map_;
     bool ghostShown_ = false;
+    std::int32_t editedOldAngle_ = 0, editedLeader_ = 0;
 };
 
 }  // namespace kavro::mapwindow

@@ -40,6 +40,7 @@
 #include "shell/dialogs/Tcolor_dlg.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
+#include "map/window/leaders.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/windowopeners.h"
@@ -158,6 +159,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         points.Options.CodeSet = g.CodeSet;
         points.Options.TextFont = g.MapFontName;
         content_->Controller().Symbols().PointCodesToLayers = g.PointCodesToLayers;
+        content_->Controller().Leaders().WidthClass = g.ReferenceLineWidth;
         content_->Constructions().Geometry = kavro::geometry::GeometryOptions::From(g);
     }
     auto* l = new QVBoxLayout(this);
