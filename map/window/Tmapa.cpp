@@ -41,6 +41,11 @@
 #include "map/window/restyle.h"
 #include "map/window/sidelabelswindow.h"
 #include "map/window/leaders.h"
+#include "map/window/creator.h"
+#include "map/window/creatorwindow.h"
+#include "map/window/labeltexts.h"
+#include "map/window/labeltextswindow.h"
+#include "map/window/pointpick.h"
 #include "core/store/Ttabele.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -322,6 +327,9 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* snapItem = sideWindows->addAction(QString::fromUtf8("Przyciąganie"));
     snapItem->setObjectName("mnu_fw_przyciaganie");
     connect(snapItem, &QAction::triggered, this, &Tmapa::ShowSnapping);
+    QAction* creatorItem = sideWindows->addAction(QString::fromUtf8("Kreator obiektów"));
+    creatorItem->setObjectName("mnu_fw_kreator");
+    connect(creatorItem, &QAction::triggered, this, &Tmapa::ShowCreator);
     QAction* layersButton = panel2_->addAction("Warstwy");
     layersButton->setObjectName("WarstwyButton");
     connect(layersButton, &QAction::triggered, this, &Tmapa::OpenLayersDialog);
@@ -442,6 +450,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     addRestyleItems();
     addFrontsItems();
     addLeaderItems();
+    addLabelTextItems();
     auto* editKey = new QAction(this);
     editKey->setObjectName("Action_edycja");
     editKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -470,6 +479,8 @@ void Tmapa::JobButtonClick(const QString& name) {
 }
 
 Tmapa::~Tmapa() {
+    delete creatorWindow_;
+    creatorWindow_ = nullptr;
     delete panelObl_;
     panelObl_ = nullptr;
     delete layersDialog_.data();
@@ -703,6 +714,43 @@ void Tmapa::addLeaderItems() {
     });
 }
 
+void Tmapa::addLabelTextItems() {
+    labelTexts_ = std::make_unique<LabelTextCommands>(*controller_);
+    LabelTextCommands& l = *labelTexts_;
+    const TrysujOptions& o = controller_->Options().Renderer;
+    l.XYDecimals = o.XYDecimals;
+    l.HDecimals = o.HDecimals;
+    l.WidthFactor = TextWidthFactor;
+    l.ShowFontDialog = [this](LabelTextParameters& v) { return ShowNap2MapDialog(this, v); };
+    l.ChooseLayers = [this] { return ChooseLayers ? ChooseLayers(false) : ShowLayerChoice(this, controller_->Table(), false); };
+    l.ChooseFlags = [this](int flags, int* xy, int* h) { return ShowXyhLabelDialog(this, flags, xy, h); };
+    constructions_->WriteConstructionLabel = [this](const ConstructionLabel& c) {
+        labelTexts_->WidthFactor = TextWidthFactor;
+        guarded([&] { labelTexts_->WriteConstructionLabel(c); });
+    };
+    // The label pages' insert buttons.
+    connect(panelObl_, &ConstructionPanelWindow::pageButton, this, [this](const QString& name) {
+        const ConstructionPanel& p = constructions_->Panel();
+        labelTexts_->WidthFactor = TextWidthFactor;
+        if (name == "sb21_w") {
+            const int flags = (p.Checked("cb61") ? kLabelNumber : 0) | (p.Checked("cb62") ? kLabelX : 0) |
+                              (p.Checked("cb63") ? kLabelY : 0) | (p.Checked("cb64") ? kLabelH : 0);
+            guarded([&] { labelTexts_->WriteSelectionPointLabels(flags); });
+        } else if (name == "sb23_w") {
+            guarded([&] { constructions_->InsertRunningMeasure(); });
+        }
+    });
+    QAction* insert = popup_->addAction("Wstaw opis");
+    insert->setObjectName("Wstawopis1");
+    connect(insert, &QAction::triggered, this, [this] {
+        labelTexts_->WidthFactor = TextWidthFactor;
+        guarded([&] { labelTexts_->InsertPointLabelsOfSelection(); });
+    });
+    connect(popup_, &QMenu::aboutToShow, this, [this, insert] {
+        insert->setEnabled(controller_->Selection().HasHighlight);
+    });
+}
+
 void Tmapa::placeOverview() { overviewPanel_->PlaceIn(im_->width(), im_->height()); }
 
 void Tmapa::viewShown() {
@@ -734,6 +782,16 @@ void Tmapa::ShowViews() {
 }
 
 void Tmapa::ShowPointSearch() { search_->ShowForPoint(); }
+
+void Tmapa::ShowCreator() {
+    if (!creatorWindow_) {
+        creator_ = std::make_unique<CreatorInput>(*controller_);
+        creatorWindow_ = new Tfw_kre(*creator_, this);
+        connect(creatorWindow_, &Tfw_kre::objectMade, this, [this] { updateState(); });
+    }
+    creatorWindow_->show();
+    creatorWindow_->raise();
+}
 
 void Tmapa::ShowSnapping() {
     snape_->SetSettings(SnapSettingsOf(controller_->Settings()));

@@ -26,6 +26,9 @@ class MapLayerCommands;
 class ConstructionColumn;
 class ConstructionCommands;
 class FrontsCommands;
+class LabelTextCommands;
+class CreatorInput;
+class Tfw_kre;
 class ConstructionPanelWindow;
 class MoveCommands;
 class ObjectEditCommands;
@@ -104,6 +107,9 @@ public:
     // changes go straight into them.
     Tfw_snape* Snapping() const { return snape_; }
     void ShowSnapping();
+    // "Kreator obiektów": the typed-list object creator.
+    void ShowCreator();
+    Tfw_kre* CreatorWindow() const { return creatorWindow_; }
     // "Zapisz szablon": the layer-set template through TemplateDialog().
     void SaveTemplate();
     static TemplateFileChooser& TemplateDialog();
@@ -173,6 +179,8 @@ public:
     // size and numbers flag (both written back on OK); labels written as
     // texts go to `writeTexts`.
     void ShowPointLabels(double& printedLabelSize, bool& selectiveNumbers, const PointLabelWriter& writeTexts);
+    // Point labels written as texts and the constructions' labels.
+    LabelTextCommands& LabelTexts() { return *labelTexts_; }
     // A double click on the tool bar: which of its three panels are shown.
     void ShowPanelSettingsDialog();
     // Shows the tool bar's panels as the map's settings say.
@@ -199,6 +207,7 @@ private:
     void addRestyleItems();
     void addFrontsItems();
     void addLeaderItems();
+    void addLabelTextItems();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;
@@ -218,6 +227,9 @@ private:
     std::unique_ptr<MapLayerCommands> layerCommands_;
     std::unique_ptr<ObjectEditCommands> objectEdits_;
     std::unique_ptr<FrontsCommands> fronts_;
+    std::unique_ptr<LabelTextCommands> labelTexts_;
+    std::unique_ptr<CreatorInput> creator_;
+    Tfw_kre* creatorWindow_ = nullptr;
     std::unique_ptr<ConstructionCommands> constructions_;
     ConstructionColumn* pnl1_ = nullptr;
     ConstructionPanelWindow* panelObl_ = nullptr;

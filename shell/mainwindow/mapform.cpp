@@ -40,6 +40,7 @@
 #include "shell/dialogs/Tcolor_dlg.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
+#include "map/window/labeltexts.h"
 #include "map/window/leaders.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/routing.h"
@@ -160,6 +161,9 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         points.Options.TextFont = g.MapFontName;
         content_->Controller().Symbols().PointCodesToLayers = g.PointCodesToLayers;
         content_->Controller().Leaders().WidthClass = g.ReferenceLineWidth;
+        content_->LabelTexts().AnglesInGrads = g.AnglesInGrads;
+        content_->LabelTexts().AngleDecimals = g.AngleDecimals;
+        content_->LabelTexts().WidthFactor = g.TextWidthFactor;
         content_->Constructions().Geometry = kavro::geometry::GeometryOptions::From(g);
     }
     auto* l = new QVBoxLayout(this);
@@ -270,7 +274,10 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             return true;
         case CommandId::itm_opis_pkt: {
             if (!GlobalOptions) return true;
-            content_->ShowPointLabels(GlobalOptions->PrinterLabelSize, GlobalOptions->SelectiveNumbers, {});
+            content_->ShowPointLabels(GlobalOptions->PrinterLabelSize, GlobalOptions->SelectiveNumbers,
+                                      [this](const kavro::mapwindow::PointLabelValues& v) {
+                                          content_->LabelTexts().InsertPointLabelsByLayers(v);
+                                      });
             return true;
         }
         case CommandId::ColorPalette:
@@ -278,6 +285,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->Refresh();
             return true;
         case CommandId::Czowki1: content_->InsertSideLengthLabels(); return true;
+        case CommandId::Punkty1: content_->LabelTexts().InsertPointLabelsAsTexts(); return true;
         case CommandId::itm_m_przes: content_->JobButtonClick("sbt31"); return true;
         case CommandId::itm_m_obrot: content_->JobButtonClick("sbt32"); return true;
         case CommandId::itm_m_wyp: content_->ChangeFill(); return true;

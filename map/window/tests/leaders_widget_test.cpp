@@ -11,6 +11,7 @@
 #include "map/window/Tmapa.h"
 #include "map/window/leaders.h"
 #include "map/window/tests/window_fixture.h"
+#include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;
