@@ -728,6 +728,16 @@ void Tmapa::addLabelTextItems() {
         labelTexts_->WidthFactor = TextWidthFactor;
         guarded([&] { labelTexts_->WriteConstructionLabel(c); });
     };
+    constructions_->PickAngleLabelPoint = [this](int order, double x, double y) {
+        bool counted = false;
+        guarded([&] { counted = labelTexts_->PickAngleLabelPoint(order, x, y); });
+        return counted;
+    };
+    constructions_->WriteAngleLabel = [this] {
+        labelTexts_->WidthFactor = TextWidthFactor;
+        labelTexts_->AnglesInGrads = AnglesInGrads;
+        guarded([&] { labelTexts_->WriteCollectedAngleLabel(constructions_->Panel().Checked("cb9")); });
+    };
     // The label pages' insert buttons.
     connect(panelObl_, &ConstructionPanelWindow::pageButton, this, [this](const QString& name) {
         const ConstructionPanel& p = constructions_->Panel();

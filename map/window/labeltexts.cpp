@@ -14,6 +14,9 @@
 #include "map/fonts/vectorfont.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/mapsettings.h"
+#include "map/interact/snapping.h"
+#include "map/window/drawtool.h"
+#include "map/window/snapsettings.h"
 #include "map/window/pointpick.h"
 #include "map/window/texttool.h"
 #include "platform/ui/ui.h"
@@ -253,6 +256,52 @@ int modeOf(std::uint8_t position) {
 }
 
 }  // namespace
+
+LabelTextCommands::LabelTextCommands(MapController& map) : map_(map) {}
+
+bool LabelTextCommands::PickAngleLabelPoint(int order, double x, double y) {
+    // The first pick of a label starts it afresh.
+    if (map_.PickStep() == 1) picks_.clear();
+    if (map_.EditableLayer() <= 0 || order < 1 || order > 3 || picks_.size() >= 3) return false;
+    kavro::interact::SnapRequest request;
+    request.X = x;
+    request.Y = y;
+    request.Tolerance = map_.SearchTolerance();
+    const kavro::interact::SnapResult s =
+        kavro::interact::SnapPositionEx(map_.Table(), SnapSettingsOf(map_.Settings()), request);
+    if (!s.Accepted) return false;
+    for (const auto& p : picks_)
+        if (p[0] == s.X && p[1] == s.Y) return false;
+    pickOrder_ = order;
+    picks_.push_back({s.X, s.Y});
+    return true;
+}
+
+void LabelTextCommands::WriteCollectedAngleLabel(bool withArc) {
+    if (picks_.size() < 3) return;
+    // Left arm, apex, right arm whatever order the picks came in.
+    static constexpr int kRoles[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}};
+    const int* role = kRoles[pickOrder_ - 1];
+    std::array<double, 3> x{}, y{};
+    for (int k = 0; k < 3; ++k) {
+        x[static_cast<std::size_t>(k)] = picks_[static_cast<std::size_t>(role[k])][0];
+        y[static_cast<std::size_t>(k)] = picks_[static_cast<std::size_t>(role[k])][1];
+    }
+    picks_.clear();
+    const AngleLabelResult a = WriteAngleLabel(x, y);
+    if (!withArc || a.IdN <= 0 || a.TextHeight <= 0) return;
+    const double d = 1.5 * a.TextHeight;
+    DrawInput& draw = map_.Drawing();
+    draw.CancelPolylineInput();
+    for (const double angle : {a.Q, (a.Q + a.R) / 2, a.R}) {
+        VertexRecord v;
+        v.Id_p = 0;
+        v.X = a.ApexX + d * std::sin(angle);
+        v.Y = a.ApexY + d * std::cos(angle);
+        draw.InsertVertex(v);
+    }
+    draw.FinishInput('a', tool::Arc, nullptr);
+}
 
 LabelTextOptions LabelTextCommands::Options() const {
     const TextSettingsRecord& s = map_.Texting().TextSettings;

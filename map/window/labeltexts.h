@@ -86,7 +86,7 @@ private:
 // settings are the text tool's.
 class LabelTextCommands {
 public:
-    explicit LabelTextCommands(MapController& map) : map_(map) {}
+    explicit LabelTextCommands(MapController& map);
 
     // "Czcionka" on the label settings: true on OK with them written.
     std::function<bool(LabelTextParameters& values)> ShowFontDialog;
@@ -111,6 +111,15 @@ public:
     // right arm.
     AngleLabelResult WriteAngleLabel(const std::array<double, 3>& x, const std::array<double, 3>& y);
 
+    // A pick of an angle label in the order of `order` (1 "L C P", 2 "L P
+    // C", 3 "C L P"), snapped onto map content: true when it counted.
+    bool PickAngleLabelPoint(int order, double x, double y);
+    // The label of the three counted picks, and with `withArc` an arc
+    // across the angle 1.5 text heights from the apex; the picks are then
+    // forgotten. Nothing before the third pick.
+    void WriteCollectedAngleLabel(bool withArc);
+    int AnglePicks() const { return static_cast<int>(picks_.size()); }
+
     // The writer's options from the text settings.
     LabelTextOptions Options() const;
 
@@ -121,6 +130,8 @@ private:
     std::vector<std::int32_t> selectedPoints() const;
 
     MapController& map_;
+    std::vector<std::array<double, 2>> picks_;
+    int pickOrder_ = 1;
 };
 
 }  // namespace kavro::mapwindow

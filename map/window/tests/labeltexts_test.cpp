@@ -362,4 +362,36 @@ TEST_F(LabelTextsTest, ThePopupCommandLabelsTheHighlightedAndMarkedPoints) {
     close();
 }
 
+TEST_F(LabelTextsTest, AngleLabelPicksInAnyOrderAndTheArcAcrossTheAngle) {
+    point("C", 0, 0, 1e20, 1);
+    point("L", 10, 0, 1e20, 1);
+    point("P", 0, 10, 1e20, 1);
+    setLayerFlag(1, "Wybieralna", true);
+    MapController& c = open();
+    LabelTextCommands commands(c);
+    commands.AnglesInGrads = false;
+    commands.AngleDecimals = 1;
+    const double near = c.SearchTolerance() / 4;
+    // "C L P": the apex first.
+    EXPECT_TRUE(commands.PickAngleLabelPoint(3, near, -near));
+    EXPECT_FALSE(commands.PickAngleLabelPoint(3, 0, 0)) << "the same point again";
+    EXPECT_FALSE(commands.PickAngleLabelPoint(3, 5, 5)) << "nothing to snap to";
+    EXPECT_TRUE(commands.PickAngleLabelPoint(3, 10, near));
+    commands.WriteCollectedAngleLabel(true);
+    EXPECT_TRUE(labels().empty()) << "two picks are no angle";
+    EXPECT_TRUE(commands.PickAngleLabelPoint(3, -near, 10));
+    commands.WriteCollectedAngleLabel(true);
+    const std::vector<Label> l = labels();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].Text, "90.0");
+    EXPECT_EQ(l[0].Kat, 450);
+    EXPECT_EQ(commands.AnglePicks(), 0);
+    // The arc: three vertices 1.5 text heights from the apex.
+    Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    int arcs = 0;
+    for (o.first(); !o.eof(); o.next()) arcs += o.field("Typ").asString() == "a";
+    EXPECT_EQ(arcs, 1);
+    close();
+}
+
 }  // namespace
