@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "project/tree/computenodes.h"
 #include "project/tree/projectnodes.h"
 
 using namespace kavro::project;
@@ -104,6 +105,8 @@ void TTreeViewProject::addItems(QTreeWidgetItem* parentItem, TreeRow* row) {
         } else if (auto* folder = dynamic_cast<TRootProjectFolderNodeClass*>(r->Node())) {
             if (folder->IsRoot()) f.setBold(true);
             else if (folder->IsProjectFolder()) item->setForeground(0, Qt::blue);
+        } else if (dynamic_cast<TRootCountNodeClass*>(r->Node())) {
+            f.setBold(true);
         }
         item->setFont(0, f);
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;

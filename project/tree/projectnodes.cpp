@@ -16,6 +16,7 @@
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "project/archive/archive.h"
+#include "project/tree/computenodes.h"
 #include "project/tree/repair.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
@@ -977,6 +978,8 @@ void TProjectNodeClass::ListTables() {
         if (it->is_directory(ec)) continue;
         AddTableRow(Node, name, true);
     }
+    // A folder that cannot be read abandons the branch; the tables stay.
+    guarded([&] { AddComputationsBranch(Node, Tree.Context.Shell, Folder()); });
 }
 
 TreeRow* TProjectNodeClass::AddTableRow(TreeRow* parent, const std::string& fileName, bool sorted) {
@@ -985,7 +988,8 @@ TreeRow* TProjectNodeClass::AddTableRow(TreeRow* parent, const std::string& file
         const std::string upper = Upper(fileName);
         for (int i = 0; i < parent->Count(); ++i) {
             TreeRow* c = parent->Child(i);
-            if (tableOf(c) && Upper(c->Text + ".db") > upper) {
+            // Tables come before the project's other rows.
+            if (!tableOf(c) || Upper(c->Text + ".db") > upper) {
                 index = i;
                 break;
             }
@@ -1474,13 +1478,14 @@ void TProjectTableNodeClass::Rename() {
         if (Upper(old) == Upper(p->Meta.WorkTableName)) p->SetWorkTable("");
         TableName = name;
         LoadData();
-        // The row keeps its place among the tables in name order.
+        // The row keeps its place among the tables in name order, before the
+        // project's other rows.
         TreeRow* row = Node;
         TreeRow* parent = row->Parent();
         int index = parent->Count();
         for (int i = 0; i < parent->Count(); ++i) {
             TreeRow* c = parent->Child(i);
-            if (c != row && tableOf(c) && Upper(c->Text) > Upper(name)) {
+            if (c != row && (!tableOf(c) || Upper(c->Text) > Upper(name))) {
                 index = i;
                 break;
             }
@@ -1744,6 +1749,8 @@ void ProjectTree::SelectCurrentProject() {
 void ProjectTree::OpenFocused() {
     if (Context.Mode == 1) return;
     if (auto* t = tableOf(Model.Focused())) t->OpenTableWindow();
+    else if (auto* task = Model.Focused() ? dynamic_cast<TItemCountNodeClass*>(Model.Focused()->Node()) : nullptr)
+        task->OpenTask();
 }
 
 void ProjectTree::GetSelectedProjectFolder(std::string& folder) const {

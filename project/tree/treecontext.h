@@ -69,6 +69,10 @@ struct TreeShell {
     std::function<void(const std::string& table)> CloseTableWindows;
     // The work or base table changed: computation windows rebind.
     std::function<void()> RebindComputationWindows;
+    // A computation window of kind 0..16 (the kinds of the "Obliczenia"
+    // branch): empty, or with the task file at `path` opened in it.
+    std::function<void(int kind)> NewComputationTask;
+    std::function<void(int kind, const std::string& path)> OpenComputationTask;
     // The projects folder changed.
     std::function<void(const std::string& folder)> ProjectsDirChanged;
 };

@@ -20,8 +20,12 @@
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/isectform.h"
+#include "shell/mainwindow/lineforms.h"
+#include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/projectcaption.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/transformform.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -56,6 +60,26 @@ kavro::project::TreeContext contextFor(TMainForm& form) {
     };
     c.Shell.RebindComputationWindows = [f] {
         if (f) RebindComputationWindows(*f);
+    };
+    // Kinds of the tree's "Obliczenia" branch that have a window here.
+    c.Shell.NewComputationTask = [f](int kind) {
+        if (!f) return;
+        switch (kind) {
+            case 1: f->AddChild(MakePolarWindow()); break;
+            case 2: OpenOrthoWindow(*f); break;
+            case 4: OpenIsectWindow(*f); break;
+            case 5: OpenIntersectionWindow(*f); break;
+            case 6: OpenTransformWindow(*f); break;
+            case 13:
+            case 14: OpenAzimuthWindow(*f); break;
+            default: break;
+        }
+    };
+    c.Shell.OpenComputationTask = [f](int kind, const std::string& path) {
+        if (!f) return;
+        // The transformation window takes no task file: it opens empty.
+        if (kind == 6) OpenTransformWindow(*f);
+        else OpenComputationTask(*f, path);
     };
     c.Shell.OpenTableWindow = [f](const std::string& folder, const std::string& table) {
         if (!f) return;

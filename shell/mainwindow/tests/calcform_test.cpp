@@ -16,6 +16,7 @@
 #include "core/store/Ttabele.h"
 #include "platform/ini/inifile.h"
 #include "project/tree/Tfrmprojekf.h"
+#include "project/tree/computenodes.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/calcform.h"
@@ -205,6 +206,72 @@ TEST_F(CalcTreeTest, ATaskFileOpensInTheWindowOfItsKind) {
             EXPECT_EQ(polar->Controller().Task.Points[0].Values[0], 10);
         }
     }
+}
+
+TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
+    program.write("projekty/P/z.prz", "");
+    program.write("projekty/P/z.kty", "");
+    program.write("projekty/P/z.trf", "");
+    // The branch lists what the folder holds when it is built anew.
+    tree->Root()->Refresh();
+    kavro::project::TreeRow* p = tree->FindProjectRow("P");
+    ASSERT_NE(p, nullptr);
+    tree->Model.Expand(p);
+    kavro::project::TreeRow* branch = nullptr;
+    for (int i = 0; i < p->Count(); ++i)
+        if (p->Child(i)->Text == "Obliczenia") branch = p->Child(i);
+    ASSERT_NE(branch, nullptr);
+    ASSERT_EQ(branch->Count(), 17);
+    auto run = [&](kavro::project::TreeRow* row, const std::string& caption) {
+        tree->FocusRow(row);
+        for (const auto& a : row->Node()->GetActions())
+            if (a.Caption == caption && a.Execute) {
+                kavro::project::TTreeModel::Run(a);
+                return true;
+            }
+        return false;
+    };
+    struct Case {
+        int kind;
+        bool open;  // "Otwórz zadanie" on the first file (double click), else "Nowe zadanie"
+        int moduleKind;
+        const char* caption;  // empty: not compared
+    } cases[] = {
+        {5, true, 8, "Przecięcia (z.prz)"},
+        {14, true, 10, "Azymuty i długości (z.kty)"},
+        {6, true, 12, ""},
+        {2, false, 13, ""},
+        {1, false, 14, ""},
+        {0, false, 0, ""},  // no window of that kind
+    };
+    for (const Case& c : cases) {
+        kavro::project::TreeRow* kindRow = branch->Child(c.kind);
+        const std::size_t before = form->ChildWindows().size();
+        if (c.open) {
+            ASSERT_EQ(kindRow->Count(), 1) << kindRow->Text;
+            tree->FocusRow(kindRow->Child(0));
+            tree->OpenFocused();
+        } else {
+            ASSERT_TRUE(run(kindRow, "Nowe zadanie")) << kindRow->Text;
+        }
+        QApplication::processEvents();
+        const auto children = form->ChildWindows();
+        if (c.moduleKind == 0) {
+            EXPECT_EQ(children.size(), before) << kindRow->Text;
+            continue;
+        }
+        ASSERT_EQ(children.size(), before + 1) << kindRow->Text;
+        auto* w = qobject_cast<TFormKavroMDI*>(children.back()->widget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->ModuleKind, c.moduleKind) << kindRow->Text;
+        if (*c.caption) EXPECT_EQ(w->windowTitle().toStdString(), c.caption);
+    }
+    // The popup item of a task row opens it as the double click does.
+    ASSERT_TRUE(run(branch->Child(5)->Child(0), "Otwórz zadanie"));
+    QApplication::processEvents();
+    auto* last = qobject_cast<TFormKavroMDI*>(form->ChildWindows().back()->widget());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->windowTitle().toStdString(), "Przecięcia (z.prz)");
 }
 
 TEST_F(CalcTreeTest, OpenWindowsFollowTheWorkTableSetInTheTree) {
