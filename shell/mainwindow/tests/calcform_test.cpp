@@ -264,7 +264,9 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
         auto* w = qobject_cast<TFormKavroMDI*>(children.back()->widget());
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->ModuleKind, c.moduleKind) << kindRow->Text;
-        if (*c.caption) EXPECT_EQ(w->windowTitle().toStdString(), c.caption);
+        if (*c.caption) {
+            EXPECT_EQ(w->windowTitle().toStdString(), c.caption);
+        }
     }
     // The popup item of a task row opens it as the double click does.
     ASSERT_TRUE(run(branch->Child(5)->Child(0), "Otwórz zadanie"));
