@@ -3,24 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/services/tasknumbers.h"
 #include "core/services/textformat.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 
 namespace kavro::raster {
-
-namespace {
-
-double readNumber(TBigIniFile& ini, const std::string& section, const std::string& key) {
-    const double v = ini.ReadFloat(section, key, FitNoValue);
-    return FitHasValue(v) ? v : FitNoValue;
-}
-
-void writeNumber(TBigIniFile& ini, const std::string& section, const std::string& key, int decimals, double v) {
-    ini.WriteString(section, key, FloatToReportText(decimals, FitHasValue(v) ? v : FitNoValue));
-}
-
-}  // namespace
 
 bool FitRowHasData(const TFitPoint& r) {
     return !r.TerrainNumber.empty() || !r.RasterNumber.empty() || FitHasValue(r.TerrainX) ||
@@ -39,19 +27,17 @@ bool WriteFitTask(const std::string& path, const FitTask& task, int decimals) {
             const std::string s = std::to_string(i + 1);
             any = true;
             ini.WriteString(s, "1", r.TerrainNumber);
-            writeNumber(ini, s, "2", decimals, r.TerrainX);
-            writeNumber(ini, s, "3", decimals, r.TerrainY);
+            WriteTaskNumber(ini, s, "2", decimals, r.TerrainX);
+            WriteTaskNumber(ini, s, "3", decimals, r.TerrainY);
             ini.WriteString(s, "4", r.RasterNumber);
-            writeNumber(ini, s, "5", decimals, r.RasterX);
-            writeNumber(ini, s, "6", decimals, r.RasterY);
+            WriteTaskNumber(ini, s, "5", decimals, r.RasterX);
+            WriteTaskNumber(ini, s, "6", decimals, r.RasterY);
             ini.WriteString(s, "7", r.Active ? "1" : "0");
         }
         ini.UpdateFile();
         // A task without rows or settings: an empty file, also over an older one.
         if (!any) {
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            if (!f) return false;
-            std::fclose(f);
+            if (!WriteEmptyTaskFile(path)) return false;
         }
         return true;
     } catch (const std::exception&) {
@@ -71,11 +57,11 @@ bool ReadFitTask(const std::string& path, FitTask& task) {
             if (!ini.SectionExists(s)) continue;
             TFitPoint& r = t.rows[i];
             r.TerrainNumber = kavro::text::leftChars(ini.ReadString(s, "1", ""), kTerrainNumberMax);
-            r.TerrainX = readNumber(ini, s, "2");
-            r.TerrainY = readNumber(ini, s, "3");
+            r.TerrainX = ReadTaskNumber(ini, s, "2");
+            r.TerrainY = ReadTaskNumber(ini, s, "3");
             r.RasterNumber = kavro::text::leftChars(ini.ReadString(s, "4", ""), kRasterNumberMax);
-            r.RasterX = readNumber(ini, s, "5");
-            r.RasterY = readNumber(ini, s, "6");
+            r.RasterX = ReadTaskNumber(ini, s, "5");
+            r.RasterY = ReadTaskNumber(ini, s, "6");
             r.Active = ini.ReadBool(s, "7", true);
         }
         task = std::move(t);

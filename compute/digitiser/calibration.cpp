@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compute/transform/maptransform.h"
+#include "core/services/tasknumbers.h"
 #include "core/services/textformat.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
@@ -16,15 +17,6 @@ using kavro::transform::present;
 
 constexpr const char* FitHeading = "PARAMETRY TRANSFORMACJI:";
 constexpr const char* CalibrationHeading = "PARAMETRY WPASOWANIA DIGITAIZERA:";
-
-double readNumber(TBigIniFile& ini, const std::string& section, const std::string& key) {
-    const double v = ini.ReadFloat(section, key, NoValue);
-    return present(v) ? v : NoValue;
-}
-
-void writeNumber(TBigIniFile& ini, const std::string& section, const std::string& key, int decimals, double v) {
-    ini.WriteString(section, key, FloatToReportText(decimals, present(v) ? v : NoValue));
-}
 
 }  // namespace
 
@@ -110,11 +102,11 @@ bool DigitizerCalibration::Save(const std::string& path, int xyDecimals) const {
             if (!present(r.Xd)) break;
             const std::string s = std::to_string(i + 1);
             ini.WriteString(s, "1", r.NumberT);
-            writeNumber(ini, s, "2", xyDecimals, r.Xt);
-            writeNumber(ini, s, "3", xyDecimals, r.Yt);
+            WriteTaskNumber(ini, s, "2", xyDecimals, r.Xt);
+            WriteTaskNumber(ini, s, "3", xyDecimals, r.Yt);
             ini.WriteString(s, "4", r.NumberD);
-            writeNumber(ini, s, "5", xyDecimals, r.Xd);
-            writeNumber(ini, s, "6", xyDecimals, r.Yd);
+            WriteTaskNumber(ini, s, "5", xyDecimals, r.Xd);
+            WriteTaskNumber(ini, s, "6", xyDecimals, r.Yd);
         }
         ini.UpdateFile();
         return true;
@@ -132,10 +124,10 @@ bool DigitizerCalibration::Load(const std::string& path) {
             CalibrationRow& r = Rows[static_cast<std::size_t>(i)];
             const std::string s = std::to_string(i + 1);
             r.NumberT = kavro::text::leftChars(ini.ReadString(s, "1", ""), NumberTLength);
-            r.Xt = readNumber(ini, s, "2");
-            r.Yt = readNumber(ini, s, "3");
-            r.Xd = readNumber(ini, s, "5");
-            r.Yd = readNumber(ini, s, "6");
+            r.Xt = ReadTaskNumber(ini, s, "2");
+            r.Yt = ReadTaskNumber(ini, s, "3");
+            r.Xd = ReadTaskNumber(ini, s, "5");
+            r.Yd = ReadTaskNumber(ini, s, "6");
             r.NumberD = kavro::text::leftChars(ini.ReadString(s, "4", ""), NumberDLength);
             if (!present(r.Xd)) break;
         }

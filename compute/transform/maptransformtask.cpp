@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/services/tasknumbers.h"
 #include "core/services/textformat.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
@@ -13,15 +14,6 @@ namespace {
 
 constexpr std::size_t NumberPLength = 11;
 constexpr std::size_t NumberWLength = 7;
-
-double readNumber(TBigIniFile& ini, const std::string& section, const std::string& key) {
-    const double v = ini.ReadFloat(section, key, NoValue);
-    return present(v) ? v : NoValue;
-}
-
-void writeNumber(TBigIniFile& ini, const std::string& section, const std::string& key, int decimals, double v) {
-    ini.WriteString(section, key, FloatToReportText(decimals, present(v) ? v : NoValue));
-}
 
 }  // namespace
 
@@ -37,18 +29,16 @@ bool WriteMapTransformTask(const std::string& path, const MapTransformTask& task
             const std::string s = "D" + std::to_string(i + 1);
             any = true;
             ini.WriteString(s, "1", r.NumberP);
-            writeNumber(ini, s, "3", xyDecimals, r.Xp);
-            writeNumber(ini, s, "4", xyDecimals, r.Yp);
+            WriteTaskNumber(ini, s, "3", xyDecimals, r.Xp);
+            WriteTaskNumber(ini, s, "4", xyDecimals, r.Yp);
             ini.WriteString(s, "5", r.NumberW);
-            writeNumber(ini, s, "7", xyDecimals, r.Xw);
-            writeNumber(ini, s, "8", xyDecimals, r.Yw);
+            WriteTaskNumber(ini, s, "7", xyDecimals, r.Xw);
+            WriteTaskNumber(ini, s, "8", xyDecimals, r.Yw);
         }
         ini.UpdateFile();
         // An empty task is an empty file, also over an older one.
         if (!any) {
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            if (!f) return false;
-            std::fclose(f);
+            if (!WriteEmptyTaskFile(path)) return false;
         }
         return true;
     } catch (const std::exception&) {
@@ -67,11 +57,11 @@ bool ReadMapTransformTask(const std::string& path, MapTransformTask& task) {
             const std::string s = "D" + std::to_string(i + 1);
             MapAdjustmentRow& r = t.rows[i];
             r.NumberP = kavro::text::leftChars(ini.ReadString(s, "1", ""), NumberPLength);
-            r.Xp = readNumber(ini, s, "3");
-            r.Yp = readNumber(ini, s, "4");
+            r.Xp = ReadTaskNumber(ini, s, "3");
+            r.Yp = ReadTaskNumber(ini, s, "4");
             r.NumberW = kavro::text::leftChars(ini.ReadString(s, "5", ""), NumberWLength);
-            r.Xw = readNumber(ini, s, "7");
-            r.Yw = readNumber(ini, s, "8");
+            r.Xw = ReadTaskNumber(ini, s, "7");
+            r.Yw = ReadTaskNumber(ini, s, "8");
             if (!present(r.Xp) && !present(r.Xw)) {
                 r = MapAdjustmentRow{};
                 break;

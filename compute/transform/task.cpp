@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/services/tasknumbers.h"
 #include "core/services/textformat.h"
 #include "platform/ini/bigini.h"
 #include "platform/ini/initext.h"
@@ -23,14 +24,6 @@ PointRecord emptyPoint() { return PointRecord{}; }
 double normalised(double v) { return present(v) ? v : NoValue; }
 
 // --- INI layout ---
-
-void writeNumber(TBigIniFile& ini, const std::string& section, const std::string& key, int decimals, double v) {
-    ini.WriteString(section, key, FloatToReportText(decimals, normalised(v)));
-}
-
-double readNumber(TBigIniFile& ini, const std::string& section, const std::string& key) {
-    return normalised(ini.ReadFloat(section, key, NoValue));
-}
 
 void writeSystem(TBigIniFile& ini, char side, const SystemChoice& c) {
     const std::string s(1, side);
@@ -136,15 +129,15 @@ bool WriteTransformTask(const std::string& path, const TransformTask& task, cons
         if (task.mode == TransformMode::Affine) ini.WriteString("T", "Helm", "0");
         ini.WriteBool("T", "Helm_popr", task.hausbrandt);
         ini.WriteBool("T", "Helm_blad", task.divideByNMinus2);
-        writeNumber(ini, "T", "u", 9, task.givenU);
-        writeNumber(ini, "T", "v", 9, task.givenV);
+        WriteTaskNumber(ini, "T", "u", 9, task.givenU);
+        WriteTaskNumber(ini, "T", "v", 9, task.givenV);
         const HelmertParameters& h = task.lastHelmert;
-        writeNumber(ini, "T", "u_obl", 10, h.u);
-        writeNumber(ini, "T", "v_obl", 10, h.v);
-        writeNumber(ini, "T", "xbp_obl", 9, h.Xbp);
-        writeNumber(ini, "T", "ybp_obl", 9, h.Ybp);
-        writeNumber(ini, "T", "xbw_obl", 9, h.Xbw);
-        writeNumber(ini, "T", "ybw_obl", 9, h.Ybw);
+        WriteTaskNumber(ini, "T", "u_obl", 10, h.u);
+        WriteTaskNumber(ini, "T", "v_obl", 10, h.v);
+        WriteTaskNumber(ini, "T", "xbp_obl", 9, h.Xbp);
+        WriteTaskNumber(ini, "T", "ybp_obl", 9, h.Ybp);
+        WriteTaskNumber(ini, "T", "xbw_obl", 9, h.Xbw);
+        WriteTaskNumber(ini, "T", "ybw_obl", 9, h.Ybw);
 
         const int xy = fmt.xyDecimals;
         for (std::size_t i = 0; i < task.adjustment.size() && i < MaxAdjustmentRows; ++i) {
@@ -153,12 +146,12 @@ bool WriteTransformTask(const std::string& path, const TransformTask& task, cons
             const std::string s = "D" + std::to_string(i + 1);
             ini.WriteString(s, "1", r.p.number);
             if (!r.p.code.empty()) ini.WriteString(s, "2", r.p.code);
-            writeNumber(ini, s, "3", xy, r.p.X);
-            writeNumber(ini, s, "4", xy, r.p.Y);
+            WriteTaskNumber(ini, s, "3", xy, r.p.X);
+            WriteTaskNumber(ini, s, "4", xy, r.p.Y);
             ini.WriteString(s, "5", r.w.number);
             if (!r.w.code.empty()) ini.WriteString(s, "6", r.w.code);
-            writeNumber(ini, s, "7", xy, r.w.X);
-            writeNumber(ini, s, "8", xy, r.w.Y);
+            WriteTaskNumber(ini, s, "7", xy, r.w.X);
+            WriteTaskNumber(ini, s, "8", xy, r.w.Y);
         }
         int pxy = xy, ph = fmt.hDecimals;
         if (between && task.primary.blh()) pxy = xy + 6;
@@ -169,9 +162,9 @@ bool WriteTransformTask(const std::string& path, const TransformTask& task, cons
             const std::string s = std::to_string(i + 1);
             ini.WriteString(s, "1", r.p.number);
             if (!r.p.code.empty()) ini.WriteString(s, "2", r.p.code);
-            writeNumber(ini, s, "3", pxy, r.p.X);
-            writeNumber(ini, s, "4", pxy, r.p.Y);
-            writeNumber(ini, s, "4_", ph, r.p.H);
+            WriteTaskNumber(ini, s, "3", pxy, r.p.X);
+            WriteTaskNumber(ini, s, "4", pxy, r.p.Y);
+            WriteTaskNumber(ini, s, "4_", ph, r.p.H);
             ini.WriteString(s, "5", r.w.number);
             if (!r.w.code.empty()) ini.WriteString(s, "6", r.w.code);
         }
@@ -213,12 +206,12 @@ bool ReadTransformTask(const std::string& path, TransformTask& task) {
             TransformRow r;
             r.p.number = cut(ini.ReadString(s, "1", ""), PointRecord::NumberLength);
             r.p.code = cut(ini.ReadString(s, "2", ""), PointRecord::CodeLength);
-            r.p.X = readNumber(ini, s, "3");
-            r.p.Y = readNumber(ini, s, "4");
+            r.p.X = ReadTaskNumber(ini, s, "3");
+            r.p.Y = ReadTaskNumber(ini, s, "4");
             r.w.number = cut(ini.ReadString(s, "5", ""), PointRecord::NumberLength);
             r.w.code = cut(ini.ReadString(s, "6", ""), PointRecord::CodeLength);
-            r.w.X = readNumber(ini, s, "7");
-            r.w.Y = readNumber(ini, s, "8");
+            r.w.X = ReadTaskNumber(ini, s, "7");
+            r.w.Y = ReadTaskNumber(ini, s, "8");
             const bool last = !present(r.p.X);
             task.adjustment.push_back(std::move(r));
             if (last) break;
@@ -229,9 +222,9 @@ bool ReadTransformTask(const std::string& path, TransformTask& task) {
             TransformRow r;
             r.p.number = cut(ini.ReadString(s, "1", ""), PointRecord::NumberLength);
             r.p.code = cut(ini.ReadString(s, "2", ""), PointRecord::CodeLength);
-            r.p.X = readNumber(ini, s, "3");
-            r.p.Y = readNumber(ini, s, "4");
-            r.p.H = readNumber(ini, s, "4_");
+            r.p.X = ReadTaskNumber(ini, s, "3");
+            r.p.Y = ReadTaskNumber(ini, s, "4");
+            r.p.H = ReadTaskNumber(ini, s, "4_");
             r.w.number = cut(ini.ReadString(s, "5", ""), PointRecord::NumberLength);
             r.w.code = cut(ini.ReadString(s, "6", ""), PointRecord::CodeLength);
             // Older files kept geographic coordinates packed.
