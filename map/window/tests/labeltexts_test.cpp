@@ -255,7 +255,9 @@ TEST_F(LabelTextsTest, ConstructionLabelsSitBesideThePointOnTheirSide) {
         EXPECT_EQ(l.TypO, "");
         EXPECT_EQ(l.Layer, 3);
         const auto sign = [](double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; };
-        if (k.dx) EXPECT_EQ(sign(l.X - 100), k.dx) << "side " << k.side;
+        if (k.dx) {
+            EXPECT_EQ(sign(l.X - 100), k.dx) << "side " << k.side;
+        }
         EXPECT_EQ(sign(l.Y - 200), k.dy) << "side " << k.side;
     }
     close();
