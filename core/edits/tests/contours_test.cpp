@@ -1,0 +1,364 @@
+#include "core/edits/contours.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/edits/tests/edits_fixture.h"
+
+namespace {
+
+using kavro::edits::ChainContourSegments;
+using kavro::edits::ContourClass;
+using kavro::edits::ContourCrossing;
+using kavro::edits::ContourCrossings;
+using kavro::edits::ContourLine;
+using kavro::edits::ContourRunResult;
+using kavro::edits::ContourSegment;
+using kavro::edits::ContourSettings;
+using kavro::edits::ContourTriangle;
+using kavro::edits::CutTriangles;
+using kavro::edits::LevelsInTriangle;
+using kavro::db::Value;
+
+ContourTriangle tri(std::array<double, 3> x, std::array<double, 3> y, std::array<double, 3> h) {
+    ContourTriangle t;
+    t.X = x;
+    t.Y = y;
+    t.H = h;
+    return t;
+}
+
+// P0 (0,0) h 10, P1 (0,10) h 11, P2 (10,0) h 12.
+const ContourTriangle kRising = tri({0, 0, 10}, {0, 10, 0}, {10, 11, 12});
+
+TEST(ContourLevels, EdgesFromTheirHigherEndDown) {
+    struct Case {
+        const char* what;
+        std::array<double, 3> h;
+        double interval;
+        std::vector<double> levels;
+    } cases[] = {
+        // Edge 0-1 gives 11; 1-2 gives 12 (11 is not above 11); 2-0 nothing new.
+        {"10 11 12 by 1", {10, 11, 12}, 1, {11, 12}},
+        // Int(-0.5) is 0: above the edge's higher end, kept all the same.
+        {"below zero", {-0.5, -2.5, -1.5}, 1, {0, -1, -2}},
+        // 0.3 / 0.1 is 2.999...: the level 0.3 at the vertex is not lost.
+        {"decimal interval at a vertex", {0.3, 0.1, 0.2}, 0.1, {0.3, 0.2}},
+        {"flat", {5, 5, 5}, 1, {}},
+        {"nothing between", {10.2, 10.4, 10.9}, 1, {}},
+        {"interval 0", {10, 11, 12}, 0, {}},
+        {"negative interval", {10, 11, 12}, -1, {}},
+        {"256 levels fit", {0, 0, 256}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto got = LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, c.h), c.interval);
+        ASSERT_TRUE(got.has_value());
+        if (std::string(c.what) == "256 levels fit") {
+            EXPECT_EQ(got->size(), 256u);
+            EXPECT_EQ(got->front(), 256);
+            EXPECT_EQ(got->back(), 1);
+            continue;
+        }
+        EXPECT_EQ(*got, c.levels);
+    }
+    // The same level is the same number whichever edge or triangle makes it.
+    const auto a = LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, {0.05, 0.31, 0.7}), 0.1);
+    ASSERT_TRUE(a);
+    EXPECT_NE(std::find(a->begin(), a->end(), 0.3), a->end());
+    EXPECT_NE(std::find(a->begin(), a->end(), 0.7), a->end());
+}
+
+TEST(ContourLevels, TooManyLevelsAreRefused) {
+    EXPECT_FALSE(LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, {0, 0, 257}), 1));
+    EXPECT_FALSE(LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, {10, 11, 13}), 0.001));
+    // A span far beyond the limit is refused without being walked.
+    EXPECT_FALSE(LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, {-1e18, 0, 1e18}), 1e-6));
+    const ContourTriangle steep = tri({0, 0, 1}, {0, 1, 0}, {0, 0, 300});
+    const ContourTriangle fine = tri({5, 5, 6}, {5, 6, 5}, {0, 1, 2});
+    EXPECT_FALSE(CutTriangles(std::vector<ContourTriangle>{fine, steep}, 1));
+}
+
+TEST(ContourCrossingsTest, VerticesEdgesAndDegenerateLevels) {
+    struct Case {
+        const char* what;
+        ContourTriangle t;
+        double level;
+        std::vector<ContourCrossing> expected;
+    } cases[] = {
+        // Edge 1-2 starts at P1 (h 11): P1 itself. Edge 2-0 from 12 to 10:
+        // ((11-10) P2 + (12-11) P0) / 2 = (5, 0), downhill.
+        {"through a vertex", kRising, 11, {{0, 10, false}, {5, 0, true}}},
+        // Only P2 lies at 12.
+        {"at the top vertex", kRising, 12, {{10, 0, false}}},
+        // Edge 0-1: ((10.5-11) P0 + (10-10.5) P1) / (10-11) = (0, 5), uphill;
+        // edge 2-0: (0.5 P2 + 1.5 P0) / 2 = (2.5, 0), downhill.
+        {"inside", kRising, 10.5, {{0, 5, false}, {2.5, 0, true}}},
+        {"below", kRising, 9, {}},
+        {"two vertices on the level", tri({0, 0, 10}, {0, 10, 0}, {10, 10, 12}), 10, {}},
+        {"flat", tri({0, 0, 10}, {0, 10, 0}, {7, 7, 7}), 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ContourCrossing> got = ContourCrossings(c.t, c.level);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got[i].X, c.expected[i].X);
+            EXPECT_DOUBLE_EQ(got[i].Y, c.expected[i].Y);
+            EXPECT_EQ(got[i].Downhill, c.expected[i].Downhill);
+        }
+    }
+}
+
+TEST(ContourCut, SegmentsOfATriangle) {
+    const auto s = CutTriangles(std::vector<ContourTriangle>{kRising}, 1);
+    ASSERT_TRUE(s);
+    // Level 11: P1 to (5, 0); level 12: P2 alone, both ends equal.
+    const std::vector<ContourSegment> expected{{0, 10, 5, 0, 11, true, false}, {10, 0, 10, 0, 12, true, false}};
+    EXPECT_EQ(*s, expected);
+    // No crossing ever lies outside the triangle or is not a number, also
+    // for nearly flat and needle triangles.
+    const ContourTriangle odd[] = {tri({0, 1e-12, 1}, {0, 0, 1e-12}, {1, 1 + 1e-15, 3}),
+                                   tri({3, 3, 3}, {1, 2, 3}, {0.1, 0.2, 0.3}),
+                                   tri({0, 0, 0}, {0, 0, 0}, {1, 2, 3})};
+    for (const ContourTriangle& t : odd) {
+        const auto cut = CutTriangles(std::vector<ContourTriangle>{t}, 0.1);
+        ASSERT_TRUE(cut);
+        for (const ContourSegment& g : *cut)
+            for (double v : {g.X1, g.Y1, g.X2, g.Y2}) {
+                EXPECT_TRUE(std::isfinite(v));
+                EXPECT_GE(v, -1e-9);
+                EXPECT_LE(v, 3 + 1e-9);
+            }
+    }
+}
+
+class ContourWorkFile : public ::testing::Test {
+protected:
+    std::string path() const { return std::string(::testing::TempDir()) + "/contour_work_" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    void TearDown() override { std::remove(path().c_str()); }
+};
+
+TEST_F(ContourWorkFile, RecordsOf44BytesRoundTrip) {
+    const std::vector<ContourSegment> s{{1.5, -2.25, 3e6, 5.5e6, 105.5, true, true},
+                                        {0, 0, 0, 0, -0.25, false, false}};
+    ASSERT_TRUE(kavro::edits::WriteContourWorkFile(path(), s));
+    std::ifstream in(path(), std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.size(), 88u);
+    // 1.5 is 0x3FF8000000000000, little-endian; the flags at 40 and 41.
+    EXPECT_EQ(bytes[6], 0xF8);
+    EXPECT_EQ(bytes[7], 0x3F);
+    EXPECT_EQ(bytes[40], 1);
+    EXPECT_EQ(bytes[41], 1);
+    EXPECT_EQ(bytes[44 + 40], 0);
+    EXPECT_EQ(bytes[44 + 41], 0);
+    const auto back = kavro::edits::ReadContourWorkFile(path());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, s);
+    // A write that cannot happen is reported.
+    EXPECT_FALSE(kavro::edits::WriteContourWorkFile(path() + "/no/such/folder", s));
+    EXPECT_FALSE(kavro::edits::ReadContourWorkFile(path() + ".missing"));
+}
+
+std::vector<std::array<double, 2>> pts(std::initializer_list<std::array<double, 2>> p) { return p; }
+
+TEST(ContourChain, RingsRunsAndShortPieces) {
+    // A square in file order: s0 reversed (its ends go west to east first,
+    // flag flips), s1 joins its back, s2 its front, s3 its front turned.
+    std::vector<ContourSegment> ring{{10, 0, 0, 0, 5, true, true},
+                                     {10, 0, 10, 10, 5, true, false},
+                                     {0, 10, 0, 0, 5, true, false},
+                                     {0, 10, 10, 10, 5, true, true}};
+    std::vector<ContourLine> lines = ChainContourSegments(ring);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].Closed);
+    // Front to back: s3 turned (10,10)-(0,10), s2, s0 turned, s1.
+    EXPECT_EQ(lines[0].Points, pts({{10, 10}, {0, 10}, {0, 0}, {10, 0}}));
+    EXPECT_EQ(lines[0].Level, 5);
+    EXPECT_FALSE(lines[0].Downhill);  // s1's own flag
+
+    // An open run of three (the second turned), a vertex-only record beside
+    // it and a lone segment (both dropped), a run of two (three vertices,
+    // kept).
+    std::vector<ContourSegment> open{{0, 0, 1, 0, 2, true, false},   {5, 5, 6, 5, 3, true, false},
+                                     {2, 1, 1, 0, 2, true, true},    {1, 0, 1, 0, 2, true, false},
+                                     {2, 1, 3, 0.5, 2, true, false}, {7, 6, 6, 5, 3, true, false},
+                                     {40, 40, 41, 41, 4, true, false}};
+    lines = ChainContourSegments(open);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0].Closed);
+    EXPECT_EQ(lines[0].Points, pts({{0, 0}, {1, 0}, {2, 1}, {3, 0.5}}));
+    EXPECT_EQ(lines[0].Level, 2);
+    EXPECT_EQ(lines[1].Points, pts({{5, 5}, {6, 5}, {7, 6}}));
+
+    // Ends meet within 0.001 in X and in Y, not beyond.
+    std::vector<ContourSegment> gap{{0, 0, 1, 0, 1, true, false},
+                                    {1.0009, -0.0009, 2, 0, 1, true, false},
+                                    {2.0011, 0, 3, 0, 1, true, false}};
+    lines = ChainContourSegments(gap);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Points, pts({{0, 0}, {1, 0}, {2, 0}}));
+
+    EXPECT_TRUE(ChainContourSegments({}).empty());
+}
+
+TEST(ContourClasses, LevelsTextsAndAngles) {
+    ContourSettings s = ContourSettings::Defaults();
+    EXPECT_EQ(kavro::edits::CuttingInterval(s), 0.5);
+    struct Case {
+        double level;
+        int klass;
+    } cases[] = {{10, 0}, {-5, 0}, {0, 0}, {11, 1}, {10.5, 2}, {10.25, -1}};
+    for (const Case& c : cases) EXPECT_EQ(kavro::edits::ClassOfLevel(s, c.level), c.klass) << c.level;
+
+    // Decimal intervals: 0.3 / 0.1 is not whole in binary, near enough.
+    s.Classes[3] = {0.1, true, true, 4, 1};
+    EXPECT_EQ(kavro::edits::CuttingInterval(s), 0.1);
+    EXPECT_EQ(kavro::edits::ClassOfLevel(s, 0.3), 3);
+    EXPECT_EQ(kavro::edits::ClassOfLevel(s, 0.7), 3);
+    EXPECT_EQ(kavro::edits::ClassOfLevel(s, 1.5), 2);
+    // A class whose interval is no positive number is off.
+    s.Classes[3].Interval = 0;
+    EXPECT_EQ(kavro::edits::CuttingInterval(s), 0.5);
+    for (ContourClass& c : s.Classes) c.On = false;
+    EXPECT_EQ(kavro::edits::CuttingInterval(s), 0);
+    EXPECT_EQ(kavro::edits::ClassOfLevel(s, 10), -1);
+
+    EXPECT_EQ(kavro::edits::ContourLabelText(105.5), "105.5");
+    EXPECT_EQ(kavro::edits::ContourLabelText(100), "100.0");
+    EXPECT_EQ(kavro::edits::ContourLabelText(0.25), "0.25");
+    EXPECT_EQ(kavro::edits::ContourLabelText(-3), "-3.0");
+
+    // 900 - 10 x round(A x 0.9), half a turn more when downhill, then
+    // below zero.
+    struct Angle {
+        double azimuth;
+        bool downhill;
+        std::int32_t angle;
+    } angles[] = {{0, false, -2700}, {100, false, -3600}, {100, true, -1800}, {300, false, -1800},
+                  {50, true, -1350}, {250, true, -3150}};
+    for (const Angle& a : angles)
+        EXPECT_EQ(kavro::edits::ContourLabelAngle(a.azimuth, a.downhill), a.angle) << a.azimuth << " " << a.downhill;
+}
+
+
+// A fan of eight triangles around point 5 (10,10) of the 3 x 3 grid: 5 at
+// h 12, the others at 10. Levels by 0.5: 10.5, 11 and 11.5 each cut the
+// eight edges to 5 and close into a ring; 12 touches 5 alone (dropped).
+class ContourRun : public edits_test::EditsFixture {
+protected:
+    void SetUp() override {
+        EditsFixture::SetUp();
+        addLayer(2, "siatka");
+        addLayer(3, "pogrubione");
+        addLayer(4, "warstwice");
+        sql("UPDATE \"T1.db\" SET h = 10");
+        sql("UPDATE \"T1.db\" SET h = 12 WHERE Id_p = 5");
+        const int fan[8][2] = {{1, 2}, {2, 3}, {3, 6}, {6, 9}, {9, 8}, {8, 7}, {7, 4}, {4, 1}};
+        for (const auto& f : fan) ring('z', {f[0], f[1], 5}, 2);
+        settings_ = ContourSettings::Defaults();
+        settings_.TriangleLayer = 2;
+        settings_.Classes[0].Layer = 3;
+        for (int i = 1; i < 4; ++i) settings_.Classes[static_cast<std::size_t>(i)].Layer = 4;
+        settings_.TextFont = "DejaVu Sans";
+    }
+    std::string work() const { return std::string(::testing::TempDir()) + "/contour_run_" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    void TearDown() override {
+        std::remove(work().c_str());
+        EditsFixture::TearDown();
+    }
+    std::int64_t contours() { return sql("SELECT count(*) FROM \"T1.map/o.db\" WHERE Typ = 'h'"); }
+    ContourSettings settings_;
+};
+
+TEST_F(ContourRun, StoresClosedRingsWithLabels) {
+    const ContourRunResult r = kavro::edits::InterpolateContours(t(), settings_, work());
+    ASSERT_EQ(r.State, ContourRunResult::Status::Done);
+    EXPECT_EQ(r.Triangles, 8);
+    ASSERT_EQ(r.Objects, 3);
+    EXPECT_EQ(r.Labels, 3);
+    // 8 triangles x 4 levels; 12 gives one vertex-only record per triangle.
+    std::ifstream in(work(), std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<long>(in.tellg()), 32 * 44);
+
+    kavro::db::Query q(project());
+    q.exec("SELECT Id_o, Warstwa, Typ_l, Id FROM \"T1.map/o.db\" WHERE Typ = 'h' ORDER BY Id_o");
+    std::vector<std::array<std::int64_t, 4>> rows;
+    while (q.next()) rows.push_back({q.asInteger(0), q.asInteger(1), q.asInteger(2), q.asInteger(3)});
+    q.close();
+    ASSERT_EQ(rows.size(), 3u);
+    std::map<std::int64_t, std::int64_t> lineTypes;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[1], 4);
+        // A closed chain of eight rows: the last points back to the first.
+        EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/l.db\" WHERE Id >= ? AND Id < ?",
+                      {Value(row[3]), Value(row[3] + 8)}), 8);
+        EXPECT_EQ(sql("SELECT Next FROM \"T1.map/l.db\" WHERE Id = ?", {Value(row[3] + 7)}), row[3]);
+        // The ring's level from the distance of its vertices to point 5:
+        // 10.5 at 7.5 m, 11 at 5 m, 11.5 at 2.5 m (on the diagonals as
+        // far in X and in Y).
+        const std::int64_t far = sql("SELECT CAST(round(max(abs(X - 10)) * 10) AS INTEGER) FROM \"T1.map/l.db\" "
+                                     "WHERE Id >= ? AND Id < ?", {Value(row[3]), Value(row[3] + 8)});
+        lineTypes[far] = row[2];
+    }
+    // Normal contour at 11 (line type 1), auxiliary at 10.5 and 11.5 (12).
+    EXPECT_EQ(lineTypes, (std::map<std::int64_t, std::int64_t>{{25, 12}, {50, 1}, {75, 12}}));
+    // The ring at 11: the midpoints of the edges to 5.
+    std::vector<std::pair<double, double>> mid;
+    q.exec("SELECT l.X, l.Y FROM \"T1.map/l.db\" l, \"T1.map/o.db\" o WHERE o.Typ = 'h' AND o.Typ_l = 1 "
+           "AND l.Id >= o.Id AND l.Id < o.Id + 8 ORDER BY l.X, l.Y");
+    while (q.next()) mid.emplace_back(q.asFloat(0), q.asFloat(1));
+    q.close();
+    EXPECT_EQ(mid, (std::vector<std::pair<double, double>>{
+                       {5, 5}, {5, 10}, {5, 15}, {10, 5}, {10, 15}, {15, 5}, {15, 10}, {15, 15}}));
+    // Labels: free texts on the contours' layer with the level.
+    q.exec("SELECT Napis, Warstwa, Id_o FROM \"T1.map/n.db\" ORDER BY Napis");
+    std::vector<std::string> texts;
+    while (q.next()) {
+        texts.push_back(q.asString(0));
+        EXPECT_EQ(q.asInteger(1), 4);
+        EXPECT_EQ(q.asInteger(2), 0);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"10.5", "11.0", "11.5"}));
+}
+
+TEST_F(ContourRun, SkipsWhatIsNoTriangleAndRefusesWithoutWriting) {
+    // A square on the layer, a triangle with a point without height and one
+    // with a missing point are no triangles.
+    ring('z', {1, 2, 5, 4}, 2);
+    sql("UPDATE \"T1.db\" SET h = 1e20 WHERE Id_p = 9");
+    store('z', {at(1), at(2), {-1, 50, 50, 0}}, 2);
+    ContourRunResult r = kavro::edits::InterpolateContours(t(), settings_, work());
+    ASSERT_EQ(r.State, ContourRunResult::Status::Done);
+    EXPECT_EQ(r.Triangles, 6);
+    // Two triangles fewer: the rings are open runs now.
+    EXPECT_EQ(contours(), 3);
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/o.db\" o WHERE Typ = 'h' AND EXISTS (SELECT 1 FROM "
+                  "\"T1.map/l.db\" l WHERE l.Id >= o.Id AND l.Id < o.Id + 7 AND l.Next = 0)"), 3);
+
+    const std::int64_t before = contours();
+    const std::int64_t texts = count(mapFile("n"));
+    settings_.Classes[3] = {0.001, true, true, 4, 4};
+    r = kavro::edits::InterpolateContours(t(), settings_, work());
+    EXPECT_EQ(r.State, ContourRunResult::Status::TooManyLevels);
+    settings_.Classes[3].On = false;
+    r = kavro::edits::InterpolateContours(t(), settings_, work() + "/no/such/folder");
+    EXPECT_EQ(r.State, ContourRunResult::Status::DiskError);
+    settings_.TriangleLayer = 0;
+    EXPECT_EQ(kavro::edits::InterpolateContours(t(), settings_, work()).State, ContourRunResult::Status::Nothing);
+    settings_.TriangleLayer = 2;
+    for (ContourClass& c : settings_.Classes) c.On = false;
+    EXPECT_EQ(kavro::edits::InterpolateContours(t(), settings_, work()).State, ContourRunResult::Status::Nothing);
+    EXPECT_EQ(contours(), before);
+    EXPECT_EQ(count(mapFile("n")), texts);
+}
+
+}  // namespace
