@@ -52,8 +52,9 @@ std::optional<std::vector<double>> LevelsInTriangle(const ContourTriangle& t, do
         if (std::isfinite(top) && roundLevel((top + 1) * interval) <= hi) top += 1;
         // Counted before any is made: a huge span must not be walked.
         if (!std::isfinite(top) || top - lo / interval > MaxLevelsInTriangle + 2) return std::nullopt;
-        for (double k = top;; k -= 1) {
-            const double level = roundLevel(k * interval);
+        // Counted in whole steps: far from zero k - 1 may equal k.
+        for (int step = 0; step <= MaxLevelsInTriangle + 2; ++step) {
+            const double level = roundLevel((top - step) * interval);
             if (!(level > lo)) break;
             if (std::find(levels.begin(), levels.end(), level) != levels.end()) continue;
             if (static_cast<int>(levels.size()) == MaxLevelsInTriangle) return std::nullopt;
@@ -260,6 +261,8 @@ std::vector<ContourLine> ChainContourSegments(std::vector<ContourSegment> segmen
         if (line.Points.back() == line.Points.front()) {
             line.Points.pop_back();
             line.Closed = true;
+            // There and back along one piece: no ring.
+            if (line.Points.size() < 3) continue;
         }
         line.Level = segments[chain.back()].Level;
         line.Downhill = segments[chain.back()].Downhill;

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+
+#include "core/store/editscope.h"
+#include "platform/db/query.h"
 
 #include "core/edits/tests/edits_fixture.h"
 
@@ -79,6 +83,12 @@ TEST(ContourLevels, TooManyLevelsAreRefused) {
     EXPECT_FALSE(LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, {10, 11, 13}), 0.001));
     // A span far beyond the limit is refused without being walked.
     EXPECT_FALSE(LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, {-1e18, 0, 1e18}), 1e-6));
+    // Far from zero whole steps of the interval are no longer numbers apart:
+    // the walk ends all the same.
+    const auto far = LevelsInTriangle(tri({0, 0, 1}, {0, 1, 0}, {1e17 - 100, 1e17, 1e17}), 1);
+    ASSERT_TRUE(far);
+    EXPECT_GE(far->size(), 1u);
+    EXPECT_LE(far->size(), 16u);
     const ContourTriangle steep = tri({0, 0, 1}, {0, 1, 0}, {0, 0, 300});
     const ContourTriangle fine = tri({5, 5, 6}, {5, 6, 5}, {0, 1, 2});
     EXPECT_FALSE(CutTriangles(std::vector<ContourTriangle>{fine, steep}, 1));
@@ -207,6 +217,9 @@ TEST(ContourChain, RingsRunsAndShortPieces) {
     EXPECT_EQ(lines[0].Points, pts({{0, 0}, {1, 0}, {2, 0}}));
 
     EXPECT_TRUE(ChainContourSegments({}).empty());
+    // There and back along one piece closes on itself with two vertices:
+    // no line.
+    EXPECT_TRUE(ChainContourSegments({{0, 0, 1, 1, 3, true, false}, {1, 1, 0, 0, 3, true, false}}).empty());
 }
 
 TEST(ContourClasses, LevelsTextsAndAngles) {
@@ -359,6 +372,159 @@ TEST_F(ContourRun, SkipsWhatIsNoTriangleAndRefusesWithoutWriting) {
     EXPECT_EQ(kavro::edits::InterpolateContours(t(), settings_, work()).State, ContourRunResult::Status::Nothing);
     EXPECT_EQ(contours(), before);
     EXPECT_EQ(count(mapFile("n")), texts);
+}
+
+// The lines of a 50-triangle network every 0.5 m agree with matplotlib's
+// tricontour on the same triangles to 1 mm (data/contours/reference.py
+// writes expected.txt).
+TEST(ContourReference, AgreesWithAnOutsideContourer) {
+    const std::string dir = std::string(KAVRO_SOURCE_DIR) + "/core/edits/tests/data/contours/";
+    const auto rows = [](const std::string& path) {
+        std::vector<std::vector<double>> out;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            for (char& c : line)
+                if (c == ',') c = ' ';
+            std::istringstream ls(line);
+            std::vector<double> v;
+            for (double d; ls >> d;) v.push_back(d);
+            out.push_back(v);
+        }
+        return out;
+    };
+    const auto points = rows(dir + "points.csv");
+    const auto indexes = rows(dir + "triangles.csv");
+    ASSERT_EQ(points.size(), 36u);
+    ASSERT_EQ(indexes.size(), 50u);
+    std::vector<ContourTriangle> triangles;
+    for (const auto& t : indexes) {
+        ContourTriangle c;
+        for (int k = 0; k < 3; ++k) {
+            const auto& p = points.at(static_cast<std::size_t>(t.at(static_cast<std::size_t>(k))));
+            c.X[k] = p[0];
+            c.Y[k] = p[1];
+            c.H[k] = p[2];
+        }
+        triangles.push_back(c);
+    }
+    struct Expected {
+        double level = 0;
+        bool closed = false;
+        std::vector<std::array<double, 2>> points;
+    };
+    std::vector<Expected> expected;
+    {
+        std::ifstream in(dir + "expected.txt");
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream ls(line);
+            std::string word;
+            ls >> word;
+            if (word == "line") {
+                Expected e;
+                int n = 0, closed = 0;
+                ls >> e.level >> n >> closed;
+                e.closed = closed != 0;
+                expected.push_back(e);
+            } else {
+                ASSERT_FALSE(expected.empty());
+                expected.back().points.push_back({std::stod(word), 0});
+                ls >> expected.back().points.back()[1];
+            }
+        }
+    }
+    ASSERT_GT(expected.size(), 10u);
+    const auto cut = CutTriangles(triangles, 0.5);
+    ASSERT_TRUE(cut);
+    std::vector<ContourLine> lines = ChainContourSegments(*cut);
+    // Lines of two vertices are dropped here; the reference keeps them.
+    std::erase_if(expected, [](const Expected& e) { return e.points.size() < 3; });
+    ASSERT_EQ(lines.size(), expected.size());
+    const auto within = [](const std::array<double, 2>& p, const std::vector<std::array<double, 2>>& set) {
+        for (const auto& q : set)
+            if (std::fabs(p[0] - q[0]) <= 0.001 && std::fabs(p[1] - q[1]) <= 0.001) return true;
+        return false;
+    };
+    std::vector<bool> used(expected.size(), false);
+    for (const ContourLine& l : lines) {
+        bool matched = false;
+        for (std::size_t i = 0; i < expected.size() && !matched; ++i) {
+            const Expected& e = expected[i];
+            if (used[i] || std::fabs(e.level - l.Level) > 1e-9 || e.closed != l.Closed ||
+                e.points.size() != l.Points.size())
+                continue;
+            bool all = true;
+            for (const auto& p : l.Points) all = all && within(p, e.points);
+            for (const auto& p : e.points) all = all && within(p, l.Points);
+            if (all) used[i] = matched = true;
+        }
+        EXPECT_TRUE(matched) << "level " << l.Level << " with " << l.Points.size() << " vertices from ("
+                             << std::fixed << l.Points[0][0] << ", " << l.Points[0][1] << ")";
+    }
+}
+
+// A contour longer than one object holds is stored in pieces that share
+// their joints; no vertex is lost. A strip of 1100 x 1 cells with h 10
+// along y = 0 and 12 along y = 1: level 11 crosses each of the 2198
+// triangles, 2199 vertices at y = 0.5 from x = 0 to x = 1099.
+class ContourLongLine : public edits_test::EditsFixture {};
+
+TEST_F(ContourLongLine, IsStoredInPiecesSharingTheirJoints) {
+    constexpr int kColumns = 1100;
+    addLayer(2, "siatka");
+    std::vector<store_test::PointRow> rows;
+    for (int i = 0; i < kColumns; ++i)
+        for (int j = 0; j < 2; ++j) rows.push_back({"S" + std::to_string(i * 2 + j), double(i), double(j), -1, 0, 2});
+    addPoints(pointFile(), rows);
+    sql("UPDATE \"T1.db\" SET h = 10 + 2 * y WHERE Numer LIKE 'S%'");
+    const auto id = [&](int i, int j) { return idOf("S" + std::to_string(i * 2 + j)); };
+    const std::int32_t first = id(0, 0);
+    {
+        // Ids follow the rows' order.
+        ASSERT_EQ(id(kColumns - 1, 1), first + 2 * kColumns - 1);
+    }
+    const auto at2 = [&](int i, int j) { return VertexEntry{first + i * 2 + j, double(i), double(j), 0}; };
+    {
+        kavro::store::EditScope scope(t().Points, {&t().O, &t().L});
+        for (int i = 0; i + 1 < kColumns; ++i) {
+            store('z', {at2(i, 0), at2(i + 1, 0), at2(i + 1, 1)}, 2);
+            store('z', {at2(i, 0), at2(i + 1, 1), at2(i, 1)}, 2);
+        }
+        scope.commit();
+    }
+    ContourSettings s = ContourSettings::Defaults();
+    s.TriangleLayer = 2;
+    s.Classes[2].On = false;  // by 1 m: level 11 alone
+    s.TextFont = "DejaVu Sans";
+    const std::string work = std::string(::testing::TempDir()) + "/contour_long";
+    const ContourRunResult r = kavro::edits::InterpolateContours(t(), s, work);
+    std::remove(work.c_str());
+    ASSERT_EQ(r.State, ContourRunResult::Status::Done);
+    EXPECT_EQ(r.Triangles, 2 * (kColumns - 1));
+    ASSERT_EQ(r.Objects, 2);
+    // 2048 vertices, then 152 more from the joint on: 2199 in all.
+    std::vector<std::vector<double>> pieces;
+    for (std::int32_t idO : r.ObjectIds) {
+        const std::int32_t chain = objectId(idO);
+        kavro::db::Query q(project());
+        q.exec("SELECT X, Y, Next FROM \"T1.map/l.db\" WHERE Id >= ? ORDER BY Id", {Value(chain)});
+        std::vector<double> xs;
+        while (q.next()) {
+            EXPECT_DOUBLE_EQ(q.asFloat(1), 0.5);
+            xs.push_back(q.asFloat(0));
+            if (q.asInteger(2) == 0) break;
+        }
+        pieces.push_back(xs);
+    }
+    ASSERT_EQ(pieces[0].size(), 2048u);
+    ASSERT_EQ(pieces[1].size(), 152u);
+    EXPECT_EQ(pieces[0].back(), pieces[1].front());
+    std::vector<double> all = pieces[0];
+    all.insert(all.end(), pieces[1].begin() + 1, pieces[1].end());
+    ASSERT_EQ(all.size(), 2199u);
+    for (std::size_t k = 0; k < all.size(); ++k) EXPECT_NEAR(std::fabs(all[k] - all.front()), 0.5 * double(k), 1e-9);
+    EXPECT_EQ(r.Labels, 2);
 }
 
 }  // namespace
