@@ -46,6 +46,7 @@
 #include "map/window/labeltexts.h"
 #include "map/window/labeltextswindow.h"
 #include "map/window/pointpick.h"
+#include "map/window/contoursdialogwindow.h"
 #include "core/store/Ttabele.h"
 #include "map/window/overview.h"
 #include "map/window/overviewpanel.h"
@@ -555,6 +556,17 @@ void Tmapa::addRestyleItems() {
         sides->setEnabled(h && controller_->EditableLayer() != 0 &&
                           ((k && std::strchr("dlouz", k)) || !s.Marked().empty()));
     });
+}
+
+ContourCommandResult Tmapa::InterpolateContours(const std::string& initIni) {
+    const ContourDialogChooser choose =
+        ChooseContourSettings ? ChooseContourSettings
+                              : ContourDialogChooser([this](ContourDialogValues& v, const std::vector<ContourLayer>& layers) {
+                                    return ShowContourDialog(this, v, layers);
+                                });
+    ContourCommandResult r;
+    guarded([&] { r = RunContourInterpolation(*controller_, initIni, choose); });
+    return r;
 }
 
 bool Tmapa::AskSideLabelSettings(bool insertModeEnabled) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "map/window/contoursdialog.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/pointlabels.h"
 #include "map/window/sidelabels.h"
@@ -148,6 +149,11 @@ public:
     // The settings dialog and the layer choice; null: the map's own dialogs.
     std::function<bool(bool insertModeEnabled, SideLabelDialogValues& values)> ChooseSideLabelSettings;
     std::function<std::optional<std::vector<std::int32_t>>(bool sideLabels)> ChooseLayers;
+    // "Interpolacja warstwic": the contour dialog over the settings of
+    // `initIni` and the map's MAPA.INI, then the interpolation (nothing
+    // while one runs). The dialog: ChooseContourSettings, null: Twar_dlg.
+    ContourCommandResult InterpolateContours(const std::string& initIni);
+    ContourDialogChooser ChooseContourSettings;
     // Character width / height of new texts, and the plane length reduced to
     // the terrain at a map point (null: no reduction).
     double TextWidthFactor = 0.5;

@@ -286,6 +286,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             return true;
         case CommandId::Czowki1: content_->InsertSideLengthLabels(); return true;
         case CommandId::Punkty1: content_->LabelTexts().InsertPointLabelsAsTexts(); return true;
+        case CommandId::TBXItem4: content_->InterpolateContours(ProgramBinFile("init.INI")); return true;
         case CommandId::itm_m_przes: content_->JobButtonClick("sbt31"); return true;
         case CommandId::itm_m_obrot: content_->JobButtonClick("sbt32"); return true;
         case CommandId::itm_m_wyp: content_->ChangeFill(); return true;

@@ -1,6 +1,8 @@
 // The map window opened as a user opens it: a table made through the project
 // tree and given a map, the map opened from the table window's commands, the
 // main window's map commands run on it, and the opener of the reopening.
+#include <array>
+
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -27,6 +29,8 @@
 #include "core/codes/tkodk.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "platform/db/query.h"
 #include "map/interact/Tfw_snape.h"
 #include "map/templates/Tdef_ob_dlg.h"
 #include "map/templates/Tdod_el_txt_dlg.h"
@@ -675,6 +679,68 @@ TEST_F(MapWindowTest, TheModificationItemsRestyleTheHighlightedObject) {
         EXPECT_EQ(ui.shown()[0].message.text, "Nie wybrano warstwy edytowalnej.");
         EXPECT_TRUE(asked.empty());
     }
+}
+
+// "Interpolacja warstwic" of the main window runs on the active map window:
+// its dialog, then contours over the triangles of the chosen layer.
+TEST_F(MapWindowTest, TheContourCommandInterpolatesOverTheActiveMapsTriangles) {
+    auto form = start();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    Ttabele& t = m.Controller().Table();
+    std::int32_t layer = 1;
+    std::string name;
+    {
+        kavro::db::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.first();
+        ASSERT_FALSE(opis.eof());
+        layer = static_cast<std::int32_t>(opis.field("Nr").asInteger());
+        name = opis.field("Nazwa").asString();
+    }
+    // By 1 m (the normal class alone): level 11 runs from T2 (0,10) to the
+    // edge T3-T1 at (5,0) in the first triangle; in the second from T2 to
+    // the edge T4-T3 at (10, 6.667). One contour of three vertices.
+    const double at[4][3] = {{0, 0, 10}, {0, 10, 11}, {10, 0, 12}, {10, 10, 10.5}};
+    std::int32_t ids[4] = {};
+    {
+        kavro::db::Table p = t.Points.openAnother();
+        for (int i = 0; i < 4; ++i) {
+            p.append();
+            p.field("Numer").setString("T" + std::to_string(i + 1));
+            p.field("x").setFloat(at[i][0]);
+            p.field("y").setFloat(at[i][1]);
+            p.field("h").setFloat(at[i][2]);
+            p.field("Kod").setInteger(-1);
+            p.field("pomoc").setInteger(0);
+            p.post();
+            ids[i] = static_cast<std::int32_t>(p.rowId());
+        }
+    }
+    for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{1, 3, 2}}) {
+        for (int k = 0; k < 3; ++k) t.Vertices[k] = {ids[tri[k]], at[tri[k]][0], at[tri[k]][1], 0};
+        t.VertexCount = 3;
+        double area = 0;
+        t.StoreObject(-1, layer, 0, 'z', false, area);
+    }
+    int asked = 0;
+    m.ChooseContourSettings = [&](kavro::mapwindow::ContourDialogValues& v,
+                                  const std::vector<kavro::mapwindow::ContourLayer>&) {
+        ++asked;
+        v.SourceLayer = name;
+        v.Classes[2].Drawn = false;
+        return true;
+    };
+    trigger(*form, CommandId::TBXItem4);
+    EXPECT_EQ(asked, 1);
+    kavro::db::Query q(t.ProjectFolder());
+    q.exec("SELECT count(*) FROM " + kavro::db::quoteTableName(t.TableName() + ".map/o.db") + " WHERE Typ = 'h'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asInteger(0), 1);
+    q.close();
+    std::string faults;
+    for (const std::string& f : kavro::store::testing::MapConsistencyFaults(t)) faults += f + "\n";
+    EXPECT_EQ(faults, "");
 }
 
 }  // namespace
