@@ -18,6 +18,7 @@
 #include "map/window/drawtool.h"
 #include "map/window/snapsettings.h"
 #include "map/window/pointpick.h"
+#include "map/window/textrowfields.h"
 #include "map/window/texttool.h"
 #include "platform/ui/ui.h"
 #include "platform/db/table.h"
@@ -159,17 +160,7 @@ void LabelTextWriter::pointLabels(std::int32_t idP, double line, std::int32_t an
             n.field("Id_o").setInteger(idP);
         }
         n.field("Warstwa").setInteger(options_.Layer);
-        n.field("X").setFloat(x);
-        n.field("Y").setFloat(y);
-        n.field("W").setFloat(options_.Height);
-        n.field("D").setFloat(options_.Height * options_.WidthFactor);
-        n.field("Kat").setInteger(kat);
-        n.field("Napis").setString(text);
-        n.field("Font").setString(options_.Font);
-        n.field("Max_x").setFloat(box.Xmax);
-        n.field("Min_x").setFloat(box.Xmin);
-        n.field("Max_y").setFloat(box.Ymax);
-        n.field("Min_y").setFloat(box.Ymin);
+        SetTextRowFields(n, x, y, options_.Height, options_.Height * options_.WidthFactor, kat, text, options_.Font, box);
         if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(-1);
         n.post();
         ++count.Written;
@@ -198,17 +189,7 @@ std::int32_t LabelTextWriter::WriteConstructionLabel(const std::string& text, st
     n.setIndex("");
     n.append();
     n.field("Warstwa").setInteger(options_.Layer);
-    n.field("X").setFloat(x);
-    n.field("Y").setFloat(y);
-    n.field("W").setFloat(options_.Height);
-    n.field("D").setFloat(options_.Height * options_.WidthFactor);
-    n.field("Kat").setInteger(angle);
-    n.field("Napis").setString(text);
-    n.field("Font").setString(options_.Font);
-    n.field("Max_x").setFloat(box.Xmax);
-    n.field("Min_x").setFloat(box.Xmin);
-    n.field("Max_y").setFloat(box.Ymax);
-    n.field("Min_y").setFloat(box.Ymin);
+    SetTextRowFields(n, x, y, options_.Height, options_.Height * options_.WidthFactor, angle, text, options_.Font, box);
     n.field("Id_o").setInteger(-1);
     n.field("Typ_o").setString("");
     if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(-1);

@@ -12,6 +12,7 @@
 #include "map/render/trysuj.h"
 #include "map/window/mapsettings.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/textrowfields.h"
 #include "platform/db/table.h"
 
 namespace kavro::mapwindow {
@@ -231,17 +232,7 @@ std::int32_t SideLabeller::write(std::int64_t existing, const SideGeometry& side
         n.field("Id_o").setInteger(id);
         n.field("Warstwa").setInteger(options_.Layer);
     }
-    n.field("X").setFloat(x);
-    n.field("Y").setFloat(y);
-    n.field("W").setFloat(options_.Height);
-    n.field("D").setFloat(options_.Height * options_.WidthFactor);
-    n.field("Kat").setInteger(angle);
-    n.field("Napis").setString(text);
-    n.field("Font").setString(options_.Font);
-    n.field("Max_x").setFloat(box.Xmax);
-    n.field("Min_x").setFloat(box.Xmin);
-    n.field("Max_y").setFloat(box.Ymax);
-    n.field("Min_y").setFloat(box.Ymin);
+    SetTextRowFields(n, x, y, options_.Height, options_.Height * options_.WidthFactor, angle, text, options_.Font, box);
     if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(options_.Colour);
     n.post();
     return static_cast<std::int32_t>(n.rowId());

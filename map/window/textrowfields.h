@@ -1,0 +1,19 @@
+#pragma once
+// The fields of a map text row (the n table) that place, size and box it.
+#include <cstdint>
+#include <string>
+
+#include "map/render/trysuj.h"
+
+namespace kavro::db {
+class Table;
+}
+
+namespace kavro::mapwindow {
+
+// Sets X, Y, W (height), D (width), Kat, Napis, Font and the box of the
+// current row of `n`, which is being edited or appended.
+void SetTextRowFields(kavro::db::Table& n, double x, double y, double height, double width, std::int32_t angle,
+                      const std::string& text, const std::string& font, const Trysuj::MapBox& box);
+
+}  // namespace kavro::mapwindow
