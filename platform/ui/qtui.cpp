@@ -21,6 +21,12 @@ QString buttonText(Button b) {
     case Button::Yes: return QStringLiteral("Tak");
     case Button::No: return QStringLiteral("Nie");
     case Button::Help: return QStringLiteral("Pomoc");
+    case Button::Abort: return QStringLiteral("Przerwij");
+    case Button::Retry: return QStringLiteral("Ponów");
+    case Button::Ignore: return QStringLiteral("Ignoruj");
+    case Button::All: return QStringLiteral("Wszystkie");
+    case Button::NoToAll: return QStringLiteral("Nie dla wszystkich");
+    case Button::YesToAll: return QStringLiteral("Tak dla wszystkich");
     }
     return {};
 }
@@ -32,6 +38,12 @@ QMessageBox::ButtonRole buttonRole(Button b) {
     case Button::Yes: return QMessageBox::YesRole;
     case Button::No: return QMessageBox::NoRole;
     case Button::Help: return QMessageBox::HelpRole;
+    case Button::Abort: return QMessageBox::RejectRole;
+    case Button::Retry: return QMessageBox::AcceptRole;
+    case Button::Ignore: return QMessageBox::AcceptRole;
+    case Button::All: return QMessageBox::YesRole;
+    case Button::NoToAll: return QMessageBox::NoRole;
+    case Button::YesToAll: return QMessageBox::YesRole;
     }
     return QMessageBox::InvalidRole;
 }
@@ -163,6 +175,12 @@ void QtUi::progressHide() {
     impl_->progress->hide();
     impl_->progress->deleteLater();
     impl_->progress = nullptr;
+    QCoreApplication::processEvents();
+}
+
+void QtUi::progressCaption(const std::string& text) {
+    if (!impl_->progress) return;
+    impl_->progress->setLabelText(QString::fromStdString(text));
     QCoreApplication::processEvents();
 }
 

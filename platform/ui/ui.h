@@ -10,8 +10,10 @@
 
 namespace kavro::ui {
 
-// Numbered as the warning dialog's answers: 1 OK, 2 cancel, 3 yes, 4 no, 5 help.
-enum class Button { Ok = 1, Cancel = 2, Yes = 3, No = 4, Help = 5 };
+// Numbered as the warning dialog's answers: 1 OK, 2 cancel, 3 yes, 4 no, 5 help;
+// the rest are the answers of longer questions ("Tak / Nie / Przerwij / Wszystkie").
+enum class Button { Ok = 1, Cancel = 2, Yes = 3, No = 4, Help = 5,
+                    Abort = 6, Retry = 7, Ignore = 8, All = 9, NoToAll = 10, YesToAll = 11 };
 
 enum class Icon { None, Information, Warning, Error, Question };
 
@@ -42,6 +44,8 @@ public:
     virtual void progressSet(int position) = 0;
     virtual void progressStep() = 0;
     virtual void progressHide() = 0;
+    // A line shown with the gauge (e.g. "Czas : 12 %"); empty hides it.
+    virtual void progressCaption(const std::string& text) { (void)text; }
     // True once the user asked to stop the running operation.
     virtual bool progressCancelled() { return false; }
 };
@@ -82,6 +86,7 @@ public:
     ProgressScope& operator=(const ProgressScope&) = delete;
     void set(int position) { ui_.progressSet(position); }
     void step() { ui_.progressStep(); }
+    void caption(const std::string& text) { ui_.progressCaption(text); }
 
 private:
     UserInterface& ui_;
@@ -105,6 +110,7 @@ public:
     void progressSet(int position) override;
     void progressStep() override;
     void progressHide() override;
+    void progressCaption(const std::string& text) override { captions_.push_back(text); }
     bool progressCancelled() override { return cancelAt_ >= 0 && position_ >= cancelAt_; }
 
     // Makes progressCancelled() true once the gauge reaches `position`.
@@ -116,6 +122,8 @@ public:
     int progressMaximum() const { return maximum_; }
     int progressPosition() const { return position_; }
     int progressStarts() const { return starts_; }
+    // Every caption set on the gauge, in order.
+    const std::vector<std::string>& progressCaptions() const { return captions_; }
     void clear() { shown_.clear(); prompts_.clear(); }
 
 private:
@@ -123,6 +131,7 @@ private:
     std::vector<std::optional<std::string>> texts_;
     std::vector<Shown> shown_;
     std::vector<std::string> prompts_;
+    std::vector<std::string> captions_;
     bool progressVisible_ = false;
     int maximum_ = 0, position_ = 0, starts_ = 0, cancelAt_ = -1;
 };
@@ -141,6 +150,7 @@ public:
     void progressSet(int position) override;
     void progressStep() override;
     void progressHide() override;
+    void progressCaption(const std::string& text) override;
     bool progressCancelled() override;
 
 private:

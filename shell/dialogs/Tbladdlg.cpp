@@ -126,8 +126,9 @@ QPushButton* Tbladdlg::buttonFor(Button b, bool question) const {
         case Button::Yes: return tak1;
         case Button::No: return nie2;
         case Button::Help: return help3;
+        default: break;
     }
-    return ok1;
+    return nullptr;  // not one of this dialog's answers
 }
 
 void Tbladdlg::showButtons(const std::vector<QPushButton*>& buttons, int clientWidth, int y) {
@@ -159,7 +160,8 @@ void Tbladdlg::ShowAsMessage(const QStringList& memoLines, int pointSize, const 
     setMemoLines(memoLines, false);
     Memo1->show();
     std::vector<QPushButton*> shown;
-    for (Button b : buttons) shown.push_back(buttonFor(b, false));
+    for (Button b : buttons)
+        if (QPushButton* p = buttonFor(b, false)) shown.push_back(p);
     if (shown.empty()) shown.push_back(ok1);
     showButtons(shown, kMessageWidth, kMessageHeight - kButtonHeight - 10);
 }
@@ -177,7 +179,8 @@ void Tbladdlg::ShowAsQuestion(const QStringList& lines, int pointSize, const std
         labels[i]->show();
     }
     std::vector<QPushButton*> shown;
-    for (Button b : buttons) shown.push_back(buttonFor(b, true));
+    for (Button b : buttons)
+        if (QPushButton* p = buttonFor(b, true)) shown.push_back(p);
     if (shown.empty()) shown = {tak1, nie2, anuluj3};
     showButtons(shown, kQuestionWidth, kQuestionHeight - kButtonHeight - 10);
 }

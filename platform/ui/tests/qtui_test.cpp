@@ -122,7 +122,12 @@ TEST_F(QtUiTest, MessageShowsCaptionTextIconAndPolishButtons) {
 
 TEST_F(QtUiTest, EachButtonGivesItsAnswer) {
     const std::pair<Button, const char*> all[] = {
-        {Button::Ok, "OK"}, {Button::Cancel, "Anuluj"}, {Button::Yes, "Tak"}, {Button::No, "Nie"}, {Button::Help, "Pomoc"}};
+        {Button::Ok, "OK"},           {Button::Cancel, "Anuluj"},  {Button::Yes, "Tak"},
+        {Button::No, "Nie"},          {Button::Help, "Pomoc"},     {Button::Abort, "Przerwij"},
+        {Button::Retry, "Ponów"},     {Button::Ignore, "Ignoruj"}, {Button::All, "Wszystkie"},
+        {Button::NoToAll, "Nie dla wszystkich"}, {Button::YesToAll, "Tak dla wszystkich"}};
+    std::vector<Button> every;
+    for (const auto& [button, text] : all) every.push_back(button);
     for (const auto& [button, text] : all) {
         SCOPED_TRACE(text);
         QString label = QString::fromUtf8(text);
@@ -135,10 +140,10 @@ TEST_F(QtUiTest, EachButtonGivesItsAnswer) {
         });
         Message m;
         m.icon = Icon::Error;
-        m.buttons = {Button::Ok, Button::Cancel, Button::Yes, Button::No, Button::Help};
+        m.buttons = every;
         m.escapeAnswer = Button::Cancel;
         EXPECT_EQ(ui.message(m), button);
-        EXPECT_EQ(count, 5);
+        EXPECT_EQ(count, int(every.size()));
         EXPECT_EQ(icon, QMessageBox::Critical);
     }
 }
@@ -237,10 +242,14 @@ TEST_F(QtUiTest, ProgressShowsStepsStaysResponsiveAndCancels) {
     ui.progressHide();
     EXPECT_EQ(visibleProgress(), nullptr);
 
-    // A new run starts afresh.
+    // A new run starts afresh, without the old caption.
+    ui.progressCaption("Czas : 40 %");  // no gauge shown: nothing happens
     ui.progressStart(4);
     ASSERT_NE(visibleProgress(), nullptr);
     EXPECT_EQ(visibleProgress()->maximum(), 4);
+    EXPECT_EQ(visibleProgress()->labelText(), QString());
+    ui.progressCaption("Czas : 25 %");
+    EXPECT_EQ(visibleProgress()->labelText(), QString("Czas : 25 %"));
     EXPECT_FALSE(ui.progressCancelled());
     ui.progressHide();
     ui.progressHide();  // twice is harmless

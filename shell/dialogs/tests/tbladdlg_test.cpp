@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -155,3 +156,24 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+TEST_F(TbladdlgTest, AWarningQuestionWithAnswersTheDialogLacksTakesThePlainBox) {
+    QStringList shown;
+    kavro::testing::onModal<QMessageBox>([&](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons()) shown << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "Wszystkie") b->click();
+    });
+    kavro::ui::Message m;
+    m.style = kavro::ui::Style::WarningDialog;
+    m.text = "Usunąć zaznaczone elementy?";
+    m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::Abort, kavro::ui::Button::All};
+    m.escapeAnswer = kavro::ui::Button::Abort;
+    EXPECT_EQ(kavro::ui::current().message(m), kavro::ui::Button::All);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"Nie", "Przerwij", "Tak", "Wszystkie"}));
+}
+
+}  // namespace
