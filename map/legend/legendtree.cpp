@@ -10,6 +10,8 @@
 #include "map/legend/legendnodes.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
+#include "project/tree/computenodes.h"
 
 namespace kavro::legend {
 
@@ -90,6 +92,7 @@ TreeRow* placeRow(TreeRow* parent, const std::string& name, bool sorted) {
 TTreeViewLayer::TTreeViewLayer(Ttabele& table, LegendHooks hooks) : Hooks(std::move(hooks)), table_(table) {
     buildLayerFolders();
     buildLayers();
+    buildComputations();
     buildRasters();
     model_.ClearSelection();
     if (layersRoot_) model_.Expand(layersRoot_);
@@ -124,6 +127,25 @@ void TTreeViewLayer::buildLayers() {
         return kavro::text::compareNoCase(a.Name, b.Name) < 0;
     });
     for (const kavro::layers::LayerState& s : layers) AddLayerRow(s.Nr, false);
+}
+
+void TTreeViewLayer::buildComputations() {
+    TreeRow& top = model_.Top();
+    const int before = top.Count();
+    std::string folder = table_.ProjectFolder();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    try {
+        computationsRoot_ = kavro::project::AddComputationsBranch(&top, Hooks.Shell, folder);
+    } catch (const std::exception& e) {
+        // An unreadable folder ends the branch where it stood; the rest of
+        // the legend builds.
+        if (top.Count() > before) {
+            computationsRoot_ = top.Child(before);
+            for (int i = computationsRoot_->Count() - 1; i >= 0; --i)
+                if (!computationsRoot_->Child(i)->Node()) computationsRoot_->Child(i)->Delete();
+        }
+        kavro::ui::showError(e.what());
+    }
 }
 
 void TTreeViewLayer::buildRasters() {

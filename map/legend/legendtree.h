@@ -4,12 +4,14 @@
 // folders and rasters), each row carrying a node of the tree node model.
 // Every change made through a node goes straight into the map tables (and
 // the raster list into MAPA.INI); the map window is then told through the
-// hooks. The frame Tfrmlegendaf shows this tree.
+// hooks. Between the two stand the computation tasks of the table's project
+// folder ("Obliczenia"). The frame Tfrmlegendaf shows this tree.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "project/tree/treecontext.h"
 #include "project/tree/treemodel.h"
 
 class Ttabele;
@@ -36,6 +38,8 @@ struct LegendHooks {
     std::function<bool(std::int32_t& pattern)> EditLayerFillStyle;
     // The map shows the layers of these names whole.
     std::function<void(const std::vector<std::string>& names)> ZoomMapToLayers;
+    // The main window's computation windows, for the "Obliczenia" rows.
+    kavro::project::TreeShell Shell;
 };
 
 // A record of the folder table.
@@ -63,6 +67,7 @@ public:
     }
 
     TreeRow* LayersRoot() const { return layersRoot_; }
+    TreeRow* ComputationsRoot() const { return computationsRoot_; }
     TreeRow* RastersRoot() const { return rastersRoot_; }
 
     void RebuildLayers();
@@ -99,12 +104,14 @@ public:
 private:
     void buildLayerFolders();
     void buildLayers();
+    void buildComputations();
     void buildRasters();
     template <class NodeT> TreeRow* addFolderRow(TreeRow* parent, const FolderRecord& folder, bool sorted);
 
     Ttabele& table_;
     TTreeModel model_;
     TreeRow* layersRoot_ = nullptr;
+    TreeRow* computationsRoot_ = nullptr;
     TreeRow* rastersRoot_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/projectdock.h"
 
 namespace kavro::mainwindow {
 
@@ -97,6 +98,8 @@ void ShowLegendFor(TMapForm& map) {
         mc.FitExtent(mc.Table().GetLayersExtent(upper));
         content->Im()->update();
     };
+    // The "Obliczenia" rows open their windows as the project tree's do.
+    SetComputationTaskHooks(*form, hooks.Shell);
     legend = new kavro::legend::Tfrmlegendaf(c.Table(), std::move(hooks), holder);
     holder->layout()->addWidget(legend);
     owner = &map;

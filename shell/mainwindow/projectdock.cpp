@@ -61,26 +61,7 @@ kavro::project::TreeContext contextFor(TMainForm& form) {
     c.Shell.RebindComputationWindows = [f] {
         if (f) RebindComputationWindows(*f);
     };
-    // Kinds of the tree's "Obliczenia" branch that have a window here.
-    c.Shell.NewComputationTask = [f](int kind) {
-        if (!f) return;
-        switch (kind) {
-            case 1: f->AddChild(MakePolarWindow()); break;
-            case 2: OpenOrthoWindow(*f); break;
-            case 4: OpenIsectWindow(*f); break;
-            case 5: OpenIntersectionWindow(*f); break;
-            case 6: OpenTransformWindow(*f); break;
-            case 13:
-            case 14: OpenAzimuthWindow(*f); break;
-            default: break;
-        }
-    };
-    c.Shell.OpenComputationTask = [f](int kind, const std::string& path) {
-        if (!f) return;
-        // The transformation window takes no task file: it opens empty.
-        if (kind == 6) OpenTransformWindow(*f);
-        else OpenComputationTask(*f, path);
-    };
+    SetComputationTaskHooks(form, c.Shell);
     c.Shell.OpenTableWindow = [f](const std::string& folder, const std::string& table) {
         if (!f) return;
         const auto children = f->ChildWindows();
@@ -245,6 +226,30 @@ void UnregisterProjectPanel() {
     UnregisterDockPanel(ProjectPanelName);
     for (CommandId id : {CommandId::Projekt1, CommandId::Projekty1, CommandId::itm_projekty})
         RegisterPanelCommand(id, {});
+}
+
+void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) {
+    QPointer<TMainForm> f(&form);
+    // Kinds of the tree's "Obliczenia" branch that have a window here.
+    shell.NewComputationTask = [f](int kind) {
+        if (!f) return;
+        switch (kind) {
+            case 1: f->AddChild(MakePolarWindow()); break;
+            case 2: OpenOrthoWindow(*f); break;
+            case 4: OpenIsectWindow(*f); break;
+            case 5: OpenIntersectionWindow(*f); break;
+            case 6: OpenTransformWindow(*f); break;
+            case 13:
+            case 14: OpenAzimuthWindow(*f); break;
+            default: break;
+        }
+    };
+    shell.OpenComputationTask = [f](int kind, const std::string& path) {
+        if (!f) return;
+        // The transformation window takes no task file: it opens empty.
+        if (kind == 6) OpenTransformWindow(*f);
+        else OpenComputationTask(*f, path);
+    };
 }
 
 QDockWidget* ProjectDock(TMainForm& form) { return DockPanelOf(form, ProjectPanelName); }

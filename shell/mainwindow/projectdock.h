@@ -2,6 +2,7 @@
 // The docked panel "Lista projektów" (pnl_proj): its tool bar and the
 // project-tree frame it holds, with the window hooks through which the tree
 // opens and closes the main window's document windows.
+#include "project/tree/treecontext.h"
 #include "shell/mainwindow/commands.h"
 
 class QDockWidget;
@@ -23,5 +24,8 @@ QDockWidget* ProjectDock(TMainForm& form);
 Tfrmprojekf* ProjectTreeFrame(TMainForm& form);
 // Makes the frame anew in the panel (otworz_projekty).
 Tfrmprojekf* OpenProjectTree(TMainForm& form);
+// The hooks through which an "Obliczenia" branch (the project tree's, the
+// legend's) starts a computation window of a kind or opens a task file.
+void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell);
 
 }  // namespace kavro::mainwindow

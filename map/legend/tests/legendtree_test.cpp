@@ -3,6 +3,8 @@
 // folder and raster nodes write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/store/tests/store_fixture.h"
 #include "map/legend/legendnodes.h"
 #include "map/legend/legendtree.h"
+#include "project/tree/computenodes.h"
 
 namespace {
 
@@ -127,7 +130,60 @@ TEST_F(LegendTest, BranchesFollowTheFolderTableAndTheNames) {
     EXPECT_EQ(outline(tree.RastersRoot()), "Skany\n  " + project() + "/plan.rcf\n" + project() + "/mapa.rcf\n");
     EXPECT_EQ(t().RasterChain[1]->LegendFolder, "");
     EXPECT_EQ(tree.Model().Top().Child(0)->Text, "WARSTWY");
-    EXPECT_EQ(tree.Model().Top().Child(1)->Text, "RASTRY");
+    EXPECT_EQ(tree.Model().Top().Child(1)->Text, "Obliczenia");
+    EXPECT_EQ(tree.Model().Top().Child(2)->Text, "RASTRY");
+}
+
+TEST_F(LegendTest, TheComputationRowsListTheProjectsTasksAndOpenThemThroughTheShell) {
+    store_test::writeFile(project() + "/zad1.bgn", "12345");
+    store_test::writeFile(project() + "/Z2.BGN", "");
+    store_test::writeFile(project() + "/z.kty", "");
+    std::filesystem::create_directories(project() + "/stare.bgn");  // a folder is no task
+    std::vector<std::pair<int, std::string>> opened;
+    std::vector<int> started;
+    kavro::legend::LegendHooks hooks;
+    hooks.Shell.OpenComputationTask = [&](int kind, const std::string& path) { opened.emplace_back(kind, path); };
+    hooks.Shell.NewComputationTask = [&](int kind) { started.push_back(kind); };
+    TTreeViewLayer tree(t(), hooks);
+
+    TreeRow* branch = tree.ComputationsRoot();
+    ASSERT_NE(branch, nullptr);
+    EXPECT_EQ(branch->Parent(), &tree.Model().Top());
+    EXPECT_EQ(branch->Index(), 1);
+    ASSERT_EQ(branch->Count(), kavro::project::ComputationKindCount);
+    for (int k = 0; k < branch->Count(); ++k)
+        EXPECT_EQ(branch->Child(k)->Text, kavro::project::ComputationKindDesc(k).Caption);
+    TreeRow* polar = branch->Child(1);
+    ASSERT_EQ(polar->Count(), 2);
+    std::vector<std::string> names;
+    for (int i = 0; i < polar->Count(); ++i)
+        names.push_back(static_cast<kavro::project::TItemCountNodeClass*>(polar->Child(i)->Node())->FileInfo.Name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Z2.BGN", "zad1.bgn"}));
+    EXPECT_EQ(branch->Child(14)->Count(), 1);
+    EXPECT_EQ(branch->Child(0)->Count(), 0);
+
+    auto run = [&](TreeRow* row, const std::string& caption) {
+        tree.Model().SetFocused(row);
+        for (const kavro::project::TMyAction& a : row->Node()->GetActions())
+            if (a.Caption == caption && a.Execute) {
+                kavro::project::TTreeModel::Run(a);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(run(branch->Child(14)->Child(0), "Otwórz zadanie"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::make_pair(14, project() + "/z.kty"));
+    ASSERT_TRUE(run(branch->Child(6), "Nowe zadanie"));
+    EXPECT_EQ(started, std::vector<int>{6});
+    EXPECT_TRUE(branch->Node()->GetActions().empty());
+
+    // Rebuilding the layers keeps the branch where it stands.
+    tree.RebuildLayers();
+    EXPECT_EQ(tree.Model().Top().Child(0), tree.LayersRoot());
+    EXPECT_EQ(tree.Model().Top().Child(1), branch);
+    EXPECT_EQ(tree.Model().Top().Child(2), tree.RastersRoot());
 }
 
 TEST_F(LegendTest, FolderCommandsActOnEveryLayerBelow) {

@@ -23,6 +23,8 @@
 #include "map/window/layermanagerwindow.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
+#include "shell/mainwindow/TFormKavroMDI.h"
+#include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/legenddock.h"
@@ -191,7 +193,7 @@ TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
     ASSERT_FALSE(layers.empty());
     EXPECT_EQ(tree.LayerNodesBelow(tree.LayersRoot()).size(), layers.size());
     // The view shows the model's rows.
-    EXPECT_EQ(legend->Model()->rowCount(), 2);
+    EXPECT_EQ(legend->Model()->rowCount(), 3);
     EXPECT_EQ(legend->Model()->rowCount(legend->Model()->index(0, 0)), static_cast<int>(layers.size()));
 
     // Hiding a layer from its row's check box: the table says so and the map is drawn again.
@@ -238,6 +240,54 @@ TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
     delete map;
     QApplication::processEvents();
     EXPECT_EQ(kavro::mainwindow::CurrentLegend(), nullptr);
+}
+
+TEST_F(LayerWindowsTest, TheLegendsComputationRowsOpenTheirWindowsInTheMainWindow) {
+    kavro::mainwindow::RegisterCalcWindows();
+    struct Unregister {
+        ~Unregister() { kavro::mainwindow::UnregisterCalcWindows(); }
+    } unregister;
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    program.write("projekty/P/z.prz", "");
+    trigger(*form, CommandId::itm_leg);
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    kavro::project::TreeRow* branch = tree.ComputationsRoot();
+    ASSERT_NE(branch, nullptr);
+    EXPECT_EQ(legend->Model()->index(1, 0).data().toString().toStdString(), "Obliczenia");
+    ASSERT_EQ(branch->Count(), 17);
+    ASSERT_EQ(branch->Child(5)->Count(), 1);
+
+    // Each row's popup menu, as the user opens it.
+    auto choose = [&](kavro::project::TreeRow* row, const char* caption) {
+        tree.Model().SetFocused(row);
+        QMenu menu;
+        legend->FillActionMenu(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == QString::fromUtf8(caption)) {
+                a->trigger();
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    auto newest = [&]() -> TFormKavroMDI* {
+        const auto children = form->ChildWindows();
+        return children.empty() ? nullptr : qobject_cast<TFormKavroMDI*>(children.back()->widget());
+    };
+    std::size_t before = form->ChildWindows().size();
+    ASSERT_TRUE(choose(branch->Child(5)->Child(0), "Otwórz zadanie"));
+    ASSERT_EQ(form->ChildWindows().size(), before + 1);
+    ASSERT_NE(newest(), nullptr);
+    EXPECT_EQ(newest()->windowTitle().toStdString(), "Przecięcia (z.prz)");
+    before = form->ChildWindows().size();
+    ASSERT_TRUE(choose(branch->Child(2), "Nowe zadanie"));
+    ASSERT_EQ(form->ChildWindows().size(), before + 1);
+    EXPECT_EQ(newest()->ModuleKind, 13);
 }
 
 }  // namespace
