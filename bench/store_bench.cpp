@@ -114,8 +114,10 @@ BENCHMARK(BM_OpenLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 // commits on its own, as the map tools do (StoreObject's own transaction
 // over O and L, with the undo log that makes it all or nothing).
 // With `each`, every store runs in a Transaction of its own over O and L,
-// which StoreObject's joins.
-void storeObjects(benchmark::State& state, bool batch, bool each = false) {
+// which StoreObject's joins; with `wide` that Transaction also spans CZ and
+// DP, which the store does not write (as the map tools' edits span every
+// file they may touch).
+void storeObjects(benchmark::State& state, bool batch, bool each = false, bool wide = false) {
     static int run = 0;
     const std::string folder = scratch().project("zapis" + std::to_string(run++));
     makeTable(folder, "t");
@@ -130,7 +132,11 @@ void storeObjects(benchmark::State& state, bool batch, bool each = false) {
                 t->Vertices[static_cast<std::size_t>(k)] = {-1, 1000.0 + k, 2000.0 + o, 0};
             t->VertexCount = kEach;
             double area = 0;
-            if (each) {
+            if (each && wide) {
+                Transaction one{&t->O, &t->L, &t->CZ, &t->DP};
+                benchmark::DoNotOptimize(t->StoreObject(-1, 1, 257, 'z', false, area));
+                one.commit();
+            } else if (each) {
                 Transaction one{&t->O, &t->L};
                 benchmark::DoNotOptimize(t->StoreObject(-1, 1, 257, 'z', false, area));
                 one.commit();
@@ -156,10 +162,13 @@ void BM_StoreObjectsEachCommitsOverBothNoUndoLog(benchmark::State& state) {
     storeObjects(state, false, true);
     kavro::db::setUndoLogEnabled(true);
 }
+// Every store in a Transaction over four files that writes two of them.
+void BM_StoreObjectsEachCommitsOverFour(benchmark::State& state) { storeObjects(state, false, true, true); }
 BENCHMARK(BM_StoreObjectsBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_StoreObjectsEachCommits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_StoreObjectsEachCommitsOverBoth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_StoreObjectsEachCommitsOverBothNoUndoLog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoreObjectsEachCommitsOverFour)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // LoadObject of one 5,000-vertex object among the large map's rows.
 void BM_LoadLongObject(benchmark::State& state) {

@@ -1361,6 +1361,13 @@ struct Transaction::Group : std::enable_shared_from_this<Transaction::Group> {
         std::shared_ptr<Connection> conn;
         std::unique_ptr<WriteScope> scope;  // the level-0 transaction
         sqlite3_int64 changesAtBegin = 0;
+        std::uint64_t generationAtBegin = 0;
+        // Nothing was written to the file since it joined: no row changed,
+        // no structure changed, no savepoint rolled back.
+        bool untouched() const {
+            return sqlite3_total_changes64(conn->db()) == changesAtBegin && conn->generation() == generationAtBegin &&
+                   (!conn->recorder || conn->recorder->empty());
+        }
     };
     std::vector<Member> members;
 
@@ -1392,6 +1399,7 @@ void Transaction::Group::add(const std::shared_ptr<Connection>& conn) {
     m.conn = conn;
     m.scope = std::make_unique<WriteScope>(*conn);
     m.changesAtBegin = sqlite3_total_changes64(conn->db());
+    m.generationAtBegin = conn->generation();
     members.push_back(std::move(m));
     groupOf()[conn.get()] = weak_from_this();
     record();
@@ -1433,9 +1441,16 @@ void Transaction::Group::commit() {
             throw DbError(K::State, msg::inUse(m.conn->file()), "transaction scopes closed out of order");
     }
     // The files in commit order: one whose record is incomplete goes last, so
-    // that a failure before it leaves nothing of it to undo.
-    std::vector<Member*> files, others;
-    for (auto& m : members) (isFile(*m.conn) && m.conn->recorder ? files : others).push_back(&m);
+    // that a failure before it leaves nothing of it to undo. Files the group
+    // did not write need no undo row and commit first (their commit only
+    // ends the transaction); a group that wrote one file commits it alone.
+    std::vector<Member*> files, others, idle;
+    for (auto& m : members) {
+        if (!isFile(*m.conn) || !m.conn->recorder)
+            others.push_back(&m);
+        else
+            (m.untouched() ? idle : files).push_back(&m);
+    }
     std::stable_partition(files.begin(), files.end(), [](Member* m) { return m->conn->recorder->complete(); });
 
     struct Written {
@@ -1447,7 +1462,6 @@ void Transaction::Group::commit() {
     std::uint64_t tx = 0;
     if (files.size() >= 2) {
         tx = randomTxId();
-        std::vector<std::string> lines(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) written[i].seq = nextUndoSeq(*files[i]->conn);
         bool named = true;
         std::vector<std::string> texts(files.size());
@@ -1484,6 +1498,14 @@ void Transaction::Group::commit() {
     }
     for (auto& m : members) m.conn->recorder.reset();
 
+    for (Member* m : idle) {
+        try {
+            m->scope->commit();
+        } catch (const DbError&) {
+            rollback();
+            throw;
+        }
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
             files[i]->scope->commit();

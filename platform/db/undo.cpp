@@ -518,6 +518,24 @@ void UndoRecorder::record(int op, const char* table, sqlite3_int64 key1, sqlite3
     }
 }
 
+bool UndoRecorder::TableLog::firstSeen(sqlite3_int64 key) {
+    if (!runs.empty() && key >= runs.front().first && key <= runs.back().second) {
+        auto it = std::upper_bound(runs.begin(), runs.end(), key,
+                                   [](sqlite3_int64 k, const auto& run) { return k < run.first; });
+        if (it != runs.begin() && key <= std::prev(it)->second) return false;
+    }
+    if (seen.count(key)) return false;
+    if (runs.empty() || key > runs.back().second) {
+        if (!runs.empty() && key == runs.back().second + 1)
+            runs.back().second = key;
+        else
+            runs.emplace_back(key, key);
+    } else {
+        seen.insert(key);
+    }
+    return true;
+}
+
 void UndoRecorder::saveOld(std::string_view table, sqlite3_int64 key, bool existed) {
     if (!last_ || last_->name != table) {
         last_ = nullptr;
@@ -533,7 +551,7 @@ void UndoRecorder::saveOld(std::string_view table, sqlite3_int64 key, bool exist
         }
     }
     TableLog& t = *last_;
-    if (!t.seen.insert(key).second) return;
+    if (!t.firstSeen(key)) return;
     if (sqlite3_preupdate_count(db_) != t.columns) complete_ = false;
     t.rows.push_back(existed ? 1 : 0);
     putVarint(t.rows, zigzag(key));

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace kavro::db {
@@ -55,6 +56,8 @@ public:
     // change) or that were made before recording began.
     bool complete() const { return complete_; }
     void markIncomplete() { complete_ = false; }
+    // Nothing recorded and nothing missed: no row of the file changed.
+    bool empty() const { return complete_ && tables_.empty(); }
     // The inverse of the recorded changes.
     std::string encode() const;
 
@@ -67,7 +70,11 @@ private:
     struct TableLog {
         std::string name;
         int columns = 0;
+        // The keys recorded: rising keys as runs of consecutive ones (rows
+        // appended one after another), any other in the set.
+        std::vector<std::pair<sqlite3_int64, sqlite3_int64>> runs;
         std::unordered_set<sqlite3_int64> seen;
+        bool firstSeen(sqlite3_int64 key);
         std::string rows;
         std::uint64_t count = 0;
     };

@@ -163,6 +163,52 @@ void chunkedEdit(const std::string& dir) {
     tx.commit();
 }
 
+// One scope over all three files that writes two of them.
+void twoOfThreeEdit(const std::string& dir) {
+    Table p = Table::open(dir + "/t.db");
+    Table o = Table::open(dir + "/t.map/o.db");
+    Table l = Table::open(dir + "/t.map/opis.db");
+    Transaction tx{&p, &o, &l};
+    l.findKey({Value(2)});  // read, not written
+    p.first();
+    p.edit();
+    p["Numer"].setString(l["Nazwa"].asString().substr(0, 20));
+    p.post();
+    o.first();
+    o.deleteRow();
+    tx.commit();
+}
+
+// Rows appended, then changed and deleted again in the same transaction,
+// and older rows changed twice, in both files.
+void touchedTwiceEdit(const std::string& dir) {
+    Table p = Table::open(dir + "/t.db");
+    Table o = Table::open(dir + "/t.map/o.db");
+    Transaction tx{&p, &o};
+    for (Table* t : {&p, &o}) {
+        for (int i = 0; i < 3; ++i) {
+            t->append();
+            t->field(2).setInteger(50 + i);
+            t->post();
+        }
+        t->setIndex("");
+        for (const std::int64_t row : {std::int64_t{5}, std::int64_t{2}, std::int64_t{5}, std::int64_t{2}}) {
+            ASSERT_TRUE(t->findRowId(row));
+            t->edit();
+            t->field(2).setInteger(t->field(2).asInteger() + 1);
+            t->post();
+        }
+        ASSERT_TRUE(t->findRowId(4));
+        t->deleteRow();
+        ASSERT_TRUE(t->findRowId(1));
+        t->deleteRow();
+        t->append();
+        t->field(2).setInteger(60);
+        t->post();
+    }
+    tx.commit();
+}
+
 struct EditCase {
     const char* name;
     std::function<void(const std::string&)> edit;
@@ -170,7 +216,11 @@ struct EditCase {
 };
 
 std::vector<EditCase> editCases() {
-    return {{"OneScope", groupEdit, false}, {"NestedScopes", nestedEdit, false}, {"Chunks", chunkedEdit, true}};
+    return {{"OneScope", groupEdit, false},
+            {"NestedScopes", nestedEdit, false},
+            {"Chunks", chunkedEdit, true},
+            {"TwoOfThreeFiles", twoOfThreeEdit, false},
+            {"RowsTouchedTwice", touchedTwiceEdit, false}};
 }
 
 // The states an edit may leave: before it, after it, and between its chunks.
@@ -270,8 +320,9 @@ TEST_P(AtomicSweep, FullDiskAtEveryStepIsReportedAndLeavesEveryFileBefore) {
     }
 }
 
-// One scope over three files, nested scopes, and a job in chunks.
-INSTANTIATE_TEST_SUITE_P(Edits, AtomicSweep, ::testing::Values(0, 1, 2),
+// One scope over three files, nested scopes, a job in chunks, a scope over
+// three files that writes two, and rows changed more than once.
+INSTANTIATE_TEST_SUITE_P(Edits, AtomicSweep, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return std::string(editCases()[info.param].name); });
 
 std::int64_t count(const std::string& path) {
@@ -425,6 +476,54 @@ TEST_F(AtomicTest, OneFileWritesNoUndoLogAndManyGroupsArePruned) {
     EXPECT_EQ(count(fixture_ / "t.map/o.db"), 3 + kCommits);
     EXPECT_LE(undoRows(fixture_ / "t.map/o.db"), 1);
     EXPECT_EQ(count(fixture_ / "t.db"), 3 + 1 + kCommits);
+}
+
+// A scope over all three files keeps the undo log in the files it wrote,
+// and only when it wrote two or more; the files it only read are not written.
+TEST_F(AtomicTest, UndoRowsOnlyInTheFilesAGroupWrote) {
+    struct Case {
+        const char* name;
+        std::vector<bool> writes;  // t.db, o.db, opis.db
+    };
+    const std::vector<Case> cases = {{"none", {false, false, false}},
+                                     {"one", {false, true, false}},
+                                     {"two", {true, false, true}},
+                                     {"all", {true, true, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        faults::copyFolder(fixture_.path(), d.path());
+        std::vector<std::string> walBefore;
+        for (const std::string& f : kFiles) walBefore.push_back(test::readBytes(d / (f + "-wal")));
+        int written = 0;
+        {
+            Table p = Table::open(d / "t.db");
+            Table o = Table::open(d / "t.map/o.db");
+            Table l = Table::open(d / "t.map/opis.db");
+            std::vector<Table*> tables = {&p, &o, &l};
+            Transaction tx{&p, &o, &l};
+            for (std::size_t i = 0; i < tables.size(); ++i) {
+                tables[i]->first();
+                if (!c.writes[i]) continue;
+                tables[i]->deleteRow();
+                ++written;
+            }
+            tx.commit();
+            for (std::size_t i = 0; i < tables.size(); ++i)
+                EXPECT_EQ(tables[i]->recordCount(), c.writes[i] ? 2 : 3) << kFiles[i];
+            for (std::size_t i = 0; i < tables.size(); ++i) {
+                const std::int64_t rows = undoRows(d / kFiles[i]);
+                if (c.writes[i] && written >= 2) {
+                    EXPECT_EQ(rows, 1) << kFiles[i];
+                } else {
+                    EXPECT_EQ(rows, -1) << kFiles[i] << " got an undo table";
+                }
+                if (!c.writes[i]) {
+                    EXPECT_EQ(test::readBytes(d / (kFiles[i] + "-wal")), walBefore[i]) << kFiles[i] << " was written";
+                }
+            }
+        }
+    }
 }
 
 // A scope that joins an open one commits nothing by itself, the files it
