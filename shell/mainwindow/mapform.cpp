@@ -26,6 +26,7 @@
 #include "map/window/restyle.h"
 #include "map/window/pointtool.h"
 #include "map/window/pointtooldialog.h"
+#include "map/window/rasterexportwindow.h"
 #include "map/window/selecttool.h"
 #include "map/window/symboltool.h"
 #include "core/pointstore/pointstore.h"
@@ -324,6 +325,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         }
         case CommandId::Digitizer1: return digitiser_->SwitchDigitizer(arg != 0);
         case CommandId::itm_symb: content_->Controller().Symbols().ArmFromChooser(); return true;
+        case CommandId::TBItem1: kavro::mapwindow::ShowRasterExportDialog(this, content_->Controller()); return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
             return true;

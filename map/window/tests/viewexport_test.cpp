@@ -1,0 +1,355 @@
+// The raster export: its size and placement follow the map's scale and the
+// resolution, a TIFF drawn in bands is the same picture as one drawn whole,
+// a save that fails leaves neither the raster nor its world file, and the
+// dialog's values.
+#include "map/window/viewexport.h"
+#include "map/window/rasterexport.h"
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/store/Ttabele.h"
+#include "map/window/mapcontroller.h"
+#include "map/window/tests/window_fixture.h"
+#include "platform/ui/ui.h"
+#include "raster/georef.h"
+
+using namespace kavro::mapwindow;
+using window_test::WindowFixture;
+
+namespace {
+
+struct Picture {
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t samples = 0, bits = 0, compression = 0;
+    float dpi = 0;
+    std::vector<std::vector<std::uint8_t>> rows;
+};
+
+Picture readTiff(const std::string& file) {
+    Picture p;
+    TIFF* t = TIFFOpen(file.c_str(), "r");
+    if (!t) return p;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &p.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &p.height);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &p.samples);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &p.bits);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &p.compression);
+    TIFFGetField(t, TIFFTAG_XRESOLUTION, &p.dpi);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(t)));
+    for (std::uint32_t r = 0; r < p.height; ++r) {
+        if (TIFFReadScanline(t, row.data(), r, 0) != 1) break;
+        p.rows.push_back(row);
+    }
+    TIFFClose(t);
+    return p;
+}
+
+class ViewExport : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        previousUi_ = kavro::ui::install(&ui_);
+        addLayer(1, 1, drawmap_test::kRed, drawmap_test::kWide);
+        // A square of 0.2 to 1.0 m, and a line across the whole exported area.
+        addObject('z', 1, {{20, 20}, {100, 20}, {100, 100}, {20, 100}});
+        addObject('o', 1, {{0, 150}, {290, 10}});
+    }
+    void TearDown() override {
+        kavro::ui::install(previousUi_);
+        WindowFixture::TearDown();
+    }
+    std::string file(const std::string& name) { return project() + "/" + name; }
+
+    kavro::ui::ScriptedUi ui_;
+    kavro::ui::UserInterface* previousUi_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ViewExport, SizeFollowsScaleAndResolution) {
+    MapController& c = open();
+    ASSERT_EQ(c.Table().MapScale, 500);
+    struct Case {
+        double scale;
+        int dpi;
+        double xMin, yMin, xMax, yMax;
+        std::int64_t width, height;
+    };
+    // 1:500 at 254 dpi: 5 cm a pixel. 1:500 at 200 dpi over 100 m by 50 m:
+    // 1574.8 and 787.4 pixels, rounded.
+    for (const Case& k : {Case{500, 254, -2, 0, 0, 3, 60, 40}, Case{1000, 300, 0, 0, 100, 100, 1181, 1181},
+                          Case{500, 200, 0, 0, 50, 100, 1575, 787}}) {
+        const RasterSize s = RasterSizeFor(k.scale, k.dpi, k.xMin, k.yMin, k.xMax, k.yMax);
+        EXPECT_EQ(s.Width, k.width) << k.scale << " " << k.dpi;
+        EXPECT_EQ(s.Height, k.height) << k.scale << " " << k.dpi;
+    }
+    RasterExportParameters p;
+    p.Dpi = 254;
+    const std::string tif = file("view.tif");
+    ASSERT_TRUE(RenderMapToRaster(c, tif, p, -2, 0, 0, 3));
+    const Picture pic = readTiff(tif);
+    EXPECT_EQ(pic.width, 60u);
+    EXPECT_EQ(pic.height, 40u);
+    EXPECT_EQ(pic.samples, 3);
+    EXPECT_EQ(pic.dpi, 254.0f);
+    EXPECT_FALSE(std::filesystem::exists(file("view.tfw"))) << "the world file is the dialog's to write";
+}
+
+TEST_F(ViewExport, BandRowsAreWholeHatchPeriodsWithinTheBudget) {
+    struct Case {
+        int width, height;
+        std::int64_t budget, spacing;
+        int rows;
+    };
+    for (const Case& k : {Case{60, 40, 60 * 7, 2, 8}, Case{60, 40, 60 * 7, 6, 24}, Case{60, 40, 60 * 7, 10, 40},
+                          Case{100, 1000, 100 * 64, 8, 64}, Case{100, 1000, 100 * 65, 8, 72},
+                          Case{100, 1000, 1, 1, 8}, Case{1 << 20, 5, 1000, 3, 5}, Case{10, 0, 100, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << k.width << "x" << k.height << " budget " << k.budget << " spacing "
+                                        << k.spacing);
+        EXPECT_EQ(BandRows(k.width, k.height, k.budget, k.spacing), k.rows);
+    }
+}
+
+TEST_F(ViewExport, BandsMakeTheSamePictureAsOnePiece) {
+    // Two hatched areas across the band edges: one with the canvas's hatch
+    // brushes, one with hatch lines at a spacing of 6 pixels.
+    addLayer(2, 2, drawmap_test::kBlue, drawmap_test::kThin, "", true, false, 7);
+    addLayer(3, 3, drawmap_test::kGreen, drawmap_test::kThin, "", true, false, 4);
+    addObject('z', 2, {{10, 10}, {280, 30}, {60, 190}});
+    addObject('z', 3, {{150, 60}, {290, 60}, {290, 195}, {150, 195}});
+    for (double density : {-1.0, 0.15}) {
+        options_.FillDensity = density;
+        close();
+        MapController& c = open();
+        for (int mode : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "density " << density << ", mode " << mode);
+            RasterExportParameters whole;
+            whole.Dpi = 254;
+            whole.ColourMode = mode;
+            RasterExportParameters banded = whole;
+            banded.MaxBandPixels = 60 * 7;
+            ASSERT_TRUE(RenderMapToRaster(c, file("whole.tif"), whole, -2, 0, 0, 3));
+            ASSERT_TRUE(RenderMapToRaster(c, file("banded.tif"), banded, -2, 0, 0, 3));
+            const Picture a = readTiff(file("whole.tif")), b = readTiff(file("banded.tif"));
+            ASSERT_EQ(a.rows.size(), 40u);
+            EXPECT_EQ(a.bits, mode == 3 ? 1 : 8);
+            EXPECT_EQ(a.samples, mode == 1 ? 3 : 1);
+            ASSERT_EQ(b.rows.size(), a.rows.size());
+            for (std::size_t r = 0; r < a.rows.size(); ++r) EXPECT_EQ(a.rows[r], b.rows[r]) << "row " << r;
+            // Something was drawn: not every row is the background.
+            int drawn = 0;
+            for (const auto& row : a.rows)
+                for (std::uint8_t byte : row) drawn += byte != 0xFF;
+            EXPECT_GT(drawn, 200);
+        }
+    }
+}
+
+TEST_F(ViewExport, CompressionsTheFormatTakesAreWritten) {
+    MapController& c = open();
+    struct Case {
+        int compression, mode;
+        std::uint16_t tag;
+    };
+    for (const Case& k : {Case{5, 1, COMPRESSION_LZW}, Case{7, 2, COMPRESSION_PACKBITS}, Case{4, 3, COMPRESSION_CCITTFAX4},
+                          Case{2, 3, COMPRESSION_CCITTFAX3}, Case{6, 1, COMPRESSION_JPEG}}) {
+        SCOPED_TRACE(k.compression);
+        RasterExportParameters p;
+        p.Dpi = 254;
+        p.TiffCompression = k.compression;
+        p.ColourMode = k.mode;
+        ASSERT_TRUE(RenderMapToRaster(c, file("c.tif"), p, -2, 0, 0, 3));
+        const Picture pic = readTiff(file("c.tif"));
+        EXPECT_EQ(pic.compression, k.tag);
+        EXPECT_EQ(pic.rows.size(), 40u);
+    }
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
+TEST_F(ViewExport, AFailedSaveLeavesNoFileAndNoWorldFile) {
+    MapController& c = open();
+    struct Case {
+        const char* name;
+        int type, compression, mode;
+        const char* file;
+    };
+    for (const Case& k : {Case{"fax compression of a colour picture", 1, 4, 1, "fax.tif"},
+                          Case{"a folder that does not exist", 1, 0, 1, "no/such/dir.tif"},
+                          Case{"a PNG into a folder that does not exist", 2, 0, 1, "no/such/dir.png"}}) {
+        SCOPED_TRACE(k.name);
+        ui_.clear();
+        RasterExportForm f;
+        f.XMin = -2;
+        f.YMin = 0;
+        f.XMax = 0;
+        f.YMax = 3;
+        f.DpiText = "254";
+        f.Format = k.type;
+        f.TiffCompression = k.compression;
+        f.Colours = k.mode;
+        f.FileName = file(k.file);
+        f.WorldFile = true;
+        EXPECT_FALSE(RunRasterExport(c, f));
+        EXPECT_FALSE(std::filesystem::exists(f.FileName));
+        EXPECT_FALSE(std::filesystem::exists(WorldFileName(f.FileName, k.type)));
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_EQ(ui_.shown()[0].message.caption, "ERROR");
+        EXPECT_EQ(ui_.shown()[0].message.icon, kavro::ui::Icon::Error);
+        EXPECT_EQ(ui_.shown()[0].message.text.find("zakończony"), std::string::npos);
+    }
+    // Too large for a format drawn in one piece: refused before anything is drawn.
+    ui_.clear();
+    RasterExportParameters p;
+    p.Dpi = 254;
+    p.FileType = 2;
+    p.MaxImagePixels = 100;
+    EXPECT_FALSE(RenderMapToRaster(c, file("big.png"), p, -2, 0, 0, 3));
+    EXPECT_FALSE(std::filesystem::exists(file("big.png")));
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.caption, "ERROR");
+}
+
+TEST_F(ViewExport, TheWorldFilePlacesTheRasterOnTheRectangle) {
+    MapController& c = open();
+    struct Case {
+        int format;
+        bool wld;
+        const char* raster;
+        const char* world;
+    };
+    for (const Case& k : {Case{1, false, "w.tif", "w.tfw"}, Case{2, false, "w.png", "w.pgw"},
+                          Case{3, false, "w.jpg", "w.jgw"}, Case{4, false, "w.bmp", "w.bpw"},
+                          Case{5, false, "w.pdf", "w.tfw"}, Case{2, true, "v.png", "v.wld"}}) {
+        SCOPED_TRACE(k.raster);
+        ui_.clear();
+        std::filesystem::remove(file(k.world));
+        RasterExportForm f;
+        // 1:500 at 200 dpi: 63.5 mm a pixel; 3.05 m by 2.01 m is 48.03 by
+        // 31.65 pixels, so the pixel of the world file is not the drawing's.
+        f.XMin = 5999255.79 - 2.01;
+        f.YMin = 3550110.08;
+        f.XMax = 5999255.79;
+        f.YMax = 3550110.08 + 3.05;
+        f.DpiText = "200";
+        f.Format = k.format;
+        f.WldExtension = k.wld;
+        f.FileName = file(k.raster);
+        ASSERT_TRUE(RunRasterExport(c, f));
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_EQ(ui_.shown()[0].message.text, "Eksport do pliku rastrowego zakończony!");
+        ASSERT_EQ(WorldFileName(f.FileName, k.format, k.wld), file(k.world));
+        WorldFile w;
+        ASSERT_TRUE(ReadWorldFile(file(k.world), w));
+        const RasterGeoref g = GeorefFromWorldFile(w, 48, 32);
+        EXPECT_NEAR(g.placement.XTop, f.XMax, 1e-6);
+        EXPECT_NEAR(g.placement.YLeft, f.YMin, 1e-6);
+        EXPECT_NEAR(g.placement.XTop - g.placement.Height, f.XMin, 1e-6) << "lower edge";
+        EXPECT_NEAR(g.placement.YLeft + g.placement.Width, f.YMax, 1e-6) << "right edge";
+        EXPECT_FALSE(g.Rotated);
+        // The file itself holds the centre of the upper-left pixel.
+        std::ifstream in(file(k.world));
+        std::vector<double> v(6);
+        for (double& x : v) in >> x;
+        EXPECT_NEAR(v[0], 3.05 / 48, 1e-9);
+        EXPECT_NEAR(v[3], -2.01 / 32, 1e-9);
+        EXPECT_NEAR(v[4], f.YMin + 3.05 / 48 / 2, 1e-6);
+        EXPECT_NEAR(v[5], f.XMax - 2.01 / 32 / 2, 1e-6);
+    }
+    // Without the world file asked for, none is written.
+    std::filesystem::remove(file("w.tfw"));
+    RasterExportForm f;
+    f.XMin = -2;
+    f.XMax = 0;
+    f.YMax = 3;
+    f.WorldFile = false;
+    f.FileName = file("w.tif");
+    ASSERT_TRUE(RunRasterExport(c, f));
+    EXPECT_FALSE(std::filesystem::exists(file("w.tfw")));
+}
+
+TEST_F(ViewExport, DialogValuesReadTheirTexts) {
+    struct Number {
+        const char* text;
+        int dpi, quality;
+    };
+    for (const Number& k : {Number{"300", 300, 100}, Number{"9", 100, 9}, Number{"", 100, 75}, Number{"abc", 100, 75},
+                            Number{" 72 ", 72, 72}, Number{"12.5", 100, 75}, Number{"0", 100, 1}}) {
+        EXPECT_EQ(DpiOf(k.text), k.dpi) << "'" << k.text << "'";
+        EXPECT_EQ(JpegQualityOf(k.text), k.quality) << "'" << k.text << "'";
+    }
+    struct Name {
+        const char* typed;
+        int current;
+        int format;
+        const char* shown;
+    };
+    for (const Name& k : {Name{"a.TIFF", 2, 1, "a.TIFF"}, Name{"a.jpeg", 1, 3, "a.jpeg"}, Name{"a.Png", 1, 2, "a.Png"},
+                          Name{"a.bmp", 1, 4, "a.bmp"}, Name{"a.txt", 3, 3, "a.txt"}, Name{"a", 3, 3, "a.jpg"},
+                          Name{"dir.d/a", 4, 4, "dir.d/a.bmp"}, Name{"", 1, 1, ""}}) {
+        std::string name = k.typed;
+        EXPECT_EQ(FormatOfFileName(name, k.current), k.format) << k.typed;
+        EXPECT_EQ(name, k.shown) << k.typed;
+    }
+    EXPECT_EQ(FileNameForFormat("x/a.jpeg", 2), "x/a.png");
+    EXPECT_EQ(FileNameForFormat("x/a", 5), "x/a.pdf");
+    RasterExportForm f;
+    f.DpiText = "200";
+    f.XMax = 50;
+    f.YMax = 100;
+    const RasterSize s = RasterSizeOf(f, 500);
+    EXPECT_EQ(s.Width, 1575);
+    EXPECT_EQ(s.Height, 787);
+}
+
+TEST_F(ViewExport, OtherFormatsOpenAtTheirSize) {
+    MapController& c = open();
+    for (int type : {2, 3, 4}) {
+        SCOPED_TRACE(type);
+        RasterExportParameters p;
+        p.Dpi = 254;
+        p.FileType = type;
+        p.ColourMode = type == 4 ? 2 : 1;
+        const std::string f = file("v" + std::to_string(type) + (type == 2 ? ".png" : type == 3 ? ".jpg" : ".bmp"));
+        ASSERT_TRUE(RenderMapToRaster(c, f, p, -2, 0, 0, 3));
+        const QImage img(QString::fromStdString(f));
+        EXPECT_EQ(img.width(), 60);
+        EXPECT_EQ(img.height(), 40);
+    }
+    RasterExportParameters pdf;
+    pdf.Dpi = 254;
+    pdf.FileType = 5;
+    ASSERT_TRUE(RenderMapToRaster(c, file("v.pdf"), pdf, -2, 0, 0, 3));
+    std::ifstream in(file("v.pdf"));
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+}
+
+TEST_F(ViewExport, AnEmptyRectangleTakesTheMapsExtent) {
+    MapController& c = open();
+    const MapExtent e = c.Table().GetMapExtent();
+    RasterExportParameters p;
+    p.Dpi = 254;
+    ASSERT_TRUE(RenderMapToRaster(c, file("all.tif"), p, 1e20, 0, 0, 0));
+    const Picture pic = readTiff(file("all.tif"));
+    const RasterSize s = RasterSizeFor(500, 254, e.MinX, e.MinY, e.MaxX, e.MaxY);
+    EXPECT_EQ(pic.width, static_cast<std::uint32_t>(s.Width));
+    EXPECT_EQ(pic.height, static_cast<std::uint32_t>(s.Height));
+    // The dialog opens on the same extent.
+    const RasterExportForm f = InitialRasterExportForm(c);
+    EXPECT_EQ(f.XMin, e.MinX);
+    EXPECT_EQ(f.YMin, e.MinY);
+    EXPECT_EQ(f.XMax, e.MaxX);
+    EXPECT_EQ(f.YMax, e.MaxY);
+    EXPECT_EQ(f.TiffCompression, 5);
+    EXPECT_EQ(f.PdfCompression, 5);
+}

@@ -1,0 +1,306 @@
+#include "map/window/viewexport.h"
+
+#include <tiffio.h>
+
+#include <QImage>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "core/store/Ttabele.h"
+#include "map/render/trysuj.h"
+#include "map/window/mapcontroller.h"
+#include "platform/gdi/canvas.h"
+#include "platform/ui/ui.h"
+#include "raster/georef.h"
+#include "raster/rcf.h"
+
+namespace kavro::mapwindow {
+
+namespace {
+
+constexpr double kNoValue = 1e20;
+
+void saveFailed() {
+    kavro::ui::Message m;
+    m.caption = "ERROR";
+    m.icon = kavro::ui::Icon::Error;
+    m.text =
+        "Wystąpił problem przy zapisie pliku tiff. Prawdopodobnie wybrana metoda kompresji tiff nie obsługuje tego "
+        "formatu rysunku\n(sprawdź Plik -> Atrybuty rysunku -> Format).";
+    kavro::ui::current().message(m);
+}
+
+void removeQuietly(const std::string& f) {
+    std::error_code ec;
+    std::filesystem::remove(f, ec);
+}
+
+// A renderer on `canvas` that draws as the map window's does, at the map's
+// own scale and `dpi`.
+std::unique_ptr<Trysuj> rendererLike(MapController& map, kavro::gdi::Canvas* canvas, int dpi, bool monochrome) {
+    const Trysuj& m = map.Renderer();
+    auto r = std::make_unique<Trysuj>(canvas, &map.Table(), dpi, dpi, 0, m.Options);
+    r->BackgroundColour = m.BackgroundColour;
+    r->NominalScale = m.NominalScale;
+    r->LabelsOn = m.LabelsOn;
+    r->LabelColour = m.LabelColour;
+    r->LabelItems = m.LabelItems;
+    r->DotForMissingSymbol = m.DotForMissingSymbol;
+    r->DotRadius = m.DotRadius;
+    r->SheetFramesOn = m.SheetFramesOn;
+    r->SquareGridOn = m.SquareGridOn;
+    r->GridLines = m.GridLines;
+    r->GridLabels = m.GridLabels;
+    r->SymbolsAtCurrentScale = m.SymbolsAtCurrentScale;
+    r->TextsAtCurrentScale = m.TextsAtCurrentScale;
+    r->GridAtCurrentScale = m.GridAtCurrentScale;
+    r->StylesAtCurrentScale = m.StylesAtCurrentScale;
+    r->MaskFills = m.MaskFills;
+    r->DotForCodeless = m.DotForCodeless;
+    r->HelperPointsOn = m.HelperPointsOn;
+    r->NumberMode = m.NumberMode;
+    r->NumberSeparator = m.NumberSeparator;
+    r->NumberCut = m.NumberCut;
+    r->CoordDecimals = m.CoordDecimals;
+    r->HeightDecimals = m.HeightDecimals;
+    r->Monochrome = monochrome;
+    r->SetScale(map.Table().MapScale);
+    r->SetThinLines(m.ThinLines);
+    r->SetRotation(m.Rotation);
+    return r;
+}
+
+struct TiffErrors {
+    std::string text;
+};
+
+int collectError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+    char buf[512];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    auto* e = static_cast<TiffErrors*>(user);
+    if (e->text.empty()) e->text = std::string(module ? module : "") + ": " + buf;
+    return 1;
+}
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+std::uint16_t tiffCompression(int list) {
+    switch (list) {
+    case 1: return COMPRESSION_CCITTRLE;
+    case 2:
+    case 3: return COMPRESSION_CCITTFAX3;
+    case 4: return COMPRESSION_CCITTFAX4;
+    case 5: return COMPRESSION_LZW;
+    case 6: return COMPRESSION_JPEG;
+    case 7: return COMPRESSION_PACKBITS;
+    default: return COMPRESSION_NONE;
+    }
+}
+
+// One row of the drawn band as the file's samples.
+void packRow(const QImage& band, int row, int mode, std::vector<std::uint8_t>& out) {
+    const int w = band.width();
+    const auto* px = reinterpret_cast<const QRgb*>(band.constScanLine(row));
+    if (mode == 3) {
+        std::fill(out.begin(), out.end(), 0);
+        for (int c = 0; c < w; ++c)
+            if (qGray(px[c]) >= 128) out[static_cast<std::size_t>(c / 8)] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
+    } else if (mode == 2) {
+        for (int c = 0; c < w; ++c) out[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(qGray(px[c]));
+    } else {
+        for (int c = 0; c < w; ++c) {
+            out[static_cast<std::size_t>(3 * c)] = static_cast<std::uint8_t>(qRed(px[c]));
+            out[static_cast<std::size_t>(3 * c + 1)] = static_cast<std::uint8_t>(qGreen(px[c]));
+            out[static_cast<std::size_t>(3 * c + 2)] = static_cast<std::uint8_t>(qBlue(px[c]));
+        }
+    }
+}
+
+struct Placement {
+    double X0 = 0, Y0 = 0;  // top-left corner of the raster (X north, Y east)
+};
+
+// Draws rows row0 .. row0 + image height - 1 of a picture `height` rows tall
+// into the renderer's canvas. The renderer's clip rectangle is the whole
+// picture's, moved up by row0 whole pixels: lines are cut, dashed and capped
+// where the picture drawn in one piece has them, so the bands join without
+// seams.
+void drawBand(Trysuj& r, QImage& image, const Placement& at, int row0, int height) {
+    image.fill(kavro::gdi::toQRgb(static_cast<kavro::gdi::Colour>(r.BackgroundColour)));
+    r.OriginX = at.X0 + r.PixelDeltaToX(0, row0);
+    r.OriginY = at.Y0 + r.PixelDeltaToY(0, row0);
+    r.DrawMap({0, -row0, image.width(), height - row0});
+}
+
+bool writeTiff(MapController& map, const std::string& fileName, const RasterExportParameters& p, const Placement& at,
+               int width, int height) {
+    int bandRows = 1;
+    {
+        auto probe = kavro::gdi::Canvas::bitmap(1, 1, kavro::gdi::kWhite, p.Dpi);
+        bandRows = BandRows(width, height, p.MaxBandPixels, rendererLike(map, probe.get(), p.Dpi, false)->HatchSpacing());
+    }
+    auto canvas = kavro::gdi::Canvas::bitmap(width, bandRows, kavro::gdi::kWhite, p.Dpi);
+    std::unique_ptr<Trysuj> r = rendererLike(map, canvas.get(), p.Dpi, p.ColourMode == 3);
+    QImage& image = *canvas->image();
+
+    TiffErrors errors;
+    TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(o, collectError, &errors);
+    TIFFOpenOptionsSetWarningHandlerExtR(o, ignoreWarning, nullptr);
+    const int samples = p.ColourMode == 1 ? 3 : 1;
+    const double bytes = static_cast<double>(width) * height * samples / (p.ColourMode == 3 ? 8 : 1);
+    TIFF* tif = TIFFOpenExt(fileName.c_str(), bytes > 3.5e9 ? "w8" : "w", o);
+    TIFFOpenOptionsFree(o);
+    if (!tif) return false;
+    // Closed however the drawing ends.
+    struct Closer {
+        TIFF*& t;
+        ~Closer() {
+            if (t) TIFFClose(t);
+        }
+    } closer{tif};
+    bool ok = true;
+    const auto set = [&](bool result) { ok = ok && result; };
+    set(TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width)));
+    set(TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height)));
+    set(TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(samples)));
+    set(TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(p.ColourMode == 3 ? 1 : 8)));
+    set(TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG));
+    set(TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK));
+    set(TIFFSetField(tif, TIFFTAG_COMPRESSION, tiffCompression(p.TiffCompression)));
+    if (p.TiffCompression == 3) set(TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, GROUP3OPT_2DENCODING));
+    if (p.TiffCompression == 6) set(TIFFSetField(tif, TIFFTAG_JPEGQUALITY, std::clamp(p.JpegQuality, 1, 100)));
+    set(TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(p.Dpi)));
+    set(TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(p.Dpi)));
+    set(TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH));
+    if (ok) set(TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0)));
+
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tif) > 0 ? TIFFScanlineSize64(tif) : 1));
+    for (int row0 = 0; ok && row0 < height; row0 += bandRows) {
+        const int rows = std::min(bandRows, height - row0);
+        drawBand(*r, image, at, row0, height);
+        for (int k = 0; ok && k < rows; ++k) {
+            packRow(image, k, p.ColourMode, row);
+            ok = TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(row0 + k), 0) == 1;
+        }
+    }
+    if (ok) ok = TIFFWriteDirectory(tif) == 1;
+    TIFFClose(tif);
+    tif = nullptr;
+    return ok && errors.text.empty();
+}
+
+bool writeImage(MapController& map, const std::string& fileName, const RasterExportParameters& p, const Placement& at,
+                int width, int height) {
+    auto canvas = kavro::gdi::Canvas::bitmap(width, height, kavro::gdi::kWhite, p.Dpi);
+    std::unique_ptr<Trysuj> r = rendererLike(map, canvas.get(), p.Dpi, p.ColourMode == 3);
+    drawBand(*r, *canvas->image(), at, 0, height);
+    QImage image = *canvas->image();
+    if (p.ColourMode == 2) image = image.convertToFormat(QImage::Format_Grayscale8);
+    if (p.ColourMode == 3) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    const int dotsPerMetre = static_cast<int>(std::lround(p.Dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    const QString name = QString::fromStdString(fileName);
+    if (p.FileType == 5) {
+        QPdfWriter pdf(name);
+        pdf.setResolution(p.Dpi);
+        pdf.setPageSize(QPageSize(QSizeF(width * 25.4 / p.Dpi, height * 25.4 / p.Dpi), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&pdf)) return false;
+        painter.drawImage(QRect(0, 0, width, height), image);
+        return painter.end();
+    }
+    const char* format = p.FileType == 2 ? "png" : p.FileType == 3 ? "jpeg" : "bmp";
+    QImageWriter w(name, format);
+    if (p.FileType == 3) w.setQuality(std::clamp(p.JpegQuality, 1, 100));
+    return w.write(image);
+}
+
+}  // namespace
+
+int BandRows(int width, int height, std::int64_t maxBandPixels, std::int64_t hatchSpacing) {
+    // Hatch lines repeat every hatchSpacing rows and hatch brushes every 8,
+    // both counted from the canvas's top row: a band that starts on a whole
+    // period draws them where the picture in one piece has them.
+    const std::int64_t period = std::lcm(std::clamp<std::int64_t>(hatchSpacing, 1, 1 << 16), std::int64_t{8});
+    std::int64_t rows = std::max<std::int64_t>(maxBandPixels / std::max(width, 1), 1);
+    rows = (rows + period - 1) / period * period;
+    return static_cast<int>(std::clamp<std::int64_t>(rows, 1, std::max(height, 1)));
+}
+
+RasterSize RasterSizeFor(double scale, int dpi, double xMin, double yMin, double xMax, double yMax) {
+    const double metresPerDot = scale * 0.0254 / dpi;
+    return {static_cast<std::int64_t>(std::llround((yMax - yMin) / metresPerDot)),
+            static_cast<std::int64_t>(std::llround((xMax - xMin) / metresPerDot))};
+}
+
+std::string WorldFileName(const std::string& fileName, int fileType, bool wld) {
+    const char* ext = wld ? ".wld" : fileType == 2 ? ".pgw" : fileType == 3 ? ".jgw" : fileType == 4 ? ".bpw" : ".tfw";
+    return std::filesystem::path(fileName).replace_extension(ext).string();
+}
+
+void WriteExportWorldFile(const std::string& fileName, int fileType, bool wld, std::int64_t width,
+                          std::int64_t height, double xMin, double yMin, double xMax, double yMax) {
+    if (width < 1 || height < 1) throw kavro::RasterError("Pusty raster");
+    WorldFile w;
+    w.A = (yMax - yMin) / static_cast<double>(width);
+    w.E = (xMin - xMax) / static_cast<double>(height);
+    w.C = yMin;
+    w.F = xMax;
+    WriteWorldFile(WorldFileName(fileName, fileType, wld), w);
+}
+
+bool RenderMapToRaster(MapController& map, const std::string& fileName, const RasterExportParameters& p, double xMin,
+                       double yMin, double xMax, double yMax) {
+    if (!(xMin < kNoValue)) {
+        const MapExtent e = map.Table().GetMapExtent();
+        xMin = e.MinX;
+        xMax = e.MaxX;
+        yMin = e.MinY;
+        yMax = e.MaxY;
+    }
+    const RasterSize size = RasterSizeFor(map.Table().MapScale, p.Dpi, xMin, yMin, xMax, yMax);
+    const bool tiff = p.FileType == 1;
+    // A TIFF band holds at least one whole row.
+    if (p.Dpi <= 0 || size.Width < 1 || size.Height < 1 || size.Width > (1 << 30) || size.Height > (1 << 30) ||
+        (tiff && size.Width > std::max<std::int64_t>(p.MaxBandPixels, 1)) ||
+        (!tiff && size.Width * size.Height > p.MaxImagePixels)) {
+        kavro::ui::showError(tiff || size.Width < 1 || size.Height < 1
+                                 ? "Nie można utworzyć rysunku o rozmiarze " + std::to_string(size.Width) + " x " +
+                                       std::to_string(size.Height) + " pikseli."
+                                 : "Rysunek o rozmiarze " + std::to_string(size.Width) + " x " +
+                                       std::to_string(size.Height) +
+                                       " pikseli jest zbyt duży dla tego formatu. Wybierz format TIFF.",
+                             "ERROR");
+        return false;
+    }
+    const Placement at{xMax, yMin};
+    const int width = static_cast<int>(size.Width), height = static_cast<int>(size.Height);
+    bool saved = false;
+    try {
+        saved = tiff ? writeTiff(map, fileName, p, at, width, height) : writeImage(map, fileName, p, at, width, height);
+    } catch (...) {
+        removeQuietly(fileName);  // no half-written raster
+        throw;
+    }
+    if (!saved) {
+        removeQuietly(fileName);
+        saveFailed();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kavro::mapwindow
