@@ -27,8 +27,10 @@
 #include "map/window/pointtool.h"
 #include "map/window/pointtooldialog.h"
 #include "map/window/rasterexportwindow.h"
+#include "map/window/viewcopy.h"
 #include "map/window/selecttool.h"
 #include "map/window/symboltool.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/services/geometry/geometry.h"
 #include "map/window/textdialogwindow.h"
@@ -326,6 +328,9 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Digitizer1: return digitiser_->SwitchDigitizer(arg != 0);
         case CommandId::itm_symb: content_->Controller().Symbols().ArmFromChooser(); return true;
         case CommandId::TBItem1: kavro::mapwindow::ShowRasterExportDialog(this, content_->Controller()); return true;
+        case CommandId::itm_copy2:
+            if (PointClipboard) kavro::mapwindow::CopySelectionToPointClipboard(content_->Controller(), *PointClipboard);
+            return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
             return true;

@@ -1,7 +1,8 @@
-// The raster export of the active map window as a user reaches it: the main
-// window's "Eksport do pliku rastrowego" opens the dialog on the map's
-// extent, "Eksportuj" writes the raster and its world file, and a raster that
-// cannot be saved leaves no world file and no success message.
+// The raster export and the copy of the active map window as a user reaches
+// them: the main window's "Eksport do pliku rastrowego" opens the dialog on
+// the map's extent, "Eksportuj" writes the raster and its world file, a
+// raster that cannot be saved leaves no world file and no success message;
+// "Kopiuj zaznaczone punkty" fills the point clipboard.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/pointstore/TPolStr.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "map/window/Tmapa.h"
@@ -143,6 +145,38 @@ TEST_F(MapExportTest, TheMenuItemExportsTheActiveMapWithItsWorldFile) {
     EXPECT_NEAR(v[3], -10.5 / h, 1e-12);
     EXPECT_NEAR(v[4], 200 + 15 / w, 1e-9);
     EXPECT_NEAR(v[5], 110.5 - 5.25 / h, 1e-9);
+}
+
+// "Kopiuj zaznaczone punkty" copies the highlighted point of the active map.
+TEST_F(MapExportTest, TheCopyItemFillsThePointClipboard) {
+    auto form = start();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::MapController& c = map->Content()->Controller();
+    std::int64_t idP = 0;
+    {
+        kavro::db::Table p = c.Table().Points.openAnother();
+        p.append();
+        p.field("Numer").setString("K7");
+        p.field("x").setFloat(12.5);
+        p.field("y").setFloat(30.25);
+        p.field("h").setFloat(101.5);
+        p.field("Kod").setInteger(-1);
+        p.field("pomoc").setInteger(0);
+        p.post();
+        idP = p.rowId();
+    }
+    ASSERT_NE(PointClipboard, nullptr);
+    PointClipboard->AddPoint({"OLD", "", 0, 0, 0, "", 0});
+    c.HighlightElement(static_cast<std::int32_t>(idP), 'p');
+    trigger(*form, CommandId::itm_copy2);
+    ASSERT_EQ(PointClipboard->Count(), 1u);
+    const ClipboardPoint& k = PointClipboard->Point(0);
+    EXPECT_EQ(k.Numer, "K7");
+    EXPECT_EQ(k.X, 12.5);
+    EXPECT_EQ(k.Y, 30.25);
+    EXPECT_EQ(k.H, 101.5);
+    EXPECT_EQ(k.Id_p, 0);
 }
 
 }  // namespace
