@@ -1,6 +1,7 @@
 #include "map/window/rasterexportwindow.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "map/window/mapcontroller.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
 
@@ -199,6 +201,26 @@ bool Texp_raster_dlg::Export() {
 void ShowRasterExportDialog(QWidget* owner, MapController& map) {
     Texp_raster_dlg dialog(map, owner);
     dialog.exec();
+}
+
+MetafileNameChooser& MetafileSaveDialog() {
+    static MetafileNameChooser chooser = [](QWidget* owner) -> std::optional<std::string> {
+        QFileDialog d(owner, QString(), QString(), QStringLiteral("Metafile (*.WMF)"));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setDefaultSuffix(QStringLiteral("WMF"));
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+        return d.selectedFiles().front().toStdString();
+    };
+    return chooser;
+}
+
+void RunMetafileExport(QWidget* owner, MapController& map) {
+    const std::optional<std::string> name = MetafileSaveDialog()(owner);
+    if (!name || name->empty()) return;
+    if (owner) owner->setCursor(Qt::WaitCursor);
+    const bool ok = ExportMetafile(map, *name);
+    if (owner) owner->unsetCursor();
+    if (!ok) kavro::ui::showError("Nie można zapisać pliku " + *name, "ERROR");
 }
 
 }  // namespace kavro::mapwindow

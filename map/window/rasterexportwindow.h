@@ -5,6 +5,10 @@
 // "Eksportuj" draws and saves the raster, "Zamknij" closes.
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "map/window/rasterexport.h"
 
 class QCheckBox;
@@ -64,5 +68,13 @@ private:
 
 // The dialog for the map, run modally.
 void ShowRasterExportDialog(QWidget* owner, MapController& map);
+
+// The save dialog of the metafile export ("Metafile (*.WMF)", default
+// extension WMF); nullopt when cancelled. Tests replace it.
+using MetafileNameChooser = std::function<std::optional<std::string>(QWidget* owner)>;
+MetafileNameChooser& MetafileSaveDialog();
+// "Meta&file (WMF)": asks for the file, then writes the current view of the
+// map there; a file that cannot be written is reported.
+void RunMetafileExport(QWidget* owner, MapController& map);
 
 }  // namespace kavro::mapwindow

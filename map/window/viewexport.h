@@ -50,4 +50,12 @@ void WriteExportWorldFile(const std::string& fileName, int fileType, bool wld, s
 bool RenderMapToRaster(MapController& map, const std::string& fileName, const RasterExportParameters& p, double xMin,
                        double yMin, double xMax, double yMax);
 
+// The enlargement of the view in its metafile: 16, 2 when rasters are
+// loaded, less when the picture would pass maxPixels or 32767 pixels a side.
+int MetafileEnlargement(int width, int height, bool rastersLoaded, std::int64_t maxPixels);
+// Draws the window's current view into a placeable Windows metafile: the
+// view drawn at k times its size and resolution as one bitmap. False (and
+// no file) when it cannot be written; drawing errors reach the caller.
+bool ExportMetafile(MapController& map, const std::string& fileName, std::int64_t maxPixels = 32 << 20);
+
 }  // namespace kavro::mapwindow

@@ -328,6 +328,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Digitizer1: return digitiser_->SwitchDigitizer(arg != 0);
         case CommandId::itm_symb: content_->Controller().Symbols().ArmFromChooser(); return true;
         case CommandId::TBItem1: kavro::mapwindow::ShowRasterExportDialog(this, content_->Controller()); return true;
+        case CommandId::MetafileWMF1: kavro::mapwindow::RunMetafileExport(this, content_->Controller()); return true;
         case CommandId::itm_copy2:
             if (PointClipboard) kavro::mapwindow::CopySelectionToPointClipboard(content_->Controller(), *PointClipboard);
             return true;

@@ -179,6 +179,34 @@ TEST_F(MapExportTest, TheCopyItemFillsThePointClipboard) {
     EXPECT_EQ(k.Id_p, 0);
 }
 
+// "Meta&file (WMF)" asks for the file, then writes the active map's view;
+// a cancelled dialog writes nothing.
+TEST_F(MapExportTest, TheMetafileItemWritesTheViewOfTheActiveMap) {
+    auto form = start();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    const std::string file = program / "view.wmf";
+    int asked = 0;
+    std::optional<std::string> answer;
+    kavro::mapwindow::MetafileNameChooser saved = kavro::mapwindow::MetafileSaveDialog();
+    kavro::mapwindow::MetafileSaveDialog() = [&](QWidget*) {
+        ++asked;
+        return answer;
+    };
+    trigger(*form, CommandId::MetafileWMF1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    answer = file;
+    trigger(*form, CommandId::MetafileWMF1);
+    EXPECT_EQ(asked, 2);
+    kavro::mapwindow::MetafileSaveDialog() = saved;
+    std::ifstream in(file, std::ios::binary);
+    unsigned char key[4] = {};
+    in.read(reinterpret_cast<char*>(key), 4);
+    EXPECT_EQ(key[0] | key[1] << 8 | key[2] << 16 | static_cast<unsigned>(key[3]) << 24, 0x9AC6CDD7u);
+    EXPECT_TRUE(shownTexts().empty());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) { return runQtTests(argc, argv); }
