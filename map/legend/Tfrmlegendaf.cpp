@@ -85,6 +85,12 @@ public:
             p->setPen(selected ? text : raster->Found ? text : QColor(0x80, 0x80, 0x80));
             p->drawText(QRect(r.left() + 20, r.top() + 1, r.width() - 20, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                         QString::fromStdString(node->Caption));
+        } else if (dynamic_cast<TCodeNodeClass*>(node)) {
+            f.setBold(false);
+            p->setFont(f);
+            p->setPen(selected ? text : QColor(0, 0x80, 0));
+            p->drawText(QRect(r.left() + 40, r.top() + 1, r.width() - 40, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                        QString::fromStdString(node->Caption));
         } else {
             f.setBold(true);
             p->setFont(f);
@@ -314,6 +320,10 @@ void Tfrmlegendaf::DoubleClickAt(TreeRow* row, int x) {
     const QRect r = view_->visualRect(model_->IndexOf(row));
     try {
         row->Node()->DoubleClickAt(x - r.left());
+        if (dynamic_cast<TViewNodeClass*>(row->Node())) {
+            tree_->Model().SetFocused(row);
+            tree_->OpenFocusedView();
+        }
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());
     }

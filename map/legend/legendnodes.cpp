@@ -8,8 +8,10 @@
 #include "core/layers/layercommands.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
+#include "core/datasets/layerdatasets.h"
 #include "core/store/neighbours.h"
 #include "platform/db/table.h"
+#include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "raster/rasterchain.h"
@@ -119,7 +121,12 @@ TreeRow* addFolderRecord(TTreeViewLayer& tree, std::int32_t parent, int type) {
     r.IdNFolder = parent;
     r.Nazwa = *name;
     r.Type = type;
-    return type == 1 ? tree.AddLayerFolderRow(r, true) : tree.AddRasterFolderRow(r, true);
+    switch (type) {
+        case 1: return tree.AddLayerFolderRow(r, true);
+        case 2: return tree.AddRasterFolderRow(r, true);
+        case 3: return tree.AddDataFolderRow(r, true);
+        default: return tree.AddViewFolderRow(r, true);
+    }
 }
 
 bool deleteFolderRecord(Ttabele& t, std::int32_t id) {
@@ -348,7 +355,10 @@ void TLayerNodeClass::LoadData() {
     Colour = s->Colour;
     LineType = s->LineType;
     FillPattern = s->Pattern;
-    if (s->DataSet) HasDataSet = true;
+    DataSetNode = nullptr;
+    CodesNode = nullptr;
+    if (s->DataSet) AddDataSetRow(s->PointDataSet);
+    if (!CodesOfLayer(tree_.Table(), Nr).empty()) GetCodesNode();
     RastersNode = Node->AddChild();
     auto rasters = std::make_unique<TRootRasterNodeClass>(tree_, RastersNode, Nr);
     TRootRasterNodeClass* r = rasters.get();
@@ -386,6 +396,10 @@ void TLayerNodeClass::BuildActions() {
         Separator(),
         entry("Usuń warstwę", [this] { DeleteLayer(); }),
         Separator(),
+        header("Nowy zbiór danych.... ", 3),
+        entry("Dla obiektów", [this] { NewObjectDataSet(); }, 3),
+        entry("Dla punktów", [this] { NewPointDataSet(); }, 3),
+        Separator(),
         entry("Ustaw drukowalną", [this] { SetPrintable(true); }),
         entry("Ustaw niedrukowalną", [this] { SetPrintable(false); }),
     };
@@ -408,6 +422,7 @@ ActionList TLayerNodeClass::GetActions() {
         else if (c == "Ustaw warstwę niewidoczną") shown = Visible;
         else if (c == "Ustaw warstwę wybieralną") shown = !Selectable;
         else if (c == "Ustaw warstwę niewybieralna") shown = Selectable;
+        else if (c == "Nowy zbiór danych.... ") shown = !HasDataSet;
         else if (c == "Ustaw drukowalną") shown = !Printable;
         else if (c == "Ustaw niedrukowalną") shown = Printable;
         if (shown) out.push_back(a);
@@ -648,6 +663,50 @@ void TLayerNodeClass::ClearContent() {
     if (!confirm(kDestroyQuestion)) return;
     kavro::edits::ClearLayer(tree_.Table(), Name);
     tree_.NotifyMapWindow();
+}
+
+std::vector<std::int32_t> CodesOfLayer(Ttabele& t, std::int32_t nr) {
+    std::vector<std::int32_t> out;
+    if (!t.Owik.isOpen() || nr == 0) return out;
+    Table owik = t.Owik.openAnother(OpenMode::ReadOnly);
+    owik.setIndex("");
+    for (owik.first(); owik.hasCurrent() && !owik.eof(); owik.next())
+        if (!owik.field("Id_w").isNull() && owik.field("Id_w").asInteger() == nr)
+            out.push_back(static_cast<std::int32_t>(owik.field("Kod").asInteger()));
+    return out;
+}
+
+TRootCodeNodeClass* TLayerNodeClass::GetCodesNode() {
+    if (CodesNode) return CodesNode;
+    TreeRow* row = Node->AddChild();
+    auto codes = std::make_unique<TRootCodeNodeClass>(tree_, Nr, row);
+    CodesNode = codes.get();
+    row->Text = codes->Caption;
+    row->SetNode(std::move(codes));
+    tree_.Model().Changed();
+    return CodesNode;
+}
+
+TreeRow* TLayerNodeClass::AddDataSetRow(bool forPoints) {
+    TreeRow* row = Node->AddChild();
+    auto set = std::make_unique<TZbiorDanychNodeClass>(tree_, forPoints, row);
+    DataSetNode = set.get();
+    row->Text = set->Caption;
+    row->SetNode(std::move(set));
+    HasDataSet = true;
+    return row;
+}
+
+void TLayerNodeClass::NewObjectDataSet() {
+    ::CreateLayerDataSet(tree_.Table(), Nr, kavro::datasets::ObjectSet);
+}
+
+void TLayerNodeClass::NewPointDataSet() {
+    if (!::CreateLayerDataSet(tree_.Table(), Nr, kavro::datasets::PointSet)) return;
+    TreeRow* row = AddDataSetRow(true);
+    tree_.Model().SetFocused(row);
+    tree_.Model().Select(row, true);
+    tree_.Model().Changed();
 }
 
 // ---------------------------------------------------------------- rasters
@@ -955,6 +1014,297 @@ void TRasterNodeClass::UnbindFromLayer() {
     tree_.Table().SaveRasterList();
     TTreeViewLayer& tree = tree_;
     Node->Delete();  // this node goes with its row
+    tree.Model().Changed();
+}
+
+
+// ---------------------------------------------------------------- views
+
+namespace {
+
+constexpr const char* kViewsHead = "WIDOKI";
+constexpr const char* kViewSection = "Mapa";
+
+std::string mapFile(Ttabele& t, const std::string& name) {
+    return (std::filesystem::path(t.MapFolder()) / name).string();
+}
+
+bool endsWithWid(const std::string& name) {
+    return name.size() > 4 && kavro::text::equalsNoCase(name.substr(name.size() - 4), ".wid");
+}
+
+// The folder a view file names; the head's name when it names none.
+std::string viewFolderOf(const std::string& path) {
+    try {
+        return TIniFile(path).ReadString(kViewSection, "folder", kViewsHead);
+    } catch (const kavro::IniError&) {
+        return kViewsHead;
+    }
+}
+
+}  // namespace
+
+TRootViewNodeClass::TRootViewNodeClass(TTreeViewLayer& tree, TreeRow* row) : tree_(tree) {
+    AttachNode(row);
+    BuildActions();
+    SetCaption(kViewsHead);
+    ImageIndex = 57;
+    if (Node) Node->ImageIndex = ImageIndex;
+}
+
+void TRootViewNodeClass::BuildActions() {
+    Actions = {entry("Dodaj folder", [this] { AddFolder(); }), entry("Dodaj widok", [this] { AddView(); })};
+    for (TMyAction& a : Actions) a.ImageIndex = 233;
+}
+
+bool TRootViewNodeClass::focusedIsViewFolder() const {
+    TreeRow* f = tree_.Model().Focused();
+    TNodeClass* n = f ? f->Node() : nullptr;
+    return n && typeid(*n) != typeid(TViewNodeClass) && dynamic_cast<TRootViewNodeClass*>(n);
+}
+
+void TRootViewNodeClass::AddFolder() { addFolderRecord(tree_, FolderId, 4); }
+
+void TRootViewNodeClass::AddView() {
+    if (!tree_.Hooks.SaveView) return;
+    const std::string file = tree_.Hooks.SaveView();
+    if (file.empty()) return;
+    // A view saved in a folder is kept there when the branch is built anew.
+    TreeRow* row = Node->AddChild();
+    auto view = std::make_unique<TViewNodeClass>(tree_, file, row);
+    TViewNodeClass* v = view.get();
+    row->Text = view->Caption;
+    row->SetNode(std::move(view));
+    if (FolderId != 0) v->SetFolderName(FolderName);
+    tree_.Model().Changed();
+}
+
+void TRootViewNodeClass::ListViews() {
+    Ttabele& t = tree_.Table();
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(t.MapFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fe;
+        if (endsWithWid(name) && !it->is_directory(fe)) files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+        if (!kavro::text::equalsNoCase(viewFolderOf(mapFile(t, f)), FolderName)) continue;
+        TreeRow* row = Node->AddChild();
+        auto view = std::make_unique<TViewNodeClass>(tree_, f, row);
+        row->Text = view->Caption;
+        row->SetNode(std::move(view));
+    }
+}
+
+TFolderViewNodeClass::TFolderViewNodeClass(TTreeViewLayer& tree, TreeRow* row, const FolderRecord& folder)
+    : TRootViewNodeClass(tree) {
+    AttachNode(row);
+    BuildActions();
+    SetCaption(folder.Nazwa);
+    FolderId = folder.IdFolder;
+    ParentFolderId = folder.IdNFolder;
+    FolderName = folder.Nazwa;
+    ImageIndex = 1;
+    if (Node) Node->ImageIndex = ImageIndex;
+    ListViews();
+}
+
+void TFolderViewNodeClass::DropOn(TreeRow* target) {
+    auto* n = target ? dynamic_cast<TRootViewNodeClass*>(target->Node()) : nullptr;
+    if (!n || dynamic_cast<TViewNodeClass*>(n) || target == Node || Node->IsAncestorOf(target)) return;
+    const std::int32_t id = n->FolderId;
+    if (!Node->MoveTo(target, 0)) return;
+    SetParentFolderId(id);
+    tree_.Model().Changed();
+    tree_.NotifyMapWindow();
+}
+
+void TFolderViewNodeClass::SetParentFolderId(std::int32_t id) {
+    if (writeFolder(tree_.Table(), FolderId, [id](Table& f) {
+            f.edit();
+            f.field("IdNFolder").setInteger(id);
+            f.post();
+        }))
+        ParentFolderId = id;
+}
+
+TViewNodeClass::TViewNodeClass(TTreeViewLayer& tree, const std::string& fileName, TreeRow* row)
+    : TRootViewNodeClass(tree), FileName(fileName) {
+    ViewName = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
+    AttachNode(row);
+    BuildActions();
+    SetCaption(ViewName);
+    ImageIndex = 5;
+    if (Node) Node->ImageIndex = ImageIndex;
+}
+
+void TViewNodeClass::BuildActions() {
+    Actions = {entry("Wczytaj widok", [this] { LoadView(); }), entry("Usuń widok", [this] { DeleteView(); })};
+    for (TMyAction& a : Actions) a.ImageIndex = 233;
+}
+
+void TViewNodeClass::LoadView() {
+    if (tree_.Hooks.LoadView) tree_.Hooks.LoadView(FileName);
+    tree_.ReloadAllLayerRows();
+}
+
+void TViewNodeClass::DeleteView() {
+    if (!confirm("Czy napewno chcesz usunąć widok z mapy?")) return;
+    std::error_code ec;
+    std::filesystem::remove(mapFile(tree_.Table(), FileName), ec);
+    TTreeViewLayer& tree = tree_;
+    tree.NotifyMapWindow();
+    Node->Delete();  // this node goes with its row
+    tree.Model().Changed();
+}
+
+void TViewNodeClass::SetFolderName(const std::string& folder) {
+    try {
+        TIniFile ini(mapFile(tree_.Table(), FileName));
+        if (folder.empty()) ini.DeleteKey(kViewSection, "folder");
+        else
+            ini.WriteString(kViewSection, "folder", folder);
+    } catch (const kavro::IniError& e) {
+        kavro::ui::showError(e.what());
+    }
+}
+
+void TViewNodeClass::DropOn(TreeRow* target) {
+    auto* n = target ? dynamic_cast<TRootViewNodeClass*>(target->Node()) : nullptr;
+    if (!n || dynamic_cast<TViewNodeClass*>(n)) return;
+    if (!Node->MoveTo(target, 0)) return;
+    // The head has no folder record: the view then names no folder.
+    if (n->FolderId == 0) SetFolderName("");
+    else
+        for (const FolderRecord& f : ReadFolders(tree_.Table()))
+            if (f.IdFolder == n->FolderId) SetFolderName(f.Nazwa);
+    tree_.Model().Changed();
+    tree_.NotifyMapWindow();
+}
+
+// ---------------------------------------------------------------- data sets
+
+TRootDataNodeClass::TRootDataNodeClass(TTreeViewLayer& tree, TreeRow* row) : tree_(tree) {
+    AttachNode(row);
+    BuildActions();
+    SetCaption("BAZY DANYCH");
+    ImageIndex = 57;
+    if (Node) Node->ImageIndex = ImageIndex;
+}
+
+void TRootDataNodeClass::BuildActions() {
+    Actions = {entry("Dodaj folder", [this] { AddFolder(); })};
+    Actions[0].ImageIndex = 233;
+}
+
+void TRootDataNodeClass::AddFolder() { addFolderRecord(tree_, FolderId, 3); }
+
+TFolderDataNodeClass::TFolderDataNodeClass(TTreeViewLayer& tree, TreeRow* row, const FolderRecord& folder)
+    : TRootDataNodeClass(tree) {
+    AttachNode(row);
+    BuildActions();
+    SetCaption(folder.Nazwa);
+    FolderId = folder.IdFolder;
+    ParentFolderId = folder.IdNFolder;
+    ImageIndex = 1;
+    if (Node) Node->ImageIndex = ImageIndex;
+}
+
+TZbiorDanychNodeClass::TZbiorDanychNodeClass(TTreeViewLayer& tree, bool forPoints, TreeRow* row)
+    : ForPoints(forPoints), tree_(tree) {
+    AttachNode(row);
+    BuildActions();
+    SetCaption(forPoints ? "Zbiór danych dla punktów" : "Zbiór danych dla obiektów");
+    ImageIndex = 15;
+    if (Node) Node->ImageIndex = ImageIndex;
+}
+
+void TZbiorDanychNodeClass::BuildActions() {
+    Actions = {entry("Otwórz zbiór", [this] { OpenDataSet(); })};
+    Actions[0].ImageIndex = 8;
+    Actions[0].Tag = 1;
+}
+
+void TZbiorDanychNodeClass::OpenDataSet() {
+    TreeRow* parent = Node ? Node->Parent() : nullptr;
+    auto* layer = parent ? dynamic_cast<TLayerNodeClass*>(parent->Node()) : nullptr;
+    if (layer && tree_.Hooks.OpenDataSet) tree_.Hooks.OpenDataSet(layer->Nr);
+}
+
+// ---------------------------------------------------------------- codes
+
+TRootCodeNodeClass::TRootCodeNodeClass(TTreeViewLayer& tree, std::int32_t layerNumber, TreeRow* row)
+    : LayerNumber(layerNumber), tree_(tree) {
+    AttachNode(row);
+    BuildActions();
+    SetCaption("KODY");
+    ImageIndex = 47;
+    if (Node) Node->ImageIndex = ImageIndex;
+    Reload();
+}
+
+TRootCodeNodeClass::~TRootCodeNodeClass() {
+    TreeRow* parent = Node ? Node->Parent() : nullptr;
+    if (auto* layer = parent ? dynamic_cast<TLayerNodeClass*>(parent->Node()) : nullptr;
+        layer && layer->CodesNode == this)
+        layer->SetCodesNode(nullptr);
+}
+
+void TRootCodeNodeClass::LoadData() {
+    for (std::int32_t code : CodesOfLayer(tree_.Table(), LayerNumber)) {
+        TreeRow* row = Node->AddChild();
+        auto node = std::make_unique<TCodeNodeClass>(tree_, code, row);
+        row->Text = node->Caption;
+        row->SetNode(std::move(node));
+    }
+}
+
+void TRootCodeNodeClass::Reload() {
+    Node->DeleteChildren();
+    LoadData();
+    ImageIndex = 47;
+    Node->ImageIndex = ImageIndex;
+}
+
+TCodeNodeClass::TCodeNodeClass(TTreeViewLayer& tree, std::int32_t code, TreeRow* row) : Code(code), tree_(tree) {
+    AttachNode(row);
+    BuildActions();
+    SetCaption(tree.Table().GetCodeText(code));
+    ImageIndex = 47;
+    if (Node) Node->ImageIndex = ImageIndex;
+}
+
+TRootCodeNodeClass* TCodeNodeClass::head() const {
+    TreeRow* p = Node ? Node->Parent() : nullptr;
+    return p ? dynamic_cast<TRootCodeNodeClass*>(p->Node()) : nullptr;
+}
+
+bool TCodeNodeClass::CanDrop() {
+    TreeRow* f = tree_.Model().Focused();
+    TNodeClass* n = f ? f->Node() : nullptr;
+    if (auto* layer = dynamic_cast<TLayerNodeClass*>(n)) return layer->GetCodesNode() != head();
+    if (auto* codes = dynamic_cast<TRootCodeNodeClass*>(n)) return codes != head();
+    return false;
+}
+
+void TCodeNodeClass::DropOn(TreeRow* target) {
+    TNodeClass* n = target ? target->Node() : nullptr;
+    auto* layer = dynamic_cast<TLayerNodeClass*>(n);
+    auto* codes = dynamic_cast<TRootCodeNodeClass*>(n);
+    TRootCodeNodeClass* own = head();
+    if ((!layer && !codes) || (codes && codes == own)) return;
+    TreeRow* oldHead = own && own->Node->Count() == 1 ? own->Node : nullptr;
+    if (codes) layer = dynamic_cast<TLayerNodeClass*>(codes->Node->Parent()->Node());
+    if (!layer) return;
+    TRootCodeNodeClass* to = layer->GetCodesNode();
+    if (to == own) return;
+    TTreeViewLayer& tree = tree_;
+    if (!AssignCodeToLayer(tree.Table(), Code, layer->Name)) return;
+    Node->MoveTo(to->Node);
+    tree.NotifyMapWindow();
+    if (oldHead) oldHead->Delete();  // a layer without codes shows no "KODY"
     tree.Model().Changed();
 }
 

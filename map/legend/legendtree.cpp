@@ -94,6 +94,8 @@ TTreeViewLayer::TTreeViewLayer(Ttabele& table, LegendHooks hooks) : Hooks(std::m
     buildLayers();
     buildComputations();
     buildRasters();
+    buildDataFolders();
+    buildViewFolders();
     model_.ClearSelection();
     if (layersRoot_) model_.Expand(layersRoot_);
 }
@@ -175,6 +177,29 @@ void TTreeViewLayer::buildRasters() {
     static_cast<TRootRasterNodeClass*>(rastersRoot_->Node())->AddRasterRows();
 }
 
+void TTreeViewLayer::buildDataFolders() {
+    dataRoot_ = model_.AddTopRow();
+    auto root = std::make_unique<TRootDataNodeClass>(*this, dataRoot_);
+    dataRoot_->Text = root->Caption;
+    dataRoot_->SetNode(std::move(root));
+    for (const FolderRecord& f : inParentOrder(ReadFolders(table_), 3)) AddDataFolderRow(f, true);
+}
+
+void TTreeViewLayer::buildViewFolders() {
+    viewsRoot_ = model_.AddTopRow();
+    auto root = std::make_unique<TRootViewNodeClass>(*this, viewsRoot_);
+    TRootViewNodeClass* head = root.get();
+    viewsRoot_->Text = root->Caption;
+    viewsRoot_->SetNode(std::move(root));
+    for (const FolderRecord& f : inParentOrder(ReadFolders(table_), 4)) AddViewFolderRow(f, true);
+    head->ListViews();
+}
+
+void TTreeViewLayer::OpenFocusedView() {
+    TreeRow* f = model_.Focused();
+    if (auto* view = f ? dynamic_cast<TViewNodeClass*>(f->Node()) : nullptr) view->LoadView();
+}
+
 void TTreeViewLayer::RebuildLayers() {
     buildLayerFolders();
     buildLayers();
@@ -196,6 +221,18 @@ TreeRow* TTreeViewLayer::AddLayerFolderRow(const FolderRecord& folder, bool sort
 
 TreeRow* TTreeViewLayer::AddRasterFolderRow(const FolderRecord& folder, bool sorted) {
     TreeRow* row = addFolderRow<TFolderRasterNodeClass>(FindRasterFolderRow(folder.IdNFolder), folder, sorted);
+    model_.Changed();
+    return row;
+}
+
+TreeRow* TTreeViewLayer::AddDataFolderRow(const FolderRecord& folder, bool sorted) {
+    TreeRow* row = addFolderRow<TFolderDataNodeClass>(FindDataFolderRow(folder.IdNFolder), folder, sorted);
+    model_.Changed();
+    return row;
+}
+
+TreeRow* TTreeViewLayer::AddViewFolderRow(const FolderRecord& folder, bool sorted) {
+    TreeRow* row = addFolderRow<TFolderViewNodeClass>(FindViewFolderRow(folder.IdNFolder), folder, sorted);
     model_.Changed();
     return row;
 }
@@ -230,6 +267,28 @@ TreeRow* TTreeViewLayer::FindRasterFolderRow(std::int32_t id) const {
     if (id == 0) return found;
     for (TreeRow* r = rastersRoot_; r; r = r->NextInTree()) {
         auto* f = dynamic_cast<TFolderRasterNodeClass*>(r->Node());
+        if (f && f->FolderId == id) found = r;
+    }
+    return found;
+}
+
+TreeRow* TTreeViewLayer::FindDataFolderRow(std::int32_t id) const {
+    if (!dataRoot_) return nullptr;
+    TreeRow* found = dataRoot_;
+    if (id == 0) return found;
+    for (TreeRow* r = dataRoot_; r; r = r->NextInTree()) {
+        auto* f = dynamic_cast<TFolderDataNodeClass*>(r->Node());
+        if (f && f->FolderId == id) found = r;
+    }
+    return found;
+}
+
+TreeRow* TTreeViewLayer::FindViewFolderRow(std::int32_t id) const {
+    if (!viewsRoot_) return nullptr;
+    TreeRow* found = viewsRoot_;
+    if (id == 0) return found;
+    for (TreeRow* r = viewsRoot_; r; r = r->NextInTree()) {
+        auto* f = dynamic_cast<TFolderViewNodeClass*>(r->Node());
         if (f && f->FolderId == id) found = r;
     }
     return found;

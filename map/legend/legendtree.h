@@ -5,10 +5,12 @@
 // Every change made through a node goes straight into the map tables (and
 // the raster list into MAPA.INI); the map window is then told through the
 // hooks. Between the two stand the computation tasks of the table's project
-// folder ("Obliczenia"). The frame Tfrmlegendaf shows this tree.
+// folder ("Obliczenia"); after them the data-set folders ("BAZY DANYCH") and
+// the saved views of the map folder ("WIDOKI"). The frame Tfrmlegendaf shows this tree.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/tree/treecontext.h"
@@ -40,6 +42,14 @@ struct LegendHooks {
     std::function<void(const std::vector<std::string>& names)> ZoomMapToLayers;
     // The main window's computation windows, for the "Obliczenia" rows.
     kavro::project::TreeShell Shell;
+    // "Dodaj widok": the map window saves its view under a name it asks;
+    // the view's file name ("<name>.wid"), empty when cancelled.
+    std::function<std::string()> SaveView;
+    // "Wczytaj widok": the map window shows the view of that file name.
+    std::function<void(const std::string& fileName)> LoadView;
+    // "Otwórz zbiór": the main window's data panel shows layer nr's data set.
+    std::function<void(std::int32_t nr)> OpenDataSet;
+    // "Lista warstw": the names with their checks; false when cancelled.
 };
 
 // A record of the folder table.
@@ -69,6 +79,8 @@ public:
     TreeRow* LayersRoot() const { return layersRoot_; }
     TreeRow* ComputationsRoot() const { return computationsRoot_; }
     TreeRow* RastersRoot() const { return rastersRoot_; }
+    TreeRow* DataRoot() const { return dataRoot_; }
+    TreeRow* ViewsRoot() const { return viewsRoot_; }
 
     void RebuildLayers();
     void RebuildRasters();
@@ -77,11 +89,17 @@ public:
     // name (by character codes); else as the last child.
     TreeRow* AddLayerFolderRow(const FolderRecord& folder, bool sorted);
     TreeRow* AddRasterFolderRow(const FolderRecord& folder, bool sorted);
+    TreeRow* AddDataFolderRow(const FolderRecord& folder, bool sorted);
+    TreeRow* AddViewFolderRow(const FolderRecord& folder, bool sorted);
     TreeRow* AddLayerRow(std::int32_t nr, bool sorted);
     // The row of the folder of that id in its branch; the branch's root when
     // none.
     TreeRow* FindLayerFolderRow(std::int32_t id) const;
     TreeRow* FindRasterFolderRow(std::int32_t id) const;
+    TreeRow* FindDataFolderRow(std::int32_t id) const;
+    TreeRow* FindViewFolderRow(std::int32_t id) const;
+    // The double click: a focused view row loads its view.
+    void OpenFocusedView();
     // Reloads the layer rows of layer `nr` (of every layer for nr 0) from
     // the layer table.
     void RefreshLayerRows(std::int32_t nr);
@@ -106,6 +124,8 @@ private:
     void buildLayers();
     void buildComputations();
     void buildRasters();
+    void buildDataFolders();
+    void buildViewFolders();
     template <class NodeT> TreeRow* addFolderRow(TreeRow* parent, const FolderRecord& folder, bool sorted);
 
     Ttabele& table_;
@@ -113,6 +133,8 @@ private:
     TreeRow* layersRoot_ = nullptr;
     TreeRow* computationsRoot_ = nullptr;
     TreeRow* rastersRoot_ = nullptr;
+    TreeRow* dataRoot_ = nullptr;
+    TreeRow* viewsRoot_ = nullptr;
 };
 
 }  // namespace kavro::legend

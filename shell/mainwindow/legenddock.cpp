@@ -14,6 +14,7 @@
 #include "map/window/layerdialogwindow.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/styledialogwindow.h"
+#include "map/window/views.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
@@ -96,6 +97,11 @@ void ShowLegendFor(TMapForm& map) {
         }
         kavro::mapwindow::MapController& mc = content->Controller();
         mc.FitExtent(mc.Table().GetLayersExtent(upper));
+        content->Im()->update();
+    };
+    hooks.SaveView = [content] { return kavro::mapwindow::SaveView(content->Controller()); };
+    hooks.LoadView = [content](const std::string& fileName) {
+        kavro::mapwindow::LoadView(content->Controller(), fileName);
         content->Im()->update();
     };
     // The "Obliczenia" rows open their windows as the project tree's do.

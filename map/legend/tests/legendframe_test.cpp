@@ -61,11 +61,13 @@ TEST_F(LegendFrameTest, RowsPaintAndDropsReachTheirNodes) {
     const QImage shot = frame.grab().toImage();
     EXPECT_FALSE(shot.isNull());
     kavro::legend::LegendModel& m = *frame.Model();
-    ASSERT_EQ(m.rowCount(), 3);
+    ASSERT_EQ(m.rowCount(), 5);
     EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString().toStdString(), "WARSTWY");
     EXPECT_EQ(m.data(m.index(1, 0), Qt::DisplayRole).toString().toStdString(), "Obliczenia");
     EXPECT_EQ(m.rowCount(m.index(1, 0)), 17);
     EXPECT_EQ(m.data(m.index(2, 0), Qt::DisplayRole).toString().toStdString(), "RASTRY");
+    EXPECT_EQ(m.data(m.index(3, 0), Qt::DisplayRole).toString().toStdString(), "BAZY DANYCH");
+    EXPECT_EQ(m.data(m.index(4, 0), Qt::DisplayRole).toString().toStdString(), "WIDOKI");
     EXPECT_EQ(m.rowCount(m.index(2, 0)), 1);  // the raster bound to the layer, in the raster branch too
 
     // The layer row selected and dropped on the folder: its IdFolder follows.

@@ -17,6 +17,7 @@
 #include "core/store/tests/store_fixture.h"
 #include "map/legend/legendnodes.h"
 #include "map/legend/legendtree.h"
+#include "platform/ini/inifile.h"
 #include "project/tree/computenodes.h"
 
 namespace {
@@ -375,6 +376,202 @@ TEST_F(LegendTest, RemovingARasterTakesEveryEntryOfItsFile) {
     for (TreeRow* r = &tree.Model().Top(); r; r = r->NextInTree())
         if (auto* node = dynamic_cast<TRasterNodeClass*>(r->Node()); node && node->Raster)
             EXPECT_EQ(node->Raster, t().RasterChain[0].get()) << "a row keeps a removed raster";
+}
+
+TEST_F(LegendTest, ViewsAndDataSetFoldersMakeTheirBranches) {
+    const std::int32_t plany = folder("Plany", 0, 4);
+    folder("Sub", plany, 4);
+    folder("widoki", 0, 4);  // named like the head: lists the head's views too
+    folder("Zbiory", 0, 3);
+    store_test::writeFile(mapDir() + "/a.wid", "[Mapa]\r\nwidok=500\r\n");
+    store_test::writeFile(mapDir() + "/b.WID", "[Mapa]\r\nfolder=Plany\r\n");
+    store_test::writeFile(mapDir() + "/c.wid", "[Mapa]\r\nfolder=PLANY\r\n");
+    store_test::writeFile(mapDir() + "/d.wid", "[Mapa]\r\nfolder=Nigdzie\r\n");  // listed nowhere
+    store_test::writeFile(mapDir() + "/e.txt", "");
+    std::filesystem::create_directories(mapDir() + "/f.wid");
+    TTreeViewLayer tree(t());
+
+    std::vector<std::string> top;
+    for (int i = 0; i < tree.Model().Top().Count(); ++i) top.push_back(tree.Model().Top().Child(i)->Text);
+    EXPECT_EQ(top, (std::vector<std::string>{"WARSTWY", "Obliczenia", "RASTRY", "BAZY DANYCH", "WIDOKI"}));
+    EXPECT_EQ(tree.Model().Top().Child(3), tree.DataRoot());
+    EXPECT_EQ(tree.Model().Top().Child(4), tree.ViewsRoot());
+    // A folder lists its views when it is made; its subfolders follow them.
+    EXPECT_EQ(outline(tree.ViewsRoot()), "Plany\n  b\n  c\n  Sub\nwidoki\n  a\na\n");
+    EXPECT_EQ(outline(tree.DataRoot()), "Zbiory\n");
+    EXPECT_EQ(tree.FindViewFolderRow(plany)->Text, "Plany");
+    EXPECT_EQ(tree.FindViewFolderRow(4242), tree.ViewsRoot());
+
+    // "Dodaj folder": a view folder's name is taken among view folders only.
+    ui_.queueText(std::string("plany"));
+    static_cast<kavro::legend::TRootViewNodeClass*>(tree.ViewsRoot()->Node())->AddFolder();
+    ui_.queueText(std::string("Plany"));
+    static_cast<kavro::legend::TRootDataNodeClass*>(tree.DataRoot()->Node())->AddFolder();
+    int views = 0, sets = 0;
+    for (const kavro::legend::FolderRecord& f : kavro::legend::ReadFolders(t())) {
+        views += f.Type == 4;
+        sets += f.Type == 3;
+    }
+    EXPECT_EQ(views, 3);
+    EXPECT_EQ(sets, 2);
+    EXPECT_EQ(outline(tree.DataRoot()), "Plany\nZbiory\n");
+}
+
+TEST_F(LegendTest, ViewRowsLoadDeleteAndMoveTheirFiles) {
+    const std::int32_t plany = folder("Plany", 0, 4);
+    const std::int32_t sub = folder("Sub", plany, 4);
+    store_test::writeFile(mapDir() + "/a.wid", "[Mapa]\r\nwidok=500\r\n");
+    store_test::writeFile(mapDir() + "/b.wid", "[Mapa]\r\nfolder=Plany\r\n");
+    const std::int32_t nr = layer("Domy");
+    std::vector<std::string> loaded;
+    int notified = 0;
+    kavro::legend::LegendHooks hooks;
+    hooks.NotifyMapWindow = [&] { ++notified; };
+    hooks.LoadView = [&](const std::string& file) {
+        loaded.push_back(file);
+        ASSERT_TRUE(kavro::layers::ToggleLayerFlag(t(), nr, kavro::layers::LayerFlag::Visible));
+    };
+    hooks.SaveView = [&] {
+        store_test::writeFile(mapDir() + "/nowy.wid", "[Mapa]\r\nwidok=1000\r\n");
+        return std::string("nowy.wid");
+    };
+    TTreeViewLayer tree(t(), hooks);
+    auto folderOf = [&](const std::string& file) {
+        return TIniFile(mapDir() + "/" + file).ReadString("Mapa", "folder", "(none)");
+    };
+
+    // A double click on a view loads it; the layer rows follow the table.
+    ASSERT_TRUE(tree.LayerNode(nr)->Visible);
+    tree.Model().SetFocused(rowNamed(tree.ViewsRoot(), "a"));
+    tree.OpenFocusedView();
+    EXPECT_EQ(loaded, std::vector<std::string>{"a.wid"});
+    EXPECT_FALSE(tree.LayerNode(nr)->Visible);
+    tree.Model().SetFocused(tree.LayerNode(nr)->Node);
+    tree.OpenFocusedView();  // not a view: nothing
+    EXPECT_EQ(loaded.size(), 1u);
+
+    // A view dropped on a folder carries the folder's name in its file, on the head none.
+    auto* a = static_cast<kavro::legend::TViewNodeClass*>(rowNamed(tree.ViewsRoot(), "a")->Node());
+    TreeRow* subRow = tree.FindViewFolderRow(sub);
+    tree.Model().SetFocused(subRow);
+    EXPECT_TRUE(a->CanDrop());
+    a->DropOn(subRow);
+    EXPECT_EQ(folderOf("a.wid"), "Sub");
+    EXPECT_EQ(subRow->Child(0)->Text, "a");
+    tree.Model().SetFocused(tree.LayerNode(nr)->Node);
+    EXPECT_FALSE(a->CanDrop());
+    a->DropOn(tree.LayerNode(nr)->Node);  // no view folder: nothing
+    EXPECT_EQ(folderOf("a.wid"), "Sub");
+    a->DropOn(tree.ViewsRoot());
+    EXPECT_EQ(folderOf("a.wid"), "(none)");
+    EXPECT_EQ(a->Node->Parent(), tree.ViewsRoot());
+
+    // A folder never goes below itself; onto the head its parent becomes 0.
+    auto* plan = static_cast<kavro::legend::TFolderViewNodeClass*>(tree.FindViewFolderRow(plany)->Node());
+    plan->DropOn(subRow);
+    EXPECT_EQ(subRow->Parent(), plan->Node);
+    auto* subNode = static_cast<kavro::legend::TFolderViewNodeClass*>(subRow->Node());
+    subNode->DropOn(tree.ViewsRoot());
+    EXPECT_EQ(subRow->Parent(), tree.ViewsRoot());
+    for (const kavro::legend::FolderRecord& f : kavro::legend::ReadFolders(t()))
+        if (f.IdFolder == sub) {
+            EXPECT_EQ(f.IdNFolder, 0);
+        } else if (f.IdFolder == plany) {
+            EXPECT_EQ(f.IdNFolder, 0);
+        }
+
+    // "Dodaj widok" in a folder: the map window's file names the folder.
+    plan->AddView();
+    TreeRow* added = rowNamed(plan->Node, "nowy");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Parent(), plan->Node);
+    EXPECT_EQ(folderOf("nowy.wid"), "Plany");
+
+    // "Usuń widok": No keeps the file, Yes deletes it with its row.
+    auto* b = static_cast<kavro::legend::TViewNodeClass*>(rowNamed(tree.ViewsRoot(), "b")->Node());
+    ui_.queueAnswer(Button::No);
+    b->DeleteView();
+    EXPECT_TRUE(std::filesystem::exists(mapDir() + "/b.wid"));
+    const int before = notified;
+    ui_.queueAnswer(Button::Yes);
+    b->DeleteView();
+    EXPECT_FALSE(std::filesystem::exists(mapDir() + "/b.wid"));
+    EXPECT_EQ(rowNamed(tree.ViewsRoot(), "b"), nullptr);
+    EXPECT_GT(notified, before);
+
+    // Built anew, the branch shows the files as they are now.
+    TTreeViewLayer again(t());
+    EXPECT_EQ(outline(again.ViewsRoot()), "Plany\n  nowy\nSub\na\n");
+}
+
+TEST_F(LegendTest, LayerRowsCarryTheirDataSetAndCodes) {
+    const std::int32_t a = layer("Domy"), b = layer("Mury");
+    for (const auto& [code, nr] : std::vector<std::pair<int, std::int32_t>>{{501, a}, {502, a}, {503, b}}) {
+        t().Owik.setIndex("");
+        if (t().Owik.findKey({kavro::db::Value(code)})) t().Owik.edit();
+        else {
+            t().Owik.append();
+            t().Owik.field("Kod").setInteger(code);
+        }
+        t().Owik.field("Id_w").setInteger(nr);
+        t().Owik.post();
+    }
+    std::vector<std::int32_t> opened;
+    kavro::legend::LegendHooks hooks;
+    hooks.OpenDataSet = [&](std::int32_t nr) { opened.push_back(nr); };
+    TTreeViewLayer tree(t(), hooks);
+    TLayerNodeClass* da = tree.LayerNode(a);
+    ASSERT_NE(da->CodesNode, nullptr);
+    EXPECT_EQ(da->Node->Child(0)->Text, "KODY");
+    EXPECT_EQ(da->CodesNode->Node->Count(), 2);
+    EXPECT_EQ(da->Node->Child(da->Node->Count() - 1)->Text, "RASTRY");
+    EXPECT_EQ(tree.LayerNode(1)->CodesNode, nullptr);
+
+    // "Dla punktów": the set is made and its row shows first, focused.
+    auto has = [](TLayerNodeClass* n, const std::string& caption) {
+        for (const kavro::project::TMyAction& x : n->GetActions())
+            if (x.Caption == caption) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(da, "Nowy zbiór danych.... "));
+    da->NewPointDataSet();
+    ASSERT_NE(da->DataSetNode, nullptr);
+    EXPECT_TRUE(state(a)->DataSet);
+    EXPECT_EQ(tree.Model().Focused(), da->DataSetNode->Node);
+    EXPECT_FALSE(has(da, "Nowy zbiór danych.... "));
+    // Reloaded, the set stands first, then the codes, then the rasters.
+    tree.RefreshLayerRows(a);
+    da = tree.LayerNode(a);
+    ASSERT_GE(da->Node->Count(), 3);
+    EXPECT_EQ(da->Node->Child(0)->Text, "Zbiór danych dla punktów");
+    EXPECT_EQ(da->Node->Child(1)->Text, "KODY");
+    da->DataSetNode->OpenDataSet();
+    EXPECT_EQ(opened, std::vector<std::int32_t>{a});
+
+    // A code dragged onto another layer goes there; the last code of a layer takes its "KODY" along.
+    TLayerNodeClass* db = tree.LayerNode(b);
+    auto* code = static_cast<kavro::legend::TCodeNodeClass*>(db->CodesNode->Node->Child(0)->Node());
+    EXPECT_EQ(code->Code, 503);
+    tree.Model().SetFocused(db->CodesNode->Node);
+    EXPECT_FALSE(code->CanDrop());  // its own head
+    tree.Model().SetFocused(da->Node);
+    EXPECT_TRUE(code->CanDrop());
+    code->DropOn(da->Node);
+    EXPECT_EQ(db->CodesNode, nullptr);
+    for (int i = 0; i < db->Node->Count(); ++i) EXPECT_NE(db->Node->Child(i)->Text, "KODY");
+    EXPECT_EQ(da->CodesNode->Node->Count(), 3);
+    EXPECT_EQ(kavro::legend::CodesOfLayer(t(), a), (std::vector<std::int32_t>{501, 502, 503}));
+    EXPECT_TRUE(kavro::legend::CodesOfLayer(t(), b).empty());
+    // Onto a layer without "KODY": the head is made for it.
+    auto* first = static_cast<kavro::legend::TCodeNodeClass*>(da->CodesNode->Node->Child(0)->Node());
+    TLayerNodeClass* zero = tree.LayerNode(1);
+    tree.Model().SetFocused(zero->Node);
+    ASSERT_TRUE(first->CanDrop());
+    ASSERT_NE(zero->CodesNode, nullptr);  // asking made the head
+    first->DropOn(zero->Node);
+    EXPECT_EQ(zero->CodesNode->Node->Count(), 1);
+    EXPECT_EQ(kavro::legend::CodesOfLayer(t(), 1), std::vector<std::int32_t>{501});
+    expectConsistent();
 }
 
 }  // namespace

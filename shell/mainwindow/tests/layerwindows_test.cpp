@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <filesystem>
 
 #include "core/layers/layercommands.h"
 #include "core/pointtable/window/commands.h"
@@ -193,7 +194,7 @@ TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
     ASSERT_FALSE(layers.empty());
     EXPECT_EQ(tree.LayerNodesBelow(tree.LayersRoot()).size(), layers.size());
     // The view shows the model's rows.
-    EXPECT_EQ(legend->Model()->rowCount(), 3);
+    EXPECT_EQ(legend->Model()->rowCount(), 5);
     EXPECT_EQ(legend->Model()->rowCount(legend->Model()->index(0, 0)), static_cast<int>(layers.size()));
 
     // Hiding a layer from its row's check box: the table says so and the map is drawn again.
@@ -288,6 +289,46 @@ TEST_F(LayerWindowsTest, TheLegendsComputationRowsOpenTheirWindowsInTheMainWindo
     ASSERT_TRUE(choose(branch->Child(2), "Nowe zadanie"));
     ASSERT_EQ(form->ChildWindows().size(), before + 1);
     EXPECT_EQ(newest()->ModuleKind, 13);
+}
+
+TEST_F(LayerWindowsTest, TheLegendsViewRowsSaveAndLoadTheMapsViews) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    trigger(*form, CommandId::itm_leg);
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    ASSERT_NE(tree.ViewsRoot(), nullptr);
+    EXPECT_EQ(legend->Model()->rowCount(), 5);
+    EXPECT_EQ(tree.ViewsRoot()->Count(), 0);
+
+    // "Dodaj widok" on "WIDOKI": the map window asks the name and writes the file.
+    tree.Model().SetFocused(tree.ViewsRoot());
+    QMenu menu;
+    legend->FillActionMenu(menu);
+    QAction* add = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->text() == QString::fromUtf8("Dodaj widok")) add = a;
+    ASSERT_NE(add, nullptr);
+    ui.queueText(std::string("plan"));
+    add->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(tree.ViewsRoot()->Count(), 1);
+    EXPECT_EQ(tree.ViewsRoot()->Child(0)->Text, "plan");
+    const std::string file = map->Content()->Controller().Table().MapFolder() + "/plan.wid";
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    // A double click on the view's row shows it: a layer hidden since comes back.
+    Ttabele& t = map->Content()->Controller().Table();
+    const std::int32_t nr = kavro::layers::ReadLayerStates(t).front().Nr;
+    ASSERT_TRUE(kavro::layers::ReadLayerState(t, nr)->Visible);
+    ASSERT_TRUE(kavro::layers::ToggleLayerFlag(t, nr, kavro::layers::LayerFlag::Visible));
+    legend->DoubleClickAt(tree.ViewsRoot()->Child(0), legend->View()->visualRect(
+                                                           legend->Model()->IndexOf(tree.ViewsRoot()->Child(0))).left() + 40);
+    EXPECT_TRUE(kavro::layers::ReadLayerState(t, nr)->Visible);
+    EXPECT_TRUE(tree.LayerNode(nr)->Visible);
 }
 
 }  // namespace
