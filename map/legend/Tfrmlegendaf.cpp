@@ -15,6 +15,7 @@
 
 #include "core/store/neighbours.h"
 #include "map/legend/legendnodes.h"
+#include "map/legend/legendwindows.h"
 #include "map/window/layerswatch.h"
 #include "platform/ui/ui.h"
 
@@ -217,6 +218,10 @@ void LegendTreeView::DropOnRow(TreeRow* target) {
 Tfrmlegendaf::Tfrmlegendaf(Ttabele& table, LegendHooks hooks, QWidget* parent)
     : QWidget(parent), tree_(std::make_unique<TTreeViewLayer>(table, std::move(hooks))) {
     setObjectName("frmlegendaf");
+    if (!tree_->Hooks.ChooseLayers)
+        tree_->Hooks.ChooseLayers = [this](std::vector<std::pair<std::string, bool>>& items) {
+            return ChooseLayersInWindow(items, this);
+        };
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     toolBar_ = new QToolBar(this);

@@ -10,6 +10,7 @@
 #include "core/store/Ttabele.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/store/neighbours.h"
+#include "map/legend/layerproperties.h"
 #include "platform/db/table.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
@@ -161,6 +162,10 @@ void TRootFolderNodeClass::BuildActions() {
         Separator(),
         entry("Pokaż całość", [this] { ZoomToLayers(); }),
         Separator(),
+        entry("Usuń puste warstwy", [this] { DeleteEmptyLayers(); }),
+        Separator(),
+        entry("Właściwości", [this] { ShowProperties(0); }),
+        Separator(),
         entry("Odśwież", [this] { Reload(); }),
     };
 }
@@ -211,6 +216,44 @@ void TRootFolderNodeClass::ZoomToLayers() {
     if (!names.empty() && tree_.Hooks.ZoomMapToLayers) tree_.Hooks.ZoomMapToLayers(names);
 }
 
+void TRootFolderNodeClass::ShowProperties(int) {
+    std::vector<std::int32_t> layers;
+    for (TLayerNodeClass* n : tree_.LayerNodesBelow(Node)) layers.push_back(n->Nr);
+    if (tree_.Hooks.ShowLayerProperties) tree_.Hooks.ShowLayerProperties(layers);
+}
+
+void TRootFolderNodeClass::DeleteEmptyLayers() {
+    Ttabele& t = tree_.Table();
+    std::vector<TLayerNodeClass*> empty;
+    {
+        TLayerProperties counts(t);
+        for (TLayerNodeClass* n : tree_.LayerNodesBelow(Node))
+            if (counts.ElementCount(n->Nr) == 0) empty.push_back(n);
+    }
+    if (empty.empty() || !tree_.Hooks.ChooseLayers) return;
+    std::stable_sort(empty.begin(), empty.end(), [](const TLayerNodeClass* a, const TLayerNodeClass* b) {
+        return kavro::text::compareNoCase(a->Name, b->Name) < 0;
+    });
+    std::vector<std::pair<std::string, bool>> items;
+    for (const TLayerNodeClass* n : empty) items.emplace_back(n->Name, true);
+    if (!tree_.Hooks.ChooseLayers(items)) return;
+    TTreeViewLayer& tree = tree_;
+    std::vector<TreeRow*> gone;
+    try {
+        kavro::db::Transaction tx{&t.Points, &t.Opis, &t.Owik, &t.O, &t.L, &t.DP, &t.CZ, &t.N};
+        for (std::size_t i = 0; i < empty.size() && i < items.size(); ++i)
+            if (items[i].second && empty[i]->DeleteRow()) gone.push_back(empty[i]->Node);
+        tx.commit();
+    } catch (const DbError& e) {
+        kavro::ui::showError(e.message());
+        gone.clear();
+    }
+    for (TreeRow* r : gone) r->Delete();  // this node's row is never among them
+    if (!gone.empty()) tree.RefreshZeroLayerRow();
+    tree.NotifyMapWindow();
+    tree.Model().Changed();
+}
+
 // ---------------------------------------------------------------- folder
 
 TFolderNodeClass::TFolderNodeClass(TTreeViewLayer& tree, TreeRow* row) : TRootFolderNodeClass(tree, row) {
@@ -245,6 +288,10 @@ void TFolderNodeClass::BuildActions() {
         entry("Usuń folder", [this] { DeleteFolder(); }),
         Separator(),
         entry("Pokaż całość", [this] { ZoomToLayers(); }),
+        Separator(),
+        entry("Usuń puste warstwy", [this] { DeleteEmptyLayers(); }),
+        Separator(),
+        entry("Właściwości", [this] { ShowProperties(0); }),
     };
 }
 
@@ -402,6 +449,8 @@ void TLayerNodeClass::BuildActions() {
         Separator(),
         entry("Ustaw drukowalną", [this] { SetPrintable(true); }),
         entry("Ustaw niedrukowalną", [this] { SetPrintable(false); }),
+        Separator(),
+        entry("Właściwości", [this] { ShowProperties(0); }),
     };
 }
 
@@ -458,6 +507,10 @@ void TLayerNodeClass::DoubleClickAt(int x) {
 
 void TLayerNodeClass::ZoomToLayers() {
     if (tree_.Hooks.ZoomMapToLayers) tree_.Hooks.ZoomMapToLayers({Caption});
+}
+
+void TLayerNodeClass::ShowProperties(int) {
+    if (tree_.Hooks.ShowLayerProperties) tree_.Hooks.ShowLayerProperties({Nr});
 }
 
 bool TLayerNodeClass::IsEditable() {

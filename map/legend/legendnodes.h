@@ -41,6 +41,11 @@ public:
     // "Dodaj warstwę": a new layer in this folder; a taken name is refused.
     void AddLayer();
     virtual void ZoomToLayers();
+    // "Usuń puste warstwy": the layers below without points, objects, texts
+    // or rasters, in the list; the checked ones go, in one transaction.
+    void DeleteEmptyLayers();
+    // "Właściwości": the statistics of the layers below.
+    void ShowProperties(int) override;
 
 protected:
     TTreeViewLayer& tree_;
@@ -93,6 +98,7 @@ public:
     void SetParentFolderId(std::int32_t id) override;
     void ZoomToLayers() override;
     bool DeleteRow() override;
+    void ShowProperties(int) override;
 
     bool IsEditable();
     void SetVisible(bool visible);

@@ -50,6 +50,10 @@ struct LegendHooks {
     // "Otwórz zbiór": the main window's data panel shows layer nr's data set.
     std::function<void(std::int32_t nr)> OpenDataSet;
     // "Lista warstw": the names with their checks; false when cancelled.
+    std::function<bool(std::vector<std::pair<std::string, bool>>& items)> ChooseLayers;
+    // "Właściwości": the statistics of these layers are shown.
+    std::function<void(const std::vector<std::int32_t>& layers)> ShowLayerProperties;
+    // "Lista warstw": the names with their checks; false when cancelled.
 };
 
 // A record of the folder table.

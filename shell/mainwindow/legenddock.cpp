@@ -7,18 +7,27 @@
 #include <cctype>
 
 #include "core/layers/layercommands.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/Tfrmlegendaf.h"
+#include "map/legend/layerproperties.h"
+#include "map/legend/legendwindows.h"
 #include "map/window/Tmapa.h"
 #include "map/window/layerdialog.h"
 #include "map/window/layerdialogwindow.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/styledialogwindow.h"
 #include "map/window/views.h"
+#include "platform/ui/ui.h"
+#include "settings/options.h"
+#include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/reportforms.h"
+#include "shell/session/session.h"
 
 namespace kavro::mainwindow {
 
@@ -28,6 +37,39 @@ constexpr const char* kPanel = "pnl_leg";
 
 QPointer<kavro::legend::Tfrmlegendaf> legend;
 QPointer<TMapForm> owner;
+
+// "Właściwości" of layers: the statistics window; its report goes to the
+// report editor.
+void showLayerProperties(kavro::mapwindow::Tmapa* content, TMainForm* form, const std::vector<std::int32_t>& layers) {
+    Ttabele& t = content->Controller().Table();
+    kavro::legend::LayerStatisticsOptions o;
+    if (GlobalOptions) {
+        o.Decimals = GlobalOptions->AreaDecimals;
+        o.AreaUnit = GlobalOptions->AreaUnit;
+        o.XYDecimals = GlobalOptions->XYDecimals;
+    }
+    kavro::legend::TLayerProperties p(t, o);
+    p.Fill(layers);
+    QPointer<TMainForm> main(form);
+    auto report = [&p, main] {
+        const std::string title = GlobalOptions ? GlobalOptions->ReportTitleHeight : "3";
+        const std::string text = GlobalOptions ? GlobalOptions->ReportFontHeight : "2.2";
+        try {
+            TReportFile file;
+            file.Rewrite(ReportTempFile());
+            BeginReportFile(file);
+            for (const auto& [line, kind] : p.ReportLines(title, text)) WriteReportLineChecked(line, kind, file);
+            file.Close();
+            ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), GlobalOptions ? GlobalOptions->ProjectFolder : "");
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+            return;
+        }
+        if (main) OpenReportEditor(*main);
+    };
+    kavro::legend::Tfrmwlasciwosciwarstw w(p.Results(), report, content);
+    w.exec();
+}
 
 void freeLegend() {
     if (owner && owner->Content()) {
@@ -103,6 +145,9 @@ void ShowLegendFor(TMapForm& map) {
     hooks.LoadView = [content](const std::string& fileName) {
         kavro::mapwindow::LoadView(content->Controller(), fileName);
         content->Im()->update();
+    };
+    hooks.ShowLayerProperties = [content, form](const std::vector<std::int32_t>& layers) {
+        showLayerProperties(content, form, layers);
     };
     // The "Obliczenia" rows open their windows as the project tree's do.
     SetComputationTaskHooks(*form, hooks.Shell);

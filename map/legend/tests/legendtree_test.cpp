@@ -16,6 +16,7 @@
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tests/store_fixture.h"
 #include "map/legend/legendnodes.h"
+#include "map/legend/layerproperties.h"
 #include "map/legend/legendtree.h"
 #include "platform/ini/inifile.h"
 #include "project/tree/computenodes.h"
@@ -572,6 +573,112 @@ TEST_F(LegendTest, LayerRowsCarryTheirDataSetAndCodes) {
     EXPECT_EQ(zero->CodesNode->Node->Count(), 1);
     EXPECT_EQ(kavro::legend::CodesOfLayer(t(), 1), std::vector<std::int32_t>{501});
     expectConsistent();
+}
+
+TEST_F(LegendTest, StatisticsCountAndMeasureTheLayers) {
+    struct Rounding {
+        double x;
+        int decimals;
+        const char* text;
+    };
+    for (const Rounding& r : std::vector<Rounding>{{0.5, 0, "0"}, {2.5, 0, "2"}, {3.5, 0, "4"}, {10, 2, "10.00"},
+                                                   {1.25, 1, "1.2"}, {-0.001, 2, "0.00"}, {1234567.891, 2, "1234567.89"}})
+        EXPECT_EQ(kavro::legend::FixedText(kavro::legend::RoundHalfEven(r.x, r.decimals), r.decimals), r.text)
+            << r.x << " " << r.decimals;
+
+    const std::int32_t nr = layer("Ploty"), empty = layer("Pusta");
+    auto store = [&](char typ, const std::vector<std::pair<double, double>>& xy) {
+        t().VertexCount = static_cast<int>(xy.size());
+        for (std::size_t i = 0; i < xy.size(); ++i) t().Vertices[i] = {-1, xy[i].first, xy[i].second, 0};
+        double area = 0;
+        t().StoreObject(-1, nr, 0, typ, false, area);
+    };
+    store('o', {{0, 0}, {3, 4}, {3, 10}});                 // 11 m long, no area
+    store('z', {{0, 0}, {10, 0}, {10, 10}, {0, 10}});       // 100 m2, no length
+    raster("plan.rcf", nr);
+
+    struct Case {
+        int decimals;
+        const char* unit;
+        const char* length;
+        const char* area;
+    };
+    for (const Case& c : std::vector<Case>{{2, "m2", "11.00 m", "100.00 m2"}, {0, " a", "11 m", "1 a"},
+                                           {4, "ha", "11.0000 m", "0.0100 ha"}}) {
+        kavro::legend::TLayerProperties p(t(), {c.decimals, c.unit, 2});
+        const kavro::legend::LayerStatistics s = p.Count(nr);
+        EXPECT_EQ(s.Name, "Ploty");
+        EXPECT_EQ(s.Objects, 2);
+        EXPECT_EQ(s.Points, 0);
+        EXPECT_EQ(s.Texts, 0);
+        EXPECT_EQ(s.Rasters, 1);
+        EXPECT_EQ(s.LengthText, c.length) << c.unit;
+        EXPECT_EQ(s.AreaText, c.area) << c.unit;
+        EXPECT_EQ(p.ElementCount(nr), 3);
+        EXPECT_EQ(p.ElementCount(empty), 0);
+    }
+
+    // The report: title, head, one line per layer in the order asked, the closing rule.
+    kavro::legend::TLayerProperties p(t(), {2, "m2", 2});
+    ASSERT_EQ(p.Fill({empty, nr}).size(), 2u);
+    const auto lines = p.ReportLines("3", "2.2");
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0].first, "^j\"0\"b\"1\"h\"3\"t\"1\"^STATYSTYKA");
+    EXPECT_EQ(lines[0].second, 10);
+    EXPECT_EQ(lines[1].first, "^b\"0\"h\"2.2\"^");
+    const std::string row = lines[7].first;
+    EXPECT_EQ(row, "|" + std::string(30, ' ') + "Ploty|        0|         2|        0|        1|      11.00 m|      100.00 m2|");
+    EXPECT_EQ(lines[6].first.substr(0, 36), "|" + std::string(30, ' ') + "Pusta");
+    EXPECT_EQ(lines[2].first.size(), row.size());
+    EXPECT_EQ(lines[8].second, 2);
+}
+
+TEST_F(LegendTest, EmptyLayersGoAfterTheListIsConfirmed) {
+    const std::int32_t f = folder("Budowle", 0);
+    const std::int32_t a = layer("Altany", f), b = layer("baseny", f), full = layer("Domy", f), out = layer("Drogi");
+    raster("plan.rcf", full);
+    std::vector<std::vector<std::pair<std::string, bool>>> asked;
+    bool confirm = true;
+    std::vector<std::vector<std::int32_t>> shown;
+    kavro::legend::LegendHooks hooks;
+    hooks.ChooseLayers = [&](std::vector<std::pair<std::string, bool>>& items) {
+        asked.push_back(items);
+        for (auto& i : items)
+            if (i.first == "baseny") i.second = false;  // the user unchecks one
+        return confirm;
+    };
+    hooks.ShowLayerProperties = [&](const std::vector<std::int32_t>& layers) { shown.push_back(layers); };
+    TTreeViewLayer tree(t(), hooks);
+    auto* folderNode = static_cast<TFolderNodeClass*>(tree.FindLayerFolderRow(f)->Node());
+
+    // "Właściwości" of a folder: the layers below it; of a layer: its own.
+    folderNode->ShowProperties(0);
+    tree.LayerNode(out)->ShowProperties(0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (std::vector<std::int32_t>{a, b, full}));
+    EXPECT_EQ(shown[1], std::vector<std::int32_t>{out});
+
+    // Cancelled: nothing goes.
+    confirm = false;
+    folderNode->DeleteEmptyLayers();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (std::vector<std::pair<std::string, bool>>{{"Altany", true}, {"baseny", true}}));
+    EXPECT_TRUE(state(a) && state(b));
+    confirm = true;
+    folderNode->DeleteEmptyLayers();
+    EXPECT_FALSE(state(a));
+    EXPECT_TRUE(state(b));
+    EXPECT_TRUE(state(full));
+    EXPECT_EQ(tree.LayerNode(a), nullptr);
+    EXPECT_NE(tree.LayerNode(b), nullptr);
+    expectConsistent();
+
+    // With no empty layer below, no list is shown.
+    ASSERT_TRUE(DeleteLayer(t(), "baseny"));
+    tree.RebuildLayers();
+    auto* folderNow = static_cast<TFolderNodeClass*>(tree.FindLayerFolderRow(f)->Node());
+    folderNow->DeleteEmptyLayers();
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 }  // namespace

@@ -8,16 +8,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 
 #include "core/layers/layercommands.h"
+#include "core/layers/layers.h"
 #include "core/pointtable/window/commands.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/legend/Tfrmlegendaf.h"
 #include "map/legend/legendnodes.h"
+#include "map/legend/legendwindows.h"
 #include "map/window/Tmapa.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/layermanager.h"
@@ -32,6 +35,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 
@@ -329,6 +333,64 @@ TEST_F(LayerWindowsTest, TheLegendsViewRowsSaveAndLoadTheMapsViews) {
                                                            legend->Model()->IndexOf(tree.ViewsRoot()->Child(0))).left() + 40);
     EXPECT_TRUE(kavro::layers::ReadLayerState(t, nr)->Visible);
     EXPECT_TRUE(tree.LayerNode(nr)->Visible);
+}
+
+TEST_F(LayerWindowsTest, TheLegendsStatisticsAndEmptyLayerWindowsOpenFromItsMenus) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    Ttabele& t = map->Content()->Controller().Table();
+    std::int32_t empty = 0;
+    ASSERT_TRUE(AddLayer(t, "Pusta", 0, 257, empty));
+    trigger(*form, CommandId::itm_leg);
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    auto choose = [&](kavro::project::TreeRow* row, const char* caption) {
+        tree.Model().SetFocused(row);
+        QMenu menu;
+        legend->FillActionMenu(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == QString::fromUtf8(caption)) {
+                a->trigger();
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+
+    // "Właściwości" of "WARSTWY": one row per layer; "Raport" opens the report editor.
+    int rows = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<kavro::legend::Tfrmwlasciwosciwarstw*>(QApplication::activeModalWidget());
+        if (!w) return;
+        title = w->windowTitle();
+        rows = w->Grid()->rowCount();
+        for (QAction* a : w->ToolBar()->actions())
+            if (a->text() == "Raport") a->trigger();
+    });
+    ASSERT_TRUE(choose(tree.LayersRoot(), "Właściwości"));
+    EXPECT_EQ(title.toStdString(), "Właściwości");
+    EXPECT_EQ(rows, static_cast<int>(kavro::layers::ReadLayerStates(t).size()));
+    EXPECT_NE(kavro::mainwindow::CurrentReportEditor(), nullptr);
+
+    // "Usuń puste warstwy": the list offers the empty layer checked; OK deletes it.
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<kavro::legend::TfrmListaWarstw*>(QApplication::activeModalWidget());
+        if (!w) return;
+        for (int i = 0; i < w->Lista()->count(); ++i)
+            if (w->Lista()->item(i)->checkState() == Qt::Checked) offered << w->Lista()->item(i)->text();
+        w->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    ASSERT_TRUE(choose(tree.LayersRoot(), "Usuń puste warstwy"));
+    EXPECT_TRUE(offered.contains("Pusta"));
+    EXPECT_FALSE(kavro::layers::ReadLayerState(t, empty));
+    EXPECT_EQ(tree.LayerNode(empty), nullptr);
+    const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(t);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
 }
 
 }  // namespace
