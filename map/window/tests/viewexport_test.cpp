@@ -121,11 +121,14 @@ TEST_F(ViewExport, BandRowsAreWholeHatchPeriodsWithinTheBudget) {
 
 TEST_F(ViewExport, BandsMakeTheSamePictureAsOnePiece) {
     // Two hatched areas across the band edges: one with the canvas's hatch
-    // brushes, one with hatch lines at a spacing of 6 pixels.
+    // brushes, one with hatch lines at a spacing of 6 pixels; texts.
     addLayer(2, 2, drawmap_test::kBlue, drawmap_test::kThin, "", true, false, 7);
     addLayer(3, 3, drawmap_test::kGreen, drawmap_test::kThin, "", true, false, 4);
     addObject('z', 2, {{10, 10}, {280, 30}, {60, 190}});
     addObject('z', 3, {{150, 60}, {290, 60}, {290, 195}, {150, 195}});
+    // A text of the program's vector font 1 m high across several bands, and a turned one.
+    addText(1, {20, 150}, "KAVRO 7", 0, 1.0);
+    addText(1, {160, 120}, "WX", 300, 0.8);
     for (double density : {-1.0, 0.15}) {
         options_.FillDensity = density;
         close();
