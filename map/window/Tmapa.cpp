@@ -439,6 +439,14 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* edit = popup_->addAction("Edycja");
     edit->setObjectName("Edycja1");
     connect(edit, &QAction::triggered, this, &Tmapa::EditHighlighted);
+    // The highlighted element's layer becomes editable, then the element is edited.
+    QAction* editableEdit = popup_->addAction(QString::fromUtf8("Ustaw edytowalną + Edycja"));
+    editableEdit->setObjectName("Ustawedytowalnedycja1");
+    connect(editableEdit, &QAction::triggered, this, [this] {
+        shielded([&] { layerCommands_->Run(0); });
+        im_->update();
+        EditHighlighted();
+    });
     QAction* fonts = popup_->addAction(QString::fromUtf8("Zmień czcionkę"));
     fonts->setObjectName("Zmieczcionk1");
     connect(fonts, &QAction::triggered, this, &Tmapa::ChangeTextFonts);
@@ -446,6 +454,9 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
         edit->setEnabled(s.HasHighlight && (k == 'n' || k == 'p' || (ElementEditor && std::strchr("dopuz", k) && k)));
+    });
+    connect(popup_, &QMenu::aboutToShow, editableEdit, [this, edit, editableEdit] {
+        editableEdit->setEnabled(edit->isEnabled() && layerCommands_->CanSetEditable());
     });
     addObjectEditItems();
     addRestyleItems();

@@ -173,6 +173,24 @@ TEST_F(LayerWindowsTest, ThePopupMenuCarriesTheLayerCommands) {
     item(popup, "Trybselekcji1")->trigger();
     for (const kavro::layers::LayerState& s : kavro::layers::ReadLayerStates(t))
         EXPECT_EQ(s.Selectable, s.Visible) << s.Name;
+    // "Ustaw edytowalną + Edycja" on a highlighted line: its layer becomes editable, then the line is edited.
+    EXPECT_FALSE(item(popup, "Ustawedytowalnedycja1")->isEnabled());
+    std::int32_t lineLayer = 0;
+    ASSERT_TRUE(AddLayer(t, "Linie", 0, 257, lineLayer));
+    t.VertexCount = 2;
+    t.Vertices[0] = {-1, 0, 0, 0};
+    t.Vertices[1] = {-1, 10, 5, 0};
+    double area = 0;
+    const std::int32_t line = t.StoreObject(-1, lineLayer, 0, 'o', false, area);
+    std::vector<std::pair<char, std::int32_t>> edited;
+    content->ElementEditor = [&edited](char kind, std::int32_t id) { edited.emplace_back(kind, id); };
+    content->Controller().HighlightElement(line, 'o');
+    QMetaObject::invokeMethod(popup, "aboutToShow");
+    ASSERT_TRUE(item(popup, "Ustawedytowalnedycja1")->isEnabled());
+    item(popup, "Ustawedytowalnedycja1")->trigger();
+    EXPECT_TRUE(kavro::layers::ReadLayerState(t, lineLayer)->Editable);
+    EXPECT_EQ(edited, (std::vector<std::pair<char, std::int32_t>>{{'o', line}}));
+    content->ElementEditor = nullptr;
     // The shortcuts stand in the map window.
     EXPECT_EQ(item(popup, "Przeniena1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     EXPECT_TRUE(content->actions().contains(item(popup, "Trybwyacznoci1")));
