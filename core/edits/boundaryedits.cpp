@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/edits/editcontext.h"
+#include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "core/store/rows.h"
@@ -348,6 +349,30 @@ bool SplitBoundarySegment(Ttabele& table, std::int32_t czId, std::int32_t newPoi
     leaveIndexes(t);
     ctx.commit();
     return true;
+}
+
+std::vector<std::int32_t> DeleteBoundarySegment(Ttabele& table, std::int32_t czId, char kind) {
+    std::vector<std::int32_t> deleted;
+    kind = kind >= 'A' && kind <= 'Z' ? static_cast<char>(kind - 'A' + 'a') : kind;
+    if (!detail::hasMap(table) || (kind != 'd' && kind != 'u' && kind != 'w')) return deleted;
+    detail::requireWritable(table);
+    EditContext ctx(table);
+    Ttabele& t = ctx.t;
+    const std::optional<Segment> s = readSegment(t, czId);
+    if (!s) return deleted;
+    {
+        // The rings go without touching their other segments.
+        SharedSegmentSweep sweep;
+        for (const Owner& ring : ringsUsing(ctx, czId)) {
+            if (kind != 'w' && ring.typ != kind) continue;
+            if (detail::deleteObject(ctx, ring.idO, true, true)) deleted.push_back(ring.idO);
+        }
+    }
+    if (kind == 'w' || kind == s->Typ) deleteSegment(t, czId);
+    else if (s->Typ == 'w') setSegmentTyp(t, czId, kind == 'd' ? 'u' : 'd');
+    leaveIndexes(t);
+    ctx.commit();
+    return deleted;
 }
 
 }  // namespace kavro::edits

@@ -7,6 +7,7 @@
 // leaves the tables as they were and reaches the caller as
 // kavro::db::DbError.
 #include <cstdint>
+#include <vector>
 
 class Ttabele;
 
@@ -40,5 +41,14 @@ int MoveBoundaryCorner(Ttabele& table, std::int32_t oldPoint, std::int32_t newPo
 // changed) for kind 0, a missing segment, or a point that is one of its
 // ends.
 bool SplitBoundarySegment(Ttabele& table, std::int32_t czId, std::int32_t newPoint, char kind);
+
+// Deletes the boundary segment `czId` from the boundaries `kind` ('w' all,
+// 'd' parcels, 'u' land use): every ring of that kind whose chain names the
+// segment is deleted (its other segments stay as they are), then the segment
+// goes when `kind` is 'w' or its own kind; a shared ("w") segment deleted
+// from one kind keeps the other. A segment of the other single kind stays.
+// Returns the o ids of the rings deleted; nothing for kind 0 or a missing
+// segment.
+std::vector<std::int32_t> DeleteBoundarySegment(Ttabele& table, std::int32_t czId, char kind);
 
 }  // namespace kavro::edits

@@ -447,6 +447,29 @@ void DetachPoint(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool 
     ctx.commit();
 }
 
+void DeletePointFromMap(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool keepWithoutSymbol) {
+    if (!detail::hasMap(table)) return;
+    detail::requireWritable(table);
+    EditContext ctx(table);
+    if (pointId <= 0 || !ctx.points().findKey({Value(pointId)})) return;
+    if (keepWithoutSymbol) {
+        const detail::LayerInfo& info = ctx.layer(layer);
+        if (info.exists && info.zbior && info.typZ)
+            if (detail::DataSet* ds = ctx.dataSet(layer))
+                while (ds->find(pointId)) ds->table.deleteRow();
+        Table& p = ctx.points();
+        if (!p.findKey({Value(pointId)})) return;
+        p.edit();
+        p.field("Kod").setInteger(-1);
+        p.post();
+    } else {
+        detachPoint(ctx, pointId, layer, true);
+        Table& p = ctx.points();
+        if (p.findKey({Value(pointId)})) p.deleteRow();
+    }
+    ctx.commit();
+}
+
 void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers) {
     if (!detail::hasMap(table)) return;
     detail::requireWritable(table);

@@ -44,6 +44,12 @@ private:
 // Free segments ending at the point stay.
 void DetachPoint(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool withDataSet);
 
+// A point deleted on the map: its row leaves the point data set of `layer`;
+// with `keepWithoutSymbol` the point stays with code -1 (no symbol), else it
+// is detached as DetachPoint says and its row deleted. One transaction;
+// nothing for a missing point.
+void DeletePointFromMap(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool keepWithoutSymbol);
+
 // Deletes the object's chain (l rows, or the dp links of a parcel or land
 // use, whose segments are retyped or deleted while RetypeSharedSegments is
 // set), with `deleteHelpers` the helper points that nothing else uses, and

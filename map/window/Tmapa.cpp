@@ -447,6 +447,12 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         im_->update();
         EditHighlighted();
     });
+    QAction* label = popup_->addAction(QString::fromUtf8("Wstaw etykiete"));
+    label->setObjectName("Wstawetykiete1");
+    connect(label, &QAction::triggered, this, [this] {
+        if (!controller_->Texting().ShowDialog) emit textDialogsNeeded();
+        guarded([&] { controller_->Texting().StartLabelOfHighlighted(); });
+    });
     QAction* fonts = popup_->addAction(QString::fromUtf8("Zmień czcionkę"));
     fonts->setObjectName("Zmieczcionk1");
     connect(fonts, &QAction::triggered, this, &Tmapa::ChangeTextFonts);
@@ -458,6 +464,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     connect(popup_, &QMenu::aboutToShow, editableEdit, [this, edit, editableEdit] {
         editableEdit->setEnabled(edit->isEnabled() && layerCommands_->CanSetEditable());
     });
+    addDeleteItems();
     addObjectEditItems();
     addRestyleItems();
     addFrontsItems();
@@ -499,6 +506,44 @@ Tmapa::~Tmapa() {
     delete overviewPanel_;
     overview_.reset();
     controller_->OnRedrawn = nullptr;
+}
+
+void Tmapa::addDeleteItems() {
+    // "Usuń": the highlighted element; for a point and a boundary segment a
+    // sub-menu of what goes.
+    QAction* remove = popup_->addAction(QString::fromUtf8("Usuń"));
+    remove->setObjectName("Usu1");
+    QMenu* parts = new QMenu(this);
+    parts->setObjectName("Usu1_menu");
+    const auto run = [this](char segmentKind, bool whole) {
+        guarded([&] { controller_->Selecting().DeleteCommand(segmentKind, whole); });
+    };
+    connect(remove, &QAction::triggered, this, [run] { run('w', false); });
+    QAction* all = popup_->addAction(QString::fromUtf8("Usuń wszystkie"));
+    all->setObjectName("Usuwszystkie1");
+    connect(all, &QAction::triggered, this, [run] { run('w', true); });
+    connect(popup_, &QMenu::aboutToShow, this, [this, remove, all, parts, run] {
+        const kavro::interact::Selection& s = controller_->Selection();
+        const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
+        remove->setEnabled(s.HasHighlight);
+        all->setEnabled(s.HasHighlight);
+        parts->clear();
+        const auto part = [&](const char* name, const char* caption, std::function<void()> f) {
+            QAction* a = parts->addAction(QString::fromUtf8(caption));
+            a->setObjectName(name);
+            connect(a, &QAction::triggered, this, std::move(f));
+        };
+        if (s.HasHighlight && k == 'p') {
+            part("Usu1_punkt", "Punkt", [run] { run('w', false); });
+            part("Ususymbol1", "Symbol",
+                 [this] { guarded([&] { controller_->Selecting().RemoveHighlightedSymbol(); }); });
+        } else if (s.HasHighlight && k == 'c') {
+            part("Usu_cz_z_d", "Z warstwy działek", [run] { run('d', true); });
+            part("Usu_cz_z_u", "Z warstwy użytków", [run] { run('u', true); });
+            part("Usu1_wszystkie", "Z wszystkich", [run] { run('w', false); });
+        }
+        remove->setMenu(parts->isEmpty() ? nullptr : parts);
+    });
 }
 
 void Tmapa::addObjectEditItems() {

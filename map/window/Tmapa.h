@@ -209,6 +209,7 @@ private:
     void placeOverview();
     void viewShown();
     template <class F> void guarded(F&& f);
+    void addDeleteItems();
     void addObjectEditItems();
     void addRestyleItems();
     void addFrontsItems();

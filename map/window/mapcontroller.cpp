@@ -57,6 +57,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     caption_ = "Mapa: " + tableName_ + "  1:" + DecimalText(table_->MapScale);
     drawing_ = std::make_unique<DrawInput>(*this);
     selecting_ = std::make_unique<SelectInput>(*this);
+    selecting_->WarnBeforeDelete = options_.ConfirmDelete;
     dragging_ = std::make_unique<DragInput>(*this);
     turning_ = std::make_unique<TurnInput>(*this);
     points_ = std::make_unique<PointInput>(*this);

@@ -50,6 +50,7 @@ struct MapWindowOptions {
     bool WhiteCursor = false;               // "bialy kursor"
     bool SheetFrames = false;               // "godlo"
     bool PointCodesToLayers = false;        // "kody_warstwy", for the object palette's symbols
+    bool ConfirmDelete = false;             // "Del_Uwaga": every deletion asks
     MapSettingsDefaults SettingsDefaults;
 };
 
@@ -129,6 +130,7 @@ public:
     MapController& operator=(const MapController&) = delete;
 
     Ttabele& Table() { return *table_; }
+    const std::shared_ptr<Ttabele>& SharedTable() const { return table_; }
     Tlisttabele& List() { return *list_; }
     const std::string& TableName() const { return tableName_; }
     const std::string& TableDir() const { return tableDir_; }

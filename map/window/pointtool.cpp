@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <vector>
+
+#include "core/codes/codelookups.h"
 
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/maptexts.h"
@@ -18,6 +22,7 @@
 #include "core/store/tablefiles.h"
 #include "map/interact/elementpainter.h"
 #include "map/interact/snapping.h"
+#include "map/fonts/vectorfont.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/mapsettings.h"
@@ -79,6 +84,13 @@ double area2(double ax, double ay, double bx, double by, double cx, double cy) {
 
 // ------------------------------------------------------------------ new-point dialog
 
+NewPointDefaults& NewPointDefaultsOf(const std::shared_ptr<Ttabele>& table) {
+    static std::map<std::weak_ptr<Ttabele>, NewPointDefaults, std::owner_less<std::weak_ptr<Ttabele>>> kept;
+    // Tables closed since are forgotten.
+    for (auto k = kept.begin(); k != kept.end();) k = k->first.expired() ? kept.erase(k) : std::next(k);
+    return kept[table];
+}
+
 NewPointForm::NewPointForm(MapController& map, NewPointDefaults& defaults, const PointToolOptions& options, double x,
                            double y)
     : map_(map), defaults_(defaults), options_(options) {
@@ -87,6 +99,12 @@ NewPointForm::NewPointForm(MapController& map, NewPointDefaults& defaults, const
         const std::int32_t last = PointClipboard->LastCode();
         if (last >= 0) Fields.Code = map_.Table().GetCodeText(last);
     }
+    if (PointClipboard)
+        for (std::int32_t code : PointClipboard->RecentCodes())
+            RecentCodes.push_back(CodeTextById(code, map_.Options().Renderer.CharacterCodes).substr(0, 5));
+    Label.FontName = defaults_.LabelFont;
+    Label.Height = defaults_.LabelHeight;
+    Label.Style = defaults_.LabelStyle.empty() ? 0 : FontStyleFlags(defaults_.LabelStyle[0]);
     long long n = 0;
     if (readInteger(defaults_.LastNumber, n)) Fields.Number = std::to_string(n + 1);
     Fields.X = fixed(x, options_.XYDecimals);
@@ -145,6 +163,10 @@ bool NewPointForm::Accept() {
     if (!Fields.Number.empty()) defaults_.LastNumber = Fields.Number;
     defaults_.LastCode = r.code;
     defaults_.LastH = h;
+    defaults_.LabelFont = Label.FontName;
+    defaults_.LabelHeight = Label.Height;
+    if (Label.Style != (defaults_.LabelStyle.empty() ? 0 : FontStyleFlags(defaults_.LabelStyle[0])))
+        defaults_.LabelStyle = std::string(1, FontStyleLetter(Label.Style));
     return true;
 }
 
@@ -308,7 +330,7 @@ bool CentroidForm::Accept() {
 
 // ------------------------------------------------------------------ the tools
 
-PointInput::PointInput(MapController& map) : map_(map) {
+PointInput::PointInput(MapController& map) : Defaults(NewPointDefaultsOf(map.SharedTable())), map_(map) {
     ToolHooks& hooks = map_.Hooks;
     hooks.Press = [this, next = hooks.Press](int t, const MouseEvent& e, MapPoint at) {
         if (t == tool::Point) InsertPointAt(at.X, at.Y);

@@ -5,7 +5,11 @@
 // surrounding points with heights). Every write is one transaction.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "map/window/labelsettings.h"
 
 class Ttabele;
 
@@ -40,6 +44,10 @@ struct NewPointDefaults {
     std::string LabelStyle;
 };
 
+// The new-point dialog's memory of a table object, the same for every map
+// window of it while it stays open.
+NewPointDefaults& NewPointDefaultsOf(const std::shared_ptr<Ttabele>& table);
+
 // The fields of the new-point dialog "Dodaj punkt" as texts.
 struct NewPointFields {
     std::string Number, Code, X, Y, H;
@@ -54,6 +62,12 @@ public:
     // The fields as the dialog opens: the last number plus one when it was
     // an integer, the last code, X and Y of the click, the last height.
     NewPointFields Fields;
+    // The code box's list: the texts of the recent codes, newest first.
+    std::vector<std::string> RecentCodes;
+    // The height label's face, height and style; "&Czcionka" changes them
+    // and OK remembers them for the next label (the label written by this
+    // OK takes those the dialog opened with).
+    LabelTextParameters Label;
     // OK: checks the fields (a message and false when one is wrong, `Focus`
     // naming it), stores the point through the point store, writes its
     // height as a text when asked, remembers the values; true when stored.
@@ -120,7 +134,8 @@ public:
     PointInput& operator=(const PointInput&) = delete;
 
     PointToolOptions Options;
-    NewPointDefaults Defaults;
+    // The new-point dialog's memory: the table's (NewPointDefaultsOf).
+    NewPointDefaults& Defaults;
     // The modal new-point dialog ("Dodaj punkt"; "Dodaj centroid" when
     // `centroid`): true when it stored a point (Ttabele::LastPointId names it).
     // Unset: the dialog cannot be shown and nothing is stored.

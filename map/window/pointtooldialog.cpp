@@ -8,17 +8,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "map/window/labeltextswindow.h"
+
 namespace kavro::mapwindow {
 
 namespace {
 
-// The form above "&OK" (the default, running `confirm`) and "&Anuluj".
+// The form above "&OK" (the default, running `confirm`) and "&Anuluj",
+// after `first` when given.
 template <class Dialog>
-void placeFormAndButtons(Dialog* dialog, QFormLayout* fields, void (Dialog::*confirm)()) {
+void placeFormAndButtons(Dialog* dialog, QFormLayout* fields, void (Dialog::*confirm)(), QPushButton* first = nullptr) {
     auto* ok = new QPushButton(QString::fromUtf8("&OK"), dialog);
     ok->setDefault(true);
     auto* cancel = new QPushButton(QString::fromUtf8("&Anuluj"), dialog);
     auto* buttons = new QHBoxLayout;
+    if (first) buttons->addWidget(first);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* all = new QVBoxLayout(dialog);
@@ -37,7 +41,10 @@ Tfrmnewpoint::Tfrmnewpoint(NewPointForm& form, bool centroid, QWidget* parent) :
     number_ = new QLineEdit(QString::fromStdString(f.Number), this);
     number_->setMaxLength(20);
     code_ = new QComboBox(this);
+    code_->setObjectName("kod");
     code_->setEditable(true);
+    code_->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& recent : form_.RecentCodes) code_->addItem(QString::fromStdString(recent));
     code_->setCurrentText(QString::fromStdString(f.Code));
     x_ = new QLineEdit(QString::fromStdString(f.X), this);
     y_ = new QLineEdit(QString::fromStdString(f.Y), this);
@@ -51,7 +58,14 @@ Tfrmnewpoint::Tfrmnewpoint(NewPointForm& form, bool centroid, QWidget* parent) :
     fields->addRow("Y", y_);
     fields->addRow("H", h_);
     fields->addRow(insertH_);
-    placeFormAndButtons(this, fields, &Tfrmnewpoint::Confirm);
+    font_ = new QPushButton(QString::fromUtf8("&Czcionka"), this);
+    font_->setObjectName("BitBtn3");
+    font_->setAutoDefault(false);
+    connect(font_, &QPushButton::clicked, this, [this] {
+        LabelTextParameters label = form_.Label;
+        if (ChooseFont ? ChooseFont(label) : ShowNap2MapDialog(this, label, false)) form_.Label = label;
+    });
+    placeFormAndButtons(this, fields, &Tfrmnewpoint::Confirm, font_);
 }
 
 void Tfrmnewpoint::Confirm() {

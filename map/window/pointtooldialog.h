@@ -1,12 +1,14 @@
 #pragma once
 // The point tools' dialogs on the screen: "Dodaj punkt" over NewPointForm.
 #include <QDialog>
+#include <functional>
 
 #include "map/window/pointtool.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace kavro::mapwindow {
 
@@ -20,6 +22,10 @@ public:
     QLineEdit* Y() const { return y_; }
     QLineEdit* H() const { return h_; }
     QCheckBox* InsertH() const { return insertH_; }
+    QPushButton* Font() const { return font_; }
+    // "&Czcionka": the label font dialog on the form's label values; null:
+    // the map's own.
+    std::function<bool(LabelTextParameters&)> ChooseFont;
     // OK: the form takes the fields; the dialog stays open on a wrong one.
     void Confirm();
 
@@ -29,6 +35,7 @@ private:
     QComboBox* code_ = nullptr;
     QLineEdit *x_ = nullptr, *y_ = nullptr, *h_ = nullptr;
     QCheckBox* insertH_ = nullptr;
+    QPushButton* font_ = nullptr;
 };
 
 // "Dodaj centroid" over CentroidForm.

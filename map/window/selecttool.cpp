@@ -9,7 +9,9 @@
 #include <string>
 
 #include "core/codes/codelookups.h"
+#include "core/edits/boundaryedits.h"
 #include "core/edits/pointedits.h"
+#include "core/layers/TLista_Obiektow.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
@@ -73,7 +75,10 @@ SelectInput::SelectInput(MapController& map) : map_(map) {
             next(t, e, at);
         }
     };
-    h.DeleteSelection = [this] { DeleteSelection(); };
+    h.DeleteSelection = [this] {
+        DeleteKind = 'w';
+        DeleteSelection();
+    };
     // Marking by area collects its corners in the drawing input.
     const auto polygonTool = [](int t) { return t == tool::Lasso; };
     h.Press = [this, polygonTool, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
@@ -459,100 +464,202 @@ void SelectInput::FinishLassoSelection() {
 
 // ------------------------------------------------------------------ deleting
 
-bool SelectInput::deleteElement(std::int32_t id, char kind, std::int32_t layer, bool& cancelled) {
+std::int32_t SegmentKindLayer(Ttabele& t, char typ) {
+    typ = kavro::interact::Lower(typ);
+    if (typ != 'd' && typ != 'u' && typ != 'w') return 0;
+    std::int32_t parcels = 0, landUse = 0;
+    for (const kavro::interact::LayerInfo& l : kavro::interact::ReadLayers(t)) {
+        if (l.Kind == 'd' && parcels == 0) parcels = l.Nr;
+        if (l.Kind == 'u' && landUse == 0) landUse = l.Nr;
+    }
+    if (typ == 'd') return parcels;
+    if (typ == 'u') return landUse;
+    return parcels != 0 ? parcels : landUse;
+}
+
+std::int32_t SelectInput::layerOf(const MarkedEntry& e) {
     Ttabele& t = map_.Table();
+    const char kind = kavro::interact::Lower(e.Kind);
+    kavro::db::Table rows = kind == 'p'   ? t.Points.openAnother(kavro::db::OpenMode::ReadOnly)
+                            : kind == 'n' ? t.N.openAnother(kavro::db::OpenMode::ReadOnly)
+                            : kind == 'c' ? t.CZ.openAnother(kavro::db::OpenMode::ReadOnly)
+                                          : t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+    rows.setIndex("");
+    if (e.Id <= 0 || !rows.findRowId(e.Id)) return 0;
+    if (kind == 'c') {
+        const std::string typ = rows.field("Typ").asString();
+        return SegmentKindLayer(t, typ.empty() ? 0 : typ[0]);
+    }
+    return static_cast<std::int32_t>(rows.field("Warstwa").asInteger());
+}
+
+bool SelectInput::DeleteElement(std::int32_t id, char kind, std::int32_t layer) {
+    Ttabele& t = map_.Table();
+    kind = kavro::interact::Lower(kind);
+    const auto leaveGroup = [&](std::int32_t element, char k) {
+        if (t.ElementGroups) t.ElementGroups->RemoveMember(element, k);
+    };
+    if (kind == 'c') {
+        for (std::int32_t ring : kavro::edits::DeleteBoundarySegment(t, id, DeleteKind == 0 ? 'w' : DeleteKind))
+            leaveGroup(ring, 'd');
+        return false;
+    }
     if (isObjectKind(kind)) {
         kavro::edits::DeleteObject(t, id, true, true);
+        leaveGroup(id, kind);
         return true;
     }
     const std::vector<kavro::interact::LayerInfo> layers = kavro::interact::ReadLayers(t);
     if (!kavro::interact::FindLayer(layers, layer)) return false;
     if (kind == 'n') {
-        kavro::db::Table n = t.N.openAnother();
-        if (n.findRowId(id)) n.deleteRow();
+        if (id > 0) {
+            kavro::db::Table n = t.N.openAnother();
+            n.setIndex("");
+            if (n.findRowId(id)) n.deleteRow();
+        }
+        leaveGroup(id, 'n');
         return true;
     }
     if (kind == 'p') {
-        kavro::db::Table p = t.Points.openAnother();
-        if (!p.findRowId(id)) return true;
-        const std::int64_t code = p.field("Kod").asInteger();
+        if (id <= 0) return true;
+        std::int64_t code = 0;
+        {
+            kavro::db::Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+            p.setIndex("");
+            if (!p.findRowId(id)) return true;
+            code = p.field("Kod").asInteger();
+        }
         kavro::ui::Button answer = kavro::ui::Button::Yes;
         if (code > 0) answer = kavro::ui::askYesNoCancel("Czy usunąc punkt wraz z symbolem ?", "Potwierdzenie");
-        if (answer == kavro::ui::Button::Cancel) {
-            cancelled = true;
-            return true;
-        }
-        if (answer == kavro::ui::Button::No) {
-            p.edit();
-            p.field("Kod").setInteger(-1);
-            p.post();
-            return true;
-        }
-        p.close();
-        kavro::edits::DetachPoint(t, id, layer, true);
-        kavro::db::Table q = t.Points.openAnother();
-        if (q.findRowId(id)) q.deleteRow();
+        if (answer != kavro::ui::Button::Yes && answer != kavro::ui::Button::No) return false;
+        kavro::edits::DeletePointFromMap(t, id, layer, answer == kavro::ui::Button::No);
+        leaveGroup(id, 'p');
         return true;
     }
     return false;
 }
 
+bool SelectInput::deleteAsked(const MarkedEntry& e, Asked asked) {
+    Ttabele& t = map_.Table();
+    const std::int32_t layer = layerOf(e);
+    const std::vector<kavro::interact::LayerInfo> layers = kavro::interact::ReadLayers(t);
+    const kavro::interact::LayerInfo* info = kavro::interact::FindLayer(layers, layer);
+    if (!info) return false;
+    if ((!info->Editable || WarnBeforeDelete) && !(asked == Asked::Marked && deleteYesToAll_)) {
+        kavro::ui::Message m;
+        m.caption = "Uwaga";
+        m.text = "Skasować " + kindText(e.Kind, info->Kind);
+        m.icon = kavro::ui::Icon::Warning;
+        if (asked == Asked::Highlighted) {
+            m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
+            m.escapeAnswer = kavro::ui::Button::No;
+        } else {
+            m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::Abort,
+                         kavro::ui::Button::All};
+            m.escapeAnswer = kavro::ui::Button::Abort;
+        }
+        const kavro::ui::Button answer = kavro::ui::current().message(m);
+        if (answer == kavro::ui::Button::All) {
+            deleteYesToAll_ = true;
+        } else if (answer != kavro::ui::Button::Yes) {
+            if (answer == kavro::ui::Button::Abort && asked == Asked::Marked) deleteAbort_ = true;
+            return false;
+        }
+    }
+    // A segment counts as deleted once its boundaries were dealt with.
+    return DeleteElement(e.Id, e.Kind, layer) || kavro::interact::Lower(e.Kind) == 'c';
+}
+
+void SelectInput::tellNotShown(int deleted, std::size_t notShown) {
+    if (notShown == 0) return;
+    kavro::ui::Message m;
+    m.caption = "Informacja";
+    m.text = "Usunięto elementów: " + std::to_string(deleted) +
+             ". Zaznaczonych elementów, których nie widać, nie usunięto: " + std::to_string(notShown) + ".";
+    m.icon = kavro::ui::Icon::Information;
+    kavro::ui::current().message(m);
+}
+
+namespace {
+
+void showDbError(const kavro::db::DbError& error) {
+    kavro::ui::Message m;
+    m.caption = "Błąd";
+    m.text = error.message();
+    m.icon = kavro::ui::Icon::Error;
+    kavro::ui::current().message(m);
+}
+
+}  // namespace
+
+bool SelectInput::DeleteHighlighted() {
+    kavro::interact::Selection& s = map_.Selection();
+    if (!s.HasHighlight) return false;
+    const MarkedEntry e{kavro::interact::Lower(s.HighlightedKind), s.HighlightedId};
+    const bool shown = kavro::interact::ElementShown(map_.Table(), e.Id, e.Kind);
+    bool deleted = false;
+    map_.ClearHighlight();
+    if (shown) {
+        try {
+            deleted = deleteAsked(e, Asked::Highlighted);
+        } catch (const kavro::db::DbError& error) {
+            showDbError(error);
+        }
+    }
+    map_.Table().FlushTables();
+    map_.Redraw();
+    return deleted;
+}
+
 int SelectInput::DeleteSelection() {
     kavro::interact::Selection& s = map_.Selection();
     Ttabele& t = map_.Table();
+    if (!s.HasHighlight && s.Marked().empty()) return 0;
     // Only what the user sees marked: elements marked and hidden since (a
     // display range, a hidden layer, a tool change) stay.
     const kavro::interact::Selection::Targets targets = s.ActionTargets(t);
-    const std::vector<kavro::interact::LayerInfo> layers = kavro::interact::ReadLayers(t);
-    int deleted = 0;
-    const bool highlighted = s.HasHighlight;
+    const MarkedEntry highlighted{kavro::interact::Lower(s.HighlightedKind), s.HighlightedId};
+    const bool highlightShown = s.HasHighlight && !targets.Shown.empty() && targets.Shown.front() == highlighted;
     if (s.HasHighlight) map_.ClearHighlight();
-    for (const MarkedEntry& e : targets.Shown) {
-        std::int32_t layer = 0;
-        {
-            kavro::db::Table rows = e.Kind == 'p'   ? t.Points.openAnother(kavro::db::OpenMode::ReadOnly)
-                                    : e.Kind == 'n' ? t.N.openAnother(kavro::db::OpenMode::ReadOnly)
-                                                    : t.O.openAnother(kavro::db::OpenMode::ReadOnly);
-            if (!rows.findRowId(e.Id)) continue;
-            layer = static_cast<std::int32_t>(rows.field("Warstwa").asInteger());
+    int deleted = 0;
+    deleteYesToAll_ = deleteAbort_ = false;
+    try {
+        for (std::size_t i = 0; i < targets.Shown.size() && !deleteAbort_; ++i) {
+            const Asked asked = i == 0 && highlightShown ? Asked::Highlighted : Asked::Marked;
+            if (deleteAsked(targets.Shown[i], asked)) ++deleted;
         }
-        const kavro::interact::LayerInfo* info = kavro::interact::FindLayer(layers, layer);
-        if (!info) continue;
-        if (!info->Editable || WarnBeforeDelete) {
-            // The highlighted element: Yes or No; a marked one may also end the deletion.
-            const std::string text = "Skasować " + kindText(e.Kind, info->Kind);
-            const kavro::ui::Button answer = &e == &targets.Shown.front() && highlighted
-                                                 ? (kavro::ui::askYesNo(text, "Uwaga") ? kavro::ui::Button::Yes
-                                                                                      : kavro::ui::Button::No)
-                                                 : kavro::ui::askYesNoCancel(text, "Uwaga");
-            if (answer == kavro::ui::Button::Cancel) break;
-            if (answer != kavro::ui::Button::Yes) continue;
-        }
-        bool cancelled = false;
-        try {
-            if (deleteElement(e.Id, e.Kind, layer, cancelled) && !cancelled) ++deleted;
-        } catch (const kavro::db::DbError& error) {
-            kavro::ui::Message m;
-            m.caption = "Błąd";
-            m.text = error.message();
-            m.icon = kavro::ui::Icon::Error;
-            kavro::ui::current().message(m);
-            break;
-        }
-        if (cancelled) break;
+    } catch (const kavro::db::DbError& error) {
+        showDbError(error);
     }
     s.SetMarked(map_.MarkContext(), {});
     t.FlushTables();
     map_.Redraw();
-    if (targets.NotShown > 0) {
-        kavro::ui::Message m;
-        m.caption = "Informacja";
-        m.text = "Usunięto elementów: " + std::to_string(deleted) +
-                 ". Zaznaczonych elementów, których nie widać, nie usunięto: " + std::to_string(targets.NotShown) + ".";
-        m.icon = kavro::ui::Icon::Information;
-        kavro::ui::current().message(m);
-    }
+    tellNotShown(deleted, targets.NotShown);
     return deleted;
+}
+
+void SelectInput::DeleteCommand(char segmentKind, bool wholeSelection) {
+    DeleteKind = segmentKind;
+    if (wholeSelection) DeleteSelection();
+    else DeleteHighlighted();
+    DeleteKind = 0;
+}
+
+void SelectInput::RemoveHighlightedSymbol() {
+    kavro::interact::Selection& s = map_.Selection();
+    if (!s.HasHighlight) return;
+    const std::int32_t id = s.HighlightedId;
+    const bool point = kavro::interact::Lower(s.HighlightedKind) == 'p';
+    map_.ClearHighlight();
+    if (point && id > 0) {
+        try {
+            kavro::edits::SetPointCode(map_.Table(), id, -1, false);
+        } catch (const kavro::db::DbError& error) {
+            showDbError(error);
+        }
+        map_.Table().FlushTables();
+    }
+    map_.Redraw();
 }
 
 }  // namespace kavro::mapwindow

@@ -99,13 +99,38 @@ public:
     std::string PointReadout(std::int32_t idP);
 
     // Deletes the highlighted and marked elements that are seen; returns
-    // how many were deleted.
+    // how many were deleted. A layer that is not editable, or
+    // WarnBeforeDelete, asks first: Yes or No for the highlighted element;
+    // Yes, No, Abort (keeps this and the rest) or All (no more questions)
+    // for a marked one. The selection is empty afterwards.
     int DeleteSelection();
+    // The highlighted element alone, asked as above; the highlight goes.
+    // True when it was deleted.
+    bool DeleteHighlighted();
+    // One element from the tables: an object with everything that hangs on
+    // it, a boundary segment from the boundaries DeleteKind names, a text,
+    // or a point (a point with a symbol asks whether the point goes or only
+    // its symbol). Removed from its element group. True when it went (or
+    // only its symbol did).
+    bool DeleteElement(std::int32_t id, char kind, std::int32_t layer);
+    // The popup's "Usuń" and its "Punkt" and "Z wszystkich" (the highlighted
+    // element), "Usuń wszystkie" (the selection), "Z warstwy działek" and
+    // "Z warstwy użytków" (the selection's segments from that boundary only).
+    void DeleteCommand(char segmentKind, bool wholeSelection);
+    // The popup's "Symbol" of a highlighted point: the point stays with code
+    // -1 and the layer the code table gives for it.
+    void RemoveHighlightedSymbol();
+    // Which users of a boundary segment its deletion takes: 'w' all, 'd' the
+    // parcels, 'u' the land use.
+    char DeleteKind = 'w';
     // "ostrzegaj przed usunięciem obiektu": every deletion asks.
     bool WarnBeforeDelete = false;
 
 private:
-    bool deleteElement(std::int32_t id, char kind, std::int32_t layer, bool& cancelled);
+    enum class Asked { Highlighted, Marked };
+    bool deleteAsked(const kavro::interact::MarkedEntry& e, Asked asked);
+    std::int32_t layerOf(const kavro::interact::MarkedEntry& e);
+    void tellNotShown(int deleted, std::size_t notShown);
     void polygonFeedback();
     void takeOffPolygon();
     void setSelection(const AreaSelection& found, std::vector<kavro::interact::MarkedEntry> marked);
@@ -113,6 +138,13 @@ private:
     MapController& map_;
     std::vector<MapPoint> polygon_;
     double bandX_ = 0, bandY_ = 0;
+    bool deleteYesToAll_ = false, deleteAbort_ = false;
 };
+
+// The layer whose colours draw a boundary segment of kind `typ` and whose
+// editability guards its deletion: for 'd' the first layer of kind 'd', for
+// 'u' the first of kind 'u', for 'w' the 'd' layer or else the 'u' one; 0
+// for other letters or when there is none.
+std::int32_t SegmentKindLayer(Ttabele& table, char typ);
 
 }  // namespace kavro::mapwindow

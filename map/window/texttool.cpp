@@ -121,8 +121,13 @@ TextInput::TextInput(MapController& map) : map_(map) {
         else if (next) next(t, e, at);
     };
     h.EndInput = [this, next = h.EndInput](int t, int subMode) {
-        if (t == kPlace) hideGhost();
-        else if (next) next(t, subMode);
+        if (t == kPlace) {
+            hideGhost();
+            // A label left unplaced is no label of the next text.
+            TextLabelObject = -1;
+        } else if (next) {
+            next(t, subMode);
+        }
     };
     h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
         // A redraw took the ghost off the image.
@@ -182,6 +187,7 @@ void TextInput::settingsFromRecord() {
 }
 
 void TextInput::StartTextTool() {
+    TextLabelObject = -1;
     if (map_.EditableLayer() < 1) {
         map_.SetTool(tool::NeedsLayer);
         return;
@@ -203,7 +209,21 @@ void TextInput::StartTextTool() {
     if (map_.CurrentTool() == tool::None) map_.SetTool(tool::Select);
 }
 
+bool TextInput::StartLabelOfHighlighted() {
+    const kavro::interact::Selection& s = map_.Selection();
+    if (!s.HasHighlight) return false;
+    const char kind = kavro::interact::Lower(s.HighlightedKind);
+    if (kind != 'd' && kind != 'o' && kind != 'u' && kind != 'z') return false;
+    const std::int32_t object = s.HighlightedId;
+    StartTextTool();
+    // Refused or cancelled, the tool is back at selecting.
+    if (map_.CurrentTool() == tool::Select) return false;
+    TextLabelObject = object;
+    return true;
+}
+
 void TextInput::PickRecentText(const RecentText& row) {
+    TextLabelObject = -1;
     map_.Drawing().CurrentColour = row.Colour;
     TextString = row.Text;
     TextFont = row.Font + ::FontStyleLetter(StyleFlagsOf(row.Bold, row.Italic, row.Underline,
@@ -221,6 +241,7 @@ void TextInput::PickRecentText(const RecentText& row) {
 
 void TextInput::InsertQuickText(const std::string& text, const std::string& height, bool bold, bool italic,
                                 bool underline) {
+    TextLabelObject = -1;
     // Quick texts go to the editable layer like every other text.
     if (map_.EditableLayer() < 1) {
         map_.SetTool(tool::NeedsLayer);

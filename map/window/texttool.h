@@ -63,6 +63,10 @@ public:
 
     // "Napis": the dialog, then the ghost (or the line's first click).
     void StartTextTool();
+    // "Wstaw etykiete": on a highlighted parcel, land use, open or closed
+    // object the text tool starts so that its texts are that object's
+    // labels; other elements: nothing. True when the tool started.
+    bool StartLabelOfHighlighted();
     // The quick-text window: a recent text picked, and "Wstaw" with the
     // typed text, the height box's text and the three style buttons.
     void PickRecentText(const RecentText& row);

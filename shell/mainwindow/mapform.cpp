@@ -112,6 +112,7 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.WhiteCursor = g.WhiteCursor;
         o.SheetFrames = g.ShowSheetEmblem;
         o.PointCodesToLayers = g.PointCodesToLayers;
+        o.ConfirmDelete = g.ConfirmObjectDelete;
         o.SettingsDefaults.LabelFont = g.MapFontName;
         o.SettingsDefaults.TextHeight = g.ScreenLabelSize;
         o.SettingsDefaults.TextWidthFactor = g.TextWidthFactor;

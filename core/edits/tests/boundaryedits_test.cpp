@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/pointedits.h"
 #include "core/edits/tests/edits_fixture.h"
+#include "core/store/testsupport/mapconsistency.h"
 #include "core/store/Ttabele.h"
 
 namespace {
@@ -226,3 +228,48 @@ TEST_F(BoundaryEditsTest, VisibleBoundaryKinds) {
 }
 
 }  // namespace
+
+// A parcel (1 2 5 4) and a land use (2 3 6 5) share 2-5, kind "w"; the land
+// use alone has 3-6. Deleting a segment from one boundary takes the rings of
+// that kind that use it, the segment itself only when nothing of the other
+// kind keeps it; the rings' other segments stay.
+TEST_F(BoundaryEditsTest, SegmentDeletedFromOneOrBothBoundaries) {
+    using kavro::edits::DeleteBoundarySegment;
+    struct Case {
+        std::int32_t p1, p2;
+        char kind;
+        bool parcelGoes, landUseGoes;
+        const char* segmentAfter;  // kind of the segment afterwards, "" gone
+    } cases[] = {
+        {2, 5, 'd', true, false, "u"},
+        {2, 5, 'u', false, true, "d"},
+        {2, 5, 'w', true, true, ""},
+        {2, 5, 'D', true, false, "u"},
+        {3, 6, 'd', false, false, "u"},
+        {3, 6, 'u', false, true, ""},
+        {2, 5, 0, false, false, "w"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.p1) + "-" + std::to_string(k.p2) + " " + (k.kind ? std::string(1, k.kind) : "0"));
+        const std::int32_t parcel = ring('d', {1, 2, 5, 4});
+        const std::int32_t landUse = ring('u', {2, 3, 6, 5});
+        ASSERT_EQ(segmentKind(2, 5), "w");
+        const auto segmentId = static_cast<std::int32_t>(sql(
+            "SELECT Id FROM \"T1.map/cz.db\" WHERE Id_p1 = ? AND Id_p2 = ?", {Value(k.p1), Value(k.p2)}));
+        ASSERT_GT(segmentId, 0);
+        const std::vector<std::int32_t> gone = DeleteBoundarySegment(t(), segmentId, k.kind);
+        EXPECT_EQ(hasObject(parcel), !k.parcelGoes);
+        EXPECT_EQ(hasObject(landUse), !k.landUseGoes);
+        EXPECT_EQ(gone.size(), static_cast<std::size_t>(k.parcelGoes + k.landUseGoes));
+        EXPECT_EQ(segmentKind(k.p1, k.p2), k.segmentAfter);
+        // The other segments of a deleted ring stay where they were.
+        EXPECT_EQ(segmentKind(1, 2), "d");
+        EXPECT_EQ(segmentKind(5, 6), "u");
+        const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(t());
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+        for (std::int32_t id : {parcel, landUse}) kavro::edits::DeleteObject(t(), id, true, false);
+        Table& cz = t().CZ;
+        cz.setIndex("");
+        for (cz.first(); cz.hasCurrent() && !cz.eof(); cz.first()) cz.deleteRow();
+    }
+}

@@ -127,6 +127,40 @@ TEST_F(PointEdits, DetachingWithTheDataSetRemovesThePointsRow) {
     EXPECT_TRUE(hasRow(dataSetFile(2), 4));
 }
 
+// A point deleted on the map loses its data-set row either way; kept
+// without its symbol it stays with code -1 and so do the objects on it,
+// deleted it takes them along. Another point's row stays.
+TEST_F(PointEdits, PointDeletedOnTheMapOrOnlyItsSymbol) {
+    addLayer(2, "punkty", "", true, true);
+    addDataSet(2, {{"numer", kavro::db::FieldType::Text, 20}});
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "symbol only" : "point");
+        insert(dataSetFile(2), {{"id_o", Value(3)}, {"numer", Value("3")}});
+        insert(dataSetFile(2), {{"id_o", Value(4)}, {"numer", Value("4")}});
+        {
+            Table p = Table::open(pointFile());
+            ASSERT_TRUE(p.findKey({Value(3)}));
+            p.edit();
+            p["Kod"].setInteger(5);
+            p.post();
+        }
+        const std::int32_t line = store('o', {at(3), at(6)});
+        DeletePointFromMap(t(), 3, 2, keep);
+        EXPECT_FALSE(hasRow(dataSetFile(2), 3));
+        EXPECT_TRUE(hasRow(dataSetFile(2), 4));
+        EXPECT_EQ(hasPoint(3), keep);
+        EXPECT_EQ(hasObject(line), keep);
+        if (keep) {
+            EXPECT_EQ(fieldOf(pointFile(), 3, "Kod").asInteger(), -1);
+            DeleteObject(t(), line, true, false);
+        }
+        sql("DELETE FROM \"T1.map/" + std::string("2.db\""));
+    }
+    // A missing point: nothing happens.
+    DeletePointFromMap(t(), 3, 2, false);
+    EXPECT_TRUE(hasPoint(4));
+}
+
 // ---------------------------------------------------------------- DeleteObject
 
 class SharedSegments : public PointEdits {

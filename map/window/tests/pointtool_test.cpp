@@ -17,6 +17,7 @@
 #include "core/codes/tkodk.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/store/Ttabele.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/pointtable.h"
 #include "core/store/testsupport/mapconsistency.h"
@@ -328,6 +329,74 @@ TEST_F(PointToolTest, HeightLabelGoesToTheEditableLayerOrIsDropped) {
     EXPECT_EQ(table().N.openAnother(kavro::db::OpenMode::ReadOnly).recordCount(), 1);
     EXPECT_EQ(points().size(), 2u);
     expectConsistent();
+}
+
+// The label font chosen in the dialog is remembered for the next label:
+// the label written by this OK keeps the face the dialog opened with.
+TEST_F(PointToolTest, HeightLabelFontIsRememberedForTheNextLabel) {
+    MapController& c = openView();
+    NewPointDefaults d;
+    d.LabelFont = "Arial";
+    d.LabelHeight = 2;
+    NewPointForm form(c, d, {}, -0.2, 0.3);
+    EXPECT_EQ(form.Label.FontName, "Arial");
+    EXPECT_DOUBLE_EQ(form.Label.Height, 2);
+    EXPECT_EQ(form.Label.Style, 0);
+    form.Label.FontName = "Courier";
+    form.Label.Height = 3;
+    form.Label.Style = 1;  // bold
+    form.Fields.Number = "8";
+    form.Fields.H = "101";
+    form.Fields.InsertH = true;
+    ASSERT_TRUE(form.Accept());
+    EXPECT_EQ(d.LabelFont, "Courier");
+    EXPECT_DOUBLE_EQ(d.LabelHeight, 3);
+    EXPECT_EQ(d.LabelStyle, "b");
+    NewPointForm next(c, d, {}, -0.4, 0.3);
+    EXPECT_EQ(next.Label.FontName, "Courier");
+    EXPECT_EQ(next.Label.Style, 1);
+    next.Fields.Number = "9";
+    next.Fields.H = "102";
+    ASSERT_TRUE(next.Accept());
+    Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.setIndex("");
+    std::vector<std::string> fonts;
+    for (n.first(); n.hasCurrent() && !n.eof(); n.next()) fonts.push_back(n.field("Font").asString());
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0].rfind("Arial", 0), 0u) << fonts[0];
+    EXPECT_EQ(fonts[1].rfind("Courier", 0), 0u) << fonts[1];
+    expectConsistent();
+}
+
+// The dialog's memory belongs to the table: a map window opened again on
+// the same table proposes the number after the last one stored, and the
+// code box lists the recent codes, newest first.
+TEST_F(PointToolTest, NewPointMemoryIsTheTablesAndRecentCodesAreListed) {
+    PointClipboard = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
+    PointClipboard->AddRecentCode(bareCode_);
+    PointClipboard->AddRecentCode(symbolCode_);
+    MapController& first = openView();
+    EXPECT_EQ(&first.Points().Defaults, &NewPointDefaultsOf(first.SharedTable()));
+    first.Points().NewPointDialog = [&](NewPointForm& form, bool) {
+        EXPECT_EQ(form.RecentCodes, (std::vector<std::string>{"SYMT", "GOLY"}));
+        form.Fields.Number = "105";
+        return form.Accept();
+    };
+    first.SetTool(tool::Point);
+    click(first, 40, 30);
+    ASSERT_EQ(points().size(), 1u);
+    close();
+    MapController& again = openView();
+    std::string proposed;
+    again.Points().NewPointDialog = [&](NewPointForm& form, bool) {
+        proposed = form.Fields.Number;
+        return false;
+    };
+    again.SetTool(tool::Point);
+    click(again, 60, 30);
+    EXPECT_EQ(proposed, "106");
+    close();
+    PointClipboard.reset();
 }
 
 // ==================================================================== work table

@@ -21,6 +21,7 @@
 #include "map/sheets/sheets.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
+#include "map/window/texttool.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
@@ -250,4 +251,85 @@ TEST_F(TmapaTest, DoubleClickOnTheSelectButtonSelectsByTypedId) {
     EXPECT_TRUE(c.Selection().HasHighlight);
     EXPECT_EQ(c.Selection().HighlightedId, object);
     EXPECT_EQ(c.Selection().HighlightedKind, 'z');
+}
+
+// The popup's "Usuń" deletes the highlighted object at once; on a point it
+// opens "Punkt" and "Symbol", and "Symbol" leaves the point without its
+// symbol.
+TEST_F(TmapaTest, DeleteItemsOfThePopup) {
+    setLayerFlag(1, "Edytowalna", true);
+    MapController& c = window_->Controller();
+    QMenu* popup = window_->PopupMenu();
+    const auto item = [&](const char* name) {
+        emit popup->aboutToShow();
+        return popup->findChild<QAction*>(name);
+    };
+    kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    o.first();
+    ASSERT_TRUE(o.hasCurrent());
+    const std::int64_t object = o.rowId();
+    const std::int32_t point = addPoints({{50, 50}}, 1)[0];
+    {
+        kavro::db::Table p = table().Points.openAnother();
+        ASSERT_TRUE(p.findRowId(point));
+        p.edit();
+        p.field("Kod").setInteger(5);
+        p.post();
+    }
+    EXPECT_FALSE(item("Usu1")->isEnabled()) << "nothing highlighted";
+
+    c.HighlightElement(static_cast<std::int32_t>(object), 'z');
+    QAction* remove = item("Usu1");
+    ASSERT_TRUE(remove->isEnabled());
+    EXPECT_EQ(remove->menu(), nullptr);
+    remove->trigger();
+    kavro::db::Table after = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    EXPECT_FALSE(after.findRowId(object));
+
+    c.HighlightElement(point, 'p');
+    remove = item("Usu1");
+    ASSERT_NE(remove->menu(), nullptr);
+    EXPECT_TRUE(remove->menu()->findChild<QAction*>("Usu1_punkt"));
+    QAction* symbol = remove->menu()->findChild<QAction*>("Ususymbol1");
+    ASSERT_TRUE(symbol);
+    symbol->trigger();
+    kavro::db::Table p = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+    ASSERT_TRUE(p.findRowId(point));
+    EXPECT_EQ(p.field("Kod").asInteger(), -1);
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
+// "Wstaw etykiete" on a highlighted closed object: the text tool's text,
+// placed with a click, is stored as that object's label; the next text is
+// a free one.
+TEST_F(TmapaTest, LabelOfTheHighlightedObjectFromThePopup) {
+    setLayerFlag(1, "Edytowalna", true);
+    MapController& c = window_->Controller();
+    c.UpdateEditableLayerInfo();
+    c.Texting().ShowDialog = [](TextSettingsRecord& r, bool&) {
+        r.Text = "Dom";
+        r.FontName = "Arial";
+        return true;
+    };
+    kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    o.first();
+    const auto object = static_cast<std::int32_t>(o.rowId());
+    c.HighlightElement(object, 'z');
+    QMenu* popup = window_->PopupMenu();
+    emit popup->aboutToShow();
+    QAction* label = popup->findChild<QAction*>("Wstawetykiete1");
+    ASSERT_TRUE(label);
+    label->trigger();
+    QTest::mouseMove(window_->Im(), QPoint(150, 120));
+    QTest::mouseClick(window_->Im(), Qt::LeftButton, {}, QPoint(150, 120));
+    QTest::mouseClick(window_->Im(), Qt::LeftButton, {}, QPoint(180, 120));
+    kavro::db::Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.setIndex("");
+    std::vector<std::pair<std::int64_t, std::string>> owners;
+    for (n.first(); n.hasCurrent() && !n.eof(); n.next())
+        owners.push_back({n.field("Id_o").isNull() ? 0 : n.field("Id_o").asInteger(), n.field("typ_o").asString()});
+    ASSERT_EQ(owners.size(), 2u);
+    EXPECT_EQ(owners[0].first, object);
+    EXPECT_EQ(owners[0].second, "e");
+    EXPECT_EQ(owners[1].first, 0);
 }
