@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +61,8 @@ public:
     std::function<bool(int, int)> locked;
     std::function<void(int, int)> onEdited;
     std::vector<QString> rowLabels;  // the Lp column's texts; beyond them the row number
+    std::optional<QFont> labelFont;  // column 0
+    std::function<QColor(int, int)> background;
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.Capacity(); }
     int columnCount(const QModelIndex& parent = {}) const override {
@@ -79,6 +84,11 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+            if (role == Qt::FontRole && index.isValid() && index.column() == 0 && labelFont) return *labelFont;
+            if (role == Qt::BackgroundRole && index.isValid() && background) {
+                const QColor c = background(index.row(), index.column());
+                return c.isValid() ? QVariant(c) : QVariant();
+            }
             if (role == Qt::TextAlignmentRole && index.isValid() && column(index.column()).kind == GridColumn::Kind::Value)
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);
             return {};
@@ -180,6 +190,24 @@ void InstallQtTaskFileDialog() {
 
 using kavro::calc::CalcGridModel;
 using kavro::calc::GridColumn;
+
+namespace {
+
+// Lets the window see the keys of a cell editor before the delegate does.
+class KeyWatchingDelegate : public QStyledItemDelegate {
+public:
+    KeyWatchingDelegate(QObject* watcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(watcher) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (e) e->installEventFilter(watcher_);
+        return e;
+    }
+
+private:
+    QObject* watcher_;
+};
+
+}  // namespace
 
 struct Tobliczfrm::GridEntry {
     QTableView* view = nullptr;
@@ -376,6 +404,8 @@ QTableView* Tobliczfrm::AddGrid(int page, kavro::calc::RowList& rows, std::vecto
     auto* view = new QTableView(p);
     auto* model = new CalcGridModel(*this, rows, columns, view);
     view->setModel(model);
+    view->setItemDelegate(new KeyWatchingDelegate(this, view));
+    view->installEventFilter(this);
     view->verticalHeader()->hide();
     const int fontSize = view->fontInfo().pixelSize() > 0 ? view->fontInfo().pixelSize() : 12;
     view->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(fontSize * 2.2)));
@@ -442,6 +472,39 @@ void Tobliczfrm::SetRowLabels(QTableView* grid, std::vector<QString> labels) {
     if (!g) return;
     g->model->rowLabels = std::move(labels);
     g->model->allChanged();
+}
+
+void Tobliczfrm::SetLabelPointSize(QTableView* grid, int points) {
+    GridEntry* g = entryOf(grid);
+    if (!g) return;
+    QFont f = grid->font();
+    f.setPointSize(points);
+    g->model->labelFont = f;
+    g->model->allChanged();
+}
+
+void Tobliczfrm::SetCellColour(QTableView* grid, std::function<QColor(int, int)> colour) {
+    GridEntry* g = entryOf(grid);
+    if (!g) return;
+    g->model->background = std::move(colour);
+    g->model->allChanged();
+}
+
+bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && OnGridKey) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The grid itself, or a cell editor on its viewport.
+            QTableView* view = nullptr;
+            for (QObject* o = watched; o && !view; o = o->parent())
+                if (GridEntry* g = entryOf(qobject_cast<QTableView*>(o))) view = g->view;
+            if (view) {
+                const QModelIndex cur = view->currentIndex();
+                if (OnGridKey(view, cur.row(), cur.column(), key)) return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Tobliczfrm::CellEditable(QTableView* grid, int row, int column) const {

@@ -11,6 +11,7 @@
 // document window, sets ModuleKind from Frame().Kind() and asks CanClose()
 // before closing. The grids read the controller's rows in place: delete the
 // Tobliczfrm before the controller goes.
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -74,6 +75,13 @@ public:
     void SetCellLock(QTableView* grid, std::function<bool(int row, int column)> locked);
     // Texts of the Lp column from the first row on (row labels).
     void SetRowLabels(QTableView* grid, std::vector<QString> labels);
+    // Column 0 drawn in the grid's font at this point size.
+    void SetLabelPointSize(QTableView* grid, int points);
+    // Background of a cell; an invalid colour: the grid's own.
+    void SetCellColour(QTableView* grid, std::function<QColor(int row, int column)> colour);
+    // Up, Down, Enter and Return pressed in a grid or its cell editor, before
+    // the grid handles them; true: handled.
+    std::function<bool(QTableView* grid, int row, int column, int key)> OnGridKey;
     // Whether the cell takes typing now (columns, locks, the code switch).
     bool CellEditable(QTableView* grid, int row, int column) const;
     // Replaces the grid's columns (a mode switch).
@@ -133,6 +141,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitPanel();

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -134,6 +135,22 @@ Twciecia_frm::Twciecia_frm(QWidget* parent) : QWidget(parent), frame_(std::make_
     }
     form_->SetCellLock(grids[4], [](int row, int column) { return row == 5 && column >= 3; });
     form_->SetCellLock(grids[5], [](int row, int column) { return row == 2 && column >= 3; });
+    // The computed cells: white on the point grids, silver on the combined
+    // grid, the button face on the spatial grid.
+    for (int g = 0; g < 4; ++g) {
+        const int newRow = g < 2 ? 2 : 3, last = g == 3 ? 5 : 4;
+        form_->SetCellColour(grids[g], [newRow, last](int row, int column) {
+            return row == newRow && column >= 3 && column <= last ? QColor(Qt::white) : QColor();
+        });
+    }
+    form_->SetCellColour(grids[4], [](int row, int column) {
+        return (row == 5 && column >= 3) || column >= 10 ? QColor(192, 192, 192) : QColor();
+    });
+    const QColor buttonFace = grids[5]->palette().color(QPalette::Button);
+    form_->SetCellColour(grids[5], [buttonFace](int row, int column) {
+        return row == 2 && column >= 3 ? buttonFace : QColor();
+    });
+    for (int g = 0; g < 5; ++g) form_->SetLabelPointSize(grids[g], 8);
     form_->CellMeaning = [this](QTableView* grid, int row, int column) -> std::optional<QString> {
         if (grid == grids[4]) {
             static const char* const names[] = {nullptr,      "Numer",         "Współ. X",      "Współ. X",
@@ -207,6 +224,20 @@ Twciecia_frm::Twciecia_frm(QWidget* parent) : QWidget(parent), frame_(std::make_
     // Page 4: instrument height and the transformation parameters.
     hi_sf = field(page(4), "Wysokość instrumentu", &d.combined.hi_sf, 10, 2);
     hi_sf->installEventFilter(this);
+    for (QLineEdit* e : {lewy, prawy, lewy_kat, prawy_kat, kat_a, kat_b}) e->installEventFilter(this);
+    // The last row of a point grid goes on to the page's first field.
+    form_->OnGridKey = [this](QTableView* grid, int row, int, int key) {
+        if (key == Qt::Key_Up) return false;
+        QLineEdit* to = nullptr;
+        if (grid == grids[0] && row == 2) to = lewy;
+        if (grid == grids[1] && row == 2) to = lewy_kat;
+        if (grid == grids[2] && row == 3) to = kat_a;
+        if (grid == grids[4] && row == 5) to = hi_sf;
+        if (!to) return false;
+        form_->CommitEdits();
+        to->setFocus();
+        return true;
+    };
     auto* gb4 = new QGroupBox(QStringLiteral("Parametry transformacji"), page(4));
     auto* g4 = new QHBoxLayout(gb4);
     const char* labelCaptions[] = {"u=", "v=", "mx=", "my=", "mt="};
@@ -248,6 +279,25 @@ Twciecia_frm::~Twciecia_frm() {
 bool Twciecia_frm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hi_sf && event->type() == QEvent::FocusIn)
         form_->header1->setText(QStringLiteral("Wysokość instrumentu"));
+    if (event->type() == QEvent::KeyPress) {
+        // Up from the first field of pages 0 to 2 goes back to the grid, from
+        // the second to the first; Enter from the first to the second.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const struct {
+            QLineEdit *first, *second;
+            QTableView* grid;
+        } pairs[] = {{lewy, prawy, grids[0]}, {lewy_kat, prawy_kat, grids[1]}, {kat_a, kat_b, grids[2]}};
+        for (const auto& p : pairs) {
+            QWidget* to = nullptr;
+            if (watched == p.first) to = key == Qt::Key_Up ? static_cast<QWidget*>(p.grid) : enter ? p.second : nullptr;
+            if (watched == p.second && key == Qt::Key_Up) to = p.first;
+            if (to) {
+                to->setFocus();
+                return true;
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

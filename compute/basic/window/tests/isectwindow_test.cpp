@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFont>
+#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -176,6 +178,111 @@ TEST_F(IsectWindowTest, HintsOfTheCombinedAndSpatialGrids) {
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(window_->hi_sf, &in);
     EXPECT_EQ(header->text().toStdString(), "Wysokość instrumentu");
+}
+
+TEST_F(IsectWindowTest, LabelFontAndTheColoursOfTheComputedCells) {
+    for (int g = 0; g < 6; ++g) {
+        const QAbstractItemModel& m = *window_->grids[g]->model();
+        const QVariant label = m.data(m.index(0, 0), Qt::FontRole);
+        if (g < 5) {
+            ASSERT_TRUE(label.canConvert<QFont>()) << g;
+            EXPECT_EQ(label.value<QFont>().pointSize(), 8) << g;
+        } else {
+            EXPECT_FALSE(label.isValid());
+        }
+        EXPECT_FALSE(m.data(m.index(0, 1), Qt::FontRole).isValid()) << g;
+    }
+    const QColor none, white(Qt::white), silver(192, 192, 192);
+    const QColor face = window_->grids[5]->palette().color(QPalette::Button);
+    struct Case {
+        int grid, row, column;
+        QColor colour;
+    } cases[] = {
+        {0, 2, 3, white}, {0, 2, 4, white}, {0, 2, 1, none},  {0, 1, 3, none},   {1, 2, 4, white},
+        {2, 3, 3, white}, {2, 2, 3, none},  {3, 3, 5, white}, {3, 3, 6, none},   {3, 0, 5, none},
+        {4, 5, 3, silver}, {4, 5, 12, silver}, {4, 0, 10, silver}, {4, 2, 12, silver}, {4, 0, 9, none},
+        {4, 5, 1, none},  {5, 2, 3, face},  {5, 2, 8, face},  {5, 1, 3, none},   {5, 2, 1, none},
+    };
+    for (const Case& c : cases) {
+        const QAbstractItemModel& m = *window_->grids[c.grid]->model();
+        const QVariant v = m.data(m.index(c.row, c.column), Qt::BackgroundRole);
+        const QColor got = v.isValid() ? v.value<QColor>() : QColor();
+        EXPECT_EQ(got, c.colour) << c.grid << " " << c.row << " " << c.column;
+    }
+}
+
+TEST_F(IsectWindowTest, UpDownAndEnterMoveBetweenGridsAndFields) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
+    auto grid = [&](int g) -> QWidget* { return window_->grids[g]; };
+    struct Case {
+        int page;
+        QWidget* from;
+        int row, column;  // the grid's current cell
+        Qt::Key key;
+        QWidget* to;
+    } cases[] = {
+        {0, grid(0), 2, 1, Qt::Key_Down, window_->lewy},
+        {0, grid(0), 2, 1, Qt::Key_Return, window_->lewy},
+        {0, grid(0), 1, 1, Qt::Key_Down, grid(0)},
+        {1, grid(1), 2, 4, Qt::Key_Enter, window_->lewy_kat},
+        {2, grid(2), 3, 1, Qt::Key_Down, window_->kat_a},
+        {2, grid(2), 2, 1, Qt::Key_Return, grid(2)},
+        {4, grid(4), 5, 6, Qt::Key_Down, window_->hi_sf},
+        {4, grid(4), 4, 6, Qt::Key_Down, grid(4)},
+        {0, window_->lewy, -1, -1, Qt::Key_Up, grid(0)},
+        {0, window_->lewy, -1, -1, Qt::Key_Return, window_->prawy},
+        {0, window_->prawy, -1, -1, Qt::Key_Up, window_->lewy},
+        {1, window_->lewy_kat, -1, -1, Qt::Key_Up, grid(1)},
+        {1, window_->lewy_kat, -1, -1, Qt::Key_Return, window_->prawy_kat},
+        {1, window_->prawy_kat, -1, -1, Qt::Key_Up, window_->lewy_kat},
+        {2, window_->kat_a, -1, -1, Qt::Key_Up, grid(2)},
+        {2, window_->kat_a, -1, -1, Qt::Key_Enter, window_->kat_b},
+        {2, window_->kat_b, -1, -1, Qt::Key_Up, window_->kat_a},
+        {0, window_->prawy, -1, -1, Qt::Key_Return, window_->prawy},
+    };
+    for (const Case& c : cases) {
+        window_->Form().SetPage(c.page);
+        if (auto* view = qobject_cast<QTableView*>(c.from))
+            view->setCurrentIndex(view->model()->index(c.row, c.column));
+        c.from->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.from) << c.from->objectName().toStdString();
+        QTest::keyClick(c.from, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), c.to)
+            << c.page << " " << c.from->objectName().toStdString() << " " << c.row << " key " << c.key;
+    }
+}
+
+TEST_F(IsectWindowTest, EnterInACellEditorKeepsTheTypedValue) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
+    auto typeInto = [&](int g, int row, int column, const char* text, Qt::Key key) {
+        QTableView* view = window_->grids[g];
+        window_->Form().SetPage(g);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, column));
+        view->edit(view->currentIndex());
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_NE(editor, view);
+        EXPECT_EQ(editor->parentWidget(), view->viewport());
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+        QApplication::processEvents();
+    };
+    // The last row of the linear page goes on to "Bok lewy" with the number kept.
+    typeInto(0, 2, 1, "W7", Qt::Key_Return);
+    EXPECT_EQ(window_->Frame().Grid0[2].Number, "W7");
+    EXPECT_EQ(QApplication::focusWidget(), window_->lewy);
+    // Down from the station row of the combined page, with its number kept.
+    typeInto(4, 5, 1, "S9", Qt::Key_Down);
+    EXPECT_EQ(window_->Frame().Grid4[5].Number, "S9");
+    EXPECT_EQ(QApplication::focusWidget(), window_->hi_sf);
+    // On the adjusted page Enter ends the edit and stays in the grid.
+    typeInto(3, 1, 6, "1.6", Qt::Key_Return);
+    EXPECT_EQ(window_->Frame().Grid3[1].Values[IsectFrame::kHci], 1.6);
+    EXPECT_EQ(QApplication::focusWidget(), window_->grids[3]);
 }
 
 }  // namespace
