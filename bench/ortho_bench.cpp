@@ -1,6 +1,7 @@
 // The batch orthogonal computation: 10,000 points in 19 task files of up to
 // 550 rows, each read, computed, its points stored into a work table with a
-// map, and its report written to wyniki.tmp.
+// map, and its report written to wyniki.tmp: through the window's batch
+// command, with a store batch per task, and without storing.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release ortho_bench && build-release/bench/ortho_bench
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_scratch.h"
+#include "compute/basic/orthocontroller.h"
 #include "compute/basic/orthoreport.h"
 #include "compute/basic/orthotask.h"
 #include "core/pointstore/pointstore.h"
@@ -19,6 +21,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "platform/ui/ui.h"
 #include "settings/reportoutput.h"
 
 namespace {
@@ -52,11 +55,51 @@ std::vector<std::string> writeTasks(const std::string& folder) {
     return files;
 }
 
+// The window's batch command: every task read, computed, stored, reported
+// and filed in the register, the points in one store batch.
 void BM_OrthoBatch(benchmark::State& state) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall install(&ui);
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = scratch().project("batch" + std::to_string(run++));
+        const std::string name = "batch" + std::to_string(run++);
+        const std::string folder = scratch().project(name);
+        const std::vector<std::string> files = writeTasks(folder);
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false);
+        TReportOutput output;
+        auto c = std::make_unique<OrthoController>();
+        c->Env.Options = scratch().options();
+        c->Env.Options.ProjectFolder = name;
+        c->Env.Options.WorkTableName = "T1";
+        c->Env.Options.ConfirmReportSave = false;
+        c->Env.ProjectsDir = ProjectsDir;
+        c->Env.Output = &output;
+        c->AttachPointTables(list.get());
+        state.ResumeTiming();
+
+        if (!c->RunBatch(files)) state.SkipWithError("the batch failed");
+
+        state.PauseTiming();
+        if (c->WorkTable()->Points.recordCount() != kPoints + 2 * static_cast<int>(files.size()))
+            state.SkipWithError("not every point was stored");
+        c->ReleasePointTables();
+        c.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_OrthoBatch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same steps with a store batch of each task's own (the interactive
+// computation's commit and flush after every task).
+void BM_OrthoBatchStoreEachTask(benchmark::State& state) {
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project("each" + std::to_string(run++));
         const std::vector<std::string> files = writeTasks(folder);
         EnsureTableAndMap(folder, "T1", nullptr);
         auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false);
@@ -91,7 +134,7 @@ void BM_OrthoBatch(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(BM_OrthoBatch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OrthoBatchStoreEachTask)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same without the point table: reading, computing and the reports.
 void BM_OrthoBatchWithoutStore(benchmark::State& state) {

@@ -213,7 +213,16 @@ bool CalcFrame::FetchIntoRow(CalcRow& row, int xValue, int yValue, int hValue) {
     return true;
 }
 
-void CalcFrame::BeginStore() { BeginPointStore(); }
+void CalcFrame::BeginStore() {
+    if (!storeBatch_) {
+        BeginPointStore();
+        return;
+    }
+    OverwriteRepeatedPoints = false;
+    StoreAborted = false;
+    SkipNumberCheck = false;
+    StoreXYOnly = false;
+}
 
 bool CalcFrame::StorePointRow(PointRecord point, std::string& number) {
     Ttabele* t = WorkTable();
@@ -224,7 +233,22 @@ bool CalcFrame::StorePointRow(PointRecord point, std::string& number) {
 }
 
 void CalcFrame::EndStore() {
+    if (storeBatch_) {
+        StoreXYOnly = false;
+        return;
+    }
     if (Ttabele* t = WorkTable()) EndPointStore(t);
+}
+
+void CalcFrame::BeginStoreBatch() {
+    BeginPointStore();
+    storeBatch_ = true;
+}
+
+void CalcFrame::EndStoreBatch() {
+    if (!storeBatch_) return;
+    storeBatch_ = false;
+    EndStore();
 }
 
 int CalcFrame::PasteCommand(RowList& rows, int xValue, int yValue, int hValue) {

@@ -159,6 +159,12 @@ public:
     // stored under is written back into `number`. False when skipped.
     bool StorePointRow(PointRecord point, std::string& number);
     void EndStore();
+    // The stores of several computations (a batch over task files) in one
+    // store batch: inside it each computation's BeginStore and EndStore only
+    // reset the per-computation switches (an abort stops that computation),
+    // and EndStoreBatch commits and flushes the work table once.
+    void BeginStoreBatch();
+    void EndStoreBatch();
 
     // modyfikacja: 0 nothing modified, 1 saved, 2 dropped, 3 cancelled.
     int AskUnsaved();
@@ -227,6 +233,7 @@ protected:
 private:
 
     CalcWindowKind kind_;
+    bool storeBatch_ = false;
     std::unique_ptr<ScopedTable> workTable_;
     std::unique_ptr<kavro::db::Table> baseTable_;
 };

@@ -218,9 +218,22 @@ bool OrthoController::RunBatch(const std::vector<std::string>& files) {
     Env.Options.ConfirmReportSave = false;
     bool ok = true;
     {
+        // Every task's points in one store batch, committed and flushed once
+        // after the last task or at an error.
+        struct StoreBatch {
+            kavro::calc::CalcFrame& frame;
+            explicit StoreBatch(kavro::calc::CalcFrame& f) : frame(f) { frame.BeginStoreBatch(); }
+            ~StoreBatch() {
+                try {
+                    frame.EndStoreBatch();  // only when an exception left it open
+                } catch (...) {
+                }
+            }
+        } storeBatch(*this);
         ui::ProgressScope progress(static_cast<int>(files.size()));
         OrthoTask task;
         std::size_t next = 0;
+        std::string error;
         try {
             OrthoBatchSteps steps;
             steps.computeAndReport = [&](OrthoTask& t) {
@@ -232,8 +245,18 @@ bool OrthoController::RunBatch(const std::vector<std::string>& files) {
             RunOrthoBatch(files, task, steps);
         } catch (const std::exception& e) {
             ok = false;
+            error = e.what();
+        }
+        // Committed before the message, so that no lock is held while it shows.
+        try {
+            EndStoreBatch();
+        } catch (const std::exception& e) {
+            if (ok) error = e.what();
+            ok = false;
+        }
+        if (!ok) {
             Env.Options.ConfirmReportSave = confirm;
-            ui::showError(e.what());
+            ui::showError(error);
         }
     }
     Env.Options.ConfirmReportSave = confirm;

@@ -3,6 +3,7 @@
 // the open command with its batch and the drawing into the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -173,6 +174,45 @@ TEST_F(OrthoControllerTest, BatchStopsAtAFileThatCannotBeRead) {
     EXPECT_TRUE(c_.Env.Options.ConfirmReportSave);
     ASSERT_FALSE(ui_.shown().empty());
     EXPECT_NE(ui_.shown().back().message.text.find("B.ORT"), std::string::npos);
+}
+
+TEST_F(OrthoControllerTest, BatchStoresInOneBatchYetEachTaskStopsOnItsOwn) {
+    c_.AttachPointTables(&list());
+    store("1", 5, 5);  // the first task's row 1 exists elsewhere
+    fill();
+    c_.WriteTaskFile(task("A.ORT"));
+    OrthoTask b = c_.Task();
+    b.start.number = "200";
+    b.end.number = "201";
+    for (int i = 0; i < 3; ++i) b.rows[i].number = std::to_string(21 + i);
+    c_.SetTask(b);
+    c_.WriteTaskFile(task("B.ORT"));
+    // "Przerwij" at point 1 stops the rest of A only; B is stored whole.
+    dialogs_.queueStore(StoreButton::Stop);
+    ASSERT_TRUE(c_.RunBatch({task("A.ORT"), task("B.ORT")}));
+    EXPECT_EQ(dialogs_.storeViews.size(), 1u);
+    std::vector<std::string> numbers;
+    for (const auto& r : rows()) numbers.push_back(r.numer);
+    std::sort(numbers.begin(), numbers.end());
+    // Read through a connection of its own: the batch is committed.
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "100", "101", "200", "201", "21", "22", "23"}));
+    EXPECT_DOUBLE_EQ(only("1").x, 5);
+
+    // After the batch a computation stores and commits on its own again.
+    c_.Points[0].Number = "31";
+    c_.ComputeCommand();
+    EXPECT_EQ(only("31").numer, "31");
+}
+
+TEST_F(OrthoControllerTest, BatchEndingAtAnUnreadableFileKeepsTheStoredTasks) {
+    c_.AttachPointTables(&list());
+    fill();
+    c_.WriteTaskFile(task("A.ORT"));
+    EXPECT_FALSE(c_.RunBatch({task("A.ORT"), task("missing/B.ORT")}));
+    EXPECT_EQ(rows().size(), 5u);  // 100, 101, 1, 2, 3, committed
+    c_.Points[0].Number = "31";
+    c_.ComputeCommand();
+    EXPECT_EQ(only("31").numer, "31");
 }
 
 TEST_F(OrthoControllerTest, DrawingIntoTheMap) {
