@@ -4,12 +4,12 @@
 // and a rename) when freed, if something changed. Section and key lookup is
 // case-insensitive (Polish letters too) and hashed.
 //
-// Files are read as UTF-8 when they are valid UTF-8, otherwise as code page
-// 1250; they are written in code page 1250 when every character fits, else in
-// UTF-8. Lines may end in CR LF or LF; they are written with CR LF, which
-// readers on Windows and Linux alike accept. The whole file is read and
-// written in one piece, so TextBufferSize is kept only for callers that set
-// it.
+// Read as UTF-8 when valid UTF-8, else as code page 1250; written in code
+// page 1250 when every character fits and the bytes cannot be taken for UTF-8
+// when read back, else in UTF-8 (kavro::ini::encodeFile). Lines may end in CR
+// LF or LF; they are written with CR LF, which readers on Windows and Linux
+// alike accept. The whole file is read and written in one piece, so
+// TextBufferSize is kept only for callers that set it.
 //
 // Numbers are written and read with '.' whatever the locale; dates as
 // dd-mm-yyyy, date-times as "dd-mm-yyyy hh:nn:ss", times as "hh:nn:ss".
