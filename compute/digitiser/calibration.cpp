@@ -45,6 +45,19 @@ int DigitizerCalibration::ReadTablet(PacketSource& port, TabletType type) {
     return row;
 }
 
+std::pair<int, int> CalibrationCursor::NextCell(int row, int column) {
+    if (column < 5) return {row, column + 1};
+    if (row + 1 < CalibrationRowCount) return {row + 1, 0};
+    return {row, column};
+}
+
+std::pair<int, int> CalibrationCursor::Moved(int fromRow, int fromColumn, std::pair<int, int> to) {
+    if (!jump_ || fromColumn != 1) return to;
+    jump_ = false;
+    if (fromRow + 1 >= CalibrationRowCount) return to;
+    return {fromRow + 1, 0};
+}
+
 bool DigitizerCalibration::FetchTerrain(int row, const std::string& number, const TerrainLookup& lookup) {
     if (row < 0 || row >= CalibrationRowCount || number.empty() || !lookup) return false;
     const std::optional<std::array<double, 2>> p = lookup(number);

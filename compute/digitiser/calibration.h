@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "compute/digitiser/packets.h"
 #include "compute/transform/fitting.h"
@@ -35,6 +36,22 @@ using DigitizerCoefficients = std::array<double, 6>;
 using TerrainLookup = std::function<std::optional<std::array<double, 2>>(const std::string& number)>;
 
 inline constexpr const char* CalculationErrorText = "Bład obliczeń.";
+
+// The cursor of the calibration grid, columns 0 to 5 (terrain number, X, Y,
+// tablet number, X, Y). Enter and Tab go to the next cell, after the last
+// column to the next row's first. After a terrain number was fetched the
+// next move out of the terrain X column goes to the next row's number.
+class CalibrationCursor {
+public:
+    static std::pair<int, int> NextCell(int row, int column);
+    void Fetched() { jump_ = true; }
+    bool JumpPending() const { return jump_; }
+    // The cursor moves from (fromRow, fromColumn) to `to`: where it goes.
+    std::pair<int, int> Moved(int fromRow, int fromColumn, std::pair<int, int> to);
+
+private:
+    bool jump_ = false;
+};
 
 class DigitizerCalibration {
 public:

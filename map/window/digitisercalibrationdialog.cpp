@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,6 +115,18 @@ Tkal_dig::Tkal_dig(QWidget* owner, const DigitiserCalibrationOptions& options) :
         const QTableWidgetItem* item = tabela->item(row, column);
         CellTyped(row, column, item ? item->text() : QString());
     });
+    // Enter ends an edit and goes on to the next cell, as Tab does; the jump
+    // after a fetched terrain number redirects the next move out of its X.
+    tabela->installEventFilter(this);
+    connect(tabela->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache) moveToNextCell();
+            });
+    connect(tabela, &QTableWidget::currentCellChanged, this, [this](int row, int column, int fromRow, int fromColumn) {
+        if (placing_ || fromRow < 0 || row < 0) return;
+        const std::pair<int, int> to = cursor_.Moved(fromRow, fromColumn, {row, column});
+        if (to != std::pair<int, int>{row, column}) placeCursor(to.first, to.second);
+    });
 
     if (!options_.baseTablePath.empty()) {
         try {
@@ -141,6 +154,30 @@ bool Tkal_dig::event(QEvent* e) {
     return QDialog::event(e);
 }
 
+bool Tkal_dig::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tabela && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            moveToNextCell();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tkal_dig::moveToNextCell() {
+    const int row = tabela->currentRow(), column = tabela->currentColumn();
+    if (row < 0 || column < 0) return;
+    const std::pair<int, int> next = kavro::digitiser::CalibrationCursor::NextCell(row, column);
+    tabela->setCurrentCell(next.first, next.second);
+}
+
+void Tkal_dig::placeCursor(int row, int column) {
+    placing_ = true;
+    tabela->setCurrentCell(row, column);
+    placing_ = false;
+}
+
 void Tkal_dig::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!port_.IsOpen()) port_.Open();
@@ -155,7 +192,7 @@ void Tkal_dig::tabletData() {
     const int row = calibration_.ReadTablet(port_, options_.tabletType);
     if (row < 0) return;
     repaintRow(row);
-    tabela->setCurrentCell(row, 0);
+    placeCursor(row, 0);
 }
 
 void Tkal_dig::repaintRow(int row) {
@@ -190,7 +227,10 @@ void Tkal_dig::CellTyped(int row, int column, const QString& text) {
             if (!FindPoint(record, base_.get(), options_.workTable)) return std::nullopt;
             return std::array<double, 2>{record.X, record.Y};
         };
-        if (!calibration_.FetchTerrain(row, s, lookup)) r.NumberT = kavro::text::leftChars(s, kavro::digitiser::NumberTLength);
+        if (calibration_.FetchTerrain(row, s, lookup))
+            cursor_.Fetched();
+        else
+            r.NumberT = kavro::text::leftChars(s, kavro::digitiser::NumberTLength);
         break;
     }
     case 1: r.Xt = coordinateOf(text); break;

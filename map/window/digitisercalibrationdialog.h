@@ -68,12 +68,16 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:
     void repaintRow(int row);
     void tabletData();
+    // Enter: the next cell, as Tab.
+    void moveToNextCell();
+    void placeCursor(int row, int column);
     std::optional<std::string> chooseFile(bool save);
 
     DigitiserCalibrationOptions options_;
@@ -81,6 +85,8 @@ private:
     kavro::digitiser::TabletPort port_;
     std::unique_ptr<kavro::db::Table> base_;
     bool painting_ = false;
+    kavro::digitiser::CalibrationCursor cursor_;
+    bool placing_ = false;  // the dialog itself puts the cursor
 };
 
 // Shows the dialog modally; true when it closed with "Ok" on a successful

@@ -9,6 +9,26 @@ namespace kavro::mapwindow {
 using kavro::digitiser::ButtonFlag;
 using kavro::digitiser::TabletPacket;
 
+namespace {
+
+// The map window whose tablet event is being handled, with its tolerance.
+struct ActiveTablet {
+    const MapController* map = nullptr;
+    double tolerance = 0;
+};
+
+ActiveTablet& activeTablet() {
+    static ActiveTablet a;
+    return a;
+}
+
+}  // namespace
+
+double TabletSearchTolerance(const MapController& map) {
+    const ActiveTablet& a = activeTablet();
+    return a.map == &map ? a.tolerance : 0;
+}
+
 bool& DigitiserInput::ResyncFlag() {
     static bool flag = false;
     return flag;
@@ -67,11 +87,13 @@ void DigitiserInput::frame(double x, double y, F&& f) {
         DigitiserInput& d;
         MapController& m;
         const ToolHooks& hooks;
+        ActiveTablet active;
         ~Restore() {
             m.Hooks = hooks;
             d.DigitizerTolerance = 0;
+            activeTablet() = active;
         }
-    } restore{*this, m, saved};
+    } restore{*this, m, saved, activeTablet()};
     ToolHooks& h = m.Hooks;
     const auto at = [&m, exact](MapPoint) { return m.ConstrainPointer(exact); };
     if (saved.Press) h.Press = [f = saved.Press, at](int t, const MouseEvent& e, MapPoint p) { f(t, e, at(p)); };
@@ -87,6 +109,7 @@ void DigitiserInput::frame(double x, double y, F&& f) {
     if (saved.PickMeasurePoint) h.PickMeasurePoint = pick(saved.PickMeasurePoint);
     if (saved.PickRotationCentre) h.PickRotationCentre = pick(saved.PickRotationCentre);
     DigitizerTolerance = TabletTolerance();
+    activeTablet() = {&m, DigitizerTolerance};
     const int px = m.Renderer().ScreenX(x, y), py = m.Renderer().ScreenY(x, y);
     f(px, py);
 }
@@ -98,6 +121,15 @@ void DigitiserInput::DigitizerButtonDown(int button, double x, double y) {
         switch (button) {
         case 0:
             if (t == tool::Select && ClickToolbarUnderMouse && ClickToolbarUnderMouse()) break;
+            if (t == tool::Centre) {
+                // Centred on the tablet's position itself, not its pixel's.
+                const MapPoint c = m.ConstrainPointer(MapPoint{x, y});
+                m.CentreOn(c.X, c.Y);
+                m.MouseX = x;
+                m.MouseY = y;
+                if (m.OnRedrawn) m.OnRedrawn();
+                break;
+            }
             m.MouseDown(MouseEvent{MouseButton::Left, 0, px, py});
             m.MouseX = x;
             m.MouseY = y;

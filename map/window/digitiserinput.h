@@ -16,6 +16,10 @@ namespace kavro::mapwindow {
 
 class MapController;
 
+// While a tablet event of `map` is handled: the tablet's tolerance, which
+// hit testing and snapping then use as the search tolerance; else 0.
+double TabletSearchTolerance(const MapController& map);
+
 class DigitiserInput {
 public:
     explicit DigitiserInput(MapController& map) : map_(map) {}

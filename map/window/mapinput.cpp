@@ -10,6 +10,7 @@
 #include "map/interact/hittest.h"
 #include "map/interact/maprows.h"
 #include "map/interact/snapping.h"
+#include "map/window/digitiserinput.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "platform/ui/ui.h"
@@ -101,6 +102,8 @@ void MapController::ClearHighlight() {
 }
 
 double MapController::SearchTolerance() const {
+    // A tablet event snaps by the tablet's own tolerance.
+    if (const double tablet = TabletSearchTolerance(*this); tablet > 0) return tablet;
     const double px = kavro::interact::SnapRadiusPx(kavro::interact::RangeFromSnape(settings_.Snape), pixelsPerMetre_);
     return kavro::interact::SearchTolerance(px, viewScale_);
 }

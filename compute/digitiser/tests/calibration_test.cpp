@@ -178,6 +178,29 @@ TEST(DigitizerCalibration, AFailedFitGivesNoCoefficients) {
     EXPECT_EQ(cal.MemoText(), CalculationErrorText);
 }
 
+TEST(CalibrationCursor, NextCellAndTheJumpAfterAFetch) {
+    using kavro::digitiser::CalibrationCursor;
+    using Cell = std::pair<int, int>;
+    const struct {
+        Cell from, next;
+    } cells[] = {{{0, 0}, {0, 1}}, {{0, 4}, {0, 5}}, {{0, 5}, {1, 0}}, {{98, 5}, {99, 0}}, {{99, 5}, {99, 5}}};
+    for (const auto& c : cells)
+        EXPECT_EQ(CalibrationCursor::NextCell(c.from.first, c.from.second), c.next) << c.from.first << " " << c.from.second;
+
+    CalibrationCursor cursor;
+    EXPECT_EQ(cursor.Moved(3, 1, {3, 2}), Cell(3, 2));  // no fetch: as moved
+    cursor.Fetched();
+    EXPECT_EQ(cursor.Moved(3, 0, {3, 1}), Cell(3, 1));  // into X: as moved, still pending
+    EXPECT_TRUE(cursor.JumpPending());
+    EXPECT_EQ(cursor.Moved(3, 1, {3, 2}), Cell(4, 0));  // out of X: the next row's number
+    EXPECT_FALSE(cursor.JumpPending());
+    EXPECT_EQ(cursor.Moved(4, 1, {4, 2}), Cell(4, 2));  // once only
+    cursor.Fetched();
+    EXPECT_EQ(cursor.Moved(7, 1, {8, 1}), Cell(8, 0));  // any move out of X, also a row down
+    cursor.Fetched();
+    EXPECT_EQ(cursor.Moved(99, 1, {99, 2}), Cell(99, 2));  // no row after the last
+}
+
 TEST(DigitizerCalibration, FetchesTerrainPointsByNumber) {
     const std::map<std::string, std::array<double, 2>> points = {{"101", {5500000.25, 7500000.5}},
                                                                  {"12345678901", {1, 2}}};

@@ -184,6 +184,42 @@ TEST_F(DigitiserInputTest, ZoomRectangleWithTheTablet) {
     EXPECT_LT(c.ViewScale(), before);
 }
 
+TEST_F(DigitiserInputTest, HitTestingAndSnappingUseTheTabletTolerance) {
+    DigitiserInput& d = start();
+    MapController& c = *controller_;
+    d.SwitchOn({1.0, 2.0, 0.05, 0.0, 0.0, 0.05});  // tolerance 10·√0.005 ≈ 0.707
+    const double screen = c.SearchTolerance();
+    ASSERT_GT(screen, 0.0);
+    ASSERT_GT(std::abs(screen - d.TabletTolerance()), 1e-3);
+    std::vector<double> seen, hit;
+    c.SetTool(tool::ClosedObject);
+    c.Hooks.Press = [&, next = c.Hooks.Press](int t, const MouseEvent& e, MapPoint at) {
+        seen.push_back(c.SearchTolerance());
+        hit.push_back(c.HitOptions().Tolerance);
+        if (next) next(t, e, at);
+    };
+    d.Packet({10, 20, B1});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_DOUBLE_EQ(seen[0], d.TabletTolerance());
+    EXPECT_DOUBLE_EQ(hit[0], d.TabletTolerance());
+    // Outside a tablet event the screen's snapping radius again.
+    EXPECT_DOUBLE_EQ(c.SearchTolerance(), screen);
+    d.Packet({10, 20, 0});
+    EXPECT_DOUBLE_EQ(c.SearchTolerance(), screen);
+}
+
+TEST_F(DigitiserInputTest, CentreToolCentresOnTheTabletPositionItself) {
+    DigitiserInput& d = start();
+    MapController& c = *controller_;
+    c.SetTool(tool::Centre);
+    // Map (3.004, 3.003): between the pixels, 1 cm each.
+    d.Packet({1003, 2004, B1});
+    const auto want = d.MapPosition(1003, 2004);
+    EXPECT_NEAR(c.Centre().X, want[0], 1e-9);
+    EXPECT_NEAR(c.Centre().Y, want[1], 1e-9);
+    EXPECT_EQ(c.CurrentTool(), tool::Centre);
+}
+
 TEST_F(DigitiserInputTest, OffReadsNothing) {
     DigitiserInput& d = start();
     d.SwitchOff();

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -218,6 +220,66 @@ TEST_F(DigitiserWindowTest, CalibratedFromTheMapMenuThenPointsOnTheMap) {
     EXPECT_FALSE(CommandAction(*form, CommandId::Digitizer1)->isChecked());
     EXPECT_FALSE(map->Digitiser()->Input().DigitizerOn);
     EXPECT_FALSE(map->Digitiser()->Port().IsOpen());
+}
+
+TEST_F(DigitiserWindowTest, CalibrationGridEnterMovesOnAndJumpsAfterAFetchedNumber) {
+    auto form = start();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    Ttabele& table = map->Content()->Controller().Table();
+    PointRecord p;
+    p.number = "101";
+    p.X = 5500100;
+    p.Y = 7500200;
+    StorePoint(p, nullptr, &table);
+    EndPointStore(&table);
+    PtyTablet tablet;
+    ASSERT_TRUE(tablet.ok());
+    kavro::mapwindow::DigitiserCalibrationOptions options;
+    options.port.device = tablet.Device();
+    map->Digitiser()->DigitizerActivation(true, options);
+
+    using Cell = std::pair<int, int>;
+    std::vector<Cell> cells;
+    const auto key = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    std::string fetchedX;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Tkal_dig*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QTableWidget* t = dialog->tabela;
+        const auto at = [t] { return Cell{t->currentRow(), t->currentColumn()}; };
+        // Typed into a cell editor and ended with Enter.
+        const auto type = [&](int row, int column, const char* text) {
+            t->setCurrentCell(row, column);
+            if (!t->item(row, column)) t->setItem(row, column, new QTableWidgetItem);
+            t->editItem(t->item(row, column));
+            QLineEdit* editor = t->viewport()->findChild<QLineEdit*>();
+            if (!editor) return;
+            editor->setText(text);
+            key(editor);
+            cells.push_back(at());
+        };
+        const auto enter = [&] {
+            key(t);
+            cells.push_back(at());
+        };
+        type(0, 0, "101");  // found: on to X
+        fetchedX = t->item(0, 1) ? t->item(0, 1)->text().toStdString() : "";
+        enter();            // out of X after the fetch: the next row's number
+        type(1, 0, "999");  // not found: on to X
+        enter();            // no jump
+        t->setCurrentCell(4, 5);
+        enter();  // after the last column the next row
+        t->setCurrentCell(99, 5);
+        enter();  // the last cell stays
+        dialog->BitBtn2->click();
+    });
+    trigger(*form, CommandId::Digitizer1);
+    EXPECT_EQ(fetchedX.substr(0, 8), "5500100.");
+    EXPECT_EQ(cells, (std::vector<Cell>{{0, 1}, {1, 0}, {1, 1}, {1, 2}, {5, 0}, {99, 5}}));
 }
 
 }  // namespace
