@@ -2,23 +2,31 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/mapwizard/window/Tfrmwiz.h"
@@ -129,7 +137,11 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     layout->addWidget(findBox_);
-    layout->addWidget(grid_, 1);
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->setObjectName("pkt_split");
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(grid_);
+    layout->addWidget(split_, 1);
 
     status_ = new QStatusBar(this);
     status_->setObjectName("sb");
@@ -140,6 +152,13 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
     markedPanel_->setMinimumWidth(160);
     status_->addWidget(pointsPanel_);
     status_->addWidget(markedPanel_);
+    docButton_ = new QToolButton(status_);
+    docButton_->setObjectName("sb_doc");
+    docButton_->setText("Dokumenty dla punktów");
+    docButton_->setToolTip("Dokumenty dla punktów");
+    docButton_->setCheckable(true);
+    docButton_->setAutoRaise(true);
+    status_->addPermanentWidget(docButton_);
     layout->addWidget(status_);
 
     buildPopup();
@@ -178,6 +197,8 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
     applyColumnWidths();
     showStatus();
     buildPreview();
+    buildDocumentsPanel();
+    CheckPointDocuments();
     if (model_->rowCount() > 0) setActive(0, 1);
     FollowActiveRow();
 }
@@ -830,6 +851,109 @@ void Tfrmbaza::FollowActiveRow() {
     // The open map of the table highlights the point (when the shell offers it).
     kavro::pointtable::RunPointTableCommand("HighlightPointOnMap", *this);
     DrawMapPreview();
+    loadDocumentThumbnails();
+}
+
+// ---------------------------------------------------------- point documents
+
+namespace {
+
+constexpr int kThumbnailWidth = 150;
+
+kavro::pointtable::DocumentOpener& documentOpener() {
+    static kavro::pointtable::DocumentOpener opener;
+    return opener;
+}
+
+// The folder the opened documents are written to: private to this user and
+// removed when the program ends.
+const QTemporaryDir* documentFolder() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir || !dir->isValid()) dir = std::make_unique<QTemporaryDir>();
+    return dir->isValid() ? dir.get() : nullptr;
+}
+
+}  // namespace
+
+void SetPointDocumentOpener(kavro::pointtable::DocumentOpener opener) { documentOpener() = std::move(opener); }
+
+void Tfrmbaza::buildDocumentsPanel() {
+    documents_ = std::make_unique<kavro::pointtable::PointDocumentsView>(tableFolder_, tableName_);
+    docPanel_ = new QListWidget(split_);
+    docPanel_->setObjectName("img_panel2");
+    docPanel_->setViewMode(QListView::IconMode);
+    docPanel_->setIconSize(QSize(kThumbnailWidth, kThumbnailWidth));
+    docPanel_->setResizeMode(QListView::Adjust);
+    docPanel_->setMovement(QListView::Static);
+    docPanel_->setSelectionMode(QAbstractItemView::SingleSelection);
+    split_->addWidget(docPanel_);
+    split_->setStretchFactor(0, 0);
+    split_->setStretchFactor(1, 1);
+    docPanel_->hide();
+    // A double click or Enter on a thumbnail opens its document.
+    connect(docPanel_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (item) OpenPointDocument(item->data(Qt::UserRole).toInt());
+    });
+    connect(docButton_, &QToolButton::toggled, this, [this](bool down) { ShowDocumentsPanel(down); });
+}
+
+void Tfrmbaza::CheckPointDocuments() {
+    hasPointDocuments_ = kavro::pointtable::CheckPointDocuments(tableFolder_, tableName_);
+    grid_->setStyleSheet(hasPointDocuments_ ? "QTableCornerButton::section { background: red; border: 1px solid gray; }" : "");
+}
+
+void Tfrmbaza::ShowDocumentsPanel(bool down) {
+    if (!docPanel_) return;
+    if (docButton_->isChecked() != down) {
+        docButton_->setChecked(down);  // runs this again through toggled
+        return;
+    }
+    if (!down) {
+        docPanel_->hide();
+        return;
+    }
+    docPanel_->show();
+    const int rest = std::max(kThumbnailWidth + 30, split_->width() - 570);
+    split_->setSizes({570, rest});
+    documents_->Reset();
+    FollowActiveRow();
+}
+
+void Tfrmbaza::loadDocumentThumbnails() {
+    if (!documents_ || !docPanel_ || docPanel_->isHidden()) return;
+    bool read = false;
+    const bool ok = guarded([&] { read = documents_->Load(kavro::pointtable::DocumentOfPoint, currentPointId_); });
+    if (!ok) {
+        documents_->Reset();
+        docPanel_->clear();
+        return;
+    }
+    if (!read && docPanel_->count() == static_cast<int>(documents_->Thumbnails().size())) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    docPanel_->clear();
+    for (const kavro::pointtable::PointDocumentThumbnail& t : documents_->Thumbnails()) {
+        QImage image;
+        image.loadFromData(reinterpret_cast<const uchar*>(t.Mini.data()), static_cast<int>(t.Mini.size()));
+        if (!image.isNull() && image.width() != kThumbnailWidth)
+            image = image.scaledToWidth(kThumbnailWidth, Qt::SmoothTransformation);
+        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(t.Id), docPanel_);
+        item->setData(Qt::UserRole, t.Id);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+bool Tfrmbaza::OpenPointDocument(std::int32_t documentId) {
+    if (!documents_) return false;
+    const QTemporaryDir* dir = documentFolder();
+    if (!dir) return false;
+    kavro::pointtable::DocumentOpener opener = documentOpener();
+    if (!opener)
+        opener = [](const std::string& path) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        };
+    bool opened = false;
+    guarded([&] { opened = documents_->OpenDocument(documentId, dir->path().toStdString(), opener); });
+    return opened;
 }
 
 void Tfrmbaza::resizeEvent(QResizeEvent* e) {

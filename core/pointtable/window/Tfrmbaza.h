@@ -9,11 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "core/pointtable/pointdocuments.h"
 #include "core/pointtable/pointtablecontroller.h"
 
 class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QSplitter;
 class QMenu;
 class QStatusBar;
 class QTableView;
@@ -115,6 +118,20 @@ public:
     double CurrentX() const { return currentX_; }
     double CurrentY() const { return currentY_; }
 
+    // "Dokumenty dla punktów" (sb_doc): down shows the thumbnails of the
+    // active point's documents beside the grid, up hides them.
+    void ShowDocumentsPanel(bool down);
+    // Whether the documents table of the table held a row when the window
+    // was made; the grid's top-left cell is red then.
+    bool HasPointDocuments() const { return hasPointDocuments_; }
+    // Opens document `documentId` with the desktop's program for its kind;
+    // false when it has no picture or no program took it.
+    bool OpenPointDocument(std::int32_t documentId);
+    QToolButton* DocumentsButton() const { return docButton_; }
+    QListWidget* DocumentsPanel() const { return docPanel_; }
+    QSplitter* DocumentsSplitter() const { return split_; }
+    kavro::pointtable::PointDocumentsView* Documents() const { return documents_.get(); }
+
     QTableView* Grid() const { return grid_; }
     QMenu* PopupMenu() const { return popup_; }
     QLabel* PointsPanel() const { return pointsPanel_; }
@@ -142,6 +159,9 @@ private:
     void placePreviewButtons();
     void enterMove(int column, bool appended);
     void timcolrowTimer();
+    void CheckPointDocuments();
+    void buildDocumentsPanel();
+    void loadDocumentThumbnails();
 
     std::string tableName_;
     std::string tableFolder_;
@@ -175,7 +195,17 @@ private:
     QTimer* followTimer_ = nullptr;
     // Enter on the last editable column: column 1 of the next row, 20 ms later.
     QTimer* timcolrow_ = nullptr;
+    // The documents of the active point.
+    bool hasPointDocuments_ = false;
+    std::unique_ptr<kavro::pointtable::PointDocumentsView> documents_;
+    QToolButton* docButton_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QListWidget* docPanel_ = nullptr;
 };
+
+// Replaces the desktop's opener of point documents (tests give their own);
+// an empty one restores the desktop's.
+void SetPointDocumentOpener(kavro::pointtable::DocumentOpener opener);
 
 // The statistics window "Statystyka" with the lines of the table.
 void ShowTableStatistics(QWidget* parent, Ttabele& table, int xyDecimals);

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QTableView>
 
 #include "core/pointtable/window/Tfrmbaza.h"
@@ -31,6 +34,9 @@
 #include <fstream>
 #include <sstream>
 #include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
+#include "platform/db/table.h"
+#include "platform/fs/fs.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -147,6 +153,64 @@ TEST_F(PointTableWindowTest, OpenedFromTheTreeAndDrivenByTheMainWindow) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->Content()->Grid()->columnWidth(2), 123);
     EXPECT_EQ(windows[0]->Content()->Grid()->model()->rowCount(), 2);
+}
+
+TEST_F(PointTableWindowTest, DocumentsOfTheActivePointFromTheWindowsButton) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    kavro::project::ProjectTree* tree = openTable(*form);
+    ASSERT_NE(tree, nullptr);
+    auto windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    Tfrmbaza* t = windows[0]->Content();
+    QAbstractItemModel* m = t->Grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "5", Qt::EditRole));
+    t->FollowActiveRow();
+    const std::int32_t point = t->CurrentPointId();
+    EXPECT_FALSE(t->HasPointDocuments());
+    const std::string folder = t->TableFolder();
+
+    // A picture attached to the point, then the table opened again from the tree.
+    delete form->ChildWindows()[0].data();
+    ASSERT_TRUE(CreatePointDocumentTable(folder, "t"));
+    const std::string picture = std::string("\x89PNG\r\n\x1A\n", 8) + "picture";
+    std::int64_t doc = 0;
+    {
+        kavro::db::Table d = kavro::db::Table::open(folder + "/pkt/t.db");
+        d.append();
+        d.field("id_pkt").setInteger(point);
+        d.field("typ").setInteger(0);
+        d.field("big").setBlob(picture);
+        d.post();
+        doc = d.rowId();
+    }
+    tree->OpenFocused();
+    windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    t = windows[0]->Content();
+    EXPECT_TRUE(t->HasPointDocuments());
+
+    // The window's own button "Dokumenty dla punktów" shows the thumbnail;
+    // Enter on it hands the file to the desktop's program.
+    auto* button = t->findChild<QToolButton*>("sb_doc");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    auto* panel = t->findChild<QListWidget*>("img_panel2");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->count(), 1);
+    EXPECT_EQ(panel->item(0)->text().toStdString(), std::to_string(doc));
+    std::vector<std::string> opened;
+    SetPointDocumentOpener([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    panel->setCurrentRow(0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(panel, &enter);
+    SetPointDocumentOpener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(kavro::fs::fileName(opened[0]), std::to_string(doc) + ".png");
+    EXPECT_EQ(kavro::fs::readFile(opened[0]), picture);
 }
 
 TEST_F(PointTableWindowTest, TableItemsOpenTheWindowsDialogs) {

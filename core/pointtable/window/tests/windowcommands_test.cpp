@@ -3,7 +3,9 @@
 // menu), each checked by what it did to the table; the map preview, the
 // counts line and the colour swatches of the grid.
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -42,6 +45,8 @@
 #include "core/pointtable/window/pointfilecommands.h"
 #include "core/pointtable/window/pointgridmodel.h"
 #include "core/pointtable/window/toolcommands.h"
+#include "core/store/pointtable.h"
+#include "platform/fs/fs.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Tlisttabele.h"
 #include "map/render/trysujoptions.h"
@@ -697,6 +702,137 @@ TEST_F(WindowCommandsTest, EnterInACellEditorStoresAndMovesOn) {
         EXPECT_EQ(at(), std::make_pair(k.endRow, k.endColumn));
         EXPECT_EQ(win.ActiveRow(), k.endRow);
     }
+}
+
+// A picture of `w` × `h` in one colour, as the bytes of `format`.
+std::string pictureBytes(int w, int h, QColor colour, const char* format) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes.toStdString();
+}
+
+TEST_F(WindowCommandsTest, DocumentsPanelShowsAndOpensThePointsPictures) {
+    // Point 1 has a photograph and a drawing, point 2 a scan; the point table
+    // is made first so that the points get the ids 1, 2, 3.
+    open({{"1", 0, 0}, {"2", 10, 10}, {"3", 20, 20}});
+    table_.reset();
+    list_.reset();
+    ASSERT_TRUE(CreatePointDocumentTable(project(), "T1"));
+    const std::string docs = project() + "/pkt/T1.db";
+    const std::string photo = pictureBytes(300, 200, Qt::red, "JPEG");
+    const std::string drawing = pictureBytes(40, 30, Qt::blue, "PNG");
+    const std::string scan = pictureBytes(60, 80, Qt::black, "PNG");
+    auto add = [&](std::int64_t point, const std::string& big) {
+        return insert(docs, {{"id_pkt", store_test::Value(point)},
+                             {"typ", store_test::Value(std::int64_t{0})},
+                             {"big", store_test::Value::blob(big)},
+                             {"mini", store_test::Value::blob(pictureBytes(150, 100, Qt::green, "JPEG"))}});
+    };
+    const auto photoId = add(1, photo);
+    const auto drawingId = add(1, drawing);
+    add(2, scan);
+    ProjectTableList = std::make_unique<Tlisttabele>(project(), &options_, true);
+    kavro::pointtable::InstallPointTableToolCommands([] { return kavro::pointtable::PointToolInputs{}; });
+    window_ = std::make_unique<Tfrmbaza>("T1", project(), kavro::pointtable::PointTableOptions{});
+    ASSERT_TRUE(w().Valid());
+    Tfrmbaza& win = w();
+    win.resize(1000, 420);
+    win.show();
+    QApplication::processEvents();
+
+    // The table has documents: the grid's top-left cell is red.
+    EXPECT_TRUE(win.HasPointDocuments());
+    QAbstractButton* corner = win.Grid()->findChild<QAbstractButton*>();
+    ASSERT_NE(corner, nullptr);
+    const QImage cornerImage = corner->grab().toImage();
+    EXPECT_EQ(cornerImage.pixelColor(cornerImage.width() / 2, cornerImage.height() / 2), QColor(Qt::red));
+
+    // The panel is hidden until "Dokumenty dla punktów" is pressed; then it
+    // shows the documents of the active point beside a grid 570 wide.
+    ASSERT_NE(win.DocumentsButton(), nullptr);
+    EXPECT_EQ(win.DocumentsButton()->toolTip(), "Dokumenty dla punktów");
+    EXPECT_FALSE(win.DocumentsPanel()->isVisible());
+    win.DocumentsButton()->click();
+    ASSERT_TRUE(win.DocumentsPanel()->isVisible());
+    EXPECT_EQ(win.DocumentsSplitter()->sizes().value(0), 570);
+    QListWidget* panel = win.DocumentsPanel();
+    auto texts = [&] {
+        Strings out;
+        for (int i = 0; i < panel->count(); ++i) out.push_back(panel->item(i)->text().toStdString());
+        return out;
+    };
+    EXPECT_EQ(texts(), (Strings{std::to_string(photoId), std::to_string(drawingId)}));
+    EXPECT_FALSE(panel->item(0)->icon().isNull());
+
+    // Following the active row shows the next point's documents.
+    win.GotoPoint(2);
+    QElapsedTimer clock;
+    clock.start();
+    while (panel->count() != 1 && clock.elapsed() < 2000) QApplication::processEvents();
+    EXPECT_EQ(panel->count(), 1);
+    win.GotoPoint(3);
+    clock.restart();
+    while (panel->count() != 0 && clock.elapsed() < 2000) QApplication::processEvents();
+    EXPECT_EQ(panel->count(), 0);
+
+    // Enter on a thumbnail hands the desktop's opener a file holding the
+    // picture, named by its number and kind.
+    std::vector<std::string> opened;
+    SetPointDocumentOpener([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    win.GotoPoint(1);
+    clock.restart();
+    while (panel->count() != 2 && clock.elapsed() < 2000) QApplication::processEvents();
+    ASSERT_EQ(panel->count(), 2);
+    panel->setFocus();
+    panel->setCurrentRow(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(panel, &enter);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(kavro::fs::fileName(opened[0]), std::to_string(drawingId) + ".png");
+    EXPECT_EQ(kavro::fs::readFile(opened[0]), drawing);
+    EXPECT_TRUE(win.OpenPointDocument(static_cast<std::int32_t>(photoId)));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(kavro::fs::fileName(opened[1]), std::to_string(photoId) + ".jpg");
+    EXPECT_EQ(kavro::fs::readFile(opened[1]), photo);
+    EXPECT_FALSE(win.OpenPointDocument(9999));
+    EXPECT_EQ(opened.size(), 2u);
+    SetPointDocumentOpener({});
+
+    // Up again: the panel goes and the grid fills the page.
+    win.DocumentsButton()->click();
+    EXPECT_FALSE(win.DocumentsPanel()->isVisible());
+}
+
+TEST_F(WindowCommandsTest, TableWithoutDocumentsMakesNoDocumentsTable) {
+    Tfrmbaza& win = openWindow({{"1", 0, 0}});
+    win.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(win.HasPointDocuments());
+    QAbstractButton* corner = win.Grid()->findChild<QAbstractButton*>();
+    ASSERT_NE(corner, nullptr);
+    const QImage cornerImage = corner->grab().toImage();
+    EXPECT_NE(cornerImage.pixelColor(cornerImage.width() / 2, cornerImage.height() / 2), QColor(Qt::red));
+    win.ShowDocumentsPanel(true);
+    EXPECT_TRUE(win.DocumentsButton()->isChecked());
+    EXPECT_TRUE(win.DocumentsPanel()->isVisible());
+    EXPECT_EQ(win.DocumentsPanel()->count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(project() + "/pkt"));
+    // A documents table that holds rows, but none of this point.
+    ASSERT_TRUE(CreatePointDocumentTable(project(), "T1"));
+    insert(project() + "/pkt/T1.db", {{"id_pkt", store_test::Value(std::int64_t{77})},
+                                      {"typ", store_test::Value(std::int64_t{0})}});
+    win.FollowActiveRow();
+    EXPECT_EQ(win.DocumentsPanel()->count(), 0);
+    win.ShowDocumentsPanel(false);
+    EXPECT_FALSE(win.DocumentsButton()->isChecked());
+    EXPECT_FALSE(win.DocumentsPanel()->isVisible());
 }
 
 }  // namespace
