@@ -775,9 +775,12 @@ TRootRasterNodeClass::TRootRasterNodeClass(TTreeViewLayer& tree, TreeRow* row, s
 void TRootRasterNodeClass::BuildActions() {
     using kavro::project::Separator;
     Actions = {
+        entry("Wpasuj raster", [this] { FitRaster(); }),
+        Separator(),
         entry("Ustaw rastry w tym folderze na widoczne", [this] { ShowRasters(); }),
         entry("Ustaw rastry w tym folderze na nie widoczne", [this] { HideRasters(); }),
         Separator(),
+        entry("Dodaj raster", [this] { AddRaster(); }),
         entry("Usuń rastry z tego folderu", [this] { RemoveRasters(); }),
     };
     if (LayerNr == 0) {
@@ -844,6 +847,40 @@ void TRootRasterNodeClass::RemoveRasters() {
 
 void TRootRasterNodeClass::AddRasterFolder() { addFolderRecord(tree_, FolderId, 2); }
 
+void TRootRasterNodeClass::FitRaster() {
+    if (tree_.Hooks.FitRaster) tree_.Hooks.FitRaster();
+}
+
+void TRootRasterNodeClass::AddRaster() {
+    if (!tree_.Hooks.ChooseFiles) return;
+    const std::vector<std::string> files = tree_.Hooks.ChooseFiles("rcf", "Pliki RCF|*.rcf|Pliki TIF|*.tif");
+    TTreeViewLayer& tree = tree_;
+    Ttabele& t = tree.Table();
+    for (const std::string& file : files) {
+        const bool there = std::any_of(t.RasterChain.begin(), t.RasterChain.end(), [&](const auto& r) {
+            return r && kavro::text::equalsNoCase(r->FullFileName, file);
+        });
+        if (there) {
+            kavro::ui::showInformation("Raster " + file + " jest już na mapie");
+            continue;
+        }
+        const std::filesystem::path path(file);
+        const std::string folder = path.parent_path().string() + "/";
+        // The name loses everything from its last '.'; without one it is empty.
+        std::string name = path.filename().string();
+        const std::size_t dot = name.rfind('.');
+        name = dot == std::string::npos ? std::string() : name.substr(0, dot);
+        TLRaster* r = name.empty() ? nullptr : OpenRasterIntoChain(t.RasterChain, name, folder, LayerNr);
+        if (!r) continue;
+        r->LegendFolder = kavro::text::equalsNoCase(Caption, "RASTRY") ? std::string() : Caption;
+        AddRasterRow(r);
+        t.SaveRasterList();
+        if (LayerNr > 0) tree.AddMainRasterRow(r);
+        tree.NotifyMapWindow();
+    }
+    tree.Model().Changed();
+}
+
 TFolderRasterNodeClass::TFolderRasterNodeClass(TTreeViewLayer& tree, TreeRow* row, const FolderRecord& folder)
     : TRootRasterNodeClass(tree, row, 0) {
     SetLevel(1);
@@ -860,6 +897,7 @@ void TFolderRasterNodeClass::BuildActions() {
         entry("Ustaw rastry w tym folderze na widoczne", [this] { ShowRasters(); }),
         entry("Ustaw rastry w tym folderze na nie widoczne", [this] { HideRasters(); }),
         Separator(),
+        entry("Dodaj raster", [this] { AddRaster(); }),
         entry("Usuń rastry z tego folderu", [this] { RemoveRasters(); }),
         Separator(),
         entry("Dodaj folder", [this] { AddRasterFolder(); }),

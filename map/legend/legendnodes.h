@@ -154,6 +154,9 @@ public:
     void HideRasters() { setRasters(false); }
     void RemoveRasters();
     void AddRasterFolder();
+    // Rasters chosen in a file dialog join the map's list under this node.
+    void AddRaster();
+    void FitRaster();
 
 protected:
     void setRasters(bool visible);

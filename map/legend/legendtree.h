@@ -53,6 +53,12 @@ struct LegendHooks {
     std::function<bool(std::vector<std::pair<std::string, bool>>& items)> ChooseLayers;
     // "Właściwości": the statistics of these layers are shown.
     std::function<void(const std::vector<std::int32_t>& layers)> ShowLayerProperties;
+    // Opens a new raster fitting window.
+    std::function<void()> FitRaster;
+    // An open-file dialog choosing several files ("Name|*.ext|..." filter);
+    // empty when cancelled.
+    std::function<std::vector<std::string>(const std::string& defaultExtension, const std::string& filter)>
+        ChooseFiles;
     // "Lista warstw": the names with their checks; false when cancelled.
 };
 

@@ -1,11 +1,13 @@
 #include "shell/mainwindow/legenddock.h"
 
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
 
+#include "compute/basic/calcframe.h"
 #include "core/layers/layercommands.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
@@ -26,6 +28,7 @@
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/rasterfitform.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/session/session.h"
 
@@ -151,6 +154,17 @@ void ShowLegendFor(TMapForm& map) {
     };
     // The "Obliczenia" rows open their windows as the project tree's do.
     SetComputationTaskHooks(*form, hooks.Shell);
+    hooks.FitRaster = [form] { OpenRasterFitWindow(*form); };
+    hooks.ChooseFiles = [content](const std::string& extension, const std::string& filter) {
+        QFileDialog d(content);
+        d.setFileMode(QFileDialog::ExistingFiles);
+        d.setNameFilter(QString::fromStdString(kavro::calc::QtFilterOf(filter)));
+        d.setDefaultSuffix(QString::fromStdString(extension));
+        std::vector<std::string> files;
+        if (d.exec() == QDialog::Accepted)
+            for (const QString& f : d.selectedFiles()) files.push_back(f.toStdString());
+        return files;
+    };
     legend = new kavro::legend::Tfrmlegendaf(c.Table(), std::move(hooks), holder);
     holder->layout()->addWidget(legend);
     owner = &map;

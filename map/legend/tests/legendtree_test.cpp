@@ -13,19 +13,24 @@
 #include "core/layers/layercommands.h"
 #include "core/layers/layers.h"
 #include "core/store/neighbours.h"
-#include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tests/store_fixture.h"
+#include "core/store/testsupport/mapconsistency.h"
 #include "map/legend/legendnodes.h"
 #include "map/legend/layerproperties.h"
 #include "map/legend/legendtree.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/bigini.h"
 #include "platform/ini/inifile.h"
 #include "project/tree/computenodes.h"
+#include "raster/rasterchain.h"
+#include "raster/tests/rasterfiles.h"
 
 namespace {
 
 using kavro::legend::TFolderNodeClass;
 using kavro::legend::TLayerNodeClass;
 using kavro::legend::TRasterNodeClass;
+using kavro::legend::TRootRasterNodeClass;
 using kavro::legend::TreeRow;
 using kavro::legend::TTreeViewLayer;
 using kavro::ui::Button;
@@ -679,6 +684,105 @@ TEST_F(LegendTest, EmptyLayersGoAfterTheListIsConfirmed) {
     auto* folderNow = static_cast<TFolderNodeClass*>(tree.FindLayerFolderRow(f)->Node());
     folderNow->DeleteEmptyLayers();
     EXPECT_EQ(asked.size(), 2u);
+}
+
+// "Dodaj raster" of the raster roots and folders: the chosen files join the
+// list with the kind their side files give (a bare TIFF through the
+// georeference question), under this node, and are written to MAPA.INI.
+TEST_F(LegendTest, AddingRastersFromTheFileDialog) {
+    const std::int32_t five = layer("Piec");
+    folder("Arkusze", 0, 2);
+    const std::string dir = project() + "/rastry";
+    std::filesystem::create_directories(dir);
+    for (const char* n : {"a", "b", "c"})
+        rastertest::writeRcf(dir + "/" + n + ".rcf", 2, 4, 3, [](int x, int y) { return TColor(x * 40 + y); });
+    std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/rgb7x3.tif", dir + "/bare.tif");
+    std::filesystem::copy_file(dir + "/bare.tif", dir + "/refused.tif");
+
+    kavro::raster::InstallRasterHooks();
+    std::vector<std::string> asked;
+    kavro::raster::SetTiffGeorefDialog([&](const std::string& name, const std::string& folder) {
+        asked.push_back(name);
+        if (name == "refused") return 0;
+        rastertest::writeFile(folder + name + ".tfw", "0.5\n0\n0\n-0.5\n7400000.25\n5600000.5\n");
+        return 4;
+    });
+    std::vector<std::vector<std::string>> choices;
+    std::string filter;
+    int fits = 0;
+    kavro::legend::LegendHooks hooks;
+    hooks.ChooseFiles = [&](const std::string& ext, const std::string& f) {
+        filter = ext + " " + f;
+        std::vector<std::string> next;
+        if (!choices.empty()) next = choices.front(), choices.erase(choices.begin());
+        return next;
+    };
+    hooks.FitRaster = [&] { ++fits; };
+    TTreeViewLayer tree(t(), hooks);
+    auto* main = dynamic_cast<TRootRasterNodeClass*>(tree.RastersRoot()->Node());
+    ASSERT_NE(main, nullptr);
+    auto captions = [](TRootRasterNodeClass& n) {
+        std::vector<std::string> out;
+        for (const auto& a : n.GetActions()) out.push_back(a.Caption);
+        return out;
+    };
+    const std::vector<std::string> mainActions = captions(*main);
+    ASSERT_FALSE(mainActions.empty());
+    EXPECT_EQ(mainActions.front(), "Wpasuj raster");
+    EXPECT_NE(std::find(mainActions.begin(), mainActions.end(), "Dodaj raster"), mainActions.end());
+    main->GetActions().front().Execute();
+    EXPECT_EQ(fits, 1);
+
+    // The main root: an RCF and a bare TIFF asked for; a cancelled question adds nothing.
+    choices = {{dir + "/a.rcf", dir + "/bare.tif", dir + "/refused.tif"}};
+    main->AddRaster();
+    EXPECT_EQ(filter, "rcf Pliki RCF|*.rcf|Pliki TIF|*.tif");
+    EXPECT_EQ(asked, (std::vector<std::string>{"bare", "refused"}));
+    ASSERT_EQ(t().RasterChain.size(), 2u);
+    EXPECT_EQ(t().RasterChain[0]->Kind, 1);
+    EXPECT_EQ(t().RasterChain[1]->Kind, 4);
+    EXPECT_TRUE(t().RasterChain[1]->Georeferenced);
+    EXPECT_EQ(outline(tree.RastersRoot()), "Arkusze\n" + dir + "/a.rcf\n" + dir + "/bare.tif\n");
+    {
+        TBigIniFile ini(kavro::fs::resolveNoCase(mapDir(), "MAPA.INI"));
+        EXPECT_EQ(ini.ReadString("Raster", "1", ""), "a");
+        EXPECT_EQ(ini.ReadString("Raster", "2", ""), "bare");
+        EXPECT_EQ(ini.ReadString("Raster", "2typ", ""), "4");
+        EXPECT_EQ(ini.ReadString("Raster", "2p", ""), dir + "/");
+    }
+
+    // A file already on the map is refused with a message; a cancelled dialog does nothing.
+    ui_.clear();
+    choices = {{dir + "/a.rcf"}, {}};
+    main->AddRaster();
+    main->AddRaster();
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Raster " + dir + "/a.rcf jest już na mapie");
+    EXPECT_EQ(t().RasterChain.size(), 2u);
+
+    // A layer's root binds the raster to the layer and shows it in the branch too;
+    // a raster folder gives it its name. Only the roots offer "Wpasuj raster".
+    auto* layerRoot = dynamic_cast<TRootRasterNodeClass*>(tree.LayerNode(five)->RastersNode->Node());
+    ASSERT_NE(layerRoot, nullptr);
+    EXPECT_EQ(captions(*layerRoot).front(), "Wpasuj raster");
+    choices = {{dir + "/b.rcf"}};
+    layerRoot->AddRaster();
+    ASSERT_EQ(t().RasterChain.size(), 3u);
+    EXPECT_EQ(t().RasterChain[2]->Layer, five);
+    EXPECT_EQ(outline(tree.LayerNode(five)->Node), "RASTRY\n  " + dir + "/b.rcf\n");
+    EXPECT_NE(rowNamed(tree.RastersRoot(), dir + "/b.rcf"), nullptr);
+
+    auto* folderNode = dynamic_cast<TRootRasterNodeClass*>(rowNamed(tree.RastersRoot(), "Arkusze")->Node());
+    ASSERT_NE(folderNode, nullptr);
+    const std::vector<std::string> folderActions = captions(*folderNode);
+    EXPECT_EQ(std::find(folderActions.begin(), folderActions.end(), "Wpasuj raster"), folderActions.end());
+    choices = {{dir + "/c.rcf"}};
+    folderNode->AddRaster();
+    ASSERT_EQ(t().RasterChain.size(), 4u);
+    EXPECT_EQ(t().RasterChain[3]->LegendFolder, "Arkusze");
+    EXPECT_EQ(outline(folderNode->Node), dir + "/c.rcf\n");
+    kavro::raster::SetTiffGeorefDialog({});
+    expectConsistent();
 }
 
 }  // namespace

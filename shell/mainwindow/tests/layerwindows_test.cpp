@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -27,6 +29,9 @@
 #include "map/window/layermanagerwindow.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
+#include "raster/rasterchain.h"
+#include "raster/tests/rasterfiles.h"
+#include "raster/window/Trej_tif_dlg.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -35,6 +40,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
+#include "shell/mainwindow/rasterfitform.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
@@ -409,6 +415,80 @@ TEST_F(LayerWindowsTest, TheLegendsStatisticsAndEmptyLayerWindowsOpenFromItsMenu
     EXPECT_EQ(tree.LayerNode(empty), nullptr);
     const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(t);
     EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+}
+
+// The legend's raster root reached from the main window: "Wpasuj raster"
+// opens a fitting window, "Dodaj raster" asks for files and a bare TIFF
+// for its placement, and the map's raster list takes them.
+TEST_F(LayerWindowsTest, TheLegendsRasterRootFitsAndAddsRasters) {
+    kavro::raster::InstallRasterHooks();
+    kavro::rasterwindow::InstallTiffGeorefDialog();
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    trigger(*form, CommandId::itm_leg);
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    auto menuAction = [&](const char* caption) -> QAction* {
+        tree.Model().SetFocused(tree.RastersRoot());
+        auto* menu = new QMenu(legend);
+        legend->FillActionMenu(*menu);
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(caption)) return a;
+        return nullptr;
+    };
+
+    QAction* fit = menuAction("Wpasuj raster");
+    ASSERT_NE(fit, nullptr);
+    fit->trigger();
+    QApplication::processEvents();
+    int fitting = 0;
+    for (const auto& sub : form->ChildWindows())
+        if (auto* w = qobject_cast<kavro::mainwindow::TRasterFitForm*>(sub->widget())) {
+            ++fitting;
+            EXPECT_EQ(w->ModuleKind, 24);
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Wpasowanie rastra"));
+        }
+    EXPECT_EQ(fitting, 1);
+
+    const std::string dir = program.path() + "/skany";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/rgb7x3.tif", dir + "/arkusz.tif");
+    QString fileFilters, georefTitle;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        fileFilters = d->nameFilters().join(";;");
+        QTimer::singleShot(0, [&] {
+            auto* g = qobject_cast<Trej_tif_dlg*>(QApplication::activeModalWidget());
+            if (!g) return;
+            georefTitle = g->windowTitle();
+            g->findChild<QLineEdit*>("tfw_x")->setText("5600000.5");
+            g->findChild<QLineEdit*>("tfw_y")->setText("7400000.25");
+            g->findChild<QLineEdit*>("tfw_roz_x")->setText("0.5");
+            g->findChild<QLineEdit*>("tfw_roz_y")->setText("0.5");
+            g->findChild<QPushButton*>("BitBtn1")->click();
+        });
+        d->selectFile(QString::fromStdString(dir + "/arkusz.tif"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    QAction* add = menuAction("Dodaj raster");
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    EXPECT_EQ(fileFilters.toStdString(), "Pliki RCF (*.rcf);;Pliki TIF (*.tif)");
+    EXPECT_EQ(georefTitle, QString::fromUtf8("Połozenie pliku tiff"));
+    Ttabele& t = map->Content()->Controller().Table();
+    ASSERT_EQ(t.RasterChain.size(), 1u);
+    EXPECT_EQ(t.RasterChain[0]->Kind, 4);
+    EXPECT_TRUE(t.RasterChain[0]->Georeferenced);
+    EXPECT_DOUBLE_EQ(t.RasterChain[0]->CornerX, 5600000.5);
+    EXPECT_DOUBLE_EQ(t.RasterChain[0]->CornerY, 7400000.25);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/arkusz.tfw"));
+    ASSERT_EQ(tree.RastersRoot()->Count(), 1);
+    EXPECT_EQ(tree.RastersRoot()->Child(0)->Text, dir + "/arkusz.tif");
+    kavro::raster::SetTiffGeorefDialog({});
 }
 
 }  // namespace
