@@ -97,6 +97,7 @@ void BmpReader::parse() {
         palette_.assign(full, 0);
         for (std::uint32_t i = 0; i < entries; ++i)
             palette_[i] = TColor(pal[4 * i + 2]) | (TColor(pal[4 * i + 1]) << 8) | (TColor(pal[4 * i]) << 16);
+        filePalette_ = palette_;
         if (entries == 2 && palette_[0] == palette_[1]) palette_[0] ^= 0xFFFFFF;
     }
     row_.assign(std::size_t(rowBytes_), 0);

@@ -27,6 +27,9 @@ public:
     int bitsPerPixel() const { return bits_; }
     // Display palette (0x00BBGGRR); empty for 24 and 32 bits.
     const std::vector<TColor>& palette() const { return palette_; }
+    // The palette as the file gives it: the display palette without the
+    // inversion of the first of two equal entries.
+    const std::vector<TColor>& filePalette() const { return filePalette_; }
 
     // Reads row (0 = top); false when it cannot be read.
     bool ReadRow(int row);
@@ -38,6 +41,7 @@ private:
     std::unique_ptr<std::istream> in_;
     std::uint64_t size_ = 0;
     bool valid_ = false;
+    std::vector<TColor> filePalette_;
     std::string error_;
     int width_ = 0, height_ = 0, bits_ = 0;
     bool topDown_ = false;

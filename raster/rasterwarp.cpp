@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -58,12 +60,13 @@ bool parseNumber(std::string_view t, double& v) {
 }
 
 // Raw rows of the bitmap, the most recently used kept within a budget; the
-// file is one that BmpReader has checked.
+// file is one that BmpReader has checked. Colours come from the file's own
+// palette (two equal entries stay equal).
 class RowCache {
 public:
     RowCache(const std::string& fileName, const BmpReader& bmp)
         : in_(fileName, std::ios::binary), width_(bmp.width()), height_(bmp.height()), bits_(bmp.bitsPerPixel()),
-          palette_(bmp.palette()) {
+          palette_(bmp.filePalette()) {
         std::uint8_t h[30];
         if (!in_.read(reinterpret_cast<char*>(h), 30)) throw kavro::RasterError("Nie można odczytać pliku " + fileName);
         dataOffset_ = std::uint64_t(h[10]) | std::uint64_t(h[11]) << 8 | std::uint64_t(h[12]) << 16 |
@@ -369,17 +372,30 @@ WarpStatus RotateRasterToRcf(const RotationJob& job, const RowProgress& progress
     return ResampleBitmapToRcf(job.bitmapFile, r, RotatedRasterFile(job), progress, grid);
 }
 
+std::string RotationCaption(double elapsedSeconds, int done, int total) {
+    const long long t = std::isfinite(elapsedSeconds) && elapsedSeconds > 0 ? static_cast<long long>(elapsedSeconds) : 0;
+    const double percent = total > 0 ? 100.0 * done / total : 0.0;
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "Czas : %02lld:%02lld:%02lld - %5.2f%%", t / 3600, t / 60 % 60, t % 60, percent);
+    return buf;
+}
+
 bool RotateRasterToRcfWithProgress(const RotationJob& job) {
     namespace ui = kavro::ui;
     try {
         WarpStatus st;
         {
             std::optional<ui::ProgressScope> gauge;
+            const auto start = std::chrono::steady_clock::now();
             st = RotateRasterToRcf(job, [&](int done, int total) {
                 if (!gauge) gauge.emplace(std::max(0, total - 1));
                 gauge->set(done);
+                const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+                gauge->caption(RotationCaption(elapsed.count(), done, total));
                 return !ui::current().progressCancelled();
             });
+            gauge.reset();
+            ui::current().progressCaption("");
         }
         if (st == WarpStatus::NotBitmap)
             ui::showError("Plik " + job.bitmapFile + " nie jest mapą bitową (BMP o 1, 4, 8 lub 24 bitach na piksel)");

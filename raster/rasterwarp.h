@@ -123,4 +123,7 @@ std::string RotatedRasterFile(const RotationJob& job);
 WarpStatus RotateRasterToRcf(const RotationJob& job, const RowProgress& progress = {}, ResampleGrid* grid = nullptr);
 // The same with the progress gauge of the user interface (cancel there stops
 // it); a failure is reported to the user. True only when the RCF was written.
+// The gauge's line of the rotation: "Czas : " + the elapsed time (hh:mm:ss) +
+// " - " + done / total in percent ("%5.2f") + "%".
+std::string RotationCaption(double elapsedSeconds, int done, int total);
 bool RotateRasterToRcfWithProgress(const RotationJob& job);

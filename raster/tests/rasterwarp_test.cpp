@@ -97,6 +97,33 @@ TEST_F(Warp, IdentityGivesTheSamePixelsInTheSamePlace) {
     }
 }
 
+// A two-colour bitmap whose two palette entries are equal: the pixel-for-pixel
+// conversion inverts the first entry so that the drawing shows, the
+// resampler takes the palette as it stands.
+TEST_F(Warp, EqualTwoEntryPaletteInvertedOnlyPixelForPixel) {
+    for (TColor ink : {TColor(0x000000), TColor(0xFFFFFF)}) {
+        SCOPED_TRACE(ink);
+        const std::string bmp =
+            write("two.bmp", bmpBytes(9, 2, 1, {ink, ink}, [](int x, int y) { return std::uint32_t((x + y) % 2); }));
+        const std::string wld = write("two.wld", "1\n0\n0\n-1\n0.5\n1.5\n");
+        ASSERT_EQ(BitmapToRcf(bmp, wld, path("p.rcf"), "", 256), WarpStatus::Done);
+        ResampleJob job;
+        job.coefficients = {{0, 0, 1, 0, 0, 1}};
+        job.rcfType = 3;
+        ASSERT_EQ(ResampleBitmapToRcf(bmp, job, path("r.rcf")), WarpStatus::Done);
+        const int inkGrey = ink ? 255 : 0;
+        const auto p = rcfValues(path("p.rcf")), r = rcfValues(path("r.rcf"));
+        ASSERT_EQ(p.size(), 2u);
+        ASSERT_EQ(r.size(), 2u);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool first = (x + y) % 2 == 0;
+                EXPECT_EQ(p[std::size_t(y)][std::size_t(x)], first ? 255 - inkGrey : inkGrey) << x << "," << y;
+                EXPECT_EQ(r[std::size_t(y)][std::size_t(x)], inkGrey) << x << "," << y;
+            }
+    }
+}
+
 // The fixture warp_gdal.bmp was made by GDAL from warp_src40x20.bmp with the
 // same map as control points (make_warp.sh).
 TEST_F(Warp, AffineResamplingMatchesGdalNearestNeighbour) {
@@ -379,14 +406,41 @@ TEST_F(Warp, RotationIntoRcf) {
         EXPECT_EQ(v.front().front(), RcfNearest16Index(0xFFFFFF));
         EXPECT_EQ(v.back().back(), RcfNearest16Index(0xFFFFFF));
     }
+    // With the gauge: one caption per row, "Czas : <time> - <percent>%", cleared at the end.
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall scope(&ui);
+    job.rasterName = "ark2";
+    ASSERT_TRUE(RotateRasterToRcfWithProgress(job));
+    {
+        const std::vector<std::string>& captions = ui.progressCaptions();
+        RcfReader r(RotatedRasterFile(job));
+        ASSERT_EQ(captions.size(), std::size_t(r.rows()) + 1);
+        EXPECT_EQ(captions.front().rfind("Czas : ", 0), 0u) << captions.front();
+        EXPECT_EQ(captions.front().substr(captions.front().size() - 9), " -  0.00%");
+        EXPECT_EQ(captions.back(), "");
+        EXPECT_FALSE(ui.progressVisible());
+    }
     // Not a bitmap: nothing written, and reported.
     job.bitmapFile = write("x.bmp", "no bitmap");
     job.rasterName = "x";
-    kavro::ui::ScriptedUi ui;
-    kavro::ui::ScopedInstall scope(&ui);
     EXPECT_FALSE(RotateRasterToRcfWithProgress(job));
     EXPECT_EQ(ui.shown().size(), 1u);
     EXPECT_FALSE(fs::exists(RotatedRasterFile(job)));
+}
+
+TEST(RotationCaption, TimeAndPercent) {
+    struct Case {
+        double seconds;
+        int done, total;
+        const char* text;
+    } cases[] = {
+        {0, 0, 10, "Czas : 00:00:00 -  0.00%"},
+        {3.9, 5, 10, "Czas : 00:00:03 - 50.00%"},
+        {3723, 1, 3, "Czas : 01:02:03 - 33.33%"},
+        {-1, 10, 10, "Czas : 00:00:00 - 100.00%"},
+        {12, 0, 0, "Czas : 00:00:12 -  0.00%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RotationCaption(c.seconds, c.done, c.total), c.text) << c.seconds;
 }
 
 TEST_F(Warp, RotationOfAWideRasterKeepsItsWidth) {

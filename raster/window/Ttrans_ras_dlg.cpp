@@ -304,7 +304,17 @@ rb::Settings Ttrans_ras_dlg::CurrentSettings() const {
     return st;
 }
 
+void Ttrans_ras_dlg::reject() {
+    if (running_) {
+        stopRequested_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
 void Ttrans_ras_dlg::RxSpeedButton4Click() {
+    // The buttons stay live during a run; a second Start waits for the first.
+    if (running_) return;
     rb::Settings st = CurrentSettings();
     st.sourceDir = s(dir1->text());
     try {
@@ -319,7 +329,16 @@ void Ttrans_ras_dlg::RxSpeedButton4Click() {
         if (ovc->topLevelItem(i)->isSelected()) files.push_back(s(ovc->topLevelItem(i)->text(0)));
     rb::Hooks hooks;
     hooks.report = [this](const std::string& line) { Memo1->appendPlainText(q(line)); };
-    hooks.overwrite = [](const std::string& question) { return kavro::ui::askYesNo(question); };
+    // No keeps the file; Yes and All overwrite it (All is not remembered).
+    hooks.overwrite = [](const std::string& question) {
+        kavro::ui::Message m;
+        m.caption = "Pytanie";
+        m.text = question;
+        m.icon = kavro::ui::Icon::Question;
+        m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::All};
+        m.escapeAnswer = kavro::ui::Button::No;
+        return kavro::ui::current().message(m) != kavro::ui::Button::No;
+    };
     hooks.progress = [this](int done, int total) {
         if (done == 0) {
             gau->setRange(0, std::max(0, total - 1));
@@ -327,12 +346,19 @@ void Ttrans_ras_dlg::RxSpeedButton4Click() {
         }
         gau->setValue(done);
         QApplication::processEvents();
-        return true;
+        return !stopRequested_;
     };
+    running_ = true;
+    stopRequested_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     rb::RunBatch(st, files, hooks);
     QApplication::restoreOverrideCursor();
     gau->hide();
+    running_ = false;
+    if (stopRequested_) {
+        stopRequested_ = false;
+        QDialog::reject();
+    }
 }
 
 namespace kavro::rasterwindow {

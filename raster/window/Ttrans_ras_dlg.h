@@ -38,6 +38,12 @@ public:
     void rbwClick(kavro::rasterbatch::System s);
 
     kavro::rasterbatch::Settings CurrentSettings() const;
+    // True while Start runs.
+    bool Running() const { return running_; }
+
+    // "Zamknij", Escape or the window's close while a batch runs stop it
+    // first; the dialog closes once it has stopped.
+    void reject() override;
 
     QPushButton *RxSpeedButton4, *RxSpeedButton1, *SpeedButton1;
     QLineEdit *dir1, *dir2, *ed_p;
@@ -61,6 +67,7 @@ private:
     int decimals_;
     std::string sourceDir_;
     kavro::rasterbatch::SystemChoice choice_;
+    bool running_ = false, stopRequested_ = false;
 };
 
 namespace kavro::rasterwindow {

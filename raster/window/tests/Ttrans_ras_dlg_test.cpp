@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -103,6 +104,56 @@ TEST_F(TransRasDialog, StartTransformsTheChosenRasters) {
     ASSERT_EQ(ui.shown().size(), 2u);
     EXPECT_EQ(ui.shown()[0].message.text,
               "Plik " + (dir / "dst").string() + "/w_a.rcf istnieje! Czy nadpisać ten plik?");
+}
+
+// The overwrite question offers Yes, No and All: No keeps the target, the
+// other answers overwrite it, one file at a time.
+TEST_F(TransRasDialog, OverwriteQuestionAnswersYesNoAll) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall scope(&ui);
+    Ttrans_ras_dlg dlg(ini, 2);
+    dlg.PageControl1->setCurrentWidget(dlg.tab_wsp);
+    dlg.dir2->setText(QString::fromStdString((dir / "dst").string()));
+    for (const char* f : {"w_a.rcf", "w_b.rcf"}) std::ofstream(dir / "dst" / f) << "stare";
+    dlg.ovc->selectAll();
+    ui.queueAnswer(kavro::ui::Button::All);
+    ui.queueAnswer(kavro::ui::Button::No);
+    dlg.RxSpeedButton4->click();
+    ASSERT_EQ(ui.shown().size(), 2u);
+    for (const auto& shown : ui.shown())
+        EXPECT_EQ(shown.message.buttons,
+                  (std::vector<kavro::ui::Button>{kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::All}));
+    EXPECT_EQ(ui.shown()[0].message.escapeAnswer, kavro::ui::Button::No);
+    EXPECT_TRUE(RcfReader((dir / "dst" / "w_a.rcf").string()).valid());
+    EXPECT_EQ(fs::file_size(dir / "dst" / "w_b.rcf"), 5u);
+}
+
+// Closing the dialog during a run stops the batch in the file being written,
+// which is not left behind, and then closes the dialog.
+TEST_F(TransRasDialog, ClosingDuringARunStopsIt) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall scope(&ui);
+    Ttrans_ras_dlg dlg(ini, 2);
+    dlg.PageControl1->setCurrentWidget(dlg.tab_wsp);
+    dlg.dir2->setText(QString::fromStdString((dir / "dst").string()));
+    dlg.ovc->selectAll();
+    dlg.show();
+    bool runningWhenClosed = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        runningWhenClosed = dlg.Running();
+        dlg.RxSpeedButton1->click();
+        // Start again while the first run stops: ignored.
+        dlg.RxSpeedButton4->click();
+    });
+    dlg.RxSpeedButton4->click();
+    EXPECT_TRUE(runningWhenClosed);
+    EXPECT_FALSE(dlg.Running());
+    const QStringList lines = dlg.Memo1->toPlainText().split('\n');
+    EXPECT_EQ(lines, (QStringList{"[1/2] a.rcf", "***Przerwano (plik: a.rcf)", QString::fromUtf8("==Transformacja zakończona==")}));
+    EXPECT_FALSE(fs::exists(dir / "dst" / "w_a.rcf"));
+    EXPECT_TRUE(fs::is_empty(dir / "dst"));
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
 TEST_F(TransRasDialog, SystemsAndTaskParameters) {
