@@ -170,26 +170,26 @@ void Trcf::closeSpool() {
     offsets_.shrink_to_fit();
 }
 
+namespace {
+// A size of the 16-bit header: 0 becomes 1; what 16 bits cannot hold is
+// refused rather than wrapped. The reduced profile clamps to its limit.
+int headerSize(int value, bool reduced, int reducedLimit, const char* what, const std::string& file) {
+    if (reduced) return value <= 0 ? 1 : std::min(value, reducedLimit);
+    if (value < 0 || value > 65535)
+        throw kavro::RasterError(std::string(what) + " " + std::to_string(value) +
+                                 " nie mieści się w pliku RCF (najwyżej 65535): " + file);
+    return value == 0 ? 1 : value;
+}
+}  // namespace
+
 void Trcf::SetWidth(int pixels) {
     if (open_) return;
-    if (reduced_) {
-        pixels = std::int16_t(pixels);
-        width_ = pixels <= 0 ? 1 : std::min(pixels, 32759);
-    } else {
-        pixels = std::uint16_t(pixels);
-        width_ = pixels == 0 ? 1 : pixels;
-    }
+    width_ = headerSize(pixels, reduced_, 32759, "Szerokość rastra", fileName_);
 }
 
 void Trcf::SetRowCount(int rows) {
     if (open_) return;
-    if (reduced_) {
-        rows = std::int16_t(rows);
-        rows_ = rows <= 0 ? 1 : std::min(rows, 16379);
-    } else {
-        rows = std::uint16_t(rows);
-        rows_ = rows == 0 ? 1 : rows;
-    }
+    rows_ = headerSize(rows, reduced_, 16379, "Liczba wierszy rastra", fileName_);
 }
 
 void Trcf::BeginWrite() {
@@ -219,7 +219,7 @@ void Trcf::BeginWrite() {
 
 void Trcf::SetPixel(int x, TColor colour) {
     if (!open_ || written_ >= rows_) return;
-    x = reduced_ ? int(std::int16_t(x)) : int(std::uint16_t(x));
+    // Columns outside the row are ignored, never wrapped into it.
     if (x < 0 || x >= width_) return;
     switch (type_) {
     case 1: {

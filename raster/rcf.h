@@ -52,10 +52,14 @@ public:
 
     double XTop = 0, YLeft = 0, Height = 0, Width = 0;
 
+    // 0 becomes 1. A size that 16 bits cannot hold (negative or above 65535)
+    // throws kavro::RasterError; the reduced profile clamps instead (to 1 ..
+    // 32759 columns, 1 .. 16379 rows). Ignored while open.
     void SetWidth(int pixels);
     void SetRowCount(int rows);
     // Throws kavro::RasterError when the spool cannot be created.
     void BeginWrite();
+    // A column outside 0 .. width - 1 is ignored.
     void SetPixel(int x, TColor colour);
     // Throws kavro::RasterError when the spool cannot be written.
     void NextRow();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -249,13 +250,38 @@ TEST_F(RcfFiles, SizeRulesAndOddType) {
     n.SetWidth(0); n.SetRowCount(0);
     EXPECT_EQ(n.PixelWidth(), 1); EXPECT_EQ(n.RowCount(), 1);
     n.SetWidth(65535); EXPECT_EQ(n.PixelWidth(), 65535);
+    // What 16 bits cannot hold is refused and the size stays as it was.
+    for (int bad : {65536, 70000, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        EXPECT_THROW(n.SetWidth(bad), kavro::RasterError) << bad;
+        EXPECT_THROW(n.SetRowCount(bad), kavro::RasterError) << bad;
+        EXPECT_EQ(n.PixelWidth(), 65535);
+        EXPECT_EQ(n.RowCount(), 1);
+    }
     Trcf r("x", "", 1, true);
     struct Case { int in, width, rows; } cases[] = {
-        {32760, 32759, 16379}, {20000, 20000, 16379}, {0, 1, 1}, {-5, 1, 1}, {16380, 16380, 16379}, {100, 100, 100}};
+        {32760, 32759, 16379}, {20000, 20000, 16379}, {0, 1, 1}, {-5, 1, 1}, {16380, 16380, 16379}, {100, 100, 100},
+        {65536 + 100, 32759, 16379}, {70000, 32759, 16379}, {-65536 + 100, 1, 1}};
     for (const auto& c : cases) {
         r.SetWidth(c.in); r.SetRowCount(c.in);
         EXPECT_EQ(r.PixelWidth(), c.width) << c.in;
         EXPECT_EQ(r.RowCount(), c.rows) << c.in;
+    }
+
+    // Columns beyond 16 bits are outside the row, not wrapped into it.
+    {
+        fs::path f = dir / "wrap.rcf";
+        Trcf w(f.string(), "", 3);
+        w.SetWidth(4);
+        w.SetRowCount(1);
+        w.BeginWrite();
+        for (int x : {65536, 65536 + 2, -65536 + 1, -1, 4}) w.SetPixel(x, 0xFFFFFF);
+        w.SetPixel(1, 0x808080);
+        w.Finish();
+        RcfReader back(f.string());
+        ASSERT_TRUE(back.valid());
+        std::vector<std::uint8_t> row(4);
+        back.readRow(0, row.data());
+        EXPECT_EQ(row, (std::vector<std::uint8_t>{0, std::uint8_t(RcfGrey(0x808080)), 0, 0}));
     }
 
     fs::path file = dir / "odd.rcf";
