@@ -19,12 +19,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
 
 #include "map/graphics/bmpstream.h"
 #include "platform/gdi/canvas.h"
 #include "raster/rasterfitcontroller.h"
 #include "raster/window/crossgriddialog.h"
+#include "shell/dialogs/TFloatingWindow.h"
 
 namespace {
 
@@ -79,12 +81,38 @@ TRaster::TRaster(kavro::raster::RasterFitController& c, QWidget* parent) : QWidg
     captionChanged();
 }
 
-TRaster::~TRaster() {
-    // The tool windows are top-level windows of their own.
-    delete opisWindow_;
-    delete gridWindow_;
-    delete loupeWindow_;
+TRaster::~TRaster() = default;
+
+namespace {
+// A floating panel of the window, hidden until asked for; its controls go
+// into the returned client.
+QWidget* floatingPanel(QWidget* owner, QWidget*& panel, const char* name, const QString& caption) {
+    auto* f = new TFloatingWindow(owner);
+    f->setObjectName(name);
+    f->SetHeaderCaption(caption);
+    f->hide();
+    panel = f;
+    return f->Client();
 }
+
+// Resizes a panel so that its client area is w x h.
+void fitClient(QWidget* panel, int w, int h) {
+    auto* f = static_cast<TFloatingWindow*>(panel);
+    PixelSize size{w, h};
+    for (int pass = 0; pass < 2; ++pass) {
+        const kavro::floating::PanelLayout l =
+            kavro::floating::LayoutPanel(f->TitleBarPosition(), f->Ctl3D(), f->ShowButtons(), size);
+        size.Width += w - l.Client.Width();
+        size.Height += h - l.Client.Height();
+    }
+    f->resize(std::max(size.Width, f->minimumWidth()), std::max(size.Height, f->minimumHeight()));
+}
+
+void showPanel(QWidget* panel) {
+    panel->show();
+    panel->raise();
+}
+}  // namespace
 
 QWidget* TRaster::Image2() const { return view_; }
 
@@ -161,7 +189,10 @@ void TRaster::build() {
         connect(a, &QAction::triggered, this, [f] { f(); });
         return a;
     };
-    tool("Opis rastra", [this] { opisWindow_->setVisible(!opisWindow_->isVisible()); });
+    tool("Opis rastra", [this] {
+        if (opisWindow_->isVisible()) opisWindow_->hide();
+        else showPanel(opisWindow_);
+    });
     tool("Drukuj raport", [this] { c_.PrintReportCommand(); });
     tool("Raport", [this] { c_.ReportCommand(); });
     fitGroup_ = new QActionGroup(this);
@@ -187,7 +218,7 @@ void TRaster::build() {
         Redraw();
     });
     tool("Lupa", [this] {
-        loupeWindow_->show();
+        showPanel(loupeWindow_);
         loupeCol_ = loupeRow_ = 0;
         loupeRequest_ = true;
         loupeTimer_->start();
@@ -239,28 +270,31 @@ void TRaster::build() {
     box->addWidget(bar_);
     box->addWidget(split);
 
-    opisWindow_ = new QWidget(nullptr, Qt::Tool);
-    opisWindow_->setObjectName("fw_opis");
-    opisWindow_->setWindowTitle("Opis rastra");
-    opis_ = new QPlainTextEdit(opisWindow_);
+    QWidget* opisClient = floatingPanel(this, opisWindow_, "fw_opis", "Opis rastra");
+    opis_ = new QPlainTextEdit(opisClient);
     opis_->setObjectName("M_opis");
-    (new QVBoxLayout(opisWindow_))->addWidget(opis_);
+    auto* opisBox = new QVBoxLayout(opisClient);
+    opisBox->setContentsMargins(0, 0, 0, 0);
+    opisBox->addWidget(opis_);
+    fitClient(opisWindow_, 260, 140);
+    opisWindow_->move(40, 40);
     connect(opis_, &QPlainTextEdit::textChanged, this, [this] { syncDescription(); });
 
-    gridWindow_ = new QWidget(nullptr, Qt::Tool);
-    gridWindow_->setObjectName("fw_siatka");
-    gridWindow_->setWindowTitle(QString::fromUtf8("Siatka krzyży"));
-    gridLayout_ = new QGridLayout(gridWindow_);
+    QWidget* gridClient = floatingPanel(this, gridWindow_, "fw_siatka", QString::fromUtf8("Siatka krzyży"));
+    gridLayout_ = new QGridLayout(gridClient);
     gridLayout_->setSpacing(0);
     gridLayout_->setContentsMargins(1, 1, 1, 1);
+    gridWindow_->move(60, 60);
 
-    loupeWindow_ = new QWidget(nullptr, Qt::Tool);
-    loupeWindow_->setObjectName("panel_lup");
-    loupeWindow_->setWindowTitle("Lupa");
-    loupe_ = new QLabel(loupeWindow_);
+    QWidget* loupeClient = floatingPanel(this, loupeWindow_, "panel_lup", "Lupa");
+    loupe_ = new QLabel(loupeClient);
     loupe_->setObjectName("im_lup");
     loupe_->setFixedSize(3 * kLoupeSize, 3 * kLoupeSize);
-    (new QVBoxLayout(loupeWindow_))->addWidget(loupe_);
+    auto* loupeBox = new QVBoxLayout(loupeClient);
+    loupeBox->setContentsMargins(0, 0, 0, 0);
+    loupeBox->addWidget(loupe_);
+    fitClient(loupeWindow_, 3 * kLoupeSize, 3 * kLoupeSize);
+    loupeWindow_->move(80, 80);
     loupeTimer_ = new QTimer(this);
     loupeTimer_->setInterval(100);
     connect(loupeTimer_, &QTimer::timeout, this, [this] { loupeTick(); });
@@ -480,7 +514,7 @@ void TRaster::syncDescription() {
 void TRaster::SpeedButton1Click() {
     const bool ok = c_.CrossGridCommand(AskGridParameters);
     buildGridPanel();
-    if (ok) gridWindow_->show();
+    if (ok) showPanel(gridWindow_);
 }
 
 void TRaster::buildGridPanel() {
@@ -509,5 +543,5 @@ void TRaster::buildGridPanel() {
                 Redraw();
             });
         }
-    gridWindow_->setFixedSize(g.panelWidth(), g.panelHeight());
+    fitClient(gridWindow_, g.panelWidth(), g.panelHeight());
 }

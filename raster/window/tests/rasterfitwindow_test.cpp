@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include "raster/rasterfitpicture.h"
 #include "raster/window/crossgriddialog.h"
 #include "settings/paths.h"
+#include "shell/dialogs/TFloatingWindow.h"
 
 namespace {
 
@@ -166,6 +168,7 @@ TEST_F(FitWindow, GridOfCrossesPanel) {
     ASSERT_TRUE(c.LoadRaster(dir_ + "/a.bmp"));
     TRaster w(c);
     w.resize(600, 400);
+    w.show();
     w.AskGridParameters = [](GridParameters& p) {
         p.kx = 2;
         p.ky = 3;
@@ -190,6 +193,53 @@ TEST_F(FitWindow, GridOfCrossesPanel) {
     EXPECT_EQ(c.Rows[1].TerrainY, 300);
     EXPECT_EQ(w.tabela()->item(1, 2)->text(), "300.00");
     EXPECT_TRUE(b->isChecked());
+}
+
+// The loupe, the description and the grid of crosses are floating panels
+// inside the window: hidden at start, shown by their commands above the
+// bitmap, hidden again by their close button.
+TEST_F(FitWindow, ToolPanelsFloatInsideTheWindow) {
+    RasterFitController c(env());
+    std::string error;
+    ASSERT_TRUE(ConvertPictureToBmp(png_, dir_ + "/a.bmp", error));
+    ASSERT_TRUE(c.LoadRaster(dir_ + "/a.bmp"));
+    TRaster w(c);
+    w.resize(700, 450);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    struct Case {
+        const char* name;
+        const char* caption;
+        const char* command;
+    } cases[] = {{"fw_opis", "Opis rastra", "Opis rastra"}, {"panel_lup", "Lupa", "Lupa"}};
+    for (const Case& k : cases) {
+        auto* panel = w.findChild<TFloatingWindow*>(k.name);
+        ASSERT_NE(panel, nullptr) << k.name;
+        EXPECT_FALSE(panel->isWindow()) << k.name;
+        EXPECT_EQ(panel->parentWidget(), &w) << k.name;
+        EXPECT_EQ(panel->HeaderCaption(), QString::fromUtf8(k.caption));
+        EXPECT_FALSE(panel->isVisible()) << k.name;
+        w.FindAction(QString::fromUtf8(k.command))->trigger();
+        EXPECT_TRUE(panel->isVisible()) << k.name;
+        // Above the bitmap view, not below it.
+        EXPECT_NE(w.childAt(panel->geometry().center()), w.Image2()) << k.name;
+        ASSERT_FALSE(panel->CloseRect().IsEmpty()) << k.name;
+        const QPoint close = panel->Client()->pos() + QPoint(panel->CloseRect().Left + 2, panel->CloseRect().Top + 2);
+        QTest::mouseClick(panel, Qt::LeftButton, {}, close);
+        EXPECT_FALSE(panel->isVisible()) << k.name;
+    }
+    // "Opis rastra" again hides the panel it showed.
+    w.FindAction("Opis rastra")->trigger();
+    w.FindAction("Opis rastra")->trigger();
+    EXPECT_FALSE(w.findChild<TFloatingWindow*>("fw_opis")->isVisible());
+    // The loupe's picture fits its panel's client area.
+    auto* loupe = w.findChild<TFloatingWindow*>("panel_lup");
+    auto* image = loupe->findChild<QLabel*>("im_lup");
+    ASSERT_NE(image, nullptr);
+    EXPECT_GE(loupe->Client()->width(), image->width());
+    EXPECT_GE(loupe->Client()->height(), image->height());
+    EXPECT_NE(w.fw_siatka(), nullptr);
+    EXPECT_NE(qobject_cast<TFloatingWindow*>(w.fw_siatka()), nullptr);
 }
 
 TEST_F(FitWindow, GridParametersDialog) {
