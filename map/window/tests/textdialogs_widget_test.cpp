@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "core/store/Ttabele.h"
@@ -59,14 +60,27 @@ Table recentTable() {
     return Table::createInMemory(def);
 }
 
-// Runs `act` on the modal dialog of type D once it is shown.
+// Runs `act` on the modal dialog of type D once it is shown. Polls, since an
+// event loop run before the dialog's own (a redraw, a busy cursor) would take a
+// one-shot timer too early; gives up after about ten seconds.
 template <class D>
 void whenShown(std::function<void(D&)> act) {
-    QTimer::singleShot(0, [act] {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
         auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+        if (!d || !d->isVisible()) {
+            if (++*tries < 2000) return;
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the dialog was not shown";
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
         act(*d);
     });
+    timer->start(5);
 }
 
 class TextDialogsTest : public WindowFixture {
