@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <QBrush>
 #include <QColor>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/gdi/fontmap.h"
+#include "platform/metafile/metafile.h"
 #include "platform/rtf/rtf.h"
 
 namespace kavro::rtf {
@@ -60,22 +62,55 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 layout pixels an inch
 
+// Metafiles are drawn at this many image pixels a layout pixel, for print.
+constexpr double kMetafileOversample = 3.0;
+
+}  // namespace
+
 // A picture that does not decode is left out.
-void insertPicture(QTextCursor& cursor, const Picture& pic) {
+bool insertPicture(QTextCursor& cursor, const Picture& pic) {
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()), int(pic.data.size()),
-                            pic.kind == Picture::Jpeg ? "JPEG" : "PNG"))
-        return;
+    double w = pic.widthTwips / kTwipsPerPixel, h = pic.heightTwips / kTwipsPerPixel;
+    const bool metafile = pic.kind == Picture::Wmf || pic.kind == Picture::Emf;
+    if (metafile) {
+        const auto format = pic.kind == Picture::Wmf ? metafile::Format::Wmf : metafile::Format::Emf;
+        if (w <= 0 || h <= 0) {
+            // The picture's own size, 96 layout pixels an inch.
+            const auto own = metafile::naturalSize(format, pic.data);
+            if (!own) return false;
+            w = own->width() * 96 / 2540;
+            h = own->height() * 96 / 2540;
+        }
+        double scale = kMetafileOversample;
+        const double limit = metafile::kMaxSide;
+        scale = std::min({scale, limit / std::max(1.0, w), limit / std::max(1.0, h),
+                          std::sqrt(double(metafile::kMaxPixels) / std::max(1.0, w * h))});
+        const QSize px(std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale))));
+        image = metafile::render(format, pic.data, px);
+        if (image.isNull()) return false;
+    } else if (!image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()), int(pic.data.size()),
+                                   pic.kind == Picture::Jpeg ? "JPEG" : "PNG")) {
+        return false;
+    }
     QTextDocument* doc = cursor.document();
     const QUrl name(QStringLiteral("rtfpict:%1").arg(doc->characterCount()) + QStringLiteral("-") +
-                    QString::number(quintptr(&pic), 16));
+                    QString::number(quintptr(&pic), 16) + QStringLiteral("-") +
+                    QString::number(qHash(QByteArray::fromRawData(pic.data.data(), qsizetype(pic.data.size()))), 16));
     doc->addResource(QTextDocument::ImageResource, name, image);
     QTextImageFormat f;
     f.setName(name.toString());
-    f.setWidth(pic.widthTwips > 0 ? pic.widthTwips / kTwipsPerPixel : image.width());
-    f.setHeight(pic.heightTwips > 0 ? pic.heightTwips / kTwipsPerPixel : image.height());
+    f.setWidth(w > 0 ? w : image.width());
+    f.setHeight(h > 0 ? h : image.height());
+    if (metafile) {
+        f.setProperty(kMetafileBytesProperty, QByteArray(pic.data.data(), qsizetype(pic.data.size())));
+        f.setProperty(kMetafileKindProperty, int(pic.kind));
+        f.setProperty(kMetafilePicSizeProperty, QSize(pic.picw, pic.pich));
+    }
     cursor.insertImage(f);
+    return true;
 }
+
+namespace {
 
 // inCell: the cursor's block is the first of a table cell, whose character
 // format holds the cell's own (spans, borders) and is only added to.

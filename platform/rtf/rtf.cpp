@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -504,9 +505,12 @@ private:
     void pictureWord(std::string_view word, bool hasParam, int value) {
         if (word == "pngblip") pict_.kind = Picture::Png, pict_.known = true;
         else if (word == "jpegblip") pict_.kind = Picture::Jpeg, pict_.known = true;
-        else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "pmmetafile" ||
-                 word == "dibitmap" || word == "wbitmap")
+        else if (word == "wmetafile") pict_.kind = Picture::Wmf, pict_.known = true;
+        else if (word == "emfblip") pict_.kind = Picture::Emf, pict_.known = true;
+        else if (word == "macpict" || word == "pmmetafile" || word == "dibitmap" || word == "wbitmap")
             pict_.foreign = true;
+        else if (word == "picw" && hasParam) pict_.picw = std::clamp(value, 0, kMaxTwips);
+        else if (word == "pich" && hasParam) pict_.pich = std::clamp(value, 0, kMaxTwips);
         else if (word == "picwgoal" && hasParam) pict_.goalW = std::clamp(value, 0, kMaxTwips);
         else if (word == "pichgoal" && hasParam) pict_.goalH = std::clamp(value, 0, kMaxTwips);
         else if (word == "picscalex" && hasParam) pict_.scaleX = std::clamp(value, 1, 1000);
@@ -537,8 +541,16 @@ private:
         auto p = std::make_shared<Picture>();
         p->kind = b.kind;
         p->data = std::move(b.data);
-        p->widthTwips = int(std::int64_t(b.goalW) * b.scaleX / 100);
-        p->heightTwips = int(std::int64_t(b.goalH) * b.scaleY / 100);
+        p->picw = b.picw;
+        p->pich = b.pich;
+        // A WMF without a goal size is as large as \picw and \pich say.
+        int goalW = b.goalW, goalH = b.goalH;
+        if (b.kind == Picture::Wmf && (goalW == 0 || goalH == 0) && b.picw > 0 && b.pich > 0) {
+            goalW = int(std::lround(b.picw * 1440.0 / 2540.0));
+            goalH = int(std::lround(b.pich * 1440.0 / 2540.0));
+        }
+        p->widthTwips = int(std::int64_t(goalW) * b.scaleX / 100);
+        p->heightTwips = int(std::int64_t(goalH) * b.scaleY / 100);
         const CharFormat f = currentFormat();
         cur_.runs.push_back(Run{{}, f, p});
         scur_.runs.push_back(Run{{}, f, std::move(p)});
@@ -820,6 +832,7 @@ private:
         std::string data;
         int halfByte = -1;
         int goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+        int picw = 0, pich = 0;
     };
     PictureBuild pict_;
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace kavro::rtf {
@@ -33,14 +34,24 @@ struct CharFormat {
     bool operator==(const CharFormat&) const = default;
 };
 
-// A picture in the text: a PNG or JPEG file's bytes (\pngblip, \jpegblip).
+// A picture in the text: a PNG or JPEG file's bytes (\pngblip, \jpegblip),
+// a Windows metafile without its placeable header (\wmetafile) or an
+// enhanced metafile (\emfblip).
 struct Picture {
-    enum Kind { Png, Jpeg };
+    enum Kind { Png, Jpeg, Wmf, Emf };
     Kind kind = Png;
     std::string data;
     int widthTwips = 0, heightTwips = 0;  // shown size; 0: the image's own
+    int picw = 0, pich = 0;               // \picw, \pich as read (0.01 mm for a WMF)
     bool operator==(const Picture&) const = default;
 };
+
+// Properties of the QTextImageFormat of a metafile picture, so that it can
+// be written back as it came: the metafile's bytes (QByteArray), its kind
+// (Picture::Kind) and \picw, \pich (QSize).
+inline constexpr int kMetafileBytesProperty = 0x100000 + 0x5256;
+inline constexpr int kMetafileKindProperty = 0x100000 + 0x5257;
+inline constexpr int kMetafilePicSizeProperty = 0x100000 + 0x5258;
 
 // Text is UTF-8. A tab is '\t', a line break inside a paragraph (\line) is
 // U+2028. Control characters never appear. A run with a picture holds no text
@@ -126,6 +137,11 @@ Document parse(std::string_view rtf);
 
 // Replaces the content of doc with the model.
 void layout(const Document& model, QTextDocument* doc);
+
+// Inserts a picture at the cursor at its shown size (a metafile drawn to an
+// image, keeping its bytes in the format's properties); false when it does
+// not decode.
+bool insertPicture(QTextCursor& cursor, const Picture& picture);
 
 // parse() followed by layout().
 void loadRtf(std::string_view rtf, QTextDocument* doc);

@@ -513,21 +513,23 @@ void TWordPadForm::buildMenu() {
         WPRichText1->setTextCursor(cur);
     });
     act(wstaw, QStringLiteral("&Rysunek (bmp, wmf)"), [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Rysunek"), QString(),
-                                                       QStringLiteral("Grafika (*.bmp *.wmf)"));
+        const QString f = ChoosePicture ? ChoosePicture()
+                                        : QFileDialog::getOpenFileName(this, QStringLiteral("Rysunek"), QString(),
+                                                                       QStringLiteral("Grafika (*.bmp *.wmf)"));
         if (f.isEmpty()) return;
-        const QImage img(f);
-        if (img.isNull()) {
+        QTextCursor cur = WPRichText1->textCursor();
+        if (!kavro::reports::InsertPictureFile(cur, f.toStdString())) {
             kavro::ui::showInformation("Brak grafiki w pliku \r" + f.toStdString());
             return;
         }
-        WPRichText1->textCursor().insertImage(img);
+        WPRichText1->setTextCursor(cur);
     });
     act(wstaw, QStringLiteral("Graphic - date embedded in text"), [this] {
         const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Graphic"), QString(),
                                                        QStringLiteral("Graphic files (*.BMP *.WMF *.bmp *.wmf)"));
-        const QImage img(f);
-        if (!f.isEmpty() && !img.isNull()) WPRichText1->textCursor().insertImage(img);
+        if (f.isEmpty()) return;
+        QTextCursor cur = WPRichText1->textCursor();
+        if (kavro::reports::InsertPictureFile(cur, f.toStdString())) WPRichText1->setTextCursor(cur);
     });
     // Only pictures can be embedded.
     act(wstaw, QStringLiteral("Create Object from file"), [this] {

@@ -96,6 +96,8 @@ public:
 
     // Asked to close ("Zamknij", "&Zamknij edytor").
     std::function<void()> OnCloseRequest;
+    // The file "&Rysunek (bmp, wmf)" inserts; unset: the open dialog asks.
+    std::function<QString()> ChoosePicture;
 
 private:
     int printChosen(QPagedPaintDevice& device, const std::function<std::vector<int>(int)>& choose);

@@ -1,6 +1,7 @@
 #include "core/reports/window/rtfdocument.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "core/reports/rtfconvert.h"
+#include "platform/metafile/metafile.h"
 #include "platform/rtf/rtf.h"
 
 namespace kavro::reports {
@@ -189,8 +191,46 @@ private:
         body += "{" + format(last) + end + "}\r\n";
     }
 
+    static std::string hexLines(const QByteArray& bytes) {
+        static const char hex[] = "0123456789abcdef";
+        std::string out;
+        out.reserve(std::size_t(bytes.size()) * 2 + std::size_t(bytes.size()) / 32 + 2);
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            out += hex[b >> 4];
+            out += hex[b & 15];
+            if (i % 64 == 63) out += "\r\n";
+        }
+        return out;
+    }
+
+    // A metafile picture as it came: its bytes with its sizes.
+    std::string metafilePicture(const QTextImageFormat& f) const {
+        const QByteArray bytes = f.property(kavro::rtf::kMetafileBytesProperty).toByteArray();
+        const int kind = f.intProperty(kavro::rtf::kMetafileKindProperty);
+        const double goalW = f.width() * kTwipsPerPixel, goalH = f.height() * kTwipsPerPixel;
+        std::string out;
+        if (kind == kavro::rtf::Picture::Emf) {
+            QSize pic = f.property(kavro::rtf::kMetafilePicSizeProperty).toSize();
+            out = "{\\pict\\emfblip";
+            if (pic.width() > 0 && pic.height() > 0)
+                out += "\\picw" + std::to_string(pic.width()) + "\\pich" + std::to_string(pic.height());
+        } else {
+            // \picw and \pich of a WMF are its size in 0.01 mm.
+            QSize pic = f.property(kavro::rtf::kMetafilePicSizeProperty).toSize();
+            if (pic.width() <= 0 || pic.height() <= 0)
+                pic = QSize(int(std::lround(goalW * 2540 / 1440)), int(std::lround(goalH * 2540 / 1440)));
+            out = "{\\pict\\wmetafile8\\picw" + std::to_string(pic.width()) + "\\pich" + std::to_string(pic.height());
+        }
+        out += "\\picwgoal" + twips(goalW) + "\\pichgoal" + twips(goalH) + "\r\n";
+        return out + hexLines(bytes) + "}";
+    }
+
     // An image of the document as a PNG picture; nothing when it has no image.
     std::string picture(const QTextImageFormat& f) const {
+        if (f.hasProperty(kavro::rtf::kMetafileBytesProperty) &&
+            !f.property(kavro::rtf::kMetafileBytesProperty).toByteArray().isEmpty())
+            return metafilePicture(f);
         const QVariant res = doc_->resource(QTextDocument::ImageResource, QUrl(f.name()));
         QImage image;
         if (res.canConvert<QImage>()) image = res.value<QImage>();
@@ -206,14 +246,7 @@ private:
         std::string out = "{\\pict\\pngblip\\picw" + std::to_string(image.width()) + "\\pich" +
                           std::to_string(image.height()) + "\\picwgoal" + twips(w * kTwipsPerPixel) +
                           "\\pichgoal" + twips(h * kTwipsPerPixel) + "\r\n";
-        static const char hex[] = "0123456789abcdef";
-        for (int i = 0; i < png.size(); ++i) {
-            const auto b = static_cast<unsigned char>(png[i]);
-            out += hex[b >> 4];
-            out += hex[b & 15];
-            if (i % 64 == 63) out += "\r\n";
-        }
-        return out + "}";
+        return out + hexLines(png) + "}";
     }
 
     static void border(std::string& out, const char* side, QTextFrameFormat::BorderStyle style, qreal width) {
@@ -352,6 +385,35 @@ std::string DocumentToRtf(const QTextDocument& doc) { return Writer().write(doc)
 void LoadRtfDocument(std::string_view rtf, QTextDocument* doc) {
     kavro::rtf::loadRtf(markFields(rtf), doc);
     restoreFields(doc);
+}
+
+bool InsertPictureFile(QTextCursor& cursor, const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kavro::metafile::kMaxBytes)) return false;
+    const QByteArray bytes = file.readAll();
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    if (const auto format = kavro::metafile::detect(view)) {
+        kavro::rtf::Picture pic;
+        const auto own = kavro::metafile::naturalSize(*format, view);
+        // Without a size of its own a picture is 5 cm wide and high.
+        const QSizeF mm100 = own ? *own : QSizeF(5000, 5000);
+        pic.widthTwips = int(std::lround(mm100.width() * 1440 / 2540));
+        pic.heightTwips = int(std::lround(mm100.height() * 1440 / 2540));
+        if (*format == kavro::metafile::Format::Wmf) {
+            pic.kind = kavro::rtf::Picture::Wmf;
+            pic.data = std::string(kavro::metafile::standardWmf(view));
+            pic.picw = int(std::lround(mm100.width()));
+            pic.pich = int(std::lround(mm100.height()));
+        } else {
+            pic.kind = kavro::rtf::Picture::Emf;
+            pic.data = std::string(view);
+        }
+        return kavro::rtf::insertPicture(cursor, pic);
+    }
+    QImage image;
+    if (!image.loadFromData(bytes)) return false;
+    cursor.insertImage(image);
+    return true;
 }
 
 void InsertMergeField(QTextCursor& cursor, const std::string& name, const std::string& shown) {

@@ -17,6 +17,11 @@ inline constexpr const char* kMergeFieldPrefix = "pole:";
 std::string DocumentToRtf(const QTextDocument& doc);
 void LoadRtfDocument(std::string_view rtf, QTextDocument* doc);
 
+// Inserts the picture of a file at the cursor: a Windows metafile or an
+// enhanced metafile (kept as such for saving) at its own size, or a bitmap.
+// False when the file holds no picture.
+bool InsertPictureFile(QTextCursor& cursor, const std::string& path);
+
 // Inserts a merge field showing `shown` at the cursor.
 void InsertMergeField(QTextCursor& cursor, const std::string& name, const std::string& shown);
 

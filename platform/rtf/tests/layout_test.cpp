@@ -12,6 +12,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include "platform/metafile/tests/builders.h"
 #include "platform/rtf/rtf.h"
 #include "platform/testsupport/qt_gui_environment.h"
 
@@ -169,6 +170,45 @@ TEST(RtfLayout, PicturesBecomeImagesOfTheirShownSize) {
     const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
     ASSERT_EQ(shown.size(), QSize(8, 6));
     EXPECT_EQ(shown.pixel(3, 2), qRgb(255, 0, 0));
+}
+
+TEST(RtfLayout, MetafilePicturesAreDrawnAtTheirShownSizeAndKeepTheirBytes) {
+    // Left half red, right half blue, in a 200 x 100 window.
+    metafile::testing::Wmf w;
+    w.window(0, 0, 200, 100).pen(5, 0, 0).select(0).brush(0, metafile::testing::rgbRef(255, 0, 0)).select(1);
+    w.rectangle(0, 0, 100, 100).brush(0, metafile::testing::rgbRef(0, 0, 255)).select(2).rectangle(100, 0, 200, 100);
+    const std::string wmf = w.bytes();
+    metafile::testing::Emf e(0, 0, 10000, 10000);
+    e.brush(1, metafile::testing::rgbRef(0, 255, 0)).select(1).select(0x80000008).rectangle(0, 0, 500, 1000);
+    const std::string emf = e.bytes();
+    const auto hex = [](const std::string& b) { return QByteArray::fromStdString(b).toHex().toStdString(); };
+    QTextDocument doc;
+    // The WMF at 1440 x 720 twips (96 x 48 layout pixels); the EMF at its frame, 10 cm.
+    loadRtf("{\\rtf1 a{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + hex(wmf) +
+                "}b{\\pict\\emfblip " + hex(emf) + "}{\\pict\\wmetafile8\\picwgoal10\\pichgoal10 0102}c}",
+            &doc);
+    EXPECT_EQ(doc.toPlainText(), QString("a") + QChar::ObjectReplacementCharacter + "b" + QChar::ObjectReplacementCharacter + "c");
+    std::vector<QTextImageFormat> images;
+    for (const Fragment& f : fragments(doc.firstBlock()))
+        if (f.format.isImageFormat()) images.push_back(f.format.toImageFormat());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_DOUBLE_EQ(images[0].width(), 96.0);
+    EXPECT_DOUBLE_EQ(images[0].height(), 48.0);
+    const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.width() * 48, shown.height() * 96);
+    EXPECT_EQ(shown.pixel(shown.width() / 4, shown.height() / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(shown.width() * 3 / 4, shown.height() / 2), qRgb(0, 0, 255));
+    EXPECT_EQ(images[0].property(kMetafileBytesProperty).toByteArray().toStdString(), wmf);
+    EXPECT_EQ(images[0].intProperty(kMetafileKindProperty), int(Picture::Wmf));
+    EXPECT_EQ(images[0].property(kMetafilePicSizeProperty).toSize(), QSize(2540, 1270));
+
+    EXPECT_NEAR(images[1].width(), 100 * 96 / 25.4, 0.01);
+    const QImage emfShown = doc.resource(QTextDocument::ImageResource, QUrl(images[1].name())).value<QImage>();
+    ASSERT_FALSE(emfShown.isNull());
+    EXPECT_EQ(emfShown.pixel(emfShown.width() / 4, emfShown.height() / 2), qRgb(0, 255, 0));
+    EXPECT_EQ(qAlpha(emfShown.pixel(emfShown.width() * 3 / 4, emfShown.height() / 2)), 0);
+    EXPECT_EQ(images[1].intProperty(kMetafileKindProperty), int(Picture::Emf));
 }
 
 TEST(RtfLayout, IndentsTabsAndListsReachTheBlocks) {

@@ -203,7 +203,8 @@ std::vector<std::string> pictures(const Document& d) {
         for (const Run& r : p.runs)
             if (r.picture) {
                 EXPECT_TRUE(r.text.empty());
-                out.push_back(std::string(r.picture->kind == Picture::Jpeg ? "jpeg:" : "png:") + r.picture->data + ":" +
+                static const char* const kinds[] = {"png:", "jpeg:", "wmf:", "emf:"};
+                out.push_back(std::string(kinds[r.picture->kind]) + r.picture->data + ":" +
                               std::to_string(r.picture->widthTwips) + "x" + std::to_string(r.picture->heightTwips));
             }
     return out;
@@ -221,8 +222,12 @@ TEST(RtfParse, Pictures) {
         {"{\\rtf1{\\pict\\jpegblip\\picwgoal200\\pichgoal100\\picscalex50\\picscaley200 4142}}", {"jpeg:AB:100x200"}, ""},
         // Binary data inside the picture.
         {"{\\rtf1{\\pict\\pngblip\\bin3 {}x}z}", {"png:{}x:0x0"}, "z"},
-        // Metafiles, pictures without data and odd half bytes.
-        {"{\\rtf1 a{\\pict\\wmetafile8 0102ff}{\\pict\\pngblip}{\\pict 4142}b}", {}, "ab"},
+        // Metafiles; pictures without data or of other kinds; odd half bytes.
+        {"{\\rtf1 a{\\pict\\wmetafile8 414243}{\\pict\\pngblip}{\\pict 4142}{\\pict\\macpict 41}b}", {"wmf:ABC:0x0"}, "ab"},
+        // A WMF without a goal size is as large as \\picw and \\pich (0.01 mm) say.
+        {"{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270 41}}", {"wmf:A:1440x720"}, ""},
+        {"{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal100\\pichgoal50\\picscalex200 41}}", {"wmf:A:200x50"}, ""},
+        {"{\\rtf1{\\pict\\emfblip\\picwgoal300\\pichgoal150\\bin2 AB}}", {"emf:AB:300x150"}, ""},
         {"{\\rtf1{\\pict\\pngblip 414}}", {"png:A:0x0"}, ""},
         // A shape's picture is read once: its stand-in for old readers is skipped.
         {"{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 43}}{\\nonshppict{\\pict\\wmetafile8 44}}b}", {"png:C:0x0"}, "ab"},

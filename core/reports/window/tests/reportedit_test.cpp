@@ -38,6 +38,7 @@
 #include "core/reports/window/Trap7_dlg.h"
 #include "core/reports/window/rtfdocument.h"
 #include "platform/ini/inifile.h"
+#include "platform/metafile/tests/builders.h"
 #include "platform/rtf/rtf.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
@@ -322,6 +323,91 @@ TEST_F(WindowsTest, EditorKeepsReportPicturesAndInsertedImagesThroughSave) {
     std::size_t imgs = 0;
     for (std::size_t p = html.find("<img"); p != std::string::npos; p = html.find("<img", p + 1)) ++imgs;
     EXPECT_EQ(imgs, 2u) << html;
+}
+
+TEST_F(WindowsTest, EditorShowsMetafileSketchesInsertsWmfFilesAndKeepsThemThroughSave) {
+    namespace mt = kavro::metafile::testing;
+    // The sketch as the sketch window draws it: a white field, a red marker.
+    mt::Wmf sketch;
+    sketch.window(0, 0, 560, 220).pen(0, 1, mt::rgbRef(255, 255, 255)).select(0);
+    sketch.brush(0, mt::rgbRef(255, 255, 255)).select(1).rectangle(0, 0, 500, 200);
+    sketch.pen(5, 0, 0).select(2).brush(0, mt::rgbRef(255, 0, 0)).select(3).rectangle(100, 50, 200, 150);
+    const std::string sketchWmf = sketch.bytes();
+    std::string bytes = EncodeReportLine("SZKIC", kReportTitle) + "\r\n";
+    bytes += "@RYS{\\pict\\wmetafile8\\picw14817\\pich5821\\picwgoal8400\\pichgoal3300\r\r\n";
+    bytes += "@RYS" + QByteArray::fromStdString(sketchWmf).toHex().toUpper().toStdString() + "}\\par\r\n";
+    bytes += EncodeReportLine("Koniec", kReportBody) + "\r\n";
+    write(bin("wyniki.tmp"), bytes);
+    ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), projectDir());
+
+    TWordPadForm w(projectDir(), "robocza");
+    std::vector<QImage> shown = documentImages(w.Body());
+    ASSERT_EQ(shown.size(), 1u) << "the report's metafile sketch is not shown";
+    const QImage& s = shown[0];
+    EXPECT_EQ(s.width() * 3300, s.height() * 8400);
+    EXPECT_EQ(s.pixel(s.width() * 150 / 560, s.height() / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(s.pixel(s.width() * 300 / 560, s.height() / 2), qRgb(255, 255, 255));
+
+    // "&Rysunek (bmp, wmf)" with a placeable WMF of 1 x 0.5 inch, blue.
+    mt::Wmf blue;
+    blue.pen(5, 0, 0).select(0).brush(0, mt::rgbRef(0, 0, 255)).select(1).rectangle(0, 0, 1440, 720);
+    const std::string file = blue.placeable(0, 0, 1440, 720, 1440);
+    write(root_ + "/niebieski.wmf", file);
+    write(root_ + "/pusty.wmf", "nie rysunek");
+    QTextCursor end(w.Body());
+    end.movePosition(QTextCursor::End);
+    w.WPRichText1->setTextCursor(end);
+    QAction* insert = menuAction(w.MainMenu, {QStringLiteral("&Wstaw"), QStringLiteral("&Rysunek (bmp, wmf)")});
+    ASSERT_NE(insert, nullptr);
+    w.ChoosePicture = [&] { return QString::fromStdString(root_ + "/pusty.wmf"); };
+    insert->trigger();
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Brak grafiki w pliku \r" + root_ + "/pusty.wmf");
+    w.ChoosePicture = [&] { return QString::fromStdString(root_ + "/niebieski.wmf"); };
+    insert->trigger();
+    shown = documentImages(w.Body());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].pixel(shown[1].width() / 2, shown[1].height() / 2), qRgb(0, 0, 255));
+
+    // Saved as metafiles with their sizes, the bytes as they came.
+    const std::string saved = w.SavedRtf();
+    EXPECT_EQ(reports_test::rtfProblem(saved), "");
+    std::vector<kavro::rtf::Picture> pictures;
+    for (const kavro::rtf::Paragraph& p : kavro::rtf::parse(saved).paragraphs)
+        for (const kavro::rtf::Run& r : p.runs)
+            if (r.picture) pictures.push_back(*r.picture);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].kind, kavro::rtf::Picture::Wmf);
+    EXPECT_EQ(pictures[0].data, sketchWmf);
+    EXPECT_EQ(pictures[0].picw, 14817);
+    EXPECT_EQ(pictures[0].pich, 5821);
+    EXPECT_EQ(pictures[0].widthTwips, 8400);
+    EXPECT_EQ(pictures[0].heightTwips, 3300);
+    EXPECT_EQ(pictures[1].kind, kavro::rtf::Picture::Wmf);
+    EXPECT_EQ(pictures[1].data, blue.bytes());
+    EXPECT_EQ(pictures[1].picw, 2540);
+    EXPECT_EQ(pictures[1].pich, 1270);
+    EXPECT_EQ(pictures[1].widthTwips, 1440);
+    EXPECT_EQ(pictures[1].heightTwips, 720);
+    EXPECT_NE(saved.find("{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720"), std::string::npos);
+
+    // LibreOffice reads both pictures back.
+    ASSERT_TRUE(w.SaveTo(w.SaveFileName()));
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed; scripts/install-deps installs it";
+    const std::string home = root_ + "/lo-home";
+    std::filesystem::create_directories(home);
+    const std::string cmd = "cd '" + root_ + "' && env HOME='" + home + "' soffice -env:UserInstallation=file://" + root_ +
+                            "/lo-profile --headless --norestore --convert-to html --outdir '" + root_ + "/out' '" +
+                            w.SaveFileName() + "' > '" + root_ + "/soffice.log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << read(root_ + "/soffice.log");
+    const std::string html = read(root_ + "/out/raport.html");
+    std::size_t imgs = 0;
+    for (std::size_t p = html.find("<img"); p != std::string::npos; p = html.find("<img", p + 1)) ++imgs;
+    EXPECT_EQ(imgs, 2u) << html;
+    // At their sizes: 8400 twips is 5.83 in, 1440 twips 1 in.
+    EXPECT_NE(html.find("width=\"560\""), std::string::npos) << html;
+    EXPECT_NE(html.find("width=\"96\""), std::string::npos) << html;
 }
 
 TEST_F(WindowsTest, EditorPrintsAllEvenOrOddPages) {
