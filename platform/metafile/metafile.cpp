@@ -31,7 +31,7 @@ constexpr std::size_t kMaxSavedStates = 1000;
 constexpr std::size_t kMaxObjects = 65536;
 constexpr int kMaxTextChars = 8192;
 // Shapes reaching further than this from the image, in pixels, are not drawn.
-constexpr double kMaxDeviceCoord = double(1 << 22);
+constexpr double kMaxDeviceCoord = double(1 << 16);
 
 // Little-endian reads that give 0 and mark the view bad past its end.
 struct View {
@@ -98,9 +98,20 @@ QImage decodeDib(View info, View bits) {
     std::size_t table = colours * entry;
     if (headerSize == 40 && (compression == 3 || compression == 6)) table += compression == 3 ? 12 : 16;
     const std::size_t infoBytes = std::size_t(headerSize) + table;
+    const std::size_t available = bits.p == nullptr ? (info.n > infoBytes ? info.n - infoBytes : 0) : bits.n;
+    // The bits must be there: whole rows, or for run lengths enough runs.
+    const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(std::abs(h));
+    if (compression == 0 || compression == 3) {
+        const std::uint64_t row = ((std::uint64_t(w) * std::uint64_t(bitCount) + 31) / 32) * 4;
+        if (bitCount == 0 || row * std::uint64_t(std::abs(h)) > available) return {};
+    } else if (compression == 1 || compression == 2) {
+        if (pixels > std::uint64_t(available) * 128) return {};
+    } else {
+        return {};
+    }
     QByteArray file("BM", 2);
     const bool packed = bits.p == nullptr;
-    const std::size_t bitsBytes = packed ? (info.n > infoBytes ? info.n - infoBytes : 0) : bits.n;
+    const std::size_t bitsBytes = available;
     if (!packed && info.n < infoBytes) return {};
     const std::size_t total = 14 + infoBytes + bitsBytes;
     if (total > kMaxBytes) return {};
@@ -217,7 +228,8 @@ protected:
             pen.setWidth(0);
             pen.setCosmetic(true);
         } else {
-            pen.setWidthF(dc_.pen.width);
+            // No wider than the image, whatever the file says.
+            pen.setWidthF(std::min(dc_.pen.width, double(size_.width() + size_.height()) / std::max(scale, 1e-9)));
         }
         switch (dc_.pen.style & 0xF) {
         case 1: pen.setStyle(Qt::DashLine); break;
@@ -414,7 +426,7 @@ protected:
         if (dc_.font.height > 0) {
             // A cell height: the characters are smaller by the leading.
             const QFontMetricsF m(f);
-            if (m.height() > 0) f.setPixelSize(std::max(1, int(std::lround(px * px / m.height()))));
+            if (m.height() > 0) f.setPixelSize(std::clamp(int(std::lround(std::min(px * px / m.height(), px))), 1, kMaxSide));
         }
         f.setWeight(dc_.font.weight >= 600 ? QFont::Bold : QFont::Normal);
         f.setItalic(dc_.font.italic);
@@ -939,7 +951,7 @@ private:
         case 38: {
             Pen pen;
             pen.style = int(r.u32(12));
-            pen.width = std::abs(r.i32(16));
+            pen.width = std::abs(double(r.i32(16)));
             pen.color = colorRef(r.u32(24));
             pen.null = (pen.style & 0xF) == 5;
             if (!r.bad) setObject(r.u32(8), pen);

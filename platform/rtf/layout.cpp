@@ -64,6 +64,8 @@ constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 layout pixels
 
 // Metafiles are drawn at this many image pixels a layout pixel, for print.
 constexpr double kMetafileOversample = 3.0;
+// Pixels of the image a metafile is drawn to.
+constexpr double kMetafileMaxPixels = 4.0 * 1024 * 1024;
 
 }  // namespace
 
@@ -84,7 +86,7 @@ bool insertPicture(QTextCursor& cursor, const Picture& pic) {
         double scale = kMetafileOversample;
         const double limit = metafile::kMaxSide;
         scale = std::min({scale, limit / std::max(1.0, w), limit / std::max(1.0, h),
-                          std::sqrt(double(metafile::kMaxPixels) / std::max(1.0, w * h))});
+                          std::sqrt(kMetafileMaxPixels / std::max(1.0, w * h))});
         const QSize px(std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale))));
         image = metafile::render(format, pic.data, px);
         if (image.isNull()) return false;

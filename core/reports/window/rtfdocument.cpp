@@ -109,7 +109,9 @@ public:
         for (const QColor& c : colours_)
             out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
                    std::to_string(c.blue()) + ";";
-        out += "}\r\n";
+        out += "}";
+        out += listTables();
+        out += "\r\n";
         out += body;
         out += "}\r\n";
         return out;
@@ -139,13 +141,14 @@ private:
     void writeParagraph(const QTextBlock& b, std::string& body, const char* end, bool inTable = false) {
         body += "\\pard";
         if (inTable) body += "\\intbl";
+        std::string listText;
         if (QTextList* list = b.textList()) {
-            // The number or bullet for readers without lists, then the list.
-            const bool bullet = list->format().style() != QTextListFormat::ListDecimal;
+            // The list and level, then the number or bullet for readers without lists.
+            const int level = std::clamp(list->format().indent() - 1, 0, 8);
+            body += "\\ls" + std::to_string(listIndex(list)) + "\\ilvl" + std::to_string(level);
+            const bool bullet = numberFormat(list->format().style()) == kBulletFormat;
             const std::string shown = bullet ? std::string("\\u8226?") : RtfEscape(list->itemText(b).toStdString());
-            body += "{\\pntext " + shown + "\\tab}";
-            body += bullet ? "{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\u8226?}}"
-                           : "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}";
+            listText = "{\\listtext\\pard\\plain " + shown + "\\tab}";
         }
         switch (b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
             case Qt::AlignHCenter: body += "\\qc"; break;
@@ -167,6 +170,7 @@ private:
             body += "\\tx" + px(t.position);
         }
         body += ' ';
+        body += listText;
         QTextCharFormat last = b.charFormat();
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
@@ -373,6 +377,56 @@ private:
         colours_.push_back(c);
         return static_cast<int>(colours_.size());
     }
+    // The number format of a list style: 23 bullets, 0 decimal, 1 and 2
+    // upper and lower roman, 3 and 4 upper and lower letters.
+    static constexpr int kBulletFormat = 23;
+    static int numberFormat(QTextListFormat::Style style) {
+        switch (style) {
+        case QTextListFormat::ListDecimal: return 0;
+        case QTextListFormat::ListUpperRoman: return 1;
+        case QTextListFormat::ListLowerRoman: return 2;
+        case QTextListFormat::ListUpperAlpha: return 3;
+        case QTextListFormat::ListLowerAlpha: return 4;
+        default: return kBulletFormat;
+        }
+    }
+    // Each list of the document is a list of the list table with an
+    // override of its own; \ls numbers them from 1.
+    int listIndex(const QTextList* list) {
+        for (std::size_t i = 0; i < lists_.size(); ++i)
+            if (lists_[i].list == list) return int(i + 1);
+        lists_.push_back({list, numberFormat(list->format().style())});
+        return int(lists_.size());
+    }
+    std::string listTables() const {
+        if (lists_.empty()) return {};
+        std::string out = "\r\n{\\*\\listtable";
+        for (std::size_t i = 0; i < lists_.size(); ++i) {
+            const int nfc = lists_[i].format;
+            out += "\r\n{\\list\\listtemplateid" + std::to_string(i + 1) + "\\listhybrid";
+            for (int level = 0; level < 9; ++level) {
+                const std::string n = std::to_string(nfc);
+                out += "{\\listlevel\\levelnfc" + n + "\\levelnfcn" + n +
+                       "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1\\levelindent0";
+                if (nfc == kBulletFormat)
+                    out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+                else
+                    out += "{\\leveltext\\'02\\'0" + std::to_string(level) + ".;}{\\levelnumbers\\'01;}";
+                const std::string li = std::to_string(720 * (level + 1));
+                out += "\\fi-360\\li" + li + "\\lin" + li + "}";
+            }
+            out += "{\\listname ;}\\listid" + std::to_string(i + 1) + "}";
+        }
+        out += "}\r\n{\\*\\listoverridetable";
+        for (std::size_t i = 0; i < lists_.size(); ++i)
+            out += "{\\listoverride\\listid" + std::to_string(i + 1) + "\\listoverridecount0\\ls" + std::to_string(i + 1) + "}";
+        return out + "}";
+    }
+    struct ListEntry {
+        const QTextList* list;
+        int format;
+    };
+    std::vector<ListEntry> lists_;
     std::vector<std::string> fonts_;
     std::vector<QColor> colours_;
     const QTextDocument* doc_ = nullptr;

@@ -2,7 +2,10 @@
 // the program's fonts, and what damaged or absurd files do.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -286,4 +289,33 @@ TEST(EmfTest, DamagedRecordsAreSkipped) {
     const std::string bytes = e.bytes();
     expectPixels(mf::render(mf::Format::Emf, bytes, QSize(10, 10)), {{5, 5, kRed}}, "after bad records");
     for (std::size_t n = 0; n < bytes.size(); n += 3) mf::render(mf::Format::Emf, bytes.substr(0, n), QSize(8, 8));
+}
+
+// Files another program wrote: data/shapes.svg (a red square on the left, a
+// blue disc on the right, 200 x 100 mm) converted by LibreOffice with
+//   soffice --headless --convert-to emf shapes.svg
+//   soffice --headless --convert-to wmf shapes.svg
+TEST(MetafileFiles, LibreOfficeConversionsDrawTheirShapes) {
+    for (const char* name : {"shapes.emf", "shapes.wmf"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(std::getenv("KAVRO_SOURCE_DIR")) + "/platform/metafile/tests/data/" + name,
+                         std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        const auto format = mf::detect(bytes);
+        ASSERT_TRUE(format);
+        const auto size = mf::naturalSize(*format, bytes);
+        ASSERT_TRUE(size);
+        // LibreOffice keeps the drawing's extent with a small margin: 188 x 88 mm.
+        EXPECT_NEAR(size->width(), 18800, 100);
+        EXPECT_NEAR(size->height(), 8800, 100);
+        // At one pixel a millimetre: the square at 4..84, the disc around (144, 44).
+        const QImage img = mf::render(*format, bytes, QSize(188, 88));
+        expectPixels(img, {{44, 44, kRed}, {8, 8, kRed}, {80, 80, kRed}, {144, 44, kBlue}, {144, 8, kBlue}, {108, 44, kBlue}},
+                     name);
+        for (const QPoint p : {QPoint(1, 1), QPoint(94, 44), QPoint(184, 4), QPoint(144, 87), QPoint(100, 80)}) {
+            const QRgb c = img.pixel(p);
+            EXPECT_TRUE(c != kRed && c != kBlue) << p.x() << "," << p.y();
+        }
+    }
 }

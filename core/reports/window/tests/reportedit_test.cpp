@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QTextTable>
 #include <QSpinBox>
 #include <QToolButton>
@@ -408,6 +409,92 @@ TEST_F(WindowsTest, EditorShowsMetafileSketchesInsertsWmfFilesAndKeepsThemThroug
     // At their sizes: 8400 twips is 5.83 in, 1440 twips 1 in.
     EXPECT_NE(html.find("width=\"560\""), std::string::npos) << html;
     EXPECT_NE(html.find("width=\"96\""), std::string::npos) << html;
+}
+
+// Lists are written with a list table, overrides, \ls and \ilvl, and the
+// bullet or number in \listtext for readers without lists. data/ holds
+// such a file as written (lists-saved.rtf) and LibreOffice's reading of it
+// (lists-saved.html), made by
+//   soffice --headless --convert-to html lists-saved.rtf
+TEST_F(WindowsTest, ListsAreSavedWithListTablesThatOtherReadersKeep) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Wstęp"));
+    auto item = [&](const char* text, QTextListFormat::Style style, bool fresh, int indent = 1) {
+        c.insertBlock();
+        c.insertText(QString::fromUtf8(text));
+        if (fresh || !c.block().previous().textList()) {
+            QTextListFormat f;
+            f.setStyle(style);
+            f.setIndent(indent);
+            c.createList(f);
+        } else {
+            c.block().previous().textList()->add(c.block());
+        }
+    };
+    item("kropka raz", QTextListFormat::ListDisc, true);
+    item("kropka dwa", QTextListFormat::ListDisc, false);
+    item("numer jeden", QTextListFormat::ListDecimal, true);
+    item("numer dwa", QTextListFormat::ListDecimal, false);
+    item("numer trzy", QTextListFormat::ListDecimal, false);
+    c.insertBlock();
+    c.block().textList()->remove(c.block());  // a new block stays in the list before
+    c.insertText(QStringLiteral("Przerwa"));
+    item("znowu jeden", QTextListFormat::ListDecimal, true, 2);
+    const std::string rtf = kavro::reports::DocumentToRtf(doc);
+    EXPECT_EQ(reports_test::rtfProblem(rtf), "");
+    EXPECT_EQ(rtf.find("\\pn"), std::string::npos) << "the old list form is written";
+    for (const char* part : {"{\\*\\listtable", "{\\*\\listoverridetable", "\\ls1\\ilvl0", "\\ls2\\ilvl0", "\\ls3\\ilvl1",
+                             "{\\listtext\\pard\\plain \\u8226?\\tab}", "{\\listtext\\pard\\plain 3.\\tab}"})
+        EXPECT_NE(rtf.find(part), std::string::npos) << part << "\n" << rtf;
+
+    // Our reader: the styles, the items kept apart from the text, the lists apart.
+    QTextDocument again;
+    kavro::reports::LoadRtfDocument(rtf, &again);
+    ASSERT_EQ(again.blockCount(), 8);
+    const auto styleAt = [&](int n) {
+        const QTextList* l = again.findBlockByNumber(n).textList();
+        return l ? l->format().style() : QTextListFormat::ListStyleUndefined;
+    };
+    EXPECT_EQ(again.findBlockByNumber(1).text(), QStringLiteral("kropka raz"));
+    EXPECT_EQ(styleAt(0), QTextListFormat::ListStyleUndefined);
+    EXPECT_EQ(styleAt(1), QTextListFormat::ListDisc);
+    EXPECT_EQ(styleAt(2), QTextListFormat::ListDisc);
+    EXPECT_EQ(styleAt(3), QTextListFormat::ListDecimal);
+    EXPECT_EQ(styleAt(5), QTextListFormat::ListDecimal);
+    EXPECT_EQ(styleAt(6), QTextListFormat::ListStyleUndefined);
+    EXPECT_EQ(styleAt(7), QTextListFormat::ListDecimal);
+    EXPECT_EQ(again.findBlockByNumber(5).textList()->itemText(again.findBlockByNumber(5)), QStringLiteral("3."));
+    EXPECT_EQ(again.findBlockByNumber(7).textList()->itemText(again.findBlockByNumber(7)), QStringLiteral("1."));
+
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed; scripts/install-deps installs it";
+    write(root_ + "/lists-saved.rtf", rtf);
+    const std::string home = root_ + "/lo-home";
+    std::filesystem::create_directories(home);
+    const std::string cmd = "cd '" + root_ + "' && env HOME='" + home + "' soffice -env:UserInstallation=file://" + root_ +
+                            "/lo-profile --headless --norestore --convert-to html --outdir '" + root_ + "/out' '" +
+                            root_ + "/lists-saved.rtf' > '" + root_ + "/soffice.log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << read(root_ + "/soffice.log");
+    const std::string html = read(root_ + "/out/lists-saved.html");
+    std::string flat;  // LibreOffice breaks long lines
+    for (char ch : html) {
+        if (ch == '\n' || ch == '\t' || ch == '\r') ch = ' ';
+        if (ch != ' ' || flat.empty() || flat.back() != ' ') flat += ch;
+    }
+    // One bullet list and two numbered lists, each item once, the old
+    // readers' \listtext not doubling the numbers.
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t p = flat.find(what); p != std::string::npos; p = flat.find(what, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<ul"), 1u) << html;
+    EXPECT_EQ(count("<ol"), 2u) << html;
+    EXPECT_EQ(count("<li"), 6u) << html;
+    for (const char* text : {"kropka raz", "kropka dwa", "numer jeden", "numer dwa", "numer trzy", "znowu jeden"})
+        EXPECT_EQ(count(text), 1u) << text;
+    EXPECT_EQ(count("3."), 0u) << "the number is written as text: " << html;
 }
 
 TEST_F(WindowsTest, EditorPrintsAllEvenOrOddPages) {
