@@ -741,6 +741,15 @@ private:
 
 // ---------------------------------------------------------------- EMF
 
+// A bitmap's source rectangle from 32-bit fields; one whose far edge would not
+// fit an int is no rectangle (the whole bitmap is taken).
+QRect sourceRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+    constexpr std::int64_t limit = std::int64_t(1) << 30;
+    for (std::int64_t v : {x, y, w, h})
+        if (v < -limit || v > limit) return QRect();
+    return QRect(int(x), int(y), int(w), int(h));
+}
+
 struct EmfHeader {
     QRect bounds;   // device units, inclusive
     QRectF frame;   // 0.01 mm
@@ -774,7 +783,8 @@ public:
             area_ = QRectF(f.left() * pxPerMm_.x() / 100, f.top() * pxPerMm_.y() / 100, f.width() * pxPerMm_.x() / 100,
                            f.height() * pxPerMm_.y() / 100);
         else
-            area_ = QRectF(h.bounds.left(), h.bounds.top(), double(h.bounds.width()), double(h.bounds.height()));
+            area_ = QRectF(QPointF(h.bounds.left(), h.bounds.top()),
+                           QPointF(double(h.bounds.right()) + 1, double(h.bounds.bottom()) + 1));
     }
 
     void play() {
@@ -1034,14 +1044,14 @@ private:
                 patternFill(dest, rop);
                 break;
             }
-            QRect src(r.i32(44), r.i32(48), r.i32(32), r.i32(36));
-            if (type == 77) src.setSize(QSize(r.i32(100), r.i32(104)));
+            const QRect src = type == 77 ? sourceRect(r.i32(44), r.i32(48), r.i32(100), r.i32(104))
+                                         : sourceRect(r.i32(44), r.i32(48), r.i32(32), r.i32(36));
             bitmap(r, dest, src, 84, 92);
             break;
         }
         case 81: {
             const QRectF dest(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
-            const QRect src(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
+            const QRect src = sourceRect(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
             if (!r.bad) bitmap(r, dest, src, 48, 56);
             break;
         }
