@@ -15,13 +15,7 @@ namespace kavro::mapwindow {
 
 namespace {
 
-void reportError(const kavro::db::DbError& error) {
-    kavro::ui::Message m;
-    m.caption = "Błąd";
-    m.text = error.message();
-    m.icon = kavro::ui::Icon::Error;
-    kavro::ui::current().message(m);
-}
+void reportError(const kavro::db::DbError& error) { kavro::ui::showError(error.message()); }
 
 }  // namespace
 

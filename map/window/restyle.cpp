@@ -31,13 +31,7 @@ void warn(const char* text) {
     kavro::ui::current().message(m);
 }
 
-void reportError(const kavro::db::DbError& error) {
-    kavro::ui::Message m;
-    m.caption = "Błąd";
-    m.text = error.message();
-    m.icon = kavro::ui::Icon::Error;
-    kavro::ui::current().message(m);
-}
+void reportError(const kavro::db::DbError& error) { kavro::ui::showError(error.message()); }
 
 std::int64_t integerOr(Table& t, const char* name, std::int64_t fallback) {
     const int i = t.fieldIndex(name);

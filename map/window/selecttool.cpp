@@ -582,13 +582,7 @@ void SelectInput::tellNotShown(int deleted, std::size_t notShown) {
 
 namespace {
 
-void showDbError(const kavro::db::DbError& error) {
-    kavro::ui::Message m;
-    m.caption = "Błąd";
-    m.text = error.message();
-    m.icon = kavro::ui::Icon::Error;
-    kavro::ui::current().message(m);
-}
+void showDbError(const kavro::db::DbError& error) { kavro::ui::showError(error.message()); }
 
 }  // namespace
 

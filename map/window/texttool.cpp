@@ -34,13 +34,7 @@ bool isRichFont(const std::string& font) {
     return font.size() >= 1 && font.substr(0, font.size() - 1) == "@RTF";
 }
 
-void reportError(const kavro::db::DbError& error) {
-    kavro::ui::Message m;
-    m.caption = "Błąd";
-    m.text = error.message();
-    m.icon = kavro::ui::Icon::Error;
-    kavro::ui::current().message(m);
-}
+void reportError(const kavro::db::DbError& error) { kavro::ui::showError(error.message()); }
 
 // Inverts the border of the box; inverting twice restores the image.
 void invertBox(QImage& image, const kavro::gdi::Rect& r) {

@@ -26,13 +26,7 @@ int wrap(int v, int period) {
     return v < 0 ? v + period : v;
 }
 
-void reportError(const kavro::db::DbError& error) {
-    kavro::ui::Message m;
-    m.caption = "Błąd";
-    m.text = error.message();
-    m.icon = kavro::ui::Icon::Error;
-    kavro::ui::current().message(m);
-}
+void reportError(const kavro::db::DbError& error) { kavro::ui::showError(error.message()); }
 
 }  // namespace
 
