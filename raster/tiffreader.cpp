@@ -62,13 +62,38 @@ struct Bytes {
         std::memcpy(&d, &v, 8);
         return std::isfinite(d);
     }
-    // The first directory's offset and entry count of a classic TIFF.
+    // Layout of the directory entries: classic TIFF has 12-byte entries with
+    // a 4-byte count and value, BigTIFF 20-byte entries with 8-byte ones.
+    bool bigTiff = false;
+    int countBytes() const { return bigTiff ? 8 : 4; }
+    std::uint64_t entrySize() const { return bigTiff ? 20 : 12; }
+    std::uint64_t entry(std::uint64_t ifd, std::uint64_t i) const { return ifd + (bigTiff ? 8 : 2) + entrySize() * i; }
+    // Where an entry's values lie: inline in the entry when they fit, else at
+    // the offset it holds; false when that offset cannot be read.
+    bool values(std::uint64_t e, std::uint64_t count, std::uint64_t width, std::uint64_t& at) const {
+        const std::uint64_t inlineBytes = bigTiff ? 8 : 4;
+        if (count <= inlineBytes / width) {
+            at = e + 4 + std::uint64_t(countBytes());
+            return true;
+        }
+        return get(e + 4 + std::uint64_t(countBytes()), countBytes(), at);
+    }
+    // The first directory's offset and entry count.
     bool firstDirectory(std::uint64_t& ifd, std::uint64_t& count) {
         std::uint64_t order, version;
         if (!get(0, 2, order)) return false;
         if (order == 0x4D4D) big = true;
         else if (order != 0x4949) return false;
-        return get(2, 2, version) && version == 42 && get(4, 4, ifd) && get(ifd, 2, count);
+        if (!get(2, 2, version)) return false;
+        if (version == 42) {
+            bigTiff = false;
+            return get(4, 4, ifd) && get(ifd, 2, count);
+        }
+        std::uint64_t offsetBytes, zero;
+        if (version != 43 || !get(4, 2, offsetBytes) || offsetBytes != 8 || !get(6, 2, zero) || zero != 0)
+            return false;
+        bigTiff = true;
+        return get(8, 8, ifd) && get(ifd, 8, count);
     }
 };
 
@@ -80,9 +105,9 @@ bool paletteWithoutMap(const std::string& fileName) {
     if (!f.firstDirectory(ifd, count)) return false;
     bool palette = false, map = false;
     for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t e = ifd + 2 + 12 * i, tag, value;
+        std::uint64_t e = f.entry(ifd, i), tag, value;
         if (!f.get(e, 2, tag)) return false;
-        if (tag == 262 && f.get(e + 8, 2, value)) palette = value == PHOTOMETRIC_PALETTE;
+        if (tag == 262 && f.get(e + 4 + std::uint64_t(f.countBytes()), 2, value)) palette = value == PHOTOMETRIC_PALETTE;
         map = map || tag == 320;
     }
     return palette && !map;
@@ -108,18 +133,19 @@ bool ReadGeoTiffTags(const std::string& fileName, GeoTiffTags& out) {
     if (!f.firstDirectory(ifd, count)) return false;
     GeoTiffTags g;
     for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t e = ifd + 2 + 12 * i, tag, type, n, value;
-        if (!f.get(e, 2, tag) || !f.get(e + 2, 2, type) || !f.get(e + 4, 4, n) || !f.get(e + 8, 4, value)) return false;
+        const std::uint64_t e = f.entry(ifd, i);
+        std::uint64_t tag, type, n, at;
+        if (!f.get(e, 2, tag) || !f.get(e + 2, 2, type) || !f.get(e + 4, f.countBytes(), n)) return false;
         if (tag == 33922 && type == 12 && n >= 6) {
-            g.hasTiePoint = f.dbl(value, g.I) && f.dbl(value + 8, g.J) && f.dbl(value + 24, g.X) &&
-                            f.dbl(value + 32, g.Y);
+            g.hasTiePoint = f.values(e, n, 8, at) && f.dbl(at, g.I) && f.dbl(at + 8, g.J) && f.dbl(at + 24, g.X) &&
+                            f.dbl(at + 32, g.Y);
         } else if (tag == 33550 && type == 12 && n >= 2) {
-            g.hasScale = f.dbl(value, g.ScaleX) && f.dbl(value + 8, g.ScaleY);
+            g.hasScale = f.values(e, n, 8, at) && f.dbl(at, g.ScaleX) && f.dbl(at + 8, g.ScaleY);
         } else if (tag == 34735 && type == 3) {
             g.hasKeys = true;
             // Keys of four shorts after a four-short header; GTRasterTypeGeoKey (1025) 2 is PixelIsPoint.
-            std::uint64_t at = n > 2 ? value : e + 8, keys;
-            if (n >= 4 && f.get(at + 6, 2, keys))
+            std::uint64_t keys;
+            if (n >= 4 && f.values(e, n, 2, at) && f.get(at + 6, 2, keys))
                 for (std::uint64_t k = 0; k < keys && 4 * (k + 2) <= n; ++k) {
                     std::uint64_t id, loc, v;
                     if (f.get(at + 8 * (k + 1), 2, id) && f.get(at + 8 * (k + 1) + 2, 2, loc) &&

@@ -86,6 +86,7 @@ TEST_F(Chain, GeoreferenceFromEverySideFile) {
     copy("tfw7x3.tfw", "w.tfw");
     copy("point37x21.tif", "p.tif");
     copy("tiled37x21.tif", "t.tif");
+    copy("bigtiff_be_point37x21.tif", "bp.tif");
     copy("tfw7x3.tif", "g.tif");
     text("g.geo", "g\nx\nx\nx\n0 0\n100 0\n100 50\n0 50\n");
     copy("grey8_7x3.bmp", "b.bmp");
@@ -99,7 +100,8 @@ TEST_F(Chain, GeoreferenceFromEverySideFile) {
     // gdalinfo: tfw7x3 from (2000, 1001.5) to (2003.5, 1000); the 37 x 21 files from (5000.5, 6005.5) to
     // (5009.75, 6000.25), easting first.
     for (const Case& c : {Case{"w", 1001.5, 2000, 1.5, 3.5, 7, 3}, Case{"p", 6005.5, 5000.5, 5.25, 9.25, 37, 21},
-                          Case{"t", 6005.5, 5000.5, 5.25, 9.25, 37, 21}, Case{"g", 100, 0, 100, 50, 7, 3},
+                          Case{"t", 6005.5, 5000.5, 5.25, 9.25, 37, 21}, Case{"bp", 6005.5, 5000.5, 5.25, 9.25, 37, 21},
+                          Case{"g", 100, 0, 100, 50, 7, 3},
                           Case{"b", 1001.5, 2000, 1.5, 3.5, 7, 3}, Case{"r", 5000.25, 7000.5, 30, 130, 11, 4}}) {
         SCOPED_TRACE(c.name);
         TLRaster* r = add(c.name);

@@ -56,6 +56,9 @@ const Layout kLayouts[] = {
     {"u16_rgb_tiled37x21.tif", "u16_rgb_tiled37x21.png", 5000.5, 6005.5, 5009.75, 6000.25},
     {"jpeg_ycbcr37x21.tif", nullptr, 5000.5, 6005.5, 5009.75, 6000.25},
     {"jpeg_ycbcr_tiled37x21.tif", nullptr, 7400000.25, 5600100.5, 7400009.5, 5600095.25},
+    {"bigtiff_tiled37x21.tif", "lzw_rgb37x21.png", 7400000.25, 5600100.5, 7400009.5, 5600095.25},
+    {"bigtiff_grey37x21.tif", "packbits_grey37x21.png", 5000.5, 6005.5, 5009.75, 6000.25},
+    {"bigtiff_be_point37x21.tif", "packbits_grey37x21.png", 5000.5, 6005.5, 5009.75, 6000.25},
 };
 }  // namespace
 

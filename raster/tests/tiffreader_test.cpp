@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -149,6 +150,8 @@ TEST(GeoTiff, PlacementAgreesWithGdal) {
         {"tfw7x3.tif", 2000.0, 1001.5, 2003.5, 1000.0, false},
         {"tiled37x21.tif", 5000.5, 6005.5, 5009.75, 6000.25, false},
         {"point37x21.tif", 5000.5, 6005.5, 5009.75, 6000.25, true},
+        {"bigtiff_grey37x21.tif", 5000.5, 6005.5, 5009.75, 6000.25, false},
+        {"bigtiff_be_point37x21.tif", 5000.5, 6005.5, 5009.75, 6000.25, true},
     };
     for (const auto& c : cases) {
         GeoTiffTags t;
@@ -167,6 +170,36 @@ TEST(GeoTiff, PlacementAgreesWithGdal) {
     EXPECT_FALSE(ReadGeoTiffTags(kData + "palette7x3.tif", t));
     EXPECT_FALSE(ReadGeoTiffTags(kData + "grey8_7x3.bmp", t));
     EXPECT_FALSE(ReadGeoTiffTags(kData + "missing.tif", t));
+}
+
+// BigTIFF headers that do not hold 8-byte offsets, and directories cut short,
+// are refused.
+TEST(GeoTiff, DamagedBigTiffIsRefused) {
+    const std::string good = fileBytes(kData + "bigtiff_grey37x21.tif");
+    fs::path dir = fs::path(KAVRO_TEST_BINARY_DIR) / "tiff-scratch";
+    fs::create_directories(dir);
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"offset size 4", [](std::string& b) { b[4] = 4; }},
+        {"reserved word set", [](std::string& b) { b[6] = 1; }},
+        {"version 44", [](std::string& b) { b[2] = 44; }},
+        {"directory past the end", [](std::string& b) { b[15] = 0x7F; }},
+        {"cut in the directory", [](std::string& b) {
+             std::uint64_t ifd = 0;
+             for (int i = 0; i < 8; ++i) ifd |= std::uint64_t(std::uint8_t(b[std::size_t(8 + i)])) << (8 * i);
+             b.resize(std::size_t(ifd) + 8 + 20 * 3 + 7);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        const fs::path f = dir / "bigdamaged.tif";
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+        GeoTiffTags t;
+        EXPECT_FALSE(ReadGeoTiffTags(f.string(), t)) << c.what;
+    }
 }
 
 TEST(TiffReader, DamagedBlocksAreRefusedOnce) {
