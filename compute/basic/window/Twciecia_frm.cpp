@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -233,9 +234,17 @@ Twciecia_frm::Twciecia_frm(QWidget* parent) : QWidget(parent), frame_(std::make_
         if (grid == grids[1] && row == 2) to = lewy_kat;
         if (grid == grids[2] && row == 3) to = kat_a;
         if (grid == grids[4] && row == 5) to = hi_sf;
-        if (!to) return false;
+        if (to) {
+            form_->CommitEdits();
+            to->setFocus();
+            return true;
+        }
+        // Elsewhere Enter moves to the next cell as Tab does; on the adjusted page it only ends the edit.
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || grid == grids[3]) return false;
         form_->CommitEdits();
-        to->setFocus();
+        grid->setFocus();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(grid, &tab);
         return true;
     };
     auto* gb4 = new QGroupBox(QStringLiteral("Parametry transformacji"), page(4));

@@ -254,6 +254,39 @@ TEST_F(IsectWindowTest, UpDownAndEnterMoveBetweenGridsAndFields) {
     }
 }
 
+TEST_F(IsectWindowTest, EnterElsewhereMovesToTheNextCellAsTabDoes) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
+    struct Case {
+        int grid, row, column;
+        bool editing;  // a cell editor open, with a typed value
+        int toRow, toColumn;
+    } cases[] = {
+        {0, 0, 1, false, 0, 2}, {1, 1, 3, false, 1, 4}, {2, 2, 1, true, 2, 2},
+        {4, 2, 3, false, 2, 4}, {4, 1, 1, true, 1, 2},  {5, 0, 3, false, 0, 4},
+        {3, 1, 5, false, 1, 5},  // the adjusted page: Enter only ends the edit
+    };
+    for (const Case& c : cases) {
+        QTableView* view = window_->grids[c.grid];
+        window_->Form().SetPage(c.grid);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(c.row, c.column));
+        QWidget* target = view;
+        if (c.editing) {
+            view->edit(view->currentIndex());
+            QApplication::processEvents();
+            target = QApplication::focusWidget();
+            QTest::keyClicks(target, "7");
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), view) << c.grid << " " << c.row << " " << c.column;
+        EXPECT_EQ(view->currentIndex().row(), c.toRow) << c.grid << " " << c.row << " " << c.column;
+        EXPECT_EQ(view->currentIndex().column(), c.toColumn) << c.grid << " " << c.row << " " << c.column;
+        if (c.editing) EXPECT_EQ(view->model()->index(c.row, c.column).data().toString(), "7") << c.grid;
+    }
+}
+
 TEST_F(IsectWindowTest, EnterInACellEditorKeepsTheTypedValue) {
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
