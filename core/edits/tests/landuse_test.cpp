@@ -180,7 +180,7 @@ TEST_F(LandUse, AnIrregularOverlayAgreesWithAnIndependentComputation) {
                                       4);
     landUse({point(4990, 3020.5), point(5040.4, 3060), point(5055.55, 3020.02), point(5020.2, 3005.75)}, "7", "Ps");
     // Worked out independently with another polygon library on these rings:
-    // common part 1397.2583 m2, parcel 2260.5682 m2.
+    // overlap 1397.2583 m2, parcel 2260.5682 m2.
     const ObjectInfoLines info = BuildObjectInfoList(t(), parcel, options(2));
     EXPECT_EQ(info.Lines, (std::vector<std::string>{pad(20) + "7 " + pad(9) + "1397.26", "        Suma użytków: 1397.26",
                                                     "Powierzchnia działki: " + pad(9) + "2260.57"}));
