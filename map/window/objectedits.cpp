@@ -94,12 +94,12 @@ void ObjectEditCommands::Join() {
     // The pieces go as the marked elements of a deletion do: asked on a
     // layer that is not editable or when every deletion asks.
     const std::vector<kavro::interact::LayerInfo> layers = kavro::interact::ReadLayers(map_.Table());
-    const bool warn = map_.Selecting().WarnBeforeDelete;
+    const bool askAlways = map_.Selecting().WarnBeforeDelete;
     bool yesToAll = false, abort = false;
     const auto mayDelete = [&](const kavro::edits::ElementRef& piece, std::int32_t layer) {
         const kavro::interact::LayerInfo* info = kavro::interact::FindLayer(layers, layer);
         if (!info || abort) return false;
-        if ((info->Editable && !warn) || yesToAll) return true;
+        if ((info->Editable && !askAlways) || yesToAll) return true;
         kavro::ui::Message m;
         m.caption = "Uwaga";
         m.text = std::string("Skasować ") + pieceKindText(piece.Kind);

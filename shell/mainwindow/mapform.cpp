@@ -21,6 +21,7 @@
 #include "map/window/digitisercalibrationdialog.h"
 #include "map/window/digitiserwindow.h"
 #include "map/window/drawtool.h"
+#include "map/window/fronts.h"
 #include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/restyle.h"
