@@ -392,7 +392,9 @@ TEST(FrontsDialogs, FrontsFormRefusesWithTheMessage) {
             EXPECT_FALSE(r.Side) << "the left OK";
         } else {
             ASSERT_EQ(ui.shown().size(), std::string(k.message).empty() ? 0u : 1u);
-            if (!ui.shown().empty()) EXPECT_EQ(ui.shown()[0].message.text, k.message);
+            if (!ui.shown().empty()) {
+                EXPECT_EQ(ui.shown()[0].message.text, k.message);
+            }
             EXPECT_EQ(r.First, 0) << "a refusal leaves the record";
             EXPECT_TRUE(r.Side);
         }

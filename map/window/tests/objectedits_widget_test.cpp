@@ -12,6 +12,7 @@
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
 #include "map/window/pointedit.h"
+#include "map/window/selecttool.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
@@ -116,7 +117,7 @@ TEST_F(ObjectEditItems, JoinAsksBeforeDeletingPiecesAsADeletionDoes) {
         {{B::No, B::Abort}, 2, {false, false, false}},
     };
     c.Selecting().WarnBeforeDelete = true;
-    int row = 120;
+    double row = 120;
     for (const Case& k : cases) {
         ui_.clear();
         const std::int32_t pieces[3] = {addObject('o', 1, {{200, row}, {240, row}}),
