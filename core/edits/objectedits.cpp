@@ -158,7 +158,8 @@ std::vector<ElementRef> JoinPieces(const std::vector<ElementRef>& elements) {
     return out;
 }
 
-JoinResult JoinObjects(Ttabele& table, const std::vector<ElementRef>& elements, std::int32_t editableLayer) {
+JoinResult JoinObjects(Ttabele& table, const std::vector<ElementRef>& elements, std::int32_t editableLayer,
+                       const PieceQuestion& mayDelete) {
     JoinResult result;
     result.Pieces = JoinPieces(elements);
     if (result.Pieces.empty()) return result;
@@ -185,10 +186,13 @@ JoinResult JoinObjects(Ttabele& table, const std::vector<ElementRef>& elements, 
 
     bool first = true;
     std::int32_t layer = 0, lineType = 0, colour = -1;
+    // The pieces found, with their layers: what the join deletes.
+    std::vector<std::pair<ElementRef, std::int32_t>> found;
     for (const ElementRef& piece : result.Pieces) {
         const std::optional<ObjectRow> row = readObject(t, piece.Id);
         if (!row) continue;
         if (row->typ != 'o' && row->typ != 'w' && row->typ != 'l') continue;
+        found.push_back({piece, row->layer});
         if (first) {
             layer = row->layer;
             lineType = row->lineType;
@@ -297,6 +301,11 @@ JoinResult JoinObjects(Ttabele& table, const std::vector<ElementRef>& elements, 
     }
     if (kind == 'o') rows.push_back(entry(walk.back().second));
 
+    // The questions come before anything is written.
+    std::vector<ElementRef> doomed;
+    for (const auto& [piece, pieceLayer] : found)
+        if (!mayDelete || mayDelete(piece, pieceLayer)) doomed.push_back(piece);
+
     EditContext ctx(t);
     const std::int32_t chainStart = appendChain(t, rows, kind == 'z');
     Table& o = t.O;
@@ -313,10 +322,11 @@ JoinResult JoinObjects(Ttabele& table, const std::vector<ElementRef>& elements, 
     o.post();
     const std::int32_t idO = static_cast<std::int32_t>(o.rowId());
     addObjectDataSetRow(ctx, layer, idO);
-    for (const ElementRef& piece : result.Pieces) detail::deleteObject(ctx, piece.Id, true, true);
+    for (const ElementRef& piece : doomed) detail::deleteObject(ctx, piece.Id, true, true);
     ctx.commit();
 
     result.State = JoinResult::Status::Joined;
+    result.Deleted = std::move(doomed);
     result.IdO = idO;
     result.Kind = kind;
     result.Layer = layer;

@@ -8,6 +8,7 @@
 // kavro::db::DbError (a read-only table is refused before anything is
 // written). Nothing happens on a table without a map.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct JoinResult {
     Status State = Status::NoPieces;
     // The pieces in the order they were taken: what the window marks.
     std::vector<ElementRef> Pieces;
+    // Joined: the pieces deleted (those `mayDelete` kept are not).
+    std::vector<ElementRef> Deleted;
     // The new object (Joined).
     std::int32_t IdO = 0;
     char Kind = 0;
@@ -51,7 +54,13 @@ std::vector<ElementRef> JoinPieces(const std::vector<ElementRef>& elements);
 // layer where they differ, line type 0, colour -1), gets a row in its
 // layer's object data set, and the pieces are deleted (their helper points
 // stay while the new chain uses them).
-JoinResult JoinObjects(Ttabele& table, const std::vector<ElementRef>& elements, std::int32_t editableLayer);
+//
+// `mayDelete` (unset: every piece goes) is asked for each piece with its
+// layer once the walk is known to succeed and before anything is written;
+// a piece it refuses stays beside the new object.
+using PieceQuestion = std::function<bool(const ElementRef& piece, std::int32_t layer)>;
+JoinResult JoinObjects(Ttabele& table, const std::vector<ElementRef>& elements, std::int32_t editableLayer,
+                       const PieceQuestion& mayDelete = {});
 
 // An open object becomes closed (Typ z, its last vertex row pointing back to
 // the first). False when there is no such open object.

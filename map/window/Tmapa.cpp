@@ -21,6 +21,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <numbers>
 
 #include "map/interact/Tfw_snape.h"
 #include "map/window/layerdialog.h"
@@ -38,6 +39,7 @@
 #include "map/window/fronts.h"
 #include "map/window/frontsdialogwindow.h"
 #include "map/window/pointedit.h"
+#include "map/window/radiusdialogwindow.h"
 #include "map/window/restyle.h"
 #include "map/window/sidelabelswindow.h"
 #include "map/window/leaders.h"
@@ -468,6 +470,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     addObjectEditItems();
     addRestyleItems();
     addFrontsItems();
+    addRadiusItem();
     addLeaderItems();
     addLabelTextItems();
     auto* editKey = new QAction(this);
@@ -728,6 +731,7 @@ void Tmapa::ChangeLineStyle() {
 
 void Tmapa::addFrontsItems() {
     fronts_ = std::make_unique<FrontsCommands>(*controller_);
+    fronts_->Decimals = controller_->Options().Renderer.XYDecimals;
     InstallFrontsDialogs(*fronts_, this);
     QMenu* next = popup_->addMenu(QString::fromUtf8("nastepny punkt"));
     next->menuAction()->setObjectName("nastepnypunkt1");
@@ -754,6 +758,33 @@ void Tmapa::addFrontsItems() {
         fronts->setVisible(drawing);
         fronts->setEnabled(fronts_->FrontsOffered());
     });
+}
+
+void Tmapa::addRadiusItem() {
+    // The circle tool's "Promień": the radius typed once the centre is set.
+    QAction* radius = popup_->addAction(QString::fromUtf8("Promień"));
+    radius->setObjectName("Promie1");
+    connect(radius, &QAction::triggered, this, [this] {
+        if (controller_->VertexCount != 1 || controller_->CurrentTool() != tool::Circle) return;
+        double r = 0;
+        ShowRadiusDialog(this, r, controller_->Table().MapScale);
+        if (r == 0) return;
+        const VertexRecord& centre = controller_->Drawing().Vertex(0);
+        guarded([&] { controller_->Drawing().AddVertex('e', centre.X + r, centre.Y); });
+        im_->update();
+    });
+    connect(popup_, &QMenu::aboutToShow, this, [this, radius] {
+        const bool circle = controller_->CurrentTool() == tool::Circle;
+        radius->setVisible(circle);
+        radius->setEnabled(circle && controller_->VertexCount > 0);
+    });
+}
+
+void Tmapa::RotateMap() {
+    double degrees = controller_->Rotation() * 180 / std::numbers::pi;
+    if (!AskRotationAngle(this, degrees)) return;
+    guarded([&] { controller_->SetRotation(degrees * std::numbers::pi / 180); });
+    im_->update();
 }
 
 void Tmapa::addLeaderItems() {

@@ -92,6 +92,9 @@ public:
     void PreviousView();
     void NextView();
     void ChangeStandardScale();
+    // "Obrót mapy": the view's rotation asked in degrees ("Kąt obrotu")
+    // and applied with a redraw when confirmed.
+    void RotateMap();
 
     // The side windows: the overview (shown as MAPA.INI says), the saved
     // views and the search.
@@ -213,6 +216,7 @@ private:
     void addObjectEditItems();
     void addRestyleItems();
     void addFrontsItems();
+    void addRadiusItem();
     void addLeaderItems();
     void addLabelTextItems();
 

@@ -72,6 +72,11 @@ public:
     // is constructed.
     std::function<bool(NextPointRecord&)> ShowNextPointDialog;
     std::function<bool(FrontsRecord&)> ShowCloseToFrontsDialog;
+    // What the fronts dialog shows and computes with: the decimals of its
+    // fields and a typed length reduced to the projection plane at a map
+    // point (null: none).
+    int Decimals = 2;
+    std::function<double(double x, double y, double length)> ReduceToPlane;
 
     // When the popup offers "nastepny punkt", "zakończ prostopadle" and
     // "zakończ do czołówek".

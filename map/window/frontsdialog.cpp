@@ -1,7 +1,9 @@
 #include "map/window/frontsdialog.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/ui/ui.h"
 
@@ -46,27 +48,102 @@ bool NextPointForm::Accept() {
     return true;
 }
 
-FrontsForm::FrontsForm(FrontsRecord& r)
-    : First(DialogNumberText(r.First)), Second(DialogNumberText(r.Second)), Side(r.Side), record_(r) {}
+bool CornerLeftOf(MapPoint a, double d1, MapPoint b, double d2, MapPoint& out) {
+    const double g = std::hypot(b.X - a.X, b.Y - a.Y);
+    if (!(d1 + d2 > g)) return false;
+    const double i = d2 * d2 + g * g - d1 * d1, j = d1 * d1 + g * g - d2 * d2, k = d1 * d1 + d2 * d2 - g * g;
+    const double n = i * j + i * k + j * k;
+    if (!(n > 0) || !(i + j != 0)) return false;
+    const double q = std::sqrt(n);
+    out = {(b.X * j + q * b.Y + a.X * i - q * a.Y) / (i + j), (b.Y * j - q * b.X + q * a.X + a.Y * i) / (i + j)};
+    return true;
+}
 
-bool FrontsForm::Accept() {
+namespace {
+
+constexpr double kNoCorner = 1e20;
+
+int pixel(double v) {
+    if (!(v < 1073741823.5 && v > -1073741823.5)) return 1073741823;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+std::string fixedText(double v, int decimals) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    return ec == std::errc() ? std::string(buf, end) : DialogNumberText(v);
+}
+
+}  // namespace
+
+FrontsPreview PreviewOf(const FrontsRecord& r, MapPoint c, int width, int height) {
+    FrontsPreview p;
+    if (c.X > 1e15 || c.Y > 1e15) return p;
+    double minX = 1e20, maxX = -1e20, minY = 1e20, maxY = -1e20;
+    for (const MapPoint& q : {MapPoint{r.FirstX, r.FirstY}, MapPoint{r.LastX, r.LastY}, c}) {
+        minX = std::min(minX, q.X), maxX = std::max(maxX, q.X);
+        minY = std::min(minY, q.Y), maxY = std::max(maxY, q.Y);
+    }
+    if (maxX - minX == 0) maxX += 1e-4;
+    if (maxY - minY == 0) maxY += 1e-4;
+    const double k = std::min((width - 10) / (maxY - minY), (height - 10) / (maxX - minX));
+    const double rowOffset = (height - (maxX - minX) * k) / 2, colOffset = (width - (maxY - minY) * k) / 2;
+    const auto col = [&](double y) { return pixel((y - minY) * k + colOffset); };
+    const auto row = [&](double x) { return height - pixel((x - minX) * k + rowOffset); };
+    p.Empty = false;
+    p.FirstCol = col(r.FirstY), p.FirstRow = row(r.FirstX);
+    p.LastCol = col(r.LastY), p.LastRow = row(r.LastX);
+    p.CornerCol = col(c.Y), p.CornerRow = row(c.X);
+    return p;
+}
+
+FrontsForm::FrontsForm(FrontsRecord& r, int decimals, Reduction reduce)
+    : First(fixedText(r.First, decimals)), Second(fixedText(r.Second, decimals)), record_(r),
+      reduce_(std::move(reduce)) {
+    Corners[0] = Corners[1] = {kNoCorner, kNoCorner};
+}
+
+void FrontsForm::Compute() {
+    Corners[0] = Corners[1] = {kNoCorner, kNoCorner};
+    double a = 0, b = 0;
+    if (!ReadDialogNumber(First, a) || !ReadDialogNumber(Second, b)) return;
+    const MapPoint p1{record_.FirstX, record_.FirstY}, p2{record_.LastX, record_.LastY};
+    const auto reduced = [&](MapPoint at, double length) { return reduce_ ? reduce_(at.X, at.Y, length) : length; };
+    // The closing puts the corner at the first front from the last vertex
+    // and the second from the first vertex: left and right of the base.
+    MapPoint c;
+    if (CornerLeftOf(p1, reduced(p1, b), p2, reduced(p1, a), c)) Corners[0] = c;
+    if (CornerLeftOf(p2, reduced(p2, a), p1, reduced(p2, b), c)) Corners[1] = c;
+}
+
+bool FrontsForm::Accept(int solution) {
     double a = 0, b = 0;
     Focus = Field::None;
     if (!ReadDialogNumber(First, a)) Focus = Field::First;
     else if (!ReadDialogNumber(Second, b)) Focus = Field::Second;
     if (Focus != Field::None) return false;
-    const std::string refusal = FrontsRefusal(a, b, record_.Base);
-    if (!refusal.empty()) {
+    const double c = record_.Base;
+    const char* refusal = nullptr;
+    if (a + b < c) {
+        refusal = "Za mała suma dlugości czołowek.";
+        Focus = Field::First;
+    } else if (a + c <= b) {
+        refusal = "Za duża różnica czołówek (druga - pierwsza).";
+        Focus = Field::Second;
+    } else if (b + c <= a) {
+        refusal = "Za duża różnica czołówek (pierwsza - druga).";
+        Focus = Field::First;
+    }
+    if (refusal) {
         kavro::ui::Message m;
         m.text = refusal;
         m.icon = kavro::ui::Icon::Warning;
         kavro::ui::current().message(m);
-        Focus = Field::First;
         return false;
     }
     record_.First = a;
     record_.Second = b;
-    record_.Side = Side;
+    record_.Side = solution == 1;
     return true;
 }
 

@@ -3,10 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kavro::mapwindow {
@@ -89,32 +93,81 @@ void TNextPointDialog::Confirm() {
     length_->selectAll();
 }
 
+namespace {
+
+constexpr int kPreviewWidth = 139, kPreviewHeight = 109;
+
+QPixmap previewPicture(const FrontsRecord& record, MapPoint corner) {
+    QImage image(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const FrontsPreview p = PreviewOf(record, corner, kPreviewWidth, kPreviewHeight);
+    if (!p.Empty) {
+        QPainter g(&image);
+        g.setRenderHint(QPainter::Antialiasing, false);
+        g.setPen(Qt::black);
+        g.setBrush(Qt::black);
+        const QPoint c(p.CornerCol, p.CornerRow);
+        for (const QPoint at : {QPoint(p.FirstCol, p.FirstRow), QPoint(p.LastCol, p.LastRow)}) {
+            g.drawEllipse(at, 3, 3);
+            g.drawLine(at, c);
+        }
+        g.setPen(Qt::red);
+        g.setBrush(Qt::red);
+        g.drawEllipse(c, 3, 3);
+    }
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
 TFrontsDialog::TFrontsDialog(FrontsForm& form, QWidget* parent) : QDialog(parent), form_(form) {
     setObjectName("FrontsDialog");
     setWindowTitle(QString::fromUtf8("Zakończ do czołówek"));
-    first_ = edit(form.First, "czolowka1", this);
-    second_ = edit(form.Second, "czolowka2", this);
-    typ1_ = new QRadioButton(QString::fromUtf8("w prawo"), this);
-    typ1_->setObjectName("typ1");
-    typ2_ = new QRadioButton(QString::fromUtf8("w lewo"), this);
-    typ2_->setObjectName("typ2");
-    (form.Side ? typ1_ : typ2_)->setChecked(true);
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(typ1_);
-    sides->addWidget(typ2_);
+    first_ = edit(form.First, "cz1", this);
+    second_ = edit(form.Second, "cz2", this);
+    first_->setMaxLength(14);
+    second_->setMaxLength(14);
     auto* fields = new QFormLayout;
     fields->addRow(QString::fromUtf8("Długość pierwszej czołówki:"), first_);
     fields->addRow(QString::fromUtf8("Długość drugiej czołówki:"), second_);
-    fields->addRow(sides);
-    placeFormAndButtons(this, fields, &TFrontsDialog::Confirm);
+    auto* pictures = new QGridLayout;
+    for (int k = 0; k < 2; ++k) {
+        previews_[k] = new QLabel(this);
+        previews_[k]->setObjectName(k == 0 ? "im1" : "im2");
+        previews_[k]->setFixedSize(kPreviewWidth, kPreviewHeight);
+        oks_[k] = new QPushButton("OK", this);
+        oks_[k]->setObjectName(k == 0 ? "BitBtn1" : "BitBtn2");
+        oks_[k]->setAutoDefault(false);
+        pictures->addWidget(previews_[k], 0, k);
+        pictures->addWidget(oks_[k], 1, k);
+        connect(oks_[k], &QPushButton::clicked, this, [this, k] { Confirm(k); });
+    }
+    auto* cancel = new QPushButton(QString::fromUtf8("&Anuluj"), this);
+    cancel->setObjectName("CancelBtn");
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(fields);
+    all->addLayout(pictures);
+    all->addWidget(cancel);
+    // Both previews start blank, until a field changes.
+    for (QLabel* l : previews_) l->setPixmap(previewPicture(FrontsRecord{}, {1e20, 1e20}));
+    connect(first_, &QLineEdit::textChanged, this, &TFrontsDialog::compute);
+    connect(second_, &QLineEdit::textChanged, this, &TFrontsDialog::compute);
     first_->setFocus();
 }
 
-void TFrontsDialog::Confirm() {
+void TFrontsDialog::compute() {
     form_.First = first_->text().toStdString();
     form_.Second = second_->text().toStdString();
-    form_.Side = typ1_->isChecked();
-    if (form_.Accept()) {
+    form_.Compute();
+    for (int k = 0; k < 2; ++k) previews_[k]->setPixmap(previewPicture(form_.Record(), form_.Corners[k]));
+}
+
+void TFrontsDialog::Confirm(int solution) {
+    form_.First = first_->text().toStdString();
+    form_.Second = second_->text().toStdString();
+    if (form_.Accept(solution)) {
         accept();
         return;
     }
@@ -127,8 +180,8 @@ void InstallFrontsDialogs(FrontsCommands& commands, QWidget* parent) {
         TNextPointDialog dialog(form, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    commands.ShowCloseToFrontsDialog = [parent](FrontsRecord& r) {
-        FrontsForm form(r);
+    commands.ShowCloseToFrontsDialog = [parent, &commands](FrontsRecord& r) {
+        FrontsForm form(r, commands.Decimals, commands.ReduceToPlane);
         TFrontsDialog dialog(form, parent);
         return dialog.exec() == QDialog::Accepted;
     };

@@ -7,8 +7,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
-class QRadioButton;
+class QPushButton;
 
 namespace kavro::mapwindow {
 
@@ -36,21 +37,27 @@ private:
     QComboBox* direction_ = nullptr;
 };
 
+// "Zakończ do czołówek": the fronts cz1 and cz2, the previews im1 (left)
+// and im2 (right) and an OK under each (BitBtn1, BitBtn2).
 class TFrontsDialog : public QDialog {
     Q_OBJECT
 public:
     TFrontsDialog(FrontsForm& form, QWidget* parent = nullptr);
     QLineEdit* First() const { return first_; }
     QLineEdit* Second() const { return second_; }
-    QRadioButton* Side1() const { return typ1_; }
-    QRadioButton* Side2() const { return typ2_; }
-    // OK: the form takes the fronts; a refusal keeps the dialog open.
-    void Confirm();
+    QLabel* Preview(int solution) const { return previews_[solution]; }
+    QPushButton* Ok(int solution) const { return oks_[solution]; }
+    // The OK under preview `solution`: the form takes the fronts and the
+    // corner; a refusal keeps the dialog open.
+    void Confirm(int solution);
 
 private:
+    void compute();
+
     FrontsForm& form_;
     QLineEdit *first_ = nullptr, *second_ = nullptr;
-    QRadioButton *typ1_ = nullptr, *typ2_ = nullptr;
+    QLabel* previews_[2] = {nullptr, nullptr};
+    QPushButton* oks_[2] = {nullptr, nullptr};
 };
 
 // The two dialogs shown modally over `parent` for the commands.

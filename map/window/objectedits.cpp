@@ -1,9 +1,13 @@
 #include "map/window/objectedits.h"
 
+#include <string>
 #include <vector>
 
 #include "core/edits/objectedits.h"
+#include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
+#include "map/interact/maprows.h"
+#include "map/window/selecttool.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -16,6 +20,16 @@ void warn(const char* text) {
     m.text = text;
     m.icon = kavro::ui::Icon::Warning;
     kavro::ui::current().message(m);
+}
+
+// The question's name of a piece.
+const char* pieceKindText(char kind) {
+    switch (kind) {
+        case 'l': return "linie.";
+        case 'o': return "obiekt otwarty.";
+        case 'w': return "obiekt (schody, skarpy).";
+        default: return "obiekt.";
+    }
 }
 
 }  // namespace
@@ -77,7 +91,28 @@ void ObjectEditCommands::Join() {
         warn("Wybrano tylko jeden obiekt otwarty, linie lub wielo linie.");
         return;
     }
-    const kavro::edits::JoinResult r = kavro::edits::JoinObjects(map_.Table(), elements, map_.EditableLayer());
+    // The pieces go as the marked elements of a deletion do: asked on a
+    // layer that is not editable or when every deletion asks.
+    const std::vector<kavro::interact::LayerInfo> layers = kavro::interact::ReadLayers(map_.Table());
+    const bool askAlways = map_.Selecting().WarnBeforeDelete;
+    bool yesToAll = false, abort = false;
+    const auto mayDelete = [&](const kavro::edits::ElementRef& piece, std::int32_t layer) {
+        const kavro::interact::LayerInfo* info = kavro::interact::FindLayer(layers, layer);
+        if (!info || abort) return false;
+        if ((info->Editable && !askAlways) || yesToAll) return true;
+        kavro::ui::Message m;
+        m.caption = "Uwaga";
+        m.text = std::string("Skasować ") + pieceKindText(piece.Kind);
+        m.icon = kavro::ui::Icon::Warning;
+        m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::Abort, kavro::ui::Button::All};
+        m.escapeAnswer = kavro::ui::Button::Abort;
+        const kavro::ui::Button answer = kavro::ui::current().message(m);
+        if (answer == kavro::ui::Button::All) yesToAll = true;
+        if (answer == kavro::ui::Button::Abort) abort = true;
+        return answer == kavro::ui::Button::Yes || answer == kavro::ui::Button::All;
+    };
+    const kavro::edits::JoinResult r =
+        kavro::edits::JoinObjects(map_.Table(), elements, map_.EditableLayer(), mayDelete);
     map_.ClearHighlight();
     if (r.State != kavro::edits::JoinResult::Status::Joined) {
         // The pieces stay, marked.
@@ -86,8 +121,11 @@ void ObjectEditCommands::Join() {
         s.SetMarked(map_.MarkContext(), marked);
         return;
     }
+    Ttabele& t = map_.Table();
+    if (t.ElementGroups)
+        for (const kavro::edits::ElementRef& p : r.Deleted) t.ElementGroups->RemoveMember(p.Id, p.Kind);
     s.SetMarked(map_.MarkContext(), {});
-    map_.Table().FlushTables();
+    t.FlushTables();
     map_.Redraw();
     map_.HighlightElement(r.IdO, r.Kind);
 }

@@ -21,6 +21,7 @@
 #include "map/window/digitisercalibrationdialog.h"
 #include "map/window/digitiserwindow.h"
 #include "map/window/drawtool.h"
+#include "map/window/fronts.h"
 #include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/restyle.h"
@@ -189,6 +190,11 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                 return kavro::geometry::ReduceDistanceToTerrain(g, g.Zone1965, x, y, g.HeightAboveSeaLevel, length);
             };
         }
+        // The fronts dialog's preview reduces the typed fronts to the plane.
+        const kavro::geometry::GeometryOptions plane = kavro::geometry::GeometryOptions::From(*GlobalOptions);
+        content_->Fronts().ReduceToPlane = [plane](double x, double y, double length) {
+            return kavro::geometry::ReduceDistanceToPlane(plane, plane.Zone1965, x, y, plane.HeightAboveSeaLevel, length);
+        };
     }
     // "Zmień kolor punktów obiektu" chooses in "Wybierz kolor", starting with no colour.
     content_->ChooseColour = [this](std::int32_t initial) -> std::optional<std::int32_t> {
@@ -299,6 +305,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_zoom_last: content_->PreviousView(); return true;
         case CommandId::itm_zoom_next: content_->NextView(); return true;
         case CommandId::Zmianstandardowejskali1: content_->ChangeStandardScale(); return true;
+        case CommandId::Obrtmapy1: content_->RotateMap(); return true;
         case CommandId::itm_podglad: content_->ToggleOverview(); return true;
         case CommandId::Odszukaniepunktu2: content_->ShowPointSearch(); return true;
         case CommandId::Wys1:

@@ -260,6 +260,40 @@ TEST_F(ObjectEdits, TheResultTakesCommonAttributesOrTheirResets) {
     }
 }
 
+// The question is asked once per piece with its layer, only when the walk
+// stands and before anything is written; the pieces it keeps stay whole.
+TEST_F(ObjectEdits, JoinAsksForEachPieceBeforeWriting) {
+    const std::int32_t a = store('o', {at(1), at(2)}, 2);
+    const std::int32_t b = store('o', {at(2), at(3)}, 3);
+    const std::int32_t c = store('o', {at(3), at(4)}, 2);
+    const std::int64_t vertices = count(mapFile("l"));
+    std::vector<std::pair<std::int32_t, std::int32_t>> asked;
+    const JoinResult r = JoinObjects(t(), {{'o', a}, {'o', b}, {'o', c}}, 1,
+                                     [&](const ElementRef& piece, std::int32_t layer) {
+                                         EXPECT_EQ(count(mapFile("l")), vertices) << "nothing written yet";
+                                         asked.emplace_back(piece.Id, layer);
+                                         return piece.Id != b;
+                                     });
+    ASSERT_EQ(r.State, Status::Joined);
+    EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{{a, 2}, {b, 3}, {c, 2}}), asked);
+    ASSERT_EQ(r.Deleted.size(), 2u);
+    EXPECT_EQ(r.Deleted[0].Id, a);
+    EXPECT_EQ(r.Deleted[1].Id, c);
+    EXPECT_FALSE(hasObject(a));
+    EXPECT_FALSE(hasObject(c));
+    EXPECT_EQ(shapeOf(b).v.size(), 2u) << "the kept piece keeps its chain";
+    EXPECT_EQ(shapeOf(r.IdO).v.size(), 4u);
+
+    // A walk that fails asks nothing.
+    const std::int32_t d = store('o', {at(5), at(6)});
+    const std::int32_t e = store('z', {at(7), at(8), at(9)});
+    const JoinResult none = JoinObjects(t(), {{'o', d}, {'z', e}}, 1, [&](const ElementRef&, std::int32_t) {
+        ADD_FAILURE() << "one piece: no question";
+        return true;
+    });
+    EXPECT_EQ(none.State, Status::OnePiece);
+}
+
 TEST_F(ObjectEdits, TooFewPiecesWriteNothing) {
     const std::int32_t o = store('o', {at(1), at(2)});
     const std::int32_t z = store('z', {at(4), at(5), at(8)});

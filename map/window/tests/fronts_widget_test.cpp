@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -36,6 +38,14 @@ void whenShown(std::function<void(D&)> act) {
         ASSERT_NE(d, nullptr);
         act(*d);
     });
+}
+
+int redPixels(const QLabel& preview) {
+    const QImage image = preview.pixmap().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(255, 0, 0);
+    return n;
 }
 
 class FrontsPopup : public WindowFixture {
@@ -135,14 +145,20 @@ TEST_F(FrontsPopup, NextPointToTheRightThroughItsDialog) {
     EXPECT_NEAR(c.Drawing().Vertex(2).Y, 1.0, 1e-9);
     // Then the fronts: 1 and 0.5 over the base from (-0.5, 1.0) to (-1.5, 0.5).
     whenShown<TFrontsDialog>([](TFrontsDialog& d) {
-        EXPECT_TRUE(d.Side1()->isChecked());
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Zakończ do czołówek"));
+        EXPECT_EQ(d.First()->text(), "0.00");
+        EXPECT_EQ(redPixels(*d.Preview(0)), 0) << "blank until a field changes";
+        EXPECT_EQ(redPixels(*d.Preview(1)), 0);
         d.First()->setText("0.1");
         d.Second()->setText("0.1");
-        d.Confirm();  // too short for the base
+        d.Ok(0)->click();  // too short for the base
         EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(redPixels(*d.Preview(1)), 0) << "no corner, no picture";
         d.First()->setText("1");
         d.Second()->setText("0.5");
-        d.Confirm();
+        EXPECT_GT(redPixels(*d.Preview(0)), 0);
+        EXPECT_GT(redPixels(*d.Preview(1)), 0);
+        d.Ok(1)->click();  // the corner on the right of the base
     });
     item("zakocz_cz")->trigger();
     ASSERT_EQ(ui_.shown().size(), 1u);
@@ -153,6 +169,9 @@ TEST_F(FrontsPopup, NextPointToTheRightThroughItsDialog) {
     // The corner is 1 from the last vertex and 0.5 from the first.
     EXPECT_NEAR(std::hypot(l[3].X - l[2].X, l[3].Y - l[2].Y), 1, 1e-9);
     EXPECT_NEAR(std::hypot(l[3].X - l[0].X, l[3].Y - l[0].Y), 0.5, 1e-9);
+    // Right of the base from the first vertex to the last (X north, Y east).
+    const double cross = (l[2].X - l[0].X) * (l[3].Y - l[0].Y) - (l[2].Y - l[0].Y) * (l[3].X - l[0].X);
+    EXPECT_GT(cross, 0);
 }
 
 TEST_F(FrontsPopup, PerpendicularClosingFromThePopup) {

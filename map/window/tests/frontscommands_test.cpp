@@ -361,14 +361,18 @@ TEST(FrontsDialogs, NextPointFormProposesTheLastLengthAndRefusesZero) {
 }
 
 TEST(FrontsDialogs, FrontsFormRefusesWithTheMessage) {
+    using F = FrontsForm::Field;
     struct Case {
         const char *first, *second;
         const char* message;  // empty: accepted
+        F focus;
     } cases[] = {
-        {"3", "4", "Za mała suma dlugości czołowek."},
-        {"16", "5", "Za duża różnica czołówek (pierwsza - druga)."},
-        {"5", "15", "Za duża różnica czołówek (druga - pierwsza)."},
-        {"10", "10", ""},
+        {"3", "4", "Za mała suma dlugości czołowek.", F::First},
+        {"4", "6", "", F::None},  // a + b equal to the base passes
+        {"16", "5", "Za duża różnica czołówek (pierwsza - druga).", F::First},
+        {"5", "15", "Za duża różnica czołówek (druga - pierwsza).", F::Second},  // a + c equal to b
+        {"10", "10", "", F::None},
+        {"x", "10", "", F::First},  // no number: the field, no message
     };
     for (const Case& k : cases) {
         kavro::ui::ScriptedUi ui;
@@ -377,20 +381,106 @@ TEST(FrontsDialogs, FrontsFormRefusesWithTheMessage) {
         FrontsForm f(r);
         f.First = k.first;
         f.Second = k.second;
-        f.Side = false;
-        const bool ok = f.Accept();
+        const bool ok = f.Accept(0);
         kavro::ui::install(before);
-        EXPECT_EQ(ok, std::string(k.message).empty()) << k.first << " " << k.second;
+        const bool accepted = std::string(k.message).empty() && k.focus == F::None;
+        EXPECT_EQ(ok, accepted) << k.first << " " << k.second;
+        EXPECT_EQ(f.Focus, k.focus) << k.first << " " << k.second;
         if (ok) {
             EXPECT_TRUE(ui.shown().empty());
-            EXPECT_EQ(r.First, 10);
-            EXPECT_FALSE(r.Side);
+            EXPECT_EQ(r.First, std::stod(k.first));
+            EXPECT_FALSE(r.Side) << "the left OK";
         } else {
-            ASSERT_EQ(ui.shown().size(), 1u);
-            EXPECT_EQ(ui.shown()[0].message.text, k.message);
-            EXPECT_EQ(r.First, 0);
+            ASSERT_EQ(ui.shown().size(), std::string(k.message).empty() ? 0u : 1u);
+            if (!ui.shown().empty()) {
+                EXPECT_EQ(ui.shown()[0].message.text, k.message);
+            }
+            EXPECT_EQ(r.First, 0) << "a refusal leaves the record";
+            EXPECT_TRUE(r.Side);
         }
     }
+    FrontsRecord r{0, 0, 10, 0, 0, 10, 0, false};
+    FrontsForm f(r, 3);
+    EXPECT_EQ(f.First, "0.000") << "the fields with the options' decimals";
+    f.First = f.Second = "10";
+    ASSERT_TRUE(f.Accept(1));
+    EXPECT_TRUE(r.Side) << "the right OK";
+}
+
+// The corner of each preview: at the first front from the last vertex and
+// the second from the first one, left and right of the base; the typed
+// fronts reduced to the plane first.
+TEST(FrontsDialogs, PreviewCornersOnEitherSide) {
+    MapPoint c;
+    ASSERT_TRUE(CornerLeftOf({0, 0}, 6, {10, 0}, 8, c));
+    EXPECT_NEAR(c.X, 3.6, 1e-12);
+    EXPECT_NEAR(c.Y, -4.8, 1e-12);
+    EXPECT_FALSE(CornerLeftOf({0, 0}, 4, {10, 0}, 6, c)) << "no triangle";
+    EXPECT_FALSE(CornerLeftOf({0, 0}, 1, {10, 0}, 20, c));
+
+    FrontsRecord r{0, 0, 10, 0, 0, 10, 0, true};
+    FrontsForm f(r);
+    EXPECT_GT(f.Corners[0].X, 1e15) << "blank until a field changes";
+    EXPECT_GT(f.Corners[1].X, 1e15);
+    f.First = "6";
+    f.Second = "8";
+    f.Compute();
+    // Left of north is west; each corner is what the closing adds.
+    EXPECT_NEAR(f.Corners[0].X, 6.4, 1e-12);
+    EXPECT_NEAR(f.Corners[0].Y, -4.8, 1e-12);
+    EXPECT_NEAR(f.Corners[1].X, 6.4, 1e-12);
+    EXPECT_NEAR(f.Corners[1].Y, 4.8, 1e-12);
+    for (bool side : {false, true}) {
+        FrontsRecord closing = r;
+        closing.First = 6, closing.Second = 8, closing.Side = side;
+        ASSERT_TRUE(FrontsCorner(closing, c));
+        EXPECT_NEAR(c.X, f.Corners[side].X, 1e-9);
+        EXPECT_NEAR(c.Y, f.Corners[side].Y, 1e-9);
+    }
+    // Swapped lengths keep each corner on its side.
+    f.First = "8";
+    f.Second = "6";
+    f.Compute();
+    EXPECT_LT(f.Corners[0].Y, 0);
+    EXPECT_GT(f.Corners[1].Y, 0);
+
+    // A reduction that halves every length: 3 and 4 over the base of 5 is
+    // a right angle at the corner.
+    FrontsRecord b{0, 0, 5, 0, 0, 5, 0, true};
+    std::vector<MapPoint> at;
+    FrontsForm reduced(b, 2, [&](double x, double y, double l) {
+        at.push_back({x, y});
+        return l / 2;
+    });
+    reduced.First = "8";
+    reduced.Second = "6";
+    reduced.Compute();
+    EXPECT_NEAR(std::hypot(reduced.Corners[1].X - 5, reduced.Corners[1].Y), 4, 1e-9);
+    EXPECT_NEAR(std::hypot(reduced.Corners[1].X, reduced.Corners[1].Y), 3, 1e-9);
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_EQ(at[0].X, 0) << "the left preview reduces at point 1";
+    EXPECT_EQ(at[2].X, 5) << "the right one at point 2";
+    reduced.Second = "";
+    reduced.Compute();
+    EXPECT_GT(reduced.Corners[0].X, 1e15) << "an empty field: no corner";
+}
+
+TEST(FrontsDialogs, PreviewFitsTheFigure) {
+    const FrontsRecord r{0, 0, 10, 0, 0, 10, 0, true};
+    EXPECT_TRUE(PreviewOf(r, {1e20, 1e20}, 139, 109).Empty);
+    // Extent 10 north by 5 east: k = min(129 / 5, 99 / 10) = 9.9.
+    const FrontsPreview p = PreviewOf(r, {4, 5}, 139, 109);
+    ASSERT_FALSE(p.Empty);
+    const double k = 9.9, rowOff = (109 - 10 * k) / 2, colOff = (139 - 5 * k) / 2;
+    EXPECT_EQ(p.FirstCol, std::lround(colOff));
+    EXPECT_EQ(p.FirstRow, 109 - std::lround(rowOff));
+    EXPECT_EQ(p.LastRow, 109 - std::lround(10 * k + rowOff)) << "north is up";
+    EXPECT_EQ(p.CornerCol, std::lround(5 * k + colOff)) << "east is right";
+    EXPECT_EQ(p.CornerRow, 109 - std::lround(4 * k + rowOff));
+    // A figure of no width east-west is widened, not divided by zero.
+    const FrontsPreview line = PreviewOf(r, {5, 0}, 139, 109);
+    EXPECT_FALSE(line.Empty);
+    EXPECT_EQ(line.FirstRow - line.LastRow, 99);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <vector>
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
 #include "map/window/pointedit.h"
+#include "map/window/selecttool.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
@@ -80,6 +82,58 @@ TEST_F(ObjectEditItems, JoinFromThePopupHighlightsTheClosedResult) {
     EXPECT_EQ(c.Selection().HighlightedKind, 'z');
     EXPECT_EQ(typeOf(c.Selection().HighlightedId), "z");
     EXPECT_TRUE(c.Selection().Marked().empty());
+}
+
+// The pieces go as marked elements of a deletion do: a piece on a layer
+// that is not editable is asked about, and No keeps it beside the result;
+// with every deletion asking, All answers for the rest and Abort keeps them.
+TEST_F(ObjectEditItems, JoinAsksBeforeDeletingPiecesAsADeletionDoes) {
+    addLayer(2, 2, drawmap_test::kRed, drawmap_test::kThin);
+    setLayerFlag(2, "Wybieralna", true);
+    const std::int32_t locked = addObject('o', 2, {{20, 20}, {20, 60}});
+    MapController& c = window_->Controller();
+    c.HighlightElement(a_, 'o');
+    c.Selection().SetMarked(c.MarkContext(), {{'o', locked}});
+    ui_.queueAnswer(kavro::ui::Button::No);
+    item("Poaczwcao1")->trigger();
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Skasować obiekt otwarty.");
+    EXPECT_EQ(ui_.shown()[0].message.buttons.size(), 4u) << "Yes, No, Abort, All";
+    EXPECT_EQ(typeOf(a_), "") << "its layer is editable: no question";
+    EXPECT_EQ(typeOf(locked), "o") << "No keeps it";
+    const std::int32_t joined = c.Selection().HighlightedId;
+    EXPECT_EQ(typeOf(joined), "o");
+    EXPECT_TRUE(kavro::store::testing::MapConsistencyFaults(table()).empty());
+
+    // Every deletion asks: three new pieces, the answers queued.
+    using B = kavro::ui::Button;
+    struct Case {
+        std::vector<B> answers;
+        std::size_t questions;
+        bool gone[3];
+    } cases[] = {
+        {{B::All}, 1, {true, true, true}},
+        {{B::Yes, B::No, B::Yes}, 3, {true, false, true}},
+        {{B::No, B::Abort}, 2, {false, false, false}},
+    };
+    c.Selecting().WarnBeforeDelete = true;
+    double row = 120;
+    for (const Case& k : cases) {
+        ui_.clear();
+        const std::int32_t pieces[3] = {addObject('o', 1, {{200, row}, {240, row}}),
+                                        addObject('o', 1, {{240, row}, {280, row}}),
+                                        addObject('o', 1, {{280, row}, {300, row}})};
+        row += 20;
+        c.HighlightElement(pieces[0], 'o');
+        c.Selection().SetMarked(c.MarkContext(), {{'o', pieces[1]}, {'o', pieces[2]}});
+        for (B b : k.answers) ui_.queueAnswer(b);
+        item("Poaczwcao1")->trigger();
+        EXPECT_EQ(ui_.shown().size(), k.questions);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(typeOf(pieces[i]).empty(), k.gone[i]) << i;
+        EXPECT_EQ(typeOf(c.Selection().HighlightedId), "o") << "the result is made whatever the answers";
+        EXPECT_TRUE(c.Selection().Marked().empty());
+        EXPECT_TRUE(kavro::store::testing::MapConsistencyFaults(table()).empty());
+    }
 }
 
 TEST_F(ObjectEditItems, JoinWarnsWhenOnlyOnePieceIsSelected) {
