@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QPixmap>
+#include <algorithm>
 #include <memory>
 
 #include "core/layers/layercommands.h"
