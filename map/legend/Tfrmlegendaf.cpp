@@ -14,9 +14,14 @@
 #include <QVBoxLayout>
 
 #include "core/store/neighbours.h"
+#include "map/graphics/graphics.h"
 #include "map/legend/legendnodes.h"
 #include "map/legend/legendwindows.h"
+#include "map/render/trysuj.h"
+#include "map/render/trysujoptions.h"
+#include "map/symbols/drawinglibraries.h"
 #include "map/window/layerswatch.h"
+#include "platform/gdi/canvas.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::legend {
@@ -86,7 +91,9 @@ public:
             p->setPen(selected ? text : raster->Found ? text : QColor(0x80, 0x80, 0x80));
             p->drawText(QRect(r.left() + 20, r.top() + 1, r.width() - 20, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                         QString::fromStdString(node->Caption));
-        } else if (dynamic_cast<TCodeNodeClass*>(node)) {
+        } else if (auto* code = dynamic_cast<TCodeNodeClass*>(node)) {
+            const QColor back = selected ? o.palette.highlight().color() : o.palette.base().color();
+            p->drawImage(r.left() + 5, r.top(), CodeSymbolPicture(code->Code, r.height(), back));
             f.setBold(false);
             p->setFont(f);
             p->setPen(selected ? text : QColor(0, 0x80, 0));
@@ -113,6 +120,34 @@ public:
 constexpr const char* kRowsMime = "application/x-kavro-legend-rows";
 
 }  // namespace
+
+QImage CodeSymbolPicture(std::int32_t code, int height, const QColor& background) {
+    height = std::max(height, 1);
+    const kavro::gdi::Colour back = static_cast<kavro::gdi::Colour>(background.red()) |
+                                    static_cast<kavro::gdi::Colour>(background.green()) << 8 |
+                                    static_cast<kavro::gdi::Colour>(background.blue()) << 16;
+    const std::unique_ptr<kavro::gdi::Canvas> bitmap =
+        kavro::gdi::Canvas::bitmap(kCodePictureWidth, height, back, ScreenPixelsPerInch);
+    Trysuj r(bitmap.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0, TrysujOptions{});
+    r.NominalScale = 500;
+    r.DotForMissingSymbol = false;
+    r.SimpleDrawing = false;
+    r.BackgroundColour = back;
+    r.SetScale(500);
+    // The map point (0, 0) at the bitmap's centre.
+    r.OriginX = r.OriginY = 0;
+    const double cx = kCodePictureWidth / 2.0, cy = height / 2.0;
+    const double ax = r.ScreenXF(1, 0), ay = r.ScreenYF(1, 0), bx = r.ScreenXF(0, 1), by = r.ScreenYF(0, 1);
+    const double det = ax * by - bx * ay;
+    if (det != 0) {
+        r.OriginX = -(cx * by - bx * cy) / det;
+        r.OriginY = -(ax * cy - cx * ay) / det;
+    }
+    const kavro::gdi::Rect all{0, 0, kCodePictureWidth, height};
+    r.DrawBackground(all);
+    r.DrawSymbol(0, code, 0, 0, 0, all, true);
+    return bitmap->image()->copy();
+}
 
 // ---------------------------------------------------------------- model
 
@@ -218,6 +253,7 @@ void LegendTreeView::DropOnRow(TreeRow* target) {
 Tfrmlegendaf::Tfrmlegendaf(Ttabele& table, LegendHooks hooks, QWidget* parent)
     : QWidget(parent), tree_(std::make_unique<TTreeViewLayer>(table, std::move(hooks))) {
     setObjectName("frmlegendaf");
+    LoadDrawingLibraries();  // the code rows' symbols
     if (!tree_->Hooks.ChooseLayers)
         tree_->Hooks.ChooseLayers = [this](std::vector<std::pair<std::string, bool>>& items) {
             return ChooseLayersInWindow(items, this);
@@ -261,6 +297,7 @@ Tfrmlegendaf::Tfrmlegendaf(Ttabele& table, LegendHooks hooks, QWidget* parent)
 Tfrmlegendaf::~Tfrmlegendaf() {
     tree_->Model().OnChanged = nullptr;
     view_->setModel(nullptr);
+    FreeDrawingLibraries();
 }
 
 void Tfrmlegendaf::showRows() {

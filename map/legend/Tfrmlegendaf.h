@@ -5,8 +5,10 @@
 // click acts on the part of the row under the mouse; rows dragged onto a
 // row are dropped on its node.
 #include <QAbstractItemModel>
+#include <QImage>
 #include <QTreeView>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "map/legend/legendtree.h"
@@ -16,6 +18,12 @@ class QMenu;
 class QToolBar;
 
 namespace kavro::legend {
+
+// The picture of a code row: the code's point symbol at 1:500, unturned, in
+// black on `background`, centred in a bitmap 30 pixels wide and `height`
+// high. The drawing libraries must be loaded.
+inline constexpr int kCodePictureWidth = 30;
+QImage CodeSymbolPicture(std::int32_t code, int height, const QColor& background);
 
 // The Qt model of the legend's rows; reset whenever the rows change.
 class LegendModel : public QAbstractItemModel {

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QScreen>
 #include <QHBoxLayout>
@@ -36,6 +37,8 @@
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
 #include "map/window/drawtool.h"
+#include "map/window/pointtool.h"
+#include "map/window/symboltool.h"
 #include "map/window/fronts.h"
 #include "map/window/frontsdialogwindow.h"
 #include "map/window/pointedit.h"
@@ -333,6 +336,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* creatorItem = sideWindows->addAction(QString::fromUtf8("Kreator obiektów"));
     creatorItem->setObjectName("mnu_fw_kreator");
     connect(creatorItem, &QAction::triggered, this, &Tmapa::ShowCreator);
+    addDrawingButtons();
     QAction* layersButton = panel2_->addAction("Warstwy");
     layersButton->setObjectName("WarstwyButton");
     connect(layersButton, &QAction::triggered, this, &Tmapa::OpenLayersDialog);
@@ -509,6 +513,96 @@ Tmapa::~Tmapa() {
     delete overviewPanel_;
     overview_.reset();
     controller_->OnRedrawn = nullptr;
+}
+
+void Tmapa::addDrawingButtons() {
+    const auto button = [this](const char* name, const char* caption, ToolButton shows, int toolData) {
+        QAction* a = panel2_->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        a->setCheckable(true);
+        a->setData(toolData);
+        a->setProperty("button", static_cast<int>(shows));
+        tools_->addAction(a);
+        return a;
+    };
+    // The drawing tools ask for the editable layer themselves.
+    const auto drawing = [this, button](const char* name, const char* caption, ToolButton shows, int t) {
+        connect(button(name, caption, shows, t), &QAction::triggered, this,
+                [this, t] { guarded([&] { controller_->Drawing().ChooseTool(t); }); });
+    };
+    drawing("sb_przes", "Przesłanianie", ToolButton::Masking, tool::Masking);
+    drawing("SpeedButton4", "Obiekt zamkniety", ToolButton::ClosedObject, tool::ClosedObject);
+    drawing("SpeedButton7", "Obiekt otwarty", ToolButton::OpenObject, tool::OpenObject);
+    // "Okrąg": its menu of the two ways to a circle, under the button.
+    auto* circles = new QMenu(this);
+    circles->setObjectName("PopupMenu6");
+    QAction* centre = circles->addAction(QString::fromUtf8("Środek i  promień"));
+    centre->setObjectName("srodekipromien1");
+    connect(centre, &QAction::triggered, this, [this] { SetTool(tool::Circle); });
+    QAction* three = circles->addAction("Trzy punkty");
+    three->setObjectName("Trzypunkty1");
+    connect(three, &QAction::triggered, this, [this] { SetTool(tool::Circle3); });
+    const auto under = [this](QAction* a, QMenu* menu) {
+        QWidget* b = panel2_->widgetForAction(a);
+        menu->popup(b ? b->mapToGlobal(QPoint(0, 27)) : QCursor::pos());
+    };
+    QAction* circle = button("SpeedButton15", "Okrąg", ToolButton::Circle, tool::Circle);
+    connect(circle, &QAction::triggered, this, [this, circle, circles, under] {
+        guarded([&] { controller_->UpdateEditableLayerInfo(); });
+        if (controller_->EditableLayer() == 0) {
+            SetTool(tool::NeedsLayer);
+            return;
+        }
+        updateState();  // the button shows the tool until one is chosen
+        under(circle, circles);
+    });
+    drawing("SpeedButton16", "Łuk", ToolButton::Arc, tool::Arc);
+    drawing("SpeedButton21", "Krzywa", ToolButton::Curve, tool::Curve);
+    // "Punkt": pointing, from the work table, a height.
+    auto* points = new QMenu(this);
+    points->setObjectName("PopupMenu4");
+    QAction* pointing = points->addAction("Przez wskazanie");
+    pointing->setObjectName("Przezwskazanie1");
+    connect(pointing, &QAction::triggered, this, [this] { SetTool(tool::Point); });
+    QAction* fromWork = points->addAction("Z tabeli roboczej");
+    fromWork->setObjectName("Zezbioruroboczego1");
+    connect(fromWork, &QAction::triggered, this, [this] {
+        guarded([&] {
+            controller_->Points().InsertPointFromWorkTable();
+            controller_->SetTool(static_cast<std::uint16_t>(controller_->CurrentTool()));
+        });
+    });
+    QAction* height = points->addAction(QString::fromUtf8("Wstaw wysokość"));
+    height->setObjectName("Wstawwysokosc1");
+    connect(height, &QAction::triggered, this, [this] { SetTool(tool::HeightPoint); });
+    QAction* point = button("SpeedButton5", "Punkt", ToolButton::Point, tool::Point);
+    connect(point, &QAction::triggered, this, [this, point, points, under] {
+        updateState();
+        under(point, points);
+    });
+    QAction* text = button("SpeedButton8", "Napis", ToolButton::Text, tool::Text);
+    connect(text, &QAction::triggered, this, [this] {
+        if (!controller_->Texting().ShowDialog) emit textDialogsNeeded();
+        guarded([&] { controller_->Texting().StartTextTool(); });
+    });
+    QAction* symbol = button("SpeedButton10", "Symbole", ToolButton::Symbol, tool::Symbol);
+    symbol->setToolTip(QString::fromUtf8("Wstawianie symboli."));
+    connect(symbol, &QAction::triggered, this, [this] {
+        if (!controller_->Symbols().ChooseCode) InstallSymbolChooser(*controller_, this);
+        guarded([&] { controller_->Symbols().ArmFromChooser(); });
+    });
+    // "Warstwice": points first, then their links, and back.
+    QAction* contours = button("SpeedButton20", "Warstwice", ToolButton::Contours, tool::ContourPoints);
+    connect(contours, &QAction::triggered, this, [this] {
+        guarded([&] {
+            const int now = controller_->CurrentTool();
+            const int next = now == tool::ContourLinks   ? tool::ContourPoints
+                             : now == tool::ContourPoints ? tool::ContourLinks
+                             : controller_->SuspendedTool() == tool::ContourLinks ? tool::ContourLinks
+                                                                                   : tool::ContourPoints;
+            controller_->Drawing().ChooseTool(next);
+        });
+    });
 }
 
 void Tmapa::addDeleteItems() {
@@ -1024,7 +1118,10 @@ void Tmapa::updateState() {
     const int shown = c.Presentation().Button == ToolButton::None ? -1 : c.CurrentTool();
     for (QAction* a : tools_->actions()) {
         const int t = a->data().toInt();
-        a->setChecked(t == shown || (t == tool::Select && c.Presentation().Button == ToolButton::Select));
+        // A button that serves several tools knows its button, not a tool.
+        const QVariant button = a->property("button");
+        a->setChecked(button.isValid() ? button.toInt() == static_cast<int>(c.Presentation().Button)
+                                       : t == shown || (t == tool::Select && c.Presentation().Button == ToolButton::Select));
     }
 }
 

@@ -219,6 +219,9 @@ private:
     void addRadiusItem();
     void addLeaderItems();
     void addLabelTextItems();
+    // The drawing tools' buttons of the tool panel, with the point and
+    // circle buttons' menus.
+    void addDrawingButtons();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;

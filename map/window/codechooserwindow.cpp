@@ -20,7 +20,7 @@
 #include "map/window/mapcontroller.h"
 #include "map/window/symboltool.h"
 #include "map/symbols/drawinglibraries.h"
-#include "map/window/textdialogwindow.h"
+#include "shell/dialogs/TColorPickCombo.h"
 
 namespace kavro::mapwindow {
 
@@ -56,9 +56,11 @@ Tz_kodu::Tz_kodu(kavro::codes::CodeChooser& chooser, int xyDecimals, int hDecima
     dl->addWidget(angle_, 2, 1);
     dl->addWidget(new QLabel("o", description), 2, 2);
     dl->addWidget(new QLabel("Kolor:", description), 3, 0);
-    colour_ = new ColourSwatch(description);
+    colour_ = new TColorPickCombo(description);
     colour_->setObjectName("cb_kolor");
-    colour_->setColour(chooser_.Position.Colour);
+    // The point's -1 (no colour of its own) is the box's default colour.
+    colour_->SetActiveColor(chooser_.Position.Colour == -1 ? kavro::colorpicker::NoColour
+                                                           : static_cast<kavro::colorpicker::Colour>(chooser_.Position.Colour));
     dl->addWidget(colour_, 3, 1, 1, 3);
     left->addWidget(description);
     auto* lists = new QHBoxLayout;
@@ -200,7 +202,8 @@ bool Tz_kodu::eventFilter(QObject* watched, QEvent* event) {
 
 void Tz_kodu::accept() {
     chooser_.Position.Number = number_->text().toStdString();
-    chooser_.Position.Colour = colour_->colour();
+    const kavro::colorpicker::Colour colour = colour_->ActiveColor();
+    chooser_.Position.Colour = colour == kavro::colorpicker::NoColour ? -1 : static_cast<std::int32_t>(colour);
     const auto readCoordinate = [](QLineEdit* e, double old) {
         bool ok = false;
         const double v = e->text().trimmed().replace(',', '.').toDouble(&ok);

@@ -14,10 +14,9 @@ class QLineEdit;
 class QListWidget;
 class QScrollBar;
 class QGroupBox;
+class TColorPickCombo;
 
 namespace kavro::mapwindow {
-
-class ColourSwatch;
 
 class Tz_kodu : public QDialog {
     Q_OBJECT
@@ -35,7 +34,8 @@ public:
     QScrollBar* ScrollBar() const { return scroll_; }
     QGroupBox* PositionBox() const { return position_; }
     QLineEdit* NumberField() const { return number_; }
-    ColourSwatch* Colour() const { return colour_; }
+    // "Kolor:": the colour box; its picker offers "&Więcej kolorów...".
+    TColorPickCombo* Colour() const { return colour_; }
     // A press on the palette's pixel (x, y); `twice`: a double click, as OK.
     void PressPalette(int x, int y, bool twice = false);
     // OK: refused with the focus on the code or the angle field.
@@ -54,7 +54,7 @@ private:
     bool filling_ = false;
     QLabel* name_ = nullptr;
     QLineEdit *code_ = nullptr, *angle_ = nullptr;
-    ColourSwatch* colour_ = nullptr;
+    TColorPickCombo* colour_ = nullptr;
     QListWidget *layers_ = nullptr, *layerCodes_ = nullptr;
     QLabel* image_ = nullptr;
     QScrollBar* scroll_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QPixmap>
+#include <algorithm>
 #include <memory>
 
 #include "core/layers/layercommands.h"
@@ -13,7 +15,10 @@
 #include "core/store/tests/store_fixture.h"
 #include "map/legend/Tfrmlegendaf.h"
 #include "map/legend/legendnodes.h"
+#include "map/symbols/defaultlibraries.h"
+#include "map/symbols/drawinglibraries.h"
 #include "platform/testsupport/qt_widgets_environment.h"
+#include "settings/paths.h"
 
 namespace {
 
@@ -91,6 +96,67 @@ TEST_F(LegendFrameTest, RowsPaintAndDropsReachTheirNodes) {
     EXPECT_TRUE(captions.contains(QString::fromUtf8("Ustaw drukowalną")));
     EXPECT_FALSE(captions.contains(QString::fromUtf8("Ustaw niedrukowalną")));
     EXPECT_TRUE(captions.contains(QString::fromUtf8("Ustaw jako... ")));
+}
+
+// Dark pixels in the columns [left, right) of the picture's rows [top, bottom).
+int darkPixels(const QImage& image, int left, int right, int top, int bottom) {
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() < 64 && c.green() < 64 && c.blue() < 64;
+        }
+    return n;
+}
+
+// Each code row under "KODY" shows its code's symbol beside the code text:
+// a symbol of the library gives black ink left of the text, a code without
+// one leaves the place empty.
+TEST_F(LegendFrameTest, CodeRowsShowTheirSymbols) {
+    WriteDefaultDrawingLibraries(ProgramDir + "/bin");
+    std::int32_t nr = 0;
+    ASSERT_TRUE(AddLayer(t(), "Drzewa", 0x008000, 0x0101, nr));
+    const std::int32_t tree = t().FindCodeId("DRZ");      // a ring round a dot
+    const std::int32_t unknown = 4000;                     // no code, no symbol
+    ASSERT_GT(tree, 0);
+    for (const std::int32_t code : {tree, unknown}) {
+        kavro::db::Table owik = t().Owik.openAnother();
+        owik.append();
+        owik.field("Kod").setInteger(code);
+        owik.field("Id_w").setInteger(nr);
+        owik.post();
+    }
+    kavro::legend::Tfrmlegendaf frame(t(), {});
+    frame.resize(300, 500);
+    frame.View()->expandAll();
+    frame.show();
+    kavro::legend::TLayerNodeClass* layer = frame.Tree().LayerNode(nr);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->CodesNode, nullptr);
+    TreeRow* head = layer->CodesNode->Node;
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->Count(), 2);
+    const QImage shot = frame.View()->viewport()->grab().toImage();
+    const auto inkLeftOfText = [&](TreeRow* row) {
+        const QRect r = frame.View()->visualRect(frame.Model()->IndexOf(row));
+        EXPECT_TRUE(r.isValid());
+        const qreal ratio = shot.devicePixelRatio();
+        return darkPixels(shot, static_cast<int>((r.left() + 5) * ratio), static_cast<int>((r.left() + 35) * ratio),
+                          static_cast<int>(r.top() * ratio), static_cast<int>((r.bottom() + 1) * ratio));
+    };
+    EXPECT_GT(inkLeftOfText(head->Child(0)), 4) << "the tree's symbol";
+    EXPECT_EQ(inkLeftOfText(head->Child(1)), 0) << "no symbol";
+
+    // The picture itself: the symbol centred, on the background given.
+    LoadDrawingLibraries();
+    const QImage picture = kavro::legend::CodeSymbolPicture(tree, 20, Qt::white);
+    ASSERT_EQ(picture.width(), kavro::legend::kCodePictureWidth);
+    ASSERT_EQ(picture.height(), 20);
+    EXPECT_GT(darkPixels(picture, 13, 17, 8, 12), 0) << "the dot at the centre";
+    EXPECT_EQ(darkPixels(picture, 0, 3, 0, 20), 0);
+    EXPECT_EQ(darkPixels(kavro::legend::CodeSymbolPicture(unknown, 20, Qt::white), 0, 30, 0, 20), 0);
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+    FreeDrawingLibraries();
 }
 
 }  // namespace

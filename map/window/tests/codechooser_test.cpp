@@ -3,7 +3,9 @@
 // code-to-layer row it adds; the symbol button of the map opens it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include "core/codes/tkodk.h"
 #include "core/codes/window/codechooser.h"
 #include "core/store/Ttabele.h"
+#include "core/store/testsupport/mapconsistency.h"
 #include "map/render/tests/labelsfixture.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/symbollibrary.h"
@@ -29,6 +32,7 @@
 #include "map/window/symboltool.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/db/table.h"
+#include "shell/dialogs/TColorPickCombo.h"
 
 using kavro::codes::CodeChoiceValues;
 using kavro::codes::CodeChooser;
@@ -330,4 +334,93 @@ TEST_F(CodeChooserTest, TheSymbolButtonOpensTheChooser) {
     w.SetTool(tool::Select);
     SetMainCodeDictionary(projectCodes);
     FreeDrawingLibraries();
+}
+
+// "Edycja" and "Kopia" of the map's popup on a point open the chooser in its
+// point modes with the point's position shown; its values, the colour from
+// the colour box among them, go back to the point, and "Kopia" adds a
+// second record of the point with the code chosen.
+TEST_F(CodeChooserTest, ThePointPopupOpensTheChooserOnThePoint) {
+    const std::int32_t id = addPoints({{60, 60}}, 1)[0];
+    {
+        Table p = table().Points.openAnother();
+        ASSERT_TRUE(p.findRowId(id));
+        p.edit();
+        p.field("Kod").setInteger(bar_);
+        p.post();
+    }
+    auto c = MapController::Create(list(), "T1", project(), windowOptions(), geometry(320, 240));
+    ASSERT_TRUE(c);
+    Tmapa w(std::move(c));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 2000));
+    MapController& map = w.Controller();
+    tkodk* const projectCodes = CodeDictionary;
+    SetMainCodeDictionary(&dict_);
+    const auto popupItem = [&](const char* name) {
+        emit w.PopupMenu()->aboutToShow();
+        QAction* a = w.PopupMenu()->findChild<QAction*>(name);
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    };
+    const double x0 = mapX({60, 60}), y0 = mapY({60, 60});
+
+    map.HighlightElement(id, 'p');
+    bool opened = false;
+    whenShown<Tz_kodu>([&](Tz_kodu& d) {
+        opened = true;
+        EXPECT_EQ(d.windowTitle(), "Zmiana kodu punktu");
+        EXPECT_TRUE(d.PositionBox()->isVisible());
+        EXPECT_EQ(d.NumberField()->text(), "1");
+        EXPECT_EQ(d.CodeField()->text(), "BAR");
+        EXPECT_EQ(d.Colour()->ActiveColor(), kavro::colorpicker::NoColour) << "no colour of its own";
+        EXPECT_EQ(d.Colour()->OtherBtnCaption(), QString::fromUtf8("&Więcej kolorów..."));
+        auto* x = d.PositionBox()->findChild<QLineEdit*>("X");
+        ASSERT_NE(x, nullptr);
+        x->setText(QString::number(x0 + 1.5, 'f', 3));
+        d.NumberField()->setText("7");
+        d.CodeField()->setText("TWIN");
+        d.Colour()->SetActiveColor(0x0000FF);
+        d.accept();
+    });
+    QAction* edit = popupItem("Edycja1");
+    ASSERT_TRUE(edit->isEnabled());
+    edit->trigger();
+    ASSERT_TRUE(opened);
+    {
+        Table p = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        ASSERT_TRUE(p.findRowId(id));
+        EXPECT_EQ(p.field("Kod").asInteger(), twin_);
+        EXPECT_EQ(p.field("Numer").asString(), "7");
+        EXPECT_NEAR(p.field("x").asFloat(), x0 + 1.5, 1e-3);
+        EXPECT_NEAR(p.field("y").asFloat(), y0, 1e-3);
+        if (p.hasField("kolor")) EXPECT_EQ(p.field("kolor").asInteger(), 0x0000FF);
+    }
+
+    // A copy with another code: a second record at the same place.
+    const std::int64_t before = table().Points.recordCount();
+    map.HighlightElement(id, 'p');
+    opened = false;
+    whenShown<Tz_kodu>([&](Tz_kodu& d) {
+        opened = true;
+        EXPECT_EQ(d.windowTitle(), "Tworzenie kopi punktu");
+        EXPECT_TRUE(d.PositionBox()->isVisible());
+        d.CodeField()->setText("LONG");
+        d.Colour()->SetActiveColor(kavro::colorpicker::NoColour);
+        d.accept();
+    });
+    popupItem("Kopia1")->trigger();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(table().Points.recordCount(), before + 1);
+    Table p = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+    bool copied = false;
+    for (p.first(); !p.eof(); p.next()) {
+        if (p.rowId() == id || p.field("Kod").asInteger() != long_) continue;
+        copied = true;
+        EXPECT_NEAR(p.field("x").asFloat(), x0 + 1.5, 1e-3);
+        if (p.hasField("kolor")) EXPECT_EQ(p.field("kolor").asInteger(), -1);
+    }
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(kavro::store::testing::MapConsistencyFaults(table()).empty());
+    SetMainCodeDictionary(projectCodes);
 }

@@ -1,9 +1,11 @@
 // Drawing on the sample project through the controller's events: a closed
-// building, a fence line, a parcel that shares a side with its neighbour and
-// a circle, each on its layer; the project opened again shows each where it
-// was drawn, and the map's rows agree with each other after every step.
+// building, a fence line, a parcel that shares a side with its neighbour, a
+// circle, a text and a tree's symbol, each on its layer; the project opened
+// again shows each where it was drawn, and the map's rows agree with each
+// other after every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,8 +17,12 @@
 #include "core/store/tests/store_fixture.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/interact/hittest.h"
+#include "map/symbols/defaultlibraries.h"
+#include "map/symbols/drawinglibraries.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/symboltool.h"
+#include "map/window/texttool.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -58,9 +64,13 @@ protected:
         const SampleProjectReport report = MakeSampleProject(programDir);
         ASSERT_TRUE(report.ProjectCreated);
         folder_ = report.ProjectFolder;
+        // The shipped symbol libraries, so that symbols are drawn.
+        WriteDefaultDrawingLibraries(ProgramDir + "/bin");
+        LoadDrawingLibraries();
     }
     void TearDown() override {
         closeMap();
+        FreeDrawingLibraries();
         kavro::ui::install(previousUi_);
         StoreFixture::TearDown();
     }
@@ -128,6 +138,15 @@ protected:
             }
         return false;
     }
+    // Whether any pixel of the box between two points differs from the
+    // background.
+    bool inkIn(Offset a, Offset b) {
+        const kavro::gdi::Point p = pixel(a), q = pixel(b);
+        for (int y = std::max(0, std::min(p.y, q.y)); y <= std::min(kHeight - 1, std::max(p.y, q.y)); ++y)
+            for (int x = std::max(0, std::min(p.x, q.x)); x <= std::min(kWidth - 1, std::max(p.x, q.x)); ++x)
+                if ((map_->Image().pixel(x, y) & 0xFFFFFF) != (kavro::gdi::kWhite & 0xFFFFFF)) return true;
+        return false;
+    }
     void expectConsistent(const char* step) {
         const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(map_->Table());
         EXPECT_TRUE(faults.empty()) << step << ": " << (faults.empty() ? "" : faults.front());
@@ -155,8 +174,17 @@ TEST_F(DrawSampleTest, DrawnObjectsAreStoredAndShownAfterReopening) {
          {{40.5, 67.1}, {20.6, 74.85}, {0.7, 67.6}}, {20, 67}},
         {"circle", "Opisy", "", tool::Circle, {{25, -10}, {25, -7}}, MapKey::Other, 'e',
          {{28, -10}, {22, -10}, {25, -13}, {25, -7}}, {28, -10}},
-        // Texts and symbols of the sample drawing come here with their tools.
     };
+    // The text and the symbol: the text's anchor is its upper left corner
+    // (X north, Y east), 2.5 mm high at 1:500; the tree's symbol is a ring of
+    // 1.5 mm around a dot.
+    const char* const kWord = "Sad";
+    const Offset textAt{50, 62}, textInside{49.4, 62.6};
+    const Figure textLayer{"text", "Opisy", "", 0, {}, MapKey::Other, 'n', {}, {}};
+    const Offset symbolAt{48, 50}, symbolRing{48.75, 50};
+    const Figure symbolLayer{"symbol", "", "DRZ", 0, {}, MapKey::Other, 'p', {}, {}};
+    std::int32_t textId = 0, pointId = 0, pointLayer = 0;
+    Offset textAnchor{};
     std::vector<std::int32_t> stored;
     std::int32_t sharedSegment = 0;
     {
@@ -178,6 +206,64 @@ TEST_F(DrawSampleTest, DrawnObjectsAreStoredAndShownAfterReopening) {
             EXPECT_EQ(o.field("Typ").asString(), std::string(1, f.kind));
             EXPECT_EQ(o.field("Warstwa").asInteger(), layer);
             expectConsistent(f.name);
+            c.SetTool(tool::Select);
+        }
+        {
+            SCOPED_TRACE("text");
+            EXPECT_FALSE(inkIn(textAt, {textAt.x - 1.25, textAt.y + 1.5}));
+            const std::int32_t layer = makeEditable(textLayer);
+            TextInput& t = c.Texting();
+            t.ShowDialog = [&](TextSettingsRecord& r, bool&) {
+                r.Text = kWord;
+                r.FontName = "Arial";
+                r.Height = 2.5;
+                r.Width = 1.25;
+                r.AngleTyped = true;
+                r.Angle = 0;
+                return true;
+            };
+            t.StartTextTool();
+            ASSERT_EQ(c.CurrentTool(), tool::TextGhost);
+            click(textAt);
+            c.KeyDown({MapKey::Escape, 0, 0, 0});
+            EXPECT_EQ(c.CurrentTool(), tool::Select);
+            Table n = c.Table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+            for (n.first(); !n.eof(); n.next()) {
+                if (n.field("Napis").asString() != kWord) continue;
+                EXPECT_EQ(textId, 0) << "one text placed";
+                textId = static_cast<std::int32_t>(n.rowId());
+                EXPECT_EQ(n.field("Warstwa").asInteger(), layer);
+                EXPECT_EQ(n.field("Font").asString().substr(0, 5), "Arial") << "the font with its style letter";
+                textAnchor = {n.field("X").asFloat() - kX0, n.field("Y").asFloat() - kY0};
+            }
+            ASSERT_GT(textId, 0);
+            // The click's pixel is the anchor.
+            const double pixelSize = c.ViewScale();
+            EXPECT_NEAR(textAnchor.x, textAt.x, pixelSize);
+            EXPECT_NEAR(textAnchor.y, textAt.y, pixelSize);
+            expectConsistent("text");
+        }
+        {
+            SCOPED_TRACE("symbol");
+            EXPECT_FALSE(inkNear(symbolAt));
+            EXPECT_FALSE(inkNear(symbolRing));
+            pointLayer = makeEditable(symbolLayer);
+            SymbolInput& s = c.Symbols();
+            const std::int32_t drz = c.Table().FindCodeId("DRZ");
+            s.StartSymbolFromCode(701, -1, -1, false, -1);  // DRZ's numeric code
+            ASSERT_EQ(c.CurrentTool(), tool::Symbol);
+            EXPECT_EQ(s.SymbolCode, drz);
+            EXPECT_EQ(s.GhostState(), drz);
+            click(symbolAt);
+            pointId = s.LastPlacedPoint;
+            ASSERT_GT(pointId, 0);
+            Table p = c.Table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+            ASSERT_TRUE(p.findRowId(pointId));
+            EXPECT_EQ(p.field("Kod").asInteger(), drz);
+            EXPECT_EQ(p.field("warstwa").asInteger(), pointLayer);
+            EXPECT_NEAR(p.field("x").asFloat() - kX0, symbolAt.x, c.ViewScale());
+            EXPECT_NEAR(p.field("y").asFloat() - kY0, symbolAt.y, c.ViewScale());
+            expectConsistent("symbol");
             c.SetTool(tool::Select);
         }
         // The new parcel's ring takes the neighbour's segment 103-104.
@@ -217,6 +303,26 @@ TEST_F(DrawSampleTest, DrawnObjectsAreStoredAndShownAfterReopening) {
             kavro::interact::FindElementAt(c.Table(), kX0 + f.inside.x, kY0 + f.inside.y, {}, c.HitOptions());
         EXPECT_EQ(hit.Element.Id, stored[k]);
         EXPECT_EQ(hit.Element.Kind, f.kind);
+    }
+    {
+        SCOPED_TRACE("text");
+        EXPECT_TRUE(inkIn(textAnchor, {textAnchor.x - 1.25, textAnchor.y + 1.5}));
+        const kavro::interact::HitResult hit =
+            kavro::interact::FindElementAt(c.Table(), kX0 + textInside.x, kY0 + textInside.y, {}, c.HitOptions());
+        EXPECT_EQ(hit.Element.Id, textId);
+        EXPECT_EQ(hit.Element.Kind, 'n');
+        ASSERT_TRUE(hit.Text);
+        EXPECT_EQ(hit.Text->Napis, kWord);
+    }
+    {
+        SCOPED_TRACE("symbol");
+        EXPECT_TRUE(inkNear(symbolAt));
+        EXPECT_TRUE(inkNear(symbolRing));
+        const kavro::interact::HitResult hit =
+            kavro::interact::FindElementAt(c.Table(), kX0 + symbolAt.x, kY0 + symbolAt.y, {}, c.HitOptions());
+        EXPECT_EQ(hit.Element.Id, pointId);
+        EXPECT_EQ(hit.Element.Kind, 'p');
+        EXPECT_EQ(hit.Element.Layer, pointLayer);
     }
     expectConsistent("reopened");
     // The neighbour kept its ring.

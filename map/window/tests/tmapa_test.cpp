@@ -21,6 +21,7 @@
 #include "map/sheets/sheets.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
+#include "map/window/symboltool.h"
 #include "map/window/texttool.h"
 #include "map/window/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -332,4 +333,90 @@ TEST_F(TmapaTest, LabelOfTheHighlightedObjectFromThePopup) {
     EXPECT_EQ(owners[0].first, object);
     EXPECT_EQ(owners[0].second, "e");
     EXPECT_EQ(owners[1].first, 0);
+}
+
+// The tool panel's drawing buttons: each chooses its tool and shows itself
+// pressed; without an editable layer the drawing tools are refused with the
+// warning; "Okrąg" and "Punkt" offer their ways in a menu under the button;
+// "Warstwice" goes from points to links and back; "Napis" and "Symbole"
+// start through their dialogs.
+TEST_F(TmapaTest, TheDrawingButtonsChooseTheirTools) {
+    MapController& c = window_->Controller();
+    QToolBar* bar = window_->Panel2();
+    const auto act = [&](const char* name) {
+        QAction* a = bar->findChild<QAction*>(name);
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    };
+    const auto menuItem = [&](const char* menu, const char* name) {
+        QMenu* m = window_->findChild<QMenu*>(menu);
+        EXPECT_NE(m, nullptr) << menu;
+        EXPECT_TRUE(m->isVisible()) << menu << " pops up under its button";
+        QAction* a = m->findChild<QAction*>(name);
+        EXPECT_NE(a, nullptr) << name;
+        m->hide();
+        return a;
+    };
+
+    // No editable layer: refused.
+    act("SpeedButton4")->trigger();
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_TRUE(act("SpeedButton6")->isChecked());
+    act("SpeedButton15")->trigger();
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    EXPECT_EQ(ui_.shown().size(), 2u);
+
+    setLayerFlag(1, "Edytowalna", true);
+    struct Case {
+        const char* button;
+        const char* menu;  // the button's menu and its item, or nullptr
+        const char* item;
+        int tool;
+    } const cases[] = {
+        {"SpeedButton4", nullptr, nullptr, tool::ClosedObject},
+        {"SpeedButton7", nullptr, nullptr, tool::OpenObject},
+        {"sb_przes", nullptr, nullptr, tool::Masking},
+        {"SpeedButton16", nullptr, nullptr, tool::Arc},
+        {"SpeedButton21", nullptr, nullptr, tool::Curve},
+        {"SpeedButton15", "PopupMenu6", "srodekipromien1", tool::Circle},
+        {"SpeedButton15", "PopupMenu6", "Trzypunkty1", tool::Circle3},
+        {"SpeedButton5", "PopupMenu4", "Przezwskazanie1", tool::Point},
+        {"SpeedButton5", "PopupMenu4", "Wstawwysokosc1", tool::HeightPoint},
+        {"SpeedButton20", nullptr, nullptr, tool::ContourPoints},
+        {"SpeedButton20", nullptr, nullptr, tool::ContourLinks},
+        {"SpeedButton20", nullptr, nullptr, tool::ContourPoints},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.button) + (k.item ? std::string(" ") + k.item : ""));
+        act(k.button)->trigger();
+        if (k.menu) menuItem(k.menu, k.item)->trigger();
+        EXPECT_EQ(c.CurrentTool(), k.tool);
+        EXPECT_TRUE(act(k.button)->isChecked());
+        EXPECT_FALSE(act("SpeedButton6")->isChecked());
+        if (k.tool != tool::ContourPoints) window_->SetTool(tool::Select);
+    }
+    window_->SetTool(tool::Select);
+    EXPECT_EQ(ui_.shown().size(), 2u) << "no warning with an editable layer";
+
+    // "Napis": the text dialog, then the ghost.
+    c.Texting().ShowDialog = [](TextSettingsRecord& r, bool&) {
+        r.Text = "Dom";
+        return true;
+    };
+    act("SpeedButton8")->trigger();
+    EXPECT_EQ(c.CurrentTool(), tool::TextGhost);
+    EXPECT_TRUE(act("SpeedButton8")->isChecked());
+    window_->SetTool(tool::Select);
+
+    // "Symbole": the chooser; cancelled at first, the select tool.
+    int asked = 0;
+    c.Symbols().ChooseCode = [&](SymbolChoice&) {
+        ++asked;
+        return false;
+    };
+    act("SpeedButton10")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    EXPECT_TRUE(act("SpeedButton6")->isChecked());
 }
