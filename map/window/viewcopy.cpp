@@ -266,8 +266,8 @@ bool CopyMapToClipboard(MapController* map, const std::string& clipFile) {
         kavro::ui::showError("Plik " + clipFile + " nie jest metaplikiem.");
         return false;
     }
+    if (!qGuiApp) return false;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return false;
     auto data = std::make_unique<QMimeData>();
     data->setData(QStringLiteral("image/x-wmf"), bytes);
     data->setImageData(picture);

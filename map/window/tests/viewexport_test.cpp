@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -102,23 +102,17 @@ GdalCorners gdalinfo(const std::string& file) {
     char buf[512];
     while (std::fgets(buf, sizeof buf, pipe)) out += buf;
     if (pclose(pipe) != 0) return g;
-    std::smatch m;
-    const std::string number = R"(\s*([-0-9.]+))";
-    const bool size = std::regex_search(out, m, std::regex(R"(Size is (\d+), (\d+))"));
-    if (size) {
-        g.width = std::stol(m[1]);
-        g.height = std::stol(m[2]);
-    }
-    const bool ul = std::regex_search(out, m, std::regex("Upper Left\\s*\\(" + number + "," + number));
-    if (ul) {
-        g.ulE = std::stod(m[1]);
-        g.ulN = std::stod(m[2]);
-    }
-    const bool lr = std::regex_search(out, m, std::regex("Lower Right\\s*\\(" + number + "," + number));
-    if (lr) {
-        g.lrE = std::stod(m[1]);
-        g.lrN = std::stod(m[2]);
-    }
+    // "Size is 48, 32", "Upper Left  ( 3550110.080, 5999255.790) ...".
+    const auto after = [&](const char* label) -> const char* {
+        const std::size_t at = out.find(label);
+        return at == std::string::npos ? nullptr : out.c_str() + at + std::strlen(label);
+    };
+    const char* sizeAt = after("Size is ");
+    const bool size = sizeAt && std::sscanf(sizeAt, "%ld, %ld", &g.width, &g.height) == 2;
+    const char* ulAt = after("Upper Left");
+    const bool ul = ulAt && std::sscanf(ulAt, " ( %lf , %lf", &g.ulE, &g.ulN) == 2;
+    const char* lrAt = after("Lower Right");
+    const bool lr = lrAt && std::sscanf(lrAt, " ( %lf , %lf", &g.lrE, &g.lrN) == 2;
     g.ok = size && ul && lr;
     return g;
 }
@@ -546,7 +540,9 @@ TEST_F(ViewExport, TheExtentOfASheetDesignation) {
         EXPECT_EQ(SetExtentFromSheet(f), k.named);
         EXPECT_EQ(f.SheetText, k.shown);
         kavro::map::SheetExtent e{1, 2, 3, 4, 0};
-        if (k.named) ASSERT_TRUE(kavro::map::ParseSheetName(k.scheme, k.shown, e));
+        if (k.named) {
+            ASSERT_TRUE(kavro::map::ParseSheetName(k.scheme, k.shown, e));
+        }
         EXPECT_EQ(f.XMin, e.xSouth);
         EXPECT_EQ(f.YMin, e.yWest);
         EXPECT_EQ(f.XMax, e.xNorth);
