@@ -340,6 +340,9 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* layersButton = panel2_->addAction("Warstwy");
     layersButton->setObjectName("WarstwyButton");
     connect(layersButton, &QAction::triggered, this, &Tmapa::OpenLayersDialog);
+    QAction* clipButton = panel2_->addAction("Kopiuj do schowka");
+    clipButton->setObjectName("sb_clip");
+    connect(clipButton, &QAction::triggered, this, &Tmapa::clipboardCopyRequested);
     QAction* legendButton = panel2_->addAction("Legenda");
     legendButton->setObjectName("sb_leg");
     connect(legendButton, &QAction::triggered, this, &Tmapa::legendRequested);
@@ -347,10 +350,13 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     sbWid->setObjectName("sb_wid");
     sbWid->setMenu(sideWindows);
     connect(sbWid, &QAction::triggered, this, [sideWindows] { sideWindows->popup(QCursor::pos()); });
+    QAction* copyButton = panel2_->addAction("Kopiuj");
+    copyButton->setObjectName("sb_Copy");
+    connect(copyButton, &QAction::triggered, this, &Tmapa::pointCopyRequested);
     // The bar's panels: the tool buttons (1) and the commands (3); the
     // display switches (2) have no buttons here.
     for (QAction* a : panel2_->actions()) a->setProperty("panel", 1);
-    for (QAction* a : {refresh, layersButton, legendButton, sbWid}) a->setProperty("panel", 3);
+    for (QAction* a : {refresh, layersButton, clipButton, legendButton, sbWid, copyButton}) a->setProperty("panel", 3);
     panel2_->installEventFilter(this);
     layout->addWidget(panel2_);
 

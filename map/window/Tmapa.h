@@ -201,6 +201,10 @@ signals:
     void layersChanged();
     // "Legenda": the legend of this map is asked for.
     void legendRequested();
+    // sb_clip "Kopiuj do schowka": the view to the system clipboard.
+    void clipboardCopyRequested();
+    // sb_Copy "Kopiuj": the marked points to the point clipboard.
+    void pointCopyRequested();
     // The text dialog is about to be needed and is not installed yet.
     void textDialogsNeeded();
 

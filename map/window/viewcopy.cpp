@@ -1,6 +1,14 @@
 #include "map/window/viewcopy.h"
 
+#include <QByteArray>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
 #include <cctype>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +19,8 @@
 #include "core/store/Ttabele.h"
 #include "map/interact/maprows.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/viewexport.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
 
@@ -183,12 +193,86 @@ private:
 }  // namespace
 
 std::size_t CopySelectionToPointClipboard(MapController& map, TPolStr& clipboard) {
+    struct GaugeReset {
+        ~GaugeReset() {
+            kavro::ui::UserInterface& ui = kavro::ui::current();
+            ui.progressSet(0);
+            ui.progressHide();
+        }
+    } gauge;
     clipboard.ClearPoints();
     Copier copier(map, clipboard);
     const kavro::interact::Selection& s = map.Selection();
     if (s.HasHighlight) copier.element(s.HighlightedKind, s.HighlightedId);
     for (const kavro::interact::MarkedEntry& e : s.Marked()) copier.element(e.Kind, e.Id);
     return clipboard.Count();
+}
+
+namespace {
+
+std::uint32_t le16(const QByteArray& b, qsizetype at) {
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8;
+}
+std::uint32_t le32(const QByteArray& b, qsizetype at) { return le16(b, at) | le16(b, at + 2) << 16; }
+
+// The picture of a placeable metafile that holds one stretched 24-bit
+// bitmap, as ExportMetafile writes it; a null image for any other file.
+QImage metafilePicture(const QByteArray& b) {
+    if (b.size() < 22 + 18 || le32(b, 0) != 0x9AC6CDD7u) return {};
+    qsizetype at = 22 + 2 * static_cast<qsizetype>(le16(b, 24));
+    while (at + 6 <= b.size()) {
+        const qsizetype bytes = 2 * static_cast<qsizetype>(le32(b, at));
+        const std::uint32_t function = le16(b, at + 4);
+        if (bytes < 6 || at + bytes > b.size() || function == 0) return {};
+        if (function == 0x0F43) {
+            const qsizetype dib = at + 28;
+            if (dib + 40 > at + bytes || le32(b, dib) != 40 || le16(b, dib + 14) != 24 || le32(b, dib + 16) != 0)
+                return {};
+            const auto width = static_cast<std::int32_t>(le32(b, dib + 4));
+            const auto height = static_cast<std::int32_t>(le32(b, dib + 8));
+            if (width < 1 || height < 1 || width > 32767 || height > 32767) return {};
+            const qsizetype stride = (static_cast<qsizetype>(width) * 3 + 3) & ~qsizetype{3};
+            if (dib + 40 + stride * height > at + bytes) return {};
+            QImage image(width, height, QImage::Format_RGB32);
+            if (image.isNull()) return {};
+            for (int y = 0; y < height; ++y) {
+                const auto* row = reinterpret_cast<const std::uint8_t*>(b.constData()) + dib + 40 +
+                                  static_cast<qsizetype>(height - 1 - y) * stride;
+                auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < width; ++x) px[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            }
+            return image;
+        }
+        at += bytes;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool CopyMapToClipboard(MapController* map, const std::string& clipFile) {
+    if (map && !ExportMetafile(*map, clipFile, kClipboardMetafilePixels)) {
+        kavro::ui::showError("Nie można zapisać pliku " + clipFile, "ERROR");
+        return false;
+    }
+    QFile file(QString::fromStdString(clipFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        kavro::ui::showError("Nie można otworzyć pliku " + clipFile + ".\n" + file.errorString().toStdString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const QImage picture = metafilePicture(bytes);
+    if (picture.isNull()) {
+        kavro::ui::showError("Plik " + clipFile + " nie jest metaplikiem.");
+        return false;
+    }
+    if (!qGuiApp) return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("image/x-wmf"), bytes);
+    data->setImageData(picture);
+    clipboard->setMimeData(data.release());
+    return true;
 }
 
 }  // namespace kavro::mapwindow

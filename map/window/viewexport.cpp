@@ -192,6 +192,7 @@ bool writeTiff(MapController& map, const std::string& fileName, const RasterExpo
     for (int row0 = 0; ok && row0 < height; row0 += bandRows) {
         const int rows = std::min(bandRows, height - row0);
         drawBand(*r, image, at, row0, height);
+        if (p.OnBand) p.OnBand();
         for (int k = 0; ok && k < rows; ++k) {
             packRow(image, k, p.ColourMode, row);
             ok = TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(row0 + k), 0) == 1;
@@ -208,6 +209,7 @@ bool writeImage(MapController& map, const std::string& fileName, const RasterExp
     auto canvas = kavro::gdi::Canvas::bitmap(width, height, kavro::gdi::kWhite, p.Dpi);
     std::unique_ptr<Trysuj> r = rendererLike(map, canvas.get(), p.Dpi, p.ColourMode == 3);
     drawBand(*r, *canvas->image(), at, 0, height);
+    if (p.OnBand) p.OnBand();
     QImage image = *canvas->image();
     if (p.ColourMode == 2) image = image.convertToFormat(QImage::Format_Grayscale8);
     if (p.ColourMode == 3) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
@@ -222,6 +224,10 @@ bool writeImage(MapController& map, const std::string& fileName, const RasterExp
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&pdf)) return false;
+        // The PDF writer has no compression setting of its own; its images
+        // are either lossless (Flate) or JPEG, and only "JPEG (tylko
+        // kolor)" asks for the lossy one.
+        painter.setRenderHint(QPainter::LosslessImageRendering, p.PdfCompression != 4);
         painter.drawImage(QRect(0, 0, width, height), image);
         return painter.end();
     }

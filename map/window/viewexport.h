@@ -4,6 +4,7 @@
 // memory stays bounded whatever its size; the other formats are drawn in one
 // piece and refused above a size limit.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kavro::mapwindow {
@@ -20,6 +21,8 @@ struct RasterExportParameters {
     // Pixels of one band of a TIFF; of the whole image of the other formats.
     std::int64_t MaxBandPixels = 4 << 20;
     std::int64_t MaxImagePixels = 64 << 20;
+    // Runs after each band is drawn (once for a picture drawn in one piece).
+    std::function<void()> OnBand;
 };
 
 // Pixel size of the rectangle (X north from xMin to xMax, Y east) at the

@@ -12,6 +12,7 @@
 #include "core/mapwizard/window/Tfrmwiz.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
+#include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
@@ -178,6 +179,10 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     setWindowTitle(content_->windowTitle());
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
     connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
+    connect(content_, &kavro::mapwindow::Tmapa::clipboardCopyRequested, this,
+            [this] { RunMainCommand(CommandId::itm_copy, 0); });
+    connect(content_, &kavro::mapwindow::Tmapa::pointCopyRequested, this,
+            [this] { RunMainCommand(CommandId::itm_copy2, 0); });
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
     digitiser_ = std::make_unique<kavro::mapwindow::MapDigitiser>(*content_);
     new ActivationWatch(this, digitiser_.get());
@@ -335,10 +340,30 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         }
         case CommandId::Digitizer1: return digitiser_->SwitchDigitizer(arg != 0);
         case CommandId::itm_symb: content_->Controller().Symbols().ArmFromChooser(); return true;
-        case CommandId::TBItem1: kavro::mapwindow::ShowRasterExportDialog(this, content_->Controller()); return true;
+        case CommandId::TBItem1: {
+            kavro::mapwindow::RasterExportEnvironment env;
+            env.SettingsFile = ProgramFile("opcje.ini");
+            env.AnimationFile = ProgramBinFile("work.gif");
+            env.Report.Output = ReportOutput;
+            if (GlobalOptions) env.Report.Save.projectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+            env.Report.Save.options = GlobalOptions;
+            env.Report.Save.user = CurrentUser;
+            kavro::mapwindow::ShowRasterExportDialog(this, content_->Controller(), env);
+            return true;
+        }
         case CommandId::MetafileWMF1: kavro::mapwindow::RunMetafileExport(this, content_->Controller()); return true;
+        case CommandId::itm_copy: {
+            setCursor(Qt::WaitCursor);
+            kavro::mapwindow::CopyMapToClipboard(&content_->Controller(), ProgramBinFile("clip.wmf"));
+            unsetCursor();
+            return true;
+        }
         case CommandId::itm_copy2:
-            if (PointClipboard) kavro::mapwindow::CopySelectionToPointClipboard(content_->Controller(), *PointClipboard);
+            if (PointClipboard) {
+                setCursor(Qt::WaitCursor);
+                kavro::mapwindow::CopySelectionToPointClipboard(content_->Controller(), *PointClipboard);
+                unsetCursor();
+            }
             return true;
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);

@@ -13,6 +13,7 @@
 #include "core/store/Ttabele.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/tests/window_fixture.h"
+#include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;
 using window_test::WindowFixture;
@@ -137,4 +138,22 @@ TEST_F(ViewCopy, ParcelRingsAndSegments) {
     const std::string p1 = numberOf(cz.field("Id_p1").asInteger()), p2 = numberOf(cz.field("Id_p2").asInteger());
     EXPECT_NE(p1, p2);
     EXPECT_EQ(copy(c, {}, 'C', seg), (std::vector<Record>{{p1, 1}, {p2, 2}}));
+}
+
+// A gauge left showing by earlier work is reset and hidden by the copy,
+// also by a copy that finds nothing to copy.
+TEST_F(ViewCopy, TheCopyResetsAndHidesTheProgressGauge) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    MapController& c = open();
+    for (const char kind : {'p', 'x'}) {
+        SCOPED_TRACE(kind);
+        ui.progressStart(10);
+        ui.progressSet(7);
+        ASSERT_TRUE(ui.progressVisible());
+        copy(c, {}, kind, id(1));
+        EXPECT_FALSE(ui.progressVisible());
+        EXPECT_EQ(ui.progressPosition(), 0);
+    }
+    EXPECT_TRUE(ui.shown().empty());
 }

@@ -11,14 +11,21 @@
 
 #include <QImage>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/store/Ttabele.h"
 #include "map/window/mapcontroller.h"
+#include "core/services/textformat.h"
+#include "map/sheets/sheets.h"
 #include "map/window/tests/window_fixture.h"
+#include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 #include "raster/georef.h"
 
@@ -72,6 +79,43 @@ protected:
     kavro::ui::ScriptedUi ui_;
     kavro::ui::UserInterface* previousUi_ = nullptr;
 };
+
+std::string readText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What gdalinfo says of a raster: its size and the corners of its picture
+// (easting, northing), from the raster beside its world file.
+struct GdalCorners {
+    bool ok = false;
+    long width = 0, height = 0;
+    double ulE = 0, ulN = 0, lrE = 0, lrN = 0;
+};
+
+GdalCorners gdalinfo(const std::string& file) {
+    GdalCorners g;
+    const std::string command = "GDAL_PAM_ENABLED=NO gdalinfo -nomd -norat -noct '" + file + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return g;
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    if (pclose(pipe) != 0) return g;
+    // "Size is 48, 32", "Upper Left  ( 3550110.080, 5999255.790) ...".
+    const auto after = [&](const char* label) -> const char* {
+        const std::size_t at = out.find(label);
+        return at == std::string::npos ? nullptr : out.c_str() + at + std::strlen(label);
+    };
+    const char* sizeAt = after("Size is ");
+    const bool size = sizeAt && std::sscanf(sizeAt, "%ld, %ld", &g.width, &g.height) == 2;
+    const char* ulAt = after("Upper Left");
+    const bool ul = ulAt && std::sscanf(ulAt, " ( %lf , %lf", &g.ulE, &g.ulN) == 2;
+    const char* lrAt = after("Lower Right");
+    const bool lr = lrAt && std::sscanf(lrAt, " ( %lf , %lf", &g.lrE, &g.lrN) == 2;
+    g.ok = size && ul && lr;
+    return g;
+}
 
 }  // namespace
 
@@ -355,4 +399,200 @@ TEST_F(ViewExport, AnEmptyRectangleTakesTheMapsExtent) {
     EXPECT_EQ(f.YMax, e.MaxY);
     EXPECT_EQ(f.TiffCompression, 5);
     EXPECT_EQ(f.PdfCompression, 5);
+}
+
+// GDAL reads the rasters with their world files onto the exported
+// rectangle: the same size and corners.
+TEST_F(ViewExport, GdalPlacesTheExportedRasterOnTheRectangle) {
+    if (access("/usr/bin/gdalinfo", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/gdalinfo";
+    MapController& c = open();
+    struct Case {
+        int format;
+        bool wld;
+        const char* name;
+    };
+    for (const Case& k : {Case{1, false, "g.tif"}, Case{2, false, "g.png"}, Case{2, true, "h.png"},
+                          Case{3, false, "g.jpg"}}) {
+        SCOPED_TRACE(k.name);
+        RasterExportForm f;
+        f.XMin = 5999255.79 - 2.01;
+        f.YMin = 3550110.08;
+        f.XMax = 5999255.79;
+        f.YMax = 3550110.08 + 3.05;
+        f.DpiText = "200";
+        f.Format = k.format;
+        f.WldExtension = k.wld;
+        f.FileName = file(k.name);
+        ASSERT_TRUE(RunRasterExport(c, f));
+        const GdalCorners g = gdalinfo(f.FileName);
+        ASSERT_TRUE(g.ok);
+        const RasterSize s = RasterSizeOf(f, 500);
+        EXPECT_EQ(g.width, s.Width);
+        EXPECT_EQ(g.height, s.Height);
+        // gdalinfo prints three decimals.
+        EXPECT_NEAR(g.ulE, f.YMin, 1e-3);
+        EXPECT_NEAR(g.ulN, f.XMax, 1e-3);
+        EXPECT_NEAR(g.lrE, f.YMax, 1e-3);
+        EXPECT_NEAR(g.lrN, f.XMin, 1e-3);
+    }
+}
+
+// The PDF's picture is kept lossless (Flate) unless "JPEG (tylko kolor)"
+// is chosen.
+TEST_F(ViewExport, OnlyTheJpegPdfCompressionStoresAJpegPicture) {
+    MapController& c = open();
+    for (int compression = 0; compression <= 5; ++compression) {
+        SCOPED_TRACE(compression);
+        RasterExportParameters p;
+        p.Dpi = 254;
+        p.FileType = 5;
+        p.PdfCompression = compression;
+        const std::string name = file("c" + std::to_string(compression) + ".pdf");
+        ASSERT_TRUE(RenderMapToRaster(c, name, p, -2, 0, 0, 3));
+        const std::string pdf = readText(name);
+        ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+        EXPECT_EQ(pdf.find("/DCTDecode") != std::string::npos, compression == 4);
+    }
+}
+
+// The dialog's settings go to [Texp_raster_dlg] of opcje.ini beside the
+// form-sheet export's and come back; what the file lacks or cannot give
+// keeps the defaults.
+TEST_F(ViewExport, TheDialogSettingsAreKeptInOpcjeIni) {
+    const std::string ini = file("opcje.ini");
+    {
+        std::ofstream(ini) << "[Texp_raster_dlg]\r\nmarg.Text=12\r\n[Ttool_dlg]\r\ncb_tab.Checked=True\r\n";
+    }
+    RasterExportForm saved;
+    saved.DpiText = "250";
+    saved.DpiPosition = 250;
+    saved.TiffCompression = 7;
+    saved.PdfCompression = 2;
+    saved.SheetText = "513.124";
+    saved.JpegQualityText = "40";
+    saved.JpegQualityPosition = 40;
+    saved.Format = 4;
+    saved.Colours = 2;
+    saved.WorldFile = false;
+    WriteRasterExportSettings(ini, saved);
+    const TIniFile kept(ini);
+    EXPECT_EQ(kept.ReadString("Texp_raster_dlg", "marg.Text", ""), "12");
+    EXPECT_EQ(kept.ReadString("Ttool_dlg", "cb_tab.Checked", ""), "True");
+    EXPECT_EQ(kept.ReadString("Texp_raster_dlg", "rb_bmp.Checked", ""), "True");
+    EXPECT_EQ(kept.ReadString("Texp_raster_dlg", "rb_tif.Checked", ""), "False");
+    EXPECT_EQ(kept.ReadString("Texp_raster_dlg", "rbk2.Checked", ""), "True");
+    EXPECT_EQ(kept.ReadString("Texp_raster_dlg", "u_dpi.Position", ""), "250");
+    EXPECT_EQ(kept.ReadString("Texp_raster_dlg", "cb_pdf_compr.ItemIndex", ""), "2");
+
+    RasterExportForm read;
+    ReadRasterExportSettings(ini, read);
+    EXPECT_EQ(read.DpiText, "250");
+    EXPECT_EQ(read.DpiPosition, 250);
+    EXPECT_EQ(read.TiffCompression, 7);
+    EXPECT_EQ(read.PdfCompression, 2);
+    EXPECT_EQ(read.SheetText, "513.124");
+    EXPECT_EQ(read.JpegQualityText, "40");
+    EXPECT_EQ(read.JpegQualityPosition, 40);
+    EXPECT_EQ(read.Format, 4);
+    EXPECT_EQ(read.Colours, 2);
+    EXPECT_FALSE(read.WorldFile);
+
+    // Values out of range, and no file at all.
+    {
+        std::ofstream(ini) << "[Texp_raster_dlg]\r\ncb_tif_compr.ItemIndex=9\r\ncb_pdf_compr.ItemIndex=-1\r\n"
+                              "u_dpi.Position=5000\r\nrb_png.Checked=yes\r\n";
+    }
+    RasterExportForm odd;
+    ReadRasterExportSettings(ini, odd);
+    const RasterExportForm defaults;
+    EXPECT_EQ(odd.TiffCompression, defaults.TiffCompression);
+    EXPECT_EQ(odd.PdfCompression, defaults.PdfCompression);
+    EXPECT_EQ(odd.DpiPosition, kDpiArrowMax);
+    EXPECT_EQ(odd.Format, defaults.Format);
+    EXPECT_TRUE(odd.WorldFile);
+    RasterExportForm none;
+    ReadRasterExportSettings(file("absent/opcje.ini"), none);
+    EXPECT_EQ(none.DpiText, "200");
+    EXPECT_EQ(none.TiffCompression, 5);
+}
+
+// "Wyznacz z godła >>": commas become points and the extent the sheet's,
+// of either system; a designation of no sheet leaves the extent.
+TEST_F(ViewExport, TheExtentOfASheetDesignation) {
+    using kavro::map::SheetScheme;
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool named;
+        SheetScheme scheme;
+    };
+    for (const Case& k : {Case{"513,124", "513.124", true, SheetScheme::Zones1965},
+                          Case{"6,116,41", "6.116.41", true, SheetScheme::System2000},
+                          Case{"7.166.20", "7.166.20", true, SheetScheme::System2000},
+                          Case{"9,99", "9.99", false, SheetScheme::Zones1965}}) {
+        SCOPED_TRACE(k.typed);
+        RasterExportForm f;
+        f.XMin = 1;
+        f.YMin = 2;
+        f.XMax = 3;
+        f.YMax = 4;
+        f.SheetText = k.typed;
+        EXPECT_EQ(SetExtentFromSheet(f), k.named);
+        EXPECT_EQ(f.SheetText, k.shown);
+        kavro::map::SheetExtent e{1, 2, 3, 4, 0};
+        if (k.named) {
+            ASSERT_TRUE(kavro::map::ParseSheetName(k.scheme, k.shown, e));
+        }
+        EXPECT_EQ(f.XMin, e.xSouth);
+        EXPECT_EQ(f.YMin, e.yWest);
+        EXPECT_EQ(f.XMax, e.xNorth);
+        EXPECT_EQ(f.YMax, e.yEast);
+        EXPECT_GT(f.XMax, f.XMin);
+    }
+}
+
+// The raster of 100 m east by 50 m north at 1:500 and 200 dpi has
+// 1575 x 787 pixels; the report shows its corners and sizes.
+TEST_F(ViewExport, TheGeoreferenceAndTheReportOfTheRaster) {
+    RasterExportForm f;
+    f.XMin = 5000.5;
+    f.XMax = 5050.5;
+    f.YMin = 7000.25;
+    f.YMax = 7100.25;
+    const RasterGeoreference g = RasterGeoreferenceOf(f, 500);
+    EXPECT_DOUBLE_EQ(g.PixelX, 50.0 / 787);
+    EXPECT_DOUBLE_EQ(g.PixelY, 100.0 / 1575);
+    EXPECT_DOUBLE_EQ(g.Width, 100);
+    EXPECT_DOUBLE_EQ(g.Height, 50);
+    const std::vector<RasterReportLine> lines = RasterReportLines(f, 500, 2);
+    const std::string rule(55, '-');
+    const std::vector<RasterReportLine> want{
+        {"PARAMETRY RASTRA", 10},
+        {rule, 1},
+        {"|       Opis      |        X        |        Y        |", 1},
+        {rule, 1},
+        {"^j\"2\"b\"0\"^", 5},
+        {"|   Lewy górny róg|          5050.50|          7000.25|", 5},
+        {"|   Lewy dolny róg|          5000.50|          7000.25|", 5},
+        {"|  Prawy górny róg|          5050.50|          7100.25|", 5},
+        {"|  prawy dolny róg|          5000.50|          7100.25|", 5},
+        {rule, 1},
+        {"^j\"0\"^", 5},
+        {"Rozmiar piksela w osi X: " + FloatToText(15, 50.0 / 787), 5},
+        {"Rozmiar piksela w osi Y: " + FloatToText(15, 100.0 / 1575), 5},
+        {"Szerokość rastra (skala AutoCad): 100.00", 5},
+        {"Wysokość rastra (skala AutoCad): 50.00", 5}};
+    ASSERT_EQ(lines.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(lines[i].Text, want[i].Text) << i;
+        EXPECT_EQ(lines[i].Kind, want[i].Kind) << i;
+    }
+    EXPECT_EQ(FloatToText(15, 50.0 / 787).substr(0, 10), "0.06353240");
+    // Coordinates too wide for their field are cut; absent ones are blank.
+    EXPECT_EQ(FormatReportCoordinate(1234567890123456.0, 3), "1234567890123456.");
+    EXPECT_EQ(FormatReportCoordinate(1e20, 3), std::string(17, ' '));
+    // No pixels: no pixel size.
+    f.XMax = f.XMin;
+    EXPECT_EQ(RasterGeoreferenceOf(f, 500).PixelX, kNoPixel);
+    EXPECT_EQ(RasterReportLines(f, 500, 2)[11].Text, "Rozmiar piksela w osi X: ");
 }
