@@ -807,6 +807,8 @@ void Tmapa::addStyleWindows() {
     showStyle();
     connect(fwStylLinii_, &Tfw_styl_linii::visibilityChanged, this, [this, showStyle](bool shown) {
         DrawInput& d = controller_->Drawing();
+        if (shown == lineStyleShown_) return;
+        lineStyleShown_ = shown;
         if (shown) {
             drawingLineType_ = d.CurrentLineType;
             drawingColour_ = d.CurrentColour;
@@ -840,7 +842,7 @@ void Tmapa::changeWindowLineStyle() {
     if (!ok) return;
     lineType_ = type;
     lineColour_ = colour;
-    if (fwStylLinii_->isVisible()) {
+    if (lineStyleShown_) {
         controller_->Drawing().CurrentLineType = lineType_;
         controller_->Drawing().CurrentColour = lineColour_;
     }

@@ -273,6 +273,7 @@ private:
     Tfw_styl_linii* fwStylLinii_ = nullptr;
     // New objects' line type and colour before the line-style window was shown.
     std::int32_t drawingLineType_ = 0, drawingColour_ = -1;
+    bool lineStyleShown_ = false;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
 };
