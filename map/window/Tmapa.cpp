@@ -36,6 +36,8 @@
 #include "map/window/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
+#include "map/window/constructionwindows.h"
+#include "map/window/drawpopup.h"
 #include "map/window/drawtool.h"
 #include "map/window/pointtool.h"
 #include "map/window/symboltool.h"
@@ -92,6 +94,9 @@ MouseButton buttonOf(Qt::MouseButton b) {
     if (b == Qt::MiddleButton) return MouseButton::Middle;
     return MouseButton::Left;
 }
+
+SideLabelOptions sideLabelOptions(MapController& c, std::int32_t colour, double widthFactor,
+                                  const std::function<double(double, double, double)>& reduce);
 
 MouseButton heldButtonOf(Qt::MouseButtons b) {
     if (b & Qt::LeftButton) return MouseButton::Left;
@@ -294,6 +299,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     const ToolButtonSpec specs[] = {{"SpeedButton1", "Powiększanie", tool::ZoomIn},
                                     {"SpeedButton3", "Pomniejszenie", tool::ZoomOut},
                                     {"SpeedButton2", "Centrowanie", tool::Centre},
+                                    {"SpeedButton17", "Czołówki", tool::SideLabels},
                                     {"SpeedButton6", "Wybieranie", tool::Select}};
     for (const auto& s : specs) {
         QAction* a = panel2_->addAction(QString::fromUtf8(s.hint));
@@ -302,7 +308,8 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         a->setData(s.tool);
         tools_->addAction(a);
         const int t = s.tool;
-        connect(a, &QAction::triggered, this, [this, t] { SetTool(static_cast<std::uint16_t>(t)); });
+        if (t == tool::SideLabels) connect(a, &QAction::triggered, this, &Tmapa::SideLabelToolClick);
+        else connect(a, &QAction::triggered, this, [this, t] { SetTool(static_cast<std::uint16_t>(t)); });
         // A double click on the select button selects by typed id.
         if (t == tool::Select)
             if (QWidget* button = panel2_->widgetForAction(a))
@@ -425,6 +432,13 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     constructions_ = std::make_unique<ConstructionCommands>(*controller_);
     panelObl_ = new ConstructionPanelWindow(constructions_->Panel(), this);
     constructions_->PanelChanged = [this] { panelObl_->Refresh(); };
+    constructions_->ChooseFont = [this](std::string& font, char& style, double& height) {
+        return ChooseLabelFont ? ChooseLabelFont(font, style, height) : ShowLabelFontDialog(this, font, style, height);
+    };
+    sideLabelTool_ = std::make_unique<SideLabelTool>(*controller_);
+    sideLabelTool_->Options = [this] {
+        return sideLabelOptions(*controller_, sideLabelColour_, TextWidthFactor, ReduceLength);
+    };
     connect(pnl1_, &ConstructionColumn::jobPressed, this, &Tmapa::JobButtonClick);
     connect(panelObl_, &ConstructionPanelWindow::edited, this, [this](const QString& name) {
         if (name == "rg24") guarded([&] { constructions_->AngleOrderChosen(); });
@@ -483,6 +497,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     addRadiusItem();
     addLeaderItems();
     addLabelTextItems();
+    addStyleWindows();
     auto* editKey = new QAction(this);
     editKey->setObjectName("Action_edycja");
     editKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -499,6 +514,10 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
 void Tmapa::JobButtonClick(const QString& name) {
     const std::string n = name.toStdString();
     if (n == "sbt33" || n == "sbt34") {
+        QWidget* w = n == "sbt33" ? static_cast<QWidget*>(fwWypel_) : static_cast<QWidget*>(fwStylLinii_);
+        if (!w->isVisible()) w->move(im_->mapToGlobal(QPoint(pnl1_->width() + 4, 0)));
+        w->show();
+        w->raise();
         SetTool(MakeToolCode(tool::Select, 0));
         return;
     }
@@ -511,6 +530,13 @@ void Tmapa::JobButtonClick(const QString& name) {
 }
 
 Tmapa::~Tmapa() {
+    for (QWidget* w : {static_cast<QWidget*>(fwWypel_), static_cast<QWidget*>(fwStylLinii_)})
+        if (w) {
+            w->disconnect(this);
+            delete w;
+        }
+    fwWypel_ = nullptr;
+    fwStylLinii_ = nullptr;
     delete creatorWindow_;
     creatorWindow_ = nullptr;
     delete panelObl_;
@@ -829,6 +855,105 @@ void Tmapa::ChangeLineStyle() {
     guarded([&] { restyle_->ApplyLineStyle(lineType_, lineColour_); });
 }
 
+void Tmapa::SideLabelToolClick() {
+    controller_->UpdateEditableLayerInfo();
+    if (controller_->EditableLayer() <= 0) {
+        SetTool(tool::NeedsLayer);
+        return;
+    }
+    const bool ok = AskSideLabelSettings(false);
+    SetTool(static_cast<std::uint16_t>(ok ? tool::SideLabels : tool::Select));
+}
+
+void Tmapa::InsertPageSideLabels() {
+    if (controller_->EditableLayer() <= 0 || !controller_->Selection().HasHighlight) return;
+    const ConstructionPanel& p = constructions_->Panel();
+    SideLabelSettingsFromText(controller_->Texting().TextSettings, p.Choice("rg22"), p.Checked("cb7"),
+                              controller_->Settings().SideLabels);
+    const std::vector<std::int32_t> objects = SideLabelObjectsOfSelection(controller_->Selection());
+    if (objects.empty()) return;
+    guarded([&] {
+        SideLabeller(*controller_, sideLabelOptions(*controller_, sideLabelColour_, TextWidthFactor, ReduceLength))
+            .LabelObjects(objects);
+        controller_->Table().FlushTables();
+        controller_->Redraw();
+    });
+}
+
+void Tmapa::addStyleWindows() {
+    fwWypel_ = new Tfw_wypel(this);
+    fwWypel_->hide();
+    fwWypel_->SetFill(fillValue_);
+    connect(fwWypel_, &Tfw_wypel::previewClicked, this, [this] {
+        std::int32_t value = fillValue_;
+        bool ok = false;
+        if (ChooseFill) {
+            ok = ChooseFill(value);
+        } else {
+            int code = static_cast<int>(static_cast<std::uint32_t>(value) >> 24);
+            std::int32_t colour = value & 0xFFFFFF;
+            ok = ShowPatternDialog(this, code, &colour);
+            if (ok) value = kavro::mapwindow::FillValue(code, colour < 0 ? 0 : colour);
+        }
+        if (!ok) return;
+        fillValue_ = value;
+        fwWypel_->SetFill(fillValue_);
+    });
+    connect(fwWypel_, &Tfw_wypel::applyClicked, this, [this] { guarded([&] { restyle_->ApplyFill(fillValue_); }); });
+
+    fwStylLinii_ = new Tfw_styl_linii(this);
+    fwStylLinii_->hide();
+    const auto showStyle = [this] {
+        fwStylLinii_->SetStyle(lineType_, lineColour_, controller_->EditableLayerColour(),
+                               controller_->Renderer().ScaleClass);
+    };
+    showStyle();
+    connect(fwStylLinii_, &Tfw_styl_linii::visibilityChanged, this, [this, showStyle](bool shown) {
+        DrawInput& d = controller_->Drawing();
+        if (shown == lineStyleShown_) return;
+        lineStyleShown_ = shown;
+        if (shown) {
+            drawingLineType_ = d.CurrentLineType;
+            drawingColour_ = d.CurrentColour;
+            d.CurrentLineType = lineType_;
+            d.CurrentColour = lineColour_;
+            showStyle();
+            emit paletteColourChanged(lineColour_);
+        } else {
+            d.CurrentLineType = drawingLineType_;
+            d.CurrentColour = drawingColour_;
+            emit paletteColourChanged(-1);
+        }
+    });
+    connect(fwStylLinii_, &Tfw_styl_linii::changeRequested, this, &Tmapa::changeWindowLineStyle);
+    connect(fwStylLinii_, &Tfw_styl_linii::applyClicked, this,
+            [this] { guarded([&] { restyle_->ApplyLineStyle(lineType_, lineColour_); }); });
+}
+
+void Tmapa::changeWindowLineStyle() {
+    std::int32_t type = lineType_;
+    std::int32_t colour = lineColour_ < 0 ? controller_->EditableLayerColour() : lineColour_;
+    bool ok = false;
+    if (ChooseLineStyle) {
+        ok = ChooseLineStyle(type, colour);
+    } else {
+        auto t16 = static_cast<std::uint16_t>(type);
+        ok = ShowLineStyleDialog(this, t16, colour, controller_->EditableLayerColour(),
+                                 static_cast<std::uint16_t>(controller_->EditableLayerLineType()), ProgramDir);
+        type = t16;
+    }
+    if (!ok) return;
+    lineType_ = type;
+    lineColour_ = colour;
+    if (lineStyleShown_) {
+        controller_->Drawing().CurrentLineType = lineType_;
+        controller_->Drawing().CurrentColour = lineColour_;
+    }
+    emit paletteColourChanged(lineColour_);
+    fwStylLinii_->SetStyle(lineType_, lineColour_, controller_->EditableLayerColour(),
+                           controller_->Renderer().ScaleClass);
+}
+
 void Tmapa::addFrontsItems() {
     fronts_ = std::make_unique<FrontsCommands>(*controller_);
     fronts_->Decimals = controller_->Options().Renderer.XYDecimals;
@@ -842,6 +967,20 @@ void Tmapa::addFrontsItems() {
         a->setObjectName(names[k]);
         connect(a, &QAction::triggered, this, [this, k] { guarded([&] { fronts_->NextPointCommand(k); }); });
     }
+    QAction* finish = popup_->addAction(QString::fromUtf8("zakończ"));
+    finish->setObjectName("zakocz1");
+    connect(finish, &QAction::triggered, this, [this] { guarded([&] { FinishDrawingInput(*controller_); }); });
+    QAction* drawPerpendicular = popup_->addAction(QString::fromUtf8("rysuj prostopadle"));
+    drawPerpendicular->setObjectName("rysujprostopadle1");
+    drawPerpendicular->setCheckable(true);
+    connect(drawPerpendicular, &QAction::triggered, this, [this](bool on) { controller_->PerpendicularMode = on; });
+    connect(popup_, &QMenu::aboutToShow, this, [this, finish, drawPerpendicular] {
+        const int t = controller_->CurrentTool();
+        finish->setVisible(controller_->Presentation().Popup == MapPopup::Drawing);
+        finish->setEnabled(FinishOffered(t, controller_->VertexCount));
+        drawPerpendicular->setVisible(PerpendicularItemShown(t));
+        drawPerpendicular->setChecked(controller_->PerpendicularMode);
+    });
     QAction* perpendicular = popup_->addAction(QString::fromUtf8("zakończ prostopadle"));
     perpendicular->setObjectName("zakocz3");
     connect(perpendicular, &QAction::triggered, this, [this] { guarded([&] { fronts_->FinishPerpendicularCommand(); }); });
@@ -947,6 +1086,10 @@ void Tmapa::addLabelTextItems() {
             guarded([&] { labelTexts_->WriteSelectionPointLabels(flags); });
         } else if (name == "sb23_w") {
             guarded([&] { constructions_->InsertRunningMeasure(); });
+        } else if (name == "sb22_w") {
+            InsertPageSideLabels();
+        } else if (name == "sb6" || name == "sb7" || name == "sb8" || name == "sb9" || name == "sb15") {
+            shielded([&] { constructions_->ChooseLabelFont(); });
         }
     });
     QAction* insert = popup_->addAction("Wstaw opis");

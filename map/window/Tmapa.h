@@ -39,6 +39,9 @@ class Overview;
 class OverviewPanel;
 class Tfrmwarstwy;
 class SearchWindow;
+class SideLabelTool;
+class Tfw_wypel;
+class Tfw_styl_linii;
 class ViewsWindow;
 
 // The drawing surface Im: paints the view image, passes input on.
@@ -128,6 +131,13 @@ public:
     ConstructionPanelWindow* PanelObl() const { return panelObl_; }
     // A job button of the column pressed.
     void JobButtonClick(const QString& name);
+    // sbt33 and sbt34: the fill window "Wypełnienie" and the line-style
+    // window "Styl linii". While the line-style window is shown its line
+    // type and colour are those of new objects.
+    Tfw_wypel* FillWindow() const { return fwWypel_; }
+    Tfw_styl_linii* LineStyleWindow() const { return fwStylLinii_; }
+    // "Czcionka" of the label pages: the text settings' font. Null: the map's own dialog.
+    std::function<bool(std::string& font, char& style, double& height)> ChooseLabelFont;
     // The popup's object commands (join, close, split).
     ObjectEditCommands& ObjectEdits() { return *objectEdits_; }
     // The drawing popup's next point and closings of the pending object.
@@ -149,6 +159,13 @@ public:
     void LabelSelectionSides();
     void InsertSideLengthLabels();
     bool AskSideLabelSettings(bool insertModeEnabled);
+    // "Czołówki" (SpeedButton17): tool 17 after the settings dialog (the
+    // select tool when it is cancelled; code 38 without an editable layer).
+    void SideLabelToolClick();
+    SideLabelTool& SideLabelPicks() { return *sideLabelTool_; }
+    // "Wstaw" of the constructions' side-label page: the sides of the
+    // highlighted and marked objects with the text settings' font.
+    void InsertPageSideLabels();
     // The settings dialog and the layer choice; null: the map's own dialogs.
     std::function<bool(bool insertModeEnabled, SideLabelDialogValues& values)> ChooseSideLabelSettings;
     std::function<std::optional<std::vector<std::int32_t>>(bool sideLabels)> ChooseLayers;
@@ -207,6 +224,9 @@ signals:
     void pointCopyRequested();
     // The text dialog is about to be needed and is not installed yet.
     void textDialogsNeeded();
+    // The line-style window chose a colour (-1: none): the main window's
+    // palette shows it.
+    void paletteColourChanged(std::int32_t colour);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -226,6 +246,8 @@ private:
     // The drawing tools' buttons of the tool panel, with the point and
     // circle buttons' menus.
     void addDrawingButtons();
+    void addStyleWindows();
+    void changeWindowLineStyle();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;
@@ -257,6 +279,12 @@ private:
     std::int32_t fillValue_ = 0;
     std::int32_t lineType_ = 0, lineColour_ = -1;
     std::int32_t sideLabelColour_ = -1;
+    std::unique_ptr<SideLabelTool> sideLabelTool_;
+    Tfw_wypel* fwWypel_ = nullptr;
+    Tfw_styl_linii* fwStylLinii_ = nullptr;
+    // New objects' line type and colour before the line-style window was shown.
+    std::int32_t drawingLineType_ = 0, drawingColour_ = -1;
+    bool lineStyleShown_ = false;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
 };

@@ -1,13 +1,18 @@
 #include "map/window/constructions.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "compute/transform/panelgeometry.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
 #include "map/interact/maprows.h"
 
+#include "map/fonts/vectorfont.h"
 #include "map/window/drawtool.h"
+#include "map/window/texttool.h"
 #include "map/window/mapcontroller.h"
 
 namespace kavro::mapwindow {
@@ -71,6 +76,36 @@ bool ConstructionCommands::InsertRunningMeasure() {
     ConstructionLabel l;
     if (!RunningMeasureOnLine(panel_, map_.Table(), map_.Options().Renderer.XYDecimals, l)) return false;
     WriteConstructionLabel(l);
+    return true;
+}
+
+bool ConstructionCommands::ChooseLabelFont() {
+    if (!ChooseFont) return false;
+    TextSettingsRecord& s = map_.Texting().TextSettings;
+    std::string font = s.FontName;
+    double height = s.Height;
+    char style = FontStyleLetter((s.Bold ? 1 : 0) | (s.Italic ? 2 : 0) | (s.Underline ? 4 : 0) |
+                                 (s.DoubleLine ? 8 : 0) | (s.Masking ? 16 : 0));
+    if (!ChooseFont(font, style, height)) return false;
+    s.FontName = font;
+    s.Height = height;
+    s.Width = height / 2;
+    const std::uint8_t flags = FontStyleFlags(style);
+    s.Bold = flags & 1;
+    s.Italic = flags & 2;
+    s.Underline = flags & 4;
+    s.DoubleLine = flags & 8;
+    s.Masking = flags & 16;
+    // What MAPA.INI keeps of them.
+    TextToolSettings& kept = map_.Settings().Text;
+    kept.Font = s.FontName;
+    kept.Height = s.Height;
+    kept.Width = s.Width;
+    kept.Bold = s.Bold;
+    kept.Italic = s.Italic;
+    kept.Underline = s.Underline;
+    kept.DoubleUnderline = s.DoubleLine;
+    kept.Masking = s.Masking;
     return true;
 }
 
@@ -393,18 +428,21 @@ std::int32_t ConstructionCommands::Compute() {
     const ConstructionResult r = ComputePage(panel_, t, g);
     if (r.HasStart) panel_.ComputeEnabled = false;
     std::int32_t startId = 0, endId = 0;
+    std::vector<std::pair<char, std::int32_t>> painted;
+    // The points and the line are written as one edit.
+    kavro::store::EditScope scope(t.Points, {&t.O, &t.L, &t.Owik});
     if (r.HasStart) {
         if (r.StartId > 0) {
             startId = r.StartId;
-            if (PaintElement) PaintElement('p', startId);
+            painted.push_back({'p', startId});
         } else if (!r.StartNumber.empty()) {
             startId = storePoint(t, r.StartNumber, r.Start);
-            if (startId > 0 && PaintElement) PaintElement('p', startId);
+            if (startId > 0) painted.push_back({'p', startId});
         }
     }
     if (r.HasEnd && !r.EndNumber.empty()) {
         endId = storePoint(t, r.EndNumber, r.End);
-        if (endId > 0 && PaintElement) PaintElement('p', endId);
+        if (endId > 0) painted.push_back({'p', endId});
     }
     std::int32_t line = 0;
     const char kind = map_.EditableLayerKind();
@@ -427,9 +465,13 @@ std::int32_t ConstructionCommands::Compute() {
                     o.post();
                 }
             }
-            if (line > 0 && PaintElement) PaintElement('o', line);
+            if (line > 0) painted.push_back({'o', line});
         }
     }
+    scope.commit();
+    t.FlushTables();
+    if (PaintElement)
+        for (const auto& [kind, id] : painted) PaintElement(kind, id);
     if (PanelChanged) PanelChanged();
     if (r.Graphic && startId > 0 && map_.EditableLayer() > 0 && StartGraphicEndPoint) {
         ConstructionResult graphic = r;

@@ -45,6 +45,11 @@ public:
     // construction label on the line (needs an editable layer); false when
     // nothing was written.
     bool InsertRunningMeasure();
+    // "Czcionka" of the label pages (sb6, sb7, sb8, sb9, sb15): the font,
+    // height and style of the window's text settings through ChooseFont; on
+    // OK the character width becomes half the height. False when cancelled.
+    bool ChooseLabelFont();
+    std::function<bool(std::string& font, char& style, double& height)> ChooseFont;
     // The graphic end point (tool 26 takes it on the map); StartId names
     // the start point. By default the window's drawing input takes it.
     std::function<void(const ConstructionResult&)> StartGraphicEndPoint;

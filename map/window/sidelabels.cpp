@@ -1,6 +1,8 @@
 #include "map/window/sidelabels.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -11,9 +13,16 @@
 #include "map/fonts/vectorfont.h"
 #include "map/render/trysuj.h"
 #include "map/window/mapsettings.h"
+#include "map/interact/selection.h"
+#include "map/interact/elementpainter.h"
+#include "map/interact/maprows.h"
+#include "map/interact/snapping.h"
+#include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/texttool.h"
 #include "map/window/textrowfields.h"
 #include "platform/db/table.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
 
@@ -119,16 +128,28 @@ SideLabelCount SideLabeller::LabelObjects(const std::vector<std::int32_t>& objec
 }
 
 SideLabelCount SideLabeller::LabelLayers(const std::vector<std::int32_t>& layers) {
-    std::vector<std::int32_t> objects;
+    SideLabelCount count;
     Ttabele& t = map_.Table();
-    if (!t.HasMapTables()) return {};
-    const std::set<std::int32_t> wanted(layers.begin(), layers.end());
-    Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
-    o.setIndex("");
-    for (o.first(); !o.eof(); o.next())
-        if (wanted.count(static_cast<std::int32_t>(integerOr(o, "Warstwa", 0))))
-            objects.push_back(static_cast<std::int32_t>(o.rowId()));
-    return LabelObjects(objects);
+    if (!t.HasMapTables()) return count;
+    map_.Renderer().SelectTextFont(options_.Font, options_.Height);
+    kavro::store::EditScope scope(t.N);
+    for (const std::int32_t layer : layers) {
+        std::vector<std::int32_t> objects;
+        {
+            Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+            o.setIndex("");
+            for (o.first(); !o.eof(); o.next())
+                if (integerOr(o, "Warstwa", 0) == layer) objects.push_back(static_cast<std::int32_t>(o.rowId()));
+        }
+        // The gauge runs over the layer's objects.
+        kavro::ui::ProgressScope gauge(static_cast<int>(objects.size()));
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            labelObject(objects[i], count);
+            gauge.set(static_cast<int>(i + 1));
+        }
+    }
+    scope.commit();
+    return count;
 }
 
 std::int32_t SideLabeller::LabelPickedSide(double x1, double y1, double x2, double y2) {
@@ -236,6 +257,107 @@ std::int32_t SideLabeller::write(std::int64_t existing, const SideGeometry& side
     if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(options_.Colour);
     n.post();
     return static_cast<std::int32_t>(n.rowId());
+}
+
+std::vector<std::int32_t> SideLabelObjectsOfSelection(const kavro::interact::Selection& s) {
+    const auto labelled = [](char k) {
+        k = kavro::interact::Lower(k);
+        return k && std::strchr("dlouz", k) != nullptr;
+    };
+    std::vector<std::int32_t> objects;
+    if (!s.HasHighlight || !labelled(s.HighlightedKind)) return objects;
+    objects.push_back(s.HighlightedId);
+    for (const kavro::interact::MarkedEntry& e : s.Marked())
+        if (labelled(e.Kind) && std::find(objects.begin(), objects.end(), e.Id) == objects.end())
+            objects.push_back(e.Id);
+    return objects;
+}
+
+void SideLabelSettingsFromText(const TextSettingsRecord& text, int position, bool whiskers, SideLabelSettings& out) {
+    out.Font = text.FontName;
+    out.Height = text.Height;
+    const int flags = (text.Bold ? 1 : 0) | (text.Italic ? 2 : 0) | (text.Underline ? 4 : 0) |
+                      (text.DoubleLine ? 8 : 0) | (text.Masking ? 16 : 0);
+    out.Style = std::string(1, FontStyleLetter(flags));
+    out.InsertMode = 0;
+    out.Position = position;
+    out.Whiskers = whiskers;
+}
+
+// ------------------------------------------------------------------ tool 17
+
+SideLabelTool::SideLabelTool(MapController& map) : map_(map) {
+    ToolHooks& h = map_.Hooks;
+    h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
+        if (t == tool::SideLabels) Click(at.X, at.Y);
+        else if (next) next(t, e, at);
+    };
+    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
+        if (t == tool::SideLabels) Move(at.X, at.Y);
+        else if (next) next(t, e, at);
+    };
+    h.ToolLeft = [this, next = h.ToolLeft](int old) {
+        if (old == tool::SideLabels) Cancel();
+        if (next) next(old);
+    };
+    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
+        // The image was drawn anew: the rubber line goes on it again.
+        if (pending_ && map_.CurrentTool() == tool::SideLabels) rubber();
+        if (next) next();
+    };
+}
+
+void SideLabelTool::rubber() { map_.Drawing().RubberSegment(x1_, y1_, bandX_, bandY_); }
+
+void SideLabelTool::Click(double x, double y) {
+    if (map_.EditableLayer() <= 0) return;
+    kavro::interact::SnapSettings settings;
+    settings.RangeMm = kavro::interact::RangeFromSnape(map_.Settings().Snape);
+    settings.ToLines = map_.Settings().SnapToLines;
+    settings.FreeClicks = map_.Settings().SnapFreeClicks;
+    settings.HelperPoints = map_.Settings().SnapHelperPoints;
+    kavro::interact::SnapRequest request;
+    request.X = x;
+    request.Y = y;
+    request.Tolerance = map_.SearchTolerance();
+    const kavro::interact::SnapResult snap = kavro::interact::SnapPositionEx(map_.Table(), settings, request);
+    if (!snap.Accepted) {
+        map_.Drawing().PlayToolSound(1);
+        return;
+    }
+    map_.Drawing().PlayToolSound(snap.PointId > 0 ? 2 : snap.OnLine ? 3 : 4);
+    if (!pending_) {
+        pending_ = true;
+        x1_ = bandX_ = snap.X;
+        y1_ = bandY_ = snap.Y;
+        rubber();
+        return;
+    }
+    rubber();
+    pending_ = false;
+    if (!Options) return;
+    SideLabeller labeller(map_, Options());
+    lastLabel_ = labeller.LabelPickedSide(x1_, y1_, snap.X, snap.Y);
+    if (lastLabel_ > 0) {
+        map_.Table().FlushTables();
+        kavro::interact::PaintContext paint{&map_.Renderer(), &map_.Table(), map_.ViewRect(),
+                                            map_.Renderer().BackgroundColour == 0};
+        kavro::interact::DrawElement(paint, lastLabel_, 'n');
+    }
+}
+
+void SideLabelTool::Move(double x, double y) {
+    if (!pending_) return;
+    rubber();
+    bandX_ = x;
+    bandY_ = y;
+    rubber();
+}
+
+void SideLabelTool::Cancel() {
+    if (!pending_) return;
+    rubber();
+    pending_ = false;
 }
 
 }  // namespace kavro::mapwindow

@@ -12,9 +12,15 @@
 
 class Ttabele;
 
+namespace kavro::interact {
+class Selection;
+}
+
 namespace kavro::mapwindow {
 
 class MapController;
+struct SideLabelSettings;
+struct TextSettingsRecord;
 
 struct SideLabelOptions {
     std::string Font = "@KAVROn";  // the face with its style letter
@@ -75,11 +81,48 @@ private:
     SideLabelOptions options_;
 };
 
+// The objects whose sides the selection labels: the highlighted element
+// first when it is one of d, l, o, u, z (none otherwise), then every marked
+// element of those kinds.
+std::vector<std::int32_t> SideLabelObjectsOfSelection(const kavro::interact::Selection& selection);
+
+// "Wstaw" of the side-label page: the font, height and style of the text
+// settings, every side written ("wszystko"), the page's position and whiskers.
+void SideLabelSettingsFromText(const TextSettingsRecord& text, int position, bool whiskers, SideLabelSettings& out);
+
+// Tool 17 "Czołówki": each pair of clicks, each snapped onto map content,
+// labels the side between them with a new unlinked label; a rubber line runs
+// from the first click to the pointer until the second.
+class SideLabelTool {
+public:
+    // Takes the tool's clicks and moves from the map's hooks.
+    explicit SideLabelTool(MapController& map);
+    SideLabelTool(const SideLabelTool&) = delete;
+    SideLabelTool& operator=(const SideLabelTool&) = delete;
+
+    // The labels' options at the second click (the window's settings).
+    std::function<SideLabelOptions()> Options;
+
+    void Click(double x, double y);
+    void Move(double x, double y);
+    // The first click forgotten, its rubber line taken off.
+    void Cancel();
+    bool Pending() const { return pending_; }
+    // The label the last pair wrote (0 none).
+    std::int32_t LastLabel() const { return lastLabel_; }
+
+private:
+    void rubber();
+
+    MapController& map_;
+    bool pending_ = false;
+    double x1_ = 0, y1_ = 0, bandX_ = 0, bandY_ = 0;
+    std::int32_t lastLabel_ = 0;
+};
+
 }  // namespace kavro::mapwindow
 
 namespace kavro::mapwindow {
-
-struct SideLabelSettings;
 
 // What the dialog "Czcionka" of the side labels edits: the map's settings
 // with the style as bits (1 bold, 2 italic, 4 underline, 8 double

@@ -19,6 +19,7 @@
 
 #include "core/store/Ttabele.h"
 #include "map/fonts/vectorfont.h"
+#include "map/window/textdialogwindow.h"
 #include "platform/db/table.h"
 
 namespace kavro::mapwindow {
@@ -70,6 +71,10 @@ TCzo2Map::TCzo2Map(const SideLabelDialogValues& values, bool insertModeEnabled, 
     for (const char* h : {"1.5", "1.8", "2.5", "3.5", "5.0", "7.0", "10.0"}) size_->addItem(h);
     size_->setCurrentText(QString::fromStdString(sizeText(values.Height)));
     form->addRow("Rozmiar :", size_);
+    colour_ = new ColourSwatch(this);
+    colour_->setObjectName("Kolor");
+    colour_->setColour(values.Colour);
+    form->addRow("Kolor :", colour_);
     const auto check = [this, l](const char* caption, bool on) {
         auto* c = new QCheckBox(QString::fromUtf8(caption), this);
         c->setChecked(on);
@@ -108,6 +113,7 @@ SideLabelDialogValues TCzo2Map::Values() const {
     v.InsertMode = std::max(0, modes_->checkedId());
     v.Position = std::max(0, positions_->checkedId());
     v.Whiskers = whiskers_->isChecked();
+    v.Colour = colour_->colour() < 0 ? -1 : colour_->colour();
     return v;
 }
 

@@ -18,6 +18,8 @@ class Ttabele;
 
 namespace kavro::mapwindow {
 
+class ColourSwatch;
+
 class TCzo2Map : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     QButtonGroup* InsertModes() const { return modes_; }
     QButtonGroup* Positions() const { return positions_; }
     QCheckBox* WhiskersBox() const { return whiskers_; }
+    // The labels' colour; none (-1): the layer's.
+    ColourSwatch* ColourBox() const { return colour_; }
     void accept() override;
 
 private:
@@ -39,6 +43,7 @@ private:
               *masking_ = nullptr, *whiskers_ = nullptr;
     QGroupBox* insert_ = nullptr;
     QButtonGroup *modes_ = nullptr, *positions_ = nullptr;
+    ColourSwatch* colour_ = nullptr;
 };
 
 // ShowTextFontDialog: true on OK with the values written.
