@@ -300,6 +300,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->Refresh();
             return true;
         case CommandId::Czowki1: content_->InsertSideLengthLabels(); return true;
+        case CommandId::itm_czol: content_->SideLabelToolClick(); return true;
         case CommandId::Punkty1: content_->LabelTexts().InsertPointLabelsAsTexts(); return true;
         case CommandId::TBXItem4: content_->InterpolateContours(ProgramBinFile("init.INI")); return true;
         case CommandId::itm_m_przes: content_->JobButtonClick("sbt31"); return true;
