@@ -372,8 +372,7 @@ TEST_F(DataSetTextsTest, AreaFieldInTheProgramsUnit) {
         c.DataSetTexts().InsertDatabaseText(2, k.field, -1, 2);
         const std::vector<TextRow> t = texts();
         ASSERT_EQ(t.size(), 1u);
-        EXPECT_EQ(t[0].Napis.substr(0, std::string(k.text).size()), std::string(k.text));
-        if (std::string(k.field) != "Pow_ew") EXPECT_EQ(t[0].Napis, k.text);
+        EXPECT_EQ(t[0].Napis, k.text);
         expectConsistent();
     }
 }
