@@ -42,7 +42,7 @@ std::int32_t LabelContourHeight(MapController& map, std::int32_t layer, std::int
     const Trysuj::MapBox box = r.TextCorners(place.Angle, text, -1, x, y);
     std::int32_t idN = 0;
     {
-        kavro::store::EditScope scope(t.N);
+        kavro::store::EditScope scope(t.N, {&t.N});
         kavro::db::Table n = t.N.openAnother();
         n.setIndex("");
         n.append();

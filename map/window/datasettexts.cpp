@@ -342,7 +342,7 @@ DataSetTextCount DataSetTextCommands::WriteDataSetTexts(std::int32_t dataSet, st
     const bool area = !run.AreaField.empty() && kavro::text::equalsNoCase(field, run.AreaField);
     Ttabele& t = map_.Table();
     {
-        kavro::store::EditScope scope(t.N);
+        kavro::store::EditScope scope(t.N, {&t.N});
         forRecords(run.Set, record, [&](std::int32_t id) {
             if (run.Position == kTextDelete) {
                 deleteText(run, id);
@@ -370,7 +370,7 @@ DataSetTextCount DataSetTextCommands::WriteExternalTexts(std::int32_t dataSet, s
     const int ozn = run.Set.fieldIndex("ozn");
     Ttabele& t = map_.Table();
     {
-        kavro::store::EditScope scope(t.N);
+        kavro::store::EditScope scope(t.N, {&t.N});
         forRecords(run.Set, record, [&](std::int32_t id) {
             if (run.Position == kTextDelete) {
                 deleteText(run, id);

@@ -87,7 +87,7 @@ LabelTextCount LabelTextWriter::WriteLayerPointLabels(std::int32_t layer, int mo
             points.push_back(static_cast<std::int32_t>(p.rowId()));
         }
     }
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     for (const std::int32_t id : points) pointLabels(id, 0.5, angle, mode, flags, true, count);
     scope.commit();
     return count;
@@ -98,7 +98,7 @@ LabelTextCount LabelTextWriter::WritePointLabels(const std::vector<std::int32_t>
     Ttabele& t = map_.Table();
     if (options_.Layer <= 0 || !t.HasMapTables()) return count;
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     const bool keepAngle = mode == kLabelsKeep || mode == kLabelsAppend;
     for (const std::int32_t id : points) pointLabels(id, 1.5, 0, mode, flags, keepAngle, count);
     scope.commit();
@@ -189,7 +189,7 @@ std::int32_t LabelTextWriter::WriteConstructionLabel(const std::string& text, st
     default: break;
     }
     const Trysuj::MapBox box = r.TextCorners(angle, text, alignment, x, y);
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     Table n = t.N.openAnother();
     n.setIndex("");
     n.append();

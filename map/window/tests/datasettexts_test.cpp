@@ -235,6 +235,7 @@ protected:
         s.FontName = "@KAVRO";
         s.Height = 2;
         s.Bold = true;
+        s.Masking = false;
         c.DataSetTexts().Options.WidthFactor = 0.4;
         return c;
     }
@@ -342,8 +343,9 @@ TEST_F(DataSetTextsTest, KeepAndPlaceAnObjectsText) {
     c.DataSetTexts().InsertDatabaseText(1, "Nazwa_obiektu", l, 2);
     t = texts();
     ASSERT_EQ(t.size(), 2u);
-    EXPECT_NEAR(t[0].X, bx, 1e-9);
-    EXPECT_NEAR(t[0].Y, by, 1e-9);
+    const auto [b2x, b2y] = anchor(c, "B2", 0, 1, 5, 1);
+    EXPECT_NEAR(t[0].X, b2x, 1e-9);
+    EXPECT_NEAR(t[0].Y, b2y, 1e-9);
     EXPECT_EQ(t[0].Kat, 0);
 }
 

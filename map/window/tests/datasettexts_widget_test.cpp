@@ -13,6 +13,7 @@
 #include "map/window/datasettexts.h"
 #include "map/window/labeltextswindow.h"
 #include "map/window/tests/window_fixture.h"
+#include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;
