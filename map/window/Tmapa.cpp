@@ -1062,6 +1062,7 @@ void Tmapa::addLabelTextItems() {
     l.ShowFontDialog = [this](LabelTextParameters& v) { return ShowNap2MapDialog(this, v); };
     l.ChooseLayers = [this] { return ChooseLayers ? ChooseLayers(false) : ShowLayerChoice(this, controller_->Table(), false); };
     l.ChooseFlags = [this](int flags, int* xy, int* h) { return ShowXyhLabelDialog(this, flags, xy, h); };
+    controller_->DataSetTexts().ShowFontDialog = [this](LabelTextParameters& v) { return ShowNap2MapDialog(this, v); };
     constructions_->WriteConstructionLabel = [this](const ConstructionLabel& c) {
         labelTexts_->WidthFactor = TextWidthFactor;
         guarded([&] { labelTexts_->WriteConstructionLabel(c); });
@@ -1101,6 +1102,32 @@ void Tmapa::addLabelTextItems() {
     connect(popup_, &QMenu::aboutToShow, this, [this, insert] {
         insert->setEnabled(controller_->Selection().HasHighlight);
     });
+}
+
+DataSetTextCount Tmapa::InsertDatabaseText(std::int32_t dataSet, const std::string& field, std::int32_t record,
+                                           int mode) {
+    DataSetTextCount count;
+    controller_->DataSetTexts().Options.WidthFactor = TextWidthFactor;
+    guarded([&] { count = controller_->DataSetTexts().InsertDatabaseText(dataSet, field, record, mode); });
+    return count;
+}
+
+DataSetTextCount Tmapa::InsertDatabaseTexts(std::int32_t dataSet, const std::string& field, bool allRecords,
+                                            TOutDane& frames, ExternalDataset& external, std::int32_t record,
+                                            int mode) {
+    DataSetTextCount count;
+    controller_->DataSetTexts().Options.WidthFactor = TextWidthFactor;
+    guarded([&] {
+        count = controller_->DataSetTexts().InsertDatabaseTexts(dataSet, field, allRecords, frames, external, record,
+                                                                mode);
+    });
+    return count;
+}
+
+std::int32_t Tmapa::LabelContourHeight(std::int32_t layer, std::int32_t contour, double height) {
+    std::int32_t id = 0;
+    guarded([&] { id = controller_->LabelContourHeight(layer, contour, height); });
+    return id;
 }
 
 void Tmapa::placeOverview() { overviewPanel_->PlaceIn(im_->width(), im_->height()); }

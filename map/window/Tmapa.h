@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/window/contoursdialog.h"
+#include "map/window/datasettexts.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/pointlabels.h"
 #include "map/window/sidelabels.h"
@@ -207,6 +208,16 @@ public:
     void ShowPointLabels(double& printedLabelSize, bool& selectiveNumbers, const PointLabelWriter& writeTexts);
     // Point labels written as texts and the constructions' labels.
     LabelTextCommands& LabelTexts() { return *labelTexts_; }
+    // The descriptive database window's texts: the values of a field of a
+    // layer's data set (record Id_o, -1 all) or of an external table linked
+    // to it written beside their elements onto the editable layer. Mode 0
+    // asks "Czcionka" for the position, 1 to 4 give positions 0 to 3.
+    DataSetTextCount InsertDatabaseText(std::int32_t dataSet, const std::string& field, std::int32_t record,
+                                        int mode);
+    DataSetTextCount InsertDatabaseTexts(std::int32_t dataSet, const std::string& field, bool allRecords,
+                                         TOutDane& frames, ExternalDataset& external, std::int32_t record, int mode);
+    ObjectLabelPlace ObjectLabelPosition(std::int32_t idO) { return controller_->ObjectLabelPosition(idO); }
+    std::int32_t LabelContourHeight(std::int32_t layer, std::int32_t contour, double height);
     // A double click on the tool bar: which of its three panels are shown.
     void ShowPanelSettingsDialog();
     // Shows the tool bar's panels as the map's settings say.

@@ -663,6 +663,8 @@ std::int32_t DrawInput::storePolyline(char letter, int fromTool) {
                                         map_.Renderer().BackgroundColour == 0};
     for (std::int32_t id : newPoints) kavro::interact::DrawElement(paint, id, 'p');
     if (idO > 0) kavro::interact::DrawElement(paint, idO, painted);
+    // A contour gets the height of its input as its label.
+    if (idO > 0 && letter == 'h' && map_.LabelContourHeight(layer, idO, map_.ContourHeight) > 0) t.FlushTables();
     return idO;
 }
 

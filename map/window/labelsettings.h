@@ -14,11 +14,14 @@ struct LabelTextParameters {
     double Height = 2.5;
     bool Set = false;
     std::uint8_t Style = 0;     // 1 bold, 2 italic, 4 underline, 16 masking
-    std::uint8_t Position = 0;  // 0 "Stara", 1 "Automatyczna", 2 "Kasuj"
+    // 0 "Stara", 1 "Automatyczna", 2 "Kasuj", 3 Dodaj "obok" or "pod", 4 no
+    // choice (the group disabled)
+    std::uint8_t Position = 0;
     bool AgainstGrid = false;
     std::uint8_t NumberMode = 0;
     char Separator = '.';
     std::int32_t Characters = 0;
+    bool Beside = true;  // with position 3: Dodaj "obok" (true) or "pod"
 };
 
 // Everything the dialog takes and gives back.

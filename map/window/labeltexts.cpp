@@ -87,7 +87,7 @@ LabelTextCount LabelTextWriter::WriteLayerPointLabels(std::int32_t layer, int mo
             points.push_back(static_cast<std::int32_t>(p.rowId()));
         }
     }
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     for (const std::int32_t id : points) pointLabels(id, 0.5, angle, mode, flags, true, count);
     scope.commit();
     return count;
@@ -98,8 +98,9 @@ LabelTextCount LabelTextWriter::WritePointLabels(const std::vector<std::int32_t>
     Ttabele& t = map_.Table();
     if (options_.Layer <= 0 || !t.HasMapTables()) return count;
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N);
-    for (const std::int32_t id : points) pointLabels(id, 1.5, 0, mode, flags, mode == kLabelsKeep, count);
+    kavro::store::EditScope scope(t.N, {&t.N});
+    const bool keepAngle = mode == kLabelsKeep || mode == kLabelsAppend;
+    for (const std::int32_t id : points) pointLabels(id, 1.5, 0, mode, flags, keepAngle, count);
     scope.commit();
     return count;
 }
@@ -145,11 +146,15 @@ void LabelTextWriter::pointLabels(std::int32_t idP, double line, std::int32_t an
         double x = px, y = py;
         std::int32_t kat = angle;
         Trysuj::MapBox box = r.TextBox(text, x, y, line);
-        const bool kept = found && mode == kLabelsKeep && n.findRowId(found);
+        const bool kept = found && (mode == kLabelsKeep || mode == kLabelsAppend) && n.findRowId(found);
         if (kept) {
             x = floatOr(n, "X", x);
             y = floatOr(n, "Y", y);
             if (keepAngle) kat = static_cast<std::int32_t>(n.field("Kat").isNull() ? angle : n.field("Kat").asInteger());
+            if (mode == kLabelsAppend) {
+                const std::string old = n.field("Napis").isNull() ? std::string() : n.field("Napis").asString();
+                text = old + (options_.Beside ? " " : "\r\n") + text;
+            }
             box = r.TextCorners(kat, text, -1, x, y);
         }
         if (found && n.findRowId(found)) {
@@ -184,7 +189,7 @@ std::int32_t LabelTextWriter::WriteConstructionLabel(const std::string& text, st
     default: break;
     }
     const Trysuj::MapBox box = r.TextCorners(angle, text, alignment, x, y);
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     Table n = t.N.openAnother();
     n.setIndex("");
     n.append();
@@ -232,6 +237,7 @@ int modeOf(std::uint8_t position) {
     case 0: return kLabelsKeep;
     case 1: return kLabelsPlace;
     case 2: return kLabelsDelete;
+    case 3: return kLabelsAppend;
     default: return 0;
     }
 }
@@ -354,7 +360,9 @@ void LabelTextCommands::InsertPointLabelsAsTexts() {
     storeIntoTextSettings(p);
     const int mode = modeOf(p.Position);
     if (mode == 0) return;
-    LabelTextWriter w(map_, Options());
+    LabelTextOptions o = Options();
+    o.Beside = p.Beside;
+    LabelTextWriter w(map_, o);
     for (const std::int32_t layer : *layers) w.WriteLayerPointLabels(layer, mode, 0, flags & ~kLabelCode);
     map_.Table().FlushTables();
     map_.Redraw();
@@ -376,6 +384,7 @@ void LabelTextCommands::InsertPointLabelsOfSelection() {
     const int mode = modeOf(p.Position);
     if (mode == 0) return;
     LabelTextOptions o = Options();
+    o.Beside = p.Beside;
     // The dialog's decimals hold for this run only.
     o.XYDecimals = xy;
     o.HDecimals = h;
@@ -405,6 +414,7 @@ void LabelTextCommands::InsertPointLabelsByLayers(const PointLabelValues& values
     const int mode = modeOf(p.Position);
     if (mode == 0) return;
     LabelTextOptions o = Options();
+    o.Beside = p.Beside;
     o.XYDecimals = values.XYDecimals;
     o.HDecimals = values.HDecimals;
     LabelTextWriter w(map_, o);

@@ -34,11 +34,14 @@ struct LabelTextOptions {
     int DropChars = 0;
     int XYDecimals = 2, HDecimals = 2;
     std::int32_t Layer = 0;        // the editable layer: where the labels go
+    bool Beside = true;            // kLabelsAppend: after a space, else on a new line
 };
 
 // The run modes: 1 "Stara" (labels keep their places), 2 "Automatyczna"
-// (every label to its computed place), 3 "Kasuj" (delete).
-inline constexpr int kLabelsKeep = 1, kLabelsPlace = 2, kLabelsDelete = 3;
+// (every label to its computed place), 3 "Kasuj" (delete), 4 Dodaj "obok" /
+// "pod" (an existing label keeps its place and angle and gets the value
+// appended; a missing one is placed as by 2).
+inline constexpr int kLabelsKeep = 1, kLabelsPlace = 2, kLabelsDelete = 3, kLabelsAppend = 4;
 
 struct LabelTextCount {
     int Written = 0, Deleted = 0;

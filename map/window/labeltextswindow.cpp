@@ -103,6 +103,7 @@ void TNap2Map::accept() {
                                               (underline_->isChecked() ? 4 : 0) | (masking_->isChecked() ? 16 : 0));
     const int chosen = positions_->checkedId();
     values_.Position = static_cast<std::uint8_t>(!positionEnabled_ ? 4 : chosen >= 3 ? 3 : std::max(chosen, 0));
+    values_.Beside = chosen == 3;
     QDialog::accept();
 }
 

@@ -10,6 +10,8 @@
 
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "map/window/contourlabel.h"
+#include "map/window/datasettexts.h"
 #include "map/window/dragtool.h"
 #include "map/window/drawtool.h"
 #include "map/window/leaders.h"
@@ -70,6 +72,10 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     settings_ = ReadMapSettings(MapSettingsPath(MapFolder()), options_.SettingsDefaults);
     texting_ = std::make_unique<TextInput>(*this);
     leaders_ = std::make_unique<LeaderInput>(*this);
+    dataSetTexts_ = std::make_unique<DataSetTextCommands>(*this);
+    dataSetTexts_->Options.WidthFactor = options_.SettingsDefaults.TextWidthFactor;
+    dataSetTexts_->Options.AreaUnit = options_.AreaUnit;
+    dataSetTexts_->Options.AreaDecimals = options_.AreaDecimals;
     applySettingsToRenderer();
     if (settings_.View) {
         viewScale_ = settings_.View->Scale;
@@ -82,8 +88,17 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     }
 }
 
+ObjectLabelPlace MapController::ObjectLabelPosition(std::int32_t idO) {
+    return kavro::mapwindow::ObjectLabelPosition(*table_, idO);
+}
+
+std::int32_t MapController::LabelContourHeight(std::int32_t layer, std::int32_t contour, double height) {
+    return kavro::mapwindow::LabelContourHeight(*this, layer, contour, height);
+}
+
 MapController::~MapController() {
     SaveSettings();
+    dataSetTexts_.reset();
     leaders_.reset();
     texting_.reset();
     symbols_.reset();

@@ -34,6 +34,8 @@ class TurnInput;
 class TextInput;
 class SymbolInput;
 class LeaderInput;
+class DataSetTextCommands;
+struct ObjectLabelPlace;
 
 // What the window takes of the program's options.
 struct MapWindowOptions {
@@ -51,6 +53,8 @@ struct MapWindowOptions {
     bool SheetFrames = false;               // "godlo"
     bool PointCodesToLayers = false;        // "kody_warstwy", for the object palette's symbols
     bool ConfirmDelete = false;             // "Del_Uwaga": every deletion asks
+    std::string AreaUnit = "m2";            // "ha", " a" or "m2"
+    int AreaDecimals = 0;
     MapSettingsDefaults SettingsDefaults;
 };
 
@@ -247,6 +251,12 @@ public:
     SymbolInput& Symbols() { return *symbols_; }
     // The leader tool.
     LeaderInput& Leaders() { return *leaders_; }
+    // Texts from the layers' data sets, for the descriptive database window.
+    DataSetTextCommands& DataSetTexts() { return *dataSetTexts_; }
+    // The label place of an object (datasettexts.h).
+    ObjectLabelPlace ObjectLabelPosition(std::int32_t idO);
+    // The height label of a contour drawn by hand; its Id_n, 0 when none.
+    std::int32_t LabelContourHeight(std::int32_t layer, std::int32_t contour, double height);
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
 
@@ -346,6 +356,7 @@ private:
     std::unique_ptr<PointInput> points_;
     std::unique_ptr<SymbolInput> symbols_;
     std::unique_ptr<LeaderInput> leaders_;
+    std::unique_ptr<DataSetTextCommands> dataSetTexts_;
 };
 
 }  // namespace kavro::mapwindow

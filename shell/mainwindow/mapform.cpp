@@ -115,6 +115,8 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.SheetFrames = g.ShowSheetEmblem;
         o.PointCodesToLayers = g.PointCodesToLayers;
         o.ConfirmDelete = g.ConfirmObjectDelete;
+        o.AreaUnit = g.AreaUnit;
+        o.AreaDecimals = g.AreaDecimals;
         o.SettingsDefaults.LabelFont = g.MapFontName;
         o.SettingsDefaults.TextHeight = g.ScreenLabelSize;
         o.SettingsDefaults.TextWidthFactor = g.TextWidthFactor;

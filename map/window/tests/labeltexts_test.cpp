@@ -224,6 +224,50 @@ TEST_F(LabelTextsTest, SecondRunsKeepMoveOrDeleteTheLabels) {
     close();
 }
 
+// Dodaj "pod" / "obok": a label that exists keeps its place and angle and
+// gets the value on a new line or after a space; a missing one is placed as
+// by "Automatyczna". The commands reach it through the dialog's position 3.
+TEST_F(LabelTextsTest, AddBelowOrBesideAppendsToTheLabelInItsPlace) {
+    const std::int32_t a = point("7", 100, 200, 5, 1);
+    MapController& c = open();
+    LabelTextWriter(c, options()).WriteLayerPointLabels(1, kLabelsPlace, 0, kLabelNumber);
+    const Label first = byKind(a).at("p");
+    moveText(first.Id, 111, 222);
+    LabelTextOptions below = options();
+    below.Beside = false;
+    const LabelTextCount n =
+        LabelTextWriter(c, below).WriteLayerPointLabels(1, kLabelsAppend, 0, kLabelNumber | kLabelH);
+    EXPECT_EQ(n.Written, 2);
+    std::map<std::string, Label> l = byKind(a);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l.at("p").Id, first.Id);
+    EXPECT_EQ(l.at("p").Text, "7\r\n7");
+    EXPECT_DOUBLE_EQ(l.at("p").X, 111);
+    EXPECT_DOUBLE_EQ(l.at("p").Y, 222);
+    EXPECT_EQ(l.at("p").Kat, 450);
+    EXPECT_EQ(l.at("h").Text, "5.0");
+    // The H label was new: on its computed line, the second one.
+    LabelTextWriter(c, options()).WriteLayerPointLabels(1, kLabelsPlace, 0, kLabelNumber | kLabelH);
+    const Label placedH = byKind(a).at("h");
+    EXPECT_DOUBLE_EQ(l.at("h").X, placedH.X);
+    EXPECT_DOUBLE_EQ(l.at("h").Y, placedH.Y);
+
+    LabelTextCommands commands(c);
+    commands.HDecimals = 1;
+    commands.ShowFontDialog = [](LabelTextParameters& p) {
+        p.FontName = "@KAVRO";
+        p.Position = 3;
+        p.Beside = true;
+        return true;
+    };
+    commands.ChooseFlags = [](int, int*, int*) { return kLabelH; };
+    c.HighlightElement(a, 'p');
+    commands.InsertPointLabelsOfSelection();
+    EXPECT_EQ(byKind(a).at("h").Text, "5.0 5.0");
+    EXPECT_EQ(byKind(a).at("h").Id, placedH.Id);
+    close();
+}
+
 TEST_F(LabelTextsTest, SinglePointLabelsStartAboveThePoint) {
     const std::int32_t a = point("1", 100, 200, 1e20, 1);
     const std::int32_t b = point("2", 100, 200, 1e20, 2);

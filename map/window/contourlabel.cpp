@@ -1,0 +1,64 @@
+#include "map/window/contourlabel.h"
+
+#include <charconv>
+#include <string>
+
+#include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
+#include "map/interact/elementpainter.h"
+#include "map/render/trysuj.h"
+#include "map/window/datasettexts.h"
+#include "map/window/mapcontroller.h"
+#include "map/window/textrowfields.h"
+#include "map/window/texttool.h"
+#include "platform/db/table.h"
+
+namespace kavro::mapwindow {
+
+namespace {
+
+constexpr double kLabelHeight = 1.5;
+
+std::string fixed(double v, int decimals) {
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
+                                 decimals < 0 ? 0 : decimals);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
+}
+
+}  // namespace
+
+std::int32_t LabelContourHeight(MapController& map, std::int32_t layer, std::int32_t contour, double height) {
+    if (!(height < 1e20)) return 0;
+    Ttabele& t = map.Table();
+    if (!t.HasMapTables()) return 0;
+    const ObjectLabelPlace place = ObjectLabelPosition(t, contour);
+    if (!place.Found()) return 0;
+    const std::string font = map.Texting().TextSettings.FontName + "m";
+    Trysuj& r = map.Renderer();
+    r.SelectTextFont(font, kLabelHeight);
+    const std::string text = fixed(height, map.Options().HeightDecimals);
+    double x = place.X, y = place.Y;
+    const Trysuj::MapBox box = r.TextCorners(place.Angle, text, -1, x, y);
+    std::int32_t idN = 0;
+    {
+        kavro::store::EditScope scope(t.N, {&t.N});
+        kavro::db::Table n = t.N.openAnother();
+        n.setIndex("");
+        n.append();
+        n.field("Warstwa").setInteger(layer);
+        SetTextRowFields(n, x, y, kLabelHeight, kLabelHeight * map.Options().SettingsDefaults.TextWidthFactor,
+                         place.Angle, text, font, box);
+        if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(-1);
+        n.field("Id_o").setInteger(contour);
+        n.field("Typ_o").setString("h");
+        n.post();
+        idN = static_cast<std::int32_t>(n.rowId());
+        scope.commit();
+    }
+    kavro::interact::PaintContext paint{&r, &t, map.ViewRect(), r.BackgroundColour == 0};
+    kavro::interact::DrawElement(paint, idN, 'n');
+    return idN;
+}
+
+}  // namespace kavro::mapwindow
