@@ -576,7 +576,7 @@ void PointInput::InsertHeightPoint(double x, double y) {
     bool helper = false;
     try {
         if (r.TargetId > 0) {
-            kavro::store::EditScope scope(t.Points);
+            kavro::store::EditScope scope(t.Points, {&t.Points});
             Table p = t.Points.openAnother();
             if (p.findRowId(r.TargetId)) {
                 p.edit();

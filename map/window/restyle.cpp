@@ -96,7 +96,7 @@ void RestyleCommands::ApplyLineStyle(std::int32_t lineType, std::int32_t colour)
     Ttabele& t = map_.Table();
     if (!t.HasMapTables()) return;
     try {
-        kavro::store::EditScope scope(t.O);
+        kavro::store::EditScope scope(t.O, {&t.O});
         Table o = t.O.openAnother();
         for (const Element& e : selected(map_))
             if (isColourObject(e.Kind)) setFields(o, e.Id, {{"Typ_l", lineType}, {"kolor", colour}});
@@ -119,7 +119,7 @@ void RestyleCommands::ApplyFill(std::int32_t fillValue) {
     const std::uint32_t v = static_cast<std::uint32_t>(fillValue);
     const std::int64_t pattern = v >> 24, colour = v & 0xFFFFFFu;
     try {
-        kavro::store::EditScope scope(t.O);
+        kavro::store::EditScope scope(t.O, {&t.O});
         Table o = t.O.openAnother();
         for (const Element& e : selected(map_))
             if (isFillObject(e.Kind)) setFields(o, e.Id, {{"wzor", pattern}, {"wzor_kolor", colour}});
@@ -192,7 +192,7 @@ void RestyleCommands::pointsCommand(bool colourMode, std::int32_t colour) {
     }
     if (points.empty()) return;
     try {
-        kavro::store::EditScope scope(t.Points);
+        kavro::store::EditScope scope(t.Points, {&t.Points});
         Table p = t.Points.openAnother();
         for (std::int32_t id : points) {
             if (!p.findRowId(id)) continue;

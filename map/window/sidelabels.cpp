@@ -121,7 +121,7 @@ SideLabelCount SideLabeller::LabelObjects(const std::vector<std::int32_t>& objec
     Ttabele& t = map_.Table();
     if (!t.HasMapTables()) return count;
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     for (std::int32_t id : objects) labelObject(id, count);
     scope.commit();
     return count;
@@ -132,7 +132,7 @@ SideLabelCount SideLabeller::LabelLayers(const std::vector<std::int32_t>& layers
     Ttabele& t = map_.Table();
     if (!t.HasMapTables()) return count;
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     for (const std::int32_t layer : layers) {
         std::vector<std::int32_t> objects;
         {
@@ -159,7 +159,7 @@ std::int32_t SideLabeller::LabelPickedSide(double x1, double y1, double x2, doub
     if (!side || side->Length == 0) return 0;
     if (options_.Reduce) side->Length = options_.Reduce(x2, y2, side->Length);
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N);
+    kavro::store::EditScope scope(t.N, {&t.N});
     const std::int32_t id = write(0, *side, 0, -1);
     scope.commit();
     return id;
