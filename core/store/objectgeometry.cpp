@@ -83,14 +83,14 @@ std::int32_t appendChainRows(Table& t, Field id, Field next, int count, bool clo
         next.setInteger(nextOf(0));
         t.post();
     }
-    for (int k = 1; k < count; ++k) {
-        // The Id is given: the chain stays consecutive whatever the counter does.
-        t.append();
-        id.setInteger(first + k);
-        fill(k);
-        next.setInteger(nextOf(k));
-        t.post();
-    }
+    // The Ids are given: the chain stays consecutive whatever the counter does.
+    if (count > 1)
+        t.appendRows(count - 1, [&](int j) {
+            const int k = j + 1;
+            id.setInteger(first + k);
+            fill(k);
+            next.setInteger(nextOf(k));
+        });
     return static_cast<std::int32_t>(first);
 }
 
