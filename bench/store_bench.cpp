@@ -109,7 +109,8 @@ void BM_OpenLargeTable(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// 100,000 objects of 10 vertices through StoreObject. With `batch` they are
+// 100,000 objects of 10 vertices through StoreObject (KAVRO_STORE_BENCH_STORES
+// in the environment gives another count). With `batch` they are
 // stored within one transaction, as an import does; without it every store
 // commits on its own, as the map tools do (StoreObject's own transaction
 // over O and L, with the undo log that makes it all or nothing).
@@ -121,7 +122,10 @@ void storeObjects(benchmark::State& state, bool batch, bool each = false, bool w
     static int run = 0;
     const std::string folder = scratch().project("zapis" + std::to_string(run++));
     makeTable(folder, "t");
-    constexpr int kStored = 100'000, kEach = 10;
+    constexpr int kEach = 10;
+    // KAVRO_STORE_BENCH_STORES runs fewer (for callgrind and strace).
+    const char* stores = std::getenv("KAVRO_STORE_BENCH_STORES");
+    const int kStored = stores && std::atoi(stores) > 0 ? std::atoi(stores) : 100'000;
     Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("t");
     for (auto _ : state) {

@@ -83,24 +83,49 @@ std::int32_t appendChainRows(Table& t, Field id, Field next, int count, bool clo
         next.setInteger(nextOf(0));
         t.post();
     }
-    for (int k = 1; k < count; ++k) {
-        // The Id is given: the chain stays consecutive whatever the counter does.
-        t.append();
-        id.setInteger(first + k);
-        fill(k);
-        next.setInteger(nextOf(k));
-        t.post();
-    }
+    // The Ids are given: the chain stays consecutive whatever the counter does.
+    if (count > 1)
+        t.appendRows(count - 1, [&](int j) {
+            const int k = j + 1;
+            id.setInteger(first + k);
+            fill(k);
+            next.setInteger(nextOf(k));
+        });
     return static_cast<std::int32_t>(first);
 }
 
-double roundToDecimals(double v, int decimals) {
+// Prints `v` with `decimals` digits after the point and reads it back.
+double printedRound(double v, int decimals) {
     char buf[800];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (ec != std::errc()) return v;
     double r = v;
     std::from_chars(buf, end, r);
     return r;
+}
+
+// What printedRound gives (the digits of the exact binary value rounded half
+// to even, read back), in arithmetic: |v| * 10^decimals is held exactly as
+// the product and its error (fma) and rounded to a whole n, and n divided by
+// 10^decimals is the correctly rounded quotient of two exact numbers, as
+// reading the digits is. Values out of that reach (not finite, too large or
+// too small, more decimals than an exact power of ten) are printed.
+double roundToDecimals(double v, int decimals) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals >= 0 && decimals <= 22 && std::isfinite(v)) {
+        const double a = std::fabs(v), s = kPow10[decimals];
+        const double p = a * s;
+        if (p < 4503599627370496.0 && (a == 0 || a > 1e-280)) {  // 2^52
+            const double err = std::fma(a, s, -p);  // a * s == p + err exactly
+            double n = std::nearbyint(p);           // ties to even
+            const double r = p - n;                 // exact
+            if (r == 0.5 && err > 0) n += 1;
+            else if (r == -0.5 && err < 0) n -= 1;
+            return std::copysign(n / s, v);
+        }
+    }
+    return printedRound(v, decimals);
 }
 
 }  // namespace

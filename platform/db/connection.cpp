@@ -13,6 +13,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/schema.h"
 #include "platform/db/schemacheck.h"
+#include "platform/db/walwrites.h"
 
 namespace kavro::db {
 
@@ -286,7 +287,7 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
     // Cursors are used from one thread: SQLite's own locking is not needed.
     const int flags =
         (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, connectionVfs());
     if (rc != SQLITE_OK) {
         const std::string why = c->db_ ? sqlite3_errmsg(c->db_) : sqlite3_errstr(rc);
         throw DbError(K::Io, msg::cannotOpen(path), why);

@@ -930,6 +930,75 @@ void TableImpl::post() {
     placeWritten(std::move(r));
 }
 
+void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
+    checkBrowse();
+    checkWritable();
+    if (count <= 0) return;
+    sync();
+    const int n = static_cast<int>(schema->fields.size());
+    const int ai = schema->autoinc;
+    std::vector<std::vector<Value>> rows;
+    std::vector<char> withId;
+    rows.reserve(static_cast<std::size_t>(count));
+    try {
+        for (int k = 0; k < count; ++k) {
+            append();
+            fill(k);
+            if (state_ != Table::State::Append) error(K::State, msg::notEditing(), file());
+            for (int i = 0; i < n; ++i) {
+                if (schema->fields[i].required && i != ai && buf_[i].isNull())
+                    error(K::Required, msg::required(schema->fields[i].name), file());
+            }
+            withId.push_back(ai >= 0 && !buf_[ai].isNull());
+            rows.push_back(std::move(buf_));
+            state_ = Table::State::Browse;
+        }
+    } catch (...) {
+        state_ = Table::State::Browse;
+        buf_.clear();
+        throw;
+    }
+    buf_.clear();
+    // Statements of up to 32 rows (so that few shapes are prepared), each
+    // of rows alike in whether they give the autoincrement value.
+    constexpr std::size_t kMostRows = 32;
+    sqlite3* db = conn->db();
+    std::int64_t id = 0;
+    for (std::size_t first = 0; first < rows.size();) {
+        const bool given = withId[first];
+        std::size_t end = first + 1;
+        while (end < rows.size() && end - first < kMostRows && withId[end] == given) ++end;
+        const std::string& one = given ? schema->insertWithId : schema->insertSql;
+        const auto values = one.find(" VALUES (");
+        if (values == std::string::npos) end = first + 1;  // DEFAULT VALUES: one a statement
+        std::string sql = one;
+        for (std::size_t k = first + 1; k < end; ++k) sql += ", " + one.substr(values + 8);
+        sqlite3_stmt* s = conn->prepare(sql);
+        {
+            StmtReset guard(s);
+            int b = 1;
+            for (std::size_t k = first; k < end; ++k) {
+                for (int i = 0; i < n; ++i) {
+                    if (i == ai && !given) continue;
+                    if (bindValue(s, b++, rows[k][static_cast<std::size_t>(i)]) != SQLITE_OK)
+                        conn->fail(sqlite3_errcode(db));
+                }
+            }
+            const int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE) {
+                conn->bump();
+                conn->fail(rc);
+            }
+        }
+        id = sqlite3_last_insert_rowid(db);
+        conn->bump();
+        first = end;
+    }
+    std::vector<Value>& last = rows.back();
+    if (ai >= 0) last[static_cast<std::size_t>(ai)] = Value(static_cast<long long>(id));
+    placeWritten(Row{id, std::move(last)});
+}
+
 void TableImpl::cancel() { state_ = Table::State::Browse; }
 
 void TableImpl::deleteRow() {
@@ -1343,6 +1412,7 @@ std::int64_t Table::rowId() { return impl().rowId(); }
 void Table::append() { impl().append(); }
 void Table::edit() { impl().edit(); }
 void Table::post() { impl().post(); }
+void Table::appendRows(int count, const std::function<void(int)>& fill) { impl().appendRows(count, fill); }
 void Table::cancel() { impl().cancel(); }
 void Table::deleteRow() { impl().deleteRow(); }
 Table::State Table::state() const { return impl().state(); }

@@ -39,6 +39,7 @@
 // Errors are DbError exceptions; message() is Polish text for the user and
 // names the file, details() is the technical cause.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -305,6 +306,14 @@ public:
     void cancel();
     void deleteRow();
     State state() const;
+    // Appends `count` rows as `count` pairs of append() and post() would,
+    // several rows to a statement: fill(k) sets the fields of row k as after
+    // append() (and must not move the cursor). The cursor ends on the last
+    // row. A blank required field is refused before any row is written; a
+    // row that the file refuses (a key violation) throws, and the rows of
+    // its statement are not written, those of earlier statements are
+    // (committed, outside a Transaction).
+    void appendRows(int count, const std::function<void(int)>& fill);
 
     // Makes the committed changes of this table's file durable on disk. Inside
     // a Transaction it does nothing (the transaction's commit does).

@@ -58,6 +58,7 @@ public:
     void append();
     void edit();
     void post();
+    void appendRows(int count, const std::function<void(int)>& fill);
     void cancel();
     void deleteRow();
     void flushBuffers();

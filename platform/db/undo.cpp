@@ -242,12 +242,22 @@ void markDurable(Connection& c) {
 }
 
 // A checkpoint of every frame makes the file durable (it syncs the WAL, then
-// the file). Takes over SQLite's automatic checkpoint, at the same size.
+// the file). Takes over SQLite's automatic checkpoint, at the same size in
+// pages of the file's own rows: the undo log's page that each group commit
+// writes is not counted, so that files are synced after as many commits as
+// without the log.
 int walHook(void* ctx, sqlite3* db, const char* schema, int pages) {
-    if (pages < 1000) return SQLITE_OK;
+    Connection& c = *static_cast<Connection*>(ctx);
+    int logPages = 0;
+    if (c.undo) {
+        if (pages < c.undo->walPages) c.undo->undoPagesInWal = 0;  // the WAL began again
+        c.undo->walPages = pages;
+        logPages = c.undo->undoPagesInWal;
+    }
+    if (pages < 1000 + logPages) return SQLITE_OK;
     int log = -1, done = -1;
     const int rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
-    if (rc == SQLITE_OK && log >= 0 && log == done) markDurable(*static_cast<Connection*>(ctx));
+    if (rc == SQLITE_OK && log >= 0 && log == done) markDurable(c);
     return SQLITE_OK;
 }
 
@@ -810,6 +820,7 @@ void noteGroupCommitted(Connection& c, std::int64_t seq, std::uint64_t tx, int f
     if (!c.undo) c.undo = std::make_unique<UndoFile>();
     c.undo->lastSeq = std::max(c.undo->lastSeq, seq);
     c.undo->lastSeqKnown = dataVersion(c, c.undo->lastSeqVersion);
+    ++c.undo->undoPagesInWal;
     std::lock_guard lock(gBookMutex);
     auto [it, fresh] = gBook.try_emplace(tx);
     if (fresh) it->second.pending = files;

@@ -138,6 +138,11 @@ struct UndoFile {
     bool lastSeqKnown = false;
     std::int64_t lastSeq = 0;
     unsigned lastSeqVersion = 0;
+    // The WAL's size in pages when last committed to, and the group commits
+    // since it began again: each wrote a page of the log, which the size that
+    // sets off a checkpoint leaves out.
+    int walPages = 0;
+    int undoPagesInWal = 0;
 };
 
 // The connection of a file open in this process, by canonical path.

@@ -147,6 +147,99 @@ TEST(Write, PrimaryKeyViolationKeepsTheEdit) {
     EXPECT_EQ(test::column(t, "Kod"), (std::vector<std::string>{"3", "5", "6", "9"}));
 }
 
+// appendRows writes what as many append() and post() would: the same rows,
+// the same autoincrement values, the cursor on the last row, in a file and
+// in memory, across statements of several rows.
+TEST(Write, AppendRowsWritesWhatPostingEachRowWould) {
+    TempDir dir;
+    TableDef d;
+    d.fields = {{"Id", FieldType::AutoInc}, {"n", FieldType::Int32}, {"s", FieldType::Text, 3},
+                {"f", FieldType::Float}, {"need", FieldType::Int32, 0, true}};
+    d.indexes = {primaryIndex("id", "Id"), secondaryIndex("n", "n")};
+    const auto fillRow = [](Table& t, int k) {
+        if (k % 3 == 1) t.field("Id").setInteger(1000 + k);  // some rows give the value
+        t.field("n").setInteger(k % 7);
+        t.field("s").setString("abcd" + std::to_string(k));  // cut to 3
+        t.field("f").setFloat(k / 4.0);
+        t.field("need").setInteger(k);
+    };
+    const auto dumpOf = [](Table& t) {
+        std::string out;
+        t.setIndex("");
+        for (t.first(); !t.eof(); t.next()) {
+            for (const char* f : {"Id", "n", "s", "f", "need"}) out += t.field(f).asString() + " ";
+            out += "\n";
+        }
+        return out;
+    };
+    for (int count : {1, 2, 31, 32, 33, 100}) {
+        SCOPED_TRACE(count);
+        for (const char* name : {"a.db", "b.db"}) {
+            deleteTable(dir / name);
+            createTable(dir / name, d);
+        }
+        Table a = Table::open(dir / "a.db"), b = Table::open(dir / "b.db");
+        Table m = Table::createInMemory(d);
+        for (int k = 0; k < count; ++k) {
+            a.append();
+            fillRow(a, k);
+            a.post();
+        }
+        b.appendRows(count, [&](int k) { fillRow(b, k); });
+        m.appendRows(count, [&](int k) { fillRow(m, k); });
+        EXPECT_EQ(b.state(), Table::State::Browse);
+        EXPECT_EQ(b.rowId(), a.rowId());
+        EXPECT_EQ(b.field("need").asInteger(), count - 1);
+        EXPECT_EQ(m.rowId(), a.rowId());
+        EXPECT_EQ(dumpOf(b), dumpOf(a));
+        EXPECT_EQ(dumpOf(m), dumpOf(a));
+        // The counter goes on from the same place.
+        for (Table* t : {&a, &b}) {
+            t->append();
+            t->field("need").setInteger(0);
+            t->post();
+        }
+        EXPECT_EQ(b.rowId(), a.rowId());
+    }
+}
+
+TEST(Write, AppendRowsRefusesTheStatementOfABadRow) {
+    TableDef d;
+    d.fields = {{"Kod", FieldType::Int32, 0, true}, {"v", FieldType::Int32}};
+    d.indexes = {primaryIndex("kod", "Kod")};
+    Table t = Table::createInMemory(d);
+    // Row 40 repeats a key: it is in the second statement of 32 rows, whose
+    // rows are not written; the first statement's are.
+    try {
+        t.appendRows(50, [&](int k) { t.field("Kod").setInteger(k == 40 ? 3 : k); });
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::KeyViolation);
+    }
+    EXPECT_EQ(t.state(), Table::State::Browse);
+    EXPECT_EQ(t.recordCount(), 32);
+    // A blank required field is refused before anything is written.
+    try {
+        t.appendRows(3, [&](int k) {
+            if (k != 2) t.field("Kod").setInteger(100 + k);
+        });
+        ADD_FAILURE();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Required);
+    }
+    EXPECT_EQ(t.recordCount(), 32);
+    // A fill that moves the cursor is refused.
+    EXPECT_THROW(t.appendRows(2, [&](int k) {
+        t.field("Kod").setInteger(200 + k);
+        t.post();
+    }), DbError);
+    EXPECT_EQ(t.state(), Table::State::Browse);
+    t.append();
+    t.field("Kod").setInteger(999);
+    t.post();
+    EXPECT_EQ(t.field("Kod").asInteger(), 999);
+}
+
 TEST(Write, DeleteMovesToTheNextRowOrTheLast) {
     TableDef d;
     d.fields = {{"Id", FieldType::AutoInc}, {"v", FieldType::Int32}};

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/db/walwrites.h"
+
 namespace kavro::db::faults {
 
 namespace {
@@ -216,7 +218,9 @@ void removeFolder(const std::string& p) {
 void install() {
     static const bool done = [] {
         sqlite3_initialize();
-        gReal = sqlite3_vfs_find(nullptr);
+        // Over the layer's own VFS, so that every write SQLite makes is
+        // counted as SQLite makes it (that VFS may gather them).
+        gReal = sqlite3_vfs_find(kavro::db::walWritesVfs());
         std::memset(&gVfs, 0, sizeof gVfs);
         gVfs.iVersion = 3;
         gVfs.szOsFile = static_cast<int>(sizeof(File)) + gReal->szOsFile;
