@@ -226,7 +226,9 @@ TEST_F(DrawMapFaults, ATableErrorInTheMiddleEndsTheDrawingCleanly) {
             EXPECT_EQ(e.message(), "Błąd odczytu tabeli l");
         }
         EXPECT_EQ(caught, 1);
-        if (throwAt > total / 2) EXPECT_GT(inkCount(), 0);
+        if (throwAt > total / 2) {
+            EXPECT_GT(inkCount(), 0);
+        }
         EXPECT_FALSE(r.JointMode);
         EXPECT_EQ(r.DashPhase, -1.0);
         EXPECT_EQ(t.O.indexName(), oIndex);

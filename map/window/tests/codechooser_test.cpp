@@ -418,7 +418,9 @@ TEST_F(CodeChooserTest, ThePointPopupOpensTheChooserOnThePoint) {
         if (p.rowId() == id || p.field("Kod").asInteger() != long_) continue;
         copied = true;
         EXPECT_NEAR(p.field("x").asFloat(), x0 + 1.5, 1e-3);
-        if (p.hasField("kolor")) EXPECT_EQ(p.field("kolor").asInteger(), -1);
+        if (p.hasField("kolor")) {
+            EXPECT_EQ(p.field("kolor").asInteger(), -1);
+        }
     }
     EXPECT_TRUE(copied);
     EXPECT_TRUE(kavro::store::testing::MapConsistencyFaults(table()).empty());
