@@ -490,6 +490,7 @@ void VertexRowCache::clear() {
     spans_.clear();
     longest_ = 0;
     rows_ = 0;
+    ++version_;
 }
 
 void VertexRowCache::grow() {
@@ -506,6 +507,7 @@ void VertexRowCache::erase(std::size_t gap) {
     const std::size_t mask = slots_.size() - 1;
     rows_ -= slots_[gap].rows.size();
     --used_;
+    ++version_;
     for (std::size_t j = (gap + 1) & mask; !slots_[j].rows.empty(); j = (j + 1) & mask) {
         const std::size_t k = home(slots_[j].first);
         // Slot j stays where its home lies cyclically in (gap, j].
@@ -530,6 +532,7 @@ void VertexRowCache::Keep(std::int64_t first, std::vector<VertexRow> rows) {
     longest_ = std::max(longest_, last - first);
     kept.first = first;
     kept.rows = std::move(rows);
+    ++version_;
 }
 
 void VertexRowCache::Forget(const std::vector<std::int64_t>& changed) {

@@ -109,6 +109,8 @@ public:
     // whose Id range they fall into.
     void Forget(const std::vector<std::int64_t>& changed);
     std::size_t RowCount() const { return rows_; }
+    // Changes whenever a reading is kept or dropped.
+    std::uint64_t Version() const { return version_; }
 
 private:
     // The readings by their first row, in open addressing (linear probing,
@@ -128,6 +130,7 @@ private:
     std::vector<Slot> slots_;
     int bits_ = 0;  // slots_.size() == 1 << bits_ (0 when empty)
     std::size_t used_ = 0;
+    std::uint64_t version_ = 0;
     // Id ranges of the readings: first row -> last row read.
     std::map<std::int64_t, std::int64_t> spans_;
     std::int64_t longest_ = 0;  // the widest span kept

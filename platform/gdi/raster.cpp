@@ -270,10 +270,19 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
     }
     if (i0 < i1) {
         // v = v0 + floor((2 i dv + n) / (2 n)), stepped with a remainder.
-        i128 num = static_cast<i128>(2) * i0 * dv + n;
         long long twoN = 2 * n;
-        long long q = floorDiv(num, twoN);
-        long long r = static_cast<long long>(num - static_cast<i128>(q) * twoN);
+        long long q, r;
+        if (n < (1LL << 30) && dv < (1LL << 30) && dv > -(1LL << 30)) {
+            // Within 64 bits: |2 i0 dv| < 2^61.
+            const long long num = 2 * i0 * dv + n;
+            q = num / twoN;
+            if (num % twoN != 0 && num < 0) --q;
+            r = num - q * twoN;
+        } else {
+            i128 num = static_cast<i128>(2) * i0 * dv + n;
+            q = floorDiv(num, twoN);
+            r = static_cast<long long>(num - static_cast<i128>(q) * twoN);
+        }
         long long step = 2 * dv;
         for (long long i = i0; i < i1; ++i) {
             long long u = u0 + su * i;
