@@ -482,6 +482,13 @@ const std::vector<VertexRow>* VertexRowCache::Find(std::int64_t first) const {
     return s.rows.empty() ? nullptr : &s.rows;
 }
 
+void VertexRowCache::Prefetch(std::int64_t first, bool rows) const {
+    if (slots_.empty()) return;
+    const Slot& s = slots_[home(first)];
+    if (!rows) __builtin_prefetch(&s);
+    else if (s.first == first && !s.rows.empty()) __builtin_prefetch(s.rows.data());
+}
+
 void VertexRowCache::clear() {
     slots_.clear();
     slots_.shrink_to_fit();

@@ -109,6 +109,10 @@ public:
     // whose Id range they fall into.
     void Forget(const std::vector<std::int64_t>& changed);
     std::size_t RowCount() const { return rows_; }
+    // Brings the slot that Find(first) reads toward the processor's cache,
+    // with `rows` also the rows of the reading held there: for the chains
+    // a few ahead of the one being drawn.
+    void Prefetch(std::int64_t first, bool rows) const;
     // Changes whenever a reading is kept or dropped.
     std::uint64_t Version() const { return version_; }
 

@@ -240,6 +240,16 @@ struct Trysuj::MapPass {
         ++position;
         return true;
     }
+    // The entries of the next elements, their slots in the row cache and
+    // their rows, brought toward the processor's cache while this one is
+    // drawn: the lists are in box order, the entries and rows in no order
+    // of it.
+    void ahead(const std::vector<const MapIndexEntry*>& list, std::size_t i) const {
+        if (i + 6 < list.size()) __builtin_prefetch(list[i + 6]);
+        if (!rowCache) return;
+        if (i + 4 < list.size()) rowCache->Prefetch(list[i + 4]->Id, false);
+        if (i + 2 < list.size()) rowCache->Prefetch(list[i + 2]->Id, true);
+    }
     MapPoint here() const { return {row.X, row.Y}; }
     std::int64_t nextOf() const { return row.Next; }
     int readChain(std::int32_t id, bool* closed);
@@ -406,7 +416,10 @@ void Trysuj::MapPass::ordinaryKinds(const LayerRow&) {
 }
 
 void Trysuj::MapPass::closed() {
-    for (const MapIndexEntry* e : elements('z')) {
+    const std::vector<const MapIndexEntry*>& list = elements('z');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const MapIndexEntry* e = list[i];
+        ahead(list, i);
         if (progress()) return;
         const int n = readChain(e->Id, nullptr);
         if (n < 0) continue;
@@ -444,7 +457,10 @@ void Trysuj::MapPass::closed() {
 // into the rows of the next object).
 void Trysuj::MapPass::open() {
     r.JointMode = true;
-    for (const MapIndexEntry* e : elements('o')) {
+    const std::vector<const MapIndexEntry*>& list = elements('o');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const MapIndexEntry* e = list[i];
+        ahead(list, i);
         if (progress()) break;
         r.DashPhase = 0;
         r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
@@ -667,7 +683,13 @@ void Trysuj::MapPass::pointsOf(std::int32_t layer) {
     }
     auto it = pointLists.find(layer);
     if (it == pointLists.end()) return;
-    for (const MapIndexEntry* e : it->second) {
+    const std::vector<const MapIndexEntry*>& list = it->second;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const MapIndexEntry* e = list[i];
+        if (i + 4 < list.size()) {
+            __builtin_prefetch(list[i + 4]);
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + 4]) + 64);
+        }
         if (progress()) return;
         const bool helper = e->Helper == kavro::store::HelperPointMark && !r.HelperPointsOn;
         Colour colour = r.DrawColour(e->Colour);
