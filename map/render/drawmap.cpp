@@ -127,7 +127,7 @@ struct Trysuj::DrawnLists {
     KeptLists<char> segments;
     // The vertex rows of the objects' chains were read into this cache, at
     // this version of it, for these layers drawn: nothing to read again.
-    std::shared_ptr<kavro::store::VertexRowCache> rowCache;
+    std::weak_ptr<kavro::store::VertexRowCache> rowCache;
     std::uint64_t rowVersion = 0;
     std::vector<std::pair<std::int32_t, bool>> chainLayers;
 };
@@ -306,7 +306,7 @@ void Trysuj::MapPass::setUp(Ttabele& table) {
         for (const MapIndexEntry* e : found)
             if (e->MaxX < kNone && e->MaxY < kNone) lists.objects.lists[key(e->Layer, lower(e->Letter))].push_back(e);
         for (auto& [k, list] : lists.objects.lists) std::sort(list.begin(), list.end(), boxOrder);
-        lists.rowCache = nullptr;
+        lists.rowCache.reset();
     }
     readMissingChains();
 }
@@ -321,9 +321,9 @@ void Trysuj::MapPass::readMissingChains() {
     std::vector<std::pair<std::int32_t, bool>> layersRead;
     for (const LayerRow& l : layers) layersRead.emplace_back(l.Nr, used(l) && l.Kind != 'd' && l.Kind != 'u');
     // The same chains as for the drawing before, and the rows it left kept.
-    if (lists.rowCache == rowCache && lists.rowVersion == rowCache->Version() && lists.chainLayers == layersRead)
+    if (lists.rowCache.lock() == rowCache && lists.rowVersion == rowCache->Version() && lists.chainLayers == layersRead)
         return;
-    lists.rowCache = nullptr;
+    lists.rowCache.reset();
     std::unordered_map<std::int32_t, bool> drawn(layersRead.begin(), layersRead.end());  // layer -> its chains are read
     lists.chainLayers = std::move(layersRead);
     std::vector<std::int64_t> starts;
