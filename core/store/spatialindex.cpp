@@ -465,29 +465,85 @@ std::map<std::string, CachedRows>& rowCaches() {
 
 }  // namespace
 
+std::size_t VertexRowCache::home(std::int64_t first) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(first) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+}
+
+std::size_t VertexRowCache::slotOf(std::int64_t first) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(first);
+    while (!slots_[i].rows.empty() && slots_[i].first != first) i = (i + 1) & mask;
+    return i;
+}
+
 const std::vector<VertexRow>* VertexRowCache::Find(std::int64_t first) const {
-    auto it = chains_.find(first);
-    return it == chains_.end() ? nullptr : &it->second;
+    if (slots_.empty()) return nullptr;
+    const Slot& s = slots_[slotOf(first)];
+    return s.rows.empty() ? nullptr : &s.rows;
+}
+
+void VertexRowCache::Prefetch(std::int64_t first, bool rows) const {
+    if (slots_.empty()) return;
+    const Slot& s = slots_[home(first)];
+    if (!rows) __builtin_prefetch(&s);
+    else if (s.first == first && !s.rows.empty()) __builtin_prefetch(s.rows.data());
+}
+
+void VertexRowCache::clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    bits_ = 0;
+    used_ = 0;
+    spans_.clear();
+    longest_ = 0;
+    rows_ = 0;
+    ++version_;
+}
+
+void VertexRowCache::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    bits_ = std::max(bits_ + 1, 6);
+    slots_ = std::vector<Slot>(std::size_t{1} << bits_);
+    for (Slot& s : old)
+        if (!s.rows.empty()) slots_[slotOf(s.first)] = std::move(s);
+}
+
+// Backward-shift deletion: the readings after the slot that would no longer
+// be reached from their home slot move up into the gap.
+void VertexRowCache::erase(std::size_t gap) {
+    const std::size_t mask = slots_.size() - 1;
+    rows_ -= slots_[gap].rows.size();
+    --used_;
+    ++version_;
+    for (std::size_t j = (gap + 1) & mask; !slots_[j].rows.empty(); j = (j + 1) & mask) {
+        const std::size_t k = home(slots_[j].first);
+        // Slot j stays where its home lies cyclically in (gap, j].
+        const bool stays = gap <= j ? (gap < k && k <= j) : (gap < k || k <= j);
+        if (stays) continue;
+        slots_[gap] = std::move(slots_[j]);
+        gap = j;
+    }
+    slots_[gap].rows = std::vector<VertexRow>();
 }
 
 void VertexRowCache::Keep(std::int64_t first, std::vector<VertexRow> rows) {
     if (rows.empty()) return;
-    if (rows_ + rows.size() > kMaxCachedRows) {
-        chains_.clear();
-        spans_.clear();
-        longest_ = 0;
-        rows_ = 0;
-    }
-    std::vector<VertexRow>& kept = chains_[first];
-    if (kept.size() >= rows.size()) return;
-    rows_ += rows.size() - kept.size();
+    if (rows_ + rows.size() > kMaxCachedRows) clear();
+    if (slots_.empty() || 2 * (used_ + 1) > slots_.size()) grow();
+    Slot& kept = slots_[slotOf(first)];
+    if (kept.rows.size() >= rows.size()) return;
+    if (kept.rows.empty()) ++used_;
+    rows_ += rows.size() - kept.rows.size();
     const std::int64_t last = std::max(first, rows.back().RowId);
     spans_[first] = last;
     longest_ = std::max(longest_, last - first);
-    kept = std::move(rows);
+    kept.first = first;
+    kept.rows = std::move(rows);
+    ++version_;
 }
 
 void VertexRowCache::Forget(const std::vector<std::int64_t>& changed) {
+    if (slots_.empty()) return;
     for (std::int64_t row : changed) {
         // Readings that start at most `longest_` before the row may hold it.
         auto it = spans_.upper_bound(row);
@@ -495,11 +551,8 @@ void VertexRowCache::Forget(const std::vector<std::int64_t>& changed) {
             --it;
             if (it->first < row - longest_) break;
             if (it->second < row) continue;
-            auto chain = chains_.find(it->first);
-            if (chain != chains_.end()) {
-                rows_ -= chain->second.size();
-                chains_.erase(chain);
-            }
+            const std::size_t slot = slotOf(it->first);
+            if (!slots_[slot].rows.empty()) erase(slot);
             it = spans_.erase(it);
         }
     }

@@ -100,7 +100,8 @@ struct VertexRow {
 };
 class VertexRowCache {
 public:
-    // The rows kept from `first`; null when none.
+    // The rows kept from `first`; null when none. Valid until the next Keep
+    // or Forget.
     const std::vector<VertexRow>* Find(std::int64_t first) const;
     // Keeps `rows` read from `first` (a longer reading replaces a shorter).
     void Keep(std::int64_t first, std::vector<VertexRow> rows);
@@ -108,9 +109,32 @@ public:
     // whose Id range they fall into.
     void Forget(const std::vector<std::int64_t>& changed);
     std::size_t RowCount() const { return rows_; }
+    // Brings the slot that Find(first) reads toward the processor's cache,
+    // with `rows` also the rows of the reading held there: for the chains
+    // a few ahead of the one being drawn.
+    void Prefetch(std::int64_t first, bool rows) const;
+    // Changes whenever a reading is kept or dropped.
+    std::uint64_t Version() const { return version_; }
 
 private:
-    std::unordered_map<std::int64_t, std::vector<VertexRow>> chains_;
+    // The readings by their first row, in open addressing (linear probing,
+    // a power of two of slots, at most half of them used): a drawing asks
+    // for every chain it draws, and a node per reading would cost a cache
+    // miss or two more each time. A slot without rows is free.
+    struct Slot {
+        std::int64_t first = 0;
+        std::vector<VertexRow> rows;
+    };
+    std::size_t home(std::int64_t first) const;
+    // The slot holding `first`, or the free slot where it would go.
+    std::size_t slotOf(std::int64_t first) const;
+    void erase(std::size_t slot);
+    void grow();
+    void clear();
+    std::vector<Slot> slots_;
+    int bits_ = 0;  // slots_.size() == 1 << bits_ (0 when empty)
+    std::size_t used_ = 0;
+    std::uint64_t version_ = 0;
     // Id ranges of the readings: first row -> last row read.
     std::map<std::int64_t, std::int64_t> spans_;
     std::int64_t longest_ = 0;  // the widest span kept

@@ -95,12 +95,52 @@ bool pointOrder(const MapIndexEntry* a, const MapIndexEntry* b) {
 
 }  // namespace
 
+// ==================================================================== lists kept between drawings
+
+// The rows of an index that meet the view, grouped and sorted as the passes
+// take them, kept from one drawing to the next while the index (the same
+// object: the store hands out a new one whenever the rows change) and the
+// box searched stay the same. Each holds its index, so the entries it points
+// to live as long as it does.
+template <class K>
+struct KeptLists {
+    std::shared_ptr<const kavro::store::MapIndex> index;
+    double box[5] = {};
+    std::unordered_map<K, std::vector<const MapIndexEntry*>> lists;
+
+    // Whether the lists are those of `i` searched with the box; if not,
+    // they are emptied and keyed so.
+    bool current(const std::shared_ptr<const kavro::store::MapIndex>& i, double x0, double y0, double x1, double y1,
+                 double margin) {
+        const double b[5] = {x0, y0, x1, y1, margin};
+        if (index && index == i && std::equal(b, b + 5, box)) return true;
+        index = i;
+        std::copy(b, b + 5, box);
+        lists.clear();
+        return false;
+    }
+};
+
+struct Trysuj::DrawnLists {
+    KeptLists<std::int64_t> objects;  // by layer and lower-case letter
+    KeptLists<std::int32_t> texts, points;
+    KeptLists<char> segments;
+    // The vertex rows of the objects' chains were read into this cache, at
+    // this version of it, for these layers drawn: nothing to read again.
+    std::weak_ptr<kavro::store::VertexRowCache> rowCache;
+    std::uint64_t rowVersion = 0;
+    std::vector<std::pair<std::int32_t, bool>> chainLayers;
+};
+
+void Trysuj::DrawnListsDeleter::operator()(DrawnLists* l) const { delete l; }
+
 // ==================================================================== the running drawing
 
 struct Trysuj::MapPass {
-    explicit MapPass(Trysuj& renderer) : r(renderer) {}
+    MapPass(Trysuj& renderer, DrawnLists& kept) : r(renderer), lists(kept) {}
 
     Trysuj& r;
+    DrawnLists& lists;
     Rect rect;
     double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
     std::vector<MapPoint> vertices = std::vector<MapPoint>(kBufferSize);
@@ -127,12 +167,8 @@ struct Trysuj::MapPass {
     int lNext = -1, lX = -1, lY = -1;
 
     // The rows whose box meets the view, per layer (objects per layer and
-    // letter), sorted when first asked for.
-    std::shared_ptr<const kavro::store::MapIndex> objects, texts, points, segments;
-    std::unordered_map<std::int64_t, std::vector<const MapIndexEntry*>> objectLists;
-    std::unordered_map<std::int32_t, std::vector<const MapIndexEntry*>> textLists, pointLists;
-    std::unordered_map<char, std::vector<const MapIndexEntry*>> segmentLists;
-    bool textsRead = false, pointsRead = false;
+    // letter), sorted when first asked for (in lists).
+    bool textsRead = false, pointsRead = false, segmentsRead = false;
 
     static std::int64_t key(std::int32_t layer, char letter) {
         return (static_cast<std::int64_t>(layer) << 8) | static_cast<unsigned char>(letter);
@@ -204,6 +240,16 @@ struct Trysuj::MapPass {
         ++position;
         return true;
     }
+    // The entries of the next elements, their slots in the row cache and
+    // their rows, brought toward the processor's cache while this one is
+    // drawn: the lists are in box order, the entries and rows in no order
+    // of it.
+    void ahead(const std::vector<const MapIndexEntry*>& list, std::size_t i) const {
+        if (i + 6 < list.size()) __builtin_prefetch(list[i + 6]);
+        if (!rowCache) return;
+        if (i + 4 < list.size()) rowCache->Prefetch(list[i + 4]->Id, false);
+        if (i + 2 < list.size()) rowCache->Prefetch(list[i + 2]->Id, true);
+    }
     MapPoint here() const { return {row.X, row.Y}; }
     std::int64_t nextOf() const { return row.Next; }
     int readChain(std::int32_t id, bool* closed);
@@ -253,12 +299,15 @@ void Trysuj::MapPass::setUp(Ttabele& table) {
             if (l.Kind == kind && (!found || l.Nr < found->Nr)) found = &l;
         if (found) boundaryKolej = found->Kolej;
     }
-    objects = kavro::store::GetMapIndex(table, MapIndexKind::Objects);
-    std::vector<const MapIndexEntry*> found;
-    objects->Search(Xmin, Ymin, Xmax, Ymax, found);
-    for (const MapIndexEntry* e : found)
-        if (e->MaxX < kNone && e->MaxY < kNone) objectLists[key(e->Layer, lower(e->Letter))].push_back(e);
-    for (auto& [k, list] : objectLists) std::sort(list.begin(), list.end(), boxOrder);
+    const auto objects = kavro::store::GetMapIndex(table, MapIndexKind::Objects);
+    if (!lists.objects.current(objects, Xmin, Ymin, Xmax, Ymax, 0)) {
+        std::vector<const MapIndexEntry*> found;
+        objects->Search(Xmin, Ymin, Xmax, Ymax, found);
+        for (const MapIndexEntry* e : found)
+            if (e->MaxX < kNone && e->MaxY < kNone) lists.objects.lists[key(e->Layer, lower(e->Letter))].push_back(e);
+        for (auto& [k, list] : lists.objects.lists) std::sort(list.begin(), list.end(), boxOrder);
+        lists.rowCache.reset();
+    }
     readMissingChains();
 }
 
@@ -269,10 +318,16 @@ void Trysuj::MapPass::setUp(Ttabele& table) {
 // search and reads per chain. The drawing then takes them from the rows kept.
 void Trysuj::MapPass::readMissingChains() {
     if (!rowCache) return;
-    std::unordered_map<std::int32_t, bool> drawn;  // layer -> its chains are read
-    for (const LayerRow& l : layers) drawn[l.Nr] = used(l) && l.Kind != 'd' && l.Kind != 'u';
+    std::vector<std::pair<std::int32_t, bool>> layersRead;
+    for (const LayerRow& l : layers) layersRead.emplace_back(l.Nr, used(l) && l.Kind != 'd' && l.Kind != 'u');
+    // The same chains as for the drawing before, and the rows it left kept.
+    if (lists.rowCache.lock() == rowCache && lists.rowVersion == rowCache->Version() && lists.chainLayers == layersRead)
+        return;
+    lists.rowCache.reset();
+    std::unordered_map<std::int32_t, bool> drawn(layersRead.begin(), layersRead.end());  // layer -> its chains are read
+    lists.chainLayers = std::move(layersRead);
     std::vector<std::int64_t> starts;
-    for (const auto& [k, list] : objectLists) {
+    for (const auto& [k, list] : lists.objects.lists) {
         const char letter = static_cast<char>(k & 0xFF);
         if (letter == 'l' || letter == 'e') continue;  // no vertex rows
         auto layer = drawn.find(static_cast<std::int32_t>(k >> 8));
@@ -308,8 +363,8 @@ void Trysuj::MapPass::readMissingChains() {
 
 const std::vector<const MapIndexEntry*>& Trysuj::MapPass::elements(char letter) {
     static const std::vector<const MapIndexEntry*> none;
-    auto it = objectLists.find(key(layerNr, letter));
-    return it == objectLists.end() ? none : it->second;
+    auto it = lists.objects.lists.find(key(layerNr, letter));
+    return it == lists.objects.lists.end() ? none : it->second;
 }
 
 // The chain from the row `id` into `vertices`, at most 5115; -1 when its
@@ -361,7 +416,10 @@ void Trysuj::MapPass::ordinaryKinds(const LayerRow&) {
 }
 
 void Trysuj::MapPass::closed() {
-    for (const MapIndexEntry* e : elements('z')) {
+    const std::vector<const MapIndexEntry*>& list = elements('z');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const MapIndexEntry* e = list[i];
+        ahead(list, i);
         if (progress()) return;
         const int n = readChain(e->Id, nullptr);
         if (n < 0) continue;
@@ -399,7 +457,10 @@ void Trysuj::MapPass::closed() {
 // into the rows of the next object).
 void Trysuj::MapPass::open() {
     r.JointMode = true;
-    for (const MapIndexEntry* e : elements('o')) {
+    const std::vector<const MapIndexEntry*>& list = elements('o');
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const MapIndexEntry* e = list[i];
+        ahead(list, i);
         if (progress()) break;
         r.DashPhase = 0;
         r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
@@ -550,15 +611,19 @@ int Trysuj::MapPass::boundaryPolygon(std::int32_t id) {
 // lie beyond the view (with a margin of pixels for the rounding of its
 // bounds) are left out: the segment drawing would clip them away whole.
 void Trysuj::MapPass::segmentsOfKind(char kind, Colour colour, std::int32_t lineType) {
-    if (!segments) {
-        segments = kavro::store::GetMapIndex(*r.Table, MapIndexKind::Segments);
+    auto& segmentLists = lists.segments.lists;
+    if (!segmentsRead) {
+        segmentsRead = true;
+        const auto segments = kavro::store::GetMapIndex(*r.Table, MapIndexKind::Segments);
         const double m = 2 * (std::fabs(r.MetresPerPixelX) + std::fabs(r.MetresPerPixelY));
-        std::vector<const MapIndexEntry*> found;
-        segments->Search(Xmin - m, Ymin - m, Xmax + m, Ymax + m, found);
-        for (const MapIndexEntry* e : found) segmentLists[lower(e->Letter)].push_back(e);
-        for (auto& [k, list] : segmentLists)
-            std::sort(list.begin(), list.end(),
-                      [](const MapIndexEntry* a, const MapIndexEntry* b) { return a->RowId < b->RowId; });
+        if (!lists.segments.current(segments, Xmin, Ymin, Xmax, Ymax, m)) {
+            std::vector<const MapIndexEntry*> found;
+            segments->Search(Xmin - m, Ymin - m, Xmax + m, Ymax + m, found);
+            for (const MapIndexEntry* e : found) segmentLists[lower(e->Letter)].push_back(e);
+            for (auto& [k, list] : segmentLists)
+                std::sort(list.begin(), list.end(),
+                          [](const MapIndexEntry* a, const MapIndexEntry* b) { return a->RowId < b->RowId; });
+        }
     }
     auto it = segmentLists.find(kind);
     if (it == segmentLists.end()) return;
@@ -598,24 +663,33 @@ void Trysuj::MapPass::pointsAndTexts() {
 
 void Trysuj::MapPass::pointsOf(std::int32_t layer) {
     Ttabele& table = *r.Table;
+    auto& pointLists = lists.points.lists;
     if (!pointsRead) {
         pointsRead = true;
-        points = kavro::store::GetMapIndex(table, MapIndexKind::Points);
+        const auto points = kavro::store::GetMapIndex(table, MapIndexKind::Points);
         // The symbol drawing rejects points whose pixel lies outside; a
         // margin of pixels in Y keeps every point that may round into view.
         const double m = 2 * (std::fabs(r.MetresPerPixelX) + std::fabs(r.MetresPerPixelY));
-        std::vector<const MapIndexEntry*> found;
-        points->Search(Xmin, Ymin - m, Xmax, Ymax + m, found);
-        for (const MapIndexEntry* e : found) {
-            if (e->MinX == Xmin && e->MinY < Ymin) continue;
-            if (e->MinX == Xmax && e->MinY > Ymax) continue;
-            pointLists[e->Layer].push_back(e);
+        if (!lists.points.current(points, Xmin, Ymin, Xmax, Ymax, m)) {
+            std::vector<const MapIndexEntry*> found;
+            points->Search(Xmin, Ymin - m, Xmax, Ymax + m, found);
+            for (const MapIndexEntry* e : found) {
+                if (e->MinX == Xmin && e->MinY < Ymin) continue;
+                if (e->MinX == Xmax && e->MinY > Ymax) continue;
+                pointLists[e->Layer].push_back(e);
+            }
+            for (auto& [k, list] : pointLists) std::sort(list.begin(), list.end(), pointOrder);
         }
-        for (auto& [k, list] : pointLists) std::sort(list.begin(), list.end(), pointOrder);
     }
     auto it = pointLists.find(layer);
     if (it == pointLists.end()) return;
-    for (const MapIndexEntry* e : it->second) {
+    const std::vector<const MapIndexEntry*>& list = it->second;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const MapIndexEntry* e = list[i];
+        if (i + 4 < list.size()) {
+            __builtin_prefetch(list[i + 4]);
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + 4]) + 64);
+        }
         if (progress()) return;
         const bool helper = e->Helper == kavro::store::HelperPointMark && !r.HelperPointsOn;
         Colour colour = r.DrawColour(e->Colour);
@@ -628,16 +702,19 @@ void Trysuj::MapPass::pointsOf(std::int32_t layer) {
 void Trysuj::MapPass::textsOf(std::int32_t layer) {
     Ttabele& table = *r.Table;
     if (!table.N.isOpen()) return;
+    auto& textLists = lists.texts.lists;
     if (!textsRead) {
         textsRead = true;
         N = table.N.openAnother();
         N.setIndex("");
-        texts = kavro::store::GetMapIndex(table, MapIndexKind::Texts);
-        std::vector<const MapIndexEntry*> found;
-        texts->Search(Xmin, Ymin, Xmax, Ymax, found);
-        for (const MapIndexEntry* e : found)
-            if (e->MaxX < kNone && e->MaxY < kNone) textLists[e->Layer].push_back(e);
-        for (auto& [k, list] : textLists) std::sort(list.begin(), list.end(), boxOrder);
+        const auto texts = kavro::store::GetMapIndex(table, MapIndexKind::Texts);
+        if (!lists.texts.current(texts, Xmin, Ymin, Xmax, Ymax, 0)) {
+            std::vector<const MapIndexEntry*> found;
+            texts->Search(Xmin, Ymin, Xmax, Ymax, found);
+            for (const MapIndexEntry* e : found)
+                if (e->MaxX < kNone && e->MaxY < kNone) textLists[e->Layer].push_back(e);
+            for (auto& [k, list] : textLists) std::sort(list.begin(), list.end(), boxOrder);
+        }
     }
     auto it = textLists.find(layer);
     if (it == textLists.end()) return;
@@ -716,7 +793,8 @@ void Trysuj::DrawMap(const Rect& rect) {
 
     LabelRegister.reset();
 
-    MapPass pass(*this);
+    if (!drawnLists_) drawnLists_.reset(new DrawnLists);
+    MapPass pass(*this, *drawnLists_);
     pass.rect = rect;
     const double xs[4] = {MapX(rect.left, rect.top), MapX(rect.right, rect.top), MapX(rect.left, rect.bottom),
                           MapX(rect.right, rect.bottom)};
@@ -748,6 +826,12 @@ void Trysuj::DrawMap(const Rect& rect) {
     pass.areasAndLines();
     if (!Cancelled) pass.pointsAndTexts();
     pass.keepRows();
+    if (pass.rowCache && !Cancelled) {
+        // Every chain of the lists was read (or is not in l): the next
+        // drawing of the same lists finds them kept while the cache is as now.
+        drawnLists_->rowCache = pass.rowCache;
+        drawnLists_->rowVersion = pass.rowCache->Version();
+    }
 
     if (pass.maskRequest) DrawMasks();
     if (LabelsOn) LabelRegister.reset();

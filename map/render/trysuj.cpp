@@ -203,7 +203,21 @@ std::uint8_t Trysuj::PenWidth(std::uint8_t cls) const {
     if (cls >= 7 && cls <= 127) cls = 6;
     if (ThinLines) return 1;
     double factor = 1.0;
-    if (cls <= 6) factor = Options.LineWidthFactors[cls];
+    if (cls <= 6) {
+        // Every segment asks: the width of a class is kept with what it was
+        // worked out from.
+        factor = Options.LineWidthFactors[cls];
+        PenWidthKept& kept = penWidths_[cls];
+        if (kept.Width != 0 && kept.PixelsPerMetre == PixelsPerMetre && kept.Factor == factor) return kept.Width;
+        kept.Width = penWidthOf(cls, factor);
+        kept.PixelsPerMetre = PixelsPerMetre;
+        kept.Factor = factor;
+        return kept.Width;
+    }
+    return penWidthOf(cls, factor);
+}
+
+std::uint8_t Trysuj::penWidthOf(std::uint8_t cls, double factor) const {
     int w = RoundPixel(PixelsPerMetre * PenClassMillimetres(cls, Options.GridLineWidth) * 0.001 * factor);
     w = std::clamp(w, 0, 255);
     if (w == 0) w = 1;

@@ -321,6 +321,13 @@ private:
     const LineStyleSet* setsData_ = nullptr;
     std::size_t setsSize_ = 0;
     bool setsGiven_ = false;
+    std::uint8_t penWidthOf(std::uint8_t widthClass, double factor) const;
+    struct PenWidthKept {
+        std::int32_t PixelsPerMetre = 0;
+        double Factor = 0;
+        std::uint8_t Width = 0;  // 0: none kept
+    };
+    mutable PenWidthKept penWidths_[7];
     std::vector<kavro::gdi::Point> batchPoints_;
     std::vector<int> batchCounts_;
 
@@ -332,4 +339,10 @@ private:
     // ---------------------------------------------------------------- whole-map pass
     struct MapPass;
     MapPass* mapPass_ = nullptr;  // the running drawing
+    // What a drawing of the map found in the indexes, for the next one.
+    struct DrawnLists;
+    struct DrawnListsDeleter {
+        void operator()(DrawnLists* l) const;
+    };
+    std::unique_ptr<DrawnLists, DrawnListsDeleter> drawnLists_;
 };

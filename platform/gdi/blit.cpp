@@ -140,12 +140,45 @@ void Canvas::stretchBlt(int dx, int dy, int dw, int dh, const Canvas& source, in
     const int sw0 = src->width(), sh0 = src->height();
     const uchar* bits = src->constBits();
     const qsizetype stride = src->bytesPerLine();
+    const auto code = static_cast<std::uint8_t>((static_cast<std::uint32_t>(op) >> 16) & 0xFF);
+    if (code == 0xCC && dw == sw && dh == sh && dw > 0 && dh > 0) {
+        // A copy at the same size: each target pixel takes the source pixel
+        // at its offset (what the nearest-pixel mapping gives), row by row.
+        const Rect target{dx, dy, static_cast<int>(std::min<long long>(static_cast<long long>(dx) + dw, (1LL << 31) - 1)),
+                          static_cast<int>(std::min<long long>(static_cast<long long>(dy) + dh, (1LL << 31) - 1))};
+        const Rect box = detail::intersect(target, d_->visibleBounds());
+        if (box.isEmpty()) return;
+        const long long shiftX = static_cast<long long>(sx) - dx, shiftY = static_cast<long long>(sy) - dy;
+        // Target columns whose source column lies in the picture.
+        const long long firstX = std::max<long long>(box.left, -shiftX), endX = std::min<long long>(box.right, sw0 - shiftX);
+        const Impl::Rows lines = d_->rows();
+        auto copySpan = [&](int y, int x0, int x1) {
+            const long long row = y + shiftY;
+            if (row < 0 || row >= sh0) return;
+            const long long a = std::max<long long>(x0, firstX), b = std::min<long long>(x1, endX);
+            if (a >= b) return;
+            const std::uint32_t* from = reinterpret_cast<const std::uint32_t*>(bits + row * stride) + shiftX;
+            std::uint32_t* to = lines[y];
+            for (long long x = a; x < b; ++x) to[x] = (from[x] & 0x00FFFFFFu) | 0xFF000000u;
+        };
+        if (!d_->clip) {
+            d_->dirty = true;
+            for (int y = box.top; y < box.bottom; ++y) copySpan(y, box.left, box.right);
+            return;
+        }
+        const Region v = Region::fromRect(box).intersected(*d_->clip);
+        if (v.isEmpty()) return;
+        d_->dirty = true;
+        for (int y = v.top(); y < v.bottom(); ++y)
+            for (const Span& k : v.row(y)) copySpan(y, k.x0, k.x1);
+        return;
+    }
     auto read = [&](long long col, long long row, std::uint32_t& out) {
         if (col < 0 || col >= sw0 || row < 0 || row >= sh0) return false;
         out = reinterpret_cast<const std::uint32_t*>(bits + row * stride)[col] & 0x00FFFFFFu;
         return true;
     };
-    blitThrough(*d_, mx, my, static_cast<std::uint8_t>((static_cast<std::uint32_t>(op) >> 16) & 0xFF), read);
+    blitThrough(*d_, mx, my, code, read);
 }
 
 }  // namespace kavro::gdi

@@ -214,13 +214,24 @@ void Canvas::Impl::stroke(std::span<const Point> pts, bool closed, long long& ph
     Rect b = visibleBounds();
     if (b.isEmpty()) return;
     std::span<const int> pattern = detail::dashPattern(pen.style);
+    std::size_t n = pts.size();
+    std::size_t segments = closed ? n : n - 1;
+    if (pattern.empty()) {
+        // Solid: each pixel is set as the line reaches it.
+        const Rows lines = rows();
+        const std::uint32_t v = toQRgb(pen.colour);
+        const auto perRow = static_cast<std::ptrdiff_t>(lines.stride / 4);
+        auto* bits = reinterpret_cast<std::uint32_t*>(lines.bits);
+        const Region* within = clip ? &*clip : nullptr;
+        for (std::size_t i = 0; i < segments; ++i)
+            if (detail::plotLine(pts[i], pts[(i + 1) % n], phase, b, bits, perRow, v, within)) dirty = true;
+        return;
+    }
     bool opaque = bkMode == BackgroundMode::Opaque && !pattern.empty();
     std::vector<Point>& on = lineOn;
     std::vector<Point>& off = lineOff;
     on.clear();
     off.clear();
-    std::size_t n = pts.size();
-    std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i)
         detail::linePixels(pts[i], pts[(i + 1) % n], pattern, phase, b, on, opaque ? &off : nullptr);
     auto plot = [&](const std::vector<Point>& px, Colour c) {

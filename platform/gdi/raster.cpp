@@ -232,8 +232,12 @@ bool patternOn(std::span<const int> pattern, int total, long long pos) {
 
 }  // namespace
 
-void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase, const Rect& bounds,
-                std::vector<Point>& on, std::vector<Point>* off) {
+namespace {
+
+// The pixels of linePixels, handed to on(p) and off(p) in order along the line.
+template <class On, class Off>
+void walkLine(Point a, Point b, std::span<const int> pattern, long long& phase, const Rect& bounds, On&& on,
+              Off&& off) {
     long long ax = a.x, ay = a.y;
     long long dx = static_cast<long long>(b.x) - ax, dy = static_cast<long long>(b.y) - ay;
     if (dx == 0 && dy == 0) return;
@@ -258,22 +262,34 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
     }
     i0 = std::max<long long>(i0, 0);
     i1 = std::min<long long>(i1, n);
-    // And whose minor coordinate can lie in [vLo, vHi) (widened; checked per pixel).
-    if (dv != 0) {
+    // And whose minor coordinate can lie in [vLo, vHi) (widened; checked per
+    // pixel). With both ends inside the bounds every pixel is.
+    const bool inside = a.x >= bounds.left && a.x < bounds.right && a.y >= bounds.top && a.y < bounds.bottom &&
+                        b.x >= bounds.left && b.x < bounds.right && b.y >= bounds.top && b.y < bounds.bottom;
+    if (!inside && dv != 0) {
         double t0 = (static_cast<double>(vLo - v0) - 1.0) * static_cast<double>(n) / static_cast<double>(dv);
         double t1 = (static_cast<double>(vHi - v0) + 1.0) * static_cast<double>(n) / static_cast<double>(dv);
         if (t0 > t1) std::swap(t0, t1);
         i0 = std::max<long long>(i0, static_cast<long long>(std::max(std::floor(t0) - 2.0, -1.0)));
         i1 = std::min<long long>(i1, static_cast<long long>(std::min(std::ceil(t1) + 2.0, 9e18)));
-    } else if (v0 < vLo || v0 >= vHi) {
+    } else if (!inside && (v0 < vLo || v0 >= vHi)) {
         i1 = i0;
     }
     if (i0 < i1) {
         // v = v0 + floor((2 i dv + n) / (2 n)), stepped with a remainder.
-        i128 num = static_cast<i128>(2) * i0 * dv + n;
         long long twoN = 2 * n;
-        long long q = floorDiv(num, twoN);
-        long long r = static_cast<long long>(num - static_cast<i128>(q) * twoN);
+        long long q, r;
+        if (n < (1LL << 30) && dv < (1LL << 30) && dv > -(1LL << 30)) {
+            // Within 64 bits: |2 i0 dv| < 2^61.
+            const long long num = 2 * i0 * dv + n;
+            q = num / twoN;
+            if (num % twoN != 0 && num < 0) --q;
+            r = num - q * twoN;
+        } else {
+            i128 num = static_cast<i128>(2) * i0 * dv + n;
+            q = floorDiv(num, twoN);
+            r = static_cast<long long>(num - static_cast<i128>(q) * twoN);
+        }
         long long step = 2 * dv;
         for (long long i = i0; i < i1; ++i) {
             long long u = u0 + su * i;
@@ -281,8 +297,8 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
             if (v >= vLo && v < vHi) {
                 Point p = xMajor ? Point{static_cast<int>(u), static_cast<int>(v)}
                                  : Point{static_cast<int>(v), static_cast<int>(u)};
-                if (total == 0 || patternOn(pattern, total, phase + i)) on.push_back(p);
-                else if (off) off->push_back(p);
+                if (total == 0 || patternOn(pattern, total, phase + i)) on(p);
+                else off(p);
             }
             r += step;
             while (r >= twoN) {
@@ -296,6 +312,25 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
         }
     }
     phase += n;
+}
+
+}  // namespace
+
+void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase, const Rect& bounds,
+                std::vector<Point>& on, std::vector<Point>* off) {
+    walkLine(a, b, pattern, phase, bounds, [&](Point p) { on.push_back(p); }, [&](Point p) {
+        if (off) off->push_back(p);
+    });
+}
+
+bool plotLine(Point a, Point b, long long& phase, const Rect& bounds, std::uint32_t* bits,
+              std::ptrdiff_t pixelsPerRow, std::uint32_t value, const Region* clip) {
+    bool any = false;
+    walkLine(a, b, {}, phase, bounds, [&](Point p) {
+        any = true;
+        if (!clip || clip->contains(p.x, p.y)) bits[static_cast<std::ptrdiff_t>(p.y) * pixelsPerRow + p.x] = value;
+    }, [](Point) {});
+    return any;
 }
 
 Region wideLineRegion(std::span<const Point> points, bool closed, int width, const Rect& bounds) {

@@ -2,6 +2,7 @@
 // The pixel sets of the canvas's primitives, computed only inside a bounding
 // rectangle (the visible part of the device) so that far-away coordinates
 // cost nothing.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,6 +33,13 @@ std::span<const int> dashPattern(PenStyle style);
 // Pixels in the pattern's gaps go to `off` (when it is not null).
 void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase, const Rect& bounds,
                 std::vector<Point>& on, std::vector<Point>* off);
+
+// The pixels of the solid one-pixel line from a to b without b (those of
+// linePixels, `phase` moving on as there) set to `value` in the rows of
+// `bits`, where `clip` (if any) holds them; true when the line has pixels
+// within the bounds.
+bool plotLine(Point a, Point b, long long& phase, const Rect& bounds, std::uint32_t* bits,
+              std::ptrdiff_t pixelsPerRow, std::uint32_t value, const Region* clip);
 
 // The band that a pen `width` pixels wide (round ends and joins) covers along
 // the polyline.

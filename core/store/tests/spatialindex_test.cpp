@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <tuple>
 
 #include "core/store/spatialindex.h"
@@ -376,6 +378,63 @@ TEST_F(SpatialIndexTest, VertexReadingsWithChangedRowsAreDropped) {
     ASSERT_TRUE(after);
     EXPECT_FALSE(after->Find(first[0]));
     EXPECT_FALSE(after->Find(first[2]));
+}
+
+}  // namespace
+}  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// Many readings kept, replaced and dropped in a random order: the cache
+// answers as a plain map of the readings would, row counts included.
+TEST(VertexRowCache, AnswersAsAMapOfItsReadingsThroughKeepsAndDrops) {
+    using kavro::store::VertexRow;
+    kavro::store::VertexRowCache cache;
+    std::map<std::int64_t, std::vector<VertexRow>> model;
+    std::mt19937 rng(3);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto reading = [&](std::int64_t first, int count) {
+        std::vector<VertexRow> rows;
+        for (int k = 0; k < count; ++k) rows.push_back({first + k, double(first), double(k), k + 1 < count ? first + k + 1 : 0});
+        return rows;
+    };
+    auto check = [&] {
+        std::size_t rows = 0;
+        for (const auto& [first, kept] : model) {
+            rows += kept.size();
+            const std::vector<VertexRow>* found = cache.Find(first);
+            ASSERT_TRUE(found) << first;
+            ASSERT_EQ(found->size(), kept.size()) << first;
+            EXPECT_EQ(found->back().RowId, kept.back().RowId) << first;
+        }
+        EXPECT_EQ(cache.RowCount(), rows);
+    };
+    for (int round = 0; round < 40; ++round) {
+        // Chains of up to 12 rows starting every 16 Ids, some read longer again.
+        for (int i = 0; i < 300; ++i) {
+            const std::int64_t first = 16 * any(0, 2000);
+            auto rows = reading(first, any(1, 12));
+            auto& kept = model[first];
+            if (rows.size() > kept.size()) kept = rows;
+            cache.Keep(first, std::move(rows));
+        }
+        // Rows changed: the readings holding them go, the others stay.
+        std::vector<std::int64_t> changed;
+        for (int i = 0; i < 40; ++i) changed.push_back(any(0, 16 * 2000 + 16));
+        std::sort(changed.begin(), changed.end());
+        cache.Forget(changed);
+        for (std::int64_t row : changed)
+            for (auto it = model.begin(); it != model.end();) {
+                if (it->first <= row && row <= it->second.back().RowId) it = model.erase(it);
+                else ++it;
+            }
+        ASSERT_NO_FATAL_FAILURE(check()) << "round " << round;
+        for (int i = 0; i < 50; ++i) {
+            const std::int64_t first = 16 * any(0, 2000) + 1;  // never a first row
+            EXPECT_FALSE(cache.Find(first)) << first;
+        }
+    }
 }
 
 }  // namespace

@@ -205,6 +205,51 @@ TEST(BitBlt, CopiesBetweenAndWithinCanvases) {
     EXPECT_EQ(countDifferent(*map, *before), 0);
 }
 
+// A copy at the same size takes the pixels that the nearest-pixel mapping
+// of a stretched drawing takes: here the same picture as a top-down 32-bit
+// DIB through stretchDIBits, for sources partly outside the picture,
+// targets partly outside the device, and with a clip region.
+TEST(BitBlt, SameSizeCopyTakesWhatTheStretchedDrawingTakes) {
+    auto source = blank(9, 7);
+    noise(*source, 5);
+    std::vector<std::uint8_t> bits;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const Colour c = source->pixel(x, y);
+            bits.insert(bits.end(), {static_cast<std::uint8_t>(blueOf(c)), static_cast<std::uint8_t>(greenOf(c)),
+                                     static_cast<std::uint8_t>(redOf(c)), 0});
+        }
+    DibSource dib;
+    dib.width = 9;
+    dib.height = -7;
+    dib.bitsPerPixel = 32;
+    dib.bits = bits.data();
+    dib.size = bits.size();
+    struct Case {
+        int dx, dy, w, h, sx, sy;
+    };
+    const Case cases[] = {{1, 1, 9, 7, 0, 0}, {-3, 2, 9, 7, 0, 0}, {5, -2, 4, 6, 3, 2},  {2, 3, 8, 8, -2, -3},
+                          {0, 0, 3, 3, 7, 5}, {10, 9, 5, 5, 0, 0}, {-20, -20, 3, 3, 0, 0}, {4, 4, 1, 1, 8, 6}};
+    const Point clip[] = {{1, 0}, {12, 4}, {3, 11}};
+    for (bool clipped : {false, true})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << k.dx << "," << k.dy << " " << k.w << "x" << k.h << " from " << k.sx
+                                            << "," << k.sy << (clipped ? ", clipped" : ""));
+            auto copied = blank(13, 11);
+            noise(*copied, 2);
+            auto expected = copyOf(*copied);
+            if (clipped) {
+                copied->setClipPolygon(clip);
+                expected->setClipPolygon(clip);
+            }
+            copied->bitBlt(k.dx, k.dy, k.w, k.h, *source, k.sx, k.sy);
+            ASSERT_TRUE(expected->stretchDIBits(k.dx, k.dy, k.w, k.h, k.sx, k.sy, k.w, k.h, dib));
+            copied->clearClip();
+            expected->clearClip();
+            EXPECT_EQ(countDifferent(*copied, *expected), 0);
+        }
+}
+
 TEST(Devices, ImagesOfOtherFormatsAndResolution) {
     QImage img(10, 8, QImage::Format_RGB888);
     img.fill(Qt::white);
