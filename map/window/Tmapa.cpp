@@ -10,12 +10,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QPainter>
 #include <QApplication>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cctype>
@@ -50,6 +52,7 @@
 #include "map/window/creatorwindow.h"
 #include "map/window/labeltexts.h"
 #include "map/window/labeltextswindow.h"
+#include "map/window/mapbar.h"
 #include "map/window/pointpick.h"
 #include "map/window/contoursdialogwindow.h"
 #include "core/store/Ttabele.h"
@@ -379,6 +382,9 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         sl->addWidget(l);
     }
     sl->addWidget(status_, 1);
+    addAutoNumberFields(status, sl);
+    // A narrow window clips the status bar rather than growing for it.
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(status);
 
     auto* scaleAction = new QAction(this);
@@ -603,6 +609,84 @@ void Tmapa::addDrawingButtons() {
             controller_->Drawing().ChooseTool(next);
         });
     });
+}
+
+void Tmapa::addAutoNumberFields(QWidget* status, QLayout* layout) {
+    const auto toggle = [status](const char* name, const char* caption, const char* hint) {
+        auto* b = new QToolButton(status);
+        b->setObjectName(name);
+        b->setText(QString::fromUtf8(caption));
+        if (hint) b->setToolTip(QString::fromUtf8(hint));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        return b;
+    };
+    const auto field = [](QWidget* parent, const char* name, int width) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(name);
+        e->setFixedWidth(width);
+        return e;
+    };
+    auto* numbers = new QWidget(status);
+    numbers->setObjectName("mf_Panel1");
+    auto* nl = new QHBoxLayout(numbers);
+    nl->setContentsMargins(0, 0, 0, 0);
+    nl->setSpacing(2);
+    numbersButton_ = toggle("numery_btn", "Nr", "Numeracja automatyczna");
+    numbersButton_->setParent(numbers);
+    number_ = field(numbers, "Edit_nr", 80);
+    code_ = field(numbers, "Edit_kod", 60);
+    nl->addWidget(numbersButton_);
+    nl->addWidget(number_);
+    nl->addWidget(code_);
+    layout->addWidget(numbers);
+    auto* heights = new QWidget(status);
+    heights->setObjectName("mf_Panel2");
+    auto* hl = new QHBoxLayout(heights);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->setSpacing(2);
+    heightButton_ = toggle("h_btn", "H", nullptr);
+    heightButton_->setParent(heights);
+    height_ = field(heights, "Edit_h", 70);
+    hl->addWidget(heightButton_);
+    hl->addWidget(height_);
+    layout->addWidget(heights);
+
+    AutoNumberSettings& a = controller_->Settings().AutoNumber;
+    connect(numbersButton_, &QToolButton::toggled, this, [this, &a](bool on) {
+        a.NumbersOn = on;
+        showAutoNumberFields();
+    });
+    connect(heightButton_, &QToolButton::toggled, this, [this, &a](bool on) {
+        a.HeightOn = on;
+        showAutoNumberFields();
+    });
+    // What is typed counts at once; the code only once the field is left.
+    connect(number_, &QLineEdit::textEdited, this, [&a](const QString& t) { a.NextNumber = t.toStdString(); });
+    connect(height_, &QLineEdit::textEdited, this, [&a](const QString& t) { a.Height = t.toStdString(); });
+    connect(code_, &QLineEdit::editingFinished, this, [this] {
+        shielded([&] { LeaveCodeField(*controller_, code_->text().toStdString()); });
+        code_->setText(QString::fromStdString(controller_->Settings().AutoNumber.Code));
+    });
+    code_->setText(QString::fromStdString(a.Code));
+    height_->setText(QString::fromStdString(a.Height));
+    showAutoNumberFields();
+}
+
+// The fields as the settings hold them: the number advances with every
+// number taken, the boxes are enabled with their buttons.
+void Tmapa::showAutoNumberFields() {
+    const AutoNumberSettings& a = controller_->Settings().AutoNumber;
+    numbersButton_->setChecked(a.NumbersOn);
+    heightButton_->setChecked(a.HeightOn);
+    number_->setEnabled(a.NumbersOn);
+    code_->setEnabled(a.NumbersOn);
+    height_->setEnabled(a.HeightOn);
+    const QString number = QString::fromStdString(a.NextNumber);
+    if (number_->text() != number) number_->setText(number);
+    if (!code_->hasFocus() && code_->text().toStdString() != a.Code) code_->setText(QString::fromStdString(a.Code));
+    if (!height_->hasFocus() && height_->text().toStdString() != a.Height)
+        height_->setText(QString::fromStdString(a.Height));
 }
 
 void Tmapa::addDeleteItems() {
@@ -1112,6 +1196,7 @@ void Tmapa::updateState() {
     y_->setText(QString::fromStdString(c.CoordinateText(false)));
     const std::string length = c.Drawing().LengthStatus();
     status_->setText(QString::fromStdString(length.empty() ? c.SelectionStatus() : length));
+    showAutoNumberFields();
     if (panelObl_) panelObl_->ShowPrompt(panelObl_->isVisible() ? constructions_->Prompt() : std::string());
     previous_->setEnabled(c.History().CanGoBack());
     next_->setEnabled(c.History().CanGoForward());
