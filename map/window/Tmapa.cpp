@@ -350,10 +350,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     sbWid->setObjectName("sb_wid");
     sbWid->setMenu(sideWindows);
     connect(sbWid, &QAction::triggered, this, [sideWindows] { sideWindows->popup(QCursor::pos()); });
-    // The bar's panels: the tool buttons (1) and the commands (3); the
-    // display switches (2) have no buttons here.
+    // The bar's panels: the tool buttons (1), the display switches (2) and
+    // the commands (3).
     for (QAction* a : panel2_->actions()) a->setProperty("panel", 1);
     for (QAction* a : {refresh, layersButton, legendButton, sbWid}) a->setProperty("panel", 3);
+    addSwitchButtons();
     panel2_->installEventFilter(this);
     layout->addWidget(panel2_);
 
@@ -608,6 +609,30 @@ void Tmapa::addDrawingButtons() {
                                                                                    : tool::ContourPoints;
             controller_->Drawing().ChooseTool(next);
         });
+    });
+}
+
+void Tmapa::addSwitchButtons() {
+    const auto add = [this](const char* name, const char* caption, int panel, bool checkable) {
+        QAction* a = panel2_->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        a->setCheckable(checkable);
+        a->setProperty("panel", panel);
+        return a;
+    };
+    grid_ = add("SiatkaKwadratow", "Siatka kwadratów", 2, true);
+    connect(grid_, &QAction::triggered, this, [this](bool down) {
+        guarded([&] { SquareGridClicked(*controller_, down); });
+    });
+    labels_ = add("Wspolrzedne", "Opis punktów", 2, true);
+    // The dialog takes the program's options; the button shows the labels' switch.
+    connect(labels_, &QAction::triggered, this, [this] {
+        emit pointLabelsRequested();
+        updateState();
+    });
+    information_ = add("Informacja", "Informacja", 2, true);
+    connect(information_, &QAction::triggered, this, [this](bool on) {
+        guarded([&] { InformationClicked(*controller_, on); });
     });
 }
 
@@ -1197,6 +1222,9 @@ void Tmapa::updateState() {
     const std::string length = c.Drawing().LengthStatus();
     status_->setText(QString::fromStdString(length.empty() ? c.SelectionStatus() : length));
     showAutoNumberFields();
+    grid_->setChecked(c.Renderer().SquareGridOn);
+    labels_->setChecked(c.Renderer().LabelsOn);
+    information_->setChecked(c.Settings().Information);
     if (panelObl_) panelObl_->ShowPrompt(panelObl_->isVisible() ? constructions_->Prompt() : std::string());
     previous_->setEnabled(c.History().CanGoBack());
     next_->setEnabled(c.History().CanGoForward());

@@ -179,6 +179,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     connect(content_, &kavro::mapwindow::Tmapa::captionChanged, this, [this](const QString& c) { setWindowTitle(c); });
     connect(content_, &kavro::mapwindow::Tmapa::legendRequested, this, [this] { ShowLegendFor(*this); });
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
+    connect(content_, &kavro::mapwindow::Tmapa::pointLabelsRequested, this,
+            [this] { RunMainCommand(CommandId::itm_opis_pkt, 0); });
     digitiser_ = std::make_unique<kavro::mapwindow::MapDigitiser>(*content_);
     new ActivationWatch(this, digitiser_.get());
     if (GlobalOptions) {

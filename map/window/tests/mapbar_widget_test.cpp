@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "core/codes/tkodk.h"
@@ -161,4 +162,47 @@ TEST_F(MapBarWidgetTest, FieldsShowTheKeptSettings) {
     EXPECT_FALSE(child<QToolButton>("h_btn")->isChecked());
     EXPECT_FALSE(child<QLineEdit>("Edit_h")->isEnabled());
     EXPECT_EQ(child<QLineEdit>("Edit_h")->text(), "7.25");
+}
+
+// The display switches: the grid's button cycles off, on, second mode, off;
+// the labels' button asks for the label dialog and shows the labels'
+// switch; the information switch goes into the settings. The panel setting
+// hides them together.
+TEST_F(MapBarWidgetTest, DisplaySwitchesOfTheBar) {
+    Tmapa& w = openWindow();
+    MapController& c = w.Controller();
+    QAction* grid = child<QAction>("SiatkaKwadratow");
+    QAction* labels = child<QAction>("Wspolrzedne");
+    QAction* information = child<QAction>("Informacja");
+    ASSERT_TRUE(grid && labels && information);
+    QWidget* gridButton = w.Panel2()->widgetForAction(grid);
+    ASSERT_TRUE(gridButton);
+    const struct {
+        bool down, on, second;
+    } steps[] = {{true, true, false}, {true, true, true}, {false, false, false}};
+    for (const auto& s : steps) {
+        QTest::mouseClick(gridButton, Qt::LeftButton);
+        EXPECT_EQ(grid->isChecked(), s.down);
+        EXPECT_EQ(c.Renderer().SquareGridOn, s.on);
+        EXPECT_EQ(c.Renderer().GridLines, s.second);
+    }
+
+    QSignalSpy asked(&w, &Tmapa::pointLabelsRequested);
+    labels->trigger();
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_FALSE(labels->isChecked()) << "the labels are still off";
+    QObject::connect(&w, &Tmapa::pointLabelsRequested, &w, [&c] { c.Renderer().LabelsOn = true; });
+    labels->trigger();
+    EXPECT_TRUE(labels->isChecked());
+
+    information->trigger();
+    EXPECT_TRUE(information->isChecked());
+    EXPECT_TRUE(c.Settings().Information);
+    information->trigger();
+    EXPECT_FALSE(c.Settings().Information);
+
+    c.Settings().Panels[1] = false;
+    w.ApplyPanels();
+    EXPECT_FALSE(grid->isVisible() || labels->isVisible() || information->isVisible());
+    EXPECT_TRUE(w.ToolAction(tool::Select)->isVisible());
 }
