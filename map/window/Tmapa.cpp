@@ -383,6 +383,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         sl->addWidget(l);
     }
     sl->addWidget(status_, 1);
+    addStatusSwitches(status, sl);
     addAutoNumberFields(status, sl);
     // A narrow window clips the status bar rather than growing for it.
     status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -634,6 +635,37 @@ void Tmapa::addSwitchButtons() {
     connect(information_, &QAction::triggered, this, [this](bool on) {
         guarded([&] { InformationClicked(*controller_, on); });
     });
+}
+
+void Tmapa::addStatusSwitches(QWidget* status, QHBoxLayout* layout) {
+    // Beside the scale: the background and the quick point labels.
+    auto* background = new QToolButton(status);
+    background->setObjectName("sb_tlo");
+    background->setText(QString::fromUtf8("Tło"));
+    background->setToolTip(QString::fromUtf8("Tło mapy"));
+    background->setAutoRaise(true);
+    connect(background, &QToolButton::clicked, this, [this] { guarded([&] { BackgroundClicked(*controller_); }); });
+    quickLabels_ = new QAction(QString::fromUtf8("Opisy punktów"), this);
+    quickLabels_->setObjectName("Opisypunktow1");
+    quickLabels_->setCheckable(true);
+    quickLabels_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    quickLabels_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(quickLabels_, &QAction::triggered, this,
+            [this](bool on) { guarded([&] { QuickLabelsClicked(*controller_, on); }); });
+    addAction(quickLabels_);
+    auto* quick = new QToolButton(status);
+    quick->setObjectName("sb_fast_opis");
+    quick->setDefaultAction(quickLabels_);
+    quick->setText("Opisy");
+    quick->setAutoRaise(true);
+    const int at = layout->indexOf(scale_) + 1;
+    layout->insertWidget(at, background);
+    layout->insertWidget(at + 1, quick);
+    // The sheet under the mouse, at the end of the selection's panel.
+    sheet_ = new QLabel(status);
+    sheet_->setObjectName("pnl_godlo");
+    sheet_->setVisible(controller_->Options().SheetDesignation);
+    layout->insertWidget(layout->indexOf(status_) + 1, sheet_);
 }
 
 void Tmapa::addAutoNumberFields(QWidget* status, QLayout* layout) {
@@ -1225,6 +1257,8 @@ void Tmapa::updateState() {
     grid_->setChecked(c.Renderer().SquareGridOn);
     labels_->setChecked(c.Renderer().LabelsOn);
     information_->setChecked(c.Settings().Information);
+    quickLabels_->setChecked(c.Renderer().LabelsOn);
+    if (!sheet_->isHidden()) sheet_->setText(QString::fromStdString(SheetUnderMouse(c)));
     if (panelObl_) panelObl_->ShowPrompt(panelObl_->isVisible() ? constructions_->Prompt() : std::string());
     previous_->setEnabled(c.History().CanGoBack());
     next_->setEnabled(c.History().CanGoForward());

@@ -15,6 +15,7 @@
 #include "map/window/sidelabels.h"
 #include "map/window/views.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -235,6 +236,8 @@ private:
     void addSwitchButtons();
     // The status bar's automatic numbering and height fields.
     void addAutoNumberFields(QWidget* status, QLayout* layout);
+    // The status bar's background and quick-label buttons and the sheet.
+    void addStatusSwitches(QWidget* status, QHBoxLayout* layout);
     void showAutoNumberFields();
 
     std::unique_ptr<MapController> controller_;

@@ -111,7 +111,8 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.WheelAtCentre = g.WheelZoomCentred;
         o.ZoomToElements = g.ChangeScale;
         o.WhiteCursor = g.WhiteCursor;
-        o.SheetFrames = g.ShowSheetEmblem;
+        o.SheetFrames = g.ShowSectionDivision;
+        o.SheetDesignation = g.ShowSheetEmblem;
         o.PointCodesToLayers = g.PointCodesToLayers;
         o.ConfirmDelete = g.ConfirmObjectDelete;
         o.SettingsDefaults.LabelFont = g.MapFontName;

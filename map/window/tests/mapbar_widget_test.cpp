@@ -206,3 +206,62 @@ TEST_F(MapBarWidgetTest, DisplaySwitchesOfTheBar) {
     EXPECT_FALSE(grid->isVisible() || labels->isVisible() || information->isVisible());
     EXPECT_TRUE(w.ToolAction(tool::Select)->isVisible());
 }
+
+// The status bar's background button cycles white and black (white in the
+// options); the quick labels' button and Ctrl+O switch the labels and the
+// labels' switch shows it.
+TEST_F(MapBarWidgetTest, BackgroundAndQuickLabelsOfTheStatusBar) {
+    Tmapa& w = openWindow();
+    MapController& c = w.Controller();
+    auto* background = child<QToolButton>("sb_tlo");
+    auto* quick = child<QToolButton>("sb_fast_opis");
+    ASSERT_TRUE(background && quick);
+    QTest::mouseClick(background, Qt::LeftButton);
+    EXPECT_EQ(c.Renderer().BackgroundColour, 0u);
+    EXPECT_EQ(w.Im()->grab().toImage().pixelColor(w.Im()->width() / 2, 2), QColor(0, 0, 0));
+    QTest::mouseClick(background, Qt::LeftButton);
+    EXPECT_EQ(c.Renderer().BackgroundColour, 0xFFFFFFu);
+
+    const std::uint64_t redraws = c.RedrawCount();
+    QTest::mouseClick(quick, Qt::LeftButton);
+    EXPECT_TRUE(c.Renderer().LabelsOn);
+    EXPECT_TRUE(quick->isChecked());
+    EXPECT_TRUE(child<QAction>("Wspolrzedne")->isChecked());
+    EXPECT_GT(c.RedrawCount(), redraws);
+    QTest::mouseClick(w.Im(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(w.Im(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(c.Renderer().LabelsOn);
+    EXPECT_FALSE(quick->isChecked());
+    EXPECT_FALSE(child<QAction>("Wspolrzedne")->isChecked());
+}
+
+// pnl_godlo shows the sheet under the mouse with the select tool when the
+// options ask for it.
+TEST_F(MapBarWidgetTest, SheetUnderTheMouseInTheStatusBar) {
+    {
+        openWindow();
+        EXPECT_TRUE(child<QLabel>("pnl_godlo")->isHidden());
+        window_.reset();
+    }
+    options_.Projection = 3;
+    auto c = MapController::Create(list(), "T1", project(), [&] {
+        MapWindowOptions o = windowOptions();
+        o.SheetDesignation = true;
+        return o;
+    }(), geometry(320, 240));
+    ASSERT_TRUE(c);
+    window_ = std::make_unique<Tmapa>(std::move(c));
+    window_->resize(700, 360);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 2000));
+    MapController& m = window_->Controller();
+    table().MapScale = 1000;
+    m.ShowAt(0.01, 4928734.5, 6337000);
+    QLabel* sheet = child<QLabel>("pnl_godlo");
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->isHidden());
+    QTest::mouseMove(window_->Im(), window_->Im()->rect().center());
+    EXPECT_EQ(sheet->text(), "6.1.0.091");
+    window_->SetTool(tool::ZoomIn);
+    EXPECT_EQ(sheet->text(), "");
+}
