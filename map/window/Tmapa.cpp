@@ -635,6 +635,8 @@ void Tmapa::addSwitchButtons() {
     connect(information_, &QAction::triggered, this, [this](bool on) {
         guarded([&] { InformationClicked(*controller_, on); });
     });
+    connect(add("SpeedButton18", "Przełącz na tabele", 3, false), &QAction::triggered, this, &Tmapa::tableRequested);
+    connect(add("koniecbtn", "Zamknij mapę", 3, false), &QAction::triggered, this, &Tmapa::closeRequested);
 }
 
 void Tmapa::addStatusSwitches(QWidget* status, QHBoxLayout* layout) {

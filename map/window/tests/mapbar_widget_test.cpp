@@ -265,3 +265,23 @@ TEST_F(MapBarWidgetTest, SheetUnderTheMouseInTheStatusBar) {
     window_->SetTool(tool::ZoomIn);
     EXPECT_EQ(sheet->text(), "");
 }
+
+// The commands of the bar's third panel ask the main window for the table
+// and for closing.
+TEST_F(MapBarWidgetTest, TableAndCloseCommands) {
+    Tmapa& w = openWindow();
+    QSignalSpy table(&w, &Tmapa::tableRequested), closing(&w, &Tmapa::closeRequested);
+    QAction* toTable = child<QAction>("SpeedButton18");
+    QAction* close = child<QAction>("koniecbtn");
+    ASSERT_TRUE(toTable && close);
+    EXPECT_EQ(toTable->text(), QString::fromUtf8("Przełącz na tabele"));
+    EXPECT_EQ(close->text(), QString::fromUtf8("Zamknij mapę"));
+    QTest::mouseClick(w.Panel2()->widgetForAction(toTable), Qt::LeftButton);
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_EQ(closing.count(), 0);
+    QTest::mouseClick(w.Panel2()->widgetForAction(close), Qt::LeftButton);
+    EXPECT_EQ(closing.count(), 1);
+    w.Controller().Settings().Panels[2] = false;
+    w.ApplyPanels();
+    EXPECT_FALSE(toTable->isVisible() || close->isVisible());
+}
