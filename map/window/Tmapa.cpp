@@ -658,7 +658,6 @@ void Tmapa::addStatusSwitches(QWidget* status, QHBoxLayout* layout) {
     auto* quick = new QToolButton(status);
     quick->setObjectName("sb_fast_opis");
     quick->setDefaultAction(quickLabels_);
-    quick->setText("Opisy");
     quick->setAutoRaise(true);
     const int at = layout->indexOf(scale_) + 1;
     layout->insertWidget(at, background);
