@@ -10,12 +10,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QPainter>
 #include <QApplication>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cctype>
@@ -52,6 +54,7 @@
 #include "map/window/creatorwindow.h"
 #include "map/window/labeltexts.h"
 #include "map/window/labeltextswindow.h"
+#include "map/window/mapbar.h"
 #include "map/window/pointpick.h"
 #include "map/window/contoursdialogwindow.h"
 #include "core/store/Ttabele.h"
@@ -360,10 +363,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* copyButton = panel2_->addAction("Kopiuj");
     copyButton->setObjectName("sb_Copy");
     connect(copyButton, &QAction::triggered, this, &Tmapa::pointCopyRequested);
-    // The bar's panels: the tool buttons (1) and the commands (3); the
-    // display switches (2) have no buttons here.
+    // The bar's panels: the tool buttons (1), the display switches (2) and
+    // the commands (3).
     for (QAction* a : panel2_->actions()) a->setProperty("panel", 1);
     for (QAction* a : {refresh, layersButton, clipButton, legendButton, sbWid, copyButton}) a->setProperty("panel", 3);
+    addSwitchButtons();
     panel2_->installEventFilter(this);
     layout->addWidget(panel2_);
 
@@ -392,6 +396,10 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         sl->addWidget(l);
     }
     sl->addWidget(status_, 1);
+    addStatusSwitches(status, sl);
+    addAutoNumberFields(status, sl);
+    // A narrow window clips the status bar rather than growing for it.
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(status);
 
     auto* scaleAction = new QAction(this);
@@ -635,6 +643,140 @@ void Tmapa::addDrawingButtons() {
             controller_->Drawing().ChooseTool(next);
         });
     });
+}
+
+void Tmapa::addSwitchButtons() {
+    const auto add = [this](const char* name, const char* caption, int panel, bool checkable) {
+        QAction* a = panel2_->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        a->setCheckable(checkable);
+        a->setProperty("panel", panel);
+        return a;
+    };
+    grid_ = add("SiatkaKwadratow", "Siatka kwadratów", 2, true);
+    connect(grid_, &QAction::triggered, this, [this](bool down) {
+        guarded([&] { SquareGridClicked(*controller_, down); });
+    });
+    labels_ = add("Wspolrzedne", "Opis punktów", 2, true);
+    // The dialog takes the program's options; the button shows the labels' switch.
+    connect(labels_, &QAction::triggered, this, [this] {
+        emit pointLabelsRequested();
+        updateState();
+    });
+    information_ = add("Informacja", "Informacja", 2, true);
+    connect(information_, &QAction::triggered, this, [this](bool on) {
+        guarded([&] { InformationClicked(*controller_, on); });
+    });
+    connect(add("SpeedButton18", "Przełącz na tabele", 3, false), &QAction::triggered, this, &Tmapa::tableRequested);
+    connect(add("koniecbtn", "Zamknij mapę", 3, false), &QAction::triggered, this, &Tmapa::closeRequested);
+}
+
+void Tmapa::addStatusSwitches(QWidget* status, QHBoxLayout* layout) {
+    // Beside the scale: the background and the quick point labels.
+    auto* background = new QToolButton(status);
+    background->setObjectName("sb_tlo");
+    background->setText(QString::fromUtf8("Tło"));
+    background->setToolTip(QString::fromUtf8("Tło mapy"));
+    background->setAutoRaise(true);
+    connect(background, &QToolButton::clicked, this, [this] { guarded([&] { BackgroundClicked(*controller_); }); });
+    quickLabels_ = new QAction(QString::fromUtf8("Opisy punktów"), this);
+    quickLabels_->setObjectName("Opisypunktow1");
+    quickLabels_->setCheckable(true);
+    quickLabels_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    quickLabels_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(quickLabels_, &QAction::triggered, this,
+            [this](bool on) { guarded([&] { QuickLabelsClicked(*controller_, on); }); });
+    addAction(quickLabels_);
+    auto* quick = new QToolButton(status);
+    quick->setObjectName("sb_fast_opis");
+    quick->setDefaultAction(quickLabels_);
+    quick->setAutoRaise(true);
+    const int at = layout->indexOf(scale_) + 1;
+    layout->insertWidget(at, background);
+    layout->insertWidget(at + 1, quick);
+    // The sheet under the mouse, at the end of the selection's panel.
+    sheet_ = new QLabel(status);
+    sheet_->setObjectName("pnl_godlo");
+    sheet_->setVisible(controller_->Options().SheetDesignation);
+    layout->insertWidget(layout->indexOf(status_) + 1, sheet_);
+}
+
+void Tmapa::addAutoNumberFields(QWidget* status, QLayout* layout) {
+    const auto toggle = [status](const char* name, const char* caption, const char* hint) {
+        auto* b = new QToolButton(status);
+        b->setObjectName(name);
+        b->setText(QString::fromUtf8(caption));
+        if (hint) b->setToolTip(QString::fromUtf8(hint));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        return b;
+    };
+    const auto field = [](QWidget* parent, const char* name, int width) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(name);
+        e->setFixedWidth(width);
+        return e;
+    };
+    auto* numbers = new QWidget(status);
+    numbers->setObjectName("mf_Panel1");
+    auto* nl = new QHBoxLayout(numbers);
+    nl->setContentsMargins(0, 0, 0, 0);
+    nl->setSpacing(2);
+    numbersButton_ = toggle("numery_btn", "Nr", "Numeracja automatyczna");
+    numbersButton_->setParent(numbers);
+    number_ = field(numbers, "Edit_nr", 80);
+    code_ = field(numbers, "Edit_kod", 60);
+    nl->addWidget(numbersButton_);
+    nl->addWidget(number_);
+    nl->addWidget(code_);
+    layout->addWidget(numbers);
+    auto* heights = new QWidget(status);
+    heights->setObjectName("mf_Panel2");
+    auto* hl = new QHBoxLayout(heights);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->setSpacing(2);
+    heightButton_ = toggle("h_btn", "H", nullptr);
+    heightButton_->setParent(heights);
+    height_ = field(heights, "Edit_h", 70);
+    hl->addWidget(heightButton_);
+    hl->addWidget(height_);
+    layout->addWidget(heights);
+
+    AutoNumberSettings& a = controller_->Settings().AutoNumber;
+    connect(numbersButton_, &QToolButton::toggled, this, [this, &a](bool on) {
+        a.NumbersOn = on;
+        showAutoNumberFields();
+    });
+    connect(heightButton_, &QToolButton::toggled, this, [this, &a](bool on) {
+        a.HeightOn = on;
+        showAutoNumberFields();
+    });
+    // What is typed counts at once; the code only once the field is left.
+    connect(number_, &QLineEdit::textEdited, this, [&a](const QString& t) { a.NextNumber = t.toStdString(); });
+    connect(height_, &QLineEdit::textEdited, this, [&a](const QString& t) { a.Height = t.toStdString(); });
+    connect(code_, &QLineEdit::editingFinished, this, [this] {
+        shielded([&] { LeaveCodeField(*controller_, code_->text().toStdString()); });
+        code_->setText(QString::fromStdString(controller_->Settings().AutoNumber.Code));
+    });
+    code_->setText(QString::fromStdString(a.Code));
+    height_->setText(QString::fromStdString(a.Height));
+    showAutoNumberFields();
+}
+
+// The fields as the settings hold them: the number advances with every
+// number taken, the boxes are enabled with their buttons.
+void Tmapa::showAutoNumberFields() {
+    const AutoNumberSettings& a = controller_->Settings().AutoNumber;
+    numbersButton_->setChecked(a.NumbersOn);
+    heightButton_->setChecked(a.HeightOn);
+    number_->setEnabled(a.NumbersOn);
+    code_->setEnabled(a.NumbersOn);
+    height_->setEnabled(a.HeightOn);
+    const QString number = QString::fromStdString(a.NextNumber);
+    if (number_->text() != number) number_->setText(number);
+    if (!code_->hasFocus() && code_->text().toStdString() != a.Code) code_->setText(QString::fromStdString(a.Code));
+    if (!height_->hasFocus() && height_->text().toStdString() != a.Height)
+        height_->setText(QString::fromStdString(a.Height));
 }
 
 void Tmapa::addDeleteItems() {
@@ -1288,6 +1430,12 @@ void Tmapa::updateState() {
     y_->setText(QString::fromStdString(c.CoordinateText(false)));
     const std::string length = c.Drawing().LengthStatus();
     status_->setText(QString::fromStdString(length.empty() ? c.SelectionStatus() : length));
+    showAutoNumberFields();
+    grid_->setChecked(c.Renderer().SquareGridOn);
+    labels_->setChecked(c.Renderer().LabelsOn);
+    information_->setChecked(c.Settings().Information);
+    quickLabels_->setChecked(c.Renderer().LabelsOn);
+    if (!sheet_->isHidden()) sheet_->setText(QString::fromStdString(SheetUnderMouse(c)));
     if (panelObl_) panelObl_->ShowPrompt(panelObl_->isVisible() ? constructions_->Prompt() : std::string());
     previous_->setEnabled(c.History().CanGoBack());
     next_->setEnabled(c.History().CanGoForward());

@@ -16,7 +16,10 @@
 #include "map/window/sidelabels.h"
 #include "map/window/views.h"
 
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class QToolBar;
 class QAction;
 class QActionGroup;
@@ -225,6 +228,13 @@ public:
 
 signals:
     void captionChanged(const QString&);
+    // "Opis punktów" (Wspolrzedne): the point-label dialog with the
+    // program's options is asked for.
+    void pointLabelsRequested();
+    // "Przełącz na tabele": the point-table windows of this table.
+    void tableRequested();
+    // "Zamknij mapę".
+    void closeRequested();
     // The layers changed through the layer manager.
     void layersChanged();
     // "Legenda": the legend of this map is asked for.
@@ -259,6 +269,13 @@ private:
     void addDrawingButtons();
     void addStyleWindows();
     void changeWindowLineStyle();
+    // The display switches of Panel3 and the commands of Panel4.
+    void addSwitchButtons();
+    // The status bar's automatic numbering and height fields.
+    void addAutoNumberFields(QWidget* status, QLayout* layout);
+    // The status bar's background and quick-label buttons and the sheet.
+    void addStatusSwitches(QWidget* status, QHBoxLayout* layout);
+    void showAutoNumberFields();
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;
@@ -270,6 +287,11 @@ private:
     QLabel* x_ = nullptr;      // mf_Panel4
     QLabel* y_ = nullptr;      // mf_Panel5
     QLabel* status_ = nullptr; // mf_Panel6
+    QLabel* sheet_ = nullptr;  // pnl_godlo
+    QToolButton* numbersButton_ = nullptr, *heightButton_ = nullptr;
+    QLineEdit* number_ = nullptr, *code_ = nullptr, *height_ = nullptr;
+    QAction* grid_ = nullptr, *labels_ = nullptr, *information_ = nullptr;
+    QAction* quickLabels_ = nullptr;
     std::unique_ptr<Overview> overview_;
     OverviewPanel* overviewPanel_ = nullptr;
     ViewsWindow* views_ = nullptr;

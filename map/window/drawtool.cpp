@@ -183,8 +183,10 @@ std::string DrawInput::NextFreePointNumber() {
 }
 
 std::int32_t DrawInput::CurrentCode() {
-    const std::string& code = map_.Settings().AutoNumber.Code;
-    if (code.empty()) return -1;
+    // The code field is enabled with automatic numbering.
+    const AutoNumberSettings& a = map_.Settings().AutoNumber;
+    const std::string& code = a.Code;
+    if (!a.NumbersOn || code.empty()) return -1;
     return map_.Table().FindCodeId(code);
 }
 

@@ -15,6 +15,7 @@
 #include "map/window/dragtool.h"
 #include "map/window/drawtool.h"
 #include "map/window/leaders.h"
+#include "map/window/mapbar.h"
 #include "map/window/pointtool.h"
 #include "map/window/selecttool.h"
 #include "map/window/turntool.h"
@@ -70,6 +71,8 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     cursor_ = presentation_.Cursor;
 
     settings_ = ReadMapSettings(MapSettingsPath(MapFolder()), options_.SettingsDefaults);
+    // The kept code reads as a code typed into the status bar's field.
+    settings_.AutoNumber.Code = CodeFieldText(*table_, settings_.AutoNumber.Code);
     texting_ = std::make_unique<TextInput>(*this);
     leaders_ = std::make_unique<LeaderInput>(*this);
     dataSetTexts_ = std::make_unique<DataSetTextCommands>(*this);

@@ -51,6 +51,7 @@ struct MapWindowOptions {
     bool ZoomToElements = true;             // "Zmieniaj_skale"
     bool WhiteCursor = false;               // "bialy kursor"
     bool SheetFrames = false;               // "godlo"
+    bool SheetDesignation = false;          // "view_godlo": the sheet under the mouse shown
     bool PointCodesToLayers = false;        // "kody_warstwy", for the object palette's symbols
     bool ConfirmDelete = false;             // "Del_Uwaga": every deletion asks
     std::string AreaUnit = "m2";            // "ha", " a" or "m2"

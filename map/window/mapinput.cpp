@@ -426,7 +426,7 @@ void MapController::showPanShift(const QImage& src, int dx, int dy) {
             std::memcpy(bits + y * stride + x0 * 4, sbits + (y - dy) * sstride + (x0 - dx) * 4, bytes);
     }
     // Only the strips the shifted picture leaves uncovered get the background.
-    const auto background = kavro::gdi::Brush::solid(static_cast<kavro::gdi::Colour>(options_.BackgroundColour));
+    const auto background = kavro::gdi::Brush::solid(renderer_->BackgroundColour);
     const int iw = geometry_.ImageWidth, ih = geometry_.ImageHeight;
     if (dx > 0) image_->fillRect({0, 0, std::min(dx, iw), ih}, background);
     if (dx < 0) image_->fillRect({std::max(0, iw + dx), 0, iw, ih}, background);

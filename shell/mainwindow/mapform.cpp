@@ -112,7 +112,8 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.WheelAtCentre = g.WheelZoomCentred;
         o.ZoomToElements = g.ChangeScale;
         o.WhiteCursor = g.WhiteCursor;
-        o.SheetFrames = g.ShowSheetEmblem;
+        o.SheetFrames = g.ShowSectionDivision;
+        o.SheetDesignation = g.ShowSheetEmblem;
         o.PointCodesToLayers = g.PointCodesToLayers;
         o.ConfirmDelete = g.ConfirmObjectDelete;
         o.AreaUnit = g.AreaUnit;
@@ -186,6 +187,14 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     connect(content_, &kavro::mapwindow::Tmapa::pointCopyRequested, this,
             [this] { RunMainCommand(CommandId::itm_copy2, 0); });
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
+    connect(content_, &kavro::mapwindow::Tmapa::pointLabelsRequested, this,
+            [this] { RunMainCommand(CommandId::itm_opis_pkt, 0); });
+    connect(content_, &kavro::mapwindow::Tmapa::tableRequested, this,
+            [this] { RunMainCommand(CommandId::itm_mapa_tab, 0); });
+    connect(content_, &kavro::mapwindow::Tmapa::closeRequested, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+        else close();
+    });
     digitiser_ = std::make_unique<kavro::mapwindow::MapDigitiser>(*content_);
     new ActivationWatch(this, digitiser_.get());
     if (GlobalOptions) {

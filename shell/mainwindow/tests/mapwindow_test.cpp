@@ -744,3 +744,45 @@ TEST_F(MapWindowTest, TheContourCommandInterpolatesOverTheActiveMapsTriangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map window's own bar: "Opis punktów" opens the label dialog with the
+// program's options, "Przełącz na tabele" brings the table window to the
+// front and "Zamknij mapę" closes the map window.
+TEST_F(MapWindowTest, TheBarsLabelTableAndCloseButtons) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa* content = map->Content();
+    QAction* labels = content->findChild<QAction*>("Wspolrzedne");
+    QAction* table = content->findChild<QAction*>("SpeedButton18");
+    QAction* close = content->findChild<QAction*>("koniecbtn");
+    ASSERT_TRUE(labels && table && close);
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kavro::mapwindow::Topisyfrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        d->reject();
+    });
+    labels->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(labels->isChecked());
+
+    ASSERT_EQ(form->MdiArea()->activeSubWindow()->widget(), map);
+    table->trigger();
+    auto tables = windows<TPointTableForm>(*form);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget(), tables[0]);
+
+    close->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(windows<TMapForm>(*form).empty());
+    EXPECT_EQ(windows<TPointTableForm>(*form).size(), 1u);
+}
+
+}  // namespace
