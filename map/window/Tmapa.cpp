@@ -964,7 +964,9 @@ void Tmapa::InsertSideLengthLabels() {
     });
 }
 
-void Tmapa::ChangeFill() {
+// The fill from the installed chooser or the pattern dialog, kept as the
+// window's fill; false when cancelled.
+bool Tmapa::chooseFill() {
     std::int32_t value = fillValue_;
     bool ok = false;
     if (ChooseFill) {
@@ -975,8 +977,12 @@ void Tmapa::ChangeFill() {
         ok = ShowPatternDialog(this, code, &colour);
         if (ok) value = kavro::mapwindow::FillValue(code, colour < 0 ? 0 : colour);
     }
-    if (!ok) return;
-    fillValue_ = value;
+    if (ok) fillValue_ = value;
+    return ok;
+}
+
+void Tmapa::ChangeFill() {
+    if (!chooseFill()) return;
     guarded([&] { restyle_->ApplyFill(fillValue_); });
 }
 
@@ -1027,18 +1033,7 @@ void Tmapa::addStyleWindows() {
     fwWypel_->hide();
     fwWypel_->SetFill(fillValue_);
     connect(fwWypel_, &Tfw_wypel::previewClicked, this, [this] {
-        std::int32_t value = fillValue_;
-        bool ok = false;
-        if (ChooseFill) {
-            ok = ChooseFill(value);
-        } else {
-            int code = static_cast<int>(static_cast<std::uint32_t>(value) >> 24);
-            std::int32_t colour = value & 0xFFFFFF;
-            ok = ShowPatternDialog(this, code, &colour);
-            if (ok) value = kavro::mapwindow::FillValue(code, colour < 0 ? 0 : colour);
-        }
-        if (!ok) return;
-        fillValue_ = value;
+        if (!chooseFill()) return;
         fwWypel_->SetFill(fillValue_);
     });
     connect(fwWypel_, &Tfw_wypel::applyClicked, this, [this] { guarded([&] { restyle_->ApplyFill(fillValue_); }); });

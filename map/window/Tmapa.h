@@ -268,6 +268,7 @@ private:
     // circle buttons' menus.
     void addDrawingButtons();
     void addStyleWindows();
+    bool chooseFill();
     void changeWindowLineStyle();
     // The display switches of Panel3 and the commands of Panel4.
     void addSwitchButtons();

@@ -1,4 +1,5 @@
 #include "map/window/drawtool.h"
+#include "map/window/snapsettings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -323,11 +324,7 @@ void DrawInput::AddVertex(char letter, double x, double y) {
     if (map_.EditableLayer() == 0) return;
     const char kind = map_.EditableLayerKind();
     if ((kind == 'd' || kind == 'u') && letter != 'o' && letter != 'z' && letter != 'x' && letter != 'y') return;
-    kavro::interact::SnapSettings settings;
-    settings.RangeMm = kavro::interact::RangeFromSnape(map_.Settings().Snape);
-    settings.ToLines = map_.Settings().SnapToLines;
-    settings.FreeClicks = map_.Settings().SnapFreeClicks;
-    settings.HelperPoints = map_.Settings().SnapHelperPoints;
+    const kavro::interact::SnapSettings settings = SnapSettingsOf(map_.Settings());
     kavro::interact::SnapRequest request;
     request.X = x;
     request.Y = y;

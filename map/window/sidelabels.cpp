@@ -1,4 +1,5 @@
 #include "map/window/sidelabels.h"
+#include "map/window/snapsettings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -311,11 +312,7 @@ void SideLabelTool::rubber() { map_.Drawing().RubberSegment(x1_, y1_, bandX_, ba
 
 void SideLabelTool::Click(double x, double y) {
     if (map_.EditableLayer() <= 0) return;
-    kavro::interact::SnapSettings settings;
-    settings.RangeMm = kavro::interact::RangeFromSnape(map_.Settings().Snape);
-    settings.ToLines = map_.Settings().SnapToLines;
-    settings.FreeClicks = map_.Settings().SnapFreeClicks;
-    settings.HelperPoints = map_.Settings().SnapHelperPoints;
+    const kavro::interact::SnapSettings settings = SnapSettingsOf(map_.Settings());
     kavro::interact::SnapRequest request;
     request.X = x;
     request.Y = y;

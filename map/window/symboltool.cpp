@@ -1,4 +1,5 @@
 #include "map/window/symboltool.h"
+#include "map/window/snapsettings.h"
 
 #include <QImage>
 
@@ -229,11 +230,7 @@ void SymbolInput::PlaceSymbol(int px, int py, double x, double y) {
     LastPlacedPoint = 0;
     if (SymbolCode == 0) return;
     Ttabele& t = map_.Table();
-    kavro::interact::SnapSettings settings;
-    settings.RangeMm = kavro::interact::RangeFromSnape(map_.Settings().Snape);
-    settings.ToLines = map_.Settings().SnapToLines;
-    settings.FreeClicks = map_.Settings().SnapFreeClicks;
-    settings.HelperPoints = map_.Settings().SnapHelperPoints;
+    const kavro::interact::SnapSettings settings = SnapSettingsOf(map_.Settings());
     kavro::interact::SnapRequest request;
     request.X = x;
     request.Y = y;
