@@ -98,7 +98,7 @@ std::string makeBoxMap() {
 
 // The box map, made once for every benchmark that uses it.
 const std::string& boxMap() {
-    const std::string& folder = boxMap();
+    static const std::string folder = makeBoxMap();
     return folder;
 }
 
