@@ -220,7 +220,8 @@ void BM_StoreDrawnObject1000(benchmark::State& state) {
             const double a = i * 2 * 3.14159265358979 / 1000;
             c.Drawing().AddVertex('z', kX0 + 50 + r * std::cos(a), kY0 + 200 + r * std::sin(a));
         }
-        if (c.VertexCount != 1000) return state.SkipWithError("the clicks were not all taken");
+        if (c.VertexCount != 1000)
+            return state.SkipWithError(("the clicks were not all taken: " + std::to_string(c.VertexCount)).c_str());
         state.ResumeTiming();
         c.Drawing().StoreDrawnObject('z', kavro::mapwindow::tool::ClosedObject);
         stored = c.Drawing().LastStoredObject;
