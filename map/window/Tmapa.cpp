@@ -986,8 +986,11 @@ void Tmapa::ChangeFill() {
     guarded([&] { restyle_->ApplyFill(fillValue_); });
 }
 
-void Tmapa::ChangeLineStyle() {
-    std::int32_t type = lineType_, colour = lineColour_;
+// The line type and colour from the installed chooser or the line-style
+// dialog, starting from the window's type and `colour`, kept as the window's;
+// false when cancelled.
+bool Tmapa::chooseLineStyle(std::int32_t colour) {
+    std::int32_t type = lineType_;
     bool ok = false;
     if (ChooseLineStyle) {
         ok = ChooseLineStyle(type, colour);
@@ -997,9 +1000,14 @@ void Tmapa::ChangeLineStyle() {
                                  static_cast<std::uint16_t>(controller_->EditableLayerLineType()), ProgramDir);
         type = t16;
     }
-    if (!ok) return;
+    if (!ok) return false;
     lineType_ = type;
     lineColour_ = colour;
+    return true;
+}
+
+void Tmapa::ChangeLineStyle() {
+    if (!chooseLineStyle(lineColour_)) return;
     guarded([&] { restyle_->ApplyLineStyle(lineType_, lineColour_); });
 }
 
@@ -1068,20 +1076,7 @@ void Tmapa::addStyleWindows() {
 }
 
 void Tmapa::changeWindowLineStyle() {
-    std::int32_t type = lineType_;
-    std::int32_t colour = lineColour_ < 0 ? controller_->EditableLayerColour() : lineColour_;
-    bool ok = false;
-    if (ChooseLineStyle) {
-        ok = ChooseLineStyle(type, colour);
-    } else {
-        auto t16 = static_cast<std::uint16_t>(type);
-        ok = ShowLineStyleDialog(this, t16, colour, controller_->EditableLayerColour(),
-                                 static_cast<std::uint16_t>(controller_->EditableLayerLineType()), ProgramDir);
-        type = t16;
-    }
-    if (!ok) return;
-    lineType_ = type;
-    lineColour_ = colour;
+    if (!chooseLineStyle(lineColour_ < 0 ? controller_->EditableLayerColour() : lineColour_)) return;
     if (lineStyleShown_) {
         controller_->Drawing().CurrentLineType = lineType_;
         controller_->Drawing().CurrentColour = lineColour_;

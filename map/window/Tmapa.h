@@ -269,6 +269,7 @@ private:
     void addDrawingButtons();
     void addStyleWindows();
     bool chooseFill();
+    bool chooseLineStyle(std::int32_t colour);
     void changeWindowLineStyle();
     // The display switches of Panel3 and the commands of Panel4.
     void addSwitchButtons();

@@ -19,13 +19,6 @@ namespace {
 
 constexpr double kLabelHeight = 1.5;
 
-std::string fixed(double v, int decimals) {
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
-                                 decimals < 0 ? 0 : decimals);
-    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
-}
-
 }  // namespace
 
 std::int32_t LabelContourHeight(MapController& map, std::int32_t layer, std::int32_t contour, double height) {
@@ -37,7 +30,7 @@ std::int32_t LabelContourHeight(MapController& map, std::int32_t layer, std::int
     const std::string font = map.Texting().TextSettings.FontName + "m";
     Trysuj& r = map.Renderer();
     r.SelectTextFont(font, kLabelHeight);
-    const std::string text = fixed(height, map.Options().HeightDecimals);
+    const std::string text = FixedText(height, map.Options().HeightDecimals);
     double x = place.X, y = place.Y;
     const Trysuj::MapBox box = r.TextCorners(place.Angle, text, -1, x, y);
     std::int32_t idN = 0;

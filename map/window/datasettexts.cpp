@@ -33,13 +33,6 @@ constexpr double kNone = 1e20;
 
 bool absent(double v) { return !std::isfinite(v) || std::fabs(v) >= kavro::store::NoValue; }
 
-std::string fixed(double v, int decimals) {
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
-                                 decimals < 0 ? 0 : decimals);
-    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
-}
-
 // Even-odd rule.
 bool inside(std::span<const PlanePoint> ring, double x, double y) {
     bool in = false;
@@ -153,7 +146,7 @@ std::string AreaText(double squareMetres, const std::string& unit, int decimals)
     double v = squareMetres;
     if (unit == " a") v *= 0.01;
     else if (unit == "ha") v *= 0.0001;
-    return fixed(v, decimals);
+    return FixedText(v, decimals);
 }
 
 // ------------------------------------------------------------------ commands

@@ -32,13 +32,6 @@ using kavro::db::Value;
 
 constexpr double kNoValue = kavro::store::NoValue;
 
-std::string fixed(double v, int decimals) {
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
-                                 decimals < 0 ? 0 : decimals);
-    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
-}
-
 double floatOr(Table& t, const char* name, double fallback) {
     const int i = t.fieldIndex(name);
     if (i < 0) return fallback;
@@ -136,9 +129,9 @@ void LabelTextWriter::pointLabels(std::int32_t idP, double line, std::int32_t an
         std::string text;
         switch (bit) {
         case 1: text = NumberPart(numer, options_.NumberMode, options_.Separator, options_.DropChars); break;
-        case 4: text = absent(px) ? std::string() : fixed(px, options_.XYDecimals); break;
-        case 8: text = absent(py) ? std::string() : fixed(py, options_.XYDecimals); break;
-        case 16: text = absent(ph) ? std::string() : fixed(ph, options_.HDecimals); break;
+        case 4: text = absent(px) ? std::string() : FixedText(px, options_.XYDecimals); break;
+        case 8: text = absent(py) ? std::string() : FixedText(py, options_.XYDecimals); break;
+        case 16: text = absent(ph) ? std::string() : FixedText(ph, options_.HDecimals); break;
         default: break;  // codes are never written
         }
         text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
@@ -216,7 +209,7 @@ AngleLabelResult LabelTextWriter::WriteAngleLabel(const std::array<double, 3>& x
     if (kat < 0) kat += 3600;
     double value = (a.R - a.Q) * (grads ? 200 : 180) / std::numbers::pi;
     if (value < 0) value += grads ? 400 : 360;
-    const std::string text = fixed(value, decimals);
+    const std::string text = FixedText(value, decimals);
     a.IdN = WriteConstructionLabel(text, kat, 4, x[1], y[1]);
     if (a.IdN && map_.Renderer().TextFont) a.TextHeight = map_.Renderer().TextFont->TextHeight(text);
     return a;

@@ -1,5 +1,7 @@
 #include "map/window/textrowfields.h"
 
+#include <charconv>
+
 #include "platform/db/table.h"
 
 namespace kavro::mapwindow {
@@ -17,6 +19,13 @@ void SetTextRowFields(kavro::db::Table& n, double x, double y, double height, do
     n.field("Min_x").setFloat(box.Xmin);
     n.field("Max_y").setFloat(box.Ymax);
     n.field("Min_y").setFloat(box.Ymin);
+}
+
+std::string FixedText(double v, int decimals) {
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
+                                 decimals < 0 ? 0 : decimals);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
 }
 
 }  // namespace kavro::mapwindow

@@ -16,4 +16,8 @@ namespace kavro::mapwindow {
 void SetTextRowFields(kavro::db::Table& n, double x, double y, double height, double width, std::int32_t angle,
                       const std::string& text, const std::string& font, const Trysuj::MapBox& box);
 
+// `v` with `decimals` decimals (none below 0) and a '.'; empty when it cannot
+// be written.
+std::string FixedText(double v, int decimals);
+
 }  // namespace kavro::mapwindow

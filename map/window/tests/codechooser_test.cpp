@@ -394,7 +394,9 @@ TEST_F(CodeChooserTest, ThePointPopupOpensTheChooserOnThePoint) {
         EXPECT_EQ(p.field("Numer").asString(), "7");
         EXPECT_NEAR(p.field("x").asFloat(), x0 + 1.5, 1e-3);
         EXPECT_NEAR(p.field("y").asFloat(), y0, 1e-3);
-        if (p.hasField("kolor")) EXPECT_EQ(p.field("kolor").asInteger(), 0x0000FF);
+        if (p.hasField("kolor")) {
+            EXPECT_EQ(p.field("kolor").asInteger(), 0x0000FF);
+        }
     }
 
     // A copy with another code: a second record at the same place.
