@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "core/store/Tlisttabele.h"
+#include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
+#include "map/interact/maprows.h"
 #include "map/window/contourlabel.h"
 #include "map/window/datasettexts.h"
 #include "map/window/dragtool.h"
@@ -322,6 +324,14 @@ kavro::interact::MarkContext MapController::MarkContext() {
     c.Renderer = renderer_.get();
     c.Table = table_.get();
     c.MarkerHalfSize = std::max(1.0, pixelsPerMetre_ * 0.0015 / 2);
+    c.OnlyElement = options_.SelectOneElement;
+    c.GroupMembers = [t = table_.get()](std::int32_t id, char kind) {
+        std::vector<kavro::interact::MarkedEntry> members;
+        const ElementGroup* g = t->ElementGroups ? t->ElementGroups->FindGroupOf(id, kind) : nullptr;
+        if (g)
+            for (const GroupMember& m : g->Members) members.push_back({kavro::interact::Lower(m.Kind), m.ElementId});
+        return members;
+    };
     return c;
 }
 

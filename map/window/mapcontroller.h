@@ -54,6 +54,7 @@ struct MapWindowOptions {
     bool SheetDesignation = false;          // "view_godlo": the sheet under the mouse shown
     bool PointCodesToLayers = false;        // "kody_warstwy", for the object palette's symbols
     bool ConfirmDelete = false;             // "Del_Uwaga": every deletion asks
+    bool SelectOneElement = true;           // "zaznacz1": marks leave the element's group out
     std::string AreaUnit = "m2";            // "ha", " a" or "m2"
     int AreaDecimals = 0;
     MapSettingsDefaults SettingsDefaults;

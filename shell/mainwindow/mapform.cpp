@@ -116,6 +116,7 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.SheetDesignation = g.ShowSheetEmblem;
         o.PointCodesToLayers = g.PointCodesToLayers;
         o.ConfirmDelete = g.ConfirmObjectDelete;
+        o.SelectOneElement = g.SelectOneElement;
         o.AreaUnit = g.AreaUnit;
         o.AreaDecimals = g.AreaDecimals;
         o.SettingsDefaults.LabelFont = g.MapFontName;

@@ -5,11 +5,13 @@
 // left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/drawtool.h"
@@ -322,6 +324,43 @@ TEST_F(SelectToolTest, PerpendicularModeKeepsThePointerOnThePerpendicular) {
         c.Drawing().CancelPolylineInput();
         c.SetTool(tool::Select);
     }
+}
+
+// Highlighting one member of an element group marks the other members too
+// only with "zaznacz1" off; with it on the marks are those of an element in
+// no group.
+TEST_F(SelectToolTest, GroupMembersMarkedOnlyWithOneElementOff) {
+    table().ElementGroups = std::make_shared<TLista_Obiektow>(project() + "/T1.k2");
+    const std::int32_t line = addObject('o', 1, {{100, 100}, {150, 150}});
+    const std::int32_t member = addObject('z', 1, {{250, 250}, {300, 250}, {300, 300}});
+    TLista_Obiektow& groups = *table().ElementGroups;
+    const std::int32_t g = groups.AddMember(-1, 0, line, 'o', 0);
+    groups.AddMember(g, 0, member, 'z', 0);
+    // Pixels that the highlight of `line` changes.
+    const auto changed = [&](bool oneElement) {
+        kavro::mapwindow::MapWindowOptions o = windowOptions();
+        o.SelectOneElement = oneElement;
+        controller_ = MapController::Create(list(), "T1", project(), o, geometry(400, 400));
+        MapController& c = *controller_;
+        c.SetView({0.01, 0, 0, 0});
+        std::vector<kavro::gdi::Colour> before;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) before.push_back(c.Image().pixel(x, y));
+        c.HighlightElement(line, 'o');
+        std::vector<std::pair<int, int>> out;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (c.Image().pixel(x, y) != before[static_cast<std::size_t>(y * 400 + x)]) out.emplace_back(x, y);
+        return out;
+    };
+    const auto one = changed(true);
+    const auto all = changed(false);
+    ASSERT_FALSE(one.empty());
+    EXPECT_GT(all.size(), one.size());
+    for (const auto& p : one) EXPECT_NE(std::find(all.begin(), all.end(), p), all.end());
+    // Out of the group, the member is marked by neither.
+    groups.RemoveMember(member, 'z');
+    EXPECT_EQ(changed(false), one);
 }
 
 }  // namespace
