@@ -981,11 +981,6 @@ bool Tmapa::chooseFill() {
     return ok;
 }
 
-void Tmapa::ChangeFill() {
-    if (!chooseFill()) return;
-    guarded([&] { restyle_->ApplyFill(fillValue_); });
-}
-
 // The line type and colour from the installed chooser or the line-style
 // dialog, starting from the window's type and `colour`, kept as the window's;
 // false when cancelled.
@@ -1004,11 +999,6 @@ bool Tmapa::chooseLineStyle(std::int32_t colour) {
     lineType_ = type;
     lineColour_ = colour;
     return true;
-}
-
-void Tmapa::ChangeLineStyle() {
-    if (!chooseLineStyle(lineColour_)) return;
-    guarded([&] { restyle_->ApplyLineStyle(lineType_, lineColour_); });
 }
 
 void Tmapa::SideLabelToolClick() {

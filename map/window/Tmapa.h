@@ -151,11 +151,6 @@ public:
     // Moving and turning the highlighted object; restyling the selection.
     MoveCommands& Moves() { return *moves_; }
     RestyleCommands& Restyle() { return *restyle_; }
-    // "Zmień wypełnienie": the pattern list over the fill kept by the window,
-    // then that fill for the selection. "Zmień styl linii": the line-style
-    // dialog, then its line type and colour for the selection.
-    void ChangeFill();
-    void ChangeLineStyle();
     // Side-length labels: the popup's "Czołówki" for the highlighted and
     // marked objects, the main window's "wstaw opis dla czołówek" for chosen
     // layers, and their settings dialog (true when confirmed; the highlight

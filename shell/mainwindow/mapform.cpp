@@ -317,8 +317,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::TBXItem4: content_->InterpolateContours(ProgramBinFile("init.INI")); return true;
         case CommandId::itm_m_przes: content_->JobButtonClick("sbt31"); return true;
         case CommandId::itm_m_obrot: content_->JobButtonClick("sbt32"); return true;
-        case CommandId::itm_m_wyp: content_->ChangeFill(); return true;
-        case CommandId::itm_m_styl: content_->ChangeLineStyle(); return true;
+        case CommandId::itm_m_wyp: content_->JobButtonClick("sbt33"); return true;
+        case CommandId::itm_m_styl: content_->JobButtonClick("sbt34"); return true;
         case CommandId::itm_zoom_all: content_->WholeMap(); return true;
         case CommandId::itm_zoom_last: content_->PreviousView(); return true;
         case CommandId::itm_zoom_next: content_->NextView(); return true;

@@ -44,6 +44,7 @@
 #include "map/render/trysuj.h"
 #include "map/window/Tmapa.h"
 #include "map/window/constructionpanel.h"
+#include "map/window/constructionwindows.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/constructions.h"
 #include "map/window/overview.h"
@@ -637,7 +638,19 @@ TEST_F(MapWindowTest, TheModificationItemsRestyleTheHighlightedObject) {
         v = (6 << 24) | 0x00FF00;
         return true;
     };
+    // "Zmień wypełnienie" and "Zmień styl linii" show the floating windows;
+    // their preview and "Zmień styl" choose, "Zastosuj" applies.
     trigger(*form, CommandId::itm_m_wyp);
+    ASSERT_TRUE(m.FillWindow());
+    EXPECT_TRUE(m.FillWindow()->isVisible());
+    {
+        QWidget* preview = m.FillWindow()->Preview();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), preview->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(preview, &press);
+    }
+    m.Controller().HighlightElement(id, 'z');
+    m.FillWindow()->ApplyButton()->click();
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(field("wzor"), 6);
     EXPECT_EQ(field("wzor_kolor"), 0x00FF00);
@@ -647,6 +660,11 @@ TEST_F(MapWindowTest, TheModificationItemsRestyleTheHighlightedObject) {
         return true;
     };
     trigger(*form, CommandId::itm_m_styl);
+    ASSERT_TRUE(m.LineStyleWindow());
+    EXPECT_TRUE(m.LineStyleWindow()->isVisible());
+    m.LineStyleWindow()->ChangeButton()->click();
+    m.Controller().HighlightElement(id, 'z');
+    m.LineStyleWindow()->ApplyButton()->click();
     EXPECT_EQ(field("Typ_l"), 2 + 256 * 3);
     EXPECT_EQ(field("kolor"), 0xFF);
     kavro::mainwindow::MainCommands* commands = kavro::mainwindow::MainCommandsOf(*form);
