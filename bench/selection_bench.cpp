@@ -202,31 +202,41 @@ BENCHMARK(BM_MarkPointsInPolygon1M)->Unit(benchmark::kMillisecond)->UseRealTime(
 // A closed object of 1,000 clicked vertices (each a new point) stored on
 // the editable layer of the box map: points, chain, object row, flush and
 // painting. The clicks are collected outside the timing.
+//
+// A click within the search tolerance of the first vertex closes the input,
+// and 1,000 clicks around a figure that fits the view lie closer together
+// than that (0.2 m apart at 0.6 m), so the first vertex stands out of the
+// ring of the others. Each round draws beside the box map and beside the
+// rounds before, so that no click snaps onto earlier content.
 void BM_StoreDrawnObject1000(benchmark::State& state) {
     const std::string& folder = boxMap();
     Window w(folder);
     if (!w.map) return state.SkipWithError("the map did not open");
     MapController& c = *w.map;
-    c.FitWholeMap();
     c.Settings().SnapFreeClicks = true;
+    c.UpdateEditableLayerInfo();
+    constexpr double r = 35, pixel = 0.1;  // the figure and the 100 m view about it
+    static int round = 0;
     std::int32_t stored = 0;
-    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const double cx = kX0 + 50, cy = kY0 + 200 + 100 * round++;
+        c.ShowAt(pixel, cx, cy);
         c.SetTool(kavro::mapwindow::tool::ClosedObject);
-        // A circle of clicks clear of the outlines, a little larger each round.
-        const double r = 40 + 0.01 * round++;
-        for (int i = 0; i < 1000; ++i) {
+        c.Drawing().AddVertex('z', cx + 1.25 * r, cy);
+        for (int i = 1; i < 1000; ++i) {
             const double a = i * 2 * 3.14159265358979 / 1000;
-            c.Drawing().AddVertex('z', kX0 + 50 + r * std::cos(a), kY0 + 200 + r * std::sin(a));
+            c.Drawing().AddVertex('z', cx + r * std::cos(a), cy + r * std::sin(a));
         }
         if (c.VertexCount != 1000)
             return state.SkipWithError(("the clicks were not all taken: " + std::to_string(c.VertexCount)).c_str());
+        for (int i = 0; i < 1000; ++i)
+            if (c.Drawing().Vertex(i).Id_p != 0) return state.SkipWithError("a click snapped onto a point");
         state.ResumeTiming();
         c.Drawing().StoreDrawnObject('z', kavro::mapwindow::tool::ClosedObject);
         stored = c.Drawing().LastStoredObject;
+        if (stored <= 0 || c.VertexCount != 0) return state.SkipWithError("nothing was stored");
     }
-    if (stored <= 0) state.SkipWithError("nothing was stored");
 }
 BENCHMARK(BM_StoreDrawnObject1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

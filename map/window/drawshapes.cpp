@@ -326,10 +326,11 @@ void DrawInput::AddContourPoints(double x, double y) {
 
 // ------------------------------------------------------------------ storing
 
-std::int32_t DrawInput::appendPoint(Table& points, VertexRecord& v, bool helperForm) {
+std::int32_t DrawInput::appendPoint(Table& points, VertexRecord& v, bool helperForm, std::int32_t layer) {
     // A helper point of a circle's centre or an arc's vertex lies on layer 1
     // and has no code; other new points take the layer of their code.
-    const std::int32_t layer = helperForm ? 1 : layerForCode(v.Code);
+    if (helperForm) layer = 1;
+    else if (layer < 0) layer = layerForCode(v.Code);
     if (helperForm) {
         v.Number.clear();
         v.Code = -1;

@@ -607,10 +607,15 @@ std::int32_t DrawInput::storePolyline(char letter, int fromTool) {
     {
         kavro::store::EditScope scope(t.Points, {&t.O, &t.L, &t.Owik, ring ? &t.CZ : nullptr, ring ? &t.DP : nullptr});
         Table points = t.Points.openAnother();
+        // The layer of each code looked up once for the whole input.
+        std::vector<std::pair<std::int32_t, std::int32_t>> codeLayers;
         for (int i = 0; i < n; ++i) {
             VertexRecord& v = vertices_[static_cast<std::size_t>(i)];
             if (v.Id_p != 0) continue;
-            newPoints.push_back(appendPoint(points, v, false));
+            auto known = std::find_if(codeLayers.begin(), codeLayers.end(),
+                                      [&](const auto& e) { return e.first == v.Code; });
+            if (known == codeLayers.end()) known = codeLayers.insert(known, {v.Code, layerForCode(v.Code)});
+            newPoints.push_back(appendPoint(points, v, false, known->second));
         }
         const auto fill = [&](int from, int count) {
             for (int i = 0; i < count; ++i) {
@@ -660,7 +665,9 @@ std::int32_t DrawInput::storePolyline(char letter, int fromTool) {
     if (idO > 0) joinGroup(painted, idO);
     kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(),
                                         map_.Renderer().BackgroundColour == 0};
-    for (std::int32_t id : newPoints) kavro::interact::DrawElement(paint, id, 'p');
+    // The new points in the editable layer's colour.
+    for (std::int32_t id : newPoints)
+        kavro::interact::PaintElement(paint, id, 'p', false, map_.EditableLayerColour());
     if (idO > 0) kavro::interact::DrawElement(paint, idO, painted);
     // A contour gets the height of its input as its label.
     if (idO > 0 && letter == 'h' && map_.LabelContourHeight(layer, idO, map_.ContourHeight) > 0) t.FlushTables();

@@ -192,8 +192,9 @@ private:
     void showPrintArea();
     void joinGroup(char letter, std::int32_t id);
     // A new point row for the vertex (its Id_p set); `helperForm`: a helper
-    // point on layer 1 without code or height.
-    std::int32_t appendPoint(kavro::db::Table& points, VertexRecord& v, bool helperForm);
+    // point on layer 1 without code or height. `layer` below 0: the layer of
+    // the vertex's code.
+    std::int32_t appendPoint(kavro::db::Table& points, VertexRecord& v, bool helperForm, std::int32_t layer = -1);
     void ellipse(double cx, double cy, double r);
     void arc3(double x0, double y0, double x1, double y1, double x2, double y2, bool whole);
     void rubberCurve();        // the rubber figure of a circle or arc input

@@ -181,6 +181,54 @@ TEST_F(DrawToolTest, ClosedObjectIsStoredWithItsNewPoints) {
     expectConsistent();
 }
 
+// The new points of one input take the layers of their codes (code 7 on
+// layer 2, code -1 on layer 1) and are painted in the editable layer's
+// colour, not in their own layer's; the object keeps its own colour.
+TEST_F(DrawToolTest, NewPointsTakeTheirCodesLayersAndThePaintOfTheEditableLayer) {
+    addLayer(2, 2, drawmap_test::kBlue, drawmap_test::kThin);
+    {
+        Table owik = table().Owik.openAnother();
+        owik.append();
+        owik.field("Kod").setInteger(7);
+        owik.field("Id_w").setInteger(2);
+        owik.post();
+    }
+    MapController& c = openView();
+    c.Drawing().ChooseTool(tool::ClosedObject);
+    c.Drawing().CurrentColour = drawmap_test::kGreen;
+    const std::int32_t codes[] = {7, -1, 7, -1, 7};
+    const std::pair<int, int> at[] = {{20, 20}, {100, 20}, {180, 40}, {100, 140}, {20, 100}};
+    for (int i = 0; i < 5; ++i) {
+        const MapPoint m = c.PixelToMap(at[i].first, at[i].second);
+        ASSERT_TRUE(c.Drawing().InsertVertex({0, m.X, m.Y, std::to_string(i + 1), codes[i], 1e20}));
+    }
+    c.Drawing().StoreDrawnObject('z', tool::ClosedObject);
+    ASSERT_GT(c.Drawing().LastStoredObject, 0);
+    EXPECT_EQ(chain(objects().back().id).size(), 5u);
+    const std::vector<PointRowRead> p = points();
+    ASSERT_EQ(p.size(), 5u);
+    for (const PointRowRead& r : p) {
+        const int i = std::stoi(r.number) - 1;
+        SCOPED_TRACE(r.number);
+        EXPECT_EQ(r.code, codes[i]);
+        EXPECT_EQ(r.layer, codes[i] == 7 ? 2 : 1);
+    }
+    int codeless = 0;
+    {
+        Table owik = table().Owik.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (owik.first(); !owik.eof(); owik.next()) codeless += owik.field("Kod").asInteger() == -1;
+    }
+    EXPECT_EQ(codeless, 1);
+    int red = 0, blue = 0;
+    for (kavro::gdi::Colour px : pixels(c)) {
+        red += (px & 0xFFFFFF) == static_cast<kavro::gdi::Colour>(drawmap_test::kRed);
+        blue += (px & 0xFFFFFF) == static_cast<kavro::gdi::Colour>(drawmap_test::kBlue);
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(blue, 0);
+    expectConsistent();
+}
+
 // Automatic numbers: the field's number, skipping one the table has; the
 // code and height fields go to the new points.
 TEST_F(DrawToolTest, NewVerticesTakeTheNextFreeNumbers) {
