@@ -103,6 +103,28 @@ double ReadDecimal(const std::string& text, double def) {
     return v;
 }
 
+WindowPlacement PlacementToRestore(const MapSettings& s) {
+    WindowPlacement p;
+    if (s.WindowWidth < 1 || s.WindowHeight < 1) return p;
+    switch (s.WindowState) {
+        case kWindowMaximised: p.Do = WindowPlacement::Action::Maximise; break;
+        case kWindowMinimised: p.Do = WindowPlacement::Action::Minimise; break;
+        case kWindowNormal:
+            p = {WindowPlacement::Action::Normal, s.WindowWidth, s.WindowHeight, s.WindowLeft, s.WindowTop};
+            break;
+        default: break;
+    }
+    return p;
+}
+
+void KeepWindowGeometry(MapSettings& s, int state, int clientWidth, int clientHeight, int left, int top) {
+    if (state != kWindowNormal) return;
+    s.WindowWidth = clientWidth;
+    s.WindowHeight = clientHeight;
+    s.WindowLeft = left;
+    s.WindowTop = top;
+}
+
 MapSettings ReadMapSettings(const std::string& path, const MapSettingsDefaults& defaults) {
     MapSettings s;
     s.Text.Font = defaults.LabelFont;

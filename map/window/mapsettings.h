@@ -62,6 +62,22 @@ struct MapSettings {
     bool operator==(const MapSettings&) const;
 };
 
+// The window states of `WindowState`.
+inline constexpr int kWindowNormal = 0, kWindowMaximised = 1, kWindowMinimised = 2;
+
+// What an opening map window does with the kept geometry.
+struct WindowPlacement {
+    enum class Action : std::uint8_t { AsPlaced, Normal, Maximise, Minimise };
+    Action Do = Action::AsPlaced;
+    // Client size and the frame's place in the MDI client area, for Normal.
+    int ClientWidth = 0, ClientHeight = 0, Left = 0, Top = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
+// Both sizes 1 or more: by `WindowState`, else the window stays as placed.
+WindowPlacement PlacementToRestore(const MapSettings& settings);
+// A resize, move or close in `state`: the geometry is kept only in the normal state.
+void KeepWindowGeometry(MapSettings& settings, int state, int clientWidth, int clientHeight, int left, int top);
+
 // What the program's options give where the file has nothing.
 struct MapSettingsDefaults {
     std::string LabelFont;

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@
 #include "map/window/fronts.h"
 #include "map/window/infohighlight.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/mapsettings.h"
 #include "map/window/restyle.h"
 #include "map/window/pointtool.h"
 #include "map/window/pointtooldialog.h"
@@ -96,6 +98,96 @@ private:
     QWidget* form_;
     kavro::mapwindow::MapDigitiser* map_;
     QPointer<QMdiSubWindow> sub_;
+};
+
+// The map window's kept geometry of MAPA.INI: restored when its frame is
+// first shown, then kept from every resize, move and close in the normal
+// state, with the state of each moment, for the file written when the
+// window goes. Sizes are those of the client area, inside the frame.
+class PlacementWatch : public QObject {
+public:
+    PlacementWatch(QWidget* form, kavro::mapwindow::Tmapa* map) : QObject(form), form_(form), map_(map) {
+        setObjectName("MapPlacement");
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!map_) return false;
+        if (watched == form_) {
+            if (e->type() == QEvent::ParentChange) hook();
+            else if (e->type() == QEvent::Close && armed_) keep();
+            return false;
+        }
+        if (watched != frame_.data()) return false;
+        switch (e->type()) {
+            case QEvent::Show:
+                if (!armed_) restore();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                // The frame passes through the normal state while it is
+                // maximised: what counts is where it ends.
+                if (armed_ && !pending_) {
+                    pending_ = true;
+                    QTimer::singleShot(0, this, [this] {
+                        pending_ = false;
+                        keep();
+                    });
+                }
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    // Null while the frame is being destroyed.
+    QMdiSubWindow* frame() const { return qobject_cast<QMdiSubWindow*>(frame_.data()); }
+    void hook() {
+        auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget());
+        if (!sub || sub == frame_.data()) return;
+        if (frame_) frame_->removeEventFilter(this);
+        frame_ = sub;
+        sub->installEventFilter(this);
+    }
+    static int stateOf(const QWidget* w) {
+        if (w->isMinimized()) return kavro::mapwindow::kWindowMinimised;
+        if (w->isMaximized()) return kavro::mapwindow::kWindowMaximised;
+        return kavro::mapwindow::kWindowNormal;
+    }
+    void restore() {
+        QMdiSubWindow* sub = frame();
+        if (!sub) return;
+        using Action = kavro::mapwindow::WindowPlacement::Action;
+        const kavro::mapwindow::WindowPlacement p = kavro::mapwindow::PlacementToRestore(map_->Controller().Settings());
+        const Qt::WindowStates plain = sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+        switch (p.Do) {
+            case Action::Maximise: sub->setWindowState(plain | Qt::WindowMaximized); break;
+            case Action::Minimise: sub->setWindowState(plain | Qt::WindowMinimized); break;
+            case Action::Normal: {
+                sub->setWindowState(plain);
+                const QMargins frame = sub->contentsMargins();
+                sub->setGeometry(p.Left, p.Top, p.ClientWidth + frame.left() + frame.right(),
+                                 p.ClientHeight + frame.top() + frame.bottom());
+                break;
+            }
+            case Action::AsPlaced: break;
+        }
+        armed_ = true;
+        keep();
+    }
+    void keep() {
+        QMdiSubWindow* sub = frame();
+        if (!sub || !map_) return;
+        kavro::mapwindow::MapSettings& s = map_->Controller().Settings();
+        s.WindowState = stateOf(sub);
+        const QSize client = sub->contentsRect().size();
+        kavro::mapwindow::KeepWindowGeometry(s, s.WindowState, client.width(), client.height(), sub->x(), sub->y());
+    }
+    QWidget* form_;
+    QPointer<kavro::mapwindow::Tmapa> map_;
+    QPointer<QObject> frame_;
+    bool armed_ = false, pending_ = false;
 };
 
 kavro::mapwindow::MapWindowOptions optionsNow() {
@@ -198,6 +290,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     });
     digitiser_ = std::make_unique<kavro::mapwindow::MapDigitiser>(*content_);
     new ActivationWatch(this, digitiser_.get());
+    new PlacementWatch(this, content_);
     if (GlobalOptions) {
         content_->TextWidthFactor = GlobalOptions->TextWidthFactor;
         content_->AnglesInGrads = GlobalOptions->AnglesInGrads;
@@ -264,6 +357,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
 TMapForm::~TMapForm() {
     // The tablet goes before the window it serves; no activation reaches it after.
     delete findChild<QObject*>("DigitizerActivation", Qt::FindDirectChildrenOnly);
+    delete findChild<QObject*>("MapPlacement", Qt::FindDirectChildrenOnly);
     digitiser_.reset();
     ReleaseLegendOf(*this);
 }

@@ -180,3 +180,57 @@ TEST(MapSettings, SnappingWindowChoicesGoIntoTheFileKeysAndBack) {
     EXPECT_FALSE(s.SnapToLines);
     EXPECT_TRUE(s.SnapToPoints);
 }
+
+TEST(MapSettings, KeptGeometryIsRestoredOnlyWithBothSizesAndAKnownState) {
+    using Action = WindowPlacement::Action;
+    struct Case {
+        const char* file;
+        WindowPlacement want;
+    };
+    const Case cases[] = {
+        {"okno_width=500\r\nokno_height=300\r\nmap_left=30\r\nmap_top=40\r\nWindowState=0\r\n",
+         {Action::Normal, 500, 300, 30, 40}},
+        {"okno_width=500\r\nokno_height=300\r\nmap_left=-20\r\nWindowState=0\r\n", {Action::Normal, 500, 300, -20, 0}},
+        {"okno_width=500\r\nokno_height=300\r\nmap_left=30\r\nmap_top=40\r\nWindowState=1\r\n", {Action::Maximise}},
+        {"okno_width=500\r\nokno_height=300\r\nWindowState=2\r\n", {Action::Minimise}},
+        // Another state, no state, a size below 1 or none: as the main window placed it.
+        {"okno_width=500\r\nokno_height=300\r\nWindowState=3\r\n", {}},
+        {"okno_width=500\r\nokno_height=300\r\nmap_left=30\r\nmap_top=40\r\n", {}},
+        {"okno_width=0\r\nokno_height=300\r\nWindowState=0\r\n", {}},
+        {"okno_width=500\r\nokno_height=0\r\nWindowState=1\r\n", {}},
+        {"okno_width=-1\r\nokno_height=-1\r\nWindowState=2\r\n", {}},
+        {"WindowState=0\r\n", {}},
+        {"okno_width=1\r\nokno_height=1\r\nWindowState=0\r\n", {Action::Normal, 1, 1, 0, 0}},
+    };
+    TempDir dir;
+    const std::string path = dir.path() + "/MAPA.INI";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        put(path, std::string("[Mapa]\r\n") + c.file);
+        EXPECT_EQ(PlacementToRestore(ReadMapSettings(path, {})), c.want);
+    }
+}
+
+TEST(MapSettings, OnlyTheNormalStateKeepsTheGeometryAndItReadsBack) {
+    TempDir dir;
+    const std::string path = dir.path() + "/MAPA.INI";
+    MapSettings s;
+    KeepWindowGeometry(s, kWindowNormal, 640, 410, 12, 34);
+    KeepWindowGeometry(s, kWindowMaximised, 1000, 800, 0, 0);
+    KeepWindowGeometry(s, kWindowMinimised, 196, 0, 0, 776);
+    EXPECT_EQ(s.WindowWidth, 640);
+    EXPECT_EQ(s.WindowHeight, 410);
+    EXPECT_EQ(s.WindowLeft, 12);
+    EXPECT_EQ(s.WindowTop, 34);
+    // Closed maximised: opened maximised again, the normal geometry kept for later.
+    s.WindowState = kWindowMaximised;
+    ASSERT_TRUE(WriteMapSettings(path, s));
+    const MapSettings back = ReadMapSettings(path, {});
+    EXPECT_EQ(back.WindowWidth, 640);
+    EXPECT_EQ(back.WindowTop, 34);
+    EXPECT_EQ(PlacementToRestore(back).Do, WindowPlacement::Action::Maximise);
+    s.WindowState = kWindowNormal;
+    ASSERT_TRUE(WriteMapSettings(path, s));
+    EXPECT_EQ(PlacementToRestore(ReadMapSettings(path, {})),
+              (WindowPlacement{WindowPlacement::Action::Normal, 640, 410, 12, 34}));
+}

@@ -2,6 +2,7 @@
 // tree and given a map, the map opened from the table window's commands, the
 // main window's map commands run on it, and the opener of the reopening.
 #include <array>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include "core/store/maptables.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "platform/db/query.h"
+#include "platform/ini/inifile.h"
 #include "map/interact/Tfw_snape.h"
 #include "map/templates/Tdef_ob_dlg.h"
 #include "map/templates/Tdod_el_txt_dlg.h"
@@ -40,6 +42,7 @@
 #include "map/templates/templatestore.h"
 #include "map/window/codechooserwindow.h"
 #include "map/window/labelsettingswindow.h"
+#include "map/window/mapsettings.h"
 #include "map/window/maptools.h"
 #include "map/render/trysuj.h"
 #include "map/window/Tmapa.h"
@@ -801,6 +804,171 @@ TEST_F(MapWindowTest, TheBarsLabelTableAndCloseButtons) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(windows<TMapForm>(*form).empty());
     EXPECT_EQ(windows<TPointTableForm>(*form).size(), 1u);
+}
+
+// The kept geometry of MAPA.INI through the real window and file: a map
+// window closes with "Zamknij mapę" and opens again from its table window.
+class MapPlacementTest : public MapWindowTest {
+protected:
+    struct Kept {
+        int width, height, left, top, state;
+        bool operator==(const Kept&) const = default;
+    };
+    friend std::ostream& operator<<(std::ostream& os, const Kept& k) {
+        return os << k.width << "x" << k.height << " at " << k.left << "," << k.top << " state " << k.state;
+    }
+    std::string settingsFile;
+
+    static QMdiSubWindow* frameOf(TMapForm* map) { return qobject_cast<QMdiSubWindow*>(map->parentWidget()); }
+    void close(TMainForm& form, TMapForm* map) {
+        QAction* close = map->Content()->findChild<QAction*>("koniecbtn");
+        ASSERT_NE(close, nullptr);
+        close->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(windows<TMapForm>(form).empty());
+    }
+    // The map opened again from the table window.
+    TMapForm* reopen(TMainForm& form) {
+        auto tables = windows<TPointTableForm>(form);
+        if (tables.size() != 1) return nullptr;
+        form.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(tables[0]->parentWidget()));
+        QAction* a = CommandAction(form, CommandId::itm_mapa_tab);
+        a->setEnabled(true);
+        a->trigger();
+        QApplication::processEvents();
+        auto maps = windows<TMapForm>(form);
+        return maps.size() == 1 ? maps[0] : nullptr;
+    }
+    Kept kept() const {
+        const TIniFile ini(settingsFile);
+        return {ini.ReadInteger("Mapa", "okno_width", -9), ini.ReadInteger("Mapa", "okno_height", -9),
+                ini.ReadInteger("Mapa", "map_left", -9), ini.ReadInteger("Mapa", "map_top", -9),
+                ini.ReadInteger("Mapa", "WindowState", -9)};
+    }
+};
+
+TEST_F(MapPlacementTest, TheMapOpensAgainWithTheClientSizePlaceAndStateItWasClosedWith) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    settingsFile = kavro::mapwindow::MapSettingsPath(map->Content()->Controller().MapFolder());
+    QMdiSubWindow* sub = frameOf(map);
+    ASSERT_NE(sub, nullptr);
+    // A new map has no kept geometry: the window stays as the main window put it.
+    EXPECT_LT(kept().width, 1);
+    EXPECT_FALSE(sub->isMaximized() || sub->isMinimized());
+
+    // The user moves and resizes the frame; the file gets the client size.
+    sub->setGeometry(23, 17, 610, 430);
+    QApplication::processEvents();
+    const QSize client = map->size();
+    ASSERT_NE(client, QSize(610, 430));  // the frame is not the client area
+    close(*form, map);
+    const Kept normal{client.width(), client.height(), 23, 17, 0};
+    EXPECT_EQ(kept(), normal);
+
+    // Twice opened and closed: the same place and size each time.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        map = reopen(*form);
+        ASSERT_NE(map, nullptr);
+        sub = frameOf(map);
+        EXPECT_FALSE(sub->isMaximized() || sub->isMinimized());
+        EXPECT_EQ(map->size(), client);
+        EXPECT_EQ(sub->pos(), QPoint(23, 17));
+        close(*form, map);
+        EXPECT_EQ(kept(), normal);
+    }
+
+    // Closed maximised: opened maximised, the normal geometry kept as it was.
+    map = reopen(*form);
+    ASSERT_NE(map, nullptr);
+    frameOf(map)->showMaximized();
+    QApplication::processEvents();
+    close(*form, map);
+    EXPECT_EQ(kept(), (Kept{client.width(), client.height(), 23, 17, 1}));
+    map = reopen(*form);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(frameOf(map)->isMaximized());
+    close(*form, map);
+    EXPECT_EQ(kept(), (Kept{client.width(), client.height(), 23, 17, 1}));
+
+    // A move in the normal state after the maximised opening is what is kept.
+    map = reopen(*form);
+    ASSERT_NE(map, nullptr);
+    sub = frameOf(map);
+    sub->showNormal();
+    sub->move(41, 5);
+    QApplication::processEvents();
+    const QSize restored = map->size();
+    sub->showMinimized();
+    QApplication::processEvents();
+    close(*form, map);
+    const Kept minimised{restored.width(), restored.height(), 41, 5, 2};
+    EXPECT_EQ(kept(), minimised);
+    map = reopen(*form);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(frameOf(map)->isMinimized());
+    close(*form, map);
+    EXPECT_EQ(kept(), minimised);
+
+    // A size below 1, a state the file does not know or no state at all:
+    // the window opens where the main window puts it, and the file then
+    // keeps that geometry.
+    const std::function<void(TIniFile&)> edits[] = {
+        [](TIniFile& ini) { ini.WriteInteger("Mapa", "okno_width", 0), ini.WriteInteger("Mapa", "WindowState", 0); },
+        [](TIniFile& ini) { ini.WriteInteger("Mapa", "okno_height", -1), ini.WriteInteger("Mapa", "WindowState", 1); },
+        [](TIniFile& ini) { ini.WriteInteger("Mapa", "WindowState", 5); },
+        [](TIniFile& ini) { ini.DeleteKey("Mapa", "WindowState"); },
+    };
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(i);
+        TIniFile ini(settingsFile);
+        // Where the main window puts a map that has no kept geometry.
+        ini.WriteInteger("Mapa", "okno_width", -1);
+        ini.WriteInteger("Mapa", "okno_height", -1);
+        map = reopen(*form);
+        ASSERT_NE(map, nullptr);
+        const QRect placed = frameOf(map)->geometry();
+        close(*form, map);
+
+        ini.WriteInteger("Mapa", "okno_width", 300);
+        ini.WriteInteger("Mapa", "okno_height", 200);
+        ini.WriteInteger("Mapa", "map_left", 77);
+        ini.WriteInteger("Mapa", "map_top", 66);
+        edits[i](ini);
+        map = reopen(*form);
+        ASSERT_NE(map, nullptr);
+        sub = frameOf(map);
+        EXPECT_FALSE(sub->isMaximized() || sub->isMinimized());
+        EXPECT_EQ(sub->geometry(), placed);
+        const QSize asPlaced = map->size();
+        close(*form, map);
+        EXPECT_EQ(kept(), (Kept{asPlaced.width(), asPlaced.height(), placed.left(), placed.top(), 0}));
+    }
+}
+
+TEST_F(MapPlacementTest, TheMapReopenedAtTheNextStartComesBackWhereItWasLeft) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    settingsFile = kavro::mapwindow::MapSettingsPath(map->Content()->Controller().MapFolder());
+    frameOf(map)->setGeometry(31, 9, 640, 450);
+    QApplication::processEvents();
+    const QSize client = map->size();
+    // The program ends with the map open: the layout names it and MAPA.INI keeps its place.
+    form->close();
+    form.reset();
+    EXPECT_EQ(kept(), (Kept{client.width(), client.height(), 31, 9, 0}));
+
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    auto maps = windows<TMapForm>(*form);
+    ASSERT_EQ(maps.size(), 1u);
+    EXPECT_EQ(maps[0]->size(), client);
+    EXPECT_EQ(frameOf(maps[0])->pos(), QPoint(31, 9));
 }
 
 }  // namespace
