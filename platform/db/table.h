@@ -319,8 +319,9 @@ public:
     // made to fit the field; a blank refused for a required field). Rows
     // that are missing or already hold the value are left alone. Runs in
     // the file's open Transaction, if any; either way it is all or nothing.
-    // A pending edit is posted first; the cursor stays on its row. Returns
-    // how many rows changed.
+    // A pending edit is posted first; afterwards every cursor of the file,
+    // this one too, reads its row anew as after a write by another cursor.
+    // Returns how many rows changed.
     std::int64_t setFieldForRows(int field, const std::vector<std::int64_t>& rowIds, const Value& value);
 
     // Reads fields `fields` of every row of the file in row-id order, past
