@@ -195,6 +195,10 @@ void BM_MarkPointsInPolygon1M(benchmark::State& state) {
         inside = kavro::mapwindow::MarkPointsInPolygon(*t, polygon);
     }
     state.counters["inside"] = static_cast<double>(inside);
+    reset.exec("SELECT count(*) FROM " + kavro::db::quoteTableName("pomiar.db") + " WHERE Ozn = 1");
+    if (!reset.next() || reset.asInteger(0) != static_cast<std::int64_t>(inside))
+        state.SkipWithError("the points inside were not all marked");
+    reset.close();
     list.ReleaseTable(t.get());
 }
 BENCHMARK(BM_MarkPointsInPolygon1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

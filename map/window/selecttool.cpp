@@ -162,30 +162,25 @@ std::size_t MarkPointsInPolygon(Ttabele& t, const std::vector<MapPoint>& polygon
     for (const kavro::interact::LayerInfo& l : kavro::interact::ReadLayers(t))
         if (l.Selectable) selectable.push_back(l.Nr);
     std::sort(selectable.begin(), selectable.end());
+    // Every row of the table (hidden and helper points too), reading only
+    // the position and the layer.
     std::vector<std::int64_t> inside;
     {
         kavro::db::Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
-        p.setIndex("");
         const int fx = p.fieldIndex("x"), fy = p.fieldIndex("y"), fl = p.fieldIndex("warstwa");
-        for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
-            const double x = p.field(fx).asFloat(), y = p.field(fy).asFloat();
-            if (x < box.e.MinX || x > box.e.MaxX || y < box.e.MinY || y > box.e.MaxY) continue;
-            const auto layer = static_cast<std::int32_t>(p.field(fl).asInteger());
-            if (!std::binary_search(selectable.begin(), selectable.end(), layer)) continue;
-            if (PointInPolygon(polygon, x, y)) inside.push_back(p.rowId());
-        }
+        p.readFields({fx, fy, fl}, [&](std::int64_t rowId, const std::vector<kavro::db::Value>& v) {
+            const double x = v[0].asFloat(), y = v[1].asFloat();
+            if (x < box.e.MinX || x > box.e.MaxX || y < box.e.MinY || y > box.e.MaxY) return;
+            const auto layer = static_cast<std::int32_t>(v[2].asInteger());
+            if (!std::binary_search(selectable.begin(), selectable.end(), layer)) return;
+            if (PointInPolygon(polygon, x, y)) inside.push_back(rowId);
+        });
     }
     if (inside.empty()) return 0;
+    // Marks already set stay; the others are set in one transaction.
     kavro::store::EditScope scope(t.Points, {});
     kavro::db::Table p = t.Points.openAnother();
-    p.setIndex("");
-    const int fo = p.fieldIndex("Ozn");
-    for (std::int64_t id : inside) {
-        if (!p.findRowId(id) || p.field(fo).asBool()) continue;
-        p.edit();
-        p.field(fo).setBool(true);
-        p.post();
-    }
+    p.setFieldForRows(p.fieldIndex("Ozn"), inside, kavro::db::Value(true));
     scope.commit();
     return inside.size();
 }

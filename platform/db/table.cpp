@@ -999,6 +999,72 @@ void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
     placeWritten(Row{id, std::move(last)});
 }
 
+std::int64_t TableImpl::setFieldForRows(int field, const std::vector<std::int64_t>& rowIds, const Value& value) {
+    checkField(field);
+    checkBrowse();
+    checkWritable();
+    const FieldDef& f = schema->fields[static_cast<std::size_t>(field)];
+    const Value v = coerce(field, value);
+    if (f.required && field != schema->autoinc && v.isNull()) error(K::Required, msg::required(f.name), file());
+    if (rowIds.empty()) return 0;
+    // In row-id order the statements walk the file's pages one after another.
+    std::vector<std::int64_t> sorted;
+    const std::vector<std::int64_t>* ids = &rowIds;
+    if (!std::is_sorted(rowIds.begin(), rowIds.end())) {
+        sorted = rowIds;
+        std::sort(sorted.begin(), sorted.end());
+        ids = &sorted;
+    }
+    // Few statement shapes: a batch of 8, 64 or 512 row ids, the last one
+    // filled up with its last row id.
+    const std::size_t batch = ids->size() <= 8 ? 8 : ids->size() <= 64 ? 64 : 512;
+    const std::string& column = schema->quoted[static_cast<std::size_t>(field)];
+    std::string sql = "UPDATE data SET " + column + " = ?1 WHERE " + column + " IS NOT ?1 AND rowid IN (?2";
+    for (std::size_t k = 1; k < batch; ++k) sql += ", ?" + std::to_string(k + 2);
+    sql += ")";
+    sqlite3* db = conn->db();
+    std::int64_t changed = 0;
+    {
+        WriteScope scope(*conn);
+        sqlite3_stmt* s = conn->prepare(sql);
+        for (std::size_t first = 0; first < ids->size(); first += batch) {
+            StmtReset guard(s);
+            if (bindValue(s, 1, v) != SQLITE_OK) conn->fail(sqlite3_errcode(db));
+            for (std::size_t k = 0; k < batch; ++k)
+                sqlite3_bind_int64(s, static_cast<int>(k) + 2, (*ids)[std::min(first + k, ids->size() - 1)]);
+            const int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE) conn->fail(rc);
+            changed += sqlite3_changes64(db);
+        }
+        scope.commit();
+    }
+    if (changed > 0) conn->bump();
+    return changed;
+}
+
+void TableImpl::readFields(const std::vector<int>& fields,
+                           const std::function<void(std::int64_t, const std::vector<Value>&)>& visit) {
+    std::string sql = "SELECT rowid";
+    for (int i : fields) {
+        checkField(i);
+        sql += ", " + schema->quoted[static_cast<std::size_t>(i)];
+    }
+    sql += " FROM data ORDER BY rowid";
+    // A statement of its own, so that `visit` may read through other cursors.
+    sqlite3_stmt* raw = nullptr;
+    const int prc = sqlite3_prepare_v2(conn->db(), sql.c_str(), -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> s(raw, sqlite3_finalize);
+    if (prc != SQLITE_OK) conn->fail(prc);
+    const int n = static_cast<int>(fields.size());
+    std::vector<Value> values(fields.size());
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) values[static_cast<std::size_t>(c)] = columnValue(s.get(), c + 1);
+        visit(sqlite3_column_int64(s.get(), 0), values);
+    }
+    if (rc != SQLITE_DONE) conn->fail(rc);
+}
+
 void TableImpl::cancel() { state_ = Table::State::Browse; }
 
 void TableImpl::deleteRow() {
@@ -1413,6 +1479,13 @@ void Table::append() { impl().append(); }
 void Table::edit() { impl().edit(); }
 void Table::post() { impl().post(); }
 void Table::appendRows(int count, const std::function<void(int)>& fill) { impl().appendRows(count, fill); }
+std::int64_t Table::setFieldForRows(int field, const std::vector<std::int64_t>& rowIds, const Value& value) {
+    return impl().setFieldForRows(field, rowIds, value);
+}
+void Table::readFields(const std::vector<int>& fields,
+                       const std::function<void(std::int64_t, const std::vector<Value>&)>& visit) {
+    impl().readFields(fields, visit);
+}
 void Table::cancel() { impl().cancel(); }
 void Table::deleteRow() { impl().deleteRow(); }
 Table::State Table::state() const { return impl().state(); }

@@ -314,6 +314,22 @@ public:
     // its statement are not written, those of earlier statements are
     // (committed, outside a Transaction).
     void appendRows(int count, const std::function<void(int)>& fill);
+    // Sets field `field` to `value` in the rows with these row ids, several
+    // rows to a statement, as editing and posting each row would (the value
+    // made to fit the field; a blank refused for a required field). Rows
+    // that are missing or already hold the value are left alone. Runs in
+    // the file's open Transaction, if any; either way it is all or nothing.
+    // A pending edit is posted first; afterwards every cursor of the file,
+    // this one too, reads its row anew as after a write by another cursor.
+    // Returns how many rows changed.
+    std::int64_t setFieldForRows(int field, const std::vector<std::int64_t>& rowIds, const Value& value);
+
+    // Reads fields `fields` of every row of the file in row-id order, past
+    // the index and the range, without moving the cursor: `visit` gets the
+    // row id and the values in the order of `fields`. A pass over a large
+    // table reading only what it needs. `visit` must not write to the file.
+    void readFields(const std::vector<int>& fields,
+                    const std::function<void(std::int64_t rowId, const std::vector<Value>& values)>& visit);
 
     // Makes the committed changes of this table's file durable on disk. Inside
     // a Transaction it does nothing (the transaction's commit does).

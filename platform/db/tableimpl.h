@@ -1,6 +1,7 @@
 #pragma once
 // Internal to platform/db: the state of one cursor.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     void edit();
     void post();
     void appendRows(int count, const std::function<void(int)>& fill);
+    std::int64_t setFieldForRows(int field, const std::vector<std::int64_t>& rowIds, const Value& value);
+    void readFields(const std::vector<int>& fields,
+                    const std::function<void(std::int64_t, const std::vector<Value>&)>& visit);
     void cancel();
     void deleteRow();
     void flushBuffers();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/store/Ttabele.h"
+#include "core/store/editscope.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/selecttool.h"
@@ -208,6 +209,46 @@ TEST_F(SelectPolygonTest, MarkingByAreaMarksThePointsInside) {
                                     {mapX({200, 300}), mapY({200, 300})}, {mapX({100, 300}), mapY({100, 300})}};
     EXPECT_EQ(MarkPointsInPolygon(table(), ell), in.size());
     EXPECT_EQ(MarkPointsInPolygon(table(), {ell[0], ell[1]}), 0u);
+}
+
+// Marking by area looks at every point row: a selectable layer that is not
+// shown counts, as do points left out of the map (wyb) and points already
+// marked, which stay marked, as do marks outside; the marks are part of the
+// caller's transaction and go with its rollback.
+TEST_F(SelectPolygonTest, MarkingByAreaKeepsMarksAndTakesEveryRowOfSelectableLayers) {
+    addLayer(3, 3, drawmap_test::kRed, drawmap_test::kThin, "", false);
+    setLayerFlag(3, "Wybieralna", true);
+    const auto in = addPoints({{150, 150}, {250, 150}, {150, 250}}, 1);
+    const auto hiddenLayer = addPoints({{120, 120}}, 3);
+    const auto notSelectable = addPoints({{130, 130}}, 2);
+    const auto out = addPoints({{250, 250}, {50, 50}}, 1);
+    setHidden(table().Points, in[2], true);
+    for (std::int32_t id : {in[1], out[0]}) {
+        Table p = table().Points.openAnother();
+        ASSERT_TRUE(p.findRowId(id));
+        p.edit();
+        p.field("Ozn").setBool(true);
+        p.post();
+    }
+    std::vector<MapPoint> ell;
+    for (const drawmap_test::Px& p : kLasso) ell.push_back({mapX(p), mapY(p)});
+    const std::vector<std::int32_t> insideIds{in[0], in[1], in[2], hiddenLayer[0]};
+    {
+        kavro::store::EditScope scope(table().Points, {});
+        EXPECT_EQ(MarkPointsInPolygon(table(), ell), insideIds.size());
+        for (std::int32_t id : insideIds) EXPECT_TRUE(marked(id)) << id;
+    }
+    EXPECT_FALSE(marked(in[0]));
+    EXPECT_TRUE(marked(in[1]));
+    EXPECT_FALSE(marked(hiddenLayer[0]));
+    EXPECT_EQ(MarkPointsInPolygon(table(), ell), insideIds.size());
+    for (std::int32_t id : insideIds) EXPECT_TRUE(marked(id)) << id;
+    EXPECT_FALSE(marked(notSelectable[0]));
+    EXPECT_TRUE(marked(out[0]));
+    EXPECT_FALSE(marked(out[1]));
+    expectConsistent();
+    EXPECT_EQ(MarkPointsInPolygon(table(), ell), insideIds.size());
+    expectConsistent();
 }
 
 // Clicks on the same spot over two overlapping closed objects: the first,

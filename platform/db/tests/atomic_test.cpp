@@ -209,6 +209,19 @@ void touchedTwiceEdit(const std::string& dir) {
     tx.commit();
 }
 
+// One field of several point rows set at once, beside an edit of o.
+void bulkFieldEdit(const std::string& dir) {
+    Table p = Table::open(dir + "/t.db");
+    Table o = Table::open(dir + "/t.map/o.db");
+    Transaction tx{&p, &o};
+    p.setFieldForRows(p.fieldIndex("X"), {3, 1, 7}, Value(-2.5));
+    o.first();
+    o.edit();
+    o["Id"].setInteger(99);
+    o.post();
+    tx.commit();
+}
+
 struct EditCase {
     const char* name;
     std::function<void(const std::string&)> edit;
@@ -220,7 +233,8 @@ std::vector<EditCase> editCases() {
             {"NestedScopes", nestedEdit, false},
             {"Chunks", chunkedEdit, true},
             {"TwoOfThreeFiles", twoOfThreeEdit, false},
-            {"RowsTouchedTwice", touchedTwiceEdit, false}};
+            {"RowsTouchedTwice", touchedTwiceEdit, false},
+            {"BulkFieldUpdate", bulkFieldEdit, false}};
 }
 
 // The states an edit may leave: before it, after it, and between its chunks.
@@ -321,8 +335,9 @@ TEST_P(AtomicSweep, FullDiskAtEveryStepIsReportedAndLeavesEveryFileBefore) {
 }
 
 // One scope over three files, nested scopes, a job in chunks, a scope over
-// three files that writes two, and rows changed more than once.
-INSTANTIATE_TEST_SUITE_P(Edits, AtomicSweep, ::testing::Values(0, 1, 2, 3, 4),
+// three files that writes two, rows changed more than once, and a field set
+// over several rows in one statement.
+INSTANTIATE_TEST_SUITE_P(Edits, AtomicSweep, ::testing::Values(0, 1, 2, 3, 4, 5),
                          [](const auto& info) { return std::string(editCases()[info.param].name); });
 
 std::int64_t count(const std::string& path) {
