@@ -178,14 +178,20 @@ void BM_BoxSelection4000(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxSelection4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Marking by area: a polygon over about a third of 1,000,000 points; Ozn
-// is set back between the runs.
+// Marking by area: a triangle over about a third of 1,000,000 points, and
+// the same triangle shrunk about its centre to the argument's percent of its
+// size (about 28,000 and 3,000 points inside); Ozn is set back between the
+// runs.
 void BM_MarkPointsInPolygon1M(benchmark::State& state) {
     static const std::string folder = makePointMap();
     Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
     if (!t) return state.SkipWithError("the table did not open");
-    const std::vector<MapPoint> polygon{{kX0 + 100, kY0 + 100}, {kX0 + 900, kY0 + 150}, {kX0 + 500, kY0 + 900}};
+    std::vector<MapPoint> polygon{{kX0 + 100, kY0 + 100}, {kX0 + 900, kY0 + 150}, {kX0 + 500, kY0 + 900}};
+    const double cx = (polygon[0].X + polygon[1].X + polygon[2].X) / 3;
+    const double cy = (polygon[0].Y + polygon[1].Y + polygon[2].Y) / 3;
+    const double scale = static_cast<double>(state.range(0)) / 100;
+    for (MapPoint& p : polygon) p = {cx + (p.X - cx) * scale, cy + (p.Y - cy) * scale};
     kavro::db::Query reset(folder);
     std::size_t inside = 0;
     for (auto _ : state) {
@@ -201,7 +207,7 @@ void BM_MarkPointsInPolygon1M(benchmark::State& state) {
     reset.close();
     list.ReleaseTable(t.get());
 }
-BENCHMARK(BM_MarkPointsInPolygon1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MarkPointsInPolygon1M)->Arg(100)->Arg(30)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A closed object of 1,000 clicked vertices (each a new point) stored on
 // the editable layer of the box map: points, chain, object row, flush and
