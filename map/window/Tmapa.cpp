@@ -401,7 +401,6 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setMovable(false);
         b->setFloatable(false);
-        b->installEventFilter(this);
         return b;
     };
     panel2_ = bar("Panel2");
@@ -808,8 +807,10 @@ void Tmapa::buildTopBar(const std::vector<QAction*>& tools, const std::vector<QA
     }
     auto* rows = new TopBarLayout(panel1_);
     for (QToolBar* b : {panel2_, panel3_, panel4_}) rows->addWidget(b);
-    panel1_->installEventFilter(this);
     showButtonPictures();
+    for (QWidget* w : {panel1_, static_cast<QWidget*>(panel2_), static_cast<QWidget*>(panel3_),
+                       static_cast<QWidget*>(panel4_)})
+        w->installEventFilter(this);
 }
 
 // Every button with its picture; the caption stays its text and tool tip.
