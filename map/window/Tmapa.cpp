@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +55,8 @@
 #include "map/window/creatorwindow.h"
 #include "map/window/labeltexts.h"
 #include "map/window/labeltextswindow.h"
+#include "map/window/linestylepanel.h"
+#include "map/window/linestylesample.h"
 #include "map/window/mapbar.h"
 #include "map/window/pointpick.h"
 #include "map/window/contoursdialogwindow.h"
@@ -69,6 +72,7 @@
 #include "map/window/viewswindow.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
+#include "shell/dialogs/icons/icons.h"
 
 namespace kavro::mapwindow {
 
@@ -100,6 +104,94 @@ MouseButton buttonOf(Qt::MouseButton b) {
 
 SideLabelOptions sideLabelOptions(MapController& c, std::int32_t colour, double widthFactor,
                                   const std::function<double(double, double, double)>& reduce);
+
+// Panel1's layout: the panels side by side at their own widths in rows of
+// one height; a panel that does not fit in the row starts the next one. The
+// narrowest width it takes is the widest panel's, so no button is cut off.
+class TopBarLayout : public QLayout {
+public:
+    explicit TopBarLayout(QWidget* parent) : QLayout(parent) {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(0);
+    }
+    ~TopBarLayout() override {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr; }
+    QLayoutItem* takeAt(int i) override {
+        if (i < 0 || i >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<std::size_t>(i)];
+        items_.erase(items_.begin() + i);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty()) w += item->sizeHint().width();
+        return {w, rowHeight()};
+    }
+    QSize minimumSize() const override {
+        int w = 0;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty()) w = std::max(w, item->sizeHint().width());
+        return {w, heightForWidth(w)};
+    }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        place(r, true);
+    }
+
+private:
+    int rowHeight() const {
+        int h = 0;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty()) h = std::max(h, item->sizeHint().height());
+        return h;
+    }
+    // The rows' height in all; the panels placed when `apply`.
+    int place(const QRect& r, bool apply) const {
+        const int h = rowHeight();
+        int x = 0, y = 0;
+        bool any = false;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const int w = item->sizeHint().width();
+            if (x > 0 && x + w > r.width()) {
+                x = 0;
+                y += h;
+            }
+            if (apply) item->setGeometry(QRect(r.x() + x, r.y() + y, w, h));
+            x += w;
+            any = true;
+        }
+        return any ? y + h : 0;
+    }
+
+    std::vector<QLayoutItem*> items_;
+};
+
+// The bar's pictures: the main window's image of the same command.
+struct ButtonPicture {
+    const char* button;
+    const char* picture;
+};
+constexpr ButtonPicture kButtonPictures[] = {
+    {"SpeedButton1", "zoom-in"},        {"SpeedButton3", "zoom-out"},      {"SpeedButton2", "centre"},
+    {"SpeedButton13", "zoom-fit-best"}, {"SpeedButton24", "go-previous"},  {"SpeedButton26", "go-next"},
+    {"sb_przes", "masking"},            {"SpeedButton4", "closed-object"}, {"SpeedButton7", "open-object"},
+    {"SpeedButton15", "circle-3p"},     {"SpeedButton16", "arc"},          {"SpeedButton21", "curve"},
+    {"SpeedButton5", "point"},          {"SpeedButton17", "side-labels"},  {"SpeedButton8", "insert-text"},
+    {"SpeedButton10", "symbols"},       {"SpeedButton20", "contour-divide"}, {"SpeedButton6", "select"},
+    {"SiatkaKwadratow", "view-grid"},   {"Wspolrzedne", "point-labels"},   {"Informacja", "dialog-information"},
+    {"WarstwyButton", "layers"},        {"SpeedButton12", "view-refresh"}, {"sb_clip", "copy-map"},
+    {"sb_leg", "view-list-bullet"},     {"sb_wid", "views"},               {"sb_Copy", "edit-copy"},
+    {"SpeedButton18", "table-map"},     {"koniecbtn", "window-close"},     {"sb_k1", "k1-objects"},
+};
 
 MouseButton heldButtonOf(Qt::MouseButtons b) {
     if (b & Qt::LeftButton) return MouseButton::Left;
@@ -185,8 +277,18 @@ void MapImage::paintEvent(QPaintEvent* e) {
     if (const QImage* img = c_.Image().image()) p.drawImage(e->rect().topLeft(), *img, e->rect());
 }
 
-void MapImage::resizeEvent(QResizeEvent*) {
-    const ViewGeometry g{width(), height(), width(), height(), 0};
+void MapImage::resizeEvent(QResizeEvent*) { sendGeometry(); }
+
+void MapImage::SetTopBarHeight(int height) {
+    if (height == topBar_) return;
+    topBar_ = height;
+    // Once the layout has given the image its new size as well.
+    QTimer::singleShot(0, this, &MapImage::sendGeometry);
+}
+
+// The view's area runs from the top of the bar to the bottom of the image.
+void MapImage::sendGeometry() {
+    const ViewGeometry g{width(), height(), width(), height() + topBar_, topBar_};
     if (g == c_.Geometry()) return;
     shielded([&] { c_.Resize(g); });
     emit changed();
@@ -290,8 +392,20 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    panel2_ = new QToolBar(this);
-    panel2_->setObjectName("Panel2");
+    panel1_ = new QWidget(this);
+    panel1_->setObjectName("Panel1");
+    const auto bar = [this](const char* name) {
+        auto* b = new QToolBar(panel1_);
+        b->setObjectName(name);
+        b->setIconSize(QSize(16, 16));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setMovable(false);
+        b->setFloatable(false);
+        return b;
+    };
+    panel2_ = bar("Panel2");
+    panel3_ = bar("Panel3");
+    panel4_ = bar("Panel4");
     tools_ = new QActionGroup(this);
     tools_->setExclusive(true);
     struct ToolButtonSpec {
@@ -305,7 +419,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
                                     {"SpeedButton17", "Czołówki", tool::SideLabels},
                                     {"SpeedButton6", "Wybieranie", tool::Select}};
     for (const auto& s : specs) {
-        QAction* a = panel2_->addAction(QString::fromUtf8(s.hint));
+        auto* a = new QAction(QString::fromUtf8(s.hint), panel2_);
         a->setObjectName(s.name);
         a->setCheckable(true);
         a->setData(s.tool);
@@ -313,27 +427,32 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         const int t = s.tool;
         if (t == tool::SideLabels) connect(a, &QAction::triggered, this, &Tmapa::SideLabelToolClick);
         else connect(a, &QAction::triggered, this, [this, t] { SetTool(static_cast<std::uint16_t>(t)); });
-        // A double click on the select button selects by typed id.
-        if (t == tool::Select)
-            if (QWidget* button = panel2_->widgetForAction(a))
-                button->installEventFilter(new DoubleClickFilter(
-                    button, [this] { guarded([this] { controller_->Selecting().SelectByTypedId(); }); }));
     }
-    panel2_->addSeparator();
-    QAction* whole = panel2_->addAction(QString::fromUtf8("Całość"));
+    auto* whole = new QAction(QString::fromUtf8("Całość"), panel2_);
     whole->setObjectName("SpeedButton13");
     connect(whole, &QAction::triggered, this, &Tmapa::WholeMap);
-    previous_ = panel2_->addAction(QString::fromUtf8("Poprzedni widok"));
+    previous_ = new QAction(QString::fromUtf8("Poprzedni widok"), panel2_);
     previous_->setObjectName("SpeedButton24");
     connect(previous_, &QAction::triggered, this, &Tmapa::PreviousView);
-    next_ = panel2_->addAction(QString::fromUtf8("Następny widok"));
+    next_ = new QAction(QString::fromUtf8("Następny widok"), panel2_);
     next_->setObjectName("SpeedButton26");
     connect(next_, &QAction::triggered, this, &Tmapa::NextView);
-    QAction* refresh = panel2_->addAction(QString::fromUtf8("Odświeżenie"));
-    refresh->setObjectName("SpeedButton12");
+    addDrawingButtons();
+    const auto command = [this](const char* name, const char* caption) {
+        auto* a = new QAction(QString::fromUtf8(caption), panel4_);
+        a->setObjectName(name);
+        return a;
+    };
+    QAction* layersButton = command("WarstwyButton", "Warstwy");
+    connect(layersButton, &QAction::triggered, this, &Tmapa::OpenLayersDialog);
+    QAction* refresh = command("SpeedButton12", "Odświeżenie");
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
     refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(refresh, &QAction::triggered, this, &Tmapa::Refresh);
+    QAction* clipButton = command("sb_clip", "Kopiuj do schowka");
+    connect(clipButton, &QAction::triggered, this, &Tmapa::clipboardCopyRequested);
+    QAction* legendButton = command("sb_leg", "Legenda");
+    connect(legendButton, &QAction::triggered, this, &Tmapa::legendRequested);
     // sb_wid "Okienka z narzędziami" with its menu mnu_fw.
     auto* sideWindows = new QMenu(this);
     sideWindows->setObjectName("mnu_fw");
@@ -346,30 +465,27 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* creatorItem = sideWindows->addAction(QString::fromUtf8("Kreator obiektów"));
     creatorItem->setObjectName("mnu_fw_kreator");
     connect(creatorItem, &QAction::triggered, this, &Tmapa::ShowCreator);
-    addDrawingButtons();
-    QAction* layersButton = panel2_->addAction("Warstwy");
-    layersButton->setObjectName("WarstwyButton");
-    connect(layersButton, &QAction::triggered, this, &Tmapa::OpenLayersDialog);
-    QAction* clipButton = panel2_->addAction("Kopiuj do schowka");
-    clipButton->setObjectName("sb_clip");
-    connect(clipButton, &QAction::triggered, this, &Tmapa::clipboardCopyRequested);
-    QAction* legendButton = panel2_->addAction("Legenda");
-    legendButton->setObjectName("sb_leg");
-    connect(legendButton, &QAction::triggered, this, &Tmapa::legendRequested);
-    QAction* sbWid = panel2_->addAction(QString::fromUtf8("Okienka z narzędziami"));
-    sbWid->setObjectName("sb_wid");
+    QAction* sbWid = command("sb_wid", "Okienka z narzędziami");
     sbWid->setMenu(sideWindows);
     connect(sbWid, &QAction::triggered, this, [sideWindows] { sideWindows->popup(QCursor::pos()); });
-    QAction* copyButton = panel2_->addAction("Kopiuj");
-    copyButton->setObjectName("sb_Copy");
+    QAction* copyButton = command("sb_Copy", "Kopiuj");
     connect(copyButton, &QAction::triggered, this, &Tmapa::pointCopyRequested);
-    // The bar's panels: the tool buttons (1), the display switches (2) and
-    // the commands (3).
-    for (QAction* a : panel2_->actions()) a->setProperty("panel", 1);
-    for (QAction* a : {refresh, layersButton, clipButton, legendButton, sbWid, copyButton}) a->setProperty("panel", 3);
-    addSwitchButtons();
-    panel2_->installEventFilter(this);
-    layout->addWidget(panel2_);
+    QAction* toTable = command("SpeedButton18", "Przełącz na tabele");
+    connect(toTable, &QAction::triggered, this, &Tmapa::tableRequested);
+    QAction* close = command("koniecbtn", "Zamknij mapę");
+    connect(close, &QAction::triggered, this, &Tmapa::closeRequested);
+    std::vector<QAction*> tools;
+    for (const char* name : {"SpeedButton1", "SpeedButton3", "SpeedButton2", "SpeedButton13", "SpeedButton24",
+                             "SpeedButton26", "sb_przes", "SpeedButton4", "SpeedButton7", "SpeedButton15",
+                             "SpeedButton16", "SpeedButton21", "SpeedButton5", "SpeedButton17", "SpeedButton8",
+                             "SpeedButton10", "SpeedButton20", "SpeedButton6"})
+        tools.push_back(panel2_->findChild<QAction*>(name, Qt::FindDirectChildrenOnly));
+    buildTopBar(tools, {layersButton, refresh, clipButton, legendButton, sbWid, copyButton, toTable, close});
+    // A double click on the select button selects by typed id.
+    if (QWidget* button = panel2_->widgetForAction(ToolAction(tool::Select)))
+        button->installEventFilter(new DoubleClickFilter(
+            button, [this] { guarded([this] { controller_->Selecting().SelectByTypedId(); }); }));
+    layout->addWidget(panel1_);
 
     im_ = new MapImage(*controller_, this);
     im_->setMinimumSize(64, 48);
@@ -516,6 +632,10 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     setWindowTitle(QString::fromStdString(controller_->Caption()));
     setFocusProxy(im_);
     ApplyPanels();
+    // Styl_Image shows the line type and colour new objects take.
+    sample_ = std::make_unique<LineStyleSample>(72, 20, controller_->Options().PixelsPerInch, logicalDpiY());
+    controller_->OnLineStyleSample = [this] { showDrawingLineStyle(); };
+    showDrawingLineStyle();
     updateState();
 }
 
@@ -553,11 +673,12 @@ Tmapa::~Tmapa() {
     delete overviewPanel_;
     overview_.reset();
     controller_->OnRedrawn = nullptr;
+    controller_->OnLineStyleSample = nullptr;
 }
 
 void Tmapa::addDrawingButtons() {
     const auto button = [this](const char* name, const char* caption, ToolButton shows, int toolData) {
-        QAction* a = panel2_->addAction(QString::fromUtf8(caption));
+        auto* a = new QAction(QString::fromUtf8(caption), panel2_);
         a->setObjectName(name);
         a->setCheckable(true);
         a->setData(toolData);
@@ -646,29 +767,90 @@ void Tmapa::addDrawingButtons() {
 }
 
 void Tmapa::addSwitchButtons() {
-    const auto add = [this](const char* name, const char* caption, int panel, bool checkable) {
-        QAction* a = panel2_->addAction(QString::fromUtf8(caption));
+    const auto add = [this](const char* name, const char* caption) {
+        QAction* a = panel3_->addAction(QString::fromUtf8(caption));
         a->setObjectName(name);
-        a->setCheckable(checkable);
-        a->setProperty("panel", panel);
+        a->setCheckable(true);
+        a->setProperty("panel", 2);
         return a;
     };
-    grid_ = add("SiatkaKwadratow", "Siatka kwadratów", 2, true);
+    grid_ = add("SiatkaKwadratow", "Siatka kwadratów");
     connect(grid_, &QAction::triggered, this, [this](bool down) {
         guarded([&] { SquareGridClicked(*controller_, down); });
     });
-    labels_ = add("Wspolrzedne", "Opis punktów", 2, true);
+    labels_ = add("Wspolrzedne", "Opis punktów");
     // The dialog takes the program's options; the button shows the labels' switch.
     connect(labels_, &QAction::triggered, this, [this] {
         emit pointLabelsRequested();
         updateState();
     });
-    information_ = add("Informacja", "Informacja", 2, true);
+    information_ = add("Informacja", "Informacja");
     connect(information_, &QAction::triggered, this, [this](bool on) {
         guarded([&] { InformationClicked(*controller_, on); });
     });
-    connect(add("SpeedButton18", "Przełącz na tabele", 3, false), &QAction::triggered, this, &Tmapa::tableRequested);
-    connect(add("koniecbtn", "Zamknij mapę", 3, false), &QAction::triggered, this, &Tmapa::closeRequested);
+    // Styl_Panel: the line-style sample and its button.
+    stylPanel_ = new LineStylePanel(panel3_);
+    panel3_->addWidget(stylPanel_)->setProperty("panel", 2);
+    connect(stylPanel_, &LineStylePanel::restyleRequested, this, &Tmapa::ChangeHighlightedLineStyle);
+}
+
+void Tmapa::buildTopBar(const std::vector<QAction*>& tools, const std::vector<QAction*>& commands) {
+    for (QAction* a : tools) {
+        panel2_->addAction(a);
+        a->setProperty("panel", 1);
+        if (a == next_) panel2_->addSeparator();
+    }
+    addSwitchButtons();
+    for (QAction* a : commands) {
+        panel4_->addAction(a);
+        a->setProperty("panel", 3);
+    }
+    auto* rows = new TopBarLayout(panel1_);
+    for (QToolBar* b : {panel2_, panel3_, panel4_}) rows->addWidget(b);
+    showButtonPictures();
+    for (QWidget* w : {panel1_, static_cast<QWidget*>(panel2_), static_cast<QWidget*>(panel3_),
+                       static_cast<QWidget*>(panel4_)})
+        w->installEventFilter(this);
+}
+
+// Every button with its picture; the caption stays its text and tool tip.
+void Tmapa::showButtonPictures() {
+    for (QToolBar* b : {panel2_, panel3_, panel4_})
+        for (QAction* a : b->actions()) {
+            if (!a->icon().isNull()) continue;
+            const QString name = a->objectName();
+            for (const ButtonPicture& p : kButtonPictures)
+                if (name == QLatin1String(p.button)) a->setIcon(kavro::icons::CommandIcon(p.picture));
+        }
+}
+
+void Tmapa::topBarResized() {
+    if (im_) im_->SetTopBarHeight(panel1_->isHidden() ? 0 : panel1_->height());
+}
+
+void Tmapa::DrawLineStyleSample(std::int32_t lineType, std::int32_t colour, std::int32_t defaultColour) {
+    shielded([&] { sample_->Draw(lineType, colour, defaultColour, controller_->Renderer().ScaleClass); });
+    stylPanel_->ShowSample(sample_->Image());
+}
+
+const QImage& Tmapa::LineStyleSampleImage() const { return sample_->Image(); }
+
+// The sample of the drawing's line type and colour, by default the
+// editable layer's colour.
+void Tmapa::showDrawingLineStyle() {
+    const DrawInput& d = controller_->Drawing();
+    DrawLineStyleSample(d.CurrentLineType, d.CurrentColour, controller_->EditableLayerColour());
+}
+
+void Tmapa::ChangeHighlightedLineStyle() {
+    DrawInput& d = controller_->Drawing();
+    std::int32_t type = d.CurrentLineType;
+    std::int32_t colour = d.CurrentColour < 0 ? controller_->EditableLayerColour() : d.CurrentColour;
+    if (!chooseLineStyle(type, colour)) return;
+    d.CurrentLineType = type;
+    d.CurrentColour = colour;
+    guarded([&] { restyle_->RestyleHighlighted(type, colour); });
+    showDrawingLineStyle();
 }
 
 void Tmapa::addStatusSwitches(QWidget* status, QHBoxLayout* layout) {
@@ -982,10 +1164,10 @@ bool Tmapa::chooseFill() {
 }
 
 // The line type and colour from the installed chooser or the line-style
-// dialog, starting from the window's type and `colour`, kept as the window's;
+// dialog, starting from `lineType` and `colour` and written back into them;
 // false when cancelled.
-bool Tmapa::chooseLineStyle(std::int32_t colour) {
-    std::int32_t type = lineType_;
+bool Tmapa::chooseLineStyle(std::int32_t& lineType, std::int32_t& colourInOut) {
+    std::int32_t type = lineType, colour = colourInOut;
     bool ok = false;
     if (ChooseLineStyle) {
         ok = ChooseLineStyle(type, colour);
@@ -996,8 +1178,8 @@ bool Tmapa::chooseLineStyle(std::int32_t colour) {
         type = t16;
     }
     if (!ok) return false;
-    lineType_ = type;
-    lineColour_ = colour;
+    lineType = type;
+    colourInOut = colour;
     return true;
 }
 
@@ -1066,7 +1248,10 @@ void Tmapa::addStyleWindows() {
 }
 
 void Tmapa::changeWindowLineStyle() {
-    if (!chooseLineStyle(lineColour_ < 0 ? controller_->EditableLayerColour() : lineColour_)) return;
+    std::int32_t type = lineType_, colour = lineColour_ < 0 ? controller_->EditableLayerColour() : lineColour_;
+    if (!chooseLineStyle(type, colour)) return;
+    lineType_ = type;
+    lineColour_ = colour;
     if (lineStyleShown_) {
         controller_->Drawing().CurrentLineType = lineType_;
         controller_->Drawing().CurrentColour = lineColour_;
@@ -1361,17 +1546,25 @@ void Tmapa::ShowPanelSettingsDialog() {
 
 void Tmapa::ApplyPanels() {
     const bool* p = controller_->Settings().Panels;
-    for (QAction* a : panel2_->actions()) {
-        const int panel = a->property("panel").toInt();
-        if (panel >= 1 && panel <= 3) a->setVisible(p[panel - 1]);
-    }
+    QToolBar* const bars[] = {panel2_, panel3_, panel4_};
+    for (QToolBar* b : bars)
+        for (QAction* a : b->actions()) {
+            const int panel = a->property("panel").toInt();
+            if (panel >= 1 && panel <= 3) a->setVisible(p[panel - 1]);
+        }
+    for (int i = 0; i < 3; ++i) bars[i]->setVisible(p[i]);
 }
 
 bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == panel2_ && e->type() == QEvent::MouseButtonDblClick) {
+    const bool bar = watched == panel1_ || watched == panel2_ || watched == panel3_ || watched == panel4_;
+    if (bar && e->type() == QEvent::MouseButtonDblClick) {
         ShowPanelSettingsDialog();
         return true;
     }
+    if (watched == panel1_ && e->type() == QEvent::Resize) topBarResized();
+    // A button added from outside (the main window's) gets its picture once named.
+    if (watched == panel2_ && e->type() == QEvent::ActionAdded)
+        QMetaObject::invokeMethod(this, &Tmapa::showButtonPictures, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, e);
 }
 

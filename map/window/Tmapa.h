@@ -17,6 +17,7 @@
 #include "map/window/views.h"
 
 class QHBoxLayout;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -47,6 +48,8 @@ class SideLabelTool;
 class Tfw_wypel;
 class Tfw_styl_linii;
 class ViewsWindow;
+class LineStyleSample;
+class LineStylePanel;
 
 // The drawing surface Im: paints the view image, passes input on.
 class MapImage : public QWidget {
@@ -56,6 +59,8 @@ public:
     // The controller drew: the whole image is repainted (a rubber box's step
     // repaints only the box's borders).
     void Redrawn();
+    // The height of the bar above the image: the view is fitted under it.
+    void SetTopBarHeight(int height);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -72,8 +77,11 @@ signals:
     void popupRequested(QPoint globalPos);
 
 private:
+    void sendGeometry();
+
     MapController& c_;
     bool boxStep_ = false;
+    int topBar_ = 0;
 };
 
 Qt::CursorShape CursorShapeOf(MapCursor cursor);
@@ -88,7 +96,22 @@ public:
 
     MapController& Controller() { return *controller_; }
     MapImage* Im() const { return im_; }
+    // The top bar Panel1 and its three panels: the tools (Panel2), the
+    // display switches with the line-style sample (Panel3) and the commands
+    // (Panel4). They flow onto further rows when the window is narrow.
+    QWidget* Panel1() const { return panel1_; }
     QToolBar* Panel2() const { return panel2_; }
+    QToolBar* Panel3() const { return panel3_; }
+    QToolBar* Panel4() const { return panel4_; }
+    LineStylePanel* StylPanel() const { return stylPanel_; }
+    // Styl_Image: the sample of a line type in its colour (negative: the
+    // default colour).
+    void DrawLineStyleSample(std::int32_t lineType, std::int32_t colour, std::int32_t defaultColour);
+    const QImage& LineStyleSampleImage() const;
+    // Styl_Button: the line-style dialog from the drawing's line type and
+    // colour; confirmed, they become the drawing's and the highlighted
+    // object takes them.
+    void ChangeHighlightedLineStyle();
     // The tool bar's buttons by the tool they choose.
     QAction* ToolAction(int tool) const;
 
@@ -264,10 +287,15 @@ private:
     void addDrawingButtons();
     void addStyleWindows();
     bool chooseFill();
-    bool chooseLineStyle(std::int32_t colour);
+    bool chooseLineStyle(std::int32_t& lineType, std::int32_t& colour);
+    void showDrawingLineStyle();
     void changeWindowLineStyle();
     // The display switches of Panel3 and the commands of Panel4.
     void addSwitchButtons();
+    // The three panels of Panel1, their buttons in order, with pictures.
+    void buildTopBar(const std::vector<QAction*>& tools, const std::vector<QAction*>& commands);
+    void showButtonPictures();
+    void topBarResized();
     // The status bar's automatic numbering and height fields.
     void addAutoNumberFields(QWidget* status, QLayout* layout);
     // The status bar's background and quick-label buttons and the sheet.
@@ -276,7 +304,10 @@ private:
 
     std::unique_ptr<MapController> controller_;
     MapImage* im_ = nullptr;
-    QToolBar* panel2_ = nullptr;
+    QWidget* panel1_ = nullptr;
+    QToolBar* panel2_ = nullptr, *panel3_ = nullptr, *panel4_ = nullptr;
+    LineStylePanel* stylPanel_ = nullptr;
+    std::unique_ptr<LineStyleSample> sample_;
     QActionGroup* tools_ = nullptr;
     QAction* previous_ = nullptr;
     QAction* next_ = nullptr;

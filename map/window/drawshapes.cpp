@@ -478,6 +478,7 @@ void DrawInput::StartObjectFromCode(char letter, std::int32_t lineType, std::int
                                     std::int32_t owner) {
     CurrentLineType = lineType;
     map_.UpdateEditableLayerInfo();
+    if (map_.OnLineStyleSample) map_.OnLineStyleSample();
     if (map_.EditableLayer() == 0) {
         map_.SetTool(tool::NeedsLayer);
         return;

@@ -41,6 +41,7 @@ void MapLayerCommands::Run(int tag) {
                     d.CurrentColour = static_cast<std::int32_t>(o.field("kolor").asInteger());
             }
         }
+        if (map_.OnLineStyleSample) map_.OnLineStyleSample();
     }
     repaint();
 }

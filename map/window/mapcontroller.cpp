@@ -332,6 +332,12 @@ kavro::interact::MarkContext MapController::MarkContext() {
             for (const GroupMember& m : g->Members) members.push_back({kavro::interact::Lower(m.Kind), m.ElementId});
         return members;
     };
+    // The object marked last gives new objects its line type and colour.
+    c.OnElementStyle = [this](std::int32_t lineType, std::int32_t colour) {
+        drawing_->CurrentLineType = lineType;
+        drawing_->CurrentColour = colour;
+        if (OnLineStyleSample) OnLineStyleSample();
+    };
     return c;
 }
 

@@ -194,6 +194,10 @@ public:
     void Redraw();
     // Called after every redraw (the overview's frame, the widget's repaint).
     std::function<void()> OnRedrawn;
+    // The window's line-style sample is to show the drawing's line type and
+    // colour again: a marked object's style taken over, a line type preset
+    // from a code, a new editable layer.
+    std::function<void()> OnLineStyleSample;
     std::uint64_t RedrawCount() const { return redraws_; }
 
     // ------------------------------------------------------------ settings

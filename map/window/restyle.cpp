@@ -109,6 +109,24 @@ void RestyleCommands::ApplyLineStyle(std::int32_t lineType, std::int32_t colour)
     map_.Redraw();
 }
 
+void RestyleCommands::RestyleHighlighted(std::int32_t lineType, std::int32_t colour) {
+    const kavro::interact::Selection& s = map_.Selection();
+    if (!s.HasHighlight || !isColourObject(lower(s.HighlightedKind))) return;
+    Ttabele& t = map_.Table();
+    if (!t.HasMapTables()) return;
+    try {
+        kavro::store::EditScope scope(t.O, {&t.O});
+        Table o = t.O.openAnother();
+        if (!setFields(o, s.HighlightedId, {{"Typ_l", lineType}, {"kolor", colour}})) return;
+        scope.commit();
+    } catch (const kavro::db::DbError& error) {
+        reportError(error);
+        return;
+    }
+    t.FlushTables();
+    map_.Redraw();
+}
+
 void RestyleCommands::ApplyFill(std::int32_t fillValue) {
     if (!map_.Selection().HasHighlight) {
         warn("Nie wybrano obiektu.");

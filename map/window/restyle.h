@@ -27,6 +27,9 @@ public:
     // "Zastosuj" of "Styl linii": line type and colour (-1: the layer's) for
     // the selected objects of kinds a b e h l o z.
     void ApplyLineStyle(std::int32_t lineType, std::int32_t colour);
+    // Styl_Button: line type and colour (-1: the layer's) for the highlighted
+    // object alone when it is of kind a b e h l o z; nothing otherwise.
+    void RestyleHighlighted(std::int32_t lineType, std::int32_t colour);
     // "Zastosuj" of "Wypełnienie": the fill box value for the selected
     // objects of kinds d u z.
     void ApplyFill(std::int32_t fillValue);

@@ -175,7 +175,7 @@ TEST_F(MapBarWidgetTest, DisplaySwitchesOfTheBar) {
     QAction* labels = child<QAction>("Wspolrzedne");
     QAction* information = child<QAction>("Informacja");
     ASSERT_TRUE(grid && labels && information);
-    QWidget* gridButton = w.Panel2()->widgetForAction(grid);
+    QWidget* gridButton = w.Panel3()->widgetForAction(grid);
     ASSERT_TRUE(gridButton);
     const struct {
         bool down, on, second;
@@ -276,10 +276,10 @@ TEST_F(MapBarWidgetTest, TableAndCloseCommands) {
     ASSERT_TRUE(toTable && close);
     EXPECT_EQ(toTable->text(), QString::fromUtf8("Przełącz na tabele"));
     EXPECT_EQ(close->text(), QString::fromUtf8("Zamknij mapę"));
-    QTest::mouseClick(w.Panel2()->widgetForAction(toTable), Qt::LeftButton);
+    QTest::mouseClick(w.Panel4()->widgetForAction(toTable), Qt::LeftButton);
     EXPECT_EQ(table.count(), 1);
     EXPECT_EQ(closing.count(), 0);
-    QTest::mouseClick(w.Panel2()->widgetForAction(close), Qt::LeftButton);
+    QTest::mouseClick(w.Panel4()->widgetForAction(close), Qt::LeftButton);
     EXPECT_EQ(closing.count(), 1);
     w.Controller().Settings().Panels[2] = false;
     w.ApplyPanels();

@@ -375,7 +375,7 @@ TEST_F(TextDialogsTest, FontChangeFromThePopupMenu) {
 TEST_F(TextDialogsTest, PanelSettingsFromADoubleClickOnTheToolBar) {
     Tmapa& w = openWindow();
     QAction* zoomIn = w.ToolAction(tool::ZoomIn);
-    QAction* layers = w.Panel2()->findChild<QAction*>("WarstwyButton");
+    QAction* layers = w.Panel4()->findChild<QAction*>("WarstwyButton");
     ASSERT_TRUE(zoomIn && layers);
     EXPECT_TRUE(zoomIn->isVisible() && layers->isVisible());
     whenShown<TPanel_set>([](TPanel_set& d) {

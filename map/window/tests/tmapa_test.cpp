@@ -197,7 +197,7 @@ TEST_F(TmapaTest, TheSnappingWindowOpensFromTheSideWindowMenuAndSetsTheMapsSnapp
     MapController& c = window_->Controller();
     c.Settings().Snape = 300;
     c.Settings().SnapHelperPoints = true;
-    QAction* sideWindows = window_->Panel2()->findChild<QAction*>("sb_wid");
+    QAction* sideWindows = window_->Panel4()->findChild<QAction*>("sb_wid");
     ASSERT_NE(sideWindows, nullptr);
     ASSERT_NE(sideWindows->menu(), nullptr);
     QAction* item = nullptr;

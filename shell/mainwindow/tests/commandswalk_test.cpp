@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QMdiArea>
@@ -179,6 +180,13 @@ TEST_F(Walk, MenusAndToolbarsAreBuiltFromTheTable) {
             // Every button: an image and its caption as the tooltip.
             EXPECT_TRUE(HasCommandIcon(e.icon));
             EXPECT_FALSE(a->icon().isNull());
+            // The image is there: drawn, or the theme's file built into the program.
+            const QImage picture = a->icon().pixmap(16, 16).toImage();
+            ASSERT_FALSE(picture.isNull());
+            bool ink = false;
+            for (int y = 0; y < picture.height() && !ink; ++y)
+                for (int x = 0; x < picture.width() && !ink; ++x) ink = qAlpha(picture.pixel(x, y)) > 128;
+            EXPECT_TRUE(ink);
             EXPECT_EQ(a->toolTip(), QString::fromUtf8(e.caption));
             if (*e.hint) {
                 EXPECT_EQ(a->statusTip(), QString::fromUtf8(e.hint));

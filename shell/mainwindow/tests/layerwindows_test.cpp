@@ -256,10 +256,10 @@ TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
 
     // The map window's own buttons "Legenda" and "Warstwy".
     dock->hide();
-    content->Panel2()->findChild<QAction*>("sb_leg")->trigger();
+    content->Panel4()->findChild<QAction*>("sb_leg")->trigger();
     EXPECT_TRUE(dock->isVisible());
     EXPECT_EQ(kavro::mainwindow::CurrentLegend(), legend);
-    content->Panel2()->findChild<QAction*>("WarstwyButton")->trigger();
+    content->Panel4()->findChild<QAction*>("WarstwyButton")->trigger();
     ASSERT_NE(content->LayersDialog(), nullptr);
     content->LayersDialog()->findChild<QPushButton*>("Zamknij")->click();
     QApplication::processEvents();

@@ -185,7 +185,7 @@ TEST_F(MapExportTest, TheCopyItemFillsThePointClipboard) {
     }
     ASSERT_NE(PointClipboard, nullptr);
     c.HighlightElement(static_cast<std::int32_t>(idP), 'p');
-    QAction* button = map->Content()->Panel2()->findChild<QAction*>("sb_Copy");
+    QAction* button = map->Content()->Panel4()->findChild<QAction*>("sb_Copy");
     ASSERT_NE(button, nullptr);
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "menu" : "button");
@@ -248,7 +248,7 @@ TEST_F(MapExportTest, TheViewGoesToTheClipboardAsAMetafile) {
     ASSERT_NE(map, nullptr);
     QClipboard* clipboard = QGuiApplication::clipboard();
     const std::string clip = ProgramBinFile("clip.wmf");
-    QAction* button = map->Content()->Panel2()->findChild<QAction*>("sb_clip");
+    QAction* button = map->Content()->Panel4()->findChild<QAction*>("sb_clip");
     ASSERT_NE(button, nullptr);
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "button" : "menu");

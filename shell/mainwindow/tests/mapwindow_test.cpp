@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -250,7 +251,7 @@ TEST_F(MapWindowTest, TheSideWindowsOpenFromTheMainWindowAndTheMapWindow) {
     ui.clear();
 
     // "Okienka z narzędziami" > "Widoki": the saved views; saving lists the new one.
-    QAction* sideWindows = content->Panel2()->findChild<QAction*>("sb_wid");
+    QAction* sideWindows = content->Panel4()->findChild<QAction*>("sb_wid");
     ASSERT_NE(sideWindows, nullptr);
     ASSERT_NE(sideWindows->menu(), nullptr);
     QAction* viewsItem = nullptr;
@@ -972,3 +973,39 @@ TEST_F(MapPlacementTest, TheMapReopenedAtTheNextStartComesBackWhereItWasLeft) {
 }
 
 }  // namespace
+
+// The map window's buttons show the main window's pictures of the same
+// commands, the K1 objects' button added by the main window too.
+TEST_F(MapWindowTest, TheMapWindowsButtonsShowTheMainWindowsPictures) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    QApplication::processEvents();
+    kavro::mapwindow::Tmapa* content = map->Content();
+    const struct {
+        CommandId command;
+        const char* button;
+    } pairs[] = {
+        {CommandId::itm_zoom_in, "SpeedButton1"}, {CommandId::itm_zoom_all, "SpeedButton13"},
+        {CommandId::itm_zam, "SpeedButton4"},     {CommandId::itm_wyb, "SpeedButton6"},
+        {CommandId::itm_txt, "SpeedButton8"},     {CommandId::itm_siatka, "SiatkaKwadratow"},
+        {CommandId::itm_info, "Informacja"},      {CommandId::itm_warstwa, "WarstwyButton"},
+        {CommandId::itm_refr, "SpeedButton12"},   {CommandId::itm_leg, "sb_leg"},
+        {CommandId::itm_k1, "sb_k1"},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.button);
+        QAction* main = CommandAction(*form, p.command);
+        QAction* button = content->findChild<QAction*>(p.button);
+        ASSERT_TRUE(main && button);
+        const QImage mainPicture = main->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(mainPicture.isNull());
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), mainPicture);
+    }
+    auto* styl = content->findChild<QToolButton*>("Styl_Button");
+    ASSERT_NE(styl, nullptr);
+    EXPECT_EQ(styl->icon().pixmap(16, 16).toImage(),
+              CommandAction(*form, CommandId::itm_m_styl)->icon().pixmap(16, 16).toImage());
+}

@@ -1,4 +1,4 @@
-#include "shell/mainwindow/icons.h"
+#include "shell/dialogs/icons/icons.h"
 
 #include <QFile>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <array>
 
-namespace kavro::mainwindow {
+namespace kavro::icons {
 namespace {
 
 // Icons drawn on a 16 x 16 grid. Commands, separated by ';':
@@ -201,4 +201,4 @@ QIcon ColourButtonIcon(int paletteColour, bool mapActive, int layerColour) {
     return icon;
 }
 
-}  // namespace kavro::mainwindow
+}  // namespace kavro::icons
