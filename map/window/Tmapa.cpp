@@ -1563,7 +1563,7 @@ bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
     }
     if (watched == panel1_ && e->type() == QEvent::Resize) topBarResized();
     // A button added from outside (the main window's) gets its picture once named.
-    if (watched == panel2_ && e->type() == QEvent::ActionAdded)
+    if (bar && watched != panel1_ && e->type() == QEvent::ActionAdded)
         QMetaObject::invokeMethod(this, &Tmapa::showButtonPictures, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, e);
 }

@@ -36,12 +36,16 @@ MapDigitiser::MapDigitiser(Tmapa& map)
         map_.Im()->Redrawn();
         emit map_.Im()->changed();
     };
+    // On the top bar: the button of a shown panel under the cursor is clicked.
     d.ClickToolbarUnderMouse = [this] {
-        QToolBar* bar = map_.Panel2();
-        if (!bar || !bar->isVisible()) return false;
-        const QPoint at = bar->mapFromGlobal(QCursor::pos());
-        if (!bar->rect().contains(at)) return false;
-        if (auto* button = qobject_cast<QToolButton*>(bar->childAt(at))) button->click();
+        QWidget* top = map_.Panel1();
+        if (!top || !top->isVisible() || !top->rect().contains(top->mapFromGlobal(QCursor::pos()))) return false;
+        for (QToolBar* bar : {map_.Panel2(), map_.Panel3(), map_.Panel4()}) {
+            if (!bar || !bar->isVisible()) continue;
+            const QPoint at = bar->mapFromGlobal(QCursor::pos());
+            if (!bar->rect().contains(at)) continue;
+            if (auto* button = qobject_cast<QToolButton*>(bar->childAt(at))) button->click();
+        }
         return true;
     };
     d.MoveMouseTo = [this](int px, int py) {

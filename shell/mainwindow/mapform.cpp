@@ -327,7 +327,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         }
     };
     // "Obiekty K1": the object palette of this run, over the active map window.
-    if (QToolBar* bar = content_->Panel2()) {
+    if (QToolBar* bar = content_->Panel4()) {
         QAction* k1 = bar->addAction(QStringLiteral("Obiekty K1"));
         k1->setObjectName("sb_k1");
         connect(k1, &QAction::triggered, this, [this] {

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <cmath>
 
@@ -24,6 +25,7 @@
 #include "map/window/digitiserinput.h"
 #include "map/window/digitiserwindow.h"
 #include "map/window/mapcontroller.h"
+#include "map/window/maptools.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -220,6 +222,40 @@ TEST_F(DigitiserWindowTest, CalibratedFromTheMapMenuThenPointsOnTheMap) {
     EXPECT_FALSE(CommandAction(*form, CommandId::Digitizer1)->isChecked());
     EXPECT_FALSE(map->Digitiser()->Input().DigitizerOn);
     EXPECT_FALSE(map->Digitiser()->Port().IsOpen());
+}
+
+// Button 1 of the tablet over the top bar clicks the button under the
+// cursor on whichever of the three panels it lies.
+TEST_F(DigitiserWindowTest, TheTabletClicksTheButtonUnderTheCursorOnEveryPanel) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Digitiser(), nullptr);
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    QApplication::processEvents();
+    const std::function<bool()>& click = map->Digitiser()->Input().ClickToolbarUnderMouse;
+    ASSERT_TRUE(click);
+    QCursor::setPos(-5000, -5000);
+    EXPECT_FALSE(click());
+    const auto pointAt = [](QToolBar* bar, const char* name) {
+        QAction* a = bar->findChild<QAction*>(name);
+        QWidget* w = a ? bar->widgetForAction(a) : nullptr;
+        if (w) QCursor::setPos(w->mapToGlobal(w->rect().center()));
+        return a;
+    };
+    QAction* information = pointAt(m.Panel3(), "Informacja");
+    ASSERT_NE(information, nullptr);
+    const bool was = information->isChecked();
+    EXPECT_TRUE(click());
+    EXPECT_NE(information->isChecked(), was);
+    const std::uint64_t redraws = m.Controller().RedrawCount();
+    ASSERT_NE(pointAt(m.Panel4(), "SpeedButton12"), nullptr);
+    EXPECT_TRUE(click());
+    EXPECT_GT(m.Controller().RedrawCount(), redraws);
+    ASSERT_NE(pointAt(m.Panel2(), "SpeedButton1"), nullptr);
+    EXPECT_TRUE(click());
+    EXPECT_EQ(m.Controller().CurrentTool(), kavro::mapwindow::tool::ZoomIn);
 }
 
 TEST_F(DigitiserWindowTest, CalibrationGridEnterMovesOnAndJumpsAfterAFetchedNumber) {

@@ -565,7 +565,7 @@ TEST_F(MapWindowTest, TheObjectPaletteOpensFromTheMapWindowAndArmsItsTool) {
     ASSERT_TRUE(form->Usable());
     TMapForm* map = openMap(*form);
     ASSERT_NE(map, nullptr);
-    QAction* k1 = map->Content()->Panel2()->findChild<QAction*>("sb_k1");
+    QAction* k1 = map->Content()->Panel4()->findChild<QAction*>("sb_k1");
     ASSERT_NE(k1, nullptr);
     EXPECT_EQ(k1->text(), "Obiekty K1");
     k1->trigger();
