@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/db/query.h"
@@ -70,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (t.first(); !t.eof(); t.next()) {
                 for (int i = 0; i < t.fieldCount(); ++i) (void)t.field(i).asString();
             }
+        } catch (const DbError&) {
+        }
+        try {
+            std::vector<int> fields(static_cast<std::size_t>(t.fieldCount()));
+            for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = static_cast<int>(i);
+            t.readFields(fields, [](std::int64_t, const std::vector<kavro::db::Value>& values) {
+                for (const kavro::db::Value& v : values) (void)v.asString();
+            });
         } catch (const DbError&) {
         }
     } catch (const DbError&) {
