@@ -30,7 +30,9 @@ protected:
         c_ = std::make_unique<MapTransformController>(*table_, false);
     }
     void TearDown() override {
-        if (table_) EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*table_), std::vector<std::string>{});
+        if (table_) {
+            EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*table_), std::vector<std::string>{});
+        }
         c_.reset();
         table_.reset();
         StoreFixture::TearDown();

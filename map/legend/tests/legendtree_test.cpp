@@ -380,8 +380,9 @@ TEST_F(LegendTest, RemovingARasterTakesEveryEntryOfItsFile) {
     ASSERT_EQ(t().RasterChain.size(), 1u);
     EXPECT_EQ(t().RasterChain[0]->FileName, "inny.rcf");
     for (TreeRow* r = &tree.Model().Top(); r; r = r->NextInTree())
-        if (auto* node = dynamic_cast<TRasterNodeClass*>(r->Node()); node && node->Raster)
+        if (auto* node = dynamic_cast<TRasterNodeClass*>(r->Node()); node && node->Raster) {
             EXPECT_EQ(node->Raster, t().RasterChain[0].get()) << "a row keeps a removed raster";
+        }
 }
 
 TEST_F(LegendTest, ViewsAndDataSetFoldersMakeTheirBranches) {

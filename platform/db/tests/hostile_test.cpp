@@ -72,7 +72,9 @@ void expectRefused(const TempDir& dir, const std::string& name, const std::strin
             ADD_FAILURE() << "opened in mode " << static_cast<int>(mode);
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DbError::Kind::Damaged) << e.what();
-            if (!message.empty()) EXPECT_EQ(e.message(), message);
+            if (!message.empty()) {
+                EXPECT_EQ(e.message(), message);
+            }
         }
     }
     EXPECT_THROW(checkIntegrity(file), DbError);
@@ -85,7 +87,9 @@ void expectRefused(const TempDir& dir, const std::string& name, const std::strin
             q.exec(sql);
             ADD_FAILURE() << "ran";
         } catch (const DbError& e) {
-            if (!message.empty()) EXPECT_EQ(e.message(), message);
+            if (!message.empty()) {
+                EXPECT_EQ(e.message(), message);
+            }
         }
     }
 }

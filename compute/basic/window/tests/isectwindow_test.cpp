@@ -283,7 +283,9 @@ TEST_F(IsectWindowTest, EnterElsewhereMovesToTheNextCellAsTabDoes) {
         EXPECT_EQ(QApplication::focusWidget(), view) << c.grid << " " << c.row << " " << c.column;
         EXPECT_EQ(view->currentIndex().row(), c.toRow) << c.grid << " " << c.row << " " << c.column;
         EXPECT_EQ(view->currentIndex().column(), c.toColumn) << c.grid << " " << c.row << " " << c.column;
-        if (c.editing) EXPECT_EQ(view->model()->index(c.row, c.column).data().toString(), "7") << c.grid;
+        if (c.editing) {
+            EXPECT_EQ(view->model()->index(c.row, c.column).data().toString(), "7") << c.grid;
+        }
     }
 }
 

@@ -35,7 +35,9 @@ protected:
         kavro::store::testing::FillSweepMap(*table_);
     }
     void TearDown() override {
-        if (table_) EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*table_), std::vector<std::string>{});
+        if (table_) {
+            EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*table_), std::vector<std::string>{});
+        }
         table_.reset();
         StoreFixture::TearDown();
     }

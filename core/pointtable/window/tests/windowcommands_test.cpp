@@ -632,8 +632,9 @@ TEST_F(WindowCommandsTest, KolorCellIsEditedInTheColourPicker) {
         EXPECT_EQ(kolorOf2(), k.stored);
         // The swatch shows what was stored.
         const QImage swatch = m->data(m->index(row, kolor), Qt::DecorationRole).value<QImage>();
-        if (k.stored >= 0)
+        if (k.stored >= 0) {
             EXPECT_EQ(swatch.pixelColor(12, 5), QColor(k.stored & 0xFF, (k.stored >> 8) & 0xFF, (k.stored >> 16) & 0xFF));
+        }
     }
     // The other point kept its colour, and a click elsewhere opens no picker.
     EXPECT_EQ(kolorOf(1), -1);
