@@ -65,6 +65,26 @@ bool setFields(Table& t, std::int64_t id, std::initializer_list<std::pair<const 
     return true;
 }
 
+// Typ_l and kolor of the objects of kinds a b e h l o z among `elements`,
+// in one transaction; then the map is drawn again.
+void writeLineStyle(MapController& map, const std::vector<Element>& elements, std::int32_t lineType,
+                    std::int32_t colour) {
+    Ttabele& t = map.Table();
+    if (!t.HasMapTables()) return;
+    try {
+        kavro::store::EditScope scope(t.O, {&t.O});
+        Table o = t.O.openAnother();
+        for (const Element& e : elements)
+            if (isColourObject(e.Kind)) setFields(o, e.Id, {{"Typ_l", lineType}, {"kolor", colour}});
+        scope.commit();
+    } catch (const kavro::db::DbError& error) {
+        reportError(error);
+        return;
+    }
+    t.FlushTables();
+    map.Redraw();
+}
+
 }  // namespace
 
 void RestyleCommands::SetHighlightedColour(std::int32_t colour) {
@@ -93,39 +113,15 @@ void RestyleCommands::ApplyLineStyle(std::int32_t lineType, std::int32_t colour)
         warn("Nie wybrano obiektu.");
         return;
     }
-    Ttabele& t = map_.Table();
-    if (!t.HasMapTables()) return;
-    try {
-        kavro::store::EditScope scope(t.O, {&t.O});
-        Table o = t.O.openAnother();
-        for (const Element& e : selected(map_))
-            if (isColourObject(e.Kind)) setFields(o, e.Id, {{"Typ_l", lineType}, {"kolor", colour}});
-        scope.commit();
-    } catch (const kavro::db::DbError& error) {
-        reportError(error);
-        return;
-    }
-    t.FlushTables();
-    map_.Redraw();
+    writeLineStyle(map_, selected(map_), lineType, colour);
 }
 
 void RestyleCommands::RestyleHighlighted(std::int32_t lineType, std::int32_t colour) {
     const kavro::interact::Selection& s = map_.Selection();
     if (!s.HasHighlight || !isColourObject(lower(s.HighlightedKind))) return;
-    Ttabele& t = map_.Table();
-    if (!t.HasMapTables()) return;
-    try {
-        kavro::store::EditScope scope(t.O, {&t.O});
-        Table o = t.O.openAnother();
-        if (!setFields(o, s.HighlightedId, {{"Typ_l", lineType}, {"kolor", colour}})) return;
-        scope.commit();
-    } catch (const kavro::db::DbError& error) {
-        reportError(error);
-        return;
-    }
-    t.FlushTables();
-    map_.Redraw();
+    writeLineStyle(map_, {{lower(s.HighlightedKind), s.HighlightedId}}, lineType, colour);
 }
+
 
 void RestyleCommands::ApplyFill(std::int32_t fillValue) {
     if (!map_.Selection().HasHighlight) {
