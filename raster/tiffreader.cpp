@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -24,17 +25,65 @@ TIFF* openQuiet(const std::string& fileName) {
 // Decoded blocks larger than this are refused rather than allocated.
 constexpr std::uint64_t kMaxBlock = 1u << 28;
 
-// The most bytes one stored byte can unpack to, 0 when not bounded here.
-std::uint64_t maxExpansion(std::uint16_t compression) {
+// How much one stored byte may decode to, by codec, 0 where no figure holds.
+// Per block: the codec's own limit (Deflate 1032, LZW 4096, PackBits 64; a
+// fax row takes at least one bit, a NeXT row one byte; Huffman JPEG codes an
+// 8 x 8 block in two bits at the least, 256 pixels a byte, allowed four times
+// that). Per file, over all blocks (they may share bytes): decoded bytes, and
+// pixels for the page and photo codecs, whose legitimate files compress far
+// better than their bytes would say (a blank fax row is one bit).
+struct DecodeBound {
+    std::uint64_t blockBytes = 0, blockPixels = 0, blockRows = 0;
+    std::uint64_t fileBytes = 4096;  // beyond kFloorBytes
+    std::uint64_t filePixels = 0, floorPixels = 0;
+};
+// Decoded bytes every file may have whatever its size.
+constexpr std::uint64_t kFloorBytes = 1u << 26;
+// A stored block may hold this much besides its data (headers, padding).
+constexpr std::uint64_t kBlockSlack = 4096;
+
+DecodeBound decodeBound(std::uint16_t compression) {
+    DecodeBound b;
     switch (compression) {
-    case COMPRESSION_NONE: return 1;
-    case COMPRESSION_PACKBITS: return 128;
+    case COMPRESSION_NONE: b.blockBytes = b.fileBytes = 1; break;
+    case COMPRESSION_PACKBITS: b.blockBytes = b.fileBytes = 128; break;
     case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return 1100;
-    case COMPRESSION_LZW: return 4096;
-    default: return 0;
+    case COMPRESSION_DEFLATE: b.blockBytes = b.fileBytes = 1100; break;
+    case COMPRESSION_LZW: b.blockBytes = b.fileBytes = 4096; break;
+    // zlib-packed 16-bit values, handed out as up to 4-byte floats.
+    case COMPRESSION_PIXARLOG: b.blockBytes = b.fileBytes = 4400; break;
+    // Bilevel pages: a white A0 sheet at 400 dpi (13244 x 18724) is 248
+    // million pixels from about 2.4 KB; any sheet that size passes, larger
+    // ones need a byte for every 16384 pixels.
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        b.blockRows = 8;
+        [[fallthrough]];
+    case COMPRESSION_JBIG:
+        b.filePixels = 1u << 14;
+        b.floorPixels = 1u << 28;
+        break;
+    case COMPRESSION_JPEG:
+        b.blockPixels = 1024;
+        [[fallthrough]];
+    // Old JPEG: one stream for the image, its blocks' counts not to be trusted.
+    case COMPRESSION_OJPEG:
+        b.filePixels = 1024;
+        b.floorPixels = 1u << 20;
+        break;
+    case COMPRESSION_NEXT: b.blockRows = 1; break;             // a code byte at least for every row
+    case COMPRESSION_THUNDERSCAN: b.blockPixels = 64; break;   // runs of at most 63 pixels a byte
+    case COMPRESSION_SGILOG:
+    case COMPRESSION_SGILOG24: b.blockPixels = 128; break;     // byte runs of at most 129
+    default: break;  // LZMA, ZSTD, WEBP, LERC and the rest: the file bound only
     }
+    return b;
 }
+
+// A block that takes longer than this to decode stops the reading.
+constexpr double kBlockSeconds = 10;
 
 // The bytes of a file, read where asked, in the file's byte order.
 struct Bytes {
@@ -190,11 +239,21 @@ struct TiffReader::Impl {
     const std::uint32_t* rgbaRow = nullptr;
     std::uint64_t rowStride = 0;
     std::vector<TColor> palette;
+    double blockSeconds = kBlockSeconds;
+    bool slow = false;                     // a block took longer than blockSeconds
     ~Impl() {
         if (tif) TIFFClose(tif);
     }
     bool decodeBand(std::int64_t band);
     bool decodeBandRgba(std::int64_t band);
+    // Runs the decoding of one block; false when it failed or took too long.
+    template <class Decode>
+    bool timed(Decode decode) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = decode();
+        slow = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= blockSeconds;
+        return ok && !slow;
+    }
 };
 
 TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(std::make_unique<Impl>()) {
@@ -301,9 +360,14 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
     }
     std::error_code ec;
     const std::uint64_t fileSize = std::filesystem::file_size(fileName, ec);
-    const std::uint64_t expansion = maxExpansion(compression);
+    if (ec) {
+        error_ = "Nie można otworzyć pliku TIFF " + fileName;
+        return;
+    }
+    const DecodeBound bound = decodeBound(compression);
     const std::uint64_t perPlane = needed / planes;
-    for (std::uint32_t i = 0; !ec && i < needed; ++i) {
+    std::uint64_t allBytes = 0, allPixels = 0;
+    for (std::uint32_t i = 0; i < needed; ++i) {
         int err = 0;
         const std::uint64_t offset = TIFFGetStrileOffsetWithErr(t, i, &err);
         const std::uint64_t count = TIFFGetStrileByteCountWithErr(t, i, &err);
@@ -313,14 +377,28 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
         }
         // A block cannot unpack to more than its codec allows from its stored
         // bytes: this bounds the decoding work by the file's real size.
-        const std::uint32_t first = std::uint32_t(i % perPlane) * d_->blockH;
-        const std::uint64_t unpacked =
-            d_->tiled ? libBlock
-                      : std::uint64_t(TIFFVStripSize64(t, std::min<std::uint32_t>(d_->blockH, h - std::min(h, first))));
-        if (expansion && count > 0 && unpacked > 4096 + expansion * count) {
+        const std::uint32_t first = std::uint32_t(i % perPlane / d_->across) * d_->blockH;
+        const std::uint64_t rows = d_->tiled ? d_->blockH : std::min<std::uint32_t>(d_->blockH, h - std::min(h, first));
+        const std::uint64_t unpacked = d_->tiled ? libBlock : std::uint64_t(TIFFVStripSize64(t, std::uint32_t(rows)));
+        const std::uint64_t pixels = rows * d_->blockW;
+        allBytes += unpacked;
+        allPixels += pixels;
+        if (count == 0) continue;  // not stored: libtiff refuses to decode it
+        if (bound.blockBytes && unpacked > kBlockSlack + bound.blockBytes * count) {
             error_ = "Uszkodzony rozmiar bloku w pliku TIFF";
             return;
         }
+        if ((bound.blockPixels && pixels > kBlockSlack + bound.blockPixels * count) ||
+            (bound.blockRows && rows > 64 + bound.blockRows * count)) {
+            error_ = "Zbyt wiele pikseli jak na rozmiar bloku pliku TIFF";
+            return;
+        }
+    }
+    // Blocks may share their stored bytes: the whole image against the file.
+    if (allBytes > kFloorBytes + bound.fileBytes * fileSize ||
+        (bound.filePixels && allPixels > bound.floorPixels + bound.filePixels * fileSize)) {
+        error_ = "Zbyt wiele pikseli jak na rozmiar pliku TIFF";
+        return;
     }
     if (d_->rgba)
         d_->pixels.assign(std::size_t(d_->across * d_->blockW * bandRows), 0);
@@ -332,6 +410,8 @@ TiffReader::TiffReader(const std::string& fileName, TColor rasterColour) : d_(st
     bits_ = bits;
     valid_ = true;
 }
+
+void TiffReader::SetBlockTimeLimit(double seconds) { d_->blockSeconds = seconds; }
 
 void TiffReader::SetColumns(int first, int end) {
     if (!valid_) return;
@@ -354,12 +434,13 @@ bool TiffReader::Impl::decodeBand(std::int64_t b) {
     const std::uint32_t y = std::uint32_t(b) * blockH;
     const std::uint64_t rows = std::min<std::uint64_t>(blockH, height - y);
     for (std::uint64_t k = firstBlock; k < endBlock; ++k) {
-        tmsize_t got;
-        if (tiled)
-            got = TIFFReadTile(tif, buf.data(), std::uint32_t(k * blockW), y, 0, 0);
-        else
-            got = TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, 0), buf.data(), tmsize_t(buf.size()));
-        if (got < 0) return false;
+        tmsize_t got = -1;
+        if (!timed([&] {
+                got = tiled ? TIFFReadTile(tif, buf.data(), std::uint32_t(k * blockW), y, 0, 0)
+                            : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, 0), buf.data(), tmsize_t(buf.size()));
+                return got >= 0;
+            }))
+            return false;
         const std::uint64_t lines = std::min<std::uint64_t>(rows, std::uint64_t(got) / lineBytes);
         for (std::uint64_t l = 0; l < lines; ++l)
             std::memcpy(&block[std::size_t(l * rowStride + k * lineBytes)], &buf[std::size_t(l * lineBytes)],
@@ -376,13 +457,12 @@ bool TiffReader::Impl::decodeBandRgba(std::int64_t b) {
     // libtiff hands a block bottom-up: its row r of `filled` rows is at filled - 1 - r.
     std::vector<std::uint32_t> buf(std::size_t(std::uint64_t(blockW) * blockH));
     for (std::uint64_t k = firstBlock; k < endBlock; ++k) {
-        std::uint64_t filled = rows;
-        if (tiled) {
-            if (!TIFFReadRGBATile(tif, std::uint32_t(k * blockW), y, buf.data())) return false;
-            filled = blockH;
-        } else if (!TIFFReadRGBAStrip(tif, y, buf.data())) {
+        const std::uint64_t filled = tiled ? blockH : rows;
+        if (!timed([&] {
+                return tiled ? TIFFReadRGBATile(tif, std::uint32_t(k * blockW), y, buf.data()) != 0
+                             : TIFFReadRGBAStrip(tif, y, buf.data()) != 0;
+            }))
             return false;
-        }
         for (std::uint64_t l = 0; l < rows; ++l)
             std::memcpy(&pixels[std::size_t(l * stride + k * blockW)], &buf[std::size_t((filled - 1 - l) * blockW)],
                         std::size_t(blockW) * sizeof(std::uint32_t));
@@ -400,6 +480,11 @@ bool TiffReader::ReadRow(int row) {
         d.band = -1;
         if (!(d.rgba ? d.decodeBandRgba(band) : d.decodeBand(band))) {
             d.failed = band;
+            if (d.slow) {
+                // Refused from here on, not decoded further.
+                error_ = "Dekodowanie bloku pliku TIFF trwa zbyt długo";
+                valid_ = false;
+            }
             return false;
         }
         d.band = band;

@@ -34,6 +34,8 @@ public:
     TiffReader(const TiffReader&) = delete;
     TiffReader& operator=(const TiffReader&) = delete;
 
+    // False also once a block took longer than the time limit to decode: the
+    // file is then refused and error() says why.
     bool valid() const { return valid_; }
     const std::string& error() const { return error_; }
     int width() const { return width_; }
@@ -43,6 +45,8 @@ public:
     // Columns [first, end) that PixelColour will be asked for: tiles that
     // lie wholly outside them are not decoded. All columns at first.
     void SetColumns(int first, int end);
+    // Seconds one block may take to decode (10 unless set).
+    void SetBlockTimeLimit(double seconds);
     // Reads row (0 = top), in any order; false when it cannot be read.
     bool ReadRow(int row);
     TColor PixelColour(int x) const;
