@@ -286,5 +286,44 @@ def main():
                [b'\xFF' * (18724 // 8) + b'\xF0\x01\x00\x10\x01'], [0], [None])
 
 
+def seeds():
+    """Small files of the JPEG, old JPEG, fax and other codecs for the TIFF fuzzer."""
+    out = os.path.join(HERE, '..', '..', 'fuzz', 'seeds_tiff')
+    pbm = pnm('seed.pbm', 'P4', 61, 37, page_pattern)
+    pgm = pnm('seed.pgm', 'P5', 45, 29, grey_gradient)
+    ppm = pnm('seed.ppm', 'P6', 45, 29, lambda x, y: (grey_gradient(x, y), (5 * x) % 256, (9 * y) % 256))
+    plain = {}
+    for name, src in (('bits', pbm), ('grey', pgm), ('rgb', ppm)):
+        plain[name] = os.path.join(TMP, 'seed_' + name + '.tif')
+        subprocess.run(['ppm2tiff', '-c', 'none', src, plain[name]], check=True)
+    def cp(src, name, *args):
+        subprocess.run(['tiffcp', *args, plain[src], os.path.join(out, name)], check=True)
+    cp('bits', 'seed_g3_1d.tif', '-c', 'g3:1d', '-r', '16')
+    cp('bits', 'seed_g3_2d.tif', '-c', 'g3:2d', '-r', '16')
+    cp('bits', 'seed_g3_2d_fill.tif', '-c', 'g3:2d:fill', '-r', '40')
+    cp('bits', 'seed_g4.tif', '-c', 'g4', '-r', '8')
+    cp('bits', 'seed_g4_tiled.tif', '-c', 'g4', '-t', '-w', '32', '-l', '16')
+    cp('bits', 'seed_jbig.tif', '-c', 'jbig')
+    cp('grey', 'seed_jpeg_grey.tif', '-c', 'jpeg:90', '-r', '16')
+    cp('rgb', 'seed_jpeg_ycbcr.tif', '-c', 'jpeg', '-r', '16')
+    cp('rgb', 'seed_jpeg_rgb_tiled.tif', '-c', 'jpeg:r', '-t', '-w', '16', '-l', '16')
+    cp('grey', 'seed_zstd.tif', '-c', 'zstd', '-r', '8')
+    cp('grey', 'seed_lzma.tif', '-c', 'lzma', '-r', '8')
+    cp('rgb', 'seed_webp.tif', '-c', 'webp', '-r', '29')
+    cp('grey', 'seed_lerc.tif', '-c', 'lerc', '-r', '8')
+    rows = mh_white_rows(2560, 3, 8)
+    write_tiff(os.path.join(out, 'seed_rle.tif'), bilevel_tags(2560, 3, 3, 2), [rows], [0], [None])
+    write_tiff(os.path.join(out, 'seed_rlew.tif'), bilevel_tags(2560, 3, 3, 32771), [rows], [0], [None])
+    stream = baseline_jpeg(24, 16, block_dc)
+    tags = {256: (4, [24]), 257: (4, [16]), 258: (3, [8]), 259: (3, [6]), 262: (3, [1]), 277: (3, [1]),
+            278: (4, [16]), 513: (4, [8]), 514: (4, [len(stream)])}
+    write_tiff(os.path.join(out, 'seed_ojpeg.tif'), tags, [stream], [0], [None])
+    # Old JPEG with the stream's headers apart from the strip's data.
+    head = stream[:stream.index(b'\xFF\xDA') + 10]
+    tags[514] = (4, [len(head)])
+    write_tiff(os.path.join(out, 'seed_ojpeg_split.tif'), tags, [head, stream[len(head):]], [1], [None])
+
+
 if __name__ == '__main__':
     main()
+    seeds()
