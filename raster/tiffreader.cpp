@@ -27,9 +27,8 @@ constexpr std::uint64_t kMaxBlock = 1u << 28;
 
 // How much one stored byte may decode to, by codec, 0 where no figure holds.
 // Per block: the codec's own limit (Deflate 1032, LZW 4096, PackBits 64; a
-// fax row takes at least one bit, a NeXT row one byte; Huffman JPEG codes an
-// 8 x 8 block in two bits at the least, 256 pixels a byte, allowed four times
-// that). Per file, over all blocks (they may share bytes): decoded bytes, and
+// fax row takes at least one bit, a NeXT row one byte; Huffman JPEG spends a
+// bit at the least on an 8 x 8 block, 512 pixels a byte, allowed twice that). Per file, over all blocks (they may share bytes): decoded bytes, and
 // pixels for the page and photo codecs, whose legitimate files compress far
 // better than their bytes would say (a blank fax row is one bit).
 struct DecodeBound {

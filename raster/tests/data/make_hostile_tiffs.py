@@ -322,6 +322,13 @@ def seeds():
     head = stream[:stream.index(b'\xFF\xDA') + 10]
     tags[514] = (4, [len(head)])
     write_tiff(os.path.join(out, 'seed_ojpeg_split.tif'), tags, [head, stream[len(head):]], [1], [None])
+    # Old JPEG in strips of 8 rows, one stream running through them.
+    stream = baseline_jpeg(40, 48, block_dc)
+    head = stream[:stream.index(b'\xFF\xDA') + 10]
+    data = stream[len(head):]
+    parts = [data[i * len(data) // 6:(i + 1) * len(data) // 6] for i in range(6)]
+    tags.update({256: (4, [40]), 257: (4, [48]), 278: (4, [8]), 514: (4, [len(head)])})
+    write_tiff(os.path.join(out, 'seed_ojpeg_strips.tif'), tags, [head] + parts, list(range(1, 7)), [None] * 6)
 
 
 if __name__ == '__main__':
