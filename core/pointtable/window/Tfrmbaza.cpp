@@ -722,7 +722,8 @@ void Tfrmbaza::tabInEditor(QWidget* editor, bool forward) {
     std::int64_t row = at.isValid() ? at.row() : controller_->ActiveRow();
     // The value is stored as when the edit ends by an arrow key.
     emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A stored value reloads the model, which has already let the editor go.
+    if (editor->isVisible()) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (!controller_ || !model_) return;
     // An edit that appended a row moves to the new last row.
     if (model_->rowCount() > rows) row = model_->rowCount() - 1;

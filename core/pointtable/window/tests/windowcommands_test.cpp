@@ -653,8 +653,9 @@ TEST_F(WindowCommandsTest, PointsAreTypedWithTabAndEnter) {
     EXPECT_EQ(fieldOfAll("x"), (Strings{"100.5", "110", "120.75", "1e+20"}));
     EXPECT_EQ(fieldOfAll("y"), (Strings{"200.25", "210", "220", "1e+20"}));
     EXPECT_EQ(fieldOfAll("h"), (Strings{"3.5", "4", "5.125", "1e+20"}));
-    // No number was replaced.
-    for (const std::string& old : fieldOfAll("Snum")) EXPECT_TRUE(old == "" || old == "<blank>") << old;
+    // No number was replaced (the blank row's number is blanks).
+    for (const std::string& old : fieldOfAll("Snum"))
+        EXPECT_TRUE(old == "<blank>" || old.find_first_not_of(' ') == std::string::npos) << old;
     EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :4");
 
     // Shift+Tab goes back as the left arrow does, also out of an editor;
@@ -802,7 +803,9 @@ TEST_F(WindowCommandsTest, ColumnIsCopiedToTheFieldChosenInTheDialog) {
         copy->trigger();
         EXPECT_TRUE(shown);
         EXPECT_EQ(fieldOfAll(k.field), k.values);
-        if (k.ok && k.field == "Numer") EXPECT_EQ(fieldOfAll("Snum"), (Strings{"1", "<blank>", "3"}));
+        if (k.ok && k.field == "Numer") {
+            EXPECT_EQ(fieldOfAll("Snum"), (Strings{"1", "<blank>", "3"}));
+        }
     }
 }
 
