@@ -111,6 +111,18 @@ void Tcolor_dlg::keyPressEvent(QKeyEvent* e) {
     if (close) reject();
 }
 
+void Tcolor_dlg::done(int r) {
+    // Hiding deactivates the popup; that must not turn a choice into a close.
+    done_ = true;
+    QDialog::done(r);
+}
+
+void Tcolor_dlg::showEvent(QShowEvent* e) {
+    done_ = false;
+    wasActive_ = false;
+    QDialog::showEvent(e);
+}
+
 void Tcolor_dlg::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
     if (e->type() != QEvent::ActivationChange) return;
@@ -118,7 +130,7 @@ void Tcolor_dlg::changeEvent(QEvent* e) {
     // while the standard dialog is open over it.
     if (isActiveWindow()) {
         wasActive_ = true;
-    } else if (wasActive_ && isVisible() && !dialogOpen_) {
+    } else if (wasActive_ && isVisible() && !dialogOpen_ && !done_) {
         reject();
     }
 }

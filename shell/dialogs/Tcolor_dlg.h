@@ -42,8 +42,11 @@ public:
     void UserColourChosen(bool ok, kavro::colorpicker::Colour c);
     bool StandardDialogOpen() const { return dialogOpen_; }
 
+    void done(int r) override;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -55,4 +58,5 @@ private:
     kavro::colorpicker::CustomColourSlots customColours_;
     bool dialogOpen_ = false;
     bool wasActive_ = false;
+    bool done_ = false;  // closing with its result: losing the focus then changes nothing
 };

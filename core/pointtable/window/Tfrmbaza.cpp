@@ -22,11 +22,14 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <functional>
 #include <QVBoxLayout>
 
 #include "core/mapwizard/window/Tfrmwiz.h"
@@ -34,13 +37,16 @@
 #include "core/pointtable/statistics.h"
 #include "core/pointtable/window/Tcolor_dlg.h"
 #include "core/pointtable/window/Tfrmcoed.h"
+#include "core/pointtable/window/Tfrmstat.h"
 #include "core/pointtable/window/Tfrmstbazy.h"
 #include "core/pointtable/window/Tfrmzmkodu.h"
+#include "shell/dialogs/Tfrmlipol2.h"
 #include "core/pointtable/window/commands.h"
 #include "core/pointtable/window/mappreview.h"
 #include "core/pointtable/window/pointgridmodel.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
 #include "map/render/trysuj.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
@@ -68,6 +74,31 @@ bool guarded(F&& f) {
     }
     return false;
 }
+
+// The grid's cell editors: Tab and Shift+Tab end the edit with the typed
+// value and move as the arrow keys do, not to the next editor.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(QObject* parent, std::function<void(QWidget*, bool)> tab)
+        : QStyledItemDelegate(parent), tab_(std::move(tab)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            const bool plain = (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+            auto* editor = qobject_cast<QWidget*>(watched);
+            if (editor && plain && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+                tab_(editor, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget*, bool)> tab_;
+};
 
 }  // namespace
 
@@ -136,6 +167,7 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
     grid_->horizontalHeader()->setHighlightSections(false);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
+    grid_->setItemDelegate(new GridDelegate(grid_, [this](QWidget* editor, bool forward) { tabInEditor(editor, forward); }));
     layout->addWidget(findBox_);
     split_ = new QSplitter(Qt::Horizontal, this);
     split_->setObjectName("pkt_split");
@@ -261,7 +293,8 @@ void Tfrmbaza::applyColumnWidths() {
     try {
         TBigIniFile ini(file);
         // Key n is the grid column n; column 0 is the row head.
-        grid_->verticalHeader()->setFixedWidth(std::max(30, ini.ReadInteger("c", "0", 50)));
+        rowHeadWidth_ = std::max(30, ini.ReadInteger("c", "0", 50));
+        fitRowHeads();
         for (int c = 0; c < model_->columnCount(); ++c) {
             const int w = ini.ReadInteger("c", std::to_string(PointGridModel::GridColumn(c)), 50);
             if (w > 0) grid_->setColumnWidth(c, w);
@@ -304,6 +337,37 @@ void Tfrmbaza::setActive(std::int64_t row, int column) {
     grid_->scrollTo(i);
 }
 
+// The row heads keep the width of <table>.grd, but are never narrower than
+// the number of the last row.
+void Tfrmbaza::fitRowHeads() {
+    QHeaderView* heads = grid_ ? grid_->verticalHeader() : nullptr;
+    if (!heads || !model_ || rowHeadWidth_ <= 0) return;
+    const QString widest(QString::number(std::max(1, model_->rowCount())).size(), QLatin1Char('0'));
+    const int margin = heads->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heads);
+    const int need = heads->fontMetrics().horizontalAdvance(widest) + 2 * margin + 4;
+    heads->setFixedWidth(std::max({rowHeadWidth_, need, heads->sizeHint().width()}));
+}
+
+// A table with no point shows its one blank row to type into; that row is
+// no point until something is typed into it.
+std::string Tfrmbaza::pointsStatus() {
+    PointTableController& c = *controller_;
+    std::int64_t count = c.RecordCount();
+    if (c.VisibleRows() == 1) {
+        const kavro::pointtable::PointRowRecord* r = nullptr;
+        guarded([&] { r = c.Row(0); });
+        // Field positions 2 Numer, 4 X, 5 Y, 6 H.
+        auto empty = [r](std::size_t f) { return r->Values[f].isNull() || r->Values[f].asFloat() >= kavro::store::NoValue; };
+        auto blank = [r] {
+            const std::string n = r->Values[2].isNull() ? std::string() : r->Values[2].asString();
+            return n.find_first_not_of(' ') == std::string::npos;
+        };
+        if (r && r->Values.size() > 6 && blank() && empty(4) && empty(5) && empty(6))
+            --count;
+    }
+    return "Ilość punktów :" + std::to_string(std::max<std::int64_t>(count, 0));
+}
+
 void Tfrmbaza::showStatus() {
     if (!controller_ || !pointsPanel_) return;
     // A panel is never narrower than its text.
@@ -312,7 +376,8 @@ void Tfrmbaza::showStatus() {
         panel->setText(t);
         panel->setMinimumWidth(std::max(least, panel->fontMetrics().horizontalAdvance(t) + 8));
     };
-    show(pointsPanel_, controller_->PointsStatus(), 160);
+    show(pointsPanel_, pointsStatus(), 160);
+    fitRowHeads();
     show(markedPanel_, controller_->MarkedStatus(), 160);
 }
 
@@ -501,12 +566,12 @@ void Tfrmbaza::buildPopup() {
             kavro::ui::showInformation("Brak możliwych docelowych kolumn");
             return;
         }
-        std::string prompt = "Wskaż pole docelowe:";
-        for (const auto& t : targets) prompt += " " + t;
-        const auto v = kavro::ui::current().inputText("Kopiowanie danych", prompt, targets.front());
-        if (!v) return;
-        for (const auto& t : targets)
-            if (kavro::text::equalsNoCase(t, *v)) guarded([&] { c.CopyColumn(column, t); });
+        Tfrmlipol2 d(this);
+        for (const auto& t : targets) d.list->addItem(QString::fromStdString(t));
+        d.list->setCurrentRow(0);
+        if (d.exec() != QDialog::Accepted || !d.list->currentItem()) return;
+        const std::string target = d.list->currentItem()->text().toStdString();
+        guarded([&] { c.CopyColumn(column, target); });
     });
     QAction* task = popup_->addAction("Twórz zadanie tachimetryczne");
     task->setEnabled(false);  // comes with the tachymetric station task
@@ -588,6 +653,12 @@ bool Tfrmbaza::eventFilter(QObject* watched, QEvent* event) {
             EditPointColour(row);
             return true;
         }
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            // Tab moves as the right arrow does, Shift+Tab as the left one.
+            if ((k->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier) return false;
+            stepColumn(row, column, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
             guarded([&] { c.ClearCell(row, column); });
             afterChange();
@@ -628,6 +699,37 @@ void Tfrmbaza::enterMove(int column, bool appended) {
     for (int c = 0; c < model_->columnCount(); ++c)
         if (!grid_->isColumnHidden(c)) ++shown;
     if (column == controller_->LastEditableColumn() && shown <= 8) timcolrow_->start();
+}
+
+// The shown column next to `column` (right when `forward`) on `row`; the
+// first and last columns stay where they are.
+void Tfrmbaza::stepColumn(std::int64_t row, int column, bool forward) {
+    int m = PointGridModel::ModelColumn(column);
+    for (int next = m + (forward ? 1 : -1); next >= 0 && next < model_->columnCount(); next += forward ? 1 : -1)
+        if (!grid_->isColumnHidden(next)) {
+            m = next;
+            break;
+        }
+    setActive(row, PointGridModel::GridColumn(m));
+}
+
+void Tfrmbaza::tabInEditor(QWidget* editor, bool forward) {
+    if (!controller_ || !model_) return;
+    auto* delegate = grid_->itemDelegate();
+    const int column = activeColumn();
+    const int rows = model_->rowCount();
+    const QModelIndex at = grid_->currentIndex();
+    std::int64_t row = at.isValid() ? at.row() : controller_->ActiveRow();
+    // The value is stored as when the edit ends by an arrow key.
+    emit delegate->commitData(editor);
+    // A stored value reloads the model, which has already let the editor go.
+    if (editor->isVisible()) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!controller_ || !model_) return;
+    // An edit that appended a row moves to the new last row.
+    if (model_->rowCount() > rows) row = model_->rowCount() - 1;
+    row = std::min<std::int64_t>(row, model_->rowCount() - 1);
+    if (!grid_->hasFocus()) grid_->setFocus();
+    stepColumn(row, column, forward);
 }
 
 void Tfrmbaza::timcolrowTimer() {
@@ -962,22 +1064,6 @@ void Tfrmbaza::resizeEvent(QResizeEvent* e) {
 }
 
 void ShowTableStatistics(QWidget* parent, Ttabele& table, int xyDecimals) {
-    const std::vector<std::string> lines = kavro::pointtable::TableStatisticsLines(table, xyDecimals);
-    QDialog d(parent);
-    d.setObjectName("frmstat");
-    d.setWindowTitle("Statystyka");
-    auto* l = new QVBoxLayout(&d);
-    auto* mem = new QPlainTextEdit(&d);
-    mem->setObjectName("Mem");
-    mem->setReadOnly(true);
-    mem->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    QString text;
-    for (const auto& s : lines) text += QString::fromStdString(s) + "\n";
-    mem->setPlainText(text);
-    l->addWidget(mem);
-    auto* ok = new QPushButton("OK", &d);
-    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-    l->addWidget(ok, 0, Qt::AlignRight);
-    d.resize(420, 520);
+    Tfrmstat d(parent, kavro::pointtable::TableStatisticsLines(table, xyDecimals));
     d.exec();
 }

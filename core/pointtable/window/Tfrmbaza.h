@@ -159,6 +159,10 @@ private:
     void placePreviewButtons();
     void enterMove(int column, bool appended);
     void timcolrowTimer();
+    void fitRowHeads();
+    std::string pointsStatus();
+    void stepColumn(std::int64_t row, int column, bool forward);
+    void tabInEditor(QWidget* editor, bool forward);
     void CheckPointDocuments();
     void buildDocumentsPanel();
     void loadDocumentThumbnails();
@@ -178,6 +182,7 @@ private:
     QLineEdit* findEdit_ = nullptr;
     int findColumn_ = 1;
     int lastColumn_ = 1;  // the column of the last current cell
+    int rowHeadWidth_ = 0;  // the row heads' width of <table>.grd, 0 without one
     bool gridHadFocus_ = false;
     bool resetting_ = false;
     // The map preview.

@@ -101,6 +101,36 @@ TEST_F(ColourPopupTest, LosingTheFocusClosesWithTheResultAsItStands) {
     EXPECT_EQ(d.SelectedColor, static_cast<std::int32_t>(rgb(1, 2, 3)));
 }
 
+// Closing the popup deactivates it; a choice made while it was active
+// stays a choice (the deactivation of its own closing is no focus loss).
+TEST_F(ColourPopupTest, AChoiceMadeWhileActiveIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void(Tcolor_dlg&)> act;
+        std::int32_t colour;
+        int result;
+    };
+    const Case cases[] = {
+        {"swatch", [](Tcolor_dlg& d) { d.Swatch(30)->click(); }, static_cast<std::int32_t>(rgb(255, 0, 0)),
+         QDialog::Accepted},
+        {"default", [](Tcolor_dlg& d) { d.DefaultBtn->click(); }, Tcolor_dlg::NoColour, QDialog::Accepted},
+        {"close", [](Tcolor_dlg& d) { d.CloseBtn->click(); }, static_cast<std::int32_t>(rgb(1, 2, 3)),
+         QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        Tcolor_dlg d(nullptr, static_cast<std::int32_t>(rgb(1, 2, 3)), registryFile);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << c.name;
+        c.act(d);
+        QApplication::processEvents();
+        EXPECT_FALSE(d.isVisible()) << c.name;
+        EXPECT_EQ(d.result(), c.result) << c.name;
+        EXPECT_EQ(d.SelectedColor, c.colour) << c.name;
+        EXPECT_EQ(d.Accepted, c.result == QDialog::Accepted) << c.name;
+    }
+}
+
 TEST_F(ColourPopupTest, StandardDialogColourIsTakenAndItsCustomColoursKept) {
     Tcolor_dlg d(nullptr, static_cast<std::int32_t>(rgb(255, 0, 0)), registryFile);
     d.show();

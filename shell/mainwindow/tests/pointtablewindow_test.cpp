@@ -112,7 +112,7 @@ TEST_F(PointTableWindowTest, OpenedFromTheTreeAndDrivenByTheMainWindow) {
     Tfrmbaza& t = *w->Content();
     // A new table shows its one blank row.
     EXPECT_EQ(t.Grid()->model()->rowCount(), 1);
-    EXPECT_EQ(t.PointsPanel()->text().toStdString(), "Ilość punktów :1");
+    EXPECT_EQ(t.PointsPanel()->text().toStdString(), "Ilość punktów :0");  // the blank row is no point
     EXPECT_EQ(t.MarkedPanel()->text().toStdString(), "Ilość zaznaczonych :0");
 
     // Typing into the grid stores through the window's rules; Enter in the

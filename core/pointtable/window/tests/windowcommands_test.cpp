@@ -20,9 +20,14 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QStyle>
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/pointtable/tests/pointtools_fixture.h"
 #include "core/pointtable/window/Tcolor_dlg.h"
@@ -35,6 +40,7 @@
 #include "core/pointtable/window/Tfrmprzeprost.h"
 #include "core/pointtable/window/Tfrmprzepunktow.h"
 #include "core/pointtable/window/Tfrmsqlbaza.h"
+#include "core/pointtable/window/Tfrmstat.h"
 #include "core/pointtable/window/Tfrmstbazy.h"
 #include "core/pointtable/window/Tfrmtransl.h"
 #include "core/pointtable/window/Tfrmwybieranie.h"
@@ -50,6 +56,8 @@
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Tlisttabele.h"
 #include "map/render/trysujoptions.h"
+#include "core/reports/window/TWordPadForm.h"
+#include "shell/dialogs/Tfrmlipol2.h"
 #include "shell/dialogs/tests/widgettest.h"
 
 namespace pointtools_test {
@@ -538,7 +546,8 @@ TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
         {"Down in the cell editor", {Qt::Key_Down}, 1},
         // Enter moves on to the code, Down then appends below it.
         {"Enter, then Down", {Qt::Key_Return, Qt::Key_Down}, 2},
-        {"Tab, then Down", {Qt::Key_Tab, Qt::Key_Down}, 1},
+        // Tab moves on to the code as the right arrow does.
+        {"Tab, then Down", {Qt::Key_Tab, Qt::Key_Down}, 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.how);
@@ -580,6 +589,295 @@ TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
         EXPECT_EQ(numberAtRow(2), "53");
         EXPECT_EQ(win.ActiveRow(), 1);
         EXPECT_EQ(m->rowCount(), 3);
+    }
+}
+
+// Text typed key by key, as a user types it.
+void typeText(const QString& text) {
+    for (QChar ch : text) {
+        const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue()
+                        : ch == '.' ? Qt::Key_Period
+                                    : Qt::Key_A + (ch.toUpper().unicode() - 'A');
+        typeKey(key, QString(ch));
+    }
+}
+
+void waitMs(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents();
+}
+
+// Whole points typed into a new table as a surveyor types them: number, Tab,
+// code, Tab, X, Tab, Y, Tab, height, Enter; each value lands in its own field
+// and the next point starts on the number of the next row.
+TEST_F(WindowCommandsTest, PointsAreTypedWithTabAndEnter) {
+    {
+        Table p = Table::open(pointFile());
+        while (p.first(), !p.eof()) p.deleteRow();
+    }
+    Tfrmbaza& win = openWindow({});
+    win.show();
+    win.activateWindow();
+    win.Grid()->setFocus();
+    QApplication::processEvents();
+    using kavro::pointtable::PointGridModel;
+    auto at = [&] {
+        const QModelIndex i = win.Grid()->currentIndex();
+        return std::make_pair(i.row(), PointGridModel::GridColumn(i.column()));
+    };
+    const std::vector<std::vector<QString>> typed = {
+        {"101", "hyd", "100.5", "200.25", "3.5"},
+        {"102", "hyd", "110", "210", "4"},
+        {"103", "x", "120.75", "220", "5.125"},
+    };
+    for (std::size_t n = 0; n < typed.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(at(), std::make_pair(static_cast<int>(n), 1));
+        for (std::size_t f = 0; f < typed[n].size(); ++f) {
+            typeText(typed[n][f]);
+            ASSERT_NE(QApplication::focusWidget(), win.Grid()) << "no cell editor";
+            if (f + 1 < typed[n].size()) {
+                typeKey(Qt::Key_Tab);
+                EXPECT_EQ(at(), std::make_pair(static_cast<int>(n), static_cast<int>(f) + 2));
+                EXPECT_EQ(QApplication::focusWidget(), win.Grid());
+            }
+        }
+        typeKey(Qt::Key_Return);
+        waitMs(80);  // the move to the next row's number follows a moment later
+    }
+    EXPECT_EQ(at(), std::make_pair(3, 1));
+    // The three points and the row appended after the last one.
+    EXPECT_EQ(fieldOfAll("Numer"), (Strings{"101", "102", "103", ""}));
+    EXPECT_EQ(fieldOfAll("Kod"), (Strings{"30", "30", "-1", "-1"}));
+    EXPECT_EQ(fieldOfAll("x"), (Strings{"100.5", "110", "120.75", "1e+20"}));
+    EXPECT_EQ(fieldOfAll("y"), (Strings{"200.25", "210", "220", "1e+20"}));
+    EXPECT_EQ(fieldOfAll("h"), (Strings{"3.5", "4", "5.125", "1e+20"}));
+    // No number was replaced (the blank row's number is blanks).
+    for (const std::string& old : fieldOfAll("Snum"))
+        EXPECT_TRUE(old == "<blank>" || old.find_first_not_of(' ') == std::string::npos) << old;
+    EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :4");
+
+    // Shift+Tab goes back as the left arrow does, also out of an editor;
+    // Tab outside an edit moves right and stops at the last column.
+    QAbstractItemModel* m = win.Grid()->model();
+    win.Grid()->setCurrentIndex(m->index(1, PointGridModel::ModelColumn(4)));
+    typeKey(Qt::Key_Backtab);
+    EXPECT_EQ(at(), std::make_pair(1, 3));
+    typeText("7");
+    typeKey(Qt::Key_Backtab);
+    EXPECT_EQ(at(), std::make_pair(1, 2));
+    EXPECT_EQ(fieldOfAll("x").at(1), "7");
+    int lastShown = m->columnCount() - 1;
+    while (lastShown > 0 && win.Grid()->isColumnHidden(lastShown)) --lastShown;
+    win.Grid()->setCurrentIndex(m->index(1, lastShown));
+    const auto last = at();
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(at(), last);
+}
+
+// The row heads are never narrower than the number of the last row, even
+// with a narrow width kept in <table>.grd; a new table's one blank row is no
+// point, every other row is.
+TEST_F(WindowCommandsTest, RowHeadsFitTheirNumbersAndTheBlankRowIsNoPoint) {
+    {
+        std::ofstream grd(project() + "/T1.grd");
+        grd << "[c]\r\n0=50\r\n";
+    }
+    std::vector<Pt> many;
+    for (int i = 0; i < 10000; ++i) many.push_back({std::to_string(i + 1), 1.0 * i, 0});
+    Tfrmbaza& win = openWindow(many);
+    QFont big = win.Grid()->font();
+    big.setPointSize(14);
+    win.Grid()->setFont(big);
+    win.show();
+    win.RefreshView();
+    QApplication::processEvents();
+    QHeaderView* heads = win.Grid()->verticalHeader();
+    ASSERT_EQ(win.Grid()->model()->rowCount(), 10000);
+    const int margin = heads->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heads);
+    EXPECT_GE(heads->width(), heads->fontMetrics().horizontalAdvance("10000") + 2 * margin);
+    EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :10000");
+
+    struct Case {
+        const char* table;
+        std::vector<Pt> points;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"new", {}, "Ilość punktów :0"},
+        {"every point hidden", {{"h1", 0, 0, NoValue, HelperPointMark}, {"h2", 1, 0, NoValue, HelperPointMark}},
+         "Ilość punktów :2"},
+        {"one point", {{"1", 0, 0}}, "Ilość punktów :1"},
+        {"one point without number", {{"", 5, 5}}, "Ilość punktów :1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.table);
+        window_.reset();
+        {
+            Table p = Table::open(pointFile());
+            while (p.first(), !p.eof()) p.deleteRow();
+        }
+        Tfrmbaza& w = openWindow(k.points);
+        EXPECT_EQ(w.Grid()->model()->rowCount(), 1);
+        EXPECT_EQ(w.PointsPanel()->text().toStdString(), k.shown);
+    }
+    // Once a number is typed, the blank row is a point.
+    window_.reset();
+    {
+        Table p = Table::open(pointFile());
+        while (p.first(), !p.eof()) p.deleteRow();
+    }
+    Tfrmbaza& fresh = openWindow({});
+    fresh.show();
+    fresh.activateWindow();
+    fresh.Grid()->setFocus();
+    QApplication::processEvents();
+    typeKey(Qt::Key_7, "7");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(fresh.PointsPanel()->text().toStdString(), "Ilość punktów :1");
+}
+
+// "Kopiuj zawartość tej kolumny do innej": the targets are listed in the
+// column copy dialog, the first one chosen; the one clicked takes the
+// marked points' values, "Anuluj" changes nothing.
+TEST_F(WindowCommandsTest, ColumnIsCopiedToTheFieldChosenInTheDialog) {
+    using kavro::pointtable::PointGridModel;
+    struct Case {
+        const char* how;
+        int source;              // grid column
+        Strings listed;
+        const char* click;       // the item clicked, or none
+        bool ok;
+        std::string field;       // what is checked afterwards
+        Strings values;
+    };
+    const Case cases[] = {
+        {"height into the number", 5, {"Numer", "kolor"}, nullptr, true, "Numer", {"12.346", "2", "1.500"}},
+        {"number into the colour", 1, {"kolor"}, "kolor", true, "kolor", {"1", "<blank>", "3"}},
+        {"cancelled", 5, {"Numer", "kolor"}, "kolor", false, "kolor", {"<blank>", "<blank>", "<blank>"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        window_.reset();
+        {
+            Table p = Table::open(pointFile());
+            while (p.first(), !p.eof()) p.deleteRow();
+        }
+        Tfrmbaza& win = openWindow({{"1", 0, 0, 12.3456}, {"2", 1, 1, 7}, {"3", 2, 2, 1.5}});
+        win.show();
+        QApplication::processEvents();
+        // Points 1 and 3 marked (by F5 on their rows).
+        for (const char* number : {"1", "3"}) {
+            QAbstractItemModel* m = win.Grid()->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (numberAtRow(r) == number) win.GotoPoint(win.Controller().RowPointId(r));
+            QAction* mark = popupItem("&Zaznacz");
+            ASSERT_NE(mark, nullptr);
+            mark->trigger();
+        }
+        ASSERT_EQ(marked(), (Strings{"1", "3"}));
+        QAbstractItemModel* m = win.Grid()->model();
+        win.Grid()->setCurrentIndex(m->index(0, PointGridModel::ModelColumn(k.source)));
+        bool shown = false;
+        onModal<Tfrmlipol2>([&](Tfrmlipol2* d) {
+            shown = true;
+            EXPECT_EQ(d->windowTitle(), "Kopiowanie danych");
+            Strings listed;
+            for (int i = 0; i < d->list->count(); ++i) listed.push_back(d->list->item(i)->text().toStdString());
+            EXPECT_EQ(listed, k.listed);
+            EXPECT_EQ(d->list->currentRow(), 0);
+            if (k.click) {
+                const auto items = d->list->findItems(k.click, Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1);
+                const QPoint at = d->list->visualItemRect(items[0]).center();
+                kavro::testing::press(d->list->viewport(), at);
+                kavro::testing::release(d->list->viewport(), at);
+            }
+            QPushButton* button = k.ok ? d->BitBtn1 : d->BitBtn2;
+            kavro::testing::press(button, button->rect().center());
+            kavro::testing::release(button, button->rect().center());
+        });
+        QAction* copy = popupItem("Kopiuj zawartość tej kolumny do innej");
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(fieldOfAll(k.field), k.values);
+        if (k.ok && k.field == "Numer") {
+            EXPECT_EQ(fieldOfAll("Snum"), (Strings{"1", "<blank>", "3"}));
+        }
+    }
+}
+
+// "Statystyka" with its print button "Drukuj statystyke": the lines are
+// printed on the report printer, "STATYSTYKA" on the first page and as
+// many rows a page as the page holds.
+TEST_F(WindowCommandsTest, StatisticsArePrintedFromTheirWindow) {
+    openWindow({{"1", 10, 20}, {"2", 30, 40}});
+    const std::string pdf = project() + "/statystyka.pdf";
+    kavro::reports::ReportPrinter() = [&](QWidget*, const QString& title) {
+        EXPECT_EQ(title, "Statystyka");
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setResolution(300);
+        p->setPageSize(QPageSize(QSizeF(100, 100), QPageSize::Millimeter));
+        p->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        p->setOutputFileName(QString::fromStdString(pdf));
+        return p;
+    };
+    std::size_t lines = 0;
+    bool printed = false;
+    onModal<Tfrmstat>([&](Tfrmstat* d) {
+        EXPECT_EQ(d->windowTitle(), "Statystyka");
+        lines = static_cast<std::size_t>(d->Mem->document()->blockCount() - 1);
+        EXPECT_TRUE(d->Mem->toPlainText().startsWith(QString::fromUtf8("PUNKTÓW      : 2")));
+        EXPECT_EQ(d->SpeedButton1->toolTip(), "Drukuj statystyke");
+        kavro::testing::press(d->SpeedButton1, d->SpeedButton1->rect().center());
+        kavro::testing::release(d->SpeedButton1, d->SpeedButton1->rect().center());
+        printed = std::filesystem::exists(pdf);
+        kavro::testing::press(d->OKBtn, d->OKBtn->rect().center());
+        kavro::testing::release(d->OKBtn, d->OKBtn->rect().center());
+    });
+    ASSERT_TRUE(w().RunCommand(PointTableCommandKind::Statistics));
+    kavro::reports::ReportPrinter() = kavro::reports::ChooseReportPrinter;
+    ASSERT_TRUE(printed);
+    ASSERT_GT(lines, 20u);
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    int pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    // 100 mm at 300 dpi and 10 points: rows of 54 pixels, 16 a page.
+    const auto layout = kavro::pointtable::LayOutStatisticsPrint(lines, 10, 300, 1181);
+    ASSERT_EQ(layout.RowHeight, 54);
+    EXPECT_EQ(pages, layout.Lines.back().Page + 1);
+    EXPECT_GT(pages, 1);
+}
+
+TEST(StatisticsPrintLayout, RowsAndPagesFollowTheFontAndThePage) {
+    struct Case {
+        std::size_t lines;
+        int points, dpi, height;
+        int row;
+        std::vector<std::pair<int, int>> at;  // page, top in rows
+    };
+    const Case cases[] = {
+        {3, 10, 300, 3508, 54, {{0, 6}, {0, 7}, {0, 8}}},
+        // 13 rows of 54 pixels: 8 a page, the lines on rows 6 and 7, then 5 to 7.
+        {6, 10, 300, 13 * 54, 54, {{0, 6}, {0, 7}, {1, 5}, {1, 6}, {1, 7}, {2, 5}}},
+        {1, 10, 600, 7016, 110, {{0, 6}}},
+        // A page too short for its margin rows still takes a line a page.
+        {3, 10, 300, 100, 54, {{0, 6}, {1, 5}, {1, 6}}},
+    };
+    for (const Case& k : cases) {
+        const auto l = kavro::pointtable::LayOutStatisticsPrint(k.lines, k.points, k.dpi, k.height);
+        EXPECT_EQ(l.RowHeight, k.row);
+        ASSERT_EQ(l.Lines.size(), k.at.size());
+        for (std::size_t i = 0; i < k.at.size(); ++i) {
+            EXPECT_EQ(l.Lines[i].Page, k.at[i].first) << i;
+            EXPECT_EQ(l.Lines[i].Top, k.at[i].second * k.row) << i;
+        }
     }
 }
 
