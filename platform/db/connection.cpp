@@ -182,24 +182,30 @@ bool allowedFunction(const char* name) {
 // nothing else: no structure (the layer carries out those statements
 // itself), no ATTACH or DETACH, PRAGMA, transactions or savepoints, ANALYZE,
 // REINDEX, no other table (the layer's own, SQLite's, virtual tables).
-int authorize(void* p, int action, const char* a3, const char* a4, const char*, const char*) {
-    if (!*static_cast<bool*>(p)) return SQLITE_OK;
-    const bool data = a3 && std::string_view(a3) == "data";
+bool allowed(int action, const char* a3, const char* a4) {
     switch (action) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-    case SQLITE_READ: return data ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_READ: return a3 && std::string_view(a3) == "data";
     case SQLITE_SELECT:
-    case SQLITE_RECURSIVE: return SQLITE_OK;
-    case SQLITE_FUNCTION: return allowedFunction(a4) ? SQLITE_OK : SQLITE_DENY;
-    default: return SQLITE_DENY;
+    case SQLITE_RECURSIVE: return true;
+    case SQLITE_FUNCTION: return allowedFunction(a4);
+    default: return false;
     }
+}
+
+int authorize(void* p, int action, const char* a3, const char* a4, const char*, const char*) {
+    auto* user = static_cast<UserSql*>(p);
+    if (!user->active) return SQLITE_OK;
+    if (allowed(action, a3, a4)) return SQLITE_OK;
+    user->denied = true;
+    return SQLITE_DENY;
 }
 
 }  // namespace
 
-void installAuthorizer(sqlite3* db, bool* userSql) { sqlite3_set_authorizer(db, authorize, userSql); }
+void installAuthorizer(sqlite3* db, UserSql* userSql) { sqlite3_set_authorizer(db, authorize, userSql); }
 
 void throwSqlite(sqlite3* db, int rc, const std::string& file, const std::string& what) {
     std::string details = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

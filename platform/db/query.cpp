@@ -86,13 +86,13 @@ bool rowStatement(const Token& first) {
 // statement of local SQL is prepared or stepped.
 class UserSqlScope {
 public:
-    explicit UserSqlScope(bool* flag) : flag_(flag) { *flag_ = true; }
-    ~UserSqlScope() { *flag_ = false; }
+    explicit UserSqlScope(UserSql* u) : u_(u) { *u_ = {true, false}; }
+    ~UserSqlScope() { u_->active = false; }
     UserSqlScope(const UserSqlScope&) = delete;
     UserSqlScope& operator=(const UserSqlScope&) = delete;
 
 private:
-    bool* flag_;
+    UserSql* u_;
 };
 
 // A double-quoted ".db" name in the statement that stands for a table file.
@@ -175,12 +175,12 @@ std::vector<TableName> tableNames(std::string_view sql) {
 struct Query::Impl {
     std::string folder;
     sqlite3* own = nullptr;  // the query's own connection, made when needed
-    bool ownUserSql = false;
+    UserSql ownUserSql;
     std::vector<std::string> attached;
     std::shared_ptr<Connection> tableConn;  // when the statement runs on a table's connection
     sqlite3_stmt* stmt = nullptr;
     sqlite3* stmtDb = nullptr;
-    bool* stmtUserSql = nullptr;  // the authorizer's flag of stmtDb
+    UserSql* stmtUserSql = nullptr;  // the authorizer's state on stmtDb
     bool row = false;
     std::int64_t changes = 0;
     std::vector<std::string> columns;
@@ -252,8 +252,9 @@ struct Query::Impl {
         }
     }
 
-    [[noreturn]] void sqlFail(sqlite3* db, int rc, const std::string& sql) {
+    [[noreturn]] void sqlFail(sqlite3* db, int rc, const std::string& sql, const UserSql& user) {
         const std::string why = sqlite3_errmsg(db);
+        if (user.denied) rc = SQLITE_AUTH;  // SQLite reports some refusals as plain errors
         close();
         switch (rc & 0xff) {
         case SQLITE_BUSY:
@@ -315,7 +316,7 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
 
     std::vector<std::string> schemaNames(files.size());
     sqlite3* db;
-    bool* userSql;
+    UserSql* userSql;
     if (files.size() == 1 && (tableConn = Connection::findOpen(files[0]))) {
         db = tableConn->db();
         userSql = &tableConn->userSql;
@@ -381,7 +382,7 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
         UserSqlScope scope(userSql);
         rc = sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &stmt, &tail);
     }
-    if (rc != SQLITE_OK) sqlFail(db, rc, text);
+    if (rc != SQLITE_OK) sqlFail(db, rc, text, *userSql);
     if (!stmt) {
         close();
         throw DbError(K::Sql, msg::sqlError(), "empty statement");
@@ -430,7 +431,7 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
     }
-    if (rc != SQLITE_DONE) sqlFail(db, rc, text);
+    if (rc != SQLITE_DONE) sqlFail(db, rc, text, *userSql);
     changes = sqlite3_changes64(db);
     // Cursors on these files re-read what they hold.
     for (const std::string& f : files) {
@@ -667,7 +668,10 @@ bool Query::next() {
         q.row = true;
         return true;
     }
-    if (rc != SQLITE_DONE) q.sqlFail(q.stmtDb, rc, sqlite3_sql(q.stmt) ? sqlite3_sql(q.stmt) : "");
+    if (rc != SQLITE_DONE) {
+        const UserSql user = *q.stmtUserSql;
+        q.sqlFail(q.stmtDb, rc, sqlite3_sql(q.stmt) ? sqlite3_sql(q.stmt) : "", user);
+    }
     q.close();
     return false;
 }
