@@ -57,19 +57,26 @@ std::string structureOf(const std::string& path) {
     return out;
 }
 
+void makeTables(const std::string& folder);
+
+// `root` holds only the folder of the statements; the tables it starts with
+// are made once, in `pristine`, and copied for each input.
 struct Scratch {
-    std::string root, folder, cwd;
+    std::string root, folder, pristine, cwd;
     std::set<std::string> cwdNames;
     Scratch() {
         char tmpl[] = "/tmp/kavro-fuzz-sql-XXXXXX";
         root = ::mkdtemp(tmpl);
         folder = root + "/p";
+        char tmpl2[] = "/tmp/kavro-fuzz-sql-XXXXXX";
+        pristine = ::mkdtemp(tmpl2);
+        makeTables(pristine + "/p");
         cwd = stdfs::current_path().string();
         cwdNames = namesIn(cwd);
-        static std::string removeAtExit = root;
+        static std::string removeAtExit[2] = {root, pristine};
         std::atexit([] {
             std::error_code ec;
-            stdfs::remove_all(removeAtExit, ec);
+            for (const std::string& d : removeAtExit) stdfs::remove_all(d, ec);
         });
     }
 };
@@ -115,7 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool keepOpen = !in.empty() && in[0] == '1';
     if (!in.empty()) in.remove_prefix(1);
     if (in.size() > 4096) return 0;
-    makeTables(s.folder);
+    {
+        std::error_code ec;
+        stdfs::remove_all(s.folder, ec);
+        stdfs::copy(s.pristine + "/p", s.folder, stdfs::copy_options::recursive);
+    }
     const std::string before = structureOf(s.folder + "/t.db") + structureOf(s.folder + "/t.map/o.db");
     {
         std::optional<Table> open;
