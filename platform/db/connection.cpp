@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +19,26 @@
 namespace kavro::db {
 
 DbError::DbError(Kind kind, std::string message, std::string details)
-    : std::runtime_error(details.empty() ? message : message + " (" + details + ")"),
+    : std::runtime_error(message),
       kind_(kind),
       message_(std::move(message)),
-      details_(std::move(details)) {}
+      details_(std::move(details)),
+      reported_(std::make_shared<std::atomic<bool>>(false)) {}
+
+const std::string& DbError::message() const {
+    reportOnce();
+    return message_;
+}
+
+const char* DbError::what() const noexcept {
+    reportOnce();
+    return std::runtime_error::what();
+}
+
+void DbError::reportOnce() const noexcept {
+    if (details_.empty() || reported_->exchange(true)) return;
+    std::fprintf(stderr, "kavro: %s [%s]\n", message_.c_str(), details_.c_str());
+}
 
 namespace msg {
 std::string cannotOpen(const std::string& f) { return "Nie można otworzyć tabeli: " + f; }
@@ -48,6 +65,9 @@ std::string ioError(const std::string& f) { return "Błąd odczytu lub zapisu ta
 std::string diskFull(const std::string& f) { return "Brak miejsca na dysku dla tabeli: " + f; }
 std::string damaged(const std::string& f) { return "Tabela jest uszkodzona: " + f; }
 std::string sqlError() { return "Błąd zapytania SQL"; }
+std::string sqlRefused() {
+    return "Zapytanie może tylko odczytywać i zmieniać rekordy tabel folderu; nie zostało wykonane";
+}
 std::string foreignObjects(const std::string& f) {
     return "Tabela zawiera obiekty, których program nie tworzy (wyzwalacze, widoki lub obce tabele), "
            "i nie zostanie otwarta: " + f;
@@ -127,22 +147,65 @@ void execOn(sqlite3* db, const char* sql, const std::string& file) {
 }  // namespace
 
 namespace {
-int authorize(void* p, int action, const char* a, const char*, const char*, const char*) {
-    if (!*static_cast<bool*>(p)) return SQLITE_OK;
+
+// Functions that statements of local SQL may call: SQLite's own that compute
+// from their arguments, and the layer's upper() and lower(). Left out: those
+// that reach files, extensions or the connection (load_extension, readfile,
+// writefile, fts3_tokenizer ...), and those that only make large values.
+bool allowedFunction(const char* name) {
+    if (!name) return false;
+    static const char* const names[] = {
+        // scalar
+        "abs", "char", "coalesce", "concat", "concat_ws", "format", "glob", "hex", "ifnull", "iif", "instr",
+        "length", "like", "likelihood", "likely", "lower", "ltrim", "max", "min", "nullif", "octet_length", "printf",
+        "quote", "random", "replace", "round", "rtrim", "sign", "soundex", "substr", "substring", "trim", "typeof",
+        "unhex", "unicode", "unlikely", "upper", "changes", "total_changes", "last_insert_rowid",
+        // aggregate
+        "avg", "count", "group_concat", "string_agg", "sum", "total",
+        // date and time
+        "date", "time", "datetime", "julianday", "unixepoch", "strftime", "timediff",
+        // mathematics
+        "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees",
+        "exp", "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh", "sqrt",
+        "tan", "tanh", "trunc",
+        // window
+        "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value",
+        "last_value", "nth_value"};
+    const std::string low = lowerAscii(name);
+    for (const char* n : names) {
+        if (low == n) return true;
+    }
+    return false;
+}
+
+// Statements of local SQL read and write rows of the folder's tables and
+// nothing else: no structure (the layer carries out those statements
+// itself), no ATTACH or DETACH, PRAGMA, transactions or savepoints, ANALYZE,
+// REINDEX, no other table (the layer's own, SQLite's, virtual tables).
+bool allowed(int action, const char* a3, const char* a4) {
     switch (action) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
-    case SQLITE_DELETE: return a && std::string_view(a) == "data" ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_DELETE:
+    case SQLITE_READ: return a3 && std::string_view(a3) == "data";
     case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE: return SQLITE_OK;
-    default: return SQLITE_DENY;  // structure, ATTACH, PRAGMA, transactions
+    case SQLITE_RECURSIVE: return true;
+    case SQLITE_FUNCTION: return allowedFunction(a4);
+    default: return false;
     }
 }
+
+int authorize(void* p, int action, const char* a3, const char* a4, const char*, const char*) {
+    auto* user = static_cast<UserSql*>(p);
+    if (!user->active) return SQLITE_OK;
+    if (allowed(action, a3, a4)) return SQLITE_OK;
+    user->denied = true;
+    return SQLITE_DENY;
+}
+
 }  // namespace
 
-void installAuthorizer(sqlite3* db, bool* userSql) { sqlite3_set_authorizer(db, authorize, userSql); }
+void installAuthorizer(sqlite3* db, UserSql* userSql) { sqlite3_set_authorizer(db, authorize, userSql); }
 
 void throwSqlite(sqlite3* db, int rc, const std::string& file, const std::string& what) {
     std::string details = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

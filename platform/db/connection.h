@@ -46,13 +46,20 @@ std::string ioError(const std::string& file);
 std::string diskFull(const std::string& file);
 std::string damaged(const std::string& file);
 std::string sqlError();
+std::string sqlRefused();
 std::string foreignObjects(const std::string& file);
 }  // namespace msg
 
-// Limits statements prepared while *userSql is true to reading and to
-// writing rows of data tables (no structure, ATTACH, PRAGMA or transactions).
-// Installed once per connection: installing expires prepared statements.
-void installAuthorizer(sqlite3* db, bool* userSql);
+// Limits statements prepared or run while userSql->active to reading and
+// writing rows of data tables with a set of computing functions (no
+// structure, ATTACH, PRAGMA, transactions, other tables or functions that
+// reach outside). Installed once per connection: installing expires prepared
+// statements.
+struct UserSql {
+    bool active = false;  // a statement of local SQL is being prepared or run
+    bool denied = false;  // the authorizer refused something of it
+};
+void installAuthorizer(sqlite3* db, UserSql* userSql);
 
 // Throws the DbError that suits SQLite's result code `rc` on `db`.
 [[noreturn]] void throwSqlite(sqlite3* db, int rc, const std::string& file,
@@ -113,7 +120,7 @@ public:
 
     int cursors = 0;      // open cursors
     int txDepth = 0;      // nesting of open Transaction scopes
-    bool userSql = false;  // set while a statement from Query is prepared
+    UserSql userSql;  // while a statement from Query is prepared or run
     std::unique_ptr<UndoRecorder> recorder;  // while in a group commit that keeps the undo log
     std::unique_ptr<UndoFile> undo;          // the file's undo log rows
     bool bulkCache = false;                   // the page cache is at its larger size

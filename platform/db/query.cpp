@@ -73,6 +73,28 @@ private:
 
 bool isWord(const Token& t, const char* w) { return t.kind == Token::Kind::Word && lowerAscii(t.text) == w; }
 
+// Statements that read or write rows begin with one of these words; any
+// other (VACUUM, PRAGMA, ATTACH, EXPLAIN, ...) is refused before SQLite sees it.
+bool rowStatement(const Token& first) {
+    for (const char* w : {"select", "insert", "update", "delete", "replace", "with", "values"}) {
+        if (isWord(first, w)) return true;
+    }
+    return false;
+}
+
+// Sets the connection's flag that puts its authorizer in charge while a
+// statement of local SQL is prepared or stepped.
+class UserSqlScope {
+public:
+    explicit UserSqlScope(UserSql* u) : u_(u) { *u_ = {true, false}; }
+    ~UserSqlScope() { u_->active = false; }
+    UserSqlScope(const UserSqlScope&) = delete;
+    UserSqlScope& operator=(const UserSqlScope&) = delete;
+
+private:
+    UserSql* u_;
+};
+
 // A double-quoted ".db" name in the statement that stands for a table file.
 struct TableName {
     Token token;
@@ -153,11 +175,12 @@ std::vector<TableName> tableNames(std::string_view sql) {
 struct Query::Impl {
     std::string folder;
     sqlite3* own = nullptr;  // the query's own connection, made when needed
-    bool ownUserSql = false;
+    UserSql ownUserSql;
     std::vector<std::string> attached;
     std::shared_ptr<Connection> tableConn;  // when the statement runs on a table's connection
     sqlite3_stmt* stmt = nullptr;
     sqlite3* stmtDb = nullptr;
+    UserSql* stmtUserSql = nullptr;  // the authorizer's state on stmtDb
     bool row = false;
     std::int64_t changes = 0;
     std::vector<std::string> columns;
@@ -172,6 +195,7 @@ struct Query::Impl {
         if (stmt) sqlite3_finalize(stmt);
         stmt = nullptr;
         stmtDb = nullptr;
+        stmtUserSql = nullptr;
         row = false;
         for (const std::string& schemaName : attached) {
             const std::string sql = "DETACH " + schemaName;
@@ -228,8 +252,9 @@ struct Query::Impl {
         }
     }
 
-    [[noreturn]] void sqlFail(sqlite3* db, int rc, const std::string& sql) {
+    [[noreturn]] void sqlFail(sqlite3* db, int rc, const std::string& sql, const UserSql& user) {
         const std::string why = sqlite3_errmsg(db);
+        if (user.denied) rc = SQLITE_AUTH;  // SQLite reports some refusals as plain errors
         close();
         switch (rc & 0xff) {
         case SQLITE_BUSY:
@@ -244,6 +269,7 @@ struct Query::Impl {
             for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
             throwSqlite(nullptr, rc, names.empty() ? folder : names, why);
         }
+        case SQLITE_AUTH: throw DbError(K::Sql, msg::sqlRefused(), why + " in: " + sql);
         default: throw DbError(K::Sql, msg::sqlError(), why + " in: " + sql);
         }
     }
@@ -290,7 +316,7 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
 
     std::vector<std::string> schemaNames(files.size());
     sqlite3* db;
-    bool* userSql;
+    UserSql* userSql;
     if (files.size() == 1 && (tableConn = Connection::findOpen(files[0]))) {
         db = tableConn->db();
         userSql = &tableConn->userSql;
@@ -350,16 +376,23 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
     }
     text.append(sql.substr(pos));
 
-    *userSql = true;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &stmt, &tail);
-    *userSql = false;
-    if (rc != SQLITE_OK) sqlFail(db, rc, text);
+    int rc;
+    {
+        UserSqlScope scope(userSql);
+        rc = sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &stmt, &tail);
+    }
+    if (rc != SQLITE_OK) sqlFail(db, rc, text, *userSql);
     if (!stmt) {
         close();
         throw DbError(K::Sql, msg::sqlError(), "empty statement");
     }
     stmtDb = db;
+    stmtUserSql = userSql;
+    if (sqlite3_stmt_isexplain(stmt) != 0) {
+        close();
+        throw DbError(K::Sql, msg::sqlRefused(), "EXPLAIN in: " + text);
+    }
     // Nothing may follow but blanks, comments and semicolons.
     Lexer rest(tail ? std::string_view(tail) : std::string_view());
     for (Token t = rest.next(); t.kind != Token::Kind::End; t = rest.next()) {
@@ -393,9 +426,12 @@ void Query::Impl::runDml(std::string_view sql, const std::vector<Value>& params)
     }
     if (sqlite3_stmt_readonly(stmt) && !columns.empty()) return;  // rows are read with next()
 
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    {
+        UserSqlScope scope(userSql);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
     }
-    if (rc != SQLITE_DONE) sqlFail(db, rc, text);
+    if (rc != SQLITE_DONE) sqlFail(db, rc, text, *userSql);
     changes = sqlite3_changes64(db);
     // Cursors on these files re-read what they hold.
     for (const std::string& f : files) {
@@ -615,18 +651,27 @@ void Query::exec(std::string_view sql, const std::vector<Value>& params) {
         q.runDdl(sql);
         return;
     }
+    if (!rowStatement(first))
+        throw DbError(K::Sql, msg::sqlRefused(), "not a statement that reads or writes rows: " + std::string(sql));
     q.runDml(sql, params);
 }
 
 bool Query::next() {
     Impl& q = *impl_;
     if (!q.stmt) return false;
-    const int rc = sqlite3_step(q.stmt);
+    int rc;
+    {
+        UserSqlScope scope(q.stmtUserSql);
+        rc = sqlite3_step(q.stmt);
+    }
     if (rc == SQLITE_ROW) {
         q.row = true;
         return true;
     }
-    if (rc != SQLITE_DONE) q.sqlFail(q.stmtDb, rc, sqlite3_sql(q.stmt) ? sqlite3_sql(q.stmt) : "");
+    if (rc != SQLITE_DONE) {
+        const UserSql user = *q.stmtUserSql;
+        q.sqlFail(q.stmtDb, rc, sqlite3_sql(q.stmt) ? sqlite3_sql(q.stmt) : "", user);
+    }
     q.close();
     return false;
 }

@@ -11,9 +11,13 @@
 // pasting raw names into SQL text, and pass every value as a ? parameter.
 // A name that leaves the folder (an absolute path, a ".." part) is refused.
 //
-// SELECT, INSERT, UPDATE and DELETE run as SQLite SQL; the collation
-// "kavro_nocase" and the functions upper()/lower() (which know the Polish
-// letters) are there. Besides, these structure statements are understood and
+// SELECT, INSERT, UPDATE and DELETE (also REPLACE, VALUES and WITH) run as
+// SQLite SQL on the rows of the named tables; the collation "kavro_nocase"
+// and the functions upper()/lower() (which know the Polish letters) are there,
+// with SQLite's functions that compute from their arguments. Anything else is
+// refused before it runs: VACUUM, PRAGMA, ATTACH, transactions, other tables
+// than the named ones, functions that reach files or extensions. Besides,
+// these structure statements are understood and
 // carried out through the table layer, on tables that no cursor of this
 // process has open:
 //     CREATE TABLE "t.db" (Id AUTOINC, Nazwa CHAR(30), Kod INTEGER, ...,

@@ -38,6 +38,7 @@
 //
 // Errors are DbError exceptions; message() is Polish text for the user and
 // names the file, details() is the technical cause.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -72,15 +73,22 @@ public:
     DbError(Kind kind, std::string message, std::string details = {});
 
     Kind kind() const { return kind_; }
-    // Polish text for the user, naming the file where there is one.
-    const std::string& message() const { return message_; }
-    // The technical cause (SQLite's message and the like); may be empty.
+    // Polish text for the user, naming the file where there is one; what()
+    // is the same text. Whichever is read first writes the message with its
+    // details to stderr, once for the error and its copies.
+    const std::string& message() const;
+    const char* what() const noexcept override;
+    // The technical cause (SQLite's message and the like), in English; may be
+    // empty. Never shown to the user.
     const std::string& details() const { return details_; }
 
 private:
+    void reportOnce() const noexcept;
+
     Kind kind_;
     std::string message_;
     std::string details_;
+    std::shared_ptr<std::atomic<bool>> reported_;
 };
 
 enum class FieldType {
