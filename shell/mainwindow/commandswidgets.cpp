@@ -437,6 +437,13 @@ bool CommandsView::eventFilter(QObject* watched, QEvent* event) {
 
 void CommandsView::childrenChanged() {
     changePending_ = false;
+    // Ctrl+W is the map window's layer dialog: a child closes with Ctrl+F4
+    // only, as MDI children do.
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (QMenu* m = sub->systemMenu())
+            for (QAction* a : m->actions())
+                if (a->shortcuts().contains(ctrlW)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     commands_->UpdateMenuItems();
     rebuildWindowLists();
 }
