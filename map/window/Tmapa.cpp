@@ -28,6 +28,7 @@
 #include <numbers>
 
 #include "map/interact/Tfw_snape.h"
+#include "core/store/neighbours.h"
 #include "map/window/layerdialog.h"
 #include "map/window/layerdialogwindow.h"
 #include "map/window/labelsettingswindow.h"
@@ -628,6 +629,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     editKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(editKey, &QAction::triggered, this, &Tmapa::EditHighlighted);
     addAction(editKey);
+    addKeyboardActions();
 
     setWindowTitle(QString::fromStdString(controller_->Caption()));
     setFocusProxy(im_);
@@ -959,6 +961,46 @@ void Tmapa::showAutoNumberFields() {
     if (!code_->hasFocus() && code_->text().toStdString() != a.Code) code_->setText(QString::fromStdString(a.Code));
     if (!height_->hasFocus() && height_->text().toStdString() != a.Height)
         height_->setText(QString::fromStdString(a.Height));
+}
+
+void Tmapa::addKeyboardActions() {
+    const auto key = [this](const char* name, QKeyCombination combination, auto&& run) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcut(QKeySequence(combination));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, run);
+        addAction(a);
+        return a;
+    };
+    key("Action_warstwy", Qt::CTRL | Qt::Key_W, [this] { OpenLayersDialog(); });
+    key("Action_ustaw_edytowalna", Qt::CTRL | Qt::Key_A, [this] {
+        if (!layerCommands_->CanSetEditable()) return;
+        guarded([&] { layerCommands_->Run(0); });
+        im_->update();
+    });
+    // Printing of the map is not built yet: the key stays, doing nothing.
+    key("Action_drukuj", Qt::CTRL | Qt::Key_P, [] {})->setEnabled(false);
+    key("Action_usun", Qt::CTRL | Qt::Key_D, [this] {
+        if (!controller_->Selection().HasHighlight) return;
+        guarded([&] { controller_->Selecting().DeleteCommand('w', false); });
+    });
+    key("Action_przenies_na_warstwe", Qt::CTRL | Qt::Key_M, [this] {
+        if (!layerCommands_->CanMove()) return;
+        guarded([&] { layerCommands_->MoveToLayer(); });
+        im_->update();
+    });
+    // Without the raster list dialog there is nothing to load with.
+    key("Action_wczytaj_raster", Qt::CTRL | Qt::Key_R, [this] { LoadRaster(); })
+        ->setEnabled(static_cast<bool>(kavro::store::Hooks().ShowRasterList));
+}
+
+void Tmapa::LoadRaster() {
+    bool changed = false;
+    guarded([&] { changed = controller_->Table().EditRasterList(); });
+    if (!changed) return;
+    emit layersChanged();
+    Refresh();
 }
 
 void Tmapa::addDeleteItems() {

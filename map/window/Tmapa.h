@@ -215,6 +215,9 @@ public:
     // again when it changed the map.
     void OpenLayersDialog();
     Tfrmwarstwy* LayersDialog() const;
+    // "Wczytaj raster": the map's raster list edited; the map is drawn again
+    // and the legend's rasters rebuilt when it changed.
+    void LoadRaster();
 
     // "Edycja" (also Ctrl+E) on the highlighted element: a text in the text
     // dialog; other kinds through ElementEditor when it is set.
@@ -282,6 +285,9 @@ private:
     void addRadiusItem();
     void addLeaderItems();
     void addLabelTextItems();
+    // The window's Ctrl keys of the layer dialog, the editable layer,
+    // printing, deleting, moving to a layer and loading a raster.
+    void addKeyboardActions();
     // The drawing tools' buttons of the tool panel, with the point and
     // circle buttons' menus.
     void addDrawingButtons();

@@ -44,13 +44,15 @@ QMenu* BuildLayerPopup(Tmapa& map) {
             map.Im()->update();
         };
     };
-    auto item = [&](QMenu* into, const char* name, const char* caption, QKeySequence key, auto&& f) {
+    // A key shown but not bound is the map window's own action's.
+    auto item = [&](QMenu* into, const char* name, const char* caption, QKeySequence key, auto&& f,
+                    bool bound = true) {
         QAction* a = into->addAction(QString::fromUtf8(caption));
         a->setObjectName(name);
         if (!key.isEmpty()) {
             a->setShortcut(key);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            map.addAction(a);
+            if (bound) map.addAction(a);
         }
         QObject::connect(a, &QAction::triggered, &map, run(f));
         return a;
@@ -62,16 +64,19 @@ QMenu* BuildLayerPopup(Tmapa& map) {
         item(layer, "Ustawedytowaln2", "Ustaw edytowalną", QKeySequence(Qt::CTRL | Qt::Key_Q), [&commands] {
             if (commands.CanSetEditable()) commands.Run(0);
         });
-    QAction* exclusive =
-        item(layer, "Trybwyacznoci1", "Tryb wyłączności", QKeySequence(Qt::CTRL | Qt::Key_W), [&commands] {
-            if (commands.CanSetEditable()) commands.Run(1);
-        });
+    // Ctrl+W is the window's layer dialog.
+    QAction* exclusive = item(layer, "Trybwyacznoci1", "Tryb wyłączności", {}, [&commands] {
+        if (commands.CanSetEditable()) commands.Run(1);
+    });
     item(layer, "Trybselekcji1", "Tryb selekcji", QKeySequence(Qt::CTRL | Qt::Key_K), [&commands] { commands.Run(2); });
     item(layer, "Ukryjwarstw1", "Ukryj warstwę", {}, [&commands] { commands.Run(3); });
     item(layer, "Pokaostatnioukryt1", "Pokaż ostatnio ukrytą", {}, [&commands] { commands.ShowLastHidden(); });
-    QAction* move = item(menu, "Przeniena1", "Przenieś na", QKeySequence(Qt::CTRL | Qt::Key_M), [&commands] {
-        if (commands.CanMove()) commands.MoveToLayer();
-    });
+    QAction* move = item(
+        menu, "Przeniena1", "Przenieś na", QKeySequence(Qt::CTRL | Qt::Key_M),
+        [&commands] {
+            if (commands.CanMove()) commands.MoveToLayer();
+        },
+        false);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&commands, editable, editableKey, exclusive, move] {
         editable->setEnabled(commands.CanSetEditable());
         editableKey->setEnabled(commands.CanSetEditable());

@@ -227,6 +227,7 @@ void TMainForm::FormShow() {
         return;
     }
     optionsLoaded_ = true;
+    emit OptionsLoaded();
     if (auto* commands = kavro::mainwindow::MainCommandsOf(*this)) {
         // The menus show the options just loaded.
         if (o.EnglishInterface) commands->ApplyEnglishMenuCaptions();

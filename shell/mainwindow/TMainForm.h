@@ -81,6 +81,8 @@ public:
 signals:
     // Emitted once, when the window is first shown.
     void FirstShown();
+    // The first showing has loaded the program options.
+    void OptionsLoaded();
     // The start timer has run: the last project and windows are open.
     void StartFinished();
 

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "settings/options.h"
@@ -148,6 +150,9 @@ private:
     void sync();
     void rebuildWindowLists();
     void childrenChanged();
+    // A key the focused document window binds itself is the window's: the
+    // main window's item with that key waits (it still shows the key).
+    void yieldKeysToDocument(const QKeySequence& key);
 
     TMainForm& form_;
     QMdiArea* mdi_;
@@ -158,6 +163,9 @@ private:
     std::map<CommandId, QToolBar*> toolbars_;
     std::vector<QPointer<QAction>> windowMenuItems_;
     std::map<CommandId, std::string> shownCaptions_;
+    // The items with a key and the context their key has when no document
+    // window claims it.
+    std::vector<std::pair<QPointer<QAction>, Qt::ShortcutContext>> keyed_;
     bool ready_ = false;
     bool syncing_ = false;
     bool changePending_ = false;
@@ -343,9 +351,71 @@ void CommandsView::build() {
     });
     viewport_ = mdi_->viewport();
     viewport_->installEventFilter(this);
+
+    for (const auto& [id, a] : actions_)
+        if (!a->shortcut().isEmpty()) keyed_.emplace_back(a, a->shortcutContext());
+    // The key reaches the focused widget as a shortcut override before any
+    // shortcut is looked up.
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+// The document window (the widget of an MDI child of `mdi`) that holds `w`.
+QWidget* documentHolding(QWidget* w, const QMdiArea* mdi) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->mdiArea() == mdi) return sub->widget();
+    return nullptr;
+}
+
+// True when an enabled action of `document` takes `key` while `focus` has
+// the keyboard focus.
+bool documentBinds(QWidget* document, QWidget* focus, const QKeySequence& key) {
+    QList<QAction*> candidates = document->findChildren<QAction*>();
+    candidates += document->actions();
+    for (QAction* a : candidates) {
+        if (!a->isEnabled() || !a->shortcuts().contains(key)) continue;
+        for (QObject* o : a->associatedObjects()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            // An item of a menu takes its key only while the menu is open.
+            if (!w || qobject_cast<QMenu*>(w) || !w->isVisible()) continue;
+            switch (a->shortcutContext()) {
+                case Qt::WidgetShortcut:
+                    if (w == focus) return true;
+                    break;
+                case Qt::WidgetWithChildrenShortcut:
+                    if (w == focus || w->isAncestorOf(focus)) return true;
+                    break;
+                case Qt::WindowShortcut:
+                case Qt::ApplicationShortcut:
+                    if (w == document || document->isAncestorOf(w)) return true;
+                    break;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CommandsView::yieldKeysToDocument(const QKeySequence& key) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* document = focus ? documentHolding(focus, mdi_) : nullptr;
+    std::optional<bool> claimed;
+    for (auto& [a, normal] : keyed_) {
+        if (!a || a->shortcut() != key) continue;
+        if (!claimed) claimed = document && documentBinds(document, focus, key);
+        // A widget shortcut of a menu item fires only while its menu has the focus.
+        const Qt::ShortcutContext wanted = *claimed ? Qt::WidgetShortcut : normal;
+        if (a->shortcutContext() != wanted) a->setShortcutContext(wanted);
+    }
 }
 
 bool CommandsView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        yieldKeysToDocument(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
+        return false;
+    }
     // The area may be half destroyed: only its pointer is compared here.
     if (watched == viewport_.data()) {
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
@@ -367,6 +437,13 @@ bool CommandsView::eventFilter(QObject* watched, QEvent* event) {
 
 void CommandsView::childrenChanged() {
     changePending_ = false;
+    // Ctrl+W is the map window's layer dialog: a child closes with Ctrl+F4
+    // only, as MDI children do.
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (QMenu* m = sub->systemMenu())
+            for (QAction* a : m->actions())
+                if (a->shortcuts().contains(ctrlW)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     commands_->UpdateMenuItems();
     rebuildWindowLists();
 }

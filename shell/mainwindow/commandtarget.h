@@ -28,6 +28,8 @@ public:
     // this window; `arg` is the table's argument (a sort field, a tool code,
     // a mode). Returns false when the window does not offer the command.
     virtual bool RunMainCommand(CommandId, int /*arg*/) { return false; }
+    // True for every command that RunMainCommand runs; the others it refuses.
+    virtual bool RoutesMainCommand(CommandId) const { return false; }
 
     // Point-table window: the field the table is sorted by ("ID_P", "SORT",
     // "KOD", "X", "Y", "H" or "OZN").

@@ -368,6 +368,29 @@ void TMapForm::installTextDialogs() {
                                              GlobalOptions ? GlobalOptions->TextWidthFactor : 0.5);
 }
 
+// The commands of the main window that RunMainCommand below runs.
+constexpr CommandId kMapRoutedCommands[] = {
+    CommandId::itm_zoom_in, CommandId::itm_zoom_out, CommandId::itm_zoom_centr, CommandId::itm_wyb,
+    CommandId::itm_zam, CommandId::itm_otw, CommandId::itm_przes, CommandId::itm_spline,
+    CommandId::irm_okr1, CommandId::itm_okr2, CommandId::itm_luk, CommandId::itm_war1,
+    CommandId::itm_war2, CommandId::itm_txt, CommandId::TBItem14, CommandId::itm_opis_pkt,
+    CommandId::ColorPalette, CommandId::Czowki1, CommandId::itm_czol, CommandId::Punkty1,
+    CommandId::TBXItem4, CommandId::itm_m_przes, CommandId::itm_m_obrot, CommandId::itm_m_wyp,
+    CommandId::itm_m_styl, CommandId::itm_zoom_all, CommandId::itm_zoom_last, CommandId::itm_zoom_next,
+    CommandId::Zmianstandardowejskali1, CommandId::Obrtmapy1, CommandId::itm_podglad,
+    CommandId::Odszukaniepunktu2, CommandId::Wys1, CommandId::itm_snap, CommandId::mnusch,
+    CommandId::Warstwy1, CommandId::Rozgrupowanierczne1, CommandId::Transformacjamapy1,
+    CommandId::itm_leg, CommandId::sitm_pkt1, CommandId::sitm_pkt3, CommandId::sitm_pkt2,
+    CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
+    CommandId::itm_copy, CommandId::itm_copy2, CommandId::itm_mapa_tab};
+
+bool TMapForm::RoutesMainCommand(CommandId id) const {
+    if (!content_) return false;
+    for (CommandId routed : kMapRoutedCommands)
+        if (routed == id) return true;
+    return false;
+}
+
 bool TMapForm::RunMainCommand(CommandId id, int arg) {
     if (!content_) return false;
     switch (id) {

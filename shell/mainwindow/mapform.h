@@ -29,6 +29,7 @@ public:
     // The window's digitising tablet; null without a content.
     kavro::mapwindow::MapDigitiser* Digitiser() const { return digitiser_.get(); }
     bool RunMainCommand(CommandId id, int arg) override;
+    bool RoutesMainCommand(CommandId id) const override;
     std::string TableFolder() const override { return folder_; }
     std::string TableName() const override { return name_; }
     // The size a new map window opens with.

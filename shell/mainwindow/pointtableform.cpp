@@ -63,6 +63,29 @@ void TPointTableForm::changeEvent(QEvent* e) {
     TFormKavroMDI::changeEvent(e);
 }
 
+// The commands of the main window that RunMainCommand below runs.
+constexpr CommandId kTableRoutedCommands[] = {
+    CommandId::brak, CommandId::numer, CommandId::kod, CommandId::x, CommandId::y, CommandId::h,
+    CommandId::po_zaz, CommandId::itm_zaz, CommandId::itm_odz, CommandId::itm_zaz_odw,
+    CommandId::Najblisze1, CommandId::Odszukaniepunktu1, CommandId::Usunieciepunkty1,
+    CommandId::Statystyka1, CommandId::Starynumer1, CommandId::Pokapunktyswobodneniewidoczne1,
+    CommandId::Przeniezaznaczonepunktydoswobodnych1, CommandId::TBItem2, CommandId::itm_cut,
+    CommandId::itm_t_copy, CommandId::itm_t_past, CommandId::Wybieraniepunktw1,
+    CommandId::WybieraniepuktwodNumerudoNumeru1, CommandId::Numerwzorzec1, CommandId::Obszar1,
+    CommandId::itm_zaz_sql, CommandId::Przenumerwaniepunktw1, CommandId::Zmianakodupunktow1,
+    CommandId::Translacja1, CommandId::Przesiewanieprostoktem1, CommandId::Coedytowa1,
+    CommandId::otakimsamymnumerze1, CommandId::pooonebliskosiebie1, CommandId::itm_struk,
+    CommandId::itm_t_druk, CommandId::KAVROdlaDOS1, CommandId::P892, CommandId::KAVROdlaDos2,
+    CommandId::P891, CommandId::XY1, CommandId::XYH1, CommandId::itm_mapa_tab, CommandId::temptworz1,
+    CommandId::itm_podglad_mapy};
+
+bool TPointTableForm::RoutesMainCommand(CommandId id) const {
+    if (!content_) return false;
+    for (CommandId routed : kTableRoutedCommands)
+        if (routed == id) return true;
+    return false;
+}
+
 bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
     if (!content_) return false;
     using K = PointTableCommandKind;

@@ -19,6 +19,7 @@ public:
 
     Tfrmbaza* Content() const { return content_; }
     bool RunMainCommand(CommandId id, int arg) override;
+    bool RoutesMainCommand(CommandId id) const override;
     std::string GetSortField() const override;
     std::string TableFolder() const override { return folder_; }
     std::string TableName() const override { return name_; }

@@ -9,11 +9,14 @@
 
 #include "core/store/Tlisttabele.h"
 #include "platform/ui/ui.h"
+#include "settings/options.h"
+#include "shell/session/session.h"
 #include "shell/dialogs/ShellUi.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/startup/TLogowanieDlg.h"
 #include "shell/startup/Tfrmwi.h"
 #include "shell/startup/language.h"
+#include "shell/startup/qttranslations.h"
 #include "shell/startup/startup.h"
 
 namespace {
@@ -53,6 +56,11 @@ int runStarted(const ProgramModules& modules, const ProgramRun& run) {
     if (!(run.ProgramDir.empty() ? InitializeShellGlobals() : InitializeShellGlobals(run.ProgramDir))) return 1;
     modulesRun.start();
     StartLanguagePack();
+    // Qt's own texts follow the language from the login on; the options'
+    // English switch, read when the main window is first shown, can still
+    // turn them back to English.
+    QtTranslations qtTexts;
+    qtTexts.Apply(CurrentLanguageId(), false);
     if (!RunLoginDialog()) return 0;
 
     auto splash = std::make_unique<Tfrmwi>();
@@ -61,6 +69,9 @@ int runStarted(const ProgramModules& modules, const ProgramRun& run) {
     inputs.LanguageId = CurrentLanguageId();
     inputs.VersionText = ProgramVersionText();
     TMainForm mainForm(inputs);
+    QObject::connect(&mainForm, &TMainForm::OptionsLoaded, &mainForm, [&qtTexts] {
+        qtTexts.Apply(CurrentLanguageId(), GlobalOptions && GlobalOptions->EnglishInterface);
+    });
     if (!mainForm.Usable()) return 1;
     mainForm.SetSplash(std::move(splash));
     const bool quit = run.QuitAfterStart || quitAfterStartFromEnvironment();

@@ -517,11 +517,11 @@ void Tfrmbaza::buildPopup() {
     add("Kasuj zaznaczone", "Ctrl+Del", [this] { RunCommand(PointTableCommandKind::Cut); });
     popup_->addSeparator();
     add("O&dszukanie punktu", "Ctrl+S", [this] { showFindBox(); });
-    add("&Otwórz mapę", nullptr, [this] { SwitchToMap(); });
+    add("&Otwórz mapę", "Ctrl+M", [this] { SwitchToMap(); });
     popup_->addSeparator();
     QAction* codes = add("&Zmiana kodu punktów", "Ctrl+P",
                          [this] { runRegistered(std::string(kavro::pointtable::cmd::ChangeCodes).c_str()); });
-    add("&Lista kodów", nullptr, [this] { runRegistered("CodeList"); });
+    add("&Lista kodów", "Ctrl+L", [this] { runRegistered("CodeList"); });
     QMenu* recent = popup_->addMenu("&Ostatnie kody");
     popup_->addSeparator();
     add("Sortuj", nullptr, [this] {

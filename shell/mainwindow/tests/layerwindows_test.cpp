@@ -197,9 +197,12 @@ TEST_F(LayerWindowsTest, ThePopupMenuCarriesTheLayerCommands) {
     EXPECT_TRUE(kavro::layers::ReadLayerState(t, lineLayer)->Editable);
     EXPECT_EQ(edited, (std::vector<std::pair<char, std::int32_t>>{{'o', line}}));
     content->ElementEditor = nullptr;
-    // The shortcuts stand in the map window.
+    // The shortcuts stand in the map window. "Przenieś na" shows Ctrl+M, the
+    // window's own move action; Ctrl+W is the window's layer dialog, so the
+    // exclusive mode has no key.
     EXPECT_EQ(item(popup, "Przeniena1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    EXPECT_TRUE(content->actions().contains(item(popup, "Trybwyacznoci1")));
+    EXPECT_TRUE(content->actions().contains(item(popup, "Trybselekcji1")));
+    EXPECT_TRUE(item(popup, "Trybwyacznoci1")->shortcut().isEmpty());
 }
 
 TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
