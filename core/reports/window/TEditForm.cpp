@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -59,11 +62,15 @@ TEditForm::TEditForm(int linesPerPage, bool noPageFeed, QWidget* parent)
         if (!f.isEmpty()) OpenFile(f.toStdString());
     }));
     row->addWidget(tool(bar, QStringLiteral("Drukuj"), [this] { Print1Click(); }));
+    printsetup1 = tool(bar, QStringLiteral("Ustawienia drukarki"), [this] { PrintSetup1Click(); });
+    row->addWidget(printsetup1);
     row->addWidget(tool(bar, QStringLiteral("Cofnij (undo)"), [this] { Editor1->undo(); }));
     row->addWidget(tool(bar, QStringLiteral("Ponów (redo)"), [this] { Editor1->redo(); }));
     row->addWidget(tool(bar, QStringLiteral("Wytnij"), [this] { Editor1->cut(); }));
     row->addWidget(tool(bar, QStringLiteral("Kopiuj"), [this] { Editor1->copy(); }));
     row->addWidget(tool(bar, QStringLiteral("Wklej"), [this] { Editor1->paste(); }));
+    font1 = tool(bar, QStringLiteral("Czcionka"), [this] { Font1Click(); });
+    row->addWidget(font1);
     row->addWidget(tool(bar, QStringLiteral("Zapisz"), [this] {
         const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz"),
                                                        QString::fromStdString(ProgramBinFile("wyniki.txt")),
@@ -232,6 +239,7 @@ void TEditForm::Print1Click() {
     }
     std::unique_ptr<QPrinter> printer = kavro::reports::ReportPrinter()(this, QStringLiteral("Raport"));
     if (!printer) return;
+    if (printPage_) printer->setPageLayout(*printPage_);
     // The printer as a text stream: one line under the other, a new page at each form feed.
     QPainter p(printer.get());
     p.setFont(Editor1->font());
@@ -247,6 +255,30 @@ void TEditForm::Print1Click() {
         p.drawText(QPointF(0, y), QString::fromStdString(line));
         y += fm.lineSpacing();
     }
+}
+
+void TEditForm::PrintSetup1Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::defaultPrinter().isNull()) printer.setOutputFormat(QPrinter::PdfFormat);
+    if (printPage_) printer.setPageLayout(*printPage_);
+    QPageSetupDialog dlg(&printer, this);
+    dlg.setWindowTitle(QStringLiteral("Ustawienia drukarki"));
+    if (dlg.exec() == QDialog::Accepted) printPage_ = printer.pageLayout();
+}
+
+void TEditForm::Font1Click() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, Editor1->font(), this, QStringLiteral("Czcionka"),
+                                              QFontDialog::MonospacedFonts);
+    if (!ok) return;
+    Editor1->setFont(chosen);
+    // The size list follows when it offers the size chosen.
+    const int at = ComboBox1->findText(QString::number(chosen.pointSize()));
+    if (at >= 0) {
+        const QSignalBlocker quiet(ComboBox1);
+        ComboBox1->setCurrentIndex(at);
+    }
+    Editor1->setFocus();
 }
 
 void TEditForm::SetLinesPerPage(int value) {

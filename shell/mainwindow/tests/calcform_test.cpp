@@ -117,6 +117,39 @@ TEST_F(CalcFormTest, PolarWindowsAreRecordedAndComeBackEmpty) {
     EXPECT_EQ(content(again[0]).Controller().Task.Points[0].Number, "");
 }
 
+// New computation windows open at their own size and fully inside the part
+// of the main window's area that is on screen, however large that is; a
+// layout that places one wins.
+TEST_F(CalcFormTest, NewWindowsOpenAtASensibleSizeFullyInside) {
+    for (const QSize mainSize : {QSize(1280, 900), QSize(700, 500)}) {
+        SCOPED_TRACE(mainSize.width());
+        form->resize(mainSize);
+        QApplication::processEvents();
+        const QRect room = form->MdiArea()->viewport()->rect();
+        std::vector<QMdiSubWindow*> subs;
+        for (int i = 0; i < 4; ++i) {
+            TCalcForm* w = openFromMenu();
+            ASSERT_NE(w, nullptr);
+            subs.push_back(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        }
+        for (QMdiSubWindow* sub : subs) {
+            const QRect g = sub->geometry();
+            EXPECT_TRUE(room.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            EXPECT_GE(g.width(), std::min(760, room.width()));
+            EXPECT_GE(g.height(), std::min(520, room.height()));
+        }
+        // A window placed by a layout keeps that place.
+        subs.back()->setGeometry(10, 20, 300, 200);
+        QApplication::processEvents();
+        EXPECT_EQ(subs.back()->geometry(), QRect(10, 20, 300, 200));
+        for (TCalcForm* w : polarWindows()) {
+            content(w).Controller().Modified = false;
+            qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        }
+        QApplication::processEvents();
+    }
+}
+
 // The project tree in the main window, with a project P holding tables t1 and
 // t2, t1 the work table.
 class CalcTreeTest : public MainFormFixture {

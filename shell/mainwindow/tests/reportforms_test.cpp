@@ -48,6 +48,35 @@ protected:
     }
 };
 
+// The report editor opens at a size to read a page by and fully inside the
+// main window's area.
+TEST_F(ReportFormsTest, TheEditorOpensAtASensibleSizeFullyInside) {
+    kavro::mainwindow::RegisterReportWindows();
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    for (const QSize mainSize : {QSize(1280, 900), QSize(640, 480)}) {
+        SCOPED_TRACE(mainSize.width());
+        form->resize(mainSize);
+        QApplication::processEvents();
+        const QRect room = form->MdiArea()->viewport()->rect();
+        for (int i = 0; i < 3; ++i) {
+            kavro::mainwindow::TReportEditorForm* w = kavro::mainwindow::OpenReportEditor(*form);
+            ASSERT_NE(w, nullptr);
+            QApplication::processEvents();
+            auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            const QRect g = sub->geometry();
+            EXPECT_TRUE(room.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            EXPECT_GE(g.width(), std::min(760, room.width()));
+            EXPECT_GE(g.height(), std::min(600, room.height()));
+        }
+        for (auto* w : windowsOf<kavro::mainwindow::TReportEditorForm>(*form))
+            qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        QApplication::processEvents();
+    }
+    kavro::mainwindow::UnregisterReportWindows();
+}
+
 TEST_F(ReportFormsTest, TheReportsCommandOpensTheOneBrowser) {
     kavro::mainwindow::RegisterReportWindows();
     auto form = start();
