@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTableView>
 #include <cmath>
 
@@ -125,7 +126,11 @@ TEST_F(CalcFormTest, NewWindowsOpenAtASensibleSizeFullyInside) {
         SCOPED_TRACE(mainSize.width());
         form->resize(mainSize);
         QApplication::processEvents();
-        const QRect room = form->MdiArea()->viewport()->rect();
+        // The part of the area on screen.
+        QWidget* view = form->MdiArea()->viewport();
+        const QRect screen = view->screen()->availableGeometry();
+        const QRect room = view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
+        ASSERT_FALSE(room.isEmpty());
         std::vector<QMdiSubWindow*> subs;
         for (int i = 0; i < 4; ++i) {
             TCalcForm* w = openFromMenu();

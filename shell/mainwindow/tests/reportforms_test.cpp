@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <filesystem>
@@ -58,7 +59,11 @@ TEST_F(ReportFormsTest, TheEditorOpensAtASensibleSizeFullyInside) {
         SCOPED_TRACE(mainSize.width());
         form->resize(mainSize);
         QApplication::processEvents();
-        const QRect room = form->MdiArea()->viewport()->rect();
+        // The part of the area on screen.
+        QWidget* view = form->MdiArea()->viewport();
+        const QRect screen = view->screen()->availableGeometry();
+        const QRect room = view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
+        ASSERT_FALSE(room.isEmpty());
         for (int i = 0; i < 3; ++i) {
             kavro::mainwindow::TReportEditorForm* w = kavro::mainwindow::OpenReportEditor(*form);
             ASSERT_NE(w, nullptr);
