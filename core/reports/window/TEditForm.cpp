@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QPageSetupDialog>
-#include <QPrinterInfo>
+#include <QFormLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -258,12 +258,40 @@ void TEditForm::Print1Click() {
 }
 
 void TEditForm::PrintSetup1Click() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::defaultPrinter().isNull()) printer.setOutputFormat(QPrinter::PdfFormat);
-    if (printPage_) printer.setPageLayout(*printPage_);
-    QPageSetupDialog dlg(&printer, this);
+    // The paper and its orientation; the printer is the one printing uses.
+    QDialog dlg(this);
     dlg.setWindowTitle(QStringLiteral("Ustawienia drukarki"));
-    if (dlg.exec() == QDialog::Accepted) printPage_ = printer.pageLayout();
+    auto* form = new QFormLayout(&dlg);
+    auto* paper = new QComboBox(&dlg);
+    paper->setObjectName(QStringLiteral("paper"));
+    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {
+        {"A4", QPageSize::A4}, {"A3", QPageSize::A3}, {"A5", QPageSize::A5}, {"Letter", QPageSize::Letter},
+        {"Legal", QPageSize::Legal}};
+    for (const auto& p : papers) paper->addItem(QString::fromLatin1(p.first), int(p.second));
+    auto* orientation = new QComboBox(&dlg);
+    orientation->setObjectName(QStringLiteral("orientation"));
+    orientation->addItem(QStringLiteral("pionowa"), int(QPageLayout::Portrait));
+    orientation->addItem(QStringLiteral("pozioma"), int(QPageLayout::Landscape));
+    QPageLayout layout = printPage_ ? *printPage_ : QPrinter(QPrinter::HighResolution).pageLayout();
+    paper->setCurrentIndex(std::max(0, paper->findData(int(layout.pageSize().id()))));
+    orientation->setCurrentIndex(layout.orientation() == QPageLayout::Landscape ? 1 : 0);
+    form->addRow(QStringLiteral("Papier:"), paper);
+    form->addRow(QStringLiteral("Orientacja:"), orientation);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), &dlg);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+    connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    if (dlg.exec() != QDialog::Accepted) return;
+    layout.setPageSize(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())));
+    layout.setOrientation(QPageLayout::Orientation(orientation->currentData().toInt()));
+    printPage_ = layout;
 }
 
 void TEditForm::Font1Click() {

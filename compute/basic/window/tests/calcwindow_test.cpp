@@ -111,11 +111,7 @@ TEST_F(CalcWindowTest, WithoutAWorkTableTheFirstNumberTypedSaysWhy) {
     ui_.clear();
     for (int row = 0; row < 2; ++row) {
         grid_->setCurrentIndex(model().index(row, 1));
-        grid_->edit(model().index(row, 1));
-        const QList<QLineEdit*> editors = grid_->viewport()->findChildren<QLineEdit*>();
-        ASSERT_EQ(editors.size(), 1);
-        QTest::keyClicks(editors.front(), QString::number(77 + row));
-        QTest::keyClick(editors.front(), Qt::Key_Return);
+        ASSERT_TRUE(edit(row, 1, QString::number(77 + row)));
         EXPECT_EQ(frame_.Rows[row].Number, std::to_string(77 + row));
         EXPECT_EQ(frame_.Rows[row].Values[0], NoValue);
     }

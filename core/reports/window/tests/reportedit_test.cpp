@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDialog>
-#include <QPageSetupDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
@@ -740,9 +740,10 @@ TEST_F(WindowsTest, BrowserColumnsFitTheirTexts) {
             EXPECT_EQ(w.DBGrid1->columnWidth(0), 350);  // the others as kept
             EXPECT_EQ(w.DBGrid1->columnWidth(3), 150);
             // A column the user narrows stays so.
-            w.DBGrid1->setColumnWidth(1, 20);
+            const int narrow = head->minimumSectionSize() + 2;
+            w.DBGrid1->setColumnWidth(1, narrow);
             w.FormActivate();
-            EXPECT_EQ(w.DBGrid1->columnWidth(1), 20);
+            EXPECT_EQ(w.DBGrid1->columnWidth(1), narrow);
         }
         kavro::reports::SaveGridColumns(kavro::reports::kBrowserGridKey, {{350, 40, 30, 150, 40}, {0, 1, 2, 3, 4}});
     }
@@ -803,17 +804,21 @@ TEST_F(WindowsTest, ResultsWindowFontAndPrinterSetup) {
 
         EXPECT_FALSE(w.PrintPage().has_value());
         bool setup = false;
-        onModal<QPageSetupDialog>(
-            [](QPageSetupDialog* d) {
-                auto* landscape = d->findChild<QRadioButton*>(QStringLiteral("landscape"));
-                if (landscape) QTest::mouseClick(landscape, Qt::LeftButton);
-                d->accept();
+        onModal<QDialog>(
+            [](QDialog* d) {
+                auto* paper = d->findChild<QComboBox*>(QStringLiteral("paper"));
+                auto* orientation = d->findChild<QComboBox*>(QStringLiteral("orientation"));
+                if (!paper || !orientation) return d->reject();
+                paper->setCurrentIndex(paper->findText(QStringLiteral("A5")));
+                orientation->setCurrentIndex(orientation->findText(QStringLiteral("pozioma")));
+                if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("ok"))) QTest::mouseClick(ok, Qt::LeftButton);
             },
             &setup);
         QTest::mouseClick(w.printsetup1, Qt::LeftButton);
         ASSERT_TRUE(setup);
         ASSERT_TRUE(w.PrintPage().has_value());
         EXPECT_EQ(w.PrintPage()->orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(w.PrintPage()->pageSize().id(), QPageSize::A5);
 
         // The print takes that page.
         const std::string pdf = root_ + "/wyniki.pdf";
@@ -828,7 +833,8 @@ TEST_F(WindowsTest, ResultsWindowFontAndPrinterSetup) {
         kavro::reports::ReportPrinter() = kavro::reports::ChooseReportPrinter;
         double width = 0, height = 0;
         ASSERT_TRUE(reports_test::LibreOffice::pdfPageCm(read(pdf), width, height));
-        EXPECT_GT(width, height);
+        EXPECT_NEAR(width, 21.0, 0.05);  // A5 lying
+        EXPECT_NEAR(height, 14.8, 0.05);
     }
     const TIniFile ini(bin("init.INI"));
     EXPECT_EQ(ini.ReadInteger("Raporty", "Font_size", 0), 14);
