@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,7 +180,10 @@ bool FitDocumentWindow(QMdiSubWindow* sub) {
     if (room.isEmpty()) return false;
     QSize wanted = sub->widget() ? sub->widget()->property(kWindowSizeProperty).toSize() : QSize();
     if (!wanted.isValid()) wanted = QSize(760, 520);
-    const QSize size = wanted.expandedTo(sub->minimumSizeHint()).boundedTo(room.size());
+    // Room for the area's scroll bars, so that none comes for this window.
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize fits(std::max(room.width() - bar, room.width() / 2), std::max(room.height() - bar, room.height() / 2));
+    const QSize size = wanted.expandedTo(sub->minimumSizeHint()).boundedTo(fits);
     sub->resize(size);
     const int x = std::clamp(sub->x(), room.left(), std::max(room.left(), room.right() + 1 - sub->width()));
     const int y = std::clamp(sub->y(), room.top(), std::max(room.top(), room.bottom() + 1 - sub->height()));

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <cmath>
 
@@ -126,11 +127,13 @@ TEST_F(CalcFormTest, NewWindowsOpenAtASensibleSizeFullyInside) {
         SCOPED_TRACE(mainSize.width());
         form->resize(mainSize);
         QApplication::processEvents();
-        // The part of the area on screen.
-        QWidget* view = form->MdiArea()->viewport();
-        const QRect screen = view->screen()->availableGeometry();
-        const QRect room = view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
-        ASSERT_FALSE(room.isEmpty());
+        // The part of the area on screen (scroll bars take their part).
+        const auto roomNow = [&] {
+            QWidget* view = form->MdiArea()->viewport();
+            const QRect screen = view->screen()->availableGeometry();
+            return view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
+        };
+        ASSERT_FALSE(roomNow().isEmpty());
         std::vector<QMdiSubWindow*> subs;
         for (int i = 0; i < 4; ++i) {
             TCalcForm* w = openFromMenu();
@@ -139,9 +142,11 @@ TEST_F(CalcFormTest, NewWindowsOpenAtASensibleSizeFullyInside) {
         }
         for (QMdiSubWindow* sub : subs) {
             const QRect g = sub->geometry();
+            const QRect room = roomNow();
             EXPECT_TRUE(room.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
-            EXPECT_GE(g.width(), std::min(760, room.width()));
-            EXPECT_GE(g.height(), std::min(520, room.height()));
+            const int bar = form->MdiArea()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            EXPECT_GE(g.width(), std::min(760, room.width() - bar));
+            EXPECT_GE(g.height(), std::min(520, room.height() - bar));
         }
         // A window placed by a layout keeps that place.
         subs.back()->setGeometry(10, 20, 300, 200);

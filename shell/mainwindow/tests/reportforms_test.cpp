@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <filesystem>
@@ -59,11 +60,13 @@ TEST_F(ReportFormsTest, TheEditorOpensAtASensibleSizeFullyInside) {
         SCOPED_TRACE(mainSize.width());
         form->resize(mainSize);
         QApplication::processEvents();
-        // The part of the area on screen.
-        QWidget* view = form->MdiArea()->viewport();
-        const QRect screen = view->screen()->availableGeometry();
-        const QRect room = view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
-        ASSERT_FALSE(room.isEmpty());
+        // The part of the area on screen (scroll bars take their part).
+        const auto roomNow = [&] {
+            QWidget* view = form->MdiArea()->viewport();
+            const QRect screen = view->screen()->availableGeometry();
+            return view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
+        };
+        ASSERT_FALSE(roomNow().isEmpty());
         for (int i = 0; i < 3; ++i) {
             kavro::mainwindow::TReportEditorForm* w = kavro::mainwindow::OpenReportEditor(*form);
             ASSERT_NE(w, nullptr);
@@ -71,9 +74,11 @@ TEST_F(ReportFormsTest, TheEditorOpensAtASensibleSizeFullyInside) {
             auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
             ASSERT_NE(sub, nullptr);
             const QRect g = sub->geometry();
+            const QRect room = roomNow();
             EXPECT_TRUE(room.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
-            EXPECT_GE(g.width(), std::min(760, room.width()));
-            EXPECT_GE(g.height(), std::min(600, room.height()));
+            const int bar = form->MdiArea()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            EXPECT_GE(g.width(), std::min(760, room.width() - bar));
+            EXPECT_GE(g.height(), std::min(600, room.height() - bar));
         }
         for (auto* w : windowsOf<kavro::mainwindow::TReportEditorForm>(*form))
             qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
