@@ -1,5 +1,12 @@
 #include "compute/basic/calcframe.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -164,6 +171,7 @@ void CalcFrame::ReleasePointTables() {
 
 void CalcFrame::AttachPointTables(Tlisttabele* list) {
     ReleasePointTables();
+    noWorkTableShown_ = false;
     const Topcja& o = Env.Options;
     if (list && !o.WorkTableName.empty()) {
         try {
@@ -185,7 +193,22 @@ void CalcFrame::AttachPointTables(Tlisttabele* list) {
 }
 
 bool CalcFrame::FetchPoint(PointRecord& record) {
-    if (!WorkTable() || record.number.empty()) return false;
+    if (record.number.empty()) return false;
+    if (!WorkTable()) {
+        // Said once a window: the user then types the coordinates.
+        if (!noWorkTableShown_) {
+            noWorkTableShown_ = true;
+            const std::string& name = Env.Options.WorkTableName;
+            const std::string why = name.empty() ? "Projekt nie ma wybranej tabeli roboczej"
+                                                 : "Nie można otworzyć tabeli roboczej \"" + name + "\"";
+            try {
+                kavro::ui::showInformation(why + ", więc punkty nie są pobierane według numeru.\n"
+                                                 "Współrzędne trzeba wpisać albo wybrać tabelę roboczą projektu.");
+            } catch (...) {
+            }
+        }
+        return false;
+    }
     const std::int32_t saved = AskForTwinPoints;
     AskForTwinPoints = 1;
     bool found = false;
@@ -310,7 +333,8 @@ int CalcFrame::AskUnsaved() {
     Modified = false;
     if (answer == kavro::ui::Button::Yes) {
         SaveCommand();
-        return 1;
+        // A failed write set Modified again: nothing may be lost.
+        return Modified ? 3 : 1;
     }
     return 2;
 }
@@ -374,28 +398,106 @@ bool CalcFrame::SaveCommand() {
     return SaveTaskTo(*path);
 }
 
+namespace {
+
+// Why a file could not be written, for the user.
+std::string writeFailureReason(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM: return "brak uprawnień do zapisu w folderze";
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return "brak miejsca na dysku";
+        case EROFS: return "dysk jest tylko do odczytu";
+        case ENOENT:
+        case ENOTDIR: return "folder nie istnieje";
+        default: return "błąd zapisu pliku";
+    }
+}
+
+// Flushes a written file to disk; the error number, 0 when it succeeded.
+int syncFile(const std::string& path, bool directory) {
+    const int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int r = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return r;
+}
+
+}  // namespace
+
 bool CalcFrame::SaveTaskTo(const std::string& path) {
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        if (Env.Options.WarnExistingTask) {
-            kavro::ui::Message m;
-            m.caption = "Informacja";
-            m.text = "Zadanie o podanej nazwie istnieje. Kontynuować ?";
-            m.icon = kavro::ui::Icon::Information;
-            m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
-            m.escapeAnswer = kavro::ui::Button::No;
-            if (kavro::ui::current().message(m) != kavro::ui::Button::Yes) return false;
+    const bool existed = fs::exists(path, ec);
+    if (existed && Env.Options.WarnExistingTask) {
+        kavro::ui::Message m;
+        m.caption = "Informacja";
+        m.text = "Zadanie o podanej nazwie istnieje. Kontynuować ?";
+        m.icon = kavro::ui::Icon::Information;
+        m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
+        m.escapeAnswer = kavro::ui::Button::No;
+        if (kavro::ui::current().message(m) != kavro::ui::Button::Yes) return false;
+    }
+    // The task goes under its own name into a fresh folder beside it, and
+    // replaces the old file only when it is complete: a failed write leaves
+    // the old file (and the data, still modified) as they were.
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (folder / ".zapis-XXXXXX").string();
+    int err = 0;
+    std::string detail;
+    bool written = false;
+    if (::mkdtemp(temp.data()) == nullptr) {
+        err = errno;
+        detail = std::string("mkdtemp: ") + std::strerror(err);
+    } else {
+        const std::string tempFile = (fs::path(temp) / target.filename()).string();
+        try {
+            errno = 0;
+            WriteTaskFile(tempFile);
+            const bool made = fs::exists(tempFile, ec);
+            if (made && (err = syncFile(tempFile, false)) != 0) {
+                detail = std::string("fsync: ") + std::strerror(err);
+            } else {
+                // The backup is the old file as it was; the new one then
+                // takes its name in one step.
+                const std::string backup = TaskBackupName(path);
+                if (existed) {
+                    fs::remove(backup, ec);
+                    fs::create_hard_link(path, backup, ec);
+                    if (ec) fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+                }
+                if (made) {
+                    fs::rename(tempFile, path, ec);
+                } else {
+                    // A task with nothing to keep writes no file.
+                    fs::remove(path, ec);
+                }
+                if (ec) {
+                    err = ec.value();
+                    detail = "rename: " + ec.message();
+                } else {
+                    syncFile(folder.string(), true);
+                    written = true;
+                }
+            }
+        } catch (const std::exception& e) {
+            detail = e.what();
+            err = errno;
         }
-        const std::string backup = TaskBackupName(path);
-        fs::remove(backup, ec);
-        fs::rename(path, backup, ec);
+        fs::remove_all(temp, ec);
+    }
+    if (!written) {
+        Modified = true;
+        std::fprintf(stderr, "kavro: zapis zadania %s: %s\n", path.c_str(), detail.c_str());
+        try {
+            kavro::ui::showError("Nie można zapisać zadania " + path + ": " + writeFailureReason(err) +
+                                 ".\nPoprzednia wersja pliku pozostała bez zmian.");
+        } catch (...) {
+        }
+        return false;
     }
     Modified = false;
-    try {
-        WriteTaskFile(path);
-    } catch (const std::exception&) {
-        // Not reported, as every task file error.
-    }
     return true;
 }
 

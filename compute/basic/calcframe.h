@@ -147,7 +147,8 @@ public:
     kavro::db::Table* BaseTable() const { return baseTable_.get(); }
 
     // FindPoint with the twin-number question on; on success the record holds
-    // code, X, Y, H.
+    // code, X, Y, H. Without a work table nothing is found, and the first
+    // number looked up so says why.
     bool FetchPoint(PointRecord& record);
     // Fetch by number into a row: code (5 characters), X, Y and H into the
     // given value indexes (-1: not filled). Clears NumberEdited when found.
@@ -166,7 +167,8 @@ public:
     void BeginStoreBatch();
     void EndStoreBatch();
 
-    // modyfikacja: 0 nothing modified, 1 saved, 2 dropped, 3 cancelled.
+    // modyfikacja: 0 nothing modified, 1 saved, 2 dropped, 3 cancelled (also
+    // when the save failed).
     int AskUnsaved();
     // zeruj: asks, then empties the data. False when cancelled.
     bool ClearCommand(bool allPages = true);
@@ -176,7 +178,10 @@ public:
     void OpenTask(const std::string& path);
     // zapisz_zadanie through the save dialog. False when nothing was written.
     bool SaveCommand();
-    // Writes the task to `path`: overwrite question, backup, write.
+    // Writes the task to `path`: overwrite question, backup, write. The file
+    // is written complete beside the old one before it takes its name; when
+    // that fails the old file stays, the message says why, Modified is set
+    // and the result is false.
     bool SaveTaskTo(const std::string& path);
     // The folder of the task files (GetTaskFolder; the projects folder
     // itself when that fails).
@@ -234,6 +239,7 @@ private:
 
     CalcWindowKind kind_;
     bool storeBatch_ = false;
+    bool noWorkTableShown_ = false;
     std::unique_ptr<ScopedTable> workTable_;
     std::unique_ptr<kavro::db::Table> baseTable_;
 };

@@ -1,5 +1,7 @@
 #include "compute/basic/isectframe.h"
 
+#include <stdexcept>
+
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "platform/ini/inifile.h"
@@ -163,7 +165,8 @@ void IsectFrame::WriteTaskFile(const std::string& path) {
     TaskDecimals dec;
     dec.xy = Env.Options.XYDecimals;
     dec.h = Env.Options.HDecimals;
-    SaveIsectTaskFile(path, Data, dec);
+    // The frame keeps the old file and reports when this fails.
+    if (!SaveIsectTaskFile(path, Data, dec)) throw std::runtime_error("zapis zadania " + path);
 }
 
 void IsectFrame::ClearData(bool allPages) {

@@ -50,6 +50,26 @@ private:
 
 std::string K(int n) { return std::to_string(n); }
 
+}  // namespace
+
+// An older file wrote row 2's code under "KB" "22" and then, when it was set,
+// the instrument height over it. A text that is no number is a code. Without
+// a point in row 2 there is no code to keep, so a number is the height. With
+// one, a number with a fraction is a height (written with the H decimals,
+// trailing zeros dropped), and a whole number is a numeric object code
+// unless it is a few metres, as an instrument stands: codes are numbered from
+// 10 up ("101"), and no tripod puts an instrument 10 m high.
+bool OldKey22IsInstrumentHeight(const std::string& text, bool rowHasPoint) {
+    const std::string t = TrimSpaces(text);
+    const std::optional<double> v = kavro::options::ParseDecimal(t);
+    if (t.empty() || !v || !(*v < NoValue)) return false;
+    if (!rowHasPoint) return true;
+    if (t.find_first_of(".eE") != std::string::npos) return true;
+    return *v > -kOldInstrumentHeightLimit && *v < kOldInstrumentHeightLimit;
+}
+
+namespace {
+
 void WritePoint(Writer& w, int first, const PointRecord& p, int xy) {
     w.Text(K(first), p.number);
     w.Text(K(first + 1), p.code);
@@ -252,11 +272,9 @@ void ReadIsectTask(TBigIniFile& ini, IsectData& d) {
         }
         if (r.Has("hi")) {
             d.combined.hi_sf = r.Value("hi");
-        } else {
-            // An older file: "22" holds the instrument height whenever it
-            // was set, else row 2's code.
+        } else if (OldKey22IsInstrumentHeight(ini.ReadString("KB", "22", ""), !d.combined.rows[1].point.number.empty())) {
             d.combined.hi_sf = r.Value("22");
-            if (HasValue(d.combined.hi_sf)) d.combined.rows[1].point.code.clear();
+            d.combined.rows[1].point.code.clear();
         }
     }
     {

@@ -4,8 +4,8 @@
 //
 // The instrument height of the combined page is kept under its own key "hi"
 // of section "KB", so that it no longer shares "22" with row 2's code. Files
-// without "hi" (written before) keep the height under "22": it is read from
-// there as before.
+// without "hi" (written before) hold under "22" the height when it was set,
+// else row 2's code: OldKey22IsInstrumentHeight tells which.
 #include <string>
 
 #include "compute/basic/adjusted.h"
@@ -42,6 +42,11 @@ void ReadIsectTask(TBigIniFile& ini, IsectData& data);
 // be written (nothing is reported). A missing file reads as an empty task.
 bool SaveIsectTaskFile(const std::string& path, const IsectData& data, const TaskDecimals& dec);
 void LoadIsectTaskFile(const std::string& path, IsectData& data);
+
+// Whether the "KB" "22" text of a file without "hi" is the instrument height
+// (else row 2's code); `rowHasPoint`: row 2 has a point number.
+inline constexpr double kOldInstrumentHeightLimit = 10;
+bool OldKey22IsInstrumentHeight(const std::string& text, bool rowHasPoint);
 
 // Empties every page (the a-priori errors and modes are the caller's).
 void ClearIsectInput(IsectData& data);

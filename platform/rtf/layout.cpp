@@ -45,6 +45,7 @@ QStringList families(const std::string& face) { return QStringList{QString::from
 QTextCharFormat toQt(const CharFormat& f) {
     QTextCharFormat q;
     q.setFontFamilies(families(f.font));
+    if (!f.font.empty()) q.setProperty(kFaceNameProperty, QString::fromStdString(f.font));
     q.setFontStyleStrategy(QFont::NoFontMerging);
     q.setFontPointSize(std::clamp(f.pointSize, kMinPointSize, kMaxPointSize));
     q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);

@@ -34,6 +34,11 @@ struct CharFormat {
     bool operator==(const CharFormat&) const = default;
 };
 
+// The Qt text format property (a QString) that keeps the face name of the
+// font table that a run's family stands in for, so that a writer can name
+// the face again.
+inline constexpr int kFaceNameProperty = 0x100000 + 0x5259;
+
 // A picture in the text: a PNG or JPEG file's bytes (\pngblip, \jpegblip),
 // a Windows metafile without its placeable header (\wmetafile) or an
 // enhanced metafile (\emfblip).

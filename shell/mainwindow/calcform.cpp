@@ -4,7 +4,12 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "compute/basic/window/Tazd_frm.h"
 #include "compute/basic/window/Tbiegfrm.h"
@@ -41,6 +46,7 @@ TCalcForm::TCalcForm(QWidget* content, std::uint8_t moduleKind, std::function<bo
     setWindowTitle(content_->windowTitle());
     connect(content_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     resize(760, 480);
+    setProperty(kWindowSizeProperty, QSize(760, 520));
 }
 
 TCalcForm::~TCalcForm() = default;
@@ -135,7 +141,73 @@ void RebindComputationWindows(TMainForm& main) {
     }
 }
 
+namespace {
+
+bool placedByUs(const QWidget* form) {
+    const auto* w = qobject_cast<const TFormKavroMDI*>(form);
+    return w && (IsComputationKind(w->ModuleKind) || w->ModuleKind == 7 || w->ModuleKind == 16);
+}
+
+// Watches the first showing of every document window.
+class DocumentWindowPlacer : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show) return false;
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (!sub || sub->property("kavroPlaced").toBool() || !placedByUs(sub->widget())) return false;
+        sub->setProperty("kavroPlaced", true);
+        FitDocumentWindow(sub);
+        return false;
+    }
+};
+
+QPointer<DocumentWindowPlacer> placer;
+int placerUsers = 0;
+
+}  // namespace
+
+bool FitDocumentWindow(QMdiSubWindow* sub) {
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMaximized() || sub->isMinimized()) return false;
+    // The part of the area that the screen shows.
+    QWidget* view = area->viewport();
+    QRect room = view->rect();
+    if (QScreen* screen = view->screen()) {
+        const QRect shown = screen->availableGeometry();
+        room &= QRect(view->mapFromGlobal(shown.topLeft()), shown.size());
+    }
+    if (room.width() < 50 || room.height() < 50) room = view->rect();
+    if (room.isEmpty()) return false;
+    QSize wanted = sub->widget() ? sub->widget()->property(kWindowSizeProperty).toSize() : QSize();
+    if (!wanted.isValid()) wanted = QSize(760, 520);
+    // Room for the area's scroll bars, so that none comes for this window.
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize fits(std::max(room.width() - bar, room.width() / 2), std::max(room.height() - bar, room.height() / 2));
+    const QSize size = wanted.expandedTo(sub->minimumSizeHint()).boundedTo(fits);
+    sub->resize(size);
+    const int x = std::clamp(sub->x(), room.left(), std::max(room.left(), room.right() + 1 - sub->width()));
+    const int y = std::clamp(sub->y(), room.top(), std::max(room.top(), room.bottom() + 1 - sub->height()));
+    sub->move(x, y);
+    return true;
+}
+
+void PlaceNewDocumentWindows(bool on) {
+    if (on) {
+        ++placerUsers;
+        if (!placer && qApp) {
+            placer = new DocumentWindowPlacer;
+            qApp->installEventFilter(placer);
+        }
+        return;
+    }
+    if (placerUsers > 0 && --placerUsers == 0 && placer) {
+        qApp->removeEventFilter(placer);
+        delete placer.data();
+    }
+}
+
 void RegisterCalcWindows() {
+    PlaceNewDocumentWindows(true);
     kavro::calc::InstallQtTaskFileDialog();
     RegisterPanelCommand(CommandId::Biegunowe1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakePolarWindow());
@@ -145,6 +217,7 @@ void RegisterCalcWindows() {
 }
 
 void UnregisterCalcWindows() {
+    PlaceNewDocumentWindows(false);
     RegisterPanelCommand(CommandId::Biegunowe1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;

@@ -9,6 +9,7 @@
 #include "compute/basic/calcframe.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 
+class QMdiSubWindow;
 class TMainForm;
 
 namespace kavro::mainwindow {
@@ -47,6 +48,17 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path);
 // Every open computation window of `main` takes the current options and
 // binds again to the work table and base table they name; rows stay.
 void RebindComputationWindows(TMainForm& main);
+
+// While on (counted: each "on" needs an "off"), a new computation or report
+// window opens at least at its designed size (the dynamic property
+// kWindowSizeProperty of its form, else 760 x 520) and at most as large as
+// the part of the main window's area on screen, and fully inside it. A
+// layout that places the window afterwards wins.
+inline constexpr const char* kWindowSizeProperty = "kavroWindowSize";
+void PlaceNewDocumentWindows(bool on);
+// Gives one document window that placement now; false when it is not in an
+// MDI area.
+bool FitDocumentWindow(QMdiSubWindow* sub);
 
 // Installs the task file dialogs, "&Biegunowe, tyczenie" and the reopening
 // of the polar windows at start.

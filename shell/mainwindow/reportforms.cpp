@@ -19,6 +19,7 @@
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/session/session.h"
 
@@ -98,6 +99,7 @@ TReportEditorForm::TReportEditorForm(const std::string& dir, const std::string& 
     setWindowTitle(content_->windowTitle());
     content_->OnCloseRequest = [this] { closeLater(this); };
     resize(700, 520);
+    setProperty(kWindowSizeProperty, QSize(760, 600));
 }
 
 TReportEditorForm::~TReportEditorForm() = default;
@@ -169,6 +171,7 @@ TResultsForm* ShowResultsForm(TMainForm& main) {
 }
 
 void RegisterReportWindows() {
+    PlaceNewDocumentWindows(true);
     RegisterPanelCommand(CommandId::Raporty1, [](TMainForm& form, const CommandEntry&) { ShowReportBrowser(form); });
     RegisterPanelCommand(CommandId::Parametryraportw1, [](TMainForm& form, const CommandEntry&) {
         par_wptools_t record;
@@ -180,6 +183,7 @@ void RegisterReportWindows() {
 }
 
 void UnregisterReportWindows() {
+    PlaceNewDocumentWindows(false);
     RegisterPanelCommand(CommandId::Raporty1, {});
     RegisterPanelCommand(CommandId::Parametryraportw1, {});
     ResultsWindowHook() = nullptr;

@@ -186,6 +186,8 @@ void writeProjectFiles(const std::string& folder) {
         ini.WriteString("main", "user", CurrentUser);
         ini.WriteString("main", "folder", "");
         ini.WriteString("Dane mapy", SampleTableName, "500");
+        // The work table, which the computations fetch their points from.
+        ini.WriteString("Dane podstawowe", "Nazwa roboczego", SampleTableName);
         ini.UpdateFile();
         ini.Modified = false;
     }

@@ -1,6 +1,9 @@
 // The computation window frame on a small computation of its own.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +232,136 @@ TEST_F(CalcFrameTest, WithoutAWorkTableNothingIsFetchedOrStored) {
     EXPECT_TRUE(rows().empty());
     PointRecord r{"101", NoValue, NoValue, NoValue, ""};
     EXPECT_FALSE(frame_.FetchPoint(r));
+}
+
+// The first number looked up without a work table says why nothing is
+// found; later ones stay quiet.
+TEST_F(CalcFrameTest, WithoutAWorkTableTheFirstLookupSaysWhy) {
+    struct Case {
+        const char* workTable;
+        const char* says;
+    } cases[] = {
+        {"NOSUCH", "Nie można otworzyć tabeli roboczej \"NOSUCH\""},
+        {"", "Projekt nie ma wybranej tabeli roboczej"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workTable);
+        ui_.clear();
+        frame_.Env.Options.WorkTableName = c.workTable;
+        frame_.AttachPointTables(&list());
+        ASSERT_EQ(frame_.WorkTable(), nullptr);
+        PointRecord empty{"", NoValue, NoValue, NoValue, ""};
+        EXPECT_FALSE(frame_.FetchPoint(empty));
+        EXPECT_TRUE(ui_.shown().empty()) << "an empty number looks nothing up";
+        CalcRow row{"101", "", {NoValue, NoValue, NoValue}};
+        EXPECT_FALSE(frame_.FetchIntoRow(row, 0, 1, -1));
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        const std::string& text = ui_.shown()[0].message.text;
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+        EXPECT_NE(text.find("Współrzędne trzeba wpisać"), std::string::npos) << text;
+        CalcRow again{"102", "", {NoValue, NoValue, NoValue}};
+        EXPECT_FALSE(frame_.FetchIntoRow(again, 0, 1, -1));
+        EXPECT_EQ(ui_.shown().size(), 1u) << "said once";
+    }
+    // With the work table back the points are found, and nothing is said.
+    ui_.clear();
+    frame_.Env.Options.WorkTableName = "T1";
+    frame_.AttachPointTables(&list());
+    ASSERT_NE(frame_.WorkTable(), nullptr);
+    CalcRow missing{"999", "", {NoValue, NoValue, NoValue}};
+    EXPECT_FALSE(frame_.FetchIntoRow(missing, 0, 1, -1));
+    EXPECT_TRUE(ui_.shown().empty());
+}
+
+// Writes past `bytes` fail (EFBIG) while it lives, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = saved_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*old_)(int) = nullptr;
+};
+
+// A save that cannot be written completely keeps the old file and its
+// backup, keeps the data modified, says why and gives false; closing then
+// asks again instead of losing the rows.
+TEST_F(CalcFrameTest, AFailedSaveKeepsTheOldFileAndTheQuestion) {
+    store_test::writeFile(task("ZAD1.TST"), "1 10 20\n");
+    store_test::writeFile(task("ZAD1.TS~"), "0 1 2\n");
+    for (int i = 0; i < 20; ++i) frame_.set(i, std::to_string(100 + i), 5500000.125 + i, 6500000.25 + i);
+    auto leftovers = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(project()))
+            if (e.path().filename().string().rfind("ZAD1", 0) != 0 && e.path().filename().string()[0] == '.') ++n;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        bool fullDisk;
+        const char* why;
+    } cases[] = {
+        {"full disk", task("ZAD1.TST"), true, ""},
+        {"no folder", project() + "/brak/ZAD1.TST", false, "folder nie istnieje"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_.clear();
+        frame_.Modified = true;
+        bool saved = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fullDisk) limit.emplace(64);
+            saved = frame_.SaveTaskTo(c.path);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(frame_.Modified);
+        EXPECT_EQ(store_test::readFile(task("ZAD1.TST")), "1 10 20\n");
+        EXPECT_EQ(store_test::readFile(task("ZAD1.TS~")), "0 1 2\n");
+        EXPECT_EQ(leftovers(), 0) << "no scratch file is left";
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        const std::string& text = ui_.shown()[0].message.text;
+        EXPECT_EQ(text.rfind("Nie można zapisać zadania " + c.path + ": " + c.why, 0), 0u) << text;
+        EXPECT_GT(text.size(), ("Nie można zapisać zadania " + c.path + ": ").size() + 4) << "with the reason";
+        EXPECT_NE(text.find("Poprzednia wersja pliku pozostała bez zmian."), std::string::npos) << text;
+    }
+
+    // Closing: "Yes" with a save that fails keeps the window and the rows.
+    ui_.clear();
+    frame_.TaskFileName = task("ZAD1.TST");
+    answers_ = {task("ZAD1.TST")};
+    ui_.queueAnswer(Button::Yes);
+    bool closes = true;
+    {
+        FileSizeLimit limit(64);
+        closes = frame_.CanClose();
+    }
+    EXPECT_FALSE(closes);
+    EXPECT_TRUE(frame_.Modified);
+    EXPECT_EQ(frame_.Rows[0].Number, "100");
+    EXPECT_EQ(store_test::readFile(task("ZAD1.TST")), "1 10 20\n");
+
+    // The same save with room to write replaces the file and keeps one backup.
+    ui_.clear();
+    ASSERT_TRUE(frame_.SaveTaskTo(task("ZAD1.TST")));
+    EXPECT_FALSE(frame_.Modified);
+    EXPECT_EQ(store_test::readFile(task("ZAD1.TS~")), "1 10 20\n");
+    EXPECT_EQ(store_test::readFile(task("ZAD1.TST")).rfind("100 5500000.125 6500000.25\n", 0), 0u);
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_EQ(leftovers(), 0);
 }
 
 TEST_F(CalcFrameTest, ReportGoesToTheTempFileOrTheJournal) {

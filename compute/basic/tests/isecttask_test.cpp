@@ -176,6 +176,49 @@ TEST_F(IsectTaskTest, OldFilesKeepTheInstrumentHeightUnderKey22) {
     EXPECT_EQ(r.combined.hi_sf, NoValue);
 }
 
+// "KB" "22" of an old file as the old program wrote it: row 2's code, or the
+// instrument height written over it.
+TEST_F(IsectTaskTest, OldKey22IsReadAsCodeOrInstrumentHeight) {
+    struct Case {
+        const char* rows;   // the "KB" keys before "22"
+        const char* key22;
+        const char* code;   // row 2's code read back
+        double hi;          // the instrument height read back
+    } cases[] = {
+        {"21=11\r\n", "101", "101", NoValue},      // a numeric object code
+        {"21=11\r\n", "1201", "1201", NoValue},
+        {"21=11\r\n", "SLUP", "SLUP", NoValue},    // a character code
+        {"21=11\r\n", "10", "10", NoValue},
+        {"21=11\r\n", "1.55", "", 1.55},          // a height with its decimals
+        {"21=11\r\n", "1.5", "", 1.5},
+        {"21=11\r\n", "2", "", 2},                // a whole-metre height
+        {"21=11\r\n", "0", "", 0},
+        {"", "101", "", 101},                       // no point in row 2: no code to keep
+        {"", "1.62", "", 1.62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows) + "22=" + c.key22);
+        Write(Path("old.wca"), std::string("[KB]\r\n11=10\r\n") + c.rows + "22=" + c.key22 + "\r\n23=1001\r\n");
+        IsectData r;
+        LoadIsectTaskFile(Path("old.wca"), r);
+        EXPECT_EQ(r.combined.rows[1].point.code, c.code);
+        EXPECT_EQ(r.combined.hi_sf, c.hi);
+        EXPECT_EQ(r.combined.rows[1].point.X, 1001);
+        EXPECT_EQ(r.combined.rows[0].point.number, "10");
+    }
+    // A file of ours keeps both apart, whatever the code looks like.
+    IsectData d;
+    ClearIsectInput(d);
+    d.combined.rows[1].point.number = "11";
+    d.combined.rows[1].point.code = "2";
+    d.combined.hi_sf = 1.4;
+    ASSERT_TRUE(SaveIsectTaskFile(Path("new.wca"), d, TaskDecimals{}));
+    IsectData r;
+    LoadIsectTaskFile(Path("new.wca"), r);
+    EXPECT_EQ(r.combined.rows[1].point.code, "2");
+    EXPECT_EQ(r.combined.hi_sf, 1.4);
+}
+
 TEST_F(IsectTaskTest, MissingFileReadsAsAnEmptyTaskWithDefaults) {
     IsectData r = Sample();
     LoadIsectTaskFile(Path("none.wca"), r);

@@ -3,6 +3,7 @@
 // Y, H that are stored as they stand, a line-per-row task format and a report
 // line per row.
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "compute/basic/calcframe.h"
@@ -42,6 +43,9 @@ public:
         for (int i = 0; i < Rows.FilledCount(); ++i)
             out << Rows[i].Number << ' ' << FloatToReportText(TaskCoordinateDecimals(), Rows[i].Values[0]) << ' '
                 << FloatToReportText(TaskCoordinateDecimals(), Rows[i].Values[1]) << '\n';
+        // A writer says when it failed, as the task writers do.
+        out.close();
+        if (!out) throw std::runtime_error("write " + path);
     }
     void ClearData(bool) override { Rows.Clear(); }
     void ComputeAll() override {

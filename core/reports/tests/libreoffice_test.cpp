@@ -9,12 +9,13 @@
 
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
+#include "core/reports/tests/libreoffice.h"
 #include "core/reports/tests/reports_fixture.h"
 #include "core/reports/tests/rtf_check.h"
 
 namespace {
 
-bool haveSoffice() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
+using reports_test::haveSoffice;
 
 // A small Windows metafile: a header, one line and the end record, as hex.
 std::string metafileHex() {
@@ -37,15 +38,8 @@ std::string metafileHex() {
 
 class LibreOfficeTest : public reports_test::ReportsFixture {
 protected:
-    // Runs soffice with a profile and HOME of its own; false when it failed.
     bool convertTo(const std::string& filter, const std::string& input) {
-        const std::string profile = root_ + "/lo-profile";
-        const std::string home = root_ + "/lo-home";
-        std::filesystem::create_directories(home);
-        const std::string cmd = "cd '" + root_ + "' && env HOME='" + home + "' soffice -env:UserInstallation=file://" +
-                                profile + " --headless --norestore --convert-to '" + filter + "' --outdir '" + root_ +
-                                "/out' '" + input + "' > '" + root_ + "/soffice.log' 2>&1";
-        return std::system(cmd.c_str()) == 0;
+        return reports_test::LibreOffice(root_).convertTo(filter, input);
     }
     std::string out(const std::string& name) const { return root_ + "/out/" + name; }
 };

@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -59,11 +62,15 @@ TEditForm::TEditForm(int linesPerPage, bool noPageFeed, QWidget* parent)
         if (!f.isEmpty()) OpenFile(f.toStdString());
     }));
     row->addWidget(tool(bar, QStringLiteral("Drukuj"), [this] { Print1Click(); }));
+    printsetup1 = tool(bar, QStringLiteral("Ustawienia drukarki"), [this] { PrintSetup1Click(); });
+    row->addWidget(printsetup1);
     row->addWidget(tool(bar, QStringLiteral("Cofnij (undo)"), [this] { Editor1->undo(); }));
     row->addWidget(tool(bar, QStringLiteral("Ponów (redo)"), [this] { Editor1->redo(); }));
     row->addWidget(tool(bar, QStringLiteral("Wytnij"), [this] { Editor1->cut(); }));
     row->addWidget(tool(bar, QStringLiteral("Kopiuj"), [this] { Editor1->copy(); }));
     row->addWidget(tool(bar, QStringLiteral("Wklej"), [this] { Editor1->paste(); }));
+    font1 = tool(bar, QStringLiteral("Czcionka"), [this] { Font1Click(); });
+    row->addWidget(font1);
     row->addWidget(tool(bar, QStringLiteral("Zapisz"), [this] {
         const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz"),
                                                        QString::fromStdString(ProgramBinFile("wyniki.txt")),
@@ -232,6 +239,7 @@ void TEditForm::Print1Click() {
     }
     std::unique_ptr<QPrinter> printer = kavro::reports::ReportPrinter()(this, QStringLiteral("Raport"));
     if (!printer) return;
+    if (printPage_) printer->setPageLayout(*printPage_);
     // The printer as a text stream: one line under the other, a new page at each form feed.
     QPainter p(printer.get());
     p.setFont(Editor1->font());
@@ -247,6 +255,58 @@ void TEditForm::Print1Click() {
         p.drawText(QPointF(0, y), QString::fromStdString(line));
         y += fm.lineSpacing();
     }
+}
+
+void TEditForm::PrintSetup1Click() {
+    // The paper and its orientation; the printer is the one printing uses.
+    QDialog dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Ustawienia drukarki"));
+    auto* form = new QFormLayout(&dlg);
+    auto* paper = new QComboBox(&dlg);
+    paper->setObjectName(QStringLiteral("paper"));
+    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {
+        {"A4", QPageSize::A4}, {"A3", QPageSize::A3}, {"A5", QPageSize::A5}, {"Letter", QPageSize::Letter},
+        {"Legal", QPageSize::Legal}};
+    for (const auto& p : papers) paper->addItem(QString::fromLatin1(p.first), int(p.second));
+    auto* orientation = new QComboBox(&dlg);
+    orientation->setObjectName(QStringLiteral("orientation"));
+    orientation->addItem(QStringLiteral("pionowa"), int(QPageLayout::Portrait));
+    orientation->addItem(QStringLiteral("pozioma"), int(QPageLayout::Landscape));
+    QPageLayout layout = printPage_ ? *printPage_ : QPrinter(QPrinter::HighResolution).pageLayout();
+    paper->setCurrentIndex(std::max(0, paper->findData(int(layout.pageSize().id()))));
+    orientation->setCurrentIndex(layout.orientation() == QPageLayout::Landscape ? 1 : 0);
+    form->addRow(QStringLiteral("Papier:"), paper);
+    form->addRow(QStringLiteral("Orientacja:"), orientation);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), &dlg);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+    connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    if (dlg.exec() != QDialog::Accepted) return;
+    layout.setPageSize(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())));
+    layout.setOrientation(QPageLayout::Orientation(orientation->currentData().toInt()));
+    printPage_ = layout;
+}
+
+void TEditForm::Font1Click() {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, Editor1->font(), this, QStringLiteral("Czcionka"),
+                                              QFontDialog::MonospacedFonts);
+    if (!ok) return;
+    Editor1->setFont(chosen);
+    // The size list follows when it offers the size chosen.
+    const int at = ComboBox1->findText(QString::number(chosen.pointSize()));
+    if (at >= 0) {
+        const QSignalBlocker quiet(ComboBox1);
+        ComboBox1->setCurrentIndex(at);
+    }
+    Editor1->setFocus();
 }
 
 void TEditForm::SetLinesPerPage(int value) {

@@ -4,7 +4,10 @@
 // in lines; font size and margins kept in init.INI [Raporty].
 #include <QWidget>
 
+#include <QPageLayout>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,13 @@ public:
     int PageCount() const;
     // Print1Click: the print dialog, then the printer as a text stream.
     void Print1Click();
+    // PrintSetup1Click: the page setup dialog; what it sets goes to every
+    // later print.
+    void PrintSetup1Click();
+    // Font1Click: the font dialog on the editor's fixed-pitch font.
+    void Font1Click();
+    // The page of printing when "Ustawienia drukarki" set one.
+    const std::optional<QPageLayout>& PrintPage() const { return printPage_; }
     // The value shown in w_str; also the options' page length through OnLinesPerPage.
     void SetLinesPerPage(int value);
     int LinesPerPage() const { return linesPerPage_; }
@@ -48,6 +58,8 @@ public:
     QComboBox* up_marg = nullptr;
     QSpinBox* w_str = nullptr;
     QLabel* status = nullptr;
+    QToolButton* printsetup1 = nullptr;
+    QToolButton* font1 = nullptr;
 
     std::function<void(int)> OnLinesPerPage;
     std::function<void()> OnCloseRequest;
@@ -58,6 +70,7 @@ private:
     int linesPerPage_ = 60;
     bool noPageFeed_ = false;
     std::string fileName_;
+    std::optional<QPageLayout> printPage_;
 };
 
 // How the listing commands show a plain-text report: the shell installs

@@ -231,7 +231,7 @@ bool TWordPadForm::FooterOnPage(int page) const { return PrintedOnPage(params_.n
 std::string TWordPadForm::SavedRtf() const {
     std::unique_ptr<QTextDocument> copy(body_->clone());
     kavro::reports::FillMergeFields(copy.get(), [this](const std::string& n) { return MergeFieldValue(n); });
-    return DocumentToRtf(*copy);
+    return DocumentToRtf(*copy, &page_);
 }
 
 bool TWordPadForm::SaveTo(const std::string& path) {

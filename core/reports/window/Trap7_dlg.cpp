@@ -21,6 +21,7 @@
 #include "core/reports/journal.h"
 #include "core/reports/register.h"
 #include "core/reports/rtfconvert.h"
+#include "core/reports/window/editorformat.h"
 #include "core/reports/window/rtfdocument.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/inifile.h"
@@ -140,6 +141,9 @@ Trap7_dlg::Trap7_dlg(const std::string& projectDir, QWidget* parent) : QWidget(p
                 if (kept.positions[std::size_t(col)] == place)
                     DBGrid1->horizontalHeader()->moveSection(DBGrid1->horizontalHeader()->visualIndex(col), place);
     }
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (!fitting_ && column >= 0 && column < int(userSized_.size())) userSized_[std::size_t(column)] = true;
+    });
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -280,6 +284,18 @@ void Trap7_dlg::fillGrid() {
             DBGrid1->setItem(static_cast<int>(i), c, item);
         }
     }
+    fitColumns();
+}
+
+void Trap7_dlg::fitColumns() {
+    fitting_ = true;
+    const QAbstractItemView* view = DBGrid1;
+    for (int c : {1, 2, 4}) {
+        if (userSized_[std::size_t(c)]) continue;
+        const int need = std::max(view->sizeHintForColumn(c), DBGrid1->horizontalHeader()->sectionSizeHint(c));
+        if (DBGrid1->columnWidth(c) < need) DBGrid1->setColumnWidth(c, need);
+    }
+    fitting_ = false;
 }
 
 void Trap7_dlg::syncMarks() {
@@ -439,7 +455,13 @@ void Trap7_dlg::RxSpeedButton4Click() {
     }
     bool written = true;
     try {
-        kavro::fs::writeFileAtomic(ReportRtfFile(), kavro::reports::DocumentToRtf(wp2));
+        // The joined document on A4 with the parameters' margins.
+        kavro::reports::PageSettings page;
+        page.leftCm = params_.lewy;
+        page.rightCm = params_.prawy;
+        page.topCm = params_.gorny;
+        page.bottomCm = params_.dolny;
+        kavro::fs::writeFileAtomic(ReportRtfFile(), kavro::reports::DocumentToRtf(wp2, &page));
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());
         written = false;

@@ -104,6 +104,9 @@ private:
     void updateCaption();
     bool findFrom(int row, bool fromCursor);
     void syncMarks();
+    // Widens "Data", "Godz." and "Układ odwz." to their texts and heads, in
+    // the grid's font, unless the user has sized the column.
+    void fitColumns();
 
     std::string projectDir_;
     std::unique_ptr<ReportRegisterBrowser> browser_;
@@ -111,4 +114,6 @@ private:
     std::string lastSearch_;
     bool firstActivation_ = true;
     bool refreshing_ = false;
+    bool fitting_ = false;
+    std::vector<bool> userSized_ = std::vector<bool>(5, false);
 };

@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "core/reports/rtfconvert.h"
+#include "core/reports/window/editorformat.h"
+#include "platform/gdi/fontmap.h"
 #include "platform/metafile/metafile.h"
 #include "platform/rtf/rtf.h"
 
@@ -92,14 +94,26 @@ void restoreFields(QTextDocument* doc) {
 // A page's text width when a table gives its widths as parts of it: A4
 // less the reports' default margins, twips.
 constexpr double kTextWidthTwips = 10205;
+// A4, twips.
+constexpr int kA4WidthTwips = 11906, kA4HeightTwips = 16838;
 constexpr double kTwipsPerPixel = 15.0;
 
 std::string twips(double v) { return std::to_string(static_cast<long>(std::lround(v))); }
 
 class Writer {
 public:
-    std::string write(const QTextDocument& doc) {
+    std::string write(const QTextDocument& doc, const PageSettings* page) {
         doc_ = &doc;
+        std::string paper;
+        if (page) {
+            const int w = page->landscape ? kA4HeightTwips : kA4WidthTwips;
+            const int h = page->landscape ? kA4WidthTwips : kA4HeightTwips;
+            const auto m = [](double cm) { return CmToTwips(std::max(0.0, cm)); };
+            paper = "\\paperw" + std::to_string(w) + "\\paperh" + std::to_string(h) + "\\margl" + m(page->leftCm) +
+                    "\\margr" + m(page->rightCm) + "\\margt" + m(page->topCm) + "\\margb" + m(page->bottomCm);
+            if (page->landscape) paper += "\\landscape";
+            textWidth_ = std::max(720.0, w - std::max(0.0, page->leftCm + page->rightCm) * 1440 / 2.54);
+        }
         std::string body;
         writeFrame(doc.rootFrame(), body);
         std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
@@ -111,6 +125,7 @@ public:
                    std::to_string(c.blue()) + ";";
         out += "}";
         out += listTables();
+        out += paper;
         out += "\r\n";
         out += body;
         out += "}\r\n";
@@ -266,7 +281,7 @@ private:
     }
 
     // Right edges of the columns, twips from the table's left edge.
-    static std::vector<double> columnEdges(const QTextTable* table) {
+    std::vector<double> columnEdges(const QTextTable* table) const {
         const QTextTableFormat tf = table->format();
         const QList<QTextLength> widths = tf.columnWidthConstraints();
         const int n = table->columns();
@@ -275,16 +290,16 @@ private:
         for (int i = 0; i < n; ++i) {
             const QTextLength l = i < widths.size() ? widths[i] : QTextLength();
             if (l.type() == QTextLength::FixedLength) fixed += l.rawValue() * kTwipsPerPixel;
-            else if (l.type() == QTextLength::PercentageLength) fixed += l.rawValue() / 100.0 * kTextWidthTwips;
+            else if (l.type() == QTextLength::PercentageLength) fixed += l.rawValue() / 100.0 * textWidth_;
             else ++variable;
         }
-        const double rest = variable > 0 ? std::max(kTextWidthTwips - fixed, 360.0 * variable) / variable : 0;
+        const double rest = variable > 0 ? std::max(textWidth_ - fixed, 360.0 * variable) / variable : 0;
         std::vector<double> edges;
         double x = 0;
         for (int i = 0; i < n; ++i) {
             const QTextLength l = i < widths.size() ? widths[i] : QTextLength();
             if (l.type() == QTextLength::FixedLength) x += l.rawValue() * kTwipsPerPixel;
-            else if (l.type() == QTextLength::PercentageLength) x += l.rawValue() / 100.0 * kTextWidthTwips;
+            else if (l.type() == QTextLength::PercentageLength) x += l.rawValue() / 100.0 * textWidth_;
             else x += rest;
             edges.push_back(x);
         }
@@ -350,7 +365,7 @@ private:
     std::string format(const QTextCharFormat& cf) {
         std::string f = "\\plain";
         const QString family = cf.fontFamilies().toStringList().value(0);
-        if (!family.isEmpty()) f += "\\f" + std::to_string(fontIndex(family));
+        if (!family.isEmpty()) f += "\\f" + std::to_string(fontIndex(faceOf(cf, family)));
         const double pt = cf.fontPointSize();
         if (pt > 0) f += "\\fs" + std::to_string(static_cast<int>(std::lround(pt * 2)));
         if (cf.fontWeight() >= QFont::DemiBold) f += "\\b";
@@ -360,6 +375,16 @@ private:
         if (cf.boolProperty(kavro::rtf::kProtectedTextProperty)) f += "\\protect";
         if (cf.foreground().style() != Qt::NoBrush) f += "\\cf" + std::to_string(colourIndex(cf.foreground().color()));
         return f;
+    }
+    // The face a run's family stands in for, while the family is still the
+    // one drawn for that face; else the family itself (chosen in the editor).
+    QString faceOf(const QTextCharFormat& cf, const QString& family) {
+        const QString face = cf.stringProperty(kavro::rtf::kFaceNameProperty);
+        if (face.isEmpty()) return family;
+        auto it = drawnFor_.find(face);
+        if (it == drawnFor_.end())
+            it = drawnFor_.emplace(face, QString::fromStdString(kavro::gdi::drawingFamily(face.toStdString()))).first;
+        return it->second == family ? face : family;
     }
     int fontIndex(const QString& family) {
         std::string name;
@@ -428,13 +453,15 @@ private:
     };
     std::vector<ListEntry> lists_;
     std::vector<std::string> fonts_;
+    std::map<QString, QString> drawnFor_;
+    double textWidth_ = kTextWidthTwips;
     std::vector<QColor> colours_;
     const QTextDocument* doc_ = nullptr;
 };
 
 }  // namespace
 
-std::string DocumentToRtf(const QTextDocument& doc) { return Writer().write(doc); }
+std::string DocumentToRtf(const QTextDocument& doc, const PageSettings* page) { return Writer().write(doc, page); }
 
 void LoadRtfDocument(std::string_view rtf, QTextDocument* doc) {
     kavro::rtf::loadRtf(markFields(rtf), doc);

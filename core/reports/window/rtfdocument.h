@@ -11,10 +11,15 @@ class QTextDocument;
 
 namespace kavro::reports {
 
+struct PageSettings;
+
 // A merge field in a document: text whose anchor is "pole:<name>".
 inline constexpr const char* kMergeFieldPrefix = "pole:";
 
-std::string DocumentToRtf(const QTextDocument& doc);
+// The document as RTF. Runs name the faces of the file they were read from
+// (the fonts that stand in for them are for drawing only); with `page` the
+// A4 paper, its orientation and margins go into the document too.
+std::string DocumentToRtf(const QTextDocument& doc, const PageSettings* page = nullptr);
 void LoadRtfDocument(std::string_view rtf, QTextDocument* doc);
 
 // Inserts the picture of a file at the cursor: a Windows metafile or an

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <cmath>
 
@@ -115,6 +117,47 @@ TEST_F(CalcFormTest, PolarWindowsAreRecordedAndComeBackEmpty) {
     const auto again = polarWindows();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(content(again[0]).Controller().Task.Points[0].Number, "");
+}
+
+// New computation windows open at their own size and fully inside the part
+// of the main window's area that is on screen, however large that is; a
+// layout that places one wins.
+TEST_F(CalcFormTest, NewWindowsOpenAtASensibleSizeFullyInside) {
+    for (const QSize mainSize : {QSize(1280, 900), QSize(700, 500)}) {
+        SCOPED_TRACE(mainSize.width());
+        form->resize(mainSize);
+        QApplication::processEvents();
+        // The part of the area on screen (scroll bars take their part).
+        const auto roomNow = [&] {
+            QWidget* view = form->MdiArea()->viewport();
+            const QRect screen = view->screen()->availableGeometry();
+            return view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
+        };
+        ASSERT_FALSE(roomNow().isEmpty());
+        std::vector<QMdiSubWindow*> subs;
+        for (int i = 0; i < 4; ++i) {
+            TCalcForm* w = openFromMenu();
+            ASSERT_NE(w, nullptr);
+            subs.push_back(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        }
+        for (QMdiSubWindow* sub : subs) {
+            const QRect g = sub->geometry();
+            const QRect room = roomNow();
+            EXPECT_TRUE(room.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            const int bar = form->MdiArea()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            EXPECT_GE(g.width(), std::min(760, room.width() - bar));
+            EXPECT_GE(g.height(), std::min(520, room.height() - bar));
+        }
+        // A window placed by a layout keeps that place.
+        subs.back()->setGeometry(10, 20, 300, 200);
+        QApplication::processEvents();
+        EXPECT_EQ(subs.back()->geometry(), QRect(10, 20, 300, 200));
+        for (TCalcForm* w : polarWindows()) {
+            content(w).Controller().Modified = false;
+            qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        }
+        QApplication::processEvents();
+    }
 }
 
 // The project tree in the main window, with a project P holding tables t1 and

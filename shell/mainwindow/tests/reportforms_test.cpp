@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <filesystem>
@@ -47,6 +49,43 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
 };
+
+// The report editor opens at a size to read a page by and fully inside the
+// main window's area.
+TEST_F(ReportFormsTest, TheEditorOpensAtASensibleSizeFullyInside) {
+    kavro::mainwindow::RegisterReportWindows();
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    for (const QSize mainSize : {QSize(1280, 900), QSize(640, 480)}) {
+        SCOPED_TRACE(mainSize.width());
+        form->resize(mainSize);
+        QApplication::processEvents();
+        // The part of the area on screen (scroll bars take their part).
+        const auto roomNow = [&] {
+            QWidget* view = form->MdiArea()->viewport();
+            const QRect screen = view->screen()->availableGeometry();
+            return view->rect() & QRect(view->mapFromGlobal(screen.topLeft()), screen.size());
+        };
+        ASSERT_FALSE(roomNow().isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            kavro::mainwindow::TReportEditorForm* w = kavro::mainwindow::OpenReportEditor(*form);
+            ASSERT_NE(w, nullptr);
+            QApplication::processEvents();
+            auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            const QRect g = sub->geometry();
+            const QRect room = roomNow();
+            EXPECT_TRUE(room.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            const int bar = form->MdiArea()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            EXPECT_GE(g.width(), std::min(760, room.width() - bar));
+            EXPECT_GE(g.height(), std::min(600, room.height() - bar));
+        }
+        for (auto* w : windowsOf<kavro::mainwindow::TReportEditorForm>(*form))
+            qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        QApplication::processEvents();
+    }
+    kavro::mainwindow::UnregisterReportWindows();
+}
 
 TEST_F(ReportFormsTest, TheReportsCommandOpensTheOneBrowser) {
     kavro::mainwindow::RegisterReportWindows();

@@ -70,6 +70,8 @@ TEST_F(SampleProjectTest, MakesATrueProjectOfTheStore) {
 
     if (store_test::havePython()) {
         EXPECT_EQ(configParser(project() + "/projekt.INI", "Dane mapy", "pomiar"), "500");
+        // The computations' work table.
+        EXPECT_EQ(configParser(project() + "/projekt.INI", "Dane podstawowe", "Nazwa roboczego"), "pomiar");
         EXPECT_EQ(configParser(project() + "/opcje.INI", "dok", "poludnik"), "2");
         EXPECT_EQ(configParser(project() + "/opcje.INI", "dok", "odwzorowanie"), "3");
         EXPECT_EQ(configParser(root_ + "/bin/c.INI", "projekt", "projekt"), "przyklad");

@@ -103,6 +103,23 @@ TEST_F(CalcWindowTest, NumberFetchesAStoredPointAndJumpsOn) {
     EXPECT_EQ(window_->header1->text(), "Numer");
 }
 
+// Typed numbers in a window without a work table: the first says why no
+// point comes, the user types the coordinates.
+TEST_F(CalcWindowTest, WithoutAWorkTableTheFirstNumberTypedSaysWhy) {
+    frame_.Env.Options.WorkTableName.clear();
+    frame_.AttachPointTables(&list());
+    ui_.clear();
+    for (int row = 0; row < 2; ++row) {
+        grid_->setCurrentIndex(model().index(row, 1));
+        ASSERT_TRUE(edit(row, 1, QString::number(77 + row)));
+        EXPECT_EQ(frame_.Rows[row].Number, std::to_string(77 + row));
+        EXPECT_EQ(frame_.Rows[row].Values[0], NoValue);
+    }
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text.rfind("Projekt nie ma wybranej tabeli roboczej", 0), 0u)
+        << ui_.shown()[0].message.text;
+}
+
 TEST_F(CalcWindowTest, RowCommandsAndPasteSetModified) {
     frame_.set(0, "1", 1, 1);
     frame_.set(1, "2", 2, 2);

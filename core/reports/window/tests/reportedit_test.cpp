@@ -7,6 +7,13 @@
 #include <variant>
 
 #include <QAction>
+#include <QApplication>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
 #include <QBuffer>
 #include <QImage>
 #include <QComboBox>
@@ -32,12 +39,14 @@
 #include "core/reports/markup.h"
 #include "core/reports/register.h"
 #include "core/reports/rtfconvert.h"
+#include "core/reports/tests/libreoffice.h"
 #include "core/reports/tests/reports_fixture.h"
 #include "core/reports/tests/rtf_check.h"
 #include "core/reports/window/TEditForm.h"
 #include "core/reports/window/TWordPadForm.h"
 #include "core/reports/window/Trap7_dlg.h"
 #include "core/reports/window/rtfdocument.h"
+#include "platform/gdi/fontmap.h"
 #include "platform/ini/inifile.h"
 #include "platform/metafile/tests/builders.h"
 #include "platform/rtf/rtf.h"
@@ -594,15 +603,19 @@ TEST_F(WindowsTest, BrowserKeepsItsGridLayout) {
     const std::string before = saved ? saved : "";
     ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     file("WCIĘCIE WSTECZ", "tekst");
+    std::vector<int> shownWidths;
     {
         Trap7_dlg w(projectDir());
         EXPECT_EQ(w.DBGrid1->columnWidth(0), 350);  // nothing kept yet: the defaults
         EXPECT_EQ(w.DBGrid1->columnWidth(3), 150);
         w.DBGrid1->setColumnWidth(0, 222);
         w.DBGrid1->horizontalHeader()->moveSection(3, 0);  // "Tabela robocza" first
+        for (int col = 0; col < 5; ++col) shownWidths.push_back(w.DBGrid1->columnWidth(col));
     }
     const kavro::reports::GridColumns kept = kavro::reports::LoadGridColumns(kavro::reports::kBrowserGridKey, 5);
-    EXPECT_EQ(kept.widths, (std::vector<int>{222, 70, 50, 150, 70}));
+    EXPECT_EQ(kept.widths, shownWidths);
+    EXPECT_EQ(kept.widths[0], 222);
+    EXPECT_EQ(kept.widths[3], 150);
     EXPECT_EQ(kept.positions, (std::vector<int>{1, 2, 3, 0, 4}));
     {
         Trap7_dlg w(projectDir());
@@ -689,6 +702,142 @@ TEST_F(WindowsTest, BrowserListsPreviewsMarksJoinsAndDeletes) {
     EXPECT_NE(ui_.shown().back().message.text.find("Czy na pewno usunąć raport \"WCIĘCIE WSTECZ pierwsze\" z dnia "),
               std::string::npos);
     EXPECT_EQ(w.Browser().IndexOf(a), -1);
+}
+
+// "Data", "Godz." and "Układ odwz." show their whole texts and heads, in the
+// grid's font whatever its size, also over narrower widths kept from before.
+TEST_F(WindowsTest, BrowserColumnsFitTheirTexts) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    options_.Projection = 3;
+    file("WCIĘCIE WSTECZ", "tekst");
+    file("NIWELACJA", "tekst");
+    kavro::reports::SaveGridColumns(kavro::reports::kBrowserGridKey, {{350, 40, 30, 150, 40}, {0, 1, 2, 3, 4}});
+    const QFont normal = QApplication::font();
+    for (int points : {9, 16}) {
+        SCOPED_TRACE(points);
+        QFont f = normal;
+        f.setPointSize(points);
+        QApplication::setFont(f);
+        {
+            Trap7_dlg w(projectDir());
+            w.show();
+            ASSERT_EQ(w.DBGrid1->rowCount(), 2);
+            QHeaderView* head = w.DBGrid1->horizontalHeader();
+            const int cellMargin = 2 * (w.DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            const int headMargin = 2 * w.DBGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int col : {1, 2, 4}) {
+                const QString title = w.DBGrid1->horizontalHeaderItem(col)->text();
+                SCOPED_TRACE(title.toStdString());
+                EXPECT_GE(head->sectionSize(col), head->fontMetrics().horizontalAdvance(title) + headMargin);
+                for (int r = 0; r < w.DBGrid1->rowCount(); ++r) {
+                    const QString text = w.DBGrid1->item(r, col)->text();
+                    EXPECT_GE(w.DBGrid1->columnWidth(col), w.DBGrid1->fontMetrics().horizontalAdvance(text) + cellMargin)
+                        << text.toStdString();
+                }
+            }
+            EXPECT_EQ(w.DBGrid1->columnWidth(0), 350);  // the others as kept
+            EXPECT_EQ(w.DBGrid1->columnWidth(3), 150);
+            // A column the user narrows stays so.
+            const int narrow = head->minimumSectionSize() + 2;
+            w.DBGrid1->setColumnWidth(1, narrow);
+            w.FormActivate();
+            EXPECT_EQ(w.DBGrid1->columnWidth(1), narrow);
+        }
+        kavro::reports::SaveGridColumns(kavro::reports::kBrowserGridKey, {{350, 40, 30, 150, 40}, {0, 1, 2, 3, 4}});
+    }
+    QApplication::setFont(normal);
+    if (saved) ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Runs `work` on the modal dialog of type D that the next step opens.
+template <class D> void onModal(std::function<void(D*)> work, bool* seen) {
+    QTimer::singleShot(0, [work, seen] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d) {
+            if (QWidget* other = QApplication::activeModalWidget()) static_cast<QDialog*>(other)->reject();
+            return;
+        }
+        *seen = true;
+        work(d);
+    });
+}
+
+// "Czcionka" sets the editor's fixed-pitch font; "Ustawienia drukarki" the
+// page that later prints use.
+TEST_F(WindowsTest, ResultsWindowFontAndPrinterSetup) {
+    write(bin("init.INI"), "[Raporty]\r\nFont_size=9\r\n");
+    std::string text;
+    for (int i = 1; i <= 5; ++i) text += "linia " + std::to_string(i) + "\r\n";
+    write(bin("wyniki.tmp"), text);
+    const QString mono = QString::fromStdString(kavro::gdi::drawingFamily("Courier New"));
+    {
+        TEditForm w(60, false);
+        w.show();
+        ASSERT_NE(w.font1, nullptr);
+        ASSERT_NE(w.printsetup1, nullptr);
+        EXPECT_EQ(w.font1->text(), "Czcionka");
+        EXPECT_EQ(w.printsetup1->text(), "Ustawienia drukarki");
+
+        bool fontDialog = false;
+        onModal<QFontDialog>(
+            [&](QFontDialog* d) {
+                QFont f(mono);
+                f.setPointSize(14);
+                d->setCurrentFont(f);
+                d->accept();
+            },
+            &fontDialog);
+        QTest::mouseClick(w.font1, Qt::LeftButton);
+        ASSERT_TRUE(fontDialog);
+        EXPECT_EQ(w.Editor1->font().family(), mono);
+        EXPECT_EQ(w.Editor1->font().pointSize(), 14);
+        EXPECT_EQ(w.ComboBox1->currentText(), "14");
+        // Cancelled: the font stays.
+        bool again = false;
+        onModal<QFontDialog>([](QFontDialog* d) { d->reject(); }, &again);
+        QTest::mouseClick(w.font1, Qt::LeftButton);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(w.Editor1->font().pointSize(), 14);
+
+        EXPECT_FALSE(w.PrintPage().has_value());
+        bool setup = false;
+        onModal<QDialog>(
+            [](QDialog* d) {
+                auto* paper = d->findChild<QComboBox*>(QStringLiteral("paper"));
+                auto* orientation = d->findChild<QComboBox*>(QStringLiteral("orientation"));
+                if (!paper || !orientation) return d->reject();
+                paper->setCurrentIndex(paper->findText(QStringLiteral("A5")));
+                orientation->setCurrentIndex(orientation->findText(QStringLiteral("pozioma")));
+                if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("ok"))) QTest::mouseClick(ok, Qt::LeftButton);
+            },
+            &setup);
+        QTest::mouseClick(w.printsetup1, Qt::LeftButton);
+        ASSERT_TRUE(setup);
+        ASSERT_TRUE(w.PrintPage().has_value());
+        EXPECT_EQ(w.PrintPage()->orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(w.PrintPage()->pageSize().id(), QPageSize::A5);
+
+        // The print takes that page.
+        const std::string pdf = root_ + "/wyniki.pdf";
+        kavro::reports::ReportPrinter() = [&](QWidget*, const QString&) {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setResolution(150);
+            p->setOutputFileName(QString::fromStdString(pdf));
+            return p;
+        };
+        w.Print1Click();
+        kavro::reports::ReportPrinter() = kavro::reports::ChooseReportPrinter;
+        double width = 0, height = 0;
+        ASSERT_TRUE(reports_test::LibreOffice::pdfPageCm(read(pdf), width, height));
+        EXPECT_NEAR(width, 21.0, 0.05);  // A5 lying
+        EXPECT_NEAR(height, 14.8, 0.05);
+    }
+    const TIniFile ini(bin("init.INI"));
+    EXPECT_EQ(ini.ReadInteger("Raporty", "Font_size", 0), 14);
 }
 
 }  // namespace
