@@ -478,6 +478,14 @@ void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteH
     ctx.commit();
 }
 
+PointMapScope::PointMapScope(Ttabele& table) : scope_(table.Points) {
+    if (detail::hasMap(table))
+        scope_.add({&table.Points, &table.O, &table.L, &table.DP, &table.CZ, &table.N, &table.Opis, &table.Owik,
+                    &table.Spare});
+    else
+        scope_.add(table.Points);
+}
+
 void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
     if (!detail::hasMap(table)) return;
     detail::requireWritable(table);

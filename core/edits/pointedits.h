@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/store/editscope.h"
+
 class Ttabele;
 
 namespace kavro::edits {
@@ -76,6 +78,22 @@ std::int32_t SetPointCode(Ttabele& table, std::int32_t pointId, std::int32_t cod
 // "Numer") with `numberMode`, else "x", "y", "h" (absent values are skipped).
 void UpdatePointDataSetRow(Ttabele& table, std::int32_t pointId, std::int32_t layer, const std::string& number,
                            double x, double y, double h, bool numberMode);
+
+// One transaction over the point table and every map file, for a caller
+// that writes point rows and brings the map along with the operations above:
+// the rows and the map commit together or not at all (the operations join
+// it, and so does a layer's data set they open). Without a map: over the
+// point table alone. Destroyed without commit(), it rolls back.
+class PointMapScope {
+public:
+    explicit PointMapScope(Ttabele& table);
+    PointMapScope(const PointMapScope&) = delete;
+    PointMapScope& operator=(const PointMapScope&) = delete;
+    void commit() { scope_.commit(); }
+
+private:
+    kavro::store::EditScope scope_;
+};
 
 // Marked points, helper points left out; works without a map.
 std::int64_t CountMarkedPoints(Ttabele& table);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/edits/pointedits.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
@@ -515,6 +516,7 @@ bool PointTableController::EndEdit(std::int64_t row, int column, const std::stri
                 p.findRowId(id);
             }
             if (store) {
+                kavro::edits::PointMapScope scope(table_);
                 p.edit();
                 if (!number.empty() && former != number) p.field(f_.snum).setString(former);
                 p.field(f_.numer).setString(number);
@@ -532,16 +534,21 @@ bool PointTableController::EndEdit(std::int64_t row, int column, const std::stri
                 if (table_.HasMapTables() && PointHooks().UpdatePointDataSetRow && p.findRowId(id))
                     PointHooks().UpdatePointDataSetRow(table_, id, currentLayer(), number, NoValue, NoValue, NoValue,
                                                        true);
+                scope.commit();
             }
         } else if (column == ColKod) {
             const std::string t = trim(text);
             const std::int32_t code = t.empty() ? -1 : table_.FindCodeId(t);
+            kavro::edits::PointMapScope scope(table_);
             p.edit();
             p.field(f_.kod).setInteger(code);
             p.post();
             setPointCode(id, code);
+            scope.commit();
             if (code >= 0 && PointClipboard) PointClipboard->AddRecentCode(code);
         } else {
+            // The row and the map it moves commit together.
+            kavro::edits::PointMapScope scope(table_);
             p.edit();
             if (!writeCell(f, text)) {
                 p.cancel();
@@ -549,6 +556,7 @@ bool PointTableController::EndEdit(std::int64_t row, int column, const std::stri
             } else {
                 p.post();
                 if (f == f_.x || f == f_.y || f == f_.h) afterCoordinateChange(id);
+                scope.commit();
             }
         }
     } catch (...) {
@@ -582,6 +590,7 @@ bool PointTableController::AppendNextPoint() {
         setMoj();
         if (exists) kavro::ui::showInformation("Punkt o takim numerze już istnieje");
     }
+    kavro::edits::PointMapScope scope(table_);
     p.append();
     if (f_.kolor >= 0) p.field(f_.kolor).setInteger(-1);
     p.field(f_.numer).setString(number);
@@ -599,6 +608,7 @@ bool PointTableController::AppendNextPoint() {
     p.field(f_.pomoc).setInteger(id);
     p.post();
     setPointCode(id, -1);
+    scope.commit();
     setMoj();
     RefreshView(id);
     activeRow_ = VisibleRows() - 1;
@@ -632,6 +642,7 @@ void PointTableController::ClearCell(std::int64_t row, int column) {
     Table& p = points();
     if (f < 0 || !p.findRowId(id)) return;
     const FieldType t = p.fields()[static_cast<std::size_t>(f)].type;
+    kavro::edits::PointMapScope scope(table_);
     p.edit();
     if (isText(t)) {
         if (f == f_.numer) {
@@ -651,6 +662,7 @@ void PointTableController::ClearCell(std::int64_t row, int column) {
     p.post();
     if (f == f_.x || f == f_.y) afterCoordinateChange(id);
     if (f == f_.kod) setPointCode(id, -1);
+    scope.commit();
     RefreshView(id);
     if (auto at = RowOfPoint(id)) activeRow_ = *at;
     changed();
@@ -676,8 +688,13 @@ bool PointTableController::DeleteRow(std::int64_t row) {
         Value& k = kept.Values[static_cast<std::size_t>(f_.kod)];
         k = Value(table_.GetCodeText(static_cast<std::int32_t>(k.asInteger())));
     }
-    if (table_.HasMapTables() && layer > 0 && PointHooks().DetachPoint) PointHooks().DetachPoint(table_, id, layer, true);
-    if (p.findRowId(id)) p.deleteRow();
+    {
+        kavro::edits::PointMapScope scope(table_);
+        if (table_.HasMapTables() && layer > 0 && PointHooks().DetachPoint)
+            PointHooks().DetachPoint(table_, id, layer, true);
+        if (p.findRowId(id)) p.deleteRow();
+        scope.commit();
+    }
     undo_.push_back(std::move(kept));
     const std::int64_t keep = row + 1 < VisibleRows() ? RowPointId(row + 1) : (row > 0 ? RowPointId(row - 1) : 0);
     setMoj();
@@ -692,6 +709,7 @@ void PointTableController::UndoDelete() {
     const PointRowRecord r = undo_.back();
     Table& p = points();
     const auto& defs = p.fields();
+    kavro::edits::PointMapScope scope(table_);
     p.append();
     for (std::size_t i = 1; i < defs.size() && i < r.Values.size(); ++i) {
         const int f = static_cast<int>(i);
@@ -705,8 +723,9 @@ void PointTableController::UndoDelete() {
     }
     p.post();
     const std::int32_t id = currentId();
-    undo_.pop_back();
     if (f_.kod >= 0) setPointCode(id, kavro::store::IntegerOr(p.field(f_.kod), -1));
+    scope.commit();
+    undo_.pop_back();
     setMoj();
     RefreshView(id);
     if (auto at = RowOfPoint(id)) activeRow_ = *at;
@@ -982,9 +1001,11 @@ void PointTableController::DeletePointByNumber(const std::string& number) {
         const std::int32_t id = currentId();
         const std::int32_t layer = currentLayer();
         // What hangs on the point goes with it, as when a row is deleted in the grid.
+        kavro::edits::PointMapScope scope(table_);
         if (table_.HasMapTables() && layer > 0 && PointHooks().DetachPoint)
             PointHooks().DetachPoint(table_, id, layer, true);
         if (p.findRowId(id)) p.deleteRow();
+        scope.commit();
     }
     setMoj();
     if (!found) {
@@ -1005,12 +1026,14 @@ void PointTableController::SetCodeOfMarked(const std::string& codeText) {
         RefreshView(RowPointId(activeRow_));
         return;
     }
-    std::int32_t layer = 0;
-    if (table_.HasMapTables() && PointHooks().SetPointCode) layer = PointHooks().SetPointCode(table_, ids[0], code, true);
-    if (layer < 0) layer = 0;
     Table& p = points();
     {
-        kavro::db::Transaction tx(p);
+        // The code's owik row (for a code new to it) and the points together.
+        kavro::edits::PointMapScope tx(table_);
+        std::int32_t layer = 0;
+        if (table_.HasMapTables() && PointHooks().SetPointCode)
+            layer = PointHooks().SetPointCode(table_, ids[0], code, true);
+        if (layer < 0) layer = 0;
         for (std::int32_t id : ids) {
             if (!p.findRowId(id)) continue;
             p.edit();
@@ -1036,10 +1059,12 @@ void PointTableController::ApplyCode(std::int32_t codeId, bool toMarked) {
     if (!moveTo(activeRow_)) return;
     Table& p = points();
     const std::int32_t id = currentId();
+    kavro::edits::PointMapScope scope(table_);
     p.edit();
     p.field(f_.kod).setInteger(codeId);
     p.post();
     setPointCode(id, codeId);
+    scope.commit();
     setMoj();
     cache_->Reload(activeRow_);
     RefreshView(id);

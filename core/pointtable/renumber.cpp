@@ -1,7 +1,6 @@
 #include "core/pointtable/renumber.h"
 
 #include <charconv>
-#include <memory>
 #include <initializer_list>
 #include <vector>
 
@@ -25,22 +24,6 @@ namespace {
 
 // A coordinate of 1e15 or more holds no value and is never changed.
 constexpr double kEmptyFrom = 1e15;
-
-// One transaction on each open table of the object.
-class TableTransactions {
-public:
-    explicit TableTransactions(std::initializer_list<Table*> tables) {
-        for (Table* t : tables) {
-            if (t->isOpen()) scopes_.push_back(std::make_unique<Transaction>(*t));
-        }
-    }
-    void commit() {
-        for (auto& s : scopes_) s->commit();
-    }
-
-private:
-    std::vector<std::unique_ptr<Transaction>> scopes_;
-};
 
 std::size_t characterCount(std::string_view s) {
     std::size_t n = 0;
@@ -117,7 +100,7 @@ bool RenumberMarked(Ttabele& table, const RenumberSettings& s) {
     }
 
     kavro::ui::ProgressScope progress(static_cast<int>(changes.size()));
-    TableTransactions tx({&table.Points, &table.O, &table.L, &table.Opis, &table.Owik, &table.Spare});
+    kavro::edits::PointMapScope tx(table);
     for (const Change& ch : changes) {
         progress.step();
         if (!c.findRowId(ch.id)) continue;
@@ -190,8 +173,7 @@ bool TranslateMarked(Ttabele& table, const TranslateSettings& s) {
         return false;
     }
     kavro::ui::ProgressScope progress(static_cast<int>(ids.size()));
-    TableTransactions tx({&table.Points, &table.O, &table.L, &table.CZ, &table.DP, &table.N, &table.Opis,
-                          &table.Owik, &table.Spare});
+    kavro::edits::PointMapScope tx(table);
     for (std::int64_t id : ids) {
         progress.step();
         if (!c.findRowId(id)) continue;
@@ -250,7 +232,7 @@ void TranslateWholeMap(Ttabele& table, const TranslateSettings& s) {
         }
         if (!sets.empty()) updateEach(t, sets, params);
     };
-    TableTransactions tx({&table.Points, &table.O, &table.L, &table.CZ, &table.N});
+    kavro::edits::PointMapScope tx(table);
     update(table.N, {{{"X", "Max_x", "Min_x"}, s.X}, {{"Y", "Max_y", "Min_y"}, s.Y}}, {}, {});
     // The H options come after the arithmetic, so with one of them the
     // height takes its value alone.

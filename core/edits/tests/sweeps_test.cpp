@@ -4,7 +4,9 @@
 // is consistent, every table file passes its integrity check, and the rows
 // are those of before the edit or those of after it (a batch of points: of
 // after any whole number of its points). One test per edit and fault, so
-// that each runs as a test of its own.
+// that each runs as a test of its own. A full disk breaks one edit of each
+// kind off at every step, the others at a spread; the nightly sweeps
+// (KAVRO_NIGHTLY_SWEEPS=1) take every step of every edit, for both faults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +28,8 @@
 #include "core/edits/maptexts.h"
 #include "core/edits/pointedits.h"
 #include "core/pointstore/pointstore.h"
+#include "core/pointtable/pointtablecontroller.h"
+#include "core/pointtable/renumber.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "core/store/tests/store_fixture.h"
@@ -85,6 +92,31 @@ void storeBatch(Ttabele& t, int points) {
     EndPointStore(&t);
 }
 
+// The point grid's cell edits, as the window hands them over: the grid
+// shown, then the typed text ending the edit of the point's cell.
+template <class F>
+void onGridRow(Ttabele& t, std::int32_t id, F&& work) {
+    kavro::pointtable::PointTableController c(t, {});
+    c.RefreshView();
+    const std::optional<std::int64_t> row = c.RowOfPoint(id);
+    if (!row) throw std::runtime_error("the point is not in the grid");
+    work(c, *row);
+}
+void typeIntoGrid(Ttabele& t, std::int32_t id, int column, const std::string& text) {
+    onGridRow(t, id, [&](kavro::pointtable::PointTableController& c, std::int64_t row) {
+        if (!c.EndEdit(row, column, text)) throw std::runtime_error("the grid refused the text");
+    });
+}
+void markPoints(Ttabele& t, std::initializer_list<std::int32_t> ids) {
+    Table p = t.Points.openAnother();
+    for (std::int32_t id : ids) {
+        if (!p.findKey({Value(id)})) throw std::runtime_error("no point to mark");
+        p.edit();
+        p.field("Ozn").setBool(true);
+        p.post();
+    }
+}
+
 enum class Group { Edits, Letters };
 
 std::vector<Edit> edits(Group group) {
@@ -120,6 +152,47 @@ std::vector<Edit> edits(Group group) {
              StorePoint({"5", 11, 12, NoValue, ""}, nullptr, &t);
          }},
         {"PointBatch", "a batch of points", [](T& t, const M&, int stage) { storeBatch(t, stage); }, 5},
+        {"GridEditX", "a new X typed into the point grid for a point that objects, a circle and rings use",
+         [](T& t, const M& m, int) { typeIntoGrid(t, m.ids[5], kavro::pointtable::ColFirst, "11"); }},
+        {"GridEditEmptyY", "the Y of a point typed away in the point grid (detaches it)",
+         [](T& t, const M& m, int) { typeIntoGrid(t, m.ids[1], kavro::pointtable::ColSecond, ""); }},
+        {"GridNumber", "a new number typed into the point grid (its point data-set row follows)",
+         [](T& t, const M& m, int) { typeIntoGrid(t, m.ids[5], kavro::pointtable::ColNumer, "55"); }},
+        {"GridClearX", "the X of a point cleared in the point grid (detaches it)",
+         [](T& t, const M& m, int) {
+             onGridRow(t, m.ids[2], [](kavro::pointtable::PointTableController& c, std::int64_t row) {
+                 c.ClearCell(row, kavro::pointtable::ColFirst);
+             });
+         }},
+        {"GridDeleteRow", "a point deleted in the point grid with what hangs on it",
+         [](T& t, const M& m, int) {
+             onGridRow(t, m.ids[5], [](kavro::pointtable::PointTableController& c, std::int64_t row) {
+                 if (!c.DeleteRow(row)) throw std::runtime_error("the row was not deleted");
+             });
+         }},
+        {"TranslateMarked", "the marked points translated (they move on the map)",
+         [](T& t, const M&, int) {
+             kavro::pointtable::TranslateSettings s;
+             s.X = 1;
+             s.Y = -2;
+             if (!kavro::pointtable::TranslateMarked(t, s)) throw std::runtime_error("nothing translated");
+         },
+         1, [](T& t, const M& m) { markPoints(t, {m.ids[5], m.ids[1]}); }},
+        {"TranslateWholeMap", "the whole map translated",
+         [](T& t, const M&, int) {
+             kavro::pointtable::TranslateSettings s;
+             s.X = 100;
+             s.Y = 200;
+             kavro::pointtable::TranslateWholeMap(t, s);
+         }},
+        {"RenumberMarked", "the marked points renumbered (their point data-set rows follow)",
+         [](T& t, const M&, int) {
+             kavro::pointtable::RenumberSettings s;
+             s.First = "100";
+             s.Step = "1";
+             if (!kavro::pointtable::RenumberMarked(t, s)) throw std::runtime_error("nothing renumbered");
+         },
+         1, [](T& t, const M& m) { markPoints(t, {m.ids[5], m.ids[8], m.ids[1]}); }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -168,13 +241,18 @@ std::vector<Edit> edits(Group group) {
 // 1 .. editSteps are the edit's own, the rest its table's closing; at the
 // end of the edit's own its transaction commits (the files' pages reach
 // their write-ahead logs then), so that is where most of its steps are.
-// `spread` 0: every step of the edit; else every step of an edit of up to
-// `spread` steps, and of a longer one about `spread` steps evenly spaced
-// with the last three. Then, for a full disk, the first and a middle step
-// of the closing; and one step past the edit, where it finishes.
+// `spread` 0: every step of the edit, and for a full disk every step of the
+// closing too; else every step of an edit of up to `spread` steps, and of a
+// longer one about `spread` steps evenly spaced with the last three, then,
+// for a full disk, the first and a middle step of the closing. Last, one
+// step past the edit, where it finishes.
 std::vector<long> chosenSteps(long editSteps, long allSteps, long spread, bool closing) {
     std::set<long> n;
-    if (spread == 0 || editSteps <= spread) {
+    if (spread == 0) {
+        for (long i = 1; i <= (closing ? allSteps : editSteps) + 1; ++i) n.insert(i);
+        return {n.begin(), n.end()};
+    }
+    if (editSteps <= spread) {
         for (long i = 1; i <= editSteps; ++i) n.insert(i);
     } else {
         const long k = (editSteps + spread - 1) / spread;
@@ -199,6 +277,22 @@ void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.key; }
 // Deletions, layer clearing, point moves and stores: about a dozen steps
 // each; StoreObject, whose letters share a few paths: about five.
 constexpr long kEditSpread = 10, kLetterSpread = 4;
+
+// One edit of each kind, broken off by a full disk at every step in every
+// run of the tests; the others get every step in the nightly sweeps.
+bool sweptAtEveryStep(const std::string& key) {
+    static const std::set<std::string> keys = {"DeleteParcel",   "ClearParcelLayer", "MoveSharedPoint",
+                                               "DetachPoint",    "StoreKnownPoint",  "PointBatch",
+                                               "GridEditX",      "TranslateMarked",  "Store_d"};
+    return keys.count(key) > 0;
+}
+
+// The nightly sweeps break every edit off at every step; they run when
+// KAVRO_NIGHTLY_SWEEPS is set (to anything but "0").
+bool nightlySweeps() {
+    const char* v = std::getenv("KAVRO_NIGHTLY_SWEEPS");
+    return v && *v && std::string(v) != "0";
+}
 
 class SweepTest : public store_test::StoreFixture, public ::testing::WithParamInterface<SweepCase> {
 protected:
@@ -361,16 +455,16 @@ protected:
     }
 
     // Runs the edit of the test's parameter broken off at each chosen step:
-    // every step of a short edit, a spread of a long one, and for a kill
-    // every step right after a commit of some file.
-    void sweep(Fault fault) {
+    // `everyStep`, or else every step of a short edit and a spread of a long
+    // one; and for a kill every step right after a commit of some file.
+    void sweep(Fault fault, bool everyStep) {
         const SweepCase& c = GetParam();
         const Edit edit = edits(c.group)[c.index];
         SCOPED_TRACE(edit.name);
         const std::vector<std::string> states = allowedStates(edit);
         const Steps steps = countSteps(edit);
-        std::vector<long> chosen = chosenSteps(steps.edit, steps.all, c.group == Group::Edits ? kEditSpread : kLetterSpread,
-                                               fault == Fault::DiskFull);
+        const long spread = everyStep ? 0 : c.group == Group::Edits ? kEditSpread : kLetterSpread;
+        std::vector<long> chosen = chosenSteps(steps.edit, steps.all, spread, fault == Fault::DiskFull);
         if (fault == Fault::Kill) {
             ASSERT_FALSE(steps.commits.empty()) << "the edit committed nothing";
             for (long s : steps.commits) chosen.push_back(s + 1);
@@ -396,15 +490,27 @@ protected:
         EXPECT_EQ(failures, "");
         // The last chosen step lies past the edit: that run finishes.
         EXPECT_GE(finished, 1);
-        std::fprintf(stderr, "%s: %zu runs over %ld steps, %zu commits\n", edit.key, chosen.size(), steps.edit,
-                     steps.commits.size());
+        std::fprintf(stderr, "%s: %zu runs over %ld steps (%ld with the closing), %zu commits\n", edit.key,
+                     chosen.size(), steps.edit, steps.all, steps.commits.size());
     }
 
     int scratchCount_ = 0;
 };
 
-TEST_P(SweepTest, AKillAtAnyCommitLeavesTheMapAsBeforeOrAsAfter) { sweep(Fault::Kill); }
-TEST_P(SweepTest, AFullDiskAtAnyStepLeavesTheMapAsBeforeOrAsAfter) { sweep(Fault::DiskFull); }
+TEST_P(SweepTest, AKillAtAnyCommitLeavesTheMapAsBeforeOrAsAfter) { sweep(Fault::Kill, false); }
+TEST_P(SweepTest, AFullDiskAtAnyStepLeavesTheMapAsBeforeOrAsAfter) {
+    sweep(Fault::DiskFull, sweptAtEveryStep(GetParam().key));
+}
+// Nightly: the rest of the steps.
+TEST_P(SweepTest, NightlyAKillAtEveryStepLeavesTheMapAsBeforeOrAsAfter) {
+    if (!nightlySweeps()) GTEST_SKIP() << "a nightly sweep (KAVRO_NIGHTLY_SWEEPS=1)";
+    sweep(Fault::Kill, true);
+}
+TEST_P(SweepTest, NightlyAFullDiskAtEveryStepLeavesTheMapAsBeforeOrAsAfter) {
+    if (!nightlySweeps()) GTEST_SKIP() << "a nightly sweep (KAVRO_NIGHTLY_SWEEPS=1)";
+    if (sweptAtEveryStep(GetParam().key)) GTEST_SKIP() << "swept at every step in every run";
+    sweep(Fault::DiskFull, true);
+}
 
 // One test of each kind per edit, so that each runs on its own.
 std::vector<SweepCase> sweepCases() {

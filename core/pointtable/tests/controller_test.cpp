@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "core/pointtable/tests/pointtable_fixture.h"
 #include "platform/db/query.h"
@@ -154,6 +155,58 @@ TEST_F(EditTest, DeleteKeyClearsByFieldType) {
     c().ClearCell(0, 1);  // the number goes to the old number
     EXPECT_EQ(valueOf("", "snum").asString(), "1");
     EXPECT_EQ(valueOf("", "sort").asInteger(), 0);
+}
+
+// The map edit that follows a point's row is one commit with it: when the
+// map edit fails, the row is as it was too.
+TEST_F(EditTest, AMapEditThatFailsTakesThePointRowBack) {
+    struct Case {
+        const char* what;
+        const char* failingHook;  // "move", "dataset" or "code"
+        std::function<void(PointTableController&, std::int64_t row)> edit;
+        const char* field;  // of point "1", as it was before
+        double before;
+        int column;        // the grid's cell of that field, as it was before
+        const char* cell;
+    };
+    const Case cases[] = {
+        {"a new X", "move", [](PointTableController& c, std::int64_t r) { c.EndEdit(r, 3, "150"); }, "x", 100, 3,
+         "100.00"},
+        {"a new Y", "dataset", [](PointTableController& c, std::int64_t r) { c.EndEdit(r, 4, "250"); }, "y", 200, 4,
+         "200.00"},
+        {"a cleared X", "move", [](PointTableController& c, std::int64_t r) { c.ClearCell(r, 3); }, "x", 100, 3,
+         "100.00"},
+        {"a new number", "dataset", [](PointTableController& c, std::int64_t r) { c.EndEdit(r, 1, "1a"); }, "x", 100,
+         1, "1"},
+        {"a new code", "code", [](PointTableController& c, std::int64_t r) { c.EndEdit(r, 2, ""); }, "Kod", 1, 0, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        dropTable();
+        open({{"1", 100, 200, 1}, {"2", 5, 5, 1}});
+        const std::string failing = k.failingHook;
+        const auto fail = [&](const char* hook) {
+            if (failing == hook) throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "Dysk jest pełny");
+        };
+        PointHooks().MovePoint = [&](Ttabele&, std::int32_t, double, double) { fail("move"); };
+        PointHooks().UpdatePointDataSetRow = [&](Ttabele&, std::int32_t, std::int32_t, const std::string&, double,
+                                                 double, double, bool) { fail("dataset"); };
+        PointHooks().SetPointCode = [&](Ttabele&, std::int32_t, std::int32_t, bool) {
+            fail("code");
+            return 1;
+        };
+        EXPECT_THROW(k.edit(c(), rowOf("1")), kavro::db::DbError);
+        EXPECT_EQ(valueOf("1", k.field).asFloat(), k.before);
+        if (k.column > 0) {
+            EXPECT_EQ(c().CellText(rowOf("1"), k.column), k.cell);
+        }
+        // The grid works on.
+        PointHooks().MovePoint = nullptr;
+        PointHooks().UpdatePointDataSetRow = nullptr;
+        PointHooks().SetPointCode = nullptr;
+        EXPECT_TRUE(c().EndEdit(rowOf("1"), 3, "7"));
+        EXPECT_EQ(valueOf("1", "x").asFloat(), 7);
+    }
 }
 
 TEST_F(EditTest, EnterOnTheLastColumnOfTheLastRowAppendsTheNextPoint) {

@@ -215,18 +215,22 @@ TEST_F(SelectionTest, ConditionsMarkTheirPointsAndEmptyOnesMarkAll) {
 TEST_F(SelectionTest, HostileConditionsChangeNothing) {
     openFive();
     std::filesystem::copy_file(pointFile(), project() + "/T2.db");
+    // Files the conditions try to write, in a folder of the test's own
+    // outside the project.
+    const std::string outside = root_ + "/outside";
+    std::filesystem::create_directories(outside);
     using Op = ConditionOperator;
-    const char* hostile[] = {
+    const std::string hostile[] = {
         "1); DROP TABLE data; --",
-        "1); ATTACH '/tmp/x.db' AS x; --",
+        "1); ATTACH '" + outside + "/x.db' AS x; --",
         "1); PRAGMA journal_mode = DELETE; --",
         "(SELECT 1 FROM pragma_table_list)",
         "Id_p IN (SELECT Id_p FROM \"T2.db\")",
-        "1) OR (SELECT writefile('/tmp/kavro-x', 'x')",
+        "1) OR (SELECT writefile('" + outside + "/kavro-x', 'x')",
         "(WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT max(n) FROM c)",
     };
     const auto fields = t().Points.fields();
-    for (const char* h : hostile) {
+    for (const std::string& h : hostile) {
         SCOPED_TRACE(h);
         try {
             MarkByCondition(t(), BuildCondition(fields, {{"x", Op::Equal, h}}, TextMatch::Exact));
@@ -243,7 +247,7 @@ TEST_F(SelectionTest, HostileConditionsChangeNothing) {
         EXPECT_EQ(kavro::db::checkIntegrity(project() + "/T2.db"), "ok");
         EXPECT_EQ(t().Points.recordCount(), 5);
     }
-    EXPECT_FALSE(std::filesystem::exists("/tmp/kavro-x"));
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
 }
 
 }  // namespace
