@@ -53,6 +53,8 @@ kavro::db::Table layerCursor(Ttabele& t) {
 }  // namespace
 
 bool IsValidViewName(const std::string& name) {
+    // No name at all would make a hidden ".wid".
+    if (name.find_first_not_of(" \t") == std::string::npos) return false;
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
     if (name.find("..") != std::string::npos) return false;
     for (unsigned char c : name)
@@ -95,7 +97,7 @@ bool WriteView(MapController& map, const std::string& name) {
     const Trysuj& r = map.Renderer();
     const MapSettings& s = map.Settings();
     ViewFile v;
-    v.View = StoredView{map.ViewScale(), r.OriginX, r.OriginY};
+    v.View = map.ViewToStore();
     v.StandardScale = t.MapScale;
     v.GridSecondMode = r.GridLines;
     v.GridOn = r.SquareGridOn;
@@ -119,7 +121,9 @@ std::string SaveView(MapController& map) {
     const auto typed = kavro::ui::current().inputText("Zapisywanie widoku", "Podaj nazwę", "");
     if (!typed) return {};
     if (!IsValidViewName(*typed)) {
-        kavro::ui::showWarning("Nazwa widoku nie może zawierać znaków / \\ .. ani znaków sterujących.");
+        kavro::ui::showWarning(typed->find_first_not_of(" \t") == std::string::npos
+                                   ? "Podaj nazwę widoku."
+                                   : "Nazwa widoku nie może zawierać znaków / \\ .. ani znaków sterujących.");
         return {};
     }
     if (!WriteView(map, *typed)) return {};
@@ -159,7 +163,7 @@ bool LoadView(MapController& map, const std::string& fileName) {
 
     if (v.StandardScale) map.SetStandardScale(*v.StandardScale);
     if (v.View)
-        map.SetView({v.View->Scale, v.View->OriginX, v.View->OriginY, map.Rotation()});
+        map.ShowStoredView(*v.View);
     else
         map.FitExtent(whole);
     return true;

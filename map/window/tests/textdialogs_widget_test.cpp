@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QMenu>
 #include <QToolBar>
 #include <QLineEdit>
@@ -169,6 +171,57 @@ TEST_F(TextDialogsTest, TheTextToolOpensTheTextDialogAndPlacesItsText) {
     w.Controller().Texting().StartTextTool();
     EXPECT_EQ(w.Controller().Texting().TextString, "Dom");
     EXPECT_DOUBLE_EQ(w.Controller().Texting().TextHeight, 3.5);
+}
+
+// The preview of "Tekst" follows the text as it is typed, letter by letter,
+// and the style as it is ticked.
+TEST_F(TextDialogsTest, ThePreviewFollowsTheTextAsItIsTyped) {
+    Tmapa& w = openWindow();
+    Table recent = recentTable();
+    InstallTextDialogs(w, &recent, (std::filesystem::path(project()) / "init.INI").string(), 0.5);
+    const auto picture = [](TNapisy& d) {
+        auto* preview = d.findChild<QLabel*>("Image1");
+        return preview ? preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const auto inked = [](const QImage& image) {
+        int n = 0;
+        // Inside the frame line.
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x) n += qGray(image.pixel(x, y)) < 96;
+        return n;
+    };
+    bool checked = false;
+    whenShown<TNapisy>([&](TNapisy& d) {
+        // The checks in a step of their own, so that the dialog closes whatever they find.
+        [&] {
+            d.TextBox()->clear();
+            d.HeightBox()->setCurrentText("5.0");
+            QApplication::processEvents();
+            const QImage empty = picture(d);
+            ASSERT_FALSE(empty.isNull());
+            EXPECT_EQ(inked(empty), 0);
+            d.TextBox()->setFocus();
+            QTest::keyClick(d.TextBox(), Qt::Key_D);
+            const QImage one = picture(d);
+            EXPECT_GT(inked(one), 0) << "the first letter is drawn";
+            QTest::keyClicks(d.TextBox(), "om");
+            const QImage three = picture(d);
+            EXPECT_GT(inked(three), inked(one)) << "each letter is drawn as it comes";
+            QTest::keyClick(d.TextBox(), Qt::Key_Backspace);
+            QTest::keyClick(d.TextBox(), Qt::Key_Backspace);
+            EXPECT_EQ(picture(d), one) << "erased letters go from the preview";
+            QCheckBox* bold = nullptr;
+            for (QCheckBox* b : d.findChildren<QCheckBox*>())
+                if (b->text() == "Pogrubienie") bold = b;
+            ASSERT_NE(bold, nullptr);
+            QTest::mouseClick(bold, Qt::LeftButton);
+            EXPECT_NE(picture(d), one) << "a style ticked shows at once";
+            checked = true;
+        }();
+        d.reject();
+    });
+    w.Controller().Texting().StartTextTool();
+    EXPECT_TRUE(checked);
 }
 
 // "Styl linii": the layer's colour chosen gives -1; the pattern list opens
