@@ -82,11 +82,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     dataSetTexts_->Options.AreaUnit = options_.AreaUnit;
     dataSetTexts_->Options.AreaDecimals = options_.AreaDecimals;
     applySettingsToRenderer();
-    if (settings_.View) {
-        ShowStoredView(*settings_.View);
-    } else {
-        FitExtent(table_->GetMapExtent());
-    }
+    if (!settings_.View || !ShowStoredView(*settings_.View)) FitExtent(table_->GetMapExtent());
 }
 
 ObjectLabelPlace MapController::ObjectLabelPosition(std::int32_t idO) {
@@ -214,8 +210,9 @@ StoredView MapController::ViewToStore() const {
     return {viewScale_, c.X + k.Row * viewScale_, c.Y - k.Column * viewScale_};
 }
 
-void MapController::ShowStoredView(const StoredView& v) {
-    if (!(v.Scale > 0) || !std::isfinite(v.Scale) || !std::isfinite(v.OriginX) || !std::isfinite(v.OriginY)) return;
+bool MapController::ShowStoredView(const StoredView& v) {
+    if (!(v.Scale > 0) || !std::isfinite(v.Scale) || !std::isfinite(v.OriginX) || !std::isfinite(v.OriginY))
+        return false;
     viewScale_ = v.Scale;
     Trysuj& r = *renderer_;
     r.SetScale(viewScale_ * pixelsPerMetre_);
@@ -224,9 +221,10 @@ void MapController::ShowStoredView(const StoredView& v) {
         r.OriginX = v.OriginX;
         r.OriginY = v.OriginY;
         Redraw();
-        return;
+        return true;
     }
     CentreOn(v.OriginX - k.Row * viewScale_, v.OriginY + k.Column * viewScale_);
+    return true;
 }
 
 void MapController::SetView(const ViewEntry& view) {

@@ -193,9 +193,10 @@ public:
     // The view as MAPA.INI and the view files keep it: its scale and the map
     // point at the top-left corner of a screen-sized image centred on the
     // view, north up. ShowStoredView centres the view there again (keeping
-    // the rotation) and redraws.
+    // the rotation) and redraws; false (nothing changed) for a view whose
+    // numbers are not usable.
     StoredView ViewToStore() const;
-    void ShowStoredView(const StoredView& view);
+    bool ShowStoredView(const StoredView& view);
 
     // ------------------------------------------------------------ drawing
     kavro::gdi::Canvas& Image() { return *image_; }

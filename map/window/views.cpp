@@ -143,8 +143,8 @@ bool LoadView(MapController& map, const std::string& fileName) {
     r.LabelItems = v.LabelItems;
     s.Information = v.Information;
     s.Overview = v.Overview;
-    // Without the view's scale and origin the whole map as it is shown now.
-    const MapExtent whole = v.View ? MapExtent{} : t.GetMapExtent();
+    // Without a usable scale and origin the whole map as it is shown now.
+    const MapExtent whole = t.GetMapExtent();
 
     // Layers the view lists take its visibility (a later section of one
     // layer wins); every other layer is hidden.
@@ -162,10 +162,7 @@ bool LoadView(MapController& map, const std::string& fileName) {
     }
 
     if (v.StandardScale) map.SetStandardScale(*v.StandardScale);
-    if (v.View)
-        map.ShowStoredView(*v.View);
-    else
-        map.FitExtent(whole);
+    if (!v.View || !map.ShowStoredView(*v.View)) map.FitExtent(whole);
     return true;
 }
 

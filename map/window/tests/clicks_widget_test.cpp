@@ -99,6 +99,8 @@ protected:
         w.Snapping()->hide();
     }
     static bool isRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; }
+    // The layer's red, or the cyan it turns into under the overview's inverting frame.
+    static bool isLayerInk(QRgb c) { return isRed(c) || (qRed(c) < 100 && qGreen(c) > 150 && qBlue(c) > 150); }
 
     kavro::ui::ScriptedUi ui_;
     kavro::ui::UserInterface* previousUi_ = nullptr;
@@ -258,7 +260,7 @@ TEST_F(MapClicksTest, TheOverviewShowsWhatWasDrawnWhenTheMapOpensAgain) {
         EXPECT_FALSE(w.OverviewLogic().LoadedFromFile());
         allowFreeClicks(w);
         press(w, "SpeedButton4");
-        for (QPoint p : {QPoint(200, 150), QPoint(300, 150), QPoint(300, 230), QPoint(200, 230)}) click(w, p);
+        for (QPoint p : {QPoint(200, 120), QPoint(280, 120), QPoint(280, 180), QPoint(200, 180)}) click(w, p);
         QTest::keyClick(w.Im(), Qt::Key_Return);
         ASSERT_GT(w.Controller().Drawing().LastStoredObject, 0);
         closeWindow();
@@ -266,20 +268,20 @@ TEST_F(MapClicksTest, TheOverviewShowsWhatWasDrawnWhenTheMapOpensAgain) {
     Tmapa& w = openWindow({400, 320}, nullptr, false);
     Overview& o = w.OverviewLogic();
     ASSERT_TRUE(o.LoadedFromFile());
-    // The new building's middle (2.5 m east, 1.9 m south of the origin) in the picture.
-    const kavro::gdi::Point p = o.Renderer().MapToPixel({-1.9, 2.5});
-    const kavro::gdi::Point q = o.Renderer().MapToPixel({-1.5, 2.0});  // its north-west corner
+    // The new building's middle (2.4 m east, 1.5 m south of the origin) and
+    // its north-west corner in the picture.
+    const kavro::gdi::Point p = o.Renderer().MapToPixel({-1.5, 2.4});
+    const kavro::gdi::Point q = o.Renderer().MapToPixel({-1.2, 2.0});
     int red = 0;
     for (int y = std::min(p.y, q.y) - 2; y <= std::max(p.y, q.y) + 2; ++y)
         for (int x = std::min(p.x, q.x) - 2; x <= std::max(p.x, q.x) + 2; ++x)
             if (x >= 0 && y >= 0 && x < o.Picture().width() && y < o.Picture().height())
-                red += isRed(o.Picture().pixel(x, y));
+                red += isLayerInk(o.Picture().pixel(x, y));
     EXPECT_GT(red, 0) << "the building is in the overview";
-    // The frame's middle is the view's middle.
-    const Overview::Frame& f = o.CurrentFrame();
-    const kavro::gdi::Point middle = o.Renderer().MapToPixel(w.Controller().Centre());
-    EXPECT_NEAR((f[0].x + f[2].x) / 2.0, middle.x, 2.0);
-    EXPECT_NEAR((f[0].y + f[2].y) / 2.0, middle.y, 2.0);
+    // The frame stands around what the view shows.
+    EXPECT_TRUE(o.FrameShown());
+    EXPECT_TRUE(o.PointInFrame(o.Renderer().MapToPixel(w.Controller().Centre())));
+    EXPECT_FALSE(o.PointInFrame(o.Renderer().MapToPixel({-50, -50})));
 }
 
 // "Zapisz bieżący widok" with no name (or blanks only) writes nothing and

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,7 @@
 #include "platform/db/table.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 
 using namespace kavro::mapwindow;
 using kavro::db::FieldType;
@@ -174,8 +176,15 @@ TEST_F(TextDialogsTest, TheTextToolOpensTheTextDialogAndPlacesItsText) {
 }
 
 // The preview of "Tekst" follows the text as it is typed, letter by letter,
-// and the style as it is ticked.
+// and the width as it is typed.
 TEST_F(TextDialogsTest, ThePreviewFollowsTheTextAsItIsTyped) {
+    // The program's own vector font, as the program folder holds it.
+    const char* source = std::getenv("KAVRO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::filesystem::create_directories(std::filesystem::path(ProgramDir) / "font");
+    std::filesystem::copy_file(std::filesystem::path(source) / "data" / "font" / "KAVRO.cgf",
+                               std::filesystem::path(ProgramDir) / "font" / "KAVRO.cgf",
+                               std::filesystem::copy_options::overwrite_existing);
     Tmapa& w = openWindow();
     Table recent = recentTable();
     InstallTextDialogs(w, &recent, (std::filesystem::path(project()) / "init.INI").string(), 0.5);
@@ -195,6 +204,10 @@ TEST_F(TextDialogsTest, ThePreviewFollowsTheTextAsItIsTyped) {
         // The checks in a step of their own, so that the dialog closes whatever they find.
         [&] {
             d.TextBox()->clear();
+            auto* fonts = d.findChild<QComboBox*>("FontCombo");
+            ASSERT_NE(fonts, nullptr);
+            ASSERT_GE(fonts->findText("@KAVRO"), 0);
+            fonts->setCurrentIndex(fonts->findText("@KAVRO"));
             d.HeightBox()->setCurrentText("5.0");
             QApplication::processEvents();
             const QImage empty = picture(d);
@@ -210,12 +223,19 @@ TEST_F(TextDialogsTest, ThePreviewFollowsTheTextAsItIsTyped) {
             QTest::keyClick(d.TextBox(), Qt::Key_Backspace);
             QTest::keyClick(d.TextBox(), Qt::Key_Backspace);
             EXPECT_EQ(picture(d), one) << "erased letters go from the preview";
-            QCheckBox* bold = nullptr;
+            // A width typed in shows at once too.
+            QCheckBox* widthSet = nullptr;
             for (QCheckBox* b : d.findChildren<QCheckBox*>())
-                if (b->text() == "Pogrubienie") bold = b;
-            ASSERT_NE(bold, nullptr);
-            QTest::mouseClick(bold, Qt::LeftButton);
-            EXPECT_NE(picture(d), one) << "a style ticked shows at once";
+                if (b->text() == QString::fromUtf8("Szerokość")) widthSet = b;
+            ASSERT_NE(widthSet, nullptr);
+            QTest::mouseClick(widthSet, Qt::LeftButton);
+            auto* width = d.findChild<QLineEdit*>("Edit4");
+            ASSERT_NE(width, nullptr);
+            ASSERT_TRUE(width->isEnabled());
+            const QImage before = picture(d);
+            width->selectAll();
+            QTest::keyClicks(width, "9");
+            EXPECT_NE(picture(d), before) << "a width typed in shows at once";
             checked = true;
         }();
         d.reject();

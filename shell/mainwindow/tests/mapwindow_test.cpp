@@ -987,7 +987,7 @@ TEST_F(MapPlacementTest, TheMapLeftMaximisedComesBackMaximisedAtTheNextStart) {
     QApplication::processEvents();
     ASSERT_TRUE(frameOf(map)->isMaximized());
     kavro::mapwindow::MapController& c = map->Content()->Controller();
-    const kavro::mapwindow::MapPoint centre = c.Centre();
+    const MapPoint centre = c.Centre();
     form->close();
     form.reset();
     EXPECT_EQ(kept(), (Kept{normal.width(), normal.height(), 31, 9, 1}));
