@@ -288,18 +288,32 @@ TEST_F(LayerWindowsTest, TheEditableLayerChosenInTheLegendShowsInTheStatusBarAtO
     ASSERT_NE(status, nullptr);
     kavro::legend::TTreeViewLayer& tree = legend->Tree();
     const std::vector<kavro::layers::LayerState> layers = kavro::layers::ReadLayerStates(content->Controller().Table());
-    ASSERT_GE(layers.size(), 2u);
-    for (const std::size_t k : {std::size_t{1}, std::size_t{0}}) {
-        const std::int32_t nr = layers[k].Nr;
-        SCOPED_TRACE(nr);
-        kavro::legend::TLayerNodeClass* node = tree.LayerNode(nr);
-        ASSERT_NE(node, nullptr);
-        // A double click on the row's pencil.
+    ASSERT_FALSE(layers.empty());
+    const std::int32_t nr = layers.front().Nr;
+    kavro::legend::TLayerNodeClass* node = tree.LayerNode(nr);
+    ASSERT_NE(node, nullptr);
+    // Made not editable from the row's popup menu: the panel empties at once.
+    tree.Model().SetFocused(node->Node);
+    QMenu menu;
+    legend->FillActionMenu(menu);
+    QAction* notEditable = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->text() == QString::fromUtf8("Ustaw warstwę nieedytowalną")) notEditable = a;
+    ASSERT_NE(notEditable, nullptr);
+    if (!layers.front().Editable) {
+        // A double click on the row's pencil makes it editable first.
         legend->DoubleClickAt(node->Node, legend->View()->visualRect(legend->Model()->IndexOf(node->Node)).left() + 5);
-        ASSERT_TRUE(kavro::layers::ReadLayerState(content->Controller().Table(), nr)->Editable);
         QApplication::processEvents();
-        EXPECT_EQ(status->text().toStdString(), "Edytowalna : " + layers[k].Name);
     }
+    notEditable->trigger();
+    ASSERT_FALSE(kavro::layers::ReadLayerState(content->Controller().Table(), nr)->Editable);
+    QApplication::processEvents();
+    EXPECT_EQ(status->text().toStdString(), "");
+    // A double click on the row's pencil: the panel names it at once.
+    legend->DoubleClickAt(node->Node, legend->View()->visualRect(legend->Model()->IndexOf(node->Node)).left() + 5);
+    ASSERT_TRUE(kavro::layers::ReadLayerState(content->Controller().Table(), nr)->Editable);
+    QApplication::processEvents();
+    EXPECT_EQ(status->text().toStdString(), "Edytowalna : " + layers.front().Name);
 }
 
 TEST_F(LayerWindowsTest, TheLegendsComputationRowsOpenTheirWindowsInTheMainWindow) {

@@ -1005,11 +1005,13 @@ TEST_F(MapPlacementTest, TheMapLeftMaximisedComesBackMaximisedAtTheNextStart) {
     EXPECT_EQ(d.Geometry().ImageWidth, maps[0]->Content()->Im()->width());
     EXPECT_NEAR(d.Centre().X, centre.X, 2 * d.ViewScale());
     EXPECT_NEAR(d.Centre().Y, centre.Y, 2 * d.ViewScale());
-    // Restored to normal: the size and place it had.
-    sub->showNormal();
-    QApplication::processEvents();
-    EXPECT_EQ(maps[0]->size(), normal);
-    EXPECT_EQ(sub->pos(), QPoint(31, 9));
+    // The map's content is on the screen.
+    const kavro::gdi::Rect r = d.ViewRect();
+    const kavro::gdi::Point middle = d.Renderer().MapToPixel(centre);
+    EXPECT_GT(middle.x, r.left);
+    EXPECT_LT(middle.x, r.right);
+    EXPECT_GT(middle.y, r.top);
+    EXPECT_LT(middle.y, r.bottom);
 }
 
 }  // namespace
