@@ -45,6 +45,7 @@
 #include "map/window/drawtool.h"
 #include "map/window/pointtool.h"
 #include "map/window/symboltool.h"
+#include "map/window/toolsound.h"
 #include "map/window/fronts.h"
 #include "map/window/frontsdialogwindow.h"
 #include "map/window/pointedit.h"
@@ -526,7 +527,25 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     connect(scaleAction, &QAction::triggered, this, &Tmapa::ChangeStandardScale);
     addAction(scaleAction);
 
-    controller_->OnRedrawn = [this] { im_->Redrawn(); };
+    // A redraw made from outside (the legend, another window) shows in the
+    // status bar at once, not at the next mouse move.
+    controller_->OnRedrawn = [this] {
+        im_->Redrawn();
+        if (!statePending_) {
+            statePending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                statePending_ = false;
+                updateState();
+            });
+        }
+    };
+
+    // The click sounds; a failing device switches them off for good.
+    sounds_ = new ToolSoundPlayer(this);
+    DrawInput& drawing = controller_->Drawing();
+    drawing.Player = [this](const std::string& file) { return sounds_->Play(file); };
+    sounds_->DeviceFailed = [this] { controller_->Drawing().SoundDeviceFailed(); };
+    drawing.OnSoundsOff = [this] { emit soundsSwitchedOff(); };
 
     // The overview: a quarter of the screen each way, unless a saved picture says otherwise.
     QSize screen(800, 600);
@@ -676,6 +695,8 @@ Tmapa::~Tmapa() {
     overview_.reset();
     controller_->OnRedrawn = nullptr;
     controller_->OnLineStyleSample = nullptr;
+    controller_->Drawing().Player = nullptr;
+    controller_->Drawing().OnSoundsOff = nullptr;
 }
 
 void Tmapa::addDrawingButtons() {
@@ -1644,7 +1665,9 @@ void Tmapa::updateState() {
     x_->setText(QString::fromStdString(c.CoordinateText(true)));
     y_->setText(QString::fromStdString(c.CoordinateText(false)));
     const std::string length = c.Drawing().LengthStatus();
-    status_->setText(QString::fromStdString(length.empty() ? c.SelectionStatus() : length));
+    const std::string& refusal = c.ClickRefusal();
+    status_->setText(QString::fromStdString(!refusal.empty() ? refusal : length.empty() ? c.SelectionStatus() : length));
+    status_->setToolTip(QString::fromStdString(refusal));
     showAutoNumberFields();
     grid_->setChecked(c.Renderer().SquareGridOn);
     labels_->setChecked(c.Renderer().LabelsOn);

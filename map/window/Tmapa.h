@@ -48,6 +48,7 @@ class SideLabelTool;
 class Tfw_wypel;
 class Tfw_styl_linii;
 class ViewsWindow;
+class ToolSoundPlayer;
 class LineStyleSample;
 class LineStylePanel;
 
@@ -114,6 +115,8 @@ public:
     void ChangeHighlightedLineStyle();
     // The tool bar's buttons by the tool they choose.
     QAction* ToolAction(int tool) const;
+    // The click sounds' player.
+    ToolSoundPlayer& Sounds() { return *sounds_; }
 
     // The view operations of the window's buttons and the main window's items.
     void SetTool(std::uint16_t code);
@@ -269,6 +272,8 @@ signals:
     // The line-style window chose a colour (-1: none): the main window's
     // palette shows it.
     void paletteColourChanged(std::int32_t colour);
+    // The sound device failed: the program's sound option goes off.
+    void soundsSwitchedOff();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -354,6 +359,8 @@ private:
     bool lineStyleShown_ = false;
     QMenu* popup_ = nullptr;
     QPointer<Tfrmwarstwy> layersDialog_;
+    ToolSoundPlayer* sounds_ = nullptr;
+    bool statePending_ = false;
 };
 
 }  // namespace kavro::mapwindow

@@ -496,8 +496,13 @@ void DrawInput::PlayToolSound(int n) {
     const std::string file = kavro::fs::resolveNoCase(SoundFolder, std::to_string(n) + ".wav");
     if (!kavro::fs::exists(file) || !Player) return;
     const int error = Player(file);
-    // The device is missing or busy for good: no more sounds.
-    if (error == 296 || error == 326) SoundsOn = false;
+    if (error == kSoundDeviceBusy || error == kSoundDeviceMissing) SoundDeviceFailed();
+}
+
+void DrawInput::SoundDeviceFailed() {
+    if (!SoundsOn) return;
+    SoundsOn = false;
+    if (OnSoundsOff) OnSoundsOff();
 }
 
 }  // namespace kavro::mapwindow

@@ -339,7 +339,11 @@ void DrawInput::AddVertex(char letter, double x, double y) {
     if (!snap.Accepted) {
         sound(1);
         // A point on the circle, and the end of a computed line, may lie anywhere.
-        if (!computedLine && (letter != 'e' || map_.VertexCount != 1)) return;
+        if (!computedLine && (letter != 'e' || map_.VertexCount != 1)) {
+            map_.RefuseClick(RefusedClickText(map_.Settings(), request.PairMode ? SnapTarget::PointOrSideWithHeights
+                                                                                : SnapTarget::Point));
+            return;
+        }
         snap = {};
         snap.X = x;
         snap.Y = y;

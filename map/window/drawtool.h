@@ -129,6 +129,12 @@ public:
     // Sound n (1 rejected, 2 on a point, 3 on a line, 4 free) when sounds
     // are on: the file <n>.wav of the sound folder through Player.
     void PlayToolSound(int n);
+    // The player's errors that mean the sound device is missing or taken
+    // for good; any other error is passed over.
+    static constexpr int kSoundDeviceBusy = 296, kSoundDeviceMissing = 326;
+    // The sound device failed: no more sounds, and OnSoundsOff tells the
+    // program to switch its sound option off (nothing is shown).
+    void SoundDeviceFailed();
 
     // Automatic numbering, code and height of new vertices (the status
     // bar's fields, kept in the map's settings).
@@ -165,6 +171,7 @@ public:
     bool SoundsOn = false;
     std::string SoundFolder;
     std::function<int(const std::string& file)> Player;
+    std::function<void()> OnSoundsOff;
     // The end of a print-area input (tool 28): PrintAreaMode is set and the
     // map print dialog of the window opens to print the area inside the
     // polygon (no position picked); it stays set for the dialog.

@@ -45,7 +45,7 @@ std::unique_ptr<MapController> MapController::Create(Tlisttabele& list, const st
 MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, std::string tableName,
                              std::string tableDir, const MapWindowOptions& options, const ViewGeometry& geometry)
     : table_(std::move(table)), list_(&list), tableName_(std::move(tableName)), tableDir_(std::move(tableDir)),
-      options_(options), geometry_(geometry) {
+      options_(options), geometry_(geometry), createdWith_(geometry) {
     geometry_.ImageWidth = std::max(1, geometry_.ImageWidth);
     geometry_.ImageHeight = std::max(1, geometry_.ImageHeight);
     image_ = kavro::gdi::Canvas::bitmap(geometry_.ImageWidth, geometry_.ImageHeight,
@@ -82,15 +82,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     dataSetTexts_->Options.AreaUnit = options_.AreaUnit;
     dataSetTexts_->Options.AreaDecimals = options_.AreaDecimals;
     applySettingsToRenderer();
-    if (settings_.View) {
-        viewScale_ = settings_.View->Scale;
-        renderer_->SetScale(viewScale_ * pixelsPerMetre_);
-        renderer_->OriginX = settings_.View->OriginX;
-        renderer_->OriginY = settings_.View->OriginY;
-        Redraw();
-    } else {
-        FitExtent(table_->GetMapExtent());
-    }
+    if (!settings_.View || !ShowStoredView(*settings_.View)) FitExtent(table_->GetMapExtent());
 }
 
 ObjectLabelPlace MapController::ObjectLabelPosition(std::int32_t idO) {
@@ -141,7 +133,7 @@ void MapController::takeSettingsFromRenderer() {
     settings_.NumberSeparator = r.NumberSeparator;
     settings_.NumberCut = r.NumberCut;
     settings_.LabelColour = r.LabelColour;
-    settings_.View = StoredView{viewScale_, r.OriginX, r.OriginY};
+    settings_.View = ViewToStore();
 }
 
 bool MapController::SaveSettings() {
@@ -191,6 +183,48 @@ void MapController::placeCentre(double x, double y) {
 void MapController::CentreOn(double x, double y) {
     placeCentre(x, y);
     Redraw();
+}
+
+namespace {
+
+// The pixel offset from the top-left corner to the centre of the image a
+// kept view names.
+struct StoredImageCentre {
+    int Column, Row;
+};
+StoredImageCentre storedImageCentre(const MapWindowOptions& o, const ViewGeometry& createdWith) {
+    if (o.ScreenWidth > 0 && o.ScreenHeight > 0) return {o.ScreenWidth / 2, o.ScreenHeight / 2};
+    return {createdWith.ImageWidth / 2, createdWith.ImageHeight / 2};
+}
+
+}  // namespace
+
+StoredView MapController::ViewToStore() const {
+    const Trysuj& r = *renderer_;
+    const StoredImageCentre k = storedImageCentre(options_, createdWith_);
+    // The image itself north up: its own corner.
+    if (r.Rotation == 0 && k.Column == geometry_.ImageWidth / 2 && k.Row == geometry_.ImageHeight / 2)
+        return {viewScale_, r.OriginX, r.OriginY};
+    const MapPoint c = Centre();
+    // North up: X grows upward, Y to the right.
+    return {viewScale_, c.X + k.Row * viewScale_, c.Y - k.Column * viewScale_};
+}
+
+bool MapController::ShowStoredView(const StoredView& v) {
+    if (!(v.Scale > 0) || !std::isfinite(v.Scale) || !std::isfinite(v.OriginX) || !std::isfinite(v.OriginY))
+        return false;
+    viewScale_ = v.Scale;
+    Trysuj& r = *renderer_;
+    r.SetScale(viewScale_ * pixelsPerMetre_);
+    const StoredImageCentre k = storedImageCentre(options_, createdWith_);
+    if (r.Rotation == 0 && k.Column == geometry_.ImageWidth / 2 && k.Row == geometry_.ImageHeight / 2) {
+        r.OriginX = v.OriginX;
+        r.OriginY = v.OriginY;
+        Redraw();
+        return true;
+    }
+    CentreOn(v.OriginX - k.Row * viewScale_, v.OriginY + k.Column * viewScale_);
+    return true;
 }
 
 void MapController::SetView(const ViewEntry& view) {

@@ -47,6 +47,11 @@ struct MapWindowOptions {
     int HeightDecimals = 3;
     bool Sounds = false;                    // "sound": the drawing tools' sounds
     std::string SoundFolder;                // the program's "wavy" folder
+    // The screen's size in pixels. A kept view (MAPA.INI, view files) names
+    // the top-left corner of an image this large centred on the view, so
+    // that it comes back centred whatever size the window has; 0: the size
+    // the controller was made with.
+    int ScreenWidth = 0, ScreenHeight = 0;
     bool WheelAtCentre = true;              // "zoom_centr"
     bool ZoomToElements = true;             // "Zmieniaj_skale"
     bool WhiteCursor = false;               // "bialy kursor"
@@ -185,6 +190,13 @@ public:
 
     // A new size of the image or the client area; the view keeps its centre.
     void Resize(const ViewGeometry& geometry);
+    // The view as MAPA.INI and the view files keep it: its scale and the map
+    // point at the top-left corner of a screen-sized image centred on the
+    // view, north up. ShowStoredView centres the view there again (keeping
+    // the rotation) and redraws; false (nothing changed) for a view whose
+    // numbers are not usable.
+    StoredView ViewToStore() const;
+    bool ShowStoredView(const StoredView& view);
 
     // ------------------------------------------------------------ drawing
     kavro::gdi::Canvas& Image() { return *image_; }
@@ -265,6 +277,11 @@ public:
     std::int32_t LabelContourHeight(std::int32_t layer, std::int32_t contour, double height);
     // The status text of the selection or the editable layer.
     std::string SelectionStatus() const;
+    // Why the last click was refused, for the status bar: set by the tool
+    // that refused it, cleared by the next press, a tool change or the mouse
+    // moving away from where it was refused.
+    const std::string& ClickRefusal() const { return clickRefusal_; }
+    void RefuseClick(std::string why) { clickRefusal_ = std::move(why); }
 
     // The vertex input the drawing tools collect (its parts come with those tools).
     int VertexCount = 0, VertexCursor = 0;
@@ -328,9 +345,12 @@ private:
 
     std::shared_ptr<Ttabele> table_;
     Tlisttabele* list_;
+    std::string clickRefusal_;
+    int pressX_ = 0, pressY_ = 0;
     std::string tableName_, tableDir_, caption_;
     MapWindowOptions options_;
     ViewGeometry geometry_;
+    ViewGeometry createdWith_;  // the geometry the controller was made for
     double pixelsPerMetre_;
     double viewScale_ = 1;
     std::unique_ptr<kavro::gdi::Canvas> image_;

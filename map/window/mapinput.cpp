@@ -19,6 +19,10 @@ namespace kavro::mapwindow {
 
 namespace {
 
+// How far (pixels, across plus down) the mouse may move from a refused click
+// before the status bar stops saying why it was refused.
+constexpr int kRefusalShownWithinPx = 12;
+
 // Tools whose pending input a tool change ends (stores or cancels); the
 // last ones only on a plain change, not when a zoom tool is left.
 bool endsInput(int t, int subMode, bool plainChange) {
@@ -167,6 +171,7 @@ void MapController::SetTool(std::uint16_t code) {
         Hooks.CancelDrag)
         Hooks.CancelDrag();
     if (boxShown_) toggleRubberBox();
+    clickRefusal_.clear();
     if (Hooks.ToolLeft) Hooks.ToolLeft(currentTool_);
     PresetGroup = PresetGroupAux = -1;
     selection_.ToolChanged(MarkContext());
@@ -288,6 +293,9 @@ MapPoint MapController::ConstrainPointer(MapPoint at) {
 
 bool MapController::MouseDown(const MouseEvent& e) {
     lastShift_ = e.Shift;
+    clickRefusal_.clear();
+    pressX_ = e.X;
+    pressY_ = e.Y;
     const MapPoint at = ConstrainPointer(PixelToMap(e.X, e.Y));
     MouseX = at.X;
     MouseY = at.Y;
@@ -339,6 +347,9 @@ void MapController::MouseMove(const MouseEvent& e) {
         }
     }
     lastShift_ = e.Shift;
+    // The refusal stays shown while the mouse stays about where it was refused.
+    if (!clickRefusal_.empty() && std::abs(e.X - pressX_) + std::abs(e.Y - pressY_) > kRefusalShownWithinPx)
+        clickRefusal_.clear();
     const MapPoint at = ConstrainPointer(PixelToMap(e.X, e.Y));
     MouseX = at.X;
     MouseY = at.Y;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,31 @@ std::string lower(std::string s) {
 }
 
 int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The latest write to the map's tables: the table files of the map folder
+// and the point table's, with their journals.
+std::filesystem::file_time_type lastTableWrite(const MapController& map) {
+    std::filesystem::file_time_type newest = std::filesystem::file_time_type::min();
+    std::error_code ec;
+    const auto take = [&](const std::filesystem::path& p) {
+        const std::string name = lower(p.filename().string());
+        if (!endsWith(name, ".db") && !endsWith(name, ".db-wal") && !endsWith(name, ".db-journal")) return;
+        const auto t = std::filesystem::last_write_time(p, ec);
+        if (!ec && t > newest) newest = t;
+    };
+    for (const auto& e : std::filesystem::directory_iterator(map.MapFolder(), ec))
+        if (e.is_regular_file(ec)) take(e.path());
+    const std::filesystem::path points = std::filesystem::path(map.TableDir()) / (map.TableName() + ".db");
+    for (const char* tail : {"", "-wal", "-journal"}) {
+        const std::filesystem::path p = points.string() + tail;
+        if (std::filesystem::is_regular_file(p, ec)) take(p);
+    }
+    return newest;
+}
 
 }  // namespace
 
@@ -60,6 +86,7 @@ Overview::Overview(MapController& map, int width, int height) : map_(map) {
     renderer_->SquareGridOn = false;
     renderer_->GridLines = false;
     placeFromExtent();
+    tablesWritten_ = lastTableWrite(map_);
     previousOnRedrawn_ = map_.OnRedrawn;
     map_.OnRedrawn = [this] {
         if (renderer_->BackgroundColour != map_.Renderer().BackgroundColour) drawPicture();
@@ -71,6 +98,15 @@ Overview::Overview(MapController& map, int width, int height) : map_(map) {
 Overview::~Overview() {
     map_.OnRedrawn = previousOnRedrawn_;
     hideFrame();
+    // The map changed while it was open: the saved picture shows it as it is.
+    try {
+        if (lastTableWrite(map_) > tablesWritten_) {
+            placeFromExtent();
+            drawPicture();
+        }
+    } catch (const std::exception&) {
+        // The picture as it was.
+    }
     picture_->save(QString::fromStdString(OverviewPicturePath(map_.MapFolder())), "BMP");
 }
 
@@ -104,6 +140,7 @@ void Overview::FirstDraw() {
 }
 
 void Overview::Refresh() {
+    tablesWritten_ = lastTableWrite(map_);
     placeFromExtent();
     drawPicture();
     UpdateFrame();

@@ -5,6 +5,7 @@
 // sets its centre and scale; a click centres it. The picture is kept as
 // PODGLAD.BMP in the map folder between openings.
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +39,8 @@ public:
     // unless the map folder holds a saved picture, whose size it takes. It
     // follows the main view's redraws from then on.
     Overview(MapController& map, int width, int height);
-    // Takes the frame off and saves the picture into the map folder.
+    // Takes the frame off and saves the picture into the map folder, drawn
+    // anew when the map's tables were written to since it was opened.
     ~Overview();
     Overview(const Overview&) = delete;
     Overview& operator=(const Overview&) = delete;
@@ -93,6 +95,8 @@ private:
     bool frameShown_ = false;
     bool dragging_ = false, newFrame_ = false;
     kavro::gdi::Point dragStart_{-32768, -32768};
+    // The latest write to the map's tables when the picture was taken on.
+    std::filesystem::file_time_type tablesWritten_{};
 };
 
 }  // namespace kavro::mapwindow

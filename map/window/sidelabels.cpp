@@ -320,6 +320,7 @@ void SideLabelTool::Click(double x, double y) {
     const kavro::interact::SnapResult snap = kavro::interact::SnapPositionEx(map_.Table(), settings, request);
     if (!snap.Accepted) {
         map_.Drawing().PlayToolSound(1);
+        map_.RefuseClick(RefusedClickText(map_.Settings(), SnapTarget::Point));
         return;
     }
     map_.Drawing().PlayToolSound(snap.PointId > 0 ? 2 : snap.OnLine ? 3 : 4);

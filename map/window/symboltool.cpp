@@ -239,7 +239,10 @@ void SymbolInput::PlaceSymbol(int px, int py, double x, double y) {
     request.AcceptNextClick = AcceptNextClick;
     AcceptNextClick = false;
     const kavro::interact::SnapResult snap = kavro::interact::SnapPositionEx(t, settings, request);
-    if (!snap.Accepted) return;
+    if (!snap.Accepted) {
+        map_.RefuseClick(RefusedClickText(map_.Settings(), SnapTarget::CodelessPoint));
+        return;
+    }
     const int gx = ghostX_, gy = ghostY_;
     HideSymbolGhost();
     kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(), map_.Renderer().BackgroundColour == 0};

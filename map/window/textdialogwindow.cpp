@@ -239,8 +239,11 @@ TNapisy::TNapisy(TextDialogModel& model, kavro::db::Table* recent, std::string i
     fromModel();
     fillRecent();
 
+    // Every change is drawn in the preview as it is typed.
     const auto changed = [this] {
-        if (!filling_) toModel();
+        if (filling_) return;
+        toModel();
+        drawPreview();
     };
     connect(text_, &QPlainTextEdit::textChanged, this, [this, changed] {
         changed();
@@ -317,7 +320,11 @@ void TNapisy::fromModel() {
     frame_->setChecked(!m.AgainstGrid);
     quick_->setChecked(m.QuickWindow);
     filling_ = false;
+    drawPreview();
+}
 
+void TNapisy::drawPreview() {
+    const TextDialogModel& m = model_;
     // The preview at the text's true size; unreadable sizes keep the last picture.
     if (!m.PreviewDrawable()) return;
     QImage image(preview_->size(), QImage::Format_RGB32);

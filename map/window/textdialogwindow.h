@@ -65,6 +65,7 @@ public:
 
 private:
     void fromModel();
+    void drawPreview();
     void toModel();
     void fillRecent();
     void accept() override;

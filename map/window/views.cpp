@@ -53,6 +53,8 @@ kavro::db::Table layerCursor(Ttabele& t) {
 }  // namespace
 
 bool IsValidViewName(const std::string& name) {
+    // No name at all would make a hidden ".wid".
+    if (name.find_first_not_of(" \t") == std::string::npos) return false;
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
     if (name.find("..") != std::string::npos) return false;
     for (unsigned char c : name)
@@ -95,7 +97,7 @@ bool WriteView(MapController& map, const std::string& name) {
     const Trysuj& r = map.Renderer();
     const MapSettings& s = map.Settings();
     ViewFile v;
-    v.View = StoredView{map.ViewScale(), r.OriginX, r.OriginY};
+    v.View = map.ViewToStore();
     v.StandardScale = t.MapScale;
     v.GridSecondMode = r.GridLines;
     v.GridOn = r.SquareGridOn;
@@ -119,7 +121,9 @@ std::string SaveView(MapController& map) {
     const auto typed = kavro::ui::current().inputText("Zapisywanie widoku", "Podaj nazwę", "");
     if (!typed) return {};
     if (!IsValidViewName(*typed)) {
-        kavro::ui::showWarning("Nazwa widoku nie może zawierać znaków / \\ .. ani znaków sterujących.");
+        kavro::ui::showWarning(typed->find_first_not_of(" \t") == std::string::npos
+                                   ? "Podaj nazwę widoku."
+                                   : "Nazwa widoku nie może zawierać znaków / \\ .. ani znaków sterujących.");
         return {};
     }
     if (!WriteView(map, *typed)) return {};
@@ -139,8 +143,8 @@ bool LoadView(MapController& map, const std::string& fileName) {
     r.LabelItems = v.LabelItems;
     s.Information = v.Information;
     s.Overview = v.Overview;
-    // Without the view's scale and origin the whole map as it is shown now.
-    const MapExtent whole = v.View ? MapExtent{} : t.GetMapExtent();
+    // Without a usable scale and origin the whole map as it is shown now.
+    const MapExtent whole = t.GetMapExtent();
 
     // Layers the view lists take its visibility (a later section of one
     // layer wins); every other layer is hidden.
@@ -158,10 +162,7 @@ bool LoadView(MapController& map, const std::string& fileName) {
     }
 
     if (v.StandardScale) map.SetStandardScale(*v.StandardScale);
-    if (v.View)
-        map.SetView({v.View->Scale, v.View->OriginX, v.View->OriginY, map.Rotation()});
-    else
-        map.FitExtent(whole);
+    if (!v.View || !map.ShowStoredView(*v.View)) map.FitExtent(whole);
     return true;
 }
 

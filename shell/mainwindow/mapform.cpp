@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -201,6 +203,10 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.HeightDecimals = g.HDecimals;
         o.Sounds = g.MapSounds;
         o.SoundFolder = ProgramFile("wavy");
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            o.ScreenWidth = screen->size().width();
+            o.ScreenHeight = screen->size().height();
+        }
         o.WheelAtCentre = g.WheelZoomCentred;
         o.ZoomToElements = g.ChangeScale;
         o.WhiteCursor = g.WhiteCursor;
@@ -287,6 +293,9 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     connect(content_, &kavro::mapwindow::Tmapa::closeRequested, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
         else close();
+    });
+    connect(content_, &kavro::mapwindow::Tmapa::soundsSwitchedOff, this, [] {
+        if (GlobalOptions) GlobalOptions->MapSounds = false;
     });
     digitiser_ = std::make_unique<kavro::mapwindow::MapDigitiser>(*content_);
     new ActivationWatch(this, digitiser_.get());

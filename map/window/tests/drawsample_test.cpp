@@ -74,15 +74,19 @@ protected:
         kavro::ui::install(previousUi_);
         StoreFixture::TearDown();
     }
-    MapController& openMap() {
+    // The map of the sample; `freeClicks` (off: the snapping the sample
+    // ships with) lets clicks on empty map through.
+    MapController& openMap(bool freeClicks = true) {
         sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
         MapWindowOptions o;
         o.PixelsPerInch = 96;
         o.Renderer = TrysujOptionsFrom(options_, true);
         map_ = MapController::Create(*sample_, SampleTableName, folder_, o, {kWidth, kHeight, kWidth, kHeight, 0});
         EXPECT_TRUE(map_);
-        map_->Settings().SnapFreeClicks = true;
-        map_->Settings().SnapToLines = false;
+        if (freeClicks) {
+            map_->Settings().SnapFreeClicks = true;
+            map_->Settings().SnapToLines = false;
+        }
         map_->FitWholeMap();
         return *map_;
     }
@@ -330,6 +334,53 @@ TEST_F(DrawSampleTest, DrawnObjectsAreStoredAndShownAfterReopening) {
     int parcels = 0;
     for (o.first(); !o.eof(); o.next()) parcels += o.field("Typ").asString() == "d";
     EXPECT_EQ(parcels, 3);
+}
+
+// With the snapping the sample ships with (points only, no free clicks), as
+// a new user has it: a click on empty map is refused with sound 1 and a word
+// why; the building is drawn through the sample's own points instead.
+TEST_F(DrawSampleTest, WithTheShippedSnappingAClickOnEmptyMapIsRefusedAndSaysWhy) {
+    MapController& c = openMap(false);
+    EXPECT_FALSE(c.Settings().SnapFreeClicks);
+    EXPECT_FALSE(c.Settings().SnapToLines);
+    const Figure building{"building", "", "BUDM", tool::ClosedObject, {}, MapKey::Other, 'z', {}, {}};
+    const std::int32_t layer = makeEditable(building);
+    c.Drawing().ChooseTool(tool::ClosedObject);
+    ASSERT_EQ(c.CurrentTool(), tool::ClosedObject);
+    const auto pointCount = [&] {
+        Table p = c.Table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        int n = 0;
+        for (p.first(); p.hasCurrent() && !p.eof(); p.next()) ++n;
+        return n;
+    };
+    const int points = pointCount();
+
+    click({44, 0});
+    EXPECT_EQ(c.VertexCount, 0);
+    EXPECT_EQ(c.Drawing().LastSound, 1);
+    EXPECT_EQ(c.ClickRefusal().rfind("Kliknięcie odrzucone: brak punktu w zasięgu przyciągania", 0), 0u)
+        << c.ClickRefusal();
+    EXPECT_NE(c.ClickRefusal().find("„zaczepiaj bez punktu”"), std::string::npos) << c.ClickRefusal();
+    EXPECT_TRUE(ui_.shown().empty());
+
+    const Offset k102{0.35, 30.12}, k105{40.18, 29.87};
+    for (Offset o : {k102, k103, k104, k105}) {
+        SCOPED_TRACE(testing::Message() << o.x << " " << o.y);
+        click(o);
+        EXPECT_EQ(c.Drawing().LastSound, 2) << "snapped onto the point";
+        EXPECT_TRUE(c.ClickRefusal().empty());
+    }
+    EXPECT_EQ(c.VertexCount, 4);
+    click(k102);  // closes
+    EXPECT_EQ(c.VertexCount, 0);
+    const std::int32_t id = c.Drawing().LastStoredObject;
+    ASSERT_GT(id, 0);
+    Table o = c.Table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    ASSERT_TRUE(o.findRowId(id));
+    EXPECT_EQ(o.field("Typ").asString(), "z");
+    EXPECT_EQ(o.field("Warstwa").asInteger(), layer);
+    EXPECT_EQ(pointCount(), points) << "every corner is a point of the sample";
+    expectConsistent("building on the sample's points");
 }
 
 }  // namespace

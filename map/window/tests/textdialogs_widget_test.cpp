@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QMenu>
 #include <QToolBar>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +40,7 @@
 #include "platform/db/table.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 
 using namespace kavro::mapwindow;
 using kavro::db::FieldType;
@@ -169,6 +173,75 @@ TEST_F(TextDialogsTest, TheTextToolOpensTheTextDialogAndPlacesItsText) {
     w.Controller().Texting().StartTextTool();
     EXPECT_EQ(w.Controller().Texting().TextString, "Dom");
     EXPECT_DOUBLE_EQ(w.Controller().Texting().TextHeight, 3.5);
+}
+
+// The preview of "Tekst" follows the text as it is typed, letter by letter,
+// and the width as it is typed.
+TEST_F(TextDialogsTest, ThePreviewFollowsTheTextAsItIsTyped) {
+    // The program's own vector font, as the program folder holds it.
+    const char* source = std::getenv("KAVRO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::filesystem::create_directories(std::filesystem::path(ProgramDir) / "font");
+    std::filesystem::copy_file(std::filesystem::path(source) / "data" / "font" / "KAVRO.cgf",
+                               std::filesystem::path(ProgramDir) / "font" / "KAVRO.cgf",
+                               std::filesystem::copy_options::overwrite_existing);
+    Tmapa& w = openWindow();
+    Table recent = recentTable();
+    InstallTextDialogs(w, &recent, (std::filesystem::path(project()) / "init.INI").string(), 0.5);
+    const auto picture = [](TNapisy& d) {
+        auto* preview = d.findChild<QLabel*>("Image1");
+        return preview ? preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const auto inked = [](const QImage& image) {
+        int n = 0;
+        // Inside the frame line.
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x) n += qGray(image.pixel(x, y)) < 96;
+        return n;
+    };
+    bool checked = false;
+    whenShown<TNapisy>([&](TNapisy& d) {
+        // The checks in a step of their own, so that the dialog closes whatever they find.
+        [&] {
+            d.TextBox()->clear();
+            auto* fonts = d.findChild<QComboBox*>("FontCombo");
+            ASSERT_NE(fonts, nullptr);
+            ASSERT_GE(fonts->findText("@KAVRO"), 0);
+            fonts->setCurrentIndex(fonts->findText("@KAVRO"));
+            d.HeightBox()->setCurrentText("5.0");
+            QApplication::processEvents();
+            const QImage empty = picture(d);
+            ASSERT_FALSE(empty.isNull());
+            EXPECT_EQ(inked(empty), 0);
+            d.TextBox()->setFocus();
+            QTest::keyClick(d.TextBox(), Qt::Key_D);
+            const QImage one = picture(d);
+            EXPECT_GT(inked(one), 0) << "the first letter is drawn";
+            QTest::keyClicks(d.TextBox(), "om");
+            const QImage three = picture(d);
+            EXPECT_GT(inked(three), inked(one)) << "each letter is drawn as it comes";
+            QTest::keyClick(d.TextBox(), Qt::Key_Backspace);
+            QTest::keyClick(d.TextBox(), Qt::Key_Backspace);
+            EXPECT_EQ(picture(d), one) << "erased letters go from the preview";
+            // A width typed in shows at once too.
+            QCheckBox* widthSet = nullptr;
+            for (QCheckBox* b : d.findChildren<QCheckBox*>())
+                if (b->text() == QString::fromUtf8("Szerokość")) widthSet = b;
+            ASSERT_NE(widthSet, nullptr);
+            QTest::mouseClick(widthSet, Qt::LeftButton);
+            auto* width = d.findChild<QLineEdit*>("Edit4");
+            ASSERT_NE(width, nullptr);
+            ASSERT_TRUE(width->isEnabled());
+            const QImage before = picture(d);
+            width->selectAll();
+            QTest::keyClicks(width, "9");
+            EXPECT_NE(picture(d), before) << "a width typed in shows at once";
+            checked = true;
+        }();
+        d.reject();
+    });
+    w.Controller().Texting().StartTextTool();
+    EXPECT_TRUE(checked);
 }
 
 // "Styl linii": the layer's colour chosen gives -1; the pattern list opens

@@ -60,7 +60,8 @@ void expectSameView(const ViewEntry& a, const ViewEntry& b) {
 
 TEST_F(ViewsTest, NamesThatWouldLeaveTheMapFolderAreRefused) {
     const std::pair<const char*, bool> cases[] = {
-        {"plan", true},     {"plan.v2", true},  {"", true},         {"ul. Polna 3", true}, {"żółw", true},
+        {"plan", true},     {"plan.v2", true},  {"", false},        {"ul. Polna 3", true}, {"żółw", true},
+        {"   ", false},
         {"a/b", false},     {"/etc/x", false},  {"a\\b", false},    {"..", false},         {"a..b", false},
         {"x\ty", false},    {"\x01", false},    {"a\nb", false},    {"\x7f", false}};
     MapController& c = open();
@@ -74,7 +75,7 @@ TEST_F(ViewsTest, NamesThatWouldLeaveTheMapFolderAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(mapDir() + "/a"));
     EXPECT_FALSE(std::filesystem::exists(project() + "/x.wid"));
     const auto listed = ListViews(c.MapFolder());
-    EXPECT_EQ(listed, (std::vector<std::string>{"", "plan", "plan.v2", "ul. Polna 3", "żółw"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"plan", "plan.v2", "ul. Polna 3", "żółw"}));
 
     // Through the question: a refused name is said so and writes nothing.
     ui_.queueText(std::string("../x"));

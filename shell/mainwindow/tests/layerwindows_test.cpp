@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -272,6 +273,50 @@ TEST_F(LayerWindowsTest, TheLegendDocksBesideTheMapFromItsCommand) {
     delete map;
     QApplication::processEvents();
     EXPECT_EQ(kavro::mainwindow::CurrentLegend(), nullptr);
+}
+
+// The editable layer chosen in the legend shows in the map's status bar at
+// once, while the mouse is still over the legend.
+TEST_F(LayerWindowsTest, TheEditableLayerChosenInTheLegendShowsInTheStatusBarAtOnce) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa* content = map->Content();
+    trigger(*form, CommandId::itm_leg);
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    QApplication::processEvents();
+    auto* status = content->findChild<QLabel*>("mf_Panel6");
+    ASSERT_NE(status, nullptr);
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    const std::vector<kavro::layers::LayerState> layers = kavro::layers::ReadLayerStates(content->Controller().Table());
+    ASSERT_FALSE(layers.empty());
+    const std::int32_t nr = layers.front().Nr;
+    kavro::legend::TLayerNodeClass* node = tree.LayerNode(nr);
+    ASSERT_NE(node, nullptr);
+    // Made not editable from the row's popup menu: the panel empties at once.
+    tree.Model().SetFocused(node->Node);
+    QMenu menu;
+    legend->FillActionMenu(menu);
+    QAction* notEditable = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->text() == QString::fromUtf8("Ustaw warstwę nieedytowalną")) notEditable = a;
+    ASSERT_NE(notEditable, nullptr);
+    if (!layers.front().Editable) {
+        // A double click on the row's pencil makes it editable first.
+        legend->DoubleClickAt(node->Node, legend->View()->visualRect(legend->Model()->IndexOf(node->Node)).left() + 5);
+        QApplication::processEvents();
+    }
+    notEditable->trigger();
+    ASSERT_FALSE(kavro::layers::ReadLayerState(content->Controller().Table(), nr)->Editable);
+    QApplication::processEvents();
+    EXPECT_EQ(status->text().toStdString(), "");
+    // A double click on the row's pencil: the panel names it at once.
+    legend->DoubleClickAt(node->Node, legend->View()->visualRect(legend->Model()->IndexOf(node->Node)).left() + 5);
+    ASSERT_TRUE(kavro::layers::ReadLayerState(content->Controller().Table(), nr)->Editable);
+    QApplication::processEvents();
+    EXPECT_EQ(status->text().toStdString(), "Edytowalna : " + layers.front().Name);
 }
 
 TEST_F(LayerWindowsTest, TheLegendsComputationRowsOpenTheirWindowsInTheMainWindow) {

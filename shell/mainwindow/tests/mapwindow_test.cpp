@@ -972,6 +972,48 @@ TEST_F(MapPlacementTest, TheMapReopenedAtTheNextStartComesBackWhereItWasLeft) {
     EXPECT_EQ(frameOf(maps[0])->pos(), QPoint(31, 9));
 }
 
+// Left maximised when the program ended: maximised again at the next start,
+// the view centred where it was and the map's content on the screen.
+TEST_F(MapPlacementTest, TheMapLeftMaximisedComesBackMaximisedAtTheNextStart) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    settingsFile = kavro::mapwindow::MapSettingsPath(map->Content()->Controller().MapFolder());
+    frameOf(map)->setGeometry(31, 9, 420, 330);
+    QApplication::processEvents();
+    const QSize normal = map->size();
+    frameOf(map)->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frameOf(map)->isMaximized());
+    kavro::mapwindow::MapController& c = map->Content()->Controller();
+    const MapPoint centre = c.Centre();
+    form->close();
+    form.reset();
+    EXPECT_EQ(kept(), (Kept{normal.width(), normal.height(), 31, 9, 1}));
+
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    QApplication::processEvents();
+    auto maps = windows<TMapForm>(*form);
+    ASSERT_EQ(maps.size(), 1u);
+    QMdiSubWindow* sub = frameOf(maps[0]);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), form->MdiArea()->viewport()->size());
+    kavro::mapwindow::MapController& d = maps[0]->Content()->Controller();
+    EXPECT_EQ(d.Geometry().ImageWidth, maps[0]->Content()->Im()->width());
+    EXPECT_NEAR(d.Centre().X, centre.X, 2 * d.ViewScale());
+    EXPECT_NEAR(d.Centre().Y, centre.Y, 2 * d.ViewScale());
+    // The map's content is on the screen.
+    const kavro::gdi::Rect r = d.ViewRect();
+    const kavro::gdi::Point middle = d.Renderer().MapToPixel(centre);
+    EXPECT_GT(middle.x, r.left);
+    EXPECT_LT(middle.x, r.right);
+    EXPECT_GT(middle.y, r.top);
+    EXPECT_LT(middle.y, r.bottom);
+}
+
 }  // namespace
 
 // The map window's buttons show the main window's pictures of the same
