@@ -69,6 +69,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${KAVRO_TEST_FONTCONFIG} 
 set(KAVRO_TEST_FONT_ENV "FONTCONFIG_FILE=${KAVRO_TEST_FONTCONFIG}")
 set(KAVRO_TEST_FONT_ENV_MODIFICATION "FREETYPE_PROPERTIES=unset:" "FONTCONFIG_SYSROOT=unset:")
 
+# The test code itself is compiled without optimisation: it runs once, and
+# optimising it costs half the compile time of a test file. The libraries it
+# tests keep the flags of the build.
+set(KAVRO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test code (not of the libraries it tests)")
+
 # The flags every test executable is compiled with (kavro_test, and the
 # precompiled header they share).
 function(kavro_test_flags target)
@@ -78,7 +83,7 @@ function(kavro_test_flags target)
     target_compile_definitions(${target} PRIVATE
         "KAVRO_SOURCE_DIR=(std::getenv(\"KAVRO_SOURCE_DIR\") ? std::getenv(\"KAVRO_SOURCE_DIR\") : \"\")"
         "KAVRO_TEST_BINARY_DIR=(std::getenv(\"KAVRO_TEST_BINARY_DIR\") ? std::getenv(\"KAVRO_TEST_BINARY_DIR\") : \"\")")
-    target_compile_options(${target} PRIVATE -include cstdlib)
+    target_compile_options(${target} PRIVATE -include cstdlib ${KAVRO_TEST_OPTIMIZE})
     # The same Qt modules for all, so that they share one precompiled header.
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets Qt6::Gui Qt6::Core Qt6::Test)
 endfunction()
