@@ -110,7 +110,9 @@ endif()
 # the user's settings, and with the test fonts only.
 #
 # The cases of every kavro_test of a folder go into one executable,
-# <folder path with _>, e.g. map/window/tests -> map_window_tests: linking is
+# <folder path with _>, e.g. map/window/tests -> map_window_tests (with _gui
+# or _widgets after it for tests that run in a QGuiApplication or a
+# QApplication of platform/testsupport): linking is
 # the costly step, and the executables of a folder link nearly the same
 # libraries. Their SOURCES and DEPS add up; the compile definitions and
 # dependencies a folder adds go to that executable: use
@@ -124,14 +126,39 @@ function(kavro_test name)
     endif()
     cmake_parse_arguments(A "QT;OWN_EXECUTABLE" "" "SOURCES;DEPS" ${ARGN})
     set(own ${A_OWN_EXECUTABLE})
+    # The Qt application the tests run in (platform/testsupport's global test
+    # environments, found in the sources and the headers they include): one
+    # executable of a folder for each, since the first environment to start
+    # makes the application for all.
+    set(kind "")
     foreach(s IN LISTS A_SOURCES)
         get_filename_component(path ${s} ABSOLUTE)
-        if(EXISTS ${path})
-            file(STRINGS ${path} mains REGEX "^[ \t]*int[ \t]+main[ \t]*\\(")
-            if(mains)
-                set(own ON)
-            endif()
+        if(NOT EXISTS ${path})
+            continue()
         endif()
+        file(STRINGS ${path} mains REGEX "^[ \t]*int[ \t]+main[ \t]*\\(")
+        if(mains)
+            set(own ON)
+        endif()
+        set(texts ${path})
+        file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(inc IN LISTS includes)
+            string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" inc "${inc}")
+            foreach(dir ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+                if(EXISTS ${dir}/${inc})
+                    list(APPEND texts ${dir}/${inc})
+                    break()
+                endif()
+            endforeach()
+        endforeach()
+        foreach(t IN LISTS texts)
+            file(STRINGS ${t} envs REGEX "qt_(widgets|gui)_environment\\.h")
+            if(envs MATCHES "widgets")
+                set(kind _widgets)
+            elseif(envs MATCHES "gui" AND NOT kind)
+                set(kind _gui)
+            endif()
+        endforeach()
     endforeach()
     if(own)
         set(exe ${name})
@@ -141,6 +168,7 @@ function(kavro_test name)
         if(NOT exe MATCHES "tests$")
             set(exe ${exe}_tests)
         endif()
+        set(exe ${exe}${kind})
     endif()
     set_property(DIRECTORY PROPERTY KAVRO_TEST_TARGET_${name} ${exe})
     if(TARGET ${exe})
