@@ -1,3 +1,46 @@
+# Build cost. The test build compiles some 800 files; what keeps it cheap:
+#  - unity builds (KAVRO_UNITY, on by default): CMake joins a target's sources
+#    into batches of KAVRO_UNITY_BATCH files, so the Qt, GoogleTest and standard
+#    headers are parsed once a batch. The files of one batch share one
+#    translation unit: names local to a file (static functions, anonymous
+#    namespaces, using-declarations) must not collide with those of another
+#    file of the same target. Rename a colliding name, or put the file's local
+#    helpers in a named namespace (namespace <file>_detail { ... }). A file
+#    that cannot join a batch (it #defines what others use, it includes a
+#    generated file twice) gets, in its folder's CMakeLists.txt,
+#        set_source_files_properties(x.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+#    -DKAVRO_UNITY=OFF builds file by file.
+#  - precompiled headers (KAVRO_PCH, gcc only): one for every test executable
+#    (GoogleTest, GoogleMock, the Qt modules, the standard library: cmake/pch/
+#    test_pch.h), one for the libraries that use Qt (cmake/pch/qt_pch.h), each
+#    built once and shared with REUSE_FROM. Sharing needs the same flags: every
+#    test executable links the same Qt modules, every library is built with
+#    -fPIC. Adding a header to a precompiled header costs every file that uses it.
+#  - one test executable per folder (kavro_test below).
+#  - ccache with sloppiness for precompiled headers, and paths relative to the
+#    checkout (top-level CMakeLists.txt), so that a second checkout hits.
+#  - the include-alone check (scripts/check-headers, the CTest test
+#    "headers_alone"): every header compiles on its own, which a unity build
+#    would otherwise hide.
+set(KAVRO_UNITY_BATCH 12 CACHE STRING "Files in one batch of a unity build")
+if(KAVRO_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KAVRO_UNITY_BATCH})
+endif()
+set(KAVRO_USE_PCH OFF)
+if(KAVRO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(KAVRO_USE_PCH ON)
+endif()
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+if(KAVRO_USE_PCH)
+    # The libraries' precompiled header, reused by every library that uses Qt.
+    add_library(kavro_qt_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
+    target_link_libraries(kavro_qt_pch PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
+    target_precompile_headers(kavro_qt_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/qt_pch.h)
+    set_target_properties(kavro_qt_pch PROPERTIES UNITY_BUILD OFF)
+endif()
+
 # kavro_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [QT])
 # One static library per folder. Headers are included from the source root:
 #   #include "platform/db/table.h"
@@ -8,6 +51,10 @@ function(kavro_library name)
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_PRIVATE_DEPS})
     if(A_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        if(KAVRO_USE_PCH)
+            target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
+            target_precompile_headers(${name} REUSE_FROM kavro_qt_pch)
+        endif()
     endif()
 endfunction()
 
@@ -22,35 +69,139 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${KAVRO_TEST_FONTCONFIG} 
 set(KAVRO_TEST_FONT_ENV "FONTCONFIG_FILE=${KAVRO_TEST_FONTCONFIG}")
 set(KAVRO_TEST_FONT_ENV_MODIFICATION "FREETYPE_PROPERTIES=unset:" "FONTCONFIG_SYSROOT=unset:")
 
-# kavro_test(<name> SOURCES ... DEPS ... [QT])
-# A GoogleTest executable registered with CTest. Tests run with the offscreen Qt
-# platform, in their own scratch HOME so nothing touches the user's settings,
-# and with the test fonts only.
+# The test code itself is compiled without optimisation: it runs once, and
+# optimising it costs half the compile time of a test file. The libraries it
+# tests keep the flags of the build.
+set(KAVRO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test code (not of the libraries it tests)")
+
+# The flags every test executable is compiled with (kavro_test, and the
+# precompiled header they share).
+function(kavro_test_flags target)
+    # The source and binary folders reach the tests through the environment, so
+    # that the compile lines do not name the checkout and ccache serves every
+    # checkout's build alike.
+    target_compile_definitions(${target} PRIVATE
+        "KAVRO_SOURCE_DIR=(std::getenv(\"KAVRO_SOURCE_DIR\") ? std::getenv(\"KAVRO_SOURCE_DIR\") : \"\")"
+        "KAVRO_TEST_BINARY_DIR=(std::getenv(\"KAVRO_TEST_BINARY_DIR\") ? std::getenv(\"KAVRO_TEST_BINARY_DIR\") : \"\")")
+    target_compile_options(${target} PRIVATE -include cstdlib ${KAVRO_TEST_OPTIMIZE})
+    # The same Qt modules for all, so that they share one precompiled header.
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets Qt6::Gui Qt6::Core Qt6::Test)
+endfunction()
+
+if(KAVRO_BUILD_TESTS)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+    # Qt Test names each target's own folders in its definitions
+    # (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA, which the
+    # tests do not use): they would keep the test executables from sharing a
+    # precompiled header and name the checkout in every compile line.
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+    if(KAVRO_USE_PCH)
+        add_executable(kavro_test_pch ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
+        kavro_test_flags(kavro_test_pch)
+        target_link_libraries(kavro_test_pch PRIVATE GTest::gtest_main)
+        target_precompile_headers(kavro_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/test_pch.h)
+        set_target_properties(kavro_test_pch PROPERTIES UNITY_BUILD OFF)
+    endif()
+endif()
+
+# kavro_test(<name> SOURCES ... DEPS ... [QT] [OWN_EXECUTABLE])
+# GoogleTest cases registered with CTest, one CTest test per case. Tests run
+# with the offscreen Qt platform, in their own scratch HOME so nothing touches
+# the user's settings, and with the test fonts only.
+#
+# The cases of every kavro_test of a folder go into one executable,
+# <folder path with _>, e.g. map/window/tests -> map_window_tests (with _gui
+# or _widgets after it for tests that run in a QGuiApplication or a
+# QApplication of platform/testsupport): linking is
+# the costly step, and the executables of a folder link nearly the same
+# libraries. Their SOURCES and DEPS add up; the compile definitions and
+# dependencies a folder adds go to that executable: use
+# kavro_test_target(<var> <name>) to get it. A call whose sources define
+# main() (a QApplication around the tests), or that says OWN_EXECUTABLE, keeps
+# an executable of its own named <name>. Names of test cases (Suite.Case) and of
+# functions outside anonymous namespaces must be unique within a folder.
 function(kavro_test name)
     if(NOT KAVRO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(${name} ${A_SOURCES})
-    target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest_main GTest::gmock)
-    # The source and binary folders reach the tests through the environment, so
-    # that the compile lines do not name the checkout and ccache serves every
-    # checkout's build alike.
-    target_compile_definitions(${name} PRIVATE
-        "KAVRO_SOURCE_DIR=(std::getenv(\"KAVRO_SOURCE_DIR\") ? std::getenv(\"KAVRO_SOURCE_DIR\") : \"\")"
-        "KAVRO_TEST_BINARY_DIR=(std::getenv(\"KAVRO_TEST_BINARY_DIR\") ? std::getenv(\"KAVRO_TEST_BINARY_DIR\") : \"\")")
-    target_compile_options(${name} PRIVATE -include cstdlib)
-    if(A_QT)
-        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    cmake_parse_arguments(A "QT;OWN_EXECUTABLE" "" "SOURCES;DEPS" ${ARGN})
+    set(own ${A_OWN_EXECUTABLE})
+    # The Qt application the tests run in (platform/testsupport's global test
+    # environments, found in the sources and the headers they include): one
+    # executable of a folder for each, since the first environment to start
+    # makes the application for all.
+    set(kind "")
+    foreach(s IN LISTS A_SOURCES)
+        get_filename_component(path ${s} ABSOLUTE)
+        if(NOT EXISTS ${path})
+            continue()
+        endif()
+        file(STRINGS ${path} mains REGEX "^[ \t]*int[ \t]+main[ \t]*\\(")
+        if(mains)
+            set(own ON)
+        endif()
+        set(texts ${path})
+        file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(inc IN LISTS includes)
+            string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" inc "${inc}")
+            foreach(dir ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+                if(EXISTS ${dir}/${inc})
+                    list(APPEND texts ${dir}/${inc})
+                    break()
+                endif()
+            endforeach()
+        endforeach()
+        foreach(t IN LISTS texts)
+            file(STRINGS ${t} envs REGEX "qt_(widgets|gui)_environment\\.h")
+            if(envs MATCHES "widgets")
+                set(kind _widgets)
+            elseif(envs MATCHES "gui" AND NOT kind)
+                set(kind _gui)
+            endif()
+        endforeach()
+    endforeach()
+    if(own)
+        set(exe ${name})
+    else()
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+        string(REPLACE "/" "_" exe "${folder}")
+        if(NOT exe MATCHES "tests$")
+            set(exe ${exe}_tests)
+        endif()
+        set(exe ${exe}${kind})
     endif()
-    # The discovered tests get their environment through env(1): the test
-    # properties of discovery (CMake 3.25) lose the separators of a list.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-        "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+    set_property(DIRECTORY PROPERTY KAVRO_TEST_TARGET_${name} ${exe})
+    if(TARGET ${exe})
+        target_sources(${exe} PRIVATE ${A_SOURCES})
+    else()
+        add_executable(${exe} ${A_SOURCES})
+        kavro_test_flags(${exe})
+        if(NOT own)
+            target_link_libraries(${exe} PRIVATE GTest::gtest_main)
+        endif()
+        if(KAVRO_USE_PCH)
+            target_precompile_headers(${exe} REUSE_FROM kavro_test_pch)
+        endif()
+        # The discovered tests get their environment through env(1): the test
+        # properties of discovery (CMake 3.25) lose the separators of a list.
+        set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
+            "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+        gtest_discover_tests(${exe}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT 300)
+    endif()
+    target_link_libraries(${exe} PRIVATE ${A_DEPS})
+    if(A_QT)
+        set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+    endif()
+endfunction()
+
+# kavro_test_target(<var> <name>): the executable that holds kavro_test <name>
+# of this folder (empty when tests are not built).
+function(kavro_test_target var name)
+    get_property(exe DIRECTORY PROPERTY KAVRO_TEST_TARGET_${name})
+    set(${var} "${exe}" PARENT_SCOPE)
 endfunction()
 
 # kavro_fuzz(<name> SOURCES ... DEPS ... [SEEDS <folder>])

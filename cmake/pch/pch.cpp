@@ -1,0 +1,2 @@
+// Builds a precompiled header for the targets that reuse it.
+int main() { return 0; }

@@ -1,0 +1,30 @@
+// Precompiled for every library that uses Qt: the standard headers and the Qt
+// headers most of them include.
+#pragma once
+#include "std_headers.h"
+#include <QAction>
+#include <QByteArray>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QPushButton>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWidget>

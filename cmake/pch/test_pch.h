@@ -1,0 +1,33 @@
+// Precompiled for every test executable: GoogleTest, GoogleMock, the standard
+// headers and the Qt headers the tests use most.
+#pragma once
+#include "std_headers.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPainter>
+#include <QPushButton>
+#include <QString>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
