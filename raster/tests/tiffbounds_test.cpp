@@ -8,7 +8,7 @@
 #include "raster/tiffreader.h"
 
 namespace {
-const std::string kData = std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/";
+const std::string kTiffData = std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/";
 const std::string kFileBound = "Zbyt wiele pikseli jak na rozmiar pliku TIFF";
 const std::string kBlockBound = "Zbyt wiele pikseli jak na rozmiar bloku pliku TIFF";
 const std::string kBlockBytes = "Uszkodzony rozmiar bloku w pliku TIFF";
@@ -50,7 +50,7 @@ TEST(TiffBounds, BombsOfEveryCodecAreRefusedBeforeDecoding) {
         {"deflate_tile_bomb.tif", kBlockBytes},
     };
     for (const Case& c : cases) {
-        TiffReader r(kData + c.file);
+        TiffReader r(kTiffData + c.file);
         EXPECT_FALSE(r.valid()) << c.file;
         EXPECT_EQ(r.error(), c.error) << c.file;
         EXPECT_FALSE(r.ReadRow(0)) << c.file;
@@ -60,7 +60,7 @@ TEST(TiffBounds, BombsOfEveryCodecAreRefusedBeforeDecoding) {
 // A white A0 sheet scanned at 400 dpi is 248 million pixels in 2.4 KB of G4:
 // within the bound, and read.
 TEST(TiffBounds, WhiteA0SheetInG4IsRead) {
-    TiffReader r(kData + "hostile_g4_white_a0.tif", 0x0000C0);
+    TiffReader r(kTiffData + "hostile_g4_white_a0.tif", 0x0000C0);
     ASSERT_TRUE(r.valid()) << r.error();
     ASSERT_EQ(r.width(), 13244);
     ASSERT_EQ(r.height(), 18724);
@@ -74,7 +74,7 @@ TEST(TiffBounds, WhiteA0SheetInG4IsRead) {
 TEST(TiffBounds, G4AndJpegPagesReadAsDrawn) {
     const TColor ink = 0x0000C0;
     {
-        TiffReader r(kData + "page_g4_301x203.tif", ink);
+        TiffReader r(kTiffData + "page_g4_301x203.tif", ink);
         ASSERT_TRUE(r.valid()) << r.error();
         ASSERT_EQ(r.width(), 301);
         ASSERT_EQ(r.height(), 203);
@@ -86,7 +86,7 @@ TEST(TiffBounds, G4AndJpegPagesReadAsDrawn) {
     }
     {
         // Quality 95 over a sharp edge: close to the drawing on average and everywhere.
-        TiffReader r(kData + "page_jpeg_grey97x61.tif");
+        TiffReader r(kTiffData + "page_jpeg_grey97x61.tif");
         ASSERT_TRUE(r.valid()) << r.error();
         ASSERT_EQ(r.width(), 97);
         ASSERT_EQ(r.height(), 61);
@@ -106,7 +106,7 @@ TEST(TiffBounds, G4AndJpegPagesReadAsDrawn) {
     }
     {
         // Old-style JPEG of flat 8 x 8 blocks.
-        TiffReader r(kData + "page_ojpeg_grey48x40.tif");
+        TiffReader r(kTiffData + "page_ojpeg_grey48x40.tif");
         ASSERT_TRUE(r.valid()) << r.error();
         for (int y = 0; y < 40; ++y) {
             ASSERT_TRUE(r.ReadRow(y)) << y;
@@ -122,7 +122,7 @@ TEST(TiffBounds, G4AndJpegPagesReadAsDrawn) {
 // every later one.
 TEST(TiffBounds, SlowBlockRefusesTheFile) {
     for (const char* file : {"page_g4_301x203.tif", "page_jpeg_grey97x61.tif", "u16_rgb_tiled37x21.tif"}) {
-        TiffReader r(kData + file);
+        TiffReader r(kTiffData + file);
         ASSERT_TRUE(r.valid()) << file << ": " << r.error();
         r.SetBlockTimeLimit(0);
         EXPECT_FALSE(r.ReadRow(0)) << file;
@@ -131,7 +131,7 @@ TEST(TiffBounds, SlowBlockRefusesTheFile) {
         EXPECT_FALSE(r.ReadRow(r.height() - 1)) << file;
         EXPECT_EQ(r.PixelColour(0), 0u) << file;
 
-        TiffReader fresh(kData + file);
+        TiffReader fresh(kTiffData + file);
         EXPECT_TRUE(fresh.ReadRow(0) && fresh.ReadRow(fresh.height() - 1)) << file;
     }
 }

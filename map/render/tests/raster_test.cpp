@@ -21,8 +21,7 @@ using kavro::gdi::Canvas;
 using kavro::gdi::Colour;
 using kavro::gdi::kWhite;
 
-// Qt's font set-up keeps what fontconfig allocated until exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// The suppression of fontconfig's leaks at exit stands in view_test.cpp, which shares this executable.
 
 namespace {
 
