@@ -8,12 +8,12 @@
 #include <array>
 #include <string>
 
+#include "shell/dialogs/TColorPickCombo.h"
 #include "shell/dialogs/colorpicker.h"
 
 class QFrame;
 class QToolButton;
 class TColBtn;
-class TColorPickCombo;
 
 class TColorPickerForm : public QWidget {
     Q_OBJECT

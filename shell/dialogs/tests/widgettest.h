@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 

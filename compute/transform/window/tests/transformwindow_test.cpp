@@ -90,8 +90,10 @@ TEST_F(TransformWindowTest, TypedPointsAreComputedByTheButton) {
     EXPECT_EQ(cell(w.tabela, 0, 8), "950.00");
     EXPECT_EQ(cell(w.tabela, 0, 9), "2050.50");
     EXPECT_EQ(cell(w.tabela2, 0, 9), "0.00");  // residual
-    ASSERT_FALSE(ui_.shown().empty());
-    EXPECT_EQ(ui_.shown().front().message.caption, "Parametry transformacji");
+    // The project has no work table: the first number typed says so once, before the results.
+    ASSERT_EQ(ui_.shown().size(), 2u);
+    EXPECT_NE(ui_.shown().front().message.text.find("tabeli roboczej"), std::string::npos);
+    EXPECT_EQ(ui_.shown().back().message.caption, "Parametry transformacji");
 }
 
 TEST_F(TransformWindowTest, GeographicSystemsChangeTheHeadingsAndCells) {
