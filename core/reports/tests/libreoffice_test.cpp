@@ -92,33 +92,16 @@ TEST_F(LibreOfficeTest, ReportOpensWithEveryLineOnAnA4Page) {
     const std::string pdf = read(out("rap.pdf"));
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
     // The first page's /MediaBox [x0 y0 x1 y1].
-    const std::size_t box = pdf.find("/MediaBox");
-    ASSERT_NE(box, std::string::npos);
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_EQ(std::sscanf(pdf.c_str() + pdf.find('[', box) + 1, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
-    EXPECT_NEAR((x1 - x0) / 72 * 2.54, 21.0, 0.01);
-    EXPECT_NEAR((y1 - y0) / 72 * 2.54, 29.7, 0.01);
+    double width = 0, height = 0;
+    ASSERT_TRUE(reports_test::LibreOffice::pdfPageCm(pdf, width, height));
+    EXPECT_NEAR(width, 21.0, 0.01);
+    EXPECT_NEAR(height, 29.7, 0.01);
 
     // The page's margins as LibreOffice read them.
     ASSERT_TRUE(convertTo("fodt", ReportRtfFile())) << read(root_ + "/soffice.log");
     const std::string fodt = read(out("rap.fodt"));
-    // The page layout that has a page size: the one the document's pages use.
-    std::string props;
-    for (std::size_t at = fodt.find("<style:page-layout-properties"); at != std::string::npos;
-         at = fodt.find("<style:page-layout-properties", at + 1)) {
-        props = fodt.substr(at, fodt.find('>', at) - at);
-        if (props.find("fo:page-width") != std::string::npos) break;
-    }
-    // An attribute's length in cm; -1 when it is missing.
-    auto cm = [&](const std::string& attr) {
-        const std::size_t p = props.find(attr + "=\"");
-        if (p == std::string::npos) return -1.0;
-        char unit[8] = {};
-        double x = 0;
-        if (std::sscanf(props.c_str() + p + attr.size() + 2, "%lf%7[a-z]", &x, unit) != 2) return -1.0;
-        const std::string u = unit;
-        return u == "in" ? x * 2.54 : u == "mm" ? x / 10 : u == "cm" ? x : -1.0;
-    };
+    const std::string props = reports_test::LibreOffice::pageLayoutProperties(fodt);
+    auto cm = [&](const std::string& attr) { return reports_test::LibreOffice::cm(props, attr); };
     EXPECT_NEAR(cm("fo:page-width"), 21.0, 0.01) << props;
     EXPECT_NEAR(cm("fo:page-height"), 29.7, 0.01) << props;
     EXPECT_NEAR(cm("fo:margin-left"), 2.0, 0.01) << props;
