@@ -118,13 +118,15 @@ endif()
 # dependencies a folder adds go to that executable: use
 # kavro_test_target(<var> <name>) to get it. A call whose sources define
 # main() (a QApplication around the tests), or that says OWN_EXECUTABLE, keeps
-# an executable of its own named <name>. Names of test cases (Suite.Case) and of
+# an executable of its own named <name>. Calls that name the same MAIN source
+# (a main() shared by them, e.g. one that makes the QApplication) share one
+# executable, <folder>_<MAIN's name>. Names of test cases (Suite.Case) and of
 # functions outside anonymous namespaces must be unique within a folder.
 function(kavro_test name)
     if(NOT KAVRO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(A "QT;OWN_EXECUTABLE" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(A "QT;OWN_EXECUTABLE" "MAIN" "SOURCES;DEPS" ${ARGN})
     set(own ${A_OWN_EXECUTABLE})
     # The Qt application the tests run in (platform/testsupport's global test
     # environments, found in the sources and the headers they include): one
@@ -160,7 +162,16 @@ function(kavro_test name)
             endif()
         endforeach()
     endforeach()
-    if(own)
+    if(A_MAIN)
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+        string(REPLACE "/" "_" exe "${folder}")
+        get_filename_component(main_name ${A_MAIN} NAME_WE)
+        set(exe ${exe}_${main_name})
+        if(NOT TARGET ${exe})
+            list(APPEND A_SOURCES ${A_MAIN})
+        endif()
+        set(own ON)
+    elseif(own)
         set(exe ${name})
     else()
         file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

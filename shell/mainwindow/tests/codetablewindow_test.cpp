@@ -135,4 +135,3 @@ TEST_F(CodeTableWindowTest, OpenedFromThePointTableLinkedToItAndHandingItACode) 
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -320,4 +320,3 @@ TEST_F(DigitiserWindowTest, CalibrationGridEnterMovesOnAndJumpsAfterAFetchedNumb
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -155,4 +155,3 @@ TEST_F(DockPanelTest, ACommandGivenToAPanelRunsWhatThePanelRegistered) {
 }  // namespace
 }  // namespace kavro::mainwindow
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -99,4 +99,3 @@ TEST_F(IsectFormTest, PrintedReportOpensInTheReportEditor) {
 }
 
 }  // namespace
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

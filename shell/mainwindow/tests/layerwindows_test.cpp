@@ -541,4 +541,3 @@ TEST_F(LayerWindowsTest, TheLegendsRasterRootFitsAndAddsRasters) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -413,4 +413,3 @@ TEST_F(LayoutTest, ClosingAllWindowsRunsTheirCloseHandlers) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -420,4 +420,3 @@ TEST(RecentTextsTable, AnOldTableGetsItsDateField) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

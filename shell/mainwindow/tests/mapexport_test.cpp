@@ -458,4 +458,3 @@ TEST_F(MapExportTest, TheMetafileItemWritesTheViewOfTheActiveMap) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

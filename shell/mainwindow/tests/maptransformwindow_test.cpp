@@ -97,4 +97,3 @@ TEST_F(MapTransformWindowTest, OpensFromTheMapMenuForTheActiveMap) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -540,7 +540,6 @@ TEST_F(MapWindowTest, TheSymbolCommandOpensTheCodeChooser) {
 }
 
 }  // namespace
-int main(int argc, char** argv) { return runQtTests(argc, argv); }
 
 namespace {
 

@@ -218,4 +218,3 @@ TEST_F(MapWizardWindowTest, WithAutomaticMapOpeningTheMapComesUpWithItsTable) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

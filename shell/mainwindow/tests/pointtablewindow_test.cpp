@@ -468,4 +468,3 @@ TEST_F(PointTableWindowTest, CoordinateListTemplatesMergedWithThePoints) {
 }
 
 }  // namespace
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

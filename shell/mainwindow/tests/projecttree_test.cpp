@@ -234,4 +234,3 @@ TEST_F(ProjectTreeWidthTest, MoreTwiceGivesThePanelItsWidthBack) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -169,4 +169,3 @@ TEST_F(ReportFormsTest, TheReportsCommandOpensTheOneBrowser) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

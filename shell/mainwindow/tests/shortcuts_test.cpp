@@ -395,4 +395,3 @@ TEST_F(ShortcutsTest, RoutedCommandsAreEnabledWhileTheirWindowIsActive) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }

@@ -80,4 +80,3 @@ TEST_F(SketchFormTest, TheSketchCommandShowsOneSketchWindow) {
     kavro::sketch::SketchWindowHook() = nullptr;
 }
 
-int main(int argc, char** argv) { return runQtTests(argc, argv); }
