@@ -26,6 +26,11 @@ set(KAVRO_UNITY_BATCH 12 CACHE STRING "Files in one batch of a unity build")
 if(KAVRO_UNITY)
     set(CMAKE_UNITY_BUILD ON)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KAVRO_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A batch includes its files as if they were headers, so gcc takes a
+        # test fixture in a file's anonymous namespace for one in a header.
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
 endif()
 set(KAVRO_USE_PCH OFF)
 if(KAVRO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -94,7 +94,9 @@ TEST_F(EditorSaveTest, SavedReportKeepsThePageMarginsAndItsFaces) {
     EXPECT_NE(fonts.find("Times New Roman;"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("Arial;"), std::string::npos) << fonts;
     for (const auto& s : kavro::gdi::faceStandIns()) {
-        if (s.face != s.family) EXPECT_EQ(fonts.find(std::string(s.family) + ";"), std::string::npos) << fonts;
+        if (s.face != s.family) {
+            EXPECT_EQ(fonts.find(std::string(s.family) + ";"), std::string::npos) << fonts;
+        }
     }
     EXPECT_EQ(fonts.find(std::string(kavro::gdi::kDefaultFamily)), std::string::npos) << fonts;
 }
