@@ -15,6 +15,7 @@
 #include "core/services/textformat.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "core/store/pointsources.h"
 #include "map/graphics/graphics.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
@@ -125,23 +126,9 @@ std::string RasterFitController::TaskFolder() const { return projectDir(); }
 
 void RasterFitController::attachTables() {
     const Topcja& o = Env.Options;
-    if (Env.Tables && !o.WorkTableName.empty()) {
-        try {
-            auto t = std::make_unique<ScopedTable>(*Env.Tables, o.WorkTableName);
-            if (*t) workTable_ = std::move(t);
-        } catch (const std::exception&) {
-            // Typed coordinates only.
-        }
-    }
-    if (!o.BaseTableName.empty() && !o.BaseTableFolder.empty()) {
-        const std::string path = o.BaseTableFolder + "/" + o.BaseTableName + ".db";
-        try {
-            if (kavro::db::tableExists(path))
-                baseTable_ = std::make_unique<kavro::db::Table>(kavro::db::Table::open(path, kavro::db::OpenMode::ReadOnly));
-        } catch (const std::exception&) {
-            baseTable_.reset();
-        }
-    }
+    PointSources sources = OpenPointSources(Env.Tables, o.WorkTableName, o.BaseTableFolder, o.BaseTableName);
+    workTable_ = std::move(sources.Work);
+    baseTable_ = std::move(sources.Base);
 }
 
 Ttabele* RasterFitController::WorkTable() const { return workTable_ ? &**workTable_ : nullptr; }

@@ -7,6 +7,7 @@
 
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
+#include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
@@ -24,64 +25,34 @@ constexpr std::size_t kScratchPointSize = 52;
 
 bool present(double v) { return v < 1e20; }
 
-void putDouble(std::string& out, std::size_t at, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) out[at + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
-
-double getDouble(const char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    // Values read from files: anything not finite is absent.
-    return std::isfinite(v) ? v : NoValue;
-}
-
-void putShortString(std::string& out, std::size_t at, const std::string& utf8, std::size_t capacity) {
-    std::string bytes = kavro::text::fromUtf8(utf8, kavro::text::CodePage::Cp1250);
-    if (bytes.size() > capacity) bytes.resize(capacity);
-    out[at] = static_cast<char>(bytes.size());
-    if (!bytes.empty()) std::memcpy(&out[at + 1], bytes.data(), bytes.size());
-}
-
-std::string getShortString(const char* p, std::size_t capacity) {
-    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(p[0]), capacity);
-    return kavro::text::toUtf8(std::string_view(p + 1, n), kavro::text::CodePage::Cp1250);
-}
-
 std::string cut(const std::string& text, std::size_t n) { return kavro::text::leftChars(text, n); }
 
 // Point records of the binary layouts: the old one (number of 10 in 12
 // bytes, X, Y, H, code of 7 in 8 bytes: 44 bytes) and the scratch one
 // (number of 15, X, Y, H, code of 10, one unused byte: 52 bytes).
-PointRecord decodeOldPoint(const char* b) {
+struct PointLayout {
+    std::size_t numberCapacity, x, code, codeCapacity;  // Y and H follow X
+};
+constexpr PointLayout kOldPoint{10, 12, 36, 7};
+constexpr PointLayout kScratchPoint{15, 16, 40, 10};
+
+PointRecord decodePoint(const char* b, const PointLayout& l) {
     PointRecord p;
-    p.number = getShortString(b, 10);
-    p.X = getDouble(b + 12);
-    p.Y = getDouble(b + 20);
-    p.H = getDouble(b + 28);
-    p.code = getShortString(b + 36, 7);
+    p.number = binrec::ReadShortString(b, l.numberCapacity);
+    p.X = binrec::ReadDouble(b + l.x);
+    p.Y = binrec::ReadDouble(b + l.x + 8);
+    p.H = binrec::ReadDouble(b + l.x + 16);
+    p.code = binrec::ReadShortString(b + l.code, l.codeCapacity);
     return p;
 }
 
 void encodeScratchPoint(std::string& out, std::size_t at, const PointRecord& p) {
-    putShortString(out, at, p.number, 15);
-    putDouble(out, at + 16, p.X);
-    putDouble(out, at + 24, p.Y);
-    putDouble(out, at + 32, p.H);
-    putShortString(out, at + 40, p.code, 10);
-}
-
-PointRecord decodeScratchPoint(const char* b) {
-    PointRecord p;
-    p.number = getShortString(b, 15);
-    p.X = getDouble(b + 16);
-    p.Y = getDouble(b + 24);
-    p.H = getDouble(b + 32);
-    p.code = getShortString(b + 40, 10);
-    return p;
+    const PointLayout& l = kScratchPoint;
+    binrec::WriteShortString(&out[at], p.number, l.numberCapacity);
+    binrec::WriteDouble(&out[at + l.x], p.X);
+    binrec::WriteDouble(&out[at + l.x + 8], p.Y);
+    binrec::WriteDouble(&out[at + l.x + 16], p.H);
+    binrec::WriteShortString(&out[at + l.code], p.code, l.codeCapacity);
 }
 
 double azimuthOrCoincident(const PointRecord& a, const PointRecord& b) {
@@ -220,11 +191,11 @@ std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes) {
     for (std::size_t i = 0; i < n; ++i) {
         const char* b = bytes.data() + i * kOldRecordSize;
         AzimuthRecord& r = records[i];
-        r.point1 = decodeOldPoint(b);
-        r.point2 = decodeOldPoint(b + 44);
-        r.point3 = decodeOldPoint(b + 88);
-        r.length = getDouble(b + 132);
-        r.value = getDouble(b + 140);
+        r.point1 = decodePoint(b, kOldPoint);
+        r.point2 = decodePoint(b + 44, kOldPoint);
+        r.point3 = decodePoint(b + 88, kOldPoint);
+        r.length = binrec::ReadDouble(b + 132);
+        r.value = binrec::ReadDouble(b + 140);
     }
     return records;
 }
@@ -262,8 +233,8 @@ std::string EncodeAzimuthScratch(const std::vector<AzimuthRecord>& records) {
         encodeScratchPoint(out, at, records[i].point1);
         encodeScratchPoint(out, at + kScratchPointSize, records[i].point2);
         encodeScratchPoint(out, at + 2 * kScratchPointSize, records[i].point3);
-        putDouble(out, at + 156, records[i].length);
-        putDouble(out, at + 164, records[i].value);
+        binrec::WriteDouble(&out[at + 156], records[i].length);
+        binrec::WriteDouble(&out[at + 164], records[i].value);
     }
     return out;
 }
@@ -273,11 +244,11 @@ std::vector<AzimuthRecord> DecodeAzimuthScratch(const std::string& bytes) {
     const std::size_t n = std::min<std::size_t>(bytes.size() / kAzimuthScratchRecordSize, kAzimuthRecordCount);
     for (std::size_t i = 0; i < n; ++i) {
         const char* b = bytes.data() + i * kAzimuthScratchRecordSize;
-        records[i].point1 = decodeScratchPoint(b);
-        records[i].point2 = decodeScratchPoint(b + kScratchPointSize);
-        records[i].point3 = decodeScratchPoint(b + 2 * kScratchPointSize);
-        records[i].length = getDouble(b + 156);
-        records[i].value = getDouble(b + 164);
+        records[i].point1 = decodePoint(b, kScratchPoint);
+        records[i].point2 = decodePoint(b + kScratchPointSize, kScratchPoint);
+        records[i].point3 = decodePoint(b + 2 * kScratchPointSize, kScratchPoint);
+        records[i].length = binrec::ReadDouble(b + 156);
+        records[i].value = binrec::ReadDouble(b + 164);
     }
     return records;
 }

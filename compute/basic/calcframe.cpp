@@ -18,6 +18,7 @@
 #include "core/services/taskfolder.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "core/store/pointsources.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 #include "settings/reportoutput.h"
@@ -173,23 +174,9 @@ void CalcFrame::AttachPointTables(Tlisttabele* list) {
     ReleasePointTables();
     noWorkTableShown_ = false;
     const Topcja& o = Env.Options;
-    if (list && !o.WorkTableName.empty()) {
-        try {
-            auto t = std::make_unique<ScopedTable>(*list, o.WorkTableName);
-            if (*t) workTable_ = std::move(t);
-        } catch (const std::exception&) {
-            // The window then works on typed coordinates.
-        }
-    }
-    if (!o.BaseTableName.empty() && !o.BaseTableFolder.empty()) {
-        const std::string path = o.BaseTableFolder + "/" + o.BaseTableName + ".db";
-        try {
-            if (kavro::db::tableExists(path))
-                baseTable_ = std::make_unique<kavro::db::Table>(kavro::db::Table::open(path, kavro::db::OpenMode::ReadOnly));
-        } catch (const std::exception&) {
-            baseTable_.reset();
-        }
-    }
+    PointSources sources = OpenPointSources(list, o.WorkTableName, o.BaseTableFolder, o.BaseTableName);
+    workTable_ = std::move(sources.Work);
+    baseTable_ = std::move(sources.Base);
 }
 
 bool CalcFrame::FetchPoint(PointRecord& record) {

@@ -7,6 +7,7 @@
 
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
+#include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
@@ -28,19 +29,6 @@ bool givenXY(const PointRecord& p) { return given(p.X) && given(p.Y); }
 
 // Values read from files: anything not finite is absent.
 double sane(double v) { return std::isfinite(v) ? v : NoValue; }
-
-double getDouble(const char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return sane(v);
-}
-
-std::string getShortString(const char* p, std::size_t capacity) {
-    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(p[0]), capacity);
-    return kavro::text::toUtf8(std::string_view(p + 1, n), kavro::text::CodePage::Cp1250);
-}
 
 std::string cut(const std::string& text, std::size_t n) { return kavro::text::leftChars(text, n); }
 
@@ -441,9 +429,9 @@ void DecodeOldIntersectionTask(const std::string& bytes, IntersectionTask& task)
     const std::size_t n = bytes.size() / kOldIntersectionRecordSize;
     if (n < 2) return;
     auto record = [&](std::size_t i) { return bytes.data() + i * kOldIntersectionRecordSize; };
-    auto text = [](const char* b, int k) { return getShortString(b + 11 * k, 10); };
-    auto code = [](const char* b, int k) { return getShortString(b + 55 + 6 * k, 5); };
-    auto value = [](const char* b, int k) { return getDouble(b + 88 + 8 * k); };
+    auto text = [](const char* b, int k) { return binrec::ReadShortString(b + 11 * k, 10); };
+    auto code = [](const char* b, int k) { return binrec::ReadShortString(b + 55 + 6 * k, 5); };
+    auto value = [](const char* b, int k) { return binrec::ReadDouble(b + 88 + 8 * k); };
     const std::size_t rows = std::min<std::size_t>(n - 2, kLineRowCount);
     for (std::size_t i = 0; i < rows; ++i) {
         const char* b = record(i);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/services/textformat.h"
+#include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
@@ -16,38 +17,11 @@ namespace kavro::ortho {
 
 namespace {
 
-double readDouble(const char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(p[i]);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-void writeDouble(std::string& out, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
-}
-
-std::string readShortString(const char* p, std::size_t capacity, text::CodePage cp) {
-    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(p[0]), capacity);
-    return text::toUtf8(std::string_view(p + 1, n), cp);
-}
-
-void writeShortString(std::string& out, const std::string& utf8, std::size_t capacity) {
-    std::string bytes = text::fromUtf8(utf8, text::CodePage::Cp1250);
-    if (bytes.size() > capacity) bytes.resize(capacity);
-    out.push_back(static_cast<char>(bytes.size()));
-    out += bytes;
-    out.append(capacity - bytes.size(), '\0');
-}
-
 OldTaskRecord convert(const char* bytes, text::CodePage cp) {
     OldTaskRecord r;
-    r.number = readShortString(bytes, 10, cp);
-    r.code = readShortString(bytes + 11, 5, cp);
-    for (int i = 0; i < 4; ++i) r.value[i] = readDouble(bytes + 20 + 8 * i);
+    r.number = binrec::ReadShortString(bytes, 10, cp);
+    r.code = binrec::ReadShortString(bytes + 11, 5, cp);
+    for (int i = 0; i < 4; ++i) r.value[i] = binrec::ReadDouble(bytes + 20 + 8 * i);
     return r;
 }
 
@@ -103,10 +77,10 @@ OldTaskRecord ConvertOldTaskRecord(const char* bytes) { return convert(bytes, te
 
 std::string EncodeOldTaskRecord(const OldTaskRecord& r) {
     std::string out;
-    writeShortString(out, r.number, 10);
-    writeShortString(out, r.code, 5);
+    binrec::AppendShortString(out, r.number, 10);
+    binrec::AppendShortString(out, r.code, 5);
     out.append(3, '\0');
-    for (double v : r.value) writeDouble(out, v);
+    for (double v : r.value) binrec::AppendDouble(out, v);
     return out;
 }
 

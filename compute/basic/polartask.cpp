@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/services/textformat.h"
+#include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr std::size_t kNumberLength = 15;
 constexpr std::size_t kCodeLength = 5;
 
-double readDouble(const char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(p[i]);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return std::isfinite(v) ? v : NoValue;
-}
-
 // Numbers and codes hold no control characters (a line break in one would
 // break the INI file it is written to).
 std::string cleanText(std::string_view s, std::size_t keep) {
@@ -36,8 +29,7 @@ std::string cleanText(std::string_view s, std::size_t keep) {
 }
 
 std::string readShortString(const char* p, std::size_t capacity, std::size_t keep, text::CodePage cp) {
-    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(p[0]), capacity);
-    return cleanText(text::toUtf8(std::string_view(p + 1, n), cp), keep);
+    return cleanText(binrec::ReadShortString(p, capacity, cp), keep);
 }
 
 struct Record {
@@ -50,7 +42,7 @@ Record record(std::string_view bytes, std::size_t i, text::CodePage cp) {
     Record r;
     r.number = readShortString(p, 10, kNumberLength, cp);
     r.code = readShortString(p + 11, 8, kCodeLength, cp);
-    for (int k = 0; k < 4; ++k) r.value[k] = readDouble(p + 20 + 8 * k);
+    for (int k = 0; k < 4; ++k) r.value[k] = binrec::ReadDouble(p + 20 + 8 * k);
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
+#include "platform/binrec/binrec.h"
 #include "platform/db/query.h"
 #include "platform/fs/fs.h"
 
@@ -104,21 +105,6 @@ namespace {
 
 constexpr std::size_t kRecordSize = 44;
 
-void putDouble(unsigned char* p, double v) {
-    std::uint64_t bits = 0;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&bits, &v, sizeof v);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-double getDouble(const unsigned char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-    double v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 struct FileCloser {
     void operator()(std::FILE* f) const {
         if (f) std::fclose(f);
@@ -133,11 +119,11 @@ bool WriteContourWorkFile(const std::string& path, std::span<const ContourSegmen
     unsigned char r[kRecordSize];
     for (const ContourSegment& s : segments) {
         std::memset(r, 0, sizeof r);
-        putDouble(r, s.X1);
-        putDouble(r + 8, s.Y1);
-        putDouble(r + 16, s.X2);
-        putDouble(r + 24, s.Y2);
-        putDouble(r + 32, s.Level);
+        binrec::WriteDouble(r, s.X1);
+        binrec::WriteDouble(r + 8, s.Y1);
+        binrec::WriteDouble(r + 16, s.X2);
+        binrec::WriteDouble(r + 24, s.Y2);
+        binrec::WriteDouble(r + 32, s.Level);
         r[40] = s.Free ? 1 : 0;
         r[41] = s.Downhill ? 1 : 0;
         if (std::fwrite(r, 1, sizeof r, f.get()) != sizeof r) return false;
@@ -154,11 +140,11 @@ std::optional<std::vector<ContourSegment>> ReadContourWorkFile(const std::string
     unsigned char r[kRecordSize];
     while (std::fread(r, 1, sizeof r, f.get()) == sizeof r) {
         ContourSegment s;
-        s.X1 = getDouble(r);
-        s.Y1 = getDouble(r + 8);
-        s.X2 = getDouble(r + 16);
-        s.Y2 = getDouble(r + 24);
-        s.Level = getDouble(r + 32);
+        s.X1 = binrec::ReadDouble(r);
+        s.Y1 = binrec::ReadDouble(r + 8);
+        s.X2 = binrec::ReadDouble(r + 16);
+        s.Y2 = binrec::ReadDouble(r + 24);
+        s.Level = binrec::ReadDouble(r + 32);
         s.Free = r[40] != 0;
         s.Downhill = r[41] != 0;
         out.push_back(s);

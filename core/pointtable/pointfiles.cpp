@@ -5,6 +5,7 @@
 
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
+#include "platform/binrec/binrec.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
@@ -20,33 +21,11 @@ using kavro::text::CodePage;
 // At most this many refused points or records are named in one message.
 constexpr std::size_t kListedProblems = 30;
 
-void putDouble(std::string& out, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
-}
-
-double getDouble(const unsigned char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-// A string field of `capacity` bytes after its length byte; the unused bytes
-// are zero.
-void putString(std::string& out, std::string_view bytes, std::size_t capacity) {
-    out.push_back(static_cast<char>(bytes.size()));
-    out.append(bytes);
-    out.append(capacity - bytes.size(), '\0');
-}
-
 // The field's text, or nullopt when its length byte exceeds the capacity.
 std::optional<std::string> getString(const unsigned char* p, std::size_t capacity) {
-    const std::size_t n = p[0];
-    if (n > capacity) return std::nullopt;
-    return kavro::text::toUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), n), CodePage::Cp1250);
+    const auto bytes = kavro::binrec::ShortBytesWithin(p, capacity);
+    if (!bytes) return std::nullopt;
+    return kavro::text::toUtf8(*bytes, CodePage::Cp1250);
 }
 
 std::string trimBlanks(std::string_view s) {
@@ -161,10 +140,10 @@ bool EncodePointRecord(const PointRecord& point, PointFileFormat format, const W
             reason = "numer dłuższy niż 10 znaków";
             return false;
         }
-        putString(record, number, PointNumberCapacity);
-        putDouble(record, point.X);
-        putDouble(record, point.Y);
-        putDouble(record, point.H);
+        kavro::binrec::AppendShortBytes(record, number, PointNumberCapacity);
+        kavro::binrec::AppendDouble(record, point.X);
+        kavro::binrec::AppendDouble(record, point.Y);
+        kavro::binrec::AppendDouble(record, point.H);
         if (format == PointFileFormat::Dos) {
             std::string code;
             if (!toCp1250(point.code, code)) {
@@ -175,7 +154,7 @@ bool EncodePointRecord(const PointRecord& point, PointFileFormat format, const W
                 reason = "kod dłuższy niż 5 znaków";
                 return false;
             }
-            putString(record, code, DosCodeCapacity);
+            kavro::binrec::AppendShortBytes(record, code, DosCodeCapacity);
         }
     } else {
         // The number as a reader of the file sees it again, blanks included.
@@ -189,7 +168,7 @@ bool EncodePointRecord(const PointRecord& point, PointFileFormat format, const W
         }
         record.push_back(static_cast<char>(k.Numeric & 0xff));
         record.push_back(static_cast<char>(k.Numeric >> 8));
-        putString(record, k.Rest, KartometrRestCapacity);
+        kavro::binrec::AppendShortBytes(record, k.Rest, KartometrRestCapacity);
         if (absent(point.X) || absent(point.Y)) {
             reason = "brak współrzędnych";
             return false;
@@ -224,11 +203,17 @@ PointFileContents ParsePointFile(std::string_view bytes, PointFileFormat format)
         bool ok = true;
         if (format == PointFileFormat::P89 || format == PointFileFormat::Dos) {
             const auto number = getString(p, PointNumberCapacity);
-            r.X = getDouble(p + 11);
-            r.Y = getDouble(p + 19);
-            r.H = getDouble(p + 27);
-            ok = number && std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.H);
-            if (number) r.number = *number;
+            const auto X = kavro::binrec::ReadFinite(p + 11);
+            const auto Y = kavro::binrec::ReadFinite(p + 19);
+            const auto H = kavro::binrec::ReadFinite(p + 27);
+            // A coordinate that is no number makes the record damaged.
+            ok = number && X && Y && H;
+            if (ok) {
+                r.number = *number;
+                r.X = *X;
+                r.Y = *Y;
+                r.H = *H;
+            }
             if (ok && format == PointFileFormat::Dos) {
                 const auto code = getString(p + 35, DosCodeCapacity);
                 ok = code.has_value();

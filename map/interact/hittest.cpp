@@ -68,6 +68,37 @@ void UseSymbolLibrary(HitOptions& o, const SymbolLibrary* library, int scaleClas
     };
 }
 
+std::vector<const MapIndexEntry*> PointsNear(const kavro::store::MapIndex& points, const HitOptions& o,
+                                             const MapPoint& c, std::int32_t layer) {
+    const double band = o.MapScale / 50;
+    // Beyond this in Y no point can be caught; the band in X is the query's.
+    const double reach = std::max({band, o.Tolerance, o.MaxSymbolSize * o.MapScale / 1000});
+    std::vector<const MapIndexEntry*> found;
+    points.Search(c.X - band, c.Y - reach, c.X + band, c.Y + reach, found);
+    std::erase_if(found, [&](const MapIndexEntry* e) {
+        if (e->Layer != layer) return true;
+        const double x = e->MinX, y = e->MinY;
+        const bool fromLow = x > c.X - band || (x == c.X - band && y >= c.Y - band);
+        const bool toHigh = x < c.X + band || (x == c.X + band && y <= c.Y + band);
+        return !(fromLow && toHigh);
+    });
+    std::sort(found.begin(), found.end(), [](const MapIndexEntry* a, const MapIndexEntry* b) {
+        if (a->MinX != b->MinX) return a->MinX < b->MinX;
+        if (a->MinY != b->MinY) return a->MinY < b->MinY;
+        return a->RowId < b->RowId;
+    });
+    return found;
+}
+
+bool CatchesPoint(const MapIndexEntry& e, const HitOptions& o, const MapPoint& c) {
+    if (!(std::fabs(e.MinX) < 1e20 && std::fabs(e.MinY) < 1e20)) return false;
+    const double tol = o.Tolerance;
+    double d = std::hypot(e.MinX - c.X, e.MinY - c.Y);
+    const double s = o.SymbolSize ? o.SymbolSize(e.Code) : 0;
+    if (s > 0 && tol * 1000 < s * o.MapScale) d = d * tol * 1000 / (s * o.MapScale);
+    return d < tol;
+}
+
 namespace {
 
 bool boxOrder(const MapIndexEntry* a, const MapIndexEntry* b) {
@@ -118,30 +149,9 @@ struct Search {
 
     bool pointsOf(std::int32_t layer) {
         if (!points) points = kavro::store::GetMapIndex(t, MapIndexKind::Points);
-        const double band = o.MapScale / 50;
-        // Beyond this in Y no point can be caught; the band in X is the query's.
-        const double reach = std::max({band, tol, o.MaxSymbolSize * o.MapScale / 1000});
-        std::vector<const MapIndexEntry*> found;
-        points->Search(c.X - band, c.Y - reach, c.X + band, c.Y + reach, found);
-        std::erase_if(found, [&](const MapIndexEntry* e) {
-            if (e->Layer != layer) return true;
-            const double x = e->MinX, y = e->MinY;
-            const bool fromLow = x > c.X - band || (x == c.X - band && y >= c.Y - band);
-            const bool toHigh = x < c.X + band || (x == c.X + band && y <= c.Y + band);
-            return !(fromLow && toHigh);
-        });
-        std::sort(found.begin(), found.end(), [](const MapIndexEntry* a, const MapIndexEntry* b) {
-            if (a->MinX != b->MinX) return a->MinX < b->MinX;
-            if (a->MinY != b->MinY) return a->MinY < b->MinY;
-            return a->RowId < b->RowId;
-        });
-        for (const MapIndexEntry* e : found) {
+        for (const MapIndexEntry* e : PointsNear(*points, o, c, layer)) {
             if (passOver('p', e->RowId)) continue;
-            if (!(std::fabs(e->MinX) < 1e20 && std::fabs(e->MinY) < 1e20)) continue;
-            double d = std::hypot(e->MinX - c.X, e->MinY - c.Y);
-            const double s = o.SymbolSize ? o.SymbolSize(e->Code) : 0;
-            if (s > 0 && tol * 1000 < s * o.MapScale) d = d * tol * 1000 / (s * o.MapScale);
-            if (d < tol) return hit('p', e->RowId, layer);
+            if (CatchesPoint(*e, o, c)) return hit('p', e->RowId, layer);
         }
         return false;
     }

@@ -7,11 +7,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "map/interact/maprows.h"
 
 class Ttabele;
 struct SymbolLibrary;
+
+namespace kavro::store {
+class MapIndex;
+struct MapIndexEntry;
+}  // namespace kavro::store
 
 namespace kavro::interact {
 
@@ -48,6 +54,15 @@ struct HitResult {
 // other; kinds found by the nearest distance are searched as usual. Uses the
 // table's spatial indexes; rows outside the display range are never found.
 HitResult FindElementAt(Ttabele& table, double x, double y, const HitElement& previous, const HitOptions& options);
+
+// The points of the layer that a press at c may catch: those of the point
+// index in the square band of MapScale / 50 about c, by X, then Y, then row.
+std::vector<const store::MapIndexEntry*> PointsNear(const store::MapIndex& points, const HitOptions& options,
+                                                    const MapPoint& c, std::int32_t layer);
+
+// Whether a press at c catches the point: it lies within the tolerance, which
+// grows to the size of a larger symbol of its code.
+bool CatchesPoint(const store::MapIndexEntry& point, const HitOptions& options, const MapPoint& c);
 
 // ---------------------------------------------------------------- geometry
 

@@ -41,28 +41,9 @@ public:
     // The first numbered point of the layer within the tolerance.
     bool pointOf(std::int32_t layer, PickedNumbers& out) {
         if (!pointIndex_) pointIndex_ = kavro::store::GetMapIndex(t_, MapIndexKind::Points);
-        const double band = o_.MapScale / 50;
-        const double reach = std::max({band, tol_, o_.MaxSymbolSize * o_.MapScale / 1000});
-        std::vector<const MapIndexEntry*> found;
-        pointIndex_->Search(c_.X - band, c_.Y - reach, c_.X + band, c_.Y + reach, found);
-        std::erase_if(found, [&](const MapIndexEntry* e) {
-            if (e->Layer != layer || e->Number.empty()) return true;
-            const double px = e->MinX, py = e->MinY;
-            const bool fromLow = px > c_.X - band || (px == c_.X - band && py >= c_.Y - band);
-            const bool toHigh = px < c_.X + band || (px == c_.X + band && py <= c_.Y + band);
-            return !(fromLow && toHigh);
-        });
-        std::sort(found.begin(), found.end(), [](const MapIndexEntry* a, const MapIndexEntry* b) {
-            if (a->MinX != b->MinX) return a->MinX < b->MinX;
-            if (a->MinY != b->MinY) return a->MinY < b->MinY;
-            return a->RowId < b->RowId;
-        });
-        for (const MapIndexEntry* e : found) {
-            if (!(std::fabs(e->MinX) < 1e20 && std::fabs(e->MinY) < 1e20)) continue;
-            double d = std::hypot(e->MinX - c_.X, e->MinY - c_.Y);
-            const double s = o_.SymbolSize ? o_.SymbolSize(e->Code) : 0;
-            if (s > 0 && tol_ * 1000 < s * o_.MapScale) d = d * tol_ * 1000 / (s * o_.MapScale);
-            if (d < tol_) {
+        for (const MapIndexEntry* e : kavro::interact::PointsNear(*pointIndex_, o_, c_, layer)) {
+            if (e->Number.empty()) continue;
+            if (kavro::interact::CatchesPoint(*e, o_, c_)) {
                 out = {e->Number, ""};
                 pointX_ = e->MinX;
                 pointY_ = e->MinY;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/services/textformat.h"
+#include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 #include "settings/paths.h"
@@ -18,19 +19,6 @@ namespace kavro::side {
 PointRecord EnteredPoint;
 
 namespace {
-
-double getDouble(const std::string& b, std::size_t at) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
-
-std::string getShortString(const std::string& b, std::size_t at, std::size_t capacity) {
-    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(b[at]), capacity);
-    return kavro::text::toUtf8(std::string_view(b).substr(at + 1, n), kavro::text::CodePage::Cp1250);
-}
 
 std::string readScratch(const char* name) {
     std::optional<std::string> bytes;
@@ -49,30 +37,31 @@ Misclosures DecodeMisclosures(const std::string& fk, const std::string& fl, cons
     if (fl.size() != kFlSize) throw MisclosureFileError("fl");
     if (fh.size() != kFhSize) throw MisclosureFileError("fh");
     Misclosures m;
-    m.orientation = getDouble(fk, 272);
+    m.orientation = binrec::ReadDouble(&fk[272]);
     // The count text; what is no number of entries counts as none, and fk
     // holds eight at most.
-    const std::string countText = TrimSpaces(getShortString(fk, 256, 15));
+    const std::string countText = TrimSpaces(binrec::ReadShortString(&fk[256], 15));
     char* end = nullptr;
     long n = std::strtol(countText.c_str(), &end, 10);
     if (countText.empty() || (end && *end)) n = 0;
     n = std::clamp<long>(n, 0, 8);
     for (long i = 0; i < n; ++i)
-        m.angular.push_back({getShortString(fk, i * 32, 15), getDouble(fk, i * 32 + 16), getDouble(fk, i * 32 + 24)});
+        m.angular.push_back({binrec::ReadShortString(&fk[i * 32], 15), binrec::ReadDouble(&fk[i * 32 + 16]),
+                             binrec::ReadDouble(&fk[i * 32 + 24])});
     for (int i = 0; i < 10 && static_cast<int>(m.angular.size()) < kMaxMisclosureRows; ++i) {
-        const double h = getDouble(fh, i * 24 + 16);
+        const double h = binrec::ReadDouble(&fh[i * 24 + 16]);
         if (!(h < 1e20)) continue;
         const std::size_t slot = m.angular.size();
         // The entry keeps the fk that the fk record holds in its slot; a
         // ninth row has no such slot.
-        const double fkValue = slot < 8 ? getDouble(fk, slot * 32 + 16) : 1e20;
-        m.angular.push_back({getShortString(fh, i * 24, 15), fkValue, h});
+        const double fkValue = slot < 8 ? binrec::ReadDouble(&fk[slot * 32 + 16]) : 1e20;
+        m.angular.push_back({binrec::ReadShortString(&fh[i * 24], 15), fkValue, h});
     }
     for (std::size_t i = 0; i < m.angular.size(); ++i) {
         if (i < 8) {
             const std::size_t at = i * 56;
-            m.linear.push_back({getShortString(fl, at, 31), getDouble(fl, at + 32), getDouble(fl, at + 40),
-                                getDouble(fl, at + 48)});
+            m.linear.push_back({binrec::ReadShortString(&fl[at], 31), binrec::ReadDouble(&fl[at + 32]),
+                                binrec::ReadDouble(&fl[at + 40]), binrec::ReadDouble(&fl[at + 48])});
         } else {
             m.linear.push_back({});  // no ninth entry in fl
         }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/reports/markup.h"
+#include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
 #include "platform/gdi/fontmap.h"
 #include "platform/text/codepage.h"
@@ -24,32 +25,6 @@ bool SketchWindowOpen = false;
 namespace kavro::sketch {
 
 namespace {
-
-void putDouble(std::string& out, std::size_t at, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) out[at + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
-
-double getDouble(const char* p) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
-
-void putShortString(std::string& out, std::size_t at, const std::string& utf8, std::size_t capacity) {
-    std::string bytes = kavro::text::fromUtf8(utf8, kavro::text::CodePage::Cp1250);
-    if (bytes.size() > capacity) bytes.resize(capacity);
-    out[at] = static_cast<char>(bytes.size());
-    std::memcpy(&out[at + 1], bytes.data(), bytes.size());
-}
-
-std::string getShortString(const char* p, std::size_t capacity) {
-    const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(p[0]), capacity);
-    return kavro::text::toUtf8(std::string_view(p + 1, n), kavro::text::CodePage::Cp1250);
-}
 
 int clampPixel(double v) {
     if (!(std::fabs(v) <= 1073741823.5)) return v < 0 ? -1073741823 : 1073741823;
@@ -79,20 +54,20 @@ bool absent(double v) { return !(v < 1e20); }
 
 std::string EncodePointRecord(const SketchPoint& p) {
     std::string out(kPointRecordSize, '\0');
-    putShortString(out, 0, p.number, 15);
-    putDouble(out, 16, p.X);
-    putDouble(out, 24, p.Y);
-    putDouble(out, 32, 1e20);
-    putShortString(out, 40, p.code, 10);
+    binrec::WriteShortString(out.data(), p.number, 15);
+    binrec::WriteDouble(&out[16], p.X);
+    binrec::WriteDouble(&out[24], p.Y);
+    binrec::WriteDouble(&out[32], 1e20);
+    binrec::WriteShortString(&out[40], p.code, 10);
     return out;
 }
 
 SketchPoint DecodePointRecord(const char* b) {
     SketchPoint p;
-    p.number = getShortString(b, 15);
-    p.X = getDouble(b + 16);
-    p.Y = getDouble(b + 24);
-    p.code = getShortString(b + 40, 10);
+    p.number = binrec::ReadShortString(b, 15);
+    p.X = binrec::ReadDouble(b + 16);
+    p.Y = binrec::ReadDouble(b + 24);
+    p.code = binrec::ReadShortString(b + 40, 10);
     return p;
 }
 
@@ -113,10 +88,10 @@ std::string EncodeLineRecord(const SketchLine& l) {
 
 SketchLine DecodeLineRecord(const char* b) {
     SketchLine l;
-    l.X1 = getDouble(b + 16);
-    l.Y1 = getDouble(b + 24);
-    l.X2 = getDouble(b + kPointRecordSize + 16);
-    l.Y2 = getDouble(b + kPointRecordSize + 24);
+    l.X1 = binrec::ReadDouble(b + 16);
+    l.Y1 = binrec::ReadDouble(b + 24);
+    l.X2 = binrec::ReadDouble(b + kPointRecordSize + 16);
+    l.Y2 = binrec::ReadDouble(b + kPointRecordSize + 24);
     l.style = static_cast<std::int16_t>(static_cast<unsigned char>(b[104]) |
                                         (static_cast<unsigned char>(b[105]) << 8));
     return l;
@@ -131,12 +106,11 @@ SketchData DecodeSketch(const std::string& pointBytes, const std::string& lineBy
     for (std::size_t i = 0; i < np; ++i) {
         SketchPoint p = DecodePointRecord(pointBytes.data() + i * kPointRecordSize);
         // Points without coordinates (a damaged file) stay out of the drawing.
-        if (std::isfinite(p.X) && std::isfinite(p.Y) && !absent(p.X) && !absent(p.Y)) d.points.push_back(std::move(p));
+        if (!absent(p.X) && !absent(p.Y)) d.points.push_back(std::move(p));
     }
     for (std::size_t i = 0; i < nl; ++i) {
         const SketchLine l = DecodeLineRecord(lineBytes.data() + i * kLineRecordSize);
-        if (std::isfinite(l.X1) && std::isfinite(l.Y1) && std::isfinite(l.X2) && std::isfinite(l.Y2) &&
-            !absent(l.X1) && !absent(l.Y1) && !absent(l.X2) && !absent(l.Y2))
+        if (!absent(l.X1) && !absent(l.Y1) && !absent(l.X2) && !absent(l.Y2))
             d.lines.push_back(l);
     }
     return d;
@@ -169,8 +143,8 @@ std::int64_t SketchFileStamp() {
 
 std::string EncodePrintOptions(const SketchPrintOptions& o) {
     std::string out(kPrintOptionsSize, '\0');
-    putDouble(out, 0, o.leftMargin);
-    putDouble(out, 8, o.scale);
+    binrec::WriteDouble(out.data(), o.leftMargin);
+    binrec::WriteDouble(&out[8], o.scale);
     out[16] = static_cast<char>(o.sketchMode);
     out[17] = static_cast<char>(o.confirmed);
     out[18] = static_cast<char>(o.centreX);
@@ -181,15 +155,14 @@ std::string EncodePrintOptions(const SketchPrintOptions& o) {
 SketchPrintOptions DecodePrintOptions(const std::string& bytes) {
     SketchPrintOptions o;
     if (bytes.size() != kPrintOptionsSize) return o;
-    o.leftMargin = getDouble(bytes.data());
-    o.scale = getDouble(bytes.data() + 8);
+    o.leftMargin = binrec::ReadFinite(bytes.data()).value_or(o.leftMargin);
+    o.scale = binrec::ReadFinite(bytes.data() + 8).value_or(o.scale);
     o.sketchMode = static_cast<std::uint8_t>(bytes[16]);
     o.confirmed = static_cast<std::uint8_t>(bytes[17]);
     o.centreX = static_cast<std::uint8_t>(bytes[18]);
     o.centreY = static_cast<std::uint8_t>(bytes[19]);
     // A scale no printer can use falls back to the default.
-    if (!std::isfinite(o.scale) || o.scale <= 0) o.scale = 1000.0;
-    if (!std::isfinite(o.leftMargin)) o.leftMargin = 2.0;
+    if (o.scale <= 0) o.scale = 1000.0;
     return o;
 }
 

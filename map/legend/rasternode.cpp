@@ -1,0 +1,166 @@
+#include "map/legend/rasternode.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/store/Ttabele.h"
+#include "map/legend/layernode.h"
+#include "map/legend/nodesupport.h"
+#include "platform/db/table.h"
+#include "platform/text/codepage.h"
+#include "raster/rasterchain.h"
+
+namespace kavro::legend {
+
+TRasterNodeClass::TRasterNodeClass(TTreeViewLayer& tree, TreeRow* row, std::int32_t layerNr, TLRaster* raster)
+    : TRootRasterNodeClass(tree, row, layerNr), Raster(raster), FileName(raster->FullFileName) {
+    SetLevel(2);
+    BuildActions();
+    RefreshRow();
+}
+
+void TRasterNodeClass::UpdateImage() {
+    if (!Raster) return;
+    ImageIndex = Raster && Raster->Visible ? 20 : 21;
+    if (Node) Node->ImageIndex = ImageIndex;
+}
+
+void TRasterNodeClass::RefreshRow() {
+    if (!Raster) return;
+    SetCaption(Raster->FullFileName);
+    if (Node) Node->Text = Caption;
+    std::error_code ec;
+    Found = std::filesystem::exists(Raster->FullFileName, ec);
+    UpdateImage();
+}
+
+void TRasterNodeClass::BuildActions() {
+    using kavro::project::Separator;
+    Actions = {
+        nodes::entry("Ustaw raster widoczny", [this] { ShowRaster(); }),
+        nodes::entry("Ustaw raster nie widoczny", [this] { HideRaster(); }),
+        Separator(),
+        nodes::entry("Usuń raster z mapy", [this] { RemoveFromMap(); }),
+        nodes::entry("Usuń raster z warstwy", [this] { UnbindFromLayer(); }),
+    };
+}
+
+ActionList TRasterNodeClass::GetActions() {
+    ActionList out;
+    if (!Raster) return out;
+    for (const TMyAction& a : Actions) {
+        if (a.Caption == "Ustaw raster widoczny" && Raster->Visible) continue;
+        if (a.Caption == "Ustaw raster nie widoczny" && !Raster->Visible) continue;
+        if (a.Caption == "Usuń raster z warstwy" && LayerNr == 0) continue;
+        out.push_back(a);
+    }
+    return out;
+}
+
+bool TRasterNodeClass::CanDrop() {
+    if (!Raster) return false;
+    TreeRow* focused = tree_.Model().Focused();
+    TNodeClass* n = focused ? focused->Node() : nullptr;
+    if (!n || dynamic_cast<TRasterNodeClass*>(n)) return false;
+    return dynamic_cast<TLayerNodeClass*>(n) || dynamic_cast<TRootRasterNodeClass*>(n);
+}
+
+void TRasterNodeClass::DropOn(TreeRow* target) {
+    TNodeClass* n = target ? target->Node() : nullptr;
+    if (!n || !Raster) return;
+    Ttabele& t = tree_.Table();
+    TTreeViewLayer& tree = tree_;
+    TreeRow* own = Node;
+    if (auto* layer = dynamic_cast<TLayerNodeClass*>(n)) {
+        if (Raster->Layer != 0 && LayerNr == 0) tree.RemoveLayerRasterRow(Raster);
+        Raster->Layer = layer->Nr;
+        if (layer->RastersNode) static_cast<TRootRasterNodeClass*>(layer->RastersNode->Node())->AddRasterRow(Raster);
+        t.SaveRasterList();
+        tree.NotifyMapWindow();
+        if (LayerNr != 0) own->Delete();  // this node goes with its row
+        tree.Model().Changed();
+        return;
+    }
+    auto* root = dynamic_cast<TRootRasterNodeClass*>(n);
+    if (!root || dynamic_cast<TRasterNodeClass*>(n)) return;
+    if (root->LayerNr != 0) {
+        if (LayerNr != 0 || Raster->Layer != 0) tree.RemoveLayerRasterRow(Raster);
+        Raster->Layer = root->LayerNr;
+        root->AddRasterRow(Raster);
+        t.SaveRasterList();
+        tree.NotifyMapWindow();
+        tree.Model().Changed();
+        return;
+    }
+    if (LayerNr != 0) {
+        Raster->Layer = 0;
+        t.SaveRasterList();
+        tree.NotifyMapWindow();
+        own->Delete();
+        tree.Model().Changed();
+        return;
+    }
+    FolderId = root->FolderId;
+    Raster->LegendFolder = kavro::text::equalsNoCase(root->Caption, "RASTRY") ? std::string() : root->Caption;
+    own->MoveTo(target, 0);
+    t.SaveRasterList();
+    tree.Model().Changed();
+}
+
+void TRasterNodeClass::DoubleClickAt(int x) {
+    if (Raster && x > 10 && x < 30) Raster->Visible ? HideRaster() : ShowRaster();
+}
+
+void TRasterNodeClass::SetVisible(bool visible) {
+    if (!Raster) return;
+    Raster->Visible = visible;
+    tree_.Table().SaveRasterList();
+    UpdateImage();
+    tree_.RefreshRasterRows(Raster);
+}
+
+void TRasterNodeClass::ShowRaster() {
+    SetVisible(true);
+    tree_.NotifyMapWindow();
+}
+
+void TRasterNodeClass::HideRaster() {
+    SetVisible(false);
+    tree_.NotifyMapWindow();
+}
+
+bool TRasterNodeClass::RemoveFromList() {
+    TRasterChain& chain = tree_.Table().RasterChain;
+    // Every entry of the file goes; the rows of the raster must not keep any.
+    std::vector<const TLRaster*> gone;
+    for (const std::unique_ptr<TLRaster>& r : chain)
+        if (kavro::text::equalsNoCase(r->FullFileName, FileName)) gone.push_back(r.get());
+    if (gone.empty()) return false;
+    for (TreeRow* r = tree_.Model().Top().Count() ? tree_.Model().Top().Child(0) : nullptr; r; r = r->NextInTree())
+        if (auto* n = dynamic_cast<TRasterNodeClass*>(r->Node());
+            n && std::find(gone.begin(), gone.end(), n->Raster) != gone.end())
+            n->Raster = nullptr;
+    kavro::raster::RemoveRasterFromChain(chain, FileName);
+    tree_.Table().SaveRasterList();
+    return true;
+}
+
+void TRasterNodeClass::RemoveFromMap() {
+    if (!nodes::confirm("Czy napewno chcesz usunąć raster z mapy?")) return;
+    const std::string file = FileName;
+    TTreeViewLayer& tree = tree_;
+    RemoveFromList();
+    tree.NotifyMapWindow();
+    tree.RemoveRasterRows(file);  // this node goes with its row
+}
+
+void TRasterNodeClass::UnbindFromLayer() {
+    if (!Raster) return;
+    Raster->Layer = 0;
+    tree_.Table().SaveRasterList();
+    TTreeViewLayer& tree = tree_;
+    Node->Delete();  // this node goes with its row
+    tree.Model().Changed();
+}
+
+}  // namespace kavro::legend

@@ -1,0 +1,35 @@
+#pragma once
+// A raster of the legend.
+#include <cstdint>
+#include <string>
+
+#include "map/legend/rootrasternode.h"
+
+namespace kavro::legend {
+
+// One raster of the map's raster list.
+class TRasterNodeClass : public TRootRasterNodeClass {
+public:
+    TRasterNodeClass(TTreeViewLayer& tree, TreeRow* row, std::int32_t layerNr, TLRaster* raster);
+    TLRaster* Raster = nullptr;
+    std::string FileName;
+    bool Found = false;
+
+    void UpdateImage() override;
+    void BuildActions() override;
+    ActionList GetActions() override;
+    bool CanDrop() override;
+    void DropOn(TreeRow* target) override;
+    // 10..30 the check box: the raster shown or hidden.
+    void DoubleClickAt(int x) override;
+    void RefreshRow();
+    void SetVisible(bool visible);
+    void ShowRaster();
+    void HideRaster();
+    void RemoveFromMap();
+    void UnbindFromLayer();
+    // Removes the raster from the list; true when it was in it.
+    bool RemoveFromList();
+};
+
+}  // namespace kavro::legend

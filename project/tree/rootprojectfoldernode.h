@@ -1,0 +1,54 @@
+#pragma once
+// The root of the project tree (the projects folder) and the base of its
+// other nodes.
+#include <cstdint>
+#include <string>
+
+#include "project/tree/foldertable.h"
+#include "project/tree/treemodel.h"
+
+namespace kavro::project {
+
+class ProjectTree;
+
+// Base of the nodes of the project tree.
+class TRootProjectFolderNodeClass : public TNodeClass {
+public:
+    explicit TRootProjectFolderNodeClass(ProjectTree& tree) : Tree(tree) {}
+
+    ProjectTree& Tree;
+    std::int32_t SortKey = 1;  // 1 name, 3 creation, 4 modification, 5 archive date
+    std::uint8_t Mode = 0;
+    std::string FolderName;
+    std::int32_t FolderId = 0;
+    std::int32_t ParentFolderId = 0;
+
+    virtual bool IsRoot() const { return true; }
+    virtual bool IsProjectFolder() const { return false; }
+
+    void UpdateImage() override;
+    void BuildActions() override;
+    void LoadData() override;
+    ActionList GetActions() override;
+
+    virtual void SetFolderId(std::int32_t v) { FolderId = v; }
+    virtual void SetParentFolderId(std::int32_t v) { ParentFolderId = v; }
+    virtual void AddFolder();
+    virtual void AddNewProject();
+    virtual void LoadProjectCopy();
+    virtual void SaveAllProjectsCopy();
+    virtual void LoadAllProjectsCopy();
+
+    // Root only.
+    void Refresh();
+    void LoadFolders();
+    void LoadProjects();
+    TreeRow* FindFolderRow(std::int32_t id);
+    TreeRow* AddFolderRow(const FolderRecord& record, bool sorted);
+    TreeRow* AddProjectRow(TreeRow* parent, const std::string& name, bool isNew, bool sorted);
+    void DeleteMarkedProject(const std::string& name);
+    void ChangeProjectsFolder();
+    void SetSortKey(std::int32_t key) { SortKey = key; }
+};
+
+}  // namespace kavro::project
