@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <QTimer>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -19,6 +23,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/reportforms.h"
 #include "shell/session/session.h"
 #include "shell/startup/program.h"
 #include "shell/startup/startup.h"
@@ -135,6 +140,28 @@ TEST_F(ProgramTest, StartsOnTheSampleProjectWithItsOptionsAndCodes) {
     EXPECT_EQ(CodeDictionary, nullptr);
 }
 
+// The windows that the program places itself open at their size in the
+// program as it starts (its modules register before the application exists).
+TEST_F(ProgramTest, TheReportEditorOpensAtItsSizeInTheStartedProgram) {
+    MakeSampleProject(program.path());
+    QSize opened, wanted;
+    ProgramRun r = run();
+    r.Started = [&](TMainForm& form) {
+        form.resize(1280, 900);
+        QApplication::processEvents();
+        kavro::mainwindow::TReportEditorForm* w = kavro::mainwindow::OpenReportEditor(form);
+        QApplication::processEvents();
+        if (auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr) opened = sub->size();
+        const QSize room = form.MdiArea()->viewport()->size();
+        const int bar = form.MdiArea()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        wanted = QSize(std::min(760, room.width() - bar), std::min(600, room.height() - bar));
+    };
+    EXPECT_EQ(RunProgram(g_argc, g_argv, MainProgramModules(), r), 0);
+    ASSERT_TRUE(wanted.isValid());
+    EXPECT_GE(opened.width(), wanted.width()) << opened.width() << "x" << opened.height();
+    EXPECT_GE(opened.height(), wanted.height()) << opened.width() << "x" << opened.height();
+}
+
 TEST_F(ProgramTest, ACancelledLoginWritesNothing) {
     program.write("bin/init.INI", "[opcje]\r\nlog=1\r\n");
     program.write("projekty/.keep", "");
@@ -172,8 +199,9 @@ int main(int argc, char** argv) {
     // registry, so that one program's writes never show in another's check.
     ScratchFolder config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));
-    QApplication app(argc, argv);
+    // As the program's main(): the modules register before the application.
     InstallModuleHooks();
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

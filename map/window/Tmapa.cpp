@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QPalette>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -519,6 +521,19 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     // A narrow window clips the status bar rather than growing for it.
     status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(status);
+    statusRow_ = status;
+    status->installEventFilter(this);
+    // A refused click's reason, longer than its panel, is read whole over the
+    // status bar, rising above it when it needs more lines.
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName("RefusedClick");
+    refusal_->setWordWrap(true);
+    refusal_->setMargin(3);
+    refusal_->setAutoFillBackground(true);
+    refusal_->setBackgroundRole(QPalette::ToolTipBase);
+    refusal_->setForegroundRole(QPalette::ToolTipText);
+    refusal_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    refusal_->hide();
 
     auto* scaleAction = new QAction(this);
     scaleAction->setObjectName("Action_zmiana_skali");
@@ -1625,6 +1640,7 @@ bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     if (watched == panel1_ && e->type() == QEvent::Resize) topBarResized();
+    if (watched == statusRow_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) placeRefusal();
     // A button added from outside (the main window's) gets its picture once named.
     if (bar && watched != panel1_ && e->type() == QEvent::ActionAdded)
         QMetaObject::invokeMethod(this, &Tmapa::showButtonPictures, Qt::QueuedConnection);
@@ -1653,6 +1669,14 @@ void Tmapa::OpenLayersDialog() {
     layersDialog_->open();
 }
 
+void Tmapa::placeRefusal() {
+    if (!refusal_ || refusal_->isHidden()) return;
+    const QRect row = statusRow_->geometry();
+    const int height = std::clamp(refusal_->heightForWidth(row.width()), row.height(), std::max(row.height(), row.bottom() + 1));
+    refusal_->setGeometry(row.left(), row.bottom() + 1 - height, row.width(), height);
+    refusal_->raise();
+}
+
 QAction* Tmapa::ToolAction(int t) const {
     for (QAction* a : tools_->actions())
         if (a->data().toInt() == t) return a;
@@ -1668,6 +1692,13 @@ void Tmapa::updateState() {
     const std::string& refusal = c.ClickRefusal();
     status_->setText(QString::fromStdString(!refusal.empty() ? refusal : length.empty() ? c.SelectionStatus() : length));
     status_->setToolTip(QString::fromStdString(refusal));
+    if (refusal.empty()) {
+        if (refusal_) refusal_->hide();
+    } else if (refusal_) {
+        refusal_->setText(QString::fromStdString(refusal));
+        refusal_->show();
+        placeRefusal();
+    }
     showAutoNumberFields();
     grid_->setChecked(c.Renderer().SquareGridOn);
     labels_->setChecked(c.Renderer().LabelsOn);

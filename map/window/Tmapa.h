@@ -281,6 +281,7 @@ protected:
 private:
     void updateState();
     void placeOverview();
+    void placeRefusal();
     void viewShown();
     template <class F> void guarded(F&& f);
     void addDeleteItems();
@@ -326,6 +327,8 @@ private:
     QLabel* x_ = nullptr;      // mf_Panel4
     QLabel* y_ = nullptr;      // mf_Panel5
     QLabel* status_ = nullptr; // mf_Panel6
+    QWidget* statusRow_ = nullptr;
+    QLabel* refusal_ = nullptr;
     QLabel* sheet_ = nullptr;  // pnl_godlo
     QToolButton* numbersButton_ = nullptr, *heightButton_ = nullptr;
     QLineEdit* number_ = nullptr, *code_ = nullptr, *height_ = nullptr;

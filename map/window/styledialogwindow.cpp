@@ -14,9 +14,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "map/fonts/vectorfont.h"
+#include "map/render/trysuj.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/symbollibrary.h"
 #include "map/templates/TGruboscDlg.h"
@@ -24,6 +26,7 @@
 #include "map/templates/linepreview.h"
 #include "map/window/textdialog.h"
 #include "map/window/textdialogwindow.h"
+#include "platform/gdi/canvas.h"
 #include "settings/paths.h"
 
 namespace kavro::mapwindow {
@@ -144,9 +147,25 @@ void Tfrmstli::DrawSamples() {
     }
     widthSample_->setPixmap(w);
 
+    // The example: the style in the chosen colour and width on the button
+    // face; a style its set does not have is drawn plain.
     const LineStyle32 e = model_.ExampleStyle();
+    const auto sets = LineStyleSets();
+    const bool styled = e.Style > 1 && e.Set < sets.size() && e.Style <= sets[e.Set].LastStyleNo;
+    const QColor face = palette().color(QPalette::Button);
     QImage example = kavro::linepicker::RenderPreview(92, 66, [&](Trysuj& r) {
-        kavro::linepicker::DrawStyleStroke(r, e.Style == 0 ? 1 : e.Style, e.Set, 6, 85, 33);
+        kavro::gdi::Canvas& cv = *r.Canvas;
+        cv.fillRect({0, 0, 92, 66}, kavro::gdi::Brush::solid(kavro::gdi::rgb(face.red(), face.green(), face.blue())));
+        cv.setPenColour(static_cast<kavro::gdi::Colour>(std::max(0, model_.Colour())));
+        cv.setPenWidth(SymbolPenPixels(static_cast<std::uint8_t>(model_.WidthClass())));
+        cv.setPenStyle(kavro::gdi::PenStyle::Solid);
+        if (!styled) {
+            cv.moveTo(6, 59);
+            cv.lineTo(85, 6);
+            return;
+        }
+        double phase = 0;
+        r.DrawStyledSegment(e.Style, e.Set, 6, 59, 85, 6, phase);
     });
     example_->setPixmap(QPixmap::fromImage(example));
 }

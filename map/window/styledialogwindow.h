@@ -33,6 +33,7 @@ public:
     QPushButton* WidthButton() const { return width_; }
     ColourSwatch* ColourButton() const { return colour_; }
     QLabel* StyleSample() const { return styleSample_; }
+    QLabel* Example() const { return example_; }
     // The samples drawn again from the model.
     void DrawSamples();
 

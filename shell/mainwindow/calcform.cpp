@@ -164,6 +164,15 @@ public:
 QPointer<DocumentWindowPlacer> placer;
 int placerUsers = 0;
 
+// The placer lives with the application; while none exists it comes with the
+// next one made (the program's modules register before it).
+void installPlacer() {
+    if (placerUsers <= 0 || placer || !qApp) return;
+    placer = new DocumentWindowPlacer;
+    placer->setParent(qApp);
+    qApp->installEventFilter(placer);
+}
+
 }  // namespace
 
 bool FitDocumentWindow(QMdiSubWindow* sub) {
@@ -194,14 +203,13 @@ bool FitDocumentWindow(QMdiSubWindow* sub) {
 void PlaceNewDocumentWindows(bool on) {
     if (on) {
         ++placerUsers;
-        if (!placer && qApp) {
-            placer = new DocumentWindowPlacer;
-            qApp->installEventFilter(placer);
-        }
+        static const bool withEveryApplication = (qAddPreRoutine(installPlacer), true);
+        (void)withEveryApplication;
+        installPlacer();
         return;
     }
     if (placerUsers > 0 && --placerUsers == 0 && placer) {
-        qApp->removeEventFilter(placer);
+        if (qApp) qApp->removeEventFilter(placer);
         delete placer.data();
     }
 }

@@ -285,7 +285,7 @@ void TWordPadForm::preparePage(QPagedPaintDevice& device) const {
 
 int TWordPadForm::PageCount(QPagedPaintDevice& device) {
     preparePage(device);
-    const QRectF area(0, 0, device.width(), device.height());
+    const QRectF area = kavro::reports::ReportTextArea(device.pageLayout(), device.logicalDpiX());
     auto prepare = [&](QTextDocument* src, int page, int pages) {
         std::unique_ptr<QTextDocument> d(src->clone());
         kavro::reports::FillMergeFields(d.get(), [&](const std::string& n) { return MergeFieldValue(n, page, pages); });
@@ -310,7 +310,7 @@ int TWordPadForm::PrintRangeTo(QPagedPaintDevice& device, int from, int to) {
 
 int TWordPadForm::printChosen(QPagedPaintDevice& device, const std::function<std::vector<int>(int)>& choose) {
     const int pages = PageCount(device);
-    const QRectF area(0, 0, device.width(), device.height());
+    const QRectF area = kavro::reports::ReportTextArea(device.pageLayout(), device.logicalDpiX());
     auto prepare = [&](QTextDocument* src, int page) {
         std::unique_ptr<QTextDocument> d(src->clone());
         kavro::reports::FillMergeFields(d.get(), [&](const std::string& n) { return MergeFieldValue(n, page, pages); });
@@ -328,6 +328,8 @@ int TWordPadForm::printChosen(QPagedPaintDevice& device, const std::function<std
     int printed = 0;
     for (int page : choose(pages)) {
         if (printed++ > 0) device.newPage();
+        p.resetTransform();
+        p.translate(area.topLeft());
         if (HeaderOnPage(page)) prepare(header_, page)->drawContents(&p);
         p.save();
         p.translate(0, headerH - (page - 1) * bodyH);

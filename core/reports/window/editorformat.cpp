@@ -347,6 +347,15 @@ QPageLayout ReportPageLayout(const QPageLayout& printer, const PageSettings& s, 
     return l;
 }
 
+QRectF ReportTextArea(const QPageLayout& layout, int dpi) {
+    const double k = dpi / 25.4;
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    if (layout.mode() != QPageLayout::FullPageMode) return QRectF(0, 0, paint.width() * k, paint.height() * k);
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    return QRectF(m.left() * k, m.top() * k, (paint.width() - m.left() - m.right()) * k,
+                  (paint.height() - m.top() - m.bottom()) * k);
+}
+
 std::vector<int> PagesInRange(int count, int from, int to) {
     std::vector<int> out;
     from = std::max(from, 1);

@@ -101,6 +101,10 @@ struct PageSettings {
 // `respectPhysical` no margin is smaller than what the printer can print;
 // without, the margins are taken as given from the paper's edge.
 QPageLayout ReportPageLayout(const QPageLayout& printer, const PageSettings& s, bool respectPhysical);
+// Where the report's text goes on a page of `layout` printed at `dpi`, in
+// device pixels of the painter: within the margins in either mode (a full-page
+// layout paints from the paper's corner and leaves its margins to the painter).
+QRectF ReportTextArea(const QPageLayout& layout, int dpi);
 
 // Pages from..to of count, kept to the document; empty when none is left.
 std::vector<int> PagesInRange(int count, int from, int to);

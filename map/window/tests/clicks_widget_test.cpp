@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -158,6 +160,56 @@ TEST_F(MapClicksTest, ARefusedClickSaysWhyInTheStatusBar) {
     EXPECT_EQ(c.VertexCount, 1);
     EXPECT_EQ(c.Drawing().LastSound, 4);
     EXPECT_FALSE(status(w).startsWith(QString::fromUtf8("Kliknięcie odrzucone")));
+}
+
+// A visible label of the window whose text is `text` and which has the room
+// to show all of it; null when none has.
+static const QLabel* labelShowingWhole(const Tmapa& w, const QString& text) {
+    for (const QLabel* l : w.findChildren<QLabel*>()) {
+        if (l->text() != text || !l->isVisibleTo(&w)) continue;
+        const QRect inWindow(l->mapTo(&w, QPoint()), l->size());
+        if (!w.rect().contains(inWindow)) continue;
+        const int m = l->margin();
+        const QRect room = l->contentsRect().adjusted(m, m, -m, -m);
+        const QFontMetrics fm(l->font());
+        const QRect needed = l->wordWrap() ? fm.boundingRect(room, Qt::TextWordWrap | l->alignment(), text)
+                                           : QRect(0, 0, fm.horizontalAdvance(text), fm.height());
+        if (needed.width() <= room.width() && needed.height() <= room.height()) return l;
+    }
+    return nullptr;
+}
+
+// In the size the map window opens at, the status panel has room for the
+// first words of the reason only: the whole reason is shown over the status
+// bar until the mouse moves on.
+TEST_F(MapClicksTest, TheWholeReasonOfARefusedClickIsShownOverTheStatusBar) {
+    addPoints({{100, 100}}, 1);
+    Tmapa& w = openWindow({630, 510});
+    press(w, "SpeedButton4");
+    click(w, {180, 150});
+    const QString refused = status(w);
+    ASSERT_TRUE(refused.startsWith(QString::fromUtf8("Kliknięcie odrzucone"))) << refused.toStdString();
+
+    QPointer<const QLabel> whole = labelShowingWhole(w, refused);
+    ASSERT_NE(whole, nullptr) << "no label has room for: " << refused.toStdString();
+    const QWidget* bar = w.findChild<QLabel*>("mf_Panel6")->parentWidget();
+    const QRect barInWindow(bar->mapTo(&w, QPoint()), bar->size());
+    const QRect wholeInWindow(whole->mapTo(&w, QPoint()), whole->size());
+    EXPECT_EQ(wholeInWindow.bottom(), barInWindow.bottom());
+    EXPECT_EQ(wholeInWindow.left(), barInWindow.left());
+    EXPECT_EQ(wholeInWindow.width(), barInWindow.width());
+
+    // A narrower window gives it more lines, still whole.
+    w.resize(420, 510);
+    QApplication::processEvents();
+    EXPECT_NE(labelShowingWhole(w, refused), nullptr);
+
+    // The mouse moving on takes it away.
+    QTest::mouseMove(w.Im(), {260, w.Im()->height() - 5});
+    QApplication::processEvents();
+    EXPECT_FALSE(status(w).startsWith(QString::fromUtf8("Kliknięcie odrzucone")));
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_FALSE(whole->isVisible());
 }
 
 // The shipped sounds: four short PCM wave files.

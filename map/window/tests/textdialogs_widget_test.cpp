@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QAction>
 #include <QTimer>
 
 #include <cstdlib>
@@ -267,6 +268,55 @@ TEST_F(TextDialogsTest, StyleDialogs) {
     });
     ASSERT_TRUE(ShowPatternDialog(nullptr, code, nullptr));
     EXPECT_EQ(code, 0);
+}
+
+// "Styl linii": the example shows the line in the colour and the width
+// chosen, from its bottom-left to its top-right, on the button face.
+TEST_F(TextDialogsTest, TheStyleExampleFollowsTheColourAndWidthChosen) {
+    bool checked = false;
+    whenShown<Tfrmstli>([&](Tfrmstli& d) {
+        [&] {
+            const auto example = [&d] { return d.Example()->pixmap().toImage(); };
+            const auto inks = [](const QImage& img, QRgb ink) {
+                int n = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        if ((img.pixel(x, y) & 0xFFFFFF) == (ink & 0xFFFFFF)) ++n;
+                return n;
+            };
+            const QRgb red = qRgb(255, 0, 0);
+            const QImage black = example();
+            ASSERT_FALSE(black.isNull());
+            EXPECT_EQ(black.pixel(1, 1) & 0xFFFFFF, d.palette().color(QPalette::Button).rgb() & 0xFFFFFF);
+            EXPECT_EQ(inks(black, red), 0);
+            QAction* czerwony = nullptr;
+            for (QAction* a : d.ColourButton()->menu()->actions())
+                if (a->text() == "czerwony") czerwony = a;
+            ASSERT_NE(czerwony, nullptr);
+            czerwony->trigger();
+            const QImage thin = example();
+            const int line = inks(thin, red);
+            EXPECT_GT(line, 60) << "the line is drawn in the colour chosen";
+            // Both ends of the diagonal.
+            const auto inkNear = [&](int cx, int cy) {
+                for (int y = cy - 3; y <= cy + 3; ++y)
+                    for (int x = cx - 3; x <= cx + 3; ++x)
+                        if (thin.valid(x, y) && (thin.pixel(x, y) & 0xFFFFFF) == (red & 0xFFFFFF)) return true;
+                return false;
+            };
+            EXPECT_TRUE(inkNear(7, 58));
+            EXPECT_TRUE(inkNear(84, 7));
+            d.Model().SetWidthClass(4);
+            d.DrawSamples();
+            EXPECT_GT(inks(example(), red), line) << "a wider class draws a wider line";
+            checked = true;
+        }();
+        d.reject();
+    });
+    std::uint16_t lineType = 0x0101;  // style 1, width class 1
+    std::int32_t colour = 0;
+    EXPECT_FALSE(ShowLineStyleDialog(nullptr, lineType, colour, 0, 0x0101, ""));
+    EXPECT_TRUE(checked);
 }
 
 // "Czcionka" over the whole map: "do ramki" turns -900 into 2700; every

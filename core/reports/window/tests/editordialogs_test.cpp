@@ -9,7 +9,10 @@
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointF>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -20,7 +23,9 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
@@ -242,6 +247,15 @@ TEST(EditorFormat, SymbolsPageLayoutAndRanges) {
     EXPECT_EQ(free.mode(), QPageLayout::FullPageMode);
     const QMarginsF f = free.margins(QPageLayout::Millimeter);
     EXPECT_TRUE(near(f.right(), 2) && near(f.bottom(), 0)) << f.right() << " " << f.bottom();
+    // The text lies within the margins in either mode, at 254 dpi 10 pixels a mm.
+    const QRectF boundText = ReportTextArea(bound, 254);
+    EXPECT_TRUE(near(boundText.left(), 0) && near(boundText.top(), 0) && near(boundText.width(), 2970 - 250) &&
+                near(boundText.height(), 2100 - 150))
+        << boundText.left() << " " << boundText.top() << " " << boundText.width() << " " << boundText.height();
+    const QRectF freeText = ReportTextArea(free, 254);
+    EXPECT_TRUE(near(freeText.left(), 200) && near(freeText.top(), 100) && near(freeText.width(), 2970 - 220) &&
+                near(freeText.height(), 2100 - 100))
+        << freeText.left() << " " << freeText.top() << " " << freeText.width() << " " << freeText.height();
 
     const struct {
         int count, from, to;
@@ -584,6 +598,61 @@ TEST(EditorFormat, TableCellRectsFollowTheLayout) {
     EXPECT_NEAR(cells[3].width(), 400, 1);
     EXPECT_NEAR(cells[4].left(), cells[3].right(), 1);
     EXPECT_TRUE(TableCellRects(lines({"no table"}).get()).empty());
+}
+
+// Every translation a PDF's pages draw under, in device pixels from the
+// page's top-left corner ("1 0 0 1 x y cm" in the uncompressed page streams).
+std::vector<QPointF> pdfTranslations(const std::string& pdf) {
+    std::vector<QPointF> moves;
+    for (std::size_t at = pdf.find("stream"); at != std::string::npos; at = pdf.find("stream", at + 1)) {
+        std::size_t begin = at + 6;
+        if (pdf.compare(begin, 2, "\r\n") == 0) begin += 2;
+        else if (pdf[begin] == '\n') begin += 1;
+        else continue;
+        const std::size_t end = pdf.find("endstream", begin);
+        if (end == std::string::npos) break;
+        const std::size_t dict = pdf.rfind("<<", at);
+        if (dict == std::string::npos || pdf.substr(dict, at - dict).find("/FlateDecode") == std::string::npos) continue;
+        QByteArray packed(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>((end - begin) * 64 + 1024), packed.data());
+        packed.append(pdf.data() + begin, static_cast<qsizetype>(end - begin));
+        const QString page = QString::fromLatin1(qUncompress(packed));
+        static const QRegularExpression move(QStringLiteral("(?:^|\\s)1 0 0 1 (-?[0-9.]+) (-?[0-9.]+) cm"));
+        for (auto m = move.globalMatch(page); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            moves.emplace_back(one.captured(1).toDouble(), one.captured(2).toDouble());
+        }
+        at = end + std::strlen("endstream");
+    }
+    return moves;
+}
+
+// With the report parameters' margins taken from the paper's edge (the
+// default, without "respektuj marginesy fizyczne drukarki") the printed
+// report starts at the left margin, not at the paper's edge.
+TEST_F(EditorMenuTest, APrintedReportKeepsItsMarginsFromThePapersEdge) {
+    write(bin("init.INI"), "[WP]\r\nlewy=2\r\ngorny=1\r\n");
+    write(bin("wyniki.tmp"), EncodeReportLine("RAPORT", kReportTitle) + "\r\n" + EncodeReportLine("tekst", kReportBody) + "\r\n");
+    ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), projectDir());
+    TWordPadForm w(projectDir(), "");
+    ASSERT_FALSE(w.Params().marg_fiz);
+    ASSERT_EQ(w.Page().leftCm, 2);
+    const std::string pdf = root_ + "/raport.pdf";
+    ReportPrinter() = [&](QWidget*, const QString&) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setResolution(254);
+        p->setOutputFileName(QString::fromStdString(pdf));
+        return p;
+    };
+    trigger(w, {"&Plik", "Drukuj"});
+    const std::vector<QPointF> moves = pdfTranslations(read(pdf));
+    ASSERT_FALSE(moves.empty()) << "no drawing found in " << pdf;
+    // 254 dpi: 10 pixels a millimetre; the left margin 200 pixels, the top 100.
+    const auto x = [](QPointF a, QPointF b) { return a.x() < b.x(); };
+    const auto y = [](QPointF a, QPointF b) { return a.y() < b.y(); };
+    EXPECT_NEAR(std::min_element(moves.begin(), moves.end(), x)->x(), 200, 1);
+    EXPECT_NEAR(std::min_element(moves.begin(), moves.end(), y)->y(), 100, 1);
 }
 
 // View > Gridlines outlines a borderless table on screen, and only on screen;
