@@ -338,4 +338,27 @@ bool ClearLayer(Ttabele& table, const std::string& layerName) {
     return true;
 }
 
+bool MoveText(Ttabele& table, std::int32_t idN, double dx, double dy) {
+    EditContext ctx(table);
+    Table n = table.N.openAnother();
+    if (!n.findRowId(idN)) return false;
+    n.edit();
+    for (const char* f : {"X", "Max_x", "Min_x"}) n.field(f).setFloat(n.field(f).asFloat() + dx);
+    for (const char* f : {"Y", "Max_y", "Min_y"}) n.field(f).setFloat(n.field(f).asFloat() + dy);
+    n.post();
+    ctx.commit();
+    return true;
+}
+
+bool SetTextAngle(Ttabele& table, std::int32_t idN, std::int32_t kat) {
+    EditContext ctx(table);
+    Table n = table.N.openAnother();
+    if (!n.findRowId(idN)) return false;
+    n.edit();
+    n.field("Kat").setInteger(kat);
+    n.post();
+    ctx.commit();
+    return true;
+}
+
 }  // namespace kavro::edits

@@ -82,6 +82,13 @@ struct MapTextChange {
 // (kavro::db::DbError) before anything is written.
 int RewriteMapTexts(Ttabele& table, const std::vector<MapTextChange>& changes);
 
+// The text's anchor and box move by (dx, dy); it keeps its layer. False
+// when there is no such text.
+bool MoveText(Ttabele& table, std::int32_t idN, double dx, double dy);
+// The text's angle Kat, in tenths of a degree. False when there is no such
+// text.
+bool SetTextAngle(Ttabele& table, std::int32_t idN, std::int32_t kat);
+
 // Deletes the live objects of the named layer (with their chains and unused
 // helper points), all its texts, and for a parcel or land-use layer the free
 // segments of its kind. False, and nothing deleted, when no layer has that
