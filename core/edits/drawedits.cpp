@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/edits/editcontext.h"
+#include "core/edits/pointedits.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 
@@ -229,6 +230,102 @@ std::vector<std::int32_t> StoreDrawnPoints(Ttabele& t, std::span<const DrawnVert
         ids.push_back(detail::appendDrawnPoint(p, v, false, detail::codeLayer(ctx, v.Code)));
     ctx.commit();
     return ids;
+}
+
+void FinishNewPointRow(Table& points) {
+    const auto id = static_cast<std::int32_t>(points.rowId());
+    std::string number = points.field("Numer").asString();
+    points.edit();
+    if (number.empty() || number[0] == '@') {
+        points.field("pomoc").setInteger(kavro::store::HelperPointMark);
+        if (number.empty()) number = "@" + std::to_string(id);
+        points.field("Numer").setString(number);
+    } else {
+        points.field("pomoc").setInteger(id);
+    }
+    points.field("sort").setInteger(::NumberSortValue(number));
+    points.post();
+}
+
+namespace {
+
+std::int32_t appendPlacedPoint(EditContext& ctx, const PlacedPoint& point) {
+    const std::int32_t layer = point.Layer ? *point.Layer : detail::codeLayer(ctx, point.Code);
+    Table p = ctx.t.Points.openAnother();
+    p.append();
+    p.field("Ozn").setBool(false);
+    p.field("Numer").setString(point.Number);
+    p.field("Kod").setInteger(point.Code);
+    p.field("x").setFloat(point.X);
+    p.field("y").setFloat(point.Y);
+    p.field("h").setFloat(point.H);
+    p.field("snum").setString("");
+    p.field("warstwa").setInteger(layer);
+    p.field("pomoc").setInteger(kavro::store::HelperPointMark);
+    if (point.Angle) p.field("kat").setFloat(*point.Angle);
+    if (point.Colour && p.hasField("kolor")) p.field("kolor").setInteger(*point.Colour);
+    p.post();
+    FinishNewPointRow(p);
+    return static_cast<std::int32_t>(p.rowId());
+}
+
+}  // namespace
+
+std::int32_t StorePlacedPoint(Ttabele& t, const PlacedPoint& point) {
+    EditContext ctx(t);
+    const std::int32_t id = appendPlacedPoint(ctx, point);
+    ctx.commit();
+    return id;
+}
+
+std::int32_t PlaceSymbol(Ttabele& t, std::int32_t pointId, const PlacedPoint& symbol, bool codeToLayer) {
+    EditContext ctx(t);
+    std::int32_t id = pointId;
+    {
+        Table p = t.Points.openAnother();
+        if (id > 0 && p.findRowId(id)) {
+            p.edit();
+            p.field("Kod").setInteger(symbol.Code);
+            if (symbol.Layer) p.field("warstwa").setInteger(*symbol.Layer);
+            if (symbol.Angle) p.field("kat").setFloat(*symbol.Angle);
+            if (symbol.Colour && p.hasField("kolor")) p.field("kolor").setInteger(*symbol.Colour);
+            p.post();
+        } else {
+            id = appendPlacedPoint(ctx, symbol);
+        }
+    }
+    if (codeToLayer) SetPointCode(t, id, symbol.Code, false);
+    ctx.commit();
+    return id;
+}
+
+bool SetPointHeight(Ttabele& t, std::int32_t pointId, double h) {
+    EditContext ctx(t);
+    Table p = t.Points.openAnother();
+    if (!p.findRowId(pointId)) return false;
+    p.edit();
+    p.field("h").setFloat(h);
+    p.post();
+    ctx.commit();
+    return true;
+}
+
+void SetParcelNumber(Ttabele& t, std::int32_t layer, std::int32_t pointId, const std::string& parcel) {
+    const std::string path = kavro::store::TableFilePath(t.MapFolder(), std::to_string(layer));
+    if (!kavro::db::tableExists(path)) return;
+    Table set = Table::open(path);
+    if (!set.hasField("nr_dzialki")) return;
+    set.setIndex("");
+    EditContext ctx(t);
+    ctx.join(set);
+    for (set.first(); set.hasCurrent() && !set.eof(); set.next())
+        if (!set.field("Id_o").isNull() && set.field("Id_o").asInteger() == pointId) {
+            set.edit();
+            set.field("nr_dzialki").setString(parcel);
+            set.post();
+            break;
+        }
+    ctx.commit();
 }
 
 }  // namespace kavro::edits

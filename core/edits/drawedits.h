@@ -7,11 +7,15 @@
 // leaves the tables as they were and reaches the caller as
 // kavro::db::DbError.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 class Ttabele;
+namespace kavro::db {
+class Table;
+}
 
 namespace kavro::edits {
 
@@ -67,5 +71,41 @@ StoredDrawing StoreArc(Ttabele& table, std::int32_t layer, std::span<const Drawn
 
 // New points, each in the layer of its code; returns their Id_p.
 std::vector<std::int32_t> StoreDrawnPoints(Ttabele& table, std::span<const DrawnVertex> points);
+
+// A point the point and symbol tools place: its number (empty, or one that
+// begins with '@': a helper point, "@<Id_p>" for an empty one), code,
+// position and height, its layer (none: the layer of its code), the
+// direction of its symbol and its colour (written where the table has the
+// column).
+struct PlacedPoint {
+    std::string Number;
+    std::int32_t Code = -1;
+    double X = 0, Y = 0, H = 1e20;
+    std::optional<std::int32_t> Layer;
+    std::optional<double> Angle;
+    std::optional<std::int32_t> Colour;
+};
+
+// Appends the point; returns its Id_p.
+std::int32_t StorePlacedPoint(Ttabele& table, const PlacedPoint& point);
+
+// The symbol of `symbol` (its code, layer, direction and colour) onto the
+// point `pointId`, or onto a new point there when it has none (0, or a point
+// that is gone); with `codeToLayer` the point then moves to the layer of its
+// code as SetPointCode does, in the same transaction. Returns the point's
+// Id_p.
+std::int32_t PlaceSymbol(Ttabele& table, std::int32_t pointId, const PlacedPoint& symbol, bool codeToLayer);
+
+// The height of the point. False when there is no such point.
+bool SetPointHeight(Ttabele& table, std::int32_t pointId, double h);
+
+// Numer, pomoc and sort of the point row just appended at the cursor, as
+// PlacedPoint describes its number (pomoc: the helper mark, else the row's
+// Id_p).
+void FinishNewPointRow(kavro::db::Table& points);
+
+// The parcel number (nr_dzialki) of the point's row in the point data set of
+// `layer`, where the set has that field and a row of the point.
+void SetParcelNumber(Ttabele& table, std::int32_t layer, std::int32_t pointId, const std::string& parcel);
 
 }  // namespace kavro::edits
