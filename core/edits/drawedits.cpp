@@ -86,11 +86,6 @@ void styleObject(Ttabele& t, std::int32_t idO, const DrawingStyle& style, const 
     o.post();
 }
 
-void fillVertexBuffer(Ttabele& t, std::span<const DrawnVertex> v) {
-    for (std::size_t i = 0; i < v.size(); ++i) t.Vertices[i] = {v[i].Id_p, v[i].X, v[i].Y, 0};
-    t.VertexCount = static_cast<int>(v.size());
-}
-
 }  // namespace
 
 std::int32_t CodeLayer(Ttabele& table, std::int32_t code) {
@@ -108,27 +103,34 @@ StoredDrawing StorePolyline(Ttabele& t, char letter, std::int32_t layer, std::sp
     if (ring && letter != 'z' && letter != 'o') return out;
     const std::size_t n = vertices.size();
     EditContext ctx(t);
-    // The vertices with the points made for them.
-    std::vector<DrawnVertex> v(vertices.begin(), vertices.end());
+    // The point of each vertex, with those made for it.
+    std::vector<std::int32_t> ids(n);
     {
         Table points = t.Points.openAnother();
         // The layer of each code looked up once for the whole input.
         std::vector<std::pair<std::int32_t, std::int32_t>> codeLayers;
-        for (DrawnVertex& p : v) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const DrawnVertex& p = vertices[i];
+            ids[i] = p.Id_p;
             if (p.Id_p != 0) continue;
             auto known = std::find_if(codeLayers.begin(), codeLayers.end(),
                                       [&](const auto& e) { return e.first == p.Code; });
             if (known == codeLayers.end()) known = codeLayers.insert(known, {p.Code, detail::codeLayer(ctx, p.Code)});
-            p.Id_p = detail::appendDrawnPoint(points, p, false, known->second);
-            out.NewPoints.push_back(p.Id_p);
+            ids[i] = detail::appendDrawnPoint(points, p, false, known->second);
+            out.NewPoints.push_back(ids[i]);
         }
     }
-    const std::span<const DrawnVertex> all(v);
+    // The vertex buffer from vertex `from` on.
+    const auto fill = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            t.Vertices[i] = {ids[from + i], vertices[from + i].X, vertices[from + i].Y, 0};
+        t.VertexCount = static_cast<int>(count);
+    };
     double area = 0;
     if (ring && letter == 'o') {
         // Only the boundary segments of the sides.
         for (std::size_t i = 1; i < n; ++i) {
-            fillVertexBuffer(t, all.subspan(i - 1, 2));
+            fill(i - 1, 2);
             t.StoreObject(-1, layer, style.LayerLineType, kind == 'd' ? 'x' : 'y', false, area);
         }
     } else {
@@ -139,12 +141,12 @@ StoredDrawing StorePolyline(Ttabele& t, char letter, std::int32_t layer, std::sp
             closedCurve = true;
         }
         std::size_t count = n;
-        if (stored == 'h' && n > 2 && v[n - 1].Id_p > 0 && v[n - 1].Id_p == v[0].Id_p) {
+        if (stored == 'h' && n > 2 && ids[n - 1] > 0 && ids[n - 1] == ids[0]) {
             // Back on its first point: a closed contour through it once.
             stored = 'H';
             --count;
         }
-        fillVertexBuffer(t, all.first(count));
+        fill(0, count);
         out.IdO = t.StoreObject(-1, layer, style.LineType, stored, true, area);
         styleObject(t, out.IdO, style, closedCurve ? "b" : nullptr);
     }

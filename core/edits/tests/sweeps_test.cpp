@@ -28,6 +28,7 @@
 
 #include "core/edits/boundaryedits.h"
 #include "core/edits/drawedits.h"
+#include "core/edits/elementstyles.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/pointedits.h"
@@ -314,6 +315,62 @@ std::vector<Edit> edits(Group group) {
              kavro::edits::TransformObject(t, m.circle, 'e',
                                            [](double x, double y) { return kavro::edits::PlanePoint{x - 1, y}; },
                                            true);
+         }},
+        // The map window's point and symbol tools.
+        {"StorePlacedPoint", "StorePlacedPoint in the layer of a code that owik does not know yet",
+         [](T& t, const M&, int) {
+             kavro::edits::PlacedPoint p;
+             p.Number = "80";
+             p.Code = 77;
+             p.X = 3;
+             p.Y = 3;
+             p.H = 101.5;
+             kavro::edits::StorePlacedPoint(t, p);
+         }},
+        {"PlaceSymbolOnPoint", "PlaceSymbol onto a grid point, which moves to the layer of its code",
+         [](T& t, const M& m, int) {
+             kavro::edits::PlacedPoint p;
+             p.Code = m.pointCode;
+             p.Layer = m.lineLayer;
+             p.Angle = 45;
+             p.Colour = 3;
+             kavro::edits::PlaceSymbol(t, m.ids[2], p, true);
+         }},
+        {"SetPointHeight", "SetPointHeight", [](T& t, const M& m, int) { kavro::edits::SetPointHeight(t, m.ids[4], 7); }},
+        // The map window's label writers and restyling.
+        {"TextBatch", "a TextBatch: a label rewritten, one deleted, two written anew",
+         [](T& t, const M& m, int) {
+             kavro::edits::TextBatch batch(t);
+             kavro::edits::TextRowWrite row;
+             row.Layer = m.lineLayer;
+             row.Text = "12.5";
+             row.Font = "Arialn";
+             row.MaxX = row.MinX = row.X = 1;
+             row.MaxY = row.MinY = row.Y = 2;
+             row.Row = batch.Find('z', m.contour);
+             if (row.Row == 0) throw std::runtime_error("the contour has no text");
+             batch.Write(row);
+             batch.Delete(batch.Find('d', m.parcel));
+             row.Row = 0;
+             row.OwnerKind = "p";
+             row.OwnerId = m.ids[3];
+             row.Colour = -1;
+             batch.Write(row);
+             row.OwnerKind.reset();
+             row.OwnerId = -1;
+             batch.Write(row);
+             batch.Commit();
+         }},
+        {"Restyle", "SetObjectLineStyle, SetObjectFill, SetElementColour and MarkPointRows",
+         [](T& t, const M& m, int stage) {
+             kavro::edits::SetObjectLineStyle(t, {m.contour, m.polyline}, 12, 4);
+             if (stage > 1) kavro::edits::SetObjectFill(t, {m.parcel, m.landUse}, 3, 0x00ff00);
+             if (stage > 2) kavro::edits::SetElementColour(t, {{'o', m.circle}, {'n', firstText(t)}, {'p', m.ids[7]}}, 9);
+             if (stage > 3) kavro::edits::MarkPointRows(t, {m.ids[1], m.ids[9]});
+         },
+         4},
+        {"LayerVisibility", "SetLayerVisibility", [](T& t, const M& m, int) {
+             kavro::edits::SetLayerVisibility(t, {{m.lineLayer, true}, {m.parcelLayer, false}});
          }},
         // The map window's deletions besides DeleteObject.
         {"DeleteBoundarySegment", "DeleteBoundarySegment of a shared segment from all boundaries",
