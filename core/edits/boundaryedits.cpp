@@ -351,6 +351,38 @@ bool SplitBoundarySegment(Ttabele& table, std::int32_t czId, std::int32_t newPoi
     return true;
 }
 
+namespace {
+
+// The point a corner goes onto: `point`, or a new helper point at (x, y).
+std::int32_t cornerPoint(Ttabele& t, std::int32_t point, double x, double y) {
+    if (point > 0) return point;
+    Table points = t.Points.openAnother();
+    point = kavro::store::AppendHelperPoint(points, x, y);
+    points.edit();
+    points.field("Ozn").setBool(false);
+    points.field("Kod").setInteger(-1);
+    points.field("h").setFloat(1e20);
+    points.field("snum").setString("");
+    points.post();
+    return point;
+}
+
+}  // namespace
+
+int MoveBoundaryCorner(Ttabele& table, std::int32_t oldPoint, std::int32_t newPoint, double x, double y) {
+    EditContext ctx(table);
+    const int changed = MoveBoundaryCorner(table, oldPoint, cornerPoint(table, newPoint, x, y));
+    ctx.commit();
+    return changed;
+}
+
+bool SplitBoundarySegment(Ttabele& table, std::int32_t czId, std::int32_t newPoint, double x, double y, char kind) {
+    EditContext ctx(table);
+    const bool split = SplitBoundarySegment(table, czId, cornerPoint(table, newPoint, x, y), kind);
+    ctx.commit();
+    return split;
+}
+
 std::vector<std::int32_t> DeleteBoundarySegment(Ttabele& table, std::int32_t czId, char kind) {
     std::vector<std::int32_t> deleted;
     kind = kind >= 'A' && kind <= 'Z' ? static_cast<char>(kind - 'A' + 'a') : kind;

@@ -32,6 +32,9 @@ std::int32_t FindOrAddSegment(Ttabele& table, std::int32_t a, std::int32_t b, ch
 // and leaves its rings. The old point stays. Returns how many segments
 // changed.
 int MoveBoundaryCorner(Ttabele& table, std::int32_t oldPoint, std::int32_t newPoint);
+// The same onto the point `newPoint` at (x, y), or for newPoint ≤ 0 onto a
+// new helper point there (which stays even when no segment changes).
+int MoveBoundaryCorner(Ttabele& table, std::int32_t oldPoint, std::int32_t newPoint, double x, double y);
 
 // A new corner `newPoint` in the segment `czId` for the boundaries `kind`
 // ('d', 'u' or 'w' both): the rings of that kind that use the segment run
@@ -41,6 +44,9 @@ int MoveBoundaryCorner(Ttabele& table, std::int32_t oldPoint, std::int32_t newPo
 // changed) for kind 0, a missing segment, or a point that is one of its
 // ends.
 bool SplitBoundarySegment(Ttabele& table, std::int32_t czId, std::int32_t newPoint, char kind);
+// The same with the point `newPoint` at (x, y), or for newPoint ≤ 0 a new
+// helper point there (which stays even when nothing is split).
+bool SplitBoundarySegment(Ttabele& table, std::int32_t czId, std::int32_t newPoint, double x, double y, char kind);
 
 // Deletes the boundary segment `czId` from the boundaries `kind` ('w' all,
 // 'd' parcels, 'u' land use): every ring of that kind whose chain names the

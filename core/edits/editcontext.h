@@ -3,6 +3,13 @@
 // second cursors opened when first needed, the owner searches of vertex and
 // link rows, and the layers' descriptions and data sets. Internal to
 // core/edits.
+//
+// One way to open an edit: every operation of core/edits opens an
+// EditContext, which takes the point table and all the map files at once
+// (or on the first write) and any data set the edit opens, so that the whole
+// edit commits or rolls back together and the sweeps see it. EditScope is
+// the file set it is built on and db::Transaction the single file's; code
+// outside core/edits opens neither for a map edit: it calls an operation.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/edits/drawedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
@@ -106,6 +114,9 @@ public:
     // context's) under Scopes::OnWrite: opens the transaction, or joins the
     // file to it.
     void writing(Table& table);
+    // A table the edit opened itself (a layer's data set) joins the
+    // transaction.
+    void join(Table& table) { scope_.add(table); }
 
     Ttabele& t;
 
@@ -158,5 +169,13 @@ bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool delet
 void freeOrphanTexts(EditContext& ctx);
 void freeTextsOf(EditContext& ctx, std::int32_t idO);
 void freeVertexLabels(EditContext& ctx, const std::vector<std::int32_t>& rows);
+
+// The layer of points of `code` from owik (an unknown code gets a row on
+// layer 1).
+std::int32_t codeLayer(EditContext& ctx, std::int32_t code);
+// A new point for a drawn vertex appended to `points` (a cursor on the point
+// table) on `layer`; a helper point lies on layer 1 without number, code or
+// height. Returns its Id_p.
+std::int32_t appendDrawnPoint(Table& points, const DrawnVertex& v, bool helper, std::int32_t layer);
 
 }  // namespace kavro::edits::detail

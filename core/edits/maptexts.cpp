@@ -338,4 +338,107 @@ bool ClearLayer(Ttabele& table, const std::string& layerName) {
     return true;
 }
 
+bool MoveText(Ttabele& table, std::int32_t idN, double dx, double dy) {
+    EditContext ctx(table);
+    Table n = table.N.openAnother();
+    if (!n.findRowId(idN)) return false;
+    n.edit();
+    for (const char* f : {"X", "Max_x", "Min_x"}) n.field(f).setFloat(n.field(f).asFloat() + dx);
+    for (const char* f : {"Y", "Max_y", "Min_y"}) n.field(f).setFloat(n.field(f).asFloat() + dy);
+    n.post();
+    ctx.commit();
+    return true;
+}
+
+bool SetTextAngle(Ttabele& table, std::int32_t idN, std::int32_t kat) {
+    EditContext ctx(table);
+    Table n = table.N.openAnother();
+    if (!n.findRowId(idN)) return false;
+    n.edit();
+    n.field("Kat").setInteger(kat);
+    n.post();
+    ctx.commit();
+    return true;
+}
+
+struct TextBatch::Cursors {
+    explicit Cursors(Ttabele& table) : ctx(table) {}
+    Table n, byOwner;
+    // Declared last: rolled back (when not committed) before the cursors close.
+    EditContext ctx;
+};
+
+TextBatch::TextBatch(Ttabele& table) : c_(std::make_unique<Cursors>(table)) {
+    c_->n = table.N.openAnother();
+    c_->n.setIndex("");
+    c_->byOwner = table.N.openAnother();
+    c_->byOwner.setIndex(kavro::store::IndexNamed(c_->byOwner, "id_o"));
+}
+
+TextBatch::~TextBatch() = default;
+
+std::int64_t TextBatch::Find(char ownerKind, std::int32_t ownerId) {
+    Table& byOwner = c_->byOwner;
+    const std::string kind(1, ownerKind);
+    byOwner.setRange({Value(kind), Value(ownerId)}, {Value(kind), Value(ownerId)});
+    for (; byOwner.hasCurrent() && !byOwner.eof(); byOwner.next())
+        if (byOwner.field("Typ_o").asString() == kind) return byOwner.rowId();
+    return 0;
+}
+
+std::optional<TextRowValues> TextBatch::Read(std::int64_t row) {
+    Table& n = c_->n;
+    if (row <= 0 || !n.findRowId(row)) return std::nullopt;
+    TextRowValues v;
+    if (!n.field("X").isNull()) v.X = n.field("X").asFloat();
+    if (!n.field("Y").isNull()) v.Y = n.field("Y").asFloat();
+    if (!n.field("Kat").isNull()) v.Angle = static_cast<std::int32_t>(n.field("Kat").asInteger());
+    if (!n.field("Napis").isNull()) v.Text = n.field("Napis").asString();
+    return v;
+}
+
+std::int32_t TextBatch::Write(const TextRowWrite& row) {
+    Table& n = c_->n;
+    if (row.Row > 0) {
+        if (!n.findRowId(row.Row)) return 0;
+        n.edit();
+    } else {
+        n.append();
+        if (row.OwnerKind) n.field("Typ_o").setString(*row.OwnerKind);
+        else n.field("Typ_o").clear();
+        n.field("Id_o").setInteger(row.OwnerId);
+    }
+    if (row.Layer) n.field("Warstwa").setInteger(*row.Layer);
+    n.field("X").setFloat(row.X);
+    n.field("Y").setFloat(row.Y);
+    n.field("W").setFloat(row.W);
+    n.field("D").setFloat(row.D);
+    n.field("Kat").setInteger(row.Angle);
+    n.field("Napis").setString(row.Text);
+    n.field("Font").setString(row.Font);
+    n.field("Max_x").setFloat(row.MaxX);
+    n.field("Min_x").setFloat(row.MinX);
+    n.field("Max_y").setFloat(row.MaxY);
+    n.field("Min_y").setFloat(row.MinY);
+    if (row.Colour && n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(*row.Colour);
+    n.post();
+    return static_cast<std::int32_t>(n.rowId());
+}
+
+bool TextBatch::Delete(std::int64_t row) {
+    Table& n = c_->n;
+    if (row <= 0 || !n.findRowId(row)) return false;
+    n.deleteRow();
+    return true;
+}
+
+void TextBatch::Commit() { c_->ctx.commit(); }
+
+std::int32_t WriteTextRow(Ttabele& table, const TextRowWrite& row) {
+    TextBatch batch(table);
+    const std::int32_t id = batch.Write(row);
+    batch.Commit();
+    return id;
+}
+
 }  // namespace kavro::edits

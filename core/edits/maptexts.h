@@ -1,6 +1,7 @@
 #pragma once
 // Map texts written into the texts table n, and the clearing of a layer.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,69 @@ struct MapTextChange {
 // opis does not have, or a read-only table, refuses the whole change
 // (kavro::db::DbError) before anything is written.
 int RewriteMapTexts(Ttabele& table, const std::vector<MapTextChange>& changes);
+
+// The text's anchor and box move by (dx, dy); it keeps its layer. False
+// when there is no such text.
+bool MoveText(Ttabele& table, std::int32_t idN, double dx, double dy);
+// The text's angle Kat, in tenths of a degree. False when there is no such
+// text.
+bool SetTextAngle(Ttabele& table, std::int32_t idN, std::int32_t kat);
+
+// A text row written whole, as the map window's label writers compute it:
+// anchor, W and D in millimetres on the sheet, Kat in tenths of a degree,
+// Napis, Font and the box the text covers. A new row (Row 0) takes the owner
+// link (Typ_o: none writes it blank); the layer is written where one is
+// given, the colour where one is given and the table has the column.
+struct TextRowWrite {
+    std::int64_t Row = 0;
+    std::optional<std::string> OwnerKind;
+    std::int32_t OwnerId = 0;
+    std::optional<std::int32_t> Layer;
+    double X = 0, Y = 0, W = 0, D = 0;
+    std::int32_t Angle = 0;
+    std::string Text, Font;
+    double MaxX = 0, MinX = 0, MaxY = 0, MinY = 0;
+    std::optional<std::int32_t> Colour;
+};
+
+// What a label writer reads back of a text row (blank fields: none).
+struct TextRowValues {
+    std::optional<double> X, Y;
+    std::optional<std::int32_t> Angle;
+    std::optional<std::string> Text;
+};
+
+// Writes one text row in one transaction and returns its Id_n (0 when the
+// row to rewrite is gone).
+std::int32_t WriteTextRow(Ttabele& table, const TextRowWrite& row);
+
+// Texts written one after another in one transaction, for writers that
+// compute a text from what the same run wrote before (labels of a segment
+// that two parcels share, values appended to a text). Destroyed without
+// Commit(), it rolls everything back; errors reach the caller as
+// kavro::db::DbError.
+class TextBatch {
+public:
+    explicit TextBatch(Ttabele& table);
+    ~TextBatch();
+    TextBatch(const TextBatch&) = delete;
+    TextBatch& operator=(const TextBatch&) = delete;
+
+    // The row of the text of typ_o `ownerKind` that owner `ownerId` has;
+    // 0 none.
+    std::int64_t Find(char ownerKind, std::int32_t ownerId);
+    // The row's values; none when the row is gone.
+    std::optional<TextRowValues> Read(std::int64_t row);
+    // The row written; returns its Id_n (0 when the row to rewrite is gone).
+    std::int32_t Write(const TextRowWrite& row);
+    // False when there is no such row.
+    bool Delete(std::int64_t row);
+    void Commit();
+
+private:
+    struct Cursors;
+    std::unique_ptr<Cursors> c_;
+};
 
 // Deletes the live objects of the named layer (with their chains and unused
 // helper points), all its texts, and for a parcel or land-use layer the free

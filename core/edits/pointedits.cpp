@@ -698,4 +698,15 @@ std::int64_t CountMarkedPoints(Ttabele& table) {
     return q.next() ? q.value("ilosc").asInteger() : 0;
 }
 
+bool SetSymbolAngle(Ttabele& table, std::int32_t pointId, double kat) {
+    EditContext ctx(table);
+    Table p = table.Points.openAnother();
+    if (!p.findRowId(pointId)) return false;
+    p.edit();
+    p.field("kat").setFloat(kat);
+    p.post();
+    ctx.commit();
+    return true;
+}
+
 }  // namespace kavro::edits

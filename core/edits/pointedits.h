@@ -95,6 +95,10 @@ private:
     kavro::store::EditScope scope_;
 };
 
+// The direction of the point's symbol (kat, degrees). False when there is
+// no such point.
+bool SetSymbolAngle(Ttabele& table, std::int32_t pointId, double kat);
+
 // Marked points, helper points left out; works without a map.
 std::int64_t CountMarkedPoints(Ttabele& table);
 

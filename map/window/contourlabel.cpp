@@ -3,15 +3,14 @@
 #include <charconv>
 #include <string>
 
+#include "core/edits/maptexts.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "map/interact/elementpainter.h"
 #include "map/render/trysuj.h"
 #include "map/window/datasettexts.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/textrowfields.h"
 #include "map/window/texttool.h"
-#include "platform/db/table.h"
 
 namespace kavro::mapwindow {
 
@@ -33,22 +32,14 @@ std::int32_t LabelContourHeight(MapController& map, std::int32_t layer, std::int
     const std::string text = FixedText(height, map.Options().HeightDecimals);
     double x = place.X, y = place.Y;
     const Trysuj::MapBox box = r.TextCorners(place.Angle, text, -1, x, y);
-    std::int32_t idN = 0;
-    {
-        kavro::store::EditScope scope(t.N, {&t.N});
-        kavro::db::Table n = t.N.openAnother();
-        n.setIndex("");
-        n.append();
-        n.field("Warstwa").setInteger(layer);
-        SetTextRowFields(n, x, y, kLabelHeight, kLabelHeight * map.Options().SettingsDefaults.TextWidthFactor,
-                         place.Angle, text, font, box);
-        if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(-1);
-        n.field("Id_o").setInteger(contour);
-        n.field("Typ_o").setString("h");
-        n.post();
-        idN = static_cast<std::int32_t>(n.rowId());
-        scope.commit();
-    }
+    kavro::edits::TextRowWrite n;
+    n.Layer = layer;
+    SetTextRowFields(n, x, y, kLabelHeight, kLabelHeight * map.Options().SettingsDefaults.TextWidthFactor, place.Angle,
+                     text, font, box);
+    n.Colour = -1;
+    n.OwnerId = contour;
+    n.OwnerKind = "h";
+    const std::int32_t idN = kavro::edits::WriteTextRow(t, n);
     kavro::interact::PaintContext paint{&r, &t, map.ViewRect(), r.BackgroundColour == 0};
     kavro::interact::DrawElement(paint, idN, 'n');
     return idN;

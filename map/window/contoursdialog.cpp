@@ -9,7 +9,6 @@
 #include "core/store/Ttabele.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/pointtool.h"
-#include "platform/db/table.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 

@@ -4,7 +4,6 @@
 #include "core/store/Ttabele.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

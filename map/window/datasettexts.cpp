@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/maptexts.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "map/fonts/vectorfont.h"
@@ -17,7 +17,6 @@
 #include "map/window/mapcontroller.h"
 #include "map/window/textrowfields.h"
 #include "map/window/texttool.h"
-#include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 
@@ -159,7 +158,8 @@ struct DataSetTextCommands::Run {
     bool Beside = true;
     std::string Font;
     double Height = 2.5;
-    Table Set, ByOwner, N, Points;
+    Table Set, Points;
+    kavro::edits::TextBatch* Texts = nullptr;  // while the texts are written
     DataSetTextCount Count;
 };
 
@@ -167,14 +167,6 @@ DataSetTextCommands::DataSetTextCommands(MapController& map) : map_(map) {}
 
 namespace {
 
-// The text of `letter` and `id` in n: its row, 0 when none.
-std::int64_t findText(Table& byOwner, char letter, std::int32_t id) {
-    const std::string kind(1, letter);
-    byOwner.setRange({Value(kind), Value(id)}, {Value(kind), Value(id)});
-    for (; byOwner.hasCurrent() && !byOwner.eof(); byOwner.next())
-        if (byOwner.field("Typ_o").asString() == kind) return byOwner.rowId();
-    return 0;
-}
 
 std::string stringOr(Table& t, const char* name) {
     const int i = t.fieldIndex(name);
@@ -236,10 +228,6 @@ bool DataSetTextCommands::begin(Run& run, std::int32_t dataSet, std::int32_t tar
     run.Font = s.FontName + ::FontStyleLetter(p.Style);
     run.Height = s.Height;
     map_.Renderer().SelectTextFont(run.Font, run.Height);
-    run.ByOwner = t.N.openAnother();
-    run.ByOwner.setIndex(kavro::store::IndexNamed(run.ByOwner, "id_o"));
-    run.N = t.N.openAnother();
-    run.N.setIndex("");
     run.Points = t.Points.openAnother(OpenMode::ReadOnly);
     run.Points.setIndex("");
     return true;
@@ -248,11 +236,8 @@ bool DataSetTextCommands::begin(Run& run, std::int32_t dataSet, std::int32_t tar
 void DataSetTextCommands::deleteText(Run& run, std::int32_t id) {
     const char letter = run.PointSet ? 'p' : objectKind(map_.Table(), id);
     if (!letter) return;
-    const std::int64_t found = findText(run.ByOwner, letter, id);
-    if (found && run.N.findRowId(found)) {
-        run.N.deleteRow();
-        ++run.Count.Deleted;
-    }
+    const std::int64_t found = run.Texts->Find(letter, id);
+    if (found && run.Texts->Delete(found)) ++run.Count.Deleted;
 }
 
 void DataSetTextCommands::writeText(Run& run, std::int32_t id, const std::string& value) {
@@ -273,30 +258,25 @@ void DataSetTextCommands::writeText(Run& run, std::int32_t id, const std::string
     std::int32_t kat = place.Angle;
     std::string text = value;
     int alignment = place.Kind == 'o' ? 0 : place.Kind == 'p' ? 3 : 1;
-    const std::int64_t found = findText(run.ByOwner, place.Kind, id);
-    const bool exists = found && run.N.findRowId(found);
-    if (exists && (run.Position == kTextKeep || run.Position == kTextAppend)) {
-        x = run.N.field("X").asFloat();
-        y = run.N.field("Y").asFloat();
-        kat = run.N.field("Kat").isNull() ? 0 : static_cast<std::int32_t>(run.N.field("Kat").asInteger());
-        if (run.Position == kTextAppend) {
-            const std::string old = run.N.field("Napis").isNull() ? std::string() : run.N.field("Napis").asString();
-            text = old + (run.Beside ? " " : "\r\n") + value;
-        }
+    const std::int64_t found = run.Texts->Find(place.Kind, id);
+    const std::optional<kavro::edits::TextRowValues> old =
+        found ? run.Texts->Read(found) : std::optional<kavro::edits::TextRowValues>();
+    if (old && (run.Position == kTextKeep || run.Position == kTextAppend)) {
+        x = old->X.value_or(0);
+        y = old->Y.value_or(0);
+        kat = old->Angle.value_or(0);
+        if (run.Position == kTextAppend) text = old->Text.value_or(std::string()) + (run.Beside ? " " : "\r\n") + value;
         alignment = -1;
     }
     const Trysuj::MapBox box = map_.Renderer().TextCorners(kat, text, alignment, x, y);
-    if (exists) {
-        run.N.edit();
-    } else {
-        run.N.append();
-        run.N.field("Typ_o").setString(std::string(1, place.Kind));
-        run.N.field("Id_o").setInteger(id);
-    }
-    run.N.field("Warstwa").setInteger(run.Target);
-    SetTextRowFields(run.N, x, y, run.Height, run.Height * Options.WidthFactor, kat, text, run.Font, box);
-    if (run.N.fieldIndex("kolor") >= 0) run.N.field("kolor").setInteger(-1);
-    run.N.post();
+    kavro::edits::TextRowWrite n;
+    n.Row = old ? found : 0;
+    n.OwnerKind = std::string(1, place.Kind);
+    n.OwnerId = id;
+    n.Layer = run.Target;
+    SetTextRowFields(n, x, y, run.Height, run.Height * Options.WidthFactor, kat, text, run.Font, box);
+    n.Colour = -1;
+    run.Texts->Write(n);
     ++run.Count.Written;
 }
 
@@ -335,7 +315,8 @@ DataSetTextCount DataSetTextCommands::WriteDataSetTexts(std::int32_t dataSet, st
     const bool area = !run.AreaField.empty() && kavro::text::equalsNoCase(field, run.AreaField);
     Ttabele& t = map_.Table();
     {
-        kavro::store::EditScope scope(t.N, {&t.N});
+        kavro::edits::TextBatch batch(t);
+        run.Texts = &batch;
         forRecords(run.Set, record, [&](std::int32_t id) {
             if (run.Position == kTextDelete) {
                 deleteText(run, id);
@@ -348,7 +329,8 @@ DataSetTextCount DataSetTextCommands::WriteDataSetTexts(std::int32_t dataSet, st
                 area ? AreaText(f.asFloat(), Options.AreaUnit, Options.AreaDecimals) : f.asString();
             writeText(run, id, value);
         });
-        scope.commit();
+        batch.Commit();
+        run.Texts = nullptr;
     }
     run.Set.close();
     finish(mode);
@@ -363,7 +345,8 @@ DataSetTextCount DataSetTextCommands::WriteExternalTexts(std::int32_t dataSet, s
     const int ozn = run.Set.fieldIndex("ozn");
     Ttabele& t = map_.Table();
     {
-        kavro::store::EditScope scope(t.N, {&t.N});
+        kavro::edits::TextBatch batch(t);
+        run.Texts = &batch;
         forRecords(run.Set, record, [&](std::int32_t id) {
             if (run.Position == kTextDelete) {
                 deleteText(run, id);
@@ -380,7 +363,8 @@ DataSetTextCount DataSetTextCommands::WriteExternalTexts(std::int32_t dataSet, s
             for (external.First(); !external.Eof(); external.Next())
                 writeText(run, id, external.FieldText(field).value_or(std::string()));
         });
-        scope.commit();
+        batch.Commit();
+        run.Texts = nullptr;
     }
     run.Set.close();
     frames.SyncFrames(dataSet);

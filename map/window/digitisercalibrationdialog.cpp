@@ -16,7 +16,6 @@
 #include "core/pointstore/pointstore.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
-#include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 

@@ -10,16 +10,12 @@
 
 #include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/objectgeometry.h"
-#include "core/store/pointtable.h"
-#include "core/store/tablefiles.h"
 #include "map/interact/elementpainter.h"
 #include "map/interact/snapping.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/selecttool.h"
-#include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
 
@@ -27,33 +23,9 @@ namespace kavro::mapwindow {
 
 namespace {
 
-using kavro::db::OpenMode;
-using kavro::db::Table;
-using kavro::db::Value;
-
-constexpr std::int32_t kHelperMark = 2147483647;
 
 // A quotient that is a whole number but for rounding.
 bool whole(double q) { return std::fabs(q - std::round(q)) <= 1e-9 * std::max(1.0, std::fabs(q)); }
-
-// The layer's object data set opened for writing, when the layer has one.
-bool openObjectDataSet(Ttabele& t, std::int32_t layer, Table& out) {
-    {
-        Table opis = t.Opis.openAnother(OpenMode::ReadOnly);
-        if (!opis.findKey({Value(layer)})) return false;
-        if (!opis.field("Zbior").asBool() || opis.field("Typ_z").asBool()) return false;
-    }
-    const std::string path = kavro::store::TableFilePath(t.MapFolder(), std::to_string(layer));
-    if (!kavro::db::tableExists(path)) return false;
-    out = Table::open(path);
-    return out.fieldIndex("id_o") >= 0;
-}
-
-void appendDataSetRow(Table& set, std::int32_t idO) {
-    set.append();
-    set.field(set.fieldIndex("id_o")).setInteger(idO);
-    set.post();
-}
 
 }  // namespace
 
@@ -294,8 +266,7 @@ void DrawInput::AddContourPoints(double x, double y) {
     try {
         const std::vector<double> levels = ContourLevels(hl, hh, map_.Options().ContourInterval);
         if (!levels.empty()) {
-            kavro::store::EditScope scope(t.Points, {&t.Owik});
-            Table points = t.Points.openAnother();
+            std::vector<VertexRecord> points;
             for (double h : levels) {
                 VertexRecord v;
                 v.X = ((h - hl) * xh + (hh - h) * xl) / (hh - hl);
@@ -303,9 +274,9 @@ void DrawInput::AddContourPoints(double x, double y) {
                 v.H = h;
                 v.Number = NextFreePointNumber().substr(0, 19);
                 v.Code = CurrentCode();
-                made.push_back(appendPoint(points, v, false));
+                points.push_back(v);
             }
-            scope.commit();
+            made = kavro::edits::StoreDrawnPoints(t, points);
             t.FlushTables();
         }
     } catch (const kavro::db::DbError& e) {
@@ -325,37 +296,6 @@ void DrawInput::AddContourPoints(double x, double y) {
 }
 
 // ------------------------------------------------------------------ storing
-
-std::int32_t DrawInput::appendPoint(Table& points, VertexRecord& v, bool helperForm, std::int32_t layer) {
-    // A helper point of a circle's centre or an arc's vertex lies on layer 1
-    // and has no code; other new points take the layer of their code.
-    if (helperForm) layer = 1;
-    else if (layer < 0) layer = layerForCode(v.Code);
-    if (helperForm) {
-        v.Number.clear();
-        v.Code = -1;
-        v.H = 1e20;
-    }
-    points.append();
-    points.field("Ozn").setBool(false);
-    points.field("Numer").setString(v.Number);
-    points.field("Kod").setInteger(v.Code);
-    points.field("x").setFloat(v.X);
-    points.field("y").setFloat(v.Y);
-    points.field("h").setFloat(v.H);
-    points.field("snum").setString("");
-    points.field("warstwa").setInteger(layer);
-    if (!v.Number.empty()) points.field("sort").setInteger(::NumberSortValue(v.Number));
-    points.field("pomoc").setInteger(kHelperMark);
-    points.post();
-    const auto id = static_cast<std::int32_t>(points.rowId());
-    points.edit();
-    if (v.Number.empty()) points.field("Numer").setString("@" + std::to_string(id));
-    else points.field("pomoc").setInteger(id);
-    points.post();
-    v.Id_p = id;
-    return id;
-}
 
 void DrawInput::joinGroup(char letter, std::int32_t id) {
     Ttabele& t = map_.Table();
@@ -377,39 +317,10 @@ void DrawInput::storeCircle(char letter) {
                               r)) {
         return;  // in a line: no circle, no message
     }
-    const std::int32_t layer = map_.EditableLayer();
-    std::int32_t helper = 0, idO = 0;
-    {
-        Table dataSet;
-        const bool withDataSet = openObjectDataSet(t, layer, dataSet);
-        kavro::store::EditScope scope(t.O, {letter == 'e' && centre.Id_p == 0 ? &t.Points : nullptr,
-                                            withDataSet ? &dataSet : nullptr});
-        std::int32_t id = 0;
-        if (letter == 'e') {
-            if (centre.Id_p == 0) {
-                Table points = t.Points.openAnother();
-                helper = appendPoint(points, centre, true);
-            }
-            id = centre.Id_p;
-        }
-        Table o = t.O.openAnother();
-        o.setIndex("");
-        o.append();
-        o.field("Typ").setString("e");
-        o.field("Warstwa").setInteger(layer);
-        o.field("Id").setInteger(id);
-        o.field("Max_x").setFloat(cx + r);
-        o.field("Max_y").setFloat(cy + r);
-        o.field("Min_x").setFloat(cx - r);
-        o.field("Min_y").setFloat(cy - r);
-        o.field("Typ_l").setInteger(CurrentLineType);
-        if (o.hasField("kolor")) o.field("kolor").setInteger(CurrentColour);
-        if (o.hasField("t")) o.field("t").setBool(false);
-        o.post();
-        idO = static_cast<std::int32_t>(o.rowId());
-        if (withDataSet) appendDataSetRow(dataSet, idO);
-        scope.commit();
-    }
+    const kavro::edits::StoredDrawing stored =
+        kavro::edits::StoreCircle(t, map_.EditableLayer(), letter == 'e' ? &centre : nullptr, cx, cy, r, drawingStyle());
+    const std::int32_t helper = stored.NewPoints.empty() ? 0 : stored.NewPoints.front();
+    const std::int32_t idO = stored.IdO;
     t.FlushTables();
     LastStoredObject = idO;
     joinGroup('e', idO);
@@ -423,28 +334,10 @@ void DrawInput::storeArc() {
     double cx = 0, cy = 0, r = 0;
     if (!CircleThrough(Vertex(0).X, Vertex(0).Y, Vertex(1).X, Vertex(1).Y, Vertex(2).X, Vertex(2).Y, cx, cy, r))
         return;
-    const std::int32_t layer = map_.EditableLayer();
-    std::vector<std::int32_t> helpers;
-    std::int32_t idO = 0;
-    {
-        kavro::store::EditScope scope(t.Points, {&t.O, &t.L});
-        Table points = t.Points.openAnother();
-        for (int i = 0; i < 3; ++i) {
-            VertexRecord& v = vertices_[static_cast<std::size_t>(i)];
-            if (v.Id_p == 0) helpers.push_back(appendPoint(points, v, true));
-            t.Vertices[static_cast<std::size_t>(i)] = {v.Id_p, v.X, v.Y, 0};
-        }
-        t.VertexCount = 3;
-        double area = 0;
-        idO = t.StoreObject(-1, layer, CurrentLineType, 'a', true, area);
-        Table o = t.O.openAnother();
-        if (o.findRowId(idO) && o.hasField("kolor")) {
-            o.edit();
-            o.field("kolor").setInteger(CurrentColour);
-            o.post();
-        }
-        scope.commit();
-    }
+    const kavro::edits::StoredDrawing stored = kavro::edits::StoreArc(
+        t, map_.EditableLayer(), std::span<const VertexRecord, 3>(vertices_.data(), 3), drawingStyle());
+    const std::vector<std::int32_t>& helpers = stored.NewPoints;
+    const std::int32_t idO = stored.IdO;
     t.FlushTables();
     LastStoredObject = idO;
     joinGroup('a', idO);

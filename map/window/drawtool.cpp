@@ -8,13 +8,11 @@
 #include <cstdlib>
 
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "map/interact/elementpainter.h"
 #include "map/interact/snapping.h"
 #include "map/window/mapcontroller.h"
-#include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 
@@ -201,19 +199,15 @@ double DrawInput::CurrentHeight() const {
     return h;
 }
 
-std::int32_t DrawInput::layerForCode(std::int32_t code) {
-    Ttabele& t = map_.Table();
-    Table owik = t.Owik.openAnother();
-    owik.setIndex("");
-    const int kod = owik.fieldIndex("Kod"), idw = owik.fieldIndex("Id_w");
-    for (owik.first(); owik.hasCurrent() && !owik.eof(); owik.next())
-        if (!owik.field(kod).isNull() && owik.field(kod).asInteger() == code)
-            return kavro::store::IntegerOr(owik, idw, 1);
-    owik.append();
-    owik.field(kod).setInteger(code);
-    owik.field(idw).setInteger(1);
-    owik.post();
-    return 1;
+std::int32_t DrawInput::layerForCode(std::int32_t code) { return kavro::edits::CodeLayer(map_.Table(), code); }
+
+kavro::edits::DrawingStyle DrawInput::drawingStyle() const {
+    kavro::edits::DrawingStyle style;
+    style.LineType = CurrentLineType;
+    style.Colour = CurrentColour;
+    style.LayerKind = map_.EditableLayerKind();
+    style.LayerLineType = map_.EditableLayerLineType();
+    return style;
 }
 
 // ------------------------------------------------------------------ feedback
@@ -603,67 +597,15 @@ std::int32_t DrawInput::storePolyline(char letter, int fromTool) {
     Ttabele& t = map_.Table();
     const char kind = map_.EditableLayerKind();
     const bool ring = kind == 'd' || kind == 'u';
-    const int n = map_.VertexCount;
     if (ring && letter != 'z' && letter != 'o') return 0;
     const std::int32_t layer = map_.EditableLayer();
-    std::vector<std::int32_t> newPoints;
-    std::int32_t idO = 0;
-    {
-        kavro::store::EditScope scope(t.Points, {&t.O, &t.L, &t.Owik, ring ? &t.CZ : nullptr, ring ? &t.DP : nullptr});
-        Table points = t.Points.openAnother();
-        // The layer of each code looked up once for the whole input.
-        std::vector<std::pair<std::int32_t, std::int32_t>> codeLayers;
-        for (int i = 0; i < n; ++i) {
-            VertexRecord& v = vertices_[static_cast<std::size_t>(i)];
-            if (v.Id_p != 0) continue;
-            auto known = std::find_if(codeLayers.begin(), codeLayers.end(),
-                                      [&](const auto& e) { return e.first == v.Code; });
-            if (known == codeLayers.end()) known = codeLayers.insert(known, {v.Code, layerForCode(v.Code)});
-            newPoints.push_back(appendPoint(points, v, false, known->second));
-        }
-        const auto fill = [&](int from, int count) {
-            for (int i = 0; i < count; ++i) {
-                const VertexRecord& v = Vertex(from + i);
-                t.Vertices[static_cast<std::size_t>(i)] = {v.Id_p, v.X, v.Y, 0};
-            }
-            t.VertexCount = count;
-        };
-        double area = 0;
-        if (ring && letter == 'o') {
-            // Only the boundary segments of the sides.
-            for (int i = 1; i < n; ++i) {
-                fill(i - 1, 2);
-                t.StoreObject(-1, layer, map_.EditableLayerLineType(), kind == 'd' ? 'x' : 'y', false, area);
-            }
-        } else {
-            char stored = ring ? kind : letter;
-            bool closedCurve = false;
-            if (stored == 'B') {
-                stored = 'z';  // a closed chain, retyped below
-                closedCurve = true;
-            }
-            int count = n;
-            if (stored == 'h' && n > 2 && Vertex(n - 1).Id_p > 0 && Vertex(n - 1).Id_p == Vertex(0).Id_p) {
-                // Back on its first point: a closed contour through it once.
-                stored = 'H';
-                --count;
-            }
-            fill(0, count);
-            idO = t.StoreObject(-1, layer, CurrentLineType, stored, true, area);
-            Table o = t.O.openAnother();
-            if (o.findRowId(idO)) {
-                o.edit();
-                if (closedCurve) o.field("Typ").setString("b");
-                if (o.hasField("kolor")) o.field("kolor").setInteger(CurrentColour);
-                if (fromTool == tool::Masking) {
-                    o.field("Typ_l").setInteger(119);
-                    o.field("wzor").setInteger(8);
-                }
-                o.post();
-            }
-        }
-        scope.commit();
-    }
+    kavro::edits::DrawingStyle style = drawingStyle();
+    style.Masking = fromTool == tool::Masking;
+    const kavro::edits::StoredDrawing stored = kavro::edits::StorePolyline(
+        t, letter, layer, std::span<const VertexRecord>(vertices_.data(), static_cast<std::size_t>(map_.VertexCount)),
+        style);
+    const std::vector<std::int32_t>& newPoints = stored.NewPoints;
+    const std::int32_t idO = stored.IdO;
     t.FlushTables();
     const char painted = ring ? kind : (letter == 'B' ? 'b' : letter);
     if (idO > 0) joinGroup(painted, idO);

@@ -8,25 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/edits/drawedits.h"
 #include "map/render/trysuj.h"
 
 class Ttabele;
-namespace kavro::db {
-class Table;
-}
 
 namespace kavro::mapwindow {
 
 class MapController;
 
 // One entry of the vertex buffer.
-struct VertexRecord {
-    std::int32_t Id_p = 0;  // the point at the vertex; 0 none yet; -1 a position that is no point
-    double X = 0, Y = 0;
-    std::string Number;     // of the new point made for it; empty: a helper point
-    std::int32_t Code = -1;
-    double H = 1e20;
-};
+using VertexRecord = kavro::edits::DrawnVertex;
 
 // The next automatic number after `text`: its run of digits increased by one
 // with the width it had (P009 -> P010, 12a -> 13a, 99 -> 100, "x" -> "x1").
@@ -192,6 +184,8 @@ private:
     void store(char letter, int tool);
     void setBand(double x, double y);
     std::int32_t layerForCode(std::int32_t code);
+    // The line type and colour of what the tool stores, on the editable layer.
+    kavro::edits::DrawingStyle drawingStyle() const;
     std::int32_t storePolyline(char letter, int tool);
     void storeCircle(char letter);
     void storeArc();
@@ -201,7 +195,6 @@ private:
     // A new point row for the vertex (its Id_p set); `helperForm`: a helper
     // point on layer 1 without code or height. `layer` below 0: the layer of
     // the vertex's code.
-    std::int32_t appendPoint(kavro::db::Table& points, VertexRecord& v, bool helperForm, std::int32_t layer = -1);
     void ellipse(double cx, double cy, double r);
     void arc3(double x0, double y0, double x1, double y1, double x2, double y2, bool whole);
     void rubberCurve();        // the rubber figure of a circle or arc input

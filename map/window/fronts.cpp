@@ -10,7 +10,6 @@
 #include "map/window/mapcontroller.h"
 #include "map/window/maptools.h"
 #include "map/window/pointtool.h"
-#include "platform/db/table.h"
 
 namespace kavro::mapwindow {
 

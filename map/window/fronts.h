@@ -50,10 +50,14 @@ bool FrontsCorner(const FrontsRecord& record, MapPoint& out);
 
 }  // namespace kavro::mapwindow
 
+namespace kavro::edits {
+struct DrawnVertex;
+}
+
 namespace kavro::mapwindow {
 
 class MapController;
-struct VertexRecord;
+using VertexRecord = kavro::edits::DrawnVertex;
 
 // The drawing popup's constructions over one map window: the next point,
 // the perpendicular closing and the closing to fronts of the pending

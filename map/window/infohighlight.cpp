@@ -3,7 +3,6 @@
 #include "core/store/Ttabele.h"
 #include "map/interact/maprows.h"
 #include "map/window/mapcontroller.h"
-#include "platform/db/table.h"
 
 namespace kavro::mapwindow {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/edits/maptexts.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "map/fonts/czcionka.h"
@@ -21,7 +21,6 @@
 #include "map/window/textrowfields.h"
 #include "map/window/texttool.h"
 #include "platform/ui/ui.h"
-#include "platform/db/table.h"
 
 namespace kavro::mapwindow {
 
@@ -42,13 +41,6 @@ double floatOr(Table& t, const char* name, double fallback) {
 bool absent(double v) { return !std::isfinite(v) || std::fabs(v) >= kNoValue; }
 
 // The label of `letter` for the point `idP`: its row in n, 0 when none.
-std::int64_t findLabel(Table& byOwner, char letter, std::int32_t idP) {
-    const std::string kind(1, letter);
-    byOwner.setRange({Value(kind), Value(idP)}, {Value(kind), Value(idP)});
-    for (; byOwner.hasCurrent() && !byOwner.eof(); byOwner.next())
-        if (byOwner.field("Typ_o").asString() == kind) return byOwner.rowId();
-    return 0;
-}
 
 }  // namespace
 
@@ -80,9 +72,9 @@ LabelTextCount LabelTextWriter::WriteLayerPointLabels(std::int32_t layer, int mo
             points.push_back(static_cast<std::int32_t>(p.rowId()));
         }
     }
-    kavro::store::EditScope scope(t.N, {&t.N});
-    for (const std::int32_t id : points) pointLabels(id, 0.5, angle, mode, flags, true, count);
-    scope.commit();
+    kavro::edits::TextBatch batch(t);
+    for (const std::int32_t id : points) pointLabels(batch, id, 0.5, angle, mode, flags, true, count);
+    batch.Commit();
     return count;
 }
 
@@ -91,14 +83,15 @@ LabelTextCount LabelTextWriter::WritePointLabels(const std::vector<std::int32_t>
     Ttabele& t = map_.Table();
     if (options_.Layer <= 0 || !t.HasMapTables()) return count;
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N, {&t.N});
+    kavro::edits::TextBatch batch(t);
     const bool keepAngle = mode == kLabelsKeep || mode == kLabelsAppend;
-    for (const std::int32_t id : points) pointLabels(id, 1.5, 0, mode, flags, keepAngle, count);
-    scope.commit();
+    for (const std::int32_t id : points) pointLabels(batch, id, 1.5, 0, mode, flags, keepAngle, count);
+    batch.Commit();
     return count;
 }
 
-void LabelTextWriter::pointLabels(std::int32_t idP, double line, std::int32_t angle, int mode, int flags,
+void LabelTextWriter::pointLabels(kavro::edits::TextBatch& batch, std::int32_t idP, double line, std::int32_t angle,
+                                  int mode, int flags,
                                   bool keepAngle, LabelTextCount& count) {
     Ttabele& t = map_.Table();
     Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
@@ -107,10 +100,6 @@ void LabelTextWriter::pointLabels(std::int32_t idP, double line, std::int32_t an
     if (!pomoc.isNull() && pomoc.asInteger() == kavro::store::HelperPointMark) return;
     const std::string numer = p.field("Numer").isNull() ? std::string() : p.field("Numer").asString();
     const double px = floatOr(p, "x", kNoValue), py = floatOr(p, "y", kNoValue), ph = floatOr(p, "h", kNoValue);
-    Table byOwner = t.N.openAnother();
-    byOwner.setIndex(kavro::store::IndexNamed(byOwner, "id_o"));
-    Table n = t.N.openAnother();
-    n.setIndex("");
     const Trysuj& r = map_.Renderer();
     struct Value {
         int bit;
@@ -118,12 +107,9 @@ void LabelTextWriter::pointLabels(std::int32_t idP, double line, std::int32_t an
     };
     for (const auto& [bit, letter] : {Value{1, 'p'}, Value{2, 'k'}, Value{4, 'x'}, Value{8, 'y'}, Value{16, 'h'}}) {
         if (!(flags & bit)) continue;
-        const std::int64_t found = findLabel(byOwner, letter, idP);
+        const std::int64_t found = batch.Find(letter, idP);
         if (mode == kLabelsDelete) {
-            if (found && n.findRowId(found)) {
-                n.deleteRow();
-                ++count.Deleted;
-            }
+            if (found && batch.Delete(found)) ++count.Deleted;
             continue;
         }
         std::string text;
@@ -139,28 +125,22 @@ void LabelTextWriter::pointLabels(std::int32_t idP, double line, std::int32_t an
         double x = px, y = py;
         std::int32_t kat = angle;
         Trysuj::MapBox box = r.TextBox(text, x, y, line);
-        const bool kept = found && (mode == kLabelsKeep || mode == kLabelsAppend) && n.findRowId(found);
-        if (kept) {
-            x = floatOr(n, "X", x);
-            y = floatOr(n, "Y", y);
-            if (keepAngle) kat = static_cast<std::int32_t>(n.field("Kat").isNull() ? angle : n.field("Kat").asInteger());
-            if (mode == kLabelsAppend) {
-                const std::string old = n.field("Napis").isNull() ? std::string() : n.field("Napis").asString();
-                text = old + (options_.Beside ? " " : "\r\n") + text;
-            }
+        const std::optional<kavro::edits::TextRowValues> old = found ? batch.Read(found) : std::nullopt;
+        if (old && (mode == kLabelsKeep || mode == kLabelsAppend)) {
+            x = old->X.value_or(x);
+            y = old->Y.value_or(y);
+            if (keepAngle) kat = old->Angle.value_or(angle);
+            if (mode == kLabelsAppend) text = old->Text.value_or(std::string()) + (options_.Beside ? " " : "\r\n") + text;
             box = r.TextCorners(kat, text, -1, x, y);
         }
-        if (found && n.findRowId(found)) {
-            n.edit();
-        } else {
-            n.append();
-            n.field("Typ_o").setString(std::string(1, letter));
-            n.field("Id_o").setInteger(idP);
-        }
-        n.field("Warstwa").setInteger(options_.Layer);
+        kavro::edits::TextRowWrite n;
+        n.Row = old ? found : 0;
+        n.OwnerKind = std::string(1, letter);
+        n.OwnerId = idP;
+        n.Layer = options_.Layer;
         SetTextRowFields(n, x, y, options_.Height, options_.Height * options_.WidthFactor, kat, text, options_.Font, box);
-        if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(-1);
-        n.post();
+        n.Colour = -1;
+        batch.Write(n);
         ++count.Written;
         line -= 1;
     }
@@ -182,19 +162,13 @@ std::int32_t LabelTextWriter::WriteConstructionLabel(const std::string& text, st
     default: break;
     }
     const Trysuj::MapBox box = r.TextCorners(angle, text, alignment, x, y);
-    kavro::store::EditScope scope(t.N, {&t.N});
-    Table n = t.N.openAnother();
-    n.setIndex("");
-    n.append();
-    n.field("Warstwa").setInteger(options_.Layer);
+    kavro::edits::TextRowWrite n;
+    n.Layer = options_.Layer;
     SetTextRowFields(n, x, y, options_.Height, options_.Height * options_.WidthFactor, angle, text, options_.Font, box);
-    n.field("Id_o").setInteger(-1);
-    n.field("Typ_o").setString("");
-    if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(-1);
-    n.post();
-    const std::int32_t id = static_cast<std::int32_t>(n.rowId());
-    scope.commit();
-    return id;
+    n.OwnerId = -1;
+    n.OwnerKind = "";
+    n.Colour = -1;
+    return kavro::edits::WriteTextRow(t, n);
 }
 
 AngleLabelResult LabelTextWriter::WriteAngleLabel(const std::array<double, 3>& x, const std::array<double, 3>& y,

@@ -15,6 +15,10 @@
 
 #include "map/window/labelsettings.h"
 
+namespace kavro::edits {
+class TextBatch;
+}
+
 namespace kavro::mapwindow {
 
 class MapController;
@@ -75,7 +79,7 @@ public:
                                      int decimals);
 
 private:
-    void pointLabels(std::int32_t idP, double startLine, std::int32_t angle, int mode, int flags, bool keepAngle,
+    void pointLabels(kavro::edits::TextBatch& batch, std::int32_t idP, double startLine, std::int32_t angle, int mode, int flags, bool keepAngle,
                      LabelTextCount& count);
 
     MapController& map_;

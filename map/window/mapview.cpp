@@ -12,7 +12,6 @@
 #include "core/store/Ttabele.h"
 #include "core/store/spatialindex.h"
 #include "map/window/mapcontroller.h"
-#include "platform/db/table.h"
 
 namespace kavro::mapwindow {
 

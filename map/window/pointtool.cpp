@@ -12,12 +12,12 @@
 #include "core/codes/codelookups.h"
 
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/drawedits.h"
 #include "core/edits/maptexts.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "core/store/Tlisttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
 #include "map/interact/elementpainter.h"
@@ -26,7 +26,6 @@
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/mapsettings.h"
-#include "platform/db/table.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -38,7 +37,6 @@ namespace {
 using kavro::db::Table;
 using kavro::db::Value;
 
-constexpr std::int32_t kHelperMark = 2147483647;
 
 std::string fixed(double v, int decimals) {
     char buf[64];
@@ -71,7 +69,6 @@ bool readInteger(const std::string& text, long long& out) {
     return true;
 }
 
-bool isHelperNumber(const std::string& n) { return n.empty() || n[0] == '@'; }
 
 double squared(double dx, double dy) { return dx * dx + dy * dy; }
 
@@ -277,14 +274,8 @@ bool CentroidForm::storeParcel(std::int32_t point, double x, double y) {
             break;
         }
     if (!found) return true;
-    if (hasField) {
-        kavro::store::EditScope scope(t.Points, {&set});
-        set.edit();
-        set.field("nr_dzialki").setString(Parcel);
-        set.post();
-        scope.commit();
-    }
     set.close();
+    if (hasField) kavro::edits::SetParcelNumber(t, layer, point, Parcel);
     const std::int32_t idN =
         kavro::edits::InsertText(t, Parcel, options_.TextFont, x, y, 2, 0, layer, 0, 'p', false, "n");
     kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(), map_.Renderer().BackgroundColour == 0};
@@ -446,21 +437,6 @@ void PointInput::InsertPointFromWorkTable() {
     }
 }
 
-void PointInput::FinishNewPointRow(Table& points) {
-    const auto id = static_cast<std::int32_t>(points.rowId());
-    std::string number = points.field("Numer").asString();
-    points.edit();
-    if (isHelperNumber(number)) {
-        points.field("pomoc").setInteger(kHelperMark);
-        if (number.empty()) number = "@" + std::to_string(id);
-        points.field("Numer").setString(number);
-    } else {
-        points.field("pomoc").setInteger(id);
-    }
-    points.field("sort").setInteger(::NumberSortValue(number));
-    points.post();
-}
-
 // ------------------------------------------------------------------ heights
 
 bool PointInput::InterpolateHeight(double cx, double cy, HeightResult& out) {
@@ -576,36 +552,16 @@ void PointInput::InsertHeightPoint(double x, double y) {
     bool helper = false;
     try {
         if (r.TargetId > 0) {
-            kavro::store::EditScope scope(t.Points, {&t.Points});
-            Table p = t.Points.openAnother();
-            if (p.findRowId(r.TargetId)) {
-                p.edit();
-                p.field("h").setFloat(h);
-                p.post();
-                written = r.TargetId;
-            }
-            scope.commit();
+            if (kavro::edits::SetPointHeight(t, r.TargetId, h)) written = r.TargetId;
         } else {
-            const std::string number = d.NextFreePointNumber();
-            const std::int32_t code = d.CurrentCode();
-            kavro::store::EditScope scope(t.Points, {&t.Owik});
-            const std::int32_t layer = d.LayerForCode(code);
-            Table p = t.Points.openAnother();
-            p.append();
-            p.field("Ozn").setBool(false);
-            p.field("Numer").setString(number);
-            p.field("Kod").setInteger(code);
-            p.field("x").setFloat(r.X);
-            p.field("y").setFloat(r.Y);
-            p.field("h").setFloat(h);
-            p.field("snum").setString("");
-            p.field("warstwa").setInteger(layer);
-            p.field("pomoc").setInteger(kHelperMark);
-            p.post();
-            FinishNewPointRow(p);
-            written = static_cast<std::int32_t>(p.rowId());
-            helper = number.empty();
-            scope.commit();
+            kavro::edits::PlacedPoint point;
+            point.Number = d.NextFreePointNumber();
+            point.Code = d.CurrentCode();
+            point.X = r.X;
+            point.Y = r.Y;
+            point.H = h;
+            written = kavro::edits::StorePlacedPoint(t, point);
+            helper = point.Number.empty();
         }
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());

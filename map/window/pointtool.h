@@ -148,10 +148,6 @@ public:
     void InsertPointAt(double x, double y);
     // "Z tabeli roboczej": a point of the work table copied by number.
     void InsertPointFromWorkTable();
-    // Completes the current row of `points` (just posted): helper points
-    // (an empty number or one beginning with "@") get pomoc 2147483647 and
-    // an empty number "@" + Id_p; others pomoc = Id_p; sort from the number.
-    static void FinishNewPointRow(kavro::db::Table& points);
     // The height tool's press at a map point.
     void InsertHeightPoint(double x, double y);
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "core/edits/elementstyles.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
 #include "map/window/mapcontroller.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -54,17 +54,6 @@ std::vector<Element> selected(MapController& map) {
     return out;
 }
 
-// Sets integer fields of the row `id` of `t` where the fields exist; false
-// when the row is missing.
-bool setFields(Table& t, std::int64_t id, std::initializer_list<std::pair<const char*, std::int64_t>> values) {
-    if (id <= 0 || !t.findRowId(id)) return false;
-    t.edit();
-    for (const auto& [name, v] : values)
-        if (t.fieldIndex(name) >= 0) t.field(name).setInteger(v);
-    t.post();
-    return true;
-}
-
 // Typ_l and kolor of the objects of kinds a b e h l o z among `elements`,
 // in one transaction; then the map is drawn again.
 void writeLineStyle(MapController& map, const std::vector<Element>& elements, std::int32_t lineType,
@@ -72,11 +61,10 @@ void writeLineStyle(MapController& map, const std::vector<Element>& elements, st
     Ttabele& t = map.Table();
     if (!t.HasMapTables()) return;
     try {
-        kavro::store::EditScope scope(t.O, {&t.O});
-        Table o = t.O.openAnother();
+        std::vector<std::int32_t> objects;
         for (const Element& e : elements)
-            if (isColourObject(e.Kind)) setFields(o, e.Id, {{"Typ_l", lineType}, {"kolor", colour}});
-        scope.commit();
+            if (isColourObject(e.Kind)) objects.push_back(e.Id);
+        kavro::edits::SetObjectLineStyle(t, objects, lineType, colour);
     } catch (const kavro::db::DbError& error) {
         reportError(error);
         return;
@@ -92,14 +80,12 @@ void RestyleCommands::SetHighlightedColour(std::int32_t colour) {
     Ttabele& t = map_.Table();
     if (!t.HasMapTables()) return;
     try {
-        kavro::store::EditScope scope(t.Points, {&t.O, &t.N});
-        Table o = t.O.openAnother(), n = t.N.openAnother(), p = t.Points.openAnother();
+        std::vector<kavro::edits::ElementRef> rows;
         for (const Element& e : selected(map_)) {
-            if (isColourObject(e.Kind)) setFields(o, e.Id, {{"kolor", colour}});
-            else if (e.Kind == 'n') setFields(n, e.Id, {{"kolor", colour}});
-            else if (e.Kind == 'p') setFields(p, e.Id, {{"kolor", colour}});
+            if (isColourObject(e.Kind)) rows.push_back({'o', e.Id});
+            else if (e.Kind == 'n' || e.Kind == 'p') rows.push_back({e.Kind, e.Id});
         }
-        scope.commit();
+        kavro::edits::SetElementColour(t, rows, colour);
     } catch (const kavro::db::DbError& error) {
         reportError(error);
         return;
@@ -133,11 +119,10 @@ void RestyleCommands::ApplyFill(std::int32_t fillValue) {
     const std::uint32_t v = static_cast<std::uint32_t>(fillValue);
     const std::int64_t pattern = v >> 24, colour = v & 0xFFFFFFu;
     try {
-        kavro::store::EditScope scope(t.O, {&t.O});
-        Table o = t.O.openAnother();
+        std::vector<std::int32_t> objects;
         for (const Element& e : selected(map_))
-            if (isFillObject(e.Kind)) setFields(o, e.Id, {{"wzor", pattern}, {"wzor_kolor", colour}});
-        scope.commit();
+            if (isFillObject(e.Kind)) objects.push_back(e.Id);
+        kavro::edits::SetObjectFill(t, objects, static_cast<std::int32_t>(pattern), static_cast<std::int32_t>(colour));
     } catch (const kavro::db::DbError& error) {
         reportError(error);
         return;
@@ -206,19 +191,8 @@ void RestyleCommands::pointsCommand(bool colourMode, std::int32_t colour) {
     }
     if (points.empty()) return;
     try {
-        kavro::store::EditScope scope(t.Points, {&t.Points});
-        Table p = t.Points.openAnother();
-        for (std::int32_t id : points) {
-            if (!p.findRowId(id)) continue;
-            p.edit();
-            if (colourMode) {
-                if (p.fieldIndex("kolor") >= 0) p.field("kolor").setInteger(colour);
-            } else {
-                p.field("Ozn").setBool(true);
-            }
-            p.post();
-        }
-        scope.commit();
+        if (colourMode) kavro::edits::SetPointColour(t, points, colour);
+        else kavro::edits::MarkPoints(t, points);
     } catch (const kavro::db::DbError& error) {
         reportError(error);
         return;

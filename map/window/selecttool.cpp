@@ -10,11 +10,11 @@
 
 #include "core/codes/codelookups.h"
 #include "core/edits/boundaryedits.h"
+#include "core/edits/elementstyles.h"
 #include "core/edits/pointedits.h"
 #include "core/layers/TLista_Obiektow.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/spatialindex.h"
 #include "core/store/tablefiles.h"
 #include "map/interact/hittest.h"
@@ -23,7 +23,6 @@
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/snapsettings.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -178,10 +177,7 @@ std::size_t MarkPointsInPolygon(Ttabele& t, const std::vector<MapPoint>& polygon
     }
     if (inside.empty()) return 0;
     // Marks already set stay; the others are set in one transaction.
-    kavro::store::EditScope scope(t.Points, {});
-    kavro::db::Table p = t.Points.openAnother();
-    p.setFieldForRows(p.fieldIndex("Ozn"), inside, kavro::db::Value(true));
-    scope.commit();
+    kavro::edits::MarkPointRows(t, inside);
     return inside.size();
 }
 

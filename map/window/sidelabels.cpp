@@ -8,8 +8,8 @@
 #include <numbers>
 #include <set>
 
+#include "core/edits/maptexts.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
 #include "map/fonts/vectorfont.h"
 #include "map/render/trysuj.h"
@@ -22,7 +22,6 @@
 #include "map/window/mapcontroller.h"
 #include "map/window/texttool.h"
 #include "map/window/textrowfields.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -122,9 +121,9 @@ SideLabelCount SideLabeller::LabelObjects(const std::vector<std::int32_t>& objec
     Ttabele& t = map_.Table();
     if (!t.HasMapTables()) return count;
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N, {&t.N});
-    for (std::int32_t id : objects) labelObject(id, count);
-    scope.commit();
+    kavro::edits::TextBatch batch(t);
+    for (std::int32_t id : objects) labelObject(batch, id, count);
+    batch.Commit();
     return count;
 }
 
@@ -133,7 +132,7 @@ SideLabelCount SideLabeller::LabelLayers(const std::vector<std::int32_t>& layers
     Ttabele& t = map_.Table();
     if (!t.HasMapTables()) return count;
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N, {&t.N});
+    kavro::edits::TextBatch batch(t);
     for (const std::int32_t layer : layers) {
         std::vector<std::int32_t> objects;
         {
@@ -145,11 +144,11 @@ SideLabelCount SideLabeller::LabelLayers(const std::vector<std::int32_t>& layers
         // The gauge runs over the layer's objects.
         kavro::ui::ProgressScope gauge(static_cast<int>(objects.size()));
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            labelObject(objects[i], count);
+            labelObject(batch, objects[i], count);
             gauge.set(static_cast<int>(i + 1));
         }
     }
-    scope.commit();
+    batch.Commit();
     return count;
 }
 
@@ -160,13 +159,13 @@ std::int32_t SideLabeller::LabelPickedSide(double x1, double y1, double x2, doub
     if (!side || side->Length == 0) return 0;
     if (options_.Reduce) side->Length = options_.Reduce(x2, y2, side->Length);
     map_.Renderer().SelectTextFont(options_.Font, options_.Height);
-    kavro::store::EditScope scope(t.N, {&t.N});
-    const std::int32_t id = write(0, *side, 0, -1);
-    scope.commit();
+    kavro::edits::TextBatch batch(t);
+    const std::int32_t id = write(batch, 0, *side, 0, -1);
+    batch.Commit();
     return id;
 }
 
-void SideLabeller::labelObject(std::int32_t idO, SideLabelCount& count) {
+void SideLabeller::labelObject(kavro::edits::TextBatch& batch, std::int32_t idO, SideLabelCount& count) {
     Ttabele& t = map_.Table();
     Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
     if (!o.findRowId(idO)) return;
@@ -179,55 +178,41 @@ void SideLabeller::labelObject(std::int32_t idO, SideLabelCount& count) {
             if (!dp.findRowId(at)) break;
             const std::int64_t segment = integerOr(dp, "Id_cz", 0);
             at = integerOr(dp, "Next", 0);
-            labelSide(static_cast<std::int32_t>(segment), 'c', count);
+            labelSide(batch, static_cast<std::int32_t>(segment), 'c', count);
         }
     } else if (typ == 'l') {
-        labelSide(idO, 'l', count);
+        labelSide(batch, idO, 'l', count);
     } else if (typ == 'o' || typ == 'z') {
         Table l = t.L.openAnother(kavro::db::OpenMode::ReadOnly);
         std::set<std::int64_t> seen;
         for (std::int64_t at = first; at > 0 && seen.insert(at).second;) {
             if (!l.findRowId(at)) break;
             const std::int64_t next = integerOr(l, "Next", 0);
-            labelSide(static_cast<std::int32_t>(at), 'L', count);
+            labelSide(batch, static_cast<std::int32_t>(at), 'L', count);
             if (next == first) break;
             at = next;
         }
     }
 }
 
-void SideLabeller::labelSide(std::int32_t id, char letter, SideLabelCount& count) {
+void SideLabeller::labelSide(kavro::edits::TextBatch& batch, std::int32_t id, char letter, SideLabelCount& count) {
     std::optional<SideGeometry> side = SideGeometryOf(map_.Table(), id, letter);
     if (!side || side->Length == 0) return;
     if (options_.Reduce) side->Length = options_.Reduce(side->X, side->Y, side->Length);
-    Table n = map_.Table().N.openAnother();
-    n.setIndex(kavro::store::IndexNamed(n, "id_o"));
-    std::int64_t found = 0;
-    n.setRange({Value(std::string(1, letter)), Value(id)}, {Value(std::string(1, letter)), Value(id)});
-    for (; n.hasCurrent() && !n.eof(); n.next())
-        if (n.field("Typ_o").asString() == std::string(1, letter)) {
-            found = n.rowId();
-            break;
-        }
+    const std::int64_t found = batch.Find(letter, id);
     if (options_.InsertMode == 3) {
-        if (found) {
-            Table d = map_.Table().N.openAnother();
-            if (d.findRowId(found)) {
-                d.deleteRow();
-                ++count.Deleted;
-            }
-        }
+        if (found && batch.Delete(found)) ++count.Deleted;
         return;
     }
     if ((options_.InsertMode == 1 && !found) || (options_.InsertMode == 2 && found)) return;
-    write(found, *side, letter, id);
+    write(batch, found, *side, letter, id);
     ++count.Written;
 }
 
 // Writes the label (a new row, or the row `existing`): with "aktualizuj"
 // an existing label keeps its angle and anchor.
-std::int32_t SideLabeller::write(std::int64_t existing, const SideGeometry& side, char letter, std::int32_t id) {
-    Table n = map_.Table().N.openAnother();
+std::int32_t SideLabeller::write(kavro::edits::TextBatch& batch, std::int64_t existing, const SideGeometry& side,
+                                 char letter, std::int32_t id) {
     const std::string text = SideLabelText(side.Length, options_.Decimals, options_.Whiskers);
     const Trysuj& r = map_.Renderer();
     double x = side.X, y = side.Y;
@@ -237,27 +222,25 @@ std::int32_t SideLabeller::write(std::int64_t existing, const SideGeometry& side
         angle = PerpendicularAngle(angle);
         alignment = 1;
     }
-    if (existing && !n.findRowId(existing)) existing = 0;
-    if (existing && options_.InsertMode == 1) {
-        x = floatOr(n, "X", x);
-        y = floatOr(n, "Y", y);
-        angle = static_cast<std::int32_t>(integerOr(n, "Kat", angle));
+    const std::optional<kavro::edits::TextRowValues> old =
+        existing ? batch.Read(existing) : std::optional<kavro::edits::TextRowValues>();
+    if (old && options_.InsertMode == 1) {
+        x = old->X.value_or(x);
+        y = old->Y.value_or(y);
+        angle = old->Angle.value_or(angle);
         alignment = -1;
     }
     const Trysuj::MapBox box = r.TextCorners(angle, text, alignment, x, y);
-    if (existing) {
-        n.edit();
-    } else {
-        n.append();
-        n.field("Typ_o").setString(letter ? std::string(1, letter) : std::string());
-        if (!letter) n.field("Typ_o").clear();
-        n.field("Id_o").setInteger(id);
-        n.field("Warstwa").setInteger(options_.Layer);
+    kavro::edits::TextRowWrite n;
+    n.Row = old ? existing : 0;
+    if (!old) {
+        if (letter) n.OwnerKind = std::string(1, letter);
+        n.OwnerId = id;
+        n.Layer = options_.Layer;
     }
     SetTextRowFields(n, x, y, options_.Height, options_.Height * options_.WidthFactor, angle, text, options_.Font, box);
-    if (n.fieldIndex("kolor") >= 0) n.field("kolor").setInteger(options_.Colour);
-    n.post();
-    return static_cast<std::int32_t>(n.rowId());
+    n.Colour = options_.Colour;
+    return batch.Write(n);
 }
 
 std::vector<std::int32_t> SideLabelObjectsOfSelection(const kavro::interact::Selection& s) {

@@ -12,6 +12,10 @@
 
 class Ttabele;
 
+namespace kavro::edits {
+class TextBatch;
+}
+
 namespace kavro::interact {
 class Selection;
 }
@@ -73,9 +77,10 @@ public:
     std::int32_t LabelPickedSide(double x1, double y1, double x2, double y2);
 
 private:
-    void labelObject(std::int32_t idO, SideLabelCount& count);
-    void labelSide(std::int32_t id, char letter, SideLabelCount& count);
-    std::int32_t write(std::int64_t existing, const SideGeometry& side, char letter, std::int32_t id);
+    void labelObject(kavro::edits::TextBatch& batch, std::int32_t idO, SideLabelCount& count);
+    void labelSide(kavro::edits::TextBatch& batch, std::int32_t id, char letter, SideLabelCount& count);
+    std::int32_t write(kavro::edits::TextBatch& batch, std::int64_t existing, const SideGeometry& side, char letter,
+                       std::int32_t id);
 
     MapController& map_;
     SideLabelOptions options_;

@@ -20,7 +20,6 @@
 #include "core/store/Ttabele.h"
 #include "map/fonts/vectorfont.h"
 #include "map/window/textdialogwindow.h"
-#include "platform/db/table.h"
 
 namespace kavro::mapwindow {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "core/codes/tkodk.h"
+#include "core/edits/drawedits.h"
 #include "core/edits/pointedits.h"
 #include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
 #include "map/interact/elementpainter.h"
 #include "map/interact/snapping.h"
@@ -20,7 +20,6 @@
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/pointtool.h"
-#include "platform/db/table.h"
 #include "platform/gdi/canvas.h"
 #include "platform/ui/ui.h"
 
@@ -30,7 +29,6 @@ namespace {
 
 using kavro::db::Table;
 
-constexpr std::int32_t kHelperMark = 2147483647;
 constexpr int kNotDrawn = -32000;
 
 // XORs `src` into `dst` with its top-left pixel at (left, top): black leaves
@@ -251,35 +249,17 @@ void SymbolInput::PlaceSymbol(int px, int py, double x, double y) {
     // The number is taken before the transaction: it reads the table.
     const std::string number = id > 0 ? std::string() : d.NextFreePointNumber();
     try {
-        kavro::store::EditScope scope(t.Points, {&t.Owik});
-        Table p = t.Points.openAnother();
-        if (id > 0 && p.findRowId(id)) {
-            kavro::interact::DrawElement(paint, id, 'P');
-            p.edit();
-            p.field("Kod").setInteger(SymbolCode);
-            p.field("warstwa").setInteger(SymbolLayer);
-            p.field("kat").setFloat(SymbolAngle);
-            if (p.hasField("kolor")) p.field("kolor").setInteger(CurrentColour);
-            p.post();
-        } else {
-            p.append();
-            p.field("Ozn").setBool(false);
-            p.field("Numer").setString(number);
-            p.field("Kod").setInteger(SymbolCode);
-            p.field("x").setFloat(snap.X);
-            p.field("y").setFloat(snap.Y);
-            p.field("h").setFloat(1e20);
-            p.field("snum").setString("");
-            p.field("warstwa").setInteger(SymbolLayer);
-            p.field("pomoc").setInteger(kHelperMark);
-            p.field("kat").setFloat(SymbolAngle);
-            if (p.hasField("kolor")) p.field("kolor").setInteger(CurrentColour);
-            p.post();
-            PointInput::FinishNewPointRow(p);
-            id = static_cast<std::int32_t>(p.rowId());
-        }
-        if (PointCodesToLayers) kavro::edits::SetPointCode(t, id, SymbolCode, false);
-        scope.commit();
+        // The old symbol of a point that takes the new one is taken off.
+        if (id > 0) kavro::interact::DrawElement(paint, id, 'P');
+        kavro::edits::PlacedPoint symbol;
+        symbol.Number = number;
+        symbol.Code = SymbolCode;
+        symbol.X = snap.X;
+        symbol.Y = snap.Y;
+        symbol.Layer = SymbolLayer;
+        symbol.Angle = SymbolAngle;
+        symbol.Colour = CurrentColour;
+        id = kavro::edits::PlaceSymbol(t, id, symbol, PointCodesToLayers);
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
         return;

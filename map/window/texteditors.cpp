@@ -7,7 +7,6 @@
 #include "core/store/Ttabele.h"
 #include "map/fonts/vectorfont.h"
 #include "map/window/textdialog.h"
-#include "platform/db/table.h"
 
 namespace kavro::mapwindow {
 

@@ -25,7 +25,6 @@
 
 #include "core/store/Ttabele.h"
 #include "map/graphics/graphics.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

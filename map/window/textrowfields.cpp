@@ -2,23 +2,23 @@
 
 #include <charconv>
 
-#include "platform/db/table.h"
+#include "core/edits/maptexts.h"
 
 namespace kavro::mapwindow {
 
-void SetTextRowFields(kavro::db::Table& n, double x, double y, double height, double width, std::int32_t angle,
-                      const std::string& text, const std::string& font, const Trysuj::MapBox& box) {
-    n.field("X").setFloat(x);
-    n.field("Y").setFloat(y);
-    n.field("W").setFloat(height);
-    n.field("D").setFloat(width);
-    n.field("Kat").setInteger(angle);
-    n.field("Napis").setString(text);
-    n.field("Font").setString(font);
-    n.field("Max_x").setFloat(box.Xmax);
-    n.field("Min_x").setFloat(box.Xmin);
-    n.field("Max_y").setFloat(box.Ymax);
-    n.field("Min_y").setFloat(box.Ymin);
+void SetTextRowFields(kavro::edits::TextRowWrite& n, double x, double y, double height, double width,
+                      std::int32_t angle, const std::string& text, const std::string& font, const Trysuj::MapBox& box) {
+    n.X = x;
+    n.Y = y;
+    n.W = height;
+    n.D = width;
+    n.Angle = angle;
+    n.Text = text;
+    n.Font = font;
+    n.MaxX = box.Xmax;
+    n.MinX = box.Xmin;
+    n.MaxY = box.Ymax;
+    n.MinY = box.Ymin;
 }
 
 std::string FixedText(double v, int decimals) {

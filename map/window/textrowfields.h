@@ -5,15 +5,15 @@
 
 #include "map/render/trysuj.h"
 
-namespace kavro::db {
-class Table;
+namespace kavro::edits {
+struct TextRowWrite;
 }
 
 namespace kavro::mapwindow {
 
 // Sets X, Y, W (height), D (width), Kat, Napis, Font and the box of the
-// current row of `n`, which is being edited or appended.
-void SetTextRowFields(kavro::db::Table& n, double x, double y, double height, double width, std::int32_t angle,
+// text row to write.
+void SetTextRowFields(kavro::edits::TextRowWrite& n, double x, double y, double height, double width, std::int32_t angle,
                       const std::string& text, const std::string& font, const Trysuj::MapBox& box);
 
 // `v` with `decimals` decimals (none below 0) and a '.'; empty when it cannot

@@ -19,7 +19,6 @@
 #include "map/window/mapcontroller.h"
 #include "map/window/snapsettings.h"
 #include "map/window/textdialog.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

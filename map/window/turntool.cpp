@@ -5,14 +5,14 @@
 #include <span>
 
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
+#include "core/edits/maptexts.h"
+#include "core/edits/pointedits.h"
 #include "map/interact/maprows.h"
 #include "map/interact/snapping.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/symbols/symbollibrary.h"
 #include "map/window/drawtool.h"
 #include "map/window/mapcontroller.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -174,22 +174,12 @@ void TurnInput::CancelTurn() {
     if (map_.OnRedrawn) map_.OnRedrawn();
 }
 
-bool TurnInput::writeAngle(const char* which, const char* field, double value) {
+bool TurnInput::writeAngle(bool text, double value) {
     Ttabele& t = map_.Table();
-    const bool text = which[0] == 'n';
-    kavro::db::Table& shared = text ? t.N : t.Points;
     bool written = false;
     try {
-        kavro::store::EditScope scope(shared, {});
-        kavro::db::Table rows = shared.openAnother();
-        if (rows.findRowId(Id)) {
-            rows.edit();
-            if (text) rows.field(field).setInteger(static_cast<std::int64_t>(value));
-            else rows.field(field).setFloat(value);
-            rows.post();
-            written = true;
-        }
-        scope.commit();
+        written = text ? kavro::edits::SetTextAngle(t, Id, static_cast<std::int32_t>(value))
+                                  : kavro::edits::SetSymbolAngle(t, Id, value);
     } catch (const kavro::db::DbError& error) {
         reportError(error);
     }
@@ -218,7 +208,7 @@ void TurnInput::DropTextDirection(double x, double y) {
     }
     const int kat = TextKatForDirection(*tenths, map_.Renderer().RotationTenths, toFrame,
                                         map_.Options().Renderer.RotateAllTexts);
-    writeAngle("n", "Kat", kat);
+    writeAngle(true, kat);
     map_.Redraw();
 }
 
@@ -242,7 +232,7 @@ void TurnInput::DropSymbolDirection(double x, double y) {
         const kavro::interact::HitOptions o = map_.HitOptions();
         if (o.SymbolSize) size = o.SymbolSize(row.Code);
     }
-    writeAngle("p", "kat", SymbolKatForDirection(*degrees, map_.Renderer().RotationTenths, size));
+    writeAngle(false, SymbolKatForDirection(*degrees, map_.Renderer().RotationTenths, size));
     map_.Redraw();
 }
 

@@ -69,7 +69,8 @@ public:
 private:
     void rubber();
     void finish();
-    bool writeAngle(const char* table, const char* field, double value);
+    // The new angle of the text (Kat) or of the point's symbol (kat).
+    bool writeAngle(bool text, double value);
 
     MapController& map_;
     bool active_ = false;

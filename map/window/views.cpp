@@ -5,6 +5,7 @@
 #include <map>
 #include <system_error>
 
+#include "core/edits/elementstyles.h"
 #include "core/store/Ttabele.h"
 #include "core/store/layersetfile.h"
 #include "map/window/mapcontroller.h"
@@ -150,16 +151,7 @@ bool LoadView(MapController& map, const std::string& fileName) {
     // layer wins); every other layer is hidden.
     std::map<std::int64_t, bool> shown;
     for (const auto& [nr, visible] : v.Layers) shown[nr] = visible;
-    kavro::db::Table opis = layerCursor(t);
-    for (opis.first(); !opis.eof(); opis.next()) {
-        const auto it = shown.find(opis["Nr"].asInteger());
-        const bool visible = it != shown.end() && it->second;
-        if (opis["Widoczna"].isNull() || opis["Widoczna"].asBool() != visible) {
-            opis.edit();
-            opis["Widoczna"].setBool(visible);
-            opis.post();
-        }
-    }
+    kavro::edits::SetLayerVisibility(t, shown);
 
     if (v.StandardScale) map.SetStandardScale(*v.StandardScale);
     if (!v.View || !map.ShowStoredView(*v.View)) map.FitExtent(whole);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "edits_fixture.h"
 #include "platform/testsupport/qt_gui_environment.h"
@@ -149,6 +150,52 @@ TEST_F(MapTexts, AMissingLayerOrAReadOnlyTableWritesNothing) {
     EXPECT_THROW(InsertText(t(), "x", "DejaVu Sans", 1, 1, 2, 0, 2, 0, 0, false, "n"), DbError);
     std::swap(t().N, readOnly);
     EXPECT_EQ(count(mapFile("n")), 0);
+}
+
+// ---------------------------------------------------------------- TextBatch
+
+// What a batch wrote is there for its next steps (a label of a segment that
+// two parcels share is written once), and nothing is left of a batch that
+// does not commit.
+TEST_F(MapTexts, ABatchSeesItsOwnRowsAndLeavesNothingWithoutACommit) {
+    TextRowWrite label;
+    label.OwnerKind = "c";
+    label.OwnerId = 7;
+    label.Layer = 2;
+    label.X = 10;
+    label.Y = 20;
+    label.Angle = 300;
+    label.Text = "12.50";
+    label.Font = "Arialn";
+    std::int32_t id = 0;
+    {
+        TextBatch batch(t());
+        id = batch.Write(label);
+        EXPECT_EQ(batch.Find('c', 7), id);
+        EXPECT_EQ(batch.Find('L', 7), 0);
+        const std::optional<TextRowValues> read = batch.Read(id);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Text, "12.50");
+        EXPECT_EQ(read->Angle, 300);
+    }
+    EXPECT_EQ(count(mapFile("n")), 0);
+
+    TextBatch batch(t());
+    id = batch.Write(label);
+    label.Row = id;
+    label.Text = "12.50 13.00";
+    label.Layer.reset();
+    EXPECT_EQ(batch.Write(label), id);
+    label.Row = id + 100;
+    EXPECT_EQ(batch.Write(label), 0) << "a row that is gone is not written anew";
+    EXPECT_FALSE(batch.Delete(id + 100));
+    batch.Commit();
+    const Row r = row(id);
+    EXPECT_EQ(r.napis, "12.50 13.00");
+    EXPECT_EQ(r.layer, 2);
+    EXPECT_EQ(r.typO, "c");
+    EXPECT_EQ(r.idO, 7);
+    EXPECT_EQ(count(mapFile("n")), 1);
 }
 
 // ---------------------------------------------------------------- ClearLayer

@@ -19,18 +19,25 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "core/edits/boundaryedits.h"
+#include "core/edits/drawedits.h"
+#include "core/edits/elementstyles.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/objectmoves.h"
 #include "core/edits/pointedits.h"
+#include "core/edits/vertexedits.h"
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/pointtablecontroller.h"
 #include "core/pointtable/renumber.h"
 #include "core/store/testsupport/mapconsistency.h"
+#include "core/store/tablefiles.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "core/store/tests/store_fixture.h"
 #include "platform/db/testsupport/faults.h"
@@ -117,6 +124,42 @@ void markPoints(Ttabele& t, std::initializer_list<std::int32_t> ids) {
     }
 }
 
+// The l row of the object's k-th vertex (from 0).
+std::int64_t vertexRow(Ttabele& t, std::int32_t idO, std::size_t k) {
+    const std::optional<kavro::edits::ObjectChain> c = kavro::edits::ReadObjectChain(t, idO);
+    if (!c || k >= c->Vertices.size()) throw std::runtime_error("the object has no such vertex");
+    return c->Vertices[k].Row;
+}
+// The cz row between two points.
+std::int32_t segmentBetween(Ttabele& t, std::int32_t a, std::int32_t b) {
+    Table cz = t.CZ.openAnother(kavro::db::OpenMode::ReadOnly);
+    cz.setIndex(kavro::store::IndexNamed(cz, "idp"));
+    if (!cz.findKey({Value(std::min(a, b)), Value(std::max(a, b))})) throw std::runtime_error("no such segment");
+    return static_cast<std::int32_t>(cz.rowId());
+}
+// The first text of the map.
+std::int32_t firstText(Ttabele& t) {
+    Table n = t.N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.setIndex("");
+    n.first();
+    if (!n.hasCurrent()) throw std::runtime_error("no text");
+    return static_cast<std::int32_t>(n.rowId());
+}
+// A drawn vertex on grid point k, or (k 0) one at (x, y) that gets a new
+// point with `number` (a helper point when empty).
+kavro::edits::DrawnVertex drawn(const SweepMap& m, int k, double x = 0, double y = 0, const char* number = "") {
+    if (k > 0) return {m.ids[k], m.at(k).X, m.at(k).Y, "", -1, NoValue};
+    return {0, x, y, number, m.pointCode, 2.5};
+}
+kavro::edits::DrawingStyle lineStyle(char layerKind = 0) {
+    kavro::edits::DrawingStyle s;
+    s.LineType = 3;
+    s.Colour = 5;
+    s.LayerKind = layerKind;
+    s.LayerLineType = 7;
+    return s;
+}
+
 enum class Group { Edits, Letters };
 
 std::vector<Edit> edits(Group group) {
@@ -193,6 +236,151 @@ std::vector<Edit> edits(Group group) {
              if (!kavro::pointtable::RenumberMarked(t, s)) throw std::runtime_error("nothing renumbered");
          },
          1, [](T& t, const M& m) { markPoints(t, {m.ids[5], m.ids[8], m.ids[1]}); }},
+        // The map window's drags.
+        {"MoveVertexOntoPoint", "MoveObjectVertex of a labelled vertex onto a grid point",
+         [](T& t, const M& m, int) {
+             kavro::edits::MoveObjectVertex(t, m.polyline, vertexRow(t, m.polyline, 1), drawn(m, 6));
+         }},
+        {"MoveVertexOntoNewPoint", "MoveObjectVertex onto a new point with a code",
+         [](T& t, const M& m, int) {
+             kavro::edits::MoveObjectVertex(t, m.contour, vertexRow(t, m.contour, 2), drawn(m, 0, 12, 13, "70"));
+         }},
+        {"InsertVertexOnSide", "InsertVertexOnSide with a helper point, the labels following",
+         [](T& t, const M& m, int) {
+             kavro::edits::InsertVertexOnSide(t, m.polyline, vertexRow(t, m.polyline, 1), drawn(m, 0, 2, 8));
+         }},
+        {"InsertVertexOnClosingSide", "InsertVertexOnSide into the closing side of a closed object",
+         [](T& t, const M& m, int) {
+             kavro::edits::InsertVertexOnSide(t, m.contour, vertexRow(t, m.contour, 0), drawn(m, 3));
+         }},
+        {"RemoveVertexThenObject", "RemoveObjectVertex twice: the vertex, then the object with its helper",
+         [](T& t, const M& m, int stage) {
+             kavro::edits::RemoveObjectVertex(t, m.polyline, vertexRow(t, m.polyline, 1));
+             if (stage > 1) kavro::edits::RemoveObjectVertex(t, m.polyline, vertexRow(t, m.polyline, 1));
+         },
+         2},
+        {"MoveBoundaryCornerOntoHelper", "MoveBoundaryCorner of a shared corner onto a new helper point",
+         [](T& t, const M& m, int) { kavro::edits::MoveBoundaryCorner(t, m.ids[5], 0, 12, 12); }},
+        {"SplitSharedSegmentAtHelper", "SplitBoundarySegment of a shared segment at a new helper point",
+         [](T& t, const M& m, int) {
+             kavro::edits::SplitBoundarySegment(t, segmentBetween(t, m.ids[2], m.ids[5]), 0, 4, 10, 'w');
+         }},
+        {"MoveText", "MoveText", [](T& t, const M&, int) { kavro::edits::MoveText(t, firstText(t), 3, -4); }},
+        {"TurnText", "SetTextAngle", [](T& t, const M&, int) { kavro::edits::SetTextAngle(t, firstText(t), 450); }},
+        {"TurnSymbol", "SetSymbolAngle", [](T& t, const M& m, int) { kavro::edits::SetSymbolAngle(t, m.ids[5], 30); }},
+        // The map window's drawing tools.
+        {"StorePolyline", "StorePolyline of an open object with a new point and a helper point",
+         [](T& t, const M& m, int) {
+             const std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 1), drawn(m, 0, 5, 25, "60"),
+                                                              drawn(m, 0, 25, 5)};
+             kavro::edits::StorePolyline(t, 'o', m.lineLayer, v, lineStyle());
+         }},
+        {"StorePolylineParcel", "StorePolyline of a closed input on the parcel layer (a ring with a data-set row)",
+         [](T& t, const M& m, int) {
+             const std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 5), drawn(m, 6), drawn(m, 9),
+                                                              drawn(m, 0, 15, 5, "61")};
+             kavro::edits::StorePolyline(t, 'z', m.parcelLayer, v, lineStyle('d'));
+         }},
+        {"StorePolylineBoundary", "StorePolyline of an open input on the land-use layer (its segments)",
+         [](T& t, const M& m, int) {
+             const std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 3), drawn(m, 6), drawn(m, 0, 25, 25)};
+             kavro::edits::StorePolyline(t, 'o', m.useLayer, v, lineStyle('u'));
+         }},
+        {"StoreCircle", "StoreCircle round a new helper point, with a data-set row",
+         [](T& t, const M& m, int) {
+             const kavro::edits::DrawnVertex centre = drawn(m, 0, 7, 7, "62");
+             kavro::edits::StoreCircle(t, m.parcelLayer, &centre, 7, 7, 2, lineStyle());
+         }},
+        {"StoreArc", "StoreArc through a grid point and two helper points",
+         [](T& t, const M& m, int) {
+             const std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 1), drawn(m, 0, 3, 4), drawn(m, 0, 0, 8)};
+             kavro::edits::StoreArc(t, m.lineLayer, std::span<const kavro::edits::DrawnVertex, 3>(v.data(), 3),
+                                    lineStyle());
+         }},
+        {"StoreDrawnPoints", "StoreDrawnPoints of a code without a layer yet",
+         [](T& t, const M& m, int) {
+             std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 0, 1, 1, "63"), drawn(m, 0, 2, 2, "64")};
+             v[1].Code = 77;
+             kavro::edits::StoreDrawnPoints(t, v);
+         }},
+        // The map window's move commands.
+        {"ShiftObject", "TransformObject of the polyline (helper points made and dropped)",
+         [](T& t, const M& m, int) {
+             kavro::edits::TransformObject(t, m.polyline, 'o',
+                                           [](double x, double y) { return kavro::edits::PlanePoint{x + 1, y + 2}; },
+                                           false);
+         }},
+        {"ShiftCopy", "TransformObject of a copy of the circle",
+         [](T& t, const M& m, int) {
+             kavro::edits::TransformObject(t, m.circle, 'e',
+                                           [](double x, double y) { return kavro::edits::PlanePoint{x - 1, y}; },
+                                           true);
+         }},
+        // The map window's point and symbol tools.
+        {"StorePlacedPoint", "StorePlacedPoint in the layer of a code that owik does not know yet",
+         [](T& t, const M&, int) {
+             kavro::edits::PlacedPoint p;
+             p.Number = "80";
+             p.Code = 77;
+             p.X = 3;
+             p.Y = 3;
+             p.H = 101.5;
+             kavro::edits::StorePlacedPoint(t, p);
+         }},
+        {"PlaceSymbolOnPoint", "PlaceSymbol onto a grid point, which moves to the layer of its code",
+         [](T& t, const M& m, int) {
+             kavro::edits::PlacedPoint p;
+             p.Code = m.pointCode;
+             p.Layer = m.lineLayer;
+             p.Angle = 45;
+             p.Colour = 3;
+             kavro::edits::PlaceSymbol(t, m.ids[2], p, true);
+         }},
+        {"SetPointHeight", "SetPointHeight", [](T& t, const M& m, int) { kavro::edits::SetPointHeight(t, m.ids[4], 7); }},
+        // The map window's label writers and restyling.
+        {"TextBatch", "a TextBatch: a label rewritten, one deleted, two written anew",
+         [](T& t, const M& m, int) {
+             kavro::edits::TextBatch batch(t);
+             kavro::edits::TextRowWrite row;
+             row.Layer = m.lineLayer;
+             row.Text = "12.5";
+             row.Font = "Arialn";
+             row.MaxX = row.MinX = row.X = 1;
+             row.MaxY = row.MinY = row.Y = 2;
+             row.Row = batch.Find('z', m.contour);
+             if (row.Row == 0) throw std::runtime_error("the contour has no text");
+             batch.Write(row);
+             batch.Delete(batch.Find('d', m.parcel));
+             row.Row = 0;
+             row.OwnerKind = "p";
+             row.OwnerId = m.ids[3];
+             row.Colour = -1;
+             batch.Write(row);
+             row.OwnerKind.reset();
+             row.OwnerId = -1;
+             batch.Write(row);
+             batch.Commit();
+         }},
+        {"Restyle", "SetObjectLineStyle, SetObjectFill, SetElementColour and MarkPointRows",
+         [](T& t, const M& m, int stage) {
+             kavro::edits::SetObjectLineStyle(t, {m.contour, m.polyline}, 12, 4);
+             if (stage > 1) kavro::edits::SetObjectFill(t, {m.parcel, m.landUse}, 3, 0x00ff00);
+             if (stage > 2) kavro::edits::SetElementColour(t, {{'o', m.circle}, {'n', firstText(t)}, {'p', m.ids[7]}}, 9);
+             if (stage > 3) kavro::edits::MarkPointRows(t, {m.ids[1], m.ids[9]});
+         },
+         4},
+        {"LayerVisibility", "SetLayerVisibility", [](T& t, const M& m, int) {
+             kavro::edits::SetLayerVisibility(t, {{m.lineLayer, true}, {m.parcelLayer, false}});
+         }},
+        // The map window's deletions besides DeleteObject.
+        {"DeleteBoundarySegment", "DeleteBoundarySegment of a shared segment from all boundaries",
+         [](T& t, const M& m, int) {
+             kavro::edits::DeleteBoundarySegment(t, segmentBetween(t, m.ids[4], m.ids[5]), 'w');
+         }},
+        {"DeletePointFromMap", "DeletePointFromMap of a point on the point layer that objects use",
+         [](T& t, const M& m, int) { kavro::edits::DeletePointFromMap(t, m.ids[5], m.pointLayer, false); }},
+        {"DeletePointKeepingIt", "DeletePointFromMap keeping the point without a symbol",
+         [](T& t, const M& m, int) { kavro::edits::DeletePointFromMap(t, m.ids[8], m.pointLayer, true); }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -283,7 +471,9 @@ constexpr long kEditSpread = 10, kLetterSpread = 4;
 bool sweptAtEveryStep(const std::string& key) {
     static const std::set<std::string> keys = {"DeleteParcel",   "ClearParcelLayer", "MoveSharedPoint",
                                                "DetachPoint",    "StoreKnownPoint",  "PointBatch",
-                                               "GridEditX",      "TranslateMarked",  "Store_d"};
+                                               "GridEditX",      "TranslateMarked",  "Store_d",
+                                               "MoveVertexOntoNewPoint", "InsertVertexOnSide", "StorePolylineParcel",
+                                               "ShiftObject"};
     return keys.count(key) > 0;
 }
 

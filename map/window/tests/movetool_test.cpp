@@ -388,16 +388,16 @@ TEST_F(MoveToolTest, PointReferences) {
     const std::vector<std::int32_t> p = points({{0, 0}, {1, 0}, {1, 1}, {5, 5}});
     store('o', {{0, 0}, {1, 0}}, {p[0], p[1]});
     store('d', {{1, 0}, {1, 1}, {0, 0}}, {p[1], p[2], p[0]});
-    EXPECT_TRUE(IsPointReferenced(table(), p[0]));
-    EXPECT_TRUE(IsPointReferenced(table(), p[2]));
-    EXPECT_FALSE(IsPointReferenced(table(), p[3]));
+    EXPECT_TRUE(kavro::edits::IsPointReferenced(table(), p[0]));
+    EXPECT_TRUE(kavro::edits::IsPointReferenced(table(), p[2]));
+    EXPECT_FALSE(kavro::edits::IsPointReferenced(table(), p[3]));
     Ttabele& t = table();
     t.Vertices[0] = {-1, 3, 3, 0};
     t.Vertices[1] = {-1, 1, 0, 0};
     t.VertexCount = 2;
     double area = 0;
     const std::int32_t circle = t.StoreObject(-1, 1, 0, 'e', false, area);
-    EXPECT_TRUE(IsPointReferenced(table(), static_cast<std::int32_t>(objectInt(circle, "Id"))));
+    EXPECT_TRUE(kavro::edits::IsPointReferenced(table(), static_cast<std::int32_t>(objectInt(circle, "Id"))));
 }
 
 // ------------------------------------------------------------ restyling

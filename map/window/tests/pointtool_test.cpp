@@ -16,6 +16,7 @@
 
 #include "core/codes/tkodk.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/drawedits.h"
 #include "core/store/Ttabele.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
@@ -182,7 +183,7 @@ TEST_F(PointToolTest, FinishingANewRowMarksHelperPointsAndSortsNumbers) {
         p.field("warstwa").setInteger(1);
         p.field("pomoc").setInteger(0);
         p.post();
-        PointInput::FinishNewPointRow(p);
+        kavro::edits::FinishNewPointRow(p);
         const PointRowRead r = point(p.rowId());
         const std::string expected = std::string(k.expectNumber) == "@" ? "@" + std::to_string(r.id) : k.expectNumber;
         EXPECT_EQ(r.number, expected) << k.number;
