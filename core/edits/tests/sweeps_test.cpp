@@ -5,7 +5,8 @@
 // are those of before the edit or those of after it (a batch of points: of
 // after any whole number of its points). One test per edit and fault, so
 // that each runs as a test of its own. A full disk breaks one edit of each
-// kind off at every step, the others at a spread; the nightly sweeps
+// kind off at every step (in the build without sanitizers), the others at a
+// spread; the nightly sweeps
 // (KAVRO_NIGHTLY_SWEEPS=1) take every step of every edit, for both faults.
 #include <gtest/gtest.h>
 
@@ -466,9 +467,25 @@ void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.key; }
 // each; StoreObject, whose letters share a few paths: about five.
 constexpr long kEditSpread = 10, kLetterSpread = 4;
 
+// The sanitizer build, several times slower, takes those edits at the
+// spread as well; the build as users make it takes them at every step (CI
+// runs both).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // One edit of each kind, broken off by a full disk at every step in every
 // run of the tests; the others get every step in the nightly sweeps.
 bool sweptAtEveryStep(const std::string& key) {
+    if (kSanitized) return false;
     static const std::set<std::string> keys = {"DeleteParcel",   "ClearParcelLayer", "MoveSharedPoint",
                                                "DetachPoint",    "StoreKnownPoint",  "PointBatch",
                                                "GridEditX",      "TranslateMarked",  "Store_d",
@@ -698,7 +715,7 @@ TEST_P(SweepTest, NightlyAKillAtEveryStepLeavesTheMapAsBeforeOrAsAfter) {
 }
 TEST_P(SweepTest, NightlyAFullDiskAtEveryStepLeavesTheMapAsBeforeOrAsAfter) {
     if (!nightlySweeps()) GTEST_SKIP() << "a nightly sweep (KAVRO_NIGHTLY_SWEEPS=1)";
-    if (sweptAtEveryStep(GetParam().key)) GTEST_SKIP() << "swept at every step in every run";
+    if (sweptAtEveryStep(GetParam().key)) GTEST_SKIP() << "swept at every step in every run of this build";
     sweep(Fault::DiskFull, true);
 }
 
