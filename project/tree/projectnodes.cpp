@@ -502,10 +502,10 @@ void reopenTableList(ProjectTree& tree) {
     const std::string current = tree.Context.Options->ProjectFolder;
     if (current.empty()) return;
     try {
-        ProjectTableList = std::make_unique<Tlisttabele>(tree.ProjectFolder(current), tree.Context.Options,
-                                                         tree.Context.CharacterCodes);
+        *tree.Context.ProjectTables = std::make_unique<Tlisttabele>(tree.ProjectFolder(current), tree.Context.Options,
+                                                                    tree.Context.CharacterCodes);
     } catch (const std::exception& e) {
-        ProjectTableList.reset();
+        tree.Context.ProjectTables->reset();
         ui::showError(e.what());
     }
 }
@@ -514,7 +514,7 @@ void reopenTableList(ProjectTree& tree) {
 // false when a window refused to close.
 bool releaseCurrentProject(ProjectTree& tree) {
     if (tree.Context.Shell.CloseAllWindows && !tree.Context.Shell.CloseAllWindows()) return false;
-    ProjectTableList.reset();
+    tree.Context.ProjectTables->reset();
     return true;
 }
 
@@ -679,7 +679,7 @@ void TRootProjectFolderNodeClass::ChangeProjectsFolder() {
         if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         if (dir != Tree.Context.ProjectsDir) {
             if (Tree.Context.Shell.CloseAllWindows && !Tree.Context.Shell.CloseAllWindows()) return;
-            ProjectTableList.reset();
+            Tree.Context.ProjectTables->reset();
             Topcja& o = *Tree.Context.Options;
             o.ProjectFolder.clear();
             o.BaseTableName.clear();
@@ -1011,9 +1011,10 @@ bool TProjectNodeClass::MakeCurrent() {
     if (!CloseCurrentProject()) return false;
     try {
         MigrateIdtTable(ProjectName);
-        ProjectTableList = std::make_unique<Tlisttabele>(Folder(), Tree.Context.Options, Tree.Context.CharacterCodes);
+        *Tree.Context.ProjectTables =
+            std::make_unique<Tlisttabele>(Folder(), Tree.Context.Options, Tree.Context.CharacterCodes);
     } catch (const std::exception& e) {
-        ProjectTableList.reset();
+        Tree.Context.ProjectTables->reset();
         ui::showError("Nie można otworzyć projektu " + ProjectName + ".\n" + e.what());
         return false;
     }
@@ -1037,7 +1038,7 @@ bool TProjectNodeClass::MakeCurrent() {
 
 bool TProjectNodeClass::CloseCurrentProject() {
     if (Tree.Context.Shell.CloseAllWindows && !Tree.Context.Shell.CloseAllWindows()) return false;
-    ProjectTableList.reset();
+    Tree.Context.ProjectTables->reset();
     Topcja& o = *Tree.Context.Options;
     o.BaseTableName.clear();
     o.BaseTableFolder.clear();
@@ -1354,8 +1355,8 @@ namespace {
 // True while the open project's table list still holds the table: its files
 // must not move under it.
 bool stillInUse(ProjectTree& tree, const std::string& project, const std::string& table) {
-    if (!ProjectTableList || !tree.IsCurrentProject(project)) return false;
-    for (const Ttabeleitems& e : ProjectTableList->Entries())
+    if (!*tree.Context.ProjectTables || !tree.IsCurrentProject(project)) return false;
+    for (const Ttabeleitems& e : (*tree.Context.ProjectTables)->Entries())
         if (SameNoCase(e.Name, table)) return true;
     return false;
 }
