@@ -17,6 +17,7 @@
 
 #include "core/store/Tlisttabele.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/session/session.h"
 #include "shell/startup/startup.h"
 #include "tools/sampleproject/sampleproject.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raster/rasterfit.h"
+#include "settings/optiondefaults.h"
 
 class TReportFile;
 struct TReportOutput;
@@ -20,7 +21,8 @@ struct FitReportLine {
 struct FitReportData {
     const FitRows* rows = nullptr;
     std::string rasterName;
-    int decimals = 2;  // coordinate decimals of the options
+    // coordinate decimals of the options
+    int decimals = kavro::options::DefaultOptions().XYDecimals;
     // The last fit of the window that writes the report; none: the parameter
     // part shows a Helmert head with empty values.
     const RasterFit* fit = nullptr;

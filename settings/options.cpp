@@ -9,6 +9,7 @@
 #include "platform/ini/bigini.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::options {
 
@@ -55,6 +56,11 @@ double ReadDecimal(IniSource& ini, const std::string& section, const std::string
 }
 
 double DefaultTextSlant() { return std::tan(15.0 * std::numbers::pi / 180.0); }
+
+const Topcja& DefaultOptions() {
+    static const Topcja defaults;
+    return defaults;
+}
 
 }  // namespace kavro::options
 

@@ -13,6 +13,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/services/geometry/geometry.h"
 #include "core/services/sketch/sketch.h"
+#include "settings/optiondefaults.h"
 
 struct Topcja;
 struct TReportOutput;
@@ -35,9 +36,9 @@ enum class AzimuthPage { Azimuths = 1, Angles = 2 };
 
 struct AzimuthSettings {
     kavro::geometry::GeometryOptions geometry;
-    int xyDecimals = 2;
-    int hDecimals = 3;
-    int angleDecimals = 4;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int angleDecimals = kavro::options::DefaultOptions().AngleDecimals;
     bool roundCoordinates = false;      // task coordinates with the XY decimals, else 10
     std::string titleHeight = "3";      // report title height
     std::string textHeight = "2.2";     // report text height

@@ -262,15 +262,15 @@ void CalcFrame::EndStoreBatch() {
 }
 
 int CalcFrame::PasteCommand(RowList& rows, int xValue, int yValue, int hValue) {
-    if (!PointClipboard || PointClipboard->Count() == 0) return 0;
+    if (!Env.Clipboard || Env.Clipboard->Count() == 0) return 0;
     int free = 0;
     while (free < rows.Capacity() && HasValue(rows[free].Values[static_cast<std::size_t>(xValue)])) ++free;
     if (free >= rows.Capacity()) return 0;
     std::vector<PointRecord> points;
     {
-        kavro::ui::ProgressScope gauge(static_cast<int>(PointClipboard->Count()) - 1);
-        for (std::size_t i = 0; i < PointClipboard->Count() && free + static_cast<int>(i) < rows.Capacity(); ++i) {
-            const ClipboardPoint& c = PointClipboard->Point(i);
+        kavro::ui::ProgressScope gauge(static_cast<int>(Env.Clipboard->Count()) - 1);
+        for (std::size_t i = 0; i < Env.Clipboard->Count() && free + static_cast<int>(i) < rows.Capacity(); ++i) {
+            const ClipboardPoint& c = Env.Clipboard->Point(i);
             points.push_back(PointRecord{c.Numer.substr(0, PointRecord::NumberLength), c.X, c.Y, c.H, c.Code});
             gauge.set(static_cast<int>(i));
         }

@@ -30,6 +30,7 @@
 
 class Ttabele;
 class Tlisttabele;
+class TPolStr;
 class ScopedTable;
 class TReportFile;
 struct TReportOutput;
@@ -98,6 +99,8 @@ struct CalcWindowKind {
 struct CalcEnvironment {
     Topcja Options;
     std::string ProjectsDir;
+    Tlisttabele* Tables = nullptr;    // the open project's point tables; none: no project
+    TPolStr* Clipboard = nullptr;     // the run's point clipboard; none: nothing to paste
     TReportOutput* Output = nullptr;  // none: reports go nowhere
     std::string User;
     // Report editor on rap.rtf; empty: not shown.
@@ -200,7 +203,7 @@ public:
     // rysbtnClick: compute, write the sketch files, show the sketch.
     void SketchCommand();
     // Row edits of a window; each sets Modified when it changes the rows.
-    // Paste: the points of PointClipboard appended with the gauge; the count.
+    // Paste: the points of Env.Clipboard appended with the gauge; the count.
     int PasteCommand(RowList& rows, int xValue, int yValue, int hValue);
     void InsertRow(RowList& rows, int row);
     void DeleteRow(RowList& rows, int row);

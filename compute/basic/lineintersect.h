@@ -15,6 +15,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/services/geometry/geometry.h"
 #include "core/services/sketch/sketch.h"
+#include "settings/optiondefaults.h"
 
 struct Topcja;
 struct TReportOutput;
@@ -79,7 +80,7 @@ struct IntersectionTask {
 
 struct IntersectionSettings {
     kavro::geometry::GeometryOptions geometry;
-    int xyDecimals = 2;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
     std::string titleHeight = "3";
     std::string textHeight = "2.2";
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compute/basic/orthogonal.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
@@ -38,7 +39,7 @@ struct OrthoDrawing {
 struct OrthoDrawOptions {
     geometry::GeometryOptions geometry;
     double scale = 500;  // map scale denominator
-    int xyDecimals = 2;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
 };
 
 // The position of a text at `along` and `across` (to the right) from p1 on

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compute/basic/orthogonal.h"
+#include "settings/optiondefaults.h"
 
 class TReportFile;
 struct TReportOutput;
@@ -28,8 +29,8 @@ OrthoReportFlags ReadOrthoReportFlags(const std::string& iniPath, bool absent);
 void WriteOrthoReportFlags(const std::string& iniPath, const OrthoReportFlags& flags);
 
 struct OrthoReportFormat {
-    int xyDecimals = 2;
-    int hDecimals = 3;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
     std::string titleHeight = "3";
     std::string textHeight = "2.2";
     char separator = '|';

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "compute/basic/orthogonal.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::ortho {
 
@@ -28,8 +29,8 @@ public:
 // How numbers are written: coordinates with xyDecimals when rounding is on,
 // else 10 decimals; heights with hDecimals.
 struct TaskNumberFormat {
-    int xyDecimals = 2;
-    int hDecimals = 3;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
     bool roundCoordinates = false;
 };
 

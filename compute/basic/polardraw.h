@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compute/basic/polar.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
@@ -22,8 +23,8 @@ struct PolarMapLine {
 };
 
 struct PolarDrawOptions {
-    int xyDecimals = 2;
-    int angleDecimals = 4;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int angleDecimals = kavro::options::DefaultOptions().AngleDecimals;
     double scale = 500;  // map scale denominator
 };
 

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "compute/basic/polar.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::polar {
 
 struct PolarReportOptions {
-    int xyDecimals = 2;
-    int hDecimals = 3;
-    int angleDecimals = 4;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int angleDecimals = kavro::options::DefaultOptions().AngleDecimals;
     kavro::geometry::GeometryOptions geometry;  // the angle unit of the options
     std::string titleHeight = "3";              // the options' report title height
     std::string textHeight = "2.2";             // and text height

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compute/basic/polar.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::polar {
 
@@ -15,7 +16,7 @@ inline constexpr std::size_t kRecordSize = 52;
 
 // Coordinates with xyDecimals when rounding, else 10 decimals.
 struct PolarTaskFormat {
-    int xyDecimals = 2;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
     bool roundCoordinates = false;
 };
 

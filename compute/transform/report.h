@@ -7,6 +7,7 @@
 
 #include "compute/transform/fitting.h"
 #include "compute/transform/task.h"
+#include "settings/optiondefaults.h"
 
 class TReportFile;
 struct TReportOutput;
@@ -29,7 +30,7 @@ struct TransformReportData {
     HelmertParameters helmert;
     AffineParameters affine;
     ReportColumns columns;
-    int xyDecimals = 2;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
     int angleFormat = 0;
     std::string titleHeight = "3";
     std::string textHeight = "2.2";

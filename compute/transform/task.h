@@ -8,6 +8,7 @@
 
 #include "compute/transform/fitting.h"
 #include "core/pointstore/pointstore.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::transform {
 
@@ -43,8 +44,8 @@ struct TransformTask {
 };
 
 struct TaskFileFormat {
-    int xyDecimals = 2;
-    int hDecimals = 2;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
 };
 
 // Angles packed as degrees × 10 000 + minutes × 100 + seconds (to the

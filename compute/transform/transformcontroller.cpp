@@ -482,12 +482,12 @@ PointRecord fromClipboard(const ClipboardPoint& c, bool withH) {
 }  // namespace
 
 int TransformController::PasteTransformed() {
-    if (!PointClipboard || PointClipboard->Count() == 0) return 0;
+    if (!Env.Clipboard || Env.Clipboard->Count() == 0) return 0;
     int row = primaryXCount(Task);
     int pasted = 0;
-    kavro::ui::ProgressScope gauge(static_cast<int>(PointClipboard->Count()) - 1);
-    for (std::size_t i = 0; i < PointClipboard->Count() && row < MaxTransformedRows; ++i, ++row, ++pasted) {
-        Task.transformed[static_cast<std::size_t>(row)].p = fromClipboard(PointClipboard->Point(i), true);
+    kavro::ui::ProgressScope gauge(static_cast<int>(Env.Clipboard->Count()) - 1);
+    for (std::size_t i = 0; i < Env.Clipboard->Count() && row < MaxTransformedRows; ++i, ++row, ++pasted) {
+        Task.transformed[static_cast<std::size_t>(row)].p = fromClipboard(Env.Clipboard->Point(i), true);
         gauge.set(static_cast<int>(i));
     }
     if (pasted > 0) MarkModified();
@@ -495,7 +495,7 @@ int TransformController::PasteTransformed() {
 }
 
 int TransformController::PasteAdjustment(bool secondary) {
-    if (!PointClipboard || PointClipboard->Count() == 0) return 0;
+    if (!Env.Clipboard || Env.Clipboard->Count() == 0) return 0;
     int row = MaxAdjustmentRows;
     while (row > 0) {
         const TransformRow& r = Task.adjustment[static_cast<std::size_t>(row - 1)];
@@ -503,10 +503,10 @@ int TransformController::PasteAdjustment(bool secondary) {
         --row;
     }
     int pasted = 0;
-    kavro::ui::ProgressScope gauge(static_cast<int>(PointClipboard->Count()) - 1);
-    for (std::size_t i = 0; i < PointClipboard->Count() && row < MaxAdjustmentRows; ++i, ++row, ++pasted) {
+    kavro::ui::ProgressScope gauge(static_cast<int>(Env.Clipboard->Count()) - 1);
+    for (std::size_t i = 0; i < Env.Clipboard->Count() && row < MaxAdjustmentRows; ++i, ++row, ++pasted) {
         TransformRow& r = Task.adjustment[static_cast<std::size_t>(row)];
-        (secondary ? r.w : r.p) = fromClipboard(PointClipboard->Point(i), false);
+        (secondary ? r.w : r.p) = fromClipboard(Env.Clipboard->Point(i), false);
         gauge.set(static_cast<int>(i));
     }
     if (pasted > 0) MarkModified();

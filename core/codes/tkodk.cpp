@@ -335,17 +335,15 @@ const CodeRecord* tkodk::FindById(std::int32_t id) const {
     return e ? &e->rec : nullptr;
 }
 
-void SetMainCodeDictionary(tkodk* dictionary) {
-    CodeDictionary = dictionary;
-    if (!dictionary) {
-        SetLastCodeLookup(nullptr);
-        return;
-    }
-    SetLastCodeLookup([](std::int32_t code, std::string& name, std::int32_t& numericCode) {
-        const CodeRecord* r = CodeDictionary ? CodeDictionary->FindById(code) : nullptr;
+void SetMainCodeDictionary(tkodk* dictionary) { CodeDictionary = dictionary; }
+
+LastCodeLookup RecentCodeLookup(const tkodk* dictionary) {
+    if (!dictionary) return {};
+    return [dictionary](std::int32_t code, std::string& name, std::int32_t& numericCode) {
+        const CodeRecord* r = dictionary->FindById(code);
         if (!r) return false;
         name = r->kod_z;
         numericCode = r->kod_l;
         return true;
-    });
+    };
 }

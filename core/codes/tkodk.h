@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/services/lastcodes.h"
+
 namespace kavro {
 // A code dictionary's stream file is damaged, or the dictionary refuses to
 // overwrite it. The message is Polish text for the user and names the file.
@@ -122,6 +124,9 @@ private:
 // The main window's dictionary, consulted by the code lookups; nullptr until
 // the main window sets it through SetMainCodeDictionary.
 extern tkodk* CodeDictionary;
-// Makes `dictionary` (not owned; may be nullptr) CodeDictionary and installs
-// (or, for nullptr, removes) the recent-codes lookup of code ids.
+// Makes `dictionary` (not owned; may be nullptr) CodeDictionary.
 void SetMainCodeDictionary(tkodk* dictionary);
+
+// The lookup of code ids that fills the recent codes from `dictionary`
+// (none for nullptr). The dictionary must outlive it.
+LastCodeLookup RecentCodeLookup(const tkodk* dictionary);

@@ -392,13 +392,10 @@ std::vector<std::int32_t> DeleteBoundarySegment(Ttabele& table, std::int32_t czI
     Ttabele& t = ctx.t;
     const std::optional<Segment> s = readSegment(t, czId);
     if (!s) return deleted;
-    {
-        // The rings go without touching their other segments.
-        SharedSegmentSweep sweep;
-        for (const Owner& ring : ringsUsing(ctx, czId)) {
-            if (kind != 'w' && ring.typ != kind) continue;
-            if (detail::deleteObject(ctx, ring.idO, true, true)) deleted.push_back(ring.idO);
-        }
+    // The rings go without touching their other segments.
+    for (const Owner& ring : ringsUsing(ctx, czId)) {
+        if (kind != 'w' && ring.typ != kind) continue;
+        if (detail::deleteObject(ctx, ring.idO, true, true, SharedSegments::Keep)) deleted.push_back(ring.idO);
     }
     if (kind == 'w' || kind == s->Typ) deleteSegment(t, czId);
     else if (s->Typ == 'w') setSegmentTyp(t, czId, kind == 'd' ? 'u' : 'd');

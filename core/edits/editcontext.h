@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/edits/drawedits.h"
+#include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
@@ -161,7 +162,8 @@ private:
 
 // DeleteObject within an edit. False when there is no such object or its
 // letter is not one that is deleted (the o row is then left).
-bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool deleteHelpers);
+bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool deleteHelpers,
+                  SharedSegments shared = SharedSegments::Retype);
 
 // Sets free (Id_o 0) texts whose owner went: those that name an object (by
 // an object letter) or a vertex row (typ_o "L") that no longer exists; those

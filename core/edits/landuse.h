@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "core/edits/planepolygon.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
 namespace kavro::edits {
 
 struct LandUseOptions {
-    int XYDecimals = 2;
-    int AreaDecimals = 0;
+    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int AreaDecimals = kavro::options::DefaultOptions().AreaDecimals;
     // "ha", " a" or "m2".
     std::string AreaUnit = "m2";
 };

@@ -19,8 +19,6 @@
 
 namespace kavro::edits {
 
-bool RetypeSharedSegments = true;
-
 namespace detail {
 
 using kavro::db::DbError;
@@ -201,7 +199,7 @@ void freeOrphanTexts(EditContext& ctx) {
     freeTexts(ctx, orphans);
 }
 
-bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool deleteHelpers) {
+bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool deleteHelpers, SharedSegments shared) {
     Ttabele& t = ctx.t;
     Table& o = t.O;
     o.setIndex("");
@@ -260,7 +258,7 @@ bool deleteObject(EditContext& ctx, std::int32_t idO, bool deleteRow, bool delet
             if (!(dp.hasCurrent() && dp.rowId() == nx) && !dp.findKey({Value(nx)})) break;
         }
     }
-    if (RetypeSharedSegments) retypeSegments(ctx, typ, segments);
+    if (shared == SharedSegments::Retype) retypeSegments(ctx, typ, segments);
     if (deleteRow) {
         deleteObjectDataSetRow(ctx, layer, idO);
         if (ctx.freeTextsPerObject) freeTextsOf(ctx, idO);
@@ -470,11 +468,11 @@ void DeletePointFromMap(Ttabele& table, std::int32_t pointId, std::int32_t layer
     ctx.commit();
 }
 
-void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers) {
+void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers, SharedSegments segments) {
     if (!detail::hasMap(table)) return;
     detail::requireWritable(table);
     EditContext ctx(table);
-    detail::deleteObject(ctx, idO, deleteRow, deleteHelpers);
+    detail::deleteObject(ctx, idO, deleteRow, deleteHelpers, segments);
     ctx.commit();
 }
 

@@ -22,22 +22,10 @@ class Ttabele;
 
 namespace kavro::edits {
 
-// While true (the default), deleting a parcel or land-use object retypes or
-// deletes the segments it used. A sweep that deletes many such objects and
-// cleans the segments itself clears it for the sweep (SharedSegmentSweep).
-extern bool RetypeSharedSegments;
-
-// Clears RetypeSharedSegments for its lifetime and restores it after.
-class SharedSegmentSweep {
-public:
-    SharedSegmentSweep() : saved_(RetypeSharedSegments) { RetypeSharedSegments = false; }
-    ~SharedSegmentSweep() { RetypeSharedSegments = saved_; }
-    SharedSegmentSweep(const SharedSegmentSweep&) = delete;
-    SharedSegmentSweep& operator=(const SharedSegmentSweep&) = delete;
-
-private:
-    bool saved_;
-};
+// What deleting a parcel or land-use object does to the segments it used:
+// retypes or deletes them (the default), or leaves them to a sweep that
+// deletes many such objects and cleans the segments itself.
+enum class SharedSegments { Retype, Keep };
 
 // Before the point goes: with `withDataSet` its row leaves the point data
 // set of `layer`; every object whose chain names the point, every circle
@@ -53,13 +41,13 @@ void DetachPoint(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool 
 void DeletePointFromMap(Ttabele& table, std::int32_t pointId, std::int32_t layer, bool keepWithoutSymbol);
 
 // Deletes the object's chain (l rows, or the dp links of a parcel or land
-// use, whose segments are retyped or deleted while RetypeSharedSegments is
-// set), with `deleteHelpers` the helper points that nothing else uses, and
+// use, whose segments are retyped or deleted as `segments` says), with `deleteHelpers` the helper points that nothing else uses, and
 // with `deleteRow` the o row, its row in the layer's object data set, and
 // the owner link of the texts that label it (they stay as free texts).
 // Without `deleteRow` a parcel or land use stays as an o row of Typ "z" and
 // Id -1. Unknown letters: nothing happens. A missing object: nothing.
-void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers);
+void DeleteObject(Ttabele& table, std::int32_t idO, bool deleteRow, bool deleteHelpers,
+                  SharedSegments segments = SharedSegments::Retype);
 
 // After the point's coordinates changed: the vertex rows and segment ends on
 // the point take (x, y), and every object that uses the point gets its

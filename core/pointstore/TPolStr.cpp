@@ -14,8 +14,6 @@
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 
-std::unique_ptr<TPolStr> PointClipboard;
-
 namespace {
 
 using kavro::db::DbError;

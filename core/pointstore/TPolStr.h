@@ -80,9 +80,6 @@ private:
 std::string WriteRecentCodesStream(const std::deque<std::int32_t>& codes);
 std::optional<std::deque<std::int32_t>> ReadRecentCodesStream(std::string_view bytes);
 
-// The one clipboard of the run; made at start-up, null before and after.
-extern std::unique_ptr<TPolStr> PointClipboard;
-
 // Point clipboard operations on a table (the point-table window's copy, cut
 // and paste). Copy and cut skip helper points; copy without a marked point
 // leaves the clipboard as it was. Cut detaches each point from the map

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/optiondefaults.h"
+
 // The buttons of the store dialog, and closing it by its title bar.
 enum class StoreButton {
     StoreNew,       // "  Zapisz &nowy"
@@ -37,8 +39,8 @@ struct StoreDialogRow {
 struct StoreDialogView {
     std::string caption;
     std::array<StoreDialogRow, 4> rows;  // existing, new, averages, increments
-    int xyDecimals = 2;
-    int hDecimals = 2;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
     bool xyOnly = false;  // the toggle starts down
     // Runs the change-number dialog: the typed free number, or nullopt when
     // it was cancelled (the store dialog then stays open).

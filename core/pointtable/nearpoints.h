@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/optiondefaults.h"
+
 class Ttabele;
 
 namespace kavro::pointtable {
@@ -84,8 +86,8 @@ struct ReportLine {
     bool operator==(const ReportLine&) const = default;
 };
 struct ReportFormat {
-    int XYDecimals = 2;
-    int HDecimals = 2;
+    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int HDecimals = kavro::options::DefaultOptions().HDecimals;
     double TitleHeight = 0;
     double TextHeight = 0;
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/pointstore/pointstore.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
@@ -65,8 +66,8 @@ std::string JoinKartometrNumber(std::uint16_t numeric, std::string_view cp1250Re
 // value whose 6-byte real differs from it by half a unit of the last decimal
 // or more is refused.
 struct WriteOptions {
-    int XYDecimals = 2;
-    int HDecimals = 2;
+    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int HDecimals = kavro::options::DefaultOptions().HDecimals;
 };
 bool EncodePointRecord(const PointRecord& point, PointFileFormat format, const WriteOptions& options,
                        std::string& out, std::string& reason);

@@ -545,7 +545,7 @@ bool PointTableController::EndEdit(std::int64_t row, int column, const std::stri
             p.post();
             setPointCode(id, code);
             scope.commit();
-            if (code >= 0 && PointClipboard) PointClipboard->AddRecentCode(code);
+            if (code >= 0 && options_.Clipboard) options_.Clipboard->AddRecentCode(code);
         } else {
             // The row and the map it moves commit together.
             kavro::edits::PointMapScope scope(table_);
@@ -1050,7 +1050,7 @@ void PointTableController::SetCodeOfMarked(const std::string& codeText) {
 
 void PointTableController::ApplyCode(std::int32_t codeId, bool toMarked) {
     if (codeId == -1 || points().isReadOnly()) return;
-    if (PointClipboard) PointClipboard->AddRecentCode(codeId);
+    if (options_.Clipboard) options_.Clipboard->AddRecentCode(codeId);
     if (toMarked && sqlCount("Ozn = 1") > 0) {
         SetCodeOfMarked(table_.GetCodeText(codeId));
         UnmarkAll();

@@ -14,18 +14,21 @@
 
 #include "core/pointtable/pagecache.h"
 #include "platform/db/table.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
+class TPolStr;
 
 namespace kavro::pointtable {
 
 // What the window takes of the program's options.
 struct PointTableOptions {
-    int XYDecimals = 2;
-    int HDecimals = 3;
+    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int HDecimals = kavro::options::DefaultOptions().HDecimals;
     bool AutoNumbering = false;        // [tabele] auto
     bool ConfirmObjectDelete = false;  // [mapa] Del_Uwaga
     bool CharacterCodes = true;
+    TPolStr* Clipboard = nullptr;      // the run's point clipboard: recent codes, copy and paste
 };
 
 // The grid's fixed columns: 0 is the row head, 1 to 6 below, 7 and up the

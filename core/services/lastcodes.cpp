@@ -4,24 +4,14 @@
 
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
-#include "settings/paths.h"
-
-std::array<TLastCode, LastCodeCount> LastCodes;
 
 namespace {
-
-LastCodeLookup& lookupHook() {
-    static LastCodeLookup hook;
-    return hook;
-}
 
 const char* const kSection = "Last_kod";
 
 }  // namespace
 
-void SetLastCodeLookup(LastCodeLookup lookup) { lookupHook() = std::move(lookup); }
-
-void LoadLastCodes(const std::string& projectFolder) {
+void RecentCodes::Load(const std::string& projectFolder) {
     std::array<TLastCode, LastCodeCount> codes;
     try {
         TBigIniFile ini(kavro::fs::resolveNoCase(projectFolder, "projekt.INI"));
@@ -36,15 +26,15 @@ void LoadLastCodes(const std::string& projectFolder) {
     } catch (const kavro::IniError&) {
         codes = {};
     }
-    LastCodes = std::move(codes);
+    Entries = std::move(codes);
 }
 
-void SaveLastCodes(const std::string& projectName) {
+void RecentCodes::Save(const std::string& projectsDir, const std::string& projectName) const {
     if (projectName.empty()) return;
-    const std::string folder = ProjectsDir + "/" + projectName;
+    const std::string folder = projectsDir + "/" + projectName;
     TBigIniFile ini(kavro::fs::resolveNoCase(folder, "projekt.INI"));
     for (int i = 0; i < LastCodeCount; ++i) {
-        const TLastCode& c = LastCodes[static_cast<std::size_t>(i)];
+        const TLastCode& c = Entries[static_cast<std::size_t>(i)];
         if (c.Code == -1) continue;
         const std::string n = std::to_string(i + 1);
         ini.WriteInteger(kSection, n, c.Code);
@@ -61,19 +51,19 @@ void SaveLastCodes(const std::string& projectName) {
     }
 }
 
-void AddLastCode(std::int32_t code, std::int32_t numericCode, const std::string& name, bool flag) {
+void RecentCodes::Add(std::int32_t code, std::int32_t numericCode, const std::string& name, bool flag,
+                      const LastCodeLookup& lookup) {
     if (code == -1) return;  // the mark of an unused entry
     TLastCode entry{code, numericCode, name, flag};
-    if (name.empty() && lookupHook()) {
+    if (name.empty() && lookup) {
         std::string foundName;
         std::int32_t foundNumeric = numericCode;
-        if (lookupHook()(code, foundName, foundNumeric)) {
+        if (lookup(code, foundName, foundNumeric)) {
             entry.Name = foundName;
             entry.NumericCode = foundNumeric;
         }
     }
-    if (std::any_of(LastCodes.begin(), LastCodes.end(), [code](const TLastCode& c) { return c.Code == code; }))
-        return;
-    std::move_backward(LastCodes.begin(), LastCodes.end() - 1, LastCodes.end());
-    LastCodes.front() = std::move(entry);
+    if (std::any_of(Entries.begin(), Entries.end(), [code](const TLastCode& c) { return c.Code == code; })) return;
+    std::move_backward(Entries.begin(), Entries.end() - 1, Entries.end());
+    Entries.front() = std::move(entry);
 }

@@ -14,23 +14,27 @@ struct TLastCode {
 };
 
 constexpr int LastCodeCount = 16;
-extern std::array<TLastCode, LastCodeCount> LastCodes;
 
-// Looks a code id up in the main code dictionary: true and its character and
-// numeric code when found. The data store installs it; without it AddLastCode
-// keeps what it was given.
+// Looks a code id up in a code dictionary: true and its character and
+// numeric code when found.
 using LastCodeLookup = std::function<bool(std::int32_t code, std::string& name, std::int32_t& numericCode)>;
-void SetLastCodeLookup(LastCodeLookup lookup);
 
-// Reads <projectFolder>/projekt.INI [Last_kod] into all entries; missing keys
-// (or a file that cannot be read) give unused entries.
-void LoadLastCodes(const std::string& projectFolder);
-// Writes the used entries to <ProjectsDir>/<projectName>/projekt.INI, where
-// projectName is the open project's folder (the options' ProjectFolder); the
-// keys of unused entries are left as they are. Does nothing for an empty
-// name: no project is open. Throws kavro::IniError when the file cannot be
-// written.
-void SaveLastCodes(const std::string& projectName);
-// Puts a code at the head of the list unless the list holds it already. An
-// empty name is filled, with the numeric code, from the code dictionary.
-void AddLastCode(std::int32_t code, std::int32_t numericCode, const std::string& name, bool flag);
+// The list of one project, kept by the project's table list.
+struct RecentCodes {
+    std::array<TLastCode, LastCodeCount> Entries;
+
+    // Reads <projectFolder>/projekt.INI [Last_kod] into all entries; missing
+    // keys (or a file that cannot be read) give unused entries.
+    void Load(const std::string& projectFolder);
+    // Writes the used entries to <projectsDir>/<projectName>/projekt.INI,
+    // where projectName is the open project's folder (the options'
+    // ProjectFolder); the keys of unused entries are left as they are. Does
+    // nothing for an empty name: no project is open. Throws kavro::IniError
+    // when the file cannot be written.
+    void Save(const std::string& projectsDir, const std::string& projectName) const;
+    // Puts a code at the head of the list unless the list holds it already.
+    // An empty name is filled, with the numeric code, through `lookup` (none:
+    // kept as given).
+    void Add(std::int32_t code, std::int32_t numericCode, const std::string& name, bool flag,
+             const LastCodeLookup& lookup = {});
+};

@@ -20,8 +20,6 @@
 #include "settings/options.h"
 #include "settings/paths.h"
 
-std::unique_ptr<Tlisttabele> ProjectTableList;
-
 namespace {
 
 // Defaults for every key: what a missing opcje.INI gives.
@@ -113,7 +111,7 @@ Tlisttabele::Tlisttabele(std::string projectFolder, Topcja* options, bool charac
         Options = kavro::store::StoreOptionsFrom(*options, characterCodes);
     }
     stampOpeningTime(projectFolder_);
-    LoadLastCodes(projectFolder_);
+    Recent.Load(projectFolder_);
     UpgradePointDocumentTables(projectFolder_);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/lastcodes.h"
 #include "core/store/storeoptions.h"
 
 class Ttabele;
@@ -59,14 +60,13 @@ public:
     // The options each table object gets when it is opened.
     kavro::store::StoreOptions Options;
     const std::vector<Ttabeleitems>& Entries() const { return entries_; }
+    // The project's recent object codes, read from its projekt.INI.
+    RecentCodes Recent;
 
 private:
     std::string projectFolder_;
     std::vector<Ttabeleitems> entries_;
 };
-
-// The list of the open project; empty while no project is open.
-extern std::unique_ptr<Tlisttabele> ProjectTableList;
 
 // One acquisition for the life of the handle. Releasing goes through the
 // table's own list, so a handle that outlives the list is harmless.

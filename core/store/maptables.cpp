@@ -166,10 +166,6 @@ void EnsureTableAndMap(const std::string& projectFolder, const std::string& tabl
         table->BuildLayersFromCodes();
 }
 
-void EnsureTableAndMap(const std::string& projectFolder, const std::string& tableName) {
-    EnsureTableAndMap(projectFolder, tableName, ProjectTableList.get());
-}
-
 void ClearMapTables(const std::string& projectFolder, const std::string& tableName) {
     using kavro::db::quoteTableName;
     using kavro::db::Table;

@@ -35,8 +35,6 @@ bool CreateMapTables(const std::string& projectFolder, const std::string& tableN
 // Makes sure the point table and its map exist; when it made the map, the
 // layers are built from the point codes (through `list`, which opens it).
 void EnsureTableAndMap(const std::string& projectFolder, const std::string& tableName, Tlisttabele* list);
-// The same through ProjectTableList.
-void EnsureTableAndMap(const std::string& projectFolder, const std::string& tableName);
 
 // Empties a map: deletes the helper points of the point table and every row
 // of opis, owik, o, l, n, cz and dp, all in one transaction. The layers' data

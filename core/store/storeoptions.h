@@ -5,20 +5,25 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/optiondefaults.h"
+
 struct Topcja;
 
 namespace kavro::store {
 
 struct StoreOptions {
-    std::int32_t XYDecimals = 2;     // coordinates kept, compared and used for areas
-    std::int32_t HDecimals = 2;      // heights kept and compared
+    // coordinates kept, compared and used for areas
+    std::int32_t XYDecimals = kavro::options::DefaultOptions().XYDecimals;
+    // heights kept and compared
+    std::int32_t HDecimals = kavro::options::DefaultOptions().HDecimals;
     bool CharacterCodes = false;     // codes shown as kod_z, else as kod_l
     std::string MapFontName;         // the label font of new points
     double MapFontSize = 0;
     bool RoundCoordinates = false;   // points found are rounded to the decimals
     bool StorePointsWithoutNumber = false;
     bool ConfirmObjectDelete = false;
-    double TextWidthFactor = 0.5;    // width / height of new map texts; 0 or less: 0.5
+    // width / height of new map texts; 0 or less: 0.5
+    double TextWidthFactor = kavro::options::DefaultOptions().TextWidthFactor;
 
     bool operator==(const StoreOptions&) const = default;
 };

@@ -17,6 +17,7 @@
 #include "core/codes/tkodk.h"
 #include "core/services/lastcodes.h"
 #include "core/services/textformat.h"
+#include "core/store/Tlisttabele.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/symboltool.h"
 #include "map/symbols/drawinglibraries.h"
@@ -251,7 +252,9 @@ void InstallSymbolChooser(MapController& map, QWidget* owner) {
         current = {v.Code, v.Layer, v.Angle, v.Colour};
         return true;
     };
-    map.Symbols().AddLastCode = [](std::int32_t code, bool templateFlag) { ::AddLastCode(code, -1, "", templateFlag); };
+    map.Symbols().AddLastCode = [&map](std::int32_t code, bool templateFlag) {
+        map.List().Recent.Add(code, -1, "", templateFlag, RecentCodeLookup(CodeDictionary));
+    };
 }
 
 }  // namespace kavro::mapwindow

@@ -92,12 +92,12 @@ NewPointForm::NewPointForm(MapController& map, NewPointDefaults& defaults, const
                            double y)
     : map_(map), defaults_(defaults), options_(options) {
     Fields.InsertH = defaults_.InsertH;
-    if (!defaults_.LastCode.empty() && PointClipboard) {
-        const std::int32_t last = PointClipboard->LastCode();
+    if (!defaults_.LastCode.empty() && options_.Clipboard) {
+        const std::int32_t last = options_.Clipboard->LastCode();
         if (last >= 0) Fields.Code = map_.Table().GetCodeText(last);
     }
-    if (PointClipboard)
-        for (std::int32_t code : PointClipboard->RecentCodes())
+    if (options_.Clipboard)
+        for (std::int32_t code : options_.Clipboard->RecentCodes())
             RecentCodes.push_back(CodeTextById(code, map_.Options().Renderer.CharacterCodes).substr(0, 5));
     Label.FontName = defaults_.LabelFont;
     Label.Height = defaults_.LabelHeight;
@@ -156,7 +156,7 @@ bool NewPointForm::Accept() {
     }
     defaults_.InsertH = Fields.InsertH;
     const std::int32_t code = t.FindCodeId(r.code);
-    if (PointClipboard && code >= 0) PointClipboard->AddRecentCode(code);
+    if (options_.Clipboard && code >= 0) options_.Clipboard->AddRecentCode(code);
     if (!Fields.Number.empty()) defaults_.LastNumber = Fields.Number;
     defaults_.LastCode = r.code;
     defaults_.LastH = h;
@@ -210,8 +210,8 @@ CentroidForm::CentroidForm(MapController& map, NewPointDefaults& defaults, const
     }
     defaults_.LastCode = "KMN";
     defaults_.LastNumber = last;
-    if (PointClipboard) {
-        const std::int32_t recent = PointClipboard->LastCode();
+    if (options_.Clipboard) {
+        const std::int32_t recent = options_.Clipboard->LastCode();
         if (recent >= 0) Code = map_.Table().GetCodeText(recent);
     }
     long long n = 0;
@@ -314,7 +314,7 @@ bool CentroidForm::Accept() {
     defaults_.LastCode = Code;
     defaults_.LastH = h;
     const std::int32_t code = t.FindCodeId(Code);
-    if (PointClipboard && code >= 0) PointClipboard->AddRecentCode(code);
+    if (options_.Clipboard && code >= 0) options_.Clipboard->AddRecentCode(code);
     t.LastPointId = StoredPoint;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "map/window/labelsettings.h"
 
 class Ttabele;
+class TPolStr;
 
 namespace kavro::db {
 class Table;
@@ -30,6 +31,7 @@ struct PointToolOptions {
     bool UnnumberedPoints = false;   // "zapisuj punkty bez numeru"
     int CodeSet = 0;                 // the surveying instruction's code set
     std::string TextFont = "@KAVRO"; // the texts' font
+    TPolStr* Clipboard = nullptr;    // the run's point clipboard: recent codes; none: not kept
 };
 
 // What the new-point dialog remembers per map between its calls.

@@ -97,17 +97,17 @@ void reopenTableList(ProjectTree& tree) {
     const std::string current = tree.Context.Options->ProjectFolder;
     if (current.empty()) return;
     try {
-        ProjectTableList = std::make_unique<Tlisttabele>(tree.ProjectFolder(current), tree.Context.Options,
-                                                         tree.Context.CharacterCodes);
+        *tree.Context.ProjectTables = std::make_unique<Tlisttabele>(tree.ProjectFolder(current), tree.Context.Options,
+                                                                    tree.Context.CharacterCodes);
     } catch (const std::exception& e) {
-        ProjectTableList.reset();
+        tree.Context.ProjectTables->reset();
         kavro::ui::showError(e.what());
     }
 }
 
 bool releaseCurrentProject(ProjectTree& tree) {
     if (tree.Context.Shell.CloseAllWindows && !tree.Context.Shell.CloseAllWindows()) return false;
-    ProjectTableList.reset();
+    tree.Context.ProjectTables->reset();
     return true;
 }
 

@@ -258,9 +258,10 @@ bool TProjectNodeClass::MakeCurrent() {
     if (!CloseCurrentProject()) return false;
     try {
         MigrateIdtTable(ProjectName);
-        ProjectTableList = std::make_unique<Tlisttabele>(Folder(), Tree.Context.Options, Tree.Context.CharacterCodes);
+        *Tree.Context.ProjectTables =
+            std::make_unique<Tlisttabele>(Folder(), Tree.Context.Options, Tree.Context.CharacterCodes);
     } catch (const std::exception& e) {
-        ProjectTableList.reset();
+        Tree.Context.ProjectTables->reset();
         kavro::ui::showError("Nie można otworzyć projektu " + ProjectName + ".\n" + e.what());
         return false;
     }
@@ -284,7 +285,7 @@ bool TProjectNodeClass::MakeCurrent() {
 
 bool TProjectNodeClass::CloseCurrentProject() {
     if (Tree.Context.Shell.CloseAllWindows && !Tree.Context.Shell.CloseAllWindows()) return false;
-    ProjectTableList.reset();
+    Tree.Context.ProjectTables->reset();
     Topcja& o = *Tree.Context.Options;
     o.BaseTableName.clear();
     o.BaseTableFolder.clear();

@@ -162,8 +162,8 @@ namespace {
 // True while the open project's table list still holds the table: its files
 // must not move under it.
 bool stillInUse(ProjectTree& tree, const std::string& project, const std::string& table) {
-    if (!ProjectTableList || !tree.IsCurrentProject(project)) return false;
-    for (const Ttabeleitems& e : ProjectTableList->Entries())
+    if (!*tree.Context.ProjectTables || !tree.IsCurrentProject(project)) return false;
+    for (const Ttabeleitems& e : (*tree.Context.ProjectTables)->Entries())
         if (SameNoCase(e.Name, table)) return true;
     return false;
 }

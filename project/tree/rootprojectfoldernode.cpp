@@ -536,7 +536,7 @@ void TRootProjectFolderNodeClass::ChangeProjectsFolder() {
         if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         if (dir != Tree.Context.ProjectsDir) {
             if (Tree.Context.Shell.CloseAllWindows && !Tree.Context.Shell.CloseAllWindows()) return;
-            ProjectTableList.reset();
+            Tree.Context.ProjectTables->reset();
             Topcja& o = *Tree.Context.Options;
             o.ProjectFolder.clear();
             o.BaseTableName.clear();

@@ -4,12 +4,14 @@
 // hooks of the main window and the dialogs it asks through.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct Topcja;
+class Tlisttabele;
 
 namespace kavro::project {
 
@@ -79,6 +81,9 @@ struct TreeShell {
 
 struct TreeContext {
     Topcja* Options = nullptr;  // the current project and its tables; required
+    // The table list of the current project, made and dropped as projects
+    // open and close; required.
+    std::unique_ptr<Tlisttabele>* ProjectTables = nullptr;
     std::string ProjectsDir;
     std::string InitIni;        // <ProgramDir>/bin/init.INI
     std::string User;

@@ -8,6 +8,7 @@
 #include "core/reports/markup.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -113,14 +114,13 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::filesystem::create_directories(dir_ + "/bin");
-        savedProgramDir_ = ProgramDir;
         ProgramDir = dir_;
     }
     void TearDown() override {
-        ProgramDir = savedProgramDir_;
         std::filesystem::remove_all(dir_);
     }
-    std::string dir_, savedProgramDir_;
+    std::string dir_;
+    ScopedProgramFolders folders_;
 };
 
 TEST_F(FitReportFile, GoesThroughTheReportPipelineIntoWynikiTmp) {

@@ -20,6 +20,7 @@
 #include "raster/rcf.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ protected:
         dir_ = tmpl;
         fs::create_directories(dir_ + "/bin");
         fs::create_directories(dir_ + "/projekty/p1");
-        savedProgramDir_ = ProgramDir;
         ProgramDir = dir_;
     }
     void TearDown() override {
-        ProgramDir = savedProgramDir_;
         fs::remove_all(dir_);
     }
     FitEnvironment env() {
@@ -68,7 +67,8 @@ protected:
         EXPECT_TRUE(img.save(QString::fromStdString(path), "PNG"));
         return path;
     }
-    std::string dir_, savedProgramDir_;
+    std::string dir_;
+    ScopedProgramFolders folders_;
     TReportOutput output_;
     kavro::ui::ScriptedUi ui_;
     kavro::ui::ScopedInstall install_{&ui_};

@@ -6,6 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -17,11 +18,9 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::filesystem::create_directory(dir_ + "/bin");
-        savedDir_ = ProgramDir;
         ProgramDir = dir_;
     }
     void TearDown() override {
-        ProgramDir = savedDir_;
         std::filesystem::remove_all(dir_);
     }
     void write(const std::string& relative, const std::string& bytes) {
@@ -31,7 +30,7 @@ protected:
     std::string dir_;
 
 private:
-    std::string savedDir_;
+    ScopedProgramFolders folders_;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/codes/tkodk.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/services/lastcodes.h"
+#include "core/store/Tlisttabele.h"
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
 #include "map/symbols/drawinglibraries.h"
@@ -287,7 +288,7 @@ void TMainForm::FormDestroy() {
     FreeAllWindows();
     if (optionsLoaded_) {
         try {
-            SaveLastCodes(GlobalOptions->ProjectFolder);
+            if (ProjectTableList) ProjectTableList->Recent.Save(ProjectsDir, GlobalOptions->ProjectFolder);
         } catch (...) {
         }
         zapisz_opcje();

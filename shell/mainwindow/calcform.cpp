@@ -63,6 +63,8 @@ kavro::calc::CalcEnvironment CalcEnvironmentNow() {
     kavro::calc::CalcEnvironment env;
     if (GlobalOptions) env.Options = *GlobalOptions;
     env.ProjectsDir = ProjectsDir;
+    env.Tables = ProjectTableList.get();
+    env.Clipboard = PointClipboard.get();
     env.Output = ReportOutput;
     env.User = CurrentUser;
     env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
@@ -136,6 +138,8 @@ void RebindComputationWindows(TMainForm& main) {
         for (kavro::calc::CalcFrame* f : frames) {
             if (GlobalOptions) f->Env.Options = *GlobalOptions;
             f->Env.ProjectsDir = ProjectsDir;
+            f->Env.Tables = ProjectTableList.get();
+            f->Env.Clipboard = PointClipboard.get();
             f->AttachPointTables(ProjectTableList.get());
         }
     }

@@ -29,6 +29,8 @@ TIsectForm::TIsectForm(QWidget* parent) : TFormKavroMDI(parent) {
     f.Env.ProjectsDir = ProjectsDir;
     f.Env.Output = ReportOutput;
     f.Env.User = CurrentUser;
+    f.Env.Tables = ProjectTableList.get();
+    f.Env.Clipboard = PointClipboard.get();
     f.Env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
     f.AttachPointTables(ProjectTableList.get());
     content_->ShowData();

@@ -259,6 +259,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     kavro::mapwindow::InstallPointToolDialogs(points, content_);
     kavro::mapwindow::InstallSymbolChooser(content_->Controller(), content_);
     points.Options.UnnumberedPoints = StoreUnnumberedPoints;
+    points.Options.Clipboard = PointClipboard.get();
     if (GlobalOptions) {
         const Topcja& g = *GlobalOptions;
         points.Options.PointCodesToLayers = g.PointCodesToLayers;

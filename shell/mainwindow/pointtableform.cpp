@@ -26,6 +26,7 @@ kavro::pointtable::PointTableOptions optionsNow() {
         o.ConfirmObjectDelete = GlobalOptions->ConfirmObjectDelete;
     }
     o.CharacterCodes = UseCharacterCodes;
+    o.Clipboard = PointClipboard.get();
     return o;
 }
 
@@ -35,7 +36,7 @@ TPointTableForm::TPointTableForm(const std::string& folder, const std::string& n
     : TFormKavroMDI(parent), folder_(folder), name_(name) {
     ModuleKind = PointTableWindowKind;
     setObjectName("frmbaza");
-    auto* content = new Tfrmbaza(name, folder, optionsNow(), this);
+    auto* content = new Tfrmbaza(ProjectTableList.get(), name, folder, optionsNow(), this);
     if (!content->Valid()) {
         delete content;
         return;

@@ -46,6 +46,7 @@ TFormKavroMDI* documentOf(QMdiSubWindow* sub) { return sub ? qobject_cast<TFormK
 kavro::project::TreeContext contextFor(TMainForm& form) {
     kavro::project::TreeContext c;
     c.Options = GlobalOptions;
+    c.ProjectTables = &ProjectTableList;
     c.ProjectsDir = ProjectsDir;
     c.InitIni = ProgramBinFile("init.INI");
     c.User = CurrentUser;

@@ -25,6 +25,8 @@ TTransformForm::TTransformForm(QWidget* parent)
     c.Env.Options = *GlobalOptions;
     c.Env.ProjectsDir = ProjectsDir;
     c.Env.Output = ReportOutput;
+    c.Env.Tables = ProjectTableList.get();
+    c.Env.Clipboard = PointClipboard.get();
     c.ErrorByCode = [](std::uint16_t code) { ShowErrorByCode(code); };
     c.LoadSettings();
     c.AttachPointTables(ProjectTableList.get());

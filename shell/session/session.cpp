@@ -1,5 +1,7 @@
 #include "shell/session/session.h"
 
+#include "core/pointstore/TPolStr.h"
+#include "core/store/Tlisttabele.h"
 #include "settings/options.h"
 
 namespace {
@@ -8,6 +10,8 @@ Topcja programOptions;
 
 Topcja* const GlobalOptions = &programOptions;
 TReportOutput* ReportOutput = nullptr;
+std::unique_ptr<Tlisttabele> ProjectTableList;
+std::unique_ptr<TPolStr> PointClipboard;
 
 bool UseCharacterCodes = false;
 std::int32_t CurrentRights = 0;

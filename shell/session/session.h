@@ -7,11 +7,19 @@
 
 struct Topcja;          // settings/options.h
 struct TReportOutput;   // settings/reportoutput.h
+class Tlisttabele;      // core/store/Tlisttabele.h
+class TPolStr;          // core/pointstore/TPolStr.h
 
 // The program's options record. Never null: it starts with the defaults and
 // start-up resets it; it is changed in place, never replaced.
 extern Topcja* const GlobalOptions;
 extern TReportOutput* ReportOutput;
+
+// The list of the open project's point tables; empty while no project is
+// open.
+extern std::unique_ptr<Tlisttabele> ProjectTableList;
+// The one point clipboard of the run; made at start-up, null before and after.
+extern std::unique_ptr<TPolStr> PointClipboard;
 
 extern bool UseCharacterCodes;
 extern std::int32_t CurrentRights;

@@ -422,8 +422,9 @@ TEST_F(CalcFrameTest, ReportWithSketchDoesNotAskAgain) {
 }
 
 TEST_F(CalcFrameTest, PasteInsertAndDeleteSetModified) {
-    PointClipboard = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
-    for (int i = 0; i < 25; ++i) PointClipboard->AddPoint({"P" + std::to_string(i), "", 1.0 * i, 2.0 * i, 3.0, "KOD", 0});
+    TPolStr clipboard(ProgramBinFile("kody.q"));
+    for (int i = 0; i < 25; ++i) clipboard.AddPoint({"P" + std::to_string(i), "", 1.0 * i, 2.0 * i, 3.0, "KOD", 0});
+    frame_.Env.Clipboard = &clipboard;
     frame_.set(0, "1", 5, 5);
     frame_.Modified = false;
     // 19 free rows of 20: the list is filled to its last row.
@@ -444,7 +445,7 @@ TEST_F(CalcFrameTest, PasteInsertAndDeleteSetModified) {
     frame_.DeleteRow(frame_.Rows, 1);
     EXPECT_TRUE(frame_.Modified);
     EXPECT_EQ(frame_.Rows[1].Number, "P0");
-    PointClipboard.reset();
+    frame_.Env.Clipboard = nullptr;
 }
 
 TEST_F(CalcFrameTest, AutomaticNumberingFollowsAnIntegerAbove) {

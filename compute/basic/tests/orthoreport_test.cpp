@@ -12,6 +12,7 @@
 #include "core/reports/rtfconvert.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
+#include "settings/testsupport/programfolders.h"
 
 using namespace kavro::ortho;
 
@@ -25,11 +26,9 @@ protected:
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/program/bin");
         std::filesystem::create_directories(root_ + "/projekt");
-        savedProgramDir_ = ProgramDir;
         ProgramDir = root_ + "/program";
     }
     void TearDown() override {
-        ProgramDir = savedProgramDir_;
         std::filesystem::remove_all(root_);
     }
     static std::string read(const std::string& p) {
@@ -39,7 +38,7 @@ protected:
         return s.str();
     }
     std::string root_;
-    std::string savedProgramDir_;
+    ScopedProgramFolders folders_;
 };
 
 OrthoTask computedTask(int rows) {

@@ -98,7 +98,8 @@ Tazd_frm::Tazd_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     // Recent codes: the caption up to its first blank goes into the point of the cursor's row.
     kody_m = frame_->PopupMenu1->addMenu("Ostatnie kody");
     connect(kody_m, &QMenu::aboutToShow, this, [this] {
-        if (PointClipboard) FillRecentCodesMenu(*kody_m, *PointClipboard, CharacterCodes, [](std::int32_t) {});
+        if (TPolStr* clipboard = controller_->Env.Clipboard)
+            FillRecentCodesMenu(*kody_m, *clipboard, CharacterCodes, [](std::int32_t) {});
     });
     connect(kody_m, &QMenu::triggered, this, [this, &c, current](QAction* a) {
         c.PutCode(current(), a->text().section(' ', 0, 0).toStdString());

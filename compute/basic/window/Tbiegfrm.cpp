@@ -182,7 +182,7 @@ Tbiegfrm::Tbiegfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     connect(frame_->TabSet1, &QTabBar::currentChanged, this, &Tbiegfrm::pageChanged);
     AskRenumber = [this](RenumberRequest& r) { return showRenumberDialog(this, r); };
 
-    controller_->AttachPointTables(ProjectTableList.get());
+    controller_->AttachPointTables(controller_->Env.Tables);
     applyMode();
     frame_->SetPage(0);
     pageChanged(0);

@@ -220,7 +220,7 @@ Tortofrm::Tortofrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     frame_->OnCloseRequest = [this] {
         if (OnCloseRequest) OnCloseRequest();
     };
-    if (ProjectTableList) c.AttachPointTables(ProjectTableList.get());
+    if (c.Env.Tables) c.AttachPointTables(c.Env.Tables);
     connect(frame_->TabSet1, &QTabBar::currentChanged, this, [this] { Refresh(); });
     Refresh();
 }

@@ -15,6 +15,7 @@
 #include "coords_fixture.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -24,13 +25,11 @@ using namespace kavro::coords;
 class ConverterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = ProgramDir;
         ProgramDir = coords_test::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(ProgramDir + "/bin");
         InstallGlobalCorrections(nullptr);
     }
     void TearDown() override {
-        ProgramDir = saved_;
         InstallGlobalCorrections(nullptr);
     }
     // N = 30 m + 7 mm per row + 3 mm per column of the grid.
@@ -41,7 +40,7 @@ protected:
 
     kavro::ui::ScriptedUi ui_;
     kavro::ui::ScopedInstall installUi_{&ui_};
-    std::string saved_;
+    ScopedProgramFolders folders_;
 };
 
 TPunkt3 convert(Ttransf_m_ukladami& c, double x, double y, double h) {

@@ -9,6 +9,7 @@
 #include "compute/coords/nationalsystems.h"
 #include "coords_fixture.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -19,18 +20,15 @@ using coords_test::SyntheticSet;
 // The program folder points at a scratch folder without the table for the test.
 class NoTableHere {
 public:
-    NoTableHere() : saved_(ProgramDir) {
+    NoTableHere() {
         ProgramDir = coords_test::scratchFolder("no-table");
         std::filesystem::create_directories(ProgramDir + "/bin");
         InstallGlobalCorrections(nullptr);
     }
-    ~NoTableHere() {
-        ProgramDir = saved_;
-        InstallGlobalCorrections(nullptr);
-    }
+    ~NoTableHere() { InstallGlobalCorrections(nullptr); }
 
 private:
-    std::string saved_;
+    ScopedProgramFolders folders_;
 };
 
 TEST(GlobalCorrections, EvaluatesEveryTermOfEverySetInTermOrder) {

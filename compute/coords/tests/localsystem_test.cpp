@@ -11,6 +11,7 @@
 #include "compute/coords/nationalsystems.h"
 #include "coords_fixture.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST(LocalSystem, CorrectionTypeSelectsTheZoneOfThe1965Corrections) {
 }
 
 TEST(LocalSystem, TheListHoldsEveryLoadableFileOfTheTrfFolder) {
-    const std::string saved = ProgramDir;
+    ScopedProgramFolders folders;
     ProgramDir = coords_test::scratchFolder("trf-list");
     const std::string dir = ProgramDir + "/bin/trf";
     std::filesystem::create_directories(dir);
@@ -213,7 +214,6 @@ TEST(LocalSystem, TheListHoldsEveryLoadableFileOfTheTrfFolder) {
     LoadLocalSystemList();
     EXPECT_TRUE(LocalSystemList.empty());
     FreeLocalSystemList();
-    ProgramDir = saved;
 }
 
 }  // namespace

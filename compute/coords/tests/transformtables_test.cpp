@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ class TransformTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = coords_test::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        savedProjects_ = ProjectsDir;
-        savedProgram_ = ProgramDir;
         ProjectsDir = root_ + "/projekty";
         ProgramDir = root_ + "/program";
         std::filesystem::create_directories(project());
@@ -44,8 +43,6 @@ protected:
     void TearDown() override {
         table_.reset();
         list_.reset();
-        ProjectsDir = savedProjects_;
-        ProgramDir = savedProgram_;
         kavro::coords::InstallGlobalCorrections(nullptr);
     }
     std::string project() const { return ProjectsDir + "/Proj"; }
@@ -89,7 +86,8 @@ protected:
         return {r.X, r.Y};
     }
 
-    std::string root_, savedProjects_, savedProgram_;
+    std::string root_;
+    ScopedProgramFolders folders_;
     Topcja options_;
     kavro::ui::ScriptedUi ui_;
     kavro::ui::ScopedInstall installUi_{&ui_};

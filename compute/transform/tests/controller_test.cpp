@@ -332,15 +332,22 @@ namespace {
 class TransformRowEdits : public TransformControllerTest {
 protected:
     void TearDown() override {
-        PointClipboard.reset();
+        unclip();
         std::error_code ec;
         std::filesystem::remove(ProgramBinFile("transm.log"), ec);
         TransformControllerTest::TearDown();
     }
     void clip(std::initializer_list<ClipboardPoint> points) {
-        PointClipboard = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
-        for (const ClipboardPoint& p : points) PointClipboard->AddPoint(p);
+        clipboard_ = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
+        for (const ClipboardPoint& p : points) clipboard_->AddPoint(p);
+        c_.Env.Clipboard = clipboard_.get();
     }
+    void unclip() {
+        c_.Env.Clipboard = nullptr;
+        clipboard_.reset();
+    }
+
+    std::unique_ptr<TPolStr> clipboard_;
 };
 
 TEST_F(TransformRowEdits, PasteFillsTheChosenSideAfterItsLastPoint) {
@@ -376,7 +383,7 @@ TEST_F(TransformRowEdits, PasteFillsTheChosenSideAfterItsLastPoint) {
     c_.Task.adjustment[MaxAdjustmentRows - 1].p.X = NoValue;
     EXPECT_EQ(c_.PasteAdjustment(false), 1);  // only the last row was free
     EXPECT_EQ(c_.Task.adjustment.size(), static_cast<std::size_t>(MaxAdjustmentRows));
-    PointClipboard.reset();
+    unclip();
     EXPECT_EQ(c_.PasteTransformed(), 0);
 }
 

@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         SetMainCodeDictionary(nullptr);
-        LastCodes = {};
     }
 
     tkodk d_;
@@ -104,25 +103,23 @@ TEST_F(LookupTest, CodeObjectNameByTheModesKey) {
 }
 
 TEST_F(LookupTest, MainDictionaryFillsRecentCodes) {
-    LastCodes = {};
+    RecentCodes recent;
     d_.SetIndexfieldnames("kod_l");
     d_.Current = CodeRecord{};
-    AddLastCode(3, -1, "", false);
-    EXPECT_EQ(LastCodes[0].Code, 3);
-    EXPECT_EQ(LastCodes[0].Name, "ŻYW");
-    EXPECT_EQ(LastCodes[0].NumericCode, 703);
+    recent.Add(3, -1, "", false, RecentCodeLookup(&d_));
+    EXPECT_EQ(recent.Entries[0].Code, 3);
+    EXPECT_EQ(recent.Entries[0].Name, "ŻYW");
+    EXPECT_EQ(recent.Entries[0].NumericCode, 703);
     EXPECT_EQ(d_.GetIndexfieldnames(), "kod_l");  // the shared buffer and order are left alone
     EXPECT_EQ(d_.Current, CodeRecord{});
-    AddLastCode(42, 9, "", false);  // not in the dictionary
-    EXPECT_EQ(LastCodes[0].Name, "");
-    EXPECT_EQ(LastCodes[0].NumericCode, 9);
+    recent.Add(42, 9, "", false, RecentCodeLookup(&d_));  // not in the dictionary
+    EXPECT_EQ(recent.Entries[0].Name, "");
+    EXPECT_EQ(recent.Entries[0].NumericCode, 9);
 
-    SetMainCodeDictionary(nullptr);
-    EXPECT_EQ(CodeDictionary, nullptr);
-    AddLastCode(1, 7, "", false);
-    EXPECT_EQ(LastCodes[0].Code, 1);
-    EXPECT_EQ(LastCodes[0].Name, "");
-    EXPECT_EQ(LastCodes[0].NumericCode, 7);
+    recent.Add(1, 7, "", false, RecentCodeLookup(nullptr));
+    EXPECT_EQ(recent.Entries[0].Code, 1);
+    EXPECT_EQ(recent.Entries[0].Name, "");
+    EXPECT_EQ(recent.Entries[0].NumericCode, 7);
 }
 
 TEST(TextUtilities, ToFileNameChars) {

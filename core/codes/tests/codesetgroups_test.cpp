@@ -8,6 +8,7 @@
 #include "core/codes/codesetgroups.h"
 #include "platform/fs/fs.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -19,12 +20,10 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::filesystem::create_directory(dir_ + "/bin");
-        savedDir_ = ProgramDir;
         savedNames_ = CodeSetGroupNames;
         ProgramDir = dir_;
     }
     void TearDown() override {
-        ProgramDir = savedDir_;
         CodeSetGroupNames = savedNames_;
         std::filesystem::remove_all(dir_);
     }
@@ -35,7 +34,7 @@ protected:
     std::string dir_;
 
 private:
-    std::string savedDir_;
+    ScopedProgramFolders folders_;
     std::array<std::string, CodeSetGroupCount> savedNames_;
 };
 

@@ -202,12 +202,7 @@ TEST_F(SharedSegments, DeletingLandUseLeavesSharedSegmentsToTheParcels) {
 
 TEST_F(SharedSegments, WithoutRetypingNoSegmentIsTouched) {
     const std::int64_t segments = count(mapFile("cz"));
-    {
-        SharedSegmentSweep sweep;
-        EXPECT_FALSE(RetypeSharedSegments);
-        DeleteObject(t(), a_, true, true);
-    }
-    EXPECT_TRUE(RetypeSharedSegments);
+    DeleteObject(t(), a_, true, true, kavro::edits::SharedSegments::Keep);
     EXPECT_EQ(count(mapFile("cz")), segments);
     EXPECT_EQ(segmentKind(4, 5), "w");
     EXPECT_EQ(segmentKind(1, 2), "d");

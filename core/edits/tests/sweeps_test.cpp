@@ -175,8 +175,7 @@ std::vector<Edit> edits(Group group) {
          [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.parcel, true, true); }},
         {"DeleteParcelKeepingItsRow", "DeleteObject of a parcel kept as z, segments left",
          [](T& t, const M& m, int) {
-             kavro::edits::SharedSegmentSweep sweep;
-             kavro::edits::DeleteObject(t, m.parcel, false, true);
+             kavro::edits::DeleteObject(t, m.parcel, false, true, kavro::edits::SharedSegments::Keep);
          }},
         {"DeleteLandUse", "DeleteObject of a land use, segments retyped",
          [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.landUse, true, true); }},

@@ -102,19 +102,19 @@ private:
 
 }  // namespace
 
-Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder, const PointTableOptions& options,
-                   QWidget* parent)
+Tfrmbaza::Tfrmbaza(Tlisttabele* tables, const std::string& tableName, const std::string& tableFolder,
+                   const PointTableOptions& options, QWidget* parent)
     : QWidget(parent), tableName_(tableName), tableFolder_(tableFolder) {
     setObjectName("frmbaza");
-    if (!ProjectTableList || !kavro::fs::exists(tableFolder + "/" + tableName + ".db")) return;
+    if (!tables || !kavro::fs::exists(tableFolder + "/" + tableName + ".db")) return;
     try {
-        table_ = ProjectTableList->AcquireTable(tableName);
+        table_ = tables->AcquireTable(tableName);
     } catch (const std::exception&) {
         table_.reset();
     }
     if (!table_) return;
     if (!table_->Points.isOpen() || table_->Points.isReadOnly()) {
-        ProjectTableList->ReleaseTable(table_.get());
+        tables->ReleaseTable(table_.get());
         table_.reset();
         return;
     }
@@ -125,7 +125,7 @@ Tfrmbaza::Tfrmbaza(const std::string& tableName, const std::string& tableFolder,
     });
     if (!ok) {
         controller_.reset();
-        ProjectTableList->ReleaseTable(table_.get());
+        tables->ReleaseTable(table_.get());
         table_.reset();
         return;
     }
@@ -279,7 +279,8 @@ Tfrmbaza::~Tfrmbaza() {
     if (grid_) grid_->setModel(nullptr);
     controller_.reset();
     // Also after a structure change left the table unreadable.
-    if (ProjectTableList && table_) ProjectTableList->ReleaseTable(table_.get());
+    if (table_)
+        if (Tlisttabele* list = table_->TableList()) list->ReleaseTable(table_.get());
     table_.reset();
 }
 
@@ -465,13 +466,13 @@ bool Tfrmbaza::RunCommand(PointTableCommandKind kind, int arg, const char* name)
         case PointTableCommandKind::HideMarked: guarded([&] { c.HideMarkedPoints(); }); break;
         case PointTableCommandKind::HideHelpers: guarded([&] { c.HideHelperPoints(); }); break;
         case PointTableCommandKind::Cut:
-            if (PointClipboard) guarded([&] { CutMarkedPoints(*table_, *PointClipboard); });
+            if (TPolStr* clipboard = c.Options().Clipboard) guarded([&] { CutMarkedPoints(*table_, *clipboard); });
             break;
         case PointTableCommandKind::Copy:
-            if (PointClipboard) guarded([&] { CopyMarkedPoints(*table_, *PointClipboard); });
+            if (TPolStr* clipboard = c.Options().Clipboard) guarded([&] { CopyMarkedPoints(*table_, *clipboard); });
             return true;
         case PointTableCommandKind::Paste:
-            if (PointClipboard) guarded([&] { PastePoints(*table_, *PointClipboard); });
+            if (TPolStr* clipboard = c.Options().Clipboard) guarded([&] { PastePoints(*table_, *clipboard); });
             break;
         case PointTableCommandKind::Registered:
             if (!name || !kavro::pointtable::FindPointTableCommand(name)) return false;
@@ -585,8 +586,8 @@ void Tfrmbaza::buildPopup() {
         fill->setEnabled(!f.empty() && f != "X" && f != "Y" && f != "H" && f != "NUMER" && f != "KOD" && f != "SNUM");
         codes->setEnabled(kavro::pointtable::FindPointTableCommand(kavro::pointtable::cmd::ChangeCodes) != nullptr);
         recent->clear();
-        if (PointClipboard) {
-            for (const RecentCodeItem& item : PointClipboard->RecentCodesMenuItems(c.Options().CharacterCodes)) {
+        if (TPolStr* clipboard = c.Options().Clipboard) {
+            for (const RecentCodeItem& item : clipboard->RecentCodesMenuItems(c.Options().CharacterCodes)) {
                 QAction* a = recent->addAction(QString::fromStdString(item.Caption));
                 const std::string text = item.Caption.substr(0, item.Caption.find(' '));
                 connect(a, &QAction::triggered, this, [this, text] {
@@ -744,7 +745,7 @@ void Tfrmbaza::ChangeCodes() {
     if (!controller_) return;
     PointTableController& c = *controller_;
     if (c.NoMarkedPoints()) return;
-    Tfrmzmkodu d(this, PointClipboard.get(), c.Options().CharacterCodes,
+    Tfrmzmkodu d(this, c.Options().Clipboard, c.Options().CharacterCodes,
                  [this](std::int32_t code) { return table_->GetCodeText(code); });
     if (d.exec() != QDialog::Accepted) return;
     const std::string text = d.CodeText();
@@ -752,7 +753,7 @@ void Tfrmbaza::ChangeCodes() {
         c.SetCodeOfMarked(text);
         c.UnmarkAll();
         const std::int32_t code = table_->FindCodeId(text);
-        if (code != -1 && PointClipboard) PointClipboard->AddRecentCode(code);
+        if (code != -1 && c.Options().Clipboard) c.Options().Clipboard->AddRecentCode(code);
     });
 }
 

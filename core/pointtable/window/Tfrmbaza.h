@@ -25,6 +25,7 @@ class QResizeEvent;
 class QFrame;
 class QToolButton;
 class Ttabele;
+class Tlisttabele;
 struct TrysujOptions;
 
 namespace kavro::pointtable {
@@ -55,11 +56,11 @@ enum class PointTableCommandKind {
 class Tfrmbaza : public QWidget {
     Q_OBJECT
 public:
-    // Acquires the table from the project's list. Valid() is false (and the
-    // caller shows no window) when the table cannot be found, opened or
-    // modified.
-    Tfrmbaza(const std::string& tableName, const std::string& tableFolder, const kavro::pointtable::PointTableOptions& options,
-             QWidget* parent = nullptr);
+    // Acquires the table from the project's list `tables`. Valid() is false
+    // (and the caller shows no window) when there is no list or the table
+    // cannot be found, opened or modified.
+    Tfrmbaza(Tlisttabele* tables, const std::string& tableName, const std::string& tableFolder,
+             const kavro::pointtable::PointTableOptions& options, QWidget* parent = nullptr);
     ~Tfrmbaza() override;
 
     bool Valid() const { return controller_ != nullptr; }

@@ -73,8 +73,8 @@ Tfrmprzeprost::Tfrmprzeprost(QWidget* parent, Ttabele& table, SieveDialogOptions
     grid->addWidget(Kod, 3, 1);
     layout->addWidget(limits);
     recent_ = new QMenu(QStringLiteral("&Ostatnie kody"), this);
-    if (PointClipboard) {
-        BindRecentCodesMenu(*recent_, *PointClipboard, options_.CharacterCodes, [this](std::int32_t code) {
+    if (options_.Clipboard) {
+        BindRecentCodesMenu(*recent_, *options_.Clipboard, options_.CharacterCodes, [this](std::int32_t code) {
             Kod->setText(QString::fromStdString(table_.GetCodeText(code)).remove(QLatin1Char('&')));
         });
         Kod->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -102,7 +102,7 @@ Tfrmprzeprost::Tfrmprzeprost(QWidget* parent, Ttabele& table, SieveDialogOptions
     connect(Nr, &QLineEdit::editingFinished, this, &Tfrmprzeprost::NumberEntered);
     connect(compute, &QPushButton::clicked, this, &Tfrmprzeprost::ComputeSheetClick);
     connect(use, &QPushButton::clicked, this, &Tfrmprzeprost::UseSheetClick);
-    Scale->setText(QString::number(PointClipboard ? PointClipboard->RememberedScale : 1000));
+    Scale->setText(QString::number(options_.Clipboard ? options_.Clipboard->RememberedScale : 1000));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
@@ -173,7 +173,7 @@ void Tfrmprzeprost::OKBtnClick() {
         kavro::ui::showError(e.message());
         return;
     }
-    if (const auto scale = numberOf(Scale); scale && PointClipboard && *scale >= 1 && *scale <= 1e9)
-        PointClipboard->RememberedScale = static_cast<std::int32_t>(*scale);
+    if (const auto scale = numberOf(Scale); scale && options_.Clipboard && *scale >= 1 && *scale <= 1e9)
+        options_.Clipboard->RememberedScale = static_cast<std::int32_t>(*scale);
     accept();
 }

@@ -7,10 +7,12 @@
 class QLineEdit;
 class QMenu;
 class Ttabele;
+class TPolStr;
 
 struct SieveDialogOptions {
     std::int32_t Zone1965 = 0;   // 0: no zone set in the options
     bool CharacterCodes = false; // how recent codes are shown
+    TPolStr* Clipboard = nullptr; // recent codes and the remembered scale; none: not kept
 };
 
 class Tfrmprzeprost : public QDialog {

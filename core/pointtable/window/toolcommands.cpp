@@ -82,7 +82,8 @@ std::vector<Entry> entries() {
         {cmd::SievePoints,
          [](Tfrmbaza& w) {
              const PointToolInputs in = inputsNow();
-             Tfrmprzeprost d(&w, w.Table(), SieveDialogOptions{in.Zone1965, in.CharacterCodes});
+             Tfrmprzeprost d(&w, w.Table(),
+                             SieveDialogOptions{in.Zone1965, in.CharacterCodes, w.Controller().Options().Clipboard});
              d.exec();
          }},
         {cmd::ChangeCodes, [](Tfrmbaza& w) { w.ChangeCodes(); }},

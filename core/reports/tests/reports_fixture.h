@@ -11,6 +11,7 @@
 
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace reports_test {
 
@@ -22,16 +23,12 @@ protected:
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/program/bin");
         std::filesystem::create_directories(root_ + "/projekty/Projekt 1");
-        savedProgramDir_ = ProgramDir;
-        savedProjectsDir_ = ProjectsDir;
         ProgramDir = root_ + "/program";
         ProjectsDir = root_ + "/projekty";
         options_.ProjectFolder = "Projekt 1";
         options_.WorkTableName = "robocza";
     }
     void TearDown() override {
-        ProgramDir = savedProgramDir_;
-        ProjectsDir = savedProjectsDir_;
         std::filesystem::remove_all(root_);
     }
     std::string projectDir() const { return ProjectsDir + "/" + options_.ProjectFolder; }
@@ -50,8 +47,7 @@ protected:
     Topcja options_;
 
 private:
-    std::string savedProgramDir_;
-    std::string savedProjectsDir_;
+    ScopedProgramFolders folders_;
 };
 
 }  // namespace reports_test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/reports/markup.h"
+#include "settings/optiondefaults.h"
 
 struct TReportOutput;
 
@@ -53,7 +54,8 @@ std::string FormatListRow(const CoordinateListSettings& s, const CoordinateListR
 bool RowIsListed(const CoordinateListRow& row);
 
 struct ListOptions {
-    int xyDecimals = 2, hDecimals = 3;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
     std::string titleHeight = "3";
     std::string fontHeight = "2.2";
 };

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/optiondefaults.h"
+
 namespace kavro::coordlist {
 
 inline constexpr const char* kGroupStartField = "@grupa";
@@ -33,7 +35,8 @@ struct MergePoints {
 struct MergeOptions {
     int layout = 2;                         // 2 two columns, 3 boundary points
     std::array<std::string, 5> attributes;  // columns of id, zrd, bpp, stb, rzg
-    int xyDecimals = 2, hDecimals = 3;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
 };
 
 // Groups of a merge: one per point, or one per pair rounded up.

@@ -10,6 +10,7 @@
 
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace services_test {
 
@@ -20,12 +21,10 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/projekty/Moj Projekt");
-        savedProjectsDir_ = ProjectsDir;
         ProjectsDir = root_ + "/projekty";
         options_.ProjectFolder = "Moj Projekt";
     }
     void TearDown() override {
-        ProjectsDir = savedProjectsDir_;
         std::filesystem::remove_all(root_);
     }
     std::string projectDir() const { return ProjectsDir + "/" + options_.ProjectFolder; }
@@ -41,7 +40,7 @@ protected:
     Topcja options_;
 
 private:
-    std::string savedProjectsDir_;
+    ScopedProgramFolders folders_;
 };
 
 }  // namespace services_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/services/coordlist/coordlist.h"
+#include "settings/optiondefaults.h"
 
 class QCheckBox;
 class QComboBox;
@@ -53,7 +54,8 @@ std::string CoordinateListTemplateFile(const kavro::coordlist::CoordinateListSet
 
 // What the list command needs of the program.
 struct CoordinateListInputs {
-    int xyDecimals = 2, hDecimals = 3;
+    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int hDecimals = kavro::options::DefaultOptions().HDecimals;
     std::string titleHeight = "3", fontHeight = "2.2";
     TReportOutput* output = nullptr;  // the report output settings (journal switch)
     std::string projectDir;

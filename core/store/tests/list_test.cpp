@@ -205,8 +205,8 @@ TEST_F(ListTest, OpeningStampsProjektIniAndReadsRecentCodes) {
     writeFile(project() + "/projekt.INI", "[main]\nnazwa=Osiedle\n[Last_kod]\n1=12\n1O=210\n1K=PGR\n");
     const std::time_t before = std::time(nullptr);
     list();
-    EXPECT_EQ(LastCodes[0].Code, 12);
-    EXPECT_EQ(LastCodes[0].Name, "PGR");
+    EXPECT_EQ(list_->Recent.Entries[0].Code, 12);
+    EXPECT_EQ(list_->Recent.Entries[0].Name, "PGR");
     if (!havePython()) GTEST_SKIP() << "no python3";
     EXPECT_EQ(configParser(project() + "/projekt.INI", "main", "nazwa"), "Osiedle");
     const std::string stamp = configParser(project() + "/projekt.INI", "main", "data_mod");

@@ -26,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace store_test {
 
@@ -126,8 +127,6 @@ protected:
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/projekty/Proj");
         std::filesystem::create_directories(root_ + "/program/bin");
-        savedProjectsDir_ = ProjectsDir;
-        savedProgramDir_ = ProgramDir;
         ProjectsDir = root_ + "/projekty";
         ProgramDir = root_ + "/program";
         options_.ProjectFolder = "Proj";
@@ -150,8 +149,6 @@ protected:
         SetMainCodeDictionary(nullptr);
         kavro::store::Hooks() = savedHooks_;
         uiScope_.reset();
-        ProjectsDir = savedProjectsDir_;
-        ProgramDir = savedProgramDir_;
         std::filesystem::remove_all(root_);
     }
 
@@ -227,8 +224,7 @@ protected:
 private:
     std::unique_ptr<kavro::ui::ScopedInstall> uiScope_;
     kavro::store::TableHooks savedHooks_;
-    std::string savedProjectsDir_;
-    std::string savedProgramDir_;
+    ScopedProgramFolders folders_;
 };
 
 }  // namespace store_test

@@ -6,6 +6,7 @@
 #include "fontfixture.h"
 #include "map/fonts/czcionka.h"
 #include "platform/gdi/canvas.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ int inkRuns(const Canvas& c, int y) {
 class ShippedFont : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = ProgramDir;
         ProgramDir = std::string(KAVRO_SOURCE_DIR) + "/data";
         font = std::make_unique<Tczcionka>();
         font->SetFontName("@KAVROn");
@@ -58,7 +58,6 @@ protected:
     }
     void TearDown() override {
         font.reset();
-        ProgramDir = saved_;
     }
     std::unique_ptr<Canvas> draw(const std::string& text, double x, double y, int w = 240, int h = 200) {
         auto c = Canvas::bitmap(w, h, kWhite);
@@ -70,7 +69,7 @@ protected:
     std::unique_ptr<Tczcionka> font;
 
 private:
-    std::string saved_;
+    ScopedProgramFolders folders_;
 };
 
 TEST_F(ShippedFont, IsListedAndHoldsThePolishLetters) {

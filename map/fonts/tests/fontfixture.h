@@ -11,6 +11,7 @@
 #include "map/fonts/cgffile.h"
 #include "map/fonts/vectorfont.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace fonttest {
 
@@ -63,11 +64,9 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::filesystem::create_directory(dir_ + "/font");
-        saved_ = ProgramDir;
         ProgramDir = dir_;
     }
     void TearDown() override {
-        ProgramDir = saved_;
         std::filesystem::remove_all(dir_);
     }
     void write(const std::string& relative, const std::string& bytes) {
@@ -77,7 +76,7 @@ protected:
     std::string dir_;
 
 private:
-    std::string saved_;
+    ScopedProgramFolders folders_;
 };
 
 }  // namespace fonttest

@@ -14,6 +14,7 @@
 #include "map/render/labels.h"
 #include "map/symbols/drawinglibraries.h"
 #include "platform/testsupport/qt_gui_environment.h"
+#include "settings/testsupport/programfolders.h"
 
 using kavro::gdi::Canvas;
 using kavro::gdi::kWhite;
@@ -128,7 +129,7 @@ TEST_F(Symbols, FromTheLoadedLibrariesUnlessGiven) {
     std::filesystem::create_directory(dir + "/bin");
     std::ofstream(dir + "/bin/sr__500.dat", std::ios::binary) << EncodeSymbolIndex(libs[0].Index);
     std::ofstream(dir + "/bin/sr1_500.d32", std::ios::binary) << EncodeSymbolElements(libs[0].Elements);
-    const std::string saved = ProgramDir;
+    ScopedProgramFolders folders;
     ProgramDir = dir;
     LoadDrawingLibraries();
     {
@@ -142,7 +143,6 @@ TEST_F(Symbols, FromTheLoadedLibrariesUnlessGiven) {
         EXPECT_FALSE(loaded.DrawSymbol(kRed, 14, p.X, p.Y, 0, all, true));  // not in the library
     }
     FreeDrawingLibraries();
-    ProgramDir = saved;
     std::filesystem::remove_all(dir);
 }
 

@@ -19,6 +19,7 @@
 #include "map/symbols/symbollibrary.h"
 #include "platform/gdi/canvas.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace labeltest {
 
@@ -85,7 +86,6 @@ inline void addSymbol(SymbolLibrary& lib, int n, double size, std::vector<Symbol
 class Renderer : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir_ = ProgramDir;
         ProgramDir = std::string(KAVRO_SOURCE_DIR) + "/data";
         keepFonts_ = std::make_unique<Tczcionka>();  // the font table stays loaded across renderers
         keepFonts_->SetFontName("@KAVROn");
@@ -98,7 +98,6 @@ protected:
         r.reset();
         keepFonts_.reset();
         SetMainCodeDictionary(nullptr);
-        ProgramDir = savedDir_;
     }
     void addCode(int id, const std::string& z, int l, int symbol) {
         codes.Current = CodeRecord{id, z, l, 0, "obiekt", symbol};
@@ -129,7 +128,7 @@ protected:
     const Rect all{0, 0, 200, 200};
 
 private:
-    std::string savedDir_;
+    ScopedProgramFolders folders_;
     std::unique_ptr<Tczcionka> keepFonts_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "map/symbols/drawinglibraries.h"
 #include "symbols_fixture.h"
+#include "settings/testsupport/programfolders.h"
 
 using symbols_test::indexOf;
 using symbols_test::oldIndex;
@@ -266,10 +267,9 @@ TEST_F(Libraries, AtMostSixteenSetsAreLoaded) {
 }
 
 TEST_F(Libraries, WithoutAProgramFolderNothingIsReadOrWritten) {
-    const std::string saved = ProgramDir;
+    ScopedProgramFolders folders;
     ProgramDir.clear();
     LoadDrawingLibraries();
-    ProgramDir = saved;
     EXPECT_EQ(LibraryUseCount(), 0);
     EXPECT_FALSE(DrawingLibraryProblems().empty());
     ASSERT_EQ(LineStyleSets().size(), 1u);

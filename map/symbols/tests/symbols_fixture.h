@@ -12,6 +12,7 @@
 
 #include "map/symbols/drawinglibraries.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace symbols_test {
 
@@ -22,12 +23,10 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::filesystem::create_directory(dir_ + "/bin");
-        savedProgramDir_ = ProgramDir;
         ProgramDir = dir_;
     }
     void TearDown() override {
         while (LibraryUseCount() >= 0) FreeDrawingLibraries();
-        ProgramDir = savedProgramDir_;
         std::filesystem::remove_all(dir_);
     }
 
@@ -46,7 +45,7 @@ protected:
     std::string dir_;
 
 private:
-    std::string savedProgramDir_;
+    ScopedProgramFolders folders_;
 };
 
 // An index with the given entries for symbols 1, 2, ...

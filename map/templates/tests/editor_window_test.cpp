@@ -31,6 +31,7 @@
 #include "map/templates/dialogsupport.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -54,7 +55,6 @@ bool allWhite(const QImage& img) {
 class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = ProgramDir;
         ProgramDir = std::string(KAVRO_SOURCE_DIR) + "/data";
         LoadDrawingLibraries();
         root = fs::path(::testing::TempDir()) / ("kavro_tmpl_editor_" + std::to_string(::getpid()));
@@ -74,7 +74,6 @@ protected:
         tp::ModalRun() = [](QDialog& d) { return d.exec(); };
         kavro::ui::install(previousUi);
         FreeDrawingLibraries();
-        ProgramDir = saved_;
         fs::remove_all(root);
     }
     // A store with one template of two elements.
@@ -93,7 +92,7 @@ protected:
         return id;
     }
 
-    std::string saved_;
+    ScopedProgramFolders folders_;
     fs::path root;
     std::string bin;
     kavro::ui::ScriptedUi ui;

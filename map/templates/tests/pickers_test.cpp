@@ -13,6 +13,7 @@
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "settings/paths.h"
 #include "shell/dialogs/tests/widgettest.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ LineStyle32 style(int s, int entry = 0, int width = 0) {
 class PickersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = ProgramDir;
         ProgramDir = std::string(KAVRO_SOURCE_DIR) + "/data";
         LoadDrawingLibraries();
         folder_ = std::filesystem::path(::testing::TempDir()) / ("kavro_pickers_" + std::to_string(::getpid()));
@@ -35,10 +35,9 @@ protected:
     }
     void TearDown() override {
         FreeDrawingLibraries();
-        ProgramDir = saved_;
         std::filesystem::remove_all(folder_);
     }
-    std::string saved_;
+    ScopedProgramFolders folders_;
     std::filesystem::path folder_;
 };
 

@@ -373,10 +373,11 @@ TEST_F(PointToolTest, HeightLabelFontIsRememberedForTheNextLabel) {
 // the same table proposes the number after the last one stored, and the
 // code box lists the recent codes, newest first.
 TEST_F(PointToolTest, NewPointMemoryIsTheTablesAndRecentCodesAreListed) {
-    PointClipboard = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
-    PointClipboard->AddRecentCode(bareCode_);
-    PointClipboard->AddRecentCode(symbolCode_);
+    TPolStr clipboard(ProgramBinFile("kody.q"));
+    clipboard.AddRecentCode(bareCode_);
+    clipboard.AddRecentCode(symbolCode_);
     MapController& first = openView();
+    first.Points().Options.Clipboard = &clipboard;
     EXPECT_EQ(&first.Points().Defaults, &NewPointDefaultsOf(first.SharedTable()));
     first.Points().NewPointDialog = [&](NewPointForm& form, bool) {
         EXPECT_EQ(form.RecentCodes, (std::vector<std::string>{"SYMT", "GOLY"}));
@@ -388,6 +389,7 @@ TEST_F(PointToolTest, NewPointMemoryIsTheTablesAndRecentCodesAreListed) {
     ASSERT_EQ(points().size(), 1u);
     close();
     MapController& again = openView();
+    again.Points().Options.Clipboard = &clipboard;
     std::string proposed;
     again.Points().NewPointDialog = [&](NewPointForm& form, bool) {
         proposed = form.Fields.Number;
@@ -397,7 +399,6 @@ TEST_F(PointToolTest, NewPointMemoryIsTheTablesAndRecentCodesAreListed) {
     click(again, 60, 30);
     EXPECT_EQ(proposed, "106");
     close();
-    PointClipboard.reset();
 }
 
 // ==================================================================== work table

@@ -258,12 +258,12 @@ TEST_F(ArchiveTreeTest, SavingACopyOfTheCurrentProjectReopensItsTables) {
     TreeRow* p = newProject("P");
     TreeRow* t = newTable(p, "t");
     runAction(t, "Otwórz tabele");
-    ASSERT_TRUE(ProjectTableList);
+    ASSERT_TRUE(tables);
     const int closes = closeAll;
     dialogs.files.push_back(zipDir() + "/p.zip");
     runAction(tree->FindProjectRow("P"), "Zapisz kopię projektu");
     EXPECT_EQ(closeAll, closes + 1);
-    ASSERT_TRUE(ProjectTableList);
+    ASSERT_TRUE(tables);
     EXPECT_EQ(options.ProjectFolder, "P");
     EXPECT_TRUE(exists(zipDir() + "/p.zip"));
     // Declining to overwrite keeps the old file.
@@ -299,7 +299,7 @@ TEST_F(ArchiveTreeTest, AFailedCopyLeavesTheProjectAsItWasAndADamagedOneOpensNot
     EXPECT_EQ(TIniFile(ProjectIniPath(projects + "/P")).ReadString("main", "data_arch", "<none>"), archivedBefore);
     // The project stays current with its tables open.
     EXPECT_EQ(options.ProjectFolder, "P");
-    ASSERT_TRUE(ProjectTableList);
+    ASSERT_TRUE(tables);
     EXPECT_TRUE(stdfs::is_directory(blocked));
     EXPECT_EQ(std::distance(stdfs::directory_iterator(zipDir()), stdfs::directory_iterator()), 1);
 
@@ -356,7 +356,7 @@ TEST_F(ArchiveTreeTest, ChosenProjectsOfAWholeFolderCopyAreRestored) {
     EXPECT_EQ(read(projects + "/A/opis.txt"), "");
     EXPECT_TRUE(exists(projects + "/B/projekt.INI"));
     EXPECT_EQ(closeAll, closes + 1);
-    EXPECT_TRUE(ProjectTableList);
+    EXPECT_TRUE(tables);
     // The archive's folder table replaced the local one.
     FolderTable g;
     g.Open(projects);

@@ -20,6 +20,7 @@
 #include "project/tree/projectnodes.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace kavro::project::testing {
 
@@ -100,6 +101,8 @@ protected:
     bool refuseClose = false;
     std::vector<std::string> readOnly;       // folders that IsWritable denies
     std::unique_ptr<ProjectTree> tree;
+    std::unique_ptr<Tlisttabele> tables;  // the current project's list
+    ScopedProgramFolders folders;
 
     void SetUp() override {
         ASSERT_TRUE(scratch.isValid());
@@ -112,12 +115,13 @@ protected:
     }
     void TearDown() override {
         tree.reset();
-        ProjectTableList.reset();
+        tables.reset();
     }
 
     TreeContext context() {
         TreeContext c;
         c.Options = &options;
+        c.ProjectTables = &tables;
         c.ProjectsDir = projects;
         c.InitIni = program + "/bin/init.INI";
         c.User = "jan";

@@ -185,8 +185,8 @@ TEST_F(ProjectTreeTest, OpeningATableMakesItsProjectCurrentClosingTheOldOne) {
     TreeRow* tb = newTable(b, "t2");
     ASSERT_TRUE(runAction(ta, "Otwórz tabele"));
     EXPECT_EQ(options.ProjectFolder, "A");
-    ASSERT_TRUE(ProjectTableList);
-    EXPECT_EQ(ProjectTableList->ProjectFolder(), projects + "/A");
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(tables->ProjectFolder(), projects + "/A");
     EXPECT_EQ(opened, (std::vector<std::string>{projects + "/A|t1"}));
     EXPECT_EQ(captions.back(), "A");
     EXPECT_GT(ParseStoredDate(ini("A", "main", "data_mod")), 0.0);
@@ -198,7 +198,7 @@ TEST_F(ProjectTreeTest, OpeningATableMakesItsProjectCurrentClosingTheOldOne) {
     ASSERT_TRUE(runAction(tb, "Otwórz tabele"));
     EXPECT_EQ(closeAll, closes + 1);
     EXPECT_EQ(options.ProjectFolder, "B");
-    EXPECT_EQ(ProjectTableList->ProjectFolder(), projects + "/B");
+    EXPECT_EQ(tables->ProjectFolder(), projects + "/B");
     // A window that refuses to close keeps the current project.
     refuseClose = true;
     runAction(ta, "Otwórz tabele");
@@ -296,7 +296,7 @@ TEST_F(ProjectTreeTest, MarkedProjectsAreDeletedOnlyAfterConfirmation) {
     ASSERT_TRUE(runAction(tree->FindTableRow("Stary", "t"), "Otwórz tabele"));
     ASSERT_TRUE(runAction(tree->FindProjectRow("Stary"), "Usuń projekt"));
     EXPECT_TRUE(options.ProjectFolder.empty());
-    EXPECT_FALSE(ProjectTableList);
+    EXPECT_FALSE(tables);
     EXPECT_EQ(ini("Stary", "main", "state"), "1");
     p = tree->FindProjectRow("Stary");
     EXPECT_EQ(p->Count(), 0);

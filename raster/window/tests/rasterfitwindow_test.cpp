@@ -23,6 +23,7 @@
 #include "raster/window/crossgriddialog.h"
 #include "settings/paths.h"
 #include "shell/dialogs/TFloatingWindow.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         fs::create_directories(dir_ + "/bin");
-        saved_ = ProgramDir;
         ProgramDir = dir_;
         // A 60 x 40 picture: black left half, white right half.
         QImage img(60, 40, QImage::Format_RGB32);
@@ -47,7 +47,6 @@ protected:
         ASSERT_TRUE(img.save(QString::fromStdString(png_), "PNG"));
     }
     void TearDown() override {
-        ProgramDir = saved_;
         fs::remove_all(dir_);
     }
     FitEnvironment env() {
@@ -64,7 +63,8 @@ protected:
         };
         return e;
     }
-    std::string dir_, saved_, png_;
+    std::string dir_, png_;
+    ScopedProgramFolders folders_;
     std::vector<FitFileRequest> requests_;
     std::vector<std::string> answers_;
     kavro::ui::ScriptedUi ui_;

@@ -29,6 +29,7 @@
 #include "shell/mainwindow/windowopeners.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -23,11 +23,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 #include "shell/dialogs/TAboutBox.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
@@ -76,7 +78,6 @@ struct Walk : ::testing::Test {
         dir = pattern;
         std::filesystem::create_directories(dir + "/bin");
         std::ofstream(dir + "/gridell") << "";
-        savedDir = ProgramDir;
         ProgramDir = dir;
         options.HDecimals = 2;
         options.ContourMarkers = true;
@@ -113,7 +114,6 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterRasterTransformWindow();
         SetProgramStarter({});
         SetColourChooser({});
-        ProgramDir = savedDir;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -142,7 +142,8 @@ struct Walk : ::testing::Test {
     }
     QAction* action(Id id) { return CommandAction(*form, id); }
 
-    std::string dir, savedDir;
+    ScopedProgramFolders folders;
+    std::string dir;
     kavro::session::ScopedOptions scopedOptions;
     Topcja& options = *GlobalOptions;
     kavro::ui::ScriptedUi ui;
@@ -408,10 +409,10 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                                 }};
     // "&Raporty": the register browser of the open project.
-    std::string savedProjects;
+    std::optional<ScopedProgramFolders> projectsFolder;
     effects[Id::Raporty1] = {[&] {
                                  closeAll();
-                                 savedProjects = ProjectsDir;
+                                 projectsFolder.emplace();
                                  ProjectsDir = dir + "/projekty";
                                  std::filesystem::create_directories(ProjectsDir + "/przyklad");
                                  options.ProjectFolder = "przyklad";
@@ -425,7 +426,7 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  EXPECT_TRUE(std::filesystem::exists(ProjectsDir + "/przyklad/pro/raporty.db"));
                                  closeAll();
                                  options.ProjectFolder.clear();
-                                 ProjectsDir = savedProjects;
+                                 projectsFolder.reset();
                              }};
     // "&Kody": the code table window, not linked to a table.
     // "&Biegunowe, tyczenie": a new, empty polar computation window.

@@ -15,6 +15,7 @@
 #include "platform/ini/inifile.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
+#include "shell/session/session.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "core/codes/tkodk.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/services/lastcodes.h"
+#include "core/store/Tlisttabele.h"
 #include "map/graphics/graphics.h"
 #include "map/render/trysuj.h"
 #include "platform/ini/inifile.h"
@@ -25,6 +26,7 @@
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/session/session.h"
 
 namespace {
 
@@ -322,7 +324,8 @@ TEST_F(MainFormTest, TheShutdownSavesWhatTheRunChanged) {
         ASSERT_TRUE(form->Usable());
         ASSERT_NE(PointClipboard, nullptr);
         PointClipboard->AddRecentCode(12);
-        AddLastCode(10, 201, "PKT", false);
+        ASSERT_NE(ProjectTableList, nullptr);
+        ProjectTableList->Recent.Add(10, 201, "PKT", false);
         GlobalOptions->ContourInterval = 2.5;
         GlobalOptions->SelectiveNumbers = true;
         GlobalOptions->FastMode = true;

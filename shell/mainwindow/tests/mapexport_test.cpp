@@ -49,6 +49,7 @@
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
+#include "shell/session/session.h"
 
 namespace {
 

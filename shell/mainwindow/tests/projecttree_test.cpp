@@ -13,6 +13,7 @@
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
+#include "shell/session/session.h"
 
 #include <QAction>
 #include <QLineEdit>

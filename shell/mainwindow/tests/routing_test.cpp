@@ -13,6 +13,7 @@
 #include "settings/paths.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/fakeframe.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace kavro::mainwindow {
 namespace {
@@ -418,7 +419,7 @@ TEST_F(Routing, ContourIntervalIsAskedAndChecked) {
 
 TEST_F(Routing, SwitchesOfTheMapMenu) {
     const std::string dir = Scratch();
-    const std::string savedDir = ProgramDir;
+    ScopedProgramFolders folders;
     ProgramDir = dir;
     std::filesystem::create_directories(dir + "/bin");
     FakeWindow& m1 = frame.open(MapWindowKind, "m1");
@@ -455,13 +456,12 @@ TEST_F(Routing, SwitchesOfTheMapMenu) {
     commands.Trigger(Id::rys_war_znacznik);
     EXPECT_FALSE(options.ContourMarkers);
 
-    ProgramDir = savedDir;
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(Routing, CompanionProgramsGetTheInterfaceLanguage) {
     const std::string dir = Scratch();
-    const std::string savedDir = ProgramDir;
+    ScopedProgramFolders folders;
     ProgramDir = dir;
     commands.SetLanguageId(1031);
     commands.Trigger(Id::Edytorsymboli1);
@@ -479,7 +479,6 @@ TEST_F(Routing, CompanionProgramsGetTheInterfaceLanguage) {
     std::ofstream(dir + "/gridell") << "";
     EXPECT_EQ(FindRasterEditor(dir, writable), dir + "/gridell");
 
-    ProgramDir = savedDir;
     std::filesystem::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/store/tests/store_fixture.h"
 #include "map/symbols/linestyles.h"
+#include "settings/testsupport/programfolders.h"
 #include "tools/sampleproject/sampleproject.h"
 
 namespace {
@@ -27,13 +28,10 @@ protected:
         std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/sample-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
-        saved_ = {ProgramDir, ProjectsDir};
     }
     void TearDown() override {
         list_.reset();
         SetMainCodeDictionary(nullptr);
-        ProgramDir = saved_.first;
-        ProjectsDir = saved_.second;
         std::filesystem::remove_all(root_);
     }
 
@@ -52,7 +50,7 @@ protected:
     }
 
     std::string root_;
-    std::pair<std::string, std::string> saved_;
+    ScopedProgramFolders folders_;
     Topcja options_;
     tkodk codes_;
     std::unique_ptr<Tlisttabele> list_;
@@ -66,7 +64,7 @@ TEST_F(SampleProjectTest, MakesATrueProjectOfTheStore) {
     EXPECT_EQ(r.ProjectFolder, project());
     for (const auto& e : std::filesystem::directory_iterator(root_ + "/projekty"))
         EXPECT_EQ(e.path().filename(), "przyklad") << "no scratch folder is left";
-    EXPECT_EQ(ProgramDir, saved_.first) << "the program-wide variables are restored";
+    EXPECT_EQ(ProgramDir, folders_.SavedProgramDir()) << "the program-wide variables are restored";
 
     if (store_test::havePython()) {
         EXPECT_EQ(configParser(project() + "/projekt.INI", "Dane mapy", "pomiar"), "500");

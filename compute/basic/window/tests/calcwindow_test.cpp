@@ -48,7 +48,8 @@ protected:
     void TearDown() override {
         window_.reset();
         frame_.ReleasePointTables();
-        PointClipboard.reset();
+        frame_.Env.Clipboard = nullptr;
+        clipboard_.reset();
         PointStoreFixture::TearDown();
     }
     QAbstractItemModel& model() { return *grid_->model(); }
@@ -56,6 +57,7 @@ protected:
         return model().setData(model().index(row, column), text, Qt::EditRole);
     }
 
+    std::unique_ptr<TPolStr> clipboard_;
     ListFrame frame_;
     std::unique_ptr<Tobliczfrm> window_;
     QTableView* grid_ = nullptr;
@@ -135,8 +137,9 @@ TEST_F(CalcWindowTest, RowCommandsAndPasteSetModified) {
         EXPECT_EQ(frame_.Rows[1].Number, c.row1);
         EXPECT_EQ(window_->zmod->text(), "Zmieniono");
     }
-    PointClipboard = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
-    PointClipboard->AddPoint({"P1", "", 5, 6, NoValue, "", 0});
+    clipboard_ = std::make_unique<TPolStr>(ProgramBinFile("kody.q"));
+    clipboard_->AddPoint({"P1", "", 5, 6, NoValue, "", 0});
+    frame_.Env.Clipboard = clipboard_.get();
     ASSERT_TRUE(window_->PasteAction->isEnabled());
     frame_.Modified = false;
     window_->PasteAction->trigger();

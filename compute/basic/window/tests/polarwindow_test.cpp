@@ -26,15 +26,12 @@ protected:
     void SetUp() override {
         PointStoreFixture::SetUp();
         list();  // the project's list, as an open project has it
-        savedList_ = std::move(list_);
-        ProjectTableList = std::move(savedList_);
         table_.reset();
-        table_ = ProjectTableList->AcquireTable("T1");
+        table_ = list_->AcquireTable("T1");
     }
     void TearDown() override {
         window_.reset();
-        if (table_) ProjectTableList->ReleaseTable(table_.get());
-        list_ = std::move(ProjectTableList);
+        if (table_) list_->ReleaseTable(table_.get());
         PointStoreFixture::TearDown();
     }
     void open(bool withTable = true) {
@@ -42,6 +39,7 @@ protected:
         env.Options = options_;
         env.Options.WorkTableName = withTable ? "T1" : "";
         env.ProjectsDir = ProjectsDir;
+        env.Tables = list_.get();
         window_ = std::make_unique<Tbiegfrm>(env);
         window_->resize(800, 500);
         window_->show();
@@ -54,7 +52,6 @@ protected:
         return grid->model()->data(grid->model()->index(row, column)).toString();
     }
 
-    std::unique_ptr<Tlisttabele> savedList_;
     std::unique_ptr<Tbiegfrm> window_;
 };
 

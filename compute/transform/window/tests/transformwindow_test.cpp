@@ -25,6 +25,7 @@
 #include "settings/paths.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(TransformWindowTest, MenusNumberOptionsFormatsAndImport) {
 }
 
 TEST_F(TransformWindowTest, ReportColumnsDialogWritesItsKeysAndTheWindowRereadsThem) {
-    const std::string saved = ProgramDir;
+    ScopedProgramFolders folders;
     ProgramDir = (std::filesystem::path(KAVRO_TEST_BINARY_DIR) / "report_dialog_program").string();
     std::filesystem::remove_all(ProgramDir);
     std::filesystem::create_directories(ProgramDir + "/bin");
@@ -185,15 +186,15 @@ TEST_F(TransformWindowTest, ReportColumnsDialogWritesItsKeysAndTheWindowRereadsT
     };
     w.co_druk->click();
     EXPECT_TRUE(c_.Columns.on[0]);
-    ProgramDir = saved;
 }
 
 TEST_F(TransformWindowTest, PasteRowEditsCellMeaningAndInstrument) {
     TTransfrm w(c_);
     w.show();
     auto action = [&](QMenu* m, const char* name) { return m->findChild<QAction*>(QString::fromUtf8(name)); };
-    PointClipboard = std::make_unique<TPolStr>();
-    PointClipboard->AddPoint({"P1", "", 5, 6, 7, "K", 0});
+    TPolStr clipboard;
+    clipboard.AddPoint({"P1", "", 5, 6, 7, "K", 0});
+    c_.Env.Clipboard = &clipboard;
     // Adjustment page: the button opens the choice of side.
     ASSERT_EQ(w.Pages->currentIndex(), 0);
     w.PasteBtn->click();
@@ -207,7 +208,7 @@ TEST_F(TransformWindowTest, PasteRowEditsCellMeaningAndInstrument) {
     w.PasteBtn->click();
     EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
     EXPECT_EQ(c_.Task.transformed[0].p.H, 7);
-    PointClipboard.reset();
+    c_.Env.Clipboard = nullptr;
 
     // Insert and delete at the current row of the page shown.
     w.tabela->setCurrentIndex(w.tabela->model()->index(0, 3));

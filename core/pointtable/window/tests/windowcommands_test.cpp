@@ -71,12 +71,12 @@ class WindowCommandsTest : public PointToolsFixture {
 protected:
     void SetUp() override {
         PointToolsFixture::SetUp();
-        PointClipboard = std::make_unique<TPolStr>();
+        clipboard_ = std::make_unique<TPolStr>();
     }
     void TearDown() override {
         window_.reset();
-        ProjectTableList.reset();
-        PointClipboard.reset();
+        tables_.reset();
+        clipboard_.reset();
         kavro::pointtable::RemovePointTableToolCommands();
         PointToolsFixture::TearDown();
     }
@@ -86,11 +86,12 @@ protected:
         open(points);
         table_.reset();
         list_.reset();
-        ProjectTableList = std::make_unique<Tlisttabele>(project(), &options_, true);
+        tables_ = std::make_unique<Tlisttabele>(project(), &options_, true);
         kavro::pointtable::InstallPointTableToolCommands([] { return kavro::pointtable::PointToolInputs{}; });
         kavro::pointtable::PointTableOptions o;
         o.XYDecimals = 2;
-        window_ = std::make_unique<Tfrmbaza>("T1", project(), o);
+        o.Clipboard = clipboard_.get();
+        window_ = std::make_unique<Tfrmbaza>(tables_.get(), "T1", project(), o);
         EXPECT_TRUE(window_->Valid());
         window_->resize(720, 420);
         return *window_;
@@ -113,6 +114,8 @@ protected:
         return m->data(m->index(row, 0)).toString().toStdString();
     }
 
+    std::unique_ptr<TPolStr> clipboard_;
+    std::unique_ptr<Tlisttabele> tables_;  // the project's list that the window acquires from
     std::unique_ptr<Tfrmbaza> window_;
 };
 
@@ -229,9 +232,9 @@ TEST_F(WindowCommandsTest, PointToolsChangeTheMarkedPoints) {
     ASSERT_TRUE(run(cmd::ChangeCodes));
     EXPECT_EQ(fieldOfAll("Kod"), (Strings{"-1", "30", "30"}));
     EXPECT_EQ(marked(), Strings{});
-    ASSERT_TRUE(PointClipboard);
-    ASSERT_FALSE(PointClipboard->RecentCodes().empty());
-    EXPECT_EQ(PointClipboard->RecentCodes().front(), 30);
+    ASSERT_TRUE(clipboard_);
+    ASSERT_FALSE(clipboard_->RecentCodes().empty());
+    EXPECT_EQ(clipboard_->RecentCodes().front(), 30);
 
     // Colours of the marked points from the colour dialog of the popup.
     markAll();
@@ -1034,9 +1037,11 @@ TEST_F(WindowCommandsTest, DocumentsPanelShowsAndOpensThePointsPictures) {
     const auto photoId = add(1, photo);
     const auto drawingId = add(1, drawing);
     add(2, scan);
-    ProjectTableList = std::make_unique<Tlisttabele>(project(), &options_, true);
+    tables_ = std::make_unique<Tlisttabele>(project(), &options_, true);
     kavro::pointtable::InstallPointTableToolCommands([] { return kavro::pointtable::PointToolInputs{}; });
-    window_ = std::make_unique<Tfrmbaza>("T1", project(), kavro::pointtable::PointTableOptions{});
+    kavro::pointtable::PointTableOptions o;
+    o.Clipboard = clipboard_.get();
+    window_ = std::make_unique<Tfrmbaza>(tables_.get(), "T1", project(), o);
     ASSERT_TRUE(w().Valid());
     Tfrmbaza& win = w();
     win.resize(1000, 420);

@@ -10,6 +10,7 @@
 #include "core/reports/markup.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
+#include "settings/testsupport/programfolders.h"
 
 using namespace kavro::coordlist;
 
@@ -23,18 +24,15 @@ protected:
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/bin");
         std::filesystem::create_directories(root_ + "/projekty");
-        savedProgram_ = ProgramDir;
-        savedProjects_ = ProjectsDir;
         ProgramDir = root_;
         ProjectsDir = root_ + "/projekty";
     }
     void TearDown() override {
-        ProgramDir = savedProgram_;
-        ProjectsDir = savedProjects_;
         std::filesystem::remove_all(root_);
     }
     void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string root_, savedProgram_, savedProjects_;
+    std::string root_;
+    ScopedProgramFolders folders_;
 };
 
 CoordinateListSettings only(std::initializer_list<std::pair<int, int>> columnsAtPositions) {

@@ -17,6 +17,7 @@
 #include "platform/testsupport/qt_gui_environment.h"
 #include "platform/text/codepage.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 using namespace kavro::sketch;
 
@@ -38,7 +39,6 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/bin");
-        saved_ = ProgramDir;
         ProgramDir = root_;
         DeleteSketchPicture();
         SketchWidth = 500;
@@ -46,7 +46,6 @@ protected:
     }
     void TearDown() override {
         DeleteSketchPicture();
-        ProgramDir = saved_;
         std::filesystem::remove_all(root_);
     }
     std::string read(const std::string& path) {
@@ -56,7 +55,8 @@ protected:
         return s.str();
     }
     void writeRaw(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-    std::string root_, saved_;
+    std::string root_;
+    ScopedProgramFolders folders_;
 };
 
 }  // namespace

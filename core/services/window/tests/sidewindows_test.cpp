@@ -16,6 +16,7 @@
 #include "core/services/window/Tinput_frm.h"
 #include "core/services/window/Todchfrm.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace {
 
@@ -48,12 +49,10 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/bin");
-        saved_ = ProgramDir;
         ProgramDir = root_;
         StoreAborted = false;
     }
     void TearDown() override {
-        ProgramDir = saved_;
         std::filesystem::remove_all(root_);
         StoreAborted = false;
     }
@@ -79,7 +78,8 @@ protected:
         std::ofstream(root_ + "/bin/fl", std::ios::binary) << fl;
         std::ofstream(root_ + "/bin/fh", std::ios::binary) << fh;
     }
-    std::string root_, saved_;
+    std::string root_;
+    ScopedProgramFolders folders_;
 };
 
 QString text(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }

@@ -19,6 +19,7 @@
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
 
 using namespace kavro::sketch;
 
@@ -57,7 +58,6 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/bin");
-        saved_ = ProgramDir;
         ProgramDir = root_;
         SketchData d;
         d.points = {point("1", 0, 0), point("2", 100, 50, "1"), point("3", 50, 20, "0")};
@@ -67,10 +67,10 @@ protected:
     }
     void TearDown() override {
         SketchPrintTarget() = savedChooser_;
-        ProgramDir = saved_;
         std::filesystem::remove_all(root_);
     }
-    std::string root_, saved_;
+    std::string root_;
+    ScopedProgramFolders folders_;
     PrintTargetChooser savedChooser_;
     kavro::ui::ScriptedUi ui_;
     kavro::ui::ScopedInstall install_{&ui_};

@@ -11,6 +11,7 @@
 
 #include "core/store/tests/store_fixture.h"
 #include "tools/sampleproject/sampleproject.h"
+#include "settings/testsupport/programfolders.h"
 
 namespace store_test {
 namespace {
@@ -27,7 +28,7 @@ TEST(MapConsistency, SampleProjectIsConsistent) {
     std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/sample-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     const std::string root = tmpl;
-    const std::string savedProgram = ProgramDir, savedProjects = ProjectsDir;
+    ScopedProgramFolders folders;
     Topcja options;
     {
         const SampleProjectReport r = MakeSampleProject(root);
@@ -46,8 +47,6 @@ TEST(MapConsistency, SampleProjectIsConsistent) {
         EXPECT_GT(t->N.recordCount(), 0);
         EXPECT_EQ(joined(MapConsistencyFaults(*t)), "");
     }
-    ProgramDir = savedProgram;
-    ProjectsDir = savedProjects;
     std::filesystem::remove_all(root);
 }
 
