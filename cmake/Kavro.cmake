@@ -18,7 +18,9 @@
 #    -fPIC. Adding a header to a precompiled header costs every file that uses it.
 #  - one test executable per folder (kavro_test below).
 #  - ccache with sloppiness for precompiled headers, and paths relative to the
-#    checkout (top-level CMakeLists.txt), so that a second checkout hits.
+#    checkout (top-level CMakeLists.txt). A unity batch names its files by
+#    their absolute paths, so another build folder of the same checkout, or a
+#    new clone in the same place, hits; a clone elsewhere mostly misses.
 #  - the include-alone check (scripts/check-headers, the CTest test
 #    "headers_alone"): every header compiles on its own, which a unity build
 #    would otherwise hide.
