@@ -166,9 +166,38 @@ void PointTableController::resetTypedPomoc() {
 
 void PointTableController::ResetTypedRows() {
     if (points().isReadOnly()) return;
+    DropBlankTypedRows();
     resetTypedPomoc();
     table_.ReopenPointTable();
     bindFields();
+}
+
+void PointTableController::DropBlankTypedRows() {
+    Table& p = points();
+    if (p.isReadOnly()) return;
+    // Typed rows sort after the pomoc 0 ones and before the hidden ones.
+    setMoj();
+    std::vector<std::int32_t> blank;
+    auto none = [&](int f) { return p.field(f).isNull() || p.field(f).asFloat() >= NoValue; };
+    for (bool at = p.findNearest({Value(std::int32_t{1})}); at && !p.eof(); p.next()) {
+        const std::int64_t pomoc = p.field(f_.pomoc).asInteger();
+        if (pomoc >= HelperPointMark) break;
+        const std::string number = p.field(f_.numer).isNull() ? std::string() : p.field(f_.numer).asString();
+        if (pomoc == currentId() && trim(number).empty() && none(f_.x) && none(f_.y) && none(f_.h))
+            blank.push_back(currentId());
+    }
+    if (blank.empty()) return;
+    kavro::edits::PointMapScope scope(table_);
+    for (std::int32_t id : blank) {
+        if (!p.findRowId(id)) continue;
+        const std::int32_t layer = currentLayer();
+        if (table_.HasMapTables() && layer > 0 && PointHooks().DetachPoint)
+            PointHooks().DetachPoint(table_, id, layer, true);
+        if (p.findRowId(id)) p.deleteRow();
+    }
+    scope.commit();
+    setMoj();
+    table_.FlushTables();
 }
 
 void PointTableController::RefreshView(std::int64_t keepRowId) {

@@ -61,6 +61,9 @@ public:
     // Resets pomoc of the rows typed in before (neither 0 nor the hidden
     // mark) to 0; run once when the window is made.
     void ResetTypedRows();
+    // Deletes the rows typed into the grid (pomoc = own Id_p) that are still
+    // blank: no number and no X, Y or H. The caller refreshes the view.
+    void DropBlankTypedRows();
     // Re-reads counts and the row limit, empties the row cache and flushes
     // the table. `keepRowId` (when found) keeps its place known to the cache.
     void RefreshView(std::int64_t keepRowId = 0);

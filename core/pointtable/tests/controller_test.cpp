@@ -55,6 +55,21 @@ TEST_F(ViewTest, TypedRowsLoseTheirPlaceWhenTheWindowOpens) {
     EXPECT_EQ(valueOf("5", "pomoc").asInteger(), HelperPointMark);
 }
 
+// A row typed in before (pomoc its own Id_p) that got no number and no
+// coordinates is gone when the window opens, with its place on the map; a
+// typed row with coordinates and a blank row that was not typed stay.
+TEST_F(ViewTest, BlankTypedRowsGoWhenTheWindowOpens) {
+    const double no = NoValue;
+    open({{"", no, no, -1, 1, 1}, {"2", 1, 1}, {"", 5, 5, -1, 3, 1}, {"   ", no, no, -1, 4, 1}, {"", no, no, -1, 0, 1},
+          {"8", no, no, -1, 6, 1}});
+    EXPECT_EQ(c().RecordCount(), 4);
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"", "", "2", "8"}));
+    std::vector<std::int32_t> detached;
+    for (const HookCall& k : calls)
+        if (k.what == "detach") detached.push_back(k.id);
+    EXPECT_EQ(detached, (std::vector<std::int32_t>{1, 4}));
+}
+
 class EditTest : public PointTableFixture {};
 
 TEST_F(EditTest, NumberEditAsksOnADuplicateAndKeepsTheOldNumber) {

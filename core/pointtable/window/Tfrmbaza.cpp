@@ -274,6 +274,9 @@ void Tfrmbaza::hideUserColumns() {
 
 Tfrmbaza::~Tfrmbaza() {
     if (controller_) SaveColumnWidths();
+    if (controller_ && editing()) grid_->setFocus();  // keeps the value of an open cell editor
+    // The blank row after the last typed point is not kept.
+    if (controller_) guarded([&] { controller_->DropBlankTypedRows(); });
     if (followTimer_) followTimer_->stop();
     preview_.reset();
     if (grid_) grid_->setModel(nullptr);
@@ -349,14 +352,14 @@ void Tfrmbaza::fitRowHeads() {
     heads->setFixedWidth(std::max({rowHeadWidth_, need, heads->sizeHint().width()}));
 }
 
-// A table with no point shows its one blank row to type into; that row is
-// no point until something is typed into it.
+// The blank last row to type into (a new table's, or the one appended after
+// the last typed point) is no point until something is typed into it.
 std::string Tfrmbaza::pointsStatus() {
     PointTableController& c = *controller_;
     std::int64_t count = c.RecordCount();
-    if (c.VisibleRows() == 1) {
+    if (c.VisibleRows() >= 1) {
         const kavro::pointtable::PointRowRecord* r = nullptr;
-        guarded([&] { r = c.Row(0); });
+        guarded([&] { r = c.Row(c.VisibleRows() - 1); });
         // Field positions 2 Numer, 4 X, 5 Y, 6 H.
         auto empty = [r](std::size_t f) { return r->Values[f].isNull() || r->Values[f].asFloat() >= kavro::store::NoValue; };
         auto blank = [r] {

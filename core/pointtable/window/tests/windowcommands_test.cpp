@@ -88,6 +88,11 @@ protected:
         list_.reset();
         tables_ = std::make_unique<Tlisttabele>(project(), &options_, true);
         kavro::pointtable::InstallPointTableToolCommands([] { return kavro::pointtable::PointToolInputs{}; });
+        return reopenWindow();
+    }
+    // The window closed, if open, and opened again on the stored table.
+    Tfrmbaza& reopenWindow() {
+        window_.reset();
         kavro::pointtable::PointTableOptions o;
         o.XYDecimals = 2;
         o.Clipboard = clipboard_.get();
@@ -659,7 +664,8 @@ TEST_F(WindowCommandsTest, PointsAreTypedWithTabAndEnter) {
     // No number was replaced (the blank row's number is blanks).
     for (const std::string& old : fieldOfAll("Snum"))
         EXPECT_TRUE(old == "<blank>" || old.find_first_not_of(' ') == std::string::npos) << old;
-    EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :4");
+    // The appended row is no point until something is typed into it.
+    EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :3");
 
     // Shift+Tab goes back as the left arrow does, also out of an editor;
     // Tab outside an edit moves right and stops at the last column.
@@ -677,6 +683,69 @@ TEST_F(WindowCommandsTest, PointsAreTypedWithTabAndEnter) {
     const auto last = at();
     typeKey(Qt::Key_Tab);
     EXPECT_EQ(at(), last);
+}
+
+// The row that the last Enter appends stays blank while the surveyor stops
+// typing: it is no point in the count, and closing the window does not keep
+// it, so the table opens again with its typed points only. A number typed
+// into it is kept, also when the window closes with the cell still open.
+TEST_F(WindowCommandsTest, TypedPointsLeaveNoBlankRowInTheTable) {
+    using kavro::pointtable::PointGridModel;
+    struct Case {
+        const char* how;
+        bool leave;          // an earlier row made active before closing
+        QString typedAtEnd;  // typed into the appended row's number, left open
+        Strings stored;
+    };
+    const Strings five = {"101", "102", "103", "104", "105"};
+    const Case cases[] = {
+        {"closed on the blank row", false, {}, five},
+        {"blank row left for an earlier row", true, {}, five},
+        {"number typed into the last row", false, "106", {"101", "102", "103", "104", "105", "106"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        window_.reset();
+        {
+            Table p = Table::open(pointFile());
+            while (p.first(), !p.eof()) p.deleteRow();
+        }
+        Tfrmbaza& win = openWindow({});
+        win.show();
+        win.activateWindow();
+        win.Grid()->setFocus();
+        QApplication::processEvents();
+        QAbstractItemModel* m = win.Grid()->model();
+        for (std::size_t n = 0; n < five.size(); ++n) {
+            const QString x = QString::number(100 + n), y = QString::number(200 + n);
+            const std::vector<QString> values = {QString::fromStdString(five[n]), "hyd", x, y, "3.5"};
+            for (std::size_t f = 0; f < values.size(); ++f) {
+                typeText(values[f]);
+                typeKey(f + 1 < values.size() ? Qt::Key_Tab : Qt::Key_Return);
+            }
+            waitMs(80);
+        }
+        ASSERT_EQ(m->rowCount(), 6);
+        EXPECT_EQ(win.ActiveRow(), 5);
+        EXPECT_EQ(numberAtRow(5), "");
+        EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :5");
+        if (!k.typedAtEnd.isEmpty()) {
+            typeText(k.typedAtEnd);
+            ASSERT_NE(QApplication::focusWidget(), win.Grid()) << "no cell editor";
+        }
+        if (k.leave) {
+            win.Grid()->setCurrentIndex(m->index(1, PointGridModel::ModelColumn(1)));
+            QApplication::processEvents();
+            EXPECT_EQ(win.PointsPanel()->text().toStdString(), "Ilość punktów :5");
+        }
+
+        Tfrmbaza& again = reopenWindow();
+        EXPECT_EQ(fieldOfAll("Numer"), k.stored);
+        ASSERT_EQ(again.Grid()->model()->rowCount(), static_cast<int>(k.stored.size()));
+        EXPECT_EQ(numberAtRow(0), "101");
+        EXPECT_EQ(again.PointsPanel()->text().toStdString(),
+                  "Ilość punktów :" + std::to_string(k.stored.size()));
+    }
 }
 
 // The row heads are never narrower than the number of the last row, even
