@@ -79,6 +79,10 @@ struct Walk : ::testing::Test {
         std::filesystem::create_directories(dir + "/bin");
         std::ofstream(dir + "/gridell") << "";
         ProgramDir = dir;
+        // The commands that reach the projects folder (its folder table) find
+        // one of the walk's own.
+        ProjectsDir = dir + "/projekty";
+        std::filesystem::create_directories(ProjectsDir);
         options.HDecimals = 2;
         options.ContourMarkers = true;
         SetProgramStarter([this](const std::string& p, const std::vector<std::string>& args) {
