@@ -301,17 +301,6 @@ std::int32_t PlaceSymbol(Ttabele& t, std::int32_t pointId, const PlacedPoint& sy
     return id;
 }
 
-bool SetPointHeight(Ttabele& t, std::int32_t pointId, double h) {
-    EditContext ctx(t);
-    Table p = t.Points.openAnother();
-    if (!p.findRowId(pointId)) return false;
-    p.edit();
-    p.field("h").setFloat(h);
-    p.post();
-    ctx.commit();
-    return true;
-}
-
 void SetParcelNumber(Ttabele& t, std::int32_t layer, std::int32_t pointId, const std::string& parcel) {
     const std::string path = kavro::store::TableFilePath(t.MapFolder(), std::to_string(layer));
     if (!kavro::db::tableExists(path)) return;

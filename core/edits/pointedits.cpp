@@ -696,15 +696,26 @@ std::int64_t CountMarkedPoints(Ttabele& table) {
     return q.next() ? q.value("ilosc").asInteger() : 0;
 }
 
-bool SetSymbolAngle(Ttabele& table, std::int32_t pointId, double kat) {
+namespace {
+
+// One number field of one point row, in an edit of its own.
+bool setPointNumber(Ttabele& table, std::int32_t pointId, const char* field, double value) {
     EditContext ctx(table);
     Table p = table.Points.openAnother();
     if (!p.findRowId(pointId)) return false;
     p.edit();
-    p.field("kat").setFloat(kat);
+    p.field(field).setFloat(value);
     p.post();
     ctx.commit();
     return true;
 }
+
+}  // namespace
+
+bool SetSymbolAngle(Ttabele& table, std::int32_t pointId, double kat) {
+    return setPointNumber(table, pointId, "kat", kat);
+}
+
+bool SetPointHeight(Ttabele& table, std::int32_t pointId, double h) { return setPointNumber(table, pointId, "h", h); }
 
 }  // namespace kavro::edits
