@@ -244,10 +244,14 @@ function(kavro_fuzz name)
         target_link_libraries(${name} PRIVATE ${A_DEPS})
         add_dependencies(kavro_fuzz_all ${name})
         set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-        file(MAKE_DIRECTORY ${corpus})
+        # Each fuzzer runs in a folder of its own: what one writes there (its
+        # artifacts) is not seen by another that checks its working folder.
+        set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
+        file(MAKE_DIRECTORY ${corpus} ${work})
         add_test(NAME ${name}
                  COMMAND ${name} -seed=1 -max_total_time=${KAVRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-                         -print_final_stats=1 ${corpus} ${A_SEEDS})
+                         -print_final_stats=1 ${corpus} ${A_SEEDS}
+                 WORKING_DIRECTORY ${work})
         set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KAVRO_TEST_FONT_ENV}"
                              ENVIRONMENT_MODIFICATION "${KAVRO_TEST_FONT_ENV_MODIFICATION}")
     elseif(KAVRO_BUILD_TESTS)

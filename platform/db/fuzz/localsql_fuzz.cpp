@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -105,6 +106,13 @@ void makeTables(const std::string& folder) {
     }
 }
 
+[[noreturn]] void failWithNames(const char* where, const std::set<std::string>& names) {
+    std::fprintf(stderr, "a file appeared %s; it holds:", where);
+    for (const std::string& n : names) std::fprintf(stderr, " '%s'", n.c_str());
+    std::fprintf(stderr, "\n");
+    std::abort();
+}
+
 bool structureStatement(std::string_view sql) {
     std::size_t i = 0;
     while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t' || sql[i] == '\r')) ++i;
@@ -140,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const DbError&) {
         }
     }
-    if (namesIn(s.root) != std::set<std::string>{"p"}) std::abort();  // a file outside the folder
-    if (namesIn(s.cwd) != s.cwdNames) std::abort();                     // a file in the working folder
+    if (namesIn(s.root) != std::set<std::string>{"p"}) failWithNames("outside the folder", namesIn(s.root));
+    if (namesIn(s.cwd) != s.cwdNames) failWithNames("in the working folder", namesIn(s.cwd));
     if (!structureStatement(in) &&
         structureOf(s.folder + "/t.db") + structureOf(s.folder + "/t.map/o.db") != before)
         std::abort();  // structure or settings changed by a statement on rows
