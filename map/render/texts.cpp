@@ -83,6 +83,18 @@ void paintRtf(kavro::gdi::Canvas& canvas, RtfDocument& rtf, int x, int y, int w,
     if (w <= 0 || h <= 0 || zoom <= 0) return;
     const Rect box = canvas.clipBox();
     if (box.isEmpty()) return;
+    if (canvas.isRecording()) {
+        // A canvas without pixels (a metafile) takes the text as a picture
+        // of its box, laid with AND: the white around the letters leaves
+        // what lies below.
+        const Rect cut{std::max(x, box.left), std::max(y, box.top), std::min(x + w, box.right),
+                       std::min(y + h, box.bottom)};
+        if (cut.isEmpty() || static_cast<long long>(cut.width()) * cut.height() > (16LL << 20)) return;
+        auto picture = kavro::gdi::Canvas::bitmap(cut.width(), cut.height(), kavro::gdi::kWhite, canvas.logicalDpiX());
+        paintRtf(*picture, rtf, x - cut.left, y - cut.top, w, h, zoom);
+        canvas.bitBlt(cut.left, cut.top, cut.width(), cut.height(), *picture, 0, 0, kavro::gdi::RasterOp::SrcAnd);
+        return;
+    }
     const double z = zoom / 100.0;
     rtf.doc.setTextWidth(w / z);
     QPainter p(canvas.image());
@@ -338,7 +350,8 @@ void Trysuj::DrawRtfMapText(std::int32_t, std::string_view text, double X, doubl
     RtfDocument rtf(text);
     if (zoom >= kMaxZoom) return;
     auto& cv = *Canvas;
-    if (!inverted) {
+    // A metafile has no pixels to invert: the text goes as it is.
+    if (!inverted || cv.isRecording()) {
         paintRtf(cv, rtf, x, y, width, height, zoom);
         return;
     }

@@ -6,8 +6,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
+#include <string_view>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +25,7 @@
 #include "map/interact/maprows.h"
 #include "map/window/mapcontroller.h"
 #include "map/window/viewexport.h"
+#include "platform/metafile/metafile.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -210,48 +216,33 @@ std::size_t CopySelectionToPointClipboard(MapController& map, TPolStr& clipboard
 
 namespace {
 
-std::uint32_t le16(const QByteArray& b, qsizetype at) {
-    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8;
-}
-std::uint32_t le32(const QByteArray& b, qsizetype at) { return le16(b, at) | le16(b, at + 2) << 16; }
-
-// The picture of a placeable metafile that holds one stretched 24-bit
-// bitmap, as ExportMetafile writes it; a null image for any other file.
+// The picture of a Windows metafile at its own size on a 96 dpi screen; a
+// null image for anything else.
 QImage metafilePicture(const QByteArray& b) {
-    if (b.size() < 22 + 18 || le32(b, 0) != 0x9AC6CDD7u) return {};
-    qsizetype at = 22 + 2 * static_cast<qsizetype>(le16(b, 24));
-    while (at + 6 <= b.size()) {
-        const qsizetype bytes = 2 * static_cast<qsizetype>(le32(b, at));
-        const std::uint32_t function = le16(b, at + 4);
-        if (bytes < 6 || at + bytes > b.size() || function == 0) return {};
-        if (function == 0x0F43) {
-            const qsizetype dib = at + 28;
-            if (dib + 40 > at + bytes || le32(b, dib) != 40 || le16(b, dib + 14) != 24 || le32(b, dib + 16) != 0)
-                return {};
-            const auto width = static_cast<std::int32_t>(le32(b, dib + 4));
-            const auto height = static_cast<std::int32_t>(le32(b, dib + 8));
-            if (width < 1 || height < 1 || width > 32767 || height > 32767) return {};
-            const qsizetype stride = (static_cast<qsizetype>(width) * 3 + 3) & ~qsizetype{3};
-            if (dib + 40 + stride * height > at + bytes) return {};
-            QImage image(width, height, QImage::Format_RGB32);
-            if (image.isNull()) return {};
-            for (int y = 0; y < height; ++y) {
-                const auto* row = reinterpret_cast<const std::uint8_t*>(b.constData()) + dib + 40 +
-                                  static_cast<qsizetype>(height - 1 - y) * stride;
-                auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < width; ++x) px[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-            }
-            return image;
-        }
-        at += bytes;
-    }
-    return {};
+    const std::string_view bytes(b.constData(), static_cast<std::size_t>(b.size()));
+    const std::optional<kavro::metafile::Format> format = kavro::metafile::detect(bytes);
+    if (!format) return {};
+    const std::optional<QSizeF> size = kavro::metafile::naturalSize(*format, bytes);
+    if (!size) return {};
+    const auto pixels = [](double hundredthsOfMm) {
+        return static_cast<int>(std::clamp<double>(std::round(hundredthsOfMm / 2540.0 * 96.0), 1, kavro::metafile::kMaxSide));
+    };
+    const QSize px(pixels(size->width()), pixels(size->height()));
+    QImage picture = kavro::metafile::render(*format, bytes, px);
+    if (picture.isNull()) return {};
+    // On white, as the view shows it.
+    QImage onWhite(picture.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter p(&onWhite);
+    p.drawImage(0, 0, picture);
+    p.end();
+    return onWhite;
 }
 
 }  // namespace
 
 bool CopyMapToClipboard(MapController* map, const std::string& clipFile) {
-    if (map && !ExportMetafile(*map, clipFile, kClipboardMetafilePixels)) {
+    if (map && !ExportMetafile(*map, clipFile)) {
         kavro::ui::showError("Nie można zapisać pliku " + clipFile, "ERROR");
         return false;
     }

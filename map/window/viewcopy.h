@@ -24,13 +24,11 @@ inline constexpr std::int32_t kCopiedAgain = 256;
 // gauge is reset and hidden afterwards, however the copy ends.
 std::size_t CopySelectionToPointClipboard(MapController& map, TPolStr& clipboard);
 
-// The bitmap budget of the view drawn for the system clipboard.
-inline constexpr std::int64_t kClipboardMetafilePixels = 16 << 20;
-
 // "Kopiuj do schowka": draws the current view of `map` into the metafile
 // `clipFile` (with no map, the file of the previous copy is used as it
 // is), then puts that file on the system clipboard as a plain Windows
-// metafile ("image/x-wmf"), with its picture as the clipboard's image. A
+// metafile ("image/x-wmf"), with its picture (played at its own size on a
+// 96 dpi screen, on white) as the clipboard's image. A
 // file that cannot be written or read is reported and leaves the
 // clipboard as it was; false then.
 bool CopyMapToClipboard(MapController* map, const std::string& clipFile);

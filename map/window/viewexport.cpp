@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <memory>
 #include <numeric>
@@ -23,6 +24,7 @@
 #include "map/render/trysuj.h"
 #include "map/window/mapcontroller.h"
 #include "platform/gdi/canvas.h"
+#include "platform/metafile/wmfcanvas.h"
 #include "platform/ui/ui.h"
 #include "raster/georef.h"
 #include "raster/rcf.h"
@@ -237,26 +239,6 @@ bool writeImage(MapController& map, const std::string& fileName, const RasterExp
     return w.write(image);
 }
 
-// Little-endian words of a metafile.
-class WmfOut {
-public:
-    explicit WmfOut(std::ofstream& f) : f_(f) {}
-    void u16(std::uint32_t v) {
-        const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-        f_.write(b, 2);
-    }
-    void u32(std::uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    }
-    void bytes(const std::uint8_t* p, std::size_t n) {
-        f_.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
-    }
-
-private:
-    std::ofstream& f_;
-};
-
 }  // namespace
 
 int MetafileEnlargement(int width, int height, bool rastersLoaded, std::int64_t maxPixels) {
@@ -269,94 +251,31 @@ int MetafileEnlargement(int width, int height, bool rastersLoaded, std::int64_t 
     return k;
 }
 
-bool ExportMetafile(MapController& map, const std::string& fileName, std::int64_t maxPixels) {
+bool ExportMetafile(MapController& map, const std::string& fileName) {
     const ViewGeometry& g = map.Geometry();
-    const int k = MetafileEnlargement(g.ImageWidth, g.ImageHeight, !map.Table().RasterChain.empty(), maxPixels);
+    // The records hold no bitmap of the view: only the file's 16-bit
+    // coordinates bound the enlargement.
+    const int k = MetafileEnlargement(g.ImageWidth, g.ImageHeight, !map.Table().RasterChain.empty(),
+                                      std::numeric_limits<std::int64_t>::max());
     const int width = g.ImageWidth * k, height = g.ImageHeight * k;
     if (width < 1 || height < 1 || width > 32767 || height > 32767) return false;
     const int dpi = map.Options().PixelsPerInch * k;
     const Trysuj& main = map.Renderer();
-    const Placement at{main.OriginX, main.OriginY};
 
-    int bandRows = 1;
+    std::string bytes;
     {
-        auto probe = kavro::gdi::Canvas::bitmap(1, 1, kavro::gdi::kWhite, dpi);
-        bandRows =
-            BandRows(width, height, 4 << 20, rendererLike(map, probe.get(), dpi, false, main.Scale)->HatchSpacing());
+        kavro::metafile::WmfCanvas wmf(width, height, dpi);
+        std::unique_ptr<Trysuj> r = rendererLike(map, &wmf.canvas(), dpi, main.Monochrome, main.Scale);
+        r->OriginX = main.OriginX;
+        r->OriginY = main.OriginY;
+        r->DrawMap({0, 0, width, height});
+        bytes = wmf.finish();
     }
-    auto canvas = kavro::gdi::Canvas::bitmap(width, bandRows, kavro::gdi::kWhite, dpi);
-    std::unique_ptr<Trysuj> r = rendererLike(map, canvas.get(), dpi, main.Monochrome, main.Scale);
-
-    // A placeable metafile: the view as one device-independent bitmap of
-    // 24-bit rows, bottom row first, stretched over the window.
-    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
-    const std::uint64_t dibBytes = 40 + std::uint64_t{stride} * static_cast<std::uint64_t>(height);
-    const std::uint64_t recordWords = (6 + 4 + 2 + 16 + dibBytes) / 2;
-    const std::uint64_t totalWords = 9 + 5 + 5 + recordWords + 3;
-    if (totalWords > 0xFFFFFFFFull) return false;
-
     bool ok = false;
     try {
         std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
         if (!f) return false;
-        WmfOut o(f);
-        const std::uint16_t placeable[10] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<std::uint16_t>(width),
-                                             static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(dpi), 0, 0};
-        std::uint16_t sum = 0;
-        for (std::uint16_t w : placeable) {
-            o.u16(w);
-            sum ^= w;
-        }
-        o.u16(sum);
-        o.u16(1);       // in memory
-        o.u16(9);       // header words
-        o.u16(0x0300);  // version
-        o.u32(static_cast<std::uint32_t>(totalWords));
-        o.u16(0);  // objects
-        o.u32(static_cast<std::uint32_t>(recordWords));
-        o.u16(0);
-        o.u32(5);
-        o.u16(0x020B);  // window origin
-        o.u16(0);
-        o.u16(0);
-        o.u32(5);
-        o.u16(0x020C);  // window extent: height, width
-        o.u16(static_cast<std::uint32_t>(height));
-        o.u16(static_cast<std::uint32_t>(width));
-        o.u32(static_cast<std::uint32_t>(recordWords));
-        o.u16(0x0F43);      // stretched bitmap
-        o.u32(0x00CC0020);  // source copy
-        o.u16(0);           // RGB colours
-        for (int v : {height, width, 0, 0, height, width, 0, 0}) o.u16(static_cast<std::uint32_t>(v));
-        o.u32(40);
-        o.u32(static_cast<std::uint32_t>(width));
-        o.u32(static_cast<std::uint32_t>(height));
-        o.u16(1);
-        o.u16(24);
-        o.u32(0);
-        o.u32(static_cast<std::uint32_t>(dibBytes - 40));
-        const auto perMetre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
-        o.u32(perMetre);
-        o.u32(perMetre);
-        o.u32(0);
-        o.u32(0);
-        QImage& image = *canvas->image();
-        std::vector<std::uint8_t> row(stride, 0);
-        for (int row0 = (height - 1) / bandRows * bandRows; row0 >= 0 && f; row0 -= bandRows) {
-            const int rows = std::min(bandRows, height - row0);
-            drawBand(*r, image, at, row0, height);
-            for (int y = rows - 1; y >= 0; --y) {
-                const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                for (int c = 0; c < width; ++c) {
-                    row[static_cast<std::size_t>(3 * c)] = static_cast<std::uint8_t>(qBlue(px[c]));
-                    row[static_cast<std::size_t>(3 * c + 1)] = static_cast<std::uint8_t>(qGreen(px[c]));
-                    row[static_cast<std::size_t>(3 * c + 2)] = static_cast<std::uint8_t>(qRed(px[c]));
-                }
-                o.bytes(row.data(), row.size());
-            }
-        }
-        o.u32(3);
-        o.u16(0);  // end of file
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         f.close();
         ok = static_cast<bool>(f);
     } catch (...) {

@@ -57,8 +57,9 @@ bool RenderMapToRaster(MapController& map, const std::string& fileName, const Ra
 // loaded, less when the picture would pass maxPixels or 32767 pixels a side.
 int MetafileEnlargement(int width, int height, bool rastersLoaded, std::int64_t maxPixels);
 // Draws the window's current view into a placeable Windows metafile: the
-// view drawn at k times its size and resolution as one bitmap. False (and
+// view drawn at k times its size and resolution as records (lines,
+// polygons, texts, fills; rasters and rich texts as pictures). False (and
 // no file) when it cannot be written; drawing errors reach the caller.
-bool ExportMetafile(MapController& map, const std::string& fileName, std::int64_t maxPixels = 32 << 20);
+bool ExportMetafile(MapController& map, const std::string& fileName);
 
 }  // namespace kavro::mapwindow

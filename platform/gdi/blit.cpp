@@ -2,11 +2,14 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/canvasimpl.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/recorder.h"
 
 namespace kavro::gdi {
 
@@ -81,6 +84,38 @@ static void blitThrough(Canvas::Impl& d, const Mapping& mx, const Mapping& my, s
     }
 }
 
+namespace {
+
+// Largest picture a recording canvas hands on for one blit.
+constexpr long long kMaxRecordedPixels = 4LL << 20;
+
+// A blit on a recording canvas: the source drawn at the smaller of its own
+// and the target's size (within a pixel budget) into a scratch picture, which
+// the recorder gets with the target rectangle.
+void recordStretch(Canvas::Impl& d, const Canvas& self, int dx, int dy, int dw, int dh,
+                   const std::function<void(Canvas&, int, int)>& paint, int sw, int sh, RasterOp op) {
+    long long w = std::min<long long>(std::llabs(static_cast<long long>(dw)), std::llabs(static_cast<long long>(sw)));
+    long long h = std::min<long long>(std::llabs(static_cast<long long>(dh)), std::llabs(static_cast<long long>(sh)));
+    if (w <= 0 || h <= 0) return;
+    if (w * h > kMaxRecordedPixels) {
+        const double f = std::sqrt(static_cast<double>(kMaxRecordedPixels) / static_cast<double>(w * h));
+        w = std::max<long long>(1, static_cast<long long>(static_cast<double>(w) * f));
+        h = std::max<long long>(1, static_cast<long long>(static_cast<double>(h) * f));
+    }
+    auto scratch = Canvas::bitmap(static_cast<int>(w), static_cast<int>(h), kWhite, d.dpiX);
+    if (scratch->image()->isNull()) return;
+    paint(*scratch, static_cast<int>(w), static_cast<int>(h));
+    const long long x0 = std::min<long long>(dx, static_cast<long long>(dx) + dw);
+    const long long y0 = std::min<long long>(dy, static_cast<long long>(dy) + dh);
+    const long long x1 = std::max<long long>(dx, static_cast<long long>(dx) + dw);
+    const long long y1 = std::max<long long>(dy, static_cast<long long>(dy) + dh);
+    const auto fit = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
+    const Rect target{fit(x0), fit(y0), fit(x1), fit(y1)};
+    d.recorder->image(self, target, (dw < 0) != (sw < 0), (dh < 0) != (sh < 0), *scratch->image(), op);
+}
+
+}  // namespace
+
 bool Canvas::stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, const DibSource& dib,
                            RasterOp op) {
     const int bpp = dib.bitsPerPixel;
@@ -92,6 +127,13 @@ bool Canvas::stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy, int s
     if (stride == 0 || dib.size / stride < static_cast<std::size_t>(h)) return false;
     Mapping mx, my;
     if (!makeMapping(dx, dw, sx, sw, mx) || !makeMapping(dy, dh, sy, sh, my)) return false;
+    if (d_->recorder) {
+        recordStretch(*d_, *this, dx, dy, dw, dh, [&](Canvas& scratch, int w, int h) {
+            scratch.stretchDIBits(0, 0, w, h, std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh),
+                                  dib);
+        }, sw, sh, op);
+        return true;
+    }
     const bool bottomUp = dib.height > 0;
     auto read = [&](long long col, long long rowFromTop, std::uint32_t& out) {
         if (col < 0 || col >= dib.width || rowFromTop < 0 || rowFromTop >= h) return false;
@@ -129,6 +171,14 @@ void Canvas::stretchBlt(int dx, int dy, int dw, int dh, const Canvas& source, in
                         RasterOp op) {
     Mapping mx, my;
     if (!makeMapping(dx, dw, sx, sw, mx) || !makeMapping(dy, dh, sy, sh, my)) return;
+    if (d_->recorder) {
+        if (&source == this || source.isRecording()) return;  // no pixels to read
+        recordStretch(*d_, *this, dx, dy, dw, dh, [&](Canvas& scratch, int w, int h) {
+            scratch.stretchBlt(0, 0, w, h, source, std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw),
+                               std::abs(sh));
+        }, sw, sh, op);
+        return;
+    }
     // A blit within one canvas reads a copy, so that overlapping rectangles work.
     QImage copy;
     const QImage* src = source.d_->img;

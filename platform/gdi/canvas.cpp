@@ -10,6 +10,7 @@
 
 #include "platform/gdi/canvasimpl.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/recorder.h"
 
 namespace kavro::gdi {
 
@@ -38,6 +39,7 @@ std::size_t phase8(int v, int origin) {
 }  // namespace
 
 Rect Canvas::Impl::deviceRect() const {
+    if (recorder) return recordedDevice;
     if (!img || img->isNull()) return Rect{};
     return Rect{0, 0, img->width(), img->height()};
 }
@@ -306,6 +308,19 @@ std::unique_ptr<Canvas> Canvas::bitmap(int width, int height, Colour fill, int d
     return std::unique_ptr<Canvas>(new Canvas(std::move(impl)));
 }
 
+std::unique_ptr<Canvas> Canvas::recording(int width, int height, int dpi, CanvasRecorder* recorder) {
+    auto impl = std::make_unique<Impl>();
+    impl->owned = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    impl->owned->fill(0xFFFFFFFFu);
+    impl->img = impl->owned.get();
+    impl->dpiX = impl->dpiY = dpi > 0 ? dpi : 96;
+    impl->recorder = recorder;
+    impl->recordedDevice = Rect{0, 0, std::max(0, width), std::max(0, height)};
+    return std::unique_ptr<Canvas>(new Canvas(std::move(impl)));
+}
+
+bool Canvas::isRecording() const { return d_->recorder != nullptr; }
+
 QImage* Canvas::image() { return d_->img; }
 const QImage* Canvas::image() const { return d_->img; }
 
@@ -368,6 +383,7 @@ int Canvas::save() {
     Impl& d = *d_;
     d.saved.push_back(Impl::State{d.pen, d.brush, d.brushOrigin, d.bkMode, d.bkColour, d.font, d.textColour,
                                   d.textAlign, d.position, d.dashPhase, d.clip});
+    if (d.recorder) d.recorder->saved(*this, static_cast<int>(d.saved.size()));
     return static_cast<int>(d.saved.size());
 }
 
@@ -389,6 +405,7 @@ bool Canvas::restore(int depth) {
     d.dashPhase = s.dashPhase;
     d.clip = std::move(s.clip);
     d.saved.resize(static_cast<std::size_t>(index));
+    if (d.recorder) d.recorder->restored(*this, index);
     return true;
 }
 
@@ -403,11 +420,20 @@ void Canvas::moveTo(int x, int y) {
 
 void Canvas::lineTo(int x, int y) {
     Point pts[2] = {d_->position, {x, y}};
+    if (d_->recorder) {
+        d_->recorder->lineTo(*this, pts[0], pts[1]);
+        d_->position = {x, y};
+        return;
+    }
     d_->stroke(pts, false, d_->dashPhase);
     d_->position = {x, y};
 }
 
 void Canvas::polyline(std::span<const Point> points) {
+    if (d_->recorder) {
+        if (points.size() >= 2) d_->recorder->polyline(*this, points);
+        return;
+    }
     long long phase = 0;
     d_->stroke(points, false, phase);
 }
@@ -419,6 +445,24 @@ void Canvas::polyPolyline(std::span<const Point> points, std::span<const int> co
     // order of drawing does not matter.
     const Pen& pen = d_->pen;
     const bool together = pen.width > 1 && pen.mode == PenMode::Copy && pen.style != PenStyle::Null;
+    if (d_->recorder) {
+        std::vector<int> cut;
+        std::size_t at = 0;
+        std::vector<Point> kept;
+        for (int c : counts) {
+            if (at >= points.size()) break;
+            if (c <= 0) continue;
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(c), points.size() - at);
+            if (n >= 2) {
+                kept.insert(kept.end(), points.begin() + static_cast<std::ptrdiff_t>(at),
+                            points.begin() + static_cast<std::ptrdiff_t>(at + n));
+                cut.push_back(static_cast<int>(n));
+            }
+            at += n;
+        }
+        if (!cut.empty()) d_->recorder->polyPolyline(*this, kept, cut);
+        return;
+    }
     std::vector<Point> pairs;
     std::size_t at = 0;
     for (int c : counts) {
@@ -448,6 +492,10 @@ void Canvas::polyPolyline(std::span<const Point> points, std::span<const int> co
 
 void Canvas::polygon(std::span<const Point> points, FillMode mode) {
     if (points.size() < 2) return;
+    if (d_->recorder) {
+        d_->recorder->polygon(*this, points, mode, CanvasRecorder::Parts::FillAndBorder);
+        return;
+    }
     long long phase = 0;
     Impl::PenPixels border = d_->penPolyline(points, true, phase);
     if (d_->brush.style != BrushStyle::Clear) {
@@ -460,10 +508,18 @@ void Canvas::polygon(std::span<const Point> points, FillMode mode) {
 
 void Canvas::fillPolygon(std::span<const Point> points, FillMode mode) {
     if (d_->brush.style == BrushStyle::Clear) return;
+    if (d_->recorder) {
+        if (points.size() >= 3) d_->recorder->polygon(*this, points, mode, CanvasRecorder::Parts::Fill);
+        return;
+    }
     d_->paintBrush(detail::polygonRegion(points, mode, d_->visibleBounds()), d_->brush, d_->pen.mode);
 }
 
 void Canvas::polygonBorder(std::span<const Point> points) {
+    if (d_->recorder) {
+        if (points.size() >= 2) d_->recorder->polygon(*this, points, FillMode::Alternate, CanvasRecorder::Parts::Border);
+        return;
+    }
     long long phase = 0;
     d_->stroke(points, true, phase);
 }
@@ -483,6 +539,10 @@ Rect grownRect(const Rect& r, int by) {
 void Canvas::rectangle(int left, int top, int right, int bottom) {
     Rect box = normalised(left, top, right, bottom);
     if (box.isEmpty()) return;
+    if (d_->recorder) {
+        d_->recorder->rectangle(*this, box);
+        return;
+    }
     Rect vb = d_->visibleBounds();
     Impl::PenPixels border;
     const Pen& pen = d_->pen;
@@ -528,6 +588,10 @@ Region ellipseRing(const Rect& box, const Pen& pen, const Rect& vb) {
 void Canvas::ellipse(int left, int top, int right, int bottom) {
     Rect box = normalised(left, top, right, bottom);
     if (box.isEmpty()) return;
+    if (d_->recorder) {
+        d_->recorder->ellipse(*this, box);
+        return;
+    }
     Rect vb = d_->visibleBounds();
     if (vb.isEmpty()) return;
     Impl::PenPixels border;
@@ -540,6 +604,10 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
 void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
     Rect box = normalised(left, top, right, bottom);
     if (box.isEmpty() || d_->pen.style == PenStyle::Null) return;
+    if (d_->recorder) {
+        d_->recorder->arc(*this, box, {xStart, yStart}, {xEnd, yEnd});
+        return;
+    }
     Rect vb = d_->visibleBounds();
     if (vb.isEmpty()) return;
     Impl::PenPixels px;
@@ -549,11 +617,19 @@ void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStar
 
 void Canvas::fillRect(const Rect& r, const Brush& brush) {
     Rect box = normalised(r.left, r.top, r.right, r.bottom);
+    if (d_->recorder) {
+        if (!box.isEmpty()) d_->recorder->fillRect(*this, box, brush);
+        return;
+    }
     d_->paintBrush(Region::fromRect(detail::intersect(box, d_->visibleBounds())), brush, PenMode::Copy);
 }
 
 void Canvas::patBlt(const Rect& r, RasterOp op) {
     Rect box = normalised(r.left, r.top, r.right, r.bottom);
+    if (d_->recorder) {
+        if (!box.isEmpty()) d_->recorder->patBlt(*this, box, op);
+        return;
+    }
     Region v = d_->visible(Region::fromRect(detail::intersect(box, d_->visibleBounds())));
     if (v.isEmpty()) return;
     auto code = static_cast<std::uint8_t>((static_cast<std::uint32_t>(op) >> 16) & 0xFF);
@@ -575,6 +651,7 @@ void Canvas::patBlt(const Rect& r, RasterOp op) {
 bool Canvas::setClipPolygon(std::span<const Point> points, FillMode mode) {
     if (points.size() < 3) return false;
     d_->clip = detail::polygonRegion(points, mode, d_->deviceRect());
+    if (d_->recorder) d_->recorder->clipPolygon(*this, points, mode, false);
     return true;
 }
 
@@ -582,19 +659,25 @@ bool Canvas::intersectClipPolygon(std::span<const Point> points, FillMode mode) 
     if (points.size() < 3) return false;
     Region r = detail::polygonRegion(points, mode, d_->deviceRect());
     d_->clip = d_->clip ? d_->clip->intersected(r) : r;
+    if (d_->recorder) d_->recorder->clipPolygon(*this, points, mode, true);
     return true;
 }
 
 void Canvas::setClipRect(const Rect& r) {
     d_->clip = Region::fromRect(detail::intersect(normalised(r.left, r.top, r.right, r.bottom), d_->deviceRect()));
+    if (d_->recorder) d_->recorder->clipRect(*this, normalised(r.left, r.top, r.right, r.bottom), false);
 }
 
 void Canvas::intersectClipRect(const Rect& r) {
     Rect box = detail::intersect(normalised(r.left, r.top, r.right, r.bottom), d_->deviceRect());
     d_->clip = d_->clip ? d_->clip->intersected(box) : Region::fromRect(box);
+    if (d_->recorder) d_->recorder->clipRect(*this, box, true);
 }
 
-void Canvas::clearClip() { d_->clip.reset(); }
+void Canvas::clearClip() {
+    d_->clip.reset();
+    if (d_->recorder) d_->recorder->clipCleared(*this);
+}
 bool Canvas::hasClip() const { return d_->clip.has_value(); }
 Rect Canvas::clipBox() const { return d_->visibleBounds(); }
 
@@ -606,12 +689,16 @@ bool Canvas::isVisible(int x, int y) const {
 // ------------------------------------------------------------------ pixels
 
 Colour Canvas::pixel(int x, int y) const {
-    if (!isVisible(x, y)) return kInvalidColour;
+    if (d_->recorder || !isVisible(x, y)) return kInvalidColour;
     return fromQRgb(d_->constRow(y)[x]);
 }
 
 bool Canvas::setPixel(int x, int y, Colour c) {
     if (!isVisible(x, y)) return false;
+    if (d_->recorder) {
+        d_->recorder->setPixel(*this, x, y, c);
+        return true;
+    }
     d_->row(y)[x] = toQRgb(c);
     d_->dirty = true;
     return true;

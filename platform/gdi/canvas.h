@@ -34,6 +34,8 @@ class QPaintDevice;
 
 namespace kavro::gdi {
 
+class CanvasRecorder;
+
 // ---------------------------------------------------------------- colours
 
 using Colour = std::uint32_t;                     // 0x00BBGGRR
@@ -277,6 +279,12 @@ public:
     static std::unique_ptr<Canvas> forDevice(QPaintDevice* device);
     // A canvas owning its own image ("a bitmap"), filled with `fill`.
     static std::unique_ptr<Canvas> bitmap(int width, int height, Colour fill = kWhite, int dpi = 96);
+    // A canvas of width x height pixels that paints nothing: it hands every
+    // primitive and clip change to `recorder` (not owned; platform/gdi/recorder.h).
+    // Its state, clip and text measures work as on any canvas; pixel() gives
+    // kInvalidColour and image() a blank 1 x 1 image.
+    static std::unique_ptr<Canvas> recording(int width, int height, int dpi, CanvasRecorder* recorder);
+    bool isRecording() const;
 
     ~Canvas();
     Canvas(const Canvas&) = delete;

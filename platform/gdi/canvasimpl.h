@@ -23,6 +23,9 @@ struct Canvas::Impl {
     int dpiX = 96;
     int dpiY = 96;
     bool printer = false;
+    // A recording canvas: its device size, and where its primitives go.
+    CanvasRecorder* recorder = nullptr;
+    Rect recordedDevice;
 
     Pen pen;
     Brush brush;

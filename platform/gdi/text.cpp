@@ -12,6 +12,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/canvasimpl.h"
+#include "platform/gdi/recorder.h"
 #include "platform/gdi/fontmap.h"
 #include "platform/gdi/raster.h"
 
@@ -85,7 +86,12 @@ TextMetrics Canvas::textMetrics() const {
 }
 
 void Canvas::textOut(int x, int y, std::string_view utf8) {
-    if (!haveFonts() || utf8.empty()) return;
+    if (utf8.empty()) return;
+    if (d_->recorder) {
+        d_->recorder->textOut(*this, x, y, utf8);
+        return;
+    }
+    if (!haveFonts()) return;
     Rect vb = d_->visibleBounds();
     if (vb.isEmpty()) return;
     QFont f = qtFont(d_->font, d_->dpiY);

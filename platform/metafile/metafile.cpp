@@ -168,6 +168,7 @@ struct Dc {
     bool winExtSet = false;
     QTransform world;
     QPointF current{0, 0};
+    std::optional<QRectF> clip;  // image pixels
 };
 
 // What both players share: the device context, the objects, the drawing.
@@ -203,10 +204,29 @@ protected:
         if (std::abs(d.left()) > kMaxDeviceCoord || std::abs(d.right()) > kMaxDeviceCoord ||
             std::abs(d.top()) > kMaxDeviceCoord || std::abs(d.bottom()) > kMaxDeviceCoord)
             return false;
+        applyClip();
         p_->setTransform(t);
         p_->setPen(qtPen(t));
         p_->setBrush(qtBrush());
         return true;
+    }
+
+    void applyClip() {
+        if (!dc_.clip) {
+            p_->setClipping(false);
+            return;
+        }
+        p_->setTransform(QTransform());
+        p_->setClipRect(*dc_.clip);
+    }
+
+    // Narrows the clip to a logical rectangle.
+    void intersectClip(const QRectF& logical) {
+        const QTransform t = full();
+        if (!usable(t)) return;
+        QRectF d = t.mapRect(logical.normalized());
+        if (dc_.clip) d = d.intersected(*dc_.clip);
+        dc_.clip = d;
     }
 
     void extend(const QRectF& r) {
@@ -441,6 +461,7 @@ protected:
         const int v = dc_.textAlign & 24;
         if (v == 0) y = m.ascent();
         else if (v == 8) y = -m.descent();
+        applyClip();
         p_->setTransform(QTransform());
         p_->translate(dev);
         if (dc_.font.escapement != 0) p_->rotate(-dc_.font.escapement / 10.0);
@@ -589,6 +610,11 @@ private:
         case 0x012E: dc_.textAlign = r.u16(0); break;
         case 0x001E: save(); break;
         case 0x0127: restore(r.i16(0)); break;
+        case 0x0416: {
+            const QRectF box(QPointF(r.i16(6), r.i16(4)), QPointF(r.i16(2), r.i16(0)));
+            if (!r.bad && p_) intersectClip(box);
+            break;
+        }
         case 0x0214: moveTo(QPointF(r.i16(2), r.i16(0))); break;
         case 0x0213: lineTo(QPointF(r.i16(2), r.i16(0))); break;
         case 0x0325:

@@ -1,12 +1,15 @@
-// The metafile export of the view: a placeable Windows metafile whose one
-// bitmap is the view drawn at k times its size, as a renderer drawing the
-// view whole at that resolution draws it.
+// The metafile export of the view: a placeable Windows metafile of records
+// drawn at k times the view's size, which play back as the view.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "map/window/tests/window_fixture.h"
 #include "map/window/viewexport.h"
 #include "platform/gdi/canvas.h"
+#include "platform/metafile/metafile.h"
 
 using namespace kavro::mapwindow;
 using window_test::WindowFixture;
@@ -51,7 +55,10 @@ TEST_F(Metafile, EnlargementKeepsTheBitmapBounded) {
     }
 }
 
-TEST_F(Metafile, TheBitmapIsTheViewDrawnWholeAtKTimes) {
+// The view at 16 times its size: the placeable header, line and polygon
+// records and no bitmap; played back at the view's size it shows what the
+// renderer draws on the view's own bitmap.
+TEST_F(Metafile, TheViewIsWrittenAsRecordsThatPlayBackAsTheView) {
     addLayer(1, 1, drawmap_test::kRed, drawmap_test::kWide, "", true, false, 7);
     addObject('z', 1, {{20, 20}, {150, 30}, {60, 120}});
     addObject('o', 1, {{0, 150}, {290, 10}}, drawmap_test::kBlue);
@@ -69,55 +76,61 @@ TEST_F(Metafile, TheBitmapIsTheViewDrawnWholeAtKTimes) {
     std::uint32_t sum = 0;
     for (int i = 0; i < 10; ++i) sum ^= f.u16(static_cast<std::size_t>(2 * i));
     EXPECT_EQ(f.u16(20), sum);
-    // The metafile header: its size in words is the file's.
+    // The metafile header: its size in words is the file's; the records
+    // walk to the end record, the largest as the header says.
     EXPECT_EQ(f.u16(22), 1u);
     EXPECT_EQ(f.u16(24), 9u);
     EXPECT_EQ(f.u16(26), 0x0300u);
     EXPECT_EQ(f.u32(28) * 2 + 22, f.b.size());
-    // Window origin and extent, then the bitmap record, then the end.
+    std::map<std::uint32_t, int> count;
+    std::uint32_t largest = 0;
     std::size_t at = 40;
-    EXPECT_EQ(f.u16(at + 4), 0x020Bu);
-    at += 10;
-    EXPECT_EQ(f.u16(at + 4), 0x020Cu);
-    EXPECT_EQ(f.u16(at + 6), static_cast<std::uint32_t>(h));
-    EXPECT_EQ(f.u16(at + 8), static_cast<std::uint32_t>(w));
-    at += 10;
-    const std::uint32_t words = f.u32(at);
-    EXPECT_EQ(words, f.u32(34)) << "the largest record";
-    ASSERT_EQ(f.u16(at + 4), 0x0F43u);
-    const std::size_t dib = at + 28;
-    EXPECT_EQ(f.u32(dib), 40u);
-    EXPECT_EQ(f.u32(dib + 4), static_cast<std::uint32_t>(w));
-    EXPECT_EQ(f.u32(dib + 8), static_cast<std::uint32_t>(h));
-    EXPECT_EQ(f.u16(dib + 14), 24u);
-    const std::size_t end = at + 2 * std::size_t{words};
-    ASSERT_EQ(end + 6, f.b.size());
-    EXPECT_EQ(f.u32(end), 3u);
-    EXPECT_EQ(f.u16(end + 4), 0u);
+    while (at + 6 <= f.b.size()) {
+        const std::uint32_t words = f.u32(at), fn = f.u16(at + 4);
+        ASSERT_GE(words, 3u);
+        largest = std::max(largest, words);
+        ++count[fn];
+        at += 2 * std::size_t{words};
+        if (fn == 0) break;
+    }
+    EXPECT_EQ(at, f.b.size());
+    EXPECT_EQ(largest, f.u32(34));
+    EXPECT_EQ(count[0x020C], 1) << "the window extent";
+    EXPECT_GE(count[0x0324], 1) << "the closed object's polygon";
+    EXPECT_GE(count[0x0325], 2) << "outlines and the line";
+    EXPECT_EQ(count[0x0F43], 0) << "no bitmap";
 
-    // The same view drawn whole by a renderer at k times the resolution.
+    // Played at the view's size, against the view drawn by the renderer.
     const Trysuj& main = c.Renderer();
-    auto canvas = kavro::gdi::Canvas::bitmap(w, h, kavro::gdi::kWhite, 254 * k);
-    Trysuj r(canvas.get(), &c.Table(), 254 * k, 254 * k, 0, main.Options);
+    auto canvas = kavro::gdi::Canvas::bitmap(40, 30, kavro::gdi::kWhite, 254);
+    Trysuj r(canvas.get(), &c.Table(), 254, 254, 0, main.Options);
     r.NominalScale = main.NominalScale;
     r.SetScale(main.Scale);
     r.OriginX = main.OriginX;
     r.OriginY = main.OriginY;
-    r.DrawMap({0, 0, w, h});
-    const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
-    int differ = 0, ink = 0;
-    for (int y = 0; y < h; ++y) {
-        const std::size_t row = dib + 40 + static_cast<std::size_t>(h - 1 - y) * stride;
-        for (int x = 0; x < w; ++x) {
+    r.DrawMap({0, 0, 40, 30});
+    const std::string bytes(f.b.begin(), f.b.end());
+    const QImage played = kavro::metafile::render(kavro::metafile::Format::Wmf, bytes, QSize(40, 30));
+    ASSERT_FALSE(played.isNull());
+    // Every inked pixel of the view has ink of its colour within a pixel in
+    // the played picture, and the inside of the fill is its colour.
+    int ink = 0, found = 0;
+    const auto playedColour = [&](int x, int y) {
+        const QRgb p = played.pixel(x, y);
+        return qAlpha(p) < 128 ? kavro::gdi::kWhite : kavro::gdi::fromQRgb(p);
+    };
+    for (int y = 1; y < 29; ++y)
+        for (int x = 1; x < 39; ++x) {
             const kavro::gdi::Colour want = canvas->pixel(x, y);
-            const std::size_t p = row + 3 * static_cast<std::size_t>(x);
-            const kavro::gdi::Colour got = f.b[p + 2] | (f.b[p + 1] << 8) | (f.b[p] << 16);
-            differ += got != want;
-            ink += want != kavro::gdi::kWhite;
+            if (want == kavro::gdi::kWhite) continue;
+            ++ink;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = playedColour(x + dx, y + dy) == want;
+            found += near;
         }
-    }
-    EXPECT_EQ(differ, 0);
-    EXPECT_GT(ink, 1000);
+    EXPECT_GT(ink, 20);
+    EXPECT_GE(found * 10, ink * 9) << found << " of " << ink;
 }
 
 TEST_F(Metafile, AFileThatCannotBeWrittenIsReportedAndLeftOut) {

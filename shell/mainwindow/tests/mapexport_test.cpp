@@ -24,6 +24,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +39,7 @@
 #include "map/sheets/sheets.h"
 #include "map/window/rasterexportwindow.h"
 #include "map/window/viewcopy.h"
+#include "platform/metafile/metafile.h"
 #include "platform/ini/inifile.h"
 #include "settings/options.h"
 #include "settings/paths.h"
@@ -217,24 +220,31 @@ std::uint32_t le16(const QByteArray& b, int at) {
 }
 
 // The clipboard holds the metafile's bytes and, as its image, the
-// metafile's bitmap: its size, and its pixels at a few places.
+// metafile played at its own size on a 96 dpi screen, on white.
 void expectClipboardHolds(const QByteArray& wmf) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasFormat("image/x-wmf"));
     EXPECT_EQ(data->data("image/x-wmf"), wmf);
     const QImage image = QGuiApplication::clipboard()->image();
-    const int w = static_cast<int>(le16(wmf, 10)), h = static_cast<int>(le16(wmf, 12));
-    ASSERT_EQ(image.width(), w);
-    ASSERT_EQ(image.height(), h);
-    const int dib = 22 + 18 + 10 + 10 + 28;
-    const int stride = (w * 3 + 3) & ~3;
-    for (const QPoint p : {QPoint(0, 0), QPoint(w / 2, h / 3), QPoint(w - 1, h - 1)}) {
-        const int at = dib + 40 + (h - 1 - p.y()) * stride + 3 * p.x();
-        const QRgb want = qRgb(static_cast<std::uint8_t>(wmf[at + 2]), static_cast<std::uint8_t>(wmf[at + 1]),
-                               static_cast<std::uint8_t>(wmf[at]));
-        EXPECT_EQ(image.pixel(p) & 0xFFFFFF, want & 0xFFFFFF) << p.x() << "," << p.y();
-    }
+    const int w = static_cast<int>(le16(wmf, 10)), h = static_cast<int>(le16(wmf, 12)), inch = static_cast<int>(le16(wmf, 14));
+    ASSERT_GT(inch, 0);
+    ASSERT_EQ(image.width(), static_cast<int>(std::lround(w * 96.0 / inch)));
+    ASSERT_EQ(image.height(), static_cast<int>(std::lround(h * 96.0 / inch)));
+    const std::string_view bytes(wmf.constData(), static_cast<std::size_t>(wmf.size()));
+    const QImage played = kavro::metafile::render(kavro::metafile::Format::Wmf, bytes, image.size());
+    ASSERT_FALSE(played.isNull());
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = played.pixel(x, y);
+            const QRgb want = qAlpha(p) < 255 ? 0xFFFFFF : p & 0xFFFFFF;
+            if (qAlpha(p) == 255) {
+                EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, want) << x << "," << y;
+                ++inked;
+            }
+        }
+    EXPECT_GT(inked, 0);
 }
 
 }  // namespace
