@@ -25,6 +25,7 @@
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/legend/Tfrmlegendaf.h"
 #include "map/legend/Tfrmrasterdescription.h"
+#include "map/legend/Twar_attr_dlg.h"
 #include "map/legend/legendnodes.h"
 #include "map/legend/legendwindows.h"
 #include "map/window/Tmapa.h"
@@ -670,6 +671,71 @@ TEST_F(LayerWindowsTest, TheLegendsRasterRowsDescribeAndShiftTheSamplesRasters) 
     EXPECT_EQ(bytes(dir + "/skan.tif"), tifBefore);
     EXPECT_EQ(bytes(dir + "/arkusz.rcf"), rcfAfter);
     kavro::raster::SetTiffGeorefDialog({});
+}
+
+
+// "Alternatywne atrybuty warstw", the main window's hidden command, opens for
+// the active map window's table and for nothing else; on the sample project,
+// which has no "pro" folder until a report is filed, the engine's error is
+// shown first and the dialog stays shut.
+TEST_F(LayerWindowsTest, TheAlternativeAttributesCommandOpensForTheActiveMap) {
+    MakeSampleProject(program.path());
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    QAction* command = CommandAction(*form, CommandId::Alternatywneatrybutywarstw1);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QString::fromUtf8("Alternatywne atrybuty warstw"));
+    EXPECT_FALSE(command->isVisible());
+    int rows = -1;
+    QStringList names;
+    const auto watch = [&] {
+        rows = -1;
+        names.clear();
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<kavro::legend::Twar_attr_dlg*>(QApplication::activeModalWidget());
+            if (!d) return;
+            rows = d->Grid()->rowCount();
+            for (int i = 0; i < rows; ++i) names << d->Grid()->item(i, 0)->text();
+            d->reject();
+        });
+    };
+    const std::string pro = ProjectsDir + "/" + SampleProjectName + "/pro";
+
+    // The sample's map, reopened at the start, closed: no map window, nothing.
+    trigger(*form, CommandId::zamknijw);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->ChildWindows().empty());
+    watch();
+    trigger(*form, CommandId::Alternatywneatrybutywarstw1);
+    QApplication::processEvents();
+    EXPECT_EQ(rows, -1);
+    EXPECT_TRUE(ui.shown().empty());
+
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, ProjectsDir + "/" + SampleProjectName, SampleTableName);
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(std::filesystem::exists(pro));
+    watch();
+    trigger(*form, CommandId::Alternatywneatrybutywarstw1);
+    QApplication::processEvents();
+    EXPECT_EQ(rows, -1);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.icon, kavro::ui::Icon::Error);
+    EXPECT_FALSE(std::filesystem::exists(pro));
+
+    // With the folder: one row per layer name of the sample's map.
+    std::filesystem::create_directories(pro);
+    ui.clear();
+    watch();
+    trigger(*form, CommandId::Alternatywneatrybutywarstw1);
+    EXPECT_TRUE(ui.shown().empty());
+    QStringList layers;
+    for (const kavro::layers::LayerState& s : kavro::layers::ReadLayerStates(map->Content()->Controller().Table()))
+        if (!layers.contains(QString::fromStdString(s.Name))) layers << QString::fromStdString(s.Name);
+    ASSERT_GT(layers.size(), 1);
+    EXPECT_EQ(rows, static_cast<int>(layers.size()));
+    EXPECT_EQ(names, layers);
+    EXPECT_TRUE(std::filesystem::exists(pro + "/attr1.dat"));
+    EXPECT_TRUE(std::filesystem::exists(pro + "/attr2.dat"));
 }
 
 }  // namespace
