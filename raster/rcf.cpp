@@ -7,6 +7,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const std::uint8_t Rcf16Colours[16][3] = {
@@ -384,4 +386,115 @@ void RcfReader::readRow(int i, std::uint8_t* out) {
         throw kavro::RasterError("Nie można odczytać wiersza pliku RCF");
     if (!RcfUnpackRow(packed_.data(), packed_.size(), out, n))
         throw kavro::RasterError("Uszkodzony wiersz pliku RCF");
+}
+
+// ---- header ----
+
+namespace {
+bool isRcfSignature(const std::uint8_t* h) {
+    return h[0] == 'R' && h[1] == 'c' && h[2] == 'f' && h[3] >= '0' && h[3] <= '4';
+}
+
+// Reads up to n bytes at offset; the count read, -1 on an error.
+long readAt(int fd, std::uint8_t* out, std::size_t n, off_t offset) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::pread(fd, out + done, n - done, offset + off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += std::size_t(got);
+    }
+    return long(done);
+}
+
+bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        p += put;
+        n -= std::size_t(put);
+    }
+    return true;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() { if (fd >= 0) ::close(fd); }
+};
+}  // namespace
+
+std::optional<RcfHeader> ReadRcfHeader(const std::string& fileName) {
+    Fd f{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::uint8_t h[44] = {};
+    const long got = readAt(f.fd, h, sizeof h, 0);
+    if (got < 4 || !isRcfSignature(h)) return std::nullopt;
+    RcfHeader r;
+    r.ColourKind = h[3] - '0';
+    if (got >= 36) {
+        r.HasPlacement = true;
+        r.Placement = {getF64(h + 4), getF64(h + 12), getF64(h + 20), getF64(h + 28)};
+    }
+    if (got < 44) return r;
+    const std::uint64_t tableEnd = 40 + 4 * std::uint64_t(getU16(h + 38));
+    const std::uint64_t firstRow = getU32(h + 40);
+    if (firstRow <= tableEnd || tableEnd >= std::uint64_t(st.st_size)) return r;
+    std::uint8_t block[256];
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(firstRow - tableEnd, sizeof block));
+    const long blockGot = readAt(f.fd, block, want, off_t(tableEnd));
+    if (blockGot <= 0) return r;
+    const std::size_t length = std::min<std::size_t>(block[0], std::size_t(blockGot) - 1);
+    r.TextBlock.assign(reinterpret_cast<const char*>(block + 1), length);
+    return r;
+}
+
+bool RewriteRcfPlacement(const std::string& fileName, const RasterPlacement& p) {
+    const auto failed = [&fileName] { return kavro::RasterError("Nie można zapisać pliku " + fileName); };
+    // A link is followed, so that the file it names is the one rewritten.
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(fileName, ec);
+    if (ec) throw kavro::RasterError("Nie można otworzyć pliku " + fileName);
+    Fd in{::open(target.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw kavro::RasterError("Nie można otworzyć pliku " + fileName);
+    std::uint8_t head[36];
+    if (readAt(in.fd, head, 4, 0) != 4 || !isRcfSignature(head)) return false;
+    if (readAt(in.fd, head, sizeof head, 0) != long(sizeof head)) return false;
+    putF64(head + 4, p.XTop);
+    putF64(head + 12, p.YLeft);
+    putF64(head + 20, p.Height);
+    putF64(head + 28, p.Width);
+
+    std::string tmp = target.string() + ".XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    Fd out{::mkstemp(name.data())};
+    if (out.fd < 0) throw failed();
+    bool ok = ::fchmod(out.fd, st.st_mode & 07777) == 0 && writeAll(out.fd, head, sizeof head);
+    std::vector<std::uint8_t> chunk(1 << 16);
+    off_t at = off_t(sizeof head);
+    while (ok) {
+        const long got = readAt(in.fd, chunk.data(), chunk.size(), at);
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        ok = writeAll(out.fd, chunk.data(), std::size_t(got));
+        at += off_t(got);
+    }
+    // The copy must be as long as the file was when it was opened.
+    ok = ok && at == st.st_size && ::fsync(out.fd) == 0;
+    ok = ::close(out.fd) == 0 && ok;
+    out.fd = -1;
+    if (ok) ok = std::rename(name.data(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.data());
+        throw failed();
+    }
+    // The rename itself made durable.
+    Fd dir{::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ::fsync(dir.fd);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,3 +131,26 @@ private:
     std::vector<std::uint32_t> offsets_;
     std::vector<std::uint8_t> packed_;
 };
+
+// The header of an RCF file as the raster description reads it: the digit of
+// the signature "Rcf0".."Rcf4" (0 two colours, 1 16 greys, 2 256 greys, 3 16
+// colours, 4 256 colours), the placement and the text block that stands
+// between the row-offset table and the first row (its length byte left out).
+struct RcfHeader {
+    int ColourKind = 0;
+    bool HasPlacement = false;  // the file holds the 32 bytes of the placement
+    RasterPlacement Placement;
+    std::string TextBlock;      // the bytes as stored
+};
+// Reads what the file holds of the header. nullopt when the file cannot be
+// read or does not begin with an RCF signature.
+std::optional<RcfHeader> ReadRcfHeader(const std::string& fileName);
+
+// Writes a new placement into an RCF file, every other byte kept as it is.
+// The signature is checked first: a file that is not RCF (or too short to
+// hold a placement) is left untouched and false returned. The new file is
+// written whole beside the old one, flushed to the disk and renamed over it,
+// so that a kill at any moment leaves the old file or the new one. Throws
+// kavro::RasterError when it cannot be written; the file then stays as it
+// was.
+bool RewriteRcfPlacement(const std::string& fileName, const RasterPlacement& placement);

@@ -15,6 +15,7 @@
 
 #include "core/store/neighbours.h"
 #include "map/graphics/graphics.h"
+#include "map/legend/Tfrmrasterdescription.h"
 #include "map/legend/legendnodes.h"
 #include "map/legend/legendwindows.h"
 #include "map/render/trysuj.h"
@@ -258,6 +259,7 @@ Tfrmlegendaf::Tfrmlegendaf(Ttabele& table, LegendHooks hooks, QWidget* parent)
         tree_->Hooks.ChooseLayers = [this](std::vector<std::pair<std::string, bool>>& items) {
             return ChooseLayersInWindow(items, this);
         };
+    if (!tree_->Hooks.ShowRasterDescription) tree_->Hooks.ShowRasterDescription = ShowRasterDescriptionDialog;
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     toolBar_ = new QToolBar(this);

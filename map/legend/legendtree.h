@@ -59,7 +59,11 @@ struct LegendHooks {
     // empty when cancelled.
     std::function<std::vector<std::string>(const std::string& defaultExtension, const std::string& filter)>
         ChooseFiles;
-    // "Lista warstw": the names with their checks; false when cancelled.
+    // "Właściwości" of a raster: the dialog "Opis rastra" shows the two texts.
+    std::function<void(const std::string& parameters, const std::string& description)> ShowRasterDescription;
+    // The decimal places of coordinates of the program options, for the
+    // raster description.
+    int XYDecimals = 2;
 };
 
 // A record of the folder table.

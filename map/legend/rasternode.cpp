@@ -1,14 +1,20 @@
 #include "map/legend/rasternode.h"
 
 #include <algorithm>
+#include <cstring>
+#include <charconv>
 #include <filesystem>
+#include <optional>
 
 #include "core/store/Ttabele.h"
 #include "map/legend/layernode.h"
 #include "map/legend/nodesupport.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
 #include "raster/rasterchain.h"
+#include "raster/rcf.h"
+#include "settings/options.h"
 
 namespace kavro::legend {
 
@@ -42,6 +48,9 @@ void TRasterNodeClass::BuildActions() {
         Separator(),
         nodes::entry("Usuń raster z mapy", [this] { RemoveFromMap(); }),
         nodes::entry("Usuń raster z warstwy", [this] { UnbindFromLayer(); }),
+        nodes::entry("Przesunięcie rastra", [this] { ShiftRaster(); }),
+        Separator(),
+        nodes::entry("Właściwości", [this] { ShowDescription(); }),
     };
 }
 
@@ -161,6 +170,88 @@ void TRasterNodeClass::UnbindFromLayer() {
     TTreeViewLayer& tree = tree_;
     Node->Delete();  // this node goes with its row
     tree.Model().Changed();
+}
+
+namespace {
+
+constexpr const char* kLineBreak = "\n\r";
+
+std::string fixed(double v, int decimals) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::clamp(decimals, 0, 15));
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
+}
+
+const char* colourKindText(int kind) {
+    switch (kind) {
+        case 0: return "Dwa kolory (czarny/bialy)";
+        case 1: return "16 odcieni szarości";
+        case 2: return "256 odcieni szarości";
+        case 3: return "16 kolorów";
+        default: return "256 kolorów";
+    }
+}
+
+// A typed number; nullopt when cancelled or not a number.
+std::optional<double> askNumber(const char* caption, const char* prompt, const char* initial) {
+    const std::optional<std::string> s = nodes::ask(caption, prompt, initial);
+    return s ? kavro::options::ParseDecimal(*s) : std::nullopt;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+RasterDescriptionTexts DescribeRaster(const std::string& file, int xyDecimals) {
+    RasterDescriptionTexts out;
+    if (file.empty()) return out;
+    RasterPlacement p;
+    std::string colours;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        if (const std::optional<RcfHeader> h = ReadRcfHeader(file)) {
+            colours = std::string(kLineBreak) + colourKindText(h->ColourKind);
+            p = h->Placement;
+            out.Description = kavro::text::decodeLegacyText(h->TextBlock);
+        }
+    out.Parameters = "Raster : " + file + kLineBreak + "Zakres" + kLineBreak + "   X: (" +
+                     fixed(p.XTop - p.Height, xyDecimals) + " , " + fixed(p.XTop, xyDecimals) + ")" + kLineBreak +
+                     "   Y: (" + fixed(p.YLeft, xyDecimals) + " , " + fixed(p.YLeft + p.Width, xyDecimals) + ")" +
+                     colours;
+    return out;
+}
+
+void TRasterNodeClass::ShowDescription() {
+    const RasterDescriptionTexts texts = DescribeRaster(Caption, tree_.Hooks.XYDecimals);
+    if (tree_.Hooks.ShowRasterDescription) tree_.Hooks.ShowRasterDescription(texts.Parameters, texts.Description);
+}
+
+void TRasterNodeClass::ShiftRaster() {
+    const std::string file = Caption;
+    if (file.empty()) return;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        if (const std::optional<RcfHeader> h = ReadRcfHeader(file); h && h->HasPlacement) {
+            RasterPlacement p = h->Placement;
+            if (const auto dx = askNumber("Translacja po osi X", "Dx = ", "0.0")) p.XTop += *dx;
+            if (const auto dy = askNumber("Translacja po osi Y", "Dy = ", "0.0")) p.YLeft += *dy;
+            const auto scale = [](std::optional<double> f) { return f && *f >= 0.1 && *f <= 10 ? f : std::nullopt; };
+            if (const auto rx = scale(askNumber("Translacja po osi X", "Rx (0.1-10) = ", "1.0"))) p.Height *= *rx;
+            if (const auto ry = scale(askNumber("Translacja po osi Y", "Ry (0.1-10) = ", "1.0"))) p.Width *= *ry;
+            const RasterPlacement& was = h->Placement;
+            if (!sameBits(p.XTop, was.XTop) || !sameBits(p.YLeft, was.YLeft) || !sameBits(p.Height, was.Height) ||
+                !sameBits(p.Width, was.Width)) {
+                try {
+                    RewriteRcfPlacement(file, p);
+                } catch (const kavro::RasterError& e) {
+                    kavro::ui::showError(e.what());
+                }
+            }
+        }
+    // The list reads its placements again, whatever the file was.
+    for (const std::unique_ptr<TLRaster>& r : tree_.Table().RasterChain)
+        if (r) kavro::raster::ReadGeoreference(*r);
+    tree_.NotifyMapWindow();
 }
 
 }  // namespace kavro::legend

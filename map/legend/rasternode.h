@@ -30,6 +30,21 @@ public:
     void UnbindFromLayer();
     // Removes the raster from the list; true when it was in it.
     bool RemoveFromList();
+    // "Właściwości": "Opis rastra" for the row's file.
+    void ShowDescription();
+    // "Przesunięcie rastra": the placement in an RCF file's header moved and
+    // scaled by the answers to four questions; then every raster of the list
+    // reads its georeference again and the map is drawn again.
+    void ShiftRaster();
 };
+
+// The two texts of "Opis rastra" for a raster file: its range and colours
+// from an RCF header (zeros and no colours for another file or none), with
+// `xyDecimals` decimal places, and the text block of the header.
+struct RasterDescriptionTexts {
+    std::string Parameters;
+    std::string Description;
+};
+RasterDescriptionTexts DescribeRaster(const std::string& fileName, int xyDecimals);
 
 }  // namespace kavro::legend

@@ -8,6 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -356,5 +361,171 @@ TEST(RcfRead, FilesPackedElsewhereReadBack) {
             for (int i = 0; i < c.bytes; ++i)
                 ASSERT_EQ(row[std::size_t(i)], y % 2 ? y : (i * 3 + y) & 0xFF) << c.name << " " << y << " " << i;
         }
+    }
+}
+
+namespace {
+// An RCF of the type with a text block and a placement, rows of varied bytes.
+void writeRcfWithText(const fs::path& file, int type, const std::string& text, int w = 37, int h = 23) {
+    Trcf t(file.string(), text, type);
+    t.XTop = 5789250.5; t.YLeft = 7503400.25; t.Height = 11.5; t.Width = 18.5;
+    t.SetWidth(w);
+    t.SetRowCount(h);
+    t.BeginWrite();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) t.SetPixel(x, TColor((x * 37 + y * 11) % 256) * 0x010101u);
+        t.NextRow();
+    }
+    t.Finish();
+}
+}  // namespace
+
+TEST_F(RcfFiles, TheHeaderReadsBackItsKindPlacementAndText) {
+    struct Case { int type; int kind; std::string text; } cases[] = {
+        {1, 0, ""}, {2, 1, "Arkusz 6.113.27"}, {5, 4, std::string(255, 'x')},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir / ("h" + std::to_string(c.type) + ".rcf");
+        writeRcfWithText(file, c.type, c.text);
+        const std::optional<RcfHeader> h = ReadRcfHeader(file.string());
+        ASSERT_TRUE(h) << c.type;
+        EXPECT_EQ(h->ColourKind, c.kind);
+        EXPECT_TRUE(h->HasPlacement);
+        EXPECT_EQ(h->Placement.XTop, 5789250.5);
+        EXPECT_EQ(h->Placement.YLeft, 7503400.25);
+        EXPECT_EQ(h->Placement.Height, 11.5);
+        EXPECT_EQ(h->Placement.Width, 18.5);
+        EXPECT_EQ(h->TextBlock, c.text);
+    }
+    // Not RCF, or cut short.
+    const std::string tiffStart("II*\0\x08\0\0\0", 8);
+    struct Other { const char* name; std::string bytes; bool rcf; bool placement; } others[] = {
+        {"tiff", tiffStart + std::string(64, '\0'), false, false},
+        {"digit5", "Rcf5" + std::string(60, '\0'), false, false},
+        {"short", "Rc", false, false},
+        {"signatureonly", "Rcf2", true, false},
+        {"nopixels", "Rcf3" + std::string(32, '\0'), true, true},
+    };
+    for (const auto& o : others) {
+        const fs::path file = dir / o.name;
+        std::ofstream(file, std::ios::binary) << o.bytes;
+        const std::optional<RcfHeader> h = ReadRcfHeader(file.string());
+        EXPECT_EQ(h.has_value(), o.rcf) << o.name;
+        if (h) {
+            EXPECT_EQ(h->HasPlacement, o.placement) << o.name;
+            EXPECT_TRUE(h->TextBlock.empty()) << o.name;
+        }
+    }
+    EXPECT_FALSE(ReadRcfHeader((dir / "missing.rcf").string()));
+    EXPECT_FALSE(ReadRcfHeader(dir.string()));
+}
+
+TEST_F(RcfFiles, ANewPlacementChangesOnlyTheHeaderFigures) {
+    const fs::path file = dir / "arkusz.rcf";
+    writeRcfWithText(file, 3, "opis");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string before = readAll(file);
+
+    const RasterPlacement moved{5789260.75, 7503390.0, 23.0, 9.25};
+    ASSERT_TRUE(RewriteRcfPlacement(file.string(), moved));
+    const std::string after = readAll(file);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, 4), before.substr(0, 4));
+    EXPECT_EQ(after.substr(36), before.substr(36)) << "the sizes, the row table, the text and the pixels";
+    EXPECT_NE(after.substr(4, 32), before.substr(4, 32));
+    RcfReader r(file.string());
+    ASSERT_TRUE(r.valid()) << r.error();
+    EXPECT_EQ(r.placement().XTop, moved.XTop);
+    EXPECT_EQ(r.placement().YLeft, moved.YLeft);
+    EXPECT_EQ(r.placement().Height, moved.Height);
+    EXPECT_EQ(r.placement().Width, moved.Width);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Nothing is left beside it.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+
+    // Through a link the linked file is rewritten and the link stays.
+    const fs::path link = dir / "link.rcf";
+    fs::create_symlink(file, link);
+    ASSERT_TRUE(RewriteRcfPlacement(link.string(), RasterPlacement{1, 2, 3, 4}));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(RcfReader(file.string()).placement().Width, 4);
+    EXPECT_EQ(readAll(file).substr(36), before.substr(36));
+}
+
+TEST_F(RcfFiles, AFileOfAnotherSignatureIsLeftUntouched) {
+    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string(200, '\x55');
+    struct Case { const char* name; std::string bytes; } cases[] = {
+        {"skan.tif", tiff},
+        {"rcf5.rcf", "Rcf5" + std::string(200, '\x11')},
+        {"lower.rcf", "rcf1" + std::string(200, '\x11')},
+        {"short.rcf", "Rcf1" + std::string(20, '\x11')},
+        {"tiny.rcf", "Rc"},
+        {"empty.rcf", ""},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const auto stamp = fs::last_write_time(file);
+        EXPECT_FALSE(RewriteRcfPlacement(file.string(), RasterPlacement{1, 2, 3, 4})) << c.name;
+        EXPECT_EQ(readAll(file), c.bytes) << c.name;
+        EXPECT_EQ(fs::last_write_time(file), stamp) << c.name;
+    }
+    EXPECT_THROW(RewriteRcfPlacement((dir / "missing.rcf").string(), RasterPlacement{}), kavro::RasterError);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, int(std::size(cases)));
+}
+
+// A folder that refuses the new file: the error is thrown and the raster
+// keeps its bytes.
+TEST_F(RcfFiles, APlacementThatCannotBeWrittenKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    const fs::path file = locked / "arkusz.rcf";
+    writeRcfWithText(file, 1, "");
+    const std::string before = readAll(file);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(RewriteRcfPlacement(file.string(), RasterPlacement{1, 2, 3, 4}), kavro::RasterError);
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(readAll(file), before);
+}
+
+// Killed at any moment of rewriting, the raster is the old file or the new
+// one, never a mixture.
+TEST_F(RcfFiles, AKillWhileThePlacementIsWrittenLeavesAWholeFile) {
+    const fs::path file = dir / "duzy.rcf";
+    writeRcfWithText(file, 5, "opis", 4000, 1500);  // some megabytes, so that a copy takes a while
+    const std::string original = readAll(file);
+    const RasterPlacement a{1000, 2000, 30, 40}, b{1001, 2002, 60, 80};
+    std::string withA = original, withB = original;
+    {
+        ASSERT_TRUE(RewriteRcfPlacement(file.string(), a));
+        withA = readAll(file);
+        ASSERT_TRUE(RewriteRcfPlacement(file.string(), b));
+        withB = readAll(file);
+    }
+    for (int delayUs : {0, 300, 1000, 3000, 7000, 15000}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                try {
+                    RewriteRcfPlacement(file.string(), i % 2 ? b : a);
+                } catch (...) {
+                    ::_exit(3);
+                }
+            }
+        }
+        ::usleep(useconds_t(delayUs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        const std::string now = readAll(file);
+        EXPECT_TRUE(now == withA || now == withB) << "killed after " << delayUs << " us";
     }
 }

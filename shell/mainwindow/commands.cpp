@@ -27,6 +27,7 @@ using enum Rule;
 using enum ToolGroup;
 using flags::CheckedAtStart;
 using flags::DataChange;
+using flags::Hidden;
 
 constexpr CommandEntry kTable[] = {
 #define KAVRO_COMMAND(id, parent, kind, caption, hint, english, key, rule, run, missing, arg, group, fl, icon) \

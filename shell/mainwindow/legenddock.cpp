@@ -165,6 +165,7 @@ void ShowLegendFor(TMapForm& map) {
             for (const QString& f : d.selectedFiles()) files.push_back(f.toStdString());
         return files;
     };
+    if (GlobalOptions) hooks.XYDecimals = GlobalOptions->XYDecimals;
     legend = new kavro::legend::Tfrmlegendaf(c.Table(), std::move(hooks), holder);
     holder->layout()->addWidget(legend);
     owner = &map;

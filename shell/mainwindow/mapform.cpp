@@ -17,6 +17,7 @@
 #include "core/pointtable/window/commands.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
+#include "map/legend/Twar_attr_dlg.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
 #include "map/window/Tmapa.h"
@@ -383,7 +384,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_zoom_in, CommandId::itm_zoom_out, CommandId::itm_zoom_centr, CommandId::itm_wyb,
     CommandId::itm_zam, CommandId::itm_otw, CommandId::itm_przes, CommandId::itm_spline,
     CommandId::irm_okr1, CommandId::itm_okr2, CommandId::itm_luk, CommandId::itm_war1,
-    CommandId::itm_war2, CommandId::itm_txt, CommandId::TBItem14, CommandId::itm_opis_pkt,
+    CommandId::itm_war2, CommandId::itm_txt, CommandId::TBItem14, CommandId::Alternatywneatrybutywarstw1,
+    CommandId::itm_opis_pkt,
     CommandId::ColorPalette, CommandId::Czowki1, CommandId::itm_czol, CommandId::Punkty1,
     CommandId::TBXItem4, CommandId::itm_m_przes, CommandId::itm_m_obrot, CommandId::itm_m_wyp,
     CommandId::itm_m_styl, CommandId::itm_zoom_all, CommandId::itm_zoom_last, CommandId::itm_zoom_next,
@@ -425,6 +427,11 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::TBItem14:
             kavro::mapwindow::ShowMapTextEditor(content_, content_->Controller().Table());
             content_->Refresh();
+            return true;
+        case CommandId::Alternatywneatrybutywarstw1:
+            kavro::legend::ShowAlternativeAttributesDialog(
+                this, content_->Controller().Table(),
+                GlobalOptions ? ProjectDirOf(*GlobalOptions, ProjectsDir) : std::string());
             return true;
         case CommandId::itm_opis_pkt: {
             if (!GlobalOptions) return true;

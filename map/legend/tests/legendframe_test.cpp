@@ -3,10 +3,19 @@
 // rows reaches their nodes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <QMenu>
 #include <QPixmap>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "core/layers/layercommands.h"
@@ -14,6 +23,7 @@
 #include "core/store/neighbours.h"
 #include "core/store/tests/store_fixture.h"
 #include "map/legend/Tfrmlegendaf.h"
+#include "map/legend/Twar_attr_dlg.h"
 #include "map/legend/legendnodes.h"
 #include "map/symbols/defaultlibraries.h"
 #include "map/symbols/drawinglibraries.h"
@@ -159,4 +169,77 @@ TEST_F(LegendFrameTest, CodeRowsShowTheirSymbols) {
     FreeDrawingLibraries();
 }
 
+
+// "Alternatywne atrybuty warstw" worked as a user works it: a row per layer
+// name, the name typed, a width chosen from the list, the colour from the
+// colour dialog; each goes into attr1 at once.
+TEST_F(LegendFrameTest, TheAlternativeAttributesGridWritesWhatIsChosen) {
+    std::filesystem::create_directories(project() + "/pro");
+    std::int32_t nr = 0;
+    ASSERT_TRUE(AddLayer(t(), "Domy", 0x0000FF, 0x0103, nr));
+    kavro::legend::Twar_attr_dlg d(nullptr, t(), project());
+    d.show();
+    QTableWidget* grid = d.Grid();
+    EXPECT_EQ(d.windowTitle().toStdString(), "Alternatywne atrybuty warstw");
+    QStringList headers;
+    for (int c = 0; c < grid->columnCount(); ++c) headers << grid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers, (QStringList{QString::fromUtf8("Nazwa warstwy"), "Styl linii", QString::fromUtf8("Grubość linii"),
+                                    "Kolor"}));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 0)->text().toStdString(), "Domy");
+    EXPECT_EQ(grid->item(1, 2)->text().toStdString(), "0.13");
+    EXPECT_FALSE(grid->item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->item(1, 3)->flags() & Qt::ItemIsEditable);
+    const auto cellCentre = [&](int row, int column) { return grid->visualItemRect(grid->item(row, column)).center(); };
+    // The colour cell painted in the layer's colour (0x0000FF: red), the style cell a framed line.
+    const QImage shot = grid->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor((cellCentre(1, 3) * ratio)), QColor(255, 0, 0));
+    const QRect style = grid->visualItemRect(grid->item(1, 1));
+    EXPECT_EQ(shot.pixelColor(QPoint(style.center().x(), style.top() + style.height() / 2) * ratio), QColor(Qt::black));
+    EXPECT_NE(shot.pixelColor(QPoint(style.center().x(), style.top() + style.height() / 4) * ratio), QColor(Qt::black));
+
+    // The width: the list offers the seven widths only.
+    grid->setCurrentCell(1, 2);
+    QTest::keyClick(grid->viewport(), Qt::Key_F2);
+    auto* box = grid->findChild<QComboBox*>("grubosc");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEditable());
+    ASSERT_EQ(box->count(), 7);
+    EXPECT_EQ(box->itemText(6).toStdString(), "1.00");
+    box->setCurrentIndex(4);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->item(1, 2)->text().toStdString(), "0.50");
+    // The name typed over.
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid->viewport(), Qt::Key_F2);
+    auto* edit = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Budynki");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    // The colour from the dialog the click opens.
+    QColor offered;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!c) return;
+        offered = c->currentColor();
+        c->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        c->accept();
+    });
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(1, 3));
+    EXPECT_EQ(offered, QColor(255, 0, 0));
+
+    kavro::legend::TAlternativeAttributes read(project());
+    const std::vector<kavro::legend::AlternativeAttributes> rows = read.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Name, "Budynki");
+    EXPECT_EQ(rows[1].Width, 4);
+    EXPECT_EQ(rows[1].Colour, 0x563412);
+    EXPECT_EQ(grid->item(1, 3)->data(Qt::BackgroundRole).value<QColor>(), QColor(0x12, 0x34, 0x56));
+    // The layer itself keeps its name.
+    EXPECT_EQ(kavro::layers::ReadLayerState(t(), nr)->Name, "Domy");
+}
 }  // namespace

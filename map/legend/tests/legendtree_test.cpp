@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -784,6 +786,215 @@ TEST_F(LegendTest, AddingRastersFromTheFileDialog) {
     EXPECT_EQ(outline(folderNode->Node), dir + "/c.rcf\n");
     kavro::raster::SetTiffGeorefDialog({});
     expectConsistent();
+}
+
+
+// The raster row's menu, as the row of a visible raster in the raster branch
+// offers it.
+TEST_F(LegendTest, ARasterRowOffersItsShiftAndDescription) {
+    raster("arkusz.rcf", 0);
+    TTreeViewLayer tree(t());
+    auto* node = dynamic_cast<TRasterNodeClass*>(tree.RastersRoot()->Child(0)->Node());
+    ASSERT_NE(node, nullptr);
+    std::vector<std::string> captions;
+    for (const auto& a : node->GetActions()) captions.push_back(a.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Ustaw raster nie widoczny", "-", "Usuń raster z mapy",
+                                                  "Przesunięcie rastra", "-", "Właściwości"}));
+}
+
+// "Opis rastra" of RCF files of each colour kind, of a file of another kind
+// and of a missing one.
+TEST_F(LegendTest, TheRasterDescriptionReadsTheRcfHeader) {
+    const std::string dir = project() + "/rastry";
+    std::filesystem::create_directories(dir);
+    const std::string br = "\n\r";
+    struct Case {
+        int type;
+        const char* colours;
+        std::string text;
+    } cases[] = {
+        {1, "Dwa kolory (czarny/bialy)", ""},
+        {2, "16 odcieni szarości", "Arkusz 6.113.27"},
+        {3, "256 odcieni szarości", std::string(255, 'z')},
+        {4, "16 kolorów", "a"},
+        {5, "256 kolorów", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir + "/k" + std::to_string(c.type) + ".rcf";
+        Trcf w(file, c.text, c.type);
+        w.XTop = 5789250.125;
+        w.YLeft = 7503400.5;
+        w.Height = 100.25;
+        w.Width = 50.5;
+        w.SetWidth(4);
+        w.SetRowCount(3);
+        w.BeginWrite();
+        for (int y = 0; y < 3; ++y) w.NextRow();
+        w.Finish();
+        const kavro::legend::RasterDescriptionTexts d = kavro::legend::DescribeRaster(file, 3);
+        EXPECT_EQ(d.Parameters, "Raster : " + file + br + "Zakres" + br + "   X: (5789149.875 , 5789250.125)" + br +
+                                    "   Y: (7503400.500 , 7503451.000)" + br + c.colours)
+            << c.type;
+        EXPECT_EQ(d.Description, c.text);
+    }
+    // Two decimal places; the block in code page 1250.
+    {
+        const std::string file = dir + "/pl.rcf";
+        Trcf w(file, "Gda\xf1sk", 1);
+        w.XTop = 10, w.YLeft = 20, w.Height = 1, w.Width = 2;
+        w.SetWidth(1);
+        w.SetRowCount(1);
+        w.BeginWrite();
+        w.Finish();
+        const kavro::legend::RasterDescriptionTexts d = kavro::legend::DescribeRaster(file, 2);
+        EXPECT_EQ(d.Parameters, "Raster : " + file + br + "Zakres" + br + "   X: (9.00 , 10.00)" + br +
+                                    "   Y: (20.00 , 22.00)" + br + "Dwa kolory (czarny/bialy)");
+        EXPECT_EQ(d.Description, "Gdańsk");
+    }
+    const std::string zeros = br + "Zakres" + br + "   X: (0.00 , 0.00)" + br + "   Y: (0.00 , 0.00)";
+    std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/rgb7x3.tif", dir + "/skan.tif");
+    EXPECT_EQ(kavro::legend::DescribeRaster(dir + "/skan.tif", 2).Parameters, "Raster : " + dir + "/skan.tif" + zeros);
+    EXPECT_EQ(kavro::legend::DescribeRaster(dir + "/brak.rcf", 2).Parameters, "Raster : " + dir + "/brak.rcf" + zeros);
+    EXPECT_EQ(kavro::legend::DescribeRaster("", 2).Parameters, "");
+
+    // "Właściwości" of the row hands the texts, with the decimals it was given, to the dialog.
+    raster("rastry/k2.rcf", 0);
+    std::vector<std::pair<std::string, std::string>> shown;
+    kavro::legend::LegendHooks hooks;
+    hooks.XYDecimals = 1;
+    hooks.ShowRasterDescription = [&](const std::string& a, const std::string& b) { shown.emplace_back(a, b); };
+    TTreeViewLayer tree(t(), hooks);
+    auto* node = dynamic_cast<TRasterNodeClass*>(tree.RastersRoot()->Child(0)->Node());
+    ASSERT_NE(node, nullptr);
+    node->GetActions().back().Execute();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, kavro::legend::DescribeRaster(dir + "/k2.rcf", 1).Parameters);
+    EXPECT_NE(shown[0].first.find("   X: (5789149.9 , 5789250.1)"), std::string::npos) << shown[0].first;
+    EXPECT_EQ(shown[0].second, "Arkusz 6.113.27");
+}
+
+namespace {
+// The scripted interface, keeping each question's caption and start value.
+struct AskingUi : kavro::ui::ScriptedUi {
+    std::vector<std::string> asked;
+    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
+                                         const std::string& initial) override {
+        asked.push_back(caption + "|" + prompt + "|" + initial);
+        return ScriptedUi::inputText(caption, prompt, initial);
+    }
+};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+// "Przesunięcie rastra": the four answers move and scale the placement in
+// the RCF header; answers that are no numbers, or scales outside 0.1 to 10,
+// are ignored one by one. The pixels stay byte for byte, the list reads its
+// placement again and the map is told.
+TEST_F(LegendTest, ShiftingAnRcfRasterRewritesItsHeader) {
+    const std::string dir = project() + "/rastry";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/arkusz.rcf";
+    struct Case {
+        const char* name;
+        std::vector<std::optional<std::string>> answers;  // Dx, Dy, Rx, Ry
+        RasterPlacement expected;
+    } cases[] = {
+        {"moved and scaled", {"12.5", "-3", "2", "0.5"}, {1012.5, 1997, 60, 20}},
+        {"Rx 0.05 and Ry 12", {"0.0", "0.0", "0.05", "12"}, {1000, 2000, 30, 40}},
+        {"the limits", {"", "", "0.1", "10"}, {1000, 2000, 3, 400}},
+        {"not numbers", {"abc", "1,5", "x", "2"}, {1000, 2000, 30, 80}},
+        {"cancelled", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, {1000, 2000, 30, 40}},
+        {"only Dy", {std::nullopt, "250.25", std::nullopt, std::nullopt}, {1000, 2250.25, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        rastertest::writeRcf(file, 3, 9, 7, [](int x, int y) { return TColor(x * 20 + y * 3) * 0x010101u; }, 1000, 2000,
+                             30, 40);
+        const std::string before = fileBytes(file);
+        const auto stamp = std::filesystem::last_write_time(file);
+        t().RasterChain.clear();
+        kavro::raster::InstallRasterHooks();
+        TLRaster* r = OpenRasterIntoChain(t().RasterChain, "arkusz", dir + "/", 0);
+        ASSERT_NE(r, nullptr);
+        ASSERT_DOUBLE_EQ(r->CornerX, 1000);
+        AskingUi ui;
+        kavro::ui::ScopedInstall installed(&ui);
+        for (const auto& a : c.answers) ui.queueText(a);
+        int notified = 0;
+        kavro::legend::LegendHooks hooks;
+        hooks.NotifyMapWindow = [&] { ++notified; };
+        TTreeViewLayer tree(t(), hooks);
+        auto* node = dynamic_cast<TRasterNodeClass*>(tree.RastersRoot()->Child(0)->Node());
+        ASSERT_NE(node, nullptr);
+        for (const auto& a : node->GetActions())
+            if (a.Caption == "Przesunięcie rastra") a.Execute();
+        EXPECT_EQ(ui.asked, (std::vector<std::string>{"Translacja po osi X|Dx = |0.0", "Translacja po osi Y|Dy = |0.0",
+                                                      "Translacja po osi X|Rx (0.1-10) = |1.0",
+                                                      "Translacja po osi Y|Ry (0.1-10) = |1.0"}))
+            << c.name;
+        const std::string after = fileBytes(file);
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after.substr(0, 4), "Rcf2");
+        EXPECT_EQ(after.substr(36), before.substr(36)) << c.name << ": the pixels and the row table";
+        RcfReader read(file);
+        ASSERT_TRUE(read.valid()) << c.name;
+        EXPECT_DOUBLE_EQ(read.placement().XTop, c.expected.XTop) << c.name;
+        EXPECT_DOUBLE_EQ(read.placement().YLeft, c.expected.YLeft) << c.name;
+        EXPECT_DOUBLE_EQ(read.placement().Height, c.expected.Height) << c.name;
+        EXPECT_DOUBLE_EQ(read.placement().Width, c.expected.Width) << c.name;
+        const bool unchanged = c.expected.XTop == 1000 && c.expected.YLeft == 2000 && c.expected.Height == 30 &&
+                               c.expected.Width == 40;
+        if (unchanged) {
+            EXPECT_EQ(after, before) << c.name;
+            EXPECT_EQ(std::filesystem::last_write_time(file), stamp) << c.name << ": nothing written";
+        }
+        // The list's raster follows the header; the map is drawn again.
+        EXPECT_DOUBLE_EQ(t().RasterChain[0]->CornerX, c.expected.XTop) << c.name;
+        EXPECT_DOUBLE_EQ(t().RasterChain[0]->CornerY, c.expected.YLeft) << c.name;
+        EXPECT_EQ(notified, 1) << c.name;
+        EXPECT_TRUE(ui.shown().empty()) << c.name;
+    }
+}
+
+// A raster of another signature is not asked about and keeps its bytes; the
+// list still reads its placements again and the map is told.
+TEST_F(LegendTest, ShiftingARasterOfAnotherKindLeavesItUntouched) {
+    const std::string dir = project() + "/rastry";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/rgb7x3.tif", dir + "/skan.tif");
+    rastertest::writeFile(dir + "/skan.tfw", "0.5\n0\n0\n-0.5\n7400000.25\n5600000.5\n");
+    rastertest::writeFile(dir + "/zly.rcf", "Rcf9" + std::string(100, '\x42'));
+    kavro::raster::InstallRasterHooks();
+    ASSERT_NE(OpenRasterIntoChain(t().RasterChain, "skan", dir + "/", 0), nullptr);
+    raster("rastry/zly.rcf", 0);
+    raster("rastry/brak.rcf", 0);
+    const double cornerX = t().RasterChain[0]->CornerX;
+    t().RasterChain[0]->CornerX = -1;  // read again from the world file
+    int notified = 0;
+    kavro::legend::LegendHooks hooks;
+    hooks.NotifyMapWindow = [&] { ++notified; };
+    TTreeViewLayer tree(t(), hooks);
+    ASSERT_EQ(tree.RastersRoot()->Count(), 3);
+    for (const std::string name : {"skan.tif", "zly.rcf", "brak.rcf"}) {
+        const std::string file = dir + "/" + name;
+        const std::string before = std::filesystem::exists(file) ? fileBytes(file) : "";
+        ui_.clear();
+        TRasterNodeClass* node = nullptr;
+        for (int i = 0; i < tree.RastersRoot()->Count(); ++i)
+            if (tree.RastersRoot()->Child(i)->Text == file)
+                node = dynamic_cast<TRasterNodeClass*>(tree.RastersRoot()->Child(i)->Node());
+        ASSERT_NE(node, nullptr) << name;
+        node->ShiftRaster();
+        EXPECT_TRUE(ui_.prompts().empty()) << name;
+        EXPECT_TRUE(ui_.shown().empty()) << name;
+        EXPECT_EQ(std::filesystem::exists(file) ? fileBytes(file) : "", before) << name;
+    }
+    EXPECT_EQ(notified, 3);
+    EXPECT_DOUBLE_EQ(t().RasterChain[0]->CornerX, cornerX);
 }
 
 }  // namespace

@@ -539,7 +539,10 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
         ASSERT_NE(it, effects.end()) << "a connected command without its check in this test";
         it->second.setup();
         openMenus(e);
-        ASSERT_TRUE(a->isEnabled());
+        // A hidden item is out of the user's reach (Qt greys what it hides);
+        // its command still runs.
+        if (e.flags & flags::Hidden) EXPECT_FALSE(a->isVisible());
+        else ASSERT_TRUE(a->isEnabled());
         a->trigger();
         QApplication::processEvents();
         it->second.check();

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/layers/layercommands.h"
 #include "core/layers/layers.h"
@@ -22,6 +24,8 @@
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/legend/Tfrmlegendaf.h"
+#include "map/legend/Tfrmrasterdescription.h"
+#include "map/legend/Twar_attr_dlg.h"
 #include "map/legend/legendnodes.h"
 #include "map/legend/legendwindows.h"
 #include "map/window/Tmapa.h"
@@ -31,6 +35,7 @@
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "raster/rasterchain.h"
+#include "raster/rcf.h"
 #include "raster/tests/rasterfiles.h"
 #include "raster/window/Trej_tif_dlg.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
@@ -45,6 +50,7 @@
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
+#include "tools/sampleproject/sampleproject.h"
 
 namespace {
 
@@ -537,6 +543,199 @@ TEST_F(LayerWindowsTest, TheLegendsRasterRootFitsAndAddsRasters) {
     ASSERT_EQ(tree.RastersRoot()->Count(), 1);
     EXPECT_EQ(tree.RastersRoot()->Child(0)->Text, dir + "/arkusz.tif");
     kavro::raster::SetTiffGeorefDialog({});
+}
+
+
+// The raster rows of the legend on the sample project: "Właściwości" shows
+// "Opis rastra" with the header's range in the program's decimals and the
+// raster's own text, "Przesunięcie rastra" moves and scales an RCF raster's
+// placement, leaving its pixels, and leaves a raster of another kind as it
+// was.
+TEST_F(LayerWindowsTest, TheLegendsRasterRowsDescribeAndShiftTheSamplesRasters) {
+    kavro::raster::InstallRasterHooks();
+    MakeSampleProject(program.path());
+    const std::string dir = program.path() + "/skany";
+    std::filesystem::create_directories(dir);
+    {
+        Trcf w(dir + "/arkusz.rcf", "Arkusz 6.113.27", 3);
+        w.XTop = 5789300.0, w.YLeft = 7503350.0, w.Height = 120.0, w.Width = 160.0;
+        w.SetWidth(64);
+        w.SetRowCount(48);
+        w.BeginWrite();
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) w.SetPixel(x, TColor((x * 5 + y * 3) % 256) * 0x010101u);
+            w.NextRow();
+        }
+        w.Finish();
+    }
+    std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/rgb7x3.tif", dir + "/skan.tif");
+    {
+        std::ofstream(dir + "/skan.tfw") << "0.5\n0\n0\n-0.5\n7503400.25\n5789200.5\n";
+    }
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string rcfBefore = bytes(dir + "/arkusz.rcf"), tifBefore = bytes(dir + "/skan.tif");
+
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_EQ(GlobalOptions->ProjectFolder, SampleProjectName);
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, ProjectsDir + "/" + SampleProjectName, SampleTableName);
+    ASSERT_NE(map, nullptr);
+    trigger(*form, CommandId::itm_leg);
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    Ttabele& t = legend->Table();
+    auto choose = [&](kavro::project::TreeRow* row, const char* caption) {
+        tree.Model().SetFocused(row);
+        QMenu* menu = legend->PopupMenu2();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(caption)) {
+                a->trigger();
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    // Both files added from the raster root's "Dodaj raster".
+    for (const char* name : {"arkusz.rcf", "skan.tif"}) {
+        const std::string path = dir + "/" + name;
+        QTimer::singleShot(0, [path] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        ASSERT_TRUE(choose(tree.RastersRoot(), "Dodaj raster"));
+    }
+    ASSERT_EQ(t.RasterChain.size(), 2u);
+    ASSERT_EQ(tree.RastersRoot()->Count(), 2);
+    kavro::project::TreeRow* rcfRow = nullptr;
+    kavro::project::TreeRow* tifRow = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        kavro::project::TreeRow* r = tree.RastersRoot()->Child(i);
+        (r->Text == dir + "/arkusz.rcf" ? rcfRow : tifRow) = r;
+    }
+    ASSERT_NE(rcfRow, nullptr);
+    ASSERT_NE(tifRow, nullptr);
+    ASSERT_EQ(tifRow->Text, dir + "/skan.tif");
+
+    // "Właściwości": the dialog with the sample's two decimal places.
+    QString title, parameters, description;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kavro::legend::Tfrmrasterdescription*>(QApplication::activeModalWidget());
+        if (!d) return;
+        title = d->windowTitle();
+        parameters = d->L_opis1->text();
+        description = d->L_opis2->text();
+        d->SpeedButton1->click();
+    });
+    ASSERT_TRUE(choose(rcfRow, "Właściwości"));
+    EXPECT_EQ(title.toStdString(), "Opis rastra");
+    EXPECT_EQ(parameters.toStdString(), "Raster : " + dir + "/arkusz.rcf\nZakres\n   X: (5789180.00 , 5789300.00)\n"
+                                        "   Y: (7503350.00 , 7503510.00)\n256 odcieni szarości");
+    EXPECT_EQ(description.toStdString(), "Arkusz 6.113.27");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // "Przesunięcie rastra": 10 m north, 5 m west, twice as high; the width's answer is out of range.
+    const std::uint64_t redraws = map->Content()->Controller().RedrawCount();
+    for (const char* answer : {"10", "-5", "2", "12"}) ui.queueText(std::string(answer));
+    ASSERT_TRUE(choose(rcfRow, "Przesunięcie rastra"));
+    EXPECT_EQ(ui.prompts(), (std::vector<std::string>{"Dx = ", "Dy = ", "Rx (0.1-10) = ", "Ry (0.1-10) = "}));
+    const std::string rcfAfter = bytes(dir + "/arkusz.rcf");
+    ASSERT_EQ(rcfAfter.size(), rcfBefore.size());
+    EXPECT_EQ(rcfAfter.substr(0, 4), "Rcf2");
+    EXPECT_EQ(rcfAfter.substr(36), rcfBefore.substr(36)) << "the pixels stay byte for byte";
+    RcfReader header(dir + "/arkusz.rcf");
+    ASSERT_TRUE(header.valid());
+    EXPECT_EQ(header.placement().XTop, 5789310.0);
+    EXPECT_EQ(header.placement().YLeft, 7503345.0);
+    EXPECT_EQ(header.placement().Height, 240.0);
+    EXPECT_EQ(header.placement().Width, 160.0);
+    const auto rcf = std::find_if(t.RasterChain.begin(), t.RasterChain.end(),
+                                  [&](const auto& r) { return r->FullFileName == dir + "/arkusz.rcf"; });
+    ASSERT_NE(rcf, t.RasterChain.end());
+    EXPECT_EQ((*rcf)->CornerX, 5789310.0) << "the map's raster follows its header";
+    EXPECT_EQ((*rcf)->ExtentX, 240.0);
+    EXPECT_GT(map->Content()->Controller().RedrawCount(), redraws);
+
+    // The TIFF: nothing asked, its bytes kept.
+    ui.clear();
+    ui.queueText(std::string("100"));
+    ASSERT_TRUE(choose(tifRow, "Przesunięcie rastra"));
+    EXPECT_TRUE(ui.prompts().empty());
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(bytes(dir + "/skan.tif"), tifBefore);
+    EXPECT_EQ(bytes(dir + "/arkusz.rcf"), rcfAfter);
+    kavro::raster::SetTiffGeorefDialog({});
+}
+
+
+// "Alternatywne atrybuty warstw", the main window's hidden command, opens for
+// the active map window's table and for nothing else; on the sample project,
+// which has no "pro" folder until a report is filed, the engine's error is
+// shown first and the dialog stays shut.
+TEST_F(LayerWindowsTest, TheAlternativeAttributesCommandOpensForTheActiveMap) {
+    MakeSampleProject(program.path());
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    QAction* command = CommandAction(*form, CommandId::Alternatywneatrybutywarstw1);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QString::fromUtf8("Alternatywne atrybuty warstw"));
+    EXPECT_FALSE(command->isVisible());
+    int rows = -1;
+    QStringList names;
+    const auto watch = [&] {
+        rows = -1;
+        names.clear();
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<kavro::legend::Twar_attr_dlg*>(QApplication::activeModalWidget());
+            if (!d) return;
+            rows = d->Grid()->rowCount();
+            for (int i = 0; i < rows; ++i) names << d->Grid()->item(i, 0)->text();
+            d->reject();
+        });
+    };
+    const std::string pro = ProjectsDir + "/" + SampleProjectName + "/pro";
+
+    // The sample's map, reopened at the start, closed: no map window, nothing.
+    trigger(*form, CommandId::zamknijw);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->ChildWindows().empty());
+    watch();
+    trigger(*form, CommandId::Alternatywneatrybutywarstw1);
+    QApplication::processEvents();
+    EXPECT_EQ(rows, -1);
+    EXPECT_TRUE(ui.shown().empty());
+
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, ProjectsDir + "/" + SampleProjectName, SampleTableName);
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(std::filesystem::exists(pro));
+    watch();
+    trigger(*form, CommandId::Alternatywneatrybutywarstw1);
+    QApplication::processEvents();
+    EXPECT_EQ(rows, -1);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.icon, kavro::ui::Icon::Error);
+    EXPECT_FALSE(std::filesystem::exists(pro));
+
+    // With the folder: one row per layer name of the sample's map.
+    std::filesystem::create_directories(pro);
+    ui.clear();
+    watch();
+    trigger(*form, CommandId::Alternatywneatrybutywarstw1);
+    EXPECT_TRUE(ui.shown().empty());
+    QStringList layers;
+    for (const kavro::layers::LayerState& s : kavro::layers::ReadLayerStates(map->Content()->Controller().Table()))
+        if (!layers.contains(QString::fromStdString(s.Name))) layers << QString::fromStdString(s.Name);
+    ASSERT_GT(layers.size(), 1);
+    EXPECT_EQ(rows, static_cast<int>(layers.size()));
+    EXPECT_EQ(names, layers);
+    EXPECT_TRUE(std::filesystem::exists(pro + "/attr1.dat"));
+    EXPECT_TRUE(std::filesystem::exists(pro + "/attr2.dat"));
 }
 
 }  // namespace

@@ -387,6 +387,11 @@ TEST_F(ShortcutsTest, RoutedCommandsAreEnabledWhileTheirWindowIsActive) {
             for (QMenu* m : chain) QMetaObject::invokeMethod(m, "aboutToShow");
             QAction* a = CommandAction(*form, e.id);
             ASSERT_NE(a, nullptr) << e.name;
+            // An item made hidden stays out of reach (Qt greys what it hides).
+            if (e.flags & kavro::mainwindow::flags::Hidden) {
+                EXPECT_FALSE(a->isVisible()) << e.name;
+                continue;
+            }
             EXPECT_TRUE(a->isEnabled()) << e.name << " \"" << e.caption << "\" is routed but greyed";
         }
         EXPECT_GT(routed, 20);
