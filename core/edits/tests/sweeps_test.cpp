@@ -1,5 +1,6 @@
 // Map edits broken off at their steps: the process killed there (right after
-// every commit of a table file, and at a spread of other steps), or the disk
+// every commit of a table file, and, without sanitizers, at a spread of
+// other steps), or the disk
 // full from there on. Whatever step it is, the map that is opened afterwards
 // is consistent, every table file passes its integrity check, and the rows
 // are those of before the edit or those of after it (a batch of points: of
@@ -462,10 +463,6 @@ struct SweepCase {
 };
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.key; }
 
-// Deletions, layer clearing, point moves and stores: about a dozen steps
-// each; StoreObject, whose letters share a few paths: about five.
-constexpr long kEditSpread = 10, kLetterSpread = 4;
-
 // The sanitizer build, several times slower, takes those edits at the
 // spread as well; the build as users make it takes them at every step (CI
 // runs both).
@@ -480,6 +477,14 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
+
+// Deletions, layer clearing, point moves and stores: about a dozen steps
+// each; StoreObject, whose letters share a few paths: about five. Under the
+// sanitizers half as many, and a kill only right after each commit (where
+// the map's files part ways) and past the end: the build as users make it
+// takes the whole spread.
+constexpr long kEditSpread = kSanitized ? 5 : 10, kLetterSpread = kSanitized ? 2 : 4;
+constexpr bool kKillOnlyAfterCommits = kSanitized;
 
 // One edit of each kind, broken off by a full disk at every step in every
 // run of the tests; the others get every step in the nightly sweeps.
@@ -671,6 +676,7 @@ protected:
         const Steps steps = countSteps(edit);
         const long spread = everyStep ? 0 : c.group == Group::Edits ? kEditSpread : kLetterSpread;
         std::vector<long> chosen = chosenSteps(steps.edit, steps.all, spread, fault == Fault::DiskFull);
+        if (fault == Fault::Kill && !everyStep && kKillOnlyAfterCommits) chosen = {steps.edit + 1};
         if (fault == Fault::Kill) {
             ASSERT_FALSE(steps.commits.empty()) << "the edit committed nothing";
             for (long s : steps.commits) chosen.push_back(s + 1);

@@ -96,11 +96,10 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     sqlite3_file* r = realOf(f);
     return r->pMethods->xTruncate(r, size);
 }
-int xSync(sqlite3_file* f, int flags) {
-    if (const int rc = countStep(SQLITE_IOERR_FSYNC); rc != SQLITE_OK) return rc;
-    sqlite3_file* r = realOf(f);
-    return r->pMethods->xSync(r, flags);
-}
+// A sync is counted as a step but not passed on: the faults are the end of
+// the process and a full disk, which the kernel's page cache outlives, so a
+// flush to the device would only cost the tests time.
+int xSync(sqlite3_file*, int) { return countStep(SQLITE_IOERR_FSYNC); }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
     sqlite3_file* r = realOf(f);
     return r->pMethods->xFileSize(r, size);
@@ -174,9 +173,10 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     if (mine->real->pMethods) f->pMethods = &kMethods;
     return rc;
 }
-int vDelete(sqlite3_vfs*, const char* name, int syncDir) {
+int vDelete(sqlite3_vfs*, const char* name, int) {
     if (const int rc = countStep(SQLITE_IOERR_DELETE); rc != SQLITE_OK) return rc;
-    const int rc = gReal->xDelete(gReal, name, syncDir);
+    // No sync of the folder, as with xSync.
+    const int rc = gReal->xDelete(gReal, name, 0);
     const std::string_view n(name ? name : "");
     constexpr std::string_view journal = "-journal";
     if (rc == SQLITE_OK && n.size() > journal.size() && n.substr(n.size() - journal.size()) == journal)

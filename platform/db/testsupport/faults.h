@@ -3,7 +3,7 @@
 // counts the steps that change files (a write, a truncate, a sync, a delete,
 // an opening for writing) and, once armed, at step N either ends the process
 // at once (as a kill does) or fails that step and every later write with
-// SQLITE_FULL (as a full disk does).
+// SQLITE_FULL (as a full disk does). Syncs are counted but reach no device.
 //
 // Sweeps over an edit: for N = 1, 2, ... the edit runs on a fresh copy of a
 // fixture folder with the fault armed at N, and a check looks at the folder
