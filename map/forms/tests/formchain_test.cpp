@@ -364,3 +364,36 @@ TEST(FormChain, ExtentAndOffsets) {
 
 }  // namespace
 }  // namespace kavro::forms
+
+namespace kavro::forms {
+namespace {
+
+TEST(FormChain, ShippedSheetLoads) {
+    FormChain c;
+    const LoadResult r = c.LoadFile(std::string(KAVRO_SOURCE_DIR) + "/data/formular/ramka_a4.frm", {});
+    ASSERT_TRUE(r.Ok) << r.Message;
+    int lines = 0, texts = 0, fields = 0;
+    c.Walk([&](std::int32_t, std::int16_t k) {
+        lines += k == KindLine;
+        texts += k == KindText;
+        fields += k == KindWorkField;
+    });
+    EXPECT_EQ(lines, 7);
+    EXPECT_EQ(texts, 10);
+    EXPECT_EQ(fields, 1);
+    const auto e = c.GetExtent();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->MaxX, 277);
+    EXPECT_EQ(e->MaxY, 200);
+    // Texts are kept in code page 1250, as the form editor writes them.
+    std::string shown;
+    c.Walk([&](std::int32_t i, std::int16_t k) {
+        if (k == KindText && c.ReadText(i).Text.rfind("Godło", 0) == std::string::npos &&
+            c.ReadText(i).Text.find('\xB3') != std::string::npos)
+            shown = c.ReadText(i).Text;
+    });
+    EXPECT_EQ(shown, "God\xB3o: $G");
+}
+
+}  // namespace
+}  // namespace kavro::forms
