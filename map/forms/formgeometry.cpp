@@ -76,6 +76,12 @@ PrintScales PrintScalesFor(int dotsW, int dotsH, double mmW, double mmH, double 
 int SheetMapping::Row(double x, double offX) const { return roundInt(RowBase) - roundInt((x - offX) * ScaleX); }
 int SheetMapping::Column(double y, double offY) const { return roundInt(ColumnBase) + roundInt((y - offY) * ScaleY); }
 
+SheetMapping PrintPageMapping(const PrintScales& s, int dotsW, int dotsH, int row, int column, bool mirror) {
+    const double offsetRow = static_cast<double>(dotsH) * row;
+    const double offsetColumn = mirror ? static_cast<double>(column + 1) * dotsW : -static_cast<double>(dotsW) * column;
+    return {offsetRow + dotsH, offsetColumn, s.X, s.Y};
+}
+
 PixelBox FieldPixels(const SheetMapping& m, const SheetBox& b, const Offset& o) {
     PixelBox p{m.Column(b.YLeft, o.Y), m.Row(b.XTop, o.X), m.Column(b.YRight, o.Y), m.Row(b.XBottom, o.X)};
     if (p.Left > p.Right) std::swap(p.Left, p.Right);

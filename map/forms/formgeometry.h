@@ -72,6 +72,11 @@ struct SheetMapping {
     int Column(double y, double offY) const;
 };
 
+// The dot rule of printed page (row, column) of the grid (row 0 the bottom):
+// page offsets of height x row dots up and width x column dots left, or from
+// the right edge when mirrored.
+SheetMapping PrintPageMapping(const PrintScales& s, int dotsWidth, int dotsHeight, int row, int column, bool mirror);
+
 // The rectangle of a field in pixels, left <= right and top <= bottom.
 struct PixelBox {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;

@@ -81,6 +81,25 @@ TEST(FormGeometry, PrintScalesCarryTheCalibration) {
     EXPECT_EQ(m.Column(100, 0), static_cast<int>(std::lround(100 * s.Y)));
 }
 
+TEST(FormGeometry, TallSheetPrintsOnTwoPagesTopFirst) {
+    // 287 mm of printable height in 2870 dots; a sheet 300 mm high.
+    const PrintScales s = PrintScalesFor(2000, 2870, 200, 287, 1, 1, false, false);
+    const PageGrid grid = PagesFor(FormChain::Extent{0, 0, 300, 150}, true, 287, 200);
+    const auto order = PrintOrder(grid);
+    ASSERT_EQ(order.size(), 2u);
+    const SheetMapping top = PrintPageMapping(s, 2000, 2870, order[0].first, order[0].second, false);
+    const SheetMapping bottom = PrintPageMapping(s, 2000, 2870, order[1].first, order[1].second, false);
+    // X = 295 mm lies on the first page printed (X 287 to 574), 8 mm above its bottom edge.
+    EXPECT_EQ(top.Row(295, 0), 2790);
+    EXPECT_LT(bottom.Row(295, 0), 0);
+    EXPECT_EQ(bottom.Row(10, 0), 2770);
+    EXPECT_EQ(top.Column(10, 0), 100);
+    // Page column 1 starts 200 mm to the right; mirrored pages count from the right.
+    EXPECT_EQ(PrintPageMapping(s, 2000, 2870, 0, 1, false).Column(210, 0), 100);
+    const PrintScales m = PrintScalesFor(2000, 2870, 200, 287, 1, 1, false, true);
+    EXPECT_EQ(PrintPageMapping(m, 2000, 2870, 0, 0, true).Column(10, 0), 1900);
+}
+
 TEST(FormGeometry, FitViewCentresThePageAndZoomsByClicks) {
     SheetView v;
     FitView(v, 1920, 1080, 800, 635, 200, 287, 4724, 6779, {});
