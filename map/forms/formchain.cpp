@@ -328,7 +328,7 @@ void FormChain::WriteGroup(std::int32_t index, const GroupItem& group) {
 bool FormChain::append(std::int16_t kind, const std::vector<std::uint8_t>& data, std::int32_t units) {
     const std::int32_t l = End();
     if (l + units > kMaxEnd) return false;
-    std::memcpy(&bytes_[unitByte(l + 1)], data.data(), data.size());
+    if (!data.empty()) std::memcpy(&bytes_[unitByte(l + 1)], data.data(), data.size());
     setHeader(l, l + units, kind);
     setEnd(l + units);
     setHeader(l + units, 0, 0);
