@@ -80,34 +80,20 @@ template <class F>
 void DigitiserInput::frame(double x, double y, F&& f) {
     MapController& m = map_;
     const MapPoint exact{x, y};
-    // The operations a tool of another part builds are handed the tablet's
-    // map position; the hooks are put back whatever happens.
-    const ToolHooks saved = m.Hooks;
+    // The tools are handed the tablet's map position; the controller's
+    // state is put back whatever happens.
     struct Restore {
         DigitiserInput& d;
         MapController& m;
-        const ToolHooks& hooks;
+        std::optional<MapPoint> point;
         ActiveTablet active;
         ~Restore() {
-            m.Hooks = hooks;
+            m.TabletPoint = point;
             d.DigitizerTolerance = 0;
             activeTablet() = active;
         }
-    } restore{*this, m, saved, activeTablet()};
-    ToolHooks& h = m.Hooks;
-    const auto at = [&m, exact](MapPoint) { return m.ConstrainPointer(exact); };
-    if (saved.Press) h.Press = [f = saved.Press, at](int t, const MouseEvent& e, MapPoint p) { f(t, e, at(p)); };
-    if (saved.Move) h.Move = [f = saved.Move, at](int t, const MouseEvent& e, MapPoint p) { f(t, e, at(p)); };
-    if (saved.Release) h.Release = [f = saved.Release, exact](int t, const MouseEvent& e, MapPoint) { f(t, e, exact); };
-    if (saved.DragPress) h.DragPress = [f = saved.DragPress, exact](const MouseEvent& e, MapPoint) { return f(e, exact); };
-    if (saved.BodyPress) h.BodyPress = [f = saved.BodyPress, exact](const MouseEvent& e, MapPoint) { return f(e, exact); };
-    if (saved.LassoPress) h.LassoPress = [f = saved.LassoPress, exact](MapPoint) { return f(exact); };
-    const auto pick = [exact](const std::function<int(int, int, const MouseEvent&, MapPoint)>& f) {
-        return [f, exact](int mode, int step, const MouseEvent& e, MapPoint) { return f(mode, step, e, exact); };
-    };
-    if (saved.PickConstructionPoint) h.PickConstructionPoint = pick(saved.PickConstructionPoint);
-    if (saved.PickMeasurePoint) h.PickMeasurePoint = pick(saved.PickMeasurePoint);
-    if (saved.PickRotationCentre) h.PickRotationCentre = pick(saved.PickRotationCentre);
+    } restore{*this, m, m.TabletPoint, activeTablet()};
+    m.TabletPoint = exact;
     DigitizerTolerance = TabletTolerance();
     activeTablet() = {&m, DigitizerTolerance};
     const int px = m.Renderer().ScreenX(x, y), py = m.Renderer().ScreenY(x, y);
@@ -137,9 +123,9 @@ void DigitiserInput::DigitizerButtonDown(int button, double x, double y) {
         case 1:
             // Finishing the input: the objects and lines are stored, the
             // circle and arc inputs given up, as their keys do.
-            if (m.EditableLayer() < 1 || !m.Hooks.InputKey) break;
-            if (t == 4 || t == 7 || t == 19 || t == 20) m.Hooks.InputKey(t, MapKey::Enter);
-            else if (t == 15 || t == 16 || t == 29) m.Hooks.InputKey(t, MapKey::Escape);
+            if (m.EditableLayer() < 1) break;
+            if (t == 4 || t == 7 || t == 19 || t == 20) m.ToolKey(t, MapKey::Enter);
+            else if (t == 15 || t == 16 || t == 29) m.ToolKey(t, MapKey::Escape);
             break;
         case 2:
             if (m.Presentation().Popup != MapPopup::None && PopupAt) PopupAt(px, py);

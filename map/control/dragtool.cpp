@@ -27,22 +27,20 @@ bool isChainKind(char k) { return k == 'o' || k == 'z' || k == 'b' || k == 'h'; 
 
 }  // namespace
 
-DragInput::DragInput(MapController& map) : map_(map) {
-    ToolHooks& h = map_.Hooks;
-    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if ((t == tool::VertexDrag || t == tool::TextDrag || t == tool::BoundaryDrag) && active_) MoveDrag(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.Release = [this, next = h.Release](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::VertexDrag && active_) DropObjectVertex(at.X, at.Y);
-        else if (t == tool::BoundaryDrag && active_) DropBoundaryPoint(at.X, at.Y);
-        else if (t == tool::TextDrag && active_) DropText(at.X, at.Y);
-        else if (t == tool::TextDrag) map_.EndDrag();
-        else if (next) next(t, e, at);
-    };
-    h.DragPress = [this](const MouseEvent& e, MapPoint at) { return StartDrag(e, at); };
-    h.CancelDrag = [this] { CancelDrag(); };
+DragInput::DragInput(MapController& map) : map_(map) {}
+
+void DragInput::Move(int t, const MouseEvent&, MapPoint at) {
+    if ((t == tool::VertexDrag || t == tool::TextDrag || t == tool::BoundaryDrag) && active_) MoveDrag(at.X, at.Y);
 }
+
+void DragInput::Release(int t, const MouseEvent&, MapPoint at) {
+    if (t == tool::VertexDrag && active_) DropObjectVertex(at.X, at.Y);
+    else if (t == tool::BoundaryDrag && active_) DropBoundaryPoint(at.X, at.Y);
+    else if (t == tool::TextDrag && active_) DropText(at.X, at.Y);
+    else if (t == tool::TextDrag) map_.EndDrag();
+}
+
+void DragInput::Cancel(int, int) { CancelDrag(); }
 
 void DragInput::rubber() {
     DrawInput& d = map_.Drawing();

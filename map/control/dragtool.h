@@ -10,18 +10,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/control/maptool.h"
 #include "map/render/trysuj.h"
 
 namespace kavro::mapwindow {
 
 class MapController;
-struct MouseEvent;
 
-class DragInput {
+class DragInput : public MapTool {
 public:
     explicit DragInput(MapController& map);
     DragInput(const DragInput&) = delete;
     DragInput& operator=(const DragInput&) = delete;
+
+    // The drags' moves and releases; a tool change cancels the drag.
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    void Release(int tool, const MouseEvent& e, MapPoint at) override;
+    void Cancel(int tool, int subMode) override;
 
     // The select tool's press on the highlighted element: true when it
     // grabbed a vertex or a side and a drag began.

@@ -69,78 +69,71 @@ std::string AdvanceNumber(const std::string& text) {
 }
 
 DrawInput::DrawInput(MapController& map) : map_(map) {
-    // The drawing tools' share of the window's input; the rest goes on to
-    // whatever handled it before.
-    ToolHooks& h = map_.Hooks;
     SoundsOn = map_.Options().Sounds;
     SoundFolder = map_.Options().SoundFolder;
-    h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::ContourPoints) AddContourPoints(at.X, at.Y);
-        else if (t == tool::ContourLinks) AddContourLinkVertex(at.X, at.Y);
-        else if (t == tool::ComputedLine) {
-            AddVertex(kComputedLineInput, at.X, at.Y);
-            map_.SetTool(tool::Select);
-        } else if (const char letter = letterOfTool(t)) AddVertex(letter, at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        switch (t) {
-        case tool::ContourPoints: RubberBandFromFirst(at.X, at.Y); return;
-        case tool::Circle: RubberBandCircle(at.X, at.Y); return;
-        case tool::Circle3: RubberBandCircle3(at.X, at.Y); return;
-        case tool::Arc: RubberBandArc(at.X, at.Y); return;
-        default: break;
-        }
-        if (letterOfTool(t) || t == tool::ComputedLine) RubberBandPolyline(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.InputKey = [this, next = h.InputKey](int t, MapKey key) {
-        const char letter = letterOfTool(t);
-        if (!letter) {
-            if (next) next(t, key);
-            return;
-        }
-        if (letter == 'e' || letter == 'E' || letter == 'a') {
-            if (key != MapKey::Escape) return;
-            if (letter == 'e') CancelCircleInput();
-            else if (letter == 'E') CancelCircle3Input();
-            else CancelArcInput();
-            changed();
-            return;
-        }
-        switch (key) {
-        case MapKey::Backspace: DeleteVertexBeforeCursor(); break;
-        case MapKey::Enter:
-            if (letter != 't') StoreDrawnObject(letter, t);
-            break;
-        case MapKey::Escape: CancelPolylineInput(); break;
-        case MapKey::PageUp: VertexCursorForward(); break;
-        case MapKey::PageDown: VertexCursorBack(); break;
-        case MapKey::End: VertexCursorToEnd(); break;
-        default: break;
-        }
-    };
-    h.EndInput = [this, next = h.EndInput](int t, int subMode) {
-        // Circles and arcs are cancelled, polylines stored.
-        switch (t) {
-        case tool::Circle: CancelCircleInput(); return;
-        case tool::Circle3: CancelCircle3Input(); return;
-        case tool::Arc: CancelArcInput(); return;
-        default: break;
-        }
-        if (t == tool::ComputedLine) {
-            StoreDrawnObject('o', t);
-            return;
-        }
-        const char letter = letterOfTool(t);
-        if (letter && letter != 't' && letter != 'x' && letter != 'y') StoreDrawnObject(letter, t);
-        else if (next) next(t, subMode);
-    };
-    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
-        RedrawPendingInput();
-        if (next) next();
-    };
 }
+
+void DrawInput::Press(int t, const MouseEvent&, MapPoint at) {
+    if (t == tool::ContourPoints) AddContourPoints(at.X, at.Y);
+    else if (t == tool::ContourLinks) AddContourLinkVertex(at.X, at.Y);
+    else if (t == tool::ComputedLine) {
+        AddVertex(kComputedLineInput, at.X, at.Y);
+        map_.SetTool(tool::Select);
+    } else if (const char letter = letterOfTool(t)) AddVertex(letter, at.X, at.Y);
+}
+
+void DrawInput::Move(int t, const MouseEvent&, MapPoint at) {
+    switch (t) {
+    case tool::ContourPoints: RubberBandFromFirst(at.X, at.Y); return;
+    case tool::Circle: RubberBandCircle(at.X, at.Y); return;
+    case tool::Circle3: RubberBandCircle3(at.X, at.Y); return;
+    case tool::Arc: RubberBandArc(at.X, at.Y); return;
+    default: break;
+    }
+    if (letterOfTool(t) || t == tool::ComputedLine) RubberBandPolyline(at.X, at.Y);
+}
+
+void DrawInput::Key(int t, MapKey key) {
+    const char letter = letterOfTool(t);
+    if (!letter) return;
+    if (letter == 'e' || letter == 'E' || letter == 'a') {
+        if (key != MapKey::Escape) return;
+        if (letter == 'e') CancelCircleInput();
+        else if (letter == 'E') CancelCircle3Input();
+        else CancelArcInput();
+        changed();
+        return;
+    }
+    switch (key) {
+    case MapKey::Backspace: DeleteVertexBeforeCursor(); break;
+    case MapKey::Enter:
+        if (letter != 't') StoreDrawnObject(letter, t);
+        break;
+    case MapKey::Escape: CancelPolylineInput(); break;
+    case MapKey::PageUp: VertexCursorForward(); break;
+    case MapKey::PageDown: VertexCursorBack(); break;
+    case MapKey::End: VertexCursorToEnd(); break;
+    default: break;
+    }
+}
+
+void DrawInput::Cancel(int t, int) {
+    // Circles and arcs are cancelled, polylines stored.
+    switch (t) {
+    case tool::Circle: CancelCircleInput(); return;
+    case tool::Circle3: CancelCircle3Input(); return;
+    case tool::Arc: CancelArcInput(); return;
+    default: break;
+    }
+    if (t == tool::ComputedLine) {
+        StoreDrawnObject('o', t);
+        return;
+    }
+    const char letter = letterOfTool(t);
+    if (letter && letter != 't' && letter != 'x' && letter != 'y') StoreDrawnObject(letter, t);
+}
+
+void DrawInput::Redrawn() { RedrawPendingInput(); }
 
 void DrawInput::ChooseTool(int t) {
     const bool needsLayer = t == tool::ClosedObject || t == tool::OpenObject || t == tool::Arc || t == tool::Curve ||

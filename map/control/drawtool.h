@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/edits/drawedits.h"
+#include "map/control/maptool.h"
 #include "map/render/trysuj.h"
 
 class Ttabele;
@@ -50,7 +51,7 @@ std::vector<double> ContourLevels(double h1, double h2, double interval);
 bool CircleThrough(double x0, double y0, double x1, double y1, double x2, double y2, double& cx, double& cy,
                    double& r);
 
-class DrawInput {
+class DrawInput : public MapTool {
 public:
     static constexpr int kSlots = 5117, kMaxVertices = 5115;
     // The input code of tool 26's click (the line to a construction's
@@ -60,6 +61,14 @@ public:
     explicit DrawInput(MapController& map);
     DrawInput(const DrawInput&) = delete;
     DrawInput& operator=(const DrawInput&) = delete;
+
+    // The drawing tools' input: vertices, rubber bands, the keys of the
+    // vertex input; a tool change cancels circles and arcs and stores polylines.
+    void Press(int tool, const MouseEvent& e, MapPoint at) override;
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    void Key(int tool, MapKey key) override;
+    void Cancel(int tool, int subMode) override;
+    void Redrawn() override;
 
     // The main window's drawing items: the tool, or the warning of code 38
     // without an editable layer.

@@ -20,34 +20,33 @@ void reportError(const kavro::db::DbError& error) { kavro::ui::showError(error.m
 
 LeaderInput::LeaderInput(MapController& map) : map_(map) {
     map_.Texting().StartLeader = [this](std::int32_t idN, int kind) { StartForText(idN, kind); };
-    ToolHooks& h = map_.Hooks;
-    h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::Leader) StoreAt(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::Leader && pending_) {
-            if (shown_) toggleFeedback();
-            bandX_ = at.X;
-            bandY_ = at.Y;
-            toggleFeedback();
-            if (map_.OnRedrawn) map_.OnRedrawn();
-            return;
-        }
-        if (next) next(t, e, at);
-    };
-    h.ToolLeft = [this, next = h.ToolLeft](int old) {
-        if (old == tool::Leader) discard();
-        if (next) next(old);
-    };
-    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
-        // The redraw took the feedback off the image.
-        if (shown_) {
-            shown_ = false;
-            if (pending_ && map_.CurrentTool() == tool::Leader) toggleFeedback();
-        }
-        if (next) next();
-    };
+}
+
+void LeaderInput::Press(int t, const MouseEvent&, MapPoint at) {
+    if (t == tool::Leader) StoreAt(at.X, at.Y);
+}
+
+void LeaderInput::Move(int t, const MouseEvent&, MapPoint at) {
+    if (t != tool::Leader || !pending_) return;
+    if (shown_) toggleFeedback();
+    bandX_ = at.X;
+    bandY_ = at.Y;
+    toggleFeedback();
+    if (map_.OnRedrawn) map_.OnRedrawn();
+}
+
+bool LeaderInput::KeepsTextGhost(int t) const { return t == tool::Leader && pending_; }
+
+void LeaderInput::ToolLeft(int old) {
+    if (old == tool::Leader) discard();
+}
+
+void LeaderInput::Redrawn() {
+    // The redraw took the feedback off the image.
+    if (shown_) {
+        shown_ = false;
+        if (pending_ && map_.CurrentTool() == tool::Leader) toggleFeedback();
+    }
 }
 
 void LeaderInput::toggleFeedback() {

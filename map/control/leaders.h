@@ -7,16 +7,24 @@
 #include <cstdint>
 
 #include "core/edits/leaders.h"
+#include "map/control/maptool.h"
 
 namespace kavro::mapwindow {
 
 class MapController;
 
-class LeaderInput {
+class LeaderInput : public MapTool {
 public:
     explicit LeaderInput(MapController& map);
     LeaderInput(const LeaderInput&) = delete;
     LeaderInput& operator=(const LeaderInput&) = delete;
+
+    // The leader's click and rubber line; leaving the tool drops it.
+    void Press(int tool, const MouseEvent& e, MapPoint at) override;
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    bool KeepsTextGhost(int tool) const override;
+    void ToolLeft(int oldTool) override;
+    void Redrawn() override;
 
     // "Wstaw odnośnik" of kind 1 to 4 for the highlighted text.
     void StartForHighlightedText(int kind);

@@ -81,6 +81,7 @@ MapController::MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, 
     dataSetTexts_->Options.WidthFactor = options_.SettingsDefaults.TextWidthFactor;
     dataSetTexts_->Options.AreaUnit = options_.AreaUnit;
     dataSetTexts_->Options.AreaDecimals = options_.AreaDecimals;
+    fillToolTable();
     applySettingsToRenderer();
     if (!settings_.View || !ShowStoredView(*settings_.View)) FitExtent(table_->GetMapExtent());
 }
@@ -384,7 +385,7 @@ void MapController::Redraw() {
     r.DrawMap(ViewRect());
     rememberDrawnIndexes();
     if (selection_.HasHighlight) selection_.ToggleSelection(MarkContext());
-    if (Hooks.RedrawPendingInput) Hooks.RedrawPendingInput();
+    tools_.Redrawn();
     ++redraws_;
     if (OnRedrawn) OnRedrawn();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "map/render/trysuj.h"
@@ -13,6 +14,7 @@
 #include "map/interact/hittest.h"
 #include "map/interact/selection.h"
 #include "map/control/mapsettings.h"
+#include "map/control/maptool.h"
 #include "map/control/maptools.h"
 #include "map/control/mapview.h"
 #include "platform/gdi/canvas.h"
@@ -74,53 +76,11 @@ struct ViewGeometry {
     bool operator==(const ViewGeometry&) const = default;
 };
 
-// Input as plain values. Shift bits as the toolkit gives them.
-inline constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
-enum class MouseButton : std::uint8_t { Left, Right, Middle };
-struct MouseEvent {
-    MouseButton Button = MouseButton::Left;
-    int Shift = 0;
-    int X = 0, Y = 0;  // pixel of the view image
-};
-enum class MapKey : std::uint8_t {
-    Other, Backspace, Enter, Escape, PageUp, PageDown, End, Space, Delete, Left, Right, Up, Down,
-    Pad1, Pad2, Pad3, Pad4, Pad6, Pad7, Pad8, Pad9, PadMultiply, PadPlus, PadMinus
-};
-struct KeyEvent {
-    MapKey Key = MapKey::Other;
-    int Shift = 0;
-    int MouseX = 0, MouseY = 0;  // the mouse cursor's pixel of the view image
-};
-
-// What the operations of the tools that other parts build are handed.
+// What the select tool's picks are handed, by the sub-mode's range (10-19
+// constructions, 20-29 labels and measures, 30-39 the rotation centre): the
+// pick's next step, 0 when the pick is over. A range without a handler
+// keeps the step.
 struct ToolHooks {
-    // The pending input of the old tool ended on a tool change (stored or
-    // cancelled by that tool's own rule), before the vertex buffer is emptied.
-    std::function<void(int oldTool, int subMode)> EndInput;
-    // A press, move or release a tool of another part handles.
-    std::function<void(int tool, const MouseEvent& e, MapPoint at)> Press, Move, Release;
-    // A key of the vertex input (Backspace, Enter, Esc, Page Up/Down, End) for a tool.
-    std::function<void(int tool, MapKey key)> InputKey;
-    // Delete: the selection's deletion.
-    std::function<void()> DeleteSelection;
-    // After the map was drawn anew: the pending input drawn again.
-    std::function<void()> RedrawPendingInput;
-    // The select tool's press on the highlighted element: true when a drag
-    // of a part of it began.
-    std::function<bool(const MouseEvent& e, MapPoint at)> DragPress;
-    // A tool change during a drag: the drag ends without a change.
-    std::function<void()> CancelDrag;
-    // A tool change leaves `oldTool` (before the new one is set).
-    std::function<void(int oldTool)> ToolLeft;
-    // The select tool's press on the body of the highlighted element (no
-    // drag began): true makes the release step on to what lies beneath it.
-    std::function<bool(const MouseEvent& e, MapPoint at)> BodyPress;
-    // The select tool's press with Alt: true when a polygon selection began.
-    std::function<bool(MapPoint at)> LassoPress;
-    // The select tool's press while a pick is pending, by the sub-mode's
-    // range (10-19 constructions, 20-29 labels and measures, 30-39 the
-    // rotation centre): the pick's next step, 0 when the pick is over. A
-    // range without a handler keeps the step.
     std::function<int(int subMode, int step, const MouseEvent& e, MapPoint at)> PickConstructionPoint,
         PickMeasurePoint, PickRotationCentre;
     // A pick is over (the construction panel's compute button follows).
@@ -241,6 +201,13 @@ public:
     MapCursor Cursor() const { return cursor_; }
     ContourButtonLook ContourButton() const { return ContourButtonFor(currentTool_); }
     ToolHooks Hooks;
+    // The tools' handlers by tool code (mapinput.cpp fills it).
+    ToolTable& Tools() { return tools_; }
+    // A key of the vertex input handed to the handler of `tool`.
+    void ToolKey(int tool, MapKey key);
+    // While a tablet event runs: its exact map point, which the tools get in
+    // place of the pixel's (moves and presses through ConstrainPointer).
+    std::optional<MapPoint> TabletPoint;
     // A drag of the select tool runs under its own code up to its release.
     void BeginDrag(int code) { currentTool_ = code; }
     void EndDrag() { currentTool_ = tool::Select; }
@@ -334,6 +301,9 @@ private:
     // false (nothing changed) when it must be drawn whole.
     bool redrawAfterPan(int dx, int dy);
     void rememberDrawnIndexes();
+    void fillToolTable();
+    // The point a tool gets for `at`: the tablet's while a tablet event runs.
+    MapPoint toolPoint(MapPoint at, bool constrained);
 
     MapController(std::shared_ptr<Ttabele> table, Tlisttabele& list, std::string tableName, std::string tableDir,
                   const MapWindowOptions& options, const ViewGeometry& geometry);
@@ -374,6 +344,8 @@ private:
     std::string editableLayerName_;
     char editableLayerKind_ = 0;
     bool selectDragging_ = false;
+    // Before the tools: they are gone before the table is.
+    ToolTable tools_;
     std::unique_ptr<DrawInput> drawing_;
     std::unique_ptr<SelectInput> selecting_;
     std::unique_ptr<DragInput> dragging_;

@@ -11,8 +11,15 @@
 #include "map/interact/maprows.h"
 #include "map/interact/snapping.h"
 #include "map/control/digitiserinput.h"
+#include "map/control/dragtool.h"
 #include "map/control/drawtool.h"
+#include "map/control/leaders.h"
 #include "map/control/mapcontroller.h"
+#include "map/control/pointtool.h"
+#include "map/control/selecttool.h"
+#include "map/control/symboltool.h"
+#include "map/control/texttool.h"
+#include "map/control/turntool.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -64,7 +71,44 @@ bool needsLayerForInput(int t) {
     return t == 4 || t == 7 || t == 19 || t == 20 || t == 30 || t == 15 || t == 16 || t == 29 || t == 33;
 }
 
+bool isDragCode(int t) {
+    return t == tool::VertexDrag || t == tool::TextDrag || t == tool::BoundaryDrag || t == tool::TextTurn ||
+           t == tool::SymbolTurn;
+}
+
 }  // namespace
+
+// ------------------------------------------------------------------ the tools' table
+
+void MapController::fillToolTable() {
+    using namespace tool;
+    // Each code has one handler. The broadcasts (tool left, redrawn) reach
+    // the handlers in the reverse order of this list. The side labels (17)
+    // are taken by the window's SideLabelTool, added after these.
+    // Where two tools claimed one event the winner stays as it was: the
+    // select tool's press on the highlighted element tries the turn handles
+    // before the drags (selectPress); the text tool takes its ghost off the
+    // image on any move except its own, the side labels' and a pending
+    // leader's (KeepsTextGhost).
+    tools_.Add(*drawing_, {ClosedObject, OpenObject, Circle, Arc, ContourPoints, ContourLinks, Curve, MarkByArea,
+                           ComputedLine, PrintArea, Circle3, Masking, Triangles});
+    tools_.Add(*selecting_, {Measure, Lasso, SelectBox});
+    tools_.Add(*dragging_, {TextDrag, VertexDrag, BoundaryDrag});
+    tools_.Add(*turning_, {SymbolTurn, TextTurn});
+    tools_.Add(*points_, {Point, HeightPoint});
+    tools_.Add(*symbols_, {Symbol});
+    tools_.Add(*texting_, {Text, Text + DragFlag, TextMove, TextMove + DragFlag, TextMove + 2 * DragFlag, TextGhost});
+    tools_.Add(*leaders_, {Leader});
+}
+
+MapPoint MapController::toolPoint(MapPoint at, bool constrained) {
+    if (!TabletPoint) return at;
+    return constrained ? ConstrainPointer(*TabletPoint) : *TabletPoint;
+}
+
+void MapController::ToolKey(int t, MapKey key) {
+    if (MapTool* h = tools_.At(t)) h->Key(t, key);
+}
 
 // ------------------------------------------------------------------ layers and selection
 
@@ -153,26 +197,24 @@ void MapController::endOrParkInput(int old, int next) {
             suspendedTool_ = 0;
             return;
         }
-        if (suspendedTool_ != 0 && endsInput(suspendedTool_, 0, false) && Hooks.EndInput)
-            Hooks.EndInput(suspendedTool_, 0);
+        if (suspendedTool_ != 0 && endsInput(suspendedTool_, 0, false))
+            if (MapTool* h = tools_.At(suspendedTool_)) h->Cancel(suspendedTool_, 0);
         emptyVertexBuffer();
         return;
     }
-    if (editableLayer_ > 0 && endsInput(old, selectSubMode_, true) && Hooks.EndInput) Hooks.EndInput(old, selectSubMode_);
+    if (editableLayer_ > 0 && endsInput(old, selectSubMode_, true))
+        if (MapTool* h = tools_.At(old)) h->Cancel(old, selectSubMode_);
     emptyVertexBuffer();
 }
 
 void MapController::SetTool(std::uint16_t code) {
     int next = code & 0xFF;
     const int subMode = code >> 8;
-    if ((currentTool_ == tool::VertexDrag || currentTool_ == tool::TextDrag || currentTool_ == tool::BoundaryDrag ||
-         currentTool_ == tool::TextTurn ||
-         currentTool_ == tool::SymbolTurn) &&
-        Hooks.CancelDrag)
-        Hooks.CancelDrag();
+    if (isDragCode(currentTool_))
+        if (MapTool* h = tools_.At(currentTool_)) h->Cancel(currentTool_, 0);
     if (boxShown_) toggleRubberBox();
     clickRefusal_.clear();
-    if (Hooks.ToolLeft) Hooks.ToolLeft(currentTool_);
+    tools_.ToolLeft(currentTool_);
     PresetGroup = PresetGroupAux = -1;
     selection_.ToolChanged(MarkContext());
     pruneUnseenMarks();
@@ -227,7 +269,7 @@ void MapController::startSelectionBox(int x, int y) {
 // ------------------------------------------------------------------ select tool
 
 void MapController::selectPress(const MouseEvent& e) {
-    const MapPoint at = PixelToMap(e.X, e.Y);
+    const MapPoint at = toolPoint(PixelToMap(e.X, e.Y), false);
     if (selectSubMode_ != 0) {
         // A pending pick takes the press and nothing else happens.
         const auto& handler = selectSubMode_ < 20   ? Hooks.PickConstructionPoint
@@ -248,10 +290,11 @@ void MapController::selectPress(const MouseEvent& e) {
     ReselectOnRelease = false;
     // Ctrl adds to the selection and never drags; the release selects.
     if (selection_.HasHighlight && !(e.Shift & kCtrl)) {
-        if (Hooks.DragPress && Hooks.DragPress(e, at)) return;
-        if (Hooks.BodyPress) ReselectOnRelease = Hooks.BodyPress(e, at);
+        // The handles come before the drags of the element itself.
+        if (turning_->StartTurn(e, at) || dragging_->StartDrag(e, at)) return;
+        ReselectOnRelease = selecting_->OnHighlightedBody(e, at);
     }
-    if ((e.Shift & kAlt) && Hooks.LassoPress && Hooks.LassoPress(at)) return;
+    if ((e.Shift & kAlt) && selecting_->StartLasso(at)) return;
     startSelectionBox(e.X, e.Y);
 }
 
@@ -320,7 +363,7 @@ bool MapController::MouseDown(const MouseEvent& e) {
         case tool::Select: selectPress(e); break;
         default:
             if (needsLayerForInput(t) && editableLayer_ < 1) break;
-            if (Hooks.Press) Hooks.Press(t, e, at);
+            if (MapTool* h = tools_.At(t)) h->Press(t, e, toolPoint(at, true));
         }
         if (OnRedrawn) OnRedrawn();
         return false;
@@ -371,8 +414,12 @@ void MapController::MouseMove(const MouseEvent& e) {
         toggleRubberBox();
         if (OnRedrawn) OnRedrawn();
         break;
-    default:
-        if (Hooks.Move) Hooks.Move(currentTool_, e, at);
+    default: {
+        const int t = currentTool_;
+        MapTool* h = tools_.At(t);
+        if (!h || !h->KeepsTextGhost(t)) texting_->HideGhostUnderOtherTool();
+        if (h) h->Move(t, e, toolPoint(at, true));
+    }
     }
 }
 
@@ -410,11 +457,11 @@ void MapController::MouseUp(const MouseEvent& e) {
             if (boxShown_) toggleRubberBox();
             currentTool_ -= tool::DragFlag;
             selectDragging_ = false;
-            if (Hooks.Release) Hooks.Release(tool::SelectBox, e, at);
+            if (MapTool* h = tools_.At(tool::SelectBox)) h->Release(tool::SelectBox, e, toolPoint(at, false));
             if (OnRedrawn) OnRedrawn();
             break;
         default:
-            if (Hooks.Release) Hooks.Release(currentTool_, e, at);
+            if (MapTool* h = tools_.At(currentTool_)) h->Release(currentTool_, e, toolPoint(at, false));
         }
     } else if (e.Button == MouseButton::Right && currentTool_ == tool::ZoomOutBox) {
         endBox();
@@ -484,27 +531,27 @@ void MapController::KeyDown(const KeyEvent& e) {
     switch (e.Key) {
     case MapKey::Backspace:
     case MapKey::Enter:
-        if (polyline && Hooks.InputKey) Hooks.InputKey(t, e.Key);
+        if (polyline) ToolKey(t, e.Key);
         break;
     case MapKey::Escape:
         if (t == tool::TextGhost) SetTool(tool::Select);
-        else if ((polyline || ((t == 33 || t == 15 || t == 16 || t == 29) && layer)) && Hooks.InputKey)
-            Hooks.InputKey(t, e.Key);
+        else if (polyline || ((t == 33 || t == 15 || t == 16 || t == 29) && layer))
+            ToolKey(t, e.Key);
         break;
     case MapKey::PageUp:
     case MapKey::PageDown:
-        if (t != 20 && polyline && Hooks.InputKey) Hooks.InputKey(t, e.Key);
+        if (t != 20 && polyline) ToolKey(t, e.Key);
         break;
     case MapKey::End:
-        if (t != 20 && ((t == 4 || t == 7 || t == 19 || t == 23 || t == 28 || t == 30 || t == 31) && layer) &&
-            Hooks.InputKey)
-            Hooks.InputKey(t, e.Key);
+        if (t != 20 && ((t == 4 || t == 7 || t == 19 || t == 23 || t == 28 || t == 30 || t == 31) && layer))
+            ToolKey(t, e.Key);
         break;
     case MapKey::Space:
         if (selection_.HasHighlight) cycleAtAnchor();
         break;
     case MapKey::Delete:
-        if (Hooks.DeleteSelection) Hooks.DeleteSelection();
+        selecting_->DeleteKind = 'w';
+        selecting_->DeleteSelection();
         break;
     case MapKey::PadMultiply: {
         const MapPoint p = PixelToMap(e.MouseX, e.MouseY);

@@ -257,7 +257,7 @@ bool MapController::redrawAfterPan(int dx, int dy) {
     }
     rememberDrawnIndexes();
     if (selection_.HasHighlight) selection_.ToggleSelection(MarkContext());
-    if (Hooks.RedrawPendingInput) Hooks.RedrawPendingInput();
+    tools_.Redrawn();
     ++redraws_;
     if (OnRedrawn) OnRedrawn();
     return true;

@@ -321,13 +321,11 @@ bool CentroidForm::Accept() {
 
 // ------------------------------------------------------------------ the tools
 
-PointInput::PointInput(MapController& map) : Defaults(NewPointDefaultsOf(map.SharedTable())), map_(map) {
-    ToolHooks& hooks = map_.Hooks;
-    hooks.Press = [this, next = hooks.Press](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::Point) InsertPointAt(at.X, at.Y);
-        else if (t == tool::HeightPoint) InsertHeightPoint(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
+PointInput::PointInput(MapController& map) : Defaults(NewPointDefaultsOf(map.SharedTable())), map_(map) {}
+
+void PointInput::Press(int t, const MouseEvent&, MapPoint at) {
+    if (t == tool::Point) InsertPointAt(at.X, at.Y);
+    else if (t == tool::HeightPoint) InsertHeightPoint(at.X, at.Y);
 }
 
 void PointInput::paintPoint(std::int32_t id) {

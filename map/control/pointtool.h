@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/control/labelsettings.h"
+#include "map/control/maptool.h"
 
 class Ttabele;
 class TPolStr;
@@ -129,11 +130,14 @@ private:
     PointToolOptions options_;
 };
 
-class PointInput {
+class PointInput : public MapTool {
 public:
     explicit PointInput(MapController& map);
     PointInput(const PointInput&) = delete;
     PointInput& operator=(const PointInput&) = delete;
+
+    // The point and height tools' clicks.
+    void Press(int tool, const MouseEvent& e, MapPoint at) override;
 
     PointToolOptions Options;
     // The new-point dialog's memory: the table's (NewPointDefaultsOf).

@@ -64,85 +64,68 @@ std::string kindText(char kind, char layerKind) {
 
 }  // namespace
 
-SelectInput::SelectInput(MapController& map) : map_(map) {
-    ToolHooks& h = map_.Hooks;
-    h.Release = [this, next = h.Release](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::SelectBox) {
-            const kavro::gdi::Point start = map_.BoxStart();
-            SelectMouseUp(start.x, start.y, e.X, e.Y, e.Shift);
-        } else if (next) {
-            next(t, e, at);
-        }
-    };
-    h.DeleteSelection = [this] {
-        DeleteKind = 'w';
-        DeleteSelection();
-    };
-    // Marking by area collects its corners in the drawing input.
-    const auto polygonTool = [](int t) { return t == tool::Lasso; };
-    h.Press = [this, polygonTool, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::Measure) {
-            MeasureMouseDown(at.X, at.Y);
-            return;
-        }
-        if (!polygonTool(t)) {
-            if (next) next(t, e, at);
-            return;
-        }
-        AddPolygonCorner(at.X, at.Y);
-        // The first click without Alt is the lasso's last corner.
-        if (t == tool::Lasso && !(e.Shift & kAlt)) FinishLassoSelection();
-    };
-    h.Move = [this, polygonTool, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if (!polygonTool(t)) {
-            if (next) next(t, e, at);
-            return;
-        }
-        if (polygon_.empty()) return;
+SelectInput::SelectInput(MapController& map) : map_(map) {}
+
+void SelectInput::Release(int t, const MouseEvent& e, MapPoint) {
+    if (t != tool::SelectBox) return;
+    const kavro::gdi::Point start = map_.BoxStart();
+    SelectMouseUp(start.x, start.y, e.X, e.Y, e.Shift);
+}
+
+void SelectInput::Press(int t, const MouseEvent& e, MapPoint at) {
+    if (t == tool::Measure) {
+        MeasureMouseDown(at.X, at.Y);
+        return;
+    }
+    if (t != tool::Lasso) return;
+    AddPolygonCorner(at.X, at.Y);
+    // The first click without Alt is the lasso's last corner.
+    if (!(e.Shift & kAlt)) FinishLassoSelection();
+}
+
+void SelectInput::Move(int t, const MouseEvent&, MapPoint at) {
+    if (t != tool::Lasso || polygon_.empty()) return;
+    polygonFeedback();
+    bandX_ = at.X;
+    bandY_ = at.Y;
+    polygonFeedback();
+    if (map_.OnRedrawn) map_.OnRedrawn();
+}
+
+void SelectInput::Key(int t, MapKey key) {
+    if (t != tool::Lasso) return;
+    switch (key) {
+    case MapKey::Backspace:
+        if (polygon_.size() < 2) break;
         polygonFeedback();
-        bandX_ = at.X;
-        bandY_ = at.Y;
+        polygon_.pop_back();
         polygonFeedback();
         if (map_.OnRedrawn) map_.OnRedrawn();
-    };
-    h.InputKey = [this, polygonTool, next = h.InputKey](int t, MapKey key) {
-        if (!polygonTool(t)) {
-            if (next) next(t, key);
-            return;
-        }
-        switch (key) {
-        case MapKey::Backspace:
-            if (polygon_.size() < 2) break;
-            polygonFeedback();
-            polygon_.pop_back();
-            polygonFeedback();
-            if (map_.OnRedrawn) map_.OnRedrawn();
-            break;
-        case MapKey::Enter:
-            FinishLassoSelection();
-            break;
-        case MapKey::Escape:
-            CancelPolygon();
-            map_.SetTool(tool::Select);
-            break;
-        default: break;
-        }
-    };
-    h.EndInput = [this, polygonTool, next = h.EndInput](int t, int subMode) {
-        // Another tool drops the polygon.
-        if (polygonTool(t)) CancelPolygon();
-        else if (next) next(t, subMode);
-    };
-    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
-        if (!polygon_.empty()) polygonFeedback();
-        if (next) next();
-    };
-    h.BodyPress = [this](const MouseEvent& e, MapPoint at) { return OnHighlightedBody(e, at); };
-    h.LassoPress = [this](MapPoint at) {
-        map_.SetTool(tool::Lasso);
-        AddPolygonCorner(at.X, at.Y);
-        return true;
-    };
+        break;
+    case MapKey::Enter:
+        FinishLassoSelection();
+        break;
+    case MapKey::Escape:
+        CancelPolygon();
+        map_.SetTool(tool::Select);
+        break;
+    default: break;
+    }
+}
+
+void SelectInput::Cancel(int t, int) {
+    // Another tool drops the polygon.
+    if (t == tool::Lasso) CancelPolygon();
+}
+
+void SelectInput::Redrawn() {
+    if (!polygon_.empty()) polygonFeedback();
+}
+
+bool SelectInput::StartLasso(MapPoint at) {
+    map_.SetTool(tool::Lasso);
+    AddPolygonCorner(at.X, at.Y);
+    return true;
 }
 
 bool PointInPolygon(const std::vector<MapPoint>& polygon, double x, double y) {

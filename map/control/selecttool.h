@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "map/control/maptool.h"
 #include "map/interact/selection.h"
 #include "map/render/trysuj.h"
 
@@ -16,7 +17,6 @@ class Ttabele;
 namespace kavro::mapwindow {
 
 class MapController;
-struct MouseEvent;
 
 // What a box or polygon collects: the first element and the further ones.
 struct AreaSelection {
@@ -50,13 +50,22 @@ struct SelectionReceivers {
     std::function<void(const std::string& tableName, const std::string& tableFolder, std::int32_t idP)> MeasurePoint;
 };
 
-class SelectInput {
+class SelectInput : public MapTool {
 public:
     static constexpr std::size_t kMaxCollected = 4000;
 
     explicit SelectInput(MapController& map);
     SelectInput(const SelectInput&) = delete;
     SelectInput& operator=(const SelectInput&) = delete;
+
+    // The measuring tool's press, the lasso's corners, feedback and keys
+    // (another tool drops the polygon), the rubber box's release.
+    void Press(int tool, const MouseEvent& e, MapPoint at) override;
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    void Release(int tool, const MouseEvent& e, MapPoint at) override;
+    void Key(int tool, MapKey key) override;
+    void Cancel(int tool, int subMode) override;
+    void Redrawn() override;
 
     // The release of the rubber box from (startX, startY).
     void SelectMouseUp(int startX, int startY, int endX, int endY, int shift);
@@ -79,6 +88,8 @@ public:
     // without Alt adds the last corner and selects). Corners are collected
     // only while an editable layer is set.
     void AddPolygonCorner(double x, double y);
+    // The select tool's press with Alt: the lasso begins at `at`.
+    bool StartLasso(MapPoint at);
     void FinishLassoSelection();
     void CancelPolygon();
     const std::vector<MapPoint>& Polygon() const { return polygon_; }

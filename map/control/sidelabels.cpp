@@ -270,25 +270,27 @@ void SideLabelSettingsFromText(const TextSettingsRecord& text, int position, boo
 
 // ------------------------------------------------------------------ tool 17
 
-SideLabelTool::SideLabelTool(MapController& map) : map_(map) {
-    ToolHooks& h = map_.Hooks;
-    h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::SideLabels) Click(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::SideLabels) Move(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.ToolLeft = [this, next = h.ToolLeft](int old) {
-        if (old == tool::SideLabels) Cancel();
-        if (next) next(old);
-    };
-    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
-        // The image was drawn anew: the rubber line goes on it again.
-        if (pending_ && map_.CurrentTool() == tool::SideLabels) rubber();
-        if (next) next();
-    };
+SideLabelTool::SideLabelTool(MapController& map) : map_(map) { map_.Tools().Add(*this, {tool::SideLabels}); }
+
+SideLabelTool::~SideLabelTool() { map_.Tools().Remove(*this); }
+
+void SideLabelTool::Press(int t, const MouseEvent&, MapPoint at) {
+    if (t == tool::SideLabels) Click(at.X, at.Y);
+}
+
+void SideLabelTool::Move(int t, const MouseEvent&, MapPoint at) {
+    if (t == tool::SideLabels) Move(at.X, at.Y);
+}
+
+bool SideLabelTool::KeepsTextGhost(int t) const { return t == tool::SideLabels; }
+
+void SideLabelTool::ToolLeft(int old) {
+    if (old == tool::SideLabels) Cancel();
+}
+
+void SideLabelTool::Redrawn() {
+    // The image was drawn anew: the rubber line goes on it again.
+    if (pending_ && map_.CurrentTool() == tool::SideLabels) rubber();
 }
 
 void SideLabelTool::rubber() { map_.Drawing().RubberSegment(x1_, y1_, bandX_, bandY_); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "map/control/maptool.h"
+
 class Ttabele;
 
 namespace kavro::edits {
@@ -98,12 +100,21 @@ void SideLabelSettingsFromText(const TextSettingsRecord& text, int position, boo
 // Tool 17 "Czołówki": each pair of clicks, each snapped onto map content,
 // labels the side between them with a new unlinked label; a rubber line runs
 // from the first click to the pointer until the second.
-class SideLabelTool {
+class SideLabelTool : public MapTool {
 public:
-    // Takes the tool's clicks and moves from the map's hooks.
+    // Takes the tool's clicks and moves in the map's table of tools, up to
+    // its end.
     explicit SideLabelTool(MapController& map);
+    ~SideLabelTool() override;
     SideLabelTool(const SideLabelTool&) = delete;
     SideLabelTool& operator=(const SideLabelTool&) = delete;
+
+    void Press(int tool, const MouseEvent& e, MapPoint at) override;
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    bool KeepsTextGhost(int tool) const override;
+    void ToolLeft(int oldTool) override;
+    void Redrawn() override;
+    using MapTool::Cancel;
 
     // The labels' options at the second click (the window's settings).
     std::function<SideLabelOptions()> Options;

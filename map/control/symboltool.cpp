@@ -46,28 +46,26 @@ void xorInto(QImage& dst, const QImage& src, int left, int top) {
 
 }  // namespace
 
-SymbolInput::SymbolInput(MapController& map) : map_(map) {
-    ToolHooks& h = map_.Hooks;
-    h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::Symbol) PlaceSymbol(e.X, e.Y, at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::Symbol) MoveSymbolGhost(e.X, e.Y);
-        else if (next) next(t, e, at);
-    };
-    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
-        // The image was drawn anew: the ghost is on it no more, and after a
-        // zoom it is made again at the new scale.
-        ghostX_ = ghostY_ = kNotDrawn;
-        if (ghostState_ >= 0 && (map_.ViewScale() != ghostViewScale_ || map_.Renderer().ScaleClass != ghostScaleClass_))
-            BuildSymbolGhost(ghostState_, SymbolAngle);
-        if (next) next();
-    };
-    h.ToolLeft = [this, next = h.ToolLeft](int oldTool) {
-        if (oldTool == tool::Symbol) HideSymbolGhost();
-        if (next) next(oldTool);
-    };
+SymbolInput::SymbolInput(MapController& map) : map_(map) {}
+
+void SymbolInput::Press(int t, const MouseEvent& e, MapPoint at) {
+    if (t == tool::Symbol) PlaceSymbol(e.X, e.Y, at.X, at.Y);
+}
+
+void SymbolInput::Move(int t, const MouseEvent& e, MapPoint) {
+    if (t == tool::Symbol) MoveSymbolGhost(e.X, e.Y);
+}
+
+void SymbolInput::Redrawn() {
+    // The image was drawn anew: the ghost is on it no more, and after a
+    // zoom it is made again at the new scale.
+    ghostX_ = ghostY_ = kNotDrawn;
+    if (ghostState_ >= 0 && (map_.ViewScale() != ghostViewScale_ || map_.Renderer().ScaleClass != ghostScaleClass_))
+        BuildSymbolGhost(ghostState_, SymbolAngle);
+}
+
+void SymbolInput::ToolLeft(int oldTool) {
+    if (oldTool == tool::Symbol) HideSymbolGhost();
 }
 
 SymbolInput::~SymbolInput() = default;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "map/control/maptool.h"
+
 class QImage;
 
 namespace kavro::mapwindow {
@@ -21,10 +23,15 @@ struct SymbolChoice {
     std::int32_t Colour = -1;
 };
 
-class SymbolInput {
+class SymbolInput : public MapTool {
 public:
     explicit SymbolInput(MapController& map);
-    ~SymbolInput();
+    ~SymbolInput() override;
+    // The ghost's moves and the placing click; the ghost goes with the tool.
+    void Press(int tool, const MouseEvent& e, MapPoint at) override;
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    void ToolLeft(int oldTool) override;
+    void Redrawn() override;
     SymbolInput(const SymbolInput&) = delete;
     SymbolInput& operator=(const SymbolInput&) = delete;
 

@@ -91,45 +91,44 @@ TextInput::TextInput(MapController& map) : map_(map) {
     TextSettings.AngleTyped = s.AngleTyped;
     TextSettings.Masking = s.Masking;
 
-    ToolHooks& h = map_.Hooks;
-    h.Press = [this, next = h.Press](int t, const MouseEvent& e, MapPoint at) {
-        switch (t) {
-        case kAlignNew: case kAlignEdit: StartAlignLine(at.X, at.Y); break;
-        case kAlignNewSecond: case kAlignEditSecond: EndAlignLine(at.X, at.Y); break;
-        case kPlace: PlaceText(e.X, e.Y); break;
-        default:
-            if (next) next(t, e, at);
-        }
-    };
-    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if (t == kPlace) {
-            MoveGhost(e.X, e.Y);
-            return;
-        }
-        if (ghostShown_) hideGhost();
-        if (next) next(t, e, at);
-    };
-    h.Release = [this, next = h.Release](int t, const MouseEvent& e, MapPoint at) {
-        if (t == kApplyEdit) ApplyTextEdit();
-        else if (next) next(t, e, at);
-    };
-    h.EndInput = [this, next = h.EndInput](int t, int subMode) {
-        if (t == kPlace) {
-            hideGhost();
-            // A label left unplaced is no label of the next text.
-            TextLabelObject = -1;
-        } else if (next) {
-            next(t, subMode);
-        }
-    };
-    h.RedrawPendingInput = [this, next = h.RedrawPendingInput] {
-        // A redraw took the ghost off the image.
-        if (ghostShown_) {
-            ghostShown_ = false;
-            if (map_.CurrentTool() == kPlace) toggleGhost();
-        }
-        if (next) next();
-    };
+}
+
+void TextInput::Press(int t, const MouseEvent& e, MapPoint at) {
+    switch (t) {
+    case kAlignNew: case kAlignEdit: StartAlignLine(at.X, at.Y); break;
+    case kAlignNewSecond: case kAlignEditSecond: EndAlignLine(at.X, at.Y); break;
+    case kPlace: PlaceText(e.X, e.Y); break;
+    default: break;
+    }
+}
+
+void TextInput::Move(int t, const MouseEvent& e, MapPoint) {
+    if (t == kPlace) MoveGhost(e.X, e.Y);
+}
+
+bool TextInput::KeepsTextGhost(int t) const { return t == kPlace; }
+
+void TextInput::HideGhostUnderOtherTool() {
+    if (ghostShown_) hideGhost();
+}
+
+void TextInput::Release(int t, const MouseEvent&, MapPoint) {
+    if (t == kApplyEdit) ApplyTextEdit();
+}
+
+void TextInput::Cancel(int t, int) {
+    if (t != kPlace) return;
+    hideGhost();
+    // A label left unplaced is no label of the next text.
+    TextLabelObject = -1;
+}
+
+void TextInput::Redrawn() {
+    // A redraw took the ghost off the image.
+    if (ghostShown_) {
+        ghostShown_ = false;
+        if (map_.CurrentTool() == kPlace) toggleGhost();
+    }
 }
 
 double TextInput::widthFactor() const {

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "map/control/maptool.h"
 #include "map/render/trysuj.h"
 
 namespace kavro::mapwindow {
 
 class MapController;
-struct MouseEvent;
 
 // The record the text dialog edits and that the window keeps between texts.
 struct TextSettingsRecord {
@@ -55,11 +55,22 @@ std::uint8_t StyleFlagsOf(bool bold, bool italic, bool underline, bool doubleLin
 // (`toFrame` false) 3600 taken off.
 std::int32_t AngleOfLine(double x1, double y1, double x2, double y2, std::int32_t viewTurn, bool toFrame);
 
-class TextInput {
+class TextInput : public MapTool {
 public:
     explicit TextInput(MapController& map);
     TextInput(const TextInput&) = delete;
     TextInput& operator=(const TextInput&) = delete;
+
+    // The alignment line's clicks, the ghost's moves and placing click, the
+    // edit's release; a tool change takes the ghost off.
+    void Press(int tool, const MouseEvent& e, MapPoint at) override;
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    void Release(int tool, const MouseEvent& e, MapPoint at) override;
+    void Cancel(int tool, int subMode) override;
+    bool KeepsTextGhost(int tool) const override;
+    void Redrawn() override;
+    // A move under a tool that leaves the ghost alone not: the ghost goes off.
+    void HideGhostUnderOtherTool();
 
     // "Napis": the dialog, then the ghost (or the line's first click).
     void StartTextTool();

@@ -83,26 +83,18 @@ std::optional<std::array<double, 2>> SymbolHandleEnd(std::span<const SymbolEleme
     return std::array<double, 2>{atX + d * std::cos(a), atY - d * std::sin(a)};
 }
 
-TurnInput::TurnInput(MapController& map) : map_(map) {
-    ToolHooks& h = map_.Hooks;
-    h.Move = [this, next = h.Move](int t, const MouseEvent& e, MapPoint at) {
-        if ((t == tool::TextTurn || t == tool::SymbolTurn) && active_) MoveTurn(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    h.Release = [this, next = h.Release](int t, const MouseEvent& e, MapPoint at) {
-        if (t == tool::TextTurn && active_) DropTextDirection(at.X, at.Y);
-        else if (t == tool::SymbolTurn && active_) DropSymbolDirection(at.X, at.Y);
-        else if (next) next(t, e, at);
-    };
-    // The handles come before the drags of the element itself.
-    h.DragPress = [this, next = h.DragPress](const MouseEvent& e, MapPoint at) {
-        return StartTurn(e, at) || (next && next(e, at));
-    };
-    h.CancelDrag = [this, next = h.CancelDrag] {
-        if (active_) CancelTurn();
-        else if (next) next();
-    };
+TurnInput::TurnInput(MapController& map) : map_(map) {}
+
+void TurnInput::Move(int t, const MouseEvent&, MapPoint at) {
+    if ((t == tool::TextTurn || t == tool::SymbolTurn) && active_) MoveTurn(at.X, at.Y);
 }
+
+void TurnInput::Release(int t, const MouseEvent&, MapPoint at) {
+    if (t == tool::TextTurn && active_) DropTextDirection(at.X, at.Y);
+    else if (t == tool::SymbolTurn && active_) DropSymbolDirection(at.X, at.Y);
+}
+
+void TurnInput::Cancel(int, int) { CancelTurn(); }
 
 void TurnInput::rubber() { map_.Drawing().RubberSegment(Centre.X, Centre.Y, lastX_, lastY_); }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "map/control/maptool.h"
 #include "map/render/trysuj.h"
 #include "map/symbols/symbollibrary.h"
 
@@ -17,7 +18,6 @@ class Ttabele;
 namespace kavro::mapwindow {
 
 class MapController;
-struct MouseEvent;
 
 // The direction from the centre to (centre + (dX, dY)) counted from the
 // map's Y axis (east) towards X (north): tenths of a degree, -900..2700;
@@ -43,11 +43,16 @@ int SymbolKatForDirection(int degrees, int viewRotationTenths, double symbolSize
 std::optional<std::array<double, 2>> SymbolHandleEnd(std::span<const SymbolElement> elements, double atX, double atY,
                                                      double degrees, double pixelsPerMm, double radiusPx);
 
-class TurnInput {
+class TurnInput : public MapTool {
 public:
     explicit TurnInput(MapController& map);
     TurnInput(const TurnInput&) = delete;
     TurnInput& operator=(const TurnInput&) = delete;
+
+    // The turns' moves and releases; a tool change cancels the turn.
+    void Move(int tool, const MouseEvent& e, MapPoint at) override;
+    void Release(int tool, const MouseEvent& e, MapPoint at) override;
+    void Cancel(int tool, int subMode) override;
 
     // The press on the highlighted element's rotation handle: true when a
     // turn began.

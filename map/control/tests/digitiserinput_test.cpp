@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,47 @@ std::ostream& operator<<(std::ostream& s, const Event& e) {
     return s << e.kind << " " << e.tool << " (" << e.x << ", " << e.y << ")";
 }
 
+// In front of the handlers of every tool code: each press, move, release
+// and key is seen, then handed on.
+class ToolSpy : public MapTool {
+public:
+    using Seen = std::function<void(const char* kind, int tool, MapPoint at)>;
+    ToolSpy(MapController& c, Seen seen) : c_(c), seen_(std::move(seen)) {
+        for (int code = 0; code < ToolTable::kCodes; ++code) next_[code] = c.Tools().Set(code, this);
+    }
+    ~ToolSpy() override {
+        for (int code = 0; code < ToolTable::kCodes; ++code)
+            if (c_.Tools().At(code) == this) c_.Tools().Set(code, next_[code]);
+    }
+    ToolSpy(const ToolSpy&) = delete;
+    ToolSpy& operator=(const ToolSpy&) = delete;
+    void Press(int t, const MouseEvent& e, MapPoint at) override {
+        seen_("press", t, at);
+        if (next_[t]) next_[t]->Press(t, e, at);
+    }
+    void Move(int t, const MouseEvent& e, MapPoint at) override {
+        seen_("move", t, at);
+        if (next_[t]) next_[t]->Move(t, e, at);
+    }
+    void Release(int t, const MouseEvent& e, MapPoint at) override {
+        seen_("release", t, at);
+        if (next_[t]) next_[t]->Release(t, e, at);
+    }
+    void Key(int t, MapKey k) override {
+        seen_(k == MapKey::Enter ? "enter" : k == MapKey::Escape ? "escape" : "key", t, {c_.MouseX, c_.MouseY});
+        if (next_[t]) next_[t]->Key(t, k);
+    }
+    void Cancel(int t, int subMode) override {
+        if (next_[t]) next_[t]->Cancel(t, subMode);
+    }
+    bool KeepsTextGhost(int t) const override { return next_[t] && next_[t]->KeepsTextGhost(t); }
+
+private:
+    MapController& c_;
+    Seen seen_;
+    std::array<MapTool*, ToolTable::kCodes> next_{};
+};
+
 class DigitiserInputTest : public WindowFixture {
 protected:
     void SetUp() override {
@@ -51,6 +94,7 @@ protected:
     }
     void TearDown() override {
         input_.reset();
+        spy_.reset();
         kavro::ui::install(previousUi_);
         WindowFixture::TearDown();
     }
@@ -65,22 +109,7 @@ protected:
             events_.push_back({kind, tool, at.X, at.Y});
             tolerances_.push_back(input_ ? input_->DigitizerTolerance : -1);
         };
-        c.Hooks.Press = [record, next = c.Hooks.Press](int t, const MouseEvent& e, MapPoint at) {
-            record("press", t, at);
-            if (next) next(t, e, at);
-        };
-        c.Hooks.Move = [record, next = c.Hooks.Move](int t, const MouseEvent& e, MapPoint at) {
-            record("move", t, at);
-            if (next) next(t, e, at);
-        };
-        c.Hooks.Release = [record, next = c.Hooks.Release](int t, const MouseEvent& e, MapPoint at) {
-            record("release", t, at);
-            if (next) next(t, e, at);
-        };
-        c.Hooks.InputKey = [record, &c, next = c.Hooks.InputKey](int t, MapKey k) {
-            record(k == MapKey::Enter ? "enter" : k == MapKey::Escape ? "escape" : "key", t, {c.MouseX, c.MouseY});
-            if (next) next(t, k);
-        };
+        spy_ = std::make_unique<ToolSpy>(c, record);
         input_ = std::make_unique<DigitiserInput>(c);
         input_->SwitchOn(Coefficients);
         return *input_;
@@ -88,6 +117,7 @@ protected:
 
     kavro::ui::ScriptedUi ui_;
     kavro::ui::UserInterface* previousUi_ = nullptr;
+    std::unique_ptr<ToolSpy> spy_;
     std::unique_ptr<DigitiserInput> input_;
     std::vector<Event> events_;
     std::vector<double> tolerances_;
@@ -193,11 +223,11 @@ TEST_F(DigitiserInputTest, HitTestingAndSnappingUseTheTabletTolerance) {
     ASSERT_GT(std::abs(screen - d.TabletTolerance()), 1e-3);
     std::vector<double> seen, hit;
     c.SetTool(tool::ClosedObject);
-    c.Hooks.Press = [&, next = c.Hooks.Press](int t, const MouseEvent& e, MapPoint at) {
+    ToolSpy press(c, [&](const char* kind, int, MapPoint) {
+        if (std::string(kind) != "press") return;
         seen.push_back(c.SearchTolerance());
         hit.push_back(c.HitOptions().Tolerance);
-        if (next) next(t, e, at);
-    };
+    });
     d.Packet({10, 20, B1});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_DOUBLE_EQ(seen[0], d.TabletTolerance());

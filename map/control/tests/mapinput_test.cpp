@@ -148,7 +148,14 @@ TEST_F(MapInputTest, ZoomToolsParkADrawingInput) {
     EXPECT_EQ(c.EditableLayer(), 1);
     EXPECT_EQ(c.SelectionStatus(), "Edytowalna : W1");
     std::vector<int> ended;
-    c.Hooks.EndInput = [&](int old, int) { ended.push_back(old); };
+    // The ends of the drawing tools' input, in place of their handlers.
+    struct Ends : MapTool {
+        std::vector<int>& ended;
+        explicit Ends(std::vector<int>& e) : ended(e) {}
+        void Cancel(int old, int) override { ended.push_back(old); }
+    } ends{ended};
+    MapTool* const drawing = c.Tools().Set(tool::ClosedObject, &ends);
+    c.Tools().Set(tool::Circle, &ends);
 
     c.SetTool(tool::ClosedObject);
     c.VertexCount = c.VertexCursor = 3;
@@ -170,6 +177,8 @@ TEST_F(MapInputTest, ZoomToolsParkADrawingInput) {
     c.SetTool(tool::ZoomIn);  // circles are not parked
     EXPECT_EQ(ended, std::vector<int>{tool::Circle});
     EXPECT_EQ(c.VertexCount, 0);
+    c.Tools().Set(tool::ClosedObject, drawing);
+    c.Tools().Set(tool::Circle, drawing);
 }
 
 TEST_F(MapInputTest, PanningWithShiftOrTheMiddleButton) {
