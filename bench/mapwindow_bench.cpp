@@ -20,7 +20,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "platform/db/table.h"
 #include "settings/options.h"
 

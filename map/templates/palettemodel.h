@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "map/templates/templatestore.h"
-#include "map/window/drawtool.h"
+#include "map/control/drawtool.h"
 
 class Ttabele;
 class TBigIniFile;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "map/window/contoursdialog.h"
-#include "map/window/datasettexts.h"
-#include "map/window/mapcontroller.h"
-#include "map/window/pointlabels.h"
-#include "map/window/sidelabels.h"
-#include "map/window/views.h"
+#include "map/control/datasettexts.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/pointlabels.h"
+#include "map/control/sidelabels.h"
+#include "map/control/views.h"
 
 class QHBoxLayout;
 class QImage;

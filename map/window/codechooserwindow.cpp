@@ -18,8 +18,8 @@
 #include "core/services/lastcodes.h"
 #include "core/services/textformat.h"
 #include "core/store/Tlisttabele.h"
-#include "map/window/mapcontroller.h"
-#include "map/window/symboltool.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/symboltool.h"
 #include "map/symbols/drawinglibraries.h"
 #include "shell/dialogs/TColorPickCombo.h"
 

@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "map/window/constructionpanel.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/constructionpanel.h"
+#include "map/control/mapcontroller.h"
 
 namespace kavro::mapwindow {
 

@@ -19,7 +19,7 @@
 #include "map/symbols/linestyles.h"
 #include "map/symbols/symbollibrary.h"
 #include "map/templates/linepreview.h"
-#include "map/window/sidelabels.h"
+#include "map/control/sidelabels.h"
 
 namespace kavro::mapwindow {
 

@@ -7,8 +7,8 @@
 
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
-#include "map/window/mapcontroller.h"
-#include "map/window/pointtool.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/pointtool.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 

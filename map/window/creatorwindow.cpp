@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "map/window/creator.h"
+#include "map/control/creator.h"
 #include "map/window/shielded.h"
 
 namespace kavro::mapwindow {

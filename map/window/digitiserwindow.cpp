@@ -10,7 +10,7 @@
 #include "compute/digitiser/serialport.h"
 #include "core/store/Ttabele.h"
 #include "map/window/Tmapa.h"
-#include "map/window/digitiserinput.h"
+#include "map/control/digitiserinput.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "map/window/fronts.h"
+#include "map/control/fronts.h"
 
 namespace kavro::mapwindow {
 

@@ -3,7 +3,7 @@
 // (TPanel_set) over their models.
 #include <QDialog>
 
-#include "map/window/labelsettings.h"
+#include "map/control/labelsettings.h"
 
 class QCheckBox;
 class QComboBox;

@@ -15,7 +15,7 @@
 
 #include "map/fonts/vectorfont.h"
 #include "map/graphics/graphics.h"
-#include "map/window/sidelabels.h"
+#include "map/control/sidelabels.h"
 
 namespace kavro::mapwindow {
 

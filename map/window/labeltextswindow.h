@@ -4,7 +4,7 @@
 // their decimals.
 #include <QDialog>
 
-#include "map/window/labelsettings.h"
+#include "map/control/labelsettings.h"
 
 class QButtonGroup;
 class QCheckBox;

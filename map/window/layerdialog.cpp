@@ -2,8 +2,8 @@
 
 #include "core/layers/layercommands.h"
 #include "core/store/Ttabele.h"
-#include "map/window/drawtool.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/drawtool.h"
+#include "map/control/mapcontroller.h"
 
 namespace kavro::mapwindow {
 

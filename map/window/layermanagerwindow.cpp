@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "map/window/layerdialogwindow.h"
-#include "map/window/layermanager.h"
+#include "map/control/layermanager.h"
 #include "map/window/layerswatch.h"
 #include "map/window/styledialogwindow.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/store/Ttabele.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

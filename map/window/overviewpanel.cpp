@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <exception>
 
-#include "map/window/overview.h"
+#include "map/control/overview.h"
 #include "map/window/shielded.h"
 #include "platform/ui/ui.h"
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "map/window/pointtool.h"
+#include "map/control/pointtool.h"
 
 class QCheckBox;
 class QComboBox;

@@ -10,7 +10,7 @@
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "map/sheets/sheets.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"

@@ -20,7 +20,7 @@
 
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

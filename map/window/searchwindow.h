@@ -3,7 +3,7 @@
 // rectangle or map sheet, text) and the button "Szukaj".
 #include <QWidget>
 
-#include "map/window/search.h"
+#include "map/control/search.h"
 
 class QLineEdit;
 class QTabWidget;

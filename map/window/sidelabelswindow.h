@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "map/window/sidelabels.h"
+#include "map/control/sidelabels.h"
 
 class QButtonGroup;
 class QCheckBox;

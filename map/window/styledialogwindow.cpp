@@ -24,7 +24,7 @@
 #include "map/templates/TGruboscDlg.h"
 #include "map/templates/TLineDlg.h"
 #include "map/templates/linepreview.h"
-#include "map/window/textdialog.h"
+#include "map/control/textdialog.h"
 #include "map/window/textdialogwindow.h"
 #include "platform/gdi/canvas.h"
 #include "settings/paths.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "map/window/styledialog.h"
+#include "map/control/styledialog.h"
 
 class QButtonGroup;
 class QCheckBox;

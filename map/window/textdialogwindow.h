@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "map/window/textdialog.h"
+#include "map/control/textdialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "map/window/texteditors.h"
+#include "map/control/texteditors.h"
 
 class QCheckBox;
 class QComboBox;

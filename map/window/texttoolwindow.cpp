@@ -9,8 +9,8 @@
 
 #include <charconv>
 
-#include "map/window/textdialog.h"
-#include "map/window/texttool.h"
+#include "map/control/textdialog.h"
+#include "map/control/texttool.h"
 
 namespace kavro::mapwindow {
 

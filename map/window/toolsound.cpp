@@ -5,7 +5,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "map/window/drawtool.h"
+#include "map/control/drawtool.h"
 
 namespace kavro::mapwindow {
 

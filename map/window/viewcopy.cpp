@@ -23,7 +23,7 @@
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Ttabele.h"
 #include "map/interact/maprows.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "map/window/viewexport.h"
 #include "platform/metafile/metafile.h"
 #include "platform/ui/ui.h"

@@ -22,7 +22,7 @@
 
 #include "core/store/Ttabele.h"
 #include "map/render/trysuj.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "platform/gdi/canvas.h"
 #include "platform/metafile/wmfcanvas.h"
 #include "platform/ui/ui.h"

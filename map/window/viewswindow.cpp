@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "map/window/shielded.h"
-#include "map/window/views.h"
+#include "map/control/views.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

@@ -9,7 +9,7 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/basic/window/Tortofrm.h"
 #include "map/window/Tmapa.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"

@@ -29,8 +29,8 @@
 #include "map/symbols/symbollibrary.h"
 #include "map/window/Tmapa.h"
 #include "map/window/codechooserwindow.h"
-#include "map/window/symboltool.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/symboltool.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/db/table.h"
 #include "shell/dialogs/TColorPickCombo.h"
 

@@ -12,7 +12,7 @@
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
 #include "map/window/creatorwindow.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

@@ -10,9 +10,9 @@
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/datasettexts.h"
+#include "map/control/datasettexts.h"
 #include "map/window/labeltextswindow.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 

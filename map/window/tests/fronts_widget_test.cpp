@@ -20,10 +20,10 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/drawtool.h"
-#include "map/window/fronts.h"
+#include "map/control/drawtool.h"
+#include "map/control/fronts.h"
 #include "map/window/frontsdialogwindow.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

@@ -11,12 +11,12 @@
 
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
-#include "map/window/drawtool.h"
-#include "map/window/fronts.h"
+#include "map/control/drawtool.h"
+#include "map/control/fronts.h"
 #include "map/window/frontsdialog.h"
-#include "map/window/mapcontroller.h"
-#include "map/window/pointtool.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/pointtool.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

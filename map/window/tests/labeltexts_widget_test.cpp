@@ -9,12 +9,12 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/constructionpanel.h"
+#include "map/control/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
-#include "map/window/constructions.h"
-#include "map/window/labeltexts.h"
-#include "map/window/pointpick.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/constructions.h"
+#include "map/control/labeltexts.h"
+#include "map/control/pointpick.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

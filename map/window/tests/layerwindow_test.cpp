@@ -7,11 +7,11 @@
 
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
-#include "map/window/drawtool.h"
+#include "map/control/drawtool.h"
 #include "map/window/layerdialog.h"
-#include "map/window/layermanager.h"
-#include "map/window/mapcontroller.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/layermanager.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/leaders.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/leaders.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 

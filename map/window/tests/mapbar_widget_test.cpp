@@ -17,7 +17,7 @@
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/render/trysuj.h"
 #include "map/window/Tmapa.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/db/table.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"

@@ -15,8 +15,8 @@
 
 #include "core/store/Ttabele.h"
 #include "map/render/trysuj.h"
-#include "map/window/mapcontroller.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/tests/window_fixture.h"
 #include "map/window/viewexport.h"
 #include "platform/gdi/canvas.h"
 #include "platform/metafile/metafile.h"

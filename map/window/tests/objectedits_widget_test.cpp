@@ -1,6 +1,6 @@
 // The popup's object commands on a shown map window: offered for the right
 // selection, and the join and the split leave a consistent map.
-#include "map/window/objectedits.h"
+#include "map/control/objectedits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/pointedit.h"
-#include "map/window/selecttool.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/pointedit.h"
+#include "map/control/selecttool.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

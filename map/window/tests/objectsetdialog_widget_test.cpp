@@ -17,9 +17,9 @@
 #include "core/edits/objectedits.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/objectedits.h"
+#include "map/control/objectedits.h"
 #include "map/window/objectsetdialogwindow.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

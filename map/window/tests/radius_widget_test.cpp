@@ -16,10 +16,10 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/drawtool.h"
+#include "map/control/drawtool.h"
 #include "map/window/radiusdialog.h"
 #include "map/window/radiusdialogwindow.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

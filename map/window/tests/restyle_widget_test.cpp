@@ -14,10 +14,10 @@
 
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
-#include "map/window/constructionpanel.h"
+#include "map/control/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
-#include "map/window/constructions.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/constructions.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 

@@ -21,9 +21,9 @@
 #include "map/sheets/sheets.h"
 #include "map/window/overviewpanel.h"
 #include "map/window/searchwindow.h"
-#include "map/window/symboltool.h"
-#include "map/window/texttool.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/symboltool.h"
+#include "map/control/texttool.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
 

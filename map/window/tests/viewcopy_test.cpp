@@ -11,8 +11,8 @@
 
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Ttabele.h"
-#include "map/window/mapcontroller.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;

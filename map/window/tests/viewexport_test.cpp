@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "core/store/Ttabele.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "core/services/textformat.h"
 #include "map/sheets/sheets.h"
-#include "map/window/tests/window_fixture.h"
+#include "map/control/tests/window_fixture.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 #include "raster/georef.h"

@@ -35,7 +35,7 @@
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "map/window/Tmapa.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "map/sheets/sheets.h"
 #include "map/window/rasterexportwindow.h"
 #include "map/window/viewcopy.h"

@@ -28,7 +28,7 @@
 #include "map/interact/selection.h"
 #include "map/window/Tmapa.h"
 #include "map/window/layerdialog.h"
-#include "map/window/mapcontroller.h"
+#include "map/control/mapcontroller.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "shell/mainwindow/commands.h"
