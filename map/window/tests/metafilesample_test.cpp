@@ -16,9 +16,9 @@
 
 #include "core/store/Tlisttabele.h"
 #include "core/store/tests/store_fixture.h"
+#include "map/control/mapcontroller.h"
 #include "map/symbols/defaultlibraries.h"
 #include "map/symbols/drawinglibraries.h"
-#include "map/window/mapcontroller.h"
 #include "map/window/viewexport.h"
 #include "platform/metafile/metafile.h"
 #include "platform/ui/ui.h"
