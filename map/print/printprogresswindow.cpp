@@ -80,6 +80,8 @@ void TAnuluj_prn::ProgressStep(void* window, Trysuj&, std::int32_t) {
     auto* w = static_cast<TAnuluj_prn*>(window);
     w->panel1_->setText(QString::number(++w->ticks_));
     QCoreApplication::processEvents();
+    // The drawing clears the flag when it begins: a press is kept here.
+    if (w->cancelRequested_) w->r_.Cancelled = true;
 }
 
 void TAnuluj_prn::showEvent(QShowEvent* e) {
@@ -91,17 +93,23 @@ void TAnuluj_prn::showEvent(QShowEvent* e) {
 }
 
 void TAnuluj_prn::reject() {
-    if (drawing_) {
-        // The renderer stops at its next tick; the run aborts the job.
-        r_.Cancelled = true;
-        printed_ = false;
+    printed_ = false;
+    if (done_ || !started_) {
+        QDialog::reject();
         return;
     }
-    printed_ = false;
-    if (done_ || !started_) QDialog::reject();
+    // The renderer stops at its next tick and the run aborts the job; a
+    // press before the drawing began prints nothing at all.
+    cancelRequested_ = true;
+    r_.Cancelled = true;
 }
 
 void TAnuluj_prn::run() {
+    if (cancelRequested_) {
+        done_ = true;
+        timer1_->start();
+        return;
+    }
     r_.OnProgress = &TAnuluj_prn::ProgressStep;
     r_.OnProgressObject = this;
     drawing_ = true;
@@ -110,7 +118,7 @@ void TAnuluj_prn::run() {
     drawing_ = false;
     r_.OnProgress = nullptr;
     r_.OnProgressObject = nullptr;
-    printed_ = out.Printed && !r_.Cancelled;
+    printed_ = out.Printed && !cancelRequested_;
     if (!out.Fault.empty()) {
         kavro::ui::Message m;
         m.caption = "Drukowanie";

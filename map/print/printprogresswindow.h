@@ -37,7 +37,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QTimer* timer1_ = nullptr;
     int ticks_ = 0;
-    bool started_ = false, drawing_ = false, done_ = false, printed_ = false;
+    bool started_ = false, drawing_ = false, done_ = false, printed_ = false, cancelRequested_ = false;
 };
 
 // Prints the page with the renderer through the progress window; true when
