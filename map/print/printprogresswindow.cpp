@@ -1,7 +1,8 @@
 #include "map/print/printprogresswindow.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
+#include <QImageWriter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+#include <vector>
+
 #include "platform/gdi/canvas.h"
 #include "platform/ui/ui.h"
 
@@ -17,8 +21,10 @@ namespace kavro::print {
 
 namespace {
 
-// The page on a printer of the toolkit: bands painted at their rows. A PDF
-// file of an aborted job is removed.
+// The page on a printer of the toolkit. A print job of the system cannot be
+// called back once begun, so the bands are kept (compressed) until the page
+// is complete and only then painted into a job: a cancelled or failed page
+// never reaches the printer.
 class PrinterJob final : public PrintJob {
 public:
     explicit PrinterJob(QPrinter& p) : p_(p) {}
@@ -27,20 +33,42 @@ public:
     }
     bool Begin(const std::string& title) override {
         p_.setDocName(QString::fromStdString(title));
-        return painter_.begin(&p_);
+        bands_.clear();
+        return true;
     }
-    void PutBand(kavro::gdi::Canvas& band, int top) override { band.flush(&painter_, 0, top); }
-    bool End() override { return painter_.end() && p_.printerState() != QPrinter::Error; }
-    void Abort() override {
-        const bool pdf = p_.outputFormat() == QPrinter::PdfFormat;
-        p_.abort();
-        if (painter_.isActive()) painter_.end();
-        if (pdf && !p_.outputFileName().isEmpty()) QFile::remove(p_.outputFileName());
+    void PutBand(kavro::gdi::Canvas& band, int top) override {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter w(&buffer, "png");
+        w.setQuality(90);  // little compression: fast, and a map page is mostly white
+        if (!w.write(*band.image())) throw std::runtime_error("brak pamięci na obraz strony");
+        bands_.push_back({top, std::move(bytes)});
     }
+    bool End() override {
+        QPainter painter;
+        if (!painter.begin(&p_)) return false;
+        for (const Band& b : bands_) {
+            QImage image;
+            if (!image.loadFromData(b.Png, "png")) {
+                p_.abort();
+                painter.end();
+                return false;
+            }
+            painter.drawImage(0, b.Top, image);
+        }
+        bands_.clear();
+        return painter.end() && p_.printerState() != QPrinter::Error;
+    }
+    void Abort() override { bands_.clear(); }
 
 private:
+    struct Band {
+        int Top;
+        QByteArray Png;
+    };
     QPrinter& p_;
-    QPainter painter_;
+    std::vector<Band> bands_;
 };
 
 }  // namespace
