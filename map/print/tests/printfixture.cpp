@@ -24,7 +24,7 @@ std::vector<Blob> DarkBlobs(const QImage& source) {
                 sx += cx;
                 sy += cy;
                 ++b.Pixels;
-                for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = cx + dx, ny = cy + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                     unsigned char& s = seen[static_cast<std::size_t>(ny) * w + nx];
