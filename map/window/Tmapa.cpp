@@ -1015,8 +1015,7 @@ void Tmapa::addKeyboardActions() {
         guarded([&] { layerCommands_->Run(0); });
         im_->update();
     });
-    // Printing of the map is not built yet: the key stays, doing nothing.
-    key("Action_drukuj", Qt::CTRL | Qt::Key_P, [] {})->setEnabled(false);
+    key("Action_drukuj", Qt::CTRL | Qt::Key_P, [this] { emit printRequested(); });
     key("Action_usun", Qt::CTRL | Qt::Key_D, [this] {
         if (!controller_->Selection().HasHighlight) return;
         guarded([&] { controller_->Selecting().DeleteCommand('w', false); });

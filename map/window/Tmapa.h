@@ -265,6 +265,8 @@ signals:
     void legendRequested();
     // sb_clip "Kopiuj do schowka": the view to the system clipboard.
     void clipboardCopyRequested();
+    // Ctrl+P: the whole map into the print dialog.
+    void printRequested();
     // sb_Copy "Kopiuj": the marked points to the point clipboard.
     void pointCopyRequested();
     // The text dialog is about to be needed and is not installed yet.

@@ -17,9 +17,11 @@
 #include "core/pointtable/window/commands.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "map/legend/Twar_attr_dlg.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
+#include "map/print/mapprintwindow.h"
 #include "map/window/Tmapa.h"
 #include "map/window/codechooserwindow.h"
 #include "map/control/constructions.h"
@@ -287,6 +289,12 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
             [this] { RunMainCommand(CommandId::itm_copy, 0); });
     connect(content_, &kavro::mapwindow::Tmapa::pointCopyRequested, this,
             [this] { RunMainCommand(CommandId::itm_copy2, 0); });
+    connect(content_, &kavro::mapwindow::Tmapa::printRequested, this,
+            [this] { RunMainCommand(CommandId::itm_druk1, 0); });
+    // The print-area tool's polygon, once closed, is printed.
+    content_->Controller().Drawing().ShowMapPrintDialog = [this](const std::vector<MapPoint>& area) {
+        showPrintDialog(area, std::nullopt);
+    };
     connect(content_, &kavro::mapwindow::Tmapa::textDialogsNeeded, this, [this] { installTextDialogs(); });
     connect(content_, &kavro::mapwindow::Tmapa::pointLabelsRequested, this,
             [this] { RunMainCommand(CommandId::itm_opis_pkt, 0); });
@@ -373,6 +381,25 @@ TMapForm::~TMapForm() {
     ReleaseLegendOf(*this);
 }
 
+void TMapForm::showPrintDialog(const std::vector<MapPoint>& area, std::optional<MapPoint> corner) {
+    kavro::print::MapPrintEnvironment env;
+    env.SettingsFile = ProgramBinFile("init.INI");
+    if (GlobalOptions) {
+        env.CorrectionX = GlobalOptions->PrinterFactorX;
+        env.CorrectionY = GlobalOptions->PrinterFactorY;
+        env.BlackWhite = &GlobalOptions->BlackAndWhitePrint;
+        env.XYDecimals = GlobalOptions->XYDecimals;
+    }
+    env.ThinLines = content_->Controller().Renderer().ThinLines;
+    env.MapChanged = [this] { content_->Refresh(); };
+    kavro::print::PrintArea printArea;
+    printArea.Vertices = area;
+    printArea.Active = area.size() > 1;
+    kavro::print::ShowMapPrintDialog(this, content_->Controller(), env, printArea, corner);
+    content_->Controller().Drawing().PrintAreaMode = false;
+    content_->Refresh();
+}
+
 void TMapForm::installTextDialogs() {
     if (auto* f = qobject_cast<TMainForm*>(window()))
         kavro::mapwindow::InstallTextDialogs(*content_, f->RecentTexts(), ProgramBinFile("init.INI"),
@@ -394,7 +421,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::Warstwy1, CommandId::Rozgrupowanierczne1, CommandId::Transformacjamapy1,
     CommandId::itm_leg, CommandId::sitm_pkt1, CommandId::sitm_pkt3, CommandId::sitm_pkt2,
     CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
-    CommandId::itm_copy, CommandId::itm_copy2, CommandId::itm_mapa_tab};
+    CommandId::itm_copy, CommandId::itm_copy2, CommandId::itm_mapa_tab,
+    CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -512,6 +540,26 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                 unsetCursor();
             }
             return true;
+        case CommandId::itm_druk1: showPrintDialog({}, std::nullopt); return true;
+        case CommandId::itm_druk2: content_->SetTool(static_cast<std::uint16_t>(arg)); return true;
+        case CommandId::itm_druk3: {
+            // The area bounded by the highlighted object, its corner at the vertices' least X and Y.
+            const kavro::interact::Selection& sel = content_->Controller().Selection();
+            if (!sel.HasHighlight) return true;
+            Ttabele& t = content_->Controller().Table();
+            std::vector<MapPoint> area;
+            try {
+                if (t.LoadObject(0, sel.HighlightedId, sel.HighlightedKind))
+                    for (int i = 0; i < t.VertexCount; ++i) area.push_back({t.Vertices[i].X, t.Vertices[i].Y});
+            } catch (const std::exception&) {
+                area.clear();
+            }
+            if (area.size() < 3) return true;
+            MapPoint corner = area[0];
+            for (const MapPoint& p : area) corner = {std::min(corner.X, p.X), std::min(corner.Y, p.Y)};
+            showPrintDialog(area, corner);
+            return true;
+        }
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
             return true;

@@ -4,7 +4,11 @@
 // it. Registers the opener of the map windows that the reopening at start
 // uses and the point-table window's map command.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "map/render/trysuj.h"
 
 #include "shell/mainwindow/TFormKavroMDI.h"
 
@@ -38,6 +42,9 @@ public:
 private:
     // The text dialog and the quick-text window with the main window's recent texts.
     void installTextDialogs();
+    // The map print dialog over an area (none: the whole map) with the page's
+    // corner (none: centred on the view).
+    void showPrintDialog(const std::vector<MapPoint>& area, std::optional<MapPoint> corner);
     std::string folder_;
     std::string name_;
     kavro::mapwindow::Tmapa* content_ = nullptr;

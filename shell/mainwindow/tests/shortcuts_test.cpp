@@ -294,9 +294,10 @@ TEST_F(ShortcutsTest, EveryKeyRunsOneCommandOfTheActiveWindow) {
           {ctrlW, "Action_warstwy"},
           {ctrlA, "Action_ustaw_edytowalna"},
           {ctrlD, "Action_usun"},
-          {ctrlM, "Action_przenies_na_warstwe"}},
-         // Printing and the raster list are not built yet.
-         {ctrlP, ctrlR}},
+          {ctrlM, "Action_przenies_na_warstwe"},
+          {ctrlP, "Action_drukuj"}},
+         // The raster list is not built yet.
+         {ctrlR}},
         {"other kind", other, other->field, {}, {}},
     };
 
