@@ -40,10 +40,9 @@ public:
         codes_.Folder = ProgramDir + "/bin";
         codes_.TableName = "i_k1";
         codes_.Load();
-        SetMainCodeDictionary(&codes_);
         characterCodes = true;
     }
-    ~Scratch() { SetMainCodeDictionary(nullptr); }
+    tkodk* codes() { return &codes_; }
 
 private:
     tkodk codes_;
@@ -70,7 +69,8 @@ void BM_StorePointBatch(benchmark::State& state) {
         state.PauseTiming();
         const std::string folder = scratch().project("store" + std::to_string(run++));
         EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes,
+                                                  scratch().codes());
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
         state.ResumeTiming();
 
@@ -107,7 +107,8 @@ void BM_StorePointNewPoints(benchmark::State& state) {
         state.PauseTiming();
         const std::string folder = scratch().project("new" + std::to_string(run++));
         EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes,
+                                                  scratch().codes());
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
         state.ResumeTiming();
 

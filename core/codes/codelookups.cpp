@@ -91,15 +91,12 @@ std::string GetCodeText(tkodk* dictionary, std::int32_t id, bool characterCodes)
     return characterCodes ? dictionary->Current.kod_z : std::to_string(dictionary->Current.kod_l);
 }
 
-std::string CodeTextById(std::int32_t id, bool characterCodes) { return GetCodeText(CodeDictionary, id, characterCodes); }
-
 std::string GetCharCodeText(tkodk* dictionary, std::int32_t id) {
     if (!dictionary || !findById(*dictionary, id)) return {};
     return dictionary->Current.kod_z;
 }
 
-std::int32_t CodeIdByText(std::string_view text, bool characterCodes) {
-    tkodk* d = CodeDictionary;
+std::int32_t CodeIdByText(tkodk* d, std::string_view text, bool characterCodes) {
     if (!d) return -1;
     if (!characterCodes) {
         const std::optional<std::int32_t> n = wholeNumber(text);
@@ -117,8 +114,7 @@ std::int32_t FindCodeId(tkodk* dictionary, std::string_view text) {
     return -1;
 }
 
-std::string CodeObjectName(std::string_view text, bool characterCodes) {
-    tkodk* d = CodeDictionary;
+std::string CodeObjectName(tkodk* d, std::string_view text, bool characterCodes) {
     if (!d) return {};
     bool found = false;
     if (characterCodes) {

@@ -1,6 +1,6 @@
 #pragma once
-// Code lookups through the main code dictionary (CodeDictionary) in a display
-// mode of the caller's (character codes or numeric codes), and small text and
+// Code lookups through a code dictionary of the caller's in a display mode of
+// the caller's (character codes or numeric codes), and small text and
 // progress helpers.
 //
 // The lookups choose the dictionary's order when it differs and load a found
@@ -13,20 +13,18 @@
 class tkodk;
 
 // The code's text in the display mode: kod_z with character codes, else
-// kod_l in decimal; empty when the id is not in CodeDictionary.
-std::string CodeTextById(std::int32_t id, bool characterCodes);
-// The same over a given dictionary (the table object's GetCodeText).
+// kod_l in decimal; empty when the id is not in the dictionary.
 std::string GetCodeText(tkodk* dictionary, std::int32_t id, bool characterCodes);
 // kod_z whatever the mode; empty when not found.
 std::string GetCharCodeText(tkodk* dictionary, std::int32_t id);
 // The id_k of a typed code in the display mode, or -1. With numeric codes a
 // text that is no numeric code is tried as a character code.
-std::int32_t CodeIdByText(std::string_view text, bool characterCodes);
+std::int32_t CodeIdByText(tkodk* dictionary, std::string_view text, bool characterCodes);
 // The id_k of a code text in either mode, or -1: the text in upper case as a
 // character code, then as typed, then (a whole number) as a numeric code.
 std::int32_t FindCodeId(tkodk* dictionary, std::string_view text);
 // The object name of a typed code in the display mode, or empty.
-std::string CodeObjectName(std::string_view text, bool characterCodes);
+std::string CodeObjectName(tkodk* dictionary, std::string_view text, bool characterCodes);
 
 // The text made safe for file, table and block names: ( ) - + / * ; : . , "
 // and the blank become '_', Polish letters their bare Latin letters.

@@ -13,8 +13,6 @@
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 
-tkodk* CodeDictionary = nullptr;
-
 namespace {
 
 constexpr std::int32_t kLowestId = std::numeric_limits<std::int32_t>::min();
@@ -334,8 +332,6 @@ const CodeRecord* tkodk::FindById(std::int32_t id) const {
     const Entry* e = impl_->find(id);
     return e ? &e->rec : nullptr;
 }
-
-void SetMainCodeDictionary(tkodk* dictionary) { CodeDictionary = dictionary; }
 
 LastCodeLookup RecentCodeLookup(const tkodk* dictionary) {
     if (!dictionary) return {};

@@ -121,12 +121,6 @@ private:
     std::int32_t highestId_ = 0;
 };
 
-// The main window's dictionary, consulted by the code lookups; nullptr until
-// the main window sets it through SetMainCodeDictionary.
-extern tkodk* CodeDictionary;
-// Makes `dictionary` (not owned; may be nullptr) CodeDictionary.
-void SetMainCodeDictionary(tkodk* dictionary);
-
 // The lookup of code ids that fills the recent codes from `dictionary`
 // (none for nullptr). The dictionary must outlive it.
 LastCodeLookup RecentCodeLookup(const tkodk* dictionary);

@@ -172,18 +172,18 @@ ObjectListLine ParseObjectListLine(std::string_view line) {
     return out;
 }
 
-bool IsObjectHeader(char kind, std::string_view code) {
+bool IsObjectHeader(char kind, std::string_view code, tkodk* codes) {
     switch (kind) {
     case 'd': return code == "EDZI" || code == "EAEW";
     case 'u': return code == "EKLU";
     case 'i': return code == "EU\xBDY";
     case 'b': {
         if (code == "(null)") return true;
-        if (!CodeDictionary || code.empty()) return false;
-        CodeDictionary->SetIndexfieldnames("kod_z");
-        CodeDictionary->Current = CodeRecord{};
-        CodeDictionary->Current.kod_z = fromFile(code);
-        return CodeDictionary->FindKey() && CodeDictionary->Current.grupa == kBuildingGroup;
+        if (!codes || code.empty()) return false;
+        codes->SetIndexfieldnames("kod_z");
+        codes->Current = CodeRecord{};
+        codes->Current.kod_z = fromFile(code);
+        return codes->FindKey() && codes->Current.grupa == kBuildingGroup;
     }
     default: return false;
     }
@@ -288,7 +288,7 @@ ObjectListResult ImportObjectList(Ttabele& table, const std::string& fileName, c
             }
             const ObjectListLine line = ParseObjectListLine(lines[i]);
             if (!line.Item) continue;
-            if (IsObjectHeader(kind, line.Code)) {
+            if (IsObjectHeader(kind, line.Code, table.Options.Codes)) {
                 endObject();
                 inObject = true;
                 headerCode = line.Code;

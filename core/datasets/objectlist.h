@@ -9,6 +9,7 @@
 #include <string_view>
 
 class Ttabele;
+class tkodk;
 
 namespace kavro::datasets {
 
@@ -25,9 +26,9 @@ struct ObjectListLine {
 ObjectListLine ParseObjectListLine(std::string_view line);
 
 // Whether `code` (file bytes) starts an object of list kind `kind`: d "EDZI"
-// or "EAEW", u "EKLU", b "(null)" or a code whose entry in the main code
-// dictionary has group 12, i "EUŻY" (Ż as byte 189 of code page 852).
-bool IsObjectHeader(char kind, std::string_view code);
+// or "EAEW", u "EKLU", b "(null)" or a code whose entry in `codes` (none:
+// no such code) has group 12, i "EUŻY" (Ż as byte 189 of code page 852).
+bool IsObjectHeader(char kind, std::string_view code, tkodk* codes);
 
 // The layer chooser of the project tree ("Zbiory"): the Nr of the layer of
 // the table that the user picked, -1 when none. Without a chooser no layer

@@ -554,7 +554,7 @@ void MovePoint(Ttabele& table, std::int32_t pointId, double x, double y) {
 
 namespace {
 
-bool dictionaryKnows(std::int32_t code) { return !CodeDictionary || CodeDictionary->FindById(code) != nullptr; }
+bool dictionaryKnows(const tkodk* codes, std::int32_t code) { return !codes || codes->FindById(code) != nullptr; }
 
 // Writes the point's row into the point data set of `layer`.
 void addPointDataSetRow(EditContext& ctx, std::int32_t layer, std::int32_t pointId, const std::string& number,
@@ -606,7 +606,7 @@ std::int32_t SetPointCode(Ttabele& table, std::int32_t pointId, std::int32_t cod
     const std::optional<std::int32_t> owikRow = owikLayer(t, code);
     const bool known = owikRow.has_value();
     if (known) layer = *owikRow;
-    if (!known && code != -1 && !dictionaryKnows(code))
+    if (!known && code != -1 && !dictionaryKnows(t.Options.Codes, code))
         throw DbError(DbError::Kind::NotFound,
                       "Kod " + std::to_string(code) + " nie występuje w słowniku kodów. Kod punktu nie został zmieniony.");
     const bool addOwik = !known && code != -1;

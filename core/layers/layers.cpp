@@ -395,7 +395,7 @@ bool AssignCodeToLayer(Ttabele& t, std::int32_t code, const std::string& layerNa
         if (!requireLayer(layer, layerName)) return false;
         t.Owik.setIndex("");
         const bool mapped = t.Owik.findKey({Value(code)});
-        if (!mapped && !(CodeDictionary && CodeDictionary->FindById(code))) {
+        if (!mapped && !(t.Options.Codes && t.Options.Codes->FindById(code))) {
             showError("Kodu " + std::to_string(code) + " nie ma w słowniku kodów.");
             return false;
         }

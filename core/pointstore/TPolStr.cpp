@@ -157,9 +157,9 @@ void TPolStr::AddRecentCode(std::int32_t code) {
 std::vector<RecentCodeItem> TPolStr::RecentCodesMenuItems(bool characterCodes) const {
     std::vector<RecentCodeItem> items;
     for (std::int32_t c : codes_) {
-        const std::string text = CodeTextById(c, characterCodes);
+        const std::string text = GetCodeText(Codes, c, characterCodes);
         items.push_back({c, kavro::text::toUpper(kavro::text::leftChars(text, 5)) + " \t" +
-                                CodeObjectName(text, characterCodes)});
+                                CodeObjectName(Codes, text, characterCodes)});
     }
     return items;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class Ttabele;
+class tkodk;
 
 struct ClipboardPoint {
     std::string Numer;  // at most 20 characters
@@ -68,6 +69,8 @@ public:
     const std::string& RecentCodesFile() const { return file_; }
 
     std::int32_t RememberedScale = 1000;
+    // The code dictionary that names the recent codes; not owned; null: none.
+    tkodk* Codes = nullptr;
 
 private:
     std::string file_;

@@ -56,11 +56,11 @@ void warn(const std::string& text) {
     }
 }
 
-// Switches the main code dictionary to the code set that opcje.INI names.
-void switchCodeSet(int set) {
-    if (set < 0 || !CodeDictionary) return;
+// Switches the code dictionary to the code set that opcje.INI names.
+void switchCodeSet(tkodk* codes, int set) {
+    if (set < 0 || !codes) return;
     try {
-        CodeDictionary->Save();
+        codes->Save();
     } catch (const std::exception& e) {
         warn(e.what());
     }
@@ -70,16 +70,16 @@ void switchCodeSet(int set) {
         } catch (const std::exception& e) {
             warn(e.what());
         }
-        CodeDictionary->TableName = CodeSetTableName(set);
+        codes->TableName = CodeSetTableName(set);
     }
     try {
-        CodeDictionary->Load();
+        codes->Load();
     } catch (const std::exception& e) {
         warn(e.what());
     }
 }
 
-void applyProjectOptions(const std::string& folder, Topcja& options) {
+void applyProjectOptions(const std::string& folder, Topcja& options, tkodk* codes) {
     const std::string path = kavro::fs::resolveNoCase(folder, "opcje.INI");
     int set = -1;
     try {
@@ -89,7 +89,7 @@ void applyProjectOptions(const std::string& folder, Topcja& options) {
         EmptyIniSource none;
         set = ApplyProjectOptions(none, options);
     }
-    switchCodeSet(set);
+    switchCodeSet(codes, set);
 }
 
 void stampOpeningTime(const std::string& folder) {
@@ -103,13 +103,14 @@ void stampOpeningTime(const std::string& folder) {
 
 }  // namespace
 
-Tlisttabele::Tlisttabele(std::string projectFolder, Topcja* options, bool characterCodes)
+Tlisttabele::Tlisttabele(std::string projectFolder, Topcja* options, bool characterCodes, tkodk* codes)
     : projectFolder_(std::move(projectFolder)) {
     Options.CharacterCodes = characterCodes;
     if (options) {
-        applyProjectOptions(projectFolder_, *options);
+        applyProjectOptions(projectFolder_, *options, codes);
         Options = kavro::store::StoreOptionsFrom(*options, characterCodes);
     }
+    Options.Codes = codes;
     stampOpeningTime(projectFolder_);
     Recent.Load(projectFolder_);
     UpgradePointDocumentTables(projectFolder_);
@@ -133,6 +134,12 @@ std::shared_ptr<Ttabele> Tlisttabele::AcquireTable(const std::string& name) {
     std::shared_ptr<Ttabele> table(new Ttabele(this, name, projectFolder_, Options));
     entries_.push_back(Ttabeleitems{1, name, table});
     return table;
+}
+
+void Tlisttabele::SetCodeDictionary(tkodk* codes) {
+    Options.Codes = codes;
+    for (Ttabeleitems& e : entries_)
+        if (e.Table) e.Table->Options.Codes = codes;
 }
 
 void Tlisttabele::ReleaseTable(const Ttabele* table) {

@@ -20,6 +20,7 @@
 #include "core/store/storeoptions.h"
 
 class Ttabele;
+class tkodk;
 struct Topcja;
 
 struct Ttabeleitems {
@@ -33,10 +34,12 @@ public:
     // The project folder exactly as given (without a trailing '/'). The
     // project's opcje.INI is applied to `options` (none: nothing is applied,
     // nor is the code set switched); the store's options are then taken from
-    // it, with the code display mode `characterCodes`. An error of the
-    // point-document upgrade reaches the caller; the options already applied
-    // stay applied.
-    explicit Tlisttabele(std::string projectFolder, Topcja* options = nullptr, bool characterCodes = false);
+    // it, with the code display mode `characterCodes` and the code
+    // dictionary `codes` (not owned; switched to the project's code set). An
+    // error of the point-document upgrade reaches the caller; the options
+    // already applied stay applied.
+    explicit Tlisttabele(std::string projectFolder, Topcja* options = nullptr, bool characterCodes = false,
+                         tkodk* codes = nullptr);
     // Closes every table object, whatever its use count.
     virtual ~Tlisttabele();
     Tlisttabele(const Tlisttabele&) = delete;
@@ -53,6 +56,9 @@ public:
     // Makes the committed changes of every open table durable, with the
     // progress gauge.
     void SaveAll();
+    // Makes `codes` (not owned; may be null) the code dictionary of the list
+    // and of every table object it holds, e.g. before the old one goes.
+    void SetCodeDictionary(tkodk* codes);
     // Line n (0-based) of the project's opis.txt; empty when there is none.
     std::string GetDescriptionLine(int n) const;
 

@@ -966,12 +966,12 @@ bool Ttabele::EditRasterList() {
 // Codes and flushing
 
 std::string Ttabele::GetCodeText(std::int32_t code) const {
-    return ::GetCodeText(CodeDictionary, code, Options.CharacterCodes);
+    return ::GetCodeText(Options.Codes, code, Options.CharacterCodes);
 }
 
-std::string Ttabele::GetCharCodeText(std::int32_t code) const { return ::GetCharCodeText(CodeDictionary, code); }
+std::string Ttabele::GetCharCodeText(std::int32_t code) const { return ::GetCharCodeText(Options.Codes, code); }
 
-std::int32_t Ttabele::FindCodeId(const std::string& text) const { return ::FindCodeId(CodeDictionary, text); }
+std::int32_t Ttabele::FindCodeId(const std::string& text) const { return ::FindCodeId(Options.Codes, text); }
 
 void Ttabele::FlushTables() {
     for (Table* t : {&Points, &Opis, &Owik, &O, &L, &CZ, &DP, &N}) {

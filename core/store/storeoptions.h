@@ -8,6 +8,7 @@
 #include "settings/optiondefaults.h"
 
 struct Topcja;
+class tkodk;
 
 namespace kavro::store {
 
@@ -24,6 +25,9 @@ struct StoreOptions {
     bool ConfirmObjectDelete = false;
     // width / height of new map texts; 0 or less: 0.5
     double TextWidthFactor = kavro::options::DefaultOptions().TextWidthFactor;
+    // The code dictionary that code texts and code checks go through; not
+    // owned; null: none.
+    tkodk* Codes = nullptr;
 
     bool operator==(const StoreOptions&) const = default;
 };

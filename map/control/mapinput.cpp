@@ -162,7 +162,7 @@ kavro::interact::HitOptions MapController::HitOptions() const {
     o.MapScale = table_->MapScale;
     o.ViewRotation = renderer_->Rotation;
     o.RotateAllTexts = options_.Renderer.RotateAllTexts;
-    kavro::interact::UseSymbolLibrary(o, nullptr, renderer_->ScaleClass);
+    kavro::interact::UseSymbolLibrary(o, nullptr, renderer_->ScaleClass, table_->Options.Codes);
     return o;
 }
 

@@ -98,7 +98,8 @@ NewPointForm::NewPointForm(MapController& map, NewPointDefaults& defaults, const
     }
     if (options_.Clipboard)
         for (std::int32_t code : options_.Clipboard->RecentCodes())
-            RecentCodes.push_back(CodeTextById(code, map_.Options().Renderer.CharacterCodes).substr(0, 5));
+            RecentCodes.push_back(
+                GetCodeText(map_.Table().Options.Codes, code, map_.Options().Renderer.CharacterCodes).substr(0, 5));
     Label.FontName = defaults_.LabelFont;
     Label.Height = defaults_.LabelHeight;
     Label.Style = defaults_.LabelStyle.empty() ? 0 : FontStyleFlags(defaults_.LabelStyle[0]);

@@ -360,7 +360,7 @@ std::string SelectInput::PointReadout(std::int32_t idP) {
     const TrysujOptions& o = map_.Options().Renderer;
     const int xy = std::clamp(o.XYDecimals, 0, 255), h = std::clamp(o.HDecimals, 0, 255);
     return row.Number + " [X:" + FloatToText(xy, row.X) + "  Y:" + FloatToText(xy, row.Y) +
-           "  H:" + FloatToText(h, row.H) + "  Kod:" + CodeTextById(row.Code, o.CharacterCodes) + "]";
+           "  H:" + FloatToText(h, row.H) + "  Kod:" + GetCodeText(map_.Table().Options.Codes, row.Code, o.CharacterCodes) + "]";
 }
 
 void SelectInput::ReportSelection(std::int32_t id, char kind, std::int32_t layer) {

@@ -98,13 +98,13 @@ void SymbolInput::StartSymbolFromCode(std::int32_t numericCode, std::int32_t pre
     map_.SetTool(tool::Symbol);
     AcceptNextClick = templateFlag;
     SymbolCode = 0;
-    if (CodeDictionary) {
-        const std::string order = CodeDictionary->GetIndexfieldnames();
-        CodeDictionary->SetIndexfieldnames("kod_l");
-        CodeDictionary->Current = {};
-        CodeDictionary->Current.kod_l = numericCode;
-        if (CodeDictionary->FindKey()) SymbolCode = CodeDictionary->Current.id_k;
-        CodeDictionary->SetIndexfieldnames(order.empty() ? "id_k" : order);
+    if (tkodk* codes = map_.Table().Options.Codes) {
+        const std::string order = codes->GetIndexfieldnames();
+        codes->SetIndexfieldnames("kod_l");
+        codes->Current = {};
+        codes->Current.kod_l = numericCode;
+        if (codes->FindKey()) SymbolCode = codes->Current.id_k;
+        codes->SetIndexfieldnames(order.empty() ? "id_k" : order);
     }
     if (PointCodesToLayers) {
         SymbolLayer = 1;
@@ -128,7 +128,7 @@ void SymbolInput::StartSymbolFromCode(std::int32_t numericCode, std::int32_t pre
 void SymbolInput::BuildSymbolGhost(std::int32_t code, double angle) {
     HideSymbolGhost();
     ghostState_ = -1;
-    const std::int32_t symbol = SymbolOfCode(code);
+    const std::int32_t symbol = SymbolOfCode(map_.Table().Options.Codes, code);
     if (symbol == 0) return;
     const SymbolLibrary& library = SymbolLibraryOf(map_.Renderer().ScaleClass);
     const std::span<const SymbolElement> elements = library.ElementsOf(symbol);
@@ -174,7 +174,9 @@ void SymbolInput::BuildSymbolGhost(std::int32_t code, double angle) {
     const int ppi = map_.Options().PixelsPerInch;
     std::unique_ptr<kavro::gdi::Canvas> canvas = kavro::gdi::Canvas::bitmap(w, h, 0, ppi);
     {
-        Trysuj r(canvas.get(), nullptr, ppi, ppi, 0, map_.Options().Renderer);
+        TrysujOptions options = map_.Options().Renderer;
+        if (!options.Codes) options.Codes = map_.Table().Options.Codes;
+        Trysuj r(canvas.get(), nullptr, ppi, ppi, 0, options);
         r.NominalScale = map_.Table().MapScale;
         r.SymbolsAtCurrentScale = map_.Renderer().SymbolsAtCurrentScale;
         r.SetScale(map_.ViewScale() * r.PixelsPerMetreX);

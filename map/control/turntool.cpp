@@ -118,7 +118,7 @@ bool TurnInput::StartTurn(const MouseEvent& e, MapPoint at) {
         if (!kavro::interact::ReadPoint(p, s.HighlightedId, row)) return false;
         if (!(std::fabs(row.X) < 1e20 && std::fabs(row.Y) < 1e20)) return false;
         const SymbolLibrary& lib = SymbolLibraryOf(r.ScaleClass);
-        const std::int32_t symbol = SymbolOfCode(row.Code);
+        const std::int32_t symbol = SymbolOfCode(t.Options.Codes, row.Code);
         const SymbolIndexEntry* entry = symbol > 0 ? lib.Entry(symbol) : nullptr;
         if (!entry || entry->First == 0) return false;
         double degrees = row.Angle;

@@ -56,13 +56,13 @@ void RotateAboutPoint(double& x, double& y, double cx, double cy, double angle) 
     y = cy + std::cos(angle) * dy + std::sin(angle) * dx;
 }
 
-void UseSymbolLibrary(HitOptions& o, const SymbolLibrary* library, int scaleClass) {
+void UseSymbolLibrary(HitOptions& o, const SymbolLibrary* library, int scaleClass, tkodk* codes) {
     const SymbolLibrary& lib = library ? *library : SymbolLibraryOf(scaleClass);
     o.MaxSymbolSize = 0;
     for (int s = 1; s <= SymbolCount; ++s)
         if (const SymbolIndexEntry* e = lib.Entry(s); e && e->First != 0) o.MaxSymbolSize = std::max(o.MaxSymbolSize, e->Size);
-    o.SymbolSize = [&lib](std::int32_t code) {
-        const std::int32_t s = SymbolOfCode(code);
+    o.SymbolSize = [&lib, codes](std::int32_t code) {
+        const std::int32_t s = SymbolOfCode(codes, code);
         const SymbolIndexEntry* e = s > 0 ? lib.Entry(s) : nullptr;
         return e && e->First != 0 ? e->Size : 0.0;
     };

@@ -12,6 +12,7 @@
 #include "map/interact/maprows.h"
 
 class Ttabele;
+class tkodk;
 struct SymbolLibrary;
 
 namespace kavro::store {
@@ -33,8 +34,9 @@ struct HitOptions {
     double MaxSymbolSize = 0;
 };
 
-// Symbol sizes from a library (the loaded one of a scale class when null).
-void UseSymbolLibrary(HitOptions& options, const SymbolLibrary* library, int scaleClass);
+// Symbol sizes from a library (the loaded one of a scale class when null),
+// the symbols of the codes taken from `codes` (none: no code has one).
+void UseSymbolLibrary(HitOptions& options, const SymbolLibrary* library, int scaleClass, tkodk* codes);
 
 struct HitElement {
     std::int32_t Id = 0;  // 0 or less: none

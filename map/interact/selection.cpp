@@ -191,7 +191,7 @@ struct Marker {
         const int x = clampPixel(r.ScreenXF(row.X, row.Y)), y = clampPixel(r.ScreenYF(row.X, row.Y));
         const int m = halfRounded();
         const SymbolLibrary& lib = c.Symbols ? *c.Symbols : SymbolLibraryOf(r.ScaleClass);
-        const std::int32_t symbol = SymbolOfCode(row.Code);
+        const std::int32_t symbol = SymbolOfCode(c.Table->Options.Codes, row.Code);
         const SymbolIndexEntry* entry = symbol > 0 ? lib.Entry(symbol) : nullptr;
         const std::span<const SymbolElement> elements =
             entry && entry->First != 0 ? lib.ElementsOf(symbol) : std::span<const SymbolElement>();

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/store/Ttabele.h"
 #include "core/store/neighbours.h"
 #include "map/graphics/graphics.h"
 #include "map/legend/Tfrmrasterdescription.h"
@@ -44,7 +45,7 @@ void checkBox(QPainter* p, const QRect& r, bool ticked, const QColor& pen) {
 // Each row draws itself by its node.
 class RowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    RowDelegate(Ttabele& table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
         TreeRow* row = LegendModel::RowOf(index);
         TNodeClass* node = row ? row->Node() : nullptr;
@@ -94,7 +95,7 @@ public:
                         QString::fromStdString(node->Caption));
         } else if (auto* code = dynamic_cast<TCodeNodeClass*>(node)) {
             const QColor back = selected ? o.palette.highlight().color() : o.palette.base().color();
-            p->drawImage(r.left() + 5, r.top(), CodeSymbolPicture(code->Code, r.height(), back));
+            p->drawImage(r.left() + 5, r.top(), CodeSymbolPicture(code->Code, r.height(), back, table_.Options.Codes));
             f.setBold(false);
             p->setFont(f);
             p->setPen(selected ? text : QColor(0, 0x80, 0));
@@ -116,20 +117,25 @@ public:
         QSize s = QStyledItemDelegate::sizeHint(o, i);
         return {std::max(s.width() + 60, 120), std::max(s.height(), 17)};
     }
+
+private:
+    Ttabele& table_;
 };
 
 constexpr const char* kRowsMime = "application/x-kavro-legend-rows";
 
 }  // namespace
 
-QImage CodeSymbolPicture(std::int32_t code, int height, const QColor& background) {
+QImage CodeSymbolPicture(std::int32_t code, int height, const QColor& background, tkodk* codes) {
     height = std::max(height, 1);
     const kavro::gdi::Colour back = static_cast<kavro::gdi::Colour>(background.red()) |
                                     static_cast<kavro::gdi::Colour>(background.green()) << 8 |
                                     static_cast<kavro::gdi::Colour>(background.blue()) << 16;
     const std::unique_ptr<kavro::gdi::Canvas> bitmap =
         kavro::gdi::Canvas::bitmap(kCodePictureWidth, height, back, ScreenPixelsPerInch);
-    Trysuj r(bitmap.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0, TrysujOptions{});
+    TrysujOptions options;
+    options.Codes = codes;
+    Trysuj r(bitmap.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0, options);
     r.NominalScale = 500;
     r.DotForMissingSymbol = false;
     r.SimpleDrawing = false;
@@ -217,7 +223,7 @@ LegendTreeView::LegendTreeView(TTreeViewLayer& tree, QWidget* parent) : QTreeVie
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
-    setItemDelegate(new RowDelegate(this));
+    setItemDelegate(new RowDelegate(tree.Table(), this));
 }
 
 void LegendTreeView::dragMoveEvent(QDragMoveEvent* e) {

@@ -14,6 +14,7 @@
 #include "map/legend/legendtree.h"
 
 class QLabel;
+class tkodk;
 class QMenu;
 class QToolBar;
 
@@ -23,7 +24,7 @@ namespace kavro::legend {
 // black on `background`, centred in a bitmap 30 pixels wide and `height`
 // high. The drawing libraries must be loaded.
 inline constexpr int kCodePictureWidth = 30;
-QImage CodeSymbolPicture(std::int32_t code, int height, const QColor& background);
+QImage CodeSymbolPicture(std::int32_t code, int height, const QColor& background, tkodk* codes);
 
 // The Qt model of the legend's rows; reset whenever the rows change.
 class LegendModel : public QAbstractItemModel {

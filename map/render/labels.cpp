@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/codes/codelookups.h"
+#include "core/store/Ttabele.h"
 #include "map/fonts/czcionka.h"
 #include "map/graphics/graphics.h"
 #include "map/render/colour.h"
@@ -30,6 +31,10 @@ constexpr std::size_t kPendingCapacity = 1025;  // the drawing element's own two
 constexpr double kNoValue = 1e20;
 
 using kavro::render::gdiColour;
+
+// The dictionary of the renderer's symbols and code labels: its options', else
+// its table's.
+tkodk* codesOf(const Trysuj& r) { return r.Options.Codes ? r.Options.Codes : r.Table ? r.Table->Options.Codes : nullptr; }
 
 bool insideShrunk(const Rect& clip, int x, int y) {
     return x >= clip.left + 1 && x <= clip.right - 1 && y >= clip.top + 1 && y <= clip.bottom - 1;
@@ -110,7 +115,7 @@ bool Trysuj::DrawSymbol(Colour colour, std::int32_t code, double X, double Y, do
                         bool noDot) {
     if (!Canvas) return false;
     const double m = (SymbolsAtCurrentScale ? Scale : NominalScale) / 1000;
-    const std::int32_t symbol = SymbolOfCode(code);
+    const std::int32_t symbol = SymbolOfCode(codesOf(*this), code);
     const SymbolLibrary& lib = symbolLibrary();
     const SymbolIndexEntry* entry = symbol > 0 ? lib.Entry(symbol) : nullptr;
     if (!entry || entry->First == 0) {
@@ -269,7 +274,7 @@ void Trysuj::DrawPointLabel(std::string_view number, std::int32_t code, double X
         if (!n.empty() && n[0] == '@') n.clear();
         lines.push_back(n);
     }
-    if (LabelItems & 2) lines.push_back(CodeTextById(code, Options.CharacterCodes));
+    if (LabelItems & 2) lines.push_back(GetCodeText(codesOf(*this), code, Options.CharacterCodes));
     if ((LabelItems & 4) && X < kNoValue) lines.push_back(fixed(X, CoordDecimals));
     if ((LabelItems & 8) && Y < kNoValue) lines.push_back(fixed(Y, CoordDecimals));
     if ((LabelItems & 16) && H < kNoValue) lines.push_back(fixed(H, HeightDecimals));

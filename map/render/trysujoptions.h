@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct Topcja;
+class tkodk;
 
 struct TrysujOptions {
     std::int32_t XYDecimals = 0;          // decimals of label coordinates (CoordDecimals)
@@ -26,6 +27,9 @@ struct TrysujOptions {
     double TextWidthFactor = 0;           // em width / height of map texts; 0: as the height
     bool LabelColourAsPoint = false;      // texts of points in the point's colour
     double TextSlant;                     // tangent of the italic slant; 15 degrees unless given
+    // The code dictionary of symbols and code labels; not owned; null: the
+    // table's.
+    tkodk* Codes = nullptr;
 
     TrysujOptions();
     bool operator==(const TrysujOptions&) const = default;

@@ -210,4 +210,4 @@ std::int32_t SymbolOfCode(tkodk& dictionary, std::int32_t code) {
     return symbol < 0 || symbol > SymbolCount ? 0 : symbol;
 }
 
-std::int32_t SymbolOfCode(std::int32_t code) { return CodeDictionary ? SymbolOfCode(*CodeDictionary, code) : 0; }
+std::int32_t SymbolOfCode(tkodk* dictionary, std::int32_t code) { return dictionary ? SymbolOfCode(*dictionary, code) : 0; }

@@ -90,7 +90,6 @@ std::uint8_t SymbolPenPixels(std::uint8_t width);
 
 // The symbol number of an object code in the dictionary (looked up by id_k,
 // which becomes the dictionary's order); 0 when the code is not there or its
-// symbol is outside 0..1024. The one-argument form asks CodeDictionary and
-// gives 0 while there is none.
+// symbol is outside 0..1024. The pointer form gives 0 for no dictionary.
 std::int32_t SymbolOfCode(tkodk& dictionary, std::int32_t code);
-std::int32_t SymbolOfCode(std::int32_t code);
+std::int32_t SymbolOfCode(tkodk* dictionary, std::int32_t code);

@@ -20,8 +20,9 @@ namespace tp = kavro::templates;
 
 namespace kavro::templates {
 
-QImage SymbolPreview(int width, int height, std::int32_t id_k) {
+QImage SymbolPreview(int width, int height, std::int32_t id_k, tkodk* dictionary) {
     return kavro::linepicker::RenderPreview(width, height, [&](Trysuj& r) {
+        r.Options.Codes = dictionary;
         r.DotForMissingSymbol = false;
         r.OriginX = height / 2.0 * r.MetresPerPixelY;
         r.OriginY = -width / 2.0 * r.MetresPerPixelX;
@@ -91,7 +92,7 @@ Tdef_sym1_dlg::Tdef_sym1_dlg(QWidget* parent, int /*mode*/, tp::ElementRecord re
 Tdef_sym1_dlg::~Tdef_sym1_dlg() { FreeDrawingLibraries(); }
 
 void Tdef_sym1_dlg::drawPreview() {
-    Picture->setPixmap(QPixmap::fromImage(tp::SymbolPreview(Picture->width(), Picture->height(), codeId_)));
+    Picture->setPixmap(QPixmap::fromImage(tp::SymbolPreview(Picture->width(), Picture->height(), codeId_, dictionary_)));
 }
 
 void Tdef_sym1_dlg::PictureClick() {

@@ -50,7 +50,7 @@ private:
 namespace kavro::templates {
 // The symbol of code `id_k` in black at the picture's centre, 1:500, never
 // reduced to a dot; an empty picture for -1.
-QImage SymbolPreview(int width, int height, std::int32_t id_k);
+QImage SymbolPreview(int width, int height, std::int32_t id_k, tkodk* dictionary);
 // The code id a symbol element starts with: `i1`, or when that is -1 and
 // `kod_l` is 0 or more, the id_k of the dictionary's code with that kod_l.
 std::int32_t ResolveSymbolCode(tkodk* dictionary, std::int32_t i1, std::int32_t kod_l);

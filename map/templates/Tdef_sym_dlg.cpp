@@ -13,7 +13,7 @@
 #include "map/templates/Tdef_sym1_dlg.h"
 #include "map/templates/dialogsupport.h"
 
-Tdef_sym_dlg::Tdef_sym_dlg(QWidget* parent, tkodk& dictionary) : QDialog(parent) {
+Tdef_sym_dlg::Tdef_sym_dlg(QWidget* parent, tkodk& dictionary) : QDialog(parent), dictionary_(dictionary) {
     setObjectName("def_sym_dlg");
     setWindowTitle(QStringLiteral("Wybierz symbol"));
     codes_ = new kavro::codes::Tfrmtabkod(dictionary, "", {}, this);
@@ -47,5 +47,5 @@ std::optional<Tdef_sym_dlg::Picked> Tdef_sym_dlg::Result() const {
 
 void Tdef_sym_dlg::showPreview() {
     const std::optional<Picked> p = Result();
-    Preview->setPixmap(QPixmap::fromImage(kavro::templates::SymbolPreview(70, 70, p ? p->Id_k : -1)));
+    Preview->setPixmap(QPixmap::fromImage(kavro::templates::SymbolPreview(70, 70, p ? p->Id_k : -1, &dictionary_)));
 }

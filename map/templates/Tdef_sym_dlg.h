@@ -30,4 +30,5 @@ private:
     void showPreview();
 
     kavro::codes::Tfrmtabkod* codes_ = nullptr;
+    tkodk& dictionary_;
 };

@@ -186,6 +186,9 @@ Tm95_frm* Tm95_frm::ShowShared(const std::string& bin, const tp::PaletteOptions&
             QObject::connect(app, &QCoreApplication::aboutToQuit, sharedPalette, [] { FreeShared(); });
     } else {
         sharedPalette->SetActiveMap(std::move(activeMap));
+        // The dictionary of the window that shows it now; the one it was made
+        // with may be gone.
+        sharedPalette->model_->Options().Codes = options.Codes;
     }
     sharedPalette->show();
     sharedPalette->raise();
@@ -258,6 +261,7 @@ void Tm95_frm::RefreshRecentSymbols() {
     for (int i = 0; i < tp::RecentCount; ++i) {
         const tp::RecentSymbol& s = model_->Recent.Symbols[static_cast<std::size_t>(i)];
         renderer_->DrawBackground({0, 0, kThumb, kThumb});
+        renderer_->Options.Codes = model_->Options().Codes;
         if (s.Id_k != -1) renderer_->DrawSymbol(0, s.Id_k, 0, 0, 0, {0, 0, kThumb, kThumb}, true);
         const QImage cell = tp::CellImage(thumbnail_, QSize(kCell, kCell));
         QToolButton* c = RecentCells[static_cast<std::size_t>(i)];
@@ -283,7 +287,7 @@ void Tm95_frm::itm_last_obClick() {
 void Tm95_frm::itm_defClick() {
     pick([&] {
         {
-            Tdef_ob_dlg editor(this, bin_, CodeDictionary);
+            Tdef_ob_dlg editor(this, bin_, model_->Options().Codes);
             tp::RunModal(editor);
         }
         model_->Layer.clear();

@@ -330,15 +330,15 @@ void ObjectPalette::PickSymbol(std::int32_t element, bool fromMenu, kavro::mapwi
     std::int32_t id_k = 0;
     std::string code;
     bool known = false;
-    if (CodeDictionary) {
-        CodeDictionary->SetIndexfieldnames("kod_l");
-        CodeDictionary->Current.kod_l = kod_l;
-        if (CodeDictionary->FindKey()) {
+    if (tkodk* codes = options_.Codes) {
+        codes->SetIndexfieldnames("kod_l");
+        codes->Current.kod_l = kod_l;
+        if (codes->FindKey()) {
             known = true;
-            id_k = CodeDictionary->Current.id_k;
-            code = CodeDictionary->Current.kod_z;
+            id_k = codes->Current.id_k;
+            code = codes->Current.kod_z;
         }
-        CodeDictionary->SetIndexfieldnames("id_k");
+        codes->SetIndexfieldnames("id_k");
     }
     if (options_.CodesToLayers) {
         if (p.Layer != 0) {

@@ -12,6 +12,7 @@
 #include "map/control/drawtool.h"
 
 class Ttabele;
+class tkodk;
 class TBigIniFile;
 
 namespace kavro::mapwindow {
@@ -58,6 +59,7 @@ struct RecentLists {
 struct PaletteOptions {
     bool CodesToLayers = false;  // "przypisanie kodów punktów do warstw"
     std::string TextFont;        // the map text font of the options
+    tkodk* Codes = nullptr;      // the code dictionary; not owned; null: none
 };
 
 // What a pick armed the map window with.
@@ -82,6 +84,8 @@ public:
     static constexpr const char* NotAtScale = "W tej skali mapy obiekt nie istnieje";
 
     ObjectPalette(TemplateStore& store, PaletteOptions options);
+
+    PaletteOptions& Options() { return options_; }
 
     // Lists.
     std::vector<std::string> Layers;

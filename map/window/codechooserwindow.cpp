@@ -225,12 +225,12 @@ void Tz_kodu::accept() {
 
 bool ShowChangePointCode(QWidget* owner, Ttabele& table, kavro::codes::CodeChoiceValues& values, int mode,
                          int scaleClass, bool characterCodes, int xyDecimals, int hDecimals) {
-    if (!CodeDictionary) return false;
+    if (!table.Options.Codes) return false;
     LoadDrawingLibraries();
     struct Release {
         ~Release() { FreeDrawingLibraries(); }
     } release;
-    kavro::codes::CodeChooser chooser(*CodeDictionary, table, SymbolLibraryOf(scaleClass), values, mode,
+    kavro::codes::CodeChooser chooser(*table.Options.Codes, table, SymbolLibraryOf(scaleClass), values, mode,
                                       characterCodes);
     Tz_kodu dialog(chooser, xyDecimals, hDecimals, owner);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -253,7 +253,7 @@ void InstallSymbolChooser(MapController& map, QWidget* owner) {
         return true;
     };
     map.Symbols().AddLastCode = [&map](std::int32_t code, bool templateFlag) {
-        map.List().Recent.Add(code, -1, "", templateFlag, RecentCodeLookup(CodeDictionary));
+        map.List().Recent.Add(code, -1, "", templateFlag, RecentCodeLookup(map.Table().Options.Codes));
     };
 }
 

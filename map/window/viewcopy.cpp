@@ -176,7 +176,9 @@ private:
         c.H = number("h");
         const int kod = p.fieldIndex("Kod");
         const std::int64_t code = kod < 0 || p.field(kod).isNull() ? -1 : p.field(kod).asInteger();
-        c.Code = CodeTextById(static_cast<std::int32_t>(code), map_.Options().Renderer.CharacterCodes).substr(0, 5);
+        c.Code = GetCodeText(map_.Table().Options.Codes, static_cast<std::int32_t>(code),
+                             map_.Options().Renderer.CharacterCodes)
+                     .substr(0, 5);
         c.Id_p = role;
         clipboard_.AddPoint(c);
     }

@@ -98,7 +98,7 @@ void reopenTableList(ProjectTree& tree) {
     if (current.empty()) return;
     try {
         *tree.Context.ProjectTables = std::make_unique<Tlisttabele>(tree.ProjectFolder(current), tree.Context.Options,
-                                                                    tree.Context.CharacterCodes);
+                                                                    tree.Context.CharacterCodes, tree.Context.Codes);
     } catch (const std::exception& e) {
         tree.Context.ProjectTables->reset();
         kavro::ui::showError(e.what());

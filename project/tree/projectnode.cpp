@@ -259,7 +259,8 @@ bool TProjectNodeClass::MakeCurrent() {
     try {
         MigrateIdtTable(ProjectName);
         *Tree.Context.ProjectTables =
-            std::make_unique<Tlisttabele>(Folder(), Tree.Context.Options, Tree.Context.CharacterCodes);
+            std::make_unique<Tlisttabele>(Folder(), Tree.Context.Options, Tree.Context.CharacterCodes,
+                                          Tree.Context.Codes);
     } catch (const std::exception& e) {
         Tree.Context.ProjectTables->reset();
         kavro::ui::showError("Nie można otworzyć projektu " + ProjectName + ".\n" + e.what());
@@ -325,7 +326,7 @@ void TProjectNodeClass::AddTable() {
             return;
         }
         if (!choice->Template.empty() && nodes::isFile(choice->Template)) {
-            Tlisttabele list(folder, Tree.Context.Options, Tree.Context.CharacterCodes);
+            Tlisttabele list(folder, Tree.Context.Options, Tree.Context.CharacterCodes, Tree.Context.Codes);
             if (std::shared_ptr<Ttabele> t = list.AcquireTable(name)) {
                 kavro::store::LoadLayerSetFile(*t, choice->Template);
                 list.ReleaseTable(t.get());

@@ -311,7 +311,7 @@ void TProjectTableNodeClass::SaveAsTemplate() {
         const std::string bin = kavro::fs::parentPath(Tree.Context.InitIni);
         auto file = Tree.Context.Dialogs->SaveFile("Zapisz jako szablon", "Szablony SZ (*.SZ)", bin + "/", "SZ");
         if (!file) return;
-        Tlisttabele list(p->Folder(), Tree.Context.Options, Tree.Context.CharacterCodes);
+        Tlisttabele list(p->Folder(), Tree.Context.Options, Tree.Context.CharacterCodes, Tree.Context.Codes);
         std::shared_ptr<Ttabele> t = list.AcquireTable(TableName);
         if (!t) {
             kavro::ui::showError("Brak tabeli " + TableName);

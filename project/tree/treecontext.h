@@ -12,6 +12,7 @@
 
 struct Topcja;
 class Tlisttabele;
+class tkodk;
 
 namespace kavro::project {
 
@@ -88,6 +89,7 @@ struct TreeContext {
     std::string InitIni;        // <ProgramDir>/bin/init.INI
     std::string User;
     bool CharacterCodes = false;
+    tkodk* Codes = nullptr;     // the code dictionary of the tables; not owned
     std::uint8_t Mode = 0;      // 0 the main window's list, 1 the "Projekty" chooser
     TreeShell Shell;
     TreeDialogs* Dialogs = nullptr;

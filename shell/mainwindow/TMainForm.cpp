@@ -173,7 +173,7 @@ void TMainForm::FormCreate(const MainFormInputs& inputs) {
     c_->codeDictionary->TableName = settings.CodeSet.DictionaryName;
     const std::string codeTable = c_->codeDictionary->Folder + "/" + c_->codeDictionary->TableName;
     component("Nie można wczytać słownika kodów " + codeTable + ".", [&] { c_->codeDictionary->Load(); });
-    SetMainCodeDictionary(c_->codeDictionary.get());
+    CodeDictionary = c_->codeDictionary.get();
     component("Nie można wczytać słownika kodów " + ProgramBinFile("i_gi") + ".", [&] {
         c_->geoInfoDictionary->Load();
         c_->geoInfoDictionary->SetIndexfieldnames("kod_z");
@@ -195,6 +195,7 @@ void TMainForm::FormCreate(const MainFormInputs& inputs) {
         auto bitmap = kavro::gdi::Canvas::bitmap(kPreviewSize, kPreviewSize, kavro::gdi::kWhite, ScreenPixelsPerInch);
         auto renderer = std::make_unique<Trysuj>(bitmap.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0,
                                                  TrysujOptionsFrom(o, UseCharacterCodes));
+        renderer->Options.Codes = c_->codeDictionary.get();
         renderer->SetScale(500);
         renderer->OriginX = kPreviewSize / 2.0 * renderer->MetresPerPixelY;
         renderer->OriginY = -kPreviewSize / 2.0 * renderer->MetresPerPixelX;
@@ -238,6 +239,7 @@ void TMainForm::FormShow() {
         PointClipboard = std::make_unique<TPolStr>();
         c_->ownsClipboard = true;
     }
+    PointClipboard->Codes = CodeDictionary;
     setWindowState(windowState() | Qt::WindowMaximized);
     c_->tim->start();
 }
@@ -295,7 +297,12 @@ void TMainForm::FormDestroy() {
         saveDictionary(c_->geoInfoDictionary.get());
         saveDictionary(c_->codeDictionary.get());
     }
-    if (CodeDictionary == c_->codeDictionary.get()) SetMainCodeDictionary(nullptr);
+    if (CodeDictionary == c_->codeDictionary.get()) {
+        CodeDictionary = nullptr;
+        // Nothing that outlives the window keeps its dictionary.
+        if (ProjectTableList) ProjectTableList->SetCodeDictionary(nullptr);
+        if (PointClipboard && PointClipboard->Codes == c_->codeDictionary.get()) PointClipboard->Codes = nullptr;
+    }
     if (c_->ownsClipboard) PointClipboard.reset();  // writes the recent object codes
     c_->previewRenderer.reset();
     c_->previewBitmap.reset();

@@ -207,7 +207,7 @@ void ReopenLastWindows(TMainForm& form) {
             return;
         }
         MigrateIdtTable(project);
-        ProjectTableList = std::make_unique<Tlisttabele>(folder, GlobalOptions, UseCharacterCodes);
+        ProjectTableList = std::make_unique<Tlisttabele>(folder, GlobalOptions, UseCharacterCodes, CodeDictionary);
         form.setWindowTitle(QString::fromStdString(ProjectCaption(options, project)));
         ReadProjectBaseTables(options, folder);
         reopenWindows(form, *layout);

@@ -359,7 +359,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                     box, [box] { return static_cast<std::int32_t>(box->ActiveColor()); },
                     [box](std::int32_t c) { box->SetActiveColor(static_cast<kavro::colorpicker::Colour>(c)); }};
             };
-            Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")), {o.PointCodesToLayers, o.SettingsDefaults.LabelFont},
+            Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")),
+                                 {o.PointCodesToLayers, o.SettingsDefaults.LabelFont, CodeDictionary},
                                  kavro::fs::resolveNoCase(folder_, "projekt.INI"),
                                  [main]() -> kavro::mapwindow::MapController* {
                                      if (!main) return nullptr;

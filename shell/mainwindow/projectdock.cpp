@@ -51,6 +51,7 @@ kavro::project::TreeContext contextFor(TMainForm& form) {
     c.InitIni = ProgramBinFile("init.INI");
     c.User = CurrentUser;
     c.CharacterCodes = UseCharacterCodes;
+    c.Codes = CodeDictionary;
     QPointer<TMainForm> f(&form);
     c.Shell.CloseAllWindows = [f] { return !f || f->CloseAllWindows(); };
     c.Shell.ProjectChanged = [f](const std::string& project) {

@@ -12,6 +12,7 @@ Topcja* const GlobalOptions = &programOptions;
 TReportOutput* ReportOutput = nullptr;
 std::unique_ptr<Tlisttabele> ProjectTableList;
 std::unique_ptr<TPolStr> PointClipboard;
+tkodk* CodeDictionary = nullptr;
 
 bool UseCharacterCodes = false;
 std::int32_t CurrentRights = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide state of the running session: the options record in use, the
-// report output settings, the logged-in user and which windows are open.
+// report output settings, the code dictionary, the logged-in user and which
+// windows are open.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@ struct Topcja;          // settings/options.h
 struct TReportOutput;   // settings/reportoutput.h
 class Tlisttabele;      // core/store/Tlisttabele.h
 class TPolStr;          // core/pointstore/TPolStr.h
+class tkodk;            // core/codes/tkodk.h
 
 // The program's options record. Never null: it starts with the defaults and
 // start-up resets it; it is changed in place, never replaced.
@@ -20,6 +22,8 @@ extern TReportOutput* ReportOutput;
 extern std::unique_ptr<Tlisttabele> ProjectTableList;
 // The one point clipboard of the run; made at start-up, null before and after.
 extern std::unique_ptr<TPolStr> PointClipboard;
+// The main window's code dictionary (not owned); null while there is none.
+extern tkodk* CodeDictionary;
 
 extern bool UseCharacterCodes;
 extern std::int32_t CurrentRights;

@@ -122,16 +122,14 @@ const char* const kDescription[] = {
 constexpr const char* kParcelLayer = "Działki";
 constexpr const char* kTextLayer = "Opisy";
 
-// Restores the program's folders and the main code dictionary.
+// Restores the program's folders.
 class GlobalsScope {
 public:
-    explicit GlobalsScope(const std::string& programDir)
-        : programDir_(ProgramDir), projectsDir_(ProjectsDir), dictionary_(CodeDictionary) {
+    explicit GlobalsScope(const std::string& programDir) : programDir_(ProgramDir), projectsDir_(ProjectsDir) {
         ProgramDir = programDir;
         ProjectsDir = programDir + "/projekty";
     }
     ~GlobalsScope() {
-        SetMainCodeDictionary(dictionary_);
         ProjectsDir = projectsDir_;
         ProgramDir = programDir_;
     }
@@ -140,7 +138,6 @@ public:
 
 private:
     std::string programDir_, projectsDir_;
-    tkodk* dictionary_;
 };
 
 // A folder made with mkdtemp, removed with its content unless released.
@@ -375,10 +372,7 @@ void buildProject(const std::string& folder, Topcja& options) {
         if (!t) throw std::runtime_error(std::string("Nie można otworzyć tabeli ") + SampleTableName);
         points = writePoints(*t);
     }
-    struct DictionaryScope {
-        explicit DictionaryScope(tkodk* d) { SetMainCodeDictionary(d); }
-        ~DictionaryScope() { SetMainCodeDictionary(nullptr); }
-    } installed(&dictionary);
+    list.SetCodeDictionary(&dictionary);
     EnsureTableAndMap(folder, SampleTableName, &list);
     {
         ScopedTable t(list, SampleTableName);

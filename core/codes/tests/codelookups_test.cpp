@@ -25,10 +25,6 @@ protected:
             d_.Current = r;
             d_.Post();
         }
-        SetMainCodeDictionary(&d_);
-    }
-    void TearDown() override {
-        SetMainCodeDictionary(nullptr);
     }
 
     tkodk d_;
@@ -43,22 +39,20 @@ std::string bytes(std::initializer_list<int> b) {
 }  // namespace
 
 TEST_F(LookupTest, CodeTextFollowsTheDisplayMode) {
-    EXPECT_EQ(CodeTextById(3, true), "ŻYW");
-    EXPECT_EQ(CodeTextById(99, true), "");
+    EXPECT_EQ(GetCodeText(&d_, 3, true), "ŻYW");
+    EXPECT_EQ(GetCodeText(&d_, 99, true), "");
     EXPECT_EQ(GetCodeText(&d_, 2, true), "DRZ");
-    EXPECT_EQ(CodeTextById(3, false), "703");
-    EXPECT_EQ(CodeTextById(5, false), "0");
-    EXPECT_EQ(CodeTextById(99, false), "");
+    EXPECT_EQ(GetCodeText(&d_, 3, false), "703");
+    EXPECT_EQ(GetCodeText(&d_, 5, false), "0");
+    EXPECT_EQ(GetCodeText(&d_, 99, false), "");
     EXPECT_EQ(GetCodeText(&d_, 2, false), "12");
     EXPECT_EQ(GetCharCodeText(&d_, 3), "ŻYW");
     EXPECT_EQ(GetCharCodeText(&d_, 99), "");
     EXPECT_EQ(d_.GetIndexfieldnames(), "id_k");
 
     EXPECT_EQ(GetCodeText(nullptr, 1, false), "");
-    SetMainCodeDictionary(nullptr);
-    EXPECT_EQ(CodeTextById(1, false), "");
-    EXPECT_EQ(CodeIdByText("BUD", false), -1);
-    EXPECT_EQ(CodeObjectName("BUD", false), "");
+    EXPECT_EQ(CodeIdByText(nullptr, "BUD", false), -1);
+    EXPECT_EQ(CodeObjectName(nullptr, "BUD", false), "");
 }
 
 TEST_F(LookupTest, CodeIdByTextInBothModes) {
@@ -75,7 +69,7 @@ TEST_F(LookupTest, CodeIdByTextInBothModes) {
         {false, "12a", -1}, {false, "999", -1}, {false, "", -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CodeIdByText(c.text, c.characterCodes), c.id) << c.characterCodes << " '" << c.text << "'";
+        EXPECT_EQ(CodeIdByText(&d_, c.text, c.characterCodes), c.id) << c.characterCodes << " '" << c.text << "'";
     }
 }
 
@@ -94,12 +88,12 @@ TEST_F(LookupTest, FindCodeIdTriesUpperCaseTypedAndNumber) {
 }
 
 TEST_F(LookupTest, CodeObjectNameByTheModesKey) {
-    EXPECT_EQ(CodeObjectName("bud", true), "Budynek");
-    EXPECT_EQ(CodeObjectName("703", true), "Kod znakowy z cyfr");
-    EXPECT_EQ(CodeObjectName("xyz", true), "");
-    EXPECT_EQ(CodeObjectName("703", false), "Żywopłot");
-    EXPECT_EQ(CodeObjectName("BUD", false), "");  // no fall-back to the character code
-    EXPECT_EQ(CodeObjectName("0", false), "Słup");
+    EXPECT_EQ(CodeObjectName(&d_, "bud", true), "Budynek");
+    EXPECT_EQ(CodeObjectName(&d_, "703", true), "Kod znakowy z cyfr");
+    EXPECT_EQ(CodeObjectName(&d_, "xyz", true), "");
+    EXPECT_EQ(CodeObjectName(&d_, "703", false), "Żywopłot");
+    EXPECT_EQ(CodeObjectName(&d_, "BUD", false), "");  // no fall-back to the character code
+    EXPECT_EQ(CodeObjectName(&d_, "0", false), "Słup");
 }
 
 TEST_F(LookupTest, MainDictionaryFillsRecentCodes) {

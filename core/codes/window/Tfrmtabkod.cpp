@@ -109,8 +109,9 @@ Tfrmtabkod::Tfrmtabkod(tkodk& dictionary, const std::string& linkedTable, CodeTa
     setObjectName("frmtabkod");
     LoadDrawingLibraries();
     bitmap_ = kavro::gdi::Canvas::bitmap(50, 30, kavro::gdi::kWhite, ScreenPixelsPerInch);
-    renderer_ = std::make_unique<Trysuj>(bitmap_.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0,
-                                         TrysujOptions{});
+    TrysujOptions preview;
+    preview.Codes = &dictionary_;
+    renderer_ = std::make_unique<Trysuj>(bitmap_.get(), nullptr, ScreenPixelsPerInch, ScreenPixelsPerInch, 0, preview);
     renderer_->NominalScale = 500;
     renderer_->DotForMissingSymbol = false;
     renderer_->SetScale(500);

@@ -102,6 +102,7 @@ TEST_F(RecentCodesFile, FilesNotInTheLayoutGiveAnEmptyList) {
 
 TEST_F(RecentCodesFile, MenuItemsNameTheCodes) {
     TPolStr c(root_ + "/kody.q");
+    c.Codes = &codes_;
     c.AddRecentCode(30);
     c.AddRecentCode(1);
     const auto items = c.RecentCodesMenuItems(true);

@@ -166,6 +166,7 @@ namespace {
 
 TEST_F(QtDialogsTest, RecentCodesMenuIsRefilledNewestFirst) {
     TPolStr codes(root_ + "/kody.q");
+    codes.Codes = &codes_;
     codes.AddRecentCode(30);
     codes.AddRecentCode(1);
     QMenu menu;

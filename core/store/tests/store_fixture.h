@@ -141,12 +141,10 @@ protected:
         codes_.Folder = ProgramDir + "/bin";
         codes_.TableName = "i_k1";
         codes_.Load();
-        SetMainCodeDictionary(&codes_);
     }
 
     void TearDown() override {
         list_.reset();
-        SetMainCodeDictionary(nullptr);
         kavro::store::Hooks() = savedHooks_;
         uiScope_.reset();
         std::filesystem::remove_all(root_);
@@ -159,8 +157,15 @@ protected:
         return mapDir(name) + "/" + table + ".db";
     }
 
+    // Makes `codes` the dictionary that the list gives its tables (the sample
+    // codes until a test chooses another), the open ones too.
+    void useCodes(tkodk* codes) {
+        tableCodes_ = codes;
+        if (list_) list_->SetCodeDictionary(codes);
+    }
+
     Tlisttabele& list() {
-        if (!list_) list_ = std::make_unique<Tlisttabele>(project(), &options_, true);
+        if (!list_) list_ = std::make_unique<Tlisttabele>(project(), &options_, true, tableCodes_);
         return *list_;
     }
 
@@ -219,6 +224,7 @@ protected:
     kavro::ui::ScriptedUi ui_;
     ConversionLog conversion_;
     tkodk codes_;
+    tkodk* tableCodes_ = &codes_;
     std::unique_ptr<Tlisttabele> list_;
 
 private:

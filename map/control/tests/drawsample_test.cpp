@@ -77,7 +77,7 @@ protected:
     // The map of the sample; `freeClicks` (off: the snapping the sample
     // ships with) lets clicks on empty map through.
     MapController& openMap(bool freeClicks = true) {
-        sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
+        sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true, &codes_);
         MapWindowOptions o;
         o.PixelsPerInch = 96;
         o.Renderer = TrysujOptionsFrom(options_, true);

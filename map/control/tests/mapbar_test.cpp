@@ -29,8 +29,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         previousUi_ = kavro::ui::install(&ui_);
-        savedCodes_ = CodeDictionary;
-        SetMainCodeDictionary(&dict_);
+        useCodes(&dict_);
         addLayer(1, 1, drawmap_test::kRed, drawmap_test::kThin);
         setLayerFlag(1, "Wybieralna", true);
         setLayerFlag(1, "Edytowalna", true);
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         close();
-        SetMainCodeDictionary(savedCodes_);
         kavro::ui::install(previousUi_);
         WindowFixture::TearDown();
     }
@@ -67,7 +65,6 @@ protected:
     kavro::ui::ScriptedUi ui_;
     kavro::ui::UserInterface* previousUi_ = nullptr;
     tkodk dict_;
-    tkodk* savedCodes_ = nullptr;
     std::int32_t bar_ = 0;
 };
 

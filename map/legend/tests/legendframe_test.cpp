@@ -159,12 +159,12 @@ TEST_F(LegendFrameTest, CodeRowsShowTheirSymbols) {
 
     // The picture itself: the symbol centred, on the background given.
     LoadDrawingLibraries();
-    const QImage picture = kavro::legend::CodeSymbolPicture(tree, 20, Qt::white);
+    const QImage picture = kavro::legend::CodeSymbolPicture(tree, 20, Qt::white, &codes_);
     ASSERT_EQ(picture.width(), kavro::legend::kCodePictureWidth);
     ASSERT_EQ(picture.height(), 20);
     EXPECT_GT(darkPixels(picture, 13, 17, 8, 12), 0) << "the dot at the centre";
     EXPECT_EQ(darkPixels(picture, 0, 3, 0, 20), 0);
-    EXPECT_EQ(darkPixels(kavro::legend::CodeSymbolPicture(unknown, 20, Qt::white), 0, 30, 0, 20), 0);
+    EXPECT_EQ(darkPixels(kavro::legend::CodeSymbolPicture(unknown, 20, Qt::white, &codes_), 0, 30, 0, 20), 0);
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
     FreeDrawingLibraries();
 }

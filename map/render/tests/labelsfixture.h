@@ -91,13 +91,12 @@ protected:
         keepFonts_->SetFontName("@KAVROn");
         for (int id = 1; id <= 20; ++id) addCode(id, "K" + std::to_string(id), 100 + id, id);
         addCode(99, "NOSYM", 199, -1);
-        SetMainCodeDictionary(&codes);
+        options.Codes = &codes;
         make(200, 200);
     }
     void TearDown() override {
         r.reset();
         keepFonts_.reset();
-        SetMainCodeDictionary(nullptr);
     }
     void addCode(int id, const std::string& z, int l, int symbol) {
         codes.Current = CodeRecord{id, z, l, 0, "obiekt", symbol};

@@ -212,10 +212,6 @@ TEST(SymbolLookups, SymbolOfACode) {
     for (auto [code, symbol] : cases) EXPECT_EQ(SymbolOfCode(d, code), symbol) << code;
     EXPECT_EQ(d.GetIndexfieldnames(), "id_k");
 
-    tkodk* saved = CodeDictionary;
-    CodeDictionary = nullptr;
-    EXPECT_EQ(SymbolOfCode(6), 0);
-    CodeDictionary = &d;
-    EXPECT_EQ(SymbolOfCode(6), 17);
-    CodeDictionary = saved;
+    EXPECT_EQ(SymbolOfCode(nullptr, 6), 0);
+    EXPECT_EQ(SymbolOfCode(&d, 6), 17);
 }

@@ -278,7 +278,7 @@ TEST_F(EditorWindowTest, PreviewsOfLinesAndSymbols) {
     const QImage none = tp::LineTypePreview(100, 20, 0);
     EXPECT_EQ(none.pixel(50, 10) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_FALSE(allWhite(none.copy(2, 2, 96, 16))) << "the default style's caption";
-    EXPECT_TRUE(allWhite(tp::SymbolPreview(70, 70, -1)));
+    EXPECT_TRUE(allWhite(tp::SymbolPreview(70, 70, -1, nullptr)));
 }
 
 TEST_F(EditorWindowTest, SymbolElementFindsItsCodeByTheNumericCode) {

@@ -91,7 +91,7 @@ protected:
         symbolCode = code;
         symbol = element(house, tp::SymbolType, {0, 0, 0, 0}, -1, -1, "", code.kod_l);
         addLayer(1, 1, 0);
-        palette = std::make_unique<tp::ObjectPalette>(*store, tp::PaletteOptions{false, "@KAVROn"});
+        palette = std::make_unique<tp::ObjectPalette>(*store, tp::PaletteOptions{false, "@KAVROn", &codes_});
         palette->FillLayers();
     }
     void TearDown() override {
@@ -334,7 +334,7 @@ TEST_F(PaletteTest, WithoutAMapNothingHappens) {
 }
 
 TEST_F(PaletteTest, CodesToLayersMapsTheSymbolsCode) {
-    tp::ObjectPalette withCodes(*store, tp::PaletteOptions{true, ""});
+    tp::ObjectPalette withCodes(*store, tp::PaletteOptions{true, "", &codes_});
     withCodes.FillLayers();
     kavro::mapwindow::MapController& map = open();
     withCodes.SelectLayer(tp::BuildingLayer);

@@ -304,8 +304,7 @@ TEST_F(CodeChooserTest, TheSymbolButtonOpensTheChooser) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 2000));
     MapController& map = w.Controller();
     InstallSymbolChooser(map, &w);
-    tkodk* const projectCodes = CodeDictionary;
-    SetMainCodeDictionary(&dict_);
+    useCodes(&dict_);
 
     whenShown<Tz_kodu>([](Tz_kodu& d) { d.reject(); });
     map.Symbols().ArmFromChooser();
@@ -332,7 +331,7 @@ TEST_F(CodeChooserTest, TheSymbolButtonOpensTheChooser) {
     EXPECT_DOUBLE_EQ(map.Symbols().SymbolAngle, 270);
     EXPECT_EQ(map.Symbols().GhostState(), long_);
     w.SetTool(tool::Select);
-    SetMainCodeDictionary(projectCodes);
+    useCodes(&codes_);
     FreeDrawingLibraries();
 }
 
@@ -355,8 +354,7 @@ TEST_F(CodeChooserTest, ThePointPopupOpensTheChooserOnThePoint) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 2000));
     MapController& map = w.Controller();
-    tkodk* const projectCodes = CodeDictionary;
-    SetMainCodeDictionary(&dict_);
+    useCodes(&dict_);
     const auto popupItem = [&](const char* name) {
         emit w.PopupMenu()->aboutToShow();
         QAction* a = w.PopupMenu()->findChild<QAction*>(name);
@@ -426,5 +424,5 @@ TEST_F(CodeChooserTest, ThePointPopupOpensTheChooserOnThePoint) {
     }
     EXPECT_TRUE(copied);
     EXPECT_TRUE(kavro::store::testing::MapConsistencyFaults(table()).empty());
-    SetMainCodeDictionary(projectCodes);
+    useCodes(&codes_);
 }

@@ -32,8 +32,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         previousUi_ = kavro::ui::install(&ui_);
-        savedCodes_ = CodeDictionary;
-        SetMainCodeDictionary(&dict_);
+        useCodes(&dict_);
         dict_.NewId();
         bar_ = dict_.HighestId();
         dict_.Current = {bar_, "BAR", 501, 1, "obiekt", -1};
@@ -44,7 +43,6 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        SetMainCodeDictionary(savedCodes_);
         kavro::ui::install(previousUi_);
         WindowFixture::TearDown();
     }
@@ -76,7 +74,6 @@ protected:
     kavro::ui::ScriptedUi ui_;
     kavro::ui::UserInterface* previousUi_ = nullptr;
     tkodk dict_;
-    tkodk* savedCodes_ = nullptr;
     std::int32_t bar_ = 0;
     std::unique_ptr<Tmapa> window_;
 };

@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         list_.reset();
-        SetMainCodeDictionary(nullptr);
         std::filesystem::remove_all(root_);
     }
 
@@ -44,8 +43,7 @@ protected:
         codes_.Folder = root_ + "/bin";
         codes_.TableName = "i_k1";
         codes_.Load();
-        SetMainCodeDictionary(&codes_);
-        list_ = std::make_unique<Tlisttabele>(project(), &options_, true);
+        list_ = std::make_unique<Tlisttabele>(project(), &options_, true, &codes_);
         return *list_;
     }
 

@@ -72,6 +72,7 @@ protected:
     void SetUp() override {
         PointToolsFixture::SetUp();
         clipboard_ = std::make_unique<TPolStr>();
+        clipboard_->Codes = &codes_;
     }
     void TearDown() override {
         window_.reset();
@@ -86,7 +87,7 @@ protected:
         open(points);
         table_.reset();
         list_.reset();
-        tables_ = std::make_unique<Tlisttabele>(project(), &options_, true);
+        tables_ = std::make_unique<Tlisttabele>(project(), &options_, true, &codes_);
         kavro::pointtable::InstallPointTableToolCommands([] { return kavro::pointtable::PointToolInputs{}; });
         return reopenWindow();
     }
@@ -1106,7 +1107,7 @@ TEST_F(WindowCommandsTest, DocumentsPanelShowsAndOpensThePointsPictures) {
     const auto photoId = add(1, photo);
     const auto drawingId = add(1, drawing);
     add(2, scan);
-    tables_ = std::make_unique<Tlisttabele>(project(), &options_, true);
+    tables_ = std::make_unique<Tlisttabele>(project(), &options_, true, &codes_);
     kavro::pointtable::InstallPointTableToolCommands([] { return kavro::pointtable::PointToolInputs{}; });
     kavro::pointtable::PointTableOptions o;
     o.Clipboard = clipboard_.get();
