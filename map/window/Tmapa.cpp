@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -886,6 +888,13 @@ void Tmapa::placeSlidingBar() {
 void Tmapa::Timer1Timer() {
     // Without "pasek" the bar stands in the layout at the top.
     if (!sliding_) return;
+    // Of the document windows only the active one follows the cursor.
+    if (!isActiveWindow()) return;
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) return;
+            break;
+        }
     const QPoint c = mapFromGlobal(QCursor::pos());
     const int top = TopBarTop(sliding_, panel1_->y(), panel1_->width(), panel1_->height(), c.x(), c.y());
     if (top != panel1_->y()) panel1_->move(0, top);
@@ -894,11 +903,6 @@ void Tmapa::Timer1Timer() {
 void Tmapa::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placeSlidingBar();
-}
-
-void Tmapa::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange) runTimer1();
 }
 
 void Tmapa::showEvent(QShowEvent* e) {
@@ -912,9 +916,11 @@ void Tmapa::hideEvent(QHideEvent* e) {
     Timer1->stop();
 }
 
-// Timer1 ticks while the window is active.
+// Timer1 ticks while the window is shown; a tick does nothing unless the
+// window is the active one (a document window learns of that only from
+// its area).
 void Tmapa::runTimer1() {
-    if (isVisible() && isActiveWindow()) {
+    if (isVisible()) {
         if (!Timer1->isActive()) Timer1->start();
     } else {
         Timer1->stop();

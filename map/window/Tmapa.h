@@ -253,8 +253,9 @@ public:
     void ShowPanelSettingsDialog();
     // Shows the tool bar's panels as the map's settings say.
     void ApplyPanels();
-    // Timer1, every 10 ms while the window is active: with "pasek" the top
-    // bar comes down when the cursor nears it and slides up away from it.
+    // Timer1, every 10 ms while the window is shown; while it is the active
+    // window, with "pasek" the top bar comes down when the cursor nears it
+    // and slides up away from it.
     QTimer* Timer1 = nullptr;
     void Timer1Timer();
 
@@ -286,7 +287,6 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 

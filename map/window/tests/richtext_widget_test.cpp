@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -329,6 +331,46 @@ TEST_F(SampleWindowTest, TheSlidingTopBarFollowsTheCursor) {
     // Stopped while the window is hidden.
     w.hide();
     EXPECT_FALSE(w.Timer1->isActive());
+}
+
+// Of two map windows in the main window's area only the active one's bar
+// follows the cursor.
+TEST_F(SampleWindowTest, OnlyTheActiveMapWindowsBarSlides) {
+    sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
+    MapWindowOptions o;
+    o.PixelsPerInch = 96;
+    o.Renderer = TrysujOptionsFrom(options_, true);
+    o.SlidingTopBar = true;
+    QMdiArea area;
+    area.resize(900, 700);
+    Tmapa* maps[2] = {};
+    QMdiSubWindow* subs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto c = MapController::Create(*sample_, SampleTableName, folder_, o, {400, 300, 400, 300, 0});
+        ASSERT_TRUE(c);
+        maps[i] = new Tmapa(std::move(c));
+        subs[i] = area.addSubWindow(maps[i]);
+        subs[i]->resize(420, 340);
+        subs[i]->move(i * 440, 0);
+    }
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area, 2000));
+    area.setActiveSubWindow(subs[0]);
+    QApplication::processEvents();
+    const int h = maps[0]->Panel1()->height();
+    ASSERT_GT(h, 10);
+    // Far from both bars.
+    QCursor::setPos(area.mapToGlobal(QPoint(400, 650)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return maps[0]->Panel1()->y() == -h; }, 3000));
+    EXPECT_EQ(maps[1]->Panel1()->y(), 0) << "the inactive window's bar stays";
+    area.setActiveSubWindow(subs[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return maps[1]->Panel1()->y() == -h; }, 3000));
+    EXPECT_EQ(maps[0]->Panel1()->y(), -h);
+    for (QMdiSubWindow* s : subs) {
+        area.removeSubWindow(s);
+        delete s;
+    }
 }
 
 }  // namespace
