@@ -1,5 +1,7 @@
 #include "map/control/mapbar.h"
 
+#include <algorithm>
+
 #include "core/store/Ttabele.h"
 #include "map/render/trysuj.h"
 #include "map/sheets/sheets.h"
@@ -67,6 +69,13 @@ std::string SheetUnderMouse(MapController& map) {
     if (!(scale > 0) || map.MouseX > 1e19 || map.MouseY > 1e19) return {};
     return kavro::map::SheetNameAt(kavro::map::SheetSchemeForCoordinateSystem(o.Projection), map.MouseX, map.MouseY,
                                    scale, o.Zone1965 != 2, o.Zone1965 != 4);
+}
+
+int TopBarTop(bool sliding, int top, int width, int height, int x, int y) {
+    if (!sliding || height <= 0) return 0;
+    const int d = std::min({y, x, width - x, height - y});
+    const int next = d > -30 ? top + 5 : top - 5;
+    return std::clamp(next, -height, 0);
 }
 
 }  // namespace kavro::mapwindow

@@ -39,4 +39,11 @@ void BackgroundClicked(MapController& map);
 // map's scale under the last mouse position; empty otherwise.
 std::string SheetUnderMouse(MapController& map);
 
+// One tick of the auto-hidden top bar: the bar's next top from its top, its
+// width and height and the cursor in the window's client pixels. With the
+// cursor within 30 pixels of the bar's place it comes 5 pixels down, else
+// it goes 5 pixels up, never above its own height nor below 0. Not
+// `sliding`: 0.
+int TopBarTop(bool sliding, int top, int width, int height, int cursorX, int cursorY);
+
 }  // namespace kavro::mapwindow

@@ -59,6 +59,7 @@ struct MapWindowOptions {
     bool WhiteCursor = false;               // "bialy kursor"
     bool SheetFrames = false;               // "godlo"
     bool SheetDesignation = false;          // "view_godlo": the sheet under the mouse shown
+    bool SlidingTopBar = false;             // "pasek": the top bar hides itself away from the cursor
     bool PointCodesToLayers = false;        // "kody_warstwy", for the object palette's symbols
     bool ConfirmDelete = false;             // "Del_Uwaga": every deletion asks
     bool SelectOneElement = true;           // "zaznacz1": marks leave the element's group out

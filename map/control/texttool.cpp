@@ -29,10 +29,6 @@ constexpr int kAlignNew = tool::Text, kAlignNewSecond = tool::Text + tool::DragF
 constexpr int kAlignEdit = tool::TextMove, kAlignEditSecond = tool::TextMove + tool::DragFlag,
               kApplyEdit = tool::TextMove + 2 * tool::DragFlag;
 
-bool isRichFont(const std::string& font) {
-    return font.size() >= 1 && font.substr(0, font.size() - 1) == "@RTF";
-}
-
 void reportError(const kavro::db::DbError& error) { kavro::ui::showError(error.message()); }
 
 // Inverts the border of the box; inverting twice restores the image.
@@ -55,6 +51,10 @@ void invertBox(QImage& image, const kavro::gdi::Rect& r) {
 }
 
 }  // namespace
+
+bool IsRichTextFont(const std::string& font) {
+    return font.size() >= 1 && font.substr(0, font.size() - 1) == "@RTF";
+}
 
 std::uint8_t StyleFlagsOf(bool bold, bool italic, bool underline, bool doubleLine, bool masking) {
     std::uint8_t f = 0;
@@ -201,6 +201,36 @@ void TextInput::StartTextTool() {
     if (map_.CurrentTool() == tool::None) map_.SetTool(tool::Select);
 }
 
+void TextInput::StartRichTextTool() {
+    TextLabelObject = -1;
+    if (map_.EditableLayer() < 1) {
+        map_.SetTool(tool::NeedsLayer);
+        return;
+    }
+    map_.SetTool(tool::Text);
+    map_.SetToolState(tool::None);
+    TextSettings.LeaderAllowed = true;
+    TextSettings.Colour = map_.Drawing().CurrentColour;
+    RichTextValues v;
+    v.Width = 210;
+    v.Height = 297;
+    if (!ShowRichDialog || !ShowRichDialog(v)) {
+        map_.SetTool(tool::Select);
+        return;
+    }
+    TextString = v.Document;
+    TextFont = kRichTextFont;
+    TextHeight = v.Height;
+    TextWidth = v.Width;
+    TextAngle = static_cast<std::int32_t>(std::lround(v.Angle * 10));
+    TextAlignToLine = false;
+    TextAngleToFrame = true;
+    TextAnchorOffsetX = TextAnchorOffsetY = 0;
+    TextGhostStale = true;
+    TextLeaderKind = TextSettings.Leader;
+    map_.SetToolState(kPlace);
+}
+
 bool TextInput::StartLabelOfHighlighted() {
     const kavro::interact::Selection& s = map_.Selection();
     if (!s.HasHighlight) return false;
@@ -277,7 +307,7 @@ void TextInput::buildGhost() {
     if (map_.Options().Renderer.RotateAllTexts || TextAngle < 0) angle += r.Rotation;
     const double scale = map_.Table().MapScale, view = map_.ViewScale();
     int c = 0, e = 0;
-    if (isRichFont(TextFont)) {
+    if (IsRichTextFont(TextFont)) {
         c = static_cast<int>(std::lround(TextWidth * 0.001 * scale / view));
         e = static_cast<int>(std::lround(TextHeight * 0.001 * scale / view));
     } else {
@@ -375,7 +405,6 @@ void TextInput::EditText() {
     kavro::db::Table n = map_.Table().N.openAnother(kavro::db::OpenMode::ReadOnly);
     if (!n.findRowId(s.HighlightedId)) return;
     const std::string font = n.field("Font").asString();
-    if (isRichFont(font)) return;  // rich texts have a dialog of their own
     const std::string napis = n.field("Napis").asString();
     const double w = n.field("W").asFloat(), d = n.field("D").asFloat();
     const std::int32_t kat = static_cast<std::int32_t>(n.field("Kat").asInteger());
@@ -384,6 +413,32 @@ void TextInput::EditText() {
                                     : -1;
     const std::string typO = n.field("typ_o").asString();
     n.close();
+    const std::int32_t edited = s.HighlightedId;
+    const auto startEdit = [&] {
+        EditedTextId = edited;
+        editedOldAngle_ = kat;
+        editedLeader_ = 0;
+        if (const std::optional<std::int32_t> leader = kavro::edits::LeaderOfText(map_.Table(), EditedTextId))
+            editedLeader_ = *leader;
+    };
+
+    if (IsRichTextFont(font)) {
+        RichTextValues v;
+        v.Document = napis;
+        v.Width = d;
+        v.Height = w;
+        v.Angle = kat / 10.0;
+        if (!ShowRichDialog || !ShowRichDialog(v)) return;
+        startEdit();
+        TextString = v.Document;
+        TextFont = kRichTextFont;
+        TextWidth = v.Width;
+        TextHeight = v.Height;
+        TextAlignToLine = false;
+        EditedTextColour = colour;
+        applyEditNow(v.Angle);
+        return;
+    }
 
     TextSettingsRecord r = TextSettings;
     r.Text = napis;
@@ -405,11 +460,7 @@ void TextInput::EditText() {
     bool quick = QuickWindowShown;
     if (!ShowDialog || !ShowDialog(r, quick)) return;
 
-    EditedTextId = s.HighlightedId;
-    editedOldAngle_ = kat;
-    editedLeader_ = 0;
-    if (const std::optional<std::int32_t> leader = kavro::edits::LeaderOfText(map_.Table(), EditedTextId))
-        editedLeader_ = *leader;
+    startEdit();
     TextString = r.Text;
     TextFont = r.FontName +
                ::FontStyleLetter(StyleFlagsOf(r.Bold, r.Italic, r.Underline, r.DoubleLine, r.Masking));
@@ -422,7 +473,11 @@ void TextInput::EditText() {
         map_.SetToolState(kAlignEdit);
         return;
     }
-    TextAngle = static_cast<std::int32_t>(std::lround(r.Angle * 10));
+    applyEditNow(r.Angle);
+}
+
+void TextInput::applyEditNow(double angle) {
+    TextAngle = static_cast<std::int32_t>(std::lround(angle * 10));
     TextAnchorOffsetX = TextAnchorOffsetY = 0;
     buildGhost();
     TextGhostStale = true;

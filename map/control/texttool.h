@@ -37,6 +37,22 @@ struct TextSettingsRecord {
 // window's visibility and comes back as the dialog's toggle left it.
 using TextDialogRunner = std::function<bool(TextSettingsRecord& record, bool& quickWindow)>;
 
+// What the rich-text dialog edits: the RTF document, its box in millimetres
+// and the angle in degrees, which it gives back as it came.
+struct RichTextValues {
+    std::string Document;
+    double Width = 210, Height = 297;
+    double Angle = 0;
+};
+// Runs the rich-text dialog; true when confirmed (the values then hold the
+// document and its measured box). A cancel leaves them as they were.
+using RichTextDialogRunner = std::function<bool(RichTextValues& values)>;
+
+// The font name of rich texts.
+inline constexpr const char* kRichTextFont = "@RTF@";
+// A font names a rich text when, without its style letter, it is "@RTF".
+bool IsRichTextFont(const std::string& font);
+
 // A row of the recent-texts table as the quick-text window takes it.
 struct RecentText {
     std::string Text, Font;
@@ -74,6 +90,9 @@ public:
 
     // "Napis": the dialog, then the ghost (or the line's first click).
     void StartTextTool();
+    // "Tekst formatowany": the rich-text dialog with an empty A4 page, then
+    // the ghost of its box.
+    void StartRichTextTool();
     // "Wstaw etykiete": on a highlighted parcel, land use, open or closed
     // object the text tool starts so that its texts are that object's
     // labels; other elements: nothing. True when the tool started.
@@ -83,7 +102,8 @@ public:
     void PickRecentText(const RecentText& row);
     void InsertQuickText(const std::string& text, const std::string& height, bool bold, bool italic,
                          bool underline);
-    // "Edycja" on a highlighted text.
+    // "Edycja" on a highlighted text: the text dialog, or the rich-text
+    // dialog for a rich text.
     void EditText();
 
     // The clicks and moves of the tool's states.
@@ -98,6 +118,7 @@ public:
     kavro::gdi::Rect GhostRect() const;
 
     TextDialogRunner ShowDialog;
+    RichTextDialogRunner ShowRichDialog;
     bool QuickWindowShown = false;
     // Called when the dialog's toggle changed the quick window's visibility.
     std::function<void(bool shown)> OnQuickWindow;
@@ -131,6 +152,9 @@ private:
     void settingsFromRecord();
     // The edited text's leader turned from its old angle to TextAngle.
     void turnLeader();
+    // The edited text rewritten at once with the settings and `angle`
+    // (degrees), its leader turned with it.
+    void applyEditNow(double angle);
 
     MapController& map_;
     bool ghostShown_ = false;

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -67,6 +69,7 @@
 #include "core/store/Ttabele.h"
 #include "map/control/overview.h"
 #include "map/window/overviewpanel.h"
+#include "map/window/richtextdialog.h"
 #include "map/window/searchwindow.h"
 #include "map/control/selecttool.h"
 #include "map/window/shielded.h"
@@ -489,11 +492,19 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     if (QWidget* button = panel2_->widgetForAction(ToolAction(tool::Select)))
         button->installEventFilter(new DoubleClickFilter(
             button, [this] { guarded([this] { controller_->Selecting().SelectByTypedId(); }); }));
-    layout->addWidget(panel1_);
+    // With "pasek" the bar lies over the image and slides away (Timer1);
+    // else it stands above the image.
+    sliding_ = controller_->Options().SlidingTopBar;
+    if (!sliding_) layout->addWidget(panel1_);
 
     im_ = new MapImage(*controller_, this);
     im_->setMinimumSize(64, 48);
     layout->addWidget(im_, 1);
+    if (sliding_) panel1_->raise();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &Tmapa::Timer1Timer);
     // The construction buttons lie over the image's left corner.
     pnl1_ = new ConstructionColumn(im_);
     pnl1_->move(0, 0);
@@ -610,6 +621,7 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
             controller_->Redraw();
         });
     });
+    controller_->Texting().ShowRichDialog = [this](RichTextValues& v) { return ShowRtfTextDialog(this, v); };
     pointEdits_ = std::make_unique<PointEditCommands>(*controller_);
     pointEdits_->ShowDialog = [this](kavro::edits::PointValues& v, int mode) {
         kavro::codes::CodeChoiceValues c{v.Code, v.Layer, v.Angle, v.Colour, v.Number, v.X, v.Y, v.H};
@@ -863,7 +875,56 @@ void Tmapa::showButtonPictures() {
 }
 
 void Tmapa::topBarResized() {
-    if (im_) im_->SetTopBarHeight(panel1_->isHidden() ? 0 : panel1_->height());
+    // A sliding bar takes no room from the view.
+    if (im_) im_->SetTopBarHeight(panel1_->isHidden() || sliding_ ? 0 : panel1_->height());
+}
+
+void Tmapa::placeSlidingBar() {
+    if (!sliding_) return;
+    const int h = panel1_->layout() ? panel1_->layout()->heightForWidth(width()) : panel1_->sizeHint().height();
+    panel1_->setGeometry(0, std::clamp(panel1_->y(), -h, 0), width(), h);
+}
+
+void Tmapa::Timer1Timer() {
+    // Without "pasek" the bar stands in the layout at the top.
+    if (!sliding_) return;
+    // Of the document windows only the active one follows the cursor.
+    if (!isActiveWindow()) return;
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) return;
+            break;
+        }
+    const QPoint c = mapFromGlobal(QCursor::pos());
+    const int top = TopBarTop(sliding_, panel1_->y(), panel1_->width(), panel1_->height(), c.x(), c.y());
+    if (top != panel1_->y()) panel1_->move(0, top);
+}
+
+void Tmapa::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placeSlidingBar();
+}
+
+void Tmapa::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    placeSlidingBar();
+    runTimer1();
+}
+
+void Tmapa::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    Timer1->stop();
+}
+
+// Timer1 ticks while the window is shown; a tick does nothing unless the
+// window is the active one (a document window learns of that only from
+// its area).
+void Tmapa::runTimer1() {
+    if (isVisible()) {
+        if (!Timer1->isActive()) Timer1->start();
+    } else {
+        Timer1->stop();
+    }
 }
 
 void Tmapa::DrawLineStyleSample(std::int32_t lineType, std::int32_t colour, std::int32_t defaultColour) {
@@ -1580,6 +1641,10 @@ void Tmapa::SaveTemplate() {
     shielded([&] { kavro::mapwindow::SaveTemplate(*controller_, TemplateDialog()); });
 }
 
+void Tmapa::SpeedButton8rtfClick() {
+    guarded([&] { controller_->Texting().StartRichTextTool(); });
+}
+
 void Tmapa::EditHighlighted() {
     const kavro::interact::Selection& s = controller_->Selection();
     if (!s.HasHighlight) return;
@@ -1639,6 +1704,8 @@ bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     if (watched == panel1_ && e->type() == QEvent::Resize) topBarResized();
+    // Panels shown or hidden: the sliding bar takes its new height.
+    if (watched == panel1_ && e->type() == QEvent::LayoutRequest) placeSlidingBar();
     if (watched == statusRow_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) placeRefusal();
     // A button added from outside (the main window's) gets its picture once named.
     if (bar && watched != panel1_ && e->type() == QEvent::ActionAdded)

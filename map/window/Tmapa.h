@@ -24,6 +24,7 @@ class QToolButton;
 class QToolBar;
 class QAction;
 class QActionGroup;
+class QTimer;
 class Tfw_snape;
 
 namespace kavro::mapwindow {
@@ -222,6 +223,9 @@ public:
     // and the legend's rasters rebuilt when it changed.
     void LoadRaster();
 
+    // SpeedButton8rtfClick, the main window's "Tekst formatowany": the text
+    // tool with a rich text from Trtf_dlg.
+    void SpeedButton8rtfClick();
     // "Edycja" (also Ctrl+E) on the highlighted element: a text in the text
     // dialog; other kinds through ElementEditor when it is set.
     void EditHighlighted();
@@ -249,6 +253,11 @@ public:
     void ShowPanelSettingsDialog();
     // Shows the tool bar's panels as the map's settings say.
     void ApplyPanels();
+    // Timer1, every 10 ms while the window is shown; while it is the active
+    // window, with "pasek" the top bar comes down when the cursor nears it
+    // and slides up away from it.
+    QTimer* Timer1 = nullptr;
+    void Timer1Timer();
 
 signals:
     void captionChanged(const QString&);
@@ -279,6 +288,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void updateState();
@@ -310,6 +322,8 @@ private:
     void buildTopBar(const std::vector<QAction*>& tools, const std::vector<QAction*>& commands);
     void showButtonPictures();
     void topBarResized();
+    void placeSlidingBar();
+    void runTimer1();
     // The status bar's automatic numbering and height fields.
     void addAutoNumberFields(QWidget* status, QLayout* layout);
     // The status bar's background and quick-label buttons and the sheet.
@@ -366,6 +380,7 @@ private:
     QPointer<Tfrmwarstwy> layersDialog_;
     ToolSoundPlayer* sounds_ = nullptr;
     bool statePending_ = false;
+    bool sliding_ = false;
 };
 
 }  // namespace kavro::mapwindow

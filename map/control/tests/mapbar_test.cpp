@@ -267,3 +267,39 @@ TEST_F(MapBarTest, SheetDesignationUnderTheMouse) {
     c.MouseX = 100;  // outside every sheet grid
     EXPECT_EQ(SheetUnderMouse(c), "");
 }
+
+// One tick of the auto-hidden top bar (a bar 300 x 40 at the window's top):
+// within 30 pixels of its place it comes 5 down, 30 or more away it goes 5
+// up, never above -40 nor below 0; without "pasek" it stays at 0.
+TEST(TopBarStep, FollowsTheCursorsDistance) {
+    struct Case {
+        const char* what;
+        bool sliding;
+        int top, x, y, next;
+    } const cases[] = {
+        {"inside, hidden", true, -40, 150, 10, -35},
+        {"inside, shown", true, 0, 150, 10, 0},
+        {"29 below", true, -20, 150, 69, -15},
+        {"30 below", true, -20, 150, 70, -25},
+        {"far below", true, -38, 150, 300, -40},
+        {"29 left", true, -10, -29, 10, -5},
+        {"30 left", true, -10, -30, 10, -15},
+        {"29 right", true, -10, 329, 10, -5},
+        {"30 right", true, -10, 330, 10, -15},
+        {"29 above", true, -3, 150, -29, 0},
+        {"30 above", true, -3, 150, -30, -8},
+        {"off, far", false, -20, 150, 300, 0},
+        {"off, inside", false, -20, 150, 10, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(TopBarTop(k.sliding, k.top, 300, 40, k.x, k.y), k.next);
+    }
+    // From shown to hidden and back in steps of 5.
+    int top = 0, ticks = 0;
+    while (top > -40 && ticks < 100) top = TopBarTop(true, top, 300, 40, 150, 200), ++ticks;
+    EXPECT_EQ(top, -40);
+    EXPECT_EQ(ticks, 8);
+    for (ticks = 0; top < 0 && ticks < 100; ++ticks) top = TopBarTop(true, top, 300, 40, 150, 5);
+    EXPECT_EQ(ticks, 8);
+}

@@ -361,3 +361,120 @@ TEST_F(TextToolTest, EditingAHighlightedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rich-text dialog that confirms with `answer` (or cancels) and records
+// what it was given.
+RichTextDialogRunner richDialog(std::vector<RichTextValues>& given, std::optional<RichTextValues> answer) {
+    return [&given, answer](RichTextValues& v) {
+        given.push_back(v);
+        if (!answer) return false;
+        v = *answer;
+        return true;
+    };
+}
+
+const char* const kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dom\\par}";
+
+// "Tekst formatowany": refused without an editable layer, the select tool
+// again when cancelled; confirmed, the dialog's document (asked with an
+// empty A4 page and angle 0) is placed with Font "@RTF@", W its height and
+// D its width, and the ghost is the box's size.
+TEST_F(TextToolTest, RichTextsArePlacedWithTheirBox) {
+    std::vector<RichTextValues> given;
+    {
+        MapController& c = openView(false);
+        c.Texting().ShowRichDialog = richDialog(given, RichTextValues{kRtf, 40, 12, 0});
+        c.Texting().StartRichTextTool();
+        EXPECT_EQ(c.CurrentTool(), tool::Select);
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_EQ(ui_.shown()[0].message.text, "Nie wybrano warstwy edytowalnej.");
+        EXPECT_TRUE(given.empty());
+        close();
+    }
+    MapController& c = openView();
+    TextInput& t = c.Texting();
+    t.ShowRichDialog = richDialog(given, std::nullopt);
+    t.StartRichTextTool();
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0].Document, "");
+    EXPECT_DOUBLE_EQ(given[0].Width, 210);
+    EXPECT_DOUBLE_EQ(given[0].Height, 297);
+    EXPECT_DOUBLE_EQ(given[0].Angle, 0);
+
+    c.Drawing().CurrentColour = 7;
+    t.ShowRichDialog = richDialog(given, RichTextValues{kRtf, 4, 1.2, 0});
+    t.StartRichTextTool();
+    ASSERT_EQ(c.CurrentTool(), tool::TextGhost);
+    EXPECT_EQ(t.TextFont, "@RTF@");
+    c.MouseMove({MouseButton::Left, 0, 100, 120});
+    ASSERT_TRUE(t.GhostShown());
+    // 4 mm by 1.2 mm at the map's scale and the view's.
+    const double px = 0.001 * table().MapScale / c.ViewScale();
+    ASSERT_LT(std::lround(4 * px) + 2, 400) << "the box fits the view";
+    EXPECT_EQ(t.TextGhostWidth, std::lround(4 * px) + 2);
+    EXPECT_EQ(t.TextGhostHeight, std::lround(1.2 * px) + 2);
+    click(c, 100, 120);
+    EXPECT_EQ(c.CurrentTool(), tool::TextGhost);
+    const std::vector<TextRow> rows = texts();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Font, "@RTF@");
+    EXPECT_EQ(rows[0].Napis, kRtf);
+    EXPECT_DOUBLE_EQ(rows[0].W, 1.2);
+    EXPECT_DOUBLE_EQ(rows[0].D, 4);
+    EXPECT_EQ(rows[0].Kat, 0);
+    EXPECT_EQ(rows[0].Layer, 2);
+    EXPECT_EQ(rows[0].Colour, 7);
+    EXPECT_NEAR(rows[0].MaxX - rows[0].X, std::hypot(4 * px, 1.2 * px) * c.ViewScale(), c.ViewScale());
+    expectConsistent();
+}
+
+// "Edycja" on a rich text opens the rich-text dialog, not the text dialog,
+// with the row's document, D, W and Kat / 10; its answer rewrites the row
+// and keeps its colour; a cancel leaves the row.
+TEST_F(TextToolTest, EditingARichText) {
+    const std::int32_t id = addText(1, {100, 100}, kRtf, 450, 30, 5);
+    {
+        Table n = table().N.openAnother();
+        ASSERT_TRUE(n.findRowId(id));
+        n.edit();
+        n.field("Font").setString("@RTF@");
+        n.field("D").setFloat(80);
+        n.post();
+    }
+    MapController& c = openView();
+    TextInput& t = c.Texting();
+    t.ShowDialog = dialog(record("Nie", 0));
+    std::vector<RichTextValues> given;
+    t.ShowRichDialog = richDialog(given, std::nullopt);
+    c.HighlightElement(id, 'n');
+    t.EditText();
+    EXPECT_TRUE(given_.empty()) << "the text dialog is not asked";
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0].Document, kRtf);
+    EXPECT_DOUBLE_EQ(given[0].Width, 80);
+    EXPECT_DOUBLE_EQ(given[0].Height, 30);
+    EXPECT_DOUBLE_EQ(given[0].Angle, 45);
+    EXPECT_EQ(texts()[0].D, 80);
+
+    const std::string edited = "{\\rtf1\\ansi Dom i ogr\\'f3d\\par}";
+    t.ShowRichDialog = richDialog(given, RichTextValues{edited, 55, 9, 45});
+    c.HighlightElement(id, 'n');
+    t.EditText();
+    const std::vector<TextRow> rows = texts();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Napis, edited);
+    EXPECT_EQ(rows[0].Font, "@RTF@");
+    EXPECT_DOUBLE_EQ(rows[0].D, 55);
+    EXPECT_DOUBLE_EQ(rows[0].W, 9);
+    EXPECT_EQ(rows[0].Kat, 450);
+    EXPECT_EQ(rows[0].Layer, 1);
+    EXPECT_EQ(rows[0].Colour, 5);
+    EXPECT_NEAR(rows[0].X, mapX({100, 100}), 1e-9);
+    EXPECT_EQ(c.CurrentTool(), tool::Select);
+    expectConsistent();
+}
+
+}  // namespace

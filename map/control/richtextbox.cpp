@@ -1,0 +1,55 @@
+#include "map/control/richtextbox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace kavro::mapwindow {
+
+RichTextBox MeasureRichText(const QTextDocument& doc, double pageWidthMm, double textWidthMm, double dpi) {
+    if (!(dpi > 0)) dpi = 96;
+    const double pxPerMm = dpi / 25.4;
+    // A copy laid out on a device of the given resolution, so that points
+    // become the same pixels whatever the widget shows.
+    QImage device(1, 1, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+    device.setDotsPerMeterX(dpm);
+    device.setDotsPerMeterY(dpm);
+    std::unique_ptr<QTextDocument> copy(doc.clone());
+    copy->documentLayout()->setPaintDevice(&device);
+    copy->setDocumentMargin(0);
+    copy->setTextWidth(std::max(1.0, textWidthMm * pxPerMm));
+    RichTextBox box;
+    box.Height = copy->documentLayout()->documentSize().height() / pxPerMm;
+    bool inTable = false;
+    double widest = 0;
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+        if (QTextCursor(b).currentTable()) {
+            inTable = true;
+            break;
+        }
+        const QTextLayout* l = b.layout();
+        if (!l) continue;
+        const QTextBlockFormat f = b.blockFormat();
+        for (int i = 0; i < l->lineCount(); ++i) {
+            const double indent = f.leftMargin() + (i == 0 ? f.textIndent() : 0);
+            widest = std::max(widest, indent + l->lineAt(i).naturalTextWidth());
+        }
+    }
+    if (inTable) {
+        box.Width = pageWidthMm;
+    } else {
+        // Lines wrap at the text width; a word longer than that is cut to it.
+        box.Width = std::round(std::min(widest / pxPerMm, textWidthMm));
+    }
+    return box;
+}
+
+}  // namespace kavro::mapwindow
