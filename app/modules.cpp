@@ -11,6 +11,7 @@
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/lineforms.h"
+#include "shell/mainwindow/formsheetform.h"
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/mapform.h"
@@ -41,6 +42,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterLineWindows();
     kavro::mainwindow::RegisterCalcWindows();
     kavro::mainwindow::RegisterOrthoWindow();
+    kavro::mainwindow::RegisterFormSheetWindow();
     kavro::mainwindow::RegisterRasterTransformWindow();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;

@@ -90,7 +90,7 @@ void SheetPainter::Draw(Canvas& c, const SheetPass& p) {
         c.setPen(Pen{});
         c.setBrush(Brush::solid(kavro::gdi::kWhite));
     }
-    c.rectangle(0, 0, w, h);
+    c.rectangle(0, -p.PictureTop, w, (p.PictureHeight > 0 ? p.PictureHeight : h) - p.PictureTop);
     resetTools(c);
     bool stopped = false;
     chain_.WalkWithOffset([&](std::int32_t i, std::int16_t kind, const Offset& o) {

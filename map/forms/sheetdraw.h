@@ -43,6 +43,10 @@ struct SheetPass {
     bool DrawMapContent = true;   // screen only; printing always draws maps
     bool ShowDecorations = false; // the tinted outside of the page frame, division lines
     bool MonoExport = false;
+    // The canvas drawn is the picture's rows from PictureTop down, of
+    // PictureHeight rows (0: the canvas's own): its outline goes round the
+    // whole picture, so bands of one picture join without seams.
+    int PictureTop = 0, PictureHeight = 0;
     PixelBox PageFrame;
     PageGrid Pages;
     std::uint32_t FaceColour = 0xF0F0F0;  // the tint of decorations

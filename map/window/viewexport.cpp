@@ -147,15 +147,13 @@ void drawBand(Trysuj& r, QImage& image, const Placement& at, int row0, int heigh
     r.DrawMap({0, -row0, image.width(), height - row0});
 }
 
-bool writeTiff(MapController& map, const std::string& fileName, const RasterExportParameters& p, const Placement& at,
-               int width, int height) {
-    int bandRows = 1;
-    {
-        auto probe = kavro::gdi::Canvas::bitmap(1, 1, kavro::gdi::kWhite, p.Dpi);
-        bandRows = BandRows(width, height, p.MaxBandPixels, rendererLike(map, probe.get(), p.Dpi, false)->HatchSpacing());
-    }
+using BandDraw = std::function<void(kavro::gdi::Canvas& band, int row0)>;
+
+// Writes a TIFF of width x height pixels whose bands of bandRows rows
+// `draw` paints.
+bool writeTiffBands(const std::string& fileName, const RasterExportParameters& p, int width, int height, int bandRows,
+                    const BandDraw& draw) {
     auto canvas = kavro::gdi::Canvas::bitmap(width, bandRows, kavro::gdi::kWhite, p.Dpi);
-    std::unique_ptr<Trysuj> r = rendererLike(map, canvas.get(), p.Dpi, p.ColourMode == 3);
     QImage& image = *canvas->image();
 
     TiffErrors errors;
@@ -193,7 +191,7 @@ bool writeTiff(MapController& map, const std::string& fileName, const RasterExpo
     std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tif) > 0 ? TIFFScanlineSize64(tif) : 1));
     for (int row0 = 0; ok && row0 < height; row0 += bandRows) {
         const int rows = std::min(bandRows, height - row0);
-        drawBand(*r, image, at, row0, height);
+        draw(*canvas, row0);
         if (p.OnBand) p.OnBand();
         for (int k = 0; ok && k < rows; ++k) {
             packRow(image, k, p.ColourMode, row);
@@ -206,11 +204,11 @@ bool writeTiff(MapController& map, const std::string& fileName, const RasterExpo
     return ok && errors.text.empty();
 }
 
-bool writeImage(MapController& map, const std::string& fileName, const RasterExportParameters& p, const Placement& at,
-                int width, int height) {
+// Writes a picture drawn in one piece by `draw` as PNG, JPEG, BMP or PDF.
+bool writeImageWhole(const std::string& fileName, const RasterExportParameters& p, int width, int height,
+                     const BandDraw& draw) {
     auto canvas = kavro::gdi::Canvas::bitmap(width, height, kavro::gdi::kWhite, p.Dpi);
-    std::unique_ptr<Trysuj> r = rendererLike(map, canvas.get(), p.Dpi, p.ColourMode == 3);
-    drawBand(*r, *canvas->image(), at, 0, height);
+    draw(*canvas, 0);
     if (p.OnBand) p.OnBand();
     QImage image = *canvas->image();
     if (p.ColourMode == 2) image = image.convertToFormat(QImage::Format_Grayscale8);
@@ -237,6 +235,28 @@ bool writeImage(MapController& map, const std::string& fileName, const RasterExp
     QImageWriter w(name, format);
     if (p.FileType == 3) w.setQuality(std::clamp(p.JpegQuality, 1, 100));
     return w.write(image);
+}
+
+bool writeTiff(MapController& map, const std::string& fileName, const RasterExportParameters& p, const Placement& at,
+               int width, int height) {
+    int bandRows = 1;
+    {
+        auto probe = kavro::gdi::Canvas::bitmap(1, 1, kavro::gdi::kWhite, p.Dpi);
+        bandRows = BandRows(width, height, p.MaxBandPixels, rendererLike(map, probe.get(), p.Dpi, false)->HatchSpacing());
+    }
+    std::unique_ptr<Trysuj> r;
+    return writeTiffBands(fileName, p, width, height, bandRows, [&](kavro::gdi::Canvas& band, int row0) {
+        if (!r) r = rendererLike(map, &band, p.Dpi, p.ColourMode == 3);
+        drawBand(*r, *band.image(), at, row0, height);
+    });
+}
+
+bool writeImage(MapController& map, const std::string& fileName, const RasterExportParameters& p, const Placement& at,
+                int width, int height) {
+    return writeImageWhole(fileName, p, width, height, [&](kavro::gdi::Canvas& canvas, int) {
+        std::unique_ptr<Trysuj> r = rendererLike(map, &canvas, p.Dpi, p.ColourMode == 3);
+        drawBand(*r, *canvas.image(), at, 0, height);
+    });
 }
 
 }  // namespace
@@ -357,6 +377,33 @@ bool RenderMapToRaster(MapController& map, const std::string& fileName, const Ra
         return false;
     }
     return true;
+}
+
+bool WriteBandedRaster(const std::string& fileName, const RasterExportParameters& p, int width, int height,
+                       const BandPainter& draw) {
+    const bool tiff = p.FileType == 1;
+    if (p.Dpi <= 0 || width < 1 || height < 1 || width > (1 << 30) || height > (1 << 30) ||
+        (tiff && width > std::max<std::int64_t>(p.MaxBandPixels, 1)) ||
+        (!tiff && std::int64_t{width} * height > p.MaxImagePixels))
+        return false;
+    bool saved = false;
+    try {
+        if (tiff) {
+            // Whole hatch periods, so that the bands join without seams.
+            const int bandRows = BandRows(width, height, p.MaxBandPixels, 8);
+            saved = writeTiffBands(fileName, p, width, height, bandRows, [&](kavro::gdi::Canvas& band, int row0) {
+                band.image()->fill(Qt::white);
+                draw(band, row0);
+            });
+        } else {
+            saved = writeImageWhole(fileName, p, width, height, draw);
+        }
+    } catch (...) {
+        removeQuietly(fileName);
+        throw;
+    }
+    if (!saved) removeQuietly(fileName);
+    return saved;
 }
 
 }  // namespace kavro::mapwindow

@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace kavro::gdi {
+class Canvas;
+}
+
 namespace kavro::mapwindow {
 
 class MapController;
@@ -52,6 +56,15 @@ void WriteExportWorldFile(const std::string& fileName, int fileType, bool wld, s
 // errors reach the caller.
 bool RenderMapToRaster(MapController& map, const std::string& fileName, const RasterExportParameters& p, double xMin,
                        double yMin, double xMax, double yMax);
+
+// Any picture of width x height pixels into a raster file of p's format and
+// colours: `draw` paints rows row0 .. row0 + band height - 1 of the picture
+// onto a band's canvas, filled white (TIFF in bands, the other formats in one
+// piece within p.MaxImagePixels). False, and no file, when it cannot be
+// saved or is too large; drawing errors reach the caller, the file removed.
+using BandPainter = std::function<void(kavro::gdi::Canvas& band, int row0)>;
+bool WriteBandedRaster(const std::string& fileName, const RasterExportParameters& p, int width, int height,
+                       const BandPainter& draw);
 
 // The enlargement of the view in its metafile: 16, 2 when rasters are
 // loaded, less when the picture would pass maxPixels or 32767 pixels a side.

@@ -13,7 +13,6 @@ constexpr const char* PointTable = "point-table window";
 constexpr const char* MapWindow = "map window";
 constexpr const char* MapAndTable = "map and point-table windows";
 constexpr const char* OpenData = "open-data window";
-constexpr const char* FormSheets = "form sheets";
 constexpr const char* Rasters = "raster fitting and transformation";
 constexpr const char* Cadastre = "cadastral windows (parcel areas, SWDE, GEO/CTD)";
 constexpr const char* Computations = "computation windows";

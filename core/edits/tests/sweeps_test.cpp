@@ -34,6 +34,7 @@
 #include "core/edits/maptexts.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/pointedits.h"
+#include "core/edits/sheetinsert.h"
 #include "core/edits/vertexedits.h"
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/pointtablecontroller.h"
@@ -372,6 +373,13 @@ std::vector<Edit> edits(Group group) {
          4},
         {"LayerVisibility", "SetLayerVisibility", [](T& t, const M& m, int) {
              kavro::edits::SetLayerVisibility(t, {{m.lineLayer, true}, {m.parcelLayer, false}});
+         }},
+        // A form sheet's frame and title put on the map.
+        {"InsertSheetItems", "InsertSheetItems: two lines and two texts of a form sheet",
+         [](T& t, const M& m, int) {
+             kavro::edits::InsertSheetItems(t, m.lineLayer, {{10, 10, 10, 30}, {10, 30, 25, 30}},
+                                            {{"Arkusz 1", 12, 12, 2.5, 0, "0"}, {"1:500", 12, 28, 2.0, 900, "2"}},
+                                            "@KAVRO");
          }},
         // The map window's deletions besides DeleteObject.
         {"DeleteBoundarySegment", "DeleteBoundarySegment of a shared segment from all boundaries",

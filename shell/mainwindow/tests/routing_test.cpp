@@ -162,8 +162,10 @@ TEST_F(Routing, MapMenuWithoutWindowsKeepsOnlyItsProgramWideItems) {
                   Id::Wstawopisy1, Id::Czowki1, Id::Odszukaniepunktu2, Id::Obrtmapy1, Id::Stwrzobiekty1,
                   Id::Transformacjamapy1, Id::Kontrolamapy1, Id::Podzial21})
         EXPECT_FALSE(commands.Enabled(id)) << Command(id).name;
-    for (Id id : {Id::Formularz1, Id::Podziasekcyjny1, Id::Trybprezentacyjny2, Id::Raster1})
+    for (Id id : {Id::Podziasekcyjny1, Id::Trybprezentacyjny2, Id::Raster1})
         EXPECT_TRUE(commands.Enabled(id)) << Command(id).name;
+    // "&Formularz" belongs to the form-sheet window, not registered here.
+    EXPECT_FALSE(commands.Enabled(Id::Formularz1));
     frame.open(MapWindowKind);
     commands.AboutToShow(Id::mnumapa);
     EXPECT_TRUE(commands.Enabled(Id::Warstwy1));
