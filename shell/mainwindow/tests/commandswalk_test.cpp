@@ -41,6 +41,7 @@
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/lineforms.h"
+#include "shell/mainwindow/formsheetform.h"
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
@@ -100,6 +101,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterLineWindows();
         kavro::mainwindow::RegisterCalcWindows();
         kavro::mainwindow::RegisterOrthoWindow();
+        kavro::mainwindow::RegisterFormSheetWindow();
         kavro::mainwindow::RegisterIsectWindow();
         kavro::mainwindow::RegisterRasterTransformWindow();
         form = std::make_unique<TMainForm>();
@@ -114,6 +116,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterLineWindows();
         kavro::mainwindow::UnregisterCalcWindows();
         kavro::mainwindow::UnregisterOrthoWindow();
+        kavro::mainwindow::UnregisterFormSheetWindow();
         kavro::mainwindow::UnregisterIsectWindow();
         kavro::mainwindow::UnregisterRasterTransformWindow();
         SetProgramStarter({});
@@ -467,6 +470,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");
+    // "&Formularz": a new empty form-sheet window.
+    effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
     effects[Id::Wcicia1] = {[&] { closeAll(); },
                             [&] {
