@@ -39,7 +39,7 @@ protected:
         folder_ = report.ProjectFolder;
         WriteDefaultDrawingLibraries(ProgramDir + "/bin");
         LoadDrawingLibraries();
-        list_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
+        list_ = std::make_unique<Tlisttabele>(folder_, &options_, true, &codes_);
         kavro::mapwindow::MapWindowOptions o;
         o.Renderer = TrysujOptionsFrom(options_, true);
         map_ = kavro::mapwindow::MapController::Create(*list_, SampleTableName, folder_, o, {600, 400, 600, 400, 0});

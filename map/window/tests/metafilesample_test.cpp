@@ -51,7 +51,7 @@ protected:
         StoreFixture::TearDown();
     }
     MapController& openMap() {
-        sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
+        sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true, &codes_);
         MapWindowOptions o;
         o.PixelsPerInch = 96;
         o.Renderer = TrysujOptionsFrom(options_, true);

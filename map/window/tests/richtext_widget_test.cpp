@@ -88,7 +88,7 @@ protected:
         StoreFixture::TearDown();
     }
     Tmapa& openWindow(bool slidingBar = false) {
-        sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
+        sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true, &codes_);
         MapWindowOptions o;
         o.PixelsPerInch = 96;
         o.Renderer = TrysujOptionsFrom(options_, true);
@@ -336,7 +336,7 @@ TEST_F(SampleWindowTest, TheSlidingTopBarFollowsTheCursor) {
 // Of two map windows in the main window's area only the active one's bar
 // follows the cursor.
 TEST_F(SampleWindowTest, OnlyTheActiveMapWindowsBarSlides) {
-    sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true);
+    sample_ = std::make_unique<Tlisttabele>(folder_, &options_, true, &codes_);
     MapWindowOptions o;
     o.PixelsPerInch = 96;
     o.Renderer = TrysujOptionsFrom(options_, true);
