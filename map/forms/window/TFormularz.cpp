@@ -182,7 +182,8 @@ TFormularz::TFormularz(FormSheetEnvironment env, const std::string& fileName, QW
     image_->Image.fill(Qt::white);
     image_->resize(screen);
 
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    const bool listed = env_.PrinterListed ? env_.PrinterListed() : !QPrinterInfo::availablePrinters().isEmpty();
+    if (!listed) {
         // Without a printer the sheet lies on an A4 page and prints to PDF.
         noPrinter_ = true;
         printer_->setOutputFormat(QPrinter::PdfFormat);

@@ -38,6 +38,8 @@ struct FormSheetEnvironment {
     std::function<std::optional<std::array<double, 3>>(const std::string& number)> FindPoint;
     // Asks every open map window of the table to redraw.
     std::function<void(const std::string& table)> RedrawMaps;
+    // Whether the system lists a printer; empty: Qt's list of printers.
+    std::function<bool()> PrinterListed;
 };
 
 // The open and save dialogs ("Formularz|*.frm;*.fr|..."): the chosen file,

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -60,6 +59,8 @@ protected:
         env_.ProjectFolder = r.ProjectFolder;
         env_.SettingsFile = root_ + "/program/opcje.ini";
         env_.RedrawMaps = [this](const std::string& t) { redrawn_.push_back(t); };
+        // Whatever printers the machine has: the sheet prints to PDF.
+        env_.PrinterListed = [] { return false; };
         savedOpen_ = FormSheetOpenDialog();
         savedSave_ = FormSheetSaveDialog();
         savedRun_ = FormDialogRun();
@@ -149,7 +150,6 @@ protected:
 };
 
 TEST_F(FormWindow, WithoutAPrinterTheSheetLiesOnAnA4PageAndThatIsSaidOnce) {
-    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the system lists a printer";
     TFormularz first(env_);
     TFormularz second(env_);
     EXPECT_TRUE(first.NoPrinter());
@@ -279,7 +279,6 @@ TEST_F(FormWindow, TheSheetGoesOntoTheChosenLayerOfTheMap) {
 }
 
 TEST_F(FormWindow, PrintingWithPageDivisionGivesTwoPdfPages) {
-    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "the system lists a printer";
     FormChain c;
     c.LoadText("LINIA 10 10 400 10 1 0 0.5\r\n", {});
     ASSERT_TRUE(c.SaveFile(root_ + "/wysoki.fr").Ok);
