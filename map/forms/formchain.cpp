@@ -12,7 +12,7 @@
 #include <sstream>
 #include <system_error>
 
-#include <unistd.h>
+#include "platform/fs/fs.h"
 
 namespace kavro::forms {
 
@@ -578,23 +578,9 @@ LoadResult FormChain::LoadFile(const std::string& fileName, const Offset& curren
 }
 
 LoadResult FormChain::SaveFile(const std::string& fileName) const {
-    const std::string image = FileImage();
-    const std::filesystem::path target(fileName);
-    std::filesystem::path tmp = target;
-    tmp += ".tmp" + std::to_string(::getpid());
-    bool ok = false;
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (f) {
-            f.write(image.data(), static_cast<std::streamsize>(image.size()));
-            f.flush();
-            ok = static_cast<bool>(f);
-        }
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, target, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
+    try {
+        kavro::fs::writeFileAtomic(fileName, FileImage());
+    } catch (const kavro::fs::FsError&) {
         return {false, "Nie można zapisać pliku \"" + fileName + "\"."};
     }
     return {true, {}};
