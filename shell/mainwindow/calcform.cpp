@@ -149,7 +149,7 @@ namespace {
 
 bool placedByUs(const QWidget* form) {
     const auto* w = qobject_cast<const TFormKavroMDI*>(form);
-    return w && (IsComputationKind(w->ModuleKind) || w->ModuleKind == 7 || w->ModuleKind == 16);
+    return w && (IsComputationKind(w->ModuleKind) || w->ModuleKind == 6 || w->ModuleKind == 7 || w->ModuleKind == 16);
 }
 
 // Watches the first showing of every document window.

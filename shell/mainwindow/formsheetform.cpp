@@ -74,7 +74,7 @@ TFormSheetForm::TFormSheetForm(const std::string& fileName, QWidget* parent) : T
         else
             close();
     };
-    resize(800, 600);
+    setProperty(kWindowSizeProperty, QSize(800, 600));
 }
 
 TFormSheetForm::~TFormSheetForm() = default;
