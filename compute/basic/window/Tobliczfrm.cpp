@@ -193,18 +193,21 @@ using kavro::calc::GridColumn;
 
 namespace {
 
-// Lets the window see the keys of a cell editor before the delegate does.
+// Lets the window see the keys of a cell editor before the delegate does
+// (the delegate would end an edit by Tab on its own).
 class KeyWatchingDelegate : public QStyledItemDelegate {
 public:
-    KeyWatchingDelegate(QObject* watcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(watcher) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
-        if (e) e->installEventFilter(watcher_);
-        return e;
+    KeyWatchingDelegate(std::function<bool(QObject*, QEvent*)> watch, QObject* parent)
+        : QStyledItemDelegate(parent), watch_(std::move(watch)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watch_(watched, event)) return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
-    QObject* watcher_;
+    std::function<bool(QObject*, QEvent*)> watch_;
 };
 
 }  // namespace
@@ -404,7 +407,8 @@ QTableView* Tobliczfrm::AddGrid(int page, kavro::calc::RowList& rows, std::vecto
     auto* view = new QTableView(p);
     auto* model = new CalcGridModel(*this, rows, columns, view);
     view->setModel(model);
-    view->setItemDelegate(new KeyWatchingDelegate(this, view));
+    view->setItemDelegate(
+        new KeyWatchingDelegate([this](QObject* watched, QEvent* event) { return eventFilter(watched, event); }, view));
     view->installEventFilter(this);
     view->verticalHeader()->hide();
     const int fontSize = view->fontInfo().pixelSize() > 0 ? view->fontInfo().pixelSize() : 12;
@@ -491,20 +495,35 @@ void Tobliczfrm::SetCellColour(QTableView* grid, std::function<QColor(int, int)>
 }
 
 bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && OnGridKey) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // The grid itself, or a cell editor on its viewport.
-            QTableView* view = nullptr;
-            for (QObject* o = watched; o && !view; o = o->parent())
-                if (GridEntry* g = entryOf(qobject_cast<QTableView*>(o))) view = g->view;
-            if (view) {
-                const QModelIndex cur = view->currentIndex();
-                if (OnGridKey(view, cur.row(), cur.column(), key)) return true;
-            }
-        }
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const int key = k->key();
+    // The grid itself, or a cell editor on its viewport.
+    QTableView* view = nullptr;
+    for (QObject* o = watched; o && !view; o = o->parent())
+        if (GridEntry* g = entryOf(qobject_cast<QTableView*>(o))) view = g->view;
+    if (!view) return QWidget::eventFilter(watched, event);
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (OnGridKey && (key == Qt::Key_Up || key == Qt::Key_Down || enter)) {
+        const QModelIndex cur = view->currentIndex();
+        if (OnGridKey(view, cur.row(), cur.column(), key)) return true;
+        if (enter) return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
+    const bool plain = (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && plain;
+    if (!tab && !(enter && plain && !(k->modifiers() & Qt::ShiftModifier))) return QWidget::eventFilter(watched, event);
+    if (tab && watched == view) return QWidget::eventFilter(watched, event);
+    // Tab and Enter end the edit with the typed value and move to the next
+    // cell as the grid's own Tab does outside an edit. The view's own ending
+    // of an edit by Tab would open an editor on the next cell even when the
+    // move after a fetched number has put the cursor elsewhere.
+    CommitEdits();
+    view->setFocus();
+    const bool back = key == Qt::Key_Backtab || (tab && (k->modifiers() & Qt::ShiftModifier));
+    QKeyEvent move(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                   back ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    return true;
 }
 
 bool Tobliczfrm::CellEditable(QTableView* grid, int row, int column) const {

@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -551,7 +552,12 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
         a->trigger();
         QApplication::processEvents();
         it->second.check();
-        EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().message.text;
+        // Without a printer the form sheet says that it prints to PDF.
+        std::vector<std::string> said;
+        for (const auto& m : ui.shown())
+            if (!(QPrinterInfo::availablePrinters().isEmpty() && m.message.text.rfind("Nie ustawiono drukarki", 0) == 0))
+                said.push_back(m.message.text);
+        EXPECT_TRUE(said.empty()) << said.front();
     }
     closeAll();
 }

@@ -174,4 +174,45 @@ TEST_F(CalcWindowTest, AnOpenEditorIsCommittedBeforeACommand) {
     EXPECT_TRUE(frame_.Modified);
 }
 
+// Numbers typed one after another, each ended by Tab or Enter as a surveyor
+// does: every number lands in its own row with its point's coordinates, the
+// next number is typed where the cursor stands, whether the code column
+// (the cell after the number) can be edited or not.
+TEST_F(CalcWindowTest, NumbersEndedByTabOrEnterEachFillTheirOwnRow) {
+    store("77", 1000.5, 2000.25, 12.0, "");
+    store("78", 1010.5, 2010.25, 13.0, "");
+    store("79", 1020.5, 2020.25, 14.0, "");
+    struct Case {
+        Qt::Key key;
+        bool codesEditable;
+    } cases[] = {{Qt::Key_Tab, false}, {Qt::Key_Tab, true}, {Qt::Key_Return, false}, {Qt::Key_Return, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.key << ", codes " << c.codesEditable);
+        frame_.Rows.Clear();
+        if (window_->CodesAction->isChecked() != c.codesEditable) window_->CodesAction->trigger();
+        window_->RefreshAll();
+        grid_->setFocus();
+        grid_->setCurrentIndex(model().index(0, 1));
+        for (const char* number : {"77", "78", "79"}) {
+            // The first key starts an editor on the current cell, the rest go to it.
+            QWidget* target = grid_;
+            for (const char* ch = number; *ch; ++ch) {
+                QTest::keyClick(target, *ch);
+                for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible()) target = e;
+            }
+            QTest::keyClick(target, c.key);
+        }
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(frame_.Rows[row].Number, std::to_string(77 + row)) << row;
+            EXPECT_EQ(frame_.Rows[row].Values[0], 1000.5 + 10 * row) << row;
+            EXPECT_EQ(frame_.Rows[row].Code, "") << row;
+        }
+        EXPECT_EQ(frame_.Rows[3].Number, "");
+        EXPECT_EQ(grid_->currentIndex().row(), 3);
+        EXPECT_EQ(grid_->currentIndex().column(), 1);
+        for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible());
+    }
+}
+
 }  // namespace
