@@ -523,6 +523,10 @@ bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
     QKeyEvent move(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
                    back ? Qt::ShiftModifier : Qt::NoModifier);
     QApplication::sendEvent(view, &move);
+    // A jump after a fetched number moves the cursor inside that move; the
+    // selection follows the cursor.
+    if (view->currentIndex().isValid())
+        view->selectionModel()->select(view->currentIndex(), QItemSelectionModel::ClearAndSelect);
     return true;
 }
 

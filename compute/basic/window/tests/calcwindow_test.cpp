@@ -211,6 +211,7 @@ TEST_F(CalcWindowTest, NumbersEndedByTabOrEnterEachFillTheirOwnRow) {
         EXPECT_EQ(frame_.Rows[3].Number, "");
         EXPECT_EQ(grid_->currentIndex().row(), 3);
         EXPECT_EQ(grid_->currentIndex().column(), 1);
+        EXPECT_EQ(grid_->selectionModel()->selectedIndexes(), QModelIndexList{grid_->currentIndex()});
         for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible());
     }
 }
