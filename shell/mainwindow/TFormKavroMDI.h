@@ -25,4 +25,8 @@ public:
     virtual std::string TableFolder() const { return {}; }
     virtual std::string TableName() const { return {}; }
     virtual std::string FormFileName() const { return {}; }
+    // Asked of every window before the program ends (the end frees the
+    // windows without closing them): what the window's own close asks about
+    // unsaved data; false keeps the program running.
+    virtual bool QueryEnd() { return true; }
 };

@@ -279,6 +279,16 @@ bool TMainForm::event(QEvent* e) {
 
 void TMainForm::closeEvent(QCloseEvent* e) {
     if (!closed_ && usable_ && optionsLoaded_) {
+        // Unsaved data of a window is asked about, as at its own close: the
+        // end below frees the windows without closing them.
+        for (const auto& sub : ChildWindows()) {
+            auto* w = sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr;
+            if (w && !w->QueryEnd()) {
+                mdi_->setActiveSubWindow(sub.data());
+                e->ignore();
+                return;
+            }
+        }
         closed_ = true;
         WriteWindowLayout(*this);  // a failed write is shown; the windows go anyway
     }

@@ -22,6 +22,7 @@ public:
     TCalcForm(QWidget* content, std::uint8_t moduleKind, std::function<bool()> canClose, QWidget* parent = nullptr);
     ~TCalcForm() override;
     QWidget* Content() const { return content_; }
+    bool QueryEnd() override { return !canClose_ || canClose_(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -74,4 +74,6 @@ void RegisterIsectWindow() {
 
 void UnregisterIsectWindow() { RegisterPanelCommand(CommandId::Wcicia1, {}); }
 
+bool TIsectForm::QueryEnd() { return content_->Form().CanClose(); }
+
 }  // namespace kavro::mainwindow

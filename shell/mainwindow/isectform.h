@@ -17,6 +17,8 @@ public:
     ~TIsectForm() override;
     Twciecia_frm* Content() const { return content_; }
 
+    bool QueryEnd() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

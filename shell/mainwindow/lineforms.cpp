@@ -96,4 +96,8 @@ void UnregisterLineWindows() {
     RegisterPanelCommand(CommandId::Przecicia1, {});
 }
 
+bool TAzimuthForm::QueryEnd() { return content_->CanClose(); }
+
+bool TIntersectionForm::QueryEnd() { return content_->CanClose(); }
+
 }  // namespace kavro::mainwindow

@@ -18,6 +18,8 @@ public:
     ~TAzimuthForm() override;
     Tazd_frm* Content() const { return content_; }
 
+    bool QueryEnd() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -31,6 +33,8 @@ public:
     explicit TIntersectionForm(QWidget* parent = nullptr);
     ~TIntersectionForm() override;
     Tprze_frm* Content() const { return content_; }
+
+    bool QueryEnd() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -72,4 +72,6 @@ void UnregisterOrthoWindow() {
     RegisterWindowOpener(LayoutKind::Orthogonal, {});
 }
 
+bool TOrthoForm::QueryEnd() { return content_->CanClose(); }
+
 }  // namespace kavro::mainwindow

@@ -18,6 +18,8 @@ public:
     ~TOrthoForm() override;
     Tortofrm* Content() const { return content_; }
 
+    bool QueryEnd() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -189,4 +189,6 @@ void UnregisterReportWindows() {
     ResultsWindowHook() = nullptr;
 }
 
+bool TResultsForm::QueryEnd() { return content_->CanClose(); }
+
 }  // namespace kavro::mainwindow

@@ -46,6 +46,8 @@ public:
     ~TResultsForm() override;
     TEditForm* Content() const { return content_; }
 
+    bool QueryEnd() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -69,4 +69,6 @@ TTransformForm* OpenTransformWindow(TMainForm& main) {
     return w;
 }
 
+bool TTransformForm::QueryEnd() { return controller_->CanClose(); }
+
 }  // namespace kavro::mainwindow

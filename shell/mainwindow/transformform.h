@@ -23,6 +23,8 @@ public:
     TTransfrm* Content() const { return content_; }
     kavro::transform::TransformController& Controller() const { return *controller_; }
 
+    bool QueryEnd() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -97,6 +97,30 @@ TEST_F(CalcFormTest, TheMenuOpensAWindowThatAsksBeforeClosingWithChanges) {
     EXPECT_TRUE(polarWindows().empty());
 }
 
+// Ending the program frees the windows without closing them: a window with
+// unsaved data asks first, and "Anuluj" keeps the program running.
+TEST_F(CalcFormTest, EndingTheProgramAsksAboutUnsavedData) {
+    TCalcForm* w = openFromMenu();
+    ASSERT_NE(w, nullptr);
+    Tbiegfrm& polar = content(w);
+    polar.Controller().Task.Points[0].Number = "1";
+    polar.Controller().Modified = true;
+    ASSERT_NE(openFromMenu(), nullptr);  // a second window, unchanged
+    ui.clear();
+    ui.queueAnswer(kavro::ui::Button::Cancel);
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Dane zostały zmienione. Zapisać zmiany ?");
+    EXPECT_EQ(polarWindows().size(), 2u);
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), w->parentWidget());
+    EXPECT_FALSE(program.exists("bin/c.INI"));
+
+    ui.queueAnswer(kavro::ui::Button::No);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(ui.shown().size(), 2u);
+    EXPECT_TRUE(polarWindows().empty());
+}
+
 TEST_F(CalcFormTest, PolarWindowsAreRecordedAndComeBackEmpty) {
     program.write("projekty/Proj/projekt.INI", "[main]\r\nopis=\r\n");
     GlobalOptions->ProjectFolder = "Proj";
