@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTest>
+#include <QTreeWidget>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
@@ -197,6 +199,42 @@ TEST_F(MapWindowTest, OpenedFromTheTableWindowAndDrivenByTheMainWindow) {
     EXPECT_EQ(reopened->ModuleKind, 0);
     e.TableName = "none";
     EXPECT_EQ((*opener)(e), nullptr);
+}
+
+// A table double-clicked in the project tree while its map is in front
+// comes to the front itself.
+TEST_F(MapWindowTest, ATableDoubleClickedInTheTreeComesInFrontOfItsMap) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    CommandAction(*form, CommandId::Projekt1)->trigger();
+    Tfrmprojekf* frame = ProjectTreeFrame(*form);
+    ASSERT_NE(frame, nullptr);
+    frame->SetDialogs(&dialogs);
+    kavro::project::ProjectTree& tree = frame->Tree();
+    tree.FocusRow(tree.RootRow);
+    dialogs.project("P");
+    tree.AddProject();
+    dialogs.table("t");
+    tree.AddTable();
+    tree.OpenFocused();
+    trigger(*form, CommandId::itm_mapa_tab);
+    ASSERT_EQ(windows<TMapForm>(*form).size(), 1u);
+    delete qobject_cast<QMdiSubWindow*>(windows<TPointTableForm>(*form)[0]->parentWidget());
+    ASSERT_TRUE(windows<TPointTableForm>(*form).empty());
+    form->show();
+    QApplication::processEvents();
+    auto* view = frame->findChild<QTreeWidget*>();
+    ASSERT_NE(view, nullptr);
+    const QList<QTreeWidgetItem*> items = view->findItems("t", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    const QPoint at = view->visualItemRect(items[0]).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_EQ(windows<TPointTableForm>(*form).size(), 1u);
+    EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget(), windows<TPointTableForm>(*form)[0]);
+    EXPECT_EQ(form->MdiArea()->subWindowList(QMdiArea::StackingOrder).back()->widget(),
+              windows<TPointTableForm>(*form)[0]);
 }
 
 TEST_F(MapWindowTest, TheSideWindowsOpenFromTheMainWindowAndTheMapWindow) {
