@@ -206,19 +206,9 @@ TEST_F(MapWindowTest, OpenedFromTheTableWindowAndDrivenByTheMainWindow) {
 TEST_F(MapWindowTest, ATableDoubleClickedInTheTreeComesInFrontOfItsMap) {
     auto form = start();
     ASSERT_TRUE(form->Usable());
-    CommandAction(*form, CommandId::Projekt1)->trigger();
+    ASSERT_NE(openMap(*form), nullptr);
     Tfrmprojekf* frame = ProjectTreeFrame(*form);
     ASSERT_NE(frame, nullptr);
-    frame->SetDialogs(&dialogs);
-    kavro::project::ProjectTree& tree = frame->Tree();
-    tree.FocusRow(tree.RootRow);
-    dialogs.project("P");
-    tree.AddProject();
-    dialogs.table("t");
-    tree.AddTable();
-    tree.OpenFocused();
-    trigger(*form, CommandId::itm_mapa_tab);
-    ASSERT_EQ(windows<TMapForm>(*form).size(), 1u);
     delete qobject_cast<QMdiSubWindow*>(windows<TPointTableForm>(*form)[0]->parentWidget());
     ASSERT_TRUE(windows<TPointTableForm>(*form).empty());
     form->show();
