@@ -201,7 +201,10 @@ void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& 
         const ObservationRow& row = st.Rows[r];
         const std::string sec = std::to_string(r);
         ini.WriteString(sec, "1", cleanText(row.Number, kNumberLength));
-        if (!row.Code.empty()) ini.WriteString(sec, "2", cleanText(row.Code, kCodeLength));
+        // A "." in a code reads back as the reference flag: codes are written without one.
+        std::string code = cleanText(row.Code, kCodeLength);
+        code.erase(std::remove(code.begin(), code.end(), '.'), code.end());
+        if (!code.empty()) ini.WriteString(sec, "2", code);
         ini.WriteString(sec, "3", FloatToReportText(4, row.Direction));
         ini.WriteString(sec, "4", FloatToReportText(f.XYDecimals, row.Distance));
         ini.WriteString(sec, "5", FloatToReportText(4, row.Vertical));

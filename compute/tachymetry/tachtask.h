@@ -61,6 +61,7 @@ std::string EncodeRemarks(const std::string& remarks);
 std::string DecodeRemarks(const std::string& value);
 
 // .tch: the last row written is the last row with any data (at least 1).
+// Codes are written without "." (which marks a reference when read).
 // Errors of the file reach the caller (kavro::IniError); the old file is
 // then unchanged. No backup is made here (see MakeTaskBackup).
 void WriteTchTask(const std::string& path, const Station& station, const TaskFormat& format);

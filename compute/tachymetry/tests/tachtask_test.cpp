@@ -184,6 +184,17 @@ TEST_F(TachTaskTest, TchReadsPastManyEmptySections) {
     EXPECT_DOUBLE_EQ(st.Rows[31].Direction, 10);
 }
 
+TEST_F(TachTaskTest, TchCodeWithADotStaysAPicket) {
+    Station st;
+    st.Rows[1] = row("5", 10, 20, 100);
+    st.Rows[1].Code = "A.B";
+    WriteTchTask(path("d.tch"), st, {2, 2});
+    Station back;
+    ASSERT_TRUE(ReadTchTask(path("d.tch"), back).ok());
+    EXPECT_EQ(back.Rows[1].Code, "AB");
+    EXPECT_FALSE(back.Rows[1].Reference);
+}
+
 TEST_F(TachTaskTest, TchWithSectionsButNoDataIsNotBinary) {
     Station empty;
     WriteTchTask(path("e.tch"), empty, {2, 2});
