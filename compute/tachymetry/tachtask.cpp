@@ -388,6 +388,8 @@ ReadResult ReadDosTask(const std::string& path, Station& st) {
     const DosTaskName name = DosTaskFileName(path);
     std::optional<std::string> bytes = readWhole(name.File);
     if (!bytes) bytes = readWhole(name.Fallback);
+    // A name the rule does not fit (longer than DOS names): the file chosen.
+    if (!bytes) bytes = readWhole(path);
     if (!bytes) {
         st.Clear();
         ReadResult res;

@@ -335,6 +335,21 @@ TEST(TachyStation, MisclosureRecords) {
     EXPECT_TRUE(g.res.HeightReferences.empty());
 }
 
+TEST(TachyStation, LinearMisclosureOfSlopeWithHeightDifference) {
+    // Slope 100.000 and dH 6.000: 99.820 horizontal, as the coordinates give it.
+    Fixture f;
+    const double h = std::sqrt(100.0 * 100.0 - 36.0);
+    f.h.point("A", 1000 + h, 2000, 106);
+    f.st.Verticals = VerticalMode::HeightDifference;
+    f.st.Rows[1] = obs("A", 100, 0, 6, 1.5, true);
+    f.st.Rows[2] = obs("B", 100, 100, 0, 1.5, true);
+    ASSERT_TRUE(f.run().ok());
+    ASSERT_EQ(f.res.Linear.size(), 2u);
+    EXPECT_NEAR(f.res.Linear[0].Measured, 99.820, 5e-4);
+    EXPECT_NEAR(f.res.Linear[0].Misclosure, 0, 1e-9);
+    EXPECT_NEAR(f.res.HeightMisclosures[0], 0, 1e-9);
+}
+
 TEST(TachyStation, AgreesWithTotalOpenStation) {
     std::ifstream in(dataFile("polar_reference.txt"));
     std::string unit, type;

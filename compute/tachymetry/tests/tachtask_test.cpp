@@ -352,6 +352,10 @@ TEST_F(TachTaskTest, DosNamingAndEmptyVerticalRule) {
     ASSERT_TRUE(ReadDosTask(path("ST12.$$$"), dh).ok());
     EXPECT_DOUBLE_EQ(dh.Rows[1].Vertical, 0);
     EXPECT_EQ(ReadDosTask(path("NONE.$$$"), st).Outcome, ReadOutcome::Missing);
+    // A name longer than the rule knows: the file chosen is read.
+    write(path("stanowisko_glowne.$$$"), bytes);
+    ASSERT_TRUE(ReadDosTask(path("stanowisko_glowne.$$$"), st).ok());
+    EXPECT_EQ(st.Rows[1].Number, "5");
 }
 
 TEST_F(TachTaskTest, AppendFollowsTheLastRowAndRefusesOtherModes) {
