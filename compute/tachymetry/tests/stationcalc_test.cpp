@@ -350,6 +350,87 @@ TEST(TachyStation, LinearMisclosureOfSlopeWithHeightDifference) {
     EXPECT_NEAR(f.res.HeightMisclosures[0], 0, 1e-9);
 }
 
+TEST(TachyMisclosures, RecordsOfOneAndTwoReferences) {
+    const CalcOptions o = grads();
+    StationResults res;
+    res.Station = PointRecord{"S", 0, 0, 100, ""};
+    ReferencePoint a;
+    a.Point = PointRecord{"              A", 100, 0, 100, ""};
+    a.Row = obs("A", 100, 0, 100, 1.5, true);
+    res.References = {a};
+    res.Deviations = {0};
+    res.MeanDeviation = 0;
+    res.HeightMisclosures = {0.012};
+    res.Linear = {LinearMisclosure{"S-A", 100, 100.004, 0.004}};
+    kavro::side::Misclosures m = [&] {
+        const MisclosureFiles f = MisclosureFileBytes(o, res);
+        return kavro::side::DecodeMisclosures(f.Fk, f.Fl, f.Fh);
+    }();
+    ASSERT_EQ(m.angular.size(), 1u);
+    EXPECT_EQ(m.angular[0].number, "              A");  // right-aligned to 15
+    EXPECT_EQ(m.angular[0].fk, NoValue);
+    EXPECT_DOUBLE_EQ(m.angular[0].fh, 0.012);
+    EXPECT_EQ(m.orientation, 0);
+    ASSERT_EQ(m.linear.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.linear[0].misclosure, 0.004);
+    // Two: the mean is the second's deviation; the orientation fields stay empty.
+    ReferencePoint b = a;
+    b.Point.number = "              B";
+    res.References.push_back(b);
+    res.Deviations = {0, 0.0030};
+    res.MeanDeviation = 0.0030;
+    res.HeightMisclosures = {0.012, NoValue};
+    res.Linear.push_back(LinearMisclosure{"S-B", 50, 50.001, 0.001});
+    const MisclosureFiles f = MisclosureFileBytes(o, res);
+    m = kavro::side::DecodeMisclosures(f.Fk, f.Fl, f.Fh);
+    ASSERT_EQ(m.angular.size(), 2u);
+    EXPECT_EQ(m.angular[1].fk, NoValue);
+    EXPECT_EQ(m.angular[1].fh, NoValue);
+    EXPECT_DOUBLE_EQ(m.orientation, 0.0030);
+    EXPECT_EQ(m.linear.size(), 2u);
+}
+
+TEST(TachyStation, TargetHeight99AndTheNinthReference) {
+    Fixture f;
+    f.st.Rows[2].TargetHeight = 99;
+    ASSERT_TRUE(f.run().ok());
+    ASSERT_EQ(f.res.HeightMisclosures.size(), 2u);
+    EXPECT_EQ(f.res.HeightMisclosures[1], NoValue);
+    EXPECT_LT(f.res.Linear[1].Misclosure, 1e10);
+    // Nine flagged references (all different points): the first eight are taken.
+    Fixture g;
+    for (int k = 3; k <= 9; ++k) {
+        const std::string n = "R" + std::to_string(k);
+        const double az = 10.0 * k;
+        g.h.point(n, 1000 + 50 * std::cos(az / kavro::geometry::Rho), 2000 + 50 * std::sin(az / kavro::geometry::Rho), 100);
+        g.st.Rows[k] = obs(n, 50, az, 100, 1.5, true);
+    }
+    ASSERT_TRUE(g.run().ok());
+    EXPECT_EQ(g.res.References.size(), 8u);
+    EXPECT_EQ(g.st.Rows[9].X, NoValue);
+    EXPECT_LT(g.st.Rows[8].X, 1e10);
+}
+
+TEST(TachyStationHeight, HeightReferenceRows) {
+    // A height-reference row gives a station height from its point's height;
+    // one without a distance takes no part.
+    Fixture f;
+    f.st.Rows[1].TargetHeight = 99;
+    f.st.Rows[2].TargetHeight = 99;
+    f.st.Rows[3] = obs("HR", 20, 30, 100, 1.5);
+    f.st.Rows[3].HeightReference = true;
+    f.st.Rows[3].H = 100.4;
+    f.st.Rows[4] = obs("HX", NoValue, 40, 100, 1.5);
+    f.st.Rows[4].HeightReference = true;
+    f.st.Rows[4].H = 500;
+    const StationHeightResult r =
+        ComputeStationHeight(f.o, f.st, PointRecord{"S", 1000, 2000, NoValue, ""}, 1.5, {});
+    ASSERT_TRUE(r.Ok);
+    EXPECT_NEAR(r.Height, 100.4, 1e-9);
+    f.st.Rows[3].Distance = NoValue;
+    EXPECT_FALSE(ComputeStationHeight(f.o, f.st, PointRecord{"S", 1000, 2000, NoValue, ""}, 1.5, {}).Ok);
+}
+
 TEST(TachyStation, AgreesWithTotalOpenStation) {
     std::ifstream in(dataFile("polar_reference.txt"));
     std::string unit, type;
