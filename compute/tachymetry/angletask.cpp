@@ -1,6 +1,8 @@
 #include "compute/tachymetry/angletask.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "core/services/textformat.h"
 #include "platform/fs/fs.h"
@@ -43,6 +45,7 @@ AngleTaskOutcome WriteAngleTask(const std::string& path, const StationResults& r
         std::ofstream probe(path, std::ios::binary);
         if (!probe) return AngleTaskOutcome::BadName;
     }
+    bool written = false;
     try {
         TBigIniFile ini(path);
         for (std::size_t p = 0; p + 1 < res.References.size(); ++p) {
@@ -52,11 +55,18 @@ AngleTaskOutcome WriteAngleTask(const std::string& path, const StationResults& r
             writePoint(ini, sec, 11, res.Station, xy, h);
         }
         ini.Modified = true;
-        ini.UpdateFile();
+        try {
+            ini.UpdateFile();
+            written = true;
+        } catch (...) {
+            ini.Modified = false;  // not reported again when the object goes
+        }
     } catch (const std::exception&) {
-        return AngleTaskOutcome::Failed;
     }
-    return AngleTaskOutcome::Written;
+    if (written) return AngleTaskOutcome::Written;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // no empty task left behind
+    return AngleTaskOutcome::Failed;
 }
 
 }  // namespace kavro::tachy

@@ -218,7 +218,13 @@ void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& 
         if (row.HeightReference) ini.WriteString(sec, "8", "1");
     }
     ini.Modified = true;
-    ini.UpdateFile();
+    try {
+        ini.UpdateFile();
+    } catch (...) {
+        // Reported by the caller, not again when the object goes.
+        ini.Modified = false;
+        throw;
+    }
 }
 
 ReadResult ReadTchTask(const std::string& path, Station& st) {

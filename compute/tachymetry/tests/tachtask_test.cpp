@@ -10,6 +10,7 @@
 #include "compute/tachymetry/tachtask.h"
 #include "platform/binrec/binrec.h"
 #include "platform/ini/bigini.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -133,6 +134,13 @@ TEST_F(TachTaskTest, TchKeysAsOtherReadersExpectThem) {
     EXPECT_EQ(ini.ReadString("5", "3", ""), "1e20");
     EXPECT_TRUE(ini.SectionExists("6"));
     EXPECT_FALSE(ini.SectionExists("7"));
+}
+
+TEST_F(TachTaskTest, TchWriteFailureReachesTheCallerOnce) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    EXPECT_THROW(WriteTchTask(path("no/such/folder/a.tch"), sample(), {2, 2}), kavro::IniError);
+    EXPECT_TRUE(ui.shown().empty());
 }
 
 TEST_F(TachTaskTest, RemarksEscapes) {
