@@ -42,11 +42,12 @@ kavro::forms::FormSheetEnvironment FormSheetEnvironmentNow() {
     env.FactorHorizontal = o.PrinterFactorY;
     env.BlackWhite = o.BlackAndWhitePrint;
     env.HDecimals = o.HDecimals;
-    // The project's table list as it is when "Wstaw >" asks.
-    env.FindPoint = [work = o.WorkTableName, folder = o.BaseTableFolder,
-                     base = o.BaseTableName](const std::string& number) -> std::optional<std::array<double, 3>> {
-        if (!ProjectTableList) return std::nullopt;
-        return kavro::forms::PointFinderOf(ProjectTableList.get(), work, folder, base)(number);
+    // The project's table list and the options' tables as they are when "Wstaw >" asks.
+    env.FindPoint = [](const std::string& number) -> std::optional<std::array<double, 3>> {
+        if (!ProjectTableList || !GlobalOptions) return std::nullopt;
+        const Topcja& now = *GlobalOptions;
+        return kavro::forms::PointFinderOf(ProjectTableList.get(), now.WorkTableName, now.BaseTableFolder,
+                                           now.BaseTableName)(number);
     };
     return env;
 }
