@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -194,7 +195,7 @@ TEST_F(SamplePrintingTest, TheWholeMapPrintsFromTheMenuToOneA4PdfPage) {
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(printed) << "OK printed the page while the dialog stayed";
     const std::vector<std::string> texts = shownTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Brak domyślnej drukarki."), texts.end());
+    EXPECT_EQ(texts, std::vector<std::string>{"Brak domyślnej drukarki."}) << "and nothing went wrong";
     // An A4 page of 600 dpi at 1:500: about 105 m across.
     EXPECT_NEAR(groundWidth, 104.99, 0.05);
 
@@ -309,6 +310,9 @@ TEST_F(SamplePrintingTest, AFormSheetIsFilledPrintedExportedAndPutOnTheMap) {
     w->Button("sb_mapa")->click();
     EXPECT_EQ(mapRecords("O"), objects + 7);
     EXPECT_GT(mapRecords("N"), mapTexts);
+    // Nothing went wrong on the way: the only words were these.
+    for (const std::string& t : shownTexts())
+        EXPECT_TRUE(t == "Eksport do pliku rastrowego zakończony!" || t.rfind("Nie ustawiono drukarki.", 0) == 0) << t;
 }
 
 }  // namespace
