@@ -1,6 +1,7 @@
 // A form sheet with one work field on the sample project's map, redrawn on
 // the window's image as the form-sheet window draws it (A4 page fitted into
-// a 1920 x 1080 image, map content on). The target is under 100 ms.
+// a 1920 x 1080 image, map content on), with no window of the map open and
+// with one holding its table. The target is under 100 ms.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release formsheet_bench && build-release/bench/formsheet_bench
@@ -8,6 +9,7 @@
 
 #include <QImage>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/bench_scratch.h"
@@ -22,7 +24,10 @@
 
 namespace {
 
-void BM_SheetWithOneWorkFieldRedraws(benchmark::State& state) {
+// With `mapOpen` the table is held elsewhere for the whole run, as an open
+// map window of it holds it; without, each redraw opens the table's files
+// and closes them again (the close checkpoints and syncs them).
+void redrawSheet(benchmark::State& state, bool mapOpen) {
     BenchScratch scratch("formsheet-bench");
     const std::string sourceData = std::string(KAVRO_SOURCE_DIR) + "/data";
     const SampleProjectReport r = MakeSampleProject(ProgramDir);
@@ -46,6 +51,8 @@ void BM_SheetWithOneWorkFieldRedraws(benchmark::State& state) {
     doc.Fit(image.width(), image.height(), 1900, 1040);
     kavro::forms::SheetDrawOptions options;
     options.Renderer = TrysujOptionsFrom(scratch.options(), true);
+    std::optional<ScopedTable> held;
+    if (mapOpen) held.emplace(list, SampleTableName);
     for (auto _ : state) {
         auto canvas = kavro::gdi::Canvas::forImage(&image);
         kavro::forms::SheetPainter painter(doc.Chain, &list, options);
@@ -53,7 +60,10 @@ void BM_SheetWithOneWorkFieldRedraws(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+void BM_SheetWithOneWorkFieldRedraws(benchmark::State& state) { redrawSheet(state, false); }
+void BM_SheetWithOneWorkFieldRedrawsWithItsMapOpen(benchmark::State& state) { redrawSheet(state, true); }
 BENCHMARK(BM_SheetWithOneWorkFieldRedraws)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetWithOneWorkFieldRedrawsWithItsMapOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "map/print/printprogresswindow.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImageWriter>
 #include <QHBoxLayout>
@@ -8,9 +7,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -22,8 +23,9 @@ namespace kavro::print {
 namespace {
 
 // The page on a printer of the toolkit. A print job of the system cannot be
-// called back once begun, so the bands are kept (compressed) until the page
-// is complete and only then painted into a job: a cancelled or failed page
+// called back once begun, so the bands are kept (compressed, in a temporary
+// file: a large page's bands would fill the memory) until the page is
+// complete and only then painted into a job: a cancelled or failed page
 // never reaches the printer.
 class PrinterJob final : public PrintJob {
 public:
@@ -34,23 +36,23 @@ public:
     bool Begin(const std::string& title) override {
         p_.setDocName(QString::fromStdString(title));
         bands_.clear();
-        return true;
+        spool_ = std::make_unique<QTemporaryFile>();
+        return spool_->open();
     }
     void PutBand(kavro::gdi::Canvas& band, int top) override {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter w(&buffer, "png");
+        const qint64 start = spool_->pos();
+        QImageWriter w(spool_.get(), "png");
         w.setQuality(90);  // little compression: fast, and a map page is mostly white
-        if (!w.write(*band.image())) throw std::runtime_error("brak pamięci na obraz strony");
-        bands_.push_back({top, std::move(bytes)});
+        if (!w.write(*band.image()) || !spool_->flush())
+            throw std::runtime_error("nie można zapisać obrazu strony w pliku tymczasowym");
+        bands_.push_back({top, start, spool_->pos() - start});
     }
     bool End() override {
         QPainter painter;
         if (!painter.begin(&p_)) return false;
         for (const Band& b : bands_) {
             QImage image;
-            if (!image.loadFromData(b.Png, "png")) {
+            if (!spool_->seek(b.Start) || !image.loadFromData(spool_->read(b.Size), "png")) {
                 p_.abort();
                 painter.end();
                 return false;
@@ -58,16 +60,21 @@ public:
             painter.drawImage(0, b.Top, image);
         }
         bands_.clear();
+        spool_.reset();
         return painter.end() && p_.printerState() != QPrinter::Error;
     }
-    void Abort() override { bands_.clear(); }
+    void Abort() override {
+        bands_.clear();
+        spool_.reset();
+    }
 
 private:
     struct Band {
         int Top;
-        QByteArray Png;
+        qint64 Start, Size;
     };
     QPrinter& p_;
+    std::unique_ptr<QTemporaryFile> spool_;
     std::vector<Band> bands_;
 };
 

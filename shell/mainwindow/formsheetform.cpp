@@ -7,9 +7,9 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
-#include "core/pointstore/pointstore.h"
 #include "core/store/Tlisttabele.h"
 #include "map/forms/window/TFormularz.h"
+#include "map/forms/window/formdialogs.h"
 #include "map/render/trysujoptions.h"
 #include "map/sheets/sheets.h"
 #include "settings/options.h"
@@ -42,21 +42,12 @@ kavro::forms::FormSheetEnvironment FormSheetEnvironmentNow() {
     env.FactorHorizontal = o.PrinterFactorY;
     env.BlackWhite = o.BlackAndWhitePrint;
     env.HDecimals = o.HDecimals;
-    const std::string work = o.WorkTableName;
-    env.FindPoint = [work](const std::string& number) -> std::optional<std::array<double, 3>> {
-        if (!ProjectTableList || work.empty()) return std::nullopt;
-        std::shared_ptr<Ttabele> t = ProjectTableList->AcquireTable(work);
-        if (!t) return std::nullopt;
-        PointRecord r;
-        r.number = number;
-        bool found = false;
-        try {
-            found = FindPoint(r, nullptr, t.get());
-        } catch (const std::exception&) {
-        }
-        ProjectTableList->ReleaseTable(t.get());
-        if (!found) return std::nullopt;
-        return std::array<double, 3>{r.X, r.Y, r.H};
+    // The project's table list and the options' tables as they are when "Wstaw >" asks.
+    env.FindPoint = [](const std::string& number) -> std::optional<std::array<double, 3>> {
+        if (!ProjectTableList || !GlobalOptions) return std::nullopt;
+        const Topcja& now = *GlobalOptions;
+        return kavro::forms::PointFinderOf(ProjectTableList.get(), now.WorkTableName, now.BaseTableFolder,
+                                           now.BaseTableName)(number);
     };
     return env;
 }

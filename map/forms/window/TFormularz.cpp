@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -408,7 +409,18 @@ void TFormularz::printbtnClick() {
     LastPrintScales = PrintScalesOf(setup);
     SheetDrawOptions options = env_.Draw;
     options.BlackWhitePrint = env_.BlackWhite;
+    // A PDF printer nobody named a file for asks for one, for this print only.
+    const bool askFile = printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty();
+    if (askFile) {
+        const std::string folder = env_.ProjectFolder.empty() ? QDir::homePath().toStdString() : env_.ProjectFolder;
+        const std::string name = doc_.SheetName.empty() ? std::string("Formularz") : doc_.SheetName;
+        const std::optional<std::string> file =
+            kavro::ui::current().inputText("Formularz", "Plik PDF:", folder + "/" + name + ".pdf");
+        if (!file || file->empty()) return;
+        printer_->setOutputFileName(QString::fromStdString(*file));
+    }
     ShowFormSheetPrint(this, doc_.Chain, env_.Project, options, setup, *printer_);
+    if (askFile) printer_->setOutputFileName(QString());
 }
 
 void TFormularz::EditAt(int x, int y) {

@@ -19,10 +19,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -32,6 +32,8 @@
 #include "map/control/texteditors.h"
 #include "map/forms/formgeometry.h"
 #include "map/window/rasterexport.h"
+#include "core/store/pointsources.h"
+#include "platform/db/table.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -435,11 +437,66 @@ std::optional<std::array<double, 2>> AskPointNumber(QWidget* owner, Ttabele& tab
     return xy;
 }
 
+PointFinder PointFinderOf(Tlisttabele* project, const std::string& work, const std::string& baseFolder,
+                          const std::string& baseName) {
+    return [project, work, baseFolder, baseName](const std::string& number) -> std::optional<std::array<double, 3>> {
+        // Held for this lookup only, released on every way out.
+        PointSources sources = OpenPointSources(project, work, baseFolder, baseName);
+        if (!sources.Work) return std::nullopt;
+        PointRecord r;
+        r.number = number;
+        bool found = false;
+        try {
+            found = FindPoint(r, sources.Base.get(), sources.Work->get().get());
+        } catch (const std::exception&) {
+            found = false;
+        }
+        if (!found) return std::nullopt;
+        return std::array<double, 3>{r.X, r.Y, r.H};
+    };
+}
+
 // ------------------------------------------------------------ export
 
 namespace {
 
 constexpr const char* kExportSection = "Texp_raster_dlg";
+constexpr int kMarginArrowMax = 1000;
+
+// The up and down arrows beside a number field: a position within the
+// limits that the arrows step and that a number typed within them sets.
+class NumberArrows : public QWidget {
+public:
+    NumberArrows(QLineEdit* field, int minimum, int maximum, QWidget* parent)
+        : QWidget(parent), field_(field), minimum_(minimum), maximum_(maximum), position_(minimum) {
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        for (int by : {1, -1}) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(by > 0 ? "up" : "down");
+            b->setArrowType(by > 0 ? Qt::UpArrow : Qt::DownArrow);
+            b->setAutoRepeat(true);
+            b->setFixedSize(16, 11);
+            box->addWidget(b);
+            QObject::connect(b, &QToolButton::clicked, this, [this, by] {
+                SetPosition(position_ + by);
+                field_->setText(QString::number(position_));
+            });
+        }
+        QObject::connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) {
+            bool ok = false;
+            const int v = t.trimmed().toInt(&ok);
+            if (ok && v >= minimum_ && v <= maximum_) position_ = v;
+        });
+    }
+    int Position() const { return position_; }
+    void SetPosition(int p) { position_ = std::clamp(p, minimum_, maximum_); }
+
+private:
+    QLineEdit* field_;
+    int minimum_, maximum_, position_;
+};
 const char* const kExtensions[] = {".tif", ".png", ".bmp", ".jpg", ".pdf"};
 // The dialog's buttons in order tiff, png, bmp, jpg, pdf; the file types 1 TIFF, 2 PNG, 3 JPEG, 4 BMP, 5 PDF.
 constexpr int kTypeOfButton[] = {1, 2, 4, 3, 5};
@@ -486,32 +543,36 @@ public:
         l->addWidget(formatGroup);
 
         auto* grid = new QFormLayout;
-        dpi_ = new QSpinBox(this);
-        dpi_->setObjectName("e_dpi");
-        dpi_->setRange(10, 600);
-        dpi_->setValue(200);
-        grid->addRow("Rozdzielczość [DPI]:", dpi_);
+        // Typed numbers are taken as typed; the arrows step within their limits.
+        const auto numberRow = [&](const char* caption, const char* name, const char* arrowsName, int minimum,
+                                   int maximum, const char* initial, QLineEdit*& field,
+                                   NumberArrows*& arrows) {
+            field = new QLineEdit(QString::fromLatin1(initial), this);
+            field->setObjectName(name);
+            arrows = new NumberArrows(field, minimum, maximum, this);
+            arrows->setObjectName(arrowsName);
+            arrows->SetPosition(QString::fromLatin1(initial).toInt());
+            auto* row = new QHBoxLayout;
+            row->addWidget(field);
+            row->addWidget(arrows);
+            grid->addRow(QString::fromUtf8(caption), row);
+        };
+        numberRow("Rozdzielczość [DPI]:", "e_dpi", "u_dpi", kavro::mapwindow::kDpiArrowMin,
+                  kavro::mapwindow::kDpiArrowMax, "200", dpi_, dpiArrows_);
         tiff_ = new QComboBox(this);
         tiff_->setObjectName("cb_tif_compr");
         tiff_->addItems({"Bez kompresji", "CCITT1D", "G3Fax1D", "G3Fax2D", "G4Fax", "LZW", "Jpeg", "PackBits"});
         tiff_->setCurrentIndex(5);
         grid->addRow("Kompresja tiff:", tiff_);
-        jpg_ = new QSpinBox(this);
-        jpg_->setObjectName("e_jpg");
-        jpg_->setRange(1, 100);
-        jpg_->setValue(75);
-        grid->addRow("Jakość jpg:", jpg_);
+        numberRow("Jakość jpg:", "e_jpg", "u_jpg", kavro::mapwindow::kQualityArrowMin,
+                  kavro::mapwindow::kQualityArrowMax, "75", jpg_, jpgArrows_);
         pdf_ = new QComboBox(this);
         pdf_->setObjectName("cb_pdf_compr");
         pdf_->addItems({"Bez kompresji", "RLE", "G4FAX (tylko cz-b)", "G3FAX2D (tylko cz-b)", "JPEG (tylko kolor)",
                         "LZW"});
         pdf_->setCurrentIndex(5);
         grid->addRow("Kompresja pdf:", pdf_);
-        marg_ = new QSpinBox(this);
-        marg_->setObjectName("marg");
-        marg_->setRange(1, 1000);
-        marg_->setValue(10);
-        grid->addRow("Margines:", marg_);
+        numberRow("Margines:", "marg", "UpDown1", 1, kMarginArrowMax, "10", marg_, margArrows_);
         l->addLayout(grid);
 
         auto* colourGroup = new QGroupBox("Kolory:", this);
@@ -543,8 +604,23 @@ public:
             tfw_->setChecked(false);
         }
 
-        if (QFile::exists(QString::fromStdString(animationFile))) {
+        // The picture of a working export, kept hidden as the raster is written after the dialog closes.
+        working_ = new QGroupBox("Pracuję:", this);
+        working_->setObjectName("rxgif");
+        auto* wl = new QVBoxLayout(working_);
+        animationView_ = new QLabel(working_);
+        wl->addWidget(animationView_);
+        working_->hide();
+        l->addWidget(working_);
+        std::error_code ec;
+        if (!animationFile.empty() && std::filesystem::is_regular_file(animationFile, ec)) {
             movie_ = new QMovie(QString::fromStdString(animationFile), QByteArray(), this);
+            if (movie_->isValid()) {
+                animationView_->setMovie(movie_);
+            } else {
+                delete movie_;
+                movie_ = nullptr;
+            }
         }
 
         auto* buttons = new QHBoxLayout;
@@ -577,7 +653,9 @@ public:
                 if (format_[i]->isChecked()) o.FileName += kExtensions[i];
         o.Dpi = kavro::mapwindow::DpiOf(dpi_->text().toStdString());
         o.JpegQuality = kavro::mapwindow::JpegQualityOf(jpg_->text().toStdString());
-        o.MarginMm = marg_->value();
+        bool marginOk = false;
+        o.MarginMm = marg_->text().trimmed().toInt(&marginOk);
+        o.MarginIsNumber = marginOk;
         o.TiffCompression = std::max(0, tiff_->currentIndex());
         o.PdfCompression = std::max(0, pdf_->currentIndex());
         o.ColourMode = colour_[1]->isChecked() ? 2 : colour_[2]->isChecked() ? 3 : 1;
@@ -607,10 +685,13 @@ private:
         f.TiffCompression = 5;
         f.PdfCompression = 5;
         kavro::mapwindow::ReadRasterExportSettings(settingsFile_, f);
-        dpi_->setValue(std::clamp(kavro::mapwindow::DpiOf(f.DpiText), 10, 600));
+        // The arrows first: a number in the text then moves them to itself.
+        dpiArrows_->SetPosition(f.DpiPosition);
+        jpgArrows_->SetPosition(f.JpegQualityPosition);
+        dpi_->setText(QString::fromStdString(f.DpiText));
+        jpg_->setText(QString::fromStdString(f.JpegQualityText));
         tiff_->setCurrentIndex(std::clamp(f.TiffCompression, 0, 7));
         pdf_->setCurrentIndex(std::clamp(f.PdfCompression, 0, 5));
-        jpg_->setValue(kavro::mapwindow::JpegQualityOf(f.JpegQualityText));
         const int buttonOf[] = {0, 0, 1, 3, 2, 4};  // by file type
         format_[buttonOf[std::clamp(f.Format, 1, 5)]]->setChecked(true);
         colour_[std::clamp(f.Colours, 1, 3) - 1]->setChecked(true);
@@ -623,11 +704,16 @@ private:
     std::string settingsFile_;
     QLineEdit* name_ = nullptr;
     QRadioButton* format_[5] = {};
-    QSpinBox* dpi_ = nullptr;
+    QLineEdit* dpi_ = nullptr;
+    NumberArrows* dpiArrows_ = nullptr;
     QComboBox* tiff_ = nullptr;
-    QSpinBox* jpg_ = nullptr;
+    QLineEdit* jpg_ = nullptr;
+    NumberArrows* jpgArrows_ = nullptr;
     QComboBox* pdf_ = nullptr;
-    QSpinBox* marg_ = nullptr;
+    QLineEdit* marg_ = nullptr;
+    NumberArrows* margArrows_ = nullptr;
+    QGroupBox* working_ = nullptr;
+    QLabel* animationView_ = nullptr;
     QRadioButton* colour_[3] = {};
     QGroupBox* tfwGroup_ = nullptr;
     QCheckBox* tfw_ = nullptr;
@@ -644,7 +730,8 @@ void Texp_formul_dlg::TBigIniFileMargin() {
         const std::string m = ini.ReadString(kExportSection, "marg.Text", "10");
         bool ok = false;
         const int v = QString::fromStdString(m).trimmed().toInt(&ok);
-        if (ok && v >= 1) marg_->setValue(v);
+        if (ok) margArrows_->SetPosition(v);
+        marg_->setText(QString::fromStdString(m));
     } catch (const std::exception&) {
     }
 }
@@ -655,17 +742,17 @@ void Texp_formul_dlg::keep() {
     kavro::mapwindow::ReadRasterExportSettings(settingsFile_, f);
     const SheetExportOptions o = Options();
     f.DpiText = dpi_->text().toStdString();
-    f.DpiPosition = dpi_->value();
+    f.DpiPosition = dpiArrows_->Position();
     f.TiffCompression = o.TiffCompression;
     f.PdfCompression = o.PdfCompression;
     f.JpegQualityText = jpg_->text().toStdString();
-    f.JpegQualityPosition = jpg_->value();
+    f.JpegQualityPosition = jpgArrows_->Position();
     f.Format = o.FileType;
     f.Colours = o.ColourMode;
     kavro::mapwindow::WriteRasterExportSettings(settingsFile_, f);
     try {
         TBigIniFile ini(settingsFile_);
-        ini.WriteString(kExportSection, "marg.Text", std::to_string(marg_->value()));
+        ini.WriteString(kExportSection, "marg.Text", marg_->text().toStdString());
         ini.UpdateFile();
     } catch (const std::exception&) {
         // The settings are a convenience.

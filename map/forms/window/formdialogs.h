@@ -31,6 +31,11 @@ struct TextFollowOn {
     int ExtraLines = 0;  // 0, 1 or 2
     std::string Line2, Line3;
 };
+// "Wstaw >"'s lookup: the work table `work` of the project (acquired for
+// the call and released) and, when named, the base table
+// <baseFolder>/<baseName>.db read-only; the work table is asked first.
+PointFinder PointFinderOf(Tlisttabele* project, const std::string& work, const std::string& baseFolder,
+                          const std::string& baseName);
 struct TextDialogEnv {
     PointFinder FindPoint;
     int XYDecimals = 2, HDecimals = 2;

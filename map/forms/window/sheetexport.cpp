@@ -73,6 +73,7 @@ std::string WorldFileText(const std::array<double, 6>& terms) {
 SheetExportResult ExportSheet(const FormChain& chain, Tlisttabele* project, const SheetDrawOptions& options,
                               const SheetExportOptions& e) {
     SheetExportResult result;
+    if (!e.MarginIsNumber) return result;
     const std::optional<FormChain::Extent> extent = chain.GetExtent();
     if (!extent) {
         result.Outcome = ExportOutcome::Empty;

@@ -17,6 +17,7 @@ struct SheetExportOptions {
     int TiffCompression = 5, PdfCompression = 5;
     int JpegQuality = 75;
     int MarginMm = 10;
+    bool MarginIsNumber = true;  // false: the typed margin is no whole number, nothing is exported
     int ColourMode = 1;  // 1 colour, 2 grey, 3 black and white
     bool WorldFile = false;
     std::string MapName;  // the work field the world file follows

@@ -89,10 +89,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.drawImage(0, 0, d_->image_);
-        if (!d_->active_) return;
-        p.setPen(QPen(Qt::red, 1));
-        p.drawPolygon(d_->outline_.data(), 4);
+        p.drawImage(0, 0, d_->shown_);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton) d_->mouseDown(e->position().toPoint());
@@ -352,6 +349,10 @@ void TFormularz_pole_robocze::preview(bool refit) {
             r.OriginX = topX_;
             r.OriginY = leftY_;
             r.DrawMap({0, 0, kPreviewW, kPreviewH});
+            // A negative of the map: the field, inverted again, shows it in true colours.
+            canvas->setPen({kavro::gdi::kBlack, 1, kavro::gdi::PenStyle::Solid, kavro::gdi::PenMode::Not});
+            canvas->setBrush(kavro::gdi::Brush::solid(kavro::gdi::kBlack));
+            canvas->rectangle(0, 0, kPreviewW, kPreviewH);
             active_ = true;
         }
     } catch (const std::exception&) {
@@ -364,6 +365,8 @@ void TFormularz_pole_robocze::preview(bool refit) {
         p.drawLine(0, 0, kPreviewW - 1, kPreviewH - 1);
         p.drawLine(0, kPreviewH - 1, kPreviewW - 1, 0);
     }
+    // Off the image until placed.
+    outline_ = {QPoint(-20, -20), QPoint(-10, -20), QPoint(-10, -10), QPoint(-20, -10)};
     updateOutline();
 }
 
@@ -371,9 +374,24 @@ QPoint TFormularz_pole_robocze::toPixel(double x, double y) const {
     return {static_cast<int>(std::lround((y - leftY_) / step_)), static_cast<int>(std::lround((topX_ - x) / step_))};
 }
 
+void TFormularz_pole_robocze::showOutline() {
+    // Drawing the old outline again in the NOT mode would erase it: the map's negative is kept instead.
+    shown_ = image_.copy();
+    if (active_ && placed_) {
+        auto canvas = kavro::gdi::Canvas::forImage(&shown_);
+        std::vector<kavro::gdi::Point> pts;
+        for (const QPoint& p : outline_) pts.push_back({p.x(), p.y()});
+        canvas->setPen({kavro::gdi::kBlack, 1, kavro::gdi::PenStyle::Solid, kavro::gdi::PenMode::Not});
+        canvas->setBrush(kavro::gdi::Brush::solid(kavro::gdi::kBlack));
+        canvas->polygon(pts);
+    }
+    view_->update();
+}
+
 void TFormularz_pole_robocze::updateOutline() {
     if (!active_ || insX_ >= kNoValue || insY_ >= kNoValue) {
-        view_->update();
+        placed_ = false;
+        showOutline();
         return;
     }
     if (dialogScale_ == 0) dialogScale_ = mapScale_;
@@ -385,7 +403,8 @@ void TFormularz_pole_robocze::updateOutline() {
     const MapXY c2{c1.X + hm * upX, c1.Y + hm * upY};
     const MapXY c3{c0.X + hm * upX, c0.Y + hm * upY};
     outline_ = {toPixel(c0.X, c0.Y), toPixel(c1.X, c1.Y), toPixel(c2.X, c2.Y), toPixel(c3.X, c3.Y)};
-    view_->update();
+    placed_ = true;
+    showOutline();
 }
 
 void TFormularz_pole_robocze::writeInsertion() {
@@ -411,7 +430,7 @@ void TFormularz_pole_robocze::centreOutlineAt(const QPoint& p) {
 
 void TFormularz_pole_robocze::mouseDown(const QPoint& p) {
     if (!active_) return;
-    if (QPolygon(QList<QPoint>(outline_.begin(), outline_.end())).containsPoint(p, Qt::OddEvenFill)) {
+    if (placed_ && QPolygon(QList<QPoint>(outline_.begin(), outline_.end())).containsPoint(p, Qt::OddEvenFill)) {
         drag_ = p;
         return;
     }

@@ -63,6 +63,9 @@ public:
     double InsertionY() const { return insY_; }
     double DialogScale() const { return dialogScale_; }
     const std::array<QPoint, 4>& Outline() const { return outline_; }
+    // The map's negative, and what the preview shows: that with the field's outline drawn over it in the NOT mode.
+    const QImage& PreviewBase() const { return image_; }
+    const QImage& PreviewShown() const { return shown_; }
 
     void zoom_btnClick();
     void unzoom_btnClick();
@@ -72,6 +75,7 @@ private:
     friend class WorkFieldPreview;
     void preview(bool refit);
     void updateOutline();
+    void showOutline();
     void insertionFromOutline();
     void centreOutlineAt(const QPoint& p);
     QPoint toPixel(double x, double y) const;
@@ -91,8 +95,9 @@ private:
     double step_ = 1, topX_ = 0, leftY_ = 0;
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
     std::array<QPoint, 4> outline_{};
+    bool placed_ = false;  // the outline is on the preview
     QPoint drag_{-32000, -32000};
-    QImage image_;
+    QImage image_, shown_;
 
     QComboBox* map_ = nullptr;
     QRadioButton* standard_ = nullptr;

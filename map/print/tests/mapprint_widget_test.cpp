@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -175,6 +176,55 @@ TEST_F(MapPrintDialogTest, CancelledPrintLeavesNoFile) {
     EXPECT_FALSE(d.PrintMap());
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf_)));
+}
+
+// The page's bands wait in a temporary file while the map is drawn (a large
+// page's would fill the memory); the file is closed with the print, printed
+// or cancelled.
+TEST_F(MapPrintDialogTest, TheBandsWaitInATemporaryFileThatGoesWithThePrint) {
+    const std::string tmp = root_ + "/tmp";
+    std::filesystem::create_directories(tmp);
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp));
+    // Files of the folder this process holds open (a file made unnamed still shows its folder).
+    const auto files = [&] {
+        long n = 0;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+            n += !ec && target.rfind(tmp + "/", 0) == 0;
+        }
+        return n;
+    };
+    auto printer = pdfPrinter(pdf_);
+    PrintArea area;
+    TMap_PRN d(*map_, *printer, area, env_, std::nullopt);
+    d.show();
+    setUpPage(d);
+    for (bool cancel : {false, true}) {
+        // Watched at every event pass while the progress window shows; a
+        // cancel is pressed once the first band is kept.
+        long whileDrawing = 0;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TAnuluj_prn*>(w); p && p->isVisible()) {
+                    whileDrawing = std::max(whileDrawing, static_cast<long>(files()));
+                    if (cancel && whileDrawing > 0 && p->CancelBtn()->isEnabled())
+                        QTest::mouseClick(p->CancelBtn(), Qt::LeftButton);
+                }
+        });
+        watch.start();
+        EXPECT_EQ(d.PrintMap(), !cancel);
+        watch.stop();
+        EXPECT_EQ(whileDrawing, 1) << (cancel ? "cancelled" : "printed");
+        EXPECT_EQ(files(), 0) << (cancel ? "cancelled" : "printed");
+    }
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 TEST_F(MapPrintDialogTest, SchemeSavedAndAppliedInANewDialogPrintsTheSamePage) {

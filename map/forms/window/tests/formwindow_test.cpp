@@ -11,12 +11,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMovie>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,9 +33,11 @@
 
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
 #include "map/forms/window/formdialogs.h"
 #include "map/forms/window/sheetexport.h"
 #include "map/forms/window/workfielddialog.h"
+#include "map/forms/formgeometry.h"
 #include "platform/db/table.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
@@ -218,8 +223,8 @@ TEST_F(FormWindow, ExportWritesTheRasterAndAWorldFileOfThePixelCentres) {
     const std::string tif = root_ + "/pole.tif";
     gestures_["Texp_formul_dlg"] = [&](QDialog& d) {
         d.findChild<QLineEdit*>("naz_plik")->setText(QString::fromStdString(tif));
-        d.findChild<QSpinBox*>("e_dpi")->setValue(254);
-        d.findChild<QSpinBox*>("marg")->setValue(10);
+        d.findChild<QLineEdit*>("e_dpi")->setText("254");
+        d.findChild<QLineEdit*>("marg")->setText("10");
         EXPECT_TRUE(d.findChild<QCheckBox*>("cb_tfw")->isChecked());
         EXPECT_EQ(d.findChild<QComboBox*>("cb_map")->currentText().toStdString(), SampleTableName);
         return accept(d, "BitBtn1");
@@ -307,6 +312,32 @@ TEST_F(FormWindow, PrintingWithPageDivisionGivesTwoPdfPages) {
     for (std::size_t at = s.find("/Type /Page"); at != std::string::npos; at = s.find("/Type /Page", at + 1))
         pages += s.compare(at, 12, "/Type /Pages") != 0;
     EXPECT_EQ(pages, 2);
+}
+
+// Without a printer the sheet prints to a PDF file that the print asks
+// for; no file named prints nothing.
+TEST_F(FormWindow, WithoutAPrinterThePrintAsksForItsPdfFile) {
+    TFormularz w(env_, fieldSheet("pole.fr"));
+    ASSERT_TRUE(w.NoPrinter());
+    gestures_["TFormularz_Anuluj_prn"] = [](QDialog& d) { return d.exec(); };
+    const std::string pdf = root_ + "/arkusz.pdf";
+    ui_.queueText(pdf);
+    w.Button("printbtn")->click();
+    const std::vector<std::string> prompts = ui_.prompts();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_NE(prompts.back().find("Plik PDF:"), std::string::npos) << prompts.back();
+    std::ifstream in(pdf, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str().substr(0, 5), "%PDF-");
+    EXPECT_FALSE(wasShown("Nie można rozpocząć wydruku."));
+
+    // Each print asks again; cancelled, nothing is printed.
+    std::filesystem::remove(pdf);
+    ui_.queueText(std::nullopt);
+    w.Button("printbtn")->click();
+    EXPECT_EQ(ui_.prompts().size(), prompts.size() + 1);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(FormWindow, AClickOnATextEditsItThroughItsDialog) {
@@ -409,6 +440,278 @@ TEST_F(FormWindow, StandardScaleStoresZero) {
     d.SDo_RB()->click();
     d.OKBtn()->click();
     EXPECT_EQ(d.Result().Scale, 0);
+}
+
+// Pixels of the preview against its base (the map's negative): inside the
+// outline the map's own colours (the negative inverted), outside the
+// negative. Pixels within two of the outline's edges are not judged.
+struct NotModeCount {
+    int inside = 0, outside = 0, wrong = 0;
+};
+NotModeCount CheckNotMode(const TFormularz_pole_robocze& d) {
+    const QImage& base = d.PreviewBase();
+    const QImage& shown = d.PreviewShown();
+    const QPolygon outline(QList<QPoint>(d.Outline().begin(), d.Outline().end()));
+    const auto nearEdge = [&](const QPoint& p) {
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (outline.containsPoint(p + QPoint(dx, dy), Qt::OddEvenFill) !=
+                    outline.containsPoint(p, Qt::OddEvenFill))
+                    return true;
+        return false;
+    };
+    NotModeCount n;
+    for (int y = 0; y < base.height(); y += 3)
+        for (int x = 0; x < base.width(); x += 3) {
+            const QPoint p(x, y);
+            if (nearEdge(p)) continue;
+            const QRgb b = base.pixel(p) & 0xFFFFFF, s = shown.pixel(p) & 0xFFFFFF;
+            if (outline.containsPoint(p, Qt::OddEvenFill)) {
+                ++n.inside;
+                n.wrong += s != (~b & 0xFFFFFF);
+            } else {
+                ++n.outside;
+                n.wrong += s != b;
+            }
+        }
+    return n;
+}
+
+QPoint CentreOf(const std::array<QPoint, 4>& o) {
+    return QPoint((o[0].x() + o[2].x()) / 2, (o[0].y() + o[2].y()) / 2);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The preview is the map's negative; the field's outline is drawn over it
+// in the NOT mode, so the field shows the map in its true colours. A click
+// outside the field centres it there, a drag moves it, and the old place
+// is the negative again.
+TEST_F(FormWindow, TheWorkFieldOutlineIsDrawnInTheNotMode) {
+    WorkField f;
+    f.Box = {0, 0, 50, 100};
+    WorkFieldDialogEnv env;
+    env.Project = list_.get();
+    TFormularz_pole_robocze d(f, env);
+    d.Map_Edit()->setCurrentText(QString::fromStdString(SampleTableName));
+    ASSERT_TRUE(d.PreviewActive());
+    const QImage& base = d.PreviewBase();
+    int black = 0;
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x) black += (base.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_GT(black, base.width() * base.height() / 2) << "white paper shows black in the negative";
+    EXPECT_EQ(CheckNotMode(d).inside, 0) << "nothing placed yet";
+    EXPECT_EQ(CheckNotMode(d).wrong, 0);
+
+    // A field 100 preview pixels wide: 100 mm at the scale of 1 px = step m.
+    d.SIn_RB()->click();
+    d.SIW_Edit()->setText(QString::number(d.Step() * 1000));
+    const MapExtent e = [&] {
+        ScopedTable t(*list_, SampleTableName);
+        return t->GetMapExtent();
+    }();
+    d.PX_Edit()->setText(QString::number((e.MinX + e.MaxX) / 2, 'f', 3));
+    d.PY_Edit()->setText(QString::number((e.MinY + e.MaxY) / 2, 'f', 3));
+    EXPECT_NEAR(d.Outline()[1].x() - d.Outline()[0].x(), 100, 1);
+    NotModeCount n = CheckNotMode(d);
+    EXPECT_GT(n.inside, 300);
+    EXPECT_EQ(n.wrong, 0);
+
+    QWidget* im = d.Im();
+    const QPoint clicked(90, 80);
+    SendMouse(im, QEvent::MouseButtonPress, clicked, Qt::LeftButton);
+    SendMouse(im, QEvent::MouseButtonRelease, clicked, Qt::NoButton);
+    EXPECT_LE((CentreOf(d.Outline()) - clicked).manhattanLength(), 2);
+    EXPECT_EQ(CheckNotMode(d).wrong, 0);
+
+    const QPoint before = CentreOf(d.Outline());
+    const double x0 = d.PX_Edit()->text().toDouble(), y0 = d.PY_Edit()->text().toDouble();
+    SendMouse(im, QEvent::MouseButtonPress, before, Qt::LeftButton);
+    SendMouse(im, QEvent::MouseMove, before + QPoint(40, 10), Qt::LeftButton);
+    SendMouse(im, QEvent::MouseMove, before + QPoint(80, 30), Qt::LeftButton);
+    SendMouse(im, QEvent::MouseButtonRelease, before + QPoint(80, 30), Qt::NoButton);
+    EXPECT_EQ(CentreOf(d.Outline()) - before, QPoint(80, 30));
+    EXPECT_NEAR(d.PX_Edit()->text().toDouble(), x0 - 30 * d.Step(), 0.01) << "down is south";
+    EXPECT_NEAR(d.PY_Edit()->text().toDouble(), y0 + 80 * d.Step(), 0.01) << "right is east";
+    n = CheckNotMode(d);
+    EXPECT_GT(n.inside, 300);
+    EXPECT_EQ(n.wrong, 0) << "the old place shows the negative again";
+}
+
+// The export dialog's numbers are typed text: the arrows step within
+// 10-600 dpi and from a quality of 1, a typed number is taken as the export
+// reads it (a resolution of 9 or less, or no number, gives 100; a quality
+// that is no number 75), and a margin that is no whole number exports
+// nothing and says so.
+TEST_F(FormWindow, TheExportDialogReadsTypedNumbersAsTheExportDoes) {
+    struct Case {
+        const char* dpi;
+        const char* quality;
+        int expectDpi, expectQuality;
+    };
+    const Case cases[] = {
+        {"5", "x", 100, 75}, {"9", "0", 100, 1}, {"10", "100", 10, 100}, {"abc", "150", 100, 100},
+        {"700", "50", 700, 50},
+    };
+    for (const Case& k : cases) {
+        gestures_["Texp_formul_dlg"] = [&](QDialog& d) {
+            d.findChild<QLineEdit*>("naz_plik")->setText(QString::fromStdString(root_ + "/a.png"));
+            d.findChild<QLineEdit*>("e_dpi")->setText(k.dpi);
+            d.findChild<QLineEdit*>("e_jpg")->setText(k.quality);
+            EXPECT_EQ(d.findChild<QLineEdit*>("e_dpi")->text(), k.dpi) << "typed text is not clamped";
+            return accept(d, "BitBtn1");
+        };
+        const auto o = RunSheetExportDialog(nullptr, {}, "", "");
+        ASSERT_TRUE(o.has_value());
+        EXPECT_EQ(o->Dpi, k.expectDpi) << k.dpi;
+        EXPECT_EQ(o->JpegQuality, k.expectQuality) << k.quality;
+        EXPECT_TRUE(o->MarginIsNumber);
+    }
+
+    // The arrows stop at their limits.
+    gestures_["Texp_formul_dlg"] = [&](QDialog& d) {
+        auto* dpi = d.findChild<QLineEdit*>("e_dpi");
+        auto* up = d.findChild<QWidget*>("u_dpi")->findChild<QToolButton*>("up");
+        dpi->setText("599");
+        up->click();
+        up->click();
+        EXPECT_EQ(dpi->text(), "600");
+        return accept(d, "BitBtn1");
+    };
+    EXPECT_EQ(RunSheetExportDialog(nullptr, {}, "", "")->Dpi, 600);
+
+    // Through the window: 5 dpi exports at 100, a margin of no number exports nothing.
+    TFormularz w(env_, fieldSheet("pole.fr"));
+    const std::string png = root_ + "/pole.png";
+    const char* margin = "10";
+    gestures_["Texp_formul_dlg"] = [&](QDialog& d) {
+        d.findChild<QLineEdit*>("naz_plik")->setText(QString::fromStdString(png));
+        d.findChild<QRadioButton*>("rb_png")->click();
+        d.findChild<QLineEdit*>("e_dpi")->setText("5");
+        d.findChild<QLineEdit*>("marg")->setText(margin);
+        return accept(d, "BitBtn1");
+    };
+    w.Button("SpeedButton4")->click();
+    const ExportGeometry g = ExportGeometryFor(*w.Document().Chain.GetExtent(), 100, 10);
+    const QImage written(QString::fromStdString(png));
+    EXPECT_EQ(written.size(), QSize(g.Width, g.Height));
+    std::filesystem::remove(png);
+    margin = "1,5";
+    w.Button("SpeedButton4")->click();
+    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_TRUE(wasShown("Błąd w czasie próby eksportu do pliku rastrowego."));
+}
+
+// A GIF of two frames of one pixel.
+const unsigned char kWorkGif[] = {
+    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
+    0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
+    0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+
+// The export dialog loads the program's bin/work.gif, when there is one,
+// into its hidden group "Pracuję:"; a file that is no picture loads nothing.
+TEST_F(FormWindow, TheExportDialogLoadsTheBusyPictureIntoItsHiddenGroup) {
+    env_.ProgramDir = root_ + "/program";
+    TFormularz w(env_, fieldSheet("pole.fr"));
+    struct Seen {
+        bool group = false, hidden = false, movie = false;
+        QString title;
+    };
+    const auto open = [&] {
+        Seen seen;
+        gestures_["Texp_formul_dlg"] = [&](QDialog& d) {
+            auto* g = d.findChild<QGroupBox*>("rxgif");
+            seen.group = g != nullptr;
+            if (g) {
+                seen.title = g->title();
+                seen.hidden = !g->isVisibleTo(&d);
+                auto* label = g->findChild<QLabel*>();
+                seen.movie = label && label->movie() && label->movie()->isValid();
+            }
+            return accept(d, "BitBtn2");
+        };
+        w.Button("SpeedButton4")->click();
+        return seen;
+    };
+    const std::string gif = root_ + "/program/bin/work.gif";
+    Seen s = open();
+    EXPECT_TRUE(s.group);
+    EXPECT_TRUE(s.hidden);
+    EXPECT_EQ(s.title, "Pracuję:");
+    EXPECT_FALSE(s.movie) << "no bin/work.gif";
+    {
+        std::ofstream(gif, std::ios::binary).write(reinterpret_cast<const char*>(kWorkGif), sizeof kWorkGif);
+    }
+    s = open();
+    EXPECT_TRUE(s.movie);
+    EXPECT_TRUE(s.hidden);
+    {
+        std::ofstream(gif, std::ios::binary | std::ios::trunc) << "no picture";
+    }
+    EXPECT_FALSE(open().movie);
+}
+
+// "Wstaw >" fills a point's coordinates from the work table and, when the
+// options name one, the base table; a number in neither changes nothing.
+TEST_F(FormWindow, InsertFindsThePointInTheBaseTableToo) {
+    ASSERT_TRUE(CreatePointTable(env_.ProjectFolder, "roboczy"));
+    std::string number, basePath;
+    double x = 0, y = 0, h = 0;
+    {
+        ScopedTable t(*list_, SampleTableName);
+        kavro::db::Table& p = t->Points;
+        p.first();
+        ASSERT_TRUE(p.hasCurrent());
+        number = p["Numer"].asString();
+        x = p["x"].asFloat();
+        y = p["y"].asFloat();
+        h = p["h"].isNull() ? 1e20 : p["h"].asFloat();
+        basePath = t->PointTablePath();
+    }
+    const std::filesystem::path base(basePath);
+    const std::string baseFolder = base.parent_path().string(), baseName = base.stem().string();
+    struct Case {
+        const char* what;
+        std::string folder, name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"base table named", baseFolder, baseName, true},
+        {"no base table", "", "", false},
+    };
+    for (const Case& k : cases) {
+        TextDialogEnv env;
+        env.FindPoint = PointFinderOf(list_.get(), "roboczy", k.folder, k.name);
+        env.XYDecimals = 2;
+        env.HDecimals = 2;
+        TextItem t;
+        t.Height = 2.5;
+        t.Text = "stary";
+        TextFollowOn follow;
+        ui_.clear();
+        ui_.queueText(number);
+        gestures_["TFormularz_napis"] = [&](QDialog& d) {
+            auto* menu = d.findChild<QMenu*>("PM_wstaw");
+            EXPECT_NE(menu, nullptr);
+            if (!menu) return static_cast<int>(QDialog::Rejected);
+            menu->actions().at(4)->trigger();  // "X Y H"
+            if (d.result() != QDialog::Accepted) d.findChild<QPushButton*>("CancelBtn")->click();
+            return d.result();
+        };
+        EXPECT_EQ(EditTextItem(nullptr, t, follow, env), k.found) << k.what;
+        if (k.found) {
+            EXPECT_EQ(t.Text, QString::number(x, 'f', 2).toStdString());
+            EXPECT_EQ(follow.ExtraLines, 2);
+            EXPECT_EQ(follow.Line2, QString::number(y, 'f', 2).toStdString());
+            EXPECT_EQ(follow.Line3, h < 1e19 ? QString::number(h, 'f', 2).toStdString() : std::string(" "));
+        } else {
+            EXPECT_EQ(t.Text, "stary");
+            EXPECT_TRUE(wasShown("Brak Punktu o podanym numerze.")) << k.what;
+        }
+    }
 }
 
 TEST(SheetExportFormat, WorldNumbersAndFileTypes) {
