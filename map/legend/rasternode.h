@@ -36,6 +36,10 @@ public:
     // scaled by the answers to four questions; then every raster of the list
     // reads its georeference again and the map is drawn again.
     void ShiftRaster();
+    // "Aktualizuj scieżke rastra": the raster's file chosen again (a moved or
+    // renamed RCF); its placement is read from the new file. The list is
+    // written by the next change of it or when the table is released.
+    void ChooseFile();
 };
 
 // The two texts of "Opis rastra" for a raster file: its range and colours
