@@ -258,19 +258,23 @@ void TRasterNodeClass::ShiftRaster() {
     tree_.NotifyMapWindow();
 }
 
+void PointRasterAtFile(TLRaster& raster, const std::string& file) {
+    const std::filesystem::path path(file);
+    // Named as an added raster is, without its extension only: a sheet name
+    // keeps its dots.
+    std::string name = path.filename().string();
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    raster.FullFileName = file;
+    raster.FileName = name;
+    raster.FolderPath = path.parent_path().string() + "/";
+    kavro::raster::ReadGeoreference(raster);
+}
+
 void TRasterNodeClass::ChooseFile() {
     if (!Raster || !tree_.Hooks.ChooseFile) return;
     const std::string file = tree_.Hooks.ChooseFile("rcf", "Pliki RCF|*.rcf");
     if (file.empty()) return;
-    const std::filesystem::path path(file);
-    // Named as an added raster is, without its extension only: the list
-    // rebuilds the file's name from the folder, this name and the kind.
-    std::string name = path.filename().string();
-    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    Raster->FullFileName = file;
-    Raster->FileName = name;
-    Raster->FolderPath = path.parent_path().string() + "/";
-    kavro::raster::ReadGeoreference(*Raster);
+    PointRasterAtFile(*Raster, file);
     tree_.RefreshRasterRows(Raster);
 }
 

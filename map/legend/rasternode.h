@@ -42,6 +42,11 @@ public:
     void ChooseFile();
 };
 
+// The raster's data file becomes `file`: its name (the file's name without
+// its extension, from which the list rebuilds the file's name), its folder
+// and its placement read from the file.
+void PointRasterAtFile(TLRaster& raster, const std::string& file);
+
 // The two texts of "Opis rastra" for a raster file: its range and colours
 // from an RCF header (zeros and no colours for another file or none), with
 // `xyDecimals` decimal places, and the text block of the header.

@@ -893,6 +893,104 @@ TEST_F(LegendTest, ChoosingTheFileOfAMissingRasterRepairsIt) {
     expectConsistent();
 }
 
+// "Aktualizuj scieżki rastrów" of the main raster root: each raster whose
+// file is missing is found by its file name in the project folder, then in
+// its "raster" and "rastry" folders (a path written on Windows included);
+// one found nowhere stays as it was. The list is written and the map told;
+// with no rasters nothing happens. A layer's raster root has no such entry.
+TEST_F(LegendTest, UpdatingTheRasterPathsFindsMissingFilesInTheProject) {
+    const std::int32_t five = layer("Piec");
+    kavro::raster::InstallRasterHooks();
+    int notified = 0;
+    kavro::legend::LegendHooks hooks;
+    hooks.NotifyMapWindow = [&] { ++notified; };
+    const auto captions = [](TreeRow* row) {
+        std::vector<std::string> out;
+        for (const auto& a : row->Node()->GetActions()) out.push_back(a.Caption);
+        return out;
+    };
+    const auto update = [&](TTreeViewLayer& tree) {
+        for (const auto& a : tree.RastersRoot()->Node()->GetActions())
+            if (a.Caption == "Aktualizuj scieżki rastrów") a.Execute();
+    };
+    {
+        TTreeViewLayer tree(t(), hooks);
+        update(tree);
+        EXPECT_EQ(notified, 0) << "no rasters: nothing";
+    }
+
+    std::filesystem::create_directories(project() + "/raster");
+    std::filesystem::create_directories(project() + "/RASTRY");
+    const auto rcf = [](const std::string& path, double xTop) {
+        rastertest::writeRcf(path, 2, 4, 3, [](int x, int y) { return TColor(x + y); }, xTop, 7503350, 120, 160);
+    };
+    rcf(project() + "/raster/a.rcf", 1000);
+    rcf(project() + "/RASTRY/6.113.27.rcf", 2000);
+    rcf(project() + "/b.rcf", 3000);
+    rcf(project() + "/raster/b.rcf", 3333);  // the project folder comes first
+    rcf(project() + "/jest.rcf", 4000);
+    struct Case {
+        const char* listed;  // the raster's file as the list holds it
+        std::string found;   // where it is found, empty: nowhere
+        const char* name;
+        double xTop;
+    } cases[] = {
+        {"/stare/a.rcf", project() + "/raster/a.rcf", "a", 1000},
+        {"/stare/6.113.27.rcf", project() + "/RASTRY/6.113.27.rcf", "6.113.27", 2000},
+        {"C:\\Mapy\\b.rcf", project() + "/b.rcf", "b", 3000},
+        {"/stare/brak.rcf", "", "brak.rcf", 0},
+    };
+    for (const Case& c : cases) {
+        auto r = std::make_unique<TLRaster>();
+        r->FullFileName = c.listed;
+        r->FileName = c.name;
+        r->FolderPath = "/stare/";
+        r->Kind = 1;
+        r->Layer = &c == &cases[0] ? five : 0;
+        t().RasterChain.push_back(std::move(r));
+    }
+    raster("jest.rcf", 0);
+    kavro::raster::ReadGeoreference(*t().RasterChain.back());
+    ASSERT_DOUBLE_EQ(t().RasterChain.back()->CornerX, 4000);
+
+    TTreeViewLayer tree(t(), hooks);
+    const std::vector<std::string> main = captions(tree.RastersRoot());
+    ASSERT_GE(main.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(main.end() - 6, main.end()),
+              (std::vector<std::string>{"-", "Dodaj folder", "-", "Aktualizuj scieżki rastrów", "-", "Odśwież"}));
+    const std::vector<std::string> ofLayer = captions(tree.LayerNode(five)->RastersNode);
+    EXPECT_EQ(std::find(ofLayer.begin(), ofLayer.end(), "Aktualizuj scieżki rastrów"), ofLayer.end());
+
+    update(tree);
+    EXPECT_EQ(notified, 1);
+    ASSERT_EQ(t().RasterChain.size(), 5u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const TLRaster& r = *t().RasterChain[i];
+        SCOPED_TRACE(c.listed);
+        if (c.found.empty()) {
+            EXPECT_EQ(r.FullFileName, c.listed);
+            EXPECT_EQ(r.FolderPath, "/stare/");
+            continue;
+        }
+        EXPECT_EQ(r.FullFileName, c.found);
+        EXPECT_EQ(r.FileName, c.name);
+        EXPECT_EQ(r.FolderPath, std::filesystem::path(c.found).parent_path().string() + "/");
+        EXPECT_TRUE(r.Georeferenced);
+        EXPECT_DOUBLE_EQ(r.CornerX, c.xTop);
+        TreeRow* row = rowNamed(tree.RastersRoot(), c.found);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(dynamic_cast<TRasterNodeClass*>(row->Node())->Found);
+    }
+    // The raster under its layer follows too; the file that was there is kept.
+    EXPECT_EQ(tree.LayerNode(five)->RastersNode->Child(0)->Text, project() + "/raster/a.rcf");
+    EXPECT_EQ(t().RasterChain[4]->FullFileName, project() + "/jest.rcf");
+    TBigIniFile ini(kavro::fs::resolveNoCase(mapDir(), "MAPA.INI"));
+    EXPECT_EQ(ini.ReadString("Raster", "2", ""), "6.113.27");
+    EXPECT_EQ(ini.ReadString("Raster", "2p", ""), project() + "/RASTRY/");
+    EXPECT_EQ(ini.ReadString("Raster", "4", ""), "brak.rcf");
+}
+
 // "Opis rastra" of RCF files of each colour kind, of a file of another kind
 // and of a missing one.
 TEST_F(LegendTest, TheRasterDescriptionReadsTheRcfHeader) {

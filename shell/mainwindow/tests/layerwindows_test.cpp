@@ -677,7 +677,9 @@ TEST_F(LayerWindowsTest, TheLegendsRasterRowsDescribeAndShiftTheSamplesRasters) 
 // A raster of the sample's map whose file was moved away: its legend row is
 // grey (the file not found) until "Aktualizuj scieżke rastra" of its popup
 // chooses the file where it now lies, in the open-file dialog; the row then
-// shows that file, and the map's raster takes its placement from it.
+// shows that file, and the map's raster takes its placement from it. Moved
+// into the project's raster folder, the raster root's "Aktualizuj scieżki
+// rastrów" finds it.
 TEST_F(LayerWindowsTest, TheLegendsRasterRowFindsAMovedRasterFile) {
     kavro::raster::InstallRasterHooks();
     MakeSampleProject(program.path());
@@ -747,6 +749,19 @@ TEST_F(LayerWindowsTest, TheLegendsRasterRowFindsAMovedRasterFile) {
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->Found);
     EXPECT_EQ(tree.RastersRoot()->Child(0)->Text, moved + "/arkusz.rcf");
+
+    // Moved into the project's "raster" folder: "Aktualizuj scieżki rastrów"
+    // of the raster root finds it there, and the map is drawn again.
+    const std::string inProject = t.ProjectFolder() + "/raster";
+    std::filesystem::create_directories(inProject);
+    std::filesystem::rename(moved + "/arkusz.rcf", inProject + "/arkusz.rcf");
+    ASSERT_TRUE(choose(tree.RastersRoot(), "Odśwież"));
+    const std::uint64_t redraws = map->Content()->Controller().RedrawCount();
+    ASSERT_TRUE(choose(tree.RastersRoot(), "Aktualizuj scieżki rastrów"));
+    EXPECT_EQ(raster->FullFileName, inProject + "/arkusz.rcf");
+    EXPECT_TRUE(raster->Georeferenced);
+    EXPECT_EQ(tree.RastersRoot()->Child(0)->Text, inProject + "/arkusz.rcf");
+    EXPECT_GT(map->Content()->Controller().RedrawCount(), redraws);
     EXPECT_TRUE(ui.shown().empty());
 }
 
