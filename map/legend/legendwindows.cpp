@@ -51,7 +51,8 @@ std::vector<bool> TfrmListaWarstw::Checks() const {
 std::string ChooseFileInWindow(const std::string& defaultExtension, const std::string& filter, QWidget* parent) {
     const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
     QFileDialog d(parent);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setNameFilters(filters);

@@ -891,7 +891,8 @@ void Tmapa::showSelectionStatus() {
     MapController& c = *controller_;
     const std::string length = c.Drawing().LengthStatus();
     const std::string& refusal = c.ClickRefusal();
-    const QString text = QString::fromStdString(!refusal.empty() ? refusal : length.empty() ? c.SelectionStatus() : length);
+    const QString text =
+        QString::fromStdString(!refusal.empty() ? refusal : length.empty() ? c.SelectionStatus() : length);
     if (status_->text() != text) status_->setText(text);
     const QString tip = QString::fromStdString(refusal);
     if (status_->toolTip() != tip) status_->setToolTip(tip);

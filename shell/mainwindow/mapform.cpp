@@ -101,7 +101,8 @@ private:
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates is) {
             if (!((was ^ is) & Qt::WindowActive)) return;
             const bool active = (is & Qt::WindowActive) != 0;
-            if (content_) active ? content_->FormActivate() : content_->FormDeactivate();
+            if (content_ && active) content_->FormActivate();
+            else if (content_) content_->FormDeactivate();
             map_->DigitizerActivation(active, digitiserOptionsNow());
         });
     }
@@ -419,8 +420,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_zoom_in, CommandId::itm_zoom_out, CommandId::itm_zoom_centr, CommandId::itm_wyb,
     CommandId::itm_zam, CommandId::itm_otw, CommandId::itm_przes, CommandId::itm_spline,
     CommandId::irm_okr1, CommandId::itm_okr2, CommandId::itm_luk, CommandId::itm_war1,
-    CommandId::itm_war2, CommandId::itm_txt, CommandId::itm_rtf, CommandId::TBItem14, CommandId::Alternatywneatrybutywarstw1,
-    CommandId::itm_opis_pkt,
+    CommandId::itm_war2, CommandId::itm_txt, CommandId::itm_rtf, CommandId::TBItem14,
+    CommandId::Alternatywneatrybutywarstw1, CommandId::itm_opis_pkt,
     CommandId::ColorPalette, CommandId::Czowki1, CommandId::itm_czol, CommandId::Punkty1,
     CommandId::TBXItem4, CommandId::itm_m_przes, CommandId::itm_m_obrot, CommandId::itm_m_wyp,
     CommandId::itm_m_styl, CommandId::itm_zoom_all, CommandId::itm_zoom_last, CommandId::itm_zoom_next,

@@ -686,8 +686,8 @@ TEST_F(LayerWindowsTest, TheLegendsRasterRowFindsAMovedRasterFile) {
     const std::string dir = program.path() + "/skany", moved = program.path() + "/archiwum";
     std::filesystem::create_directories(dir);
     std::filesystem::create_directories(moved);
-    rastertest::writeRcf(dir + "/arkusz.rcf", 2, 8, 6, [](int x, int y) { return TColor(x * 30 + y); }, 5789300, 7503350,
-                         120, 160);
+    rastertest::writeRcf(dir + "/arkusz.rcf", 2, 8, 6, [](int x, int y) { return TColor(x * 30 + y); }, 5789300,
+                         7503350, 120, 160);
     auto form = start();
     ASSERT_TRUE(form->Usable());
     TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, ProjectsDir + "/" + SampleProjectName, SampleTableName);

@@ -1084,8 +1084,8 @@ std::int32_t makeFirstLayerEditable(kavro::mapwindow::MapController& c) {
 
 // "Tekst formatowany" of the main window's drawing menu, with the map window
 // active: Trtf_dlg opens on an empty page, and the typed document is placed
-// by a click on the map, on the editable layer, as a rich text. The map
-// window's key for it is Ctrl+Alt+R.
+// by a click on the map, on the editable layer, as a rich text. The item's
+// key is Ctrl+Alt+R.
 TEST_F(MapWindowTest, TheRichTextCommandPlacesARichTextOnTheActiveMap) {
     auto form = start();
     ASSERT_TRUE(form->Usable());
@@ -1115,13 +1115,14 @@ TEST_F(MapWindowTest, TheRichTextCommandPlacesARichTextOnTheActiveMap) {
     };
 
     // Cancelled: nothing placed, the select tool back.
-    kavro::testing::onModal<kavro::mapwindow::Trtf_dlg>([](kavro::mapwindow::Trtf_dlg* d) { d->CancelButton()->click(); });
+    using kavro::mapwindow::Trtf_dlg;
+    kavro::testing::onModal<Trtf_dlg>([](Trtf_dlg* d) { d->CancelButton()->click(); });
     item->trigger();
     EXPECT_EQ(c.CurrentTool(), 6);
     EXPECT_TRUE(richTexts().empty());
 
     bool typed = false;
-    kavro::testing::onModal<kavro::mapwindow::Trtf_dlg>([&](kavro::mapwindow::Trtf_dlg* d) {
+    kavro::testing::onModal<Trtf_dlg>([&](Trtf_dlg* d) {
         EXPECT_TRUE(d->Editor()->toPlainText().isEmpty());
         EXPECT_DOUBLE_EQ(d->PageWidthMm(), 210);
         d->Editor()->setFocus();
