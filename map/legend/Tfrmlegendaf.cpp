@@ -266,6 +266,10 @@ Tfrmlegendaf::Tfrmlegendaf(Ttabele& table, LegendHooks hooks, QWidget* parent)
             return ChooseLayersInWindow(items, this);
         };
     if (!tree_->Hooks.ShowRasterDescription) tree_->Hooks.ShowRasterDescription = ShowRasterDescriptionDialog;
+    if (!tree_->Hooks.ChooseFile)
+        tree_->Hooks.ChooseFile = [this](const std::string& extension, const std::string& filter) {
+            return ChooseFileInWindow(extension, filter, this);
+        };
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     toolBar_ = new QToolBar(this);

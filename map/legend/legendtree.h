@@ -59,6 +59,8 @@ struct LegendHooks {
     // empty when cancelled.
     std::function<std::vector<std::string>(const std::string& defaultExtension, const std::string& filter)>
         ChooseFiles;
+    // An open-file dialog choosing one file; empty when cancelled.
+    std::function<std::string(const std::string& defaultExtension, const std::string& filter)> ChooseFile;
     // "Właściwości" of a raster: the dialog "Opis rastra" shows the two texts.
     std::function<void(const std::string& parameters, const std::string& description)> ShowRasterDescription;
     // The decimal places of coordinates of the program options, for the

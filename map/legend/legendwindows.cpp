@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,6 +46,19 @@ std::vector<bool> TfrmListaWarstw::Checks() const {
             out[static_cast<std::size_t>(at)] = lista_->item(i)->checkState() == Qt::Checked;
     }
     return out;
+}
+
+std::string ChooseFileInWindow(const std::string& defaultExtension, const std::string& filter, QWidget* parent) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    QFileDialog d(parent);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilters(filters);
+    d.setDefaultSuffix(QString::fromStdString(defaultExtension));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().front().toStdString();
 }
 
 bool ChooseLayersInWindow(std::vector<std::pair<std::string, bool>>& items, QWidget* parent) {

@@ -1,6 +1,7 @@
 #pragma once
 // The legend's own windows: "Lista warstw", the check list of the empty
-// layers to delete, and "Właściwości", the statistics of a set of layers.
+// layers to delete, "Właściwości", the statistics of a set of layers, and
+// the choice of a raster's file.
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -31,6 +32,10 @@ private:
 
 // Shows "Lista warstw" modally; false when it was not closed with OK.
 bool ChooseLayersInWindow(std::vector<std::pair<std::string, bool>>& items, QWidget* parent);
+
+// An open-file dialog choosing one existing file; `filter` as
+// "Name|*.ext|Name|*.ext". Empty when cancelled.
+std::string ChooseFileInWindow(const std::string& defaultExtension, const std::string& filter, QWidget* parent);
 
 class Tfrmwlasciwosciwarstw : public QDialog {
     Q_OBJECT

@@ -33,6 +33,8 @@ void TRasterNodeClass::UpdateImage() {
 
 void TRasterNodeClass::RefreshRow() {
     if (!Raster) return;
+    // The file may have been chosen again: removing the raster looks for it by this name.
+    FileName = Raster->FullFileName;
     SetCaption(Raster->FullFileName);
     if (Node) Node->Text = Caption;
     std::error_code ec;
@@ -49,6 +51,8 @@ void TRasterNodeClass::BuildActions() {
         nodes::entry("Usuń raster z mapy", [this] { RemoveFromMap(); }),
         nodes::entry("Usuń raster z warstwy", [this] { UnbindFromLayer(); }),
         nodes::entry("Przesunięcie rastra", [this] { ShiftRaster(); }),
+        Separator(),
+        nodes::entry("Aktualizuj scieżke rastra", [this] { ChooseFile(); }),
         Separator(),
         nodes::entry("Właściwości", [this] { ShowDescription(); }),
     };
@@ -252,6 +256,26 @@ void TRasterNodeClass::ShiftRaster() {
     for (const std::unique_ptr<TLRaster>& r : tree_.Table().RasterChain)
         if (r) kavro::raster::ReadGeoreference(*r);
     tree_.NotifyMapWindow();
+}
+
+void PointRasterAtFile(TLRaster& raster, const std::string& file) {
+    const std::filesystem::path path(file);
+    // Named as an added raster is, without its extension only: a sheet name
+    // keeps its dots.
+    std::string name = path.filename().string();
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    raster.FullFileName = file;
+    raster.FileName = name;
+    raster.FolderPath = path.parent_path().string() + "/";
+    kavro::raster::ReadGeoreference(raster);
+}
+
+void TRasterNodeClass::ChooseFile() {
+    if (!Raster || !tree_.Hooks.ChooseFile) return;
+    const std::string file = tree_.Hooks.ChooseFile("rcf", "Pliki RCF|*.rcf");
+    if (file.empty()) return;
+    PointRasterAtFile(*Raster, file);
+    tree_.RefreshRasterRows(Raster);
 }
 
 }  // namespace kavro::legend

@@ -36,7 +36,16 @@ public:
     // scaled by the answers to four questions; then every raster of the list
     // reads its georeference again and the map is drawn again.
     void ShiftRaster();
+    // "Aktualizuj scieżke rastra": the raster's file chosen again (a moved or
+    // renamed RCF); its placement is read from the new file. The list is
+    // written by the next change of it or when the table is released.
+    void ChooseFile();
 };
+
+// The raster's data file becomes `file`: its name (the file's name without
+// its extension, from which the list rebuilds the file's name), its folder
+// and its placement read from the file.
+void PointRasterAtFile(TLRaster& raster, const std::string& file);
 
 // The two texts of "Opis rastra" for a raster file: its range and colours
 // from an RCF header (zeros and no colours for another file or none), with

@@ -9,6 +9,7 @@
 #include "map/legend/nodesupport.h"
 #include "map/legend/rasternode.h"
 #include "platform/db/table.h"
+#include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 
@@ -41,6 +42,8 @@ void TRootRasterNodeClass::BuildActions() {
     if (LayerNr == 0) {
         Actions.push_back(Separator());
         Actions.push_back(nodes::entry("Dodaj folder", [this] { AddRasterFolder(); }));
+        Actions.push_back(Separator());
+        Actions.push_back(nodes::entry("Aktualizuj scieżki rastrów", [this] { UpdateRasterPaths(); }));
     }
     Actions.push_back(Separator());
     Actions.push_back(nodes::entry("Odśwież", [this] { tree_.RebuildRasters(); }));
@@ -99,6 +102,28 @@ void TRootRasterNodeClass::RemoveRasters() {
 }
 
 void TRootRasterNodeClass::AddRasterFolder() { nodes::addFolderRecord(tree_, FolderId, 2); }
+
+void TRootRasterNodeClass::UpdateRasterPaths() {
+    Ttabele& t = tree_.Table();
+    if (t.RasterChain.empty()) return;
+    for (const std::unique_ptr<TLRaster>& r : t.RasterChain) {
+        std::error_code ec;
+        if (!r || std::filesystem::exists(r->FullFileName, ec)) continue;
+        // The name after the last separator, also of a path written on Windows.
+        const std::size_t cut = r->FullFileName.find_last_of("/\\");
+        const std::string file = cut == std::string::npos ? r->FullFileName : r->FullFileName.substr(cut + 1);
+        if (file.empty()) continue;
+        for (const char* folder : {"", "raster/", "rastry/"}) {
+            const std::string candidate = kavro::fs::resolveNoCase(t.ProjectFolder(), folder + file);
+            if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+            PointRasterAtFile(*r, candidate);
+            tree_.RefreshRasterRows(r.get());
+            break;
+        }
+    }
+    t.SaveRasterList();
+    tree_.NotifyMapWindow();
+}
 
 void TRootRasterNodeClass::FitRaster() {
     if (tree_.Hooks.FitRaster) tree_.Hooks.FitRaster();

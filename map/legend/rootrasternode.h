@@ -23,6 +23,10 @@ public:
     void HideRasters() { setRasters(false); }
     void RemoveRasters();
     void AddRasterFolder();
+    // "Aktualizuj scieżki rastrów": every raster whose file is missing is
+    // looked for by its file name in the table's project folder and its
+    // "raster" and "rastry" folders; the list is written and the map told.
+    void UpdateRasterPaths();
     // Rasters chosen in a file dialog join the map's list under this node.
     void AddRaster();
     void FitRaster();

@@ -885,9 +885,32 @@ void Tmapa::placeSlidingBar() {
     panel1_->setGeometry(0, std::clamp(panel1_->y(), -h, 0), width(), h);
 }
 
+// The selection panel: a refused click's reason, else the drawing tool's
+// length, else the selection or the editable layer.
+void Tmapa::showSelectionStatus() {
+    MapController& c = *controller_;
+    const std::string length = c.Drawing().LengthStatus();
+    const std::string& refusal = c.ClickRefusal();
+    const QString text =
+        QString::fromStdString(!refusal.empty() ? refusal : length.empty() ? c.SelectionStatus() : length);
+    if (status_->text() != text) status_->setText(text);
+    const QString tip = QString::fromStdString(refusal);
+    if (status_->toolTip() != tip) status_->setToolTip(tip);
+}
+
+void Tmapa::FormActivate() {
+    deactivated_ = false;
+    guarded([&] { controller_->UpdateEditableLayerInfo(); });
+}
+
+// The panels stay empty until the window is active again, also through a
+// redraw that was pending or is made from outside.
+void Tmapa::FormDeactivate() {
+    deactivated_ = true;
+    for (QLabel* l : {scale_, x_, y_, status_}) l->clear();
+}
+
 void Tmapa::Timer1Timer() {
-    // Without "pasek" the bar stands in the layout at the top.
-    if (!sliding_) return;
     // Of the document windows only the active one follows the cursor.
     if (!isActiveWindow()) return;
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
@@ -895,6 +918,11 @@ void Tmapa::Timer1Timer() {
             if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) return;
             break;
         }
+    // The selection may change without an event of this window (the
+    // legend, a table window, the main window's commands).
+    if (controller_->CurrentTool() == tool::Select) showSelectionStatus();
+    // Without "pasek" the bar stands in the layout at the top.
+    if (!sliding_) return;
     const QPoint c = mapFromGlobal(QCursor::pos());
     const int top = TopBarTop(sliding_, panel1_->y(), panel1_->width(), panel1_->height(), c.x(), c.y());
     if (top != panel1_->y()) panel1_->move(0, top);
@@ -1751,13 +1779,13 @@ QAction* Tmapa::ToolAction(int t) const {
 
 void Tmapa::updateState() {
     MapController& c = *controller_;
-    scale_->setText(QString::fromStdString(c.ScaleText()));
-    x_->setText(QString::fromStdString(c.CoordinateText(true)));
-    y_->setText(QString::fromStdString(c.CoordinateText(false)));
-    const std::string length = c.Drawing().LengthStatus();
+    if (!deactivated_) {
+        scale_->setText(QString::fromStdString(c.ScaleText()));
+        x_->setText(QString::fromStdString(c.CoordinateText(true)));
+        y_->setText(QString::fromStdString(c.CoordinateText(false)));
+        showSelectionStatus();
+    }
     const std::string& refusal = c.ClickRefusal();
-    status_->setText(QString::fromStdString(!refusal.empty() ? refusal : length.empty() ? c.SelectionStatus() : length));
-    status_->setToolTip(QString::fromStdString(refusal));
     if (refusal.empty()) {
         if (refusal_) refusal_->hide();
     } else if (refusal_) {

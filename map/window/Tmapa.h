@@ -255,9 +255,15 @@ public:
     void ApplyPanels();
     // Timer1, every 10 ms while the window is shown; while it is the active
     // window, with "pasek" the top bar comes down when the cursor nears it
-    // and slides up away from it.
+    // and slides up away from it, and with the select tool the selection
+    // panel (mf_Panel6) shows the selection of the moment.
     QTimer* Timer1 = nullptr;
     void Timer1Timer();
+    // The window became the active document window: the editable layer is
+    // read again and the status panels show the map's state.
+    void FormActivate();
+    // Another window became the active one: the status panels go empty.
+    void FormDeactivate();
 
 signals:
     void captionChanged(const QString&);
@@ -294,6 +300,7 @@ protected:
 
 private:
     void updateState();
+    void showSelectionStatus();
     void placeOverview();
     void placeRefusal();
     void viewShown();
@@ -343,6 +350,7 @@ private:
     QLabel* x_ = nullptr;      // mf_Panel4
     QLabel* y_ = nullptr;      // mf_Panel5
     QLabel* status_ = nullptr; // mf_Panel6
+    bool deactivated_ = false;  // another document window is the active one
     QWidget* statusRow_ = nullptr;
     QLabel* refusal_ = nullptr;
     QLabel* sheet_ = nullptr;  // pnl_godlo

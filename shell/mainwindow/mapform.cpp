@@ -79,10 +79,12 @@ kavro::mapwindow::DigitiserCalibrationOptions digitiserOptionsNow() {
     return o;
 }
 
-// The tablet's port follows the activation of the map window's frame.
+// The map window and its tablet's port follow the activation of the map
+// window's frame.
 class ActivationWatch : public QObject {
 public:
-    ActivationWatch(QWidget* form, kavro::mapwindow::MapDigitiser* map) : QObject(form), form_(form), map_(map) {
+    ActivationWatch(QWidget* form, kavro::mapwindow::Tmapa* content, kavro::mapwindow::MapDigitiser* map)
+        : QObject(form), form_(form), content_(content), map_(map) {
         setObjectName("DigitizerActivation");
         form->installEventFilter(this);
     }
@@ -97,10 +99,15 @@ private:
         if (!sub || sub == sub_) return;
         sub_ = sub;
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates is) {
-            if ((was ^ is) & Qt::WindowActive) map_->DigitizerActivation((is & Qt::WindowActive) != 0, digitiserOptionsNow());
+            if (!((was ^ is) & Qt::WindowActive)) return;
+            const bool active = (is & Qt::WindowActive) != 0;
+            if (content_ && active) content_->FormActivate();
+            else if (content_) content_->FormDeactivate();
+            map_->DigitizerActivation(active, digitiserOptionsNow());
         });
     }
     QWidget* form_;
+    QPointer<kavro::mapwindow::Tmapa> content_;
     kavro::mapwindow::MapDigitiser* map_;
     QPointer<QMdiSubWindow> sub_;
 };
@@ -213,6 +220,7 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
         o.WheelAtCentre = g.WheelZoomCentred;
         o.ZoomToElements = g.ChangeScale;
         o.WhiteCursor = g.WhiteCursor;
+        o.SlidingTopBar = g.SlideMapMenuBar;
         o.SheetFrames = g.ShowSectionDivision;
         o.SheetDesignation = g.ShowSheetEmblem;
         o.PointCodesToLayers = g.PointCodesToLayers;
@@ -308,7 +316,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         if (GlobalOptions) GlobalOptions->MapSounds = false;
     });
     digitiser_ = std::make_unique<kavro::mapwindow::MapDigitiser>(*content_);
-    new ActivationWatch(this, digitiser_.get());
+    new ActivationWatch(this, content_, digitiser_.get());
     new PlacementWatch(this, content_);
     if (GlobalOptions) {
         content_->TextWidthFactor = GlobalOptions->TextWidthFactor;
@@ -412,8 +420,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_zoom_in, CommandId::itm_zoom_out, CommandId::itm_zoom_centr, CommandId::itm_wyb,
     CommandId::itm_zam, CommandId::itm_otw, CommandId::itm_przes, CommandId::itm_spline,
     CommandId::irm_okr1, CommandId::itm_okr2, CommandId::itm_luk, CommandId::itm_war1,
-    CommandId::itm_war2, CommandId::itm_txt, CommandId::TBItem14, CommandId::Alternatywneatrybutywarstw1,
-    CommandId::itm_opis_pkt,
+    CommandId::itm_war2, CommandId::itm_txt, CommandId::itm_rtf, CommandId::TBItem14,
+    CommandId::Alternatywneatrybutywarstw1, CommandId::itm_opis_pkt,
     CommandId::ColorPalette, CommandId::Czowki1, CommandId::itm_czol, CommandId::Punkty1,
     CommandId::TBXItem4, CommandId::itm_m_przes, CommandId::itm_m_obrot, CommandId::itm_m_wyp,
     CommandId::itm_m_styl, CommandId::itm_zoom_all, CommandId::itm_zoom_last, CommandId::itm_zoom_next,
@@ -453,6 +461,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->Controller().Texting().StartTextTool();
             content_->Refresh();
             return true;
+        case CommandId::itm_rtf: content_->SpeedButton8rtfClick(); return true;
         case CommandId::TBItem14:
             kavro::mapwindow::ShowMapTextEditor(content_, content_->Controller().Table());
             content_->Refresh();

@@ -799,7 +799,196 @@ TEST_F(LegendTest, ARasterRowOffersItsShiftAndDescription) {
     std::vector<std::string> captions;
     for (const auto& a : node->GetActions()) captions.push_back(a.Caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"Ustaw raster nie widoczny", "-", "Usuń raster z mapy",
-                                                  "Przesunięcie rastra", "-", "Właściwości"}));
+                                                  "Przesunięcie rastra", "-", "Aktualizuj scieżke rastra", "-",
+                                                  "Właściwości"}));
+}
+
+// "Aktualizuj scieżke rastra" of a raster whose file is gone: the file chosen
+// in its place (a sheet name with dots) becomes the raster's, on both of its
+// rows, with the placement of its header; a cancelled choice changes
+// nothing, and a repaired row removes its raster. The list is written when
+// the table is released, under a name by which the next opening finds the
+// file.
+TEST_F(LegendTest, ChoosingTheFileOfAMissingRasterRepairsIt) {
+    const std::int32_t five = layer("Piec");
+    kavro::raster::InstallRasterHooks();
+    const std::string dir = project() + "/skany";
+    std::filesystem::create_directories(dir);
+    const std::string moved = dir + "/6.113.27.rcf", other = dir + "/drugi.rcf";
+    rastertest::writeRcf(moved, 2, 4, 3, [](int x, int y) { return TColor(x * 40 + y); }, 5789300, 7503350, 120, 160);
+    rastertest::writeRcf(other, 2, 4, 3, [](int x, int y) { return TColor(x + y); });
+    TLRaster* r = raster("stary.rcf", five);
+    raster("drugi.rcf", 0);
+    t().SaveRasterList();
+    const std::string ini = kavro::fs::resolveNoCase(mapDir(), "MAPA.INI");
+    const auto listed = [&](const std::string& key) { return TBigIniFile(ini).ReadString("Raster", key, ""); };
+    ASSERT_EQ(listed("1"), "stary.rcf");
+
+    std::vector<std::string> asked;
+    std::vector<std::string> answers = {"", moved, other};
+    kavro::legend::LegendHooks hooks;
+    int notified = 0;
+    hooks.NotifyMapWindow = [&] { ++notified; };
+    hooks.ChooseFile = [&](const std::string& ext, const std::string& filter) {
+        asked.push_back(ext + " " + filter);
+        const std::string next = answers.front();
+        answers.erase(answers.begin());
+        return next;
+    };
+    {
+        TTreeViewLayer tree(t(), hooks);
+        const std::string old = project() + "/stary.rcf";
+        auto* main = dynamic_cast<TRasterNodeClass*>(rowNamed(tree.RastersRoot(), old)->Node());
+        auto* underLayer = dynamic_cast<TRasterNodeClass*>(tree.LayerNode(five)->RastersNode->Child(0)->Node());
+        auto* second = dynamic_cast<TRasterNodeClass*>(rowNamed(tree.RastersRoot(), project() + "/drugi.rcf")->Node());
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(underLayer, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_FALSE(main->Found);
+        const auto choose = [](TRasterNodeClass& n) {
+            for (const auto& a : n.GetActions())
+                if (a.Caption == "Aktualizuj scieżke rastra") a.Execute();
+        };
+
+        choose(*main);  // cancelled
+        EXPECT_EQ(r->FullFileName, old);
+        EXPECT_EQ(main->Node->Text, old);
+        choose(*main);
+        EXPECT_EQ(asked, (std::vector<std::string>{"rcf Pliki RCF|*.rcf", "rcf Pliki RCF|*.rcf"}));
+        EXPECT_EQ(r->FullFileName, moved);
+        EXPECT_EQ(r->FileName, "6.113.27");
+        EXPECT_EQ(r->FolderPath, dir + "/");
+        EXPECT_TRUE(r->Georeferenced);
+        EXPECT_DOUBLE_EQ(r->CornerX, 5789300);
+        EXPECT_DOUBLE_EQ(r->ExtentY, 160);
+        EXPECT_EQ(r->Layer, five);
+        for (TRasterNodeClass* n : {main, underLayer}) {
+            EXPECT_EQ(n->Node->Text, moved);
+            EXPECT_TRUE(n->Found);
+    }
+    EXPECT_EQ(listed("1"), "stary.rcf") << "not written by the choice";
+    EXPECT_EQ(notified, 0);
+
+    // The second raster repaired, then removed from the map by its row.
+    choose(*second);
+    ASSERT_EQ(t().RasterChain.size(), 2u);
+    EXPECT_EQ(t().RasterChain[1]->FullFileName, other);
+    ui_.queueAnswer(Button::Yes);
+    second->RemoveFromMap();
+    ASSERT_EQ(t().RasterChain.size(), 1u);
+    EXPECT_EQ(t().RasterChain[0].get(), r);
+    EXPECT_EQ(rowNamed(tree.RastersRoot(), other), nullptr);
+    }
+
+    // Released, the table writes the list; opened again, the raster is the moved file.
+    table_.reset();
+    EXPECT_EQ(listed("1"), "6.113.27");
+    EXPECT_EQ(listed("1p"), dir + "/");
+    EXPECT_EQ(listed("2"), "");
+    table_ = std::make_unique<ScopedTable>(list(), "T1");
+    ASSERT_EQ(t().RasterChain.size(), 1u);
+    EXPECT_EQ(t().RasterChain[0]->FullFileName, moved);
+    EXPECT_TRUE(t().RasterChain[0]->Georeferenced);
+    EXPECT_DOUBLE_EQ(t().RasterChain[0]->CornerX, 5789300);
+    expectConsistent();
+}
+
+// "Aktualizuj scieżki rastrów" of the main raster root: each raster whose
+// file is missing is found by its file name in the project folder, then in
+// its "raster" and "rastry" folders (a path written on Windows included);
+// one found nowhere stays as it was. The list is written and the map told;
+// with no rasters nothing happens. A layer's raster root has no such entry.
+TEST_F(LegendTest, UpdatingTheRasterPathsFindsMissingFilesInTheProject) {
+    const std::int32_t five = layer("Piec");
+    kavro::raster::InstallRasterHooks();
+    int notified = 0;
+    kavro::legend::LegendHooks hooks;
+    hooks.NotifyMapWindow = [&] { ++notified; };
+    const auto captions = [](TreeRow* row) {
+        std::vector<std::string> out;
+        for (const auto& a : row->Node()->GetActions()) out.push_back(a.Caption);
+        return out;
+    };
+    const auto update = [&](TTreeViewLayer& tree) {
+        for (const auto& a : tree.RastersRoot()->Node()->GetActions())
+            if (a.Caption == "Aktualizuj scieżki rastrów") a.Execute();
+    };
+    {
+        TTreeViewLayer tree(t(), hooks);
+        update(tree);
+        EXPECT_EQ(notified, 0) << "no rasters: nothing";
+    }
+
+    std::filesystem::create_directories(project() + "/raster");
+    std::filesystem::create_directories(project() + "/RASTRY");
+    const auto rcf = [](const std::string& path, double xTop) {
+        rastertest::writeRcf(path, 2, 4, 3, [](int x, int y) { return TColor(x + y); }, xTop, 7503350, 120, 160);
+    };
+    rcf(project() + "/raster/a.rcf", 1000);
+    rcf(project() + "/RASTRY/6.113.27.rcf", 2000);
+    rcf(project() + "/b.rcf", 3000);
+    rcf(project() + "/raster/b.rcf", 3333);  // the project folder comes first
+    rcf(project() + "/jest.rcf", 4000);
+    struct Case {
+        const char* listed;  // the raster's file as the list holds it
+        std::string found;   // where it is found, empty: nowhere
+        const char* name;
+        double xTop;
+    } cases[] = {
+        {"/stare/a.rcf", project() + "/raster/a.rcf", "a", 1000},
+        {"/stare/6.113.27.rcf", project() + "/RASTRY/6.113.27.rcf", "6.113.27", 2000},
+        {"C:\\Mapy\\b.rcf", project() + "/b.rcf", "b", 3000},
+        {"/stare/brak.rcf", "", "brak.rcf", 0},
+    };
+    for (const Case& c : cases) {
+        auto r = std::make_unique<TLRaster>();
+        r->FullFileName = c.listed;
+        r->FileName = c.name;
+        r->FolderPath = "/stare/";
+        r->Kind = 1;
+        r->Layer = &c == &cases[0] ? five : 0;
+        t().RasterChain.push_back(std::move(r));
+    }
+    raster("jest.rcf", 0);
+    kavro::raster::ReadGeoreference(*t().RasterChain.back());
+    ASSERT_DOUBLE_EQ(t().RasterChain.back()->CornerX, 4000);
+
+    TTreeViewLayer tree(t(), hooks);
+    const std::vector<std::string> main = captions(tree.RastersRoot());
+    ASSERT_GE(main.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(main.end() - 6, main.end()),
+              (std::vector<std::string>{"-", "Dodaj folder", "-", "Aktualizuj scieżki rastrów", "-", "Odśwież"}));
+    const std::vector<std::string> ofLayer = captions(tree.LayerNode(five)->RastersNode);
+    EXPECT_EQ(std::find(ofLayer.begin(), ofLayer.end(), "Aktualizuj scieżki rastrów"), ofLayer.end());
+
+    update(tree);
+    EXPECT_EQ(notified, 1);
+    ASSERT_EQ(t().RasterChain.size(), 5u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const TLRaster& r = *t().RasterChain[i];
+        SCOPED_TRACE(c.listed);
+        if (c.found.empty()) {
+            EXPECT_EQ(r.FullFileName, c.listed);
+            EXPECT_EQ(r.FolderPath, "/stare/");
+            continue;
+        }
+        EXPECT_EQ(r.FullFileName, c.found);
+        EXPECT_EQ(r.FileName, c.name);
+        EXPECT_EQ(r.FolderPath, std::filesystem::path(c.found).parent_path().string() + "/");
+        EXPECT_TRUE(r.Georeferenced);
+        EXPECT_DOUBLE_EQ(r.CornerX, c.xTop);
+        TreeRow* row = rowNamed(tree.RastersRoot(), c.found);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(dynamic_cast<TRasterNodeClass*>(row->Node())->Found);
+    }
+    // The raster under its layer follows too; the file that was there is kept.
+    EXPECT_EQ(tree.LayerNode(five)->RastersNode->Child(0)->Text, project() + "/raster/a.rcf");
+    EXPECT_EQ(t().RasterChain[4]->FullFileName, project() + "/jest.rcf");
+    TBigIniFile ini(kavro::fs::resolveNoCase(mapDir(), "MAPA.INI"));
+    EXPECT_EQ(ini.ReadString("Raster", "2", ""), "6.113.27");
+    EXPECT_EQ(ini.ReadString("Raster", "2p", ""), project() + "/RASTRY/");
+    EXPECT_EQ(ini.ReadString("Raster", "4", ""), "brak.rcf");
 }
 
 // "Opis rastra" of RCF files of each colour kind, of a file of another kind

@@ -674,6 +674,97 @@ TEST_F(LayerWindowsTest, TheLegendsRasterRowsDescribeAndShiftTheSamplesRasters) 
 }
 
 
+// A raster of the sample's map whose file was moved away: its legend row is
+// grey (the file not found) until "Aktualizuj scieżke rastra" of its popup
+// chooses the file where it now lies, in the open-file dialog; the row then
+// shows that file, and the map's raster takes its placement from it. Moved
+// into the project's raster folder, the raster root's "Aktualizuj scieżki
+// rastrów" finds it.
+TEST_F(LayerWindowsTest, TheLegendsRasterRowFindsAMovedRasterFile) {
+    kavro::raster::InstallRasterHooks();
+    MakeSampleProject(program.path());
+    const std::string dir = program.path() + "/skany", moved = program.path() + "/archiwum";
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(moved);
+    rastertest::writeRcf(dir + "/arkusz.rcf", 2, 8, 6, [](int x, int y) { return TColor(x * 30 + y); }, 5789300,
+                         7503350, 120, 160);
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, ProjectsDir + "/" + SampleProjectName, SampleTableName);
+    ASSERT_NE(map, nullptr);
+    trigger(*form, CommandId::itm_leg);
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    kavro::legend::TTreeViewLayer& tree = legend->Tree();
+    Ttabele& t = legend->Table();
+    auto choose = [&](kavro::project::TreeRow* row, const char* caption) {
+        tree.Model().SetFocused(row);
+        QMenu* menu = legend->PopupMenu2();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(caption)) {
+                a->trigger();
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    // The file the open-file dialog chooses, with the filters it offered.
+    QStringList filters;
+    const auto pick = [&](const std::string& path) {
+        QTimer::singleShot(0, [&filters, path] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            filters = d->nameFilters();
+            d->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    };
+    pick(dir + "/arkusz.rcf");
+    ASSERT_TRUE(choose(tree.RastersRoot(), "Dodaj raster"));
+    ASSERT_EQ(t.RasterChain.size(), 1u);
+    TLRaster* raster = t.RasterChain[0].get();
+
+    // Moved away: after "Odśwież" the row is grey.
+    std::filesystem::rename(dir + "/arkusz.rcf", moved + "/arkusz.rcf");
+    ASSERT_TRUE(choose(tree.RastersRoot(), "Odśwież"));
+    ASSERT_EQ(tree.RastersRoot()->Count(), 1);
+    auto* node = dynamic_cast<kavro::legend::TRasterNodeClass*>(tree.RastersRoot()->Child(0)->Node());
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->Found);
+
+    pick(moved + "/arkusz.rcf");
+    ASSERT_TRUE(choose(tree.RastersRoot()->Child(0), "Aktualizuj scieżke rastra"));
+    EXPECT_EQ(filters, QStringList{"Pliki RCF (*.rcf)"});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(t.RasterChain.size(), 1u);
+    EXPECT_EQ(raster->FullFileName, moved + "/arkusz.rcf");
+    EXPECT_EQ(raster->FolderPath, moved + "/");
+    EXPECT_EQ(raster->FileName, "arkusz");
+    EXPECT_TRUE(raster->Georeferenced);
+    EXPECT_EQ(raster->CornerX, 5789300.0);
+    EXPECT_EQ(raster->ExtentY, 160.0);
+    ASSERT_EQ(tree.RastersRoot()->Count(), 1);
+    node = dynamic_cast<kavro::legend::TRasterNodeClass*>(tree.RastersRoot()->Child(0)->Node());
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->Found);
+    EXPECT_EQ(tree.RastersRoot()->Child(0)->Text, moved + "/arkusz.rcf");
+
+    // Moved into the project's "raster" folder: "Aktualizuj scieżki rastrów"
+    // of the raster root finds it there, and the map is drawn again.
+    const std::string inProject = t.ProjectFolder() + "/raster";
+    std::filesystem::create_directories(inProject);
+    std::filesystem::rename(moved + "/arkusz.rcf", inProject + "/arkusz.rcf");
+    ASSERT_TRUE(choose(tree.RastersRoot(), "Odśwież"));
+    const std::uint64_t redraws = map->Content()->Controller().RedrawCount();
+    ASSERT_TRUE(choose(tree.RastersRoot(), "Aktualizuj scieżki rastrów"));
+    EXPECT_EQ(raster->FullFileName, inProject + "/arkusz.rcf");
+    EXPECT_TRUE(raster->Georeferenced);
+    EXPECT_EQ(tree.RastersRoot()->Child(0)->Text, inProject + "/arkusz.rcf");
+    EXPECT_GT(map->Content()->Controller().RedrawCount(), redraws);
+    EXPECT_TRUE(ui.shown().empty());
+}
+
 // "Alternatywne atrybuty warstw", the main window's hidden command, opens for
 // the active map window's table and for nothing else; on the sample project,
 // which has no "pro" folder until a report is filed, the engine's error is

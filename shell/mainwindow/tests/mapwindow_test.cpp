@@ -24,6 +24,10 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QRadioButton>
+#include <QCursor>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
@@ -31,6 +35,7 @@
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/codes/tkodk.h"
+#include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/testsupport/mapconsistency.h"
@@ -42,6 +47,7 @@
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
 #include "shell/dialogs/TColorPickCombo.h"
+#include "shell/dialogs/tests/widgettest.h"
 #include "map/templates/templatestore.h"
 #include "map/window/codechooserwindow.h"
 #include "map/window/labelsettingswindow.h"
@@ -55,6 +61,7 @@
 #include "map/control/constructions.h"
 #include "map/control/overview.h"
 #include "map/window/overviewpanel.h"
+#include "map/window/richtextdialog.h"
 #include "map/window/searchwindow.h"
 #include "map/window/viewswindow.h"
 #include "project/tree/Tfrmprojekf.h"
@@ -1078,3 +1085,225 @@ TEST_F(MapWindowTest, TheMapWindowsButtonsShowTheMainWindowsPictures) {
     EXPECT_EQ(styl->icon().pixmap(16, 16).toImage(),
               CommandAction(*form, CommandId::itm_m_styl)->icon().pixmap(16, 16).toImage());
 }
+
+namespace {
+
+QMdiSubWindow* frameOf(QWidget* document) { return qobject_cast<QMdiSubWindow*>(document->parentWidget()); }
+
+QString panelText(kavro::mapwindow::Tmapa& m, const char* name) {
+    auto* l = m.findChild<QLabel*>(name);
+    return l ? l->text() : QString("(no %1)").arg(name);
+}
+
+// The first layer of the map's table made its editable layer.
+std::int32_t makeFirstLayerEditable(kavro::mapwindow::MapController& c) {
+    {
+        kavro::db::Table opis = c.Table().Opis.openAnother();
+        opis.setIndex("");
+        opis.first();
+        if (opis.eof()) return 0;
+        opis.edit();
+        opis.field("Edytowalna").setBool(true);
+        opis.post();
+    }
+    c.UpdateEditableLayerInfo();
+    return c.EditableLayer();
+}
+
+// "Tekst formatowany" of the main window's drawing menu, with the map window
+// active: Trtf_dlg opens on an empty page, and the typed document is placed
+// by a click on the map, on the editable layer, as a rich text. The item's
+// key is Ctrl+Alt+R.
+TEST_F(MapWindowTest, TheRichTextCommandPlacesARichTextOnTheActiveMap) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    kavro::mapwindow::MapController& c = m.Controller();
+    const std::int32_t layer = makeFirstLayerEditable(c);
+    ASSERT_GT(layer, 0);
+    form->MdiArea()->setActiveSubWindow(frameOf(map));
+    QApplication::processEvents();
+    QAction* item = CommandAction(*form, CommandId::itm_rtf);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QString::fromUtf8("Tekst formatowany"));
+    EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+Alt+R"));
+    ASSERT_TRUE(item->isEnabled());
+    const auto richTexts = [&] {
+        std::vector<std::string> out;
+        kavro::db::Table n = c.Table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (n.first(); !n.eof(); n.next()) {
+            if (n.field("Font").asString() != "@RTF@") continue;
+            out.push_back(n.field("Napis").asString());
+            EXPECT_EQ(n.field("Warstwa").asInteger(), layer);
+        }
+        return out;
+    };
+
+    // Cancelled: nothing placed, the select tool back.
+    using kavro::mapwindow::Trtf_dlg;
+    kavro::testing::onModal<Trtf_dlg>([](Trtf_dlg* d) { d->CancelButton()->click(); });
+    item->trigger();
+    EXPECT_EQ(c.CurrentTool(), 6);
+    EXPECT_TRUE(richTexts().empty());
+
+    bool typed = false;
+    kavro::testing::onModal<Trtf_dlg>([&](Trtf_dlg* d) {
+        EXPECT_TRUE(d->Editor()->toPlainText().isEmpty());
+        EXPECT_DOUBLE_EQ(d->PageWidthMm(), 210);
+        d->Editor()->setFocus();
+        QTest::keyClicks(d->Editor(), "Dom");
+        typed = true;
+        d->OkButton()->click();
+    });
+    item->trigger();
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(richTexts().empty()) << "placed only by the click";
+    const QPoint at(120, 100);
+    QTest::mouseMove(m.Im(), at);
+    QTest::mouseClick(m.Im(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    const std::vector<std::string> placed = richTexts();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].rfind("{\\rtf", 0), 0u) << placed[0];
+    EXPECT_NE(placed[0].find("Dom"), std::string::npos) << placed[0];
+    const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(c.Table());
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+// The option "pasek" of the program's options (init.INI, [mapa]): the map
+// window's top bar lies over the image and slides up out of sight while
+// the cursor is away from it; without the option it stays at 0 above the
+// image.
+class TopBarOptionTest : public MapWindowTest {
+protected:
+    // The main window started with the option, a map open and active, the
+    // cursor far below the bar; the map window.
+    kavro::mapwindow::Tmapa* openWithOption(std::unique_ptr<TMainForm>& form, bool pasek) {
+        program.write("bin/init.INI", std::string("[opcje]\r\nlog=0\r\n[mapa]\r\nAutoMapy=0\r\npasek=") +
+                                          (pasek ? "1" : "0") + "\r\n");
+        ReleaseShellGlobals();
+        EXPECT_TRUE(InitializeShellGlobals(program.path()));
+        form = start();
+        if (!form->Usable()) return nullptr;
+        form->show();
+        TMapForm* map = openMap(*form);
+        if (!map || !map->Content()) return nullptr;
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        form->MdiArea()->setActiveSubWindow(frameOf(map));
+        QApplication::processEvents();
+        kavro::mapwindow::Tmapa* m = map->Content();
+        QCursor::setPos(m->mapToGlobal(QPoint(m->width() / 2, m->Panel1()->height() + 100)));
+        return m;
+    }
+};
+
+TEST_F(TopBarOptionTest, WithTheOptionTheBarSlidesAwayFromTheCursor) {
+    std::unique_ptr<TMainForm> form;
+    kavro::mapwindow::Tmapa* m = openWithOption(form, true);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(GlobalOptions->SlideMapMenuBar);
+    QWidget* bar = m->Panel1();
+    const int h = bar->height();
+    ASSERT_GT(h, 10);
+    EXPECT_EQ(m->Im()->y(), 0) << "the bar lies over the image";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->y() == -h; }, 3000)) << bar->y();
+    // Back at the bar it comes down again.
+    QCursor::setPos(m->mapToGlobal(QPoint(m->width() / 2, 2)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->y() == 0; }, 3000)) << bar->y();
+}
+
+TEST_F(TopBarOptionTest, WithoutTheOptionTheBarStaysAboveTheImage) {
+    std::unique_ptr<TMainForm> form;
+    kavro::mapwindow::Tmapa* m = openWithOption(form, false);
+    ASSERT_NE(m, nullptr);
+    ASSERT_FALSE(GlobalOptions->SlideMapMenuBar);
+    ASSERT_TRUE(m->Timer1->isActive());
+    QTest::qWait(150);
+    EXPECT_EQ(m->Panel1()->y(), 0);
+    EXPECT_GE(m->Im()->y(), m->Panel1()->height()) << "the image under the bar";
+}
+
+// The selection panel (mf_Panel6) of the active map window shows what is
+// selected or editable of the moment while the select tool is on, also when
+// it changed without a word to the map (here the editable layer, chosen in
+// the layer table and read again by the map); with another tool the panel is
+// left as it is. Another window made active empties the map's status
+// panels; they show the map's state again when the map is active again.
+TEST_F(MapWindowTest, TheSelectionPanelFollowsTheMapWhileItsSelectToolIsOn) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    form->show();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    kavro::mapwindow::MapController& c = m.Controller();
+    Ttabele& t = c.Table();
+    std::int32_t other = 0;
+    ASSERT_TRUE(AddLayer(t, "Druga", 0, 257, other));
+    // The layer `nr` alone editable, read again by the map only.
+    const auto editable = [&](std::int32_t nr) {
+        kavro::db::Table opis = t.Opis.openAnother();
+        opis.setIndex("");
+        for (opis.first(); !opis.eof(); opis.next()) {
+            opis.edit();
+            opis.field("Edytowalna").setBool(opis.field("Nr").asInteger() == nr);
+            opis.post();
+        }
+        opis.close();
+        c.UpdateEditableLayerInfo();
+    };
+    const auto panel6 = [&] { return panelText(m, "mf_Panel6").toStdString(); };
+    std::int32_t first = 0;
+    std::string firstName;
+    {
+        kavro::db::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        opis.first();
+        ASSERT_FALSE(opis.eof());
+        first = static_cast<std::int32_t>(opis.field("Nr").asInteger());
+        firstName = opis.field("Nazwa").asString();
+    }
+    ASSERT_NE(first, other);
+    QMdiSubWindow* mapFrame = frameOf(map);
+    QMdiSubWindow* tableFrame = frameOf(windows<TPointTableForm>(*form).at(0));
+    form->MdiArea()->setActiveSubWindow(mapFrame);
+    QApplication::processEvents();
+    ASSERT_EQ(c.CurrentTool(), 6);
+
+    editable(other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel6() == "Edytowalna : Druga"; }, 3000)) << panel6();
+    // Another tool: the panel is left as it was.
+    trigger(*form, CommandId::itm_zoom_in);
+    ASSERT_EQ(c.CurrentTool(), 1);
+    QApplication::processEvents();  // the redraw of the tool change shown
+    editable(first);
+    QTest::qWait(100);
+    EXPECT_EQ(panel6(), "Edytowalna : Druga");
+    trigger(*form, CommandId::itm_wyb);
+    EXPECT_EQ(panel6(), "Edytowalna : " + firstName);
+
+    // The table window active: the map's panels go empty and stay so, also
+    // through the redraw of the tool change still pending.
+    ASSERT_FALSE(panelText(m, "mf_Panel3").isEmpty());
+    form->MdiArea()->setActiveSubWindow(tableFrame);
+    QApplication::processEvents();
+    editable(other);
+    QTest::qWait(100);
+    for (const char* panel : {"mf_Panel3", "mf_Panel4", "mf_Panel5", "mf_Panel6"})
+        EXPECT_TRUE(panelText(m, panel).isEmpty()) << panel << ": " << panelText(m, panel).toStdString();
+    // The map active again: its scale and its editable layer of now.
+    editable(first);
+    form->MdiArea()->setActiveSubWindow(mapFrame);
+    QApplication::processEvents();
+    EXPECT_EQ(panelText(m, "mf_Panel3").toStdString(), c.ScaleText());
+    EXPECT_EQ(panel6(), "Edytowalna : " + firstName);
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 #include "map/window/Tmapa.h"
 #include "map/window/layerdialog.h"
 #include "map/control/mapcontroller.h"
+#include "platform/db/table.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "shell/mainwindow/commands.h"
@@ -209,7 +210,7 @@ TEST_F(ShortcutsTest, EveryKeyRunsOneCommandOfTheActiveWindow) {
     for (const auto& [key, items] : keys) EXPECT_EQ(items.size(), 1u) << key.toString().toStdString();
 
     const QKeySequence ctrlS("Ctrl+S"), ctrlP("Ctrl+P"), ctrlE("Ctrl+E"), ctrlM("Ctrl+M"), ctrlL("Ctrl+L"),
-        ctrlW("Ctrl+W"), ctrlA("Ctrl+A"), ctrlD("Ctrl+D"), ctrlR("Ctrl+R");
+        ctrlW("Ctrl+W"), ctrlA("Ctrl+A"), ctrlD("Ctrl+D"), ctrlR("Ctrl+R"), ctrlAltR("Ctrl+Alt+R");
     TPointTableForm* tableForm = nullptr;
     TMapForm* mapForm = nullptr;
     Tfrmbaza* table = nullptr;
@@ -258,6 +259,11 @@ TEST_F(ShortcutsTest, EveryKeyRunsOneCommandOfTheActiveWindow) {
                 EXPECT_EQ(p.modals.size(), 1u) << "\"Co edytować ?\" opens its dialog";
             if (mapForm && kind.document == mapForm && key == ctrlW)
                 EXPECT_NE(map->LayersDialog(), nullptr) << "the layer dialog opens";
+            if (mapForm && kind.document == mapForm && key == ctrlAltR) {
+                ASSERT_EQ(p.modals.size(), 1u) << "\"Tekst formatowany\" opens its dialog";
+                EXPECT_EQ(p.modals[0], "kavro::mapwindow::Trtf_dlg");
+                EXPECT_EQ(map->Controller().CurrentTool(), 6) << "cancelled: the select tool";
+            }
             if (mapForm && kind.document == mapForm && key == ctrlS) {
                 ASSERT_FALSE(ui.prompts().empty()) << "the standard scale is asked";
                 EXPECT_NE(ui.prompts().back().find("skal"), std::string::npos) << ui.prompts().back();
@@ -277,6 +283,18 @@ TEST_F(ShortcutsTest, EveryKeyRunsOneCommandOfTheActiveWindow) {
     mapForm = window<TMapForm>(*form);
     table = tableForm->Content();
     map = mapForm->Content();
+    // An editable layer, so that the text tools open their dialogs.
+    {
+        kavro::db::Table opis = map->Controller().Table().Opis.openAnother();
+        opis.setIndex("");
+        opis.first();
+        ASSERT_FALSE(opis.eof());
+        opis.edit();
+        opis.field("Edytowalna").setBool(true);
+        opis.post();
+    }
+    map->Controller().UpdateEditableLayerInfo();
+    ASSERT_GT(map->Controller().EditableLayer(), 0);
     std::vector<Kind> kinds = {
         {"point table",
          tableForm,
@@ -369,6 +387,9 @@ TEST_F(ShortcutsTest, RoutedCommandsAreEnabledWhileTheirWindowIsActive) {
     std::map<std::string, std::string> parentOf;
     for (const CommandEntry& e : MainCommandTable()) parentOf[e.name] = e.parent;
 
+    // The drawing menu's text items are the map window's.
+    for (CommandId id : {CommandId::itm_txt, CommandId::itm_rtf})
+        EXPECT_TRUE(window<TMapForm>(*form)->RoutesMainCommand(id)) << static_cast<int>(id);
     for (TFormKavroMDI* document : {static_cast<TFormKavroMDI*>(window<TMapForm>(*form)),
                                     static_cast<TFormKavroMDI*>(window<TPointTableForm>(*form))}) {
         SCOPED_TRACE(document->windowTitle().toStdString());
