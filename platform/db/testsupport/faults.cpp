@@ -22,6 +22,7 @@ namespace kavro::db::faults {
 namespace {
 
 std::atomic<long> gSteps{0};
+std::atomic<long> gSyncs{0};
 std::atomic<long> gArmedAt{0};
 std::atomic<int> gFault{0};
 std::atomic<bool> gFired{false};
@@ -99,7 +100,10 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
 // A sync is counted as a step but not passed on: the faults are the end of
 // the process and a full disk, which the kernel's page cache outlives, so a
 // flush to the device would only cost the tests time.
-int xSync(sqlite3_file*, int) { return countStep(SQLITE_IOERR_FSYNC); }
+int xSync(sqlite3_file*, int) {
+    ++gSyncs;
+    return countStep(SQLITE_IOERR_FSYNC);
+}
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
     sqlite3_file* r = realOf(f);
     return r->pMethods->xFileSize(r, size);
@@ -257,6 +261,7 @@ void arm(Fault fault, long n) {
     clearCommits();
     gFired = false;
     gSteps = 0;
+    gSyncs = 0;
     gArmedAt = n < 1 ? 1 : n;
     gFault = static_cast<int>(fault);
 }
@@ -267,9 +272,11 @@ void disarm() {
 }
 
 long steps() { return gSteps; }
+long syncs() { return gSyncs; }
 void resetCount() {
     clearCommits();
     gSteps = 0;
+    gSyncs = 0;
 }
 std::vector<long> commitSteps() {
     std::lock_guard lock(gCommitsMutex);

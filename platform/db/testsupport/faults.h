@@ -27,6 +27,8 @@ void disarm();
 // Steps counted since the last arm() or resetCount().
 long steps();
 void resetCount();
+// The syncs among those steps (each file's, as SQLite asks for them).
+long syncs();
 // The steps since then that completed a commit of some file (the write of a
 // WAL frame that ends a transaction, the deletion of a rollback journal), in
 // order: a kill at step s + 1 comes right after that commit.
