@@ -1,0 +1,296 @@
+#include "compute/tachymetry/window/Ttachimetrfrm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "core/services/side/misclosures.h"
+#include "core/services/textformat.h"
+#include "core/services/window/Tinput_frm.h"
+#include "core/services/window/Todchfrm.h"
+
+using kavro::calc::GridColumn;
+using namespace kavro::tachy;
+
+namespace {
+
+using K = GridColumn::Kind;
+using D = GridColumn::Decimals;
+
+std::vector<GridColumn> gridColumns(bool reduced, bool heightDifference) {
+    return {{"Lp", K::Lp, -1, D::XY, 0, true, 3},
+            {"Numer", K::Number, -1, D::XY, 0, false, 12},
+            {"Kod", K::Code, -1, D::XY, 0, false, 5},
+            {reduced ? "Odl. zred." : "Odl. prz.", K::Value, VDistance, D::XY, 0, false, 8},
+            {"Kierunek", K::Value, VDirection, D::Angle, 0, false, 8},
+            {heightDifference ? "Dh" : "Kąt zenit.", K::Value, VVertical, heightDifference ? D::H : D::Angle, 0, false, 8},
+            {"Hc", K::Value, VTarget, D::H, 0, false, 5},
+            {"Domiar", K::Value, VOffset, D::XY, 0, false, 6},
+            {"X", K::Value, VX, D::XY, 0, true, 11},
+            {"Y", K::Value, VY, D::XY, 0, true, 11},
+            {"H", K::Value, VH, D::H, 0, true, 10}};
+}
+
+double parseHeight(const QString& text) {
+    const double v = kavro::side::ParseCoordinate(text.trimmed().toStdString());
+    return v;
+}
+
+}  // namespace
+
+Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
+    : QWidget(parent), controller_(std::make_unique<TachyFrame>()) {
+    TachyFrame& c = *controller_;
+    c.Env = std::move(env);
+    try {
+        c.ApplySettings(ReadTachySettings(c.SettingsFile()));
+    } catch (const std::exception&) {
+    }
+    c.AttachPointTables(c.Env.Tables);
+    // The misclosure files hold nothing until the first computation.
+    WriteMisclosureFiles(EmptyMisclosureFiles(), false);
+
+    const int xy = c.Env.Options.XYDecimals, hd = c.Env.Options.HDecimals;
+    c.ShowMisclosures = [this, xy, hd](const kavro::side::Misclosures& m) {
+        Todchfrm d(m, xy, hd, this);
+        return d.exec() == QDialog::Accepted;
+    };
+    c.EnterCoordinates = [this, xy, hd](PointRecord& p, const std::string& caption) {
+        kavro::side::EnteredPoint = p;
+        ShowCoordinateEntryDialog(QString::fromStdString(caption), xy, hd, this);
+        p = kavro::side::EnteredPoint;
+        return p.X <= 1e15;
+    };
+    c.AskHeight = [this](const std::string& number, double& height) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, kAskHeightCaption, QString::fromStdString(number),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (!ok) return false;
+        height = parseHeight(text);
+        return true;
+    };
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    frame_ = new Tobliczfrm(c, this);
+    box->addWidget(frame_);
+    connect(frame_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+
+    const int page = frame_->AddPage("Tachimetria");
+    QWidget* pageWidget = frame_->Notebook1->widget(page);
+    auto* fields = new QWidget(pageWidget);
+    auto* fl = new QHBoxLayout(fields);
+    fl->setContentsMargins(4, 2, 4, 2);
+    auto* form1 = new QFormLayout;
+    edit1 = new QLineEdit(fields);
+    edit1->setObjectName("edit1");
+    edit2 = new QLineEdit(fields);
+    edit2->setObjectName("edit2");
+    edit2->setMaxLength(14);
+    form1->addRow("Stanowisko:", edit1);
+    form1->addRow("Wys. instrumentu:", edit2);
+    auto* form2 = new QFormLayout;
+    me_data = new QLineEdit(fields);
+    me_data->setObjectName("me_data");
+    me_data->setInputMask("9999-99-99;_");
+    me_godz = new QLineEdit(fields);
+    me_godz->setObjectName("me_godz");
+    me_godz->setInputMask("90:00;_");
+    form2->addRow("Data:", me_data);
+    form2->addRow("Godzina:", me_godz);
+    me_uwagi = new QPlainTextEdit(fields);
+    me_uwagi->setObjectName("me_uwagi");
+    me_uwagi->setMaximumHeight(52);
+    fl->addLayout(form1);
+    fl->addLayout(form2);
+    fl->addWidget(new QLabel("Uwagi:", fields));
+    fl->addWidget(me_uwagi, 1);
+    static_cast<QVBoxLayout*>(pageWidget->layout())->insertWidget(0, fields);
+
+    tabela = frame_->AddGrid(page, c.Rows,
+                             gridColumns(c.Distances == DistanceMode::Reduced, c.Verticals == VerticalMode::HeightDifference));
+    tabela->setObjectName("tabela");
+    frame_->SetFetch(tabela, -1, -1, -1, [](int) { return false; });
+    frame_->SetCellColour(tabela, [this](int row, int column) -> QColor {
+        if (column != 0 || row < 0 || row >= controller_->Rows.Capacity()) return {};
+        const auto& v = controller_->Rows[row].Values;
+        if (v[VHeightReference] < 1e10) return QColor(Qt::green);
+        if (v[VReference] < 1e10) return QColor(Qt::red);
+        return {};
+    });
+    pnl_m0 = new QLabel(frame_);
+    pnl_m0->setObjectName("pnl_m0");
+    pnl_m0->setAutoFillBackground(true);
+
+    // Modes.
+    auto* distances = new QActionGroup(this);
+    zredbtn = new QAction("Odległości zredukowane", this);
+    przestrzbtn = new QAction("Odległości przestrzenne", this);
+    auto* verticals = new QActionGroup(this);
+    katbtn = new QAction("Kąt zenitalny", this);
+    dhbtn = new QAction("Przewyższenie", this);
+    for (QAction* a : {zredbtn, przestrzbtn}) {
+        a->setCheckable(true);
+        distances->addAction(a);
+        frame_->AddToolButton(a);
+    }
+    for (QAction* a : {katbtn, dhbtn}) {
+        a->setCheckable(true);
+        verticals->addAction(a);
+        frame_->AddToolButton(a);
+    }
+    connect(zredbtn, &QAction::triggered, this, [this] { controller_->SetDistanceMode(DistanceMode::Reduced); applyModes(); });
+    connect(przestrzbtn, &QAction::triggered, this, [this] { controller_->SetDistanceMode(DistanceMode::Spatial); applyModes(); });
+    connect(katbtn, &QAction::triggered, this, [this] { controller_->SetVerticalMode(VerticalMode::Zenith); applyModes(); });
+    connect(dhbtn, &QAction::triggered, this, [this] { controller_->SetVerticalMode(VerticalMode::HeightDifference); applyModes(); });
+
+    NawBtn = new QAction("Nawiązanie", this);
+    NawBtn->setShortcut(Qt::Key_F5);
+    naw2 = new QAction("Nawiązanie wysokościowe", this);
+    naw2->setShortcut(Qt::Key_F6);
+    for (QAction* a : {NawBtn, naw2}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    frame_->AddToolButton(NawBtn);
+    connect(NawBtn, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->ToggleReference(currentRow());
+        afterCommand();
+    });
+    connect(naw2, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->ToggleHeightReference(currentRow());
+        afterCommand();
+    });
+    SpeedButton3 = new QAction("Doczytaj zadanie", this);
+    frame_->AddToolButton(SpeedButton3);
+    connect(SpeedButton3, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->AppendCommand();
+        afterCommand();
+    });
+    transm = new QAction("Transmisje z rejestratorów", this);
+    transm->setEnabled(false);
+    frame_->AddToolButton(transm);
+    mnu_licz_h = new QAction("Zawsze licz wysokość stanowiska z punktów nawiązania", this);
+    mnu_licz_h->setCheckable(true);
+    connect(mnu_licz_h, &QAction::toggled, this, [this](bool on) { controller_->AlwaysStationHeight = on; });
+    frame_->PopupMenu1->addAction(NawBtn);
+    frame_->PopupMenu1->addAction(naw2);
+    frame_->PopupMenu1->addAction(mnu_licz_h);
+
+    // The commands whose computation, report and sketch are the station's.
+    auto reroute = [this](QAction* a, std::function<void()> run) {
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, [this, run] {
+            frame_->CommitEdits();
+            run();
+            afterCommand();
+        });
+    };
+    reroute(frame_->ComputeAction, [this] { controller_->OblBtnClick(); });
+    reroute(frame_->ReportAction, [this] { controller_->FileReport(); });
+    reroute(frame_->PrintAction, [this] { controller_->PrintReport(); });
+    reroute(frame_->SketchAction, [this] { controller_->DrawSketch(); });
+    frame_->OnDataChanged = [this] { Refresh(); };
+
+    for (QLineEdit* e : {edit1, edit2, me_data, me_godz})
+        connect(e, &QLineEdit::textEdited, this, [this] { fieldsToController(); });
+    connect(me_uwagi, &QPlainTextEdit::textChanged, this, [this] { fieldsToController(); });
+
+    Refresh();
+    setWindowTitle(QString::fromStdString(c.Caption()));
+}
+
+Ttachimetrfrm::~Ttachimetrfrm() {
+    // The grids read the controller's rows: they go first.
+    delete frame_;
+    frame_ = nullptr;
+}
+
+int Ttachimetrfrm::currentRow() const {
+    const QModelIndex i = tabela->currentIndex();
+    return i.isValid() ? i.row() : 0;
+}
+
+void Ttachimetrfrm::fieldsToController() {
+    if (loading_) return;
+    TachyFrame& c = *controller_;
+    c.Data.Number = edit1->text().trimmed().toStdString().substr(0, kNumberLength);
+    const QString i = edit2->text().trimmed();
+    c.Data.InstrumentHeight = i.isEmpty() ? NoValue : parseHeight(i);
+    c.Data.Date = me_data->displayText().toStdString();
+    c.Data.Time = me_godz->displayText().toStdString();
+    c.Data.Remarks = me_uwagi->toPlainText().toStdString();
+    c.MarkModified();
+    frame_->UpdateStatus();
+}
+
+void Ttachimetrfrm::applyModes() {
+    const TachyFrame& c = *controller_;
+    zredbtn->setChecked(c.Distances == DistanceMode::Reduced);
+    przestrzbtn->setChecked(c.Distances == DistanceMode::Spatial);
+    katbtn->setChecked(c.Verticals == VerticalMode::Zenith);
+    dhbtn->setChecked(c.Verticals == VerticalMode::HeightDifference);
+    frame_->SetColumns(tabela, gridColumns(c.Distances == DistanceMode::Reduced,
+                                           c.Verticals == VerticalMode::HeightDifference));
+    frame_->UpdateStatus();
+}
+
+void Ttachimetrfrm::Refresh() {
+    const TachyFrame& c = *controller_;
+    loading_ = true;
+    edit1->setText(QString::fromStdString(c.Data.Number));
+    edit2->setText(c.Data.InstrumentHeight < 1e10
+                       ? QString::fromStdString(FloatToText(c.Env.Options.HDecimals, c.Data.InstrumentHeight))
+                       : QString());
+    me_data->setText(QString::fromStdString(c.Data.Date));
+    me_godz->setText(QString::fromStdString(c.Data.Time));
+    if (me_uwagi->toPlainText().toStdString() != c.Data.Remarks)
+        me_uwagi->setPlainText(QString::fromStdString(c.Data.Remarks));
+    mnu_licz_h->setChecked(c.AlwaysStationHeight);
+    pnl_m0->setText("m0: " + QString::fromStdString(FloatToText(4, c.M0)));
+    QPalette pal = pnl_m0->palette();
+    pal.setColor(QPalette::Window, c.M0 != 0 ? QColor(Qt::red) : QColor(192, 192, 192));
+    pnl_m0->setPalette(pal);
+    loading_ = false;
+    applyModes();
+    frame_->RefreshAll();
+}
+
+void Ttachimetrfrm::afterCommand() { Refresh(); }
+
+void Ttachimetrfrm::OpenTask(const std::string& path) {
+    controller_->OpenTask(path);
+    Refresh();
+}
+
+void Ttachimetrfrm::AttachPointTables(Tlisttabele* list) { controller_->AttachPointTables(list); }
+
+bool Ttachimetrfrm::CanClose() {
+    if (!frame_->CanClose()) return false;
+    if (!modesWritten_) {
+        modesWritten_ = true;
+        const TachyFrame& c = *controller_;
+        std::array<int, 11> columns{};
+        for (int i = 0; i < 11; ++i) columns[static_cast<std::size_t>(i)] = i;
+        try {
+            WriteTachyModes(c.SettingsFile(), c.Distances == DistanceMode::Reduced, c.Verticals == VerticalMode::Zenith,
+                            c.AlwaysStationHeight, columns);
+        } catch (const std::exception&) {
+        }
+    }
+    return true;
+}

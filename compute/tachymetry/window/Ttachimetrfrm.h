@@ -1,0 +1,67 @@
+#pragma once
+// The tachymetry window "Tachimetria": the station fields, the observation
+// grid with its mode buttons and the commands of one station, on the
+// computation window frame. The logic is TachyFrame's; this class shows it
+// and puts the misclosure window, the coordinate entry and the height
+// question in front of the computation.
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "compute/tachymetry/window/tachyframe.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class Tlisttabele;
+class Tobliczfrm;
+
+class Ttachimetrfrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent = nullptr);
+    ~Ttachimetrfrm() override;
+
+    kavro::tachy::TachyFrame& Controller() { return *controller_; }
+    Tobliczfrm& Frame() const { return *frame_; }
+
+    // The project tree's entry: reads the task named (empty: none).
+    void OpenTask(const std::string& path);
+    void AttachPointTables(Tlisttabele* list);
+    // Fields, grid, status and mode buttons from the controller.
+    void Refresh();
+    // FormCloseQuery; a window that may close writes its modes to init.INI.
+    bool CanClose();
+
+    QLineEdit* edit1 = nullptr;   // station number
+    QLineEdit* edit2 = nullptr;   // instrument height
+    QLineEdit* me_data = nullptr;
+    QLineEdit* me_godz = nullptr;
+    QPlainTextEdit* me_uwagi = nullptr;
+    QTableView* tabela = nullptr;
+    QLabel* pnl_m0 = nullptr;
+
+    QAction* zredbtn = nullptr;      // "Odległości zredukowane"
+    QAction* przestrzbtn = nullptr;  // "Odległości przestrzenne"
+    QAction* katbtn = nullptr;       // "Kąt zenitalny"
+    QAction* dhbtn = nullptr;        // "Przewyższenie"
+    QAction* NawBtn = nullptr;       // "Nawiązanie" F5
+    QAction* naw2 = nullptr;         // "Nawiązanie wysokościowe" F6
+    QAction* SpeedButton3 = nullptr; // "Doczytaj zadanie"
+    QAction* transm = nullptr;       // "Transmisje z rejestratorów" (disabled)
+    QAction* mnu_licz_h = nullptr;
+
+private:
+    void applyModes();
+    void fieldsToController();
+    void afterCommand();
+    int currentRow() const;
+
+    std::unique_ptr<kavro::tachy::TachyFrame> controller_;
+    Tobliczfrm* frame_ = nullptr;
+    bool loading_ = false;
+    bool modesWritten_ = false;
+};
