@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCursor>
+#include <QToolButton>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/tachymetry/window/tachydialogs.h"
 #include "core/services/side/misclosures.h"
 #include "core/services/textformat.h"
 #include "core/services/window/Tinput_frm.h"
@@ -79,6 +82,16 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         if (!ok) return false;
         height = parseHeight(text);
         return true;
+    };
+
+    // Opening goes through the task browser.
+    c.ChooseTask = [this]() -> std::optional<std::string> {
+        TOpentch_frm d(controller_->TaskFolder(),
+                       "Tachimetria (*.tch)|*.tch|Tachimetria DOS (*.$$$)|*.$$$|Dane tekstowe (*.txt)|*.txt|"
+                       "Wszystkie pliki (*.*)|*.*",
+                       0, "tch", this);
+        if (d.exec() != QDialog::Accepted || d.Path.empty()) return std::nullopt;
+        return d.Path;
     };
 
     auto* box = new QVBoxLayout(this);
@@ -190,6 +203,94 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     frame_->PopupMenu1->addAction(NawBtn);
     frame_->PopupMenu1->addAction(naw2);
     frame_->PopupMenu1->addAction(mnu_licz_h);
+    QMenu* circle = frame_->PopupMenu1->addMenu("Koło &pionowe");
+    auto* circles = new QActionGroup(this);
+    Ktyzenitalne1 = circle->addAction("Kąty &zenitalne");
+    Ktypionowe1 = circle->addAction("Kąty &pionowe");
+    for (QAction* a : {Ktyzenitalne1, Ktypionowe1}) {
+        a->setCheckable(true);
+        circles->addAction(a);
+    }
+    Ktyzenitalne1->setChecked(true);
+    connect(Ktyzenitalne1, &QAction::triggered, this, [this] { controller_->Circle = VerticalCircle::Zenith; });
+    connect(Ktypionowe1, &QAction::triggered, this, [this] { controller_->Circle = VerticalCircle::VerticalAngle; });
+
+    m0_btn = new QAction("Błąd indeksu", this);
+    sortuj_btn = new QAction("Posortuj pikiety", this);
+    SpeedButton2 = new QAction("Przenumerowanie pikiet", this);
+    for (QAction* a : {m0_btn, sortuj_btn, SpeedButton2}) frame_->AddToolButton(a);
+    connect(m0_btn, &QAction::triggered, this, [this] {
+        const std::string current = FloatToText(4, controller_->M0);
+        std::optional<std::string> typed;
+        if (AskIndexError) {
+            typed = AskIndexError(current);
+        } else {
+            bool ok = false;
+            const QString t = QInputDialog::getText(this, "Błąd indeksu [g]", "m0=", QLineEdit::Normal,
+                                                    QString::fromStdString(current), &ok);
+            if (ok) typed = t.toStdString();
+        }
+        if (typed) controller_->SetIndexError(*typed);
+        Refresh();
+    });
+    connect(sortuj_btn, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->SortPickets();
+        afterCommand();
+    });
+    connect(SpeedButton2, &QAction::triggered, this, [this] {
+        Ttach_ren_dlg d(controller_->SettingsFile(), true, this);
+        d.exec();
+        if (!d.Accepted) return;
+        frame_->CommitEdits();
+        controller_->Renumber(d.Request());
+        afterCommand();
+    });
+    // "Co do raportu ?": the report parameters, then the switches again.
+    frame_->co_druk->setMenu(nullptr);
+    frame_->co_druk->setPopupMode(QToolButton::DelayedPopup);
+    co_druk = new QAction("Co do raportu ?", this);
+    frame_->co_druk->setDefaultAction(co_druk);
+    connect(co_druk, &QAction::triggered, this, [this] {
+        Tco_druk_dlg d(controller_->SettingsFile(), this);
+        d.exec();
+        try {
+            controller_->ReportSwitches = ReadReportSwitchesAfterDialog(controller_->SettingsFile());
+        } catch (const std::exception&) {
+        }
+    });
+
+    PopupMenu2 = new QMenu(this);
+    mn_rysuj = PopupMenu2->addAction("&Rysuj");
+    mn_pik = PopupMenu2->addAction("&Pikiety");
+    mn_naw = PopupMenu2->addAction("Punty nawiązania");
+    mn_st = PopupMenu2->addAction("Stanowisko");
+    mn_kie = PopupMenu2->addAction("Kierunki do pikiet");
+    for (QAction* a : {mn_pik, mn_naw, mn_st, mn_kie}) a->setCheckable(true);
+    mn_pik->setChecked(true);
+    connect(mn_naw, &QAction::toggled, this, [this](bool on) { controller_->SketchReferences = on; });
+    connect(mn_st, &QAction::toggled, this, [this](bool on) { controller_->SketchStation = on; });
+    connect(mn_kie, &QAction::toggled, this, [this](bool on) { controller_->SketchDirections = on; });
+    connect(mn_rysuj, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->DrawSketch();
+        afterCommand();
+    });
+
+    // Column hints in header1.
+    frame_->CellMeaning = [this](QTableView*, int, int column) -> std::optional<QString> {
+        const bool reduced = controller_->Distances == DistanceMode::Reduced;
+        switch (column) {
+            case 1: return QString("Numer pikiety");
+            case 2: return QString("Kod pikiety");
+            case 3: return QString("Odległość od stanowiska do pikiety") + (reduced ? " (zredukowana)" : " (przestrzenna)");
+            case 4: return QString("Kierunek na pikietę");
+            case 5:
+                return QString(controller_->Verticals == VerticalMode::HeightDifference ? "Przewyższenie" : "Kąt zenitalny");
+            case 6: return QString("Wysokość celu (lustra)");
+            default: return std::nullopt;
+        }
+    };
 
     // The commands whose computation, report and sketch are the station's.
     auto reroute = [this](QAction* a, std::function<void()> run) {
@@ -201,9 +302,11 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         });
     };
     reroute(frame_->ComputeAction, [this] { controller_->OblBtnClick(); });
+    reroute(frame_->OpenAction, [this] { controller_->OpenTaskCommand(); });
     reroute(frame_->ReportAction, [this] { controller_->FileReport(); });
     reroute(frame_->PrintAction, [this] { controller_->PrintReport(); });
-    reroute(frame_->SketchAction, [this] { controller_->DrawSketch(); });
+    reroute(frame_->SketchAction, [this] { PopupMenu2->popup(QCursor::pos()); });
+    reroute(frame_->InsertRowAction, [this] { controller_->InsertObservationRow(currentRow()); });
     frame_->OnDataChanged = [this] { Refresh(); };
 
     for (QLineEdit* e : {edit1, edit2, me_data, me_godz})
@@ -266,8 +369,12 @@ void Ttachimetrfrm::Refresh() {
     pal.setColor(QPalette::Window, c.M0 != 0 ? QColor(Qt::red) : QColor(192, 192, 192));
     pnl_m0->setPalette(pal);
     loading_ = false;
+    // The grid reloads; the cursor stays where it was.
+    const QModelIndex at = tabela->currentIndex();
+    const int row = at.isValid() ? at.row() : 0, column = at.isValid() ? at.column() : 1;
     applyModes();
     frame_->RefreshAll();
+    tabela->setCurrentIndex(tabela->model()->index(row, column));
 }
 
 void Ttachimetrfrm::afterCommand() { Refresh(); }

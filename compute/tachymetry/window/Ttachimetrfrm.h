@@ -6,7 +6,9 @@
 // question in front of the computation.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "compute/tachymetry/window/tachyframe.h"
@@ -14,6 +16,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QTableView;
 class Tlisttabele;
@@ -53,6 +56,22 @@ public:
     QAction* SpeedButton3 = nullptr; // "Doczytaj zadanie"
     QAction* transm = nullptr;       // "Transmisje z rejestratorów" (disabled)
     QAction* mnu_licz_h = nullptr;
+    QAction* Ktyzenitalne1 = nullptr;  // "Kąty &zenitalne"
+    QAction* Ktypionowe1 = nullptr;    // "Kąty &pionowe"
+    QAction* m0_btn = nullptr;         // "Błąd indeksu"
+    QAction* sortuj_btn = nullptr;     // "Posortuj pikiety"
+    QAction* SpeedButton2 = nullptr;   // "Przenumerowanie pikiet"
+    QAction* co_druk = nullptr;        // "Co do raportu ?"
+    QMenu* PopupMenu2 = nullptr;       // the sketch menu of "Rysunek"
+    QAction* mn_rysuj = nullptr;
+    QAction* mn_pik = nullptr;
+    QAction* mn_naw = nullptr;
+    QAction* mn_st = nullptr;
+    QAction* mn_kie = nullptr;
+
+    // The index error box; unset: an input box "Błąd indeksu [g]". Tests
+    // answer it (nullopt: cancelled).
+    std::function<std::optional<std::string>(const std::string& current)> AskIndexError;
 
 private:
     void applyModes();

@@ -124,6 +124,52 @@ double AllowedLinearMisclosure(int rule, double d) {
     return NoValue;
 }
 
+std::string PicketSortKey(const std::string& number) {
+    std::string t = number.size() > 15 ? number.substr(0, 15) : number;
+    t = PadLeft(t, 15);
+    std::size_t at = t.find('/');
+    if (at == std::string::npos) at = t.find('.');
+    if (at == std::string::npos) at = t.find('\\');
+    std::string front, back;
+    if (at != std::string::npos) {
+        front = t.substr(0, at);
+        back = t.substr(at + 1);
+    } else {
+        std::size_t last = std::string::npos;
+        for (std::size_t i = t.size(); i-- > 0;)
+            if (t[i] >= '0' && t[i] <= '9') {
+                last = i;
+                break;
+            }
+        if (last != std::string::npos) {
+            front = t.substr(0, last + 1);
+            back = t.substr(last + 1);
+        }
+    }
+    return PadLeft(TrimSpaces(front), 15) + PadLeft(back, 15);
+}
+
+RenumberRequest ReadRenumberSettings(const std::string& iniPath) {
+    RenumberRequest r;
+    const TIniFile ini(iniPath);
+    r.OnlyPickets = ini.ReadBool("Tach_ren", "r1", true) || !ini.ReadBool("Tach_ren", "r2", false);
+    r.First = ini.ReadString("Tach_ren", "edit1", "");
+    r.Step = ini.ReadString("Tach_ren", "edit2", "");
+    r.Prefix = ini.ReadString("Tach_ren", "edit3", "");
+    r.Suffix = ini.ReadString("Tach_ren", "edit4", "");
+    return r;
+}
+
+void WriteRenumberSettings(const std::string& iniPath, const RenumberRequest& r) {
+    TIniFile ini(iniPath);
+    ini.WriteBool("Tach_ren", "r1", r.OnlyPickets);
+    ini.WriteBool("Tach_ren", "r2", !r.OnlyPickets);
+    ini.WriteString("Tach_ren", "edit1", r.First);
+    ini.WriteString("Tach_ren", "edit2", r.Step);
+    ini.WriteString("Tach_ren", "edit3", r.Prefix);
+    ini.WriteString("Tach_ren", "edit4", r.Suffix);
+}
+
 // ---- TachyFrame
 
 TachyFrame::TachyFrame()
@@ -340,15 +386,32 @@ void TachyFrame::ReadTaskFile(const std::string& path) {
     showReadMessage(r);
 }
 
-bool TachyFrame::AppendCommand() {
-    if (AskUnsaved() == 3) return false;
+std::optional<std::string> TachyFrame::chooseTask() {
+    if (ChooseTask) return ChooseTask();
     kavro::calc::FileDialogRequest req;
     req.caption = Kind().Caption;
     req.folder = TaskFolder();
     req.filter = Kind().OpenFilter;
     req.defaultExt = Kind().DefaultExt;
     const kavro::calc::FileDialogFunction& dialog = kavro::calc::TaskFileDialog();
-    std::optional<std::string> path = dialog ? dialog(req) : std::nullopt;
+    return dialog ? dialog(req) : std::nullopt;
+}
+
+bool TachyFrame::OpenTaskCommand() {
+    if (AskUnsaved() == 3) return false;
+    const std::optional<std::string> path = chooseTask();
+    std::error_code ec;
+    if (!path || path->empty() || !std::filesystem::exists(*path, ec)) {
+        TaskFileName.clear();
+        return false;
+    }
+    OpenTask(*path);
+    return true;
+}
+
+bool TachyFrame::AppendCommand() {
+    if (AskUnsaved() == 3) return false;
+    std::optional<std::string> path = chooseTask();
     std::error_code ec;
     if (!path || path->empty() || !std::filesystem::exists(*path, ec)) {
         TaskFileName.clear();
@@ -398,6 +461,103 @@ void TachyFrame::ToggleHeightReference(int gridRow) {
     double& v = Rows[gridRow].Values[VHeightReference];
     v = present(v) ? NoValue : 1.0;
     MarkModified();
+}
+
+int TachyFrame::RowsInUse() const {
+    int n = 0;
+    while (n < kMaxRows - 1 && (!Rows[n].Number.empty() || Rows[n].Values[VDirection] < NoValue)) ++n;
+    return n;
+}
+
+bool TachyFrame::InsertObservationRow(int gridRow) {
+    if (gridRow < 0 || gridRow >= Rows.Capacity()) return false;
+    const kavro::calc::CalcRow& last = Rows[Rows.Capacity() - 1];
+    bool filled = !last.Number.empty() || !last.Code.empty();
+    for (double v : last.Values) filled = filled || v < NoValue;
+    if (filled) {
+        ask("Ostatni wiersz tabeli (" + std::to_string(kMaxRows) +
+            ") zawiera dane: wstawienie wiersza usunęłoby go. Wiersz nie został wstawiony.");
+        return false;
+    }
+    InsertRow(Rows, gridRow);
+    return true;
+}
+
+void TachyFrame::SortPickets() {
+    int n = 0;
+    while (n < kMaxRows - 1 && !Rows[n].Number.empty()) ++n;
+    if (n < 2) return;
+    auto reference = [&](int i) { return present(Rows[i].Values[VReference]); };
+    for (int i = 0; i + 1 < n; ++i) {
+        if (reference(i)) continue;
+        int best = i;
+        std::string bestKey = PicketSortKey(Rows[i].Number);
+        for (int j = i + 1; j < n; ++j) {
+            if (reference(j)) continue;
+            const std::string key = PicketSortKey(Rows[j].Number);
+            if (key < bestKey) {
+                best = j;
+                bestKey = key;
+            }
+        }
+        if (best != i) {
+            std::swap(Rows[i], Rows[best]);
+            MarkModified();
+        }
+    }
+}
+
+bool TachyFrame::SetIndexError(const std::string& text) {
+    const std::string t = TrimSpaces(text);
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (t.empty() || !end || *end != '\0' || !std::isfinite(v)) {
+        ask("Wprowadzono złą wartość błędu indeksu !");
+        return false;
+    }
+    M0 = v;
+    try {
+        TIniFile(SettingsFile()).WriteString(kSettingsSection, "m0", t);
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+void TachyFrame::PutCode(int gridRow, const std::string& caption) {
+    if (gridRow < 0 || gridRow >= Rows.Capacity()) return;
+    const std::string code = caption.substr(0, caption.find(' '));
+    Rows[gridRow].Code = code.substr(0, std::min<std::size_t>(code.size(), kCodeLength));
+    MarkModified();
+}
+
+void TachyFrame::Renumber(const RenumberRequest& r) {
+    auto whole = [](const std::string& s, bool& ok) {
+        const std::string t = TrimSpaces(s);
+        ok = !t.empty();
+        long long v = 0;
+        for (char c : t) {
+            if (c < '0' || c > '9' || v > 100000000000LL) {
+                ok = false;
+                return 0LL;
+            }
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    bool ok = false;
+    long long counter = whole(r.First, ok);
+    if (!ok) counter = 0;
+    bool hasStep = false;
+    const long long step = whole(r.Step, hasStep);
+    const int n = RowsInUse();
+    for (int i = 0; i < n; ++i) {
+        if (r.OnlyPickets && present(Rows[i].Values[VReference])) continue;
+        std::string number = r.Prefix + (hasStep ? std::to_string(counter) : Rows[i].Number) + r.Suffix;
+        if (number.size() > kNumberLength) number.resize(kNumberLength);
+        Rows[i].Number = number;
+        if (hasStep) counter += step;
+    }
+    if (n > 0) MarkModified();
 }
 
 void TachyFrame::SetDistanceMode(DistanceMode m) {

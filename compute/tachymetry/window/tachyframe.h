@@ -8,6 +8,7 @@
 // writes the report.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,23 @@ void WriteTachyModes(const std::string& iniPath, bool reduced, bool zenith, bool
 // The allowed linear misclosure of a distance (metres); NoValue for none.
 double AllowedLinearMisclosure(int rule, double d);
 
+// The sort key of a picket number: front and back parts right-aligned in 15
+// each (split at the first '/', else '.', else '\\', else after the last
+// digit), so that 9 < 10, 2/5 < 10/1 and 12 < 12a.
+std::string PicketSortKey(const std::string& number);
+
+// What the renumbering dialog asks.
+struct RenumberRequest {
+    std::string First;  // whole number; empty: 0
+    std::string Step;   // whole number; empty: the old numbers are kept
+    std::string Prefix, Suffix;
+    bool OnlyPickets = true;
+};
+
+// The renumbering dialog's settings, init.INI [Tach_ren].
+RenumberRequest ReadRenumberSettings(const std::string& iniPath);
+void WriteRenumberSettings(const std::string& iniPath, const RenumberRequest& r);
+
 class TachyFrame : public kavro::calc::CalcFrame {
 public:
     TachyFrame();
@@ -93,6 +111,8 @@ public:
     std::function<void(int code)> ShowErrorCode;
     // The resection's result (OK stores the station).
     std::function<bool(const std::string& text)> ConfirmResection;
+    // The task browser; unset: the task file dialog. Gives the path chosen.
+    std::function<std::optional<std::string>()> ChooseTask;
     // After points were stored.
     std::function<void()> RedrawMap;
 
@@ -121,12 +141,32 @@ public:
     void FileReport();
     // "Rysunek" > "&Rysuj": compute quietly, write the sketch files, show them.
     void DrawSketch();
+    // "Wczytaj zadanie": the question, the browser, the task read; a path
+    // that does not exist reads nothing and empties the task name.
+    bool OpenTaskCommand();
     // "Doczytaj zadanie": a .tch appended after the last observed row; other
     // kinds replace the table.
     bool AppendCommand();
     // F5 / F6 on a grid row.
     void ToggleReference(int gridRow);
     void ToggleHeightReference(int gridRow);
+    // "&Wstaw linie": refused with a message when the last row holds data
+    // (it would be pushed out); the rows below move down with their results.
+    bool InsertObservationRow(int gridRow);
+    // "Posortuj pikiety": the pickets of the leading numbered rows by
+    // PicketSortKey; reference rows keep their places, rows move whole (with
+    // their X, Y, H), numbers stay as typed.
+    void SortPickets();
+    // "Błąd indeksu": the typed m0 (grads); false and a message when it is
+    // not a number. Writes init.INI [Tachimetria] m0.
+    bool SetIndexError(const std::string& text);
+    // A recent code (up to its first blank, 5 characters) into a row.
+    void PutCode(int gridRow, const std::string& caption);
+    // "Przenumerowanie pikiet" with the dialog's answer.
+    void Renumber(const RenumberRequest& r);
+    // The rows from the first in use: number or direction (at most 999).
+    int RowsInUse() const;
+
     // The modes; each marks the data modified when it changes.
     void SetDistanceMode(DistanceMode m);
     void SetVerticalMode(VerticalMode m);
@@ -145,6 +185,7 @@ private:
     void run(bool showMisclosures);
     StationCalcHost host();
     void showReadMessage(const ReadResult& r);
+    std::optional<std::string> chooseTask();
     bool misclosureWindow_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "compute/tachymetry/window/tachbrowser.h"
 #include "compute/tachymetry/window/tachyframe.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
@@ -261,6 +262,130 @@ TEST_F(TachyFrameTest, SettingsAndTheirDefaults) {
     EXPECT_TRUE(s.Reduced);
     EXPECT_FALSE(s.Zenith);
     EXPECT_TRUE(s.AlwaysStationHeight);
+}
+
+// Rows numbered 1, 10, a reference ST1, 2, 3a, 3 sort to 1, 2, ST1, 3, 3a,
+// 10; rows move whole (results too) and keep their numbers as typed.
+TEST_F(TachyFrameTest, SortingMovesWholeRowsAroundTheReferences) {
+    const char* numbers[] = {"1", "10", "ST1", "2", "3a", "3"};
+    for (int i = 0; i < 6; ++i) {
+        setRow(i, numbers[i], 10 + i, 50 + i, 100, 1.5, i == 2);
+        frame_.Rows[i].Values[VX] = 1000 + i;
+    }
+    frame_.Rows[7].Number = "0";  // after the gap: not sorted
+    frame_.Modified = false;
+    frame_.SortPickets();
+    const char* sorted[] = {"1", "2", "ST1", "3", "3a", "10"};
+    const double from[] = {0, 3, 2, 5, 4, 1};  // the row each came from
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frame_.Rows[i].Number, sorted[i]);
+        EXPECT_EQ(frame_.Rows[i].Values[VDistance], 10 + from[i]);
+        EXPECT_EQ(frame_.Rows[i].Values[VX], 1000 + from[i]);
+    }
+    EXPECT_EQ(frame_.Rows[7].Number, "0");
+    EXPECT_TRUE(frame_.Modified);
+    struct Case {
+        const char* a;
+        const char* b;
+    } less[] = {{"9", "10"}, {"2/5", "10/1"}, {"12", "12a"}, {"3", "3a"}, {"1.2", "1.10"}};
+    for (const Case& c : less) EXPECT_LT(PicketSortKey(c.a), PicketSortKey(c.b)) << c.a << " " << c.b;
+}
+
+TEST_F(TachyFrameTest, RenumberingByThePattern) {
+    struct Case {
+        const char* name;
+        RenumberRequest request;
+        const char* expected[3];
+    } cases[] = {
+        {"only pickets", {"100", "2", "P", "", true}, {"P100", "R", "P102"}},
+        {"references too", {"7", "1", "", "x", false}, {"7x", "8x", "9x"}},
+        {"no step keeps the numbers", {"", "", "A", "", true}, {"A11", "R", "A13"}},
+        {"step 0", {"5", "0", "", "", false}, {"5", "5", "5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_.Rows.Clear();
+        setRow(0, "11", 10, 1, 100, 1.5, false);
+        setRow(1, "R", 10, 2, 100, 1.5, true);
+        setRow(2, "13", 10, 3, 100, 1.5, false);
+        frame_.Modified = false;
+        frame_.Renumber(c.request);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(frame_.Rows[i].Number, c.expected[i]) << i;
+        EXPECT_TRUE(frame_.Modified);
+    }
+    const std::string ini = ProgramBinFile("init.INI");
+    WriteRenumberSettings(ini, {"3", "", "K", "z", false});
+    const RenumberRequest back = ReadRenumberSettings(ini);
+    EXPECT_EQ(back.First, "3");
+    EXPECT_EQ(back.Step, "");
+    EXPECT_EQ(back.Prefix, "K");
+    EXPECT_FALSE(back.OnlyPickets);
+}
+
+TEST_F(TachyFrameTest, InsertingRefusesToPushOutAFilledLastRow) {
+    setRow(0, "1", 10, 1, 100, 1.5, false);
+    frame_.Rows[0].Values[VX] = 5;
+    frame_.Modified = false;
+    ASSERT_TRUE(frame_.InsertObservationRow(0));
+    EXPECT_TRUE(frame_.Modified);
+    EXPECT_EQ(frame_.Rows[0].Number, "");
+    EXPECT_EQ(frame_.Rows[1].Number, "1");
+    EXPECT_EQ(frame_.Rows[1].Values[VX], 5);  // the results move with their row
+    frame_.Rows[kMaxRows - 1].Number = "last";
+    EXPECT_FALSE(frame_.InsertObservationRow(0));
+    EXPECT_EQ(frame_.Rows[kMaxRows - 1].Number, "last");
+    EXPECT_EQ(frame_.Rows[1].Number, "1");
+}
+
+TEST_F(TachyFrameTest, TheIndexErrorTakesANumberAndKeepsIt) {
+    EXPECT_TRUE(frame_.SetIndexError("0.0015"));
+    EXPECT_DOUBLE_EQ(frame_.M0, 0.0015);
+    EXPECT_DOUBLE_EQ(ReadTachySettings(ProgramBinFile("init.INI")).M0, 0.0015);
+    ui_.clear();
+    EXPECT_FALSE(frame_.SetIndexError("0,002"));  // a decimal comma is refused
+    EXPECT_DOUBLE_EQ(frame_.M0, 0.0015);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Wprowadzono złą wartość błędu indeksu !");
+}
+
+// The browser lists a folder's station files with station, date and picket
+// range, shows their notes, and exports the chosen ones for GEONET.
+TEST_F(TachyFrameTest, TheBrowserListsStationFilesAndExportsThem) {
+    typeStation();
+    frame_.Data.Date = "2026-12-01";
+    frame_.Data.Time = "09:30";
+    frame_.Data.Remarks = "a~b\nc";
+    // The first row is a reference: the range starts at the first picket.
+    frame_.Rows[11].Values[VTarget] = 99;
+    frame_.Rows[10].Values[VVertical] = -1;
+    ASSERT_TRUE(frame_.SaveTaskTo(task("ST1.tch")));
+    store_test::writeFile(task("other.txt"), "x\n");
+    store_test::writeFile(task("B.TCH"), "[0]\nST=B7\n[1]\n1=7\n3=1\n");
+
+    const std::vector<StationFileInfo> files = ListStationFiles(project(), "*.tch");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].Name, "B.TCH");
+    EXPECT_EQ(files[0].Range, "7 do 7");
+    EXPECT_EQ(files[1].Name, "ST1.tch");
+    EXPECT_EQ(files[1].Station, "         ST1");
+    EXPECT_EQ(files[1].Measured, "2026-12-01 09:30");
+    EXPECT_EQ(files[1].Range, "P1 do P10");
+    EXPECT_GT(files[1].Size, 0u);
+    EXPECT_EQ(StationFileNotes(task("ST1.tch")), "a~b\nc");
+
+    const std::vector<std::string> lines = GeonetLines(task("ST1.tch"));
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[0], "ST1\t41");
+    EXPECT_EQ(lines[1].substr(0, 2), "A\t");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind('\t') + 1), "0.000000");  // hc - i
+    EXPECT_NE(lines[11].find("\t-1.0001\t"), std::string::npos) << lines[11];
+    EXPECT_EQ(lines[12].substr(lines[12].rfind('\t') + 1), "-1");  // hc 99
+    ASSERT_TRUE(ExportGeonet(task("obsbieg.txt"), {task("ST1.tch"), task("B.TCH")}));
+    const std::string out = store_test::readFile(task("obsbieg.txt"));
+    EXPECT_EQ(out.rfind("ST1\t41\r\n", 0), 0u);
+    EXPECT_NE(out.find("B7\t41\r\n"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 11), "0\t0\t0\t0\t0\r\n");
 }
 
 TEST(TachyAllowedMisclosure, ByTheRuleOfTheOptions) {
