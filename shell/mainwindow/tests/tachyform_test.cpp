@@ -14,11 +14,13 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
+#include "compute/tachymetry/window/tachydialogs.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/reports/register.h"
 #include "core/reports/window/TWordPadForm.h"
@@ -249,6 +251,15 @@ TEST_F(TachyFormTest, AStationTypedComputedReportedSavedAndReopenedFromTheTree) 
     qobject_cast<QMdiSubWindow*>(win->parentWidget())->close();
     QApplication::processEvents();
     ASSERT_TRUE(tachyWindows().empty());
+
+    // The task browser lists it with its station and picket range.
+    {
+        TOpentch_frm browser(ProjectsDir + "/" + SampleProjectName, "Tachimetria (*.tch)|*.tch", 0, "tch");
+        QList<QTreeWidgetItem*> found = browser.Lista->findItems("5001.tch", Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0]->text(1).trimmed(), "5001");
+        EXPECT_EQ(found[0]->text(5), "9001 do 9010");
+    }
 
     // Reopened from "Obliczenia > Tachimetria" of the project tree.
     QAction* projects = kavro::mainwindow::CommandAction(*form, CommandId::Projekt1);
