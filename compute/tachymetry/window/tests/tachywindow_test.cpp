@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
@@ -168,6 +169,44 @@ TEST_F(TachyWindowTest, TheReportDialogSetsTheSwitches) {
     onDialog<Tco_druk_dlg>([](Tco_druk_dlg& d) { d.CancelBtn->click(); });
     window_->co_druk->trigger();
     for (int k = -1; k <= 21; ++k) EXPECT_TRUE(c.ReportSwitch(k)) << k;
+}
+
+// "Wczytaj zadanie" and "Doczytaj zadanie" go through the task browser.
+TEST_F(TachyWindowTest, TasksOpenAndAppendThroughTheBrowser) {
+    TachyFrame& c = window_->Controller();
+    c.Data.Number = "S1";
+    c.Rows[0].Number = "1";
+    c.Rows[0].Values[VDirection] = 10;
+    c.Rows[1].Number = "2";
+    c.Rows[1].Values[VDirection] = 20;
+    ASSERT_TRUE(c.SaveTaskTo(project() + "/S1.tch"));
+    c.ClearCommand();
+    ASSERT_EQ(c.Rows[0].Number, "");
+    auto choose = [](const char* name) {
+        return [name](TOpentch_frm& d) {
+            const QList<QTreeWidgetItem*> found = d.Lista->findItems(name, Qt::MatchExactly, 0);
+            ASSERT_EQ(found.size(), 1);
+            d.Lista->setCurrentItem(found[0]);
+            d.BitBtn1->click();
+        };
+    };
+    onDialog<TOpentch_frm>(choose("S1.tch"));
+    window_->Frame().OpenAction->trigger();
+    EXPECT_EQ(window_->windowTitle(), "Tachimetria (S1.tch)");
+    EXPECT_EQ(window_->edit1->text(), "S1");
+    EXPECT_EQ(c.Rows[1].Number, "2");
+    // Appended after the last observed row.
+    onDialog<TOpentch_frm>(choose("S1.tch"));
+    window_->SpeedButton3->trigger();
+    EXPECT_EQ(c.Rows[2].Number, "1");
+    EXPECT_EQ(c.Rows[3].Number, "2");
+    EXPECT_TRUE(c.Modified);
+    // Cancel in the browser reads nothing.
+    c.Modified = false;
+    onDialog<TOpentch_frm>([](TOpentch_frm& d) { d.BitBtn2->click(); });
+    window_->Frame().OpenAction->trigger();
+    EXPECT_EQ(c.Rows[3].Number, "2");
+    EXPECT_TRUE(c.TaskFileName.empty());
 }
 
 // "Rysunek" > "&Rysuj": pickets always; references with their sight lines
