@@ -303,6 +303,9 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     };
     reroute(frame_->ComputeAction, [this] { controller_->OblBtnClick(); });
     reroute(frame_->OpenAction, [this] { controller_->OpenTaskCommand(); });
+    reroute(frame_->NewAction, [this] {
+        if (controller_->NewDataCommand()) tabela->setCurrentIndex(tabela->model()->index(0, 1));
+    });
     reroute(frame_->ReportAction, [this] { controller_->FileReport(); });
     reroute(frame_->PrintAction, [this] { controller_->PrintReport(); });
     reroute(frame_->SketchAction, [this] { PopupMenu2->popup(QCursor::pos()); });
@@ -387,7 +390,10 @@ void Ttachimetrfrm::OpenTask(const std::string& path) {
 void Ttachimetrfrm::AttachPointTables(Tlisttabele* list) { controller_->AttachPointTables(list); }
 
 bool Ttachimetrfrm::CanClose() {
-    if (!frame_->CanClose()) return false;
+    frame_->CommitEdits();
+    const bool ok = controller_->MayClose();
+    frame_->UpdateStatus();
+    if (!ok) return false;
     if (!modesWritten_) {
         modesWritten_ = true;
         const TachyFrame& c = *controller_;

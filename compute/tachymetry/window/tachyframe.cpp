@@ -397,8 +397,23 @@ std::optional<std::string> TachyFrame::chooseTask() {
     return dialog ? dialog(req) : std::nullopt;
 }
 
+int TachyFrame::Modyfikacja() {
+    if (!Modified) return 0;
+    if (!AutoSave) return AskUnsaved();
+    if (SaveCommand()) return 1;
+    Modified = true;
+    return 3;
+}
+
+bool TachyFrame::NewDataCommand() {
+    if (Modyfikacja() == 3) return false;
+    ClearData(true);
+    Modified = false;
+    return true;
+}
+
 bool TachyFrame::OpenTaskCommand() {
-    if (AskUnsaved() == 3) return false;
+    if (Modyfikacja() == 3) return false;
     const std::optional<std::string> path = chooseTask();
     std::error_code ec;
     if (!path || path->empty() || !std::filesystem::exists(*path, ec)) {
@@ -410,7 +425,7 @@ bool TachyFrame::OpenTaskCommand() {
 }
 
 bool TachyFrame::AppendCommand() {
-    if (AskUnsaved() == 3) return false;
+    if (Modyfikacja() == 3) return false;
     std::optional<std::string> path = chooseTask();
     std::error_code ec;
     if (!path || path->empty() || !std::filesystem::exists(*path, ec)) {

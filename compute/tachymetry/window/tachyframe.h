@@ -141,6 +141,14 @@ public:
     void FileReport();
     // "Rysunek" > "&Rysuj": compute quietly, write the sketch files, show them.
     void DrawSketch();
+    // modyfikacja: AskUnsaved, or with AutoSave the save without a question;
+    // a save that does not write (dialog cancelled, failure) is Cancel (3)
+    // and the data stay.
+    int Modyfikacja();
+    // "Nowe dane" (cls_spread): false when cancelled.
+    bool NewDataCommand();
+    // FormCloseQuery.
+    bool MayClose() { return Modyfikacja() != 3; }
     // "Wczytaj zadanie": the question, the browser, the task read; a path
     // that does not exist reads nothing and empties the task name.
     bool OpenTaskCommand();

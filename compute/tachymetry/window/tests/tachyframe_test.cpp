@@ -264,6 +264,35 @@ TEST_F(TachyFrameTest, SettingsAndTheirDefaults) {
     EXPECT_TRUE(s.AlwaysStationHeight);
 }
 
+// With AutoSave a modified task is saved without a question; a save that
+// writes nothing (dialog cancelled) keeps the data and stops the command.
+TEST_F(TachyFrameTest, AutoSaveSavesWithoutAskingAndACancelledSaveKeepsTheData) {
+    std::optional<std::string> answer;
+    kavro::calc::TaskFileDialog() = [&](const kavro::calc::FileDialogRequest&) { return answer; };
+    frame_.AutoSave = true;
+    typeStation();
+    ui_.clear();
+    EXPECT_FALSE(frame_.NewDataCommand());
+    EXPECT_EQ(frame_.Rows[0].Number, "A");
+    EXPECT_TRUE(frame_.Modified);
+    EXPECT_FALSE(frame_.MayClose());
+    answer = task("AUTO.tch");
+    EXPECT_TRUE(frame_.NewDataCommand());
+    EXPECT_TRUE(std::filesystem::exists(task("AUTO.tch")));
+    EXPECT_EQ(frame_.Rows[0].Number, "");
+    EXPECT_FALSE(frame_.Modified);
+    for (const auto& s : ui_.shown()) EXPECT_NE(s.message.text, "Dane zostały zmienione. Zapisać zmiany ?");
+    // Without AutoSave the question decides.
+    frame_.AutoSave = false;
+    typeStation();
+    ui_.queueAnswer(kavro::ui::Button::Cancel);
+    EXPECT_FALSE(frame_.NewDataCommand());
+    EXPECT_EQ(frame_.Rows[0].Number, "A");
+    ui_.queueAnswer(kavro::ui::Button::No);
+    EXPECT_TRUE(frame_.NewDataCommand());
+    EXPECT_EQ(frame_.Rows[0].Number, "");
+}
+
 // Rows numbered 1, 10, a reference ST1, 2, 3a, 3 sort to 1, 2, ST1, 3, 3a,
 // 10; rows move whole (results too) and keep their numbers as typed.
 TEST_F(TachyFrameTest, SortingMovesWholeRowsAroundTheReferences) {
