@@ -163,7 +163,7 @@ Orientation Orient(const PointRecord& station, const std::vector<PointRecord>& r
     auto constant = [&](std::size_t c) {
         return StationAzimuth(refs[c].Y - station.Y, refs[c].X - station.X) - directions[c];
     };
-    out.O1 = constant(0);
+    out.O1 = normalize400(constant(0));
     out.Deviations.assign(n, 0.0);
     double sum = 0;
     for (std::size_t c = 1; c < n; ++c) {

@@ -183,7 +183,8 @@ struct CalcReport {
 
 // The station computation over the station's rows. The results are cleared
 // first and hold what was computed; the rows get their X, Y, H, the carried
-// target heights, merged repetitions and the stored numbers.
+// target heights, merged repetitions and the stored numbers. Errors of the
+// table layer (kavro::db) reach the caller.
 CalcReport ComputeStation(const CalcOptions& o, Station& st, StationCalcHost& host, StationResults& res,
                           bool showMisclosures = true);
 

@@ -201,7 +201,10 @@ void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& 
         const ObservationRow& row = st.Rows[r];
         const std::string sec = std::to_string(r);
         ini.WriteString(sec, "1", cleanText(row.Number, kNumberLength));
-        if (!row.Code.empty()) ini.WriteString(sec, "2", cleanText(row.Code, kCodeLength));
+        // A "." in a code reads back as the reference flag: codes are written without one.
+        std::string code = cleanText(row.Code, kCodeLength);
+        code.erase(std::remove(code.begin(), code.end(), '.'), code.end());
+        if (!code.empty()) ini.WriteString(sec, "2", code);
         ini.WriteString(sec, "3", FloatToReportText(4, row.Direction));
         ini.WriteString(sec, "4", FloatToReportText(f.XYDecimals, row.Distance));
         ini.WriteString(sec, "5", FloatToReportText(4, row.Vertical));
@@ -215,7 +218,13 @@ void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& 
         if (row.HeightReference) ini.WriteString(sec, "8", "1");
     }
     ini.Modified = true;
-    ini.UpdateFile();
+    try {
+        ini.UpdateFile();
+    } catch (...) {
+        // Reported by the caller, not again when the object goes.
+        ini.Modified = false;
+        throw;
+    }
 }
 
 ReadResult ReadTchTask(const std::string& path, Station& st) {
@@ -385,6 +394,8 @@ ReadResult ReadDosTask(const std::string& path, Station& st) {
     const DosTaskName name = DosTaskFileName(path);
     std::optional<std::string> bytes = readWhole(name.File);
     if (!bytes) bytes = readWhole(name.Fallback);
+    // A name the rule does not fit (longer than DOS names): the file chosen.
+    if (!bytes) bytes = readWhole(path);
     if (!bytes) {
         st.Clear();
         ReadResult res;

@@ -51,6 +51,10 @@ inline constexpr const char* kTextFormatError = "Zły format zbioru tekstowego";
 // The message of an append whose modes differ from the table's.
 inline constexpr const char* kAppendModesDiffer =
     "Doczytywane zadanie ma inny rodzaj odległości lub pomiaru wysokości niż bieżące. Zadanie nie zostało doczytane.";
+// The question whether a text task holds codes.
+inline constexpr const char* kAskTextCodes = "Czy zbiór tekstowy zawiera kody pikiet ?";
+// The question before an existing task is overwritten.
+inline constexpr const char* kAskOverwriteTask = "Zadanie o podanej nazwie istnieje. Kontynuować ?";
 // The message of a binary file shorter than one record.
 inline constexpr const char* kBinaryTooShort = "Zbiór jest za krótki: nie zawiera ani jednego rekordu zadania.";
 
@@ -61,6 +65,7 @@ std::string EncodeRemarks(const std::string& remarks);
 std::string DecodeRemarks(const std::string& value);
 
 // .tch: the last row written is the last row with any data (at least 1).
+// Codes are written without "." (which marks a reference when read).
 // Errors of the file reach the caller (kavro::IniError); the old file is
 // then unchanged. No backup is made here (see MakeTaskBackup).
 void WriteTchTask(const std::string& path, const Station& station, const TaskFormat& format);
@@ -88,7 +93,7 @@ DosTaskName DosTaskFileName(const std::string& path);
 // 99 gets no vertical value unless the station's vertical mode (as before
 // reading) is height differences. Refused when shorter than one record.
 ReadResult ReadDosTaskBytes(std::string_view bytes, const std::string& stationNumber, Station& station);
-// By the naming rule, with its fallback.
+// By the naming rule, with its fallback, then the path as chosen.
 ReadResult ReadDosTask(const std::string& path, Station& station);
 
 // What the DOS form cannot keep of a station: numbers cut to 10 characters,

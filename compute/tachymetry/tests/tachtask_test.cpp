@@ -10,6 +10,7 @@
 #include "compute/tachymetry/tachtask.h"
 #include "platform/binrec/binrec.h"
 #include "platform/ini/bigini.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -135,6 +136,13 @@ TEST_F(TachTaskTest, TchKeysAsOtherReadersExpectThem) {
     EXPECT_FALSE(ini.SectionExists("7"));
 }
 
+TEST_F(TachTaskTest, TchWriteFailureReachesTheCallerOnce) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    EXPECT_THROW(WriteTchTask(path("no/such/folder/a.tch"), sample(), {2, 2}), kavro::IniError);
+    EXPECT_TRUE(ui.shown().empty());
+}
+
 TEST_F(TachTaskTest, RemarksEscapes) {
     struct Case {
         const char* text;
@@ -182,6 +190,17 @@ TEST_F(TachTaskTest, TchReadsPastManyEmptySections) {
     ASSERT_TRUE(ReadTchTask(path("c.tch"), st).ok());
     EXPECT_EQ(st.Rows[31].Number, "99");
     EXPECT_DOUBLE_EQ(st.Rows[31].Direction, 10);
+}
+
+TEST_F(TachTaskTest, TchCodeWithADotStaysAPicket) {
+    Station st;
+    st.Rows[1] = row("5", 10, 20, 100);
+    st.Rows[1].Code = "A.B";
+    WriteTchTask(path("d.tch"), st, {2, 2});
+    Station back;
+    ASSERT_TRUE(ReadTchTask(path("d.tch"), back).ok());
+    EXPECT_EQ(back.Rows[1].Code, "AB");
+    EXPECT_FALSE(back.Rows[1].Reference);
 }
 
 TEST_F(TachTaskTest, TchWithSectionsButNoDataIsNotBinary) {
@@ -341,6 +360,10 @@ TEST_F(TachTaskTest, DosNamingAndEmptyVerticalRule) {
     ASSERT_TRUE(ReadDosTask(path("ST12.$$$"), dh).ok());
     EXPECT_DOUBLE_EQ(dh.Rows[1].Vertical, 0);
     EXPECT_EQ(ReadDosTask(path("NONE.$$$"), st).Outcome, ReadOutcome::Missing);
+    // A name longer than the rule knows: the file chosen is read.
+    write(path("stanowisko_glowne.$$$"), bytes);
+    ASSERT_TRUE(ReadDosTask(path("stanowisko_glowne.$$$"), st).ok());
+    EXPECT_EQ(st.Rows[1].Number, "5");
 }
 
 TEST_F(TachTaskTest, AppendFollowsTheLastRowAndRefusesOtherModes) {
