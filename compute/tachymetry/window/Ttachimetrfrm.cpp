@@ -277,6 +277,56 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         afterCommand();
     });
 
+    // The angle task and the conversions.
+    Dziennikktw1 = frame_->PopupMenu1->addAction("Dz&iennik kątów");
+    connect(Dziennikktw1, &QAction::triggered, this, [this] {
+        if (const auto name = askText("Nazwa zadania:", "")) controller_->AngleTaskCommand(*name);
+    });
+    Domiar = frame_->PopupMenu1->addAction("Do&miar");
+    Domiar->setShortcut(Qt::Key_F3);
+    Domiar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Domiar);
+    connect(Domiar, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        if (const auto t = askText("Podaj domiar", "")) controller_->OffsetCommand(currentRow(), *t);
+        afterCommand();
+    });
+    przelicz = frame_->PopupMenu1->addAction("Przelicz odległości na zredukowane");
+    connect(przelicz, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->ConvertDistancesCommand();
+        afterCommand();
+    });
+    Przelicz_dh = frame_->PopupMenu1->addAction("Przelicz kąty zenitalne na przewyższenia");
+    connect(Przelicz_dh, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->ConvertVerticalsCommand();
+        afterCommand();
+    });
+    QMenu* grads = frame_->PopupMenu1->addMenu("Przelicz kąty na grady");
+    for (bool decimal : {false, true}) {
+        QAction* a = grads->addAction(decimal ? "wprowadzone kąty są w postaci stopnie.częśćdziesiętnastopnia"
+                                              : "wprowadzone kąty są w postaci  stopnie.minutysekundy");
+        connect(a, &QAction::triggered, this, [this, decimal] {
+            frame_->CommitEdits();
+            controller_->ConvertAnglesCommand(decimal);
+            afterCommand();
+        });
+    }
+    QMenu* add = frame_->PopupMenu1->addMenu("Dodaj (odejmij) zadaną wartość ...");
+    const std::pair<const char*, Column> columns[] = {{"do odległości", Column::Distance},
+                                                      {"do kierunku", Column::Direction},
+                                                      {"do kąta zenitalnego/przewyższenia", Column::Vertical},
+                                                      {"do wysokości lustra", Column::TargetHeight}};
+    for (const auto& [caption, column] : columns) {
+        const Column col = column;
+        connect(add->addAction(caption), &QAction::triggered, this, [this, col] {
+            frame_->CommitEdits();
+            if (const auto t = askText("Podaj wartość", "")) controller_->AddToColumnCommand(col, *t);
+            afterCommand();
+        });
+    }
+
     // Column hints in header1.
     frame_->CellMeaning = [this](QTableView*, int, int column) -> std::optional<QString> {
         const bool reduced = controller_->Distances == DistanceMode::Reduced;
@@ -331,6 +381,15 @@ int Ttachimetrfrm::currentRow() const {
     return i.isValid() ? i.row() : 0;
 }
 
+std::optional<std::string> Ttachimetrfrm::askText(const std::string& title, const std::string& prompt) {
+    if (AskText) return AskText(title, prompt);
+    bool ok = false;
+    const QString t = QInputDialog::getText(this, QString::fromStdString(title), QString::fromStdString(prompt),
+                                            QLineEdit::Normal, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return t.toStdString();
+}
+
 void Ttachimetrfrm::fieldsToController() {
     if (loading_) return;
     TachyFrame& c = *controller_;
@@ -352,6 +411,12 @@ void Ttachimetrfrm::applyModes() {
     dhbtn->setChecked(c.Verticals == VerticalMode::HeightDifference);
     frame_->SetColumns(tabela, gridColumns(c.Distances == DistanceMode::Reduced,
                                            c.Verticals == VerticalMode::HeightDifference));
+    if (przelicz)
+        przelicz->setText(c.Distances == DistanceMode::Reduced ? "Przelicz odległości na przestrzenne"
+                                                               : "Przelicz odległości na zredukowane");
+    if (Przelicz_dh)
+        Przelicz_dh->setText(c.Verticals == VerticalMode::HeightDifference ? "Przelicz przewyższenia na kąty zenitalne"
+                                                                           : "Przelicz kąty zenitalne na przewyższenia");
     frame_->UpdateStatus();
 }
 

@@ -69,6 +69,14 @@ public:
     QAction* mn_st = nullptr;
     QAction* mn_kie = nullptr;
 
+    QAction* Dziennikktw1 = nullptr;  // "Dz&iennik kątów"
+    QAction* Domiar = nullptr;        // "Do&miar" F3
+    QAction* przelicz = nullptr;
+    QAction* Przelicz_dh = nullptr;
+    // An input box (title, prompt, start text); unset: QInputDialog. Tests
+    // answer it (nullopt: cancelled).
+    std::function<std::optional<std::string>(const std::string& title, const std::string& prompt)> AskText;
+
     // The index error box; unset: an input box "Błąd indeksu [g]". Tests
     // answer it (nullopt: cancelled).
     std::function<std::optional<std::string>(const std::string& current)> AskIndexError;
@@ -78,6 +86,7 @@ private:
     void fieldsToController();
     void afterCommand();
     int currentRow() const;
+    std::optional<std::string> askText(const std::string& title, const std::string& prompt);
 
     std::unique_ptr<kavro::tachy::TachyFrame> controller_;
     Tobliczfrm* frame_ = nullptr;

@@ -575,6 +575,82 @@ void TachyFrame::Renumber(const RenumberRequest& r) {
     if (n > 0) MarkModified();
 }
 
+AngleTaskOutcome TachyFrame::AngleTaskCommand(const std::string& name) {
+    AngleTaskOutcome r = AngleTaskOutcome::BadName;
+    const std::string n = TrimSpaces(name);
+    if (!n.empty() && n.find('/') == std::string::npos)
+        r = WriteAngleTask(AngleTaskPath(ProjectDir(), n), Results, Env.Options.XYDecimals, Env.Options.HDecimals);
+    const std::string message = AngleTaskMessage(r);
+    if (!message.empty()) ask(message);
+    return r;
+}
+
+void TachyFrame::afterConversion(const ConversionResult& r, Station& st) {
+    FromStation(st);
+    if (r.RowsChanged > 0 || r.ModeFlipped) MarkModified();
+    if (!r.FailedRows.empty()) {
+        std::string rows;
+        for (int row : r.FailedRows) rows += (rows.empty() ? "" : ", ") + std::to_string(row);
+        ask("Nie przeliczono wierszy: " + rows + ". Ich wartości pozostały bez zmian.");
+    }
+}
+
+void TachyFrame::ConvertDistancesCommand() {
+    Station st = ToStation();
+    const ConversionResult r = ConvertDistances(Options(), st);
+    afterConversion(r, st);
+}
+
+void TachyFrame::ConvertVerticalsCommand() {
+    Station st = ToStation();
+    const ConversionResult r = ConvertVerticals(Options(), st);
+    afterConversion(r, st);
+}
+
+void TachyFrame::ConvertAnglesCommand(bool decimalDegrees) {
+    Station st = ToStation();
+    const ConversionResult r = ConvertAnglesToGrads(Options(), st, decimalDegrees);
+    afterConversion(r, st);
+}
+
+namespace {
+
+bool typedNumber(const std::string& text, double& v) {
+    std::string t = TrimSpaces(text);
+    for (char& c : t)
+        if (c == ',') c = '.';
+    char* end = nullptr;
+    v = std::strtod(t.c_str(), &end);
+    if (t.empty() || !end || *end != '\0' || !std::isfinite(v)) {
+        ask("Wprowadzono złą wartość !");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TachyFrame::AddToColumnCommand(Column column, const std::string& text) {
+    double v = 0;
+    if (!typedNumber(text, v)) return false;
+    Station st = ToStation();
+    const ConversionResult r = AddToColumn(st, column, v);
+    afterConversion(r, st);
+    return true;
+}
+
+bool TachyFrame::OffsetCommand(int gridRow, const std::string& text) {
+    double v = 0;
+    if (!typedNumber(text, v)) return false;
+    if (gridRow < 0 || gridRow >= kMaxRows) return false;
+    Station st = ToStation();
+    if (OffsetToPolar(Options(), st.Rows[gridRow + 1], v)) {
+        FromStation(st);
+        MarkModified();
+    }
+    return true;
+}
+
 void TachyFrame::SetDistanceMode(DistanceMode m) {
     if (m == Distances) return;
     Distances = m;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "compute/basic/calcframe.h"
+#include "compute/tachymetry/angletask.h"
+#include "compute/tachymetry/conversions.h"
 #include "compute/tachymetry/stationcalc.h"
 #include "compute/tachymetry/tachtask.h"
 #include "core/services/side/misclosures.h"
@@ -175,6 +177,19 @@ public:
     // The rows from the first in use: number or direction (at most 999).
     int RowsInUse() const;
 
+    // "Dz&iennik kątów": the angle task <project>/<name>.kty of the last
+    // computation; the outcome's message is shown.
+    AngleTaskOutcome AngleTaskCommand(const std::string& name);
+    // The column conversions; each marks the data modified when it changed
+    // a row and names the rows it could not convert.
+    void ConvertDistancesCommand();
+    void ConvertVerticalsCommand();
+    void ConvertAnglesCommand(bool decimalDegrees);
+    // "Podaj wartość" / "Podaj domiar": the typed text (comma as point);
+    // false and "Wprowadzono złą wartość !" when it is not a number.
+    bool AddToColumnCommand(Column column, const std::string& text);
+    bool OffsetCommand(int gridRow, const std::string& text);
+
     // The modes; each marks the data modified when it changes.
     void SetDistanceMode(DistanceMode m);
     void SetVerticalMode(VerticalMode m);
@@ -194,6 +209,7 @@ private:
     StationCalcHost host();
     void showReadMessage(const ReadResult& r);
     std::optional<std::string> chooseTask();
+    void afterConversion(const ConversionResult& r, Station& st);
     bool misclosureWindow_ = false;
 };
 

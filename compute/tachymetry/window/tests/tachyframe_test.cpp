@@ -293,6 +293,45 @@ TEST_F(TachyFrameTest, AutoSaveSavesWithoutAskingAndACancelledSaveKeepsTheData) 
     EXPECT_EQ(frame_.Rows[0].Number, "");
 }
 
+TEST_F(TachyFrameTest, TheAngleTaskNeedsAComputedStationWithTwoReferences) {
+    ui_.clear();
+    EXPECT_EQ(frame_.AngleTaskCommand("KATY"), AngleTaskOutcome::TooFewReferences);
+    EXPECT_FALSE(std::filesystem::exists(task("KATY.kty")));
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, kAngleTaskTooFewReferences);
+    typeStation();
+    frame_.OblBtnClick();
+    EXPECT_EQ(frame_.AngleTaskCommand("KATY"), AngleTaskOutcome::Written);
+    ASSERT_TRUE(std::filesystem::exists(task("KATY.kty")));
+    const std::string text = store_test::readFile(task("KATY.kty"));
+    EXPECT_NE(text.find("11=ST1"), std::string::npos) << text;
+    EXPECT_EQ(frame_.AngleTaskCommand("KATY"), AngleTaskOutcome::Exists);
+    // Opening another task forgets the station: no angle task from it.
+    frame_.OpenTask(task("KATY.kty"));
+    EXPECT_EQ(frame_.AngleTaskCommand("INNE"), AngleTaskOutcome::TooFewReferences);
+}
+
+// The conversions change rows through the station model and mark the data.
+TEST_F(TachyFrameTest, ConversionsMarkTheDataAndRefuseBadValues) {
+    setRow(0, "1", 20.0, 100.0, 100.0, 1.5, false);
+    frame_.Modified = false;
+    ui_.clear();
+    EXPECT_FALSE(frame_.OffsetCommand(0, "abc"));
+    EXPECT_EQ(ui_.shown().back().message.text, "Wprowadzono złą wartość !");
+    EXPECT_FALSE(frame_.Modified);
+    ASSERT_TRUE(frame_.OffsetCommand(0, "2,0"));
+    EXPECT_NEAR(frame_.Rows[0].Values[VDirection], 106.3451, 1e-4);
+    EXPECT_NEAR(frame_.Rows[0].Values[VDistance], std::sqrt(404.0), 1e-9);
+    EXPECT_TRUE(frame_.Modified);
+    frame_.Modified = false;
+    ASSERT_TRUE(frame_.AddToColumnCommand(Column::TargetHeight, "0.25"));
+    EXPECT_DOUBLE_EQ(frame_.Rows[0].Values[VTarget], 1.75);
+    EXPECT_TRUE(frame_.Modified);
+    frame_.Distances = DistanceMode::Reduced;
+    frame_.ConvertDistancesCommand();
+    EXPECT_EQ(frame_.Distances, DistanceMode::Spatial);
+}
+
 // Rows numbered 1, 10, a reference ST1, 2, 3a, 3 sort to 1, 2, ST1, 3, 3a,
 // 10; rows move whole (results too) and keep their numbers as typed.
 TEST_F(TachyFrameTest, SortingMovesWholeRowsAroundTheReferences) {
