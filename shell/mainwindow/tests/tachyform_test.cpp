@@ -33,7 +33,10 @@
 #include "project/tree/rootprojectfoldernode.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/calcform.h"
+#include "map/control/mapcontroller.h"
+#include "map/window/Tmapa.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
@@ -181,6 +184,13 @@ TEST_F(TachyFormTest, AStationTypedComputedReportedSavedAndReopenedFromTheTree) 
     ASSERT_TRUE(w.Controller().Modified);
     EXPECT_LT(w.Controller().Rows[0].Values[VReference], 1e10);
 
+    // The map of the work table is open while the station is computed.
+    kavro::mainwindow::TMapForm* map =
+        kavro::mainwindow::OpenMapWindow(*form, ProjectsDir + "/" + SampleProjectName, SampleTableName);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Content(), nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(win->parentWidget()));
+
     // "Wykonaj obliczenia": the misclosure window, OK.
     answerMisclosures(true);
     w.Frame().ComputeAction->trigger();
@@ -204,6 +214,12 @@ TEST_F(TachyFormTest, AStationTypedComputedReportedSavedAndReopenedFromTheTree) 
             EXPECT_NEAR(p.X, first[1 + k][0], 0.006) << p.number;
             EXPECT_NEAR(p.Y, first[1 + k][1], 0.006) << p.number;
         }
+    }
+    // ... on the open map, whose table holds them ...
+    {
+        PointRecord p{"9010", 1e20, 1e20, 1e20, ""};
+        ASSERT_TRUE(FindPoint(p, nullptr, &map->Content()->Controller().Table()));
+        EXPECT_NEAR(p.X, first[11][0], 0.006);
     }
     // ... and in the point-table window of the work table.
     {
