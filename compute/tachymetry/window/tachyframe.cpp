@@ -378,7 +378,7 @@ void TachyFrame::ReadTaskFile(const std::string& path) {
     switch (TaskKindOf(path)) {
         case TaskKind::Tch: r = ReadTchTask(path, st); break;
         case TaskKind::Dos: r = ReadDosTask(path, st); break;
-        case TaskKind::Text: r = ReadTextTask(path, confirm("Czy zbiór tekstowy zawiera kody pikiet ?"), st); break;
+        case TaskKind::Text: r = ReadTextTask(path, confirm(kAskTextCodes), st); break;
         case TaskKind::Other: return;
     }
     if (r.Outcome != ReadOutcome::Refused && r.Outcome != ReadOutcome::Missing) FromStation(st);

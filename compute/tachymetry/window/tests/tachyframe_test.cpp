@@ -177,6 +177,23 @@ TEST_F(TachyFrameTest, ASavedStationReopensAndComputesTheSame) {
     again.ReleasePointTables();
 }
 
+// A text task: the question says whether its lines hold codes.
+TEST_F(TachyFrameTest, ATextTaskIsReadAfterTheCodesQuestion) {
+    store_test::writeFile(task("ST9.txt"), "ST9\n1.45\n$A KOD 100.00 0.0000 100.0000 1.50\n11 K2 12.5 50.0 99.5 1.5\n");
+    ui_.clear();
+    ui_.queueAnswer(kavro::ui::Button::Yes);
+    frame_.OpenTask(task("ST9.txt"));
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().front().message.text, kAskTextCodes);
+    EXPECT_EQ(frame_.Data.Number, "ST9");
+    EXPECT_DOUBLE_EQ(frame_.Data.InstrumentHeight, 1.45);
+    EXPECT_EQ(frame_.Rows[0].Number, "A");
+    EXPECT_LT(frame_.Rows[0].Values[VReference], 1e10);
+    EXPECT_EQ(frame_.Rows[1].Code, "K2");
+    EXPECT_DOUBLE_EQ(frame_.Rows[1].Values[VDistance], 12.5);
+    EXPECT_FALSE(frame_.Modified);
+}
+
 // Opening or clearing a task leaves no results of the station before.
 TEST_F(TachyFrameTest, OpenAndClearForgetThePreviousResults) {
     typeStation();
