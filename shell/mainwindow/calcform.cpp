@@ -97,7 +97,7 @@ TCalcForm* MakePolarWindow() {
 }
 
 TCalcForm* MakeTachyWindow() {
-    auto* w = new Ttachimetrfrm(CalcEnvironmentNow());
+    auto* w = new Ttachimetrfrm(CalcEnvironmentNow(), nullptr, UseCharacterCodes);
     auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
     form->setObjectName("tachimetrfrm");
     kavro::tachy::TachyFrame& c = w->Controller();

@@ -18,6 +18,8 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/tachydialogs.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/pointstore/recentcodesmenu.h"
 #include "core/services/side/misclosures.h"
 #include "core/services/textformat.h"
 #include "core/services/window/Tinput_frm.h"
@@ -52,7 +54,7 @@ double parseHeight(const QString& text) {
 
 }  // namespace
 
-Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
+Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, bool characterCodes)
     : QWidget(parent), controller_(std::make_unique<TachyFrame>()) {
     TachyFrame& c = *controller_;
     c.Env = std::move(env);
@@ -276,6 +278,21 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         controller_->DrawSketch();
         afterCommand();
     });
+
+    // "&Ostatnie kody": the run's recent codes into the cursor row.
+    kl = frame_->PopupMenu1->addMenu("&Ostatnie kody");
+    if (TPolStr* codes = c.Env.Clipboard) {
+        BindRecentCodesMenu(*kl, *codes, characterCodes, [this, codes, characterCodes](std::int32_t code) {
+            for (const RecentCodeItem& item : codes->RecentCodesMenuItems(characterCodes))
+                if (item.Code == code) {
+                    controller_->PutCode(currentRow(), item.Caption);
+                    afterCommand();
+                    return;
+                }
+        });
+    } else {
+        kl->setEnabled(false);
+    }
 
     // The angle task and the conversions.
     Dziennikktw1 = frame_->PopupMenu1->addAction("Dz&iennik kątów");

@@ -25,7 +25,8 @@ class Tobliczfrm;
 class Ttachimetrfrm : public QWidget {
     Q_OBJECT
 public:
-    explicit Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent = nullptr);
+    // characterCodes: how the recent codes are shown and put into rows.
+    explicit Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent = nullptr, bool characterCodes = true);
     ~Ttachimetrfrm() override;
 
     kavro::tachy::TachyFrame& Controller() { return *controller_; }
@@ -69,6 +70,7 @@ public:
     QAction* mn_st = nullptr;
     QAction* mn_kie = nullptr;
 
+    QMenu* kl = nullptr;              // "&Ostatnie kody"
     QAction* Dziennikktw1 = nullptr;  // "Dz&iennik kątów"
     QAction* Domiar = nullptr;        // "Do&miar" F3
     QAction* przelicz = nullptr;

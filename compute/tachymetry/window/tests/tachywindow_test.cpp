@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/tachymetry/window/tachydialogs.h"
+#include "core/codes/codelookups.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/services/sketch/sketch.h"
 #include "platform/ini/inifile.h"
@@ -207,6 +210,30 @@ TEST_F(TachyWindowTest, TasksOpenAndAppendThroughTheBrowser) {
     window_->Frame().OpenAction->trigger();
     EXPECT_EQ(c.Rows[3].Number, "2");
     EXPECT_TRUE(c.TaskFileName.empty());
+}
+
+// "&Ostatnie kody" puts a recent code into the cursor row.
+TEST_F(TachyWindowTest, ARecentCodeGoesIntoTheCursorRow) {
+    TPolStr clipboard;
+    clipboard.Codes = tableCodes_;
+    const std::int32_t pgr = CodeIdByText(tableCodes_, "PGR", true);
+    const std::int32_t budm = CodeIdByText(tableCodes_, "BUDM", true);
+    ASSERT_GE(pgr, 0);
+    ASSERT_GE(budm, 0);
+    clipboard.AddRecentCode(pgr);
+    clipboard.AddRecentCode(budm);
+    kavro::calc::CalcEnvironment env;
+    env.Options = options_;
+    env.ProjectsDir = ProjectsDir;
+    env.Clipboard = &clipboard;
+    Ttachimetrfrm w(env, nullptr, true);
+    w.tabela->setCurrentIndex(w.tabela->model()->index(2, 1));
+    emit w.kl->aboutToShow();
+    const QList<QAction*> items = w.kl->actions();
+    ASSERT_EQ(items.size(), 2);
+    items[1]->trigger();  // the older one
+    EXPECT_EQ(w.Controller().Rows[2].Code, "PGR");
+    EXPECT_TRUE(w.Controller().Modified);
 }
 
 // "Rysunek" > "&Rysuj": pickets always; references with their sight lines
