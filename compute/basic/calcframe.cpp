@@ -317,12 +317,16 @@ int CalcFrame::AskUnsaved() {
     m.escapeAnswer = kavro::ui::Button::Cancel;
     const kavro::ui::Button answer = kavro::ui::current().message(m);
     if (answer != kavro::ui::Button::Yes && answer != kavro::ui::Button::No) return 3;
-    Modified = false;
     if (answer == kavro::ui::Button::Yes) {
-        SaveCommand();
-        // A failed write set Modified again: nothing may be lost.
-        return Modified ? 3 : 1;
+        // A cancelled dialog, a refused overwrite or a failed write keeps
+        // the data: the caller goes on as after Cancel.
+        if (!SaveCommand()) {
+            Modified = true;
+            return 3;
+        }
+        return 1;
     }
+    Modified = false;
     return 2;
 }
 
@@ -548,10 +552,31 @@ void CalcFrame::WriteSketchIntoReport(TReportFile& file, bool computeFirst) {
     }
 }
 
+namespace {
+
+// A report goes to wyniki.tmp with the journal off; the user's setting
+// comes back when the report is done.
+class JournalOff {
+public:
+    explicit JournalOff(TReportOutput* output) : output_(output), saved_(output && output->ResultsJournal) {
+        if (output_) output_->ResultsJournal = false;
+    }
+    ~JournalOff() {
+        if (output_) output_->ResultsJournal = saved_;
+    }
+    JournalOff(const JournalOff&) = delete;
+    JournalOff& operator=(const JournalOff&) = delete;
+
+private:
+    TReportOutput* output_;
+    bool saved_;
+};
+
+}  // namespace
+
 void CalcFrame::MakeReport() {
-    if (Env.Output) Env.Output->ResultsJournal = false;
+    JournalOff journalOff(Env.Output);
     WriteReport();
-    if (Env.Output) Env.Output->ResultsJournal = false;
     ReportSaveContext ctx;
     ctx.projectDir = ProjectDir();
     ctx.options = &Env.Options;
@@ -571,9 +596,8 @@ void CalcFrame::ReportCommand() {
 }
 
 void CalcFrame::PrintCommand() {
-    if (Env.Output) Env.Output->ResultsJournal = false;
+    JournalOff journalOff(Env.Output);
     ComputeCommand();
-    if (Env.Output) Env.Output->ResultsJournal = false;
     WriteReport();
     try {
         ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), ProjectDir());

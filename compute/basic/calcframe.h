@@ -171,7 +171,8 @@ public:
     void EndStoreBatch();
 
     // modyfikacja: 0 nothing modified, 1 saved, 2 dropped, 3 cancelled (also
-    // when the save failed).
+    // when the save dialog was cancelled, the overwrite refused or the write
+    // failed: the data stay, still modified).
     int AskUnsaved();
     // zeruj: asks, then empties the data. False when cancelled.
     bool ClearCommand(bool allPages = true);
@@ -194,7 +195,8 @@ public:
     void ComputeCommand();
     // zapamietaj: writes the report file; false when nothing could be written.
     bool WriteReport();
-    // make_raport: journal off, report, register.
+    // make_raport: journal off, report, register; the journal setting is
+    // restored afterwards (so too by PrintCommand).
     void MakeReport();
     // rap_btnClick.
     void ReportCommand();

@@ -17,6 +17,7 @@
 #include "compute/basic/window/Tortofrm.h"
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
+#include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/transform/window/TTransfrm.h"
 #include "core/store/Tlisttabele.h"
 #include "platform/text/codepage.h"
@@ -30,6 +31,7 @@
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/reportforms.h"
+#include "shell/dialogs/errorcodes.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -94,7 +96,21 @@ TCalcForm* MakePolarWindow() {
     return form;
 }
 
-bool IsComputationKind(std::uint8_t k) { return k == 8 || k == 9 || k == 10 || k == 12 || k == 13 || k == 14; }
+TCalcForm* MakeTachyWindow() {
+    auto* w = new Ttachimetrfrm(CalcEnvironmentNow(), nullptr, UseCharacterCodes);
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
+    form->setObjectName("tachimetrfrm");
+    kavro::tachy::TachyFrame& c = w->Controller();
+    c.RedrawMap = [&c] { RedrawMapsOf(c.Env.Options.WorkTableName); };
+    c.ShowErrorCode = [](int code) { ShowErrorByCode(static_cast<std::uint16_t>(code)); };
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
+bool IsComputationKind(std::uint8_t k) { return (k >= 8 && k <= 14); }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     const std::size_t dot = path.find_last_of("./\\");
@@ -112,6 +128,12 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
         TOrthoForm* w = OpenOrthoWindow(main);
         w->Content()->Controller().OpenTask(path);
         w->Content()->Refresh();
+        return w;
+    }
+    if (ext == "TCH" || ext == "$$$") {
+        TCalcForm* w = MakeTachyWindow();
+        static_cast<Ttachimetrfrm*>(w->Content())->OpenTask(path);
+        main.AddChild(w);
         return w;
     }
     if (ext == "WCA") return OpenIsectWindow(main, path);
@@ -224,6 +246,9 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Biegunowe1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakePolarWindow());
     });
+    RegisterPanelCommand(CommandId::Tachimetria1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeTachyWindow());
+    });
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -231,6 +256,7 @@ void RegisterCalcWindows() {
 void UnregisterCalcWindows() {
     PlaceNewDocumentWindows(false);
     RegisterPanelCommand(CommandId::Biegunowe1, {});
+    RegisterPanelCommand(CommandId::Tachimetria1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

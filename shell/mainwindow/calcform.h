@@ -39,8 +39,10 @@ void RedrawMapsOf(const std::string& table);
 
 // A new polar computation window (not yet added to a main window).
 TCalcForm* MakePolarWindow();
+// A new tachymetry window (kind 11), not yet added to a main window.
+TCalcForm* MakeTachyWindow();
 // Whether a document window of this ModuleKind is a computation window
-// (8, 9, 10, 12, 13, 14).
+// (8, 9, 10, 11, 12, 13, 14).
 bool IsComputationKind(std::uint8_t moduleKind);
 // A new computation window of the kind that keeps task files of the
 // extension of `path` (compared without regard to case), added to `main`
@@ -61,8 +63,8 @@ void PlaceNewDocumentWindows(bool on);
 // MDI area.
 bool FitDocumentWindow(QMdiSubWindow* sub);
 
-// Installs the task file dialogs, "&Biegunowe, tyczenie" and the reopening
-// of the polar windows at start.
+// Installs the task file dialogs, "&Biegunowe, tyczenie", "&Tachimetria" and
+// the reopening of the polar windows at start.
 void RegisterCalcWindows();
 void UnregisterCalcWindows();
 

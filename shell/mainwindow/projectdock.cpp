@@ -236,6 +236,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
     shell.NewComputationTask = [f](int kind) {
         if (!f) return;
         switch (kind) {
+            case 0: f->AddChild(MakeTachyWindow()); break;
             case 1: f->AddChild(MakePolarWindow()); break;
             case 2: OpenOrthoWindow(*f); break;
             case 4: OpenIsectWindow(*f); break;

@@ -136,30 +136,52 @@ TEST_F(CalcFrameTest, RefusedOverwriteWritesNothingAndKeepsModified) {
 }
 
 TEST_F(CalcFrameTest, UnsavedQuestionAnswers) {
+    // Yes counts as saved only when the task was written; otherwise it is
+    // Cancel and the data stay modified.
+    enum class Save { None, Chosen, Refused, Fails };
     struct Case {
+        const char* name;
         Button answer;
-        bool saveChosen;
+        Save save;
         int result;
         bool modifiedAfter;
         bool written;
     } cases[] = {
-        {Button::Cancel, false, 3, true, false},
-        {Button::No, false, 2, false, false},
-        {Button::Yes, false, 1, false, false},  // save dialog cancelled: rows kept, flag clear
-        {Button::Yes, true, 1, false, true},
+        {"cancel", Button::Cancel, Save::None, 3, true, false},
+        {"no", Button::No, Save::None, 2, false, false},
+        {"yes, dialog cancelled", Button::Yes, Save::None, 3, true, false},
+        {"yes, overwrite refused", Button::Yes, Save::Refused, 3, true, false},
+        {"yes, write fails", Button::Yes, Save::Fails, 3, true, false},
+        {"yes, saved", Button::Yes, Save::Chosen, 1, false, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove(task("Q.TST"));
+        frame_.Env.Options.WarnExistingTask = c.save == Save::Refused;
+        if (c.save == Save::Refused) store_test::writeFile(task("Q.TST"), "old\n");
         frame_.set(0, "7", 1, 2);
         ui_.queueAnswer(c.answer);
-        if (c.saveChosen) answers_.push_back(task("Q.TST"));
+        if (c.save == Save::Refused) ui_.queueAnswer(Button::No);
+        if (c.save == Save::Chosen || c.save == Save::Refused) answers_.push_back(task("Q.TST"));
+        if (c.save == Save::Fails) answers_.push_back(project() + "/brak/Q.TST");
+        const std::size_t before = ui_.shown().size();
         EXPECT_EQ(frame_.AskUnsaved(), c.result);
         EXPECT_EQ(frame_.Modified, c.modifiedAfter);
-        EXPECT_EQ(std::filesystem::exists(task("Q.TST")), c.written);
+        EXPECT_EQ(std::filesystem::exists(task("Q.TST")) && store_test::readFile(task("Q.TST")) != "old\n", c.written);
         EXPECT_EQ(frame_.Rows[0].Number, "7");
-        EXPECT_EQ(ui_.shown().back().message.text, "Dane zostały zmienione. Zapisać zmiany ?");
-        EXPECT_EQ(ui_.shown().back().message.caption, "Próbne");
+        ASSERT_GT(ui_.shown().size(), before);
+        EXPECT_EQ(ui_.shown()[before].message.text, "Dane zostały zmienione. Zapisać zmiany ?");
+        EXPECT_EQ(ui_.shown()[before].message.caption, "Próbne");
     }
+    frame_.Env.Options.WarnExistingTask = false;
+    // What a caller does on the answer: close and clear stop, the rows stay.
+    frame_.set(0, "8", 1, 2);
+    ui_.queueAnswer(Button::Yes);
+    EXPECT_FALSE(frame_.CanClose());
+    ui_.queueAnswer(Button::Yes);
+    EXPECT_FALSE(frame_.ClearCommand());
+    EXPECT_EQ(frame_.Rows[0].Number, "8");
+    EXPECT_TRUE(frame_.Modified);
     frame_.Modified = false;
     const std::size_t shown = ui_.shown().size();
     EXPECT_EQ(frame_.AskUnsaved(), 0);
@@ -398,11 +420,29 @@ TEST_F(CalcFrameTest, PrintConvertsToRtfAndOpensTheEditor) {
     output_.ResultsJournal = true;
     frame_.set(0, "11", 1, 2);
     frame_.PrintCommand();
-    EXPECT_FALSE(output_.ResultsJournal);
+    // The printout went to wyniki.tmp; the journal setting is back on.
+    EXPECT_TRUE(output_.ResultsJournal);
+    EXPECT_EQ(output_.ReportFileName, ReportTempFile());
     EXPECT_EQ(editors, 1);
     const std::string rtf = store_test::readFile(ProgramBinFile("rap.rtf"));
     EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
     EXPECT_NE(rtf.find("Punkty pr"), std::string::npos);
+}
+
+TEST_F(CalcFrameTest, AReportLeavesTheJournalSettingAsItWas) {
+    frame_.set(0, "11", 1, 2);
+    for (bool journal : {true, false}) {
+        SCOPED_TRACE(journal ? "journal on" : "journal off");
+        output_.ResultsJournal = journal;
+        frame_.ReportCommand();
+        EXPECT_EQ(output_.ResultsJournal, journal);
+        EXPECT_EQ(output_.ReportFileName, ReportTempFile());
+    }
+    // With the setting back, results go to the journal again.
+    output_.ResultsJournal = true;
+    frame_.ReportCommand();
+    ASSERT_TRUE(frame_.WriteReport());
+    EXPECT_FALSE(ReadReportFile(ResultsJournalFile(project())).empty());
 }
 
 TEST_F(CalcFrameTest, ReportWithSketchDoesNotAskAgain) {

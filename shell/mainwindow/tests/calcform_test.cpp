@@ -310,7 +310,8 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
         {6, true, 12, ""},
         {2, false, 13, ""},
         {1, false, 14, ""},
-        {0, false, 0, ""},  // no window of that kind
+        {0, false, 11, "Tachimetria"},
+        {3, false, 0, ""},  // no window of that kind
     };
     for (const Case& c : cases) {
         kavro::project::TreeRow* kindRow = branch->Child(c.kind);

@@ -471,6 +471,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");
+    // "&Tachimetria": a new, empty tachymetry window.
+    effects[Id::Tachimetria1] = computation(11, "Tachimetria");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
