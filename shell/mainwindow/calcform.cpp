@@ -18,6 +18,7 @@
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/transform/window/TTransfrm.h"
+#include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "platform/text/codepage.h"
 #include "settings/paths.h"
@@ -65,6 +66,7 @@ kavro::calc::CalcEnvironment CalcEnvironmentNow() {
     env.ProjectsDir = ProjectsDir;
     env.Tables = ProjectTableList.get();
     env.Clipboard = PointClipboard.get();
+    env.MapHooks = kavro::edits::MapPointHooks();
     env.Output = ReportOutput;
     env.User = CurrentUser;
     env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
