@@ -12,6 +12,7 @@
 
 #include "bench/bench_scratch.h"
 #include "compute/basic/polarframe.h"
+#include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
@@ -54,6 +55,7 @@ struct Fixture {
         frame.Env.Options.ProjectFolder = "Proj";
         frame.Env.Options.WorkTableName = "T1";
         frame.Env.ProjectsDir = ProjectsDir;
+        frame.Env.MapHooks = kavro::edits::MapPointHooks();
         frame.AttachPointTables(list.get());
         if (!frame.WorkTable()) std::abort();
     }

@@ -16,6 +16,7 @@
 #include "compute/basic/orthocontroller.h"
 #include "compute/basic/orthoreport.h"
 #include "compute/basic/orthotask.h"
+#include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
@@ -76,6 +77,7 @@ void BM_OrthoBatch(benchmark::State& state) {
         c->Env.Options.ConfirmReportSave = false;
         c->Env.ProjectsDir = ProjectsDir;
         c->Env.Output = &output;
+        c->Env.MapHooks = kavro::edits::MapPointHooks();
         c->AttachPointTables(list.get());
         state.ResumeTiming();
 
@@ -108,16 +110,18 @@ void BM_OrthoBatchStoreEachTask(benchmark::State& state) {
 
         TReportOutput output;
         OrthoTask task;
+        PointStoreSession session;
+        session.Hooks = kavro::edits::MapPointHooks();
         auto store = [&](const PointRecord& p) -> std::optional<std::string> {
-            if (StoreAborted) return std::nullopt;
-            StorePoint(p, nullptr, table.get());
-            return LastStoredNumber;
+            if (session.StoreAborted) return std::nullopt;
+            StorePoint(session, p, nullptr, table.get());
+            return session.LastStoredNumber;
         };
         RunOrthoBatch(files, task,
                       {[&](OrthoTask& t) {
-                           BeginPointStore();
+                           BeginPointStore(session);
                            const OrthoLengths lengths = ComputeOrtho(t, {}, store);
-                           EndPointStore(table.get());
+                           EndPointStore(session, table.get());
                            TReportFile file;
                            file.Rewrite(ReportTempFile());
                            WriteOrthoReport(file, output, t, lengths, {}, {}, {});

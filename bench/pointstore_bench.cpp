@@ -14,6 +14,7 @@
 #include "bench/bench_scratch.h"
 #include "core/codes/samplecodes.h"
 #include "core/codes/tkodk.h"
+#include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -72,21 +73,23 @@ void BM_StorePointBatch(benchmark::State& state) {
         auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), scratch().characterCodes,
                                                   scratch().codes());
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        PointStoreSession store;
+        store.Hooks = kavro::edits::MapPointHooks();
         state.ResumeTiming();
 
-        BeginPointStore();
-        for (int i = 0; i < kBatch && !StoreAborted; ++i) StorePoint(point(i, 0), nullptr, t.get());
-        EndPointStore(t.get());
+        BeginPointStore(store);
+        for (int i = 0; i < kBatch && !store.StoreAborted; ++i) StorePoint(store, point(i, 0), nullptr, t.get());
+        EndPointStore(store, t.get());
 
         state.PauseTiming();
         if (t->Points.recordCount() != kBatch) state.SkipWithError("not every point was stored");
         state.ResumeTiming();
         // The same numbers again with other values: every one is an existing
         // point, overwritten without asking.
-        BeginPointStore();
-        OverwriteRepeatedPoints = true;
-        for (int i = 0; i < kBatch && !StoreAborted; ++i) StorePoint(point(i, 0.25), nullptr, t.get());
-        EndPointStore(t.get());
+        BeginPointStore(store);
+        store.OverwriteRepeatedPoints = true;
+        for (int i = 0; i < kBatch && !store.StoreAborted; ++i) StorePoint(store, point(i, 0.25), nullptr, t.get());
+        EndPointStore(store, t.get());
 
         state.PauseTiming();
         t.reset();
@@ -100,8 +103,8 @@ BENCHMARK(BM_StorePointBatch)->Unit(benchmark::kSecond)->Iterations(1)->UseRealT
 // 100,000 new points only: the brief's batch. With argument 0 the map hooks
 // are left out, which shows what the map edits add.
 void BM_StorePointNewPoints(benchmark::State& state) {
-    const PointStoreHooks saved = PointHooks();
-    if (state.range(0) == 0) PointHooks() = PointStoreHooks{};
+    PointStoreSession store;
+    if (state.range(0) != 0) store.Hooks = kavro::edits::MapPointHooks();
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,9 +115,9 @@ void BM_StorePointNewPoints(benchmark::State& state) {
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
         state.ResumeTiming();
 
-        BeginPointStore();
-        for (int i = 0; i < kBatch && !StoreAborted; ++i) StorePoint(point(i, 0), nullptr, t.get());
-        EndPointStore(t.get());
+        BeginPointStore(store);
+        for (int i = 0; i < kBatch && !store.StoreAborted; ++i) StorePoint(store, point(i, 0), nullptr, t.get());
+        EndPointStore(store, t.get());
 
         state.PauseTiming();
         if (t->Points.recordCount() != kBatch) state.SkipWithError("not every point was stored");
@@ -122,7 +125,6 @@ void BM_StorePointNewPoints(benchmark::State& state) {
         list.reset();
         state.ResumeTiming();
     }
-    PointHooks() = saved;
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_StorePointNewPoints)->ArgName("mapHooks")->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_scratch.h"
+#include "core/edits/pointhooks.h"
 #include "core/pointtable/pointtablecontroller.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -49,7 +50,9 @@ public:
         }
         list = std::make_unique<Tlisttabele>(project, &options(), false);
         table = list->AcquireTable("T");
-        controller = std::make_unique<PointTableController>(*table, kavro::pointtable::PointTableOptions{});
+        kavro::pointtable::PointTableOptions options;
+        options.MapHooks = kavro::edits::MapPointHooks();
+        controller = std::make_unique<PointTableController>(*table, options);
         controller->RefreshView();
     }
     std::unique_ptr<Tlisttabele> list;

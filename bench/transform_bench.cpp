@@ -13,6 +13,7 @@
 
 #include "bench/bench_scratch.h"
 #include "compute/transform/transformcontroller.h"
+#include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
@@ -55,6 +56,7 @@ void run(benchmark::State& state, TransformMode mode, bool store) {
         TransformController c;
         c.Env.Options = scratch().options();
         c.Env.Options.WorkTableName = "T1";
+        c.Env.MapHooks = kavro::edits::MapPointHooks();
         c.SilentCompute = true;
         c.Task.mode = mode;
         c.Task.primary = {1, -1, 4};

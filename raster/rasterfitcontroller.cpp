@@ -421,15 +421,14 @@ bool RasterFitController::NumberEditEnded(int row) {
     if (!work || r.TerrainNumber.empty()) return false;
     PointRecord rec;
     rec.number = r.TerrainNumber;
-    const std::int32_t saved = AskForTwinPoints;
-    AskForTwinPoints = 1;
+    PointStoreSession lookup;
+    lookup.AskForTwinPoints = 1;  // a typed number: the user picks among twins
     bool found = false;
     try {
-        found = FindPoint(rec, BaseTable(), work);
+        found = FindPoint(lookup, rec, BaseTable(), work);
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());
     }
-    AskForTwinPoints = saved;
     if (!found) return false;
     r.TerrainX = rec.X;
     r.TerrainY = rec.Y;

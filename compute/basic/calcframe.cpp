@@ -161,7 +161,7 @@ void CalcFrame::ReleasePointTables() {
     if (workTable_) {
         if (Ttabele* t = WorkTable()) {
             try {
-                EndPointStore(t);
+                EndPointStore(store_, t);
             } catch (...) {
             }
         }
@@ -196,18 +196,18 @@ bool CalcFrame::FetchPoint(PointRecord& record) {
         }
         return false;
     }
-    const std::int32_t saved = AskForTwinPoints;
-    AskForTwinPoints = 1;
+    const std::int32_t saved = store_.AskForTwinPoints;
+    store_.AskForTwinPoints = 1;
     bool found = false;
     try {
         PointRecord r = record;
-        found = FindPoint(r, BaseTable(), WorkTable());
+        found = FindPoint(store_, r, BaseTable(), WorkTable());
         if (found) record = r;
     } catch (const std::exception& e) {
         showFailure(e);
         found = false;
     }
-    AskForTwinPoints = saved;
+    store_.AskForTwinPoints = saved;
     return found;
 }
 
@@ -225,33 +225,34 @@ bool CalcFrame::FetchIntoRow(CalcRow& row, int xValue, int yValue, int hValue) {
 
 void CalcFrame::BeginStore() {
     if (!storeBatch_) {
-        BeginPointStore();
+        BeginPointStore(store_);
         return;
     }
-    OverwriteRepeatedPoints = false;
-    StoreAborted = false;
-    SkipNumberCheck = false;
-    StoreXYOnly = false;
+    store_.OverwriteRepeatedPoints = false;
+    store_.StoreAborted = false;
+    store_.SkipNumberCheck = false;
+    store_.StoreXYOnly = false;
 }
 
 bool CalcFrame::StorePointRow(PointRecord point, std::string& number) {
     Ttabele* t = WorkTable();
-    if (!t || StoreAborted) return false;
-    StorePoint(std::move(point), BaseTable(), t);
-    number = LastStoredNumber;
+    if (!t || store_.StoreAborted) return false;
+    store_.Hooks = Env.MapHooks;
+    StorePoint(store_, std::move(point), BaseTable(), t);
+    number = store_.LastStoredNumber;
     return true;
 }
 
 void CalcFrame::EndStore() {
     if (storeBatch_) {
-        StoreXYOnly = false;
+        store_.StoreXYOnly = false;
         return;
     }
-    if (Ttabele* t = WorkTable()) EndPointStore(t);
+    if (Ttabele* t = WorkTable()) EndPointStore(store_, t);
 }
 
 void CalcFrame::BeginStoreBatch() {
-    BeginPointStore();
+    BeginPointStore(store_);
     storeBatch_ = true;
 }
 

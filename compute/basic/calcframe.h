@@ -101,6 +101,7 @@ struct CalcEnvironment {
     std::string ProjectsDir;
     Tlisttabele* Tables = nullptr;    // the open project's point tables; none: no project
     TPolStr* Clipboard = nullptr;     // the run's point clipboard; none: nothing to paste
+    PointStoreHooks MapHooks;         // the map side of stored points; empty: the map is not brought along
     TReportOutput* Output = nullptr;  // none: reports go nowhere
     std::string User;
     // Report editor on rap.rtf; empty: not shown.
@@ -169,6 +170,8 @@ public:
     // and EndStoreBatch commits and flushes the work table once.
     void BeginStoreBatch();
     void EndStoreBatch();
+    // The frame's lookups and stores: switches and what the store reported.
+    const PointStoreSession& Store() const { return store_; }
 
     // modyfikacja: 0 nothing modified, 1 saved, 2 dropped, 3 cancelled (also
     // when the save dialog was cancelled, the overwrite refused or the write
@@ -243,6 +246,7 @@ protected:
 private:
 
     CalcWindowKind kind_;
+    PointStoreSession store_;
     bool storeBatch_ = false;
     bool noWorkTableShown_ = false;
     std::unique_ptr<ScopedTable> workTable_;

@@ -193,7 +193,7 @@ void CopyMarkedPoints(Ttabele& table, TPolStr& clipboard) {
     }
 }
 
-void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
+void CutMarkedPoints(Ttabele& table, TPolStr& clipboard, const PointStoreHooks& hooks) {
     if (table.Options.ConfirmObjectDelete &&
         !kavro::ui::askYesNo("Usunięcie punktów spowoduje usunięcie wszystkich obiektów do nich zaczepionych."
                              " Czy chcesz kontynuować ?"))
@@ -218,8 +218,8 @@ void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
                 const std::int32_t id = cut[i].Id_p;
                 if (pts.findKey({Value(id)})) {
                     const auto layer = static_cast<std::int32_t>(table.PointFields.Warstwa->asInteger());
-                    if (table.HasMapTables() && layer > 0 && PointHooks().DetachPoint)
-                        PointHooks().DetachPoint(table, id, layer, true);
+                    if (table.HasMapTables() && layer > 0 && hooks.DetachPoint)
+                        hooks.DetachPoint(table, id, layer, true);
                     if (pts.findKey({Value(id)})) pts.deleteRow();
                 }
                 progress.set(static_cast<int>(i + 1));
@@ -234,14 +234,14 @@ void CutMarkedPoints(Ttabele& table, TPolStr& clipboard) {
     }
 }
 
-void PastePoints(Ttabele& table, const TPolStr& clipboard) {
+void PastePoints(Ttabele& table, const TPolStr& clipboard, PointStoreSession& store) {
     kavro::db::Table& pts = table.Points;
     if (pts.isReadOnly()) {
         kavro::ui::showError("Tabela jest otwarta tylko do odczytu");
         return;
     }
     kavro::ui::ProgressScope progress(static_cast<int>(clipboard.Count()));
-    BeginPointStore();
+    BeginPointStore(store);
     try {
         for (std::size_t i = 0; i < clipboard.Count(); ++i) {
             const ClipboardPoint& c = clipboard.Point(i);
@@ -252,8 +252,8 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
             r.H = c.H;
             r.code = kavro::text::leftChars(c.Code, PointRecord::CodeLength);
             if (!r.number.empty()) {
-                StorePoint(r, nullptr, &table);
-                if (StoreAborted) break;
+                StorePoint(store, r, nullptr, &table);
+                if (store.StoreAborted) break;
                 if (table.LastStoredPointId > 0) {
                     pts.setIndex("id_p");
                     if (pts.findKey({Value(table.LastStoredPointId)})) {
@@ -264,7 +264,7 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
                 }
             } else {
                 const std::int32_t code = r.code.empty() ? -1 : table.FindCodeId(r.code);
-                if (!r.code.empty() && code < 0) ReportUnknownCode(r.code, r.number);
+                if (!r.code.empty() && code < 0) ReportUnknownCode(store, r.code, r.number);
                 {
                     TableWriteScope tx(table);
                     PointFieldRefs& f = table.PointFields;
@@ -281,7 +281,7 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
                     f.Ozn->setBool(false);
                     pts.post();
                     const auto id = static_cast<std::int32_t>(f.Id_p->asInteger());
-                    if (PointHooks().SetPointCode) PointHooks().SetPointCode(table, id, code, false);
+                    if (store.Hooks.SetPointCode) store.Hooks.SetPointCode(table, id, code, false);
                     tx.commit();
                 }
             }
@@ -291,7 +291,7 @@ void PastePoints(Ttabele& table, const TPolStr& clipboard) {
         showDbError(e);
     }
     try {
-        EndPointStore(&table);
+        EndPointStore(store, &table);
         pts.setIndex("moj");
     } catch (const DbError& e) {
         showDbError(e);

@@ -21,6 +21,8 @@
 
 class Ttabele;
 class tkodk;
+struct PointStoreHooks;
+struct PointStoreSession;
 
 struct ClipboardPoint {
     std::string Numer;  // at most 20 characters
@@ -90,6 +92,8 @@ std::optional<std::deque<std::int32_t>> ReadRecentCodesStream(std::string_view b
 // ends when the user stops the store. Errors of the table layer are shown
 // to the user and end the operation (none reaches the caller; the points
 // pasted so far stay, a failed copy or cut leaves the clipboard as it was).
+// Cut detaches through `hooks`; paste stores in one batch of `store`, whose
+// hooks bring the map along.
 void CopyMarkedPoints(Ttabele& table, TPolStr& clipboard);
-void CutMarkedPoints(Ttabele& table, TPolStr& clipboard);
-void PastePoints(Ttabele& table, const TPolStr& clipboard);
+void CutMarkedPoints(Ttabele& table, TPolStr& clipboard, const PointStoreHooks& hooks);
+void PastePoints(Ttabele& table, const TPolStr& clipboard, PointStoreSession& store);

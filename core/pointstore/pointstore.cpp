@@ -10,7 +10,6 @@
 #include <set>
 #include <vector>
 
-#include "core/edits/pointedits.h"
 #include "core/pointstore/storedialogs.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
@@ -19,17 +18,6 @@
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
-
-std::string LastStoredNumber;
-PointRecord ExistingPointRecord;
-PointRecord NewPointRecord;
-bool FoundInBaseTable = false;
-bool StoreAborted = false;
-bool OverwriteRepeatedPoints = false;
-bool SkipNumberCheck = false;
-bool StoreXYOnly = false;
-bool StoreUnnumberedPoints = false;
-std::int32_t AskForTwinPoints = 0;
 
 namespace {
 
@@ -116,15 +104,12 @@ void closeAllBatches() {
     while (!batches().empty()) closeBatch(batches().begin()->first);
 }
 
-// Between BeginPointStore and EndPointStore; a StorePoint outside a batch
-// commits its point at once.
-bool inBatch = false;
-
-// Runs `write` as one unit inside the table's batch; a failure rolls the
-// point back, commits the points before it and reaches the caller.
+// Runs `write` as one unit inside the table's batch (outside a batch: commits
+// it at once); a failure rolls the point back, commits the points before it
+// and reaches the caller.
 template <class F>
-void writePoint(Ttabele& t, StoreTransaction::Files files, F&& write) {
-    if (!inBatch) {
+void writePoint(const PointStoreSession& s, Ttabele& t, StoreTransaction::Files files, F&& write) {
+    if (!s.InBatch) {
         StoreTransaction point(t);
         write();
         t.Points.setIndex("moj");
@@ -150,17 +135,18 @@ void writePoint(Ttabele& t, StoreTransaction::Files files, F&& write) {
     if (++b.points >= kBatchChunk) closeBatch(&t);
 }
 
-std::int32_t setPointCode(Ttabele& t, std::int32_t id, std::int32_t code) {
-    if (PointHooks().SetPointCode) return PointHooks().SetPointCode(t, id, code, false);
+std::int32_t setPointCode(const PointStoreHooks& hooks, Ttabele& t, std::int32_t id, std::int32_t code) {
+    if (hooks.SetPointCode) return hooks.SetPointCode(t, id, code, false);
     return -1;
 }
 
-void updateDataSetRow(Ttabele& t, std::int32_t id, const std::string& number, double x, double y, double h) {
-    if (!PointHooks().UpdatePointDataSetRow) return;
+void updateDataSetRow(const PointStoreHooks& hooks, Ttabele& t, std::int32_t id, const std::string& number, double x,
+                      double y, double h) {
+    if (!hooks.UpdatePointDataSetRow) return;
     t.Points.setIndex("id_p");
     std::int32_t layer = 0;
     if (t.Points.findKey({Value(id)})) layer = static_cast<std::int32_t>(t.PointFields.Warstwa->asInteger());
-    PointHooks().UpdatePointDataSetRow(t, id, layer, number, x, y, h, false);
+    hooks.UpdatePointDataSetRow(t, id, layer, number, x, y, h, false);
 }
 
 void makeCurrent(Ttabele& t, std::int32_t id, double x, double y) {
@@ -174,12 +160,12 @@ void makeCurrent(Ttabele& t, std::int32_t id, double x, double y) {
 // Whether layer `nr` keeps a point data set (opis: Zbior and Typ_z), read
 // through the table's opis cursor, whose index and row are given back; none
 // when that cursor cannot be lent. Kept for the open batch.
-std::optional<bool> keepsPointDataSet(Ttabele& t, std::int32_t nr) {
+std::optional<bool> keepsPointDataSet(const PointStoreSession& s, Ttabele& t, std::int32_t nr) {
     Table& opis = t.Opis;
     if (!opis.isOpen() || opis.hasRange() || opis.state() != Table::State::Browse) return std::nullopt;
     if (!t.LayerFields.Zbior || !t.LayerFields.Typ_z) return std::nullopt;
     OpenBatch* batch = nullptr;
-    if (inBatch) {
+    if (s.InBatch) {
         auto b = batches().find(&t);
         if (b != batches().end()) {
             batch = &b->second;
@@ -203,13 +189,13 @@ std::optional<bool> keepsPointDataSet(Ttabele& t, std::int32_t nr) {
 // would change nothing but the row's layer (every map file writable, and
 // neither that layer nor layer 0 keeps a point data set). None: the row is
 // written on layer 0 and given its code's layer afterwards.
-std::optional<std::int32_t> layerForNewRow(Ttabele& t, std::int32_t code) {
-    if (!PointHooks().SetPointCode || !t.HasMapTables()) return std::nullopt;
+std::optional<std::int32_t> layerForNewRow(const PointStoreSession& s, Ttabele& t, std::int32_t code) {
+    if (!s.Hooks.SetPointCode || !t.HasMapTables()) return std::nullopt;
     for (Table* m : mapFiles(t))
         if (m->isOpen() && m->isReadOnly()) return std::nullopt;
-    if (keepsPointDataSet(t, 0).value_or(true)) return std::nullopt;
-    const std::int32_t layer = PointHooks().SetPointCode(t, -1, code, true);
-    if (layer < 0 || keepsPointDataSet(t, layer).value_or(true)) return std::nullopt;
+    if (keepsPointDataSet(s, t, 0).value_or(true)) return std::nullopt;
+    const std::int32_t layer = s.Hooks.SetPointCode(t, -1, code, true);
+    if (layer < 0 || keepsPointDataSet(s, t, layer).value_or(true)) return std::nullopt;
     return layer;
 }
 
@@ -233,19 +219,19 @@ std::int32_t appendRow(Ttabele& t, const PointRecord& r, std::int32_t pomoc, std
 
 // A new row goes onto its code's layer; giving it the layer also gives it
 // its row in that layer's point data set, with the number and values.
-void appendWithMap(Ttabele& t, const PointRecord& r) {
+void appendWithMap(const PointStoreSession& s, Ttabele& t, const PointRecord& r) {
     const std::int32_t code = r.code.empty() ? -1 : t.FindCodeId(r.code);
-    const std::optional<std::int32_t> layer = layerForNewRow(t, code);
+    const std::optional<std::int32_t> layer = layerForNewRow(s, t, code);
     const std::int32_t id = appendRow(t, r, 0, layer.value_or(0));
-    if (!layer) setPointCode(t, id, code);
+    if (!layer) setPointCode(s.Hooks, t, id, code);
     makeCurrent(t, id, r.X, r.Y);
-    if (!PointHooks().SetPointCode) updateDataSetRow(t, id, r.number, r.X, r.Y, r.H);
+    if (!s.Hooks.SetPointCode) updateDataSetRow(s.Hooks, t, id, r.number, r.X, r.Y, r.H);
 }
 
 // Edits row `id` with R's code and values. A value that R lacks never
 // replaces a value the row holds: absent coordinates would take the point
 // off the map.
-void editRow(Ttabele& t, std::int32_t id, const PointRecord& r) {
+void editRow(const PointStoreSession& s, Ttabele& t, std::int32_t id, const PointRecord& r) {
     PointFieldRefs& f = t.PointFields;
     t.Points.setIndex("id_p");
     if (!t.Points.findKey({Value(id)}))
@@ -259,19 +245,19 @@ void editRow(Ttabele& t, std::int32_t id, const PointRecord& r) {
     if (!r.code.empty()) f.Kod->setInteger(t.FindCodeId(r.code));
     if (!keep(*f.X, r.X)) f.X->setFloat(r.X);
     if (!keep(*f.Y, r.Y)) f.Y->setFloat(r.Y);
-    if (!StoreXYOnly && !keep(*f.H, r.H)) f.H->setFloat(r.H);
+    if (!s.StoreXYOnly && !keep(*f.H, r.H)) f.H->setFloat(r.H);
     t.Points.post();
     const double x = readFloat(*f.X), y = readFloat(*f.Y), h = readFloat(*f.H);
-    if (PointHooks().MovePoint) PointHooks().MovePoint(t, id, x, y);
-    if (!r.code.empty()) setPointCode(t, id, static_cast<std::int32_t>(f.Kod->asInteger()));
+    if (s.Hooks.MovePoint) s.Hooks.MovePoint(t, id, x, y);
+    if (!r.code.empty()) setPointCode(s.Hooks, t, id, static_cast<std::int32_t>(f.Kod->asInteger()));
     makeCurrent(t, id, x, y);
-    updateDataSetRow(t, id, r.number, x, y, h);
+    updateDataSetRow(s.Hooks, t, id, r.number, x, y, h);
 }
 
-void appendHelperPoint(Ttabele& t, const PointRecord& p, bool helper) {
+void appendHelperPoint(const PointStoreSession& s, Ttabele& t, const PointRecord& p, bool helper) {
     PointFieldRefs& f = t.PointFields;
     const std::int32_t code = p.code.empty() ? -1 : t.FindCodeId(p.code);
-    const std::optional<std::int32_t> layer = layerForNewRow(t, code);
+    const std::optional<std::int32_t> layer = layerForNewRow(s, t, code);
     const std::int32_t id = appendRow(t, p, helper ? HelperPointMark : 0, layer.value_or(0));
     if (helper) {
         t.Points.edit();
@@ -280,17 +266,17 @@ void appendHelperPoint(Ttabele& t, const PointRecord& p, bool helper) {
         f.Numer->setString(number);
         t.Points.post();
     }
-    if (!layer) setPointCode(t, id, code);
+    if (!layer) setPointCode(s.Hooks, t, id, code);
     makeCurrent(t, id, p.X, p.Y);
     if (helper) PointState(t).FoundPointId = id;
 }
 
 // FindPoint, and the id of the work-table row whose values the record took
 // (-1 for a base-table point).
-bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& valuesRow) {
+bool findPoint(PointStoreSession& s, PointRecord& record, Table* base, Ttabele* work, std::int32_t& valuesRow) {
     valuesRow = -1;
     if (!work || !work->IsOpen() || record.number.empty()) return false;
-    FoundInBaseTable = false;
+    s.FoundInBaseTable = false;
     Table& pts = work->Points;
     PointFieldRefs& f = work->PointFields;
     pts.setIndex("numer");
@@ -303,7 +289,7 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
         const std::int32_t firstId = static_cast<std::int32_t>(f.Id_p->asInteger());
         PointState(*work).FoundPointId = firstId;
         valuesRow = firstId;
-        if (AskForTwinPoints == 1) {
+        if (s.AskForTwinPoints == 1) {
             pts.next();
             if (!pts.eof() && f.Id_p->asInteger() != firstId && f.Numer->asString() == record.number) {
                 // Every row of exactly this number, in index order.
@@ -366,19 +352,11 @@ bool findPoint(PointRecord& record, Table* base, Ttabele* work, std::int32_t& va
     record.Y = (*base)["y"].asFloat();
     record.H = (*base)["h"].asFloat();
     if (work->Options.RoundCoordinates) RoundPointRecord(record, work->Options);
-    FoundInBaseTable = true;
+    s.FoundInBaseTable = true;
     return true;
 }
 
 std::string numberText(const std::string& n) { return n.empty() ? "(bez numeru)" : n; }
-
-// Codes of the batch that the dictionary lacks, in the order first met; the
-// points carrying them are stored with code -1 and the codes are reported
-// once, when the batch ends.
-std::vector<std::string>& unknownCodes() {
-    static std::vector<std::string> v;
-    return v;
-}
 
 std::string quotedList(const std::vector<std::string>& codes) {
     std::string out;
@@ -389,9 +367,11 @@ std::string quotedList(const std::vector<std::string>& codes) {
     return out;
 }
 
-void reportUnknownCodes() {
+// The codes of the session's batch that the dictionary lacks, in the order
+// first met, once each.
+void reportUnknownCodes(PointStoreSession& s) {
     std::vector<std::string> codes;
-    codes.swap(unknownCodes());
+    codes.swap(s.UnknownCodes);
     if (codes.empty()) return;
     if (codes.size() == 1)
         kavro::ui::showWarning("Kodu " + quotedList(codes) +
@@ -414,27 +394,6 @@ void ForgetPointState(const Ttabele& table) {
     } catch (...) {
     }
     states().erase(&table);
-}
-
-PointStoreHooks DefaultPointHooks() {
-    PointStoreHooks h;
-    h.SetPointCode = [](Ttabele& t, std::int32_t id, std::int32_t code, bool onlyLookup) {
-        return kavro::edits::SetPointCode(t, id, code, onlyLookup);
-    };
-    h.MovePoint = [](Ttabele& t, std::int32_t id, double x, double y) { kavro::edits::MovePoint(t, id, x, y); };
-    h.DetachPoint = [](Ttabele& t, std::int32_t id, std::int32_t layer, bool withDataSet) {
-        kavro::edits::DetachPoint(t, id, layer, withDataSet);
-    };
-    h.UpdatePointDataSetRow = [](Ttabele& t, std::int32_t id, std::int32_t layer, const std::string& number, double x,
-                                 double y, double hv, bool numberMode) {
-        kavro::edits::UpdatePointDataSetRow(t, id, layer, number, x, y, hv, numberMode);
-    };
-    return h;
-}
-
-PointStoreHooks& PointHooks() {
-    static PointStoreHooks hooks = DefaultPointHooks();
-    return hooks;
 }
 
 double CoordinateTolerance(int decimals) {
@@ -461,35 +420,40 @@ void RoundPointRecord(PointRecord& record, const kavro::store::StoreOptions& opt
     if (record.H < NoValue) record.H = RoundToDecimals(options.HDecimals, record.H);
 }
 
-bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
+bool FindPoint(PointStoreSession& session, PointRecord& record, Table* baseTable, Ttabele* workTable) {
     std::int32_t row = -1;
-    return findPoint(record, baseTable, workTable, row);
+    return findPoint(session, record, baseTable, workTable, row);
 }
 
-void ReportUnknownCode(const std::string& code, const std::string& number) {
-    if (!inBatch) {
+bool FindPoint(PointRecord& record, Table* baseTable, Ttabele* workTable) {
+    PointStoreSession lookup;
+    return FindPoint(lookup, record, baseTable, workTable);
+}
+
+void ReportUnknownCode(PointStoreSession& session, const std::string& code, const std::string& number) {
+    if (!session.InBatch) {
         kavro::ui::showWarning("Kodu \"" + code + "\" nie ma w słowniku kodów. Punkt " + numberText(number) +
                                " zapisano bez kodu (kod -1).");
         return;
     }
-    auto& v = unknownCodes();
+    auto& v = session.UnknownCodes;
     if (std::find(v.begin(), v.end(), code) == v.end()) v.push_back(code);
 }
 
-void BeginPointStore() {
+void BeginPointStore(PointStoreSession& session) {
     closeAllBatches();  // a batch whose end was never called
-    reportUnknownCodes();
-    inBatch = true;
-    OverwriteRepeatedPoints = false;
-    StoreAborted = false;
-    SkipNumberCheck = false;
-    StoreXYOnly = false;
+    reportUnknownCodes(session);
+    session.InBatch = true;
+    session.OverwriteRepeatedPoints = false;
+    session.StoreAborted = false;
+    session.SkipNumberCheck = false;
+    session.StoreXYOnly = false;
 }
 
-void EndPointStore(Ttabele* table) {
-    StoreXYOnly = false;
-    inBatch = false;
-    reportUnknownCodes();
+void EndPointStore(PointStoreSession& session, Ttabele* table) {
+    session.StoreXYOnly = false;
+    session.InBatch = false;
+    reportUnknownCodes(session);
     if (table) {
         closeBatch(table);
         table->FlushTables();
@@ -498,40 +462,40 @@ void EndPointStore(Ttabele* table) {
     }
 }
 
-void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
+void StorePoint(PointStoreSession& s, PointRecord p, Table* baseTable, Ttabele* work) {
     p.number = kavro::text::leftChars(TrimSpaces(p.number), PointRecord::NumberLength);
-    LastStoredNumber = p.number;
+    s.LastStoredNumber = p.number;
     if (!work || !work->IsOpen()) return;
     work->LastStoredPointId = -1;
     if (work->Points.isReadOnly()) {
         kavro::ui::showError(kReadOnlyText);
-        StoreAborted = true;  // every further point of the batch would fail alike
+        s.StoreAborted = true;  // every further point of the batch would fail alike
         return;
     }
     for (double* v : {&p.X, &p.Y, &p.H})
         if (absent(*v)) *v = NoValue;
     p.code = kavro::text::leftChars(upperFirstFive(p.code), PointRecord::CodeLength);
-    if (!p.code.empty() && work->FindCodeId(p.code) < 0) ReportUnknownCode(p.code, p.number);
+    if (!p.code.empty() && work->FindCodeId(p.code) < 0) ReportUnknownCode(s, p.code, p.number);
 
     if (p.number.empty()) {
         if (work->Options.StorePointsWithoutNumber) {
-            writePoint(*work, StoreTransaction::Files::Point, [&] { appendHelperPoint(*work, p, true); });
-        } else if (StoreUnnumberedPoints) {
-            writePoint(*work, StoreTransaction::Files::Point, [&] { appendHelperPoint(*work, p, false); });
+            writePoint(s, *work, StoreTransaction::Files::Point, [&] { appendHelperPoint(s, *work, p, true); });
+        } else if (s.StoreUnnumberedPoints) {
+            writePoint(s, *work, StoreTransaction::Files::Point, [&] { appendHelperPoint(s, *work, p, false); });
         }
         return;
     }
 
-    NewPointRecord = p;
+    s.NewPointRecord = p;
     PointRecord e = p;
     bool direct = true;
     bool existing = false;
     std::int32_t foundRow = -1;
     int choice = 1;
-    if (findPoint(e, baseTable, work, foundRow)) {
+    if (findPoint(s, e, baseTable, work, foundRow)) {
         for (double* v : {&e.X, &e.Y, &e.H})
             if (absent(*v)) *v = NoValue;
-        ExistingPointRecord = e;
+        s.ExistingPointRecord = e;
         direct = false;
         existing = true;
         const int dXY = work->Options.XYDecimals, dH = work->Options.HDecimals;
@@ -549,7 +513,7 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
         auto identical = [&](const PointRecord& a) { return xyEqual(a) && hEqual(e.H, a.H) && e.code == a.code; };
         auto madeCurrent = [&] {
             // A point only in the base table has no row here.
-            const std::int32_t id = FoundInBaseTable ? -1 : foundRow;
+            const std::int32_t id = s.FoundInBaseTable ? -1 : foundRow;
             makeCurrent(*work, id, e.X, e.Y);
         };
 
@@ -565,7 +529,7 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
         if (p.X == NoValue) p.X = e.X;
         if (p.Y == NoValue) p.Y = e.Y;
         if (p.H == NoValue) p.H = e.H;
-        if (p.code.empty() && !FoundInBaseTable) p.code = e.code;
+        if (p.code.empty() && !s.FoundInBaseTable) p.code = e.code;
 
         if (xyEqual(p) && p.H == NoValue) direct = true;
         if (identical(p)) {
@@ -573,48 +537,48 @@ void StorePoint(PointRecord p, Table* baseTable, Ttabele* work) {
             return;
         }
 
-        if (!direct && !OverwriteRepeatedPoints) {
-            if (!SkipNumberCheck) {
+        if (!direct && !s.OverwriteRepeatedPoints) {
+            if (!s.SkipNumberCheck) {
                 closeBatch(work);
-                choice = AskPointStoreMode(*work);
+                choice = AskPointStoreMode(s, *work);
             }
-            if (SkipNumberCheck) {
+            if (s.SkipNumberCheck) {
                 PointRecord twin = p;
-                if (StoreXYOnly) twin.H = NoValue;
-                writePoint(*work, StoreTransaction::Files::Point, [&] { appendWithMap(*work, twin); });
+                if (s.StoreXYOnly) twin.H = NoValue;
+                writePoint(s, *work, StoreTransaction::Files::Point, [&] { appendWithMap(s, *work, twin); });
                 return;
             }
-            if (NewPointRecord.number != ExistingPointRecord.number) {
+            if (s.NewPointRecord.number != s.ExistingPointRecord.number) {
                 existing = false;
-                p.number = NewPointRecord.number;
+                p.number = s.NewPointRecord.number;
             }
-            LastStoredNumber = NewPointRecord.number;
+            s.LastStoredNumber = s.NewPointRecord.number;
         }
     }
 
-    const bool edit = existing && !FoundInBaseTable;
+    const bool edit = existing && !s.FoundInBaseTable;
     if (choice == 1 || choice == 3) {
-        const PointRecord& r = choice == 1 ? p : ExistingPointRecord;
+        const PointRecord& r = choice == 1 ? p : s.ExistingPointRecord;
         // An edit runs several map edits (move, code, data set): the point's
         // savepoint spans every map file.
         using Files = StoreTransaction::Files;
-        writePoint(*work, edit ? Files::WholeMap : Files::Point, [&] {
-            if (edit) editRow(*work, foundRow, r);
-            else appendWithMap(*work, r);
+        writePoint(s, *work, edit ? Files::WholeMap : Files::Point, [&] {
+            if (edit) editRow(s, *work, foundRow, r);
+            else appendWithMap(s, *work, r);
         });
     }
 }
 
-int AskPointStoreMode(Ttabele& work) {
+int AskPointStoreMode(PointStoreSession& s, Ttabele& work) {
     const int dXY = work.Options.XYDecimals, dH = work.Options.HDecimals;
     StoreDialogView v;
-    v.caption = "Punkt numer " + ExistingPointRecord.number + " jest już w zbiorze " +
-                (FoundInBaseTable ? "podstawowym" : "roboczym");
+    v.caption = "Punkt numer " + s.ExistingPointRecord.number + " jest już w zbiorze " +
+                (s.FoundInBaseTable ? "podstawowym" : "roboczym");
     v.xyDecimals = dXY;
     v.hDecimals = dH;
-    v.xyOnly = StoreXYOnly;
-    const PointRecord& e = ExistingPointRecord;
-    const PointRecord& n = NewPointRecord;
+    v.xyOnly = s.StoreXYOnly;
+    const PointRecord& e = s.ExistingPointRecord;
+    const PointRecord& n = s.NewPointRecord;
     v.rows[0] = {"Punkt istniejący", e.number, e.code, e.X, e.Y, e.H};
     v.rows[1] = {"Punkt nowy", n.number, n.code, n.X, n.Y, n.H};
     auto mean = [](double a, double b) {
@@ -637,7 +601,7 @@ int AskPointStoreMode(Ttabele& work) {
     };
 
     const StoreDialogAnswer a = CurrentStoreDialogs().ShowStoreDialog(v);
-    StoreXYOnly = a.xyOnly;
+    s.StoreXYOnly = a.xyOnly;
     switch (a.button) {
         case StoreButton::StoreNew:
             return 1;
@@ -645,20 +609,20 @@ int AskPointStoreMode(Ttabele& work) {
             return 5;
         case StoreButton::StoreAverages: {
             const StoreDialogRow& r = v.rows[2];
-            ExistingPointRecord = PointRecord{r.number, r.X, r.Y, r.H, r.code};
+            s.ExistingPointRecord = PointRecord{r.number, r.X, r.Y, r.H, r.code};
             return 3;
         }
         case StoreButton::StoreAll:
-            OverwriteRepeatedPoints = true;
+            s.OverwriteRepeatedPoints = true;
             return 1;
         case StoreButton::Stop:
-            StoreAborted = true;
+            s.StoreAborted = true;
             return 2;
         case StoreButton::ChangeNumber:
-            NewPointRecord.number = kavro::text::leftChars(a.newNumber, PointRecord::NumberLength);
+            s.NewPointRecord.number = kavro::text::leftChars(a.newNumber, PointRecord::NumberLength);
             return 1;
         case StoreButton::NoCheck:
-            SkipNumberCheck = true;
+            s.SkipNumberCheck = true;
             return 1;
         case StoreButton::Closed:
             break;

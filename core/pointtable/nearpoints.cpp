@@ -255,14 +255,14 @@ std::vector<ResultRow> RowsOfGroup(Ttabele& table, const NearPointGroups& groups
     return rows;
 }
 
-bool DeleteResultPoint(Ttabele& table, std::int32_t id) {
+bool DeleteResultPoint(Ttabele& table, std::int32_t id, const PointStoreHooks& hooks) {
     kavro::db::Table& t = table.Points;
     DisplayIndex keep{t};
     t.setIndex("id_p");
     if (id < 0 || !t.findKey({Value(id)})) return false;
     const auto layer = static_cast<std::int32_t>(t.field("warstwa").asInteger());
     t.deleteRow();
-    if (PointHooks().DetachPoint) PointHooks().DetachPoint(table, id, layer, true);
+    if (hooks.DetachPoint) hooks.DetachPoint(table, id, layer, true);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "settings/optiondefaults.h"
 
 class Ttabele;
+struct PointStoreHooks;
 
 namespace kavro::pointtable {
 
@@ -75,9 +76,9 @@ std::vector<ResultRow> RowsWithNumber(Ttabele& table, const std::string& number)
 std::vector<ResultRow> RowsOfGroup(Ttabele& table, const NearPointGroups& groups, std::int32_t group);
 
 // Deletes the point row `id` and detaches the point from the map with
-// what hangs on it (the point store's hooks). False when there is no such
+// what hangs on it (the hooks' DetachPoint). False when there is no such
 // row. The table is left on its display index.
-bool DeleteResultPoint(Ttabele& table, std::int32_t id);
+bool DeleteResultPoint(Ttabele& table, std::int32_t id, const PointStoreHooks& hooks);
 
 // The report of the list: markup lines with their kinds, in order.
 struct ReportLine {

@@ -269,7 +269,8 @@ std::vector<PointRecord> MarkedPoints(Ttabele& table) {
     return points;
 }
 
-std::size_t ImportPointFiles(const std::vector<std::string>& paths, PointFileFormat format, Ttabele& table) {
+std::size_t ImportPointFiles(const std::vector<std::string>& paths, PointFileFormat format, Ttabele& table,
+                             const PointStoreHooks& hooks) {
     std::size_t stored = 0;
     for (const std::string& path : paths) {
         std::optional<std::string> bytes;
@@ -289,18 +290,20 @@ std::size_t ImportPointFiles(const std::vector<std::string>& paths, PointFileFor
         }
         std::optional<kavro::ui::ProgressScope> progress;
         if (contents.Points.size() > 10) progress.emplace(static_cast<int>(contents.Points.size()));
-        BeginPointStore();
+        PointStoreSession store;
+        store.Hooks = hooks;
+        BeginPointStore(store);
         try {
             for (const PointRecord& p : contents.Points) {
-                StorePoint(p, nullptr, &table);
+                StorePoint(store, p, nullptr, &table);
                 ++stored;
-                if (StoreAborted) break;
+                if (store.StoreAborted) break;
                 if (progress) progress->step();
             }
-            EndPointStore(&table);
+            EndPointStore(store, &table);
         } catch (const kavro::db::DbError& e) {
             try {
-                EndPointStore(&table);
+                EndPointStore(store, &table);
             } catch (const kavro::db::DbError&) {
             }
             kavro::ui::showError("Błąd zapisu punktów z pliku " + path + ": " + e.message());

@@ -90,8 +90,9 @@ std::vector<PointRecord> MarkedPoints(Ttabele& table);
 // one store batch (a stop asked for in the store dialog ends that file). A
 // file that cannot be read, and the records refused, are reported to the
 // user; the other files are still read. Returns the number of points passed
-// to the store.
-std::size_t ImportPointFiles(const std::vector<std::string>& paths, PointFileFormat format, Ttabele& table);
+// to the store. `hooks` bring the map along.
+std::size_t ImportPointFiles(const std::vector<std::string>& paths, PointFileFormat format, Ttabele& table,
+                             const PointStoreHooks& hooks);
 
 // Writes the marked points of the table to `path` after the save dialog.
 // An existing P89 or DOS file: the user chooses to append, replace or stop;

@@ -191,8 +191,8 @@ void PointTableController::DropBlankTypedRows() {
     for (std::int32_t id : blank) {
         if (!p.findRowId(id)) continue;
         const std::int32_t layer = currentLayer();
-        if (table_.HasMapTables() && layer > 0 && PointHooks().DetachPoint)
-            PointHooks().DetachPoint(table_, id, layer, true);
+        if (table_.HasMapTables() && layer > 0 && options_.MapHooks.DetachPoint)
+            options_.MapHooks.DetachPoint(table_, id, layer, true);
         if (p.findRowId(id)) p.deleteRow();
     }
     scope.commit();
@@ -439,7 +439,7 @@ std::string PointTableController::orderKeyOf(const PointRowRecord& r) const {
 }
 
 void PointTableController::setPointCode(std::int32_t id, std::int32_t code) {
-    if (table_.HasMapTables() && PointHooks().SetPointCode) PointHooks().SetPointCode(table_, id, code, false);
+    if (table_.HasMapTables() && options_.MapHooks.SetPointCode) options_.MapHooks.SetPointCode(table_, id, code, false);
 }
 
 void PointTableController::afterCoordinateChange(std::int32_t id) {
@@ -451,8 +451,8 @@ void PointTableController::afterCoordinateChange(std::int32_t id) {
     const double h = p.field(f_.h).isNull() ? NoValue : p.field(f_.h).asFloat();
     const std::string number = p.field(f_.numer).asString();
     const std::int32_t layer = currentLayer();
-    if (PointHooks().MovePoint) PointHooks().MovePoint(table_, id, x, y);
-    if (PointHooks().UpdatePointDataSetRow) PointHooks().UpdatePointDataSetRow(table_, id, layer, number, x, y, h, false);
+    if (options_.MapHooks.MovePoint) options_.MapHooks.MovePoint(table_, id, x, y);
+    if (options_.MapHooks.UpdatePointDataSetRow) options_.MapHooks.UpdatePointDataSetRow(table_, id, layer, number, x, y, h, false);
 }
 
 // ---- Editing ---------------------------------------------------------------
@@ -560,8 +560,8 @@ bool PointTableController::EndEdit(std::int64_t row, int column, const std::stri
                     p.post();
                     setPointCode(id, code);
                 }
-                if (table_.HasMapTables() && PointHooks().UpdatePointDataSetRow && p.findRowId(id))
-                    PointHooks().UpdatePointDataSetRow(table_, id, currentLayer(), number, NoValue, NoValue, NoValue,
+                if (table_.HasMapTables() && options_.MapHooks.UpdatePointDataSetRow && p.findRowId(id))
+                    options_.MapHooks.UpdatePointDataSetRow(table_, id, currentLayer(), number, NoValue, NoValue, NoValue,
                                                        true);
                 scope.commit();
             }
@@ -719,8 +719,8 @@ bool PointTableController::DeleteRow(std::int64_t row) {
     }
     {
         kavro::edits::PointMapScope scope(table_);
-        if (table_.HasMapTables() && layer > 0 && PointHooks().DetachPoint)
-            PointHooks().DetachPoint(table_, id, layer, true);
+        if (table_.HasMapTables() && layer > 0 && options_.MapHooks.DetachPoint)
+            options_.MapHooks.DetachPoint(table_, id, layer, true);
         if (p.findRowId(id)) p.deleteRow();
         scope.commit();
     }
@@ -1031,8 +1031,8 @@ void PointTableController::DeletePointByNumber(const std::string& number) {
         const std::int32_t layer = currentLayer();
         // What hangs on the point goes with it, as when a row is deleted in the grid.
         kavro::edits::PointMapScope scope(table_);
-        if (table_.HasMapTables() && layer > 0 && PointHooks().DetachPoint)
-            PointHooks().DetachPoint(table_, id, layer, true);
+        if (table_.HasMapTables() && layer > 0 && options_.MapHooks.DetachPoint)
+            options_.MapHooks.DetachPoint(table_, id, layer, true);
         if (p.findRowId(id)) p.deleteRow();
         scope.commit();
     }
@@ -1060,8 +1060,8 @@ void PointTableController::SetCodeOfMarked(const std::string& codeText) {
         // The code's owik row (for a code new to it) and the points together.
         kavro::edits::PointMapScope tx(table_);
         std::int32_t layer = 0;
-        if (table_.HasMapTables() && PointHooks().SetPointCode)
-            layer = PointHooks().SetPointCode(table_, ids[0], code, true);
+        if (table_.HasMapTables() && options_.MapHooks.SetPointCode)
+            layer = options_.MapHooks.SetPointCode(table_, ids[0], code, true);
         if (layer < 0) layer = 0;
         for (std::int32_t id : ids) {
             if (!p.findRowId(id)) continue;

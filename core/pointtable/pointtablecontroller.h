@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pointstore/pointstore.h"
 #include "core/pointtable/pagecache.h"
 #include "platform/db/table.h"
 #include "settings/optiondefaults.h"
@@ -29,6 +30,7 @@ struct PointTableOptions {
     bool ConfirmObjectDelete = false;  // [mapa] Del_Uwaga
     bool CharacterCodes = true;
     TPolStr* Clipboard = nullptr;      // the run's point clipboard: recent codes, copy and paste
+    PointStoreHooks MapHooks;          // the map side of point edits; empty: the map is not brought along
 };
 
 // The grid's fixed columns: 0 is the row head, 1 to 6 below, 7 and up the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compute/transform/panelgeometry.h"
+#include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
@@ -406,9 +407,11 @@ std::int32_t storePoint(Ttabele& t, const std::string& number, MapPoint at) {
     rec.X = at.X;
     rec.Y = at.Y;
     t.LastPointId = 0;
-    ::BeginPointStore();
-    ::StorePoint(rec, nullptr, &t);
-    ::EndPointStore(&t);
+    ::PointStoreSession store;
+    store.Hooks = kavro::edits::MapPointHooks();
+    ::BeginPointStore(store);
+    ::StorePoint(store, rec, nullptr, &t);
+    ::EndPointStore(store, &t);
     std::int32_t id = t.LastPointId;
     if (id <= 0) {
         double x = 0, y = 0;

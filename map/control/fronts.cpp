@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "map/interact/elementpainter.h"
@@ -115,10 +116,12 @@ bool FrontsCommands::AddNextPoint(char letter) {
         rec.code = NextPoint.Code.substr(0, ::PointRecord::CodeLength);
         rec.X = p.X;
         rec.Y = p.Y;
-        ::BeginPointStore();
+        ::PointStoreSession store;
+        store.Hooks = kavro::edits::MapPointHooks();
+        ::BeginPointStore(store);
         t.LastPointId = 0;
-        ::StorePoint(rec, nullptr, &t);
-        ::EndPointStore(&t);
+        ::StorePoint(store, rec, nullptr, &t);
+        ::EndPointStore(store, &t);
         kavro::interact::PointRow row;
         kavro::db::Table points = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
         if (t.LastPointId > 0 && kavro::interact::ReadPoint(points, t.LastPointId, row)) {

@@ -14,6 +14,7 @@
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/drawedits.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/pointhooks.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
@@ -71,6 +72,14 @@ bool readInteger(const std::string& text, long long& out) {
 
 
 double squared(double dx, double dy) { return dx * dx + dy * dy; }
+
+// A store of one point of the tool, with the map brought along.
+PointStoreSession storeSession(const PointToolOptions& options) {
+    PointStoreSession s;
+    s.Hooks = kavro::edits::MapPointHooks();
+    s.StoreUnnumberedPoints = options.UnnumberedPoints;
+    return s;
+}
 
 // Twice the signed area of the triangle (a, b, c).
 double area2(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -130,9 +139,10 @@ bool NewPointForm::Accept() {
     r.H = h;
     r.code = Fields.Code.substr(0, PointRecord::CodeLength);
     t.LastStoredPointId = 0;
-    BeginPointStore();
-    StorePoint(r, nullptr, &t);
-    EndPointStore(&t);
+    PointStoreSession store = storeSession(options_);
+    BeginPointStore(store);
+    StorePoint(store, r, nullptr, &t);
+    EndPointStore(store, &t);
     if (Fields.InsertH && h < 1e20 && t.LastStoredPointId > 0) {
         // The height label goes to the first editable layer.
         std::int32_t layer = 0;
@@ -305,9 +315,10 @@ bool CentroidForm::Accept() {
     r.Y = y;
     r.H = h;
     t.LastStoredPointId = 0;
-    BeginPointStore();
-    StorePoint(r, nullptr, &t);
-    EndPointStore(&t);
+    PointStoreSession store = storeSession(options_);
+    BeginPointStore(store);
+    StorePoint(store, r, nullptr, &t);
+    EndPointStore(store, &t);
     StoredPoint = t.LastStoredPointId > 0 ? t.LastStoredPointId : t.LastPointId;
     TIniFile(MapSettingsPath(map_.MapFolder())).WriteString("SWDE", "last_nr", Number);
     if (StoredPoint > 0 && !storeParcel(StoredPoint, x, y)) return false;
@@ -423,9 +434,10 @@ void PointInput::InsertPointFromWorkTable() {
     Ttabele& t = map_.Table();
     t.LastStoredPointId = 0;
     try {
-        BeginPointStore();
-        StorePoint(r, nullptr, &t);
-        EndPointStore(&t);
+        PointStoreSession store = storeSession(Options);
+        BeginPointStore(store);
+        StorePoint(store, r, nullptr, &t);
+        EndPointStore(store, &t);
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
         return;

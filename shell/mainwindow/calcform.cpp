@@ -19,6 +19,7 @@
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/transform/window/TTransfrm.h"
+#include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "platform/text/codepage.h"
 #include "settings/paths.h"
@@ -67,6 +68,7 @@ kavro::calc::CalcEnvironment CalcEnvironmentNow() {
     env.ProjectsDir = ProjectsDir;
     env.Tables = ProjectTableList.get();
     env.Clipboard = PointClipboard.get();
+    env.MapHooks = kavro::edits::MapPointHooks();
     env.Output = ReportOutput;
     env.User = CurrentUser;
     env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };

@@ -7,6 +7,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/basic/window/Twciecia_frm.h"
+#include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "settings/options.h"
 #include "settings/paths.h"
@@ -31,6 +32,7 @@ TIsectForm::TIsectForm(QWidget* parent) : TFormKavroMDI(parent) {
     f.Env.User = CurrentUser;
     f.Env.Tables = ProjectTableList.get();
     f.Env.Clipboard = PointClipboard.get();
+    f.Env.MapHooks = kavro::edits::MapPointHooks();
     f.Env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
     f.AttachPointTables(ProjectTableList.get());
     content_->ShowData();

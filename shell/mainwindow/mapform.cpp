@@ -40,7 +40,6 @@
 #include "map/control/selecttool.h"
 #include "map/control/symboltool.h"
 #include "core/pointstore/TPolStr.h"
-#include "core/pointstore/pointstore.h"
 #include "core/services/geometry/geometry.h"
 #include "map/window/textdialogwindow.h"
 #include "map/window/texteditorswindow.h"
@@ -269,7 +268,6 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     kavro::mapwindow::PointInput& points = content_->Controller().Points();
     kavro::mapwindow::InstallPointToolDialogs(points, content_);
     kavro::mapwindow::InstallSymbolChooser(content_->Controller(), content_);
-    points.Options.UnnumberedPoints = StoreUnnumberedPoints;
     points.Options.Clipboard = PointClipboard.get();
     if (GlobalOptions) {
         const Topcja& g = *GlobalOptions;

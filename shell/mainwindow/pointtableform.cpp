@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/edits/pointhooks.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/pointtable/window/toolcommands.h"
@@ -27,6 +28,7 @@ kavro::pointtable::PointTableOptions optionsNow() {
     }
     o.CharacterCodes = UseCharacterCodes;
     o.Clipboard = PointClipboard.get();
+    o.MapHooks = kavro::edits::MapPointHooks();
     return o;
 }
 

@@ -8,6 +8,7 @@
 
 #include "compute/transform/transformcontroller.h"
 #include "compute/transform/window/TTransfrm.h"
+#include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "settings/options.h"
 #include "settings/paths.h"
@@ -27,6 +28,7 @@ TTransformForm::TTransformForm(QWidget* parent)
     c.Env.Output = ReportOutput;
     c.Env.Tables = ProjectTableList.get();
     c.Env.Clipboard = PointClipboard.get();
+    c.Env.MapHooks = kavro::edits::MapPointHooks();
     c.ErrorByCode = [](std::uint16_t code) { ShowErrorByCode(code); };
     c.LoadSettings();
     c.AttachPointTables(ProjectTableList.get());

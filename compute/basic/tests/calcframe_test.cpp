@@ -236,7 +236,7 @@ TEST_F(CalcFrameTest, StoredPointsAreFetchedBackByNumber) {
     EXPECT_EQ(row.Values[0], -5);
     EXPECT_EQ(row.Values[1], 7);
     EXPECT_FALSE(frame_.NumberEdited);
-    EXPECT_EQ(AskForTwinPoints, 0);  // the switch is off again
+    EXPECT_EQ(frame_.Store().AskForTwinPoints, 0);  // the switch is off again
 
     CalcRow missing{"999", "", {NoValue, NoValue, NoValue}};
     frame_.NumberEdited = true;

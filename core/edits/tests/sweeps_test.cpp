@@ -34,6 +34,7 @@
 #include "core/edits/maptexts.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/pointedits.h"
+#include "core/edits/pointhooks.h"
 #include "core/edits/sheetinsert.h"
 #include "core/edits/vertexedits.h"
 #include "core/pointstore/pointstore.h"
@@ -88,25 +89,30 @@ void storeBatch(Ttabele& t, int points) {
         {"10", 30, 0, NoValue, "PGR"}, {"5", 11, 12, NoValue, ""}, {"11", 30, 10, NoValue, ""},
         {"12", 30, 20, NoValue, "HYD"}, {"1", 1, 2, NoValue, ""},
     };
+    PointStoreSession store;
+    store.Hooks = kavro::edits::MapPointHooks();
     struct End {
+        PointStoreSession& store;
         ~End() {
             try {
-                EndPointStore(nullptr);
+                EndPointStore(store, nullptr);
             } catch (...) {
             }
         }
-    } end;
-    BeginPointStore();
-    OverwriteRepeatedPoints = true;
-    for (int i = 0; i < points && i < 5; ++i) StorePoint(records[i], nullptr, &t);
-    EndPointStore(&t);
+    } end{store};
+    BeginPointStore(store);
+    store.OverwriteRepeatedPoints = true;
+    for (int i = 0; i < points && i < 5; ++i) StorePoint(store, records[i], nullptr, &t);
+    EndPointStore(store, &t);
 }
 
 // The point grid's cell edits, as the window hands them over: the grid
 // shown, then the typed text ending the edit of the point's cell.
 template <class F>
 void onGridRow(Ttabele& t, std::int32_t id, F&& work) {
-    kavro::pointtable::PointTableController c(t, {});
+    kavro::pointtable::PointTableOptions options;
+    options.MapHooks = kavro::edits::MapPointHooks();
+    kavro::pointtable::PointTableController c(t, options);
     c.RefreshView();
     const std::optional<std::int64_t> row = c.RowOfPoint(id);
     if (!row) throw std::runtime_error("the point is not in the grid");
@@ -193,8 +199,10 @@ std::vector<Edit> edits(Group group) {
          [](T& t, const M& m, int) { kavro::edits::DetachPoint(t, m.ids[5], m.pointLayer, true); }},
         {"StoreKnownPoint", "StorePoint of a known point outside a batch",
          [](T& t, const M&, int) {
-             OverwriteRepeatedPoints = true;
-             StorePoint({"5", 11, 12, NoValue, ""}, nullptr, &t);
+             PointStoreSession store;
+             store.Hooks = kavro::edits::MapPointHooks();
+             store.OverwriteRepeatedPoints = true;
+             StorePoint(store, {"5", 11, 12, NoValue, ""}, nullptr, &t);
          }},
         {"PointBatch", "a batch of points", [](T& t, const M&, int stage) { storeBatch(t, stage); }, 5},
         {"GridEditX", "a new X typed into the point grid for a point that objects, a circle and rings use",

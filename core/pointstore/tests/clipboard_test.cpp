@@ -164,19 +164,19 @@ TEST_F(ClipboardTest, CutDetachesMappedPointsBeforeDeletingThem) {
     addPoints(pointFile(), {{"1", 10, 20, 1, 0, 4, true}, {"2", 30, 40, 30, 0, 0, true}, {"3", 5, 5, 1, 0, 0}});
     t().Options.ConfirmObjectDelete = true;
     ui_.queueAnswer(kavro::ui::Button::No);
-    CutMarkedPoints(t(), *clipboard_);
+    CutMarkedPoints(t(), *clipboard_, store_.Hooks);
     EXPECT_EQ(rows().size(), 3u);
     EXPECT_EQ(clipboard_->Count(), 0u);
 
     bool rowPresentAtDetach = false;
-    PointHooks().DetachPoint = [&](Ttabele&, std::int32_t id, std::int32_t layer, bool withDataSet) {
+    store_.Hooks.DetachPoint = [&](Ttabele&, std::int32_t id, std::int32_t layer, bool withDataSet) {
         calls.push_back({"detach", id, 0, 0, layer});
         for (const Row& r : rows())
             if (r.id == id) rowPresentAtDetach = withDataSet;
     };
     ui_.queueAnswer(kavro::ui::Button::Yes);
     const std::int32_t id1 = only("1").id;
-    CutMarkedPoints(t(), *clipboard_);
+    CutMarkedPoints(t(), *clipboard_, store_.Hooks);
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].numer, "3");
     ASSERT_EQ(clipboard_->Count(), 2u);
@@ -193,10 +193,10 @@ TEST_F(ClipboardTest, FailedCutDeletesNothingAndKeepsTheClipboard) {
     old.Numer = "old";
     clipboard_->AddPoint(old);
     int detached = 0;
-    PointHooks().DetachPoint = [&](Ttabele&, std::int32_t, std::int32_t, bool) {
+    store_.Hooks.DetachPoint = [&](Ttabele&, std::int32_t, std::int32_t, bool) {
         if (++detached == 2) throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "Błąd zapisu pliku o.db");
     };
-    CutMarkedPoints(t(), *clipboard_);
+    CutMarkedPoints(t(), *clipboard_, store_.Hooks);
     EXPECT_EQ(rows().size(), 2u);
     ASSERT_EQ(clipboard_->Count(), 1u);
     EXPECT_EQ(clipboard_->Point(0).Numer, "old");
@@ -216,9 +216,9 @@ TEST_F(ClipboardTest, PasteStopsOnTheStopButtonAndKeepsWhatWasPasted) {
     for (const auto& p : points) clipboard_->AddPoint(p);
     dialogs_.queueStore(StoreButton::Stop);
     calls.clear();
-    PastePoints(t(), *clipboard_);
+    PastePoints(t(), *clipboard_, store_);
 
-    EXPECT_TRUE(StoreAborted);
+    EXPECT_TRUE(store_.StoreAborted);
     EXPECT_EQ(dialogs_.storeViews.size(), 1u);
     const auto all = rows();
     ASSERT_EQ(all.size(), 3u);
@@ -244,8 +244,8 @@ TEST_F(ClipboardTest, PasteStoresPointsOfUnknownCodesWithoutCode) {
     clipboard_->AddPoint({"", "S6", 7, 8, 9, "QQQ", 0});   // nor is it for a point without number
     clipboard_->AddPoint({"7", "S7", 1, 2, 3, "WWW", 0});
     dialogs_.queueStore(StoreButton::KeepExisting);
-    PastePoints(t(), *clipboard_);
-    EXPECT_FALSE(StoreAborted);
+    PastePoints(t(), *clipboard_, store_);
+    EXPECT_FALSE(store_.StoreAborted);
     EXPECT_EQ(only("2").snum, "");
     EXPECT_EQ(only("4").snum, "S4");
     EXPECT_EQ(only("5").snum, "S5");

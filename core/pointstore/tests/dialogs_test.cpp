@@ -68,10 +68,10 @@ TEST_F(QtDialogsTest, StoreDialogShowsThePointsAndStoreAllStopsTheQuestions) {
         xyCaption = child<QPushButton>(d, "sb_xy")->text();
         child<QPushButton>(d, "BitBtn4")->click();
     });
-    BeginPointStore();
+    BeginPointStore(store_);
     store("5", 100.25, 200.0, 4.0, "HYD");
     store("6", 11.0, 20.0, 3.0, "BUD");  // no second question
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
     EXPECT_EQ(title, "Punkt numer 5 jest już w zbiorze roboczym");
     EXPECT_EQ(existingX, "100.00");
     EXPECT_EQ(newCode, "HYD");
@@ -102,14 +102,14 @@ TEST_F(QtDialogsTest, XYOnlyToggleAndChangeNumber) {
         });
         child<QPushButton>(d, "BitBtn6")->click();
     });
-    BeginPointStore();
+    BeginPointStore(store_);
     store("5", 120.0, 220.0, 9.0, "BUD");
     EXPECT_EQ(toggled, "Zapisz tylko X, Y");
     EXPECT_FALSE(okWhenTaken);
     EXPECT_TRUE(okWhenFree);
-    EXPECT_TRUE(StoreXYOnly);
-    EXPECT_EQ(LastStoredNumber, "5a");
-    EndPointStore(&t());
+    EXPECT_TRUE(store_.StoreXYOnly);
+    EXPECT_EQ(store_.LastStoredNumber, "5a");
+    EndPointStore(store_, &t());
     EXPECT_DOUBLE_EQ(only("5").x, 100.0);
     EXPECT_DOUBLE_EQ(only("5a").x, 120.0);
 }
@@ -120,14 +120,14 @@ TEST_F(QtDialogsTest, EscapeStopsTheBatchButTheCloseBoxDoesNot) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(d, &esc);
     });
-    BeginPointStore();
+    BeginPointStore(store_);
     store("5", 101.0, 200.0, 3.0, "BUD");
-    EXPECT_TRUE(StoreAborted);
+    EXPECT_TRUE(store_.StoreAborted);
 
     onDialog("in_base", [](QWidget* d) { d->close(); });
-    BeginPointStore();
+    BeginPointStore(store_);
     store("5", 101.0, 200.0, 3.0, "BUD");
-    EXPECT_FALSE(StoreAborted);
+    EXPECT_FALSE(store_.StoreAborted);
     EXPECT_DOUBLE_EQ(only("5").x, 100.0);
 }
 
@@ -148,10 +148,10 @@ TEST_F(QtDialogsTest, TwinPointChooserReturnsTheSelectedRow) {
         grid->selectRow(1);
         child<QPushButton>(d, "Button2")->click();
     });
-    AskForTwinPoints = 1;
+    store_.AskForTwinPoints = 1;
     PointRecord r = rec("9");
-    ASSERT_TRUE(FindPoint(r, nullptr, &t()));
-    AskForTwinPoints = 0;
+    ASSERT_TRUE(FindPoint(store_, r, nullptr, &t()));
+    store_.AskForTwinPoints = 0;
     EXPECT_EQ(shownRows, 2);
     EXPECT_EQ(secondX, "90.00");
     EXPECT_DOUBLE_EQ(r.X, 90);

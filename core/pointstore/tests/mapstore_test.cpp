@@ -2,6 +2,7 @@
 // points, and the map stays consistent.
 #include <gtest/gtest.h>
 
+#include "core/edits/pointhooks.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/store/testsupport/mapconsistency.h"
@@ -14,12 +15,12 @@ class MapStoreTest : public PointStoreFixture {
 protected:
     void SetUp() override {
         PointStoreFixture::SetUp();
-        PointHooks() = DefaultPointHooks();
-        BeginPointStore();
+        store_.Hooks = kavro::edits::MapPointHooks();
+        BeginPointStore(store_);
         store("1", 0, 0, 1, "BUD");
         store("2", 0, 10, 1, "BUD");
         store("3", 10, 10, 1, "BUD");
-        EndPointStore(&t());
+        EndPointStore(store_, &t());
         // A polyline through the three points.
         const auto all = rows();
         ASSERT_EQ(all.size(), 3u);
@@ -60,18 +61,18 @@ TEST_F(MapStoreTest, StoredCoordinatesMoveTheObjectAndAbsentOnesKeepIt) {
     const std::int32_t id2 = only("2").id;
     EXPECT_GT(only("2").warstwa, 0);  // the code's layer
 
-    BeginPointStore();
+    BeginPointStore(store_);
     dialogs_.queueStore(StoreButton::StoreNew);
     store("2", 1, 12, 1, "BUD");
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
     EXPECT_EQ(verticesOf(id2), (std::vector<std::pair<double, double>>{{1, 12}}));
 
     // A new height without X, Y in every way it can be given.
     for (double absentXY : {NoValue, -NoValue, 5e20}) {
-        BeginPointStore();
+        BeginPointStore(store_);
         dialogs_.queueStore(StoreButton::StoreNew);
         store("2", absentXY, absentXY, 4, "BUD");
-        EndPointStore(&t());
+        EndPointStore(store_, &t());
         EXPECT_TRUE(objectExists()) << absentXY;
         EXPECT_EQ(verticesOf(id2), (std::vector<std::pair<double, double>>{{1, 12}})) << absentXY;
         EXPECT_DOUBLE_EQ(only("2").x, 1);
@@ -99,12 +100,12 @@ TEST_F(MapStoreTest, PointDataSetRowFollowsTheStoredPoint) {
     def.indexes = {kavro::db::primaryIndex("id_o", "id_o")};
     kavro::db::createTable(mapDir() + "/5.db", def);
 
-    BeginPointStore();
+    BeginPointStore(store_);
     store("40", 7, 8, 1, "HYD");
     dialogs_.queueStore(StoreButton::StoreNew);
     store("41", 1, 1, 1, "HYD");
     store("41", 2, 3, 1, "HYD");  // the same number again: asked, stored new
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
     EXPECT_EQ(only("40").warstwa, 5);
     kavro::db::Query q(project());
     q.exec("SELECT numer, x, y FROM \"T1.map/5.db\" ORDER BY id_o");
@@ -124,7 +125,7 @@ TEST_F(MapStoreTest, FailedPointUndoesItsMapEditsAndKeepsTheBatchBeforeIt) {
         return q.next() ? q.asInteger(0) : -1;
     };
     ASSERT_EQ(owikRows(), 0);
-    const PointStoreHooks real = PointHooks();
+    const PointStoreHooks real = store_.Hooks;
     struct Case {
         const char* what;
         bool failLookup;  // else the assignment fails
@@ -135,17 +136,17 @@ TEST_F(MapStoreTest, FailedPointUndoesItsMapEditsAndKeepsTheBatchBeforeIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BeginPointStore();
-        OverwriteRepeatedPoints = true;
+        BeginPointStore(store_);
+        store_.OverwriteRepeatedPoints = true;
         store(std::string("4") + (c.failLookup ? "b" : "a"), 20, 20, 1, "BUD");
-        PointHooks().SetPointCode = [&](Ttabele& t, std::int32_t id, std::int32_t code, bool onlyLookup) {
+        store_.Hooks.SetPointCode = [&](Ttabele& t, std::int32_t id, std::int32_t code, bool onlyLookup) {
             const std::int32_t layer = real.SetPointCode(t, id, code, onlyLookup);
             if (onlyLookup == c.failLookup) throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "dysk pełny");
             return layer;
         };
-        EXPECT_THROW(StorePoint(c.record, nullptr, &t()), kavro::db::DbError);
-        PointHooks() = real;
-        EndPointStore(&t());
+        EXPECT_THROW(StorePoint(store_, c.record, nullptr, &t()), kavro::db::DbError);
+        store_.Hooks = real;
+        EndPointStore(store_, &t());
 
         only(std::string("4") + (c.failLookup ? "b" : "a"));
         EXPECT_EQ(rows().size(), 3u + (c.failLookup ? 2u : 1u));
@@ -174,10 +175,10 @@ TEST_F(MapStoreTest, PointWithACodeUnknownToTheDictionaryCanBeMoved) {
 TEST_F(MapStoreTest, TwinPointChooserNamesTheLayers) {
     dialogs_.queueStore(StoreButton::NoCheck);
     store("1", 50, 50, 1, "HYD");
-    AskForTwinPoints = 1;
+    store_.AskForTwinPoints = 1;
     PointRecord r = rec("1");
-    ASSERT_TRUE(FindPoint(r, nullptr, &t()));
-    AskForTwinPoints = 0;
+    ASSERT_TRUE(FindPoint(store_, r, nullptr, &t()));
+    store_.AskForTwinPoints = 0;
     ASSERT_EQ(dialogs_.twinRows.size(), 1u);
     const auto& twins = dialogs_.twinRows[0];
     ASSERT_EQ(twins.size(), 2u);
@@ -203,12 +204,12 @@ TEST_F(MapStoreTest, CutTakesTheObjectAlongAndPasteBringsThePointsBack) {
         p.post();
     }
     TPolStr clipboard(root_ + "/kody.q");
-    CutMarkedPoints(t(), clipboard);
+    CutMarkedPoints(t(), clipboard, store_.Hooks);
     ASSERT_EQ(clipboard.Count(), 1u);
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_FALSE(objectExists());
 
-    PastePoints(t(), clipboard);
+    PastePoints(t(), clipboard, store_);
     const Row back = only("3");
     EXPECT_DOUBLE_EQ(back.x, 10);
     EXPECT_EQ(back.kod, 1);

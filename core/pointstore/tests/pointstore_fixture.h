@@ -1,6 +1,6 @@
 #pragma once
 // A project with table T1 (and its map) open as a Ttabele, scripted store
-// dialogs and recording map hooks.
+// dialogs and a store session with recording map hooks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,30 +49,25 @@ protected:
         makeTableWithMap();
         table_ = list().AcquireTable("T1");
         ASSERT_TRUE(table_);
-        savedHooks_ = PointHooks();
-        PointHooks().SetPointCode = [this](Ttabele&, std::int32_t id, std::int32_t code, bool only) {
+        store_.Hooks.SetPointCode = [this](Ttabele&, std::int32_t id, std::int32_t code, bool only) {
             calls.push_back({only ? "lookup" : "code", id, 0, 0, code});
             return code >= 0 ? 7 : 1;
         };
-        PointHooks().MovePoint = [this](Ttabele&, std::int32_t id, double x, double y) {
+        store_.Hooks.MovePoint = [this](Ttabele&, std::int32_t id, double x, double y) {
             calls.push_back({"move", id, x, y, 0});
         };
-        PointHooks().DetachPoint = [this](Ttabele&, std::int32_t id, std::int32_t layer, bool) {
+        store_.Hooks.DetachPoint = [this](Ttabele&, std::int32_t id, std::int32_t layer, bool) {
             calls.push_back({"detach", id, 0, 0, layer});
         };
-        PointHooks().UpdatePointDataSetRow = [this](Ttabele&, std::int32_t id, std::int32_t layer,
+        store_.Hooks.UpdatePointDataSetRow = [this](Ttabele&, std::int32_t id, std::int32_t layer,
                                                    const std::string&, double x, double y, double, bool) {
             calls.push_back({"dataset", id, x, y, layer});
         };
-        BeginPointStore();
-        StoreUnnumberedPoints = false;
-        AskForTwinPoints = 0;
-        LastStoredNumber.clear();
+        BeginPointStore(store_);
     }
 
     void TearDown() override {
-        BeginPointStore();
-        PointHooks() = savedHooks_;
+        EndPointStore(store_, nullptr);
         if (table_) ForgetPointState(*table_);
         table_.reset();
         StoreFixture::TearDown();
@@ -81,7 +76,7 @@ protected:
     Ttabele& t() { return *table_; }
 
     void store(const std::string& number, double x, double y, double h = NoValue, const std::string& code = "") {
-        StorePoint(PointRecord{number, x, y, h, code}, nullptr, table_.get());
+        StorePoint(store_, PointRecord{number, x, y, h, code}, nullptr, table_.get());
     }
 
     // Rows of T1 in Id_p order.
@@ -119,12 +114,10 @@ protected:
     }
 
     std::shared_ptr<Ttabele> table_;
+    PointStoreSession store_;  // recording hooks; a batch is open from the start
     ScriptedStoreDialogs dialogs_;
     ScopedStoreDialogs dialogsScope_{&dialogs_};
     std::vector<HookCall> calls;
-
-private:
-    PointStoreHooks savedHooks_;
 };
 
 }  // namespace pointstore_test

@@ -30,7 +30,7 @@ class StorePointTest : public PointStoreFixture {};
 
 TEST_F(StorePointTest, NewPointIsAppendedWithTrimmedNumberAndCodeAndBroughtOntoTheMap) {
     store("  12 ", 100.5, 200.25, 7.5, "bud");
-    EXPECT_EQ(LastStoredNumber, "12");
+    EXPECT_EQ(store_.LastStoredNumber, "12");
     Row r = only("12");
     EXPECT_EQ(r.kod, 1);  // BUD
     EXPECT_DOUBLE_EQ(r.x, 100.5);
@@ -50,7 +50,7 @@ TEST_F(StorePointTest, NewPointIsAppendedWithTrimmedNumberAndCodeAndBroughtOntoT
     EXPECT_EQ(r.warstwa, 7);
 
     store("ABCDEFGHIJKLMNOPQRST", 1, 2);
-    EXPECT_EQ(LastStoredNumber, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(store_.LastStoredNumber, "ABCDEFGHIJKLMNO");
     only("ABCDEFGHIJKLMNO");
     EXPECT_TRUE(dialogs_.storeViews.empty());
 }
@@ -84,8 +84,8 @@ TEST_F(StorePointTest, ExistingNumberIsCompletedMadeCurrentOrAsked) {
         dialogs_.storeViews.clear();
         calls.clear();
 
-        BeginPointStore();
-        StorePoint(c.record, nullptr, &t());
+        BeginPointStore(store_);
+        StorePoint(store_, c.record, nullptr, &t());
         EXPECT_EQ(dialogs_.storeViews.size(), c.asks ? 1u : 0u);
         const Row r = only(c.record.number);
         EXPECT_EQ(r.id, before.id);
@@ -122,7 +122,7 @@ TEST_F(StorePointTest, CodeUnknownToTheDictionaryIsKept) {
 
 TEST_F(StorePointTest, StoreDialogShowsBothPointsAveragesAndIncrements) {
     store("5", 100.0, 200.0, NoValue, "BUD");
-    StorePoint({"5", 100.1, 200.3, 4.0, "HYD"}, nullptr, &t());
+    StorePoint(store_, {"5", 100.1, 200.3, 4.0, "HYD"}, nullptr, &t());
     ASSERT_EQ(dialogs_.storeViews.size(), 1u);
     const StoreDialogView& v = dialogs_.storeViews[0];
     EXPECT_EQ(v.caption, "Punkt numer 5 jest już w zbiorze roboczym");
@@ -138,7 +138,7 @@ TEST_F(StorePointTest, StoreDialogShowsBothPointsAveragesAndIncrements) {
     EXPECT_NEAR(v.rows[3].X, 0.1, 1e-9);
     EXPECT_NEAR(v.rows[3].Y, 0.3, 1e-9);
     EXPECT_EQ(v.rows[3].H, NoValue);
-    EXPECT_FALSE(StoreAborted);  // closed by the title bar
+    EXPECT_FALSE(store_.StoreAborted);  // closed by the title bar
     EXPECT_DOUBLE_EQ(only("5").x, 100.0);
 }
 
@@ -169,17 +169,17 @@ TEST_F(StorePointTest, StoreDialogButtons) {
     store("3", 510, 610, 99, "BUD");
     EXPECT_DOUBLE_EQ(only("3").x, 510);
     EXPECT_DOUBLE_EQ(only("3").h, 7);  // "Zapisz tylko X, Y"
-    EXPECT_TRUE(StoreXYOnly);
-    EndPointStore(&t());
-    EXPECT_FALSE(StoreXYOnly);
+    EXPECT_TRUE(store_.StoreXYOnly);
+    EndPointStore(store_, &t());
+    EXPECT_FALSE(store_.StoreXYOnly);
 
-    BeginPointStore();
+    BeginPointStore(store_);
     dialogs_.queueStore(StoreButton::Stop);
     store("1", 1, 1, 1, "BUD");
-    EXPECT_TRUE(StoreAborted);
+    EXPECT_TRUE(store_.StoreAborted);
     EXPECT_DOUBLE_EQ(only("1").x, 101);
-    BeginPointStore();
-    EXPECT_FALSE(StoreAborted);
+    BeginPointStore(store_);
+    EXPECT_FALSE(store_.StoreAborted);
 }
 
 TEST_F(StorePointTest, StoreAllAsksNoMoreUntilTheNextBatch) {
@@ -190,7 +190,7 @@ TEST_F(StorePointTest, StoreAllAsksNoMoreUntilTheNextBatch) {
     store("2", 30, 30, 1, "BUD");
     EXPECT_EQ(dialogs_.storeViews.size(), 1u);
     EXPECT_DOUBLE_EQ(only("2").x, 30);
-    BeginPointStore();
+    BeginPointStore(store_);
     store("3", 40, 40, 1, "BUD");
     EXPECT_EQ(dialogs_.storeViews.size(), 2u);
     EXPECT_DOUBLE_EQ(only("3").x, 10);
@@ -219,7 +219,7 @@ TEST_F(StorePointTest, ChangeNumberTakesOnlyAFreeNumber) {
     dialogs_.queueNumber("  7a ");
     store("7", 20, 20, 2, "BUD");
     EXPECT_EQ(dialogs_.changeNumberShown, 3);
-    EXPECT_EQ(LastStoredNumber, "7a");
+    EXPECT_EQ(store_.LastStoredNumber, "7a");
     EXPECT_DOUBLE_EQ(only("7").x, 10);
     EXPECT_DOUBLE_EQ(only("7a").x, 20);
     EXPECT_DOUBLE_EQ(only("8").x, 50);
@@ -245,9 +245,9 @@ TEST_F(StorePointTest, AbsentCoordinatesNeverReplaceStoredOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store("1", 100, 200, 5, "BUD");
-        BeginPointStore();
+        BeginPointStore(store_);
         calls.clear();
-        if (c.storeAllFirst) OverwriteRepeatedPoints = true;
+        if (c.storeAllFirst) store_.OverwriteRepeatedPoints = true;
         else dialogs_.queueStore(c.answer);
         store("1", c.x, c.y, 9, "BUD");
         const Row r = only("1");
@@ -271,10 +271,10 @@ TEST_F(StorePointTest, TwinPointChooserPicksTheRowThatIsEdited) {
     ASSERT_EQ(rows().size(), 2u);
     const std::int32_t first = rows()[0].id, second = rows()[1].id;
 
-    AskForTwinPoints = 1;
+    store_.AskForTwinPoints = 1;
     dialogs_.queueTwin(1);
     PointRecord r = rec("9");
-    ASSERT_TRUE(FindPoint(r, nullptr, &t()));
+    ASSERT_TRUE(FindPoint(store_, r, nullptr, &t()));
     ASSERT_EQ(dialogs_.twinRows.size(), 1u);
     ASSERT_EQ(dialogs_.twinRows[0].size(), 2u);
     EXPECT_EQ(dialogs_.twinRows[0][1].H, NoValue);
@@ -284,15 +284,15 @@ TEST_F(StorePointTest, TwinPointChooserPicksTheRowThatIsEdited) {
 
     // Closed without OK: the first point's values, and no chosen id.
     PointRecord q = rec("9");
-    ASSERT_TRUE(FindPoint(q, nullptr, &t()));
+    ASSERT_TRUE(FindPoint(store_, q, nullptr, &t()));
     EXPECT_EQ(PointState(t()).FoundPointId, -1);
     EXPECT_DOUBLE_EQ(q.X, 10);
 
     // A store whose lookup keeps the first point's values edits that point.
-    BeginPointStore();
-    OverwriteRepeatedPoints = true;
+    BeginPointStore(store_);
+    store_.OverwriteRepeatedPoints = true;
     store("9", 11, 11, 1, "BUD");
-    AskForTwinPoints = 0;
+    store_.AskForTwinPoints = 0;
     for (const Row& row : rows()) {
         if (row.id == first) {
             EXPECT_DOUBLE_EQ(row.x, 11);
@@ -309,15 +309,15 @@ TEST_F(StorePointTest, BaseTablePointsAreCopiedNeverWritten) {
     kavro::db::Table base = kavro::db::Table::open(pointFile("B"));
 
     PointRecord found = rec("40");
-    ASSERT_TRUE(FindPoint(found, &base, &t()));
-    EXPECT_TRUE(FoundInBaseTable);
+    ASSERT_TRUE(FindPoint(store_, found, &base, &t()));
+    EXPECT_TRUE(store_.FoundInBaseTable);
     EXPECT_EQ(found.code, "BUD");
 
-    StorePoint({"40", 1000, 2000, NoValue, "BUD"}, &base, &t());  // identical: nothing written
+    StorePoint(store_, {"40", 1000, 2000, NoValue, "BUD"}, &base, &t());  // identical: nothing written
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(t().LastStoredPointId, -1);
 
-    StorePoint({"41", NoValue, NoValue, 12.5, ""}, &base, &t());  // completed from the base point
+    StorePoint(store_, {"41", NoValue, NoValue, 12.5, ""}, &base, &t());  // completed from the base point
     Row r = only("41");
     EXPECT_DOUBLE_EQ(r.x, 3000);
     EXPECT_DOUBLE_EQ(r.h, 12.5);
@@ -326,17 +326,17 @@ TEST_F(StorePointTest, BaseTablePointsAreCopiedNeverWritten) {
 
     base.close();
     PointRecord none = rec("41x");
-    EXPECT_FALSE(FindPoint(none, &base, &t()));
-    EXPECT_FALSE(FindPoint(none, nullptr, nullptr));
+    EXPECT_FALSE(FindPoint(store_, none, &base, &t()));
+    EXPECT_FALSE(FindPoint(store_, none, nullptr, nullptr));
 }
 
 TEST_F(StorePointTest, UnnumberedPoints) {
     store("", 1, 1);
     EXPECT_TRUE(rows().empty());
 
-    StoreUnnumberedPoints = true;
+    store_.StoreUnnumberedPoints = true;
     store("", 2, 2, NoValue, "HYD");
-    StoreUnnumberedPoints = false;
+    store_.StoreUnnumberedPoints = false;
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].numer, "");
     EXPECT_EQ(rows()[0].pomoc, 0);
@@ -356,7 +356,7 @@ TEST_F(StorePointTest, UnnumberedPoints) {
 // -1. Outside a batch each point is reported; within a batch every unknown
 // code once, when the batch ends.
 TEST_F(StorePointTest, UnknownCodeIsStoredAsMinusOneAndReported) {
-    EndPointStore(nullptr);  // no batch left open by an earlier test
+    EndPointStore(store_, nullptr);  // no batch left open by an earlier test
     ui_.clear();
     store("1", 100, 200, 5, "BUD");
     dialogs_.queueStore(StoreButton::StoreNew);  // "1" exists with other values
@@ -374,12 +374,12 @@ TEST_F(StorePointTest, UnknownCodeIsStoredAsMinusOneAndReported) {
     EXPECT_DOUBLE_EQ(only("2").h, 1);
 
     ui_.clear();
-    BeginPointStore();
+    BeginPointStore(store_);
     for (const char* n : {"20", "21", "22"}) store(n, 1, 1, 1, "XYZ");
     store("23", 1, 1, 1, "QQQ");
     store("24", 1, 1, 1, "BUD");
     EXPECT_TRUE(ui_.shown().empty());  // nothing while the batch runs
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].message.text,
               "Kodów \"XYZ\", \"QQQ\" nie ma w słowniku kodów. Punkty z tymi kodami zapisano bez kodu (kod -1).");
@@ -389,16 +389,16 @@ TEST_F(StorePointTest, UnknownCodeIsStoredAsMinusOneAndReported) {
 
     // The next batch starts afresh.
     ui_.clear();
-    BeginPointStore();
+    BeginPointStore(store_);
     store("25", 1, 1, 1, "XYZ");
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].message.text,
               "Kodu \"XYZ\" nie ma w słowniku kodów. Punkty z tym kodem zapisano bez kodu (kod -1).");
 }
 
 TEST_F(StorePointTest, FailedStoreLeavesNothingWritten) {
-    PointHooks().SetPointCode = [](Ttabele&, std::int32_t, std::int32_t, bool) -> std::int32_t {
+    store_.Hooks.SetPointCode = [](Ttabele&, std::int32_t, std::int32_t, bool) -> std::int32_t {
         throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "dysk pełny");
     };
     EXPECT_THROW(store("1", 1, 1, 1, "BUD"), kavro::db::DbError);
@@ -410,16 +410,16 @@ TEST_F(StorePointTest, FailedStoreLeavesNothingWritten) {
 TEST_F(StorePointTest, BatchIsCommittedAtItsEndAndBeforeAFailure) {
     if (!store_test::haveSqliteShell()) GTEST_SKIP() << "no sqlite3 shell";
     auto count = [this] { return store_test::sqliteShell(pointFile(), "SELECT count(*) FROM data;"); };
-    BeginPointStore();
+    BeginPointStore(store_);
     store("1", 1, 1, 1, "BUD");
     store("2", 2, 2, 2, "BUD");
     EXPECT_EQ(count(), "0\n");
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
     EXPECT_EQ(count(), "2\n");
 
-    BeginPointStore();
+    BeginPointStore(store_);
     store("3", 3, 3, 3, "BUD");
-    PointHooks().SetPointCode = [](Ttabele&, std::int32_t, std::int32_t, bool) -> std::int32_t {
+    store_.Hooks.SetPointCode = [](Ttabele&, std::int32_t, std::int32_t, bool) -> std::int32_t {
         throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "dysk pełny");
     };
     EXPECT_THROW(store("4", 4, 4, 4, "BUD"), kavro::db::DbError);
@@ -427,10 +427,61 @@ TEST_F(StorePointTest, BatchIsCommittedAtItsEndAndBeforeAFailure) {
     EXPECT_EQ(store_test::sqliteShell(pointFile(), "SELECT group_concat(Numer) FROM data;"), "1,2,3\n");
 
     // Outside a batch every point is committed at once.
-    EndPointStore(&t());
-    PointHooks().SetPointCode = nullptr;
+    EndPointStore(store_, &t());
+    store_.Hooks.SetPointCode = nullptr;
     store("5", 5, 5, 5, "BUD");
     EXPECT_EQ(count(), "4\n");
+}
+
+// Two callers storing into one table, each with its own session: the other
+// caller's batch neither clears this one's switches nor ends it, and each
+// reports the unknown codes of its own points.
+TEST_F(StorePointTest, AnotherCallersBatchLeavesThisBatchAsItWas) {
+    store("1", 10, 10, 1, "BUD");
+    store("2", 20, 20, 1, "BUD");
+    dialogs_.queueStore(StoreButton::StoreAll);
+    store("1", 11, 11, 1, "BUD");
+    ASSERT_EQ(dialogs_.storeViews.size(), 1u);
+    store("7", 70, 70, 1, "XYZ");
+    ui_.clear();
+
+    PointStoreSession other;
+    BeginPointStore(other);
+    StorePoint(other, {"8", 80, 80, 1, "QQQ"}, nullptr, &t());
+    StorePoint(other, {"2", 22, 22, 1, "BUD"}, nullptr, &t());  // asked: its own switches
+    EXPECT_EQ(dialogs_.storeViews.size(), 2u);
+    EXPECT_DOUBLE_EQ(only("2").x, 20);
+    EndPointStore(other, &t());
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text,
+              "Kodu \"QQQ\" nie ma w słowniku kodów. Punkty z tym kodem zapisano bez kodu (kod -1).");
+
+    EXPECT_TRUE(store_.OverwriteRepeatedPoints);
+    store("2", 21, 21, 1, "BUD");  // still stored without a question
+    EXPECT_EQ(dialogs_.storeViews.size(), 2u);
+    EXPECT_DOUBLE_EQ(only("2").x, 21);
+    ui_.clear();
+    EndPointStore(store_, &t());
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text,
+              "Kodu \"XYZ\" nie ma w słowniku kodów. Punkty z tym kodem zapisano bez kodu (kod -1).");
+}
+
+// A new batch commits whatever batch is open on the table, whoever began it.
+TEST_F(StorePointTest, NewBatchCommitsTheOpenBatchOfAnotherCaller) {
+    if (!store_test::haveSqliteShell()) GTEST_SKIP() << "no sqlite3 shell";
+    auto count = [this] { return store_test::sqliteShell(pointFile(), "SELECT count(*) FROM data;"); };
+    store("1", 1, 1, 1, "BUD");
+    store("2", 2, 2, 2, "BUD");
+    EXPECT_EQ(count(), "0\n");
+    PointStoreSession other;
+    BeginPointStore(other);
+    EXPECT_EQ(count(), "2\n");
+    StorePoint(other, {"3", 3, 3, 3, "BUD"}, nullptr, &t());
+    store("4", 4, 4, 4, "BUD");  // this batch goes on
+    EndPointStore(other, &t());
+    EXPECT_EQ(count(), "4\n");
+    EXPECT_TRUE(store_.InBatch);
 }
 
 TEST_F(StorePointTest, FindPointRoundsWhenTheOptionsSaySo) {
@@ -438,11 +489,11 @@ TEST_F(StorePointTest, FindPointRoundsWhenTheOptionsSaySo) {
     t().Options.XYDecimals = 3;
     t().Options.HDecimals = 1;
     PointRecord exact = rec("1");
-    ASSERT_TRUE(FindPoint(exact, nullptr, &t()));
+    ASSERT_TRUE(FindPoint(store_, exact, nullptr, &t()));
     EXPECT_DOUBLE_EQ(exact.X, 100.123456);
     t().Options.RoundCoordinates = true;
     PointRecord rounded = rec("1");
-    ASSERT_TRUE(FindPoint(rounded, nullptr, &t()));
+    ASSERT_TRUE(FindPoint(store_, rounded, nullptr, &t()));
     EXPECT_DOUBLE_EQ(rounded.X, 100.123);
     EXPECT_DOUBLE_EQ(rounded.Y, 200.988);
     EXPECT_DOUBLE_EQ(rounded.H, 5.6);
@@ -450,13 +501,13 @@ TEST_F(StorePointTest, FindPointRoundsWhenTheOptionsSaySo) {
 
 TEST_F(StorePointTest, EmptyNumberAndMissingTableFindNothing) {
     PointRecord r = rec("");
-    EXPECT_FALSE(FindPoint(r, nullptr, &t()));
+    EXPECT_FALSE(FindPoint(store_, r, nullptr, &t()));
     store("1", 1, 1);
     PointRecord lower = rec("1");
-    EXPECT_TRUE(FindPoint(lower, nullptr, &t()));
+    EXPECT_TRUE(FindPoint(store_, lower, nullptr, &t()));
     EXPECT_EQ(t().Points.indexName(), "moj");
-    StorePoint(rec("5", 1, 1), nullptr, nullptr);
-    EXPECT_EQ(LastStoredNumber, "5");
+    StorePoint(store_, rec("5", 1, 1), nullptr, nullptr);
+    EXPECT_EQ(store_.LastStoredNumber, "5");
 }
 
 // An old point table (without wyb) that the user keeps in its old layout is
@@ -478,20 +529,21 @@ TEST_F(ReadOnlyTableTest, StoreIntoReadOnlyTableIsRefusedOnce) {
 
     ScriptedStoreDialogs dialogs;
     ScopedStoreDialogs scope(&dialogs);
-    BeginPointStore();
+    PointStoreSession store;
+    BeginPointStore(store);
     for (const char* n : {"1", "2"}) {
-        if (StoreAborted) break;
-        StorePoint({n, 99, 99, 1, "BUD"}, nullptr, table.get());
+        if (store.StoreAborted) break;
+        StorePoint(store, {n, 99, 99, 1, "BUD"}, nullptr, table.get());
     }
-    EXPECT_TRUE(StoreAborted);
+    EXPECT_TRUE(store.StoreAborted);
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_EQ(ui_.shown()[0].message.text, "Tabela jest otwarta tylko do odczytu");
     EXPECT_TRUE(dialogs.storeViews.empty());
     // Cut and paste are refused alike.
     TPolStr clipboard(root_ + "/kody.q");
     clipboard.AddPoint({"7", "", 1, 1, 1, "BUD", 0});
-    CutMarkedPoints(*table, clipboard);
-    PastePoints(*table, clipboard);
+    CutMarkedPoints(*table, clipboard, store.Hooks);
+    PastePoints(*table, clipboard, store);
     ASSERT_EQ(ui_.shown().size(), 3u);
     EXPECT_EQ(ui_.shown()[1].message.text, "Tabela jest otwarta tylko do odczytu");
     EXPECT_EQ(ui_.shown()[2].message.text, "Tabela jest otwarta tylko do odczytu");
@@ -500,7 +552,7 @@ TEST_F(ReadOnlyTableTest, StoreIntoReadOnlyTableIsRefusedOnce) {
     const auto xs = column(pointFile("Old"), "x");
     ASSERT_EQ(xs.size(), 1u);
     EXPECT_DOUBLE_EQ(xs[0].asFloat(), 10);
-    BeginPointStore();
+    EndPointStore(store, nullptr);
     ForgetPointState(*table);
 }
 

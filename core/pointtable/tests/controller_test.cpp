@@ -203,22 +203,22 @@ TEST_F(EditTest, AMapEditThatFailsTakesThePointRowBack) {
         const auto fail = [&](const char* hook) {
             if (failing == hook) throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "Dysk jest pełny");
         };
-        PointHooks().MovePoint = [&](Ttabele&, std::int32_t, double, double) { fail("move"); };
-        PointHooks().UpdatePointDataSetRow = [&](Ttabele&, std::int32_t, std::int32_t, const std::string&, double,
+        PointStoreHooks failingHooks;
+        failingHooks.MovePoint = [&](Ttabele&, std::int32_t, double, double) { fail("move"); };
+        failingHooks.UpdatePointDataSetRow = [&](Ttabele&, std::int32_t, std::int32_t, const std::string&, double,
                                                  double, double, bool) { fail("dataset"); };
-        PointHooks().SetPointCode = [&](Ttabele&, std::int32_t, std::int32_t, bool) {
+        failingHooks.SetPointCode = [&](Ttabele&, std::int32_t, std::int32_t, bool) {
             fail("code");
             return 1;
         };
+        setHooks(failingHooks);
         EXPECT_THROW(k.edit(c(), rowOf("1")), kavro::db::DbError);
         EXPECT_EQ(valueOf("1", k.field).asFloat(), k.before);
         if (k.column > 0) {
             EXPECT_EQ(c().CellText(rowOf("1"), k.column), k.cell);
         }
         // The grid works on.
-        PointHooks().MovePoint = nullptr;
-        PointHooks().UpdatePointDataSetRow = nullptr;
-        PointHooks().SetPointCode = nullptr;
+        setHooks({});
         EXPECT_TRUE(c().EndEdit(rowOf("1"), 3, "7"));
         EXPECT_EQ(valueOf("1", "x").asFloat(), 7);
     }

@@ -184,7 +184,7 @@ TEST_F(NearPointTable, GroupsAndNumbersFoundInTheTable) {
     store("10", 100, 100, 5, "BUD");
     store("11", 100.5, 100, 6);
     store("a1", 500, 500);
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
     addPoints(pointFile(), {{"A1", 900, 900}});  // the store would take it for a1
     store("12", No, No);
     store("13", No, No);
@@ -212,8 +212,8 @@ TEST_F(NearPointTable, GroupsAndNumbersFoundInTheTable) {
 
     // Deleting one point of the pair leaves the other in the group's rows.
     calls.clear();
-    EXPECT_TRUE(kavro::pointtable::DeleteResultPoint(t(), rows[0].Id_p));
-    EXPECT_FALSE(kavro::pointtable::DeleteResultPoint(t(), rows[0].Id_p));
+    EXPECT_TRUE(kavro::pointtable::DeleteResultPoint(t(), rows[0].Id_p, store_.Hooks));
+    EXPECT_FALSE(kavro::pointtable::DeleteResultPoint(t(), rows[0].Id_p, store_.Hooks));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "detach");
     EXPECT_EQ(calls[0].id, rows[0].Id_p);

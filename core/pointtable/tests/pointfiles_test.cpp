@@ -295,7 +295,8 @@ TEST_F(PointFileTable, ImportStoresEveryRecordOfEachFile) {
     const std::string a = scratch("a.p89"), b = scratch("b.p89");
     store_test::writeFile(a, fixture("points.p89").substr(0, 70) + "xyz");
     store_test::writeFile(b, fixture("points.p89").substr(70));
-    const std::size_t n = kavro::pointtable::ImportPointFiles({a, scratch("missing.p89"), b}, PointFileFormat::P89, t());
+    const std::size_t n =
+        kavro::pointtable::ImportPointFiles({a, scratch("missing.p89"), b}, PointFileFormat::P89, t(), store_.Hooks);
     EXPECT_EQ(n, 5u);
     EXPECT_EQ(rows().size(), 5u);
     EXPECT_EQ(only("2A").hNull || only("2A").h >= No, true);
@@ -308,7 +309,7 @@ TEST_F(PointFileTable, ImportNamesTheDamagedRecords) {
     bytes[35] = '\x20';
     const std::string f = scratch("bad.p89");
     store_test::writeFile(f, bytes);
-    EXPECT_EQ(kavro::pointtable::ImportPointFiles({f}, PointFileFormat::P89, t()), 4u);
+    EXPECT_EQ(kavro::pointtable::ImportPointFiles({f}, PointFileFormat::P89, t(), store_.Hooks), 4u);
     EXPECT_NE(messages().find("rekord 2"), std::string::npos);
 }
 

@@ -32,30 +32,29 @@ class PointTableFixture : public store_test::StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        savedHooks_ = PointHooks();
-        PointHooks().SetPointCode = [this](Ttabele&, std::int32_t id, std::int32_t code, bool only) {
+        hooks_.SetPointCode = [this](Ttabele&, std::int32_t id, std::int32_t code, bool only) {
             calls.push_back({only ? "lookup" : "code", id, 0, 0, code});
             return code >= 0 ? 7 : 1;
         };
-        PointHooks().MovePoint = [this](Ttabele&, std::int32_t id, double x, double y) {
+        hooks_.MovePoint = [this](Ttabele&, std::int32_t id, double x, double y) {
             calls.push_back({"move", id, x, y, 0});
         };
-        PointHooks().DetachPoint = [this](Ttabele&, std::int32_t id, std::int32_t layer, bool) {
+        hooks_.DetachPoint = [this](Ttabele&, std::int32_t id, std::int32_t layer, bool) {
             calls.push_back({"detach", id, 0, 0, layer});
         };
-        PointHooks().UpdatePointDataSetRow = [this](Ttabele&, std::int32_t id, std::int32_t, const std::string&,
-                                                    double x, double y, double, bool numberMode) {
+        hooks_.UpdatePointDataSetRow = [this](Ttabele&, std::int32_t id, std::int32_t, const std::string&, double x,
+                                              double y, double, bool numberMode) {
             calls.push_back({numberMode ? "dsnumber" : "dsxyz", id, x, y, 0});
         };
     }
     void TearDown() override {
         controller_.reset();
         table_.reset();
-        PointHooks() = savedHooks_;
         StoreFixture::TearDown();
     }
 
-    // Opens T1 (made with a map when `withMap`) holding `rows`.
+    // Opens T1 (made with a map when `withMap`) holding `rows`; the
+    // controller gets the recording hooks.
     void open(const std::vector<store_test::PointRow>& rows, bool withMap = true,
               PointTableOptions options = PointTableOptions{}) {
         if (withMap) makeTableWithMap();
@@ -63,6 +62,7 @@ protected:
         if (!rows.empty()) addPoints(pointFile(), rows);
         table_ = list().AcquireTable("T1");
         ASSERT_TRUE(table_);
+        options.MapHooks = hooks_;
         controller_ = std::make_unique<PointTableController>(*table_, options);
         controller_->ResetTypedRows();
         controller_->RefreshView();
@@ -81,6 +81,12 @@ protected:
     }
 
     PointTableController& c() { return *controller_; }
+    // Gives the open controller other map hooks.
+    void setHooks(PointStoreHooks hooks) {
+        PointTableOptions o = c().Options();
+        o.MapHooks = std::move(hooks);
+        c().SetOptions(o);
+    }
     Ttabele& t() { return *table_; }
 
     // The numbers of the grid's rows, in order.
@@ -118,7 +124,7 @@ protected:
     std::unique_ptr<PointTableController> controller_;
 
 private:
-    PointStoreHooks savedHooks_;
+    PointStoreHooks hooks_;  // recording into calls
 };
 
 }  // namespace pointtable_test

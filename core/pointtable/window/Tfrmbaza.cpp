@@ -34,6 +34,7 @@
 
 #include "core/mapwizard/window/Tfrmwiz.h"
 #include "core/pointstore/TPolStr.h"
+#include "core/pointstore/pointstore.h"
 #include "core/pointtable/statistics.h"
 #include "core/pointtable/window/Tcolor_dlg.h"
 #include "core/pointtable/window/Tfrmcoed.h"
@@ -469,13 +470,18 @@ bool Tfrmbaza::RunCommand(PointTableCommandKind kind, int arg, const char* name)
         case PointTableCommandKind::HideMarked: guarded([&] { c.HideMarkedPoints(); }); break;
         case PointTableCommandKind::HideHelpers: guarded([&] { c.HideHelperPoints(); }); break;
         case PointTableCommandKind::Cut:
-            if (TPolStr* clipboard = c.Options().Clipboard) guarded([&] { CutMarkedPoints(*table_, *clipboard); });
+            if (TPolStr* clipboard = c.Options().Clipboard)
+                guarded([&] { CutMarkedPoints(*table_, *clipboard, c.Options().MapHooks); });
             break;
         case PointTableCommandKind::Copy:
             if (TPolStr* clipboard = c.Options().Clipboard) guarded([&] { CopyMarkedPoints(*table_, *clipboard); });
             return true;
         case PointTableCommandKind::Paste:
-            if (TPolStr* clipboard = c.Options().Clipboard) guarded([&] { PastePoints(*table_, *clipboard); });
+            if (TPolStr* clipboard = c.Options().Clipboard) {
+                PointStoreSession store;
+                store.Hooks = c.Options().MapHooks;
+                guarded([&] { PastePoints(*table_, *clipboard, store); });
+            }
             break;
         case PointTableCommandKind::Registered:
             if (!name || !kavro::pointtable::FindPointTableCommand(name)) return false;

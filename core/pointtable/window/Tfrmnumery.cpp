@@ -23,8 +23,8 @@ std::function<void(const std::vector<kavro::pointtable::ReportLine>&)>& Tfrmnume
 }
 
 Tfrmnumery::Tfrmnumery(QWidget* owner, kavro::pointtable::NearPointGroups* groups, int mode,
-                       const QStringList& list, Ttabele& table)
-    : QDialog(owner), groups_(groups), mode_(mode), table_(table) {
+                       const QStringList& list, Ttabele& table, PointStoreHooks mapHooks)
+    : QDialog(owner), groups_(groups), mode_(mode), table_(table), mapHooks_(std::move(mapHooks)) {
     setWindowTitle("Znaleziono ...");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -98,7 +98,7 @@ void Tfrmnumery::DeleteCurrentPoint() {
                              "wykonaniu 'Cofnij usuń' tylko punkt zostanie odzyskany. Czy chcesz kontynuować ?"))
         return;
     try {
-        kavro::pointtable::DeleteResultPoint(table_, id);
+        kavro::pointtable::DeleteResultPoint(table_, id, mapHooks_);
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
         return;

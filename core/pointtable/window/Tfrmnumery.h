@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/pointstore/pointstore.h"
 #include "core/pointtable/nearpoints.h"
 
 class QListWidget;
@@ -19,7 +20,7 @@ class Tfrmnumery : public QDialog {
 public:
     // `groups` (mode 1) stays the caller's; deleted points leave it.
     Tfrmnumery(QWidget* owner, kavro::pointtable::NearPointGroups* groups, int mode, const QStringList& list,
-               Ttabele& table);
+               Ttabele& table, PointStoreHooks mapHooks);
 
     // Lists the points of the entry in the grid.
     void ShowEntry(int entry);
@@ -44,5 +45,6 @@ private:
     kavro::pointtable::NearPointGroups* groups_;
     int mode_;
     Ttabele& table_;
+    PointStoreHooks mapHooks_;
     std::vector<kavro::pointtable::ResultRow> rows_;
 };

@@ -42,7 +42,7 @@ SaveFileDialog& PointFileSaveDialog() {
     return dialog;
 }
 
-void ImportPointFilesCommand(QWidget* parent, Ttabele& table, PointFileFormat format) {
+void ImportPointFilesCommand(QWidget* parent, Ttabele& table, PointFileFormat format, const PointStoreHooks& mapHooks) {
     Tfrmopentvo chooser(parent);
     chooser.SetFilter(format == PointFileFormat::P89 ? "Pliki P89|*.p89|Wszystkie Pliki|*.*"
                                                      : "Pliki KAVRO|*.tvo|Wszystkie Pliki|*.*");
@@ -51,7 +51,7 @@ void ImportPointFilesCommand(QWidget* parent, Ttabele& table, PointFileFormat fo
     std::vector<std::string> paths;
     for (const QString& f : chooser.SelectedFiles()) paths.push_back(f.toStdString());
     chooser.hide();
-    ImportPointFiles(paths, format, table);
+    ImportPointFiles(paths, format, table, mapHooks);
 }
 
 void ExportPointFileCommand(QWidget* parent, Ttabele& table, PointFileFormat format) {
@@ -76,7 +76,7 @@ void ExportPointFileCommand(QWidget* parent, Ttabele& table, PointFileFormat for
     }
 }
 
-void CheckDuplicateNumbersCommand(QWidget* parent, Ttabele& table) {
+void CheckDuplicateNumbersCommand(QWidget* parent, Ttabele& table, const PointStoreHooks& mapHooks) {
     std::vector<std::string> numbers;
     {
         BusyCursor busy;
@@ -88,11 +88,11 @@ void CheckDuplicateNumbersCommand(QWidget* parent, Ttabele& table) {
     }
     QStringList list;
     for (const auto& n : numbers) list << QString::fromStdString(n);
-    Tfrmnumery results(parent, nullptr, 0, list, table);
+    Tfrmnumery results(parent, nullptr, 0, list, table, mapHooks);
     results.exec();
 }
 
-void CheckNearPointsCommand(QWidget* parent, Ttabele& table) {
+void CheckNearPointsCommand(QWidget* parent, Ttabele& table, const PointStoreHooks& mapHooks) {
     Tfrmprn prompt(parent);
     if (prompt.exec() != QDialog::Accepted) return;
     const double radius = *prompt.Radius();
@@ -108,7 +108,7 @@ void CheckNearPointsCommand(QWidget* parent, Ttabele& table) {
     }
     QStringList list;
     for (std::int32_t g : groups.Groups) list << QString("grupa %1").arg(g);
-    Tfrmnumery results(parent, &groups, 1, list, table);
+    Tfrmnumery results(parent, &groups, 1, list, table, mapHooks);
     results.exec();
 }
 

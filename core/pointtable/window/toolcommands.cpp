@@ -22,6 +22,8 @@ namespace kavro::pointtable {
 
 namespace {
 
+const PointStoreHooks& hooks(Tfrmbaza& w) { return w.Controller().Options().MapHooks; }
+
 std::shared_ptr<PointToolInputsProvider>& Inputs() {
     static std::shared_ptr<PointToolInputsProvider> p;
     return p;
@@ -89,16 +91,16 @@ std::vector<Entry> entries() {
         {cmd::ChangeCodes, [](Tfrmbaza& w) { w.ChangeCodes(); }},
         {cmd::ChooseEditFields, [](Tfrmbaza& w) { w.ChooseEditFields(); }},
         {cmd::EditStructure, [](Tfrmbaza& w) { w.EditStructure(); }},
-        {cmd::ImportP89, [](Tfrmbaza& w) { ImportPointFilesCommand(&w, w.Table(), PointFileFormat::P89); }},
-        {cmd::ImportDosEdition, [](Tfrmbaza& w) { ImportPointFilesCommand(&w, w.Table(), PointFileFormat::Dos); }},
+        {cmd::ImportP89, [](Tfrmbaza& w) { ImportPointFilesCommand(&w, w.Table(), PointFileFormat::P89, hooks(w)); }},
+        {cmd::ImportDosEdition, [](Tfrmbaza& w) { ImportPointFilesCommand(&w, w.Table(), PointFileFormat::Dos, hooks(w)); }},
         {cmd::ExportP89, [](Tfrmbaza& w) { ExportPointFileCommand(&w, w.Table(), PointFileFormat::P89); }},
         {cmd::ExportDosEdition, [](Tfrmbaza& w) { ExportPointFileCommand(&w, w.Table(), PointFileFormat::Dos); }},
         {cmd::ExportKartometr,
          [](Tfrmbaza& w) { ExportPointFileCommand(&w, w.Table(), PointFileFormat::KartometrXY); }},
         {cmd::ExportKartometrXYH,
          [](Tfrmbaza& w) { ExportPointFileCommand(&w, w.Table(), PointFileFormat::KartometrXYH); }},
-        {cmd::CheckDuplicateNumbers, [](Tfrmbaza& w) { CheckDuplicateNumbersCommand(&w, w.Table()); }},
-        {cmd::CheckNearPoints, [](Tfrmbaza& w) { CheckNearPointsCommand(&w, w.Table()); }},
+        {cmd::CheckDuplicateNumbers, [](Tfrmbaza& w) { CheckDuplicateNumbersCommand(&w, w.Table(), hooks(w)); }},
+        {cmd::CheckNearPoints, [](Tfrmbaza& w) { CheckNearPointsCommand(&w, w.Table(), hooks(w)); }},
     };
 }
 

@@ -34,7 +34,8 @@ void cell(QTableWidget* t, int row, int col, const std::string& text, bool white
 
 }  // namespace
 
-Todchfrm::Todchfrm(const kavro::side::Misclosures& m, int xy, int hd, QWidget* parent) : QDialog(parent) {
+Todchfrm::Todchfrm(const kavro::side::Misclosures& m, int xy, int hd, PointStoreSession& store, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Odchyłki"));
     const int n = static_cast<int>(m.angular.size());
     auto* box = new QVBoxLayout(this);
@@ -72,14 +73,14 @@ Todchfrm::Todchfrm(const kavro::side::Misclosures& m, int xy, int hd, QWidget* p
     buttons->addWidget(BitBtn2);
     box->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        StoreAborted = true;
+    connect(BitBtn2, &QPushButton::clicked, this, [this, &store] {
+        store.StoreAborted = true;
         reject();
     });
 }
 
-void ShowMisclosureDialog(int xy, int hd, QWidget* parent) {
+void ShowMisclosureDialog(PointStoreSession& store, int xy, int hd, QWidget* parent) {
     const kavro::side::Misclosures m = kavro::side::ReadMisclosures();
-    Todchfrm dlg(m, xy, hd, parent);
+    Todchfrm dlg(m, xy, hd, store, parent);
     dlg.exec();
 }

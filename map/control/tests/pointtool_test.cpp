@@ -269,7 +269,6 @@ TEST_F(PointToolTest, NewPointFormRefusesMissingFields) {
         ui_.clear();
         PointToolOptions options;
         options.UnnumberedPoints = k.unnumbered;
-        StoreUnnumberedPoints = k.unnumbered;
         NewPointDefaults defaults;
         NewPointForm form(c, defaults, options, 0, 0);
         form.Fields = k.fields;
@@ -283,7 +282,6 @@ TEST_F(PointToolTest, NewPointFormRefusesMissingFields) {
         }
         EXPECT_EQ(points().size(), stored);
     }
-    StoreUnnumberedPoints = false;
     expectConsistent();
 }
 

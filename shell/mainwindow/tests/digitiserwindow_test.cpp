@@ -17,6 +17,7 @@
 
 #include "compute/digitiser/serialport.h"
 #include "compute/digitiser/testsupport/ptytablet.h"
+#include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/window/commands.h"
 #include "core/store/Ttabele.h"
@@ -123,15 +124,17 @@ TEST_F(DigitiserWindowTest, CalibratedFromTheMapMenuThenPointsOnTheMap) {
     // The fitting points in the map's point table, typed by number in the dialog.
     Ttabele& table = map->Content()->Controller().Table();
     const int tablet3[3][2] = {{1000, 2000}, {30000, 4000}, {15000, 40000}};
+    PointStoreSession store;
+    store.Hooks = kavro::edits::MapPointHooks();
     for (int i = 0; i < 3; ++i) {
         PointRecord p;
         p.number = std::to_string(101 + i);
         const auto t = terrainOf(tablet3[i][0], tablet3[i][1]);
         p.X = t[0];
         p.Y = t[1];
-        StorePoint(p, nullptr, &table);
+        StorePoint(store, p, nullptr, &table);
     }
-    EndPointStore(&table);
+    EndPointStore(store, &table);
     PtyTablet tablet;
     ASSERT_TRUE(tablet.ok());
     // The activation hands the map window its port: here the pseudo-terminal.
@@ -267,8 +270,10 @@ TEST_F(DigitiserWindowTest, CalibrationGridEnterMovesOnAndJumpsAfterAFetchedNumb
     p.number = "101";
     p.X = 5500100;
     p.Y = 7500200;
-    StorePoint(p, nullptr, &table);
-    EndPointStore(&table);
+    PointStoreSession store;
+    store.Hooks = kavro::edits::MapPointHooks();
+    StorePoint(store, p, nullptr, &table);
+    EndPointStore(store, &table);
     PtyTablet tablet;
     ASSERT_TRUE(tablet.ok());
     kavro::mapwindow::DigitiserCalibrationOptions options;

@@ -103,7 +103,7 @@ TEST_F(FileWindows, NearPointsAreListedAndDeleted) {
     store("11", 100.8, 100);
     store("12", 101.6, 100);
     store("20", 500, 500);
-    EndPointStore(&t());
+    EndPointStore(store_, &t());
 
     bool listed = false;
     onModal<Tfrmprn>([&](Tfrmprn* d) {
@@ -128,7 +128,7 @@ TEST_F(FileWindows, NearPointsAreListedAndDeleted) {
         d->Edit1->setText("1");
         d->OKBtn->click();
     });
-    kavro::pointtable::CheckNearPointsCommand(nullptr, t());
+    kavro::pointtable::CheckNearPointsCommand(nullptr, t(), store_.Hooks);
     EXPECT_TRUE(listed);
     EXPECT_EQ(rows().size(), 3u);
     EXPECT_EQ(t().Points.indexName(), "moj");
@@ -139,15 +139,15 @@ TEST_F(FileWindows, NearPointsAreListedAndDeleted) {
         d->Edit1->setText("0.1");
         d->OKBtn->click();
     });
-    kavro::pointtable::CheckNearPointsCommand(nullptr, t());
+    kavro::pointtable::CheckNearPointsCommand(nullptr, t(), store_.Hooks);
     ASSERT_FALSE(ui_.shown().empty());
     EXPECT_EQ(ui_.shown().back().message.text, "Brak punktów bliskich");
 }
 
 TEST_F(FileWindows, RepeatedNumbersAreListed) {
     store("5", 1, 1);
-    EndPointStore(&t());
-    kavro::pointtable::CheckDuplicateNumbersCommand(nullptr, t());
+    EndPointStore(store_, &t());
+    kavro::pointtable::CheckDuplicateNumbersCommand(nullptr, t(), store_.Hooks);
     ASSERT_FALSE(ui_.shown().empty());
     EXPECT_EQ(ui_.shown().back().message.text, "Brak powtarzających się punktów");
 
@@ -160,7 +160,7 @@ TEST_F(FileWindows, RepeatedNumbersAreListed) {
         EXPECT_EQ(n->StringGrid1->rowCount(), 2);
         n->CloseBtn->click();
     });
-    kavro::pointtable::CheckDuplicateNumbersCommand(nullptr, t());
+    kavro::pointtable::CheckDuplicateNumbersCommand(nullptr, t(), store_.Hooks);
     EXPECT_TRUE(listed);
 }
 
@@ -174,7 +174,7 @@ TEST_F(FileWindows, FilesAreChosenReadAndWritten) {
         d->FileListBox1->item(0)->setSelected(true);
         d->OKBtn->click();
     });
-    kavro::pointtable::ImportPointFilesCommand(nullptr, t(), PointFileFormat::P89);
+    kavro::pointtable::ImportPointFilesCommand(nullptr, t(), PointFileFormat::P89, store_.Hooks);
     EXPECT_EQ(rows().size(), 5u);
 
     auto saved = kavro::pointtable::PointFileSaveDialog();

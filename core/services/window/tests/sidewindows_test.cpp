@@ -50,12 +50,8 @@ protected:
         root_ = tmpl;
         std::filesystem::create_directories(root_ + "/bin");
         ProgramDir = root_;
-        StoreAborted = false;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(root_);
-        StoreAborted = false;
-    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
     // fk with three entries, fh with two heights, and the orientation misclosure.
     void writeFiles(double orientation) {
         std::string fk(288, '\0'), fl(448, '\0'), fh(240, '\0');
@@ -80,6 +76,7 @@ protected:
     }
     std::string root_;
     ScopedProgramFolders folders_;
+    PointStoreSession store_;
 };
 
 QString text(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
@@ -106,11 +103,11 @@ TEST_F(SideWindows, MisclosuresShownAndCancelStopsTheStore) {
         checked = true;
         d->BitBtn2->click();
     });
-    ShowMisclosureDialog(2, 3);
+    ShowMisclosureDialog(store_, 2, 3);
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(StoreAborted);
+    EXPECT_TRUE(store_.StoreAborted);
 
-    StoreAborted = false;
+    store_.StoreAborted = false;
     writeFiles(-0.00251);
     onNextModal([&](QWidget* w) {
         auto* d = qobject_cast<Todchfrm*>(w);
@@ -118,11 +115,11 @@ TEST_F(SideWindows, MisclosuresShownAndCancelStopsTheStore) {
         EXPECT_EQ(d->Orientation->text(), "-0.0025");
         d->BitBtn1->click();
     });
-    ShowMisclosureDialog(2, 3);
-    EXPECT_FALSE(StoreAborted);
+    ShowMisclosureDialog(store_, 2, 3);
+    EXPECT_FALSE(store_.StoreAborted);
 
     std::filesystem::remove(root_ + "/bin/fl");
-    EXPECT_THROW(ShowMisclosureDialog(2, 3), kavro::side::MisclosureFileError);
+    EXPECT_THROW(ShowMisclosureDialog(store_, 2, 3), kavro::side::MisclosureFileError);
 }
 
 TEST_F(SideWindows, CoordinateEntry) {
