@@ -58,11 +58,12 @@ void BM_ComputeAndStoreStation(benchmark::State& state) {
         EnsureTableAndMap(folder, "T1", nullptr);
         auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
         std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
-        BeginPointStore();
-        StorePoint(PointRecord{"S", 1000, 2000, 100, ""}, nullptr, t.get());
-        StorePoint(PointRecord{"A", 1100, 2000, 101, ""}, nullptr, t.get());
-        StorePoint(PointRecord{"B", 1000, 2100, 99, ""}, nullptr, t.get());
-        EndPointStore(t.get());
+        PointStoreSession seed;
+        BeginPointStore(seed);
+        StorePoint(seed, PointRecord{"S", 1000, 2000, 100, ""}, nullptr, t.get());
+        StorePoint(seed, PointRecord{"A", 1100, 2000, 101, ""}, nullptr, t.get());
+        StorePoint(seed, PointRecord{"B", 1000, 2100, 99, ""}, nullptr, t.get());
+        EndPointStore(seed, t.get());
         Station st = station();
         StationResults res;
         StationCalcHost host;

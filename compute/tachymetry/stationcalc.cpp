@@ -462,24 +462,24 @@ void WriteMisclosureFiles(const MisclosureFiles& files, bool withFh) {
 
 namespace {
 
-bool lookUp(const StationCalcHost& host, PointRecord& rec) {
+bool lookUp(StationCalcHost& host, PointRecord& rec) {
     if (!host.WorkTable || rec.number.empty()) return false;
     PointRecord r = rec;
-    if (!FindPoint(r, host.BaseTable, host.WorkTable)) return false;
+    if (!FindPoint(host.Store, r, host.BaseTable, host.WorkTable)) return false;
     rec = r;
     return true;
 }
 
-void storeOne(const StationCalcHost& host, PointRecord& rec) {
+void storeOne(StationCalcHost& host, PointRecord& rec) {
     if (!host.WorkTable) return;
-    BeginPointStore();
-    StorePoint(rec, host.BaseTable, host.WorkTable);
-    if (!LastStoredNumber.empty()) rec.number = LastStoredNumber;
-    EndPointStore(host.WorkTable);
+    BeginPointStore(host.Store);
+    StorePoint(host.Store, rec, host.BaseTable, host.WorkTable);
+    if (!host.Store.LastStoredNumber.empty()) rec.number = host.Store.LastStoredNumber;
+    EndPointStore(host.Store, host.WorkTable);
 }
 
 // The coordinate entry of a point, stored when an X was entered.
-bool enterPoint(const StationCalcHost& host, PointRecord& rec, const std::string& caption) {
+bool enterPoint(StationCalcHost& host, PointRecord& rec, const std::string& caption) {
     if (!host.EnterCoordinates) return false;
     PointRecord r = rec;
     if (!host.EnterCoordinates(r, caption) || !(r.X <= 1e15)) return false;
@@ -545,20 +545,21 @@ bool ComputePickets(const CalcOptions& o, Station& st, StationResults& res, int 
     return true;
 }
 
-bool StoreStationPoints(Station& st, StationResults& res, int n, Ttabele* workTable, kavro::db::Table* baseTable) {
+bool StoreStationPoints(PointStoreSession& session, Station& st, StationResults& res, int n, Ttabele* workTable,
+                        kavro::db::Table* baseTable) {
     if (!workTable) return false;
-    if (!StoreAborted) {
+    if (!session.StoreAborted) {
         PointRecord s = res.Station;
         s.number = trimmedNumber(s.number);
-        StorePoint(s, baseTable, workTable);
-        if (!LastStoredNumber.empty()) res.Station.number = LastStoredNumber;
+        StorePoint(session, s, baseTable, workTable);
+        if (!session.LastStoredNumber.empty()) res.Station.number = session.LastStoredNumber;
     }
-    for (int k = 1; k <= n && !StoreAborted; ++k) {
+    for (int k = 1; k <= n && !session.StoreAborted; ++k) {
         ObservationRow& row = st.Rows[k];
-        StorePoint(PointRecord{row.Number, row.X, row.Y, row.H, row.Code}, baseTable, workTable);
-        if (!StoreAborted) row.Number = text::leftChars(LastStoredNumber, kNumberLength);
+        StorePoint(session, PointRecord{row.Number, row.X, row.Y, row.H, row.Code}, baseTable, workTable);
+        if (!session.StoreAborted) row.Number = text::leftChars(session.LastStoredNumber, kNumberLength);
     }
-    EndPointStore(workTable);
+    EndPointStore(session, workTable);
     return true;
 }
 
@@ -746,7 +747,7 @@ CalcReport ComputeStation(const CalcOptions& o, Station& st, StationCalcHost& ho
     }
     // 17: misclosures, then the store.
     res.Computed = true;
-    BeginPointStore();
+    BeginPointStore(host.Store);
     ComputeMisclosures(o, st, res);
     std::vector<std::pair<int, double>> heights;
     bool heightsCancelled = false;
@@ -768,14 +769,14 @@ CalcReport ComputeStation(const CalcOptions& o, Station& st, StationCalcHost& ho
     const MisclosureFiles files = MisclosureFileBytes(o, res);
     if (host.WriteMisclosures) host.WriteMisclosures(files, true);
     else WriteMisclosureFiles(files, true);
-    if (showMisclosures && host.ShowMisclosures && !host.ShowMisclosures(res)) StoreAborted = true;
+    if (showMisclosures && host.ShowMisclosures && !host.ShowMisclosures(res)) host.Store.StoreAborted = true;
     // 18.
-    if (StoreAborted || !host.WorkTable) {
-        if (host.WorkTable) EndPointStore(host.WorkTable);
+    if (host.Store.StoreAborted || !host.WorkTable) {
+        if (host.WorkTable) EndPointStore(host.Store, host.WorkTable);
         report.Outcome = CalcOutcome::NotStored;
         return report;
     }
-    StoreStationPoints(st, res, n, host.WorkTable, host.BaseTable);
+    StoreStationPoints(host.Store, st, res, n, host.WorkTable, host.BaseTable);
     report.Outcome = CalcOutcome::Stored;
     return report;
 }

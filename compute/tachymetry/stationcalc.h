@@ -151,6 +151,9 @@ void WriteMisclosureFiles(const MisclosureFiles& files, bool withFh = true);
 struct StationCalcHost {
     Ttabele* WorkTable = nullptr;
     kavro::db::Table* BaseTable = nullptr;
+    // The lookups and stores of the computation: the caller sets the map side
+    // of stored points (Store.Hooks); the store reports back into it.
+    PointStoreSession Store;
     // Coordinate entry of a point; true when an X was entered.
     std::function<bool(PointRecord& point, const std::string& caption)> EnterCoordinates;
     std::function<bool(const std::string& question)> Confirm;  // yes / no
@@ -196,6 +199,7 @@ bool ComputePickets(const CalcOptions& o, Station& st, StationResults& res, int 
 // (BeginPointStore), stopping when StoreAborted is set, and ends it; the row
 // numbers take the stored numbers. False when no work table. Errors of the
 // table layer reach the caller.
-bool StoreStationPoints(Station& st, StationResults& res, int n, Ttabele* workTable, kavro::db::Table* baseTable);
+bool StoreStationPoints(PointStoreSession& session, Station& st, StationResults& res, int n, Ttabele* workTable,
+                        kavro::db::Table* baseTable);
 
 }  // namespace kavro::tachy

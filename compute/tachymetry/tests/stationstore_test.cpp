@@ -17,7 +17,7 @@ protected:
         store("S", 1000, 2000, 100);
         store("A", 1100, 2000, 101);
         store("B", 1000, 2100, 99);
-        EndPointStore(table_.get());
+        EndPointStore(store_, table_.get());
         st.Data.Number = "S";
         st.Data.InstrumentHeight = 1.5;
         st.Distances = DistanceMode::Spatial;

@@ -254,6 +254,7 @@ StationCalcHost TachyFrame::host() {
     StationCalcHost h;
     h.WorkTable = WorkTable();
     h.BaseTable = BaseTable();
+    h.Store.Hooks = Env.MapHooks;
     h.EnterCoordinates = EnterCoordinates;
     h.Confirm = [](const std::string& q) { return confirm(q); };
     h.ConfirmResection = ConfirmResection;

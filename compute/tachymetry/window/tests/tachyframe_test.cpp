@@ -42,7 +42,7 @@ protected:
         store("ST1", 1000, 2000, 100);
         store("A", 1100, 2000, 100.25);
         store("B", 1000, 2100, 99.75);
-        EndPointStore(&t());
+        EndPointStore(store_, &t());
         prepare(frame_);
     }
     void TearDown() override {
