@@ -68,7 +68,9 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, 
 
     const int xy = c.Env.Options.XYDecimals, hd = c.Env.Options.HDecimals;
     c.ShowMisclosures = [this, xy, hd](const kavro::side::Misclosures& m) {
-        Todchfrm d(m, xy, hd, this);
+        // The computation stops its own store on Cancel.
+        PointStoreSession cancelled;
+        Todchfrm d(m, xy, hd, cancelled, this);
         return d.exec() == QDialog::Accepted;
     };
     c.EnterCoordinates = [this, xy, hd](PointRecord& p, const std::string& caption) {
