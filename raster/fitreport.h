@@ -22,7 +22,7 @@ struct FitReportData {
     const FitRows* rows = nullptr;
     std::string rasterName;
     // coordinate decimals of the options
-    int decimals = kavro::options::DefaultOptions().XYDecimals;
+    int decimals = kavro::options::defaults::XYDecimals;
     // The last fit of the window that writes the report; none: the parameter
     // part shows a Helmert head with empty values.
     const RasterFit* fit = nullptr;

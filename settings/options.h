@@ -13,121 +13,117 @@
 #include <optional>
 #include <string>
 
+#include "settings/optiondefaults.h"
+
 class TIniFile;
 class TBigIniFile;
 
-namespace kavro::options {
-// The tangent of 15 degrees, the slant of italic map texts unless init.INI
-// gives another.
-double DefaultTextSlant();
-}  // namespace kavro::options
-
-// The initialisers are the defaults: what the loaders below give for a key
-// that is missing or unreadable, and what the program runs with before any
-// file is read.
+// The initialisers are the defaults (settings/optiondefaults.h): what the
+// loaders below give for a key that is missing or unreadable, and what the
+// program runs with before any file is read.
 struct Topcja {
-    std::uint8_t XYDecimals = 2;
-    std::uint8_t HDecimals = 3;
-    std::uint8_t AreaDecimals = 0;
-    std::string AreaUnit = "m2";      // short string of 2: "ha", " a" or "m2"
+    std::uint8_t XYDecimals = kavro::options::defaults::XYDecimals;
+    std::uint8_t HDecimals = kavro::options::defaults::HDecimals;
+    std::uint8_t AreaDecimals = kavro::options::defaults::AreaDecimals;
+    std::string AreaUnit = kavro::options::defaults::AreaUnit;  // short string of 2: "ha", " a" or "m2"
     std::string BaseTableName;
     std::string WorkTableName;
     std::string BaseTableFolder;
-    std::string OriginX = "0";        // short string of 14
-    std::string OriginY = "0";        // short string of 14
-    std::string OriginH = "0";        // short string of 14
-    std::int8_t Zone2000 = 0;         // 0-4: meridian 15, 18, 21, 24, 27
-    std::int8_t Zone1965 = 0;         // 0 none, 1-5
-    bool AnglesInGrads = true;
-    bool DecimalDegrees = false;
+    std::string OriginX = kavro::options::defaults::OriginX;  // short string of 14
+    std::string OriginY = kavro::options::defaults::OriginY;  // short string of 14
+    std::string OriginH = kavro::options::defaults::OriginH;  // short string of 14
+    std::int8_t Zone2000 = kavro::options::defaults::Zone2000;  // 0-4: meridian 15, 18, 21, 24, 27
+    std::int8_t Zone1965 = kavro::options::defaults::Zone1965;  // 0 none, 1-5
+    bool AnglesInGrads = kavro::options::defaults::AnglesInGrads;
+    bool DecimalDegrees = kavro::options::defaults::DecimalDegrees;
     std::string OriginNumber;         // short string of 10
-    std::string RecorderBaud = "9600";  // short string of 6
-    std::uint8_t RecorderDataBits = 8;
-    std::uint8_t RecorderStopBits = 0;
-    std::string RecorderParity = "n";  // short string of 1: "n", "o" or "e"
-    std::string RecorderPort = "COM2";  // short string of 4: "COM1" to "COM9"
-    std::string MapFontName = "@KAVRO";  // short string of 100; "@name" is a vector font
-    double MapFontSize = 10;
+    std::string RecorderBaud = kavro::options::defaults::RecorderBaud;  // short string of 6
+    std::uint8_t RecorderDataBits = kavro::options::defaults::RecorderDataBits;
+    std::uint8_t RecorderStopBits = kavro::options::defaults::RecorderStopBits;
+    std::string RecorderParity = kavro::options::defaults::RecorderParity;  // short string of 1: "n", "o" or "e"
+    std::string RecorderPort = kavro::options::defaults::RecorderPort;  // short string of 4: "COM1" to "COM9"
+    std::string MapFontName = kavro::options::defaults::MapFontName;  // short string of 100; "@name" is a vector font
+    double MapFontSize = kavro::options::defaults::MapFontSize;
     std::string ProjectFolder;        // current project; empty when none is open
-    std::uint8_t CodeSet = 0;         // 0-6, see CodeSetTableName
-    bool DarkBackground = false;
-    std::uint8_t MonitorSize = 0;     // 0-3: 14, 15, 17, 20 inches
-    bool ShowSectionDivision = false;
-    bool SlideMapMenuBar = false;
-    double ScreenLabelSize = 2.2;
-    double PrinterLabelSize = 1.5;
+    std::uint8_t CodeSet = kavro::options::defaults::CodeSet;  // 0-6, see CodeSetTableName
+    bool DarkBackground = kavro::options::defaults::DarkBackground;
+    std::uint8_t MonitorSize = kavro::options::defaults::MonitorSize;  // 0-3: 14, 15, 17, 20 inches
+    bool ShowSectionDivision = kavro::options::defaults::ShowSectionDivision;
+    bool SlideMapMenuBar = kavro::options::defaults::SlideMapMenuBar;
+    double ScreenLabelSize = kavro::options::defaults::ScreenLabelSize;
+    double PrinterLabelSize = kavro::options::defaults::PrinterLabelSize;
     std::string ArchiverPath;
-    bool AutoNumbering = false;
-    double PrinterFactorX = 1;
-    double PrinterFactorY = 1;
-    double HeightAboveSeaLevel = 0;   // metres
-    double TextWidthFactor = 0.5;     // width / height of map texts
-    std::int32_t EditorFontHeight = 8;
-    bool ConfirmObjectDelete = false;
-    bool BlackAndWhitePrint = false;
-    std::int32_t ReportPageLength = 60;
-    bool NoLineScaling = false;
-    bool LineWidthByColour = false;
-    bool RotateAllTexts = false;
+    bool AutoNumbering = kavro::options::defaults::AutoNumbering;
+    double PrinterFactorX = kavro::options::defaults::PrinterFactorX;
+    double PrinterFactorY = kavro::options::defaults::PrinterFactorY;
+    double HeightAboveSeaLevel = kavro::options::defaults::HeightAboveSeaLevel;  // metres
+    double TextWidthFactor = kavro::options::defaults::TextWidthFactor;  // width / height of map texts
+    std::int32_t EditorFontHeight = kavro::options::defaults::EditorFontHeight;
+    bool ConfirmObjectDelete = kavro::options::defaults::ConfirmObjectDelete;
+    bool BlackAndWhitePrint = kavro::options::defaults::BlackAndWhitePrint;
+    std::int32_t ReportPageLength = kavro::options::defaults::ReportPageLength;
+    bool NoLineScaling = kavro::options::defaults::NoLineScaling;
+    bool LineWidthByColour = kavro::options::defaults::LineWidthByColour;
+    bool RotateAllTexts = kavro::options::defaults::RotateAllTexts;
     std::string CodeTableFolder;      // short string of 50
     std::string CodeTableName;        // short string of 50
-    std::uint8_t AngleDecimals = 4;
-    std::uint8_t VerticalAngleDecimals = 4;
-    bool ConfirmReportSave = true;
-    std::string FormFontName = "@KAVRO";  // short string of 50
-    double ContourInterval = 1;
-    bool StorePointsWithoutNumber = false;
-    bool RoundCoordinates = false;
-    std::int32_t RasterColour = 0;
-    bool SelectOneElement = true;
-    bool NoPageFeed = false;
-    std::int32_t DigitizerBaud = 9600;
-    std::uint8_t DigitizerStopBits = 1;
-    std::uint8_t DigitizerParity = 0;  // 0 none, 1 odd, 2 even
-    std::uint8_t DigitizerPort = 2;    // COM port number 1-4
-    bool AutoOpenMap = true;
-    bool ChangeScale = true;
-    std::array<double, 7> LineWidthFactors{1, 1, 1, 1, 1, 1, 1};  // for 0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00 mm
-    bool SelectiveNumbers = true;
-    bool WarnExistingTask = false;
-    bool EnglishInterface = false;
-    bool ProjectionReductions = false;
-    std::uint8_t DigitizerMode = 0;
-    bool FastMode = false;
-    std::string ReportTitleHeight = "3";  // short string of 4, mm with a decimal point
-    std::string ReportFontHeight = "2.2";  // short string of 4
-    std::string ReportFontName = "Arial";  // short string of 50
+    std::uint8_t AngleDecimals = kavro::options::defaults::AngleDecimals;
+    std::uint8_t VerticalAngleDecimals = kavro::options::defaults::VerticalAngleDecimals;
+    bool ConfirmReportSave = kavro::options::defaults::ConfirmReportSave;
+    std::string FormFontName = kavro::options::defaults::FormFontName;  // short string of 50
+    double ContourInterval = kavro::options::defaults::ContourInterval;
+    bool StorePointsWithoutNumber = kavro::options::defaults::StorePointsWithoutNumber;
+    bool RoundCoordinates = kavro::options::defaults::RoundCoordinates;
+    std::int32_t RasterColour = kavro::options::defaults::RasterColour;
+    bool SelectOneElement = kavro::options::defaults::SelectOneElement;
+    bool NoPageFeed = kavro::options::defaults::NoPageFeed;
+    std::int32_t DigitizerBaud = kavro::options::defaults::DigitizerBaud;
+    std::uint8_t DigitizerStopBits = kavro::options::defaults::DigitizerStopBits;
+    std::uint8_t DigitizerParity = kavro::options::defaults::DigitizerParity;  // 0 none, 1 odd, 2 even
+    std::uint8_t DigitizerPort = kavro::options::defaults::DigitizerPort;  // COM port number 1-4
+    bool AutoOpenMap = kavro::options::defaults::AutoOpenMap;
+    bool ChangeScale = kavro::options::defaults::ChangeScale;
+    std::array<double, 7> LineWidthFactors = kavro::options::defaults::LineWidthFactors;  // for 0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00 mm
+    bool SelectiveNumbers = kavro::options::defaults::SelectiveNumbers;
+    bool WarnExistingTask = kavro::options::defaults::WarnExistingTask;
+    bool EnglishInterface = kavro::options::defaults::EnglishInterface;
+    bool ProjectionReductions = kavro::options::defaults::ProjectionReductions;
+    std::uint8_t DigitizerMode = kavro::options::defaults::DigitizerMode;
+    bool FastMode = kavro::options::defaults::FastMode;
+    std::string ReportTitleHeight = kavro::options::defaults::ReportTitleHeight;  // short string of 4, mm with a decimal point
+    std::string ReportFontHeight = kavro::options::defaults::ReportFontHeight;  // short string of 4
+    std::string ReportFontName = kavro::options::defaults::ReportFontName;  // short string of 50
     std::string NetworkDrive;         // always empty here: there are no drive letters
     double TextSlant = kavro::options::DefaultTextSlant();  // tangent of the slant angle
-    std::uint8_t MisclosureRule = 1;  // 1 or 2
-    double GridLineWidth = 0.13;      // mm
-    double ReportLineSpacing = 0.5;
-    std::uint8_t ReferenceLineWidth = 0;  // index 0-6 into the nominal widths
-    bool TransferThread = true;
-    bool Export3D = false;
-    bool MapSounds = false;
-    bool TransferMode40 = false;
-    std::int32_t SendDelay = 10;      // tenths of a second
-    bool WhiteCursor = false;
-    std::int32_t Projection = 0;      // 0 none, 1 system 1965, 2 factor, 3 system 2000, 4 system 1992
-    double ProjectionFactor = 1;
-    std::int32_t NewPointWindowLeft = -1;  // -1: not placed yet
-    std::int32_t NewPointWindowTop = 0;
-    bool NewPointAuto = false;
+    std::uint8_t MisclosureRule = kavro::options::defaults::MisclosureRule;  // 1 or 2
+    double GridLineWidth = kavro::options::defaults::GridLineWidth;  // mm
+    double ReportLineSpacing = kavro::options::defaults::ReportLineSpacing;
+    std::uint8_t ReferenceLineWidth = kavro::options::defaults::ReferenceLineWidth;  // index 0-6 into the nominal widths
+    bool TransferThread = kavro::options::defaults::TransferThread;
+    bool Export3D = kavro::options::defaults::Export3D;
+    bool MapSounds = kavro::options::defaults::MapSounds;
+    bool TransferMode40 = kavro::options::defaults::TransferMode40;
+    std::int32_t SendDelay = kavro::options::defaults::SendDelay;  // tenths of a second
+    bool WhiteCursor = kavro::options::defaults::WhiteCursor;
+    std::int32_t Projection = kavro::options::defaults::Projection;  // 0 none, 1 system 1965, 2 factor, 3 system 2000, 4 system 1992
+    double ProjectionFactor = kavro::options::defaults::ProjectionFactor;
+    std::int32_t NewPointWindowLeft = kavro::options::defaults::NewPointWindowLeft;  // -1: not placed yet
+    std::int32_t NewPointWindowTop = kavro::options::defaults::NewPointWindowTop;
+    bool NewPointAuto = kavro::options::defaults::NewPointAuto;
     std::string NewPointText;         // short string of 20
-    bool ShowSheetEmblem = false;
-    bool WheelZoomCentred = true;
-    double WheelZoomFactor = 2;
-    bool GlobalToolbars = false;
-    bool TaskFoldersPerTable = false;
-    std::int32_t RasterPrintMethod = 1;
-    std::int32_t SectionLineWidth = 3;
-    std::int32_t SectionLineColour = 8421504;  // grey
-    std::int32_t BackgroundColour = 16777215;   // white; black on a dark background
-    double FillDensity = -1;          // -1: the system's hatch fills
-    bool PointCodesToLayers = true;
-    bool LabelColourAsPoint = false;
-    bool ContourMarkers = true;
+    bool ShowSheetEmblem = kavro::options::defaults::ShowSheetEmblem;
+    bool WheelZoomCentred = kavro::options::defaults::WheelZoomCentred;
+    double WheelZoomFactor = kavro::options::defaults::WheelZoomFactor;
+    bool GlobalToolbars = kavro::options::defaults::GlobalToolbars;
+    bool TaskFoldersPerTable = kavro::options::defaults::TaskFoldersPerTable;
+    std::int32_t RasterPrintMethod = kavro::options::defaults::RasterPrintMethod;
+    std::int32_t SectionLineWidth = kavro::options::defaults::SectionLineWidth;
+    std::int32_t SectionLineColour = kavro::options::defaults::SectionLineColour;  // grey
+    std::int32_t BackgroundColour = kavro::options::defaults::BackgroundColour;  // white; black on a dark background
+    double FillDensity = kavro::options::defaults::FillDensity;  // -1: the system's hatch fills
+    bool PointCodesToLayers = kavro::options::defaults::PointCodesToLayers;
+    bool LabelColourAsPoint = kavro::options::defaults::LabelColourAsPoint;
+    bool ContourMarkers = kavro::options::defaults::ContourMarkers;
 
     bool operator==(const Topcja&) const = default;
 
@@ -147,6 +143,9 @@ struct Topcja {
 };
 
 namespace kavro::options {
+
+// The record as it stands before any file is read.
+const Topcja& DefaultOptions();
 
 // What the readers need of an INI file. Adapters for TIniFile and TBigIniFile
 // are below; tests may give their own.

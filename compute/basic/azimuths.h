@@ -36,12 +36,13 @@ enum class AzimuthPage { Azimuths = 1, Angles = 2 };
 
 struct AzimuthSettings {
     kavro::geometry::GeometryOptions geometry;
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
-    int angleDecimals = kavro::options::DefaultOptions().AngleDecimals;
-    bool roundCoordinates = false;      // task coordinates with the XY decimals, else 10
-    std::string titleHeight = "3";      // report title height
-    std::string textHeight = "2.2";     // report text height
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
+    int angleDecimals = kavro::options::defaults::AngleDecimals;
+    // task coordinates with the XY decimals, else 10
+    bool roundCoordinates = kavro::options::defaults::RoundCoordinates;
+    std::string titleHeight = kavro::options::defaults::ReportTitleHeight;  // report title height
+    std::string textHeight = kavro::options::defaults::ReportFontHeight;  // report text height
 
     static AzimuthSettings From(const Topcja& options);
 };

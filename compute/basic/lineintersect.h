@@ -80,9 +80,9 @@ struct IntersectionTask {
 
 struct IntersectionSettings {
     kavro::geometry::GeometryOptions geometry;
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    std::string titleHeight = "3";
-    std::string textHeight = "2.2";
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    std::string titleHeight = kavro::options::defaults::ReportTitleHeight;
+    std::string textHeight = kavro::options::defaults::ReportFontHeight;
 
     static IntersectionSettings From(const Topcja& options);
 };

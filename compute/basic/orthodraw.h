@@ -39,7 +39,7 @@ struct OrthoDrawing {
 struct OrthoDrawOptions {
     geometry::GeometryOptions geometry;
     double scale = 500;  // map scale denominator
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
 };
 
 // The position of a text at `along` and `across` (to the right) from p1 on

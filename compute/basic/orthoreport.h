@@ -29,8 +29,8 @@ OrthoReportFlags ReadOrthoReportFlags(const std::string& iniPath, bool absent);
 void WriteOrthoReportFlags(const std::string& iniPath, const OrthoReportFlags& flags);
 
 struct OrthoReportFormat {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
     std::string titleHeight = "3";
     std::string textHeight = "2.2";
     char separator = '|';

@@ -29,8 +29,8 @@ public:
 // How numbers are written: coordinates with xyDecimals when rounding is on,
 // else 10 decimals; heights with hDecimals.
 struct TaskNumberFormat {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
     bool roundCoordinates = false;
 };
 

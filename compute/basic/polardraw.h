@@ -23,8 +23,8 @@ struct PolarMapLine {
 };
 
 struct PolarDrawOptions {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int angleDecimals = kavro::options::DefaultOptions().AngleDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int angleDecimals = kavro::options::defaults::AngleDecimals;
     double scale = 500;  // map scale denominator
 };
 

@@ -11,9 +11,9 @@
 namespace kavro::polar {
 
 struct PolarReportOptions {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
-    int angleDecimals = kavro::options::DefaultOptions().AngleDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
+    int angleDecimals = kavro::options::defaults::AngleDecimals;
     kavro::geometry::GeometryOptions geometry;  // the angle unit of the options
     std::string titleHeight = "3";              // the options' report title height
     std::string textHeight = "2.2";             // and text height

@@ -16,7 +16,7 @@ inline constexpr std::size_t kRecordSize = 52;
 
 // Coordinates with xyDecimals when rounding, else 10 decimals.
 struct PolarTaskFormat {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
     bool roundCoordinates = false;
 };
 

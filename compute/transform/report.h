@@ -30,7 +30,7 @@ struct TransformReportData {
     HelmertParameters helmert;
     AffineParameters affine;
     ReportColumns columns;
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
     int angleFormat = 0;
     std::string titleHeight = "3";
     std::string textHeight = "2.2";

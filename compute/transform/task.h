@@ -44,8 +44,8 @@ struct TransformTask {
 };
 
 struct TaskFileFormat {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
 };
 
 // Angles packed as degrees × 10 000 + minutes × 100 + seconds (to the

@@ -21,8 +21,8 @@ class Ttabele;
 namespace kavro::edits {
 
 struct LandUseOptions {
-    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int AreaDecimals = kavro::options::DefaultOptions().AreaDecimals;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
+    int AreaDecimals = kavro::options::defaults::AreaDecimals;
     // "ha", " a" or "m2".
     std::string AreaUnit = "m2";
 };

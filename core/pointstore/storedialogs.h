@@ -39,8 +39,8 @@ struct StoreDialogRow {
 struct StoreDialogView {
     std::string caption;
     std::array<StoreDialogRow, 4> rows;  // existing, new, averages, increments
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
     bool xyOnly = false;  // the toggle starts down
     // Runs the change-number dialog: the typed free number, or nullopt when
     // it was cancelled (the store dialog then stays open).

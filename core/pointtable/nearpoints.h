@@ -87,8 +87,8 @@ struct ReportLine {
     bool operator==(const ReportLine&) const = default;
 };
 struct ReportFormat {
-    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int HDecimals = kavro::options::DefaultOptions().HDecimals;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
+    int HDecimals = kavro::options::defaults::HDecimals;
     double TitleHeight = 0;
     double TextHeight = 0;
 };

@@ -66,8 +66,8 @@ std::string JoinKartometrNumber(std::uint16_t numeric, std::string_view cp1250Re
 // value whose 6-byte real differs from it by half a unit of the last decimal
 // or more is refused.
 struct WriteOptions {
-    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int HDecimals = kavro::options::DefaultOptions().HDecimals;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
+    int HDecimals = kavro::options::defaults::HDecimals;
 };
 bool EncodePointRecord(const PointRecord& point, PointFileFormat format, const WriteOptions& options,
                        std::string& out, std::string& reason);

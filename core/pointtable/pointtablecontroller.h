@@ -24,10 +24,10 @@ namespace kavro::pointtable {
 
 // What the window takes of the program's options.
 struct PointTableOptions {
-    int XYDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int HDecimals = kavro::options::DefaultOptions().HDecimals;
-    bool AutoNumbering = false;        // [tabele] auto
-    bool ConfirmObjectDelete = false;  // [mapa] Del_Uwaga
+    int XYDecimals = kavro::options::defaults::XYDecimals;
+    int HDecimals = kavro::options::defaults::HDecimals;
+    bool AutoNumbering = kavro::options::defaults::AutoNumbering;  // [tabele] auto
+    bool ConfirmObjectDelete = kavro::options::defaults::ConfirmObjectDelete;  // [mapa] Del_Uwaga
     bool CharacterCodes = true;
     TPolStr* Clipboard = nullptr;      // the run's point clipboard: recent codes, copy and paste
     PointStoreHooks MapHooks;          // the map side of point edits; empty: the map is not brought along

@@ -14,17 +14,19 @@ namespace kavro::store {
 
 struct StoreOptions {
     // coordinates kept, compared and used for areas
-    std::int32_t XYDecimals = kavro::options::DefaultOptions().XYDecimals;
+    std::int32_t XYDecimals = kavro::options::defaults::XYDecimals;
     // heights kept and compared
-    std::int32_t HDecimals = kavro::options::DefaultOptions().HDecimals;
+    std::int32_t HDecimals = kavro::options::defaults::HDecimals;
     bool CharacterCodes = false;     // codes shown as kod_z, else as kod_l
-    std::string MapFontName;         // the label font of new points
-    double MapFontSize = 0;
-    bool RoundCoordinates = false;   // points found are rounded to the decimals
-    bool StorePointsWithoutNumber = false;
-    bool ConfirmObjectDelete = false;
+    // the label font and size of new points
+    std::string MapFontName = kavro::options::defaults::MapFontName;
+    double MapFontSize = kavro::options::defaults::MapFontSize;
+    // points found are rounded to the decimals
+    bool RoundCoordinates = kavro::options::defaults::RoundCoordinates;
+    bool StorePointsWithoutNumber = kavro::options::defaults::StorePointsWithoutNumber;
+    bool ConfirmObjectDelete = kavro::options::defaults::ConfirmObjectDelete;
     // width / height of new map texts; 0 or less: 0.5
-    double TextWidthFactor = kavro::options::DefaultOptions().TextWidthFactor;
+    double TextWidthFactor = kavro::options::defaults::TextWidthFactor;
     // The code dictionary that code texts and code checks go through; not
     // owned; null: none.
     tkodk* Codes = nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "map/control/labelsettings.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
@@ -89,9 +90,9 @@ struct DataSetTextCount {
 
 // What the texts take of the program's options.
 struct DataSetTextOptions {
-    double WidthFactor = 0.5;       // character width / height
-    std::string AreaUnit = "m2";    // "ha", " a" or "m2"
-    int AreaDecimals = 0;
+    double WidthFactor = kavro::options::defaults::TextWidthFactor;  // character width / height
+    std::string AreaUnit = kavro::options::defaults::AreaUnit;  // "ha", " a" or "m2"
+    int AreaDecimals = kavro::options::defaults::AreaDecimals;
 };
 
 class DataSetTextCommands {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "map/render/trysuj.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::mapwindow {
 
@@ -79,7 +80,7 @@ public:
     // What the fronts dialog shows and computes with: the decimals of its
     // fields and a typed length reduced to the projection plane at a map
     // point (null: none).
-    int Decimals = 2;
+    int Decimals = kavro::options::defaults::XYDecimals;
     std::function<double(double x, double y, double length)> ReduceToPlane;
 
     // When the popup offers "nastepny punkt", "zakończ prostopadle" and

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/optiondefaults.h"
+
 namespace kavro::mapwindow {
 
 // The settings of labels written as map texts.
@@ -29,10 +31,12 @@ struct PointLabelValues {
     LabelTextParameters Text;
     std::uint8_t Content = 1;  // 1 number, 2 code, 4 X, 8 Y, 16 H
     std::int32_t Colour = 0;
-    std::uint8_t HDecimals = 2, XYDecimals = 2;
+    std::uint8_t HDecimals = kavro::options::defaults::HDecimals;
+    std::uint8_t XYDecimals = kavro::options::defaults::XYDecimals;
     bool Shown = false;
-    double LabelSize = 2;      // of the options
-    bool SelectiveNumbers = false;  // the options' flag behind "Wszystkie numery" (shown inverted)
+    double LabelSize = kavro::options::defaults::ScreenLabelSize;  // of the options
+    // the options' flag behind "Wszystkie numery" (shown inverted)
+    bool SelectiveNumbers = kavro::options::defaults::SelectiveNumbers;
 };
 
 class PointLabelModel {
@@ -65,8 +69,8 @@ public:
     int NumberMode = 0;
     std::string SeparatorText;
     std::int32_t Characters = 0;
-    double LabelSize = 2;
-    int HDecimals = 2, XYDecimals = 2;
+    double LabelSize = kavro::options::defaults::ScreenLabelSize;
+    int HDecimals = kavro::options::defaults::HDecimals, XYDecimals = kavro::options::defaults::XYDecimals;
     std::int32_t Colour = 0;
 
 private:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "map/control/labelsettings.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::edits {
 class TextBatch;
@@ -32,11 +33,11 @@ std::string NumberPart(const std::string& numer, int mode, char separator, int d
 struct LabelTextOptions {
     std::string Font = "@KAVROn";  // the face with its style letter
     double Height = 2.5;           // millimetres on the sheet
-    double WidthFactor = 0.5;      // character width / height
+    double WidthFactor = kavro::options::defaults::TextWidthFactor;  // character width / height
     int NumberMode = 0;
     char Separator = 0;
     int DropChars = 0;
-    int XYDecimals = 2, HDecimals = 2;
+    int XYDecimals = kavro::options::defaults::XYDecimals, HDecimals = kavro::options::defaults::HDecimals;
     std::int32_t Layer = 0;        // the editable layer: where the labels go
     bool Beside = true;            // kLabelsAppend: after a space, else on a new line
 };
@@ -103,9 +104,10 @@ public:
     // where `decimals` is given.
     std::function<int(int flags, int* xyDecimals, int* hDecimals)> ChooseFlags;
     // The options' decimals, angle unit and character width factor.
-    int XYDecimals = 2, HDecimals = 2, AngleDecimals = 4;
-    bool AnglesInGrads = true;
-    double WidthFactor = 0.5;
+    int XYDecimals = kavro::options::defaults::XYDecimals, HDecimals = kavro::options::defaults::HDecimals;
+    int AngleDecimals = kavro::options::defaults::AngleDecimals;
+    bool AnglesInGrads = kavro::options::defaults::AnglesInGrads;
+    double WidthFactor = kavro::options::defaults::TextWidthFactor;
 
     void InsertPointLabelsAsTexts();
     void InsertPointLabelsOfSelection();

@@ -43,28 +43,33 @@ struct ObjectLabelPlace;
 struct MapWindowOptions {
     int PixelsPerInch = 96;                 // of the screen ("monitor")
     TrysujOptions Renderer;
-    std::int32_t BackgroundColour = 0xFFFFFF;
-    double WheelFactor = 2;                 // "zoom_wsp"; 1: no wheel zoom
-    double ContourInterval = 1;             // "Ciecie_warstwicowe"
-    int HeightDecimals = 3;
-    bool Sounds = false;                    // "sound": the drawing tools' sounds
+    std::int32_t BackgroundColour = kavro::options::defaults::BackgroundColour;
+    double WheelFactor = kavro::options::defaults::WheelZoomFactor;  // "zoom_wsp"; 1: no wheel zoom
+    double ContourInterval = kavro::options::defaults::ContourInterval;  // "Ciecie_warstwicowe"
+    int HeightDecimals = kavro::options::defaults::HDecimals;
+    bool Sounds = kavro::options::defaults::MapSounds;  // "sound": the drawing tools' sounds
     std::string SoundFolder;                // the program's "wavy" folder
     // The screen's size in pixels. A kept view (MAPA.INI, view files) names
     // the top-left corner of an image this large centred on the view, so
     // that it comes back centred whatever size the window has; 0: the size
     // the controller was made with.
     int ScreenWidth = 0, ScreenHeight = 0;
-    bool WheelAtCentre = true;              // "zoom_centr"
-    bool ZoomToElements = true;             // "Zmieniaj_skale"
-    bool WhiteCursor = false;               // "bialy kursor"
-    bool SheetFrames = false;               // "godlo"
-    bool SheetDesignation = false;          // "view_godlo": the sheet under the mouse shown
-    bool SlidingTopBar = false;             // "pasek": the top bar hides itself away from the cursor
-    bool PointCodesToLayers = false;        // "kody_warstwy", for the object palette's symbols
-    bool ConfirmDelete = false;             // "Del_Uwaga": every deletion asks
-    bool SelectOneElement = true;           // "zaznacz1": marks leave the element's group out
-    std::string AreaUnit = "m2";            // "ha", " a" or "m2"
-    int AreaDecimals = 0;
+    bool WheelAtCentre = kavro::options::defaults::WheelZoomCentred;  // "zoom_centr"
+    bool ZoomToElements = kavro::options::defaults::ChangeScale;  // "Zmieniaj_skale"
+    bool WhiteCursor = kavro::options::defaults::WhiteCursor;  // "bialy kursor"
+    bool SheetFrames = kavro::options::defaults::ShowSectionDivision;  // "godlo"
+    // "view_godlo": the sheet under the mouse shown
+    bool SheetDesignation = kavro::options::defaults::ShowSheetEmblem;
+    // "pasek": the top bar hides itself away from the cursor
+    bool SlidingTopBar = kavro::options::defaults::SlideMapMenuBar;
+    // "kody_warstwy", for the object palette's symbols
+    bool PointCodesToLayers = kavro::options::defaults::PointCodesToLayers;
+    // "Del_Uwaga": every deletion asks
+    bool ConfirmDelete = kavro::options::defaults::ConfirmObjectDelete;
+    // "zaznacz1": marks leave the element's group out
+    bool SelectOneElement = kavro::options::defaults::SelectOneElement;
+    std::string AreaUnit = kavro::options::defaults::AreaUnit;  // "ha", " a" or "m2"
+    int AreaDecimals = kavro::options::defaults::AreaDecimals;
     MapSettingsDefaults SettingsDefaults;
 };
 

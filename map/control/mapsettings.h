@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/optiondefaults.h"
+
 namespace kavro::mapwindow {
 
 // Label bits of the point labels: number, code, X, Y, H.
@@ -80,9 +82,9 @@ void KeepWindowGeometry(MapSettings& settings, int state, int clientWidth, int c
 
 // What the program's options give where the file has nothing.
 struct MapSettingsDefaults {
-    std::string LabelFont;
-    double TextHeight = 0;
-    double TextWidthFactor = 1;
+    std::string LabelFont = kavro::options::defaults::MapFontName;
+    double TextHeight = kavro::options::defaults::ScreenLabelSize;
+    double TextWidthFactor = kavro::options::defaults::TextWidthFactor;
 };
 
 // The path of a map folder's settings file: an existing one in any case of

@@ -9,6 +9,7 @@
 
 #include "core/services/geometry/geometry.h"
 #include "map/interact/hittest.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
@@ -52,7 +53,7 @@ struct MeasurePickContext {
     Ttabele* Table = nullptr;
     kavro::interact::HitOptions Hit;
     kavro::geometry::GeometryOptions Geometry;
-    int XYDecimals = 2;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
     bool EditableLayer = false;
     std::function<void(const ConstructionLabel&)> WriteConstructionLabel;
     // The angle-label picks: true when the pick counted.

@@ -11,6 +11,7 @@
 
 #include "map/control/labelsettings.h"
 #include "map/control/maptool.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 class TPolStr;
@@ -25,13 +26,13 @@ class MapController;
 
 // What the point tools take of the program's options.
 struct PointToolOptions {
-    bool PointCodesToLayers = true;  // "kody_warstwy"
-    int HeightDecimals = 3;
-    int XYDecimals = 2;
+    bool PointCodesToLayers = kavro::options::defaults::PointCodesToLayers;  // "kody_warstwy"
+    int HeightDecimals = kavro::options::defaults::HDecimals;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
     std::string WorkTable;           // the work table's name; empty: none chosen
     bool UnnumberedPoints = false;   // "zapisuj punkty bez numeru"
-    int CodeSet = 0;                 // the surveying instruction's code set
-    std::string TextFont = "@KAVRO"; // the texts' font
+    int CodeSet = kavro::options::defaults::CodeSet;  // the surveying instruction's code set
+    std::string TextFont = kavro::options::defaults::MapFontName;  // the texts' font
     TPolStr* Clipboard = nullptr;    // the run's point clipboard: recent codes; none: not kept
 };
 

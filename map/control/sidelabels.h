@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "map/control/maptool.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
@@ -31,14 +32,14 @@ struct TextSettingsRecord;
 struct SideLabelOptions {
     std::string Font = "@KAVROn";  // the face with its style letter
     double Height = 2.5;           // millimetres on the sheet
-    double WidthFactor = 0.5;      // character width / height
+    double WidthFactor = kavro::options::defaults::TextWidthFactor;  // character width / height
     // 0 "wszystko", 1 "aktualizuj", 2 "uzupełnij", 3 "kasuj".
     int InsertMode = 0;
     // 0 "nad linią", 1 "na lini", 2 "pod linią", 3 "prostopadle".
     int Position = 0;
     bool Whiskers = false;
     std::int32_t Colour = -1;
-    int Decimals = 2;
+    int Decimals = kavro::options::defaults::XYDecimals;
     std::int32_t Layer = 0;  // where new labels go
     // The plane length reduced to the terrain at the side's midpoint; none:
     // the plane length.

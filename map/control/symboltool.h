@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "map/control/maptool.h"
+#include "settings/optiondefaults.h"
 
 class QImage;
 
@@ -44,7 +45,7 @@ public:
     // The object-group preset new points join (-1 none).
     std::int32_t PresetGroup = -1, PresetGroupAux = -1, PresetOwner = -1;
     // "przypisanie kodów punktów do warstw".
-    bool PointCodesToLayers = true;
+    bool PointCodesToLayers = kavro::options::defaults::PointCodesToLayers;
 
     // The code chooser in its symbol mode, started from `current`; true on
     // OK with `current` replaced. Unset: the chooser cannot be shown.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "map/forms/formchain.h"
+#include "settings/optiondefaults.h"
 
 namespace kavro::forms {
 
@@ -133,7 +134,7 @@ MapXY CornerFromInsertion(double px, double py, int index, double widthMm, doubl
 struct PlaceholderContext {
     std::string Date;  // today's date, already formatted
     LastWorkField Last;
-    int XYDecimals = 2;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
     // The sheet `north` rows up and `east` columns right of the designation.
     std::function<std::string(const std::string& designation, int north, int east)> Neighbour;
     // Line n (from 1) of the project's description.

@@ -15,6 +15,7 @@
 #include "map/forms/formgeometry.h"
 #include "map/render/trysujoptions.h"
 #include "map/sheets/sheets.h"
+#include "settings/optiondefaults.h"
 
 class Tlisttabele;
 namespace kavro::gdi {
@@ -25,12 +26,12 @@ namespace kavro::forms {
 
 // What the options record gives the drawing.
 struct SheetDrawOptions {
-    std::string FontName = "@KAVRO";  // the form-sheet font
-    double TextWidthRatio = 0.5;      // em width / height
-    int XYDecimals = 2;
+    std::string FontName = kavro::options::defaults::FormFontName;  // the form-sheet font
+    double TextWidthRatio = kavro::options::defaults::TextWidthFactor;  // em width / height
+    int XYDecimals = kavro::options::defaults::XYDecimals;
     TrysujOptions Renderer;
-    bool BlackWhitePrint = false;  // printouts only
-    bool ThinLines = false;        // printouts: line width by colour
+    bool BlackWhitePrint = kavro::options::defaults::BlackAndWhitePrint;  // printouts only
+    bool ThinLines = kavro::options::defaults::LineWidthByColour;  // printouts: line width by colour
     kavro::map::SheetScheme Scheme = kavro::map::SheetScheme::Zones1965;
     std::string Date;  // what "$D" shows
 };

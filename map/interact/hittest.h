@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/interact/maprows.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 class tkodk;
@@ -26,7 +27,7 @@ struct HitOptions {
     double Tolerance = 0;      // the search tolerance, metres
     double MapScale = 500;     // standard scale denominator of the map
     double ViewRotation = 0;   // radians
-    bool RotateAllTexts = false;
+    bool RotateAllTexts = kavro::options::defaults::RotateAllTexts;
     // The size in millimetres of the symbol of a point code (the larger of
     // its width and height, negative when it turns with the map; 0 none),
     // and the largest positive size there is.

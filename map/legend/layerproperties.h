@@ -8,15 +8,17 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 
 namespace kavro::legend {
 
 struct LayerStatisticsOptions {
-    int Decimals = 0;              // of lengths and areas
-    std::string AreaUnit = "m2";   // "m2", " a" or "ha"
-    int XYDecimals = 2;            // coordinates rounded so before an area is taken
+    int Decimals = kavro::options::defaults::AreaDecimals;  // of lengths and areas
+    std::string AreaUnit = kavro::options::defaults::AreaUnit;  // "m2", " a" or "ha"
+    // coordinates rounded so before an area is taken
+    int XYDecimals = kavro::options::defaults::XYDecimals;
 };
 
 struct LayerStatistics {

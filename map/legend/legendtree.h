@@ -15,6 +15,7 @@
 
 #include "project/tree/treecontext.h"
 #include "project/tree/treemodel.h"
+#include "settings/optiondefaults.h"
 
 class Ttabele;
 struct TLRaster;
@@ -65,7 +66,7 @@ struct LegendHooks {
     std::function<void(const std::string& parameters, const std::string& description)> ShowRasterDescription;
     // The decimal places of coordinates of the program options, for the
     // raster description.
-    int XYDecimals = 2;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
 };
 
 // A record of the folder table.

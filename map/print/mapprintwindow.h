@@ -16,6 +16,7 @@
 #include "map/print/printmodel.h"
 #include "map/print/printrun.h"
 #include "map/print/printschemes.h"
+#include "settings/optiondefaults.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,10 +37,10 @@ namespace kavro::print {
 // What the dialog takes of the program.
 struct MapPrintEnvironment {
     std::string SettingsFile;          // init.INI of the bin folder: section "Mapa_Druk"
-    double CorrectionX = 1, CorrectionY = 1;
+    double CorrectionX = kavro::options::defaults::PrinterFactorX, CorrectionY = kavro::options::defaults::PrinterFactorY;
     bool* BlackWhite = nullptr;        // the program-wide option "Druk czarno-biały", set at once
     bool ThinLines = false;
-    int XYDecimals = 2;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
     // After the outline went into the map: the map window draws it.
     std::function<void()> MapChanged;
 };

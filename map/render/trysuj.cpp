@@ -77,8 +77,6 @@ double PenClassMillimetres(int widthClass, double gridLineWidth) {
 
 // ==================================================================== options
 
-TrysujOptions::TrysujOptions() : TextSlant(Tczcionka::DefaultSlant()) {}
-
 TrysujOptions TrysujOptionsFrom(const Topcja& o, bool characterCodes) {
     TrysujOptions r;
     r.XYDecimals = o.XYDecimals;

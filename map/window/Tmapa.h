@@ -15,6 +15,7 @@
 #include "map/control/pointlabels.h"
 #include "map/control/sidelabels.h"
 #include "map/control/views.h"
+#include "settings/optiondefaults.h"
 
 class QHBoxLayout;
 class QImage;
@@ -202,10 +203,10 @@ public:
     ContourDialogChooser ChooseContourSettings;
     // Character width / height of new texts, and the plane length reduced to
     // the terrain at a map point (null: no reduction).
-    double TextWidthFactor = 0.5;
+    double TextWidthFactor = kavro::options::defaults::TextWidthFactor;
     std::function<double(double x, double y, double length)> ReduceLength;
     // The options' angle unit of the turn page.
-    bool AnglesInGrads = true;
+    bool AnglesInGrads = kavro::options::defaults::AnglesInGrads;
     // The fill box value (pattern << 24 | colour) the fill commands use.
     std::int32_t FillValue() const { return fillValue_; }
     // The colour dialog "Wybierz kolor" (the main window gives it): the colour

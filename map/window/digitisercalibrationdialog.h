@@ -10,6 +10,7 @@
 
 #include "compute/digitiser/calibration.h"
 #include "compute/digitiser/serialport.h"
+#include "settings/optiondefaults.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -28,7 +29,7 @@ struct DigitiserCalibrationOptions {
     std::string baseTablePath;     // the base table's file, empty for none
     kavro::digitiser::PortSettings port;
     kavro::digitiser::TabletType tabletType = kavro::digitiser::TabletType::Kurta6Byte;
-    int xyDecimals = 2;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
     std::string projectFolder;  // where the file dialogs start
 };
 

@@ -3,6 +3,7 @@
 // corners of a map sheet) that carry a code.
 #include <QDialog>
 #include <cstdint>
+#include "settings/optiondefaults.h"
 
 class QLineEdit;
 class QMenu;
@@ -10,7 +11,7 @@ class Ttabele;
 class TPolStr;
 
 struct SieveDialogOptions {
-    std::int32_t Zone1965 = 0;   // 0: no zone set in the options
+    std::int32_t Zone1965 = kavro::options::defaults::Zone1965;  // 0: no zone set in the options
     bool CharacterCodes = false; // how recent codes are shown
     TPolStr* Clipboard = nullptr; // recent codes and the remembered scale; none: not kept
 };

@@ -6,12 +6,13 @@
 // them once at start; the window refreshes its view after each.
 #include <cstdint>
 #include <functional>
+#include "settings/optiondefaults.h"
 
 namespace kavro::pointtable {
 
 // What the tools take of the program's options, read when a tool runs.
 struct PointToolInputs {
-    std::int32_t Zone1965 = 0;
+    std::int32_t Zone1965 = kavro::options::defaults::Zone1965;
     bool CharacterCodes = true;
 };
 using PointToolInputsProvider = std::function<PointToolInputs()>;

@@ -54,8 +54,8 @@ std::string FormatListRow(const CoordinateListSettings& s, const CoordinateListR
 bool RowIsListed(const CoordinateListRow& row);
 
 struct ListOptions {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
     std::string titleHeight = "3";
     std::string fontHeight = "2.2";
 };

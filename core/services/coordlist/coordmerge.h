@@ -35,8 +35,8 @@ struct MergePoints {
 struct MergeOptions {
     int layout = 2;                         // 2 two columns, 3 boundary points
     std::array<std::string, 5> attributes;  // columns of id, zrd, bpp, stb, rzg
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
 };
 
 // Groups of a merge: one per point, or one per pair rounded up.

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/pointstore/pointstore.h"
+#include "settings/optiondefaults.h"
 
 struct Topcja;
 
@@ -23,15 +24,16 @@ inline constexpr double EarthRadius = 6367650.0;
 
 struct GeometryOptions {
     // 0 none, 1 system 1965, 2 a fixed factor, 3 system 2000, 4 system 1992.
-    std::int32_t Projection = 0;
-    double ProjectionFactor = 1;
-    std::int32_t Zone1965 = 0;      // 0 none, 1-5
-    std::int32_t Zone2000 = 0;      // 0-4: meridian 15, 18, 21, 24, 27
-    double HeightAboveSeaLevel = 0;  // metres
-    bool AnglesInGrads = true;
-    bool DecimalDegrees = false;    // with AnglesInGrads off: decimal degrees, else degrees.minutes-seconds
-    std::int32_t MisclosureRule = 1;
-    bool ProjectionReductions = false;
+    std::int32_t Projection = kavro::options::defaults::Projection;
+    double ProjectionFactor = kavro::options::defaults::ProjectionFactor;
+    std::int32_t Zone1965 = kavro::options::defaults::Zone1965;  // 0 none, 1-5
+    std::int32_t Zone2000 = kavro::options::defaults::Zone2000;  // 0-4: meridian 15, 18, 21, 24, 27
+    double HeightAboveSeaLevel = kavro::options::defaults::HeightAboveSeaLevel;  // metres
+    bool AnglesInGrads = kavro::options::defaults::AnglesInGrads;
+    // with AnglesInGrads off: decimal degrees, else degrees.minutes-seconds
+    bool DecimalDegrees = kavro::options::defaults::DecimalDegrees;
+    std::int32_t MisclosureRule = kavro::options::defaults::MisclosureRule;
+    bool ProjectionReductions = kavro::options::defaults::ProjectionReductions;
 
     static GeometryOptions From(const Topcja& options);
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/services/sketch/sketch.h"
+#include "settings/optiondefaults.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -68,7 +69,7 @@ public:
     const kavro::sketch::SketchPrintOptions& PrintOptions() const { return options_; }
     // The map coordinates under the mouse, formatted, for the status panels.
     std::function<void(const QString& x, const QString& y)> OnCoordinates;
-    int XYDecimals = 2;
+    int XYDecimals = kavro::options::defaults::XYDecimals;
     // Asked to close itself (both files empty on activation).
     std::function<void()> OnCloseRequest;
 

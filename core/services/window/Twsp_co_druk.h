@@ -54,8 +54,8 @@ std::string CoordinateListTemplateFile(const kavro::coordlist::CoordinateListSet
 
 // What the list command needs of the program.
 struct CoordinateListInputs {
-    int xyDecimals = kavro::options::DefaultOptions().XYDecimals;
-    int hDecimals = kavro::options::DefaultOptions().HDecimals;
+    int xyDecimals = kavro::options::defaults::XYDecimals;
+    int hDecimals = kavro::options::defaults::HDecimals;
     std::string titleHeight = "3", fontHeight = "2.2";
     TReportOutput* output = nullptr;  // the report output settings (journal switch)
     std::string projectDir;

@@ -15,6 +15,7 @@
 
 #include "map/forms/formsheet.h"
 #include "map/forms/sheetdraw.h"
+#include "settings/optiondefaults.h"
 
 class QMenu;
 class QPrinter;
@@ -31,9 +32,10 @@ struct FormSheetEnvironment {
     std::string ProjectFolder;       // the current project's folder; empty without one
     std::string SettingsFile;        // opcje.ini of the program folder (the export's settings)
     SheetDrawOptions Draw;
-    double FactorVertical = 1, FactorHorizontal = 1;  // printer calibration
-    bool BlackWhite = false;                          // "druk cz.-biały"
-    int HDecimals = 2;                                // decimals of heights
+    // printer calibration
+    double FactorVertical = kavro::options::defaults::PrinterFactorX, FactorHorizontal = kavro::options::defaults::PrinterFactorY;
+    bool BlackWhite = kavro::options::defaults::BlackAndWhitePrint;  // "druk cz.-biały"
+    int HDecimals = kavro::options::defaults::HDecimals;  // decimals of heights
     // A point of the work and base tables by number (the text dialog's "Wstaw >").
     std::function<std::optional<std::array<double, 3>>(const std::string& number)> FindPoint;
     // Asks every open map window of the table to redraw.

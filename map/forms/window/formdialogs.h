@@ -16,6 +16,7 @@
 
 #include "map/forms/formchain.h"
 #include "map/forms/window/sheetexport.h"
+#include "settings/optiondefaults.h"
 
 class Tlisttabele;
 class Ttabele;
@@ -38,7 +39,7 @@ PointFinder PointFinderOf(Tlisttabele* project, const std::string& work, const s
                           const std::string& baseName);
 struct TextDialogEnv {
     PointFinder FindPoint;
-    int XYDecimals = 2, HDecimals = 2;
+    int XYDecimals = kavro::options::defaults::XYDecimals, HDecimals = kavro::options::defaults::HDecimals;
 };
 // The dialog's texts are UTF-8; the record's are code page 1250.
 bool EditTextItem(QWidget* owner, TextItem& text, TextFollowOn& follow, const TextDialogEnv& env);

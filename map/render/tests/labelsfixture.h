@@ -92,6 +92,10 @@ protected:
         for (int id = 1; id <= 20; ++id) addCode(id, "K" + std::to_string(id), 100 + id, id);
         addCode(99, "NOSYM", 199, -1);
         options.Codes = &codes;
+        // The cases measure labels and texts without the program's label
+        // placement, and texts as wide as they are high.
+        options.SelectiveNumbers = false;
+        options.TextWidthFactor = 0;
         make(200, 200);
     }
     void TearDown() override {
