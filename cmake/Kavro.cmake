@@ -16,7 +16,9 @@
 #    built once and shared with REUSE_FROM. Sharing needs the same flags: every
 #    test executable links the same Qt modules, every library is built with
 #    -fPIC. Adding a header to a precompiled header costs every file that uses it.
-#  - one test executable per folder (kavro_test below).
+#  - one test executable per folder (kavro_test below), and one CTest test
+#    per GoogleTest suite (cmake/KavroGTestGroups.cmake): a process starts
+#    once for the cases of a suite, not once for each case.
 #  - ccache with sloppiness for precompiled headers, and paths relative to the
 #    checkout (top-level CMakeLists.txt). A unity batch names its files by
 #    their absolute paths, so another build folder of the same checkout, or a
@@ -111,8 +113,17 @@ if(KAVRO_BUILD_TESTS)
     endif()
 endif()
 
+# Seconds a test case may take; a suite's test may take that for each of its
+# cases, up to the second bound.
+set(KAVRO_TEST_CASE_TIMEOUT 300 CACHE STRING "Seconds a GoogleTest case may take")
+set(KAVRO_TEST_SUITE_TIMEOUT 1200 CACHE STRING "Seconds a GoogleTest suite may take at most")
+# A suite of more cases is run in parts, each a CTest test of its own.
+set(KAVRO_TEST_SUITE_PART 16 CACHE STRING "Cases at most in one CTest test")
+
 # kavro_test(<name> SOURCES ... DEPS ... [QT] [OWN_EXECUTABLE])
-# GoogleTest cases registered with CTest, one CTest test per case. Tests run
+# GoogleTest cases registered with CTest, one CTest test per test suite (see
+# cmake/KavroGTestGroups.cmake; KAVRO_CTEST_CASES=1 ctest ... gives one test
+# per case). Tests run
 # with the offscreen Qt platform, in their own scratch HOME so nothing touches
 # the user's settings, and with the test fonts only.
 #
@@ -200,14 +211,23 @@ function(kavro_test name)
         if(KAVRO_USE_PCH)
             target_precompile_headers(${exe} REUSE_FROM kavro_test_pch)
         endif()
-        # The discovered tests get their environment through env(1): the test
-        # properties of discovery (CMake 3.25) lose the separators of a list.
-        set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
-            "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
-        gtest_discover_tests(${exe}
-            DISCOVERY_MODE PRE_TEST
-            DISCOVERY_TIMEOUT 60
-            PROPERTIES TIMEOUT 300)
+        # The tests get their environment through env(1), which runs them.
+        set(emulator "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+        set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+        # Its cases are listed when CTest starts, once after each build of it,
+        # and registered one CTest test per suite (cmake/KavroGTestGroups.cmake).
+        set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+        file(GENERATE OUTPUT ${include_file} CONTENT
+            "set(KAVRO_GTEST_EXE [==[$<TARGET_FILE:${exe}>]==])
+set(KAVRO_GTEST_NAME [==[${exe}]==])
+set(KAVRO_GTEST_EMULATOR [==[${emulator}]==])
+set(KAVRO_GTEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(KAVRO_GTEST_TIMEOUT ${KAVRO_TEST_CASE_TIMEOUT})
+set(KAVRO_GTEST_TIMEOUT_MAX ${KAVRO_TEST_SUITE_TIMEOUT})
+set(KAVRO_GTEST_PART ${KAVRO_TEST_SUITE_PART})
+include([==[${PROJECT_SOURCE_DIR}/cmake/KavroGTestGroups.cmake]==])
+")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
     endif()
     target_link_libraries(${exe} PRIVATE ${A_DEPS})
     if(A_QT)

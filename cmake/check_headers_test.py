@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The include-alone check (scripts/check-headers) on a small source tree of its own.
+
+Usage: check_headers_test.py <check-headers> <build-folder>
+
+The tree's headers are compiled with the Qt flags of a library of the build
+(from its compile_commands.json). A header that uses QString, or a type of
+another header of ours, without including it must fail; one that includes
+what it uses must pass; a header that passed and then loses an include must
+fail again though the cache remembers it.
+"""
+import json
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+TYPE_H = "#pragma once\nstruct ProbeType { int value = 0; };\n"
+
+CASES = {
+    # header: (text, fails alone)
+    "probe/uses_qstring.h": ("#pragma once\ninline int probe_length(const QString& s) { return int(s.size()); }\n", True),
+    "probe/includes_qstring.h": ("#pragma once\n#include <QString>\ninline QString probe_name() { return QStringLiteral(\"x\"); }\n", False),
+    "probe/probe_type.h": (TYPE_H, False),
+    "probe/leans_on_ours.h": ("#pragma once\ninline int probe_value(const ProbeType& t) { return t.value; }\n", True),
+    "probe/includes_ours.h": ("#pragma once\n#include \"probe/probe_type.h\"\ninline int probe_twice(const ProbeType& t) { return 2 * t.value; }\n", False),
+    # Includes both: in a unity batch it would hide the two above.
+    "probe/both.h": ("#pragma once\n#include <QString>\n#include \"probe/probe_type.h\"\n", False),
+}
+
+
+def qt_command(build):
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    for e in entries:
+        cmd = e.get("command") or shlex.join(e["arguments"])
+        if "/QtCore" in cmd and "_pch" not in e["file"] and "/tests/" not in e["file"]:
+            return cmd, e["file"]
+    raise SystemExit("no compile line with Qt in %s" % build)
+
+
+def write(root, header, text):
+    path = os.path.join(root, header)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def run(check, root, build, cache):
+    env = dict(os.environ, KAVRO_HEADERS_CACHE=cache)
+    r = subprocess.run([sys.executable, check, root, build, "2"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       text=True, env=env)
+    failed = {h for h in CASES if "%s does not compile on its own" % h in r.stdout}
+    return r.returncode, failed, r.stdout
+
+
+def main():
+    check, real_build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    cmd, src = qt_command(real_build)
+    errors = []
+    with tempfile.TemporaryDirectory(prefix="kavro-check-headers-test-") as tmp:
+        root, build, cache = (os.path.join(tmp, d) for d in ("src", "build", "cache"))
+        os.makedirs(build)
+        for header, (text, _) in CASES.items():
+            write(root, header, text)
+        write(root, "probe/probe.cpp", "")
+        probe_cpp = os.path.join(root, "probe", "probe.cpp")
+        args = shlex.split(cmd)
+        args = [probe_cpp if a == src else a for a in args]
+        args.insert(1, "-I" + root)
+        with open(os.path.join(build, "compile_commands.json"), "w", encoding="utf-8") as f:
+            json.dump([{"directory": build, "file": probe_cpp, "command": shlex.join(args)}], f)
+
+        expected = {h for h, (_, fails) in CASES.items() if fails}
+        # Twice: a failure is not remembered, and what passed is served from the cache.
+        for attempt in ("first run", "second run"):
+            rc, failed, out = run(check, root, build, cache)
+            if rc != 1 or failed != expected:
+                errors.append("%s: exit %d, failed %s, expected %s\n%s" % (attempt, rc, sorted(failed),
+                                                                          sorted(expected), out))
+
+        # A header that passed (and is in the cache) loses the include it needs.
+        write(root, "probe/includes_qstring.h", CASES["probe/uses_qstring.h"][0])
+        # A failing one gets the include it lacked.
+        write(root, "probe/leans_on_ours.h",
+              "#pragma once\n#include \"probe/probe_type.h\"\n" + CASES["probe/leans_on_ours.h"][0].split("\n", 1)[1])
+        expected = {"probe/uses_qstring.h", "probe/includes_qstring.h"}
+        rc, failed, out = run(check, root, build, cache)
+        if rc != 1 or failed != expected:
+            errors.append("after the edits: exit %d, failed %s, expected %s\n%s" % (rc, sorted(failed), sorted(expected),
+                                                                                   out))
+    for e in errors:
+        print(e)
+    if errors:
+        return 1
+    print("check-headers: every probe header judged as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
