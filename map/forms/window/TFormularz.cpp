@@ -420,7 +420,11 @@ void TFormularz::printbtnClick() {
         printer_->setOutputFileName(QString::fromStdString(*file));
     }
     ShowFormSheetPrint(this, doc_.Chain, env_.Project, options, setup, *printer_);
-    if (askFile) printer_->setOutputFileName(QString());
+    if (askFile) {
+        // An empty file name turns a PDF printer back to the native format.
+        printer_->setOutputFileName(QString());
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+    }
 }
 
 void TFormularz::EditAt(int x, int y) {

@@ -59,6 +59,17 @@ QString queuedJobs() {
     p.waitForFinished(10000);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
+// Waits until the spooler has finished the jobs it holds (a PDF file
+// appears before cups-pdf ends its job).
+bool queueDrained(int milliseconds) {
+    QElapsedTimer t;
+    t.start();
+    while (!queuedJobs().isEmpty()) {
+        if (t.elapsed() > milliseconds) return false;
+        QThread::msleep(200);
+    }
+    return true;
+}
 
 class CupsPrintTest : public PrintFixture {
 protected:
@@ -118,6 +129,7 @@ TEST_F(CupsPrintTest, MapPageArrivesAsAPdfOfTheSameSize) {
 }
 
 TEST_F(CupsPrintTest, CancelledPrintLeavesNoJob) {
+    ASSERT_TRUE(queueDrained(60000)) << "earlier jobs stay queued: " << queuedJobs().toStdString();
     auto d = dialog();
     QTimer::singleShot(0, d.get(), [&] {
         QTimer::singleShot(0, d.get(), [&] {

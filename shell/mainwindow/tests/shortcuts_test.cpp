@@ -253,12 +253,15 @@ TEST_F(ShortcutsTest, EveryKeyRunsOneCommandOfTheActiveWindow) {
                 EXPECT_TRUE(table->FindBox()->isVisible()) << "the find box opens";
                 table->FindBox()->hide();
             }
-            if (tableForm && kind.document == tableForm && key == ctrlM)
+            if (tableForm && kind.document == tableForm && key == ctrlM) {
                 EXPECT_EQ(form->MdiArea()->activeSubWindow(), subOf(mapForm)) << "the table's map comes to the front";
-            if (tableForm && kind.document == tableForm && key == ctrlE)
+            }
+            if (tableForm && kind.document == tableForm && key == ctrlE) {
                 EXPECT_EQ(p.modals.size(), 1u) << "\"Co edytować ?\" opens its dialog";
-            if (mapForm && kind.document == mapForm && key == ctrlW)
+            }
+            if (mapForm && kind.document == mapForm && key == ctrlW) {
                 EXPECT_NE(map->LayersDialog(), nullptr) << "the layer dialog opens";
+            }
             if (mapForm && kind.document == mapForm && key == ctrlAltR) {
                 ASSERT_EQ(p.modals.size(), 1u) << "\"Tekst formatowany\" opens its dialog";
                 EXPECT_EQ(p.modals[0], "kavro::mapwindow::Trtf_dlg");

@@ -202,7 +202,9 @@ TEST_F(TachyFormTest, AStationTypedComputedReportedSavedAndReopenedFromTheTree) 
     // The references kept their given points; the distances agree with them.
     EXPECT_NEAR(first[0][0], references[0].x, 1e-9);
     for (const LinearMisclosure& l : w.Controller().Results.Linear)
-        if (!l.Name.empty()) EXPECT_LT(std::fabs(l.Misclosure), 0.01) << l.Name;
+        if (!l.Name.empty()) {
+            EXPECT_LT(std::fabs(l.Misclosure), 0.01) << l.Name;
+        }
 
     // The pickets are in the work table at their computed places.
     {

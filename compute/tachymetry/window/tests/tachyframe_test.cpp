@@ -248,8 +248,9 @@ TEST_F(TachyFrameTest, TheReportListsTheStationItsPicketsAndItsMisclosures) {
     EXPECT_TRUE(row);
     // The table's rules are '-' only with the '|' separator.
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (kinds[i] == kReportHead && texts[i].find("Nr celu") == std::string::npos)
+        if (kinds[i] == kReportHead && texts[i].find("Nr celu") == std::string::npos) {
             EXPECT_EQ(texts[i].find_first_not_of('-'), std::string::npos) << texts[i];
+        }
 }
 
 TEST_F(TachyFrameTest, SettingsAndTheirDefaults) {

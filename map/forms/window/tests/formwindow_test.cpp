@@ -193,7 +193,9 @@ TEST_F(FormWindow, ClosingAChangedSheet) {
         w.Button("koniec_btn")->click();
         EXPECT_TRUE(wasShown("Czy chcesz zachować zmiany w formularzu?")) << k.what;
         EXPECT_EQ(!w.isVisible(), k.closes) << k.what;
-        if (k.saveChosen) EXPECT_TRUE(std::filesystem::exists(root_ + "/zapis.fr")) << k.what;
+        if (k.saveChosen) {
+            EXPECT_TRUE(std::filesystem::exists(root_ + "/zapis.fr")) << k.what;
+        }
         w.Document().FileState = FileLoaded;
     }
 }
