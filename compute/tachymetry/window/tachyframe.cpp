@@ -58,15 +58,7 @@ void ask(const std::string& text) {
     }
 }
 
-bool confirm(const std::string& text) {
-    kavro::ui::Message m;
-    m.caption = "Potwierdzenie";
-    m.text = text;
-    m.icon = kavro::ui::Icon::Question;
-    m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
-    m.escapeAnswer = kavro::ui::Button::No;
-    return kavro::ui::current().message(m) == kavro::ui::Button::Yes;
-}
+bool confirm(const std::string& text) { return kavro::ui::askYesNo(text, "Potwierdzenie"); }
 
 }  // namespace
 
