@@ -146,9 +146,11 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, 
         if (v[VReference] < 1e10) return QColor(Qt::red);
         return {};
     });
-    pnl_m0 = new QLabel(frame_);
+    // In the tool panel's row: a child of the frame alone lay over its first buttons.
+    pnl_m0 = new QLabel(frame_->Panel1);
     pnl_m0->setObjectName("pnl_m0");
     pnl_m0->setAutoFillBackground(true);
+    frame_->PanelLayout->addWidget(pnl_m0);
 
     // Modes.
     auto* distances = new QActionGroup(this);
