@@ -18,6 +18,7 @@
 #include "core/services/lastcodes.h"
 #include "core/services/textformat.h"
 #include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/symboltool.h"
 #include "map/symbols/drawinglibraries.h"
