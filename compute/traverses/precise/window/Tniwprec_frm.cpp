@@ -86,6 +86,7 @@ Tniwprec_frm::Tniwprec_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     c.Env = std::move(env);
     c.Line.Settings.HeightDecimals = c.Env.Options.HDecimals;
     c.ReadWindowSettings();
+    c.AttachPointTables(c.Env.Tables);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     frame_ = new Tobliczfrm(c, this);

@@ -80,7 +80,6 @@ protected:
         env.ProjectsDir = ProjectsDir;
         env.Tables = &list();
         auto w = std::make_unique<Tniwprec_frm>(env);
-        w->AttachPointTables(&list());
         w->resize(1100, 500);
         w->show();
         return w;
