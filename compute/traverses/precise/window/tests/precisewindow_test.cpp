@@ -16,6 +16,8 @@
 #include "compute/traverses/precise/window/Tniw_dlg.h"
 #include "compute/traverses/precise/window/Tniwprec_frm.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
+#include "core/reports/markup.h"
+#include "core/reports/register.h"
 #include "platform/ini/bigini.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "settings/paths.h"
@@ -197,6 +199,32 @@ TEST_F(PreciseWindowTest, ALineIsComputedIntoThePointTable) {
     EXPECT_TRUE(informed);
     EXPECT_EQ(model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     EXPECT_EQ(model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+// A report file that cannot be written is said so, and nothing is filed.
+TEST_F(PreciseWindowTest, AReportThatCannotBeWrittenIsNotFiled) {
+    store("RP1", NoValue, NoValue, 100.0);
+    type(0, 1, "RP1");
+    type(0, 4, "200000");
+    type(1, 1, "RP1");
+    type(1, 4, "200400");
+    const std::string registry = ReportRegistryFile(window_->Controller().ProjectDir());
+    const bool registryBefore = std::filesystem::exists(registry);
+    std::filesystem::remove_all(ReportTempFile());
+    std::filesystem::create_directories(ReportTempFile());  // wyniki.tmp cannot be opened as a file
+    ui_.clear();
+    window_->Frame().ReportAction->trigger();
+    std::filesystem::remove_all(ReportTempFile());
+    bool said = false;
+    for (const auto& s : ui_.shown()) said |= s.message.text.rfind("Nie można zapisać pliku raportu", 0) == 0;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(std::filesystem::exists(registry), registryBefore);
+    // Written, it is filed.
+    ui_.clear();
+    window_->Frame().ReportAction->trigger();
+    for (const auto& s : ui_.shown()) EXPECT_NE(s.message.icon, kavro::ui::Icon::Warning) << s.message.text;
+    ASSERT_TRUE(std::filesystem::exists(registry));
+    window_->Controller().Modified = false;
 }
 
 }  // namespace
