@@ -197,6 +197,17 @@ Tniwprec_frm::Tniwprec_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     helmertabtn = new QAction("Punkty pośrednie liczone z pierwszego pomiaru", this);
     helmertabtn->setCheckable(true);
     helmertabtn->setVisible(false);
+    Nawydruku = new QMenu("Na wydruku", this);
+    auto* order = new QActionGroup(this);
+    wpp1 = Nawydruku->addAction("wstecz, w przód, pośrednie");
+    wpp2 = Nawydruku->addAction("wstecz, pośrednie, w przód");
+    for (QAction* a : {wpp1, wpp2}) {
+        a->setCheckable(true);
+        order->addAction(a);
+    }
+    (c.Window.BackForeFirst ? wpp1 : wpp2)->setChecked(true);
+    connect(wpp1, &QAction::triggered, this, [this] { controller_->Window.BackForeFirst = true; });
+    connect(wpp2, &QAction::triggered, this, [this] { controller_->Window.BackForeFirst = false; });
 
     // The bottom panel.
     QWidget* sheet = frame_->Notebook1->widget(page);

@@ -57,6 +57,9 @@ public:
     QAction* upperBound = nullptr;
     QAction* transm = nullptr;           // hidden, disabled: no field data transfer here
     QAction* helmertabtn = nullptr;      // hidden
+    QMenu* Nawydruku = nullptr;          // hidden: the print order kept in init.INI
+    QAction* wpp1 = nullptr;             // "wstecz, w przód, pośrednie"
+    QAction* wpp2 = nullptr;             // "wstecz, pośrednie, w przód"
 
 private:
     void applyColumns();
