@@ -31,6 +31,7 @@
 #include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
+#include "shell/mainwindow/preciseform.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/dialogs/errorcodes.h"
 #include "shell/mainwindow/windowopeners.h"
@@ -138,6 +139,7 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
         main.AddChild(w);
         return w;
     }
+    if (ext == "NIP") return OpenPreciseTask(main, path);
     if (ext == "WCA") return OpenIsectWindow(main, path);
     if (ext == "PRZ") {
         TIntersectionForm* w = OpenIntersectionWindow(main);
@@ -251,6 +253,7 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Tachimetria1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeTachyWindow());
     });
+    RegisterPreciseWindow();
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -259,6 +262,7 @@ void UnregisterCalcWindows() {
     PlaceNewDocumentWindows(false);
     RegisterPanelCommand(CommandId::Biegunowe1, {});
     RegisterPanelCommand(CommandId::Tachimetria1, {});
+    UnregisterPreciseWindow();
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

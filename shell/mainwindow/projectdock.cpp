@@ -18,6 +18,7 @@
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
+#include "shell/mainwindow/preciseform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/isectform.h"
@@ -242,6 +243,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 4: OpenIsectWindow(*f); break;
             case 5: OpenIntersectionWindow(*f); break;
             case 6: OpenTransformWindow(*f); break;
+            case 8: f->AddChild(MakePreciseWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;
