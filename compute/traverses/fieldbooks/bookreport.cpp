@@ -8,7 +8,6 @@ namespace kavro::fieldbook {
 
 namespace {
 
-constexpr int kAngleDecimals = 4;
 
 std::string Cell(const std::string& name) { return PadLeft(name, 12); }
 

@@ -26,10 +26,6 @@ std::string StemOf(const std::string& path) {
     return name;
 }
 
-struct Counts {
-    int stations = 0, sides = 0;
-};
-
 }  // namespace
 
 std::string TachStationFile::Entry() const { return Station + " - [" + FileStem + "]"; }

@@ -18,7 +18,6 @@ using kavro::geometry::GeometryOptions;
 constexpr const char* kK = "K";
 constexpr const char* kB = "B";
 constexpr const char* kE = "E";
-constexpr int kAngleDecimals = 4;
 
 std::string Key(const char* stem, int i) { return stem + std::to_string(i); }
 

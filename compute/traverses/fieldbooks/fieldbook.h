@@ -19,6 +19,8 @@ inline constexpr double NoValue = 1e20;
 inline bool Present(double v) { return v < 1e15; }
 
 inline constexpr std::size_t kNameLength = 15;
+// Decimals of the angles written and reported.
+inline constexpr int kAngleDecimals = 4;
 // The records a new or loaded book starts with.
 inline constexpr int kInitialStations = 100;
 inline constexpr int kInitialSides = 200;
