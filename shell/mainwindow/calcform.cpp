@@ -28,6 +28,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/fieldbookform.h"
 #include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
@@ -135,6 +136,11 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "TCH" || ext == "$$$") {
         TCalcForm* w = MakeTachyWindow();
         static_cast<Ttachimetrfrm*>(w->Content())->OpenTask(path);
+        main.AddChild(w);
+        return w;
+    }
+    if (ext == "DZI") {
+        TCalcForm* w = MakeFieldBookWindow(path);
         main.AddChild(w);
         return w;
     }
@@ -251,6 +257,7 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Tachimetria1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeTachyWindow());
     });
+    RegisterFieldBookWindow();
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -259,6 +266,7 @@ void UnregisterCalcWindows() {
     PlaceNewDocumentWindows(false);
     RegisterPanelCommand(CommandId::Biegunowe1, {});
     RegisterPanelCommand(CommandId::Tachimetria1, {});
+    UnregisterFieldBookWindow();
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

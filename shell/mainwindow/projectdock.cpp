@@ -19,6 +19,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/fieldbookform.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/lineforms.h"
@@ -242,6 +243,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 4: OpenIsectWindow(*f); break;
             case 5: OpenIntersectionWindow(*f); break;
             case 6: OpenTransformWindow(*f); break;
+            case 12: f->AddChild(MakeFieldBookWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;
