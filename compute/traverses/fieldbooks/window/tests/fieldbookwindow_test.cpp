@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -216,6 +218,35 @@ TEST_F(FieldBookWindowTest, DropsFromATachymetryWindowFillTheBooks) {
     c.Modified = false;
     EXPECT_FALSE(drop(window_->tabela3, 500, d));
     EXPECT_FALSE(c.Modified);
+}
+
+TEST_F(FieldBookWindowTest, ADropOnTheGridFillsTheRowUnderTheCursor) {
+    window_->SetPage(BookPage::Sides);
+    QApplication::processEvents();
+    kavro::tachy::TachyDrag d;
+    d.Station = "ST1";
+    d.RowIndex = 1;
+    d.Row.Number = "7";
+    d.Row.Direction = 12.5;
+    QMimeData mime;
+    mime.setData(kavro::tachy::kTachyDragMimeType, QByteArray::fromStdString(kavro::tachy::EncodeTachyDrag(d)));
+    QWidget* viewport = window_->grd2->viewport();
+    const QPoint at = window_->grd2->visualRect(window_->grd2->model()->index(2, 3)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+    const SideRecord& s = window_->Controller().Books.Sides[2];
+    EXPECT_EQ(s.Start, "ST1");
+    EXPECT_EQ(s.End, "7");
+    EXPECT_EQ(s.Hz, 12.5);
+    EXPECT_TRUE(window_->Controller().Modified);
+    EXPECT_EQ(window_->Frame().zmod->text(), "Zmieniono");
+    EXPECT_EQ(cell(window_->grd2, 2, 3), "12.5000");
 }
 
 TEST_F(FieldBookWindowTest, LinesAreInsertedAndDeletedOnTheCurrentPage) {
