@@ -22,6 +22,7 @@
 #include "compute/traverses/fieldbooks/window/Tszukajdfrm.h"
 #include "core/reports/markup.h"
 #include "core/store/tests/store_fixture.h"
+#include "platform/ini/bigini.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
@@ -141,6 +142,21 @@ TEST_F(FieldBookWindowTest, BooksAreTypedReducedSavedAndReopened) {
     EXPECT_EQ(cell(again->grd2, 0, 10), "7.346");
     EXPECT_FALSE(again->Controller().Modified);
     EXPECT_NE(again->windowTitle().indexOf("book.dzi"), -1);
+}
+
+TEST_F(FieldBookWindowTest, ATaskBeyondTheLimitIsRefusedWithItsReason) {
+    const std::string path = project() + "/big.dzi";
+    {
+        TBigIniFile ini(path);
+        ini.WriteInteger(kSettingsSection, kSideCountKey, kMaxBookRecords + 1);
+        ini.WriteString("B", "P0", "A");
+    }
+    window_->OpenTask(path);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_NE(ui_.shown().back().message.text.find(std::to_string(kMaxBookRecords + 1)), std::string::npos);
+    EXPECT_EQ(window_->Controller().Books.Sides.size(), static_cast<std::size_t>(kInitialSides));
+    EXPECT_EQ(cell(window_->grd2, 0, 1), "");
+    EXPECT_EQ(window_->windowTitle(), "Dzienniki kątów i boków");  // no task named
 }
 
 TEST_F(FieldBookWindowTest, ReportsHoldEveryRecord) {
