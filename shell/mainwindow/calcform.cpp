@@ -28,6 +28,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/fieldbookform.h"
 #include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
@@ -140,6 +141,11 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
         return w;
     }
     if (ext == "NIP") return OpenPreciseTask(main, path);
+    if (ext == "DZI") {
+        TCalcForm* w = MakeFieldBookWindow(path);
+        main.AddChild(w);
+        return w;
+    }
     if (ext == "WCA") return OpenIsectWindow(main, path);
     if (ext == "PRZ") {
         TIntersectionForm* w = OpenIntersectionWindow(main);
@@ -254,6 +260,7 @@ void RegisterCalcWindows() {
         form.AddChild(MakeTachyWindow());
     });
     RegisterPreciseWindow();
+    RegisterFieldBookWindow();
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -263,6 +270,7 @@ void UnregisterCalcWindows() {
     RegisterPanelCommand(CommandId::Biegunowe1, {});
     RegisterPanelCommand(CommandId::Tachimetria1, {});
     UnregisterPreciseWindow();
+    UnregisterFieldBookWindow();
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

@@ -20,6 +20,7 @@
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/preciseform.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/fieldbookform.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/lineforms.h"
@@ -244,6 +245,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 5: OpenIntersectionWindow(*f); break;
             case 6: OpenTransformWindow(*f); break;
             case 8: f->AddChild(MakePreciseWindow()); break;
+            case 12: f->AddChild(MakeFieldBookWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;

@@ -475,6 +475,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Tachimetria1] = computation(11, "Tachimetria");
     // "Niwelacja precyzyjna": a new, empty precise levelling window.
     effects[Id::Niwelacjaprecyzyjna1] = computation(7, "Niwelacja precyzyjna");
+    // "&Dziennik kątów i boków": a new, empty field-book window.
+    effects[Id::Dziennikktwibokw1] = computation(28, "Dzienniki kątów i boków");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
