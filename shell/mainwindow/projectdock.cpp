@@ -242,6 +242,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 4: OpenIsectWindow(*f); break;
             case 5: OpenIntersectionWindow(*f); break;
             case 6: OpenTransformWindow(*f); break;
+            case 7: f->AddChild(MakeLevellingWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;
