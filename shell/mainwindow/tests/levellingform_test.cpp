@@ -275,4 +275,24 @@ TEST_F(LevellingFormTest, ARefusedBookAsksNothing) {
     w.Controller().Modified = false;
 }
 
+// With automatic numbering on, moving into the row under a whole number
+// proposes the next one; nothing under "A15".
+TEST_F(LevellingFormTest, EnteringARowProposesTheNextNumber) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Niwelacja1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(levellingWindows().size(), 1u);
+    Tniw_frm& w = content(levellingWindows().front());
+    w.Controller().Env.Options.AutoNumbering = true;
+    type(w, 0, 1, "15");
+    type(w, 2, 1, "A15");
+    for (int row : {1, 3}) {
+        w.tabela->setCurrentIndex(w.tabela->model()->index(row, 3));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(w.Controller().Rows[1].Number, "16");
+    EXPECT_EQ(w.tabela->model()->index(1, 1).data().toString(), "16");
+    EXPECT_EQ(w.Controller().Rows[3].Number, "");
+    w.Controller().Modified = false;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -228,7 +229,8 @@ Tniw_frm::Tniw_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
 
     // Column hints; entering a row proposes its number.
     frame_->CellMeaning = [this](QTableView*, int row, int column) -> std::optional<QString> {
-        if (controller_->AutoNumber(row)) frame_->RefreshAll();
+        // The proposed number shows once the grid has moved to the cell.
+        if (controller_->AutoNumber(row)) QTimer::singleShot(0, this, [this] { Refresh(); });
         static const char* hints[] = {nullptr,
                                       "Numer punktu (cel)",
                                       "Kod punktu",

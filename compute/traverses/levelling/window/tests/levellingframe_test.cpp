@@ -145,6 +145,48 @@ TEST_F(LevellingFrameTest, GeneratorsSetTheModifiedFlagAndCheckTheirParameters) 
     EXPECT_EQ(f.Rows[0].Values[VReadingI], before);
 }
 
+TEST_F(LevellingFrameTest, AutomaticNumberingBeyondTheRowsWithReadings) {
+    f.Env.Options.AutoNumbering = true;
+    struct Case {
+        const char* previous;
+        bool readingsAbove;  // rows 1 .. 3 hold readings: row 3 is inside the book
+        const char* proposed;  // nullptr: nothing
+    };
+    const std::vector<Case> cases = {
+        {"15", false, "16"}, {"A15", false, nullptr}, {"15", true, nullptr}, {"", false, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previous);
+        f.ClearData(true);
+        f.Rows[0].Number = "RP";
+        f.Rows[1].Number = c.previous;
+        if (c.readingsAbove) {
+            f.Rows[0].Values[VReadingI] = 1000;
+            f.Rows[1].Values[VIntermediateII] = 1000;
+            f.Rows[2].Values[VReadingII] = 1000;
+        }
+        EXPECT_EQ(f.AutoNumber(2), c.proposed != nullptr);
+        EXPECT_EQ(f.Rows[2].Number, c.proposed ? c.proposed : "");
+    }
+    f.Env.Options.AutoNumbering = false;
+    f.ClearData(true);
+    f.Rows[0].Number = "15";
+    EXPECT_FALSE(f.AutoNumber(1));
+}
+
+TEST_F(LevellingFrameTest, SavingOverATaskKeepsTheOldOneAsItsBackup) {
+    const std::string file = dir_ + "/abc.niw";
+    setRow(0, "OLD", 1000);
+    ASSERT_TRUE(f.SaveTaskTo(file));
+    setRow(0, "NEW", 2000);
+    ASSERT_TRUE(f.SaveTaskTo(file));
+    Book old = EmptyBook(), now = EmptyBook();
+    ReadNiwTask(dir_ + "/abc.ni~", old, false, false);
+    ReadNiwTask(file, now, false, false);
+    EXPECT_EQ(old[0].Number, "OLD");
+    EXPECT_EQ(now[0].Number, "NEW");
+    EXPECT_EQ(now[0].ReadingI, 2000);
+}
+
 TEST_F(LevellingFrameTest, AnIntermediateBetweenBackAndForeIsSaid) {
     setRow(0, "RP1", 1500);
     f.Rows[1].Number = "p";
