@@ -18,6 +18,7 @@
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
+#include "compute/traverses/levelling/window/Tniw_frm.h"
 #include "compute/transform/window/TTransfrm.h"
 #include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
@@ -114,7 +115,18 @@ TCalcForm* MakeTachyWindow() {
     return form;
 }
 
-bool IsComputationKind(std::uint8_t k) { return (k >= 8 && k <= 14); }
+TCalcForm* MakeLevellingWindow() {
+    auto* w = new Tniw_frm(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
+    form->setObjectName("niw_frm");
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
+bool IsComputationKind(std::uint8_t k) { return (k >= 8 && k <= 14) || k == kavro::levelling::kLevellingModuleKind; }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     const std::size_t dot = path.find_last_of("./\\");
@@ -143,6 +155,9 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "NIP") return OpenPreciseTask(main, path);
     if (ext == "DZI") {
         TCalcForm* w = MakeFieldBookWindow(path);
+    if (ext == "NIW") {
+        TCalcForm* w = MakeLevellingWindow();
+        static_cast<Tniw_frm*>(w->Content())->OpenTask(path);
         main.AddChild(w);
         return w;
     }
@@ -261,6 +276,9 @@ void RegisterCalcWindows() {
     });
     RegisterPreciseWindow();
     RegisterFieldBookWindow();
+    RegisterPanelCommand(CommandId::Niwelacja1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeLevellingWindow());
+    });
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -271,6 +289,7 @@ void UnregisterCalcWindows() {
     RegisterPanelCommand(CommandId::Tachimetria1, {});
     UnregisterPreciseWindow();
     UnregisterFieldBookWindow();
+    RegisterPanelCommand(CommandId::Niwelacja1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

@@ -41,8 +41,10 @@ void RedrawMapsOf(const std::string& table);
 TCalcForm* MakePolarWindow();
 // A new tachymetry window (kind 11), not yet added to a main window.
 TCalcForm* MakeTachyWindow();
+// A new levelling window (kind 23), not yet added to a main window.
+TCalcForm* MakeLevellingWindow();
 // Whether a document window of this ModuleKind is a computation window
-// (8, 9, 10, 11, 12, 13, 14).
+// (8, 9, 10, 11, 12, 13, 14, 23).
 bool IsComputationKind(std::uint8_t moduleKind);
 // A new computation window of the kind that keeps task files of the
 // extension of `path` (compared without regard to case), added to `main`
@@ -63,8 +65,8 @@ void PlaceNewDocumentWindows(bool on);
 // MDI area.
 bool FitDocumentWindow(QMdiSubWindow* sub);
 
-// Installs the task file dialogs, "&Biegunowe, tyczenie", "&Tachimetria" and
-// the reopening of the polar windows at start.
+// Installs the task file dialogs, "&Biegunowe, tyczenie", "&Tachimetria",
+// "&Niwelacja" and the reopening of the polar windows at start.
 void RegisterCalcWindows();
 void UnregisterCalcWindows();
 

@@ -477,6 +477,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Niwelacjaprecyzyjna1] = computation(7, "Niwelacja precyzyjna");
     // "&Dziennik kątów i boków": a new, empty field-book window.
     effects[Id::Dziennikktwibokw1] = computation(28, "Dzienniki kątów i boków");
+    // "&Niwelacja": a new, empty levelling window.
+    effects[Id::Niwelacja1] = computation(23, "Niwelacja");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
