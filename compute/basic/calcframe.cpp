@@ -93,7 +93,7 @@ std::string TaskBackupName(const std::string& path) {
     return path.substr(0, path.size() - 1) + "~";
 }
 
-std::string QtFilterOf(const std::string& filter) {
+std::vector<FilterPair> FilterPairsOf(const std::string& filter) {
     std::vector<std::string> parts;
     std::string cur;
     for (char c : filter) {
@@ -105,13 +105,19 @@ std::string QtFilterOf(const std::string& filter) {
         }
     }
     parts.push_back(cur);
+    std::vector<FilterPair> out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.push_back({parts[i], parts[i + 1]});
+    return out;
+}
+
+std::string QtFilterOf(const std::string& filter) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    for (const FilterPair& f : FilterPairsOf(filter)) {
         if (!out.empty()) out += ";;";
-        std::string pattern = parts[i + 1];
+        std::string pattern = f.Mask;
         for (char& c : pattern)
             if (c == ';') c = ' ';
-        out += parts[i] + " (" + pattern + ")";
+        out += f.Caption + " (" + pattern + ")";
     }
     return out;
 }
