@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "compute/tachymetry/tachtask.h"
+#include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "platform/ini/bigini.h"
 
