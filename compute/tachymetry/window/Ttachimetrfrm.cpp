@@ -415,7 +415,9 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, 
 }
 
 Ttachimetrfrm::~Ttachimetrfrm() {
-    // The grids read the controller's rows: they go first.
+    // The grids read the controller's rows: they go first, and their events
+    // on the way out are no more this window's.
+    destroying_ = true;
     delete frame_;
     frame_ = nullptr;
 }
@@ -499,6 +501,7 @@ void Ttachimetrfrm::OpenTask(const std::string& path) {
 void Ttachimetrfrm::AttachPointTables(Tlisttabele* list) { controller_->AttachPointTables(list); }
 
 bool Ttachimetrfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (destroying_) return false;
     if (event->type() == QEvent::FocusIn) {
         if (watched == edit1) frame_->header1->setText("Numer stanowiska");
         else if (watched == edit2) frame_->header1->setText("Wysokość instrumentu");
@@ -513,7 +516,7 @@ bool Ttachimetrfrm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == tabela->viewport() && event->type() == QEvent::MouseMove &&
+    if (event->type() == QEvent::MouseMove && watched == tabela->viewport() &&
         (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
         startRowDrag();
         return true;

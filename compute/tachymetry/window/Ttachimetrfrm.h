@@ -110,4 +110,5 @@ private:
     Tobliczfrm* frame_ = nullptr;
     bool loading_ = false;
     bool modesWritten_ = false;
+    bool destroying_ = false;
 };
