@@ -545,7 +545,7 @@ bool Ttachimetrfrm::stationFieldKey(QObject* field, int key, Qt::KeyboardModifie
 
 QMimeData* Ttachimetrfrm::MakeDragData() {
     TachyFrame& c = *controller_;
-    c.Data.Number = kavro::text::leftChars(edit1->text().toStdString(), kNumberLength);
+    c.Data.Number = kavro::text::leftChars(edit1->text().trimmed().toStdString(), kNumberLength);
     auto* data = new QMimeData;
     data->setData(kTachyDragMimeType, QByteArray::fromStdString(EncodeTachyDrag(c.DragOf(currentRow()))));
     return data;
