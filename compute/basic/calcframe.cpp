@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "compute/basic/taskopen.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/reports/markup.h"
@@ -93,31 +94,14 @@ std::string TaskBackupName(const std::string& path) {
     return path.substr(0, path.size() - 1) + "~";
 }
 
-std::vector<FilterPair> FilterPairsOf(const std::string& filter) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : filter) {
-        if (c == '|') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
-    std::vector<FilterPair> out;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.push_back({parts[i], parts[i + 1]});
-    return out;
-}
-
 std::string QtFilterOf(const std::string& filter) {
     std::string out;
-    for (const FilterPair& f : FilterPairsOf(filter)) {
+    for (const auto& [caption, mask] : kavro::taskopen::FilterPairs(filter)) {
         if (!out.empty()) out += ";;";
-        std::string pattern = f.Mask;
+        std::string pattern = mask;
         for (char& c : pattern)
             if (c == ';') c = ' ';
-        out += f.Caption + " (" + pattern + ")";
+        out += caption + " (" + pattern + ")";
     }
     return out;
 }

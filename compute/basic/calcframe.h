@@ -82,13 +82,6 @@ private:
 
 // ZAD1.BGN -> ZAD1.BG~.
 std::string TaskBackupName(const std::string& path);
-// The pairs of a filter "Caption|mask|Caption|mask"; an odd last part is
-// dropped.
-struct FilterPair {
-    std::string Caption;
-    std::string Mask;
-};
-std::vector<FilterPair> FilterPairsOf(const std::string& filter);
 // "Obliczenia biegunowe|*.bgn" -> "Obliczenia biegunowe (*.bgn)" (pairs ";;").
 std::string QtFilterOf(const std::string& filter);
 

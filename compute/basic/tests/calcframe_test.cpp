@@ -67,24 +67,18 @@ TEST(CalcFrameHelpers, BackupNamesAndFilters) {
     EXPECT_EQ(kavro::calc::QtFilterOf("Obliczenia biegunowe|*.bgn|Wszystkie pliki|*.*"),
               "Obliczenia biegunowe (*.bgn);;Wszystkie pliki (*.*)");
     // Several masks of one pair are one Qt pattern; an odd last part is no pair.
-    EXPECT_EQ(kavro::calc::QtFilterOf("Teksty|*.txt;*.csv|Sam opis"), "Teksty (*.txt *.csv)");
-
-    struct Pairs {
+    struct Filter {
         const char* filter;
-        std::vector<std::pair<std::string, std::string>> pairs;
-    } split[] = {
-        {"", {}},
-        {"Tylko opis", {}},
+        const char* qt;
+    } filters[] = {
+        {"", ""},
+        {"Tylko opis", ""},
+        {"Teksty|*.txt;*.csv|Sam opis", "Teksty (*.txt *.csv)"},
         {"Tachimetria (*.tch)|*.tch|Tachimetria DOS (*.$$$)|*.$$$",
-         {{"Tachimetria (*.tch)", "*.tch"}, {"Tachimetria DOS (*.$$$)", "*.$$$"}}},
-        {"A|*.a|B", {{"A", "*.a"}}},
-        {"|*.x||", {{"", "*.x"}, {"", ""}}},
+         "Tachimetria (*.tch) (*.tch);;Tachimetria DOS (*.$$$) (*.$$$)"},
+        {"|*.x||", " (*.x);; ()"},
     };
-    for (const Pairs& c : split) {
-        std::vector<std::pair<std::string, std::string>> got;
-        for (const kavro::calc::FilterPair& f : kavro::calc::FilterPairsOf(c.filter)) got.emplace_back(f.Caption, f.Mask);
-        EXPECT_EQ(got, c.pairs) << c.filter;
-    }
+    for (const Filter& f : filters) EXPECT_EQ(kavro::calc::QtFilterOf(f.filter), f.qt) << f.filter;
 }
 
 TEST(CalcFrameRows, InsertDeleteAndPasteKeepCapacity) {

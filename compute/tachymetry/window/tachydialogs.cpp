@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "compute/basic/calcframe.h"
+#include "compute/basic/taskopen.h"
 #include "compute/tachymetry/window/tachbrowser.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
@@ -210,9 +211,9 @@ TOpentch_frm::TOpentch_frm(std::string folder, const std::string& filter, int in
     row->addWidget(file_n, 1);
     row->addWidget(FilterComboBox1, 1);
     box->addLayout(row);
-    for (const kavro::calc::FilterPair& f : kavro::calc::FilterPairsOf(filter)) {
-        FilterComboBox1->addItem(QString::fromStdString(f.Caption));
-        masks_.push_back(f.Mask);
+    for (const auto& [caption, mask] : kavro::taskopen::FilterPairs(filter)) {
+        FilterComboBox1->addItem(QString::fromStdString(caption));
+        masks_.push_back(mask);
     }
     if (index >= 0 && index < FilterComboBox1->count()) FilterComboBox1->setCurrentIndex(index);
     Lista = new QTreeWidget(this);
