@@ -157,10 +157,14 @@ int AzimuthCalc::AskUnsavedPages() {
     for (AzimuthPage p : {AzimuthPage::Azimuths, AzimuthPage::Angles}) {
         if (!PageModified(p)) continue;
         ShowPage(p);
+        // A cancelled dialog, a refused overwrite or a failed write keeps
+        // the page's data modified: the caller goes on as after Cancel.
+        if (!SavePageCommand()) {
+            Modified = true;
+            return 3;
+        }
         Modified = false;
-        SavePageCommand();
     }
-    Modified = hiddenModified_ = false;
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "compute/basic/taskopen.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/reports/markup.h"
@@ -94,24 +95,13 @@ std::string TaskBackupName(const std::string& path) {
 }
 
 std::string QtFilterOf(const std::string& filter) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : filter) {
-        if (c == '|') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
     std::string out;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    for (const auto& [caption, mask] : kavro::taskopen::FilterPairs(filter)) {
         if (!out.empty()) out += ";;";
-        std::string pattern = parts[i + 1];
+        std::string pattern = mask;
         for (char& c : pattern)
             if (c == ';') c = ' ';
-        out += parts[i] + " (" + pattern + ")";
+        out += caption + " (" + pattern + ")";
     }
     return out;
 }

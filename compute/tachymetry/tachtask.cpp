@@ -109,6 +109,32 @@ std::size_t recordRows(std::string_view bytes) {
     return std::min<std::size_t>(bytes.size() / kRecordSize - 1, kMaxRows);
 }
 
+// The rows and the header of a file of records (the old binary and the DOS
+// task): nothing, and the refusal in res, when it is shorter than one
+// record. Each row read passes through fix.
+template <class RowFix>
+std::optional<Record> readRecords(std::string_view bytes, text::CodePage cp, Station& st, ReadResult& res, RowFix fix) {
+    res.Binary = true;
+    if (bytes.size() < kRecordSize) {
+        res.Outcome = ReadOutcome::Refused;
+        res.Message = kBinaryTooShort;
+        return std::nullopt;
+    }
+    st.Clear();
+    const std::size_t records = bytes.size() / kRecordSize;
+    const std::size_t rows = recordRows(bytes);
+    for (std::size_t i = 0; i < rows; ++i) {
+        ObservationRow& row = st.Rows[static_cast<int>(i + 1)];
+        rowFromRecord(row, record(bytes, i, cp));
+        fix(row);
+    }
+    const Record h = record(bytes, records - 1, cp);
+    headerFromRecord(st, h);
+    res.RowsRead = static_cast<int>(rows);
+    res.RowsDropped = static_cast<int>(records - 1 - rows);
+    return h;
+}
+
 std::string upperTail(const std::string& path) {
     std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
     for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -312,23 +338,11 @@ ReadResult AppendTchTask(const std::string& path, Station& st) {
 
 ReadResult ReadOldBinaryTask(std::string_view bytes, const std::string& fileName, Station& st) {
     ReadResult res;
-    res.Binary = true;
-    if (bytes.size() < kRecordSize) {
-        res.Outcome = ReadOutcome::Refused;
-        res.Message = kBinaryTooShort;
-        return res;
-    }
-    st.Clear();
-    const std::size_t records = bytes.size() / kRecordSize;
-    const std::size_t rows = recordRows(bytes);
-    for (std::size_t i = 0; i < rows; ++i) rowFromRecord(st.Rows[static_cast<int>(i + 1)], record(bytes, i, kBinaryPage));
-    const Record h = record(bytes, records - 1, kBinaryPage);
-    headerFromRecord(st, h);
-    st.Data.Number = h.number;
+    const std::optional<Record> h = readRecords(bytes, kBinaryPage, st, res, [](ObservationRow&) {});
+    if (!h) return res;
+    st.Data.Number = h->number;
     if (st.Data.Number.empty())
         st.Data.Number = text::leftChars(cleanText(fileName.substr(0, fileName.find('.'))), kBinaryNumberLength);
-    res.RowsRead = static_cast<int>(rows);
-    res.RowsDropped = static_cast<int>(records - 1 - rows);
     return res;
 }
 
@@ -367,26 +381,12 @@ DosTaskName DosTaskFileName(const std::string& path) {
 
 ReadResult ReadDosTaskBytes(std::string_view bytes, const std::string& stationNumber, Station& st) {
     ReadResult res;
-    res.Binary = true;
-    if (bytes.size() < kRecordSize) {
-        res.Outcome = ReadOutcome::Refused;
-        res.Message = kBinaryTooShort;
-        return res;
-    }
     const bool heightDifferences = st.Verticals == VerticalMode::HeightDifference;
-    st.Clear();
-    const std::size_t records = bytes.size() / kRecordSize;
-    const std::size_t rows = recordRows(bytes);
-    for (std::size_t i = 0; i < rows; ++i) {
-        ObservationRow& row = st.Rows[static_cast<int>(i + 1)];
-        rowFromRecord(row, record(bytes, i, kDosPage));
+    const std::optional<Record> h = readRecords(bytes, kDosPage, st, res, [heightDifferences](ObservationRow& row) {
         if (row.Vertical == 0 && row.TargetHeight == kNoHeightTarget && !heightDifferences) row.Vertical = NoValue;
-    }
-    const Record h = record(bytes, records - 1, kDosPage);
-    headerFromRecord(st, h);
-    st.Data.Number = h.number.empty() ? stationNumber : h.number;
-    res.RowsRead = static_cast<int>(rows);
-    res.RowsDropped = static_cast<int>(records - 1 - rows);
+    });
+    if (!h) return res;
+    st.Data.Number = h->number.empty() ? stationNumber : h->number;
     return res;
 }
 

@@ -66,6 +66,19 @@ TEST(CalcFrameHelpers, BackupNamesAndFilters) {
     for (const Case& c : cases) EXPECT_EQ(kavro::calc::TaskBackupName(c.path), c.backup) << c.path;
     EXPECT_EQ(kavro::calc::QtFilterOf("Obliczenia biegunowe|*.bgn|Wszystkie pliki|*.*"),
               "Obliczenia biegunowe (*.bgn);;Wszystkie pliki (*.*)");
+    // Several masks of one pair are one Qt pattern; an odd last part is no pair.
+    struct Filter {
+        const char* filter;
+        const char* qt;
+    } filters[] = {
+        {"", ""},
+        {"Tylko opis", ""},
+        {"Teksty|*.txt;*.csv|Sam opis", "Teksty (*.txt *.csv)"},
+        {"Tachimetria (*.tch)|*.tch|Tachimetria DOS (*.$$$)|*.$$$",
+         "Tachimetria (*.tch) (*.tch);;Tachimetria DOS (*.$$$) (*.$$$)"},
+        {"|*.x||", " (*.x);; ()"},
+    };
+    for (const Filter& f : filters) EXPECT_EQ(kavro::calc::QtFilterOf(f.filter), f.qt) << f.filter;
 }
 
 TEST(CalcFrameRows, InsertDeleteAndPasteKeepCapacity) {

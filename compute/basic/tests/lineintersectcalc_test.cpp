@@ -153,6 +153,37 @@ TEST_F(AzimuthCalcTest, ClosingAsksWhenOnlyTheHiddenPageIsModified) {
     EXPECT_FALSE(calc_.AnyModified());
 }
 
+TEST_F(AzimuthCalcTest, YesWithACancelledSaveKeepsTheDataAsCancelDoes) {
+    // Both pages modified; the angle page is shown.
+    setRow(calc_.AzimuthRows[0], "1", 0, 0);
+    calc_.MarkModified();
+    calc_.ShowPage(AzimuthPage::Angles);
+    setRow(calc_.AngleRows[0], "L", 10, 0);
+    calc_.MarkModified();
+
+    // The first save dialog cancelled: nothing saved, "Nowe dane" clears nothing.
+    ui_.queueAnswer(Button::Yes);
+    answers_ = {std::nullopt};
+    EXPECT_FALSE(calc_.NewDataCommand());
+    EXPECT_TRUE(calc_.PageModified(AzimuthPage::Azimuths));
+    EXPECT_TRUE(calc_.PageModified(AzimuthPage::Angles));
+    calc_.ShowPage(AzimuthPage::Azimuths);
+    EXPECT_EQ(calc_.AzimuthRows[0].Number, "1");
+    calc_.ShowPage(AzimuthPage::Angles);
+    EXPECT_EQ(calc_.AngleRows[0].Number, "L");
+
+    // The first page saved, the second dialog cancelled: the window stays
+    // open with the unsaved page still modified.
+    ui_.queueAnswer(Button::Yes);
+    answers_ = {task("A1.AZD"), std::nullopt};
+    EXPECT_FALSE(calc_.CanClosePages());
+    EXPECT_TRUE(std::filesystem::exists(task("A1.AZD")));
+    EXPECT_FALSE(calc_.PageModified(AzimuthPage::Azimuths));
+    EXPECT_TRUE(calc_.PageModified(AzimuthPage::Angles));
+    EXPECT_EQ(calc_.Page(), AzimuthPage::Angles);
+    EXPECT_EQ(calc_.AngleRows[0].Number, "L");
+}
+
 TEST_F(AzimuthCalcTest, TasksRoundTripOnTheirPages) {
     setRow(calc_.AzimuthRows[0], "1", 0, 0);
     setRow(calc_.AzimuthRows[1], "2", 30, 40);

@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
+#include <QDrag>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QDialog>
 #include <QFormLayout>
@@ -24,6 +29,7 @@
 #include "core/services/textformat.h"
 #include "core/services/window/Tinput_frm.h"
 #include "core/services/window/Todchfrm.h"
+#include "platform/text/codepage.h"
 
 using kavro::calc::GridColumn;
 using namespace kavro::tachy;
@@ -385,6 +391,23 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, 
 
     for (QLineEdit* e : {edit1, edit2, me_data, me_godz})
         connect(e, &QLineEdit::textEdited, this, [this] { fieldsToController(); });
+
+    // The keys of the station fields, Ctrl+End in the grid and dragging the
+    // station from it.
+    edit1->installEventFilter(this);
+    edit2->installEventFilter(this);
+    tabela->installEventFilter(this);
+    tabela->viewport()->installEventFilter(this);
+    // The columns move by their headings; the cells stay by their meaning.
+    tabela->horizontalHeader()->setSectionsMovable(true);
+    // Leaving the code column puts the code in capitals.
+    connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (!before.isValid() || before.column() != 2 || now.column() == 2) return;
+                const std::string code = controller_->Rows[before.row()].Code;
+                controller_->UpperCaseCode(before.row());
+                if (controller_->Rows[before.row()].Code != code) tabela->update(before);
+            });
     connect(me_uwagi, &QPlainTextEdit::textChanged, this, [this] { fieldsToController(); });
 
     Refresh();
@@ -392,7 +415,9 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, 
 }
 
 Ttachimetrfrm::~Ttachimetrfrm() {
-    // The grids read the controller's rows: they go first.
+    // The grids read the controller's rows: they go first, and their events
+    // on the way out are no more this window's.
+    destroying_ = true;
     delete frame_;
     frame_ = nullptr;
 }
@@ -475,6 +500,79 @@ void Ttachimetrfrm::OpenTask(const std::string& path) {
 
 void Ttachimetrfrm::AttachPointTables(Tlisttabele* list) { controller_->AttachPointTables(list); }
 
+bool Ttachimetrfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (destroying_) return false;
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == edit1) frame_->header1->setText("Numer stanowiska");
+        else if (watched == edit2) frame_->header1->setText("Wysokość instrumentu");
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((watched == edit1 || watched == edit2) && stationFieldKey(watched, k->key(), k->modifiers())) return true;
+        if (watched == tabela && k->key() == Qt::Key_End && (k->modifiers() & Qt::ControlModifier)) {
+            // Ctrl+End: the number of the first row not in use.
+            const int row = controller_->FirstUnusedRow();
+            if (row >= 0) tabela->setCurrentIndex(tabela->model()->index(row, 1));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove && watched == tabela->viewport() &&
+        (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+        startRowDrag();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Ttachimetrfrm::stationFieldKey(QObject* field, int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    QWidget* to = nullptr;
+    if (field == edit1) {
+        if (enter || (ctrl && key == Qt::Key_Right)) to = edit2;
+        else if (key == Qt::Key_Down) to = tabela;
+    } else {
+        if (key == Qt::Key_Down || enter || (key == Qt::Key_Tab && !modifiers) || (ctrl && key == Qt::Key_Right))
+            to = tabela;
+        else if (ctrl && key == Qt::Key_Left)
+            to = edit1;
+    }
+    if (!to) return false;
+    to->setFocus(Qt::OtherFocusReason);
+    if (to == tabela && !tabela->currentIndex().isValid()) tabela->setCurrentIndex(tabela->model()->index(0, 1));
+    return true;
+}
+
+QMimeData* Ttachimetrfrm::MakeDragData() {
+    TachyFrame& c = *controller_;
+    c.Data.Number = kavro::text::leftChars(edit1->text().trimmed().toStdString(), kNumberLength);
+    auto* data = new QMimeData;
+    data->setData(kTachyDragMimeType, QByteArray::fromStdString(EncodeTachyDrag(c.DragOf(currentRow()))));
+    return data;
+}
+
+void Ttachimetrfrm::startRowDrag() {
+    frame_->CommitEdits();
+    auto* drag = new QDrag(tabela);
+    drag->setMimeData(MakeDragData());
+    if (RunDrag) {
+        RunDrag(*drag);
+        drag->deleteLater();
+        return;
+    }
+    drag->exec(Qt::CopyAction);
+}
+
+std::array<int, 11> Ttachimetrfrm::ColumnMap() const {
+    std::array<int, 11> map{};
+    const QHeaderView* h = tabela->horizontalHeader();
+    for (int i = 0; i < 11; ++i) {
+        const int logical = h->logicalIndex(i);
+        map[static_cast<std::size_t>(i)] = logical >= 0 ? logical : i;
+    }
+    return map;
+}
+
 bool Ttachimetrfrm::CanClose() {
     frame_->CommitEdits();
     const bool ok = controller_->MayClose();
@@ -483,11 +581,9 @@ bool Ttachimetrfrm::CanClose() {
     if (!modesWritten_) {
         modesWritten_ = true;
         const TachyFrame& c = *controller_;
-        std::array<int, 11> columns{};
-        for (int i = 0; i < 11; ++i) columns[static_cast<std::size_t>(i)] = i;
         try {
             WriteTachyModes(c.SettingsFile(), c.Distances == DistanceMode::Reduced, c.Verticals == VerticalMode::Zenith,
-                            c.AlwaysStationHeight, columns);
+                            c.AlwaysStationHeight, ColumnMap());
         } catch (const std::exception&) {
         }
     }

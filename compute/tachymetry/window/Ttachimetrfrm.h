@@ -14,6 +14,8 @@
 #include "compute/tachymetry/window/tachyframe.h"
 
 class QAction;
+class QDrag;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -83,7 +85,21 @@ public:
     // answer it (nullopt: cancelled).
     std::function<std::optional<std::string>(const std::string& current)> AskIndexError;
 
+    // tabelaMouseMove's data: the station field (at most 15 characters)
+    // becomes the station number, then the station with the cursor row.
+    QMimeData* MakeDragData();
+    // Runs a drag started from the grid; unset: QDrag::exec. Tests look at
+    // the drag instead.
+    std::function<void(QDrag& drag)> RunDrag;
+    // The logical column shown at each grid position ("Col0" to "Col10").
+    std::array<int, 11> ColumnMap() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool stationFieldKey(QObject* field, int key, Qt::KeyboardModifiers modifiers);
+    void startRowDrag();
     void applyModes();
     void fieldsToController();
     void afterCommand();
@@ -94,4 +110,5 @@ private:
     Tobliczfrm* frame_ = nullptr;
     bool loading_ = false;
     bool modesWritten_ = false;
+    bool destroying_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,12 +16,15 @@
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "compute/basic/calcframe.h"
+#include "compute/basic/taskopen.h"
 #include "compute/tachymetry/window/tachbrowser.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 
 using namespace kavro::tachy;
 
@@ -191,8 +195,13 @@ TOpentch_frm::TOpentch_frm(std::string folder, const std::string& filter, int in
     : QDialog(parent), folder_(std::move(folder)), ext_(std::move(defaultExt)) {
     setWindowTitle("Otwórz");
     auto* box = new QVBoxLayout(this);
-    DirectoryListBox1 = new QLabel(this);
+    Dirlabel = new QLabel(this);
+    box->addWidget(Dirlabel);
+    // There are no drives: the folder list climbs with ".." and enters a
+    // sub-folder by a double click.
+    DirectoryListBox1 = new QListWidget(this);
     DirectoryListBox1->setToolTip("Katalogi");
+    DirectoryListBox1->setMaximumHeight(90);
     box->addWidget(DirectoryListBox1);
     auto* row = new QHBoxLayout;
     file_n = new QLineEdit("*.*", this);
@@ -202,27 +211,16 @@ TOpentch_frm::TOpentch_frm(std::string folder, const std::string& filter, int in
     row->addWidget(file_n, 1);
     row->addWidget(FilterComboBox1, 1);
     box->addLayout(row);
-    // "Caption|mask|Caption|mask".
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : filter) {
-        if (c == '|') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        FilterComboBox1->addItem(QString::fromStdString(parts[i]));
-        masks_.push_back(parts[i + 1]);
+    for (const auto& [caption, mask] : kavro::taskopen::FilterPairs(filter)) {
+        FilterComboBox1->addItem(QString::fromStdString(caption));
+        masks_.push_back(mask);
     }
     if (index >= 0 && index < FilterComboBox1->count()) FilterComboBox1->setCurrentIndex(index);
     Lista = new QTreeWidget(this);
     Lista->setRootIsDecorated(false);
     Lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Lista->setHeaderLabels({"Nazwa", "Stanowisko", "Data pom.", "Rozmiar", "Zmodyf.", "Zakres"});
+    Lista->setSortingEnabled(true);
     box->addWidget(Lista, 1);
     Memo2 = new QPlainTextEdit(this);
     Memo2->setReadOnly(true);
@@ -251,32 +249,83 @@ TOpentch_frm::TOpentch_frm(std::string folder, const std::string& filter, int in
     connect(Lista, &QTreeWidget::itemSelectionChanged, this, [this] { rowChosen(); });
     connect(Lista, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
     connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
-    resize(720, 420);
+    connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const std::string name = item->text().toStdString();
+        const std::filesystem::path p(folder_);
+        SetFolder(name == ".." ? p.parent_path().string() : (p / name).string());
+    });
+    resize(720, 480);
+    int sort = 0;
+    try {
+        sort = TIniFile(ProgramBinFile("init.INI")).ReadInteger("Inne", kSortKey, 0);
+    } catch (const std::exception&) {
+    }
+    Lista->sortByColumn(sort >= 0 && sort < Lista->columnCount() ? sort : 0, Qt::AscendingOrder);
     SetFolder(folder_);
 }
 
 void TOpentch_frm::SetFolder(const std::string& folder) {
     folder_ = folder;
-    DirectoryListBox1->setText(QString::fromStdString(folder_));
+    Dirlabel->setText(QString::fromStdString(folder_));
+    DirectoryListBox1->clear();
+    const std::filesystem::path p(folder_);
+    if (p.has_parent_path() && p.parent_path() != p) DirectoryListBox1->addItem("..");
+    std::vector<std::string> dirs;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (it->is_directory(e2)) dirs.push_back(it->path().filename().string());
+    }
+    std::sort(dirs.begin(), dirs.end());
+    for (const std::string& d : dirs) DirectoryListBox1->addItem(QString::fromStdString(d));
+    Path.clear();
+    Memo2->clear();
     Fill();
 }
 
+void TOpentch_frm::done(int result) {
+    try {
+        TIniFile(ProgramBinFile("init.INI")).WriteInteger("Inne", kSortKey, Lista->sortColumn());
+    } catch (const std::exception&) {
+    }
+    QDialog::done(result);
+}
+
+namespace {
+
+// Sizes sort by their value, not by their text.
+class StationFileItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == 3) return data(3, Qt::UserRole).toULongLong() < other.data(3, Qt::UserRole).toULongLong();
+        return QTreeWidgetItem::operator<(other);
+    }
+};
+
+}  // namespace
+
 void TOpentch_frm::Fill() {
+    Lista->setSortingEnabled(false);
     Lista->clear();
     const int i = FilterComboBox1->currentIndex();
     const std::string mask = i >= 0 && i < static_cast<int>(masks_.size()) ? masks_[static_cast<std::size_t>(i)] : "*.*";
     std::uint64_t total = 0;
     for (const StationFileInfo& f : ListStationFiles(folder_, mask)) {
-        auto* item = new QTreeWidgetItem(Lista);
+        auto* item = new StationFileItem(Lista);
         item->setText(0, QString::fromStdString(f.Name));
         item->setText(1, QString::fromStdString(f.Station));
         item->setText(2, QString::fromStdString(f.Measured));
         item->setText(3, QLocale::c().toString(static_cast<qulonglong>(f.Size)));
+        item->setData(3, Qt::UserRole, static_cast<qulonglong>(f.Size));
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(4, QString::fromStdString(f.Modified));
         item->setText(5, QString::fromStdString(f.Range));
         total += f.Size;
     }
     Lista->headerItem()->setText(3, "Rozmiar (" + QLocale::c().toString(static_cast<qulonglong>(total)) + ")");
+    Lista->setSortingEnabled(true);
 }
 
 void TOpentch_frm::rowChosen() {

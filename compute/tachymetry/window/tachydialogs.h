@@ -60,6 +60,7 @@ private:
 
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
 
@@ -75,11 +76,15 @@ public:
     // The chosen path (empty: cancelled).
     std::string Path;
     std::string Folder() const { return folder_; }
+    // The folder shown, its sub-folders in the folder list and its files.
     void SetFolder(const std::string& folder);
     // AddFiles: the list anew.
     void Fill();
+    // init.INI [Inne] sort_open_tch: the list's sort column.
+    static constexpr const char* kSortKey = "sort_open_tch";
 
-    QLabel* DirectoryListBox1 = nullptr;
+    QLabel* Dirlabel = nullptr;              // the folder shown
+    QListWidget* DirectoryListBox1 = nullptr;  // "..", then the sub-folders
     QComboBox* FilterComboBox1 = nullptr;
     QLineEdit* file_n = nullptr;
     QTreeWidget* Lista = nullptr;
@@ -92,6 +97,8 @@ public:
     void OKClick();
     void DeleteClick();
     void ExportClick();
+
+    void done(int result) override;
 
 private:
     void rowChosen();

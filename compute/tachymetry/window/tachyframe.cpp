@@ -1,5 +1,6 @@
 #include "compute/tachymetry/window/tachyframe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "core/services/geometry/geometry.h"
 #include "core/services/textformat.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
@@ -178,27 +180,33 @@ void TachyFrame::ApplySettings(const TachySettings& s) {
     AlwaysStationHeight = s.AlwaysStationHeight;
 }
 
+namespace {
+
+ObservationRow observationOf(const kavro::calc::CalcRow& c) {
+    ObservationRow r;
+    r.Number = c.Number;
+    r.Code = c.Code;
+    r.Distance = c.Values[VDistance];
+    r.Direction = c.Values[VDirection];
+    r.Vertical = c.Values[VVertical];
+    r.TargetHeight = c.Values[VTarget];
+    r.Offset = c.Values[VOffset];
+    r.X = c.Values[VX];
+    r.Y = c.Values[VY];
+    r.H = c.Values[VH];
+    r.Reference = present(c.Values[VReference]);
+    r.HeightReference = present(c.Values[VHeightReference]);
+    return r;
+}
+
+}  // namespace
+
 Station TachyFrame::ToStation() const {
     Station st;
     st.Data = Data;
     st.Distances = Distances;
     st.Verticals = Verticals;
-    for (int i = 0; i < kMaxRows; ++i) {
-        const kavro::calc::CalcRow& c = Rows[i];
-        ObservationRow& r = st.Rows[i + 1];
-        r.Number = c.Number;
-        r.Code = c.Code;
-        r.Distance = c.Values[VDistance];
-        r.Direction = c.Values[VDirection];
-        r.Vertical = c.Values[VVertical];
-        r.TargetHeight = c.Values[VTarget];
-        r.Offset = c.Values[VOffset];
-        r.X = c.Values[VX];
-        r.Y = c.Values[VY];
-        r.H = c.Values[VH];
-        r.Reference = present(c.Values[VReference]);
-        r.HeightReference = present(c.Values[VHeightReference]);
-    }
+    for (int i = 0; i < kMaxRows; ++i) st.Rows[i + 1] = observationOf(Rows[i]);
     return st;
 }
 
@@ -475,6 +483,27 @@ int TachyFrame::RowsInUse() const {
     int n = 0;
     while (n < kMaxRows - 1 && (!Rows[n].Number.empty() || Rows[n].Values[VDirection] < NoValue)) ++n;
     return n;
+}
+
+int TachyFrame::FirstUnusedRow() const {
+    for (int i = 0; i < kMaxRows; ++i)
+        if (Rows[i].Number.empty() && !present(Rows[i].Values[VDirection])) return i;
+    return -1;
+}
+
+void TachyFrame::UpperCaseCode(int gridRow) {
+    if (gridRow < 0 || gridRow >= kMaxRows) return;
+    Rows[gridRow].Code = kavro::text::toUpper(Rows[gridRow].Code);
+}
+
+TachyDrag TachyFrame::DragOf(int gridRow) const {
+    TachyDrag d;
+    d.Station = kavro::text::leftChars(Data.Number, kNumberLength);
+    d.InstrumentHeight = Data.InstrumentHeight;
+    const int row = std::clamp(gridRow, 0, kMaxRows - 1);
+    d.RowIndex = row + 1;
+    d.Row = observationOf(Rows[row]);
+    return d;
 }
 
 bool TachyFrame::InsertObservationRow(int gridRow) {

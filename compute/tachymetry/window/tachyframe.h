@@ -17,6 +17,7 @@
 #include "compute/tachymetry/conversions.h"
 #include "compute/tachymetry/stationcalc.h"
 #include "compute/tachymetry/tachtask.h"
+#include "compute/tachymetry/tachydrag.h"
 #include "core/services/side/misclosures.h"
 
 namespace kavro::tachy {
@@ -176,6 +177,13 @@ public:
     void Renumber(const RenumberRequest& r);
     // The rows from the first in use: number or direction (at most 999).
     int RowsInUse() const;
+    // Ctrl+End: the first grid row not in use (no number, no direction);
+    // -1 when every row is.
+    int FirstUnusedRow() const;
+    // Leaving the code column: the row's code in capitals.
+    void UpperCaseCode(int gridRow);
+    // What a drag from the grid carries: the station fields and a grid row.
+    TachyDrag DragOf(int gridRow) const;
 
     // "Dz&iennik kątów": the angle task <project>/<name>.kty of the last
     // computation; the outcome's message is shown.
