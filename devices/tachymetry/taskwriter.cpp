@@ -23,7 +23,10 @@ TaskWriter::TaskWriter(std::string folder, ClashQuestion ask) : folder_(std::mov
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
 }
 
-TaskWriter::~TaskWriter() { Discard(); }
+TaskWriter::~TaskWriter() {
+    open_ = false;
+    rows_.clear();
+}
 
 namespace {
 

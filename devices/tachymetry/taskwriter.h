@@ -53,7 +53,7 @@ public:
     // `folder`: the task folder (no trailing "/" needed). No question: an
     // existing task is replaced.
     TaskWriter(std::string folder, ClashQuestion ask = {});
-    ~TaskWriter();
+    virtual ~TaskWriter();
     TaskWriter(const TaskWriter&) = delete;
     TaskWriter& operator=(const TaskWriter&) = delete;
 
@@ -61,14 +61,14 @@ public:
     std::string ResolveTaskPath(const std::string& stationName);
     // Resolves and begins the station's task; a task still open is closed
     // first with no station record of its own. False for an empty name.
-    bool Begin(const std::string& stationName);
+    virtual bool Begin(const std::string& stationName);
     bool IsOpen() const { return open_; }
     // Appends a row to the open task (nothing when none is open).
-    void Write(const ObservationRecord& record);
+    virtual void Write(const ObservationRecord& record);
     // Rows of the open task.
     int RecordCount() const { return static_cast<int>(rows_.size()); }
     // Replaces the open task's last row; false when it has none.
-    bool RewriteLast(const ObservationRecord& record);
+    virtual bool RewriteLast(const ObservationRecord& record);
     const ObservationRecord* LastRecord() const { return rows_.empty() ? nullptr : &rows_.back(); }
     // The measurement date and time for the next task closed (yyyy-mm-dd,
     // h:mm); empty: none.
@@ -77,9 +77,9 @@ public:
     // Writes the task with the station record and replaces the target with
     // it; false (the target untouched, Error says why) when it cannot be
     // written. Nothing when no task is open.
-    bool Close(const ObservationRecord& stationRecord);
+    virtual bool Close(const ObservationRecord& stationRecord);
     // Drops the open task: the target stays as it was.
-    void Discard();
+    virtual void Discard();
 
     // The tasks written, in order.
     const std::vector<std::string>& Written() const { return written_; }
