@@ -233,7 +233,7 @@ void GsiReader::offset(double e) {
     if (!lastWritten_ || !Has(e) || e == 0 || !Has(last_.distance) || !Has(last_.direction)) return;
     const double d = last_.distance;
     last_.distance = std::sqrt(d * d + e * e);
-    const double a = std::atan(std::fabs(e) / d) * 200 / 3.14159265358979323846;
+    const double a = std::atan(std::fabs(e) / d) * kGradsPerRadian;
     double hz = options_.angles.ToGrads(last_.direction) + (e < 0 ? -a : a);
     if (hz > 400) hz -= 400;
     if (hz < 0) hz += 400;

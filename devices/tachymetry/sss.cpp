@@ -9,8 +9,6 @@ namespace kavro::transfer {
 
 namespace {
 
-constexpr double kRho = 200.0 / 3.14159265358979323846;
-
 bool begins(const std::string& l, const char* key) { return l.rfind(key, 0) == 0; }
 
 std::string from(const std::string& l, std::size_t column) {
@@ -205,7 +203,7 @@ void SssReader::offset(const std::string& l) {
     if (Has(up) && Has(dh)) dh += up;
     double direction = r.direction;
     if (Has(transverse) && transverse != 0 && Has(d) && Has(direction) && d != 0) {
-        const double turn = std::atan(std::fabs(transverse) / d) * kRho;
+        const double turn = std::atan(std::fabs(transverse) / d) * kGradsPerRadian;
         d = std::sqrt(d * d + transverse * transverse);
         direction += transverse >= 0 ? turn : -turn;
         while (direction >= 400) direction -= 400;

@@ -24,12 +24,8 @@ void TaskModes::Decide(const Readings& r) {
     }
 }
 
-namespace {
-constexpr double kRho = 200.0 / 3.14159265358979323846;  // grads a radian
-}
-
 void ReduceToModes(const Readings& r, const TaskModes& m, double& distance, double& vertical) {
-    const double z = Has(r.zenith) ? r.zenith / kRho : NoValue;
+    const double z = Has(r.zenith) ? r.zenith / kGradsPerRadian : NoValue;
     // Horizontal distance and height difference, from whatever the row has.
     double hd = r.horizontal, dh = r.heightDiff;
     if (!Has(hd) && Has(r.slope) && Has(z)) hd = r.slope * std::sin(z);
@@ -39,8 +35,8 @@ void ReduceToModes(const Readings& r, const TaskModes& m, double& distance, doub
     if (!Has(s) && Has(hd) && Has(dh)) s = std::sqrt(hd * hd + dh * dh);
     if (!Has(s) && Has(hd) && Has(z) && std::sin(z) != 0) s = hd / std::sin(z);
     double zen = r.zenith;
-    if (!Has(zen) && Has(hd) && Has(dh)) zen = 100 - std::atan2(dh, hd) * kRho;
-    if (!Has(zen) && Has(s) && Has(dh) && s != 0 && std::fabs(dh) <= s) zen = std::acos(dh / s) * kRho;
+    if (!Has(zen) && Has(hd) && Has(dh)) zen = 100 - std::atan2(dh, hd) * kGradsPerRadian;
+    if (!Has(zen) && Has(s) && Has(dh) && s != 0 && std::fabs(dh) <= s) zen = std::acos(dh / s) * kGradsPerRadian;
     distance = m.reduced ? hd : s;
     vertical = m.heightDiffs ? dh : zen;
     if (!Has(distance)) distance = NoValue;

@@ -13,6 +13,8 @@
 
 namespace kavro::transfer {
 
+inline constexpr double kGradsPerRadian = 200.0 / 3.14159265358979323846;
+
 // Grads to the options' angle unit and back.
 struct AngleUnit {
     geometry::GeometryOptions options;  // AnglesInGrads, DecimalDegrees
