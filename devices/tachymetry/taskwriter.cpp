@@ -126,21 +126,12 @@ bool TaskWriter::Close(const ObservationRecord& station) {
     }
     rows_.clear();
     const std::string target = path_;
-    const fs::path p(target);
-    const std::string temp = (p.parent_path() / ("." + p.filename().string() + ".part")).string();
+    // The task file goes to disk whole: written beside the target and put
+    // in its place (platform/fs), so a failed write leaves the old task.
     try {
-        tachy::WriteTchTask(temp, st, tachy::TaskFormat{4, 5});
+        tachy::WriteTchTask(target, st, tachy::TaskFormat{4, 5});
     } catch (const std::exception& e) {
-        std::error_code ec;
-        fs::remove(temp, ec);
         error_ = target + ": " + e.what();
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error_ = target + ": " + ec.message();
         return false;
     }
     written_.push_back(target);
