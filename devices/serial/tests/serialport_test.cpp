@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 #include "devices/serial/testsupport/ptypeer.h"
@@ -115,6 +119,28 @@ TEST_F(SerialPortTest, AScriptedPeerAnswersWhatItExpects) {
     ASSERT_TRUE(ProcessUntil([&] { return got == "onetwo"; }));
     EXPECT_TRUE(peer.Finished());
     EXPECT_EQ(peer.Received(), "HELLOAGAIN");
+}
+
+// Flow control is what the settings say: XON/XOFF reaches the line
+// settings only when asked for.
+TEST_F(SerialPortTest, SoftwareFlowControlOnlyWhenSet) {
+    for (const FlowControl flow : {FlowControl::None, FlowControl::XonXoff}) {
+        PtyPeer peer;
+        ASSERT_TRUE(peer.ok());
+        SerialPort port;
+        PortSettings s;
+        s.device = peer.Device();
+        s.flow = flow;
+        port.Configure(s);
+        ASSERT_TRUE(port.Open()) << port.ErrorText();
+        const int fd = ::open(peer.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        termios t{};
+        ASSERT_EQ(tcgetattr(fd, &t), 0);
+        ::close(fd);
+        const bool software = (t.c_iflag & IXON) && (t.c_iflag & IXOFF);
+        EXPECT_EQ(software, flow == FlowControl::XonXoff);
+    }
 }
 
 TEST_F(SerialPortTest, AMissingDeviceIsNamedWithItsError) {
