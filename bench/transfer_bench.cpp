@@ -1,0 +1,82 @@
+// Field data transfer: a GSI16 file of about 1 MB (stations of pickets with
+// their coordinates) into tachymetry tasks and points of a point table.
+//
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
+//   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench/bench_scratch.h"
+#include "core/pointstore/pointstore.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/maptables.h"
+#include "devices/tachymetry/gsi.h"
+
+namespace {
+
+using namespace kavro::transfer;
+
+BenchScratch& scratch() {
+    static BenchScratch s("transfer_bench");
+    return s;
+}
+
+std::string word(const char* wi, const char* info, long long value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%s%c%016lld ", wi, info, value < 0 ? '-' : '+', value < 0 ? -value : value);
+    return buf;
+}
+
+// About 1 MB: 20 stations of 250 pickets, each line with its coordinates.
+std::string gsi16File() {
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 20; ++s) {
+        out += "*" + word("41", "0001", 88) + word("42", "....", 1000 + s) + word("43", "...0", 1550) + "\r\n";
+        for (int p = 0; p < 250; ++p, ++n) {
+            out += "*" + word("11", "0001", 10000 + n) + word("21", ".322", (n * 3737) % 40000000) +
+                   word("22", ".322", 9500000 + (n % 1000) * 100) + word("31", "..00", 5000 + (n % 90000)) +
+                   word("87", "..10", 1500) + word("81", "..00", 5000000 + n * 10) +
+                   word("82", "..00", 6000000 + n * 7) + word("83", "..00", 100000 + n % 5000) + "\r\n";
+        }
+    }
+    return out;
+}
+
+void BM_GsiFileIntoTasksAndPoints(benchmark::State& state) {
+    const std::string file = gsi16File();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project("gsi" + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        GsiReader reader(writer, GsiOptions{});
+        reader.Feed(file);
+        reader.Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
+        if (writer.Written().size() != 20 || reader.Points().size() != 5000 || !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_GsiFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

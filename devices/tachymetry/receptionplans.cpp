@@ -1,0 +1,71 @@
+#include "devices/tachymetry/receptionplans.h"
+
+namespace kavro::transfer {
+
+namespace {
+
+devices::PortSettings port(int baud, devices::PortParity parity, int dataBits, int stopBits) {
+    devices::PortSettings s;
+    s.baud = baud;
+    s.parity = parity;
+    s.dataBits = dataBits;
+    s.stopBits = stopBits;
+    return s;
+}
+
+}  // namespace
+
+ReceptionPlan PlanOf(TachyReception kind) {
+    using devices::PortParity;
+    ReceptionPlan p;
+    switch (kind) {
+        case TachyReception::LeicaGsi:
+            p.port = port(19200, PortParity::Even, 7, 1);
+            p.memo = {{1, "Parametry transmisji w rejestratorze: 19200, E, 7, 1"},
+                      {2, "SET MODE 70 RUN 19200 RUN RUN"},
+                      {3, "SET MODE 71 RUN 0 RUN RUN"},
+                      {4, "SET MODE 72 RUN 1 RUN RUN"},
+                      {5, "SET MODE 73 RUN 1 RUN RUN"}};
+            break;
+        case TachyReception::SokkiaSdr: p.port = port(9600, PortParity::None, 8, 1); break;
+        case TachyReception::TopconAckNak:
+            p.port = port(9600, PortParity::Even, 7, 1);
+            p.memo = {{0, "Parametry transmisji w instrumencie:"},
+                      {1, "PROTOCOL: ACK/NAK; CRLF = ON"},
+                      {2, "BAUD RATE: 9600, CHAR/PARITY: 7/EVEN, STOP BITS: 1"}};
+            break;
+        case TachyReception::TopconOneWay:
+        case TachyReception::SouthOneWay: {
+            const bool south = kind == TachyReception::SouthOneWay;
+            p.port = port(south ? 1200 : 9600, PortParity::Even, 7, 1);
+            p.memo = {{0, "Parametry transmisji w instrumencie:"},
+                      {1, "PROTOCOL: ONE WAY; CRLF = ON"},
+                      {2, south ? "BAUD RATE: 1200, CHAR/PARITY: 7/EVEN, STOP BITS: 1"
+                                : "BAUD RATE: 9600, CHAR/PARITY: 7/EVEN, STOP BITS: 1"}};
+            break;
+        }
+        case TachyReception::TopconSss:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{1, "Transmisja z Topcon GTS. Parametry transmisji:"},
+                      {2, "Baud Rate 9600, Parity None, Data 8, Stop 1"}};
+            break;
+    }
+    return p;
+}
+
+std::unique_ptr<devices::Reception> MakeReception(TachyReception kind) {
+    using devices::EndMarkReception;
+    switch (kind) {
+        case TachyReception::LeicaGsi:
+            return std::make_unique<EndMarkReception>('!', EndMarkReception::Where::Anywhere);
+        case TachyReception::SokkiaSdr: return std::make_unique<EndMarkReception>();
+        case TachyReception::TopconAckNak: return std::make_unique<devices::TopconAckNakReception>();
+        case TachyReception::TopconOneWay: return std::make_unique<devices::TopconOneWayReception>(true);
+        case TachyReception::SouthOneWay: return std::make_unique<devices::TopconOneWayReception>(false);
+        case TachyReception::TopconSss:
+            return std::make_unique<EndMarkReception>('\x04', EndMarkReception::Where::Anywhere);
+    }
+    return std::make_unique<EndMarkReception>();
+}
+
+}  // namespace kavro::transfer

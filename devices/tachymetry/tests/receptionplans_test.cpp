@@ -1,0 +1,102 @@
+#include "devices/tachymetry/receptionplans.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "devices/serial/portlink.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/tests/transferfixture.h"
+
+namespace kavro::transfer {
+namespace {
+
+using devices::PortParity;
+
+TEST(ReceptionPlans, EachInstrumentsParametersAndEnd) {
+    const struct {
+        TachyReception kind;
+        int baud;
+        PortParity parity;
+        int data;
+        std::string capture;  // what arrives
+        std::size_t kept;     // bytes taken before the end (0: never ends)
+    } cases[] = {
+        {TachyReception::LeicaGsi, 19200, PortParity::Even, 7, "110001+00000101 \r\n!after", 19},
+        {TachyReception::SokkiaSdr, 9600, PortParity::None, 8, "02TP0001\r\n!\x04", 0},
+        {TachyReception::TopconOneWay, 9600, PortParity::Even, 7, "'1_)1.5_\x04more", 9},
+        {TachyReception::SouthOneWay, 1200, PortParity::Even, 7, "'1_)1.5_\x04more", 0},
+        {TachyReception::TopconSss, 9600, PortParity::None, 8, "STN 1,1.5,\r\n\x04", 13},
+        {TachyReception::TopconAckNak, 9600, PortParity::Even, 7, devices::TopconEndFrame(), 3},
+    };
+    for (const auto& c : cases) {
+        const ReceptionPlan plan = PlanOf(c.kind);
+        EXPECT_EQ(plan.port.baud, c.baud) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.port.parity, c.parity) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.port.dataBits, c.data) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.port.stopBits, 1);
+        EXPECT_EQ(plan.port.flow, devices::FlowControl::None);
+        const auto r = MakeReception(c.kind);
+        r->Start(0);
+        r->Feed(c.capture, 0);
+        EXPECT_EQ(r->Done(), c.kept != 0) << static_cast<int>(c.kind);
+        EXPECT_EQ(r->Raw().size(), c.kept ? c.kept : c.capture.size()) << static_cast<int>(c.kind);
+    }
+    EXPECT_EQ(PlanOf(TachyReception::LeicaGsi).memo.at(1).second, "SET MODE 70 RUN 19200 RUN RUN");
+    EXPECT_EQ(PlanOf(TachyReception::SouthOneWay).memo.at(2).second,
+              "BAUD RATE: 1200, CHAR/PARITY: 7/EVEN, STOP BITS: 1");
+}
+
+class GsiOverPtyTest : public testing::TaskFolderTest {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "kavro_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+    std::map<std::string, std::string> convert(const std::string& bytes) {
+        clearFolder();
+        TaskWriter writer(dir_);
+        GsiReader reader(writer, GsiOptions{});
+        reader.Feed(bytes);
+        reader.Finish();
+        return files();
+    }
+};
+
+// A Leica instrument on a pty sends its GSI lines and "!": the reception
+// keeps them as they came, sends the instrument nothing, and gives the
+// tasks that the same file gives.
+TEST_F(GsiOverPtyTest, AReceptionGivesTheTasksOfTheFile) {
+    const std::string data =
+        "410001+00000088 42....+00000001 43....+00001550 \r\n"
+        "110002+00000101 21.322+39935260 22.322+10000000 31..00+00054321 87..10+00001500 \r\n"
+        "410003+00000088 42....+00000002 \r\n"
+        "110004+00000102 21.322+20000000 22.322+10000000 31..00+00020000 \r\n";
+    devices::testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    peer.Play({{"", data.substr(0, 100)}, {"", data.substr(100) + "!"}});
+    devices::SerialPort port;
+    devices::PortSettings s = PlanOf(TachyReception::LeicaGsi).port;
+    // A pseudo-terminal keeps no 7E1 of its own.
+    s.dataBits = 8;
+    s.parity = PortParity::None;
+    s.device = peer.Device();
+    port.Configure(s);
+    ASSERT_TRUE(port.Open()) << port.ErrorText();
+    const auto reception = MakeReception(TachyReception::LeicaGsi);
+    devices::PortLink link(port, *reception);
+    ASSERT_TRUE(link.Start());
+    ASSERT_TRUE(devices::testsupport::ProcessUntil([&] { return link.Done(); }));
+    EXPECT_EQ(reception->Raw(), data + "!");
+    EXPECT_EQ(peer.Received(), "");
+    const auto received = convert(reception->Raw());
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(received, convert(data));
+}
+
+}  // namespace
+}  // namespace kavro::transfer

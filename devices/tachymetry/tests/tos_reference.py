@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Reference readings of the GSI fixtures by Total Open Station's leica_gsi
+parser (Debian package totalopenstation).
+
+For each fixture in data/ it writes <fixture>.ref beside it, one line a
+point:
+    obs <name> <Hz grads> <V grads> <distance m> <th m> <ih m or -> <units>
+    pt <name> <X> <Y> <H>
+Angles are brought to grads from the parser's unit (gon, decimal degrees,
+or d.mmss); X is the parser's y and Y its x. The C++ test reads the .ref
+files and needs neither python nor the package. Run it again only when the
+fixtures change.
+"""
+import os
+import sys
+
+sys.path.insert(0, "/usr/lib/python3/dist-packages")
+from totalopenstation.formats.leica_gsi import FormatParser  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
+
+
+def grads(value, unit):
+    if value is None:
+        return None
+    if unit == "gon":
+        return value
+    if unit == "deg":
+        return value / 0.9
+    if unit == "dms":
+        sign = -1 if value < 0 else 1
+        text = "%.5f" % abs(value)
+        degrees, rest = text.split(".")
+        minutes, seconds = int(rest[:2]), int(rest[2:]) / 10.0
+        return sign * (int(degrees) + minutes / 60.0 + seconds / 3600.0) / 0.9
+    if unit == "mil":
+        return value * 400.0 / 6400.0
+    raise ValueError("angle unit %r" % unit)
+
+
+def text(v):
+    return "-" if v is None else repr(float(v))
+
+
+def main():
+    for name in FIXTURES:
+        with open(os.path.join(HERE, "data", name)) as f:
+            parser = FormatParser(f.read())
+        lines = []
+        for feature in parser.raw_line:
+            p = feature.properties
+            lines.append("obs %s %s %s %s %s %s %s" % (
+                p["point_name"], text(grads(p["angle"], p["angle_unit"])),
+                text(grads(p["z_angle"], p["angle_unit"])), text(p["dist"]), text(p["th"]), text(p["ih"]),
+                p["angle_unit"] + "/" + p["dist_unit"]))
+        # Stored coordinates only where the file has them (words 81-83):
+        # the parser computes the others from the observations.
+        with open(os.path.join(HERE, "data", name)) as f:
+            stored = sum(1 for line in f if "81.." in line)
+        if stored:
+            for feature in parser.points:
+                g = feature.geometry
+                lines.append("pt %s %r %r %r" % (feature.properties["point_name"], g.y, g.x, g.z))
+        with open(os.path.join(HERE, "data", name + ".ref"), "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

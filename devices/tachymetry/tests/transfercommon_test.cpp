@@ -1,0 +1,86 @@
+#include "devices/tachymetry/transfercommon.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kavro::transfer {
+namespace {
+
+TEST(TransferNumbers, OnlyDecimalNumbersAreValues) {
+    const struct {
+        const char* text;
+        double want;
+    } cases[] = {
+        {"12.5", 12.5}, {" -0.25 ", -0.25}, {"+7", 7},     {"1e3", 1000}, {"00054321", 54321},
+        {"", NoValue},  {"  ", NoValue},    {"1,5", NoValue}, {"x1", NoValue}, {"1.2.3", NoValue},
+        {"-", NoValue}, {"1e", NoValue},    {"nan", NoValue}, {"1e400", NoValue}, {"2e15", NoValue},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseNumber(c.text), c.want) << c.text;
+    EXPECT_EQ(StripLeadingZeros("000120", true), "120");
+    EXPECT_EQ(StripLeadingZeros("000", true), "0");
+    EXPECT_EQ(StripLeadingZeros("000", false), "");
+    EXPECT_EQ(StripLeadingZeros("", true), "");
+}
+
+TEST(TransferModes, RowsAreReducedToTheTasksModes) {
+    const double z = 91.5615;  // grads
+    TaskModes slope, reduced;
+    reduced.reduced = reduced.heightDiffs = true;
+    double d = 0, v = 0;
+    // Horizontal distance and height difference to slope and zenith.
+    Readings hd;
+    hd.horizontal = 30;
+    hd.heightDiff = 4;
+    ReduceToModes(hd, slope, d, v);
+    EXPECT_NEAR(d, 30.2655, 1e-4);
+    EXPECT_NEAR(v, z, 1e-4);
+    // And back.
+    Readings sd;
+    sd.slope = d;
+    sd.zenith = v;
+    ReduceToModes(sd, reduced, d, v);
+    EXPECT_NEAR(d, 30, 1e-9);
+    EXPECT_NEAR(v, 4, 1e-9);
+    // A horizontal distance with a zenith angle: the slope through the sine.
+    Readings hz;
+    hz.horizontal = 10;
+    hz.zenith = 50;
+    ReduceToModes(hz, slope, d, v);
+    EXPECT_NEAR(d, 10 / std::sin(50 / kGradsPerRadian), 1e-9);
+    EXPECT_DOUBLE_EQ(v, 50);
+    // Nothing to reduce from: absent.
+    ReduceToModes(Readings{}, reduced, d, v);
+    EXPECT_EQ(d, NoValue);
+    EXPECT_EQ(v, NoValue);
+    // The first row that has a value decides.
+    TaskModes m;
+    m.Decide(hd);
+    m.Decide(sd);
+    EXPECT_TRUE(m.reduced);
+    EXPECT_TRUE(m.heightDiffs);
+}
+
+TEST(TransferLines, LinesInAnyPieces) {
+    std::vector<std::string> lines;
+    LineFeeder f([&](const std::string& l) { lines.push_back(l); });
+    f.Feed("a\r");
+    f.Feed("\nb");
+    f.Feed("c\n\nlast");
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "bc", ""}));
+    f.Finish();
+    EXPECT_EQ(lines.back(), "last");
+    EXPECT_EQ(f.LineNumber(), 4);
+}
+
+TEST(TransferPoints, WithoutAWorkTableNothingIsStoredAndItIsSaid) {
+    PointStoreSession session;
+    EXPECT_EQ(StoreTransferPoints({}, session, nullptr, nullptr), "");
+    const std::string m = StoreTransferPoints({PointRecord{"7", 6, 5, 0.1, ""}}, session, nullptr, nullptr);
+    EXPECT_NE(m.find("nie zostały zapisane"), std::string::npos) << m;
+    EXPECT_NE(m.find("(1)"), std::string::npos) << m;
+    EXPECT_FALSE(session.InBatch);
+}
+
+}  // namespace
+}  // namespace kavro::transfer

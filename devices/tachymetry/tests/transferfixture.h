@@ -1,0 +1,60 @@
+#pragma once
+// A task folder of its own for each test, and its tasks read back.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "compute/tachymetry/tachtask.h"
+
+namespace kavro::transfer::testing {
+
+class TaskFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/transfer-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void write(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+    // Every file of the folder by name, with its bytes.
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            out[e.path().filename().string()] = read(e.path().string());
+        return out;
+    }
+    tachy::Station station(const std::string& name) const {
+        tachy::Station st;
+        const tachy::ReadResult r = tachy::ReadTchTask(path(name), st);
+        EXPECT_TRUE(r.ok()) << name << ": " << r.Message;
+        return st;
+    }
+    // A fresh folder for the next run of a test.
+    void clearFolder() {
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+    }
+
+    std::string dir_;
+};
+
+// Feeds `bytes` to a reader in pieces of `piece` (0: whole).
+template <class Reader>
+void FeedInPieces(Reader& reader, const std::string& bytes, std::size_t piece) {
+    const std::size_t step = piece == 0 ? std::max<std::size_t>(bytes.size(), 1) : piece;
+    for (std::size_t at = 0; at < bytes.size(); at += step) reader.Feed(std::string_view(bytes).substr(at, step));
+}
+
+}  // namespace kavro::transfer::testing
