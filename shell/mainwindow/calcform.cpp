@@ -155,6 +155,9 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "NIP") return OpenPreciseTask(main, path);
     if (ext == "DZI") {
         TCalcForm* w = MakeFieldBookWindow(path);
+        main.AddChild(w);
+        return w;
+    }
     if (ext == "NIW") {
         TCalcForm* w = MakeLevellingWindow();
         static_cast<Tniw_frm*>(w->Content())->OpenTask(path);
