@@ -18,6 +18,7 @@
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
+#include "compute/traverses/traverse/window/Tpolfrm.h"
 #include "compute/transform/window/TTransfrm.h"
 #include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
@@ -112,7 +113,19 @@ TCalcForm* MakeTachyWindow() {
     return form;
 }
 
-bool IsComputationKind(std::uint8_t k) { return (k >= 8 && k <= 14); }
+TCalcForm* MakeTraverseWindow() {
+    auto* w = new Tpolfrm(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->Frame().CanClose(); });
+    form->setObjectName("polfrm");
+    w->Controller().ShowErrorCode = [](int code) { ShowErrorByCode(static_cast<std::uint16_t>(code)); };
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
+bool IsComputationKind(std::uint8_t k) { return (k >= 8 && k <= 14) || k == 17; }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     const std::size_t dot = path.find_last_of("./\\");
@@ -135,6 +148,12 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "TCH" || ext == "$$$") {
         TCalcForm* w = MakeTachyWindow();
         static_cast<Ttachimetrfrm*>(w->Content())->OpenTask(path);
+        main.AddChild(w);
+        return w;
+    }
+    if (ext == "PLG") {
+        TCalcForm* w = MakeTraverseWindow();
+        static_cast<Tpolfrm*>(w->Content())->OpenTask(path);
         main.AddChild(w);
         return w;
     }
@@ -251,6 +270,9 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Tachimetria1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeTachyWindow());
     });
+    RegisterPanelCommand(CommandId::Cigpoligonowy1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeTraverseWindow());
+    });
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -259,6 +281,7 @@ void UnregisterCalcWindows() {
     PlaceNewDocumentWindows(false);
     RegisterPanelCommand(CommandId::Biegunowe1, {});
     RegisterPanelCommand(CommandId::Tachimetria1, {});
+    RegisterPanelCommand(CommandId::Cigpoligonowy1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

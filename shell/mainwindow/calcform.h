@@ -41,8 +41,10 @@ void RedrawMapsOf(const std::string& table);
 TCalcForm* MakePolarWindow();
 // A new tachymetry window (kind 11), not yet added to a main window.
 TCalcForm* MakeTachyWindow();
+// A new traverse window (kind 17), not yet added to a main window.
+TCalcForm* MakeTraverseWindow();
 // Whether a document window of this ModuleKind is a computation window
-// (8, 9, 10, 11, 12, 13, 14).
+// (8, 9, 10, 11, 12, 13, 14, 17).
 bool IsComputationKind(std::uint8_t moduleKind);
 // A new computation window of the kind that keeps task files of the
 // extension of `path` (compared without regard to case), added to `main`
