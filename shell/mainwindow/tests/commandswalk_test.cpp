@@ -473,6 +473,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");
     // "&Tachimetria": a new, empty tachymetry window.
     effects[Id::Tachimetria1] = computation(11, "Tachimetria");
+    // "&Ciąg poligonowy": a new, empty traverse window.
+    effects[Id::Cigpoligonowy1] = computation(17, "Ciągi poligonowe");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
