@@ -136,6 +136,16 @@ TEST_F(TraverseWindowTest, TypedLookedUpComputedStoredAndReadBack) {
     only("K1");
     EXPECT_EQ(rows().size(), 6u);
     EXPECT_TRUE(c.Modified);  // computing keeps the flag as it was
+    auto red = [](QLabel* l) { return l->palette().color(QPalette::Window) == QColor(255, 0, 0); };
+    EXPECT_FALSE(red(w.panelfk));
+    EXPECT_FALSE(red(w.panelfl));
+    // An angle 0.1 g off: fk beyond its permitted 0.036 g shows red.
+    type(w.tabela2, StationGridRow(2), 3, "300.1");
+    w.BitBtn1->click();
+    EXPECT_TRUE(red(w.panelfk));
+    type(w.tabela2, StationGridRow(2), 3, "300");
+    w.BitBtn1->click();
+    EXPECT_FALSE(red(w.panelfk));
 
     // Saved, then read back into a new window: the same result.
     const std::string file = project() + "/ciag1.plg";
