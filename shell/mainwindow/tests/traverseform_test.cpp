@@ -22,6 +22,8 @@
 #include "core/reports/register.h"
 #include "core/reports/window/TWordPadForm.h"
 #include "core/services/geometry/geometry.h"
+#include "core/services/sketch/sketch.h"
+#include "core/services/window/Trys_frm.h"
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
 #include "map/window/Tmapa.h"
@@ -37,6 +39,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
+#include "shell/mainwindow/sketchform.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -60,6 +63,7 @@ protected:
         kavro::mainwindow::RegisterProjectPanel();
         kavro::mainwindow::RegisterCalcWindows();
         kavro::mainwindow::RegisterPointTableWindow();
+        kavro::mainwindow::RegisterSketchWindow();
         form = start();
         ASSERT_TRUE(form->Usable());
         ASSERT_EQ(GlobalOptions->WorkTableName, SampleTableName);
@@ -79,6 +83,7 @@ protected:
     void TearDown() override {
         form.reset();
         kavro::calc::TaskFileDialog() = nullptr;
+        kavro::sketch::SketchWindowHook() = nullptr;
         kavro::mainwindow::UnregisterCalcWindows();
         kavro::mainwindow::UnregisterProjectPanel();
         MainFormFixture::TearDown();
@@ -207,6 +212,19 @@ TEST_F(TraverseFormTest, ATraverseTypedComputedReportedSavedAndReopenedFromTheTr
         for (int r = 0; r < m->rowCount() && !listed; ++r)
             for (int c = 0; c < m->columnCount() && !listed; ++c) listed = m->data(m->index(r, c)).toString() == "9101";
         EXPECT_TRUE(listed);
+    }
+
+    // "Rysunek": the sketch window with the stations and ties, nothing stored again.
+    w.Frame().SketchAction->trigger();
+    QApplication::processEvents();
+    {
+        kavro::mainwindow::TSketchForm* sketch = nullptr;
+        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+            if (auto* s = qobject_cast<kavro::mainwindow::TSketchForm*>(sub->widget())) sketch = s;
+        ASSERT_NE(sketch, nullptr);
+        EXPECT_EQ(sketch->Content()->View().data().points.size(), 3u + 4u);
+        EXPECT_EQ(sketch->Content()->View().data().lines.size(), 3u + 2u);
+        form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(win->parentWidget()));
     }
 
     // "Drukuj wyniki": the report in the report editor.
