@@ -152,8 +152,9 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         if (rowCellHidden(row, column) || (!IsSideRow(row) && column >= 5)) return kSilver;
         return QColor();
     });
-    tabela2->viewport()->setAcceptDrops(true);
-    tabela2->viewport()->installEventFilter(this);
+    rowsViewport_ = tabela2->viewport();
+    rowsViewport_->setAcceptDrops(true);
+    rowsViewport_->installEventFilter(this);
 
     // The kind and the misclosures.
     auto* results = new QWidget(p);
@@ -266,6 +267,7 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
 }
 
 Tpolfrm::~Tpolfrm() {
+    rowsViewport_->removeEventFilter(this);
     // The grids read the controller's rows until they are gone.
     delete frame_;
     frame_ = nullptr;
@@ -299,7 +301,7 @@ void Tpolfrm::Refresh() {
 }
 
 bool Tpolfrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tabela2->viewport()) {
+    if (watched == rowsViewport_) {
         const auto t = event->type();
         if (t == QEvent::DragEnter || t == QEvent::DragMove) {
             auto* e = static_cast<QDragMoveEvent*>(event);

@@ -57,4 +57,5 @@ protected:
 private:
     std::unique_ptr<kavro::traverse::TraverseFrame> controller_;
     Tobliczfrm* frame_ = nullptr;
+    QWidget* rowsViewport_ = nullptr;  // takes the drops
 };
