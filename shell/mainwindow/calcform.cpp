@@ -19,6 +19,7 @@
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/traverses/levelling/window/Tniw_frm.h"
+#include "compute/traverses/traverse/window/Tpolfrm.h"
 #include "compute/transform/window/TTransfrm.h"
 #include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
@@ -126,7 +127,21 @@ TCalcForm* MakeLevellingWindow() {
     return form;
 }
 
-bool IsComputationKind(std::uint8_t k) { return (k >= 8 && k <= 14) || k == kavro::levelling::kLevellingModuleKind; }
+TCalcForm* MakeTraverseWindow() {
+    auto* w = new Tpolfrm(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->Frame().CanClose(); });
+    form->setObjectName("polfrm");
+    w->Controller().ShowErrorCode = [](int code) { ShowErrorByCode(static_cast<std::uint16_t>(code)); };
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
+bool IsComputationKind(std::uint8_t k) {
+    return (k >= 8 && k <= 14) || k == 17 || k == kavro::levelling::kLevellingModuleKind;
+}
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     const std::size_t dot = path.find_last_of("./\\");
@@ -161,6 +176,12 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "NIW") {
         TCalcForm* w = MakeLevellingWindow();
         static_cast<Tniw_frm*>(w->Content())->OpenTask(path);
+        main.AddChild(w);
+        return w;
+    }
+    if (ext == "PLG") {
+        TCalcForm* w = MakeTraverseWindow();
+        static_cast<Tpolfrm*>(w->Content())->OpenTask(path);
         main.AddChild(w);
         return w;
     }
@@ -282,6 +303,9 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Niwelacja1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeLevellingWindow());
     });
+    RegisterPanelCommand(CommandId::Cigpoligonowy1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeTraverseWindow());
+    });
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -293,6 +317,7 @@ void UnregisterCalcWindows() {
     UnregisterPreciseWindow();
     UnregisterFieldBookWindow();
     RegisterPanelCommand(CommandId::Niwelacja1, {});
+    RegisterPanelCommand(CommandId::Cigpoligonowy1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

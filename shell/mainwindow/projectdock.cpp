@@ -241,6 +241,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 0: f->AddChild(MakeTachyWindow()); break;
             case 1: f->AddChild(MakePolarWindow()); break;
             case 2: OpenOrthoWindow(*f); break;
+            case 3: f->AddChild(MakeTraverseWindow()); break;
             case 4: OpenIsectWindow(*f); break;
             case 5: OpenIntersectionWindow(*f); break;
             case 6: OpenTransformWindow(*f); break;

@@ -311,7 +311,8 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
         {2, false, 13, ""},
         {1, false, 14, ""},
         {0, false, 11, "Tachimetria"},
-        {3, false, 0, ""},  // no window of that kind
+        {3, false, 17, "Ciągi poligonowe"},
+        {9, false, 0, ""},  // no window of that kind
     };
     for (const Case& c : cases) {
         kavro::project::TreeRow* kindRow = branch->Child(c.kind);

@@ -479,6 +479,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Dziennikktwibokw1] = computation(28, "Dzienniki kątów i boków");
     // "&Niwelacja": a new, empty levelling window.
     effects[Id::Niwelacja1] = computation(23, "Niwelacja");
+    // "&Ciąg poligonowy": a new, empty traverse window.
+    effects[Id::Cigpoligonowy1] = computation(17, "Ciągi poligonowe");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
