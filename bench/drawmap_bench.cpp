@@ -18,9 +18,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "bench/bench_map.h"
 #include "bench/bench_scratch.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -35,12 +35,10 @@
 namespace {
 
 using kavro::db::Table;
-using kavro::db::Transaction;
 
-constexpr int kVerticesPerObject = 10;
 constexpr int kWidth = 1920, kHeight = 1080, kDpi = 96;
 constexpr double kPixelsPerMetre = kDpi / 0.0254;
-constexpr double kX0 = 5'780'000, kY0 = 7'420'000;
+constexpr double kX0 = kBenchMapX0, kY0 = kBenchMapY0;
 
 BenchScratch& scratch() {
     static BenchScratch s("drawmap_bench");
@@ -55,66 +53,16 @@ struct BenchMap {
     int objects = 0;
 };
 
-// `objects` objects of 10 vertices spread evenly over a square whose side
-// keeps 25,000 objects per square kilometre.
+// `objects` objects, layer 1 a boundary layer.
 BenchMap makeMap(const std::string& name, int objects, int pointsPerObject = 1) {
     BenchMap m;
     m.folder = scratch().project(name);
     m.objects = objects;
-    m.side = std::sqrt(objects / 25'000.0) * 1000;
-    EnsureTableAndMap(m.folder, "pomiar", nullptr);
-    {
-        Table opis = Table::open(m.folder + "/pomiar.map/opis.db");
-        const std::int32_t colours[4] = {0x0000C0, 0x008000, 0xC00000, 0x404040};
-        for (int nr = 1; nr <= 4; ++nr) {
-            opis.append();
-            opis["Nr"].setInteger(nr);
-            opis["Nazwa"].setString(std::string(1, 'W').append(std::to_string(nr)));
-            opis["Widoczna"].setBool(true);
-            opis["Kolor"].setInteger(colours[nr - 1]);
-            opis["Typ_lini"].setInteger(nr == 1 ? 0x0401 : 0x0101);
-            opis["Typ_w"].setString(nr == 1 ? "b" : "");
-            opis["Kolej"].setInteger(nr);
-            opis.post();
-        }
-    }
-    Tlisttabele list(m.folder, &scratch().options(), scratch().characterCodes);
-    std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> at(0, m.side), turn(0, 6.283185307179586);
-    {
-        Table p = t->Points.openAnother();
-        Transaction tx{&t->O, &t->L, &p};
-        for (int o = 0; o < objects; ++o) {
-            const double x = kX0 + at(rng), y = kY0 + at(rng), a = turn(rng);
-            const bool closed = o % 2 == 0;
-            for (int k = 0; k < kVerticesPerObject; ++k) {
-                // Closed: a ring of radius 4 m; open: a zigzag 12 m long.
-                const double u = closed ? 4 * std::cos(a + k * 0.6283) : -6 + 1.3 * k;
-                const double v = closed ? 4 * std::sin(a + k * 0.6283) : (k % 2 ? 0.8 : -0.8);
-                t->Vertices[static_cast<std::size_t>(k)] = {-1, x + u * std::cos(a) - v * std::sin(a),
-                                                            y + u * std::sin(a) + v * std::cos(a), 0};
-            }
-            t->VertexCount = kVerticesPerObject;
-            double area = 0;
-            t->StoreObject(-1, 1 + o % 4, 0, closed ? 'z' : 'o', false, area);
-            for (int k = 0; k < pointsPerObject; ++k) {
-                const int nr = o * pointsPerObject + k + 1;
-                p.append();
-                p["Numer"].setString(std::to_string(nr));
-                p["x"].setFloat(x + 5 * k);
-                p["y"].setFloat(y - 5 * k);
-                p["h"].setFloat(kavro::store::NoValue);
-                p["Kod"].setInteger(-1);
-                p["pomoc"].setInteger(0);
-                p["warstwa"].setInteger(2 + o % 3);
-                p["sort"].setInteger(nr);
-                p.post();
-            }
-        }
-        tx.commit();
-    }
-    list.ReleaseTable(t.get());
+    BenchMapShape shape;
+    shape.objects = objects;
+    shape.pointsPerObject = pointsPerObject;
+    shape.firstLayerKind = "b";
+    m.side = MakeBenchMap(scratch(), m.folder, shape);
     return m;
 }
 

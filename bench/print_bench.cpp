@@ -21,32 +21,25 @@
 #include <QPageSize>
 #include <QPrinter>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "bench/bench_map.h"
 #include "bench/bench_scratch.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/maptables.h"
 #include "map/print/pagegeometry.h"
 #include "map/print/printprogresswindow.h"
 #include "map/print/printrun.h"
 #include "map/render/trysuj.h"
 #include "map/render/trysujoptions.h"
-#include "platform/db/table.h"
 #include "settings/options.h"
 
 namespace {
 
-using kavro::db::Table;
-using kavro::db::Transaction;
-
 constexpr int kObjects = 100'000;
-constexpr int kVerticesPerObject = 10;
-constexpr double kX0 = 5'780'000, kY0 = 7'420'000;
+constexpr double kX0 = kBenchMapX0, kY0 = kBenchMapY0;
 
 BenchScratch& scratch() {
     static BenchScratch s("print_bench");
@@ -62,54 +55,10 @@ const BenchMap& map() {
     static const BenchMap m = [] {
         BenchMap b;
         b.folder = scratch().project("druk");
-        b.side = std::sqrt(kObjects / 25'000.0) * 1000;
-        EnsureTableAndMap(b.folder, "pomiar", nullptr);
-        {
-            Table opis = Table::open(b.folder + "/pomiar.map/opis.db");
-            const std::int32_t colours[4] = {0x0000C0, 0x008000, 0xC00000, 0x404040};
-            for (int nr = 1; nr <= 4; ++nr) {
-                opis.append();
-                opis["Nr"].setInteger(nr);
-                opis["Nazwa"].setString(std::string(1, 'W').append(std::to_string(nr)));
-                opis["Widoczna"].setBool(true);
-                opis["Kolor"].setInteger(colours[nr - 1]);
-                opis["Typ_lini"].setInteger(nr == 1 ? 0x0401 : 0x0101);
-                opis["Typ_w"].setString(nr == 1 ? "b" : "");
-                opis["Kolej"].setInteger(nr);
-                opis.post();
-            }
-        }
-        Tlisttabele list(b.folder, &scratch().options(), false);
-        std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<double> at(0, b.side), turn(0, 6.283185307179586);
-        Table p = t->Points.openAnother();
-        Transaction tx{&t->O, &t->L, &p};
-        for (int o = 0; o < kObjects; ++o) {
-            const double x = kX0 + at(rng), y = kY0 + at(rng), a = turn(rng);
-            const bool closed = o % 2 == 0;
-            for (int k = 0; k < kVerticesPerObject; ++k) {
-                const double u = closed ? 4 * std::cos(a + k * 0.6283) : -6 + 1.3 * k;
-                const double v = closed ? 4 * std::sin(a + k * 0.6283) : (k % 2 ? 0.8 : -0.8);
-                t->Vertices[static_cast<std::size_t>(k)] = {-1, x + u * std::cos(a) - v * std::sin(a),
-                                                            y + u * std::sin(a) + v * std::cos(a), 0};
-            }
-            t->VertexCount = kVerticesPerObject;
-            double area = 0;
-            t->StoreObject(-1, 1 + o % 4, 0, closed ? 'z' : 'o', false, area);
-            p.append();
-            p["Numer"].setString(std::to_string(o + 1));
-            p["x"].setFloat(x);
-            p["y"].setFloat(y);
-            p["h"].setFloat(kavro::store::NoValue);
-            p["Kod"].setInteger(-1);
-            p["pomoc"].setInteger(0);
-            p["warstwa"].setInteger(2 + o % 3);
-            p["sort"].setInteger(o + 1);
-            p.post();
-        }
-        tx.commit();
-        list.ReleaseTable(t.get());
+        BenchMapShape shape;
+        shape.objects = kObjects;
+        shape.firstLayerKind = "b";
+        b.side = MakeBenchMap(scratch(), b.folder, shape);
         return b;
     }();
     return m;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_map.h"
 #include "bench/bench_scratch.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -79,16 +80,7 @@ std::string makeBoxMap() {
             t->VertexCount = 6;
             double area = 0;
             t->StoreObject(-1, 1 + i % 2, 0, 'z', false, area);
-            p.append();
-            p["Numer"].setString(std::to_string(++number));
-            p["x"].setFloat(x);
-            p["y"].setFloat(y);
-            p["h"].setFloat(kavro::store::NoValue);
-            p["Kod"].setInteger(-1);
-            p["pomoc"].setInteger(0);
-            p["warstwa"].setInteger(1 + i % 2);
-            p["sort"].setInteger(number);
-            p.post();
+            AppendBenchPoint(p, ++number, x, y, 1 + i % 2);
         }
         tx.commit();
     }
@@ -115,16 +107,8 @@ std::string makePointMap() {
         std::mt19937 rng(5);
         std::uniform_real_distribution<double> at(0, 1000);
         for (int i = 0; i < 1'000'000; ++i) {
-            p.append();
-            p["Numer"].setString(std::to_string(i + 1));
-            p["x"].setFloat(kX0 + at(rng));
-            p["y"].setFloat(kY0 + at(rng));
-            p["h"].setFloat(kavro::store::NoValue);
-            p["Kod"].setInteger(-1);
-            p["pomoc"].setInteger(0);
-            p["warstwa"].setInteger(1 + i % 2);
-            p["sort"].setInteger(i + 1);
-            p.post();
+            const double x = kX0 + at(rng);
+            AppendBenchPoint(p, i + 1, x, kY0 + at(rng), 1 + i % 2);
         }
         tx.commit();
     }

@@ -73,6 +73,10 @@ EditContext::EditContext(Ttabele& table, Scopes scopes) : t(table), scope_(table
         onWrite_ = true;
         return;
     }
+    if (scopes == Scopes::PointsOnly) {
+        scope_.add(t.Points);
+        return;
+    }
     openScope();
 }
 

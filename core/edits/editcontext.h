@@ -7,7 +7,9 @@
 // One way to open an edit: every operation of core/edits opens an
 // EditContext, which takes the point table and all the map files at once
 // (or on the first write) and any data set the edit opens, so that the whole
-// edit commits or rolls back together and the sweeps see it. EditScope is
+// edit commits or rolls back together and the sweeps see it; an edit that
+// writes point rows alone takes the point table alone (a transaction over
+// several files keeps the inverse of every row it changes). EditScope is
 // the file set it is built on and db::Transaction the single file's; code
 // outside core/edits opens neither for a map edit: it calls an operation.
 #include <cstdint>
@@ -97,10 +99,11 @@ private:
 
 class EditContext {
 public:
-    enum class Scopes { All, OnWrite };
+    enum class Scopes { All, OnWrite, PointsOnly };
 
     // With Scopes::All starts one transaction over the point table and the
-    // open map tables. With Scopes::OnWrite that transaction starts only when
+    // open map tables. With Scopes::PointsOnly it is over the point table
+    // alone. With Scopes::OnWrite that transaction starts only when
     // the edit calls writing() before its first write to one of those files.
     // A data set joins the transaction when it is opened (one of its own,
     // joined by the point and map files on their first write, when the

@@ -55,7 +55,7 @@ namespace {
 
 template <class F>
 void eachPoint(Ttabele& table, const std::vector<std::int32_t>& points, F&& write) {
-    EditContext ctx(table);
+    EditContext ctx(table, EditContext::Scopes::PointsOnly);
     Table p = table.Points.openAnother();
     for (std::int32_t id : points) {
         if (!p.findRowId(id)) continue;
@@ -79,7 +79,7 @@ void MarkPoints(Ttabele& table, const std::vector<std::int32_t>& points) {
 }
 
 void MarkPointRows(Ttabele& table, const std::vector<std::int64_t>& rows) {
-    EditContext ctx(table);
+    EditContext ctx(table, EditContext::Scopes::PointsOnly);
     Table p = table.Points.openAnother();
     p.setFieldForRows(p.fieldIndex("Ozn"), rows, kavro::db::Value(true));
     ctx.commit();

@@ -20,16 +20,6 @@ constexpr const char* kSection = "warstwy";
 constexpr const char* kDestroyQuestion =
     "Wszystkie obiekty i napisy na tej warstwie zostaną zniszczone. Czy chcesz kontynuować?";
 
-bool ask(const std::string& text) {
-    kavro::ui::Message m;
-    m.caption = "Potwierdzenie";
-    m.text = text;
-    m.icon = kavro::ui::Icon::Question;
-    m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
-    m.escapeAnswer = kavro::ui::Button::No;
-    return kavro::ui::current().message(m) == kavro::ui::Button::Yes;
-}
-
 }  // namespace
 
 LayerManager::LayerManager(Ttabele& table, std::string settingsPath)
@@ -192,7 +182,7 @@ void LayerManager::Rename() {
 
 void LayerManager::Delete() {
     const LayerState* s = SelectedLayer();
-    if (!s || !ask(kDestroyQuestion)) return;
+    if (!s || !kavro::ui::askYesNo(kDestroyQuestion, "Potwierdzenie")) return;
     DeleteLayer(table_, s->Name);
     try {
         table_.RenumberLayerOrder();
@@ -206,7 +196,7 @@ void LayerManager::Delete() {
 
 void LayerManager::Clear() {
     const LayerState* s = SelectedLayer();
-    if (!s || !ask(kDestroyQuestion)) return;
+    if (!s || !kavro::ui::askYesNo(kDestroyQuestion, "Potwierdzenie")) return;
     kavro::edits::ClearLayer(table_, s->Name);
     mapChanged_ = true;
     fill();

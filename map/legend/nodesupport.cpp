@@ -23,15 +23,7 @@ TMyAction header(const char* caption, int group) {
     return a;
 }
 
-bool confirm(const std::string& text) {
-    kavro::ui::Message m;
-    m.caption = "Potwierdzenie";
-    m.text = text;
-    m.icon = kavro::ui::Icon::Question;
-    m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
-    m.escapeAnswer = kavro::ui::Button::No;
-    return kavro::ui::current().message(m) == kavro::ui::Button::Yes;
-}
+bool confirm(const std::string& text) { return kavro::ui::askYesNo(text, "Potwierdzenie"); }
 
 std::optional<std::string> ask(const std::string& caption, const std::string& prompt, const std::string& initial) {
     std::optional<std::string> s = kavro::ui::current().inputText(caption, prompt, initial);
