@@ -248,7 +248,9 @@ TEST(LevellingGeneratorTest, ParametersThatLeaveNoBackReadingAreRefused) {
         std::mt19937 random(1);
         std::string message;
         EXPECT_EQ(MakeBookFromHeights(b, c.p, random, message), c.ok);
-        if (!c.ok) EXPECT_EQ(b[0].ReadingI, N);
+        if (!c.ok) {
+            EXPECT_EQ(b[0].ReadingI, N);
+        }
     }
 }
 

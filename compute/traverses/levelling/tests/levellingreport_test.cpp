@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace kavro::levelling {
-namespace {
+namespace report_test {
 
 constexpr double N = NoValue;
 

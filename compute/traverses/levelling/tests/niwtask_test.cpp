@@ -12,7 +12,7 @@
 #include "platform/testsupport/locale_guard.h"
 
 namespace kavro::levelling {
-namespace {
+namespace niwtask_test {
 
 constexpr double N = NoValue;
 
@@ -197,7 +197,7 @@ TEST(LevellingRowsTest, InsertRefusesToPushOutAFilledLastRow) {
 #include "compute/traverses/levelling/levellingsettings.h"
 
 namespace kavro::levelling {
-namespace {
+namespace niwtask_test {
 
 TEST_F(NiwTaskFiles, SettingsOfTheSharedSection) {
     const std::string ini = path("init.INI");
