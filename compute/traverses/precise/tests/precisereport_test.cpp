@@ -12,7 +12,7 @@
 using namespace kavro::precise;
 using namespace kavro::precise::test;
 
-namespace {
+namespace report_test {
 
 struct Computed {
     PreciseLine line;
