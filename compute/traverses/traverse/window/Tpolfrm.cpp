@@ -6,13 +6,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/tachydrag.h"
@@ -40,6 +44,12 @@ std::vector<GridColumn> rowColumns(int xyDecimals) {
 }
 
 const QColor kSilver(192, 192, 192);
+
+int columnsWidth(const QTableView* grid) {
+    int w = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) w += grid->columnWidth(c);
+    return w;
+}
 
 // Cells a station row or a side row does not use.
 bool rowCellHidden(int row, int column) {
@@ -113,6 +123,10 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     tabela->setFixedHeight(5 * tabela->verticalHeader()->defaultSectionSize() + 1 +
                            tabela->horizontalHeader()->sizeHint().height() -
                            tabela->verticalHeader()->defaultSectionSize());
+    // The caption column is 12.5 font sizes wide; the grid is as wide as its
+    // columns, so that every column shows without scrolling.
+    tabela->setColumnWidth(0, static_cast<int>(std::lround(12.5 * tabela->columnWidth(1) / 12.0)));
+    tabela->setFixedWidth(columnsWidth(tabela) + 2 * tabela->frameWidth());
     frame_->SetFetch(tabela, TX, TY, -1);
     frame_->SetAutoNumber(tabela, false);
     frame_->SetJumpTarget(tabela, [](int row) -> std::pair<int, int> {
@@ -146,12 +160,15 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     frame_->SetRowLabels(tabela2, std::move(labels));
     frame_->SetFetch(tabela2, GX, GY, -1, [](int row) { return !IsSideRow(row); });
     frame_->SetAutoNumber(tabela2, false);
-    frame_->SetJumpTarget(tabela2, [](int row) { return std::pair{row, 3}; });
+    // A station looked up stays where the cursor went (its code or angle).
+    frame_->SetJumpTarget(tabela2, [](int) { return std::pair{-1, -1}; });
     frame_->SetCellLock(tabela2, rowCellHidden);
     frame_->SetCellColour(tabela2, [](int row, int column) {
         if (rowCellHidden(row, column) || (!IsSideRow(row) && column >= 5)) return kSilver;
         return QColor();
     });
+    tabela2->setMinimumWidth(columnsWidth(tabela2) + 2 * tabela2->frameWidth() +
+                             tabela2->verticalScrollBar()->sizeHint().width());
     rowsViewport_ = tabela2->viewport();
     rowsViewport_->setAcceptDrops(true);
     rowsViewport_->installEventFilter(this);
@@ -254,8 +271,17 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
             tabela->setCurrentIndex(tabela->model()->index(K2, column < 6 ? std::max(column, 1) : 1));
             return true;
         }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            frame_->CommitEdits();
+            grid->setFocus();
+            moveToNextCell(grid, false);
+            return true;
+        }
         return false;
     };
+    // Tab, in the grid or ended an edit with, moves the same way.
+    tabela->installEventFilter(this);
+    tabela2->installEventFilter(this);
     frame_->OnDataChanged = [this] { Refresh(); };
 
     controller_->AttachPointTables(controller_->Env.Tables);
@@ -268,6 +294,8 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
 
 Tpolfrm::~Tpolfrm() {
     rowsViewport_->removeEventFilter(this);
+    tabela->removeEventFilter(this);
+    tabela2->removeEventFilter(this);
     // The grids read the controller's rows until they are gone.
     delete frame_;
     frame_ = nullptr;
@@ -300,7 +328,36 @@ void Tpolfrm::Refresh() {
     frame_->RefreshAll();
 }
 
+// The next cell that takes typing, row by row, past hidden and read-only
+// cells; after the last one the first.
+void Tpolfrm::moveToNextCell(QTableView* grid, bool back) {
+    const QAbstractItemModel* m = grid->model();
+    const int columns = m->columnCount(), cells = m->rowCount() * columns;
+    const QModelIndex cur = grid->currentIndex();
+    const int from = cur.isValid() ? cur.row() * columns + cur.column() : (back ? 0 : -1);
+    for (int step = 1; step <= cells; ++step) {
+        const int at = ((from + (back ? -step : step)) % cells + cells) % cells;
+        if (!frame_->CellEditable(grid, at / columns, at % columns)) continue;
+        grid->setCurrentIndex(m->index(at / columns, at % columns));
+        break;
+    }
+    // A jump after a fetched number may have moved the cursor on; the
+    // selection follows it.
+    if (grid->currentIndex().isValid())
+        grid->selectionModel()->select(grid->currentIndex(), QItemSelectionModel::ClearAndSelect);
+}
+
 bool Tpolfrm::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == tabela || watched == tabela2) && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool plain = (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && plain) {
+            auto* grid = static_cast<QTableView*>(watched);
+            frame_->CommitEdits();
+            moveToNextCell(grid, k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     if (watched == rowsViewport_) {
         const auto t = event->type();
         if (t == QEvent::DragEnter || t == QEvent::DragMove) {

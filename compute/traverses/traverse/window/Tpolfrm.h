@@ -55,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void moveToNextCell(QTableView* grid, bool back);
     std::unique_ptr<kavro::traverse::TraverseFrame> controller_;
     Tobliczfrm* frame_ = nullptr;
     QWidget* rowsViewport_ = nullptr;  // takes the drops

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -394,3 +395,123 @@ TEST_F(TraverseWindowTest, ExportOfChosenTasks) {
 }
 
 }  // namespace
+
+// Both grids show every column whole, the tie grid with the compute button
+// on its right.
+TEST_F(TraverseWindowTest, GridsShowAllTheirColumns) {
+    QApplication::processEvents();
+    for (QTableView* g : {window_->tabela, window_->tabela2}) {
+        SCOPED_TRACE(g == window_->tabela ? "ties" : "rows");
+        const int columns = g->model()->columnCount();
+        for (int c = 0; c < columns; ++c) {
+            EXPECT_GE(g->columnViewportPosition(c), 0) << c;
+            EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << c;
+        }
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    }
+    EXPECT_EQ(window_->tabela->model()->columnCount(), 6);
+    EXPECT_EQ(window_->tabela2->model()->columnCount(), 7);
+    // The caption column is 12.5 font sizes, the number column 12.
+    EXPECT_NEAR(window_->tabela->columnWidth(0), 12.5 / 12 * window_->tabela->columnWidth(1), 0.5);
+    EXPECT_GE(window_->BitBtn1->geometry().left(), window_->tabela->geometry().right());
+}
+
+// A traverse typed from the keyboard only: each number or value ended by
+// Enter, an empty cell passed by Enter; the cursor goes past hidden and
+// read-only cells, and a looked-up tie jumps on (P1 and K1 to their
+// azimuth, P2 to K1's number, K2 to its Y), K2's Y goes on into the stations.
+TEST_F(TraverseWindowTest, EnterWalksBothGridsAndEveryNumberFillsItsOwnRow) {
+    Tpolfrm& w = *window_;
+    TraverseFrame& c = w.Controller();
+    struct Step {
+        const char* text;  // "" : Enter alone
+        QTableView* grid;  // where the cursor is then
+        int row, column;
+    };
+    QTableView* t = w.tabela;
+    QTableView* r = w.tabela2;
+    const int s1 = StationGridRow(1), s2 = StationGridRow(2);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (bool codes : {false, true}) {
+        SCOPED_TRACE(codes ? "codes editable" : "codes read-only");
+        c.ClearData(true);
+        w.Refresh();
+        if (w.Frame().CodesAction->isChecked() != codes) w.Frame().CodesAction->trigger();
+        t->setFocus();
+        t->setCurrentIndex(t->model()->index(P1, 1));
+        std::vector<Step> steps = {{"1", t, P1, 5},  {"", t, P2, 1}, {"P2", t, K1, 1}, {"K1", t, K1, 5},
+                                   {"", t, K2, 1},   {"2", t, K2, 4}, {"", r, s1, 1},   {"P2", r, s1, codes ? 2 : 3}};
+        if (codes) steps.push_back({"", r, s1, 3});
+        for (const Step& more : std::initializer_list<Step>{{"200", r, s1 + 1, 4}, {"100", r, s2, 1}})
+            steps.push_back(more);
+        steps.push_back({"11", r, s2, codes ? 2 : 3});
+        QTableView* at = t;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.text);
+            // The first key starts an editor on the current cell, the rest go to it.
+            QWidget* target = at;
+            for (const char* ch = step.text; *ch; ++ch) {
+                QTest::keyClick(target, *ch);
+                for (QLineEdit* e : at->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible()) target = e;
+            }
+            QTest::keyClick(target, Qt::Key_Return);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(step.grid->hasFocus());
+            EXPECT_EQ(step.grid->currentIndex().row(), step.row);
+            EXPECT_EQ(step.grid->currentIndex().column(), step.column);
+            EXPECT_EQ(step.grid->selectionModel()->selectedIndexes(), QModelIndexList{step.grid->currentIndex()});
+            at = step.grid;
+        }
+        EXPECT_EQ(c.Ties[P1].Number, "1");
+        EXPECT_EQ(c.Ties[P1].Values[TY], -100);
+        EXPECT_EQ(c.Ties[P2].Number, "P2");
+        EXPECT_EQ(c.Ties[K1].Number, "K1");
+        EXPECT_EQ(c.Ties[K1].Values[TX], -100);
+        EXPECT_EQ(c.Ties[K2].Number, "2");
+        EXPECT_EQ(c.Ties[K2].Values[TX], 100);
+        EXPECT_EQ(c.Grid[s1].Number, "P2");
+        EXPECT_EQ(c.Grid[s1].Values[GX], 0);
+        EXPECT_EQ(c.Grid[s1].Values[GAngle], 200);
+        EXPECT_EQ(c.Grid[s1 + 1].Values[GSide], 100);
+        EXPECT_EQ(c.Grid[s2].Number, "11");
+        EXPECT_EQ(c.Grid[StationGridRow(3)].Number, "");
+    }
+}
+
+// Tab and Shift+Tab go the same way, in the grid and out of a cell editor.
+TEST_F(TraverseWindowTest, TabSkipsTheCellsThatTakeNoTyping) {
+    Tpolfrm& w = *window_;
+    struct Case {
+        QTableView* grid;
+        int row, column;
+        Qt::Key key;
+        bool editing;
+        int toRow, toColumn;
+    } cases[] = {
+        {w.tabela, P1, 0, Qt::Key_Tab, false, P1, 1},      {w.tabela, P1, 1, Qt::Key_Tab, false, P1, 3},
+        {w.tabela, P1, 5, Qt::Key_Tab, false, P2, 1},      {w.tabela, P2, 4, Qt::Key_Tab, true, K1, 1},
+        {w.tabela, P2, 1, Qt::Key_Backtab, false, P1, 5},  {w.tabela, K1, 3, Qt::Key_Backtab, true, K1, 1},
+        {w.tabela2, 0, 3, Qt::Key_Tab, true, 1, 4},        {w.tabela2, 1, 4, Qt::Key_Tab, false, 2, 1},
+        {w.tabela2, 2, 1, Qt::Key_Backtab, false, 1, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << (k.grid == w.tabela ? "ties " : "rows ") << k.row << "," << k.column
+                                          << " key " << k.key << (k.editing ? " editing" : ""));
+        k.grid->setFocus();
+        k.grid->setCurrentIndex(k.grid->model()->index(k.row, k.column));
+        QWidget* target = k.grid;
+        if (k.editing) {
+            k.grid->edit(k.grid->currentIndex());
+            const QList<QLineEdit*> editors = k.grid->viewport()->findChildren<QLineEdit*>();
+            ASSERT_EQ(editors.size(), 1);
+            target = editors.front();
+        }
+        QTest::keyClick(target, k.key, k.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(k.grid->currentIndex().row(), k.toRow);
+        EXPECT_EQ(k.grid->currentIndex().column(), k.toColumn);
+        for (QLineEdit* e : k.grid->viewport()->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible());
+    }
+}
