@@ -1,7 +1,8 @@
 # Build cost. The test build compiles some 800 files; what keeps it cheap:
-#  - unity builds (KAVRO_UNITY, on by default): CMake joins a target's sources
-#    into batches of KAVRO_UNITY_BATCH files, so the Qt, GoogleTest and standard
-#    headers are parsed once a batch. The files of one batch share one
+#  - unity builds (KAVRO_UNITY, on by default): a target's sources are joined
+#    into batches of KAVRO_UNITY_BATCH files (cmake/KavroUnity.cmake, in the
+#    order and with the exclusions of CMake's own unity build), so the Qt,
+#    GoogleTest and standard headers are parsed once a batch. The files of one batch share one
 #    translation unit: names local to a file (static functions, anonymous
 #    namespaces, using-declarations) must not collide with those of another
 #    file of the same target. Rename a colliding name, or put the file's local
