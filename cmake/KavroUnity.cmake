@@ -18,7 +18,8 @@
 # beside it: a file that needs moc itself (Q_OBJECT in a .cpp, an included
 # .moc) is compiled alone, and the headers beside the batched files (x.h,
 # x_p.h for x.cpp) are added to the target's sources, so that moc sees
-# exactly the headers it saw before.
+# exactly the headers it saw before. The sources are read when CMake runs: a
+# .cpp that gains a Q_OBJECT leaves its batch at the next run of cmake.
 
 # Every target defined in <dir> and the folders below it.
 function(kavro_unity_targets_below out dir)
