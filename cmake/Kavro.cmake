@@ -1,7 +1,8 @@
 # Build cost. The test build compiles some 800 files; what keeps it cheap:
-#  - unity builds (KAVRO_UNITY, on by default): CMake joins a target's sources
-#    into batches of KAVRO_UNITY_BATCH files, so the Qt, GoogleTest and standard
-#    headers are parsed once a batch. The files of one batch share one
+#  - unity builds (KAVRO_UNITY, on by default): a target's sources are joined
+#    into batches of KAVRO_UNITY_BATCH files (cmake/KavroUnity.cmake, in the
+#    order and with the exclusions of CMake's own unity build), so the Qt,
+#    GoogleTest and standard headers are parsed once a batch. The files of one batch share one
 #    translation unit: names local to a file (static functions, anonymous
 #    namespaces, using-declarations) must not collide with those of another
 #    file of the same target. Rename a colliding name, or put the file's local
@@ -20,16 +21,21 @@
 #    per GoogleTest suite (cmake/KavroGTestGroups.cmake): a process starts
 #    once for the cases of a suite, not once for each case.
 #  - ccache with sloppiness for precompiled headers, and paths relative to the
-#    checkout (top-level CMakeLists.txt). A unity batch names its files by
-#    their absolute paths, so another build folder of the same checkout, or a
-#    new clone in the same place, hits; a clone elsewhere mostly misses.
+#    checkout (top-level CMakeLists.txt). The unity batches are our own
+#    (cmake/KavroUnity.cmake: CMake's name their files by absolute paths), so
+#    a clone in any folder hits what another clone filled, as long as its
+#    build folder lies at the same place within it (build/test).
 #  - the include-alone check (scripts/check-headers, the CTest test
 #    "headers_alone"): every header compiles on its own, which a unity build
 #    would otherwise hide.
 set(KAVRO_UNITY_BATCH 12 CACHE STRING "Files in one batch of a unity build")
 if(KAVRO_UNITY)
+    # UNITY_BUILD marks the targets to batch; the batches are made once every
+    # target is defined.
     set(CMAKE_UNITY_BUILD ON)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KAVRO_UNITY_BATCH})
+    include(${CMAKE_CURRENT_LIST_DIR}/KavroUnity.cmake)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kavro_unity_all)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # A batch includes its files as if they were headers, so gcc takes a
         # test fixture in a file's anonymous namespace for one in a header.

@@ -55,17 +55,19 @@ def run(check, root, build, cache):
     return r.returncode, failed, r.stdout
 
 
-def main():
-    check, real_build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    cmd, src = qt_command(real_build)
+def check_tree(check, cmd, src, layout):
     errors = []
     with tempfile.TemporaryDirectory(prefix="kavro-check-headers-test-") as tmp:
         root, build, cache = (os.path.join(tmp, d) for d in ("src", "build", "cache"))
         os.makedirs(build)
         for header, (text, _) in CASES.items():
             write(root, header, text)
-        write(root, "probe/probe.cpp", "")
-        probe_cpp = os.path.join(root, "probe", "probe.cpp")
+        if layout == "source":
+            write(root, "probe/probe.cpp", "")
+            probe_cpp = os.path.join(root, "probe", "probe.cpp")
+        else:
+            write(build, "probe/probe_tests_unity/batch_0.cpp", "")
+            probe_cpp = os.path.join(build, "probe", "probe_tests_unity", "batch_0.cpp")
         args = shlex.split(cmd)
         args = [probe_cpp if a == src else a for a in args]
         args.insert(1, "-I" + root)
@@ -90,6 +92,17 @@ def main():
         if rc != 1 or failed != expected:
             errors.append("after the edits: exit %d, failed %s, expected %s\n%s" % (rc, sorted(failed), sorted(expected),
                                                                                    out))
+    return errors
+
+
+def main():
+    check, real_build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    cmd, src = qt_command(real_build)
+    errors = []
+    # The folder's flags come from a file of its own, or from a unity batch of
+    # one of its targets in the build folder (cmake/KavroUnity.cmake).
+    for layout in ("source", "batch"):
+        errors += [layout + ": " + e for e in check_tree(check, cmd, src, layout)]
     for e in errors:
         print(e)
     if errors:
