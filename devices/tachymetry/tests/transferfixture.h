@@ -1,7 +1,6 @@
 #pragma once
 // A task folder of its own for each test, and its tasks read back.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,25 +9,12 @@
 #include <string>
 
 #include "compute/tachymetry/tachtask.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace kavro::transfer::testing {
 
-class TaskFolderTest : public ::testing::Test {
+class TaskFolderTest : public kavro::testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/transfer-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void write(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     // Every file of the folder by name, with its bytes.
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> out;
@@ -46,8 +32,6 @@ protected:
     void clearFolder() {
         for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
     }
-
-    std::string dir_;
 };
 
 // Feeds `bytes` to a reader in pieces of `piece` (0: whole).
