@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "compute/tachymetry/tachtask.h"
 #include "platform/testsupport/temp_folder.h"
@@ -32,6 +34,15 @@ protected:
     void clearFolder() {
         for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
     }
+    // Feeds `bytes` to the reader in pieces of `piece` (0: whole) and ends
+    // it; keeps its stations, points (where it has them) and problems; its
+    // result text (empty where it gives none).
+    template <class Reader>
+    std::string run(Reader& reader, const std::string& bytes, std::size_t piece);
+
+    int stations_ = 0;
+    std::vector<PointRecord> points_;
+    std::vector<std::string> problems_;
 };
 
 // Feeds `bytes` to a reader in pieces of `piece` (0: whole).
@@ -39,6 +50,20 @@ template <class Reader>
 void FeedInPieces(Reader& reader, const std::string& bytes, std::size_t piece) {
     const std::size_t step = piece == 0 ? std::max<std::size_t>(bytes.size(), 1) : piece;
     for (std::size_t at = 0; at < bytes.size(); at += step) reader.Feed(std::string_view(bytes).substr(at, step));
+}
+
+template <class Reader>
+std::string TaskFolderTest::run(Reader& reader, const std::string& bytes, std::size_t piece) {
+    FeedInPieces(reader, bytes, piece);
+    std::string result;
+    if constexpr (std::is_void_v<decltype(reader.Finish())>)
+        reader.Finish();
+    else
+        result = reader.Finish();
+    stations_ = reader.Stations();
+    if constexpr (requires { reader.Points(); }) points_ = reader.Points();
+    problems_ = reader.Problems();
+    return result;
 }
 
 }  // namespace kavro::transfer::testing
