@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,8 +16,8 @@ namespace kavro::testing {
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string base = KAVRO_TEST_BINARY_DIR;
-        if (base.empty()) base = std::filesystem::temp_directory_path().string();
+        const char* binary = std::getenv("KAVRO_TEST_BINARY_DIR");
+        std::string base = binary && *binary ? binary : std::filesystem::temp_directory_path().string();
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string tmpl = base + "/" + (test ? test->test_suite_name() : "test") + "-XXXXXX";
         for (std::size_t i = base.size() + 1; i + 7 < tmpl.size(); ++i)
