@@ -34,27 +34,29 @@ std::string timeText(const std::string& t) {
     return std::to_string(h) + ":" + t.substr(3, 2);
 }
 
-}  // namespace
-
-std::string SssField(const std::string& list, int k) {
+// Where field k (1-based) of a comma list starts; npos when it has fewer.
+std::size_t fieldStart(const std::string& list, int k) {
     std::size_t at = 0;
     for (int i = 1; i < k; ++i) {
         at = list.find(',', at);
-        if (at == std::string::npos) return {};
+        if (at == std::string::npos) return at;
         ++at;
     }
+    return at;
+}
+
+}  // namespace
+
+std::string SssField(const std::string& list, int k) {
+    const std::size_t at = fieldStart(list, k);
+    if (at == std::string::npos) return {};
     const std::size_t end = list.find(',', at);
     return TrimSpaces(list.substr(at, end == std::string::npos ? std::string::npos : end - at));
 }
 
 std::string SssRest(const std::string& list, int k) {
-    std::size_t at = 0;
-    for (int i = 1; i < k; ++i) {
-        at = list.find(',', at);
-        if (at == std::string::npos) return {};
-        ++at;
-    }
-    return TrimSpaces(list.substr(at));
+    const std::size_t at = fieldStart(list, k);
+    return at == std::string::npos ? std::string() : TrimSpaces(list.substr(at));
 }
 
 SssReader::SssReader(TaskWriter& writer, AngleUnit angles)

@@ -2,9 +2,6 @@
 // both DOS forms. Nothing read may crash; every value kept is finite or
 // absent, numbers and codes keep their lengths, and a task written again
 // reads back its mode and inputs.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +12,7 @@
 #include <string>
 
 #include "compute/basic/polartask.h"
+#include "platform/testsupport/fuzz_scratch.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::polar;
@@ -35,15 +33,7 @@ void check(const PolarTask& t) {
     rows(t.Points);
 }
 
-std::string scratchFile(const char* suffix) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/polartask-fuzz-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    ::unlink(path.c_str());
-    return path + suffix;
-}
+std::string scratchFile(const char* suffix) { return kavro::testing::FuzzScratchFile("polartask-fuzz", suffix); }
 
 }  // namespace
 

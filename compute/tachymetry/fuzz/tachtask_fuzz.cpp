@@ -2,9 +2,6 @@
 // fall-back), the old binary and DOS records and the text form. Nothing may
 // crash; every value kept is finite, numbers and codes keep their lengths,
 // and a station written again as .tch and as DOS reads back the same.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -15,6 +12,7 @@
 #include <string>
 
 #include "compute/tachymetry/tachtask.h"
+#include "platform/testsupport/fuzz_scratch.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::tachy;
@@ -48,15 +46,7 @@ void same(const Station& a, const Station& b, bool dos) {
     if (a.Distances != b.Distances || a.Verticals != b.Verticals) std::abort();
 }
 
-std::string scratchFile(const char* suffix) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/tachtask-fuzz-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    ::unlink(path.c_str());
-    return path + suffix;
-}
+std::string scratchFile(const char* suffix) { return kavro::testing::FuzzScratchFile("tachtask-fuzz", suffix); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "compute/tachymetry/angletask.h"
 #include "compute/tachymetry/conversions.h"
 #include "platform/ini/bigini.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace {
 
@@ -108,16 +109,7 @@ TEST(TachyConversions, AddToColumn) {
     EXPECT_EQ(AddToColumn(st, Column::Distance, 0).RowsChanged, 0);
 }
 
-class AngleTaskTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/angletask-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
-};
+class AngleTaskTest : public kavro::testing::TempFolderTest {};
 
 StationResults computedStation(int references) {
     StationResults r;

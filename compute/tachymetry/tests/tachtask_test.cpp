@@ -10,31 +10,14 @@
 #include "compute/tachymetry/tachtask.h"
 #include "platform/binrec/binrec.h"
 #include "platform/ini/bigini.h"
+#include "platform/testsupport/temp_folder.h"
 #include "platform/ui/ui.h"
 
 namespace {
 
 using namespace kavro::tachy;
 
-class TachTaskTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/tachtask-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void write(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-    std::string dir_;
-};
+class TachTaskTest : public kavro::testing::TempFolderTest {};
 
 ObservationRow row(const std::string& number, double d, double hz, double v, double hc = NoValue) {
     ObservationRow r;

@@ -10,11 +10,12 @@
 
 #include "devices/serial/testsupport/ptypeer.h"
 #include "platform/ini/bigini.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace kavro::devices {
 namespace {
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public kavro::testing::TempFolderTest {
 protected:
     static void SetUpTestSuite() {
         static int argc = 1;
@@ -22,19 +23,6 @@ protected:
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     }
-    void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/terminal-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_;
 };
 
 TEST_F(TerminalTest, SettingsOfEachDeviceCode) {

@@ -10,7 +10,6 @@
 namespace kavro::transfer {
 namespace {
 
-using testing::FeedInPieces;
 using testing::TaskFolderTest;
 
 GsiWord word(const std::string& text) { return GsiWords(text).at(0); }
@@ -71,14 +70,8 @@ protected:
         o.geonet = geonet;
         o.askStation = std::move(ask);
         GsiReader reader(writer, o);
-        FeedInPieces(reader, bytes, piece);
-        const std::string result = reader.Finish();
-        points_ = reader.Points();
-        problems_ = reader.Problems();
-        return result;
+        return run(reader, bytes, piece);
     }
-    std::vector<PointRecord> points_;
-    std::vector<std::string> problems_;
 };
 
 // Two stations (a code block station line and an 84 line), a GSI16 line

@@ -7,7 +7,6 @@
 namespace kavro::transfer {
 namespace {
 
-using testing::FeedInPieces;
 using testing::TaskFolderTest;
 
 // An SDR33 record: the type, then 16-character fields from column 5.
@@ -26,14 +25,8 @@ protected:
     std::string convert(SdrForm form, const std::string& bytes, std::size_t piece) {
         TaskWriter writer(dir_);
         SdrReader reader(writer, form);
-        FeedInPieces(reader, bytes, piece);
-        const std::string result = reader.Finish();
-        points_ = reader.Points();
-        problems_ = reader.Problems();
-        return result;
+        return run(reader, bytes, piece);
     }
-    std::vector<PointRecord> points_;
-    std::vector<std::string> problems_;
 };
 
 const std::string kSdr33 =

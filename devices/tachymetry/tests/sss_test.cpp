@@ -9,7 +9,6 @@
 namespace kavro::transfer {
 namespace {
 
-using testing::FeedInPieces;
 using testing::TaskFolderTest;
 
 TEST(SssFields, FieldsAndRests) {
@@ -27,12 +26,9 @@ protected:
     int convert(const std::string& bytes, std::size_t piece) {
         TaskWriter writer(dir_);
         SssReader reader(writer, AngleUnit{});
-        FeedInPieces(reader, bytes, piece);
-        reader.Finish();
-        problems_ = reader.Problems();
-        return reader.Stations();
+        run(reader, bytes, piece);
+        return stations_;
     }
-    std::vector<std::string> problems_;
 };
 
 const std::string kSss =

@@ -14,7 +14,6 @@
 namespace kavro::transfer {
 namespace {
 
-using testing::FeedInPieces;
 using testing::TaskFolderTest;
 
 // Two stations; slope records, a reduced record in a slope task, a code that
@@ -32,15 +31,8 @@ protected:
     void convert(const std::string& bytes, std::size_t piece, TopconOptions o = {}) {
         TaskWriter writer(dir_);
         TopconReader reader(writer, std::move(o));
-        FeedInPieces(reader, bytes, piece);
-        reader.Finish();
-        points_ = reader.Points();
-        stations_ = reader.Stations();
-        problems_ = reader.Problems();
+        run(reader, bytes, piece);
     }
-    std::vector<PointRecord> points_;
-    int stations_ = 0;
-    std::vector<std::string> problems_;
 };
 
 TEST_F(TopconReaderTest, TheSameTasksInAnyPieces) {

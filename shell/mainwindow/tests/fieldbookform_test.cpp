@@ -32,7 +32,7 @@
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -41,30 +41,9 @@ namespace {
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;
 
-class FieldBookFormTest : public MainFormFixture {
+class FieldBookFormTest : public SampleCalcFixture {
 protected:
-    void SetUp() override {
-        MainFormFixture::SetUp();
-        MakeSampleProject(program.path());
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterCalcWindows();
-        form = start();
-        ASSERT_TRUE(form->Usable());
-        kavro::calc::TaskFileDialog() = [this](const kavro::calc::FileDialogRequest&) { return chosen; };
-    }
-    void TearDown() override {
-        form.reset();
-        kavro::calc::TaskFileDialog() = nullptr;
-        kavro::mainwindow::UnregisterCalcWindows();
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
-    }
-    std::vector<TCalcForm*> bookWindows() const {
-        std::vector<TCalcForm*> out;
-        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<TCalcForm*>(sub->widget()); w && w->ModuleKind == 28) out.push_back(w);
-        return out;
-    }
+    std::vector<TCalcForm*> bookWindows() const { return calcWindows(28); }
     static Tfrmdzienniki& content(TCalcForm* w) { return *static_cast<Tfrmdzienniki*>(w->Content()); }
     static QString cell(QTableView* grid, int row, int column) {
         return grid->model()->data(grid->model()->index(row, column), Qt::DisplayRole).toString();
@@ -99,8 +78,6 @@ protected:
         });
     }
 
-    std::unique_ptr<TMainForm> form;
-    std::optional<std::string> chosen;
     int builderRows = -1;
 };
 
@@ -118,7 +95,7 @@ TEST_F(FieldBookFormTest, ABookBuiltFromTwoStationsIsOpenedReducedAndReported) {
 
     // "Stwórz dziennik z zadań tachimetrycznych": both stations into a book.
     const std::string book = ProjectsDir + "/" + SampleProjectName + "/book.dzi";
-    chosen = book;
+    saveAs = book;
     buildWithAll();
     w.SpeedButton1->trigger();
     QApplication::processEvents();
@@ -145,65 +122,26 @@ TEST_F(FieldBookFormTest, ABookBuiltFromTwoStationsIsOpenedReducedAndReported) {
     EXPECT_EQ(cell(w.grd2, 8, 1), "");
 
     // "Drukuj wyniki": the side book in the report editor.
-    w.Frame().PrintAction->trigger();
-    QApplication::processEvents();
-    kavro::mainwindow::TReportEditorForm* editor = kavro::mainwindow::CurrentReportEditor();
-    ASSERT_NE(editor, nullptr);
-    const QString text = editor->Content()->Body()->toPlainText();
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), text));
     EXPECT_TRUE(text.contains(QString::fromUtf8("DZIENNIKI POMIAROWE - Pomiar boków"))) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("5002"));
 
     // "Raport": the angle book filed in the register.
-    const std::string registry = ReportRegistryFile(ProjectsDir + "/" + SampleProjectName);
-    auto filed = [&] {
-        if (!std::filesystem::exists(registry)) return 0;
-        kavro::db::Table t = kavro::db::Table::open(registry, kavro::db::OpenMode::ReadOnly);
-        int n = 0;
-        for (t.first(); t.hasCurrent() && !t.eof(); t.next())
-            if (t["nazwa"].asString().find("DZIENNIKI POMIAROWE") != std::string::npos) ++n;
-        return n;
-    };
-    const int before = filed();
     w.SetPage(kavro::fieldbook::BookPage::Angles);
-    w.Frame().ReportAction->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(filed(), before + 1);
+    fileReport(w.Frame(), "DZIENNIKI POMIAROWE");
 
     // Saved with its results, closed, and reopened from the project tree.
-    w.Frame().SaveAction->trigger();
-    QApplication::processEvents();
-    EXPECT_FALSE(w.Controller().Modified);
-    qobject_cast<QMdiSubWindow*>(bookWindows().front()->parentWidget())->close();
-    QApplication::processEvents();
+    saveTask(w);
+    closeWindow(bookWindows().front());
     ASSERT_TRUE(bookWindows().empty());
 
-    kavro::mainwindow::CommandAction(*form, CommandId::Projekt1)->trigger();
-    Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
-    ASSERT_NE(frame, nullptr);
-    kavro::project::ProjectTree& tree = frame->Tree();
-    tree.Root()->Refresh();
-    kavro::project::TreeRow* p = tree.FindProjectRow(SampleProjectName);
-    ASSERT_NE(p, nullptr);
-    tree.Model.Expand(p);
-    kavro::project::TreeRow* branch = nullptr;
-    for (int i = 0; i < p->Count(); ++i)
-        if (p->Child(i)->Text == "Obliczenia") branch = p->Child(i);
-    ASSERT_NE(branch, nullptr);
-    kavro::project::TreeRow* kind = nullptr;
-    for (int i = 0; i < branch->Count(); ++i)
-        if (branch->Child(i)->Text == "Dzienniki kątów i boków") kind = branch->Child(i);
-    ASSERT_NE(kind, nullptr);
-    ASSERT_EQ(kind->Count(), 1);
-    tree.FocusRow(kind->Child(0));
-    tree.OpenFocused();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openTaskFromTree("Dzienniki kątów i boków"));
     ASSERT_EQ(bookWindows().size(), 1u);
     Tfrmdzienniki& again = content(bookWindows().front());
     EXPECT_EQ(cell(again.grd1, 0, 5), "50.0002");
     EXPECT_EQ(cell(again.grd1, 2, 1), "5002");
-    for (const auto& shown : ui.shown())
-        EXPECT_TRUE(shown.message.icon != kavro::ui::Icon::Error && shown.message.icon != kavro::ui::Icon::Warning)
-            << shown.message.text;
+    expectNoErrorOrWarning();
 }
 
 }  // namespace

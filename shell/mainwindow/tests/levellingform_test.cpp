@@ -32,7 +32,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -42,33 +42,13 @@ using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;
 using namespace kavro::levelling;
 
-class LevellingFormTest : public MainFormFixture {
+class LevellingFormTest : public SampleCalcFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
-        MakeSampleProject(program.path());
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterCalcWindows();
-        kavro::mainwindow::RegisterPointTableWindow();
-        form = start();
-        ASSERT_TRUE(form->Usable());
+        ASSERT_NO_FATAL_FAILURE(SampleCalcFixture::SetUp());
         ASSERT_EQ(GlobalOptions->WorkTableName, SampleTableName);
-        kavro::calc::TaskFileDialog() = [this](const kavro::calc::FileDialogRequest&) { return saveAs; };
     }
-    void TearDown() override {
-        form.reset();
-        kavro::calc::TaskFileDialog() = nullptr;
-        kavro::mainwindow::UnregisterCalcWindows();
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
-    }
-    std::vector<TCalcForm*> levellingWindows() const {
-        std::vector<TCalcForm*> out;
-        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<TCalcForm*>(sub->widget()); w && w->ModuleKind == kLevellingModuleKind)
-                out.push_back(w);
-        return out;
-    }
+    std::vector<TCalcForm*> levellingWindows() const { return calcWindows(kLevellingModuleKind); }
     static Tniw_frm& content(TCalcForm* w) { return *static_cast<Tniw_frm*>(w->Content()); }
     static void type(Tniw_frm& w, int row, int column, const QString& text) {
         QAbstractItemModel* m = w.tabela->model();
@@ -91,8 +71,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TMainForm> form;
-    std::optional<std::string> saveAs;
 };
 
 TEST_F(LevellingFormTest, ALineTypedComputedReportedSavedAndReopenedFromTheTree) {
@@ -177,65 +155,21 @@ TEST_F(LevellingFormTest, ALineTypedComputedReportedSavedAndReopenedFromTheTree)
     // "Drukuj wyniki": the report in the report editor, without another
     // misclosure message.
     ui.clear();
-    w.Frame().PrintAction->trigger();
-    QApplication::processEvents();
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), text));
     EXPECT_TRUE(messages().empty());
-    kavro::mainwindow::TReportEditorForm* editor = kavro::mainwindow::CurrentReportEditor();
-    ASSERT_NE(editor, nullptr);
-    const QString text = editor->Content()->Body()->toPlainText();
     EXPECT_TRUE(text.contains("NIWELACJA")) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("fdh = 6.00 mm, fdh max = 8.49 mm; Długość ciągu: 180.00"));
     EXPECT_TRUE(text.contains("ZESTAWIENIE PRZEWYŻSZEŃ"));
     // "Raport": filed in the register.
-    const std::string registry = ReportRegistryFile(ProjectsDir + "/" + SampleProjectName);
-    auto filed = [&] {
-        if (!std::filesystem::exists(registry)) return 0;
-        kavro::db::Table t = kavro::db::Table::open(registry, kavro::db::OpenMode::ReadOnly);
-        int n = 0;
-        for (t.first(); t.hasCurrent() && !t.eof(); t.next())
-            if (t["nazwa"].asString().find("NIWELACJA") != std::string::npos) ++n;
-        return n;
-    };
-    const int before = filed();
-    w.Frame().ReportAction->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(filed(), before + 1);
+    fileReport(w.Frame(), "NIWELACJA");
 
     // Saved into the project folder, then closed.
-    const std::string path = ProjectsDir + "/" + SampleProjectName + "/linia.niw";
-    saveAs = path;
-    w.Frame().SaveAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_FALSE(w.Controller().Modified);
-    EXPECT_EQ(win->windowTitle(), "Niwelacja (linia.niw)");
-    qobject_cast<QMdiSubWindow*>(win->parentWidget())->close();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(saveAsAndClose(w, win, sampleProject() + "/linia.niw", "Niwelacja (linia.niw)"));
     ASSERT_TRUE(levellingWindows().empty());
 
     // Reopened from "Obliczenia > Niwelacja" of the project tree.
-    QAction* projects = kavro::mainwindow::CommandAction(*form, CommandId::Projekt1);
-    ASSERT_NE(projects, nullptr);
-    projects->trigger();
-    Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
-    ASSERT_NE(frame, nullptr);
-    kavro::project::ProjectTree& tree = frame->Tree();
-    tree.Root()->Refresh();
-    kavro::project::TreeRow* p = tree.FindProjectRow(SampleProjectName);
-    ASSERT_NE(p, nullptr);
-    tree.Model.Expand(p);
-    kavro::project::TreeRow* branch = nullptr;
-    for (int i = 0; i < p->Count(); ++i)
-        if (p->Child(i)->Text == "Obliczenia") branch = p->Child(i);
-    ASSERT_NE(branch, nullptr);
-    kavro::project::TreeRow* kind = nullptr;
-    for (int i = 0; i < branch->Count(); ++i)
-        if (branch->Child(i)->Text == "Niwelacja") kind = branch->Child(i);
-    ASSERT_NE(kind, nullptr);
-    ASSERT_EQ(kind->Count(), 1);
-    tree.FocusRow(kind->Child(0));
-    tree.OpenFocused();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openTaskFromTree("Niwelacja"));
     ASSERT_EQ(levellingWindows().size(), 1u);
     Tniw_frm& again = content(levellingWindows().front());
     EXPECT_EQ(levellingWindows().front()->windowTitle(), "Niwelacja (linia.niw)");

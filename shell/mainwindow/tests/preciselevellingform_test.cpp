@@ -36,7 +36,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -46,32 +46,14 @@ using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;
 using namespace kavro::precise;
 
-class PreciseLevellingFormTest : public MainFormFixture {
+class PreciseLevellingFormTest : public SampleCalcFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
-        MakeSampleProject(program.path());
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterCalcWindows();
-        kavro::mainwindow::RegisterPointTableWindow();
-        form = start();
-        ASSERT_TRUE(form->Usable());
+        ASSERT_NO_FATAL_FAILURE(SampleCalcFixture::SetUp());
         ASSERT_EQ(GlobalOptions->WorkTableName, SampleTableName);
-        kavro::calc::TaskFileDialog() = [this](const kavro::calc::FileDialogRequest&) { return saveAs; };
-    }
-    void TearDown() override {
-        form.reset();
-        kavro::calc::TaskFileDialog() = nullptr;
-        kavro::mainwindow::UnregisterCalcWindows();
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
     }
     std::vector<TCalcForm*> preciseWindows() const {
-        std::vector<TCalcForm*> out;
-        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<TCalcForm*>(sub->widget()); w && qobject_cast<Tniwprec_frm*>(w->Content()))
-                out.push_back(w);
-        return out;
+        return calcWindowsWhere([](const TCalcForm& w) { return qobject_cast<Tniwprec_frm*>(w.Content()) != nullptr; });
     }
     static Tniwprec_frm& content(TCalcForm* w) { return *static_cast<Tniwprec_frm*>(w->Content()); }
     static void type(Tniwprec_frm& w, int row, int column, const QString& text) {
@@ -90,8 +72,6 @@ protected:
         return FindPoint(p, nullptr, table.get()) ? p.H : -1;
     }
 
-    std::unique_ptr<TMainForm> form;
-    std::optional<std::string> saveAs;
 };
 
 TEST_F(PreciseLevellingFormTest, ALineTypedComputedReportedSavedAndReopenedFromTheTree) {
@@ -154,76 +134,26 @@ TEST_F(PreciseLevellingFormTest, ALineTypedComputedReportedSavedAndReopenedFromT
     EXPECT_NEAR(tableHeight("N1"), 112.981, 1e-6);
     EXPECT_NEAR(tableHeight("N2"), 113.482, 1e-6);
     EXPECT_NEAR(tableHeight("RP9"), 113.983, 1e-6);
-    {
-        kavro::mainwindow::TPointTableForm table(ProjectsDir + "/" + SampleProjectName, SampleTableName);
-        ASSERT_NE(table.Content(), nullptr);
-        QAbstractItemModel* m = table.Content()->findChild<QTableView*>()->model();
-        bool listed = false;
-        for (int r = 0; r < m->rowCount() && !listed; ++r)
-            for (int c = 0; c < m->columnCount() && !listed; ++c) listed = m->data(m->index(r, c)).toString() == "N2";
-        EXPECT_TRUE(listed);
-    }
+    EXPECT_TRUE(pointTableShows("N2"));
 
     // "Drukuj wyniki": the report in the report editor, no second fh message.
     ui.clear();
-    w.Frame().PrintAction->trigger();
-    QApplication::processEvents();
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), text));
     EXPECT_TRUE(ui.shown().empty());
-    kavro::mainwindow::TReportEditorForm* editor = kavro::mainwindow::CurrentReportEditor();
-    ASSERT_NE(editor, nullptr);
-    const QString text = editor->Content()->Body()->toPlainText();
     EXPECT_TRUE(text.contains("NIWELACJA PRECYZYJNA")) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("ZESTAWIENIE PRZEWYŻSZEŃ [m]"));
     EXPECT_TRUE(text.contains("Odchyłka zamknięcia ciągu = 3.00 mm"));
     EXPECT_TRUE(text.contains("RP9"));
     // "Raport": filed in the register.
-    const std::string registry = ReportRegistryFile(ProjectsDir + "/" + SampleProjectName);
-    auto filed = [&] {
-        if (!std::filesystem::exists(registry)) return 0;
-        kavro::db::Table t = kavro::db::Table::open(registry, kavro::db::OpenMode::ReadOnly);
-        int n = 0;
-        for (t.first(); t.hasCurrent() && !t.eof(); t.next())
-            if (t["nazwa"].asString().find("NIWELACJA PRECYZYJNA") != std::string::npos) ++n;
-        return n;
-    };
-    const int before = filed();
-    w.Frame().ReportAction->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(filed(), before + 1);
+    fileReport(w.Frame(), "NIWELACJA PRECYZYJNA");
 
     // Saved into the project folder, then closed.
-    const std::string path = ProjectsDir + "/" + SampleProjectName + "/LINIA.nip";
-    saveAs = path;
-    w.Frame().SaveAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_FALSE(w.Controller().Modified);
-    EXPECT_EQ(win->windowTitle(), "Niwelacja precyzyjna (LINIA.nip)");
-    qobject_cast<QMdiSubWindow*>(win->parentWidget())->close();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(saveAsAndClose(w, win, sampleProject() + "/LINIA.nip", "Niwelacja precyzyjna (LINIA.nip)"));
     ASSERT_TRUE(preciseWindows().empty());
 
     // Reopened from "Obliczenia > Niwelacja precyzyjna" of the project tree.
-    kavro::mainwindow::CommandAction(*form, CommandId::Projekt1)->trigger();
-    Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
-    ASSERT_NE(frame, nullptr);
-    kavro::project::ProjectTree& tree = frame->Tree();
-    tree.Root()->Refresh();
-    kavro::project::TreeRow* p = tree.FindProjectRow(SampleProjectName);
-    ASSERT_NE(p, nullptr);
-    tree.Model.Expand(p);
-    kavro::project::TreeRow* branch = nullptr;
-    for (int i = 0; i < p->Count(); ++i)
-        if (p->Child(i)->Text == "Obliczenia") branch = p->Child(i);
-    ASSERT_NE(branch, nullptr);
-    kavro::project::TreeRow* kind = nullptr;
-    for (int i = 0; i < branch->Count(); ++i)
-        if (branch->Child(i)->Text == "Niwelacja precyzyjna") kind = branch->Child(i);
-    ASSERT_NE(kind, nullptr);
-    ASSERT_EQ(kind->Count(), 1);
-    tree.FocusRow(kind->Child(0));
-    tree.OpenFocused();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openTaskFromTree("Niwelacja precyzyjna"));
     ASSERT_EQ(preciseWindows().size(), 1u);
     Tniwprec_frm& again = content(preciseWindows().front());
     EXPECT_EQ(preciseWindows().front()->windowTitle(), "Niwelacja precyzyjna (LINIA.nip)");
@@ -235,9 +165,7 @@ TEST_F(PreciseLevellingFormTest, ALineTypedComputedReportedSavedAndReopenedFromT
     EXPECT_TRUE(ui.prompts().empty());  // RP9 is in the table now
     const std::vector<double> second = heights(again);
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(second[i], first[i], 1e-6) << i;
-    for (const auto& shown : ui.shown())
-        EXPECT_TRUE(shown.message.icon != kavro::ui::Icon::Error && shown.message.icon != kavro::ui::Icon::Warning)
-            << shown.message.text;
+    expectNoErrorOrWarning();
     again.Controller().Modified = false;
 }
 

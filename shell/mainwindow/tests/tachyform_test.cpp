@@ -40,7 +40,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -57,16 +57,10 @@ struct Given {
     double x = 1e20, y = 1e20;
 };
 
-class TachyFormTest : public MainFormFixture {
+class TachyFormTest : public SampleCalcFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
-        MakeSampleProject(program.path());
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterCalcWindows();
-        kavro::mainwindow::RegisterPointTableWindow();
-        form = start();
-        ASSERT_TRUE(form->Usable());
+        ASSERT_NO_FATAL_FAILURE(SampleCalcFixture::SetUp());
         ASSERT_EQ(GlobalOptions->ProjectFolder, SampleProjectName);
         ASSERT_EQ(GlobalOptions->WorkTableName, SampleTableName);
         // The station and its two references, as the sample's table holds them.
@@ -83,19 +77,7 @@ protected:
             return saveAs;
         };
     }
-    void TearDown() override {
-        form.reset();
-        kavro::calc::TaskFileDialog() = nullptr;
-        kavro::mainwindow::UnregisterCalcWindows();
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
-    }
-    std::vector<TCalcForm*> tachyWindows() const {
-        std::vector<TCalcForm*> out;
-        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<TCalcForm*>(sub->widget()); w && w->ModuleKind == 11) out.push_back(w);
-        return out;
-    }
+    std::vector<TCalcForm*> tachyWindows() const { return calcWindows(11); }
     double azimuth(const Given& to) const {
         double a = std::atan2(to.y - station.y, to.x - station.x) * kRho;
         return a < 0 ? a + 400 : a;
@@ -138,8 +120,6 @@ protected:
 
     Given station{"5001"};
     Given references[2] = {{"5002"}, {"101"}};
-    std::unique_ptr<TMainForm> form;
-    std::optional<std::string> saveAs;
     std::vector<kavro::calc::FileDialogRequest> requests;
     int misclosureWindows = 0;
     int lastMisclosureRows = -1;
@@ -224,50 +204,18 @@ TEST_F(TachyFormTest, AStationTypedComputedReportedSavedAndReopenedFromTheTree) 
         EXPECT_NEAR(p.X, first[11][0], 0.006);
     }
     // ... and in the point-table window of the work table.
-    {
-        kavro::mainwindow::TPointTableForm table(ProjectsDir + "/" + SampleProjectName, SampleTableName);
-        ASSERT_NE(table.Content(), nullptr);
-        QAbstractItemModel* m = table.Content()->findChild<QTableView*>()->model();
-        bool listed = false;
-        for (int r = 0; r < m->rowCount() && !listed; ++r)
-            for (int c = 0; c < m->columnCount() && !listed; ++c)
-                listed = m->data(m->index(r, c)).toString() == "9010";
-        EXPECT_TRUE(listed);
-    }
+    EXPECT_TRUE(pointTableShows("9010"));
 
     // "Drukuj wyniki": the report in the report editor.
-    w.Frame().PrintAction->trigger();
-    QApplication::processEvents();
-    kavro::mainwindow::TReportEditorForm* editor = kavro::mainwindow::CurrentReportEditor();
-    ASSERT_NE(editor, nullptr);
-    const QString text = editor->Content()->Body()->toPlainText();
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), text));
     EXPECT_TRUE(text.contains("TACHIMETRIA - 5001")) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("9010"));
     // "Raport": filed in the register.
-    const std::string registry = ReportRegistryFile(ProjectsDir + "/" + SampleProjectName);
-    auto filed = [&] {
-        if (!std::filesystem::exists(registry)) return 0;
-        kavro::db::Table t = kavro::db::Table::open(registry, kavro::db::OpenMode::ReadOnly);
-        int n = 0;
-        for (t.first(); t.hasCurrent() && !t.eof(); t.next())
-            if (t["nazwa"].asString().find("TACHIMETRIA") != std::string::npos) ++n;
-        return n;
-    };
-    const int before = filed();
-    w.Frame().ReportAction->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(filed(), before + 1);
+    fileReport(w.Frame(), "TACHIMETRIA");
 
     // Saved into the project folder, then closed.
-    const std::string path = ProjectsDir + "/" + SampleProjectName + "/5001.tch";
-    saveAs = path;
-    w.Frame().SaveAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_FALSE(w.Controller().Modified);
-    EXPECT_EQ(win->windowTitle(), "Tachimetria (5001.tch)");
-    qobject_cast<QMdiSubWindow*>(win->parentWidget())->close();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(saveAsAndClose(w, win, sampleProject() + "/5001.tch", "Tachimetria (5001.tch)"));
     ASSERT_TRUE(tachyWindows().empty());
 
     // The task browser lists it with its station and picket range.
@@ -280,26 +228,7 @@ TEST_F(TachyFormTest, AStationTypedComputedReportedSavedAndReopenedFromTheTree) 
     }
 
     // Reopened from "Obliczenia > Tachimetria" of the project tree.
-    QAction* projects = kavro::mainwindow::CommandAction(*form, CommandId::Projekt1);
-    ASSERT_NE(projects, nullptr);
-    projects->trigger();
-    Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
-    ASSERT_NE(frame, nullptr);
-    kavro::project::ProjectTree& tree = frame->Tree();
-    tree.Root()->Refresh();
-    kavro::project::TreeRow* p = tree.FindProjectRow(SampleProjectName);
-    ASSERT_NE(p, nullptr);
-    tree.Model.Expand(p);
-    kavro::project::TreeRow* branch = nullptr;
-    for (int i = 0; i < p->Count(); ++i)
-        if (p->Child(i)->Text == "Obliczenia") branch = p->Child(i);
-    ASSERT_NE(branch, nullptr);
-    kavro::project::TreeRow* kind = branch->Child(0);
-    ASSERT_EQ(kind->Text, "Tachimetria");
-    ASSERT_EQ(kind->Count(), 1);
-    tree.FocusRow(kind->Child(0));
-    tree.OpenFocused();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openTaskFromTree("Tachimetria", 0));
     ASSERT_EQ(tachyWindows().size(), 1u);
     Ttachimetrfrm& again = content(tachyWindows().front());
     EXPECT_EQ(tachyWindows().front()->windowTitle(), "Tachimetria (5001.tch)");
@@ -313,9 +242,7 @@ TEST_F(TachyFormTest, AStationTypedComputedReportedSavedAndReopenedFromTheTree) 
     for (std::size_t i = 0; i < first.size(); ++i)
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(second[i][c], first[i][c], 1e-6) << i << "," << c;
     // Nothing went wrong on the way: no error or warning was shown.
-    for (const auto& shown : ui.shown())
-        EXPECT_TRUE(shown.message.icon != kavro::ui::Icon::Error && shown.message.icon != kavro::ui::Icon::Warning)
-            << shown.message.text;
+    expectNoErrorOrWarning();
     again.Controller().Modified = false;
 }
 

@@ -40,7 +40,7 @@
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/sketchform.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -55,17 +55,11 @@ struct Point {
     double x = 1e20, y = 1e20;
 };
 
-class TraverseFormTest : public MainFormFixture {
+class TraverseFormTest : public SampleCalcFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
-        MakeSampleProject(program.path());
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterCalcWindows();
-        kavro::mainwindow::RegisterPointTableWindow();
+        ASSERT_NO_FATAL_FAILURE(SampleCalcFixture::SetUp());
         kavro::mainwindow::RegisterSketchWindow();
-        form = start();
-        ASSERT_TRUE(form->Usable());
         ASSERT_EQ(GlobalOptions->WorkTableName, SampleTableName);
         // The ties as the sample's table holds them.
         auto table = ProjectTableList->AcquireTable(SampleTableName);
@@ -78,22 +72,12 @@ protected:
         }
         // Two new stations between P2 and K1.
         stations = {ties[1], {"9101", ties[1].x - 3, ties[1].y + 28}, {"9102", ties[1].x + 22, ties[1].y + 40}, ties[2]};
-        kavro::calc::TaskFileDialog() = [this](const kavro::calc::FileDialogRequest&) { return saveAs; };
     }
     void TearDown() override {
-        form.reset();
-        kavro::calc::TaskFileDialog() = nullptr;
         kavro::sketch::SketchWindowHook() = nullptr;
-        kavro::mainwindow::UnregisterCalcWindows();
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
+        SampleCalcFixture::TearDown();
     }
-    std::vector<TCalcForm*> traverseWindows() const {
-        std::vector<TCalcForm*> out;
-        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<TCalcForm*>(sub->widget()); w && w->ModuleKind == 17) out.push_back(w);
-        return out;
-    }
+    std::vector<TCalcForm*> traverseWindows() const { return calcWindows(17); }
     static Tpolfrm& content(TCalcForm* w) { return *static_cast<Tpolfrm*>(w->Content()); }
     static void type(QTableView* grid, int row, int column, const QString& text) {
         QAbstractItemModel* m = grid->model();
@@ -129,8 +113,6 @@ protected:
 
     Point ties[4] = {{"5001"}, {"101"}, {"104"}, {"5002"}};
     std::vector<Point> stations;
-    std::unique_ptr<TMainForm> form;
-    std::optional<std::string> saveAs;
 };
 
 TEST_F(TraverseFormTest, ATraverseTypedComputedReportedSavedAndReopenedFromTheTree) {
@@ -204,15 +186,7 @@ TEST_F(TraverseFormTest, ATraverseTypedComputedReportedSavedAndReopenedFromTheTr
         EXPECT_NEAR(p.X, first[2].first, 0.006);
     }
     // ... and in the point-table window.
-    {
-        kavro::mainwindow::TPointTableForm table(ProjectsDir + "/" + SampleProjectName, SampleTableName);
-        ASSERT_NE(table.Content(), nullptr);
-        QAbstractItemModel* m = table.Content()->findChild<QTableView*>()->model();
-        bool listed = false;
-        for (int r = 0; r < m->rowCount() && !listed; ++r)
-            for (int c = 0; c < m->columnCount() && !listed; ++c) listed = m->data(m->index(r, c)).toString() == "9101";
-        EXPECT_TRUE(listed);
-    }
+    EXPECT_TRUE(pointTableShows("9101"));
 
     // "Rysunek": the sketch window with the stations and ties, nothing stored again.
     w.Frame().SketchAction->trigger();
@@ -228,62 +202,20 @@ TEST_F(TraverseFormTest, ATraverseTypedComputedReportedSavedAndReopenedFromTheTr
     }
 
     // "Drukuj wyniki": the report in the report editor.
-    w.Frame().PrintAction->trigger();
-    QApplication::processEvents();
-    kavro::mainwindow::TReportEditorForm* editor = kavro::mainwindow::CurrentReportEditor();
-    ASSERT_NE(editor, nullptr);
-    const QString text = editor->Content()->Body()->toPlainText();
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), text));
     EXPECT_TRUE(text.contains("CIĄG DWUSTRONNIE NAWIĄZANY")) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("9102"));
     EXPECT_TRUE(text.contains("Odchyłki ciągu:"));
     // "Raport": filed in the register.
-    const std::string registry = ReportRegistryFile(ProjectsDir + "/" + SampleProjectName);
-    auto filed = [&] {
-        if (!std::filesystem::exists(registry)) return 0;
-        kavro::db::Table t = kavro::db::Table::open(registry, kavro::db::OpenMode::ReadOnly);
-        int n = 0;
-        for (t.first(); t.hasCurrent() && !t.eof(); t.next())
-            if (t["nazwa"].asString().find("CIĄG DWUSTRONNIE") != std::string::npos) ++n;
-        return n;
-    };
-    const int before = filed();
-    w.Frame().ReportAction->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(filed(), before + 1);
+    fileReport(w.Frame(), "CIĄG DWUSTRONNIE");
 
     // Saved into the project folder, then closed.
-    const std::string path = ProjectsDir + "/" + SampleProjectName + "/ciag.plg";
-    saveAs = path;
-    w.Frame().SaveAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_FALSE(w.Controller().Modified);
-    EXPECT_EQ(win->windowTitle(), "Ciągi poligonowe (ciag.plg)");
-    qobject_cast<QMdiSubWindow*>(win->parentWidget())->close();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(saveAsAndClose(w, win, sampleProject() + "/ciag.plg", "Ciągi poligonowe (ciag.plg)"));
     ASSERT_TRUE(traverseWindows().empty());
 
     // Reopened from "Obliczenia > Ciągi poligonowe" of the project tree.
-    QAction* projects = kavro::mainwindow::CommandAction(*form, CommandId::Projekt1);
-    ASSERT_NE(projects, nullptr);
-    projects->trigger();
-    Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
-    ASSERT_NE(frame, nullptr);
-    kavro::project::ProjectTree& tree = frame->Tree();
-    tree.Root()->Refresh();
-    kavro::project::TreeRow* p = tree.FindProjectRow(SampleProjectName);
-    ASSERT_NE(p, nullptr);
-    tree.Model.Expand(p);
-    kavro::project::TreeRow* branch = nullptr;
-    for (int i = 0; i < p->Count(); ++i)
-        if (p->Child(i)->Text == "Obliczenia") branch = p->Child(i);
-    ASSERT_NE(branch, nullptr);
-    kavro::project::TreeRow* kind = branch->Child(3);
-    ASSERT_EQ(kind->Text, "Ciągi poligonowe");
-    ASSERT_EQ(kind->Count(), 1);
-    tree.FocusRow(kind->Child(0));
-    tree.OpenFocused();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openTaskFromTree("Ciągi poligonowe", 3));
     ASSERT_EQ(traverseWindows().size(), 1u);
     Tpolfrm& again = content(traverseWindows().front());
     EXPECT_EQ(traverseWindows().front()->windowTitle(), "Ciągi poligonowe (ciag.plg)");
@@ -297,9 +229,7 @@ TEST_F(TraverseFormTest, ATraverseTypedComputedReportedSavedAndReopenedFromTheTr
     }
     EXPECT_EQ(again.panelfl->text(), shownFl);
     // Nothing went wrong on the way: no error or warning was shown.
-    for (const auto& shown : ui.shown())
-        EXPECT_TRUE(shown.message.icon != kavro::ui::Icon::Error && shown.message.icon != kavro::ui::Icon::Warning)
-            << shown.message.text;
+    expectNoErrorOrWarning();
     again.Controller().Modified = false;
 }
 

@@ -28,9 +28,9 @@
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/tachymetry/tachydrag.h"
 #include "compute/tachymetry/window/tachydialogs.h"
+#include "compute/tachymetry/window/tests/worktable_window_fixture.h"
 #include "core/codes/codelookups.h"
 #include "core/pointstore/TPolStr.h"
-#include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/services/sketch/sketch.h"
 #include "platform/ini/inifile.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -40,28 +40,9 @@ namespace {
 
 using namespace kavro::tachy;
 
-class TachyWindowTest : public pointstore_test::PointStoreFixture {
+class TachyWindowTest : public WorkTableWindowTest<Ttachimetrfrm> {
 protected:
-    void SetUp() override {
-        PointStoreFixture::SetUp();
-        std::filesystem::remove(ProgramBinFile("init.INI"));
-        window_ = make();
-    }
-    void TearDown() override {
-        window_.reset();
-        PointStoreFixture::TearDown();
-    }
-    std::unique_ptr<Ttachimetrfrm> make() {
-        kavro::calc::CalcEnvironment env;
-        env.Options = options_;
-        env.Options.WorkTableName = "T1";
-        env.ProjectsDir = ProjectsDir;
-        env.Tables = &list();
-        auto w = std::make_unique<Ttachimetrfrm>(env);
-        w->resize(900, 500);
-        w->show();
-        return w;
-    }
+    TachyWindowTest() : WorkTableWindowTest(900, 500) {}
     QString heading(int column) const {
         return window_->tabela->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }
@@ -74,7 +55,6 @@ protected:
             act(*d);
         });
     }
-    std::unique_ptr<Ttachimetrfrm> window_;
 };
 
 TEST_F(TachyWindowTest, ModeButtonsRetitleTheColumnsAndMarkTheData) {

@@ -1,9 +1,6 @@
 // Reads any bytes as a book task. Nothing may crash; every value kept is
 // empty or below 1e15, names keep their length, counts their limit, and
 // the books written again read back the same.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +10,7 @@
 #include <string>
 
 #include "compute/traverses/fieldbooks/dzitask.h"
+#include "platform/testsupport/fuzz_scratch.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::fieldbook;
@@ -46,15 +44,7 @@ void check(const FieldBooks& b) {
     }
 }
 
-std::string scratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/dzitask-fuzz-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    ::unlink(path.c_str());
-    return path + ".dzi";
-}
+std::string scratchFile() { return kavro::testing::FuzzScratchFile("dzitask-fuzz", ".dzi"); }
 
 // Written with 4 decimals everywhere: a value read back is the value
 // written rounded, and reading it again changes nothing.

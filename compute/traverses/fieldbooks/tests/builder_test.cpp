@@ -7,6 +7,7 @@
 
 #include "compute/tachymetry/tachtask.h"
 #include "compute/traverses/fieldbooks/builder.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace {
 
@@ -21,15 +22,12 @@ struct Obs {
     bool reference = true;
 };
 
-class FieldBookBuilderTest : public ::testing::Test {
+class FieldBookBuilderTest : public kavro::testing::TempFolderTest {
 protected:
     void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/fbbuild-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
         units_.AnglesInGrads = true;
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     TachStationFile station(const std::string& file, const std::string& name, const std::vector<Obs>& rows,
                             tachy::DistanceMode distances = tachy::DistanceMode::Spatial,
@@ -55,7 +53,6 @@ protected:
         return f;
     }
 
-    std::string dir_;
     kavro::geometry::GeometryOptions units_;
 };
 

@@ -8,23 +8,20 @@
 
 #include "compute/traverses/fieldbooks/dzitask.h"
 #include "platform/ini/bigini.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace {
 
 using namespace kavro::fieldbook;
 
-class DziTaskTest : public ::testing::Test {
+class DziTaskTest : public kavro::testing::TempFolderTest {
 protected:
     void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/dzitask-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
         grads_.Angles.AnglesInGrads = true;
         grads_.XYDecimals = 3;
         grads_.HeightDecimals = 3;
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
     // Every field filled, with gaps between records and records past the
     // initial list sizes.
@@ -66,7 +63,6 @@ protected:
         }
     }
 
-    std::string dir_;
     DziFormat grads_;
 };
 

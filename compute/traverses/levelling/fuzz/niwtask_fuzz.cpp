@@ -1,9 +1,6 @@
 // Reads any bytes as a levelling task, replacing and appending. Nothing may
 // crash; every value kept is finite, numbers and codes keep their lengths,
 // the decimals stay 0..2, and the book written again reads back row for row.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +11,7 @@
 
 #include "compute/traverses/levelling/niwtask.h"
 #include "platform/ini/bigini.h"
+#include "platform/testsupport/fuzz_scratch.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::levelling;
@@ -31,15 +29,7 @@ void check(const Book& rows, const NiwReadResult& r) {
     }
 }
 
-std::string scratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/niwtask-fuzz-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    ::unlink(path.c_str());
-    return path + ".niw";
-}
+std::string scratchFile() { return kavro::testing::FuzzScratchFile("niwtask-fuzz", ".niw"); }
 
 }  // namespace
 

@@ -10,22 +10,15 @@
 #include <string>
 
 #include "platform/testsupport/locale_guard.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace kavro::levelling {
 namespace niwtask_test {
 
 constexpr double N = NoValue;
 
-class NiwTaskFiles : public ::testing::Test {
+class NiwTaskFiles : public kavro::testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/niwtask-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    static void write(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string read(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
@@ -35,7 +28,6 @@ protected:
         return text;
     }
     void roundTrip();
-    std::string dir_;
 };
 
 void expectSameRows(const Book& a, const Book& b) {

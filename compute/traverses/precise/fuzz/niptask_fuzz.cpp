@@ -2,9 +2,6 @@
 // kept is finite and below 1e10 or absent, numbers and codes keep their
 // lengths, and the line written again reads back row for row. A computation
 // over what was read must not crash either.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +12,7 @@
 
 #include "compute/traverses/precise/niptask.h"
 #include "compute/traverses/precise/precise.h"
+#include "platform/testsupport/fuzz_scratch.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::precise;
@@ -34,15 +32,7 @@ void check(const PreciseLine& line) {
     if (s.ReadingDecimals < 0 || s.ReadingDecimals > 2 || s.HeightDecimals < 0 || s.HeightDecimals > 9) std::abort();
 }
 
-std::string scratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/niptask-fuzz-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    ::unlink(path.c_str());
-    return path + ".nip";
-}
+std::string scratchFile() { return kavro::testing::FuzzScratchFile("niptask-fuzz", ".nip"); }
 
 }  // namespace
 

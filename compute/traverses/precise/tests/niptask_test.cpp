@@ -11,6 +11,7 @@
 #include "compute/traverses/precise/niptask.h"
 #include "compute/traverses/precise/nipsettings.h"
 #include "platform/ini/bigini.h"
+#include "platform/testsupport/temp_folder.h"
 #include "testline.h"
 
 using namespace kavro::precise;
@@ -18,17 +19,9 @@ using namespace kavro::precise::test;
 
 namespace {
 
-class NipTaskTest : public ::testing::Test {
+class NipTaskTest : public kavro::testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/niptask-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
     void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
-    std::string dir_;
 };
 
 TEST_F(NipTaskTest, RowsComeBackRowForRow) {

@@ -1,9 +1,6 @@
 // Reads any bytes as a traverse task (the INI form and the record form).
 // Nothing may crash; numbers and codes keep their lengths, every value kept
 // is finite, and the data written again as a task read back the same.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include <string>
 
 #include "compute/traverses/traverse/plgtask.h"
+#include "platform/testsupport/fuzz_scratch.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::traverse;
@@ -31,15 +29,7 @@ void check(const TraverseData& d) {
     for (const TraverseRow& r : d.Rows) check(r);
 }
 
-std::string scratchFile(const char* suffix) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/plgtask-fuzz-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    ::unlink(path.c_str());
-    return path + suffix;
-}
+std::string scratchFile(const char* suffix) { return kavro::testing::FuzzScratchFile("plgtask-fuzz", suffix); }
 
 }  // namespace
 

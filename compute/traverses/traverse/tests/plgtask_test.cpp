@@ -11,28 +11,13 @@
 #include "compute/traverses/traverse/plgtask.h"
 #include "platform/binrec/binrec.h"
 #include "platform/ini/bigini.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace {
 
 using namespace kavro::traverse;
 
-class PlgTaskTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/plgtask-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_;
-};
+class PlgTaskTest : public kavro::testing::TempFolderTest {};
 
 TraverseRow row(const std::string& n, const std::string& code, double angle, double side, double X = NoValue,
                 double Y = NoValue) {

@@ -12,28 +12,13 @@
 #include "compute/traverses/traverse/plgtask.h"
 #include "compute/traverses/traverse/traversebuild.h"
 #include "compute/traverses/traverse/traverseexport.h"
+#include "platform/testsupport/temp_folder.h"
 
 namespace {
 
 using namespace kavro::traverse;
 
-class TraverseFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/traversefiles-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_;
-};
+class TraverseFilesTest : public kavro::testing::TempFolderTest {};
 
 TEST_F(TraverseFilesTest, ExportsSidesAndAngles) {
     // Tied at both ends, stations P2, 2, 3, K1.

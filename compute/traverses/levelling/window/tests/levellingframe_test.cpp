@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "compute/traverses/levelling/niwtask.h"
+#include "platform/testsupport/temp_folder.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::levelling {
@@ -27,17 +28,15 @@ public:
     std::vector<std::string> captions;
 };
 
-class LevellingFrameTest : public ::testing::Test {
+class LevellingFrameTest : public kavro::testing::TempFolderTest {
 protected:
     void SetUp() override {
-        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/levframe-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
         calc::TaskFileDialog() = [this](const calc::FileDialogRequest&) -> std::optional<std::string> { return chosen; };
     }
     void TearDown() override {
         calc::TaskFileDialog() = nullptr;
-        std::filesystem::remove_all(dir_);
+        TempFolderTest::TearDown();
     }
     void setRow(int i, const std::string& number, double I, double II = N) {
         f.Rows[i].Number = number;
@@ -47,7 +46,6 @@ protected:
     RecordingUi ui;
     kavro::ui::ScopedInstall installed{&ui};
     LevellingFrame f;
-    std::string dir_;
     std::optional<std::string> chosen;
 };
 

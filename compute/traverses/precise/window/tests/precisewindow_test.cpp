@@ -15,7 +15,7 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/traverses/precise/window/Tniw_dlg.h"
 #include "compute/traverses/precise/window/Tniwprec_frm.h"
-#include "core/pointstore/tests/pointstore_fixture.h"
+#include "compute/tachymetry/window/tests/worktable_window_fixture.h"
 #include "core/reports/markup.h"
 #include "core/reports/register.h"
 #include "platform/ini/bigini.h"
@@ -64,34 +64,14 @@ TEST(HeightOptionsDialogTest, UnitButtonsAndValues) {
     }
 }
 
-class PreciseWindowTest : public pointstore_test::PointStoreFixture {
+class PreciseWindowTest : public WorkTableWindowTest<Tniwprec_frm> {
 protected:
-    void SetUp() override {
-        PointStoreFixture::SetUp();
-        std::filesystem::remove(ProgramBinFile("init.INI"));
-        window_ = make();
-    }
-    void TearDown() override {
-        window_.reset();
-        PointStoreFixture::TearDown();
-    }
-    std::unique_ptr<Tniwprec_frm> make() {
-        kavro::calc::CalcEnvironment env;
-        env.Options = options_;
-        env.Options.WorkTableName = "T1";
-        env.ProjectsDir = ProjectsDir;
-        env.Tables = &list();
-        auto w = std::make_unique<Tniwprec_frm>(env);
-        w->resize(1100, 500);
-        w->show();
-        return w;
-    }
+    PreciseWindowTest() : WorkTableWindowTest(1100, 500) {}
     QAbstractItemModel* model() const { return window_->tabela2->model(); }
     void type(int row, int column, const QString& text) {
         ASSERT_TRUE(model()->setData(model()->index(row, column), text, Qt::EditRole)) << row << " " << column;
     }
     QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
-    std::unique_ptr<Tniwprec_frm> window_;
 };
 
 TEST_F(PreciseWindowTest, RightMinusLeftPanels) {

@@ -28,7 +28,7 @@
 #include "compute/traverses/traverse/plgtask.h"
 #include "compute/traverses/traverse/window/Tpolfrm.h"
 #include "compute/traverses/traverse/window/traversedialogs.h"
-#include "core/pointstore/tests/pointstore_fixture.h"
+#include "compute/tachymetry/window/tests/worktable_window_fixture.h"
 #include "core/reports/markup.h"
 #include "core/services/sketch/sketch.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -39,35 +39,25 @@ namespace {
 
 using namespace kavro::traverse;
 
-class TraverseWindowTest : public pointstore_test::PointStoreFixture {
+class TraverseWindowTest : public WorkTableWindowTest<Tpolfrm> {
 protected:
-    void SetUp() override {
-        PointStoreFixture::SetUp();
-        // The square of the engine's tests: P1 west of P2, K2 north of K1.
+    TraverseWindowTest() : WorkTableWindowTest(900, 700) {}
+    // The square of the engine's tests: P1 west of P2, K2 north of K1.
+    void fillStore() override {
         store("1", 0, -100);
         store("P2", 0, 0);
         store("K1", -100, 0);
         store("2", 100, 0);
         EndPointStore(store_, &t());
-        std::filesystem::remove(ProgramBinFile("init.INI"));
-        window_ = make();
     }
     void TearDown() override {
-        window_.reset();
+        WorkTableWindowTest::TearDown();
         kavro::calc::TaskFileDialog() = nullptr;
-        PointStoreFixture::TearDown();
     }
-    std::unique_ptr<Tpolfrm> make() {
-        kavro::calc::CalcEnvironment env;
-        env.Options = options_;
-        env.Options.WorkTableName = "T1";
-        env.ProjectsDir = ProjectsDir;
-        env.Tables = &list();
+    kavro::calc::CalcEnvironment environment() override {
+        kavro::calc::CalcEnvironment env = WorkTableWindowTest::environment();
         env.Output = &output_;
-        auto w = std::make_unique<Tpolfrm>(env);
-        w->resize(900, 700);
-        w->show();
-        return w;
+        return env;
     }
     // Types into a cell as the user does: select, type, Enter.
     void type(QTableView* grid, int row, int column, const QString& text) {
@@ -106,7 +96,6 @@ protected:
         return s.str();
     }
     TReportOutput output_;
-    std::unique_ptr<Tpolfrm> window_;
 };
 
 TEST_F(TraverseWindowTest, TypedLookedUpComputedStoredAndReadBack) {
