@@ -36,7 +36,7 @@
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
-namespace {
+namespace fieldbookform_test {
 
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;

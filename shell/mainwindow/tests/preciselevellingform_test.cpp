@@ -40,7 +40,7 @@
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
-namespace {
+namespace preciselevellingform_test {
 
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;

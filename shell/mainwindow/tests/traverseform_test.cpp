@@ -44,7 +44,7 @@
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
 
-namespace {
+namespace traverseform_test {
 
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;
