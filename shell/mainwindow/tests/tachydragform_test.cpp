@@ -24,39 +24,23 @@
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
-#include "shell/session/session.h"
-#include "tools/sampleproject/sampleproject.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
 
-namespace {
+namespace tachydragform_test {
 
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;
 
-class TachyDragFormTest : public MainFormFixture {
+class TachyDragFormTest : public SampleCalcFixture {
 protected:
-    void SetUp() override {
-        MainFormFixture::SetUp();
-        MakeSampleProject(program.path());
-        kavro::mainwindow::RegisterCalcWindows();
-        form = start();
-        ASSERT_TRUE(form->Usable());
-    }
-    void TearDown() override {
-        form.reset();
-        kavro::mainwindow::UnregisterCalcWindows();
-        MainFormFixture::TearDown();
-    }
     // The window a command of "Obliczenia" opens.
     TCalcForm* open(CommandId id, int kind) {
         QAction* item = kavro::mainwindow::CommandAction(*form, id);
         if (!item || !item->isEnabled()) return nullptr;
         item->trigger();
         QApplication::processEvents();
-        TCalcForm* found = nullptr;
-        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<TCalcForm*>(sub->widget()); w && w->ModuleKind == kind) found = w;
-        return found;
+        const std::vector<TCalcForm*> found = calcWindows(kind);
+        return found.empty() ? nullptr : found.back();
     }
     // Presses the left button on a grid cell and moves the mouse with it held.
     static void dragFrom(QTableView* grid, int row, int column) {
@@ -83,7 +67,6 @@ protected:
         QApplication::sendEvent(viewport, &drop);
         return drop.isAccepted();
     }
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(TachyDragFormTest, ATachymetryRowDragsIntoTheTraverseAndTheFieldBook) {
