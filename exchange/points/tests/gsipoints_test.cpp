@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/pointstore/tests/pointstore_fixture.h"
+#include "exchange/points/pointtext.h"
 #include "platform/db/table.h"
 
 namespace gsipoints_test {
@@ -157,6 +158,73 @@ TEST(TopconFiles, SssLines) {
     EXPECT_EQ(rest, "b");
     EXPECT_EQ(NextCommaField(rest), "b");
     EXPECT_EQ(rest, "");
+}
+
+// The fixture points of tos_reference.py, the files it wrote and what Total
+// Open Station read from them.
+struct TosCase {
+    const char* gsi;
+    const char* csv;
+    bool longWords;
+    std::vector<PointRecord> points;
+};
+const TosCase kTosCases[] = {
+    {"points16.gsi", "points16.csv", true,
+     {pt("12", 5706358.790, 7580269.413, 153.782), pt("A1", 1.0, -20.5, 1.0), pt("007", -12.5, 0.01, -3.25),
+      pt("P100", 5500000.001, 6500000.999, 0.0), pt("1234567890123456", 123.456, 654.321, 99.999)}},
+    {"points8.gsi", "points8.csv", false,
+     {pt("12", 6358.790, 80269.413, 153.782), pt("A1", 1.0, -20.5, 1.0), pt("007", -12.5, 0.01, -3.25),
+      pt("ABCDEFGH", 99999.999, -99999.999, 0.5)}},
+};
+
+std::string data(const std::string& name) {
+    return store_test::readFile(std::string(KAVRO_SOURCE_DIR) + "/exchange/points/tests/data/" + name);
+}
+
+std::string withoutZeros(std::string n) {
+    while (n.size() > 1 && n.front() == '0') n.erase(0, 1);
+    return n;
+}
+
+TEST(GsiFiles, TotalOpenStationReadsTheExportedPoints) {
+    for (const TosCase& c : kTosCases) {
+        std::vector<std::string> refused;
+        EXPECT_EQ(FormatGsiFile(c.points, c.longWords, &refused), data(c.gsi)) << c.gsi;
+        EXPECT_TRUE(refused.empty());
+        // Total Open Station: point_name, x (our Y), y (our X), z.
+        std::vector<std::vector<std::string>> rows;
+        std::string csv = data(c.csv);
+        for (const std::string& l : SplitTextLines(csv)) {
+            std::vector<std::string> cells;
+            std::string rest = l;
+            while (true) {
+                const std::size_t comma = rest.find(',');
+                std::string cell = rest.substr(0, comma);
+                if (cell.size() >= 2 && cell.front() == '"') cell = cell.substr(1, cell.size() - 2);
+                cells.push_back(cell);
+                if (comma == std::string::npos) break;
+                rest.erase(0, comma + 1);
+            }
+            rows.push_back(cells);
+        }
+        ASSERT_EQ(rows.size(), c.points.size() + 1) << c.csv;
+        EXPECT_EQ(rows[0][2], "point_name");
+        const auto ours = ParseGsiPoints(data(c.gsi));
+        ASSERT_EQ(ours.size(), c.points.size());
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            const PointRecord& p = c.points[i];
+            const auto& r = rows[i + 1];
+            EXPECT_EQ(r[2], withoutZeros(p.number));
+            EXPECT_NEAR(std::stod(r[3]), p.Y, 5e-4) << p.number;
+            EXPECT_NEAR(std::stod(r[4]), p.X, 5e-4) << p.number;
+            EXPECT_NEAR(std::stod(r[5]), p.H, 5e-4) << p.number;
+            // And our reader agrees (numbers hold at most 15 characters).
+            EXPECT_EQ(ours[i].number, withoutZeros(p.number).substr(0, 15));
+            EXPECT_DOUBLE_EQ(ours[i].X, std::stod(r[4]));
+            EXPECT_DOUBLE_EQ(ours[i].Y, std::stod(r[3]));
+            EXPECT_DOUBLE_EQ(ours[i].H, std::stod(r[5]));
+        }
+    }
 }
 
 class GsiTable : public pointstore_test::PointStoreFixture {
