@@ -178,7 +178,7 @@ kavro::exchange::TextExportSettings Tfrmexptxt::Settings() const {
     else if (rs->isChecked())
         s.Separator = ' ';
     else if (ri->isChecked() && !eznak->text().isEmpty())
-        s.Separator = kavro::text::fromUtf8(eznak->text().left(1).toStdString(), kavro::text::CodePage::Cp1250)[0];
+        s.Separator = static_cast<char>(eznak->text().at(0).unicode());
     s.TitleLine = nazwy->isChecked();
     s.XYDecimals = inputs_.XYDecimals;
     s.HDecimals = inputs_.HDecimals;
@@ -196,7 +196,9 @@ void Tfrmexptxt::swapRows(int by) {
 }
 
 void Tfrmexptxt::okClick() {
-    if (ri->isChecked() && eznak->text().trimmed().isEmpty()) {
+    // One byte separates the fields: a letter outside ASCII cannot.
+    if (ri->isChecked() && (eznak->text().isEmpty() || eznak->text().at(0) == QChar(0x20) ||
+                          eznak->text().at(0).unicode() > 127)) {
         kavro::ui::showError("Brak ustawionego separatora");
         return;
     }
@@ -220,8 +222,9 @@ void Tfrmexptxt::SaveSettings() {
     try {
         TIniFile ini(inputs_.IniPath);
         ini.WriteBool(kSection, "nazwy_kolumn", nazwy->isChecked());
+        const std::string other = kavro::exchange::SeparatorIniValue(eznak->text().toStdString());
         ini.WriteString(kSection, "separator",
-                        rb->isChecked() ? "1" : rt->isChecked() ? "2" : rs->isChecked() ? "3" : eznak->text().toStdString());
+                        rb->isChecked() ? "1" : rt->isChecked() ? "2" : rs->isChecked() ? "3" : other);
         const std::vector<ExportColumn> rows = Columns();
         for (const ExportColumn& c : rows) {
             ini.WriteInteger(kSection, c.Name + "r", c.Width);

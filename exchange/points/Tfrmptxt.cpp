@@ -223,7 +223,8 @@ void Tfrmptxt::writeSettings() {
         ini.WriteString(kSection, lista->item(i)->text().toStdString(),
                         lista->item(i)->checkState() == Qt::Checked ? "ok" : "no");
     for (int i = 0; i < 6; ++i) ini.WriteInteger(kSection, kKeys[i], k_[i]);
-    ini.WriteString(kSection, "separator", rt->isChecked() ? "1" : rs->isChecked() ? "2" : eznak->text().toStdString());
+    const std::string other = kavro::exchange::SeparatorIniValue(eznak->text().toStdString());
+    ini.WriteString(kSection, "separator", rt->isChecked() ? "1" : rs->isChecked() ? "2" : other);
     ini.WriteBool(kSection, "kol", kol->isChecked());
     ini.WriteBool(kSection, "sep", sep->isChecked());
 }
@@ -238,7 +239,8 @@ void Tfrmptxt::move(int by) {
 }
 
 void Tfrmptxt::okClick() {
-    if (ri->isChecked() && eznak->text().isEmpty()) {
+    // The lines are cut at one byte: a letter outside ASCII cannot separate.
+    if (ri->isChecked() && (eznak->text().isEmpty() || eznak->text().at(0).unicode() > 127)) {
         kavro::ui::showError("Brak ustawionego separatora");
         return;
     }

@@ -66,6 +66,10 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
     return lines;
 }
 
+std::string SeparatorIniValue(const std::string& separator) {
+    return separator == " " || separator == "\t" ? "\"" + separator + "\"" : separator;
+}
+
 // ---- Import ----------------------------------------------------------------
 
 TextImportLine ParseTextImportLine(std::string_view line, const TextImportSettings& settings) {

@@ -27,6 +27,10 @@ double ParseDecimal(std::string_view text);
 // as code page 1250.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 
+// The separator character as the dialogs keep it in INI files: a blank or a
+// tab in quotes, since the files trim them from a bare value.
+std::string SeparatorIniValue(const std::string& separator);
+
 // ---- Import ----------------------------------------------------------------
 
 // Only this many characters of a line are read.

@@ -14,6 +14,7 @@
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "exchange/points/Tfrmexptxt.h"
 #include "exchange/points/Tfrmptxt.h"
+#include "platform/db/table.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 
 namespace pointdialogs_test {
@@ -92,6 +93,29 @@ TEST_F(TextDialogs, ExportRefusesAnOtherSeparatorWithoutACharacter) {
     d.OKBtn->click();
     EXPECT_EQ(saveAsked, 1);
     EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(TextDialogs, ExportAtTheFirstOpeningSeparatesByTab) {
+    store("12", 100.5, 200, 1.25);
+    {
+        kavro::db::Table p = kavro::db::Table::open(pointFile());
+        p.first();
+        p.edit();
+        p["Ozn"].setBool(true);
+        p.post();
+    }
+    savePath = root_ + "/out";  // ".txt" is added
+    Tfrmexptxt d(t(), exportInputs());
+    d.show();
+    d.OKBtn->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.Written(), 1u);
+    EXPECT_EQ(store_test::readFile(root_ + "/out.txt"),
+              "Numer\tKod\tX\tY\tH\tStary Nr\t\r\n12\t\t100.50\t200.00\t1.25\t\t\r\n");
+    // The tab is kept for the next opening.
+    Tfrmexptxt again(t(), exportInputs());
+    EXPECT_TRUE(again.ri->isChecked());
+    EXPECT_EQ(again.eznak->text().toStdString(), "\t");
 }
 
 TEST_F(TextDialogs, ImportKeepsTheMarksNotTheOrderAndFindsTabs) {

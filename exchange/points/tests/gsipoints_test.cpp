@@ -340,4 +340,16 @@ TEST_F(GsiTable, CodedFilesFillTheAttributeColumn) {
     EXPECT_FALSE(result->ColumnAdded);
 }
 
+TEST_F(GsiTable, TheAttributeColumnGoesIntoATableWhoseNameHoldsAQuote) {
+    const std::string name = "a\"b; DROP TABLE x";
+    makeTableWithMap(name);
+    auto other = list().AcquireTable(name);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(AddAttributeColumn(*other));
+    EXPECT_TRUE(other->Points.hasField("attr"));
+    EXPECT_TRUE(other->Points.isOpen());
+    EXPECT_FALSE(AddAttributeColumn(*other));
+    ForgetPointState(*other);
+}
+
 }  // namespace gsipoints_test
