@@ -52,6 +52,10 @@ TEST(GsiFiles, EightCharacterWordsRefuseWhatDoesNotFit) {
     EXPECT_EQ(GsiBlockNumber(9999), 9999);
     EXPECT_EQ(GsiBlockNumber(10000), 1);
     EXPECT_EQ(GsiBlockNumber(20000), 2);
+    std::vector<PointRecord> many(10000, pt("1", 1, 2, No));
+    const std::string file = FormatGsiFile(many, false);
+    EXPECT_EQ(file.substr(file.rfind("\r\n11")), "\r\n110001+00000001 81..00+00002000 82..00+00001000 \r\n");
+    EXPECT_NE(file.find("\r\n119999+"), std::string::npos);
 }
 
 TEST(GsiFiles, WordValuesByTheirUnits) {
