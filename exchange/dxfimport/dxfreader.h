@@ -8,6 +8,7 @@
 // Coordinates are the drawing's own: x (group 10) east, y (group 20) north.
 // Absent values are 1e20. Entities inside block definitions are not
 // entities of the drawing; an INSERT names its block.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
