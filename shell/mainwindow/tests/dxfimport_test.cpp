@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -110,8 +111,10 @@ TEST_F(DxfImportWindowTest, ADrawingImportedIntoANewTablesMapStaysThereAfterARes
         chooserSeen = true;
         EXPECT_EQ(c->windowTitle(), "Wybor warstw do importu");
         for (int i = 0; i < c->list->count(); ++i) offered << c->list->item(i)->text();
+        // Ctrl+A in the list takes every layer.
         c->list->setFocus();
-        c->list->selectAll();
+        QTest::keyClick(c->list, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(c->list->selectedItems().size(), c->list->count());
         c->OKBtn->click();
     };
     QTimer::singleShot(0, [&] {
