@@ -389,6 +389,10 @@ bool RunDxfImport(const std::string& path, Ttabele& table, const DxfLayerChooser
         }
         bytes = std::move(s).str();
     }
+    if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) {
+        kavro::ui::showError("Plik " + path + " jest binarnym plikiem DXF: zapisz go jako DXF tekstowy (ASCII)");
+        return false;
+    }
     const DxfDrawing drawing = ReadDxf(bytes);
     bytes.clear();
     bytes.shrink_to_fit();

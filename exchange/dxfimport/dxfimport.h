@@ -71,8 +71,8 @@ using DxfLayerChooser = std::function<std::optional<std::vector<std::string>>(co
 
 // ImportDxfFile without its windows: reads the file, lets `choose` pick the
 // layers and imports them with the progress and the totals shown through
-// kavro::ui. False when nothing was imported (the file unreadable, the
-// chooser cancelled, the table without a map).
+// kavro::ui. False when nothing was imported (the file unreadable or a
+// binary DXF, the chooser cancelled, the table without a map).
 bool RunDxfImport(const std::string& path, Ttabele& table, const DxfLayerChooser& choose,
                   const DxfImportOptions& options);
 

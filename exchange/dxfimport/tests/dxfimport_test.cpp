@@ -438,6 +438,11 @@ TEST_F(DxfImportTest, LayersChosenRefusedAndUndeclared) {
                       {0, "LINE"}, {8, "DROGI"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "2"},
                       {0, "LINE"}, {8, "Rzeki"}, {10, "0"}, {20, "0"}, {11, "3"}, {21, "3"},
                       {0, "LINE"}, {8, "Inne"}, {10, "0"}, {20, "0"}, {11, "4"}, {21, "4"}}));
+    // A binary drawing is refused, not read as an empty one.
+    EXPECT_FALSE(import(std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x01\x02"));
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_NE(ui_.shown()[0].message.text.find("binarnym plikiem DXF"), std::string::npos);
+    ui_.clear();
     // Cancel changes nothing.
     EXPECT_FALSE(import(text, std::nullopt, true));
     EXPECT_TRUE(objects().empty());
