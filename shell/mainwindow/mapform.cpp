@@ -18,6 +18,8 @@
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "exchange/dxfimport/ImportDxfFile.h"
+#include "exchange/dxfimport/dxfimport.h"
 #include "map/legend/Twar_attr_dlg.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
@@ -428,7 +430,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::Warstwy1, CommandId::Rozgrupowanierczne1, CommandId::Transformacjamapy1,
     CommandId::itm_leg, CommandId::sitm_pkt1, CommandId::sitm_pkt3, CommandId::sitm_pkt2,
     CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
-    CommandId::itm_copy, CommandId::itm_copy2, CommandId::itm_mapa_tab,
+    CommandId::AutoCadDXF2, CommandId::itm_copy, CommandId::itm_copy2, CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
@@ -535,6 +537,19 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             return true;
         }
         case CommandId::MetafileWMF1: kavro::mapwindow::RunMetafileExport(this, content_->Controller()); return true;
+        case CommandId::AutoCadDXF2: {
+            // "Pliki DXF": the drawing read into the map, then the whole map shown.
+            const std::string path = kavro::dxf::ChooseDxfFile(this);
+            if (path.empty()) return true;
+            Ttabele& t = content_->Controller().Table();
+            kavro::dxf::DxfImportOptions options;
+            options.textFont = t.Options.MapFontName;
+            if (kavro::dxf::ImportDxfFile(this, path, t, options)) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
+        }
         case CommandId::itm_copy: {
             setCursor(Qt::WaitCursor);
             kavro::mapwindow::CopyMapToClipboard(&content_->Controller(), ProgramBinFile("clip.wmf"));
