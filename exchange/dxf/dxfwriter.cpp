@@ -29,7 +29,10 @@ std::string DxfFile::Fixed(double v, int decimals) {
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return "0";
-    return std::string(buf, r.ptr);
+    std::string out(buf, r.ptr);
+    // No "-0.000" for a value that rounds to zero.
+    if (out[0] == '-' && out.find_first_not_of("0.", 1) == std::string::npos) out.erase(0, 1);
+    return out;
 }
 
 std::string DxfFile::C(double v) const { return Fixed(v, xy_); }
