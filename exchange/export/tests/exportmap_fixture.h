@@ -3,7 +3,8 @@
 // "Warstwa_zerowa" (1), "Budynki/ściany:1" (2, red), "Działki" (3, parcels,
 // a colour of no DXF number), "Ukryta" (4, hidden); points with and without
 // codes and heights, a closed and an open object on points, a circle, an
-// arc and a two-line text with Polish letters.
+// arc and a two-line text with Polish letters. Coordinates have 3
+// decimals, heights 2.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +28,8 @@ protected:
         table_ = std::make_unique<ScopedTable>(list(), "T1");
         ASSERT_TRUE(*table_);
         Ttabele& t = table();
+        t.Options.XYDecimals = 3;
+        t.Options.HDecimals = 2;
         t.Opis.setIndex("");
         for (t.Opis.first(); t.Opis.hasCurrent() && !t.Opis.isEmpty();) t.Opis.deleteRow();
         addLayer(1, "Warstwa_zerowa", 0, 0x0001);
