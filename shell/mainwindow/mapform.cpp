@@ -18,6 +18,7 @@
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "exchange/export/window/Tfrmexpms.h"
 #include "map/legend/Twar_attr_dlg.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
@@ -427,7 +428,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::Odszukaniepunktu2, CommandId::Wys1, CommandId::itm_snap, CommandId::mnusch,
     CommandId::Warstwy1, CommandId::Rozgrupowanierczne1, CommandId::Transformacjamapy1,
     CommandId::itm_leg, CommandId::sitm_pkt1, CommandId::sitm_pkt3, CommandId::sitm_pkt2,
-    CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
+    CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1, CommandId::AutoCadDXF1,
     CommandId::itm_copy, CommandId::itm_copy2, CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3};
 
@@ -535,6 +536,21 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             return true;
         }
         case CommandId::MetafileWMF1: kavro::mapwindow::RunMetafileExport(this, content_->Controller()); return true;
+        case CommandId::AutoCadDXF1: {
+            // The export dialog in mode "dxf", its range test on this window's view.
+            kavro::mapwindow::MapController& c = content_->Controller();
+            const MapPoint corner = c.PixelToMap(0, 0);
+            kavro::exchange::MapWindowView view;
+            view.X0 = corner.X;
+            view.Y0 = corner.Y;
+            view.k = c.ViewScale();
+            view.ClientHeight = c.Geometry().ImageHeight;
+            view.ClientWidth = c.Geometry().ImageWidth;
+            kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
+                                                         ProgramFile("export")};
+            kavro::exchange::Tfrmexpms::CreateForMode("dxf", c.Table(), view, env, this);
+            return true;
+        }
         case CommandId::itm_copy: {
             setCursor(Qt::WaitCursor);
             kavro::mapwindow::CopyMapToClipboard(&content_->Controller(), ProgramBinFile("clip.wmf"));
