@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,30 +142,9 @@ private:
         a_.colour = l.colour;
     }
 
-    void copyLineTypeFile() {
-        if (o_.LineTypeFile.empty()) return;
-        std::ifstream in(o_.LineTypeFile, std::ios::binary);
-        if (!in) return;
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
-        // Whole pairs: an empty value line stays the value of its code.
-        for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-            const std::string& codeLine = lines[i];
-            char* end = nullptr;
-            const long code = std::strtol(codeLine.c_str(), &end, 10);
-            if (end == codeLine.c_str()) break;  // not a group code: the rest is no DXF
-            f_.Pair(static_cast<int>(code), kavro::text::decodeLegacyText(lines[i + 1]));
-        }
-    }
-
     void tables() {
         DxfBeginTables(f_);
-        copyLineTypeFile();
+        if (!o_.LineTypeFile.empty()) DxfCopyLineTypeFile(f_, o_.LineTypeFile);
         DxfBeginTable(f_);
         DxfWriteLayer(f_, "0", "1", true, firstLayerLineType_);
         std::set<std::string> written{"0"};
@@ -549,6 +529,37 @@ void DxfWriteArcObject(DxfFile& f, const atrybuty& a, double x0, double y0, doub
     const double a0 = DxfArcAngle(x0 - cn, y0 - ce), a1 = DxfArcAngle(x1 - cn, y1 - ce);
     if (d < 0) DxfWriteArc(f, a, ce, cn, r, a0, a1);
     else DxfWriteArc(f, a, ce, cn, r, a1, a0);
+}
+
+void DxfCopyLineTypePairs(DxfFile& f, std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        at = end + 1;
+    }
+    while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string_view::npos) lines.pop_back();
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        std::string_view code = lines[i];
+        while (!code.empty() && (code.front() == ' ' || code.front() == '\t')) code.remove_prefix(1);
+        while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.remove_suffix(1);
+        int value = -1;
+        const auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
+        // Group codes run from 0 to 1071.
+        if (ec != std::errc() || p != code.data() + code.size() || value < 0 || value > 1071) break;
+        f.Pair(value, kavro::text::decodeLegacyText(lines[i + 1]));
+    }
+}
+
+void DxfCopyLineTypeFile(DxfFile& f, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    DxfCopyLineTypePairs(f, bytes.str());
 }
 
 bool ExportDxf(const ExportDialogState& state, Ttabele& table, const DxfExportEnvironment& env) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "exchange/dxf/dxfwriter.h"
 #include "exchange/export/exportrows.h"
@@ -50,6 +51,12 @@ const LinearSymbol* DxfFindLinearSymbol(int lineStyleIndex);
 // east; collinear vertices give a polyline from V0 to V1.
 void DxfWriteArcObject(DxfFile& f, const atrybuty& a, double x0, double y0, double x1, double y1, double x2,
                        double y2);
+
+// Copies the group pairs of a line-type file (the TABLE of LTYPE entries)
+// whole, an empty value line too; copying stops at a line that is no group
+// code. A missing file copies nothing.
+void DxfCopyLineTypePairs(DxfFile& f, std::string_view bytes);
+void DxfCopyLineTypeFile(DxfFile& f, const std::string& path);
 
 // Writes the drawing to state.OutputFile. False, with "Blad pliku" shown,
 // when the file cannot be made or written; an existing file is then left
