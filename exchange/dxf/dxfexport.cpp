@@ -579,7 +579,10 @@ bool ExportDxf(const ExportDialogState& state, Ttabele& table, const DxfExportEn
     try {
         const bool ownLibraries = !env.Libraries[0] || !env.Libraries[1] || !env.Libraries[2] || !env.Libraries[3];
         LibraryUse libraries(ownLibraries);
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::vector<char> buffer(1 << 20);
+        std::ofstream out;
+        out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.open(temp, std::ios::binary | std::ios::trunc);
         DxfFile f(out, table.Options.XYDecimals, table.Options.HDecimals, state.Options.Objects3D);
         if (out) {
             Exporter(state, table, f, env).run();

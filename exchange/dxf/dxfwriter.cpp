@@ -12,8 +12,16 @@
 namespace kavro::dxf {
 
 void DxfFile::Pair(int code, std::string_view value) {
+    // The code right-aligned in three characters.
     char head[16];
-    const int n = std::snprintf(head, sizeof head, "%3d\r\n", code);
+    char digits[12];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
+    const int len = ec == std::errc() ? static_cast<int>(end - digits) : 0;
+    int n = 0;
+    for (int pad = 3 - len; pad > 0; --pad) head[n++] = ' ';
+    for (int i = 0; i < len; ++i) head[n++] = digits[i];
+    head[n++] = '\r';
+    head[n++] = '\n';
     out_.write(head, n);
     bool ascii = true;
     for (unsigned char c : value)

@@ -157,6 +157,20 @@ TEST_F(DxfExportTest, ObjectsAndTexts) {
     EXPECT_FALSE(texts[0]->has(51));
 }
 
+// A text 5 mm high at 1:500 is 2.5 m high, its base line 2.5 m below the
+// reference point, the inverse of reading a TEXT of 2.5 back.
+TEST_F(DxfExportTest, TextHeightFollowsTheScale) {
+    addText(2, "H", 100, 200, 5, 5, 0, "Arialn");
+    const auto es = entitiesOf(exportNow(state()), "ENTITIES");
+    ASSERT_EQ(count(es, "TEXT"), 1);
+    for (const Entity& e : es)
+        if (e.type == "TEXT") {
+            EXPECT_EQ(e.get(40), "2.50");
+            EXPECT_EQ(e.get(20), "97.500");
+            EXPECT_EQ(e.get(10), "200.000");
+        }
+}
+
 TEST_F(DxfExportTest, SlantedTextsCollinearArcsAndLinearSymbols) {
     addText(2, "A", 10, 20, 2, 2, 900, "Arialk");
     addObject('a', 2, {{-1, 0, 0, 0}, {-1, 0, 10, 0}, {-1, 0, 5, 0}});
