@@ -547,7 +547,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             view.ClientHeight = c.Geometry().ImageHeight;
             view.ClientWidth = c.Geometry().ImageWidth;
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
-                                                         ProgramFile("export")};
+                                                         ProgramFile("export"), ProgramBinFile("ems.ini"),
+                                                         ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini")};
             kavro::exchange::Tfrmexpms::CreateForMode("dxf", c.Table(), view, env, this);
             return true;
         }

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 
+#include "core/codes/tkodk.h"
 #include "core/store/Ttabele.h"
 #include "exchange/dxf/dxfexport.h"
 #include "exchange/export/exportsettings.h"
@@ -66,7 +67,9 @@ Tfrmexpms::Tfrmexpms(const std::string& mode, Ttabele& table, std::optional<MapW
     std::error_code ec;
     if (!env_.ExportFolder.empty() && !std::filesystem::is_directory(env_.ExportFolder, ec))
         std::filesystem::create_directories(env_.ExportFolder, ec);
+    lineStyles_ = styles;
     state_ = MakeExportState(mode, table, styles, view);
+    if (mode == "ewi" && !env_.LandUseFile.empty()) landUse_ = LoadLandUseRecoding(env_.LandUseFile);
     if (!env_.SettingsFile.empty()) {
         TBigIniFile ini(env_.SettingsFile);
         LoadExportSettings(state_, ini, env_.LineTypeFile);
@@ -75,6 +78,7 @@ Tfrmexpms::Tfrmexpms(const std::string& mode, Ttabele& table, std::optional<MapW
     UpdateRangeFromLayers(state_, table_);
     build();
     layOut();
+    if (mode == "ms") connect(page1, &QTabWidget::currentChanged, this, [this] { loadMicroStationParameters(); });
     fillGrid();
     fillLineTypes();
     showRange();
@@ -443,7 +447,19 @@ void Tfrmexpms::readControls() {
     o.EwmapaCodeFile = chkkodyewmapa->isChecked();
 }
 
+void Tfrmexpms::loadMicroStationParameters() {
+    if (ms_ || env_.MicroStationFile.empty()) return;
+    std::vector<std::string> codes;
+    if (tkodk* d = table_.Options.Codes) {
+        d->SetIndexfieldnames("kod_z");
+        for (d->First(); d->GetRecordcount() > 0 && !d->Eof(); d->Next()) codes.push_back(d->Current.kod_z);
+    }
+    ms_ = LoadMicroStationParameters(env_.MicroStationFile, env_.CellsFile, lineStyles_, codes);
+}
+
 void Tfrmexpms::saveSettings() {
+    if (ms_) SaveMicroStationParameters(*ms_, env_.MicroStationFile, env_.CellsFile);
+    if (state_.Mode == "ewi" && !env_.LandUseFile.empty()) SaveLandUseRecoding(landUse_, env_.LandUseFile);
     if (env_.SettingsFile.empty()) return;
     TBigIniFile ini(env_.SettingsFile);
     SaveExportSettings(state_, ini);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "exchange/export/exportrows.h"
+#include "exchange/export/msparameters.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -29,6 +30,9 @@ struct ExportDialogEnvironment {
     std::string SettingsFile;     // <ProgramDir>/bin/export.ini
     std::string LineTypeFile;     // <ProgramDir>/bin/linieacad.dxf
     std::string ExportFolder;     // <ProgramDir>/export, made when missing
+    std::string MicroStationFile;  // <ProgramDir>/bin/ems.ini
+    std::string CellsFile;         // <ProgramDir>/bin/celki.ems
+    std::string LandUseFile;       // <ProgramDir>/bin/uzytki.ini
 };
 
 class Tfrmexpms : public QDialog {
@@ -43,6 +47,10 @@ public:
                               ExportDialogEnvironment env, QWidget* parent = nullptr);
 
     const ExportDialogState& State() const { return state_; }
+    // Mode "ms": the parameters, read on first use (a change of page).
+    const std::optional<MicroStationParameters>& MicroStation() const { return ms_; }
+    // Mode "ewi": the land-use recoding table.
+    const std::vector<LandUseRecoding>& LandUse() const { return landUse_; }
     bool InExportRange(bool whollyInside, double minX, double minY, double maxX, double maxY) const {
         return state_.InExportRange(whollyInside, minX, minY, maxX, maxY);
     }
@@ -84,10 +92,14 @@ private:
     void releaseLibraries();
     void rangeFromLayers();
     void cellEdited(int row, int column);
+    void loadMicroStationParameters();
 
     Ttabele& table_;
     ExportDialogEnvironment env_;
     ExportDialogState state_;
+    int lineStyles_ = 0;
+    std::optional<MicroStationParameters> ms_;
+    std::vector<LandUseRecoding> landUse_;
     bool librariesLoaded_ = false;
     bool filling_ = false;
     bool closed_ = false;

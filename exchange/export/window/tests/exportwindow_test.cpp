@@ -25,7 +25,9 @@ using kavro::exchange::Tfrmexpms;
 class ExportWindowTest : public exportmap_test::ExportMapFixture {
 protected:
     ExportDialogEnvironment env() const {
-        return {ProgramDir + "/bin/export.ini", ProgramDir + "/bin/linieacad.dxf", ProgramDir + "/export"};
+        const std::string bin = ProgramDir + "/bin/";
+        return {bin + "export.ini", bin + "linieacad.dxf", ProgramDir + "/export", bin + "ems.ini", bin + "celki.ems",
+                bin + "uzytki.ini"};
     }
 };
 
@@ -58,6 +60,33 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
     EXPECT_EQ(d.grid->horizontalHeaderItem(5)->text(), "Warstwa Auto Cad'a");
     EXPECT_TRUE(d.page1->isTabVisible(d.page1->indexOf(d.tab_par2)));
     EXPECT_TRUE(std::filesystem::is_directory(ProgramDir + "/export")) << "the export folder is made";
+}
+
+// The MicroStation parameters are read on the first change of page and
+// written when the dialog closes only then; the land-use table of "ewi" is
+// kept by either button.
+TEST_F(ExportWindowTest, ParameterFilesOfTheOtherModes) {
+    const std::string ems = ProgramDir + "/bin/ems.ini";
+    {
+        Tfrmexpms d("ms", table(), std::nullopt, env());
+        d.CancelBtn->click();
+    }
+    EXPECT_FALSE(std::filesystem::exists(ems)) << "never read, never written";
+    {
+        Tfrmexpms d("ms", table(), std::nullopt, env());
+        EXPECT_FALSE(d.MicroStation());
+        d.page1->setCurrentWidget(d.tab_obszar);
+        ASSERT_TRUE(d.MicroStation());
+        EXPECT_FALSE(d.MicroStation()->Cells.empty()) << "a cell row per code";
+        d.CancelBtn->click();
+    }
+    EXPECT_TRUE(std::filesystem::exists(ems));
+    {
+        Tfrmexpms d("ewi", table(), std::nullopt, env());
+        EXPECT_EQ(d.LandUse().size(), 1u);
+        d.CancelBtn->click();
+    }
+    EXPECT_TRUE(std::filesystem::exists(ProgramDir + "/bin/uzytki.ini"));
 }
 
 TEST_F(ExportWindowTest, GridSelectionAndCancelKeepsTheSettings) {
