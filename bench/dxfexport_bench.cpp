@@ -5,8 +5,10 @@
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release dxfexport_bench && build-release/bench/dxfexport_bench
 //
-// Measured (Release, an 8-core machine under a load of 13 to 18): 6.9 to
-// 12.6 s wall, 4.5 to 5.4 CPU-seconds, a drawing of 70 MB.
+// Measured (Release, an 8-core machine shared with other builds): 3.7
+// CPU-seconds, 10.4 s wall under a load of 27; before the group codes were
+// formatted by hand 4.5 to 5.4 CPU-seconds, 6.9 s wall under a load of 13.
+// The drawing has 70 MB.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
