@@ -548,7 +548,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             view.ClientWidth = c.Geometry().ImageWidth;
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
                                                          ProgramFile("export"), ProgramBinFile("ems.ini"),
-                                                         ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini")};
+                                                         ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
+                                                         ProgramBinFile("Kody-Ewmapa.txt")};
             kavro::exchange::Tfrmexpms::CreateForMode("dxf", c.Table(), view, env, this);
             return true;
         }

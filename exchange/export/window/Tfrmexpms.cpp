@@ -79,9 +79,14 @@ Tfrmexpms::Tfrmexpms(const std::string& mode, Ttabele& table, std::optional<MapW
     build();
     layOut();
     if (mode == "ms") connect(page1, &QTabWidget::currentChanged, this, [this] { loadMicroStationParameters(); });
+    if ((mode == "ew" || mode == "inroads" || mode == "ewi") && chkkodyewmapa->isChecked()) loadEwmapaCodes();
     fillGrid();
     fillLineTypes();
     showRange();
+    if (state_.Layout.PanelGeoInfo && grid->rowCount() > 0) {
+        grid->setCurrentCell(0, ColName);
+        fillFields();
+    }
 }
 
 Tfrmexpms::~Tfrmexpms() { releaseLibraries(); }
@@ -188,6 +193,22 @@ void Tfrmexpms::build() {
     auto* gi = new QVBoxLayout(pgi);
     chkdod = box(pgi, "chkdod", "Eksportuj informacje dodatkowe", o.ExtraInfo);
     gi->addWidget(chkdod);
+    gridgeo = new QTableWidget(0, 3, pgi);
+    gridgeo->setObjectName("gridgeo");
+    gridgeo->setHorizontalHeaderLabels({"Ozn.", "Pole Kavro", "Pole Geo-Info"});
+    gridgeo->setEnabled(o.ExtraInfo);
+    connect(chkdod, &QCheckBox::toggled, gridgeo, &QWidget::setEnabled);
+    connect(gridgeo, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        const int row = grid->currentRow();
+        if (filling_ || row < 0 || row >= static_cast<int>(state_.Rows.size())) return;
+        auto& fields = state_.Rows[static_cast<std::size_t>(row)].Fields;
+        if (!fields || r >= static_cast<int>(fields->size())) return;
+        ExportFieldRow& f = (*fields)[static_cast<std::size_t>(r)];
+        if (c == 0) f.Selected = gridgeo->item(r, 0)->checkState() == Qt::Checked;
+        if (c == 2) f.TargetField = gridgeo->item(r, 2)->text().toStdString();
+    });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this] { fillFields(); });
+    gi->addWidget(gridgeo);
     war->addWidget(pgi);
 
     pewmapa = new QGroupBox(tab_war);
@@ -274,6 +295,15 @@ void Tfrmexpms::build() {
 
     tab_plik = new QWidget;
     tab_plik->setObjectName("tab_plik");
+    auto* plik = new QVBoxLayout(tab_plik);
+    gridkody_ew = new QTableWidget(0, 3, tab_plik);
+    gridkody_ew->setObjectName("gridkody_ew");
+    gridkody_ew->setHorizontalHeaderLabels({"Lp.", "Kod Kavro", QString::fromUtf8("Wartość EwMapy")});
+    plik->addWidget(gridkody_ew);
+    connect(chkkodyewmapa, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) loadEwmapaCodes();
+        page1->setTabVisible(page1->indexOf(tab_plik), on && state_.Layout.PanelEwmapa);
+    });
     page1->addTab(tab_plik, "Plik przekodowania");
 
     auto* buttons = new QHBoxLayout;
@@ -445,6 +475,40 @@ void Tfrmexpms::readControls() {
     o.ExtraInfo = chkdod->isChecked();
     o.EwmapaSimple = chkewmapaprosta->isChecked();
     o.EwmapaCodeFile = chkkodyewmapa->isChecked();
+}
+
+void Tfrmexpms::fillFields() {
+    filling_ = true;
+    const int row = grid->currentRow();
+    const auto* fields = row >= 0 && row < static_cast<int>(state_.Rows.size())
+                             ? &state_.Rows[static_cast<std::size_t>(row)].Fields
+                             : nullptr;
+    // One row more than the entries, as the grid of the form has.
+    const int n = fields && *fields ? static_cast<int>((*fields)->size()) : 0;
+    gridgeo->setRowCount(n ? n + 1 : 0);
+    for (int r = 0; r < n; ++r) {
+        const ExportFieldRow& f = (**fields)[static_cast<std::size_t>(r)];
+        auto* sel = new QTableWidgetItem;
+        sel->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        sel->setCheckState(f.Selected ? Qt::Checked : Qt::Unchecked);
+        gridgeo->setItem(r, 0, sel);
+        auto* source = new QTableWidgetItem(q(f.SourceField));
+        source->setFlags(Qt::ItemIsEnabled);
+        gridgeo->setItem(r, 1, source);
+        gridgeo->setItem(r, 2, new QTableWidgetItem(q(f.TargetField)));
+    }
+    filling_ = false;
+}
+
+void Tfrmexpms::loadEwmapaCodes() {
+    if (env_.EwmapaCodeFile.empty()) return;
+    ewmapaCodes_ = LoadEwmapaCodeTable(env_.EwmapaCodeFile);
+    gridkody_ew->setRowCount(99);
+    for (int i = 0; i < 99; ++i) {
+        gridkody_ew->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
+        gridkody_ew->setItem(i, 1, new QTableWidgetItem(q(ewmapaCodes_[static_cast<std::size_t>(i)].Code)));
+        gridkody_ew->setItem(i, 2, new QTableWidgetItem(q(ewmapaCodes_[static_cast<std::size_t>(i)].Value)));
+    }
 }
 
 void Tfrmexpms::loadMicroStationParameters() {

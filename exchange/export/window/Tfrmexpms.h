@@ -10,6 +10,7 @@
 #include <string>
 
 #include "exchange/export/exportrows.h"
+#include "exchange/export/exportsettings.h"
 #include "exchange/export/msparameters.h"
 
 class QCheckBox;
@@ -33,6 +34,7 @@ struct ExportDialogEnvironment {
     std::string MicroStationFile;  // <ProgramDir>/bin/ems.ini
     std::string CellsFile;         // <ProgramDir>/bin/celki.ems
     std::string LandUseFile;       // <ProgramDir>/bin/uzytki.ini
+    std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
 };
 
 class Tfrmexpms : public QDialog {
@@ -61,6 +63,8 @@ public:
     // Controls, by the names of the form.
     QTableWidget* grid = nullptr;
     QTableWidget* lineTypeGrid = nullptr;
+    QTableWidget* gridgeo = nullptr;      // the active row's fields (GEO-INFO modes)
+    QTableWidget* gridkody_ew = nullptr;  // the EWMAPA code table
     QTabWidget* page1 = nullptr;
     QWidget *tab_war = nullptr, *tab_par = nullptr, *tab_par2 = nullptr, *tab_obszar = nullptr, *tab_plik = nullptr;
     QGroupBox *pdxf = nullptr, *pgi = nullptr, *pewmapa = nullptr, *pdgn = nullptr;
@@ -93,6 +97,8 @@ private:
     void rangeFromLayers();
     void cellEdited(int row, int column);
     void loadMicroStationParameters();
+    void fillFields();
+    void loadEwmapaCodes();
 
     Ttabele& table_;
     ExportDialogEnvironment env_;
@@ -100,6 +106,7 @@ private:
     int lineStyles_ = 0;
     std::optional<MicroStationParameters> ms_;
     std::vector<LandUseRecoding> landUse_;
+    std::array<EwmapaCodeEntry, EwmapaCodeEntries> ewmapaCodes_{};
     bool librariesLoaded_ = false;
     bool filling_ = false;
     bool closed_ = false;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+
+#include <fstream>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,7 +29,7 @@ protected:
     ExportDialogEnvironment env() const {
         const std::string bin = ProgramDir + "/bin/";
         return {bin + "export.ini", bin + "linieacad.dxf", ProgramDir + "/export", bin + "ems.ini", bin + "celki.ems",
-                bin + "uzytki.ini"};
+                bin + "uzytki.ini", bin + "Kody-Ewmapa.txt"};
     }
 };
 
@@ -87,6 +89,27 @@ TEST_F(ExportWindowTest, ParameterFilesOfTheOtherModes) {
         d.CancelBtn->click();
     }
     EXPECT_TRUE(std::filesystem::exists(ProgramDir + "/bin/uzytki.ini"));
+}
+
+// GEO-INFO: the field grid shows the active row's fields; EWMAPA: the code
+// table's page while its box is ticked.
+TEST_F(ExportWindowTest, FieldGridAndEwmapaCodes) {
+    {
+        Tfrmexpms d("gi", table(), std::nullopt, env());
+        ASSERT_GT(d.gridgeo->rowCount(), 1) << "the points row's fields, one row more";
+        EXPECT_EQ(d.gridgeo->item(0, 1)->text(), "Stary_Nr");
+        d.grid->setCurrentCell(2, 1);
+        EXPECT_EQ(d.gridgeo->rowCount(), 0) << "a layer without a data set";
+        EXPECT_FALSE(d.grid->item(0, 4)->flags() & Qt::ItemIsEditable) << "the points row's code";
+    }
+    std::ofstream(ProgramDir + "/bin/Kody-Ewmapa.txt", std::ios::binary) << "naglowek\r\n1=10\r\nX\r\n";
+    Tfrmexpms d("ew", table(), std::nullopt, env());
+    d.show();
+    EXPECT_TRUE(d.page1->isTabVisible(d.page1->indexOf(d.tab_plik)));
+    EXPECT_EQ(d.gridkody_ew->item(0, 1)->text(), "1");
+    EXPECT_EQ(d.gridkody_ew->item(1, 2)->text(), "X");
+    d.chkkodyewmapa->setChecked(false);
+    EXPECT_FALSE(d.page1->isTabVisible(d.page1->indexOf(d.tab_plik)));
 }
 
 TEST_F(ExportWindowTest, GridSelectionAndCancelKeepsTheSettings) {
