@@ -7,6 +7,7 @@
 // decimals, heights 2.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
