@@ -9,12 +9,11 @@
 #include <string>
 
 #include "bench/bench_scratch.h"
+#include "bench/bench_worktable.h"
 #include "compute/traverses/levelling/levelling.h"
 #include "compute/traverses/levelling/niwtask.h"
 #include "core/pointstore/pointstore.h"
-#include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/maptables.h"
 
 namespace {
 
@@ -56,10 +55,8 @@ void BM_ComputeAndStoreLine(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = scratch().project("calc" + std::to_string(run++));
-        EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
-        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        BenchWorkTable table(scratch(), "calc" + std::to_string(run++));
+        Ttabele* t = table.get();
         Book b = line();
         state.ResumeTiming();
 
@@ -69,16 +66,14 @@ void BM_ComputeAndStoreLine(benchmark::State& state) {
         PointStoreSession store;
         BeginPointStore(store);
         const int stored = StoreLevellingPoints(b, r.RowCount, [&](const LevellingRow& row) -> std::optional<std::string> {
-            StorePoint(store, PointRecord{row.Number, NoValue, NoValue, row.H, row.Code}, nullptr, t.get());
+            StorePoint(store, PointRecord{row.Number, NoValue, NoValue, row.H, row.Code}, nullptr, t);
             return store.LastStoredNumber;
         });
-        EndPointStore(store, t.get());
+        EndPointStore(store, t);
         if (stored < kRows / 2 - 1) state.SkipWithError("not stored");
 
         state.PauseTiming();
-        ForgetPointState(*t);
-        t.reset();
-        list.reset();
+        table.Release();
         state.ResumeTiming();
     }
 }

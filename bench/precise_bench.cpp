@@ -9,12 +9,11 @@
 #include <string>
 
 #include "bench/bench_scratch.h"
+#include "bench/bench_worktable.h"
 #include "compute/traverses/precise/niptask.h"
 #include "compute/traverses/precise/precise.h"
 #include "core/pointstore/pointstore.h"
-#include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/maptables.h"
 
 namespace {
 
@@ -55,34 +54,30 @@ void BM_ComputeAndStoreLine(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = scratch().project("calc" + std::to_string(run++));
-        EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
-        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        BenchWorkTable table(scratch(), "calc" + std::to_string(run++));
+        Ttabele* t = table.get();
         PointStoreSession session;
         BeginPointStore(session);
-        StorePoint(session, PointRecord{"RP1", 1e20, 1e20, 100, ""}, nullptr, t.get());
-        EndPointStore(session, t.get());
+        StorePoint(session, PointRecord{"RP1", 1e20, 1e20, 100, ""}, nullptr, t);
+        EndPointStore(session, t);
         PreciseLine l = line();
         PreciseHost host;
-        host.Find = [&](PointRecord& r) { return FindPoint(session, r, nullptr, t.get()); };
+        host.Find = [&](PointRecord& r) { return FindPoint(session, r, nullptr, t); };
         host.BeginStore = [&] { BeginPointStore(session); };
         host.Store = [&](const PointRecord& r, std::string& number) {
             if (session.StoreAborted) return false;
-            StorePoint(session, r, nullptr, t.get());
+            StorePoint(session, r, nullptr, t);
             number = session.LastStoredNumber;
             return true;
         };
-        host.EndStore = [&] { EndPointStore(session, t.get()); };
+        host.EndStore = [&] { EndPointStore(session, t); };
         state.ResumeTiming();
 
         PreciseResults res;
         if (ComputePreciseLine(l, host, true, res) != PreciseOutcome::Computed) state.SkipWithError("not computed");
 
         state.PauseTiming();
-        ForgetPointState(*t);
-        t.reset();
-        list.reset();
+        table.Release();
         state.ResumeTiming();
     }
 }

@@ -9,12 +9,11 @@
 #include <string>
 
 #include "bench/bench_scratch.h"
+#include "bench/bench_worktable.h"
 #include "compute/tachymetry/stationcalc.h"
 #include "compute/tachymetry/tachtask.h"
 #include "core/pointstore/pointstore.h"
-#include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/maptables.h"
 
 namespace {
 
@@ -54,20 +53,18 @@ void BM_ComputeAndStoreStation(benchmark::State& state) {
     o.Geometry.AnglesInGrads = true;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = scratch().project("calc" + std::to_string(run++));
-        EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
-        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        BenchWorkTable table(scratch(), "calc" + std::to_string(run++));
+        Ttabele* t = table.get();
         PointStoreSession seed;
         BeginPointStore(seed);
-        StorePoint(seed, PointRecord{"S", 1000, 2000, 100, ""}, nullptr, t.get());
-        StorePoint(seed, PointRecord{"A", 1100, 2000, 101, ""}, nullptr, t.get());
-        StorePoint(seed, PointRecord{"B", 1000, 2100, 99, ""}, nullptr, t.get());
-        EndPointStore(seed, t.get());
+        StorePoint(seed, PointRecord{"S", 1000, 2000, 100, ""}, nullptr, t);
+        StorePoint(seed, PointRecord{"A", 1100, 2000, 101, ""}, nullptr, t);
+        StorePoint(seed, PointRecord{"B", 1000, 2100, 99, ""}, nullptr, t);
+        EndPointStore(seed, t);
         Station st = station();
         StationResults res;
         StationCalcHost host;
-        host.WorkTable = t.get();
+        host.WorkTable = t;
         host.WriteMisclosures = [](const MisclosureFiles&, bool) {};
         state.ResumeTiming();
 
@@ -75,9 +72,7 @@ void BM_ComputeAndStoreStation(benchmark::State& state) {
         if (r.Outcome != CalcOutcome::Stored) state.SkipWithError("not stored");
 
         state.PauseTiming();
-        ForgetPointState(*t);
-        t.reset();
-        list.reset();
+        table.Release();
         state.ResumeTiming();
     }
 }

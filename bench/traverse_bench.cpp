@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "bench/bench_scratch.h"
+#include "bench/bench_worktable.h"
 #include "compute/tachymetry/tachtask.h"
 #include "compute/traverses/traverse/traverse.h"
 #include "compute/traverses/traverse/traversebuild.h"
 #include "core/pointstore/pointstore.h"
-#include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/maptables.h"
 
 namespace {
 
@@ -74,10 +73,8 @@ void BM_ComputeAndStoreTraverse(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = scratch().project("calc" + std::to_string(run++));
-        EnsureTableAndMap(folder, "T1", nullptr);
-        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
-        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        BenchWorkTable table(scratch(), "calc" + std::to_string(run++));
+        Ttabele* t = table.get();
         TraverseData d = traverse(n);
         state.ResumeTiming();
 
@@ -86,16 +83,14 @@ void BM_ComputeAndStoreTraverse(benchmark::State& state) {
         PointStoreSession session;
         BeginPointStore(session);
         StoreTraversePoints(d, r, [&](const PointRecord& p, std::string& number) {
-            StorePoint(session, p, nullptr, t.get());
+            StorePoint(session, p, nullptr, t);
             number = session.LastStoredNumber;
             return !session.StoreAborted;
         });
-        EndPointStore(session, t.get());
+        EndPointStore(session, t);
 
         state.PauseTiming();
-        ForgetPointState(*t);
-        t.reset();
-        list.reset();
+        table.Release();
         state.ResumeTiming();
     }
 }

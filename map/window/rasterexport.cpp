@@ -124,9 +124,10 @@ RasterGeoreference RasterGeoreferenceOf(const RasterExportForm& f, double scale)
     g.YMax = f.YMax;
     g.Width = f.YMax - f.YMin;
     g.Height = f.XMax - f.XMin;
+    // The pixel the picture is drawn with, as its world file holds it.
     const RasterSize s = RasterSizeOf(f, scale);
-    if (s.Height >= 1) g.PixelX = g.Height / static_cast<double>(s.Height);
-    if (s.Width >= 1) g.PixelY = g.Width / static_cast<double>(s.Width);
+    if (s.Height >= 1) g.PixelX = RasterPixelSize(scale, DpiOf(f.DpiText));
+    if (s.Width >= 1) g.PixelY = RasterPixelSize(scale, DpiOf(f.DpiText));
     return g;
 }
 
@@ -265,9 +266,8 @@ bool RunRasterExport(MapController& map, const RasterExportForm& f, const std::f
             return false;
         }
         if (f.WorldFile) {
-            const RasterSize s = RasterSizeFor(map.Table().MapScale, p.Dpi, f.XMin, f.YMin, f.XMax, f.YMax);
-            WriteExportWorldFile(f.FileName, p.FileType, f.WldExtension, s.Width, s.Height, f.XMin, f.YMin, f.XMax,
-                                 f.YMax);
+            WriteExportWorldFile(f.FileName, p.FileType, f.WldExtension, RasterPixelSize(map.Table().MapScale, p.Dpi),
+                                 f.YMin, f.XMax);
         }
     } catch (const std::exception&) {
         over();

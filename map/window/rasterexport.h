@@ -53,8 +53,8 @@ void WriteRasterExportSettings(const std::string& iniFile, const RasterExportFor
 bool SetExtentFromSheet(RasterExportForm& f);
 
 // Where the raster lies: its corners come from the extent; the size of a
-// pixel in X (north) is the extent's height over the raster's rows, in Y
-// its width over the columns (kNoPixel without pixels).
+// pixel in X (north) and Y is the one the picture is drawn with, scale x
+// 0.0254 / DPI, as the world file holds it (kNoPixel without pixels).
 inline constexpr double kNoPixel = 1e20;
 struct RasterGeoreference {
     double XMin = 0, YMin = 0, XMax = 0, YMax = 0;

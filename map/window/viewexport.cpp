@@ -316,8 +316,10 @@ int BandRows(int width, int height, std::int64_t maxBandPixels, std::int64_t hat
     return static_cast<int>(std::clamp<std::int64_t>(rows, 1, std::max(height, 1)));
 }
 
+double RasterPixelSize(double scale, int dpi) { return scale * 0.0254 / dpi; }
+
 RasterSize RasterSizeFor(double scale, int dpi, double xMin, double yMin, double xMax, double yMax) {
-    const double metresPerDot = scale * 0.0254 / dpi;
+    const double metresPerDot = RasterPixelSize(scale, dpi);
     return {static_cast<std::int64_t>(std::llround((yMax - yMin) / metresPerDot)),
             static_cast<std::int64_t>(std::llround((xMax - xMin) / metresPerDot))};
 }
@@ -327,12 +329,12 @@ std::string WorldFileName(const std::string& fileName, int fileType, bool wld) {
     return std::filesystem::path(fileName).replace_extension(ext).string();
 }
 
-void WriteExportWorldFile(const std::string& fileName, int fileType, bool wld, std::int64_t width,
-                          std::int64_t height, double xMin, double yMin, double xMax, double yMax) {
-    if (width < 1 || height < 1) throw kavro::RasterError("Pusty raster");
+void WriteExportWorldFile(const std::string& fileName, int fileType, bool wld, double pixel, double yMin,
+                          double xMax) {
+    if (!(pixel > 0)) throw kavro::RasterError("Pusty raster");
     WorldFile w;
-    w.A = (yMax - yMin) / static_cast<double>(width);
-    w.E = (xMin - xMax) / static_cast<double>(height);
+    w.A = pixel;
+    w.E = -pixel;
     w.C = yMin;
     w.F = xMax;
     WriteWorldFile(WorldFileName(fileName, fileType, wld), w);

@@ -35,6 +35,10 @@ struct RasterSize {
     std::int64_t Width = 0, Height = 0;
 };
 RasterSize RasterSizeFor(double scale, int dpi, double xMin, double yMin, double xMax, double yMax);
+// Metres of the map a pixel covers at 1:`scale` and `dpi`: what the picture
+// is drawn with (its size is the rectangle's rounded to whole pixels, so the
+// drawing may end up to half a pixel past or short of the rectangle).
+double RasterPixelSize(double scale, int dpi);
 
 // Rows of one band of a picture `width` x `height`: about maxBandPixels
 // pixels, a whole number of hatch periods (hatchSpacing rows and the 8 rows
@@ -44,12 +48,12 @@ int BandRows(int width, int height, std::int64_t maxBandPixels, std::int64_t hat
 // The world file's name beside `fileName`: .tfw (TIFF and PDF), .pgw, .jgw,
 // .bpw, or .wld whatever the format when `wld`.
 std::string WorldFileName(const std::string& fileName, int fileType, bool wld = false);
-// Writes the world file of a raster of width x height pixels covering the
-// rectangle, its upper-left corner at (xMax, yMin), by the GIS convention
-// (the file holds the centre of the upper-left pixel). Throws
-// kavro::RasterError when it cannot be written.
-void WriteExportWorldFile(const std::string& fileName, int fileType, bool wld, std::int64_t width,
-                          std::int64_t height, double xMin, double yMin, double xMax, double yMax);
+// Writes the world file of a raster drawn with square pixels of `pixel`
+// metres, its upper-left corner at (xMax, yMin), by the GIS convention (the
+// file holds the centre of the upper-left pixel). Throws kavro::RasterError
+// when it cannot be written.
+void WriteExportWorldFile(const std::string& fileName, int fileType, bool wld, double pixel, double yMin,
+                          double xMax);
 
 // Draws and saves. An xMin of 1e20 takes the extent of the visible layers.
 // A failed save shows the error, leaves no file, and gives false. Drawing

@@ -9,8 +9,10 @@
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/pointtable/window/toolcommands.h"
+#include "exchange/points/pointexchangecommands.h"
 #include "map/render/trysujoptions.h"
 #include "settings/options.h"
+#include "settings/paths.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -80,7 +82,8 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::otakimsamymnumerze1, CommandId::pooonebliskosiebie1, CommandId::itm_struk,
     CommandId::itm_t_druk, CommandId::KAVROdlaDOS1, CommandId::P892, CommandId::KAVROdlaDos2,
     CommandId::P891, CommandId::XY1, CommandId::XYH1, CommandId::itm_mapa_tab, CommandId::temptworz1,
-    CommandId::itm_podglad_mapy};
+    CommandId::itm_podglad_mapy, CommandId::Pliktextowy2, CommandId::Pliktextowy1, CommandId::Leica1,
+    CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -138,6 +141,13 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::P891: return registered(cmd::ExportP89);
         case CommandId::XY1: return registered(cmd::ExportKartometr);
         case CommandId::XYH1: return registered(cmd::ExportKartometrXYH);
+        case CommandId::Pliktextowy2: return registered(cmd::ImportText);
+        case CommandId::Pliktextowy1: return registered(cmd::ExportText);
+        case CommandId::Leica1: return registered(cmd::ImportGsi);
+        case CommandId::N8znakw1: return registered(cmd::ExportGsi8);
+        case CommandId::N16znakw1: return registered(cmd::ExportGsi16);
+        case CommandId::TopconGTS1: return registered(cmd::ImportTopconGts);
+        case CommandId::TopconSSS1: return registered(cmd::ImportTopconSss);
         case CommandId::itm_mapa_tab: return content_->SwitchToMap();
         case CommandId::temptworz1: {
             // "Tworzenie mapy": the table window closes after the wizard.
@@ -158,6 +168,11 @@ void RegisterPointTableWindow() {
         kavro::pointtable::PointToolInputs in;
         if (GlobalOptions) in.Zone1965 = GlobalOptions->Zone1965;
         in.CharacterCodes = UseCharacterCodes;
+        return in;
+    });
+    kavro::exchange::InstallPointExchangeCommands([] {
+        kavro::exchange::PointExchangeInputs in;
+        in.InitIniPath = ProgramBinFile("init.INI");
         return in;
     });
     RegisterWindowOpener(LayoutKind::Table, [](const LayoutEntry& e) -> TFormKavroMDI* {

@@ -277,7 +277,8 @@ void MainCommands::AboutToShow(CommandId menu) {
             }
             break;
         case CommandId::Import1: {
-            for (CommandId id : {CommandId::KAVROdlaDOS1, CommandId::P892, CommandId::Pliktextowy2})
+            for (CommandId id : {CommandId::KAVROdlaDOS1, CommandId::P892, CommandId::Pliktextowy2, CommandId::Leica1,
+                                 CommandId::TopconGTS1, CommandId::TopconSSS1})
                 enabled_[index(id)] = t;
             for (CommandId id : {CommandId::AutoCadDXF2, CommandId::garmin1, CommandId::MapInfo302})
                 enabled_[index(id)] = m;

@@ -587,13 +587,21 @@ void Tfrmbaza::buildPopup() {
     task->setEnabled(false);  // comes with the tachymetric station task
     add("Zmień kolor zaznaczonych punktów", nullptr, [this] { ChangeColourOfMarked(); });
     QMenu* gsi = popup_->addMenu("Kodowanie punktów w formacie GSI");
-    gsi->setEnabled(false);  // comes with the GSI import
-    connect(popup_, &QMenu::aboutToShow, this, [this, undo, fill, codes, recent] {
+    QAction* codedImport = gsi->addAction("import zakodowanych punktów");
+    connect(codedImport, &QAction::triggered, this,
+            [this] { runRegistered(std::string(kavro::pointtable::cmd::ImportCodedGsi).c_str()); });
+    QMenu* objects = gsi->addMenu("stwórz obiekty na mapie");
+    objects->addAction("wszystkie punkty");
+    objects->addAction("zaznaczone punkty");
+    objects->setEnabled(false);  // comes with the objects from coded points
+    connect(popup_, &QMenu::aboutToShow, this, [this, undo, fill, codes, recent, codedImport] {
         PointTableController& c = *controller_;
         undo->setEnabled(c.CanUndoDelete());
         const std::string f = kavro::text::toUpper(c.ColumnFieldName(activeColumn()));
         fill->setEnabled(!f.empty() && f != "X" && f != "Y" && f != "H" && f != "NUMER" && f != "KOD" && f != "SNUM");
         codes->setEnabled(kavro::pointtable::FindPointTableCommand(kavro::pointtable::cmd::ChangeCodes) != nullptr);
+        codedImport->setEnabled(kavro::pointtable::FindPointTableCommand(kavro::pointtable::cmd::ImportCodedGsi) !=
+                                nullptr);
         recent->clear();
         if (TPolStr* clipboard = c.Options().Clipboard) {
             for (const RecentCodeItem& item : clipboard->RecentCodesMenuItems(c.Options().CharacterCodes)) {
@@ -786,6 +794,17 @@ void Tfrmbaza::ChooseEditFields() {
 }
 
 void Tfrmbaza::EditStructure() {
+    changeStructure([this] {
+        Tfrmstbazy d(this, table_->PointTablePath());
+        d.exec();
+    });
+}
+
+void Tfrmbaza::ReloadStructure() {
+    changeStructure([] {});
+}
+
+void Tfrmbaza::changeStructure(const std::function<void()>& change) {
     if (!controller_) return;
     if (editing()) grid_->setFocus();
     SaveColumnWidths();
@@ -801,10 +820,7 @@ void Tfrmbaza::EditStructure() {
     model_ = nullptr;
     controller_.reset();
     table_->Points.close();
-    {
-        Tfrmstbazy d(this, table_->PointTablePath());
-        d.exec();
-    }
+    change();
     guarded([&] { table_->ReopenPointTable(); });
     guarded([&] {
         auto c = std::make_unique<PointTableController>(*table_, options);

@@ -4,6 +4,7 @@
 // in <table>.grd. The logic is PointTableController's; this class shows it
 // and hands it the user's actions. The main window wraps it in its MDI
 // child (window kind 1) and routes its table commands to RunCommand.
+#include <functional>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -99,6 +100,9 @@ public:
     // "Struktura tabeli": the point table is closed while Tfrmstbazy edits
     // its columns, then opened again and the grid rebuilt.
     void EditStructure();
+    // The same after a change of the point table's columns made elsewhere
+    // (the coded GSI import's "attr"): the table opened again, the grid rebuilt.
+    void ReloadStructure();
     // A kolor cell's editor: Tcolor_dlg starting with the point's colour.
     void EditPointColour(std::int64_t row);
     // "Zmień kolor zaznaczonych punktów": the colour from Tcolor_dlg.
@@ -144,6 +148,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void changeStructure(const std::function<void()>& change);
     void buildPopup();
     void showFindBox();
     void search(bool fromStart);

@@ -38,6 +38,15 @@ inline constexpr std::string_view ImportDosEdition = "ImportDosEdition";    // .
 inline constexpr std::string_view ExportDosEdition = "ExportDosEdition";    // .tvo
 inline constexpr std::string_view ExportKartometr = "ExportKartometr";      // X, Y
 inline constexpr std::string_view ExportKartometrXYH = "ExportKartometrXYH";// X, Y, H
+// Point files of other programs (exchange/points).
+inline constexpr std::string_view ImportText = "ImportText";                // "Plik tekstowy"
+inline constexpr std::string_view ExportText = "ExportText";
+inline constexpr std::string_view ImportGsi = "ImportGsi";                  // Leica GSI
+inline constexpr std::string_view ExportGsi8 = "ExportGsi8";                // 8-character words
+inline constexpr std::string_view ExportGsi16 = "ExportGsi16";              // 16-character words
+inline constexpr std::string_view ImportTopconGts = "ImportTopconGts";
+inline constexpr std::string_view ImportTopconSss = "ImportTopconSss";
+inline constexpr std::string_view ImportCodedGsi = "ImportzakodowanychpunktwwformacieGSI1Click";
 // Duplicate and near points.
 inline constexpr std::string_view CheckDuplicateNumbers = "CheckDuplicateNumbers";
 inline constexpr std::string_view CheckNearPoints = "CheckNearPoints";

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -281,7 +282,8 @@ TEST_F(ViewExport, TheWorldFilePlacesTheRasterOnTheRectangle) {
         std::filesystem::remove(file(k.world));
         RasterExportForm f;
         // 1:500 at 200 dpi: 63.5 mm a pixel; 3.05 m by 2.01 m is 48.03 by
-        // 31.65 pixels, so the pixel of the world file is not the drawing's.
+        // 31.65 pixels, drawn as 48 by 32: the world file gives the drawn
+        // pixel, not the rectangle over the rounded size.
         f.XMin = 5999255.79 - 2.01;
         f.YMin = 3550110.08;
         f.XMax = 5999255.79;
@@ -299,17 +301,19 @@ TEST_F(ViewExport, TheWorldFilePlacesTheRasterOnTheRectangle) {
         const RasterGeoref g = GeorefFromWorldFile(w, 48, 32);
         EXPECT_NEAR(g.placement.XTop, f.XMax, 1e-6);
         EXPECT_NEAR(g.placement.YLeft, f.YMin, 1e-6);
-        EXPECT_NEAR(g.placement.XTop - g.placement.Height, f.XMin, 1e-6) << "lower edge";
-        EXPECT_NEAR(g.placement.YLeft + g.placement.Width, f.YMax, 1e-6) << "right edge";
+        EXPECT_NEAR(g.placement.XTop - g.placement.Height, f.XMax - 32 * 0.0635, 1e-6) << "lower edge";
+        EXPECT_NEAR(g.placement.YLeft + g.placement.Width, f.YMin + 48 * 0.0635, 1e-6) << "right edge";
+        EXPECT_LE(std::abs(g.placement.XTop - g.placement.Height - f.XMin), 0.0635 / 2);
+        EXPECT_LE(std::abs(g.placement.YLeft + g.placement.Width - f.YMax), 0.0635 / 2);
         EXPECT_FALSE(g.Rotated);
         // The file itself holds the centre of the upper-left pixel.
         std::ifstream in(file(k.world));
         std::vector<double> v(6);
         for (double& x : v) in >> x;
-        EXPECT_NEAR(v[0], 3.05 / 48, 1e-9);
-        EXPECT_NEAR(v[3], -2.01 / 32, 1e-9);
-        EXPECT_NEAR(v[4], f.YMin + 3.05 / 48 / 2, 1e-6);
-        EXPECT_NEAR(v[5], f.XMax - 2.01 / 32 / 2, 1e-6);
+        EXPECT_NEAR(v[0], 0.0635, 1e-12);
+        EXPECT_NEAR(v[3], -0.0635, 1e-12);
+        EXPECT_NEAR(v[4], f.YMin + 0.0635 / 2, 1e-6);
+        EXPECT_NEAR(v[5], f.XMax - 0.0635 / 2, 1e-6);
     }
     // Without the world file asked for, none is written.
     std::filesystem::remove(file("w.tfw"));
@@ -429,11 +433,11 @@ TEST_F(ViewExport, GdalPlacesTheExportedRasterOnTheRectangle) {
         const RasterSize s = RasterSizeOf(f, 500);
         EXPECT_EQ(g.width, s.Width);
         EXPECT_EQ(g.height, s.Height);
-        // gdalinfo prints three decimals.
+        // gdalinfo prints three decimals; the far corner is the drawn one.
         EXPECT_NEAR(g.ulE, f.YMin, 1e-3);
         EXPECT_NEAR(g.ulN, f.XMax, 1e-3);
-        EXPECT_NEAR(g.lrE, f.YMax, 1e-3);
-        EXPECT_NEAR(g.lrN, f.XMin, 1e-3);
+        EXPECT_NEAR(g.lrE, f.YMin + s.Width * 0.0635, 1e-3);
+        EXPECT_NEAR(g.lrN, f.XMax - s.Height * 0.0635, 1e-3);
     }
 }
 
@@ -552,7 +556,7 @@ TEST_F(ViewExport, TheExtentOfASheetDesignation) {
 }
 
 // The raster of 100 m east by 50 m north at 1:500 and 200 dpi has
-// 1575 x 787 pixels; the report shows its corners and sizes.
+// 1575 x 787 pixels of 63.5 mm; the report shows its corners and sizes.
 TEST_F(ViewExport, TheGeoreferenceAndTheReportOfTheRaster) {
     RasterExportForm f;
     f.XMin = 5000.5;
@@ -560,8 +564,8 @@ TEST_F(ViewExport, TheGeoreferenceAndTheReportOfTheRaster) {
     f.YMin = 7000.25;
     f.YMax = 7100.25;
     const RasterGeoreference g = RasterGeoreferenceOf(f, 500);
-    EXPECT_DOUBLE_EQ(g.PixelX, 50.0 / 787);
-    EXPECT_DOUBLE_EQ(g.PixelY, 100.0 / 1575);
+    EXPECT_DOUBLE_EQ(g.PixelX, 0.0635);
+    EXPECT_DOUBLE_EQ(g.PixelY, 0.0635);
     EXPECT_DOUBLE_EQ(g.Width, 100);
     EXPECT_DOUBLE_EQ(g.Height, 50);
     const std::vector<RasterReportLine> lines = RasterReportLines(f, 500, 2);
@@ -578,8 +582,8 @@ TEST_F(ViewExport, TheGeoreferenceAndTheReportOfTheRaster) {
         {"|  prawy dolny róg|          5000.50|          7100.25|", 5},
         {rule, 1},
         {"^j\"0\"^", 5},
-        {"Rozmiar piksela w osi X: " + FloatToText(15, 50.0 / 787), 5},
-        {"Rozmiar piksela w osi Y: " + FloatToText(15, 100.0 / 1575), 5},
+        {"Rozmiar piksela w osi X: " + FloatToText(15, 0.0635), 5},
+        {"Rozmiar piksela w osi Y: " + FloatToText(15, 0.0635), 5},
         {"Szerokość rastra (skala AutoCad): 100.00", 5},
         {"Wysokość rastra (skala AutoCad): 50.00", 5}};
     ASSERT_EQ(lines.size(), want.size());
@@ -587,7 +591,7 @@ TEST_F(ViewExport, TheGeoreferenceAndTheReportOfTheRaster) {
         EXPECT_EQ(lines[i].Text, want[i].Text) << i;
         EXPECT_EQ(lines[i].Kind, want[i].Kind) << i;
     }
-    EXPECT_EQ(FloatToText(15, 50.0 / 787).substr(0, 10), "0.06353240");
+    EXPECT_EQ(lines[11].Text.substr(0, 35), "Rozmiar piksela w osi X: 0.06350000");
     // Coordinates too wide for their field are cut; absent ones are blank.
     EXPECT_EQ(FormatReportCoordinate(1234567890123456.0, 3), "1234567890123456.");
     EXPECT_EQ(FormatReportCoordinate(1e20, 3), std::string(17, ' '));

@@ -2,7 +2,12 @@
 // root's menu, stepping through the projects; the description side and the
 // layout that holds with nothing stored in the registry.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -12,7 +17,9 @@
 
 #include "project/tree/TTreeViewProject.h"
 #include "project/tree/Tfrmprojekf.h"
+#include "platform/ini/inifile.h"
 #include "project/tree/tests/tree_fixture.h"
+#include "settings/paths.h"
 
 namespace kavro::project::testing {
 namespace {
@@ -143,6 +150,126 @@ TEST_F(FrameTest, WithoutStoredLayoutTheTreeIs250WideAndDividersAt100) {
     settle();
     EXPECT_FALSE(frame->DescriptionSide()->isVisible());
     EXPECT_EQ(frame->TreeWidth(), 250);
+}
+
+
+// "Nowa tabela": the templates of a folder, the last one chosen kept per
+// project in its opcje.ini ([mapa] szablon).
+class NewTableDialogTest : public TreeFixture {
+protected:
+    std::string project;
+    std::string other;
+
+    void SetUp() override {
+        TreeFixture::SetUp();
+        ::ProgramDir = program;
+        project = projects + "/p1";
+        other = scratch.path().toStdString() + "/Szablony";
+        std::filesystem::create_directories(project);
+        std::filesystem::create_directories(other);
+        for (const std::string& f : {program + "/bin/Mapa500.sz", other + "/Drogi.SZ", other + "/budynki.sz",
+                                     other + "/opis.txt"})
+            write(f, "");
+    }
+    std::string saved() { return TIniFile(project + "/opcje.ini").ReadString("mapa", "szablon", "?"); }
+    void save(const std::string& v) { TIniFile(project + "/opcje.ini").WriteString("mapa", "szablon", v); }
+
+    struct Shown {
+        QStringList items;
+        QString current;
+    };
+    // Opens the dialog; `act` sees it shown (its list as it opened) and
+    // ends it.
+    std::optional<NewTableChoice> run(Shown& shown, const std::function<void(QDialog&, QComboBox&)>& act) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            auto* list = d->findChild<QComboBox*>("cb1");
+            if (!list) return d->reject();
+            for (int i = 0; i < list->count(); ++i) shown.items << list->itemText(i);
+            shown.current = list->currentText();
+            act(*d, *list);
+        });
+        QtTreeDialogs dialogs(nullptr);
+        return dialogs.NewTable(project);
+    }
+    static void ok(QDialog& d) {
+        for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons())
+            if (b->text() == "OK") b->click();
+    }
+};
+
+TEST_F(NewTableDialogTest, ASavedTemplateElsewhereListsItsFolderInLowerCaseAndIsChosen) {
+    save(other + "/Drogi.SZ");
+    Shown shown;
+    const auto choice = run(shown, [](QDialog& d, QComboBox&) {
+        d.findChild<QLineEdit*>("edit")->setText(" Nowa ");
+        ok(d);
+    });
+    EXPECT_EQ(shown.items, (QStringList{"Brak szablonu", "budynki.sz", "drogi.sz"}));
+    EXPECT_EQ(shown.current, "drogi.sz");
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->Name, " Nowa ") << "the caller trims the name";
+    EXPECT_EQ(choice->Template, other + "/Drogi.SZ") << "the file as it is named";
+    EXPECT_EQ(saved(), other + "/Drogi.SZ");
+}
+
+TEST_F(NewTableDialogTest, NoTemplateIsSavedEmptyAndTheNextOpeningStartsInTheProgramsBin) {
+    save(other + "/budynki.sz");
+    Shown first;
+    const auto choice = run(first, [](QDialog& d, QComboBox& list) {
+        list.setCurrentIndex(0);
+        ok(d);
+    });
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->Template, "");
+    EXPECT_EQ(saved(), "");
+    Shown next;
+    run(next, [](QDialog& d, QComboBox&) { d.reject(); });
+    EXPECT_EQ(next.items, (QStringList{"Brak szablonu", "mapa500.sz"}));
+    EXPECT_EQ(next.current, "Brak szablonu");
+}
+
+TEST_F(NewTableDialogTest, CancelKeepsTheSettingAndAMissingTemplateFallsBackToBin) {
+    // Gone: the bin folder is listed; a file of the same name there is chosen.
+    struct Case {
+        std::string saved;
+        const char* current;
+    };
+    for (const Case& k : {Case{other + "/gone.sz", "Brak szablonu"}, Case{other + "/MAPA500.sz", "mapa500.sz"}}) {
+        SCOPED_TRACE(k.saved);
+        save(k.saved);
+        Shown shown;
+        EXPECT_FALSE(run(shown, [](QDialog& d, QComboBox&) { d.reject(); }));
+        EXPECT_EQ(shown.items, (QStringList{"Brak szablonu", "mapa500.sz"}));
+        EXPECT_EQ(shown.current, k.current);
+        EXPECT_EQ(saved(), k.saved) << "Anuluj writes nothing";
+    }
+}
+
+TEST_F(NewTableDialogTest, AnotherFolderChosenWithTheButtonListsItsTemplatesWithNoneChosen) {
+    Shown shown;
+    QStringList after;
+    QString afterCurrent;
+    const auto choice = run(shown, [&](QDialog& d, QComboBox& list) {
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!f) return;
+            f->setDirectory(QString::fromStdString(other));
+            f->selectFile(QString::fromStdString(other));
+            QMetaObject::invokeMethod(f, "accept");
+        });
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "...") b->click();
+        for (int i = 0; i < list.count(); ++i) after << list.itemText(i);
+        afterCurrent = list.currentText();
+        ok(d);
+    });
+    EXPECT_EQ(shown.items, (QStringList{"Brak szablonu", "mapa500.sz"}));
+    EXPECT_EQ(after, (QStringList{"Brak szablonu", "budynki.sz", "drogi.sz"}));
+    EXPECT_EQ(afterCurrent, "Brak szablonu");
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->Template, "") << "no entry chosen: no template";
 }
 
 }  // namespace

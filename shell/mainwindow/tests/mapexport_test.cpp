@@ -160,12 +160,12 @@ TEST_F(MapExportTest, TheMenuItemExportsTheActiveMapWithItsWorldFile) {
     std::vector<double> v(6);
     for (double& x : v) world >> x;
     ASSERT_TRUE(world || world.eof());
-    const double w = static_cast<double>(std::llround(30 / (scale * 0.0254) * 200));
-    const double h = static_cast<double>(std::llround(10.5 / (scale * 0.0254) * 200));
-    EXPECT_NEAR(v[0], 30 / w, 1e-12);
-    EXPECT_NEAR(v[3], -10.5 / h, 1e-12);
-    EXPECT_NEAR(v[4], 200 + 15 / w, 1e-9);
-    EXPECT_NEAR(v[5], 110.5 - 5.25 / h, 1e-9);
+    // The drawn pixel; the file holds the centre of the upper-left one.
+    const double pixel = scale * 0.0254 / 200;
+    EXPECT_NEAR(v[0], pixel, 1e-12);
+    EXPECT_NEAR(v[3], -pixel, 1e-12);
+    EXPECT_NEAR(v[4], 200 + pixel / 2, 1e-9);
+    EXPECT_NEAR(v[5], 110.5 - pixel / 2, 1e-9);
 }
 
 // "Kopiuj zaznaczone punkty" copies the highlighted point of the active map.
@@ -387,8 +387,8 @@ TEST_F(MapExportTest, TheDialogKeepsItsSettingsAndDescribesTheRaster) {
     EXPECT_EQ(widthShown.toLongLong(), std::llround((sheet.yEast - sheet.yWest) / (scale * 0.0254) * 201));
     ASSERT_TRUE(infoSeen) << "the georeference did not open";
     EXPECT_EQ(ulX.toStdString(), FloatToText(3, sheet.xNorth));
-    const long rows = std::lround((sheet.xNorth - sheet.xSouth) / (scale * 0.0254) * 201);
-    EXPECT_EQ(pixX.toStdString(), FloatToText(15, (sheet.xNorth - sheet.xSouth) / static_cast<double>(rows)));
+    // The pixel the picture is drawn with.
+    EXPECT_EQ(pixX.toStdString(), FloatToText(15, scale * 0.0254 / 201));
     EXPECT_EQ(sizeY.toStdString(), FloatToText(3, sheet.yEast - sheet.yWest));
 
     // The save that fails is reported while the animation shows; each

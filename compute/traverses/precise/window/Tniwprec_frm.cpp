@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,12 +216,14 @@ Tniwprec_frm::Tniwprec_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(2, 2, 2, 2);
     auto* rl = new QGroupBox("Odczyt prawy - lewy:", bottom);
-    auto* rll = new QHBoxLayout(rl);
+    // Captions above their values: side by side they do not fit the
+    // window's width beside the other panels.
+    auto* rll = new QGridLayout(rl);
     const char* panelNames[] = {"I pomiar", "II pomiar", "pośr. I", "pośr. II"};
     for (int i = 0; i < 4; ++i) {
-        rll->addWidget(new QLabel(panelNames[i], rl));
+        rll->addWidget(new QLabel(panelNames[i], rl), 0, i);
         RightLeft[i] = valuePanel(rl);
-        rll->addWidget(RightLeft[i]);
+        rll->addWidget(RightLeft[i], 1, i);
     }
     interval = new QToolButton(rl);
     interval->setText("!");
@@ -237,7 +240,7 @@ Tniwprec_frm::Tniwprec_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         policz_lp(currentRow());
     });
     interval->setMenu(im);
-    rll->addWidget(interval);
+    rll->addWidget(interval, 1, 4);
     bl->addWidget(rl);
     auto* legend = new QVBoxLayout;
     const std::pair<QColor, const char*> colours[] = {
@@ -255,16 +258,17 @@ Tniwprec_frm::Tniwprec_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     bl->addLayout(legend);
     LengthLabel = new QLabel(kLengthLabel, bottom);
     LengthValue = valuePanel(bottom);
+    LengthValue->setFixedHeight(LengthValue->fontMetrics().height() + 8);
     bl->addWidget(LengthLabel);
     bl->addWidget(LengthValue);
     auto* diff = new QGroupBox("Przewyższenie ciągu", bottom);
-    auto* dl = new QHBoxLayout(diff);
-    dl->addWidget(new QLabel("Pomierzone:", diff));
+    auto* dl = new QGridLayout(diff);
+    dl->addWidget(new QLabel("Pomierzone:", diff), 0, 0);
     Measured = valuePanel(diff);
-    dl->addWidget(Measured);
-    dl->addWidget(new QLabel("Teoretyczne:", diff));
+    dl->addWidget(Measured, 1, 0);
+    dl->addWidget(new QLabel("Teoretyczne:", diff), 0, 1);
     Theoretical = valuePanel(diff);
-    dl->addWidget(Theoretical);
+    dl->addWidget(Theoretical, 1, 1);
     bl->addWidget(diff);
     bl->addStretch(1);
     sheet->layout()->addWidget(bottom);
