@@ -20,6 +20,7 @@
 #include "core/store/Ttabele.h"
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
+#include "exchange/export/window/Tfrmexpms.h"
 #include "map/legend/Twar_attr_dlg.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
@@ -430,7 +431,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::Warstwy1, CommandId::Rozgrupowanierczne1, CommandId::Transformacjamapy1,
     CommandId::itm_leg, CommandId::sitm_pkt1, CommandId::sitm_pkt3, CommandId::sitm_pkt2,
     CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
-    CommandId::AutoCadDXF2, CommandId::itm_copy, CommandId::itm_copy2, CommandId::itm_mapa_tab,
+    CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::itm_copy, CommandId::itm_copy2,
+    CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
@@ -548,6 +550,23 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                 emit content_->layersChanged();
                 content_->WholeMap();
             }
+            return true;
+        }
+        case CommandId::AutoCadDXF1: {
+            // The export dialog in mode "dxf", its range test on this window's view.
+            kavro::mapwindow::MapController& c = content_->Controller();
+            const MapPoint corner = c.PixelToMap(0, 0);
+            kavro::exchange::MapWindowView view;
+            view.X0 = corner.X;
+            view.Y0 = corner.Y;
+            view.k = c.ViewScale();
+            view.ClientHeight = c.Geometry().ImageHeight;
+            view.ClientWidth = c.Geometry().ImageWidth;
+            kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
+                                                         ProgramFile("export"), ProgramBinFile("ems.ini"),
+                                                         ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
+                                                         ProgramBinFile("Kody-Ewmapa.txt")};
+            kavro::exchange::Tfrmexpms::CreateForMode("dxf", c.Table(), view, env, this);
             return true;
         }
         case CommandId::itm_copy: {

@@ -1,0 +1,580 @@
+#include "exchange/export/window/Tfrmexpms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "core/codes/tkodk.h"
+#include "core/store/Ttabele.h"
+#include "exchange/dxf/dxfexport.h"
+#include "exchange/export/exportsettings.h"
+#include "map/symbols/drawinglibraries.h"
+#include "platform/ini/bigini.h"
+
+namespace kavro::exchange {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// "Pliki DXF (*.DXF)|*.DXF|" as a name filter of the file dialog, the
+// lower-case pattern beside the upper-case one.
+QString nameFilter(const std::string& filter) {
+    const std::string caption = filter.substr(0, filter.find('|'));
+    const std::size_t open = caption.find('('), close = caption.find(')');
+    if (open == std::string::npos || close == std::string::npos) return q(caption);
+    const QString pattern = q(caption.substr(open + 1, close - open - 1));
+    return q(caption.substr(0, open)) + "(" + pattern + " " + pattern.toLower() + ")";
+}
+
+double numberOf(const QLineEdit* e) {
+    QString t = e->text().trimmed();
+    t.replace(',', '.');
+    return t.toDouble();
+}
+
+enum Column { ColSelected, ColName, ColLineType, ColColour, ColCode, ColTarget };
+
+}  // namespace
+
+Tfrmexpms::Tfrmexpms(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
+                     ExportDialogEnvironment env, QWidget* parent)
+    : QDialog(parent), table_(table), env_(std::move(env)) {
+    setObjectName("frmexpms");
+    int styles = 0;
+    if (mode == "ms" || mode == "dxf") {
+        LoadDrawingLibraries();
+        librariesLoaded_ = true;
+        styles = TotalStyleSlots();
+    }
+    std::error_code ec;
+    if (!env_.ExportFolder.empty() && !std::filesystem::is_directory(env_.ExportFolder, ec))
+        std::filesystem::create_directories(env_.ExportFolder, ec);
+    lineStyles_ = styles;
+    state_ = MakeExportState(mode, table, styles, view);
+    if (mode == "ewi" && !env_.LandUseFile.empty()) landUse_ = LoadLandUseRecoding(env_.LandUseFile);
+    if (!env_.SettingsFile.empty()) {
+        TBigIniFile ini(env_.SettingsFile);
+        LoadExportSettings(state_, ini, env_.LineTypeFile);
+    }
+    if (mode == "dxf" && state_.Options.LineTypeFile.empty()) state_.Options.LineTypeFile = env_.LineTypeFile;
+    UpdateRangeFromLayers(state_, table_);
+    build();
+    layOut();
+    if (mode == "ms") connect(page1, &QTabWidget::currentChanged, this, [this] { loadMicroStationParameters(); });
+    if ((mode == "ew" || mode == "inroads" || mode == "ewi") && chkkodyewmapa->isChecked()) loadEwmapaCodes();
+    fillGrid();
+    fillLineTypes();
+    showRange();
+    if (state_.Layout.PanelGeoInfo && grid->rowCount() > 0) {
+        grid->setCurrentCell(0, ColName);
+        fillFields();
+    }
+}
+
+Tfrmexpms::~Tfrmexpms() { releaseLibraries(); }
+
+void Tfrmexpms::CreateForMode(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
+                              ExportDialogEnvironment env, QWidget* parent) {
+    Tfrmexpms d(mode, table, view, std::move(env), parent);
+    d.exec();
+}
+
+void Tfrmexpms::build() {
+    auto* layout = new QVBoxLayout(this);
+    page1 = new QTabWidget(this);
+    page1->setObjectName("page1");
+    layout->addWidget(page1);
+
+    tab_war = new QWidget;
+    tab_war->setObjectName("tab_war");
+    auto* war = new QVBoxLayout(tab_war);
+    grid = new QTableWidget(0, 6, tab_war);
+    grid->setObjectName("grid");
+    grid->verticalHeader()->hide();
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    war->addWidget(grid);
+    connect(grid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
+
+    mnuzaz = new QMenu(this);
+    mnuzaz->setObjectName("mnuzaz");
+    QAction* toggle = mnuzaz->addAction("&Zaznacz");
+    toggle->setShortcut(Qt::Key_F5);
+    connect(toggle, &QAction::triggered, this, [this] {
+        state_.Toggle(static_cast<std::size_t>(std::max(0, grid->currentRow())));
+        fillGrid();
+        rangeFromLayers();
+    });
+    auto all = [this](void (ExportDialogState::*f)()) {
+        (state_.*f)();
+        fillGrid();
+        rangeFromLayers();
+    };
+    connect(mnuzaz->addAction("Zaznacz &wszystkie"), &QAction::triggered, this, [all] { all(&ExportDialogState::SelectAll); });
+    connect(mnuzaz->addAction("&Odznacz wszystkie"), &QAction::triggered, this, [all] { all(&ExportDialogState::ClearAll); });
+    connect(mnuzaz->addAction("Z&aznacz odwrotnie"), &QAction::triggered, this, [all] { all(&ExportDialogState::Invert); });
+    connect(mnuzaz->addAction(QString::fromUtf8("Zaznacz te warstwy które są widoczne  w legendzie")), &QAction::triggered,
+            this, [this] {
+                SelectVisibleLayers(state_.Rows, table_);
+                fillGrid();
+                rangeFromLayers();
+            });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { mnuzaz->popup(grid->viewport()->mapToGlobal(p)); });
+
+    // The DXF options and the range of the square grid.
+    pdxf = new QGroupBox(tab_war);
+    pdxf->setObjectName("pdxf");
+    auto* dxf = new QGridLayout(pdxf);
+    auto box = [](QWidget* parent, const char* name, const char* caption, bool on) {
+        auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+        c->setObjectName(name);
+        c->setChecked(on);
+        return c;
+    };
+    const ExportOptions& o = state_.Options;
+    chkec = box(pdxf, "chkec", "Eksportuj czołówki", o.Fronts);
+    chkexpsiat = box(pdxf, "chkexpsiat", "Eksportuj siatkę kwadratów", o.SquareGrid);
+    chk3d = box(pdxf, "chk3d", "Obiekty  3D", o.Objects3D);
+    CHKPOL = box(pdxf, "CHKPOL", "Usuń polskie litery z nazw warstw", o.NoPolishLetters);
+    chkh = box(pdxf, "chkh", "Wysyłaj punkty jako bloki z opisami wysokości H", o.PointsAsHeightBlocks);
+    chkb3d = box(pdxf, "chkb3d", "Wysyłaj bloki 3D", o.Blocks3D);
+    dxf->addWidget(chkec, 0, 0);
+    dxf->addWidget(chkexpsiat, 1, 0);
+    dxf->addWidget(chk3d, 2, 0);
+    dxf->addWidget(CHKPOL, 3, 0);
+    dxf->addWidget(chkh, 4, 0);
+    dxf->addWidget(chkb3d, 5, 0);
+    auto* pzakresy = new QGroupBox(QString::fromUtf8("Zakresy dla siatki kwadratów"), pdxf);
+    pzakresy->setObjectName("pzakresy");
+    auto* zak = new QGridLayout(pzakresy);
+    auto field = [pzakresy](const char* name) {
+        auto* e = new QLineEdit(pzakresy);
+        e->setObjectName(name);
+        return e;
+    };
+    minx = field("minx");
+    miny = field("miny");
+    maxx = field("maxx");
+    maxy = field("maxy");
+    zak->addWidget(new QLabel("Min X", pzakresy), 0, 0);
+    zak->addWidget(minx, 0, 1);
+    zak->addWidget(new QLabel("Min Y", pzakresy), 1, 0);
+    zak->addWidget(miny, 1, 1);
+    zak->addWidget(new QLabel("Max X", pzakresy), 2, 0);
+    zak->addWidget(maxx, 2, 1);
+    zak->addWidget(new QLabel("Max Y", pzakresy), 3, 0);
+    zak->addWidget(maxy, 3, 1);
+    dxf->addWidget(pzakresy, 0, 1, 6, 1);
+    connect(chkexpsiat, &QCheckBox::toggled, pzakresy, &QWidget::setVisible);
+    war->addWidget(pdxf);
+
+    pgi = new QGroupBox(tab_war);
+    pgi->setObjectName("pgi");
+    auto* gi = new QVBoxLayout(pgi);
+    chkdod = box(pgi, "chkdod", "Eksportuj informacje dodatkowe", o.ExtraInfo);
+    gi->addWidget(chkdod);
+    gridgeo = new QTableWidget(0, 3, pgi);
+    gridgeo->setObjectName("gridgeo");
+    gridgeo->setHorizontalHeaderLabels({"Ozn.", "Pole Kavro", "Pole Geo-Info"});
+    gridgeo->setEnabled(o.ExtraInfo);
+    connect(chkdod, &QCheckBox::toggled, gridgeo, &QWidget::setEnabled);
+    connect(gridgeo, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        const int row = grid->currentRow();
+        if (filling_ || row < 0 || row >= static_cast<int>(state_.Rows.size())) return;
+        auto& fields = state_.Rows[static_cast<std::size_t>(row)].Fields;
+        if (!fields || r >= static_cast<int>(fields->size())) return;
+        ExportFieldRow& f = (*fields)[static_cast<std::size_t>(r)];
+        if (c == 0) f.Selected = gridgeo->item(r, 0)->checkState() == Qt::Checked;
+        if (c == 2) f.TargetField = gridgeo->item(r, 2)->text().toStdString();
+    });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this] { fillFields(); });
+    gi->addWidget(gridgeo);
+    war->addWidget(pgi);
+
+    pewmapa = new QGroupBox(tab_war);
+    pewmapa->setObjectName("pewmapa");
+    auto* ew = new QVBoxLayout(pewmapa);
+    chkewmapaprosta = box(pewmapa, "chkewmapaprosta", "Format uproszczony", o.EwmapaSimple);
+    ew->addWidget(chkewmapaprosta);
+    chkkodyewmapa = box(tab_war, "chkkodyewmapa", "Używaj pliku przekodowania kodów", o.EwmapaCodeFile);
+    war->addWidget(pewmapa);
+    war->addWidget(chkkodyewmapa);
+
+    pdgn = new QGroupBox(tab_war);
+    pdgn->setObjectName("pdgn");
+    auto* dg = new QHBoxLayout(pdgn);
+    dde = box(pdgn, "dde", "Eksport bezpośredni", o.Direct);
+    auto* typ = new QGroupBox("Zapisz w formacie:", pdgn);
+    auto* typLayout = new QHBoxLayout(typ);
+    scr = new QRadioButton("SCR", typ);
+    dgn = new QRadioButton("DGN", typ);
+    (o.FileType == 1 ? dgn : scr)->setChecked(true);
+    typLayout->addWidget(scr);
+    typLayout->addWidget(dgn);
+    dg->addWidget(dde);
+    dg->addWidget(typ);
+    war->addWidget(pdgn);
+    page1->addTab(tab_war, "Warstwy");
+
+    tab_par = new QWidget;
+    tab_par->setObjectName("tab_par");
+    page1->addTab(tab_par, "Parametry");
+
+    // The DXF line types.
+    tab_par2 = new QWidget;
+    tab_par2->setObjectName("tab_par2");
+    auto* par2 = new QVBoxLayout(tab_par2);
+    par2->addWidget(new QLabel("Typ lini", tab_par2));
+    lineTypeGrid = new QTableWidget(0, 1, tab_par2);
+    lineTypeGrid->setObjectName("gridlinie");
+    lineTypeGrid->setHorizontalHeaderLabels({"Auto Cad"});
+    par2->addWidget(lineTypeGrid);
+    connect(lineTypeGrid, &QTableWidget::cellChanged, this, [this](int r, int) {
+        if (filling_) return;
+        const std::size_t i = static_cast<std::size_t>(r);
+        if (i < state_.DxfLineTypes.size()) state_.DxfLineTypes[i] = lineTypeGrid->item(r, 0)->text().toStdString();
+    });
+    wl = box(tab_par2, "wl", "Wszystkie linie jako CONTINUOUS", o.AllLinesContinuous);
+    connect(wl, &QCheckBox::toggled, lineTypeGrid, [this](bool on) { lineTypeGrid->setEnabled(!on); });
+    lineTypeGrid->setEnabled(!o.AllLinesContinuous);
+    par2->addWidget(wl);
+    auto* fileRow = new QHBoxLayout;
+    eplik = new QLineEdit(q(o.LineTypeFile), tab_par2);
+    eplik->setObjectName("eplik");
+    auto* choose = new QPushButton("Ustal plik z liniami", tab_par2);
+    choose->setObjectName("BitBtn3");
+    connect(choose, &QPushButton::clicked, this, [this] {
+        QFileDialog d(this);
+        d.setNameFilter(nameFilter("Pliki DXF (*.DXF)|*.DXF|"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) eplik->setText(d.selectedFiles().front());
+    });
+    fileRow->addWidget(eplik);
+    fileRow->addWidget(choose);
+    par2->addLayout(fileRow);
+    page1->addTab(tab_par2, "Parametry");
+
+    tab_obszar = new QWidget;
+    tab_obszar->setObjectName("tab_obszar");
+    auto* obszar = new QVBoxLayout(tab_obszar);
+    rw = new QRadioButton("&wszystkie obiekty", tab_obszar);
+    rw->setObjectName("rw");
+    rnw = new QRadioButton(QString::fromUtf8("&tylko zawartość okna mapy"), tab_obszar);
+    rnw->setObjectName("rnw");
+    (o.WholeMap ? rw : rnw)->setChecked(true);
+    cale = box(tab_obszar, "cale", "tylko &obiekty mieszczące się w całości", o.WhollyInside);
+    cale->setEnabled(!o.WholeMap);
+    connect(rnw, &QRadioButton::toggled, cale, &QWidget::setEnabled);
+    cz = box(tab_obszar, "cz", "tylko obiekty zaznaczone", o.MarkedOnly);
+    obszar->addWidget(rw);
+    obszar->addWidget(rnw);
+    obszar->addWidget(cale);
+    obszar->addWidget(cz);
+    obszar->addStretch();
+    page1->addTab(tab_obszar, "Obszar eksportu");
+
+    tab_plik = new QWidget;
+    tab_plik->setObjectName("tab_plik");
+    auto* plik = new QVBoxLayout(tab_plik);
+    gridkody_ew = new QTableWidget(0, 3, tab_plik);
+    gridkody_ew->setObjectName("gridkody_ew");
+    gridkody_ew->setHorizontalHeaderLabels({"Lp.", "Kod Kavro", QString::fromUtf8("Wartość EwMapy")});
+    plik->addWidget(gridkody_ew);
+    connect(chkkodyewmapa, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) loadEwmapaCodes();
+        page1->setTabVisible(page1->indexOf(tab_plik), on && state_.Layout.PanelEwmapa);
+    });
+    page1->addTab(tab_plik, "Plik przekodowania");
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(q(state_.Layout.ActionCaption), this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setDefault(true);
+    CancelBtn = new QPushButton("&Anuluj", this);
+    CancelBtn->setObjectName("CancelBtn");
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(CancelBtn);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tfrmexpms::BitBtn1Click);
+    connect(CancelBtn, &QPushButton::clicked, this, &Tfrmexpms::CancelBtnClick);
+}
+
+void Tfrmexpms::layOut() {
+    const ExportModeLayout& l = state_.Layout;
+    setWindowTitle(q(l.Caption));
+    pdxf->setVisible(l.PanelDxf);
+    pgi->setVisible(l.PanelGeoInfo);
+    pewmapa->setVisible(l.PanelEwmapa);
+    pdgn->setVisible(l.PanelDgn);
+    chkkodyewmapa->setVisible(state_.Mode == "ew");
+    page1->setTabVisible(page1->indexOf(tab_par), false);
+    page1->setTabVisible(page1->indexOf(tab_par2), l.PanelDxf);
+    page1->setTabVisible(page1->indexOf(tab_obszar), l.ShowRange);
+    page1->setTabVisible(page1->indexOf(tab_plik), l.PanelEwmapa && chkkodyewmapa->isChecked());
+    page1->setCurrentWidget(tab_war);
+    const bool haveView = state_.View.has_value() && table_.HasMapTables();
+    rw->setEnabled(haveView);
+    rnw->setEnabled(haveView);
+    grid->setHorizontalHeaderLabels({"", "Warstwa KAVRO", "Typ linii", "Kolor", q(l.CodeHeading), q(l.TargetHeading)});
+    grid->setColumnHidden(ColLineType, !l.ShowLineType);
+    grid->setColumnHidden(ColColour, !l.ShowColour);
+    grid->setColumnHidden(ColCode, !l.ShowCode);
+    grid->setColumnHidden(ColTarget, !l.ShowTarget);
+    grid->setColumnWidth(ColSelected, 26);
+    // The writers of the other modes come later.
+    BitBtn1->setEnabled(l.Built);
+}
+
+void Tfrmexpms::fillRow(int r) {
+    const ExportLayerRow& row = state_.Rows[static_cast<std::size_t>(r)];
+    auto cell = [&](int c, const QString& text, bool editable) {
+        auto* item = new QTableWidgetItem(text);
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (editable) f |= Qt::ItemIsEditable;
+        item->setFlags(f);
+        grid->setItem(r, c, item);
+        return item;
+    };
+    QTableWidgetItem* sel = cell(ColSelected, "", false);
+    sel->setCheckState(row.Selected ? Qt::Checked : Qt::Unchecked);
+    if (!row.Selected) sel->setBackground(palette().button());
+    cell(ColName, q(row.Name), false);
+    cell(ColLineType, q(row.LineTypeText), true);
+    cell(ColColour, QString::number(row.Colour), true);
+    cell(ColCode, q(row.Code), !(state_.Mode == "gi" && r == 0));
+    cell(ColTarget, q(row.Target), true);
+}
+
+void Tfrmexpms::fillGrid() {
+    filling_ = true;
+    grid->setRowCount(static_cast<int>(state_.Rows.size()));
+    for (int r = 0; r < grid->rowCount(); ++r) fillRow(r);
+    filling_ = false;
+}
+
+void Tfrmexpms::fillLineTypes() {
+    filling_ = true;
+    const int n = std::max(0, static_cast<int>(state_.DxfLineTypes.size()) - 1);
+    lineTypeGrid->setRowCount(n);
+    QStringList headers;
+    for (int i = 0; i < n; ++i) {
+        headers << QString::number(i + 1);
+        lineTypeGrid->setItem(i, 0, new QTableWidgetItem(q(state_.DxfLineTypes[static_cast<std::size_t>(i)])));
+    }
+    lineTypeGrid->setVerticalHeaderLabels(headers);
+    filling_ = false;
+}
+
+void Tfrmexpms::showRange() {
+    const int d = table_.Options.XYDecimals;
+    minx->setText(QString::number(state_.Options.MinX, 'f', d));
+    miny->setText(QString::number(state_.Options.MinY, 'f', d));
+    maxx->setText(QString::number(state_.Options.MaxX, 'f', d));
+    maxy->setText(QString::number(state_.Options.MaxY, 'f', d));
+}
+
+void Tfrmexpms::rangeFromLayers() {
+    UpdateRangeFromLayers(state_, table_);
+    showRange();
+}
+
+void Tfrmexpms::cellEdited(int r, int c) {
+    if (filling_ || r < 0 || r >= static_cast<int>(state_.Rows.size())) return;
+    ExportLayerRow& row = state_.Rows[static_cast<std::size_t>(r)];
+    const QString text = grid->item(r, c)->text();
+    switch (c) {
+        case ColLineType: row.LineTypeText = text.left(10).toStdString(); break;
+        case ColColour: {
+            bool ok = false;
+            const uint v = text.left(5).toUInt(&ok);
+            if (ok && v <= 65535) row.Colour = static_cast<std::uint16_t>(v);
+            break;
+        }
+        case ColCode: row.Code = text.left(20).toStdString(); break;
+        case ColTarget: row.Target = text.left(50).toStdString(); break;
+        default: break;
+    }
+}
+
+bool Tfrmexpms::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const int row = grid->rowAt(e->position().toPoint().y());
+        if (row >= 0 && e->button() == Qt::LeftButton && e->position().x() < grid->columnWidth(ColSelected) &&
+            !grid->isColumnHidden(ColSelected)) {
+            state_.Toggle(static_cast<std::size_t>(row));
+            fillGrid();
+            grid->setCurrentCell(row, ColName);
+            rangeFromLayers();
+            return true;
+        }
+    }
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const bool keypad = e->modifiers() & Qt::KeypadModifier;
+        if (e->key() == Qt::Key_F5) {
+            const int row = std::max(0, grid->currentRow());
+            state_.Toggle(static_cast<std::size_t>(row));
+            fillGrid();
+            grid->setCurrentCell(row + 1 < grid->rowCount() ? row + 1 : row, ColName);
+            rangeFromLayers();
+            return true;
+        }
+        if (keypad && (e->key() == Qt::Key_Asterisk || e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
+            if (e->key() == Qt::Key_Asterisk) state_.Invert();
+            else if (e->key() == Qt::Key_Plus) state_.SelectAll();
+            else state_.ClearAll();
+            fillGrid();
+            rangeFromLayers();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tfrmexpms::readControls() {
+    ExportOptions& o = state_.Options;
+    o.WholeMap = rw->isChecked() || !rnw->isChecked();
+    o.WhollyInside = cale->isChecked();
+    o.MarkedOnly = cz->isChecked();
+    o.Fronts = chkec->isChecked();
+    o.SquareGrid = chkexpsiat->isChecked();
+    o.Objects3D = chk3d->isChecked();
+    o.NoPolishLetters = CHKPOL->isChecked();
+    o.PointsAsHeightBlocks = chkh->isChecked();
+    o.Blocks3D = chkb3d->isChecked();
+    o.AllLinesContinuous = wl->isChecked();
+    o.LineTypeFile = eplik->text().toStdString();
+    o.MinX = numberOf(minx);
+    o.MinY = numberOf(miny);
+    o.MaxX = numberOf(maxx);
+    o.MaxY = numberOf(maxy);
+    o.Direct = dde->isChecked();
+    o.FileType = dgn->isChecked() ? 1 : 0;
+    o.ExtraInfo = chkdod->isChecked();
+    o.EwmapaSimple = chkewmapaprosta->isChecked();
+    o.EwmapaCodeFile = chkkodyewmapa->isChecked();
+}
+
+void Tfrmexpms::fillFields() {
+    filling_ = true;
+    const int row = grid->currentRow();
+    const auto* fields = row >= 0 && row < static_cast<int>(state_.Rows.size())
+                             ? &state_.Rows[static_cast<std::size_t>(row)].Fields
+                             : nullptr;
+    // One row more than the entries, as the grid of the form has.
+    const int n = fields && *fields ? static_cast<int>((*fields)->size()) : 0;
+    gridgeo->setRowCount(n ? n + 1 : 0);
+    for (int r = 0; r < n; ++r) {
+        const ExportFieldRow& f = (**fields)[static_cast<std::size_t>(r)];
+        auto* sel = new QTableWidgetItem;
+        sel->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        sel->setCheckState(f.Selected ? Qt::Checked : Qt::Unchecked);
+        gridgeo->setItem(r, 0, sel);
+        auto* source = new QTableWidgetItem(q(f.SourceField));
+        source->setFlags(Qt::ItemIsEnabled);
+        gridgeo->setItem(r, 1, source);
+        gridgeo->setItem(r, 2, new QTableWidgetItem(q(f.TargetField)));
+    }
+    filling_ = false;
+}
+
+void Tfrmexpms::loadEwmapaCodes() {
+    if (env_.EwmapaCodeFile.empty()) return;
+    ewmapaCodes_ = LoadEwmapaCodeTable(env_.EwmapaCodeFile);
+    gridkody_ew->setRowCount(99);
+    for (int i = 0; i < 99; ++i) {
+        gridkody_ew->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
+        gridkody_ew->setItem(i, 1, new QTableWidgetItem(q(ewmapaCodes_[static_cast<std::size_t>(i)].Code)));
+        gridkody_ew->setItem(i, 2, new QTableWidgetItem(q(ewmapaCodes_[static_cast<std::size_t>(i)].Value)));
+    }
+}
+
+void Tfrmexpms::loadMicroStationParameters() {
+    if (ms_ || env_.MicroStationFile.empty()) return;
+    std::vector<std::string> codes;
+    if (tkodk* d = table_.Options.Codes) {
+        d->SetIndexfieldnames("kod_z");
+        for (d->First(); d->GetRecordcount() > 0 && !d->Eof(); d->Next()) codes.push_back(d->Current.kod_z);
+    }
+    ms_ = LoadMicroStationParameters(env_.MicroStationFile, env_.CellsFile, lineStyles_, codes);
+}
+
+void Tfrmexpms::saveSettings() {
+    if (ms_) SaveMicroStationParameters(*ms_, env_.MicroStationFile, env_.CellsFile);
+    if (state_.Mode == "ewi" && !env_.LandUseFile.empty()) SaveLandUseRecoding(landUse_, env_.LandUseFile);
+    if (env_.SettingsFile.empty()) return;
+    TBigIniFile ini(env_.SettingsFile);
+    SaveExportSettings(state_, ini);
+    if (!state_.OutputFile.empty() && state_.Mode == "dxf") StoreLastDxfFolder(ini, state_.OutputFile);
+}
+
+void Tfrmexpms::releaseLibraries() {
+    if (librariesLoaded_) FreeDrawingLibraries();
+    librariesLoaded_ = false;
+}
+
+void Tfrmexpms::BitBtn1Click() {
+    grid->setCurrentItem(nullptr);  // an open editor hands its text over
+    readControls();
+    if (state_.Mode == "dxf") {
+        QFileDialog d(this);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter(nameFilter(state_.Layout.FileFilter));
+        d.setDefaultSuffix(q(state_.Layout.FileExtension));
+        if (!env_.SettingsFile.empty()) {
+            TBigIniFile ini(env_.SettingsFile);
+            const std::string folder = LastDxfFolder(ini);
+            if (!folder.empty()) d.setDirectory(q(folder));
+        }
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
+            state_.OutputFile = d.selectedFiles().front().toStdString();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            kavro::dxf::DxfExportEnvironment run;
+            run.Pump = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+            kavro::dxf::ExportDxf(state_, table_, run);
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    releaseLibraries();
+    saveSettings();
+    closed_ = true;
+    accept();
+}
+
+void Tfrmexpms::CancelBtnClick() {
+    state_.Cancelled = true;
+    readControls();
+    releaseLibraries();
+    saveSettings();
+    closed_ = true;
+    QDialog::reject();
+}
+
+void Tfrmexpms::reject() {
+    if (!closed_) CancelBtnClick();
+    else QDialog::reject();
+}
+
+}  // namespace kavro::exchange

@@ -1,0 +1,115 @@
+#pragma once
+// Tfrmexpms: the export dialog of every exchange mode over one table's
+// layers: the layer grid with its targets and colours, the options of the
+// mode, the range of the export and, in mode "dxf", the line types. Its
+// action button runs the mode's writer (built: "dxf"); both buttons keep
+// the settings in export.ini.
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+#include "exchange/export/exportrows.h"
+#include "exchange/export/exportsettings.h"
+#include "exchange/export/msparameters.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+class Ttabele;
+
+namespace kavro::exchange {
+
+// Where the dialog keeps and finds its files.
+struct ExportDialogEnvironment {
+    std::string SettingsFile;     // <ProgramDir>/bin/export.ini
+    std::string LineTypeFile;     // <ProgramDir>/bin/linieacad.dxf
+    std::string ExportFolder;     // <ProgramDir>/export, made when missing
+    std::string MicroStationFile;  // <ProgramDir>/bin/ems.ini
+    std::string CellsFile;         // <ProgramDir>/bin/celki.ems
+    std::string LandUseFile;       // <ProgramDir>/bin/uzytki.ini
+    std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
+};
+
+class Tfrmexpms : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmexpms(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
+              ExportDialogEnvironment env, QWidget* parent = nullptr);
+    ~Tfrmexpms() override;
+
+    // Builds the dialog and runs it modally.
+    static void CreateForMode(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
+                              ExportDialogEnvironment env, QWidget* parent = nullptr);
+
+    const ExportDialogState& State() const { return state_; }
+    // Mode "ms": the parameters, read on first use (a change of page).
+    const std::optional<MicroStationParameters>& MicroStation() const { return ms_; }
+    // Mode "ewi": the land-use recoding table.
+    const std::vector<LandUseRecoding>& LandUse() const { return landUse_; }
+    bool InExportRange(bool whollyInside, double minX, double minY, double maxX, double maxY) const {
+        return state_.InExportRange(whollyInside, minX, minY, maxX, maxY);
+    }
+
+    void BitBtn1Click();
+    void CancelBtnClick();
+
+    // Controls, by the names of the form.
+    QTableWidget* grid = nullptr;
+    QTableWidget* lineTypeGrid = nullptr;
+    QTableWidget* gridgeo = nullptr;      // the active row's fields (GEO-INFO modes)
+    QTableWidget* gridkody_ew = nullptr;  // the EWMAPA code table
+    QTabWidget* page1 = nullptr;
+    QWidget *tab_war = nullptr, *tab_par = nullptr, *tab_par2 = nullptr, *tab_obszar = nullptr, *tab_plik = nullptr;
+    QGroupBox *pdxf = nullptr, *pgi = nullptr, *pewmapa = nullptr, *pdgn = nullptr;
+    QRadioButton *rw = nullptr, *rnw = nullptr;
+    QCheckBox *cale = nullptr, *cz = nullptr;
+    QCheckBox *chkec = nullptr, *chkexpsiat = nullptr, *chk3d = nullptr, *CHKPOL = nullptr, *chkh = nullptr,
+              *chkb3d = nullptr, *wl = nullptr;
+    QCheckBox *dde = nullptr, *chkdod = nullptr, *chkewmapaprosta = nullptr, *chkkodyewmapa = nullptr;
+    QRadioButton *scr = nullptr, *dgn = nullptr;
+    QLineEdit *minx = nullptr, *miny = nullptr, *maxx = nullptr, *maxy = nullptr, *eplik = nullptr;
+    QPushButton *BitBtn1 = nullptr, *CancelBtn = nullptr;
+    QMenu* mnuzaz = nullptr;
+
+    // Esc and the window's close: as "&Anuluj".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void layOut();
+    void fillGrid();
+    void fillRow(int row);
+    void fillLineTypes();
+    void showRange();
+    void readControls();
+    void saveSettings();
+    void releaseLibraries();
+    void rangeFromLayers();
+    void cellEdited(int row, int column);
+    void loadMicroStationParameters();
+    void fillFields();
+    void loadEwmapaCodes();
+
+    Ttabele& table_;
+    ExportDialogEnvironment env_;
+    ExportDialogState state_;
+    int lineStyles_ = 0;
+    std::optional<MicroStationParameters> ms_;
+    std::vector<LandUseRecoding> landUse_;
+    std::array<EwmapaCodeEntry, EwmapaCodeEntries> ewmapaCodes_{};
+    bool librariesLoaded_ = false;
+    bool filling_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace kavro::exchange
