@@ -209,6 +209,7 @@ void Tterminal_dlg::finish(bool keep) {
     } catch (const std::exception& e) {
         kavro::ui::showError(std::string("Nie mogę zapisać ustawień portu: ") + e.what());
     }
+    port_->Flush();
     port_->Close();
 }
 

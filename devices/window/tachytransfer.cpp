@@ -300,6 +300,7 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
     }
     if (!link.Done()) loop.exec();
     link_ = nullptr;
+    port.Flush();
     if (hooks_.Receiving) hooks_.Receiving(false);
     if (!reception->Message().empty()) message += (message.empty() ? "" : "\r\n") + reception->Message();
     if (!link.WriteError().empty() && message.empty()) message = "Błąd w czasie transmisji: " + link.WriteError();
