@@ -4,6 +4,10 @@
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release terminal_bench && build-release/bench/terminal_bench
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -11,10 +15,34 @@
 #include <thread>
 
 #include "bench/bench_scratch.h"
-#include "devices/serial/testsupport/ptypeer.h"
 #include "devices/window/Tterminal_dlg.h"
 
 namespace {
+
+// The instrument's side of a pseudo-terminal pair, raw.
+struct Pty {
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        termios t{};
+        tcgetattr(master, &t);
+        cfmakeraw(&t);
+        tcsetattr(master, TCSANOW, &t);
+        if (const char* n = ptsname(master)) device = n;
+    }
+    ~Pty() {
+        if (master >= 0) ::close(master);
+    }
+    void send(const std::string& bytes) const {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    int master = -1;
+    std::string device;
+};
 
 // GSI16 lines, about 1 MB.
 std::string megabyte() {
@@ -30,9 +58,9 @@ void BM_MegabyteIntoTheShownTerminal(benchmark::State& state) {
     const std::string bytes = megabyte();
     for (auto _ : state) {
         state.PauseTiming();
-        kavro::devices::testsupport::PtyPeer peer;
+        Pty peer;
         kavro::devices::TerminalInputs in;
-        in.portName = peer.Device();
+        in.portName = peer.device;
         in.comIniPath = ProgramBinFile("com.INI");
         in.logPath = ProgramBinFile("transm.log");
         kavro::devices::Tterminal_dlg d(in);
@@ -42,7 +70,7 @@ void BM_MegabyteIntoTheShownTerminal(benchmark::State& state) {
 
         // The instrument writes it all at once; the pty hands it on as the
         // terminal reads.
-        std::thread sender([&] { peer.Send(bytes); });
+        std::thread sender([&] { peer.send(bytes); });
         QDeadlineTimer deadline(30000);
         while (d.Captured() < bytes.size() && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
