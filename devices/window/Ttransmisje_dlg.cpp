@@ -178,7 +178,10 @@ Ttransmisje_dlg::Ttransmisje_dlg(TransferEnvironment env, QWidget* parent) : QDi
     hooks.MemoLine = [this](int line, const std::string& text) { setMemoLine(line, text); };
     hooks.AskClash = UiClashQuestion();
     hooks.AskStation = UiStationQuestion();
-    hooks.Receiving = [this](bool on) { BitBtn2->setEnabled(on); };
+    hooks.Receiving = [this](bool on) {
+        BitBtn2->setEnabled(on);
+        if (on) ownPort_ = true;
+    };
     transfer_ = std::make_unique<TachyTransfer>(std::move(in), std::move(hooks));
     transfer_->AttachTables(work_ && *work_ ? &**work_ : nullptr, base_.get(), env_.MapHooks, o.WorkTableName);
 
@@ -238,8 +241,9 @@ void Ttransmisje_dlg::BitBtn1Click() {
     BitBtn3->setEnabled(false);
     BitBtn2->setEnabled(true);
     clearMemo(4);
+    ownPort_ = false;
     transfer_->Receive(combo1->currentIndex());
-    if (!transfer_->Aborted()) ss->setText(QStringLiteral("Transmisja zakończona"));
+    if (ownPort_ && !transfer_->Aborted()) ss->setText(QStringLiteral("Transmisja zakończona"));
     BitBtn2->setEnabled(false);
     for (QPushButton* b : {BitBtn1, BitBtn4, OKBtn, BitBtn3}) b->setEnabled(true);
     OKBtn->setFocus();
@@ -257,6 +261,14 @@ void Ttransmisje_dlg::BitBtn3Click() {
     BitBtn1->setEnabled(true);
     OKBtn->setEnabled(true);
     running_ = false;
+}
+
+void Ttransmisje_dlg::reject() {
+    if (running_) {
+        transfer_->Abort();
+        return;
+    }
+    QDialog::reject();
 }
 
 void Ttransmisje_dlg::OKBtnClick() {

@@ -76,6 +76,8 @@ public slots:
     void BitBtn2Click();
     void BitBtn3Click();
     void OKBtnClick();
+    // The title bar's close and Escape: during a reception they stop it.
+    void reject() override;
 
 private:
     void combo1Change();
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<kavro::db::Table> base_;
     std::unique_ptr<TachyTransfer> transfer_;
     bool running_ = false;
+    bool ownPort_ = false;  // the last reception ran on the dialog's port
 };
 
 // Creates the dialog, shows it modally and frees it.

@@ -141,6 +141,13 @@ TEST_F(TransferDialogTest, InTheOwnPortModeOnlyTheStopButtonEndsAWaitingReceptio
     EXPECT_TRUE(d->OKBtn->isEnabled());
     EXPECT_EQ(d->ss->text().toStdString(), "");
     EXPECT_EQ(taskCount(), 0u);
+
+    // The title bar's close during a reception stops it; the dialog stays.
+    QTimer::singleShot(300, [&] { d->close(); });
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(d->Transfer().Aborted());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->OKBtn->isEnabled());
 }
 
 }  // namespace
