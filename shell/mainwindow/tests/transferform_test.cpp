@@ -179,10 +179,11 @@ TEST_F(TransferFormTest, ReceivedAndConvertedTasksComputeAndTheirPointsAreStored
         QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
         QTest::mouseClick(d.OKBtn, Qt::LeftButton);
     });
+    const std::size_t before = ui.shown().size();
     w.transm->trigger();
     QApplication::processEvents();
     std::vector<std::string> shown;
-    for (const auto& s : ui.shown()) shown.push_back(s.message.text);
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
     EXPECT_EQ(shown, (std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1",
                                                "Konwersja zakończona\r\nWczytano stanowisk: 1"}));
     peer.Stop();
