@@ -192,6 +192,39 @@ TEST_F(TachyTransferTest, AConvertedFileGivesTasksAndWorkTablePoints) {
     EXPECT_EQ(ui_.shown()[0].message.text, "Plik (stanowisko) o nazwie 1 jest już na dysku. Czy zmienić nazwę ?");
 }
 
+// Each format's entry reaches its reader: a Topcon file is cleaned of its
+// block frames first.
+TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
+    const std::string topcon = "'12_)1.500_+101_ (0010000m10000000+05000000g_+P1_ x+000006000_ y+000005000_ z-000000100_";
+    const struct {
+        int entry;
+        std::string bytes;
+        std::vector<std::string> tasks;
+        std::size_t points;
+    } cases[] = {
+        {0,
+         "02TP0001                            1.500     \r\n"
+         "09F10001010210.123    99.5000   123.4567  KOD  \r\n"
+         "08NM00000000000000085000.000 6000.000 100.000\r\n",
+         {"1.tch"}, 1},
+        {18, devices::TopconDataBlock(topcon, 0) + devices::TopconEndFrame(), {"12.tch"}, 1},
+        {30, "STN 3,1.550,\r\nSS 301,1.500,KOD\r\nHD 100.0000,10.000,1.000\r\n", {"3.tch"}, 0},
+        {31, kSdr33, {"12.tch"}, 1},
+        {6, kGsi, {"1.tch", "7.tch"}, 1},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        chosen_ = file("plik", c.bytes);
+        ui_.clear();
+        const std::size_t before = rows().size();
+        make()->Convert(c.entry);
+        EXPECT_EQ(tasks(), c.tasks) << c.entry;
+        EXPECT_EQ(rows().size() - before, c.points) << c.entry;
+        ASSERT_EQ(ui_.shown().size(), 1u) << c.entry;
+        EXPECT_EQ(ui_.shown()[0].message.text.rfind("Konwersja zakończona", 0), 0u) << ui_.shown()[0].message.text;
+    }
+}
+
 // Without a work table, or with one that cannot be written, the tasks are
 // written and the user is told why the points are not.
 TEST_F(TachyTransferTest, WithoutAWritableWorkTableTheUserIsToldWhyNoPointsWereStored) {
