@@ -1,5 +1,8 @@
 #include "devices/serial/serialport.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -33,6 +36,14 @@ bool naturalLess(const std::string& a, const std::string& b) {
         ++j;
     }
     return a.size() - i < b.size() - j;
+}
+
+// A pseudo-terminal's slave side (Unix98 ptys: majors 136-143), such as a
+// virtual port that a bridge program makes: it has no line, so no framing.
+bool isPseudoTerminal(const std::string& device) {
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    return major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
 }
 
 }  // namespace
@@ -92,9 +103,12 @@ bool SerialPort::Open() {
     const QSerialPort::FlowControl flow = settings_.flow == FlowControl::XonXoff  ? QSerialPort::SoftwareControl
                                           : settings_.flow == FlowControl::RtsCts ? QSerialPort::HardwareControl
                                                                                   : QSerialPort::NoFlowControl;
-    bool ok = port_->setBaudRate(settings_.baud) && port_->setDataBits(bits) && port_->setParity(parity) &&
-              port_->setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-              port_->setFlowControl(flow);
+    bool ok = port_->setBaudRate(settings_.baud) && port_->setFlowControl(flow);
+    // A pseudo-terminal refuses 7 data bits and even parity; having no line,
+    // it passes the bytes whatever the framing.
+    const bool framed = port_->setDataBits(bits) && port_->setParity(parity) &&
+                        port_->setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    if (!framed && !isPseudoTerminal(settings_.device)) ok = false;
     // Modem lines: a pseudo-terminal has none, and says so; that is no
     // reason to refuse the port.
     if (ok) {
@@ -150,6 +164,13 @@ bool SerialPort::Write(std::string_view bytes) {
 
 std::size_t SerialPort::PendingOutput() const {
     return port_->isOpen() ? static_cast<std::size_t>(port_->bytesToWrite()) : 0;
+}
+
+bool SerialPort::Flush(int msecs) {
+    if (!port_->isOpen()) return false;
+    port_->flush();
+    if (port_->bytesToWrite() > 0) port_->waitForBytesWritten(msecs);
+    return port_->bytesToWrite() == 0;
 }
 
 bool SerialPort::SetRts(bool on) {

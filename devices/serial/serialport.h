@@ -74,6 +74,9 @@ public:
     // room for them; false (nothing queued) otherwise.
     bool Write(std::string_view bytes);
     std::size_t PendingOutput() const;
+    // Hands the queued output to the device (waiting at most `msecs` for
+    // it), so that a close right after a last answer does not drop it.
+    bool Flush(int msecs = 500);
 
     bool SetRts(bool on);
     bool SetDtr(bool on);

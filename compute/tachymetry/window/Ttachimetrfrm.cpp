@@ -29,6 +29,7 @@
 #include "core/services/textformat.h"
 #include "core/services/window/Tinput_frm.h"
 #include "core/services/window/Todchfrm.h"
+#include "devices/window/Ttransmisje_dlg.h"
 #include "platform/text/codepage.h"
 
 using kavro::calc::GridColumn;
@@ -207,8 +208,17 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, 
         afterCommand();
     });
     transm = new QAction("Transmisje z rejestratorów", this);
-    transm->setEnabled(false);
     frame_->AddToolButton(transm);
+    connect(transm, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        const kavro::calc::CalcEnvironment& env = controller_->Env;
+        kavro::transfer::TransferEnvironment t;
+        t.Options = env.Options;
+        t.ProjectsDir = env.ProjectsDir;
+        t.Tables = env.Tables;
+        t.MapHooks = env.MapHooks;
+        kavro::transfer::ShowTachymetryTransfer(std::move(t), this);
+    });
     mnu_licz_h = new QAction("Zawsze licz wysokość stanowiska z punktów nawiązania", this);
     mnu_licz_h->setCheckable(true);
     connect(mnu_licz_h, &QAction::toggled, this, [this](bool on) { controller_->AlwaysStationHeight = on; });

@@ -57,7 +57,7 @@ public:
     QAction* NawBtn = nullptr;       // "Nawiązanie" F5
     QAction* naw2 = nullptr;         // "Nawiązanie wysokościowe" F6
     QAction* SpeedButton3 = nullptr; // "Doczytaj zadanie"
-    QAction* transm = nullptr;       // "Transmisje z rejestratorów" (disabled)
+    QAction* transm = nullptr;       // "Transmisje z rejestratorów"
     QAction* mnu_licz_h = nullptr;
     QAction* Ktyzenitalne1 = nullptr;  // "Kąty &zenitalne"
     QAction* Ktypionowe1 = nullptr;    // "Kąty &pionowe"

@@ -25,6 +25,8 @@
 #include "compute/transform/angles.h"
 #include "compute/transform/window/Tco_druk4_dlg.h"
 #include "core/services/textformat.h"
+#include "devices/window/Tterminal_dlg.h"
+#include "settings/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 
@@ -182,6 +184,15 @@ QComboBox* combo(QWidget* parent, const char* name, std::initializer_list<const 
 }  // namespace
 
 TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget(parent), c_(controller) {
+    // "Transmituj z instrumentu" reads what the serial terminal captured.
+    if (!c_.RunTerminalDialog)
+        c_.RunTerminalDialog = [this] {
+            kavro::devices::TerminalInputs t;
+            t.portName = c_.Env.Options.RecorderPort;
+            t.comIniPath = ProgramBinFile("com.INI");
+            t.logPath = ProgramBinFile("transm.log");
+            return kavro::devices::RunTerminal(t, this);
+        };
     setObjectName(QStringLiteral("TTransfrm"));
     auto* box = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;

@@ -53,19 +53,21 @@ TEST(PortNames, ListedDevicesAreInNumericOrder) {
 }
 
 // Every byte value arrives as it was sent, DC1 and DC3 included: with flow
-// control off nothing is taken out of the stream. (A pseudo-terminal keeps
-// no data bits or even/odd parity of its own, so 7E1 cannot be tried here;
-// mark and space parity it takes.)
+// control off nothing is taken out of the stream. A pseudo-terminal (a
+// virtual port) refuses 7 data bits and even parity but has no line to
+// frame: it opens with them all the same.
 TEST_F(SerialPortTest, EveryByteArrivesUnderEachParity) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    for (const PortParity parity : {PortParity::None, PortParity::Mark, PortParity::Space}) {
+    for (const PortParity parity :
+         {PortParity::None, PortParity::Odd, PortParity::Even, PortParity::Mark, PortParity::Space}) {
         PtyPeer peer;
         ASSERT_TRUE(peer.ok());
         SerialPort port;
         PortSettings s;
         s.device = peer.Device();
         s.parity = parity;
+        s.dataBits = parity == PortParity::Even ? 7 : 8;
         port.Configure(s);
         ASSERT_TRUE(port.Open()) << port.ErrorText();
         std::string got;

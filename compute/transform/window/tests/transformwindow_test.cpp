@@ -17,9 +17,13 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "compute/transform/window/TTransfrm.h"
 #include "compute/transform/window/Tco_druk4_dlg.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Tterminal_dlg.h"
 #include "core/pointstore/TPolStr.h"
 #include "platform/ini/bigini.h"
 #include "settings/paths.h"
@@ -228,11 +232,30 @@ TEST_F(TransformWindowTest, PasteRowEditsCellMeaningAndInstrument) {
     w.kody_check->click();
     EXPECT_EQ(w.tabela->columnWidth(2), 5 * c_.Env.Options.EditorFontHeight);
 
-    // No terminal dialog: a message and the rows stay.
-    c_.Modified = false;
-    action(w.transm_pm, "transm_pm_z_instru")->trigger();
-    ASSERT_FALSE(ui_.shown().empty());
-    EXPECT_EQ(cell(w.tabela, 0, 1), "P1");
+    // The serial terminal on the options' port: "&Anuluj" keeps the rows;
+    // OK reads what the instrument sent.
+    ScopedProgramFolders folders;
+    ProgramDir = (std::filesystem::path(KAVRO_TEST_BINARY_DIR) / "terminal_program").string();
+    std::filesystem::remove_all(ProgramDir);
+    std::filesystem::create_directories(ProgramDir + "/bin");
+    kavro::devices::testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    c_.Env.Options.RecorderPort = peer.Device();
+    const std::string sent = "57SI1.8\r\n54TPT1              52.3            21.4            123.456\r\n";
+    for (const bool ok : {false, true}) {
+        c_.Modified = false;
+        QTimer::singleShot(0, [&] {
+            auto* t = qobject_cast<kavro::devices::Tterminal_dlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(t, nullptr);
+            ASSERT_TRUE(t->Port().IsOpen()) << t->Port().ErrorText();
+            ASSERT_TRUE(peer.Send(sent));
+            ASSERT_TRUE(kavro::devices::testsupport::ProcessUntil([&] { return t->Captured() == sent.size(); }));
+            QTest::mouseClick(ok ? t->BitBtn1 : t->BitBtn2, Qt::LeftButton);
+        });
+        action(w.transm_pm, "transm_pm_z_instru")->trigger();
+        EXPECT_EQ(cell(w.tabela, 0, 1), ok ? "T1" : "P1") << ok;
+    }
+    std::filesystem::remove_all(ProgramDir);
 }
 
 }  // namespace

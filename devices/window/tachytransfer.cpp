@@ -1,0 +1,444 @@
+#include "devices/window/tachytransfer.h"
+
+#include <QEventLoop>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/store/Ttabele.h"
+#include "devices/serial/portlink.h"
+#include "devices/serial/receivers.h"
+#include "devices/serial/serialport.h"
+#include "devices/serial/terminal.h"
+#include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/sdr.h"
+#include "devices/tachymetry/sss.h"
+#include "devices/tachymetry/topcon.h"
+#include "platform/ui/ui.h"
+
+namespace kavro::transfer {
+
+const std::vector<std::string>& ReceptionCaptions() {
+    static const std::vector<std::string> captions = {
+        "Psion WorkAbout (program Polvik)",
+        "Psion XP, LZ (program Polvik)",
+        "Rec 500",
+        "Rec 200",
+        "Geodat 124",
+        "Geodat 126",
+        "Sokkia (SDR 33)",
+        "Kern - Alphacord",
+        "Wild Gre 4",
+        "Elta 15",
+        "Elta 50R",
+        "Geodimetr",
+        "Nikon DTM 300",
+        "Nikon DTM 310, 400",
+        "Nikon DTM 330, 350, 500, 501, NPL 350",
+        "Topcon GTS [210, 220, 100N, 230N]",
+        "Topcon GTS [210, 220, 100N, 230N (D*10)]",
+        "RecElta",
+        "Set 4 II C",
+        "Set 5 F, PowerSet, Set 500, 600",
+        "Topcon SSS [GTS 500, 600, 700, GPT-3000, 3000N]",
+        "Elta R",
+        "Elta 15 v. niemiecka",
+        "Elta C",
+        "Leica GSI",
+        "TerMap",
+        "Wild Gre 4 (hc i hi / 100)",
+        "ACU - Trimble",
+        "Pentax seria R-300 i V-200",
+        "Topcon GTS 210, 220, 100N, 230N ONE WAY",
+        "Topcon GTS 210, 220, 100N, 230N (D*10) ONE WAY",
+        "Set 5F / Powerset / SET 500 - SDR 5",
+        "Leica - format Polvik",
+        "Leica - format Polvik (D zredukowane i przewyższenie)",
+        "South NTS320/350",
+        "Leica GSI format GEONET",
+        "Pentax PCS 300 "};
+    return captions;
+}
+
+const std::vector<std::string>& ConversionCaptions() {
+    static const std::vector<std::string> captions = {
+        "Sokkia SDR 5",
+        "Psion - SET (*.odb)",
+        "Nikon 300",
+        "Nikon 400",
+        "Nikon 700, DTM-352",
+        "Psion ImpexGeo (*.obs)",
+        "Wild Gre4",
+        "Wild TC 600 (*.dat)",
+        "AEM",
+        "Recota",
+        "Reta",
+        "Geodimetr",
+        "Toposet - Psion (*.pxt)",
+        "REC 500",
+        "Geodos - Psion (*.odb)",
+        "Wild z modułem REC",
+        "Geodat",
+        "Geodat 124",
+        "Topcon (GTS-220/GPT-2000, 100N, 230N)",
+        "FCTE",
+        "Leica GSI",
+        "Set 4 II C",
+        "RecElta",
+        "Leica FRT",
+        "Leica - format tekstowy Kavro/Polvik",
+        "Leica TPS300/700 format IDEX ",
+        "Elta 50 R",
+        "Psion ImpexGeo kod = numer (*.obs)",
+        "Psion WorkAbout (Polvik)",
+        "Elta R",
+        "Topcon SSS (GTS 500-700, 3000N)",
+        "Sokkia SDR 33",
+        "ACU - Trimble",
+        "Pentax seria R-300 i V-200",
+        "Elta C",
+        "DiNi",
+        "Leica 1200",
+        "South NTS320/350",
+        "Leica - format Polvik (D zredukowane i przewyższenie)",
+        "Leica GSI format GEONET",
+        "Pentax PCS 300 "};
+    return captions;
+}
+
+TransferChoice ReadTransferChoice(const std::string& path) {
+    TransferChoice c;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return c;
+    unsigned char b[2];
+    if (std::fread(b, 1, 2, f) == 2) {
+        if (b[0] < ReceptionCaptions().size()) c.reception = b[0];
+        if (b[1] < ConversionCaptions().size()) c.conversion = b[1];
+    }
+    std::fclose(f);
+    return c;
+}
+
+bool WriteTransferChoice(const std::string& path, const TransferChoice& c) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const unsigned char b[2] = {static_cast<unsigned char>(c.reception), static_cast<unsigned char>(c.conversion)};
+    const bool ok = std::fwrite(b, 1, 2, f) == 2;
+    return std::fclose(f) == 0 && ok;
+}
+
+namespace {
+
+// The entries of the conversion list that convert a chosen file, with the
+// file dialog each shows. Entries that are not here are refused.
+const ConversionEntry kConversions[] = {
+    {0, "*.sdr", "Sokkia SDR 5", "*.SDR", true, Converter::Sdr5},
+    {1, "*.odb", "Psion SET", "*.odb", true, Converter::None},
+    {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
+    {3, "*.400", "Nikon 400", "*.400", true, Converter::None},
+    {4, "*.dn", "Nikon 700", "*.dn", true, Converter::None},
+    {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
+    {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::None},
+    {8, "*.aem", "AEM", "*.aem", true, Converter::None},
+    {9, "*.rec", "Recota", "*.rec", true, Converter::None},
+    {10, "*.ret", "Reta", "*.ret", true, Converter::None},
+    {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
+    {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
+    {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
+    {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
+    {15, "*.rec", "Wild ", "*.rec", true, Converter::None},
+    {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
+    {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
+    {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
+    {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
+    {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::None},
+    {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
+    {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
+    {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
+    {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
+};
+
+const ReceptionEntry kReceptions[] = {
+    {6, Converter::Sdr33, TachyReception::SokkiaSdr},
+    {15, Converter::Topcon, TachyReception::TopconAckNak, true},
+    {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
+    {19, Converter::Sdr33, TachyReception::SokkiaSdr},
+    {20, Converter::Sss, TachyReception::TopconSss},
+    {24, Converter::Gsi, TachyReception::LeicaGsi},
+    {29, Converter::Topcon, TachyReception::TopconOneWay, true},
+    {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
+    {31, Converter::Sdr5, TachyReception::SokkiaSdr},
+    {34, Converter::Topcon, TachyReception::SouthOneWay, true},
+    {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
+};
+
+std::string refusal(const std::string& caption) {
+    return "Format \"" + caption + "\" nie jest jeszcze obsługiwany w tej wersji programu.";
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The first problems of a run, for the closing message.
+std::string problemLines(const std::vector<std::string>& problems) {
+    if (problems.empty()) return {};
+    std::string out = "\r\nPola, które nie są liczbą (" + std::to_string(problems.size()) + "):";
+    const std::size_t shown = std::min<std::size_t>(problems.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) out += "\r\n" + problems[i];
+    if (shown < problems.size()) out += "\r\n...";
+    return out;
+}
+
+}  // namespace
+
+ClashQuestion UiClashQuestion() {
+    return [](const std::string& shownName, bool badName) -> std::optional<std::string> {
+        if (badName) kavro::ui::showError(kBadTaskName);
+        kavro::ui::Message m;
+        m.caption = "Uwaga";
+        m.icon = kavro::ui::Icon::Warning;
+        m.text = kClashQuestion;
+        m.text.replace(m.text.find("%1"), 2, shownName);
+        m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No};
+        m.escapeAnswer = kavro::ui::Button::No;
+        if (kavro::ui::current().message(m) != kavro::ui::Button::Yes) return std::nullopt;
+        // Cancelled: the same name, so that the question comes again.
+        return kavro::ui::current().inputText("Nowa nazwa", "", shownName).value_or(shownName);
+    };
+}
+
+StationQuestion UiStationQuestion() {
+    return [] { return kavro::ui::current().inputText(kStationCaption, kStationPrompt, ""); };
+}
+
+const ConversionEntry* ConversionEntryOf(int entry) {
+    if (entry < 0 || entry >= static_cast<int>(ConversionCaptions().size())) return nullptr;
+    for (const ConversionEntry& e : kConversions)
+        if (e.entry == entry) return &e;
+    static ConversionEntry none;
+    none = ConversionEntry{};
+    none.entry = entry;
+    return &none;
+}
+
+std::string ConversionFilter(const ConversionEntry& e) {
+    std::string f = std::string(e.description) + "|" + e.mask;
+    if (e.allFiles) f += "|Wszystkie pliki|*.*";
+    return f;
+}
+
+const ReceptionEntry* ReceptionEntryOf(int entry) {
+    if (entry < 0 || entry >= static_cast<int>(ReceptionCaptions().size())) return nullptr;
+    for (const ReceptionEntry& e : kReceptions)
+        if (e.entry == entry) return &e;
+    static ReceptionEntry none;
+    none = ReceptionEntry{};
+    none.entry = entry;
+    return &none;
+}
+
+std::vector<std::pair<int, std::string>> TachyTransfer::MemoOf(int entry) {
+    const ReceptionEntry* e = ReceptionEntryOf(entry);
+    if (!e || e->converter == Converter::None) return {};
+    return PlanOf(e->kind).memo;
+}
+
+TachyTransfer::TachyTransfer(TransferInputs inputs, TransferHooks hooks)
+    : in_(std::move(inputs)), hooks_(std::move(hooks)) {}
+
+TachyTransfer::~TachyTransfer() = default;
+
+void TachyTransfer::AttachTables(Ttabele* work, kavro::db::Table* base, PointStoreHooks hooks, std::string workName) {
+    workName_ = std::move(workName);
+    work_ = work && !work->Points.isReadOnly() ? work : nullptr;
+    readOnlyWork_ = work && !work_;
+    base_ = base;
+    session_.Hooks = std::move(hooks);
+}
+
+void TachyTransfer::Abort() {
+    aborted_ = true;
+    if (link_) link_->Stop();
+}
+
+bool TachyTransfer::readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, std::string& message) {
+    aborted_ = false;
+    const ReceptionPlan plan = PlanOf(e.kind);
+    devices::PortSettings s = plan.port;
+    s.device = devices::DeviceOfPortName(in_.portName,
+                                         in_.listDevices ? in_.listDevices() : devices::ListSerialDevices());
+    devices::SerialPort port;
+    port.Configure(s);
+    if (s.device.empty() || !port.Open()) {
+        kavro::ui::showError(devices::TerminalOpenError(
+            in_.portName, s.device.empty() ? "nie ma takiego portu w tym komputerze" : port.ErrorText()));
+        return false;
+    }
+    std::unique_ptr<devices::Reception> reception = MakeReception(e.kind);
+    devices::PortLink link(port, *reception);
+    QEventLoop loop;
+    link.Finished = [&loop] { loop.quit(); };
+    link_ = &link;
+    if (hooks_.Receiving) hooks_.Receiving(true);
+    if (!link.Start()) {
+        message = "Błąd w czasie transmisji: " + link.WriteError();
+        link.Stop();
+    }
+    if (!link.Done()) loop.exec();
+    link_ = nullptr;
+    port.Flush();
+    if (hooks_.Receiving) hooks_.Receiving(false);
+    if (!reception->Message().empty()) message += (message.empty() ? "" : "\r\n") + reception->Message();
+    if (!link.WriteError().empty() && message.empty()) message = "Błąd w czasie transmisji: " + link.WriteError();
+    if (auto* acknak = dynamic_cast<devices::TopconAckNakReception*>(reception.get())) {
+        writeFile(in_.topconPath, reception->Raw());
+        raw = acknak->Data();
+    } else if (e.kind == TachyReception::TopconOneWay || e.kind == TachyReception::SouthOneWay) {
+        writeFile(in_.topconPath, reception->Raw());
+        raw = devices::CleanTopconStream(reception->Raw()).data;
+    } else {
+        if (!writeFile(in_.logPath, reception->Raw()))
+            message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + in_.logPath);
+        raw = reception->Raw();
+    }
+    return true;
+}
+
+void TachyTransfer::Receive(int entry) {
+    written_.clear();
+    const ReceptionEntry* e = ReceptionEntryOf(entry);
+    if (!e) return;
+    if (e->converter == Converter::None) {
+        kavro::ui::showInformation(refusal(ReceptionCaptions()[static_cast<std::size_t>(entry)]));
+        return;
+    }
+    if (hooks_.MemoLine)
+        for (const auto& [line, text] : MemoOf(entry)) hooks_.MemoLine(line, text);
+    std::string bytes, message;
+    if (e->ownPort || in_.mode40) {
+        if (!receiveOwnPort(*e, bytes, message)) return;
+    } else {
+        if (!hooks_.RunTerminal) {
+            kavro::ui::showInformation("Terminal transmisji nie jest dostępny.");
+            return;
+        }
+        // "&Anuluj" in the terminal: nothing is converted.
+        if (!hooks_.RunTerminal(entry)) return;
+        if (!readFile(in_.logPath, bytes)) {
+            kavro::ui::showError("Nie mogę odczytać pliku " + in_.logPath);
+            return;
+        }
+    }
+    if (!message.empty()) kavro::ui::showWarning(message);
+    // A Topcon stream received on the port is already clean.
+    convertBytes(e->converter, bytes, e->geonet, e->times10, false);
+}
+
+void TachyTransfer::Convert(int entry) {
+    written_.clear();
+    const ConversionEntry* e = ConversionEntryOf(entry);
+    if (!e) return;
+    if (e->converter == Converter::None) {
+        kavro::ui::showInformation(refusal(ConversionCaptions()[static_cast<std::size_t>(entry)]));
+        return;
+    }
+    if (!hooks_.ChooseFile) return;
+    const std::optional<std::string> file = hooks_.ChooseFile(e->defaultExt, ConversionFilter(*e));
+    if (!file || file->empty()) return;
+    std::string bytes;
+    if (!readFile(*file, bytes)) {
+        kavro::ui::showError("Nie mogę odczytać pliku " + *file);
+        return;
+    }
+    convertBytes(e->converter, bytes, e->geonet, e->times10, true);
+}
+
+void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geonet, bool times10, bool fromFile) {
+    TaskWriter writer(in_.taskFolder, hooks_.AskClash);
+    std::vector<PointRecord> points;
+    std::vector<std::string> problems;
+    int stations = 0;
+    switch (c) {
+        case Converter::Gsi: {
+            GsiOptions o;
+            o.geonet = geonet;
+            o.angles = in_.angles;
+            o.askStation = hooks_.AskStation;
+            GsiReader r(writer, o);
+            r.Feed(bytes);
+            r.Finish();
+            stations = r.Stations();
+            points = r.Points();
+            problems = r.Problems();
+            break;
+        }
+        case Converter::Sdr33:
+        case Converter::Sdr5: {
+            SdrReader r(writer, c == Converter::Sdr33 ? SdrForm::Sdr33 : SdrForm::Sdr5);
+            r.Feed(bytes);
+            r.Finish();
+            stations = r.Stations();
+            points = r.Points();
+            problems = r.Problems();
+            break;
+        }
+        case Converter::Topcon: {
+            TopconOptions o;
+            o.distanceTimes10 = times10;
+            o.angles = in_.angles;
+            o.askStation = hooks_.AskStation;
+            TopconReader r(writer, o);
+            r.Feed(fromFile ? devices::CleanTopconStream(bytes).data : bytes);
+            r.Finish();
+            stations = r.Stations();
+            points = r.Points();
+            problems = r.Problems();
+            break;
+        }
+        case Converter::Sss: {
+            SssReader r(writer, in_.angles);
+            r.Feed(bytes);
+            r.Finish();
+            stations = r.Stations();
+            problems = r.Problems();
+            break;
+        }
+        case Converter::None: return;
+    }
+    written_ = writer.Written();
+    std::string message = ConversionResult(stations);
+    if (!writer.Error().empty()) message += "\r\n" + writer.Error();
+    if (writer.RowsDropped() > 0)
+        message += "\r\nPominięto obserwacji ponad pojemność zadania: " + std::to_string(writer.RowsDropped());
+    message += problemLines(problems);
+    if (!points.empty() && !work_) {
+        const std::string why = readOnlyWork_    ? "tabela robocza \"" + workName_ + "\" jest tylko do odczytu"
+                                : workName_.empty() ? "projekt nie ma wybranej tabeli roboczej"
+                                                    : "nie można otworzyć tabeli roboczej \"" + workName_ + "\"";
+        message += "\r\nPunktów (" + std::to_string(points.size()) + ") nie zapisano: " + why + ".";
+    } else {
+        try {
+            const std::string stored = StoreTransferPoints(points, session_, base_, work_);
+            if (!stored.empty()) message += "\r\n" + stored;
+        } catch (const std::exception& ex) {
+            message += std::string("\r\nPunktów nie zapisano: ") + ex.what();
+        }
+    }
+    kavro::ui::showInformation(message);
+}
+
+}  // namespace kavro::transfer

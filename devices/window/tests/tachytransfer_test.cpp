@@ -1,0 +1,341 @@
+// The tachymetry transfer without its window, on a project with work table
+// T1: transm.cfg, the conversion entries and their file dialogs, refused
+// entries, the terminal's OK and "&Anuluj", the 4.0 mode's own port over a
+// pty (its stop, a port that does not open) and a work table that cannot
+// take the points.
+#include "devices/window/tachytransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compute/tachymetry/tachtask.h"
+#include "core/pointstore/tests/pointstore_fixture.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/serial/topconblocks.h"
+#include "settings/paths.h"
+
+namespace kavro::transfer {
+namespace {
+
+using devices::testsupport::PeerStep;
+using devices::testsupport::ProcessUntil;
+using devices::testsupport::PtyPeer;
+
+// Two stations and one coordinate line (X 6, Y 5, H 0.1).
+const std::string kGsi =
+    "410001+00000088 42....+00000001 43....+00001550 \r\n"
+    "110002+00000101 21.322+39935260 22.322+10000000 31..00+00054321 87..10+00001500 \r\n"
+    "110006+00000007 84..10+00000000 85..10+00000000 87..10+00001300 88..10+00001450 \r\n"
+    "110007+00000104 21.322+05000000 22.322+10000000 31..00+00010000 \r\n"
+    "110008+00000007 81..00+00005000 82..00+00006000 83..00+00000100 \r\n";
+
+std::string rec33(const std::string& type, const std::vector<std::string>& fields) {
+    std::string l = type;
+    for (std::string f : fields) {
+        f.resize(16, ' ');
+        l += f;
+    }
+    return l + "\r\n";
+}
+
+const std::string kSdr33 = rec33("02TP", {"12", "5000.000", "6000.000", "100.000", "1.550"}) +
+                           rec33("09F1", {"12", "101", "10.123", "99.5000", "123.4567", "KOD"});
+
+std::string readAll(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TachyTransferTest : public pointstore_test::PointStoreFixture {
+protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "kavro_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        PointStoreFixture::SetUp();
+        EndPointStore(store_, &t());
+        in_.taskFolder = project();
+        in_.logPath = ProgramBinFile("transm.log");
+        in_.topconPath = ProgramBinFile("topcon");
+        in_.listDevices = [] { return std::vector<std::string>{}; };
+        hooks_.ChooseFile = [this](const std::string& ext, const std::string& filter) -> std::optional<std::string> {
+            asked_.push_back(ext + " " + filter);
+            return chosen_;
+        };
+        hooks_.MemoLine = [this](int line, const std::string& text) { memo_.emplace_back(line, text); };
+    }
+    std::unique_ptr<TachyTransfer> make(bool withTable = true) {
+        auto t = std::make_unique<TachyTransfer>(in_, hooks_);
+        t->AttachTables(withTable ? &this->t() : nullptr, nullptr, {}, withTable ? "T1" : "");
+        return t;
+    }
+    std::string file(const std::string& name, const std::string& bytes) {
+        const std::string p = root_ + "/" + name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    std::vector<std::string> tasks() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(project()))
+            if (e.path().extension() == ".tch") out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<std::string> shownTexts() const {
+        std::vector<std::string> out;
+        for (const auto& s : ui_.shown()) out.push_back(s.message.text);
+        return out;
+    }
+
+    TransferInputs in_;
+    TransferHooks hooks_;
+    std::optional<std::string> chosen_;
+    std::vector<std::string> asked_;
+    std::vector<std::pair<int, std::string>> memo_;
+};
+
+TEST_F(TachyTransferTest, TransferCfgHoldsBothChoicesAndFallsBackToTheFirstEntries) {
+    const std::string cfg = ProgramBinFile("transm.cfg");
+    EXPECT_EQ(ReadTransferChoice(cfg).reception, 0);  // missing
+    ASSERT_TRUE(WriteTransferChoice(cfg, {36, 40}));
+    EXPECT_EQ(readAll(cfg), std::string("\x24\x28", 2));
+    EXPECT_EQ(ReadTransferChoice(cfg).reception, 36);
+    EXPECT_EQ(ReadTransferChoice(cfg).conversion, 40);
+    for (const std::string& bad : {std::string("\x05", 1), std::string("\x25\x29", 2)}) {
+        file("cfg", bad);
+        const TransferChoice c = ReadTransferChoice(root_ + "/cfg");
+        EXPECT_EQ(c.reception, 0);
+        EXPECT_EQ(c.conversion, 0);
+    }
+    EXPECT_EQ(ReceptionCaptions().size(), 37u);
+    EXPECT_EQ(ConversionCaptions().size(), 41u);
+    EXPECT_EQ(ConversionCaptions()[40], "Pentax PCS 300 ");
+}
+
+// Each entry's file dialog, a cancelled one, and the entries whose format is
+// not read here, refused before any file is asked for.
+TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
+    const struct {
+        int entry;
+        const char* asked;  // empty: refused
+    } cases[] = {
+        {0, "*.sdr Sokkia SDR 5|*.SDR|Wszystkie pliki|*.*"},
+        {6, "*.* Wild GRE 4|*.*"},
+        {18, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
+        {20, "*.* Leica GSI|*.*"},
+        {30, "*.* GTS |*.*"},
+        {31, "*.* Sokkia SDR|*.*"},
+        {37, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
+        {39, "*.* Leica GSI|*.*"},
+        {2, ""},
+        {23, ""},
+        {35, ""},
+    };
+    auto t = make();
+    for (const auto& c : cases) {
+        asked_.clear();
+        ui_.clear();
+        t->Convert(c.entry);
+        if (*c.asked) {
+            EXPECT_EQ(asked_, std::vector<std::string>{c.asked}) << c.entry;
+            EXPECT_TRUE(ui_.shown().empty()) << c.entry;  // cancelled: nothing
+        } else {
+            EXPECT_TRUE(asked_.empty()) << c.entry;
+            ASSERT_EQ(ui_.shown().size(), 1u) << c.entry;
+            EXPECT_EQ(ui_.shown()[0].message.text, "Format \"" + ConversionCaptions()[c.entry] +
+                                                       "\" nie jest jeszcze obsługiwany w tej wersji programu.");
+        }
+    }
+    // Every entry of both lists is either converted or refused.
+    chosen_.reset();
+    for (int i = 0; i < 41; ++i) t->Convert(i);
+    hooks_.RunTerminal = [](int) { return false; };
+    auto r = make();
+    for (int i = 0; i < 37; ++i)
+        if (!ReceptionEntryOf(i)->ownPort) r->Receive(i);
+    EXPECT_TRUE(tasks().empty());
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(TachyTransferTest, AConvertedFileGivesTasksAndWorkTablePoints) {
+    chosen_ = file("pomiar.gsi", kGsi);
+    auto t = make();
+    t->Convert(20);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 2"});
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "7.tch"}));
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].numer, "7");
+    EXPECT_DOUBLE_EQ(r[0].x, 6);
+    EXPECT_DOUBLE_EQ(r[0].y, 5);
+    EXPECT_DOUBLE_EQ(r[0].h, 0.1);
+
+    // The same station again: the clash question is asked, and a new name taken.
+    ui_.clear();
+    ui_.queueAnswer(kavro::ui::Button::Yes);
+    ui_.queueText("1a");
+    auto again = make();
+    hooks_.AskClash = UiClashQuestion();
+    again = make();
+    chosen_ = file("jeden.gsi", kGsi.substr(0, kGsi.find("110006")));
+    again->Convert(20);
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "1a.tch", "7.tch"}));
+    ASSERT_GE(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Plik (stanowisko) o nazwie 1 jest już na dysku. Czy zmienić nazwę ?");
+}
+
+// Each format's entry reaches its reader: a Topcon file is cleaned of its
+// block frames first.
+TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
+    const std::string topcon = "'12_)1.500_+101_ (0010000m10000000+05000000g_+P1_ x+000006000_ y+000005000_ z-000000100_";
+    const struct {
+        int entry;
+        std::string bytes;
+        std::vector<std::string> tasks;
+        std::size_t points;
+    } cases[] = {
+        {0,
+         "02TP0001                            1.500     \r\n"
+         "09F10001010210.123    99.5000   123.4567  KOD  \r\n"
+         "08NM00000000000000085000.000 6000.000 100.000\r\n",
+         {"1.tch"}, 1},
+        {18, devices::TopconDataBlock(topcon, 0) + devices::TopconEndFrame(), {"12.tch"}, 1},
+        {30, "STN 3,1.550,\r\nSS 301,1.500,KOD\r\nHD 100.0000,10.000,1.000\r\n", {"3.tch"}, 0},
+        {31, kSdr33, {"12.tch"}, 1},
+        {6, kGsi, {"1.tch", "7.tch"}, 1},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        chosen_ = file("plik", c.bytes);
+        ui_.clear();
+        const std::size_t before = rows().size();
+        make()->Convert(c.entry);
+        EXPECT_EQ(tasks(), c.tasks) << c.entry;
+        EXPECT_EQ(rows().size() - before, c.points) << c.entry;
+        ASSERT_EQ(ui_.shown().size(), 1u) << c.entry;
+        EXPECT_EQ(ui_.shown()[0].message.text.rfind("Konwersja zakończona", 0), 0u) << ui_.shown()[0].message.text;
+    }
+}
+
+// Without a work table, or with one that cannot be written, the tasks are
+// written and the user is told why the points are not.
+TEST_F(TachyTransferTest, WithoutAWritableWorkTableTheUserIsToldWhyNoPointsWereStored) {
+    chosen_ = file("pomiar.gsi", kGsi);
+    make(false)->Convert(20);
+    EXPECT_EQ(tasks().size(), 2u);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 2\r\n"
+                                                     "Punktów (1) nie zapisano: projekt nie ma wybranej tabeli "
+                                                     "roboczej."});
+}
+
+// The terminal's OK converts its log; "&Anuluj" converts nothing and says
+// nothing.
+TEST_F(TachyTransferTest, TheTerminalsOkConvertsItsLogAndCancelNothing) {
+    for (const bool ok : {false, true}) {
+        int code = -1;
+        hooks_.RunTerminal = [&](int c) {
+            code = c;
+            std::ofstream(in_.logPath, std::ios::binary) << (ok ? kSdr33 : "");
+            return ok;
+        };
+        make()->Receive(6);
+        EXPECT_EQ(code, 6);
+        EXPECT_EQ(tasks().size(), ok ? 1u : 0u);
+        EXPECT_EQ(rows().size(), ok ? 1u : 0u);
+        EXPECT_EQ(shownTexts().size(), ok ? 1u : 0u);
+    }
+    // The memo tells how to set a Leica.
+    memo_.clear();
+    hooks_.RunTerminal = [](int) { return false; };
+    make()->Receive(24);
+    ASSERT_FALSE(memo_.empty());
+    EXPECT_EQ(memo_[0], (std::pair<int, std::string>{1, "Parametry transmisji w rejestratorze: 19200, E, 7, 1"}));
+}
+
+// The 4.0 mode takes the reception on its own port: a GSI instrument on a
+// pty sends up to its "!", every byte goes to transm.log, and the tasks
+// follow; nothing is sent to the instrument.
+TEST_F(TachyTransferTest, TheOwnPortReceivesUpToTheEndMark) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = true;
+    in_.portName = peer.Device();
+    const std::string sent = kGsi + std::string("\x11\x13", 2) + "!";
+    peer.Play({{"", sent}});
+    make()->Receive(24);
+    peer.Stop();
+    EXPECT_EQ(readAll(in_.logPath), sent);
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "7.tch"}));
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+// A reception with no end mark runs until "Przerwij transmisję"; what came
+// is converted. The next reception starts with the stop cleared.
+TEST_F(TachyTransferTest, TheStopButtonEndsAReceptionWithNoEndMark) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = true;
+    in_.portName = peer.Device();
+    for (int round = 0; round < 2; ++round) {
+        peer.Play({{"", kSdr33}});
+        auto t = make();
+        bool running = false;
+        hooks_.Receiving = [&](bool on) { running = on; };
+        t = make();
+        TachyTransfer* raw = t.get();
+        QTimer::singleShot(200, [raw] { raw->Abort(); });
+        t->Receive(19);
+        peer.Stop();
+        EXPECT_TRUE(t->Aborted());
+        EXPECT_FALSE(running);
+        EXPECT_EQ(readAll(in_.logPath), kSdr33) << round;
+        EXPECT_EQ(t->Written().size(), 1u) << round;
+    }
+}
+
+// A Topcon block that comes corrupted is refused and taken when repeated.
+TEST_F(TachyTransferTest, TopconBlocksAreAnsweredOnTheOwnPortWhateverTheMode) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    const std::string words = "'12_)1.500_+101_ 25000000_ 9500000_ 123456_";
+    const std::string block = devices::TopconDataBlock(words, 0);
+    std::string bad = block;
+    bad[10] ^= 0x20;
+    const std::string ack = "\x06\r\n", nak = "\x15\r\n";
+    peer.Play({{"\x05\r\n", bad}, {nak, block}, {ack, devices::TopconEndFrame()}, {ack, ""}});
+    make()->Receive(15);
+    const std::string answers = "\x05\r\n" + nak + ack + ack;
+    EXPECT_TRUE(ProcessUntil([&] { return peer.Received().size() >= answers.size(); }));
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), answers);
+    EXPECT_EQ(tasks(), std::vector<std::string>{"12.tch"});
+}
+
+// A port that does not open is named with its error, and nothing is
+// converted.
+TEST_F(TachyTransferTest, APortThatDoesNotOpenSaysSoAndConvertsNothing) {
+    in_.mode40 = true;
+    in_.portName = "COM3";
+    in_.listDevices = [this] { return std::vector<std::string>{"/dev/a", "/dev/b", root_ + "/none"}; };
+    std::ofstream(in_.logPath) << kSdr33;
+    make()->Receive(6);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text.rfind("Nie mogę otworzyć portu Com3 (" + root_ + "/none: ", 0), 0u)
+        << ui_.shown()[0].message.text;
+    EXPECT_EQ(ui_.shown()[0].message.icon, kavro::ui::Icon::Error);
+    EXPECT_TRUE(tasks().empty());
+}
+
+}  // namespace
+}  // namespace kavro::transfer

@@ -1,0 +1,154 @@
+// The tachymetry transfer dialog as the user works it: the lists kept in
+// transm.cfg through "&Zamknij", the notes of some entries, a reception
+// through the serial terminal on a pty, and a 4.0-mode reception that only
+// "&Przerwij transmisję" ends.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "core/pointstore/tests/pointstore_fixture.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Tterminal_dlg.h"
+#include "devices/window/Ttransmisje_dlg.h"
+#include "devices/window/tachytransfer.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "settings/paths.h"
+
+namespace kavro::transfer {
+namespace {
+
+using devices::testsupport::ProcessUntil;
+using devices::testsupport::PtyPeer;
+
+class TransferDialogTest : public pointstore_test::PointStoreFixture {
+protected:
+    void SetUp() override {
+        PointStoreFixture::SetUp();
+        EndPointStore(store_, &t());
+        ASSERT_TRUE(peer_.ok());
+    }
+    std::unique_ptr<Ttransmisje_dlg> open() {
+        TransferEnvironment env;
+        env.Options = options_;
+        env.Options.WorkTableName = "T1";
+        env.Options.RecorderPort = peer_.Device();
+        env.Options.TransferMode40 = mode40_;
+        env.ProjectsDir = ProjectsDir;
+        env.Tables = &list();
+        auto d = std::make_unique<Ttransmisje_dlg>(env);
+        d->show();
+        return d;
+    }
+    std::size_t taskCount() const {
+        std::size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(project())) n += e.path().extension() == ".tch";
+        return n;
+    }
+
+    PtyPeer peer_;
+    bool mode40_ = false;
+};
+
+TEST_F(TransferDialogTest, TheListsAreRememberedThroughCloseOnlyAndSomeEntriesShowNotes) {
+    ASSERT_TRUE(WriteTransferChoice(ProgramBinFile("transm.cfg"), {36, 40}));
+    auto d = open();
+    EXPECT_EQ(d->windowTitle(), "Transmisja tachimetrii");
+    EXPECT_EQ(d->combo1->count(), 37);
+    EXPECT_EQ(d->combo2->count(), 41);
+    EXPECT_EQ(d->combo1->currentIndex(), 36);
+    EXPECT_EQ(d->combo2->currentIndex(), 40);
+    EXPECT_FALSE(d->BitBtn2->isEnabled());
+    d->TabSet->setCurrentIndex(1);
+    EXPECT_TRUE(d->combo2->isVisible());
+    for (const int entry : {23, 26, 5}) {
+        d->combo2->setCurrentIndex(entry);
+        EXPECT_EQ(d->Memo3->isVisible(), entry == 23);
+        EXPECT_EQ(d->gb_elta->isVisible(), entry == 26);
+    }
+    d->combo1->setCurrentIndex(15);
+    EXPECT_EQ(d->Memo1->toPlainText().split('\n').value(3).toStdString(),
+              "BAUD RATE: 9600, CHAR/PARITY: 7/EVEN, STOP BITS: 1");
+    d->combo1->setCurrentIndex(24);
+    EXPECT_EQ(d->Memo1->toPlainText().trimmed().toStdString(), "");
+    d->reject();  // the window's own close button
+    EXPECT_EQ(ReadTransferChoice(ProgramBinFile("transm.cfg")).reception, 36);
+    d = open();
+    d->combo1->setCurrentIndex(24);
+    d->combo2->setCurrentIndex(20);
+    QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(ReadTransferChoice(ProgramBinFile("transm.cfg")).reception, 24);
+    EXPECT_EQ(ReadTransferChoice(ProgramBinFile("transm.cfg")).conversion, 20);
+}
+
+// "Leica GSI" through the serial terminal: the instrument on the options'
+// port sends, the user closes the terminal with OK, the tasks and the
+// points are there.
+TEST_F(TransferDialogTest, AReceptionThroughTheTerminal) {
+    const std::string gsi =
+        "410001+00000088 42....+00000001 43....+00001550 \r\n"
+        "110002+00000101 21.322+39935260 22.322+10000000 31..00+00054321 87..10+00001500 \r\n"
+        "110008+00000007 81..00+00005000 82..00+00006000 83..00+00000100 \r\n";
+    auto d = open();
+    d->combo1->setCurrentIndex(24);
+    bool sawTerminal = false;
+    QTimer::singleShot(0, [&] {
+        auto* term = qobject_cast<devices::Tterminal_dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(term, nullptr);
+        sawTerminal = true;
+        EXPECT_EQ(term->DeviceCode(), 24);
+        EXPECT_FALSE(d->OKBtn->isEnabled());
+        ASSERT_TRUE(peer_.Send(gsi));
+        ASSERT_TRUE(ProcessUntil([&] { return term->Captured() == gsi.size(); }));
+        QTest::mouseClick(term->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(sawTerminal);
+    EXPECT_TRUE(d->OKBtn->isEnabled());
+    EXPECT_EQ(taskCount(), 1u);
+    EXPECT_EQ(rows().size(), 1u);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Konwersja zakończona\r\nWczytano stanowisk: 1");
+    EXPECT_NE(d->MemoText().find("SET MODE 70 RUN 19200 RUN RUN"), std::string::npos);
+}
+
+// With nothing arriving, a 4.0-mode reception waits, the window alive and
+// only "&Przerwij transmisję" to press; it ends the reception.
+TEST_F(TransferDialogTest, InTheOwnPortModeOnlyTheStopButtonEndsAWaitingReception) {
+    mode40_ = true;
+    auto d = open();
+    d->combo1->setCurrentIndex(24);
+    bool checked = false;
+    QTimer::singleShot(300, [&] {
+        checked = true;
+        EXPECT_TRUE(d->BitBtn2->isEnabled());
+        EXPECT_FALSE(d->BitBtn1->isEnabled());
+        EXPECT_FALSE(d->OKBtn->isEnabled());
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(d->Transfer().Aborted());
+    EXPECT_FALSE(d->BitBtn2->isEnabled());
+    EXPECT_TRUE(d->OKBtn->isEnabled());
+    EXPECT_EQ(d->ss->text().toStdString(), "");
+    EXPECT_EQ(taskCount(), 0u);
+
+    // The title bar's close during a reception stops it; the dialog stays.
+    QTimer::singleShot(300, [&] { d->close(); });
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(d->Transfer().Aborted());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->OKBtn->isEnabled());
+}
+
+}  // namespace
+}  // namespace kavro::transfer

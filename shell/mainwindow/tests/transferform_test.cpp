@@ -1,0 +1,240 @@
+// Field data transfer in the program on the sample project: from the
+// tachymetry window's "Transmisje z rejestratorów" a Leica on the options'
+// port sends its GSI through the serial terminal and a Sokkia SDR 33 file is
+// converted; the tasks are in the project tree's "Tachimetria" branch and
+// compute in the tachymetry window, the coordinates in the point-table
+// window. The transformation window's "Transmituj z instrumentu" reads
+// through the same terminal.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/tachymetry/window/Ttachimetrfrm.h"
+#include "compute/transform/transformcontroller.h"
+#include "compute/transform/window/TTransfrm.h"
+#include "core/services/window/Todchfrm.h"
+#include "core/store/Ttabele.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Tterminal_dlg.h"
+#include "devices/window/Ttransmisje_dlg.h"
+#include "devices/window/tachytransfer.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
+#include "shell/mainwindow/transformform.h"
+#include "shell/session/session.h"
+
+namespace transferform_test {
+
+using kavro::devices::Tterminal_dlg;
+using kavro::devices::testsupport::ProcessUntil;
+using kavro::devices::testsupport::PtyPeer;
+using kavro::mainwindow::CommandId;
+using kavro::mainwindow::TCalcForm;
+using kavro::transfer::Ttransmisje_dlg;
+
+constexpr double kRho = 63.66197724;
+
+// A GSI8 word: index, information, the value's sign and eight digits.
+std::string word(const char* wi, const char* info, long long v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%s%s%c%08lld ", wi, info, v < 0 ? '-' : '+', v < 0 ? -v : v);
+    return buf;
+}
+
+std::string rec33(const std::string& type, const std::vector<std::string>& fields) {
+    std::string l = type;
+    for (std::string f : fields) {
+        f.resize(16, ' ');
+        l += f;
+    }
+    return l + "\r\n";
+}
+
+class TransferFormTest : public SampleCalcFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SampleCalcFixture::SetUp());
+        ASSERT_TRUE(peer.ok());
+        GlobalOptions->RecorderPort = peer.Device();
+        GlobalOptions->TransferMode40 = false;
+        auto table = ProjectTableList->AcquireTable(SampleTableName);
+        ASSERT_TRUE(table);
+        for (PointRecord* p : {&station, &reference}) ASSERT_TRUE(FindPoint(*p, nullptr, table.get())) << p->number;
+    }
+    // Runs `act` on the modal window of type W as soon as it shows (five
+    // seconds at most).
+    template <class W>
+    void onModal(std::function<void(W&)> act, int tries = 500) {
+        QTimer::singleShot(10, [this, act, tries] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) return act(*w);
+            if (tries > 0) return onModal<W>(act, tries - 1);
+            ADD_FAILURE() << "no modal window came";
+        });
+    }
+    // The terminal: the instrument sends `bytes`, then OK.
+    void sendThroughTerminal(const std::string& bytes) {
+        onModal<Tterminal_dlg>([this, bytes](Tterminal_dlg& t) {
+            terminals++;
+            EXPECT_TRUE(t.Port().IsOpen()) << t.Port().ErrorText();
+            EXPECT_TRUE(peer.Send(bytes));
+            EXPECT_TRUE(ProcessUntil([&] { return t.Captured() == bytes.size(); }));
+            QTest::mouseClick(t.BitBtn1, Qt::LeftButton);
+        });
+    }
+    std::string gsi() const {
+        const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+        const double d = std::hypot(reference.X - station.X, reference.Y - station.Y);
+        // Station 5001 (i 1.5), its reference 5002 at direction 0, two
+        // pickets, and a coordinate line of picket 9202.
+        std::string out = word("41", "0001", 88) + word("42", "....", 5001) + word("43", "....", 1500) + "\r\n";
+        out += "410002+00000077 \r\n";
+        out += word("11", "0003", 5002) + word("21", ".322", 0) + word("22", ".322", 10000000) +
+               word("31", "..00", std::llround(d * 1000)) + word("87", "..10", 1500) + "\r\n";
+        for (int k = 1; k <= 2; ++k)
+            out += word("11", "0004", 9200 + k) + word("21", ".322", std::llround(1e5 * (50.0 * k - az + 400))) +
+                   word("22", ".322", 10000000) + word("31", "..00", 10000 * k) + word("87", "..10", 1500) +
+                   "\r\n";
+        out += word("11", "0005", 9202) + word("81", "..00", 6543210) + word("82", "..00", 1234560) +
+               word("83", "..00", 100000) + "\r\n";
+        return out;
+    }
+    // The task names under "Obliczenia > Tachimetria" of the project tree;
+    // the one named `open` is opened.
+    std::vector<std::string> tachymetryBranch(const std::string& open = {}) {
+        std::vector<std::string> out;
+        QAction* projects = kavro::mainwindow::CommandAction(*form, CommandId::Projekt1);
+        projects->trigger();
+        Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
+        if (!frame) return out;
+        kavro::project::ProjectTree& tree = frame->Tree();
+        tree.Root()->Refresh();
+        kavro::project::TreeRow* p = tree.FindProjectRow(SampleProjectName);
+        if (!p) return out;
+        tree.Model.Expand(p);
+        for (int i = 0; i < p->Count(); ++i)
+            if (p->Child(i)->Text == "Obliczenia") {
+                kavro::project::TreeRow* calc = p->Child(i);
+                tree.Model.Expand(calc);
+                for (int j = 0; j < calc->Count(); ++j)
+                    if (calc->Child(j)->Text == "Tachimetria") {
+                        kavro::project::TreeRow* t = calc->Child(j);
+                        tree.Model.Expand(t);
+                        for (int k = 0; k < t->Count(); ++k) {
+                            // "5001.tch - 17-12-2026 [bajtów: 296]"
+                            const std::string text = t->Child(k)->Text;
+                            out.push_back(text.substr(0, text.find(" - ")));
+                            if (out.back() == open) {
+                                tree.FocusRow(t->Child(k));
+                                tree.OpenFocused();
+                                QApplication::processEvents();
+                            }
+                        }
+                    }
+            }
+        return out;
+    }
+
+    PtyPeer peer;
+    PointRecord station{"5001", 1e20, 1e20, 1e20, ""};
+    PointRecord reference{"5002", 1e20, 1e20, 1e20, ""};
+    int terminals = 0;
+};
+
+TEST_F(TransferFormTest, ReceivedAndConvertedTasksComputeAndTheirPointsAreStored) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+    ASSERT_TRUE(w.transm->isEnabled());
+
+    const std::string sdrFile = sampleProject() + "/../sdr33.txt";
+    std::ofstream(sdrFile, std::ios::binary)
+        << rec33("02TP", {"7001", "", "", "", "1.550"}) + rec33("09F1", {"7001", "9301", "10.000", "100.0000", "10.0000"});
+    std::string closing;
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Transmisja tachimetrii");
+        // "Leica GSI" through the terminal.
+        d.combo1->setCurrentIndex(d.combo1->findText("Leica GSI"));
+        sendThroughTerminal(gsi());
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(terminals, 1);
+        // "Sokkia SDR 33" converts a file.
+        d.TabSet->setCurrentIndex(1);
+        d.combo2->setCurrentIndex(d.combo2->findText("Sokkia SDR 33"));
+        saveAs = sdrFile;
+        QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1",
+                                               "Konwersja zakończona\r\nWczytano stanowisk: 1"}));
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), "");  // the terminal answered nothing
+
+    // Both tasks in the tree's branch; the choices kept for the next time.
+    const std::vector<std::string> branch = tachymetryBranch();
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "7001.tch"), branch.end());
+    EXPECT_EQ(kavro::transfer::ReadTransferChoice(ProgramBinFile("transm.cfg")).conversion, 31);
+    // The coordinate line is in the point-table window.
+    EXPECT_TRUE(pointTableShows("9202"));
+
+    // The received station, opened from the tree, computes.
+    w.Controller().Modified = false;
+    tachymetryBranch("5001.tch");
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    EXPECT_EQ(st.edit1->text(), "5001");
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    // Picket 9201 at 10 m, 50 g clockwise of north from the station.
+    auto table = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9201", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
+    st.Controller().Modified = false;
+}
+
+TEST_F(TransferFormTest, TheTransformationWindowImportsThroughTheTerminal) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Transformacja1)->trigger();
+    QApplication::processEvents();
+    kavro::mainwindow::TTransformForm* tf = nullptr;
+    for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+        if (auto* t = qobject_cast<kavro::mainwindow::TTransformForm*>(sub->widget())) tf = t;
+    ASSERT_NE(tf, nullptr);
+    QAction* item = tf->Content()->findChild<QAction*>("transm_pm_z_instru");
+    ASSERT_NE(item, nullptr);
+    tf->Controller().Modified = false;
+    sendThroughTerminal("57SI1.8\r\n54TPT1              52.3            21.4            123.456\r\n");
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(terminals, 1);
+    EXPECT_EQ(tf->Controller().Task.transformed[0].p.number, "T1");
+    EXPECT_NEAR(tf->Controller().Task.transformed[0].p.H, 121.656, 1e-9);
+    tf->Controller().Modified = false;
+}
+
+}  // namespace transferform_test
