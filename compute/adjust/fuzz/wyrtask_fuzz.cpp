@@ -47,7 +47,8 @@ void check(const Twyrownania& w) {
     for (const auto& d : w.HeightDiffs) name(d.FromPoint), name(d.ToPoint), value(d.Value);
 }
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// -0 is written "0": equal values, not equal bits.
+bool same(double a, double b) { return a == b || std::memcmp(&a, &b, sizeof a) == 0; }
 
 void sameTask(const Twyrownania& a, const Twyrownania& b) {
     for (std::size_t i = 0; i < a.Points.size(); ++i) {
