@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
@@ -277,6 +278,15 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { frame_->PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
+        if (p == PagePoints || p == PageHeights)
+            // After a fetch the cursor passes the fetched values: X, Y to "mx", H to "mH".
+            connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                    [this, view, p](const QModelIndex& cur, const QModelIndex&) {
+                        Twyrownania& e = controller_->Engine;
+                        const bool jump = e.PointFetched && cur.isValid() && cur.column() == 2;
+                        e.PointFetched = false;
+                        if (jump) view->setCurrentIndex(view->model()->index(cur.row(), p == PagePoints ? 4 : 3));
+                    });
         pageWidget->layout()->addWidget(view);
         grids_[p] = view;
         models_[p] = model;

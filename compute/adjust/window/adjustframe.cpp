@@ -1,6 +1,8 @@
 #include "compute/adjust/window/adjustframe.h"
 
+#include <algorithm>
 #include <optional>
+#include <type_traits>
 
 #include "core/services/geometry/geometry.h"
 #include "platform/text/codepage.h"
@@ -122,12 +124,15 @@ void AdjustFrame::bracket(Run run, bool reduce, bool keepApproximate) {
         for (const TAdjHeight& r : Engine.Heights) h.push_back(r.H);
     }
     run();
+    // Rows that had no approximate value keep the engine's: the points a
+    // levelling run appended stay in the table with their adjusted height.
     if (keepApproximate) {
         for (std::size_t i = 0; i < xy.size(); ++i) {
-            Engine.Points[i].X = xy[i].first;
-            Engine.Points[i].Y = xy[i].second;
+            if (Present(xy[i].first)) Engine.Points[i].X = xy[i].first;
+            if (Present(xy[i].second)) Engine.Points[i].Y = xy[i].second;
         }
-        for (std::size_t i = 0; i < h.size(); ++i) Engine.Heights[i].H = h[i];
+        for (std::size_t i = 0; i < h.size(); ++i)
+            if (Present(h[i])) Engine.Heights[i].H = h[i];
     }
     FromGrads();
 }
@@ -220,6 +225,7 @@ bool AdjustFrame::CellEdited(int page, int row, int column) {
     MarkModified();
     Engine.PointFetched = false;
     if (column != 1 || (page != PagePoints && page != PageHeights) || row < 0 || row >= Capacity(page)) return false;
+    Engine.NumberTyped = true;
     PointRecord r;
     r.number = page == PagePoints ? Engine.Points[static_cast<std::size_t>(row)].Number
                                   : Engine.Heights[static_cast<std::size_t>(row)].Number;

@@ -136,3 +136,47 @@ TEST_F(AdjustFormTest, BenningsNetworkReadAdjustedSavedAndReopenedFromTheTree) {
 }
 
 }  // namespace adjustform_test
+
+namespace adjustform_test {
+
+// A number typed into the coordinates or heights grid takes its point from
+// the work table; the cursor then passes the fetched values.
+TEST_F(AdjustFormTest, ATypedNumberFetchesItsPoint) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Wyrwnaniecise1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(adjustWindows().size(), 1u);
+    Twyr_frm& w = content(adjustWindows().front());
+    PointRecord p{"5001", 1e20, 1e20, 1e20, ""};
+    {
+        auto table = ProjectTableList->AcquireTable(SampleTableName);
+        ASSERT_TRUE(table && FindPoint(p, nullptr, table.get()));
+    }
+    QTableView* grid = w.Grid(PagePoints);
+    QAbstractItemModel* m = grid->model();
+    grid->setCurrentIndex(m->index(0, 1));
+    ASSERT_TRUE(m->setData(m->index(0, 1), "5001", Qt::EditRole));
+    EXPECT_EQ(w.Controller().Engine.Points[0].X, p.X);
+    EXPECT_EQ(w.Controller().Engine.Points[0].Y, p.Y);
+    EXPECT_TRUE(w.Controller().Modified);
+    grid->setCurrentIndex(m->index(0, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().column(), 4);
+    // A number the table lacks leaves the row as typed.
+    ASSERT_TRUE(m->setData(m->index(1, 1), "NIEMA", Qt::EditRole));
+    EXPECT_EQ(w.Controller().Engine.Points[1].X, kavro::adjust::NoValue);
+
+    w.Frame().TabSet1->setCurrentIndex(PageHeights);
+    QAbstractItemModel* h = w.Grid(PageHeights)->model();
+    ASSERT_TRUE(h->setData(h->index(0, 1), "5001", Qt::EditRole));
+    EXPECT_EQ(w.Controller().Engine.Heights[0].H, p.H);
+    // F5 marks the heights row as a bench mark; its Lp cell shows it.
+    w.naw1->trigger();
+    EXPECT_EQ(w.Controller().Engine.Heights[0].IsBenchmark, 1);
+    EXPECT_TRUE(h->data(h->index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(h->data(h->index(1, 0), Qt::BackgroundRole).isValid());
+    w.Frame().TabSet1->setCurrentIndex(PageAngles);
+    EXPECT_FALSE(w.naw1->isEnabled());
+    w.Controller().Modified = false;
+}
+
+}  // namespace adjustform_test

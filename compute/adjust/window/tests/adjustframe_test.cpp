@@ -117,6 +117,21 @@ TEST_F(AdjustFrameTest, LevellingCorrectionsFillEveryRow) {
     EXPECT_EQ(e.Heights[2].Correction, NoValue);
 }
 
+TEST_F(AdjustFrameTest, PointsMetOnlyInHeightDifferencesAreAppendedOnce) {
+    Twyrownania& e = f.Engine;
+    e.Heights[0] = {"A", 100, NoValue, NoValue, NoValue, NoValue, 1};
+    e.HeightDiffs[0] = {"A", "B", 1.004, 0.002};
+    e.HeightDiffs[1] = {"B", "A", -1.002, 0.002};
+    f.AdjustLevellingCommand();
+    ASSERT_FALSE(e.Stop) << e.LastMessage;
+    EXPECT_EQ(e.Heights[1].Number, "B");
+    EXPECT_NEAR(e.Heights[1].HAdj, 101.003, 1e-9);
+    EXPECT_EQ(e.Heights[1].H, e.Heights[1].HAdj);
+    f.AdjustLevellingCommand();
+    EXPECT_EQ(e.Heights[2].Number, "");
+    EXPECT_NEAR(e.Heights[1].HAdj, 101.003, 1e-9);
+}
+
 TEST_F(AdjustFrameTest, InsertIsRefusedWhenTheLastRowHoldsData) {
     f.Engine.Points[0].Number = "1";
     f.Engine.Points.back().Number = "last";
