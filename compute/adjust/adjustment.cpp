@@ -1,5 +1,6 @@
 #include "compute/adjust/adjustment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -381,22 +382,40 @@ bool Twyrownania::appendMissingHeights() {
                 missing.push_back(n);
             }
         }
+    // A row that already names the point without a height (left so by a
+    // design run) takes it again; the others go into empty rows.
+    std::unordered_map<std::string, int> named;
+    for (int r = 0; r < static_cast<int>(Heights.size()); ++r) {
+        const TAdjHeight& h = Heights[static_cast<std::size_t>(r)];
+        if (!h.Number.empty() && !Present(h.H)) named.emplace(h.Number, r);
+    }
     std::vector<int> rows;
-    for (int r = HeightCount; r < static_cast<int>(Heights.size()) && rows.size() < missing.size(); ++r)
-        if (!Heights[static_cast<std::size_t>(r)].HasData()) rows.push_back(r);
+    int next = HeightCount;
+    for (const std::string& n : missing) {
+        const auto it = named.find(n);
+        if (it != named.end()) {
+            rows.push_back(it->second);
+            continue;
+        }
+        while (next < static_cast<int>(Heights.size()) && Heights[static_cast<std::size_t>(next)].HasData()) ++next;
+        if (next >= static_cast<int>(Heights.size())) break;
+        rows.push_back(next++);
+    }
     if (rows.size() < missing.size()) {
         Stop = true;
         message("BŁĄD: Tablica \"wysokości\" nie pomieści punktów z tablicy \"przewyższenia\" (brak miejsca na " +
                 std::to_string(missing.size() - rows.size()) + " z " + std::to_string(missing.size()) + ")");
         return false;
     }
+    appendedNumbers_.clear();
     for (std::size_t i = 0; i < missing.size(); ++i) {
         TAdjHeight& h = Heights[static_cast<std::size_t>(rows[i])];
+        appendedNumbers_.push_back(h.Number);
         h.Number = missing[i];
         h.H = 0;
         heightIndex_.emplace(missing[i], rows[i]);
         appended_.push_back(rows[i]);
-        HeightCount = rows[i] + 1;
+        HeightCount = std::max(HeightCount, rows[i] + 1);
     }
     return true;
 }
@@ -721,9 +740,10 @@ void Twyrownania::runLevelling(int mode) {
             TAdjHeight& h = Heights[static_cast<std::size_t>(k)];
             h.HAdj = h.MHAdj = NoValue;
         }
-        for (int r : appended_) {
-            Heights[static_cast<std::size_t>(r)].Number.clear();
-            Heights[static_cast<std::size_t>(r)].H = NoValue;
+        // The rows taken for missing points are as they were.
+        for (std::size_t i = 0; i < appended_.size(); ++i) {
+            Heights[static_cast<std::size_t>(appended_[i])].Number = appendedNumbers_[i];
+            Heights[static_cast<std::size_t>(appended_[i])].H = NoValue;
         }
         HeightCount = heightCount;
         appended_.clear();

@@ -183,6 +183,7 @@ private:
     std::vector<int> stationOrient_;   // per point row: orientation parameter, or -1
     std::vector<double> orientConst_;  // per orientation parameter (index - 2 * points): z, radians
     std::vector<int> appended_;
+    std::vector<std::string> appendedNumbers_;  // what each appended row was numbered before
     int pointParams_ = 0;
     std::unordered_map<std::string, int> pointIndex_;
     std::unordered_map<std::string, int> heightIndex_;

@@ -638,6 +638,16 @@ TEST(AdjustLevellingTest, DesignEmptiesTheHeightsOfAppendedPoints) {
     EXPECT_EQ(r.H(4).H, NoValue);
     EXPECT_GT(r.H(4).MHAdj, 0);
     EXPECT_LT(r.H(4).MHAdj, 0.01);
+    // Run again, the row that names D takes it: no second D.
+    const double mh = r.H(4).MHAdj;
+    r.go(&Twyrownania::DesignLevelling);
+    ASSERT_FALSE(r.w.Stop) << r.last();
+    EXPECT_EQ(r.H(5).Number, "");
+    EXPECT_NEAR(r.H(4).MHAdj, mh, 1e-12);
+    r.go(&Twyrownania::CheckLevelling);
+    EXPECT_EQ(r.H(4).Number, "D");
+    EXPECT_EQ(r.H(4).H, NoValue);
+    EXPECT_EQ(r.H(4).MHAdj, NoValue);
 }
 
 TEST(AdjustIterationTest, NextIterationCopiesOnlyResultsOfFreeRows) {
