@@ -301,13 +301,20 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     frame_->co_druk->setVisible(false);
     frame_->ComputeAction->setText("&Oblicz");
 
-    // Opening reads a task or imports text into the current page.
-    QObject::disconnect(frame_->OpenAction, &QAction::triggered, nullptr, nullptr);
-    connect(frame_->OpenAction, &QAction::triggered, this, [this] {
-        CommitEdits();
-        controller_->OpenTaskCommand();
-        Refresh();
-    });
+    // The frame's commands, with this window's open cell edit committed
+    // first; opening reads a task or imports text into the current page.
+    auto rewire = [this](QAction* a, std::function<void()> command) {
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this, [this, command] {
+            CommitEdits();
+            command();
+            Refresh();
+        });
+    };
+    rewire(frame_->OpenAction, [this] { controller_->OpenTaskCommand(); });
+    rewire(frame_->NewAction, [this] { controller_->ClearCommand(true); });
+    rewire(frame_->SaveAction, [this] { controller_->SaveCommand(); });
+    rewire(frame_->ComputeAction, [this] { controller_->ComputeCommand(); });
     // Rows are this window's: the frame's handlers find no grid of theirs.
     connect(frame_->InsertRowAction, &QAction::triggered, this, [this] {
         CommitEdits();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -161,6 +162,24 @@ TEST_F(AdjustFormTest, ATypedNumberFetchesItsPoint) {
     grid->setCurrentIndex(m->index(0, 2));
     QApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().column(), 4);
+    // A value still in its cell editor is committed before the task is saved.
+    grid->setCurrentIndex(m->index(0, 4));
+    grid->edit(m->index(0, 4));
+    QApplication::processEvents();
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("0.005");
+    saveAs = sampleProject() + "/typed.wyr";
+    w.Frame().SaveAction->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Controller().Engine.Points[0].MX, 0.005);
+    EXPECT_FALSE(w.Controller().Modified);
+    {
+        AdjustFrame back;
+        back.OpenTaskFile(sampleProject() + "/typed.wyr");
+        EXPECT_EQ(back.Engine.Points[0].MX, 0.005);
+        EXPECT_EQ(back.Engine.Points[0].X, p.X);
+    }
     // A number the table lacks leaves the row as typed.
     ASSERT_TRUE(m->setData(m->index(1, 1), "NIEMA", Qt::EditRole));
     EXPECT_EQ(w.Controller().Engine.Points[1].X, kavro::adjust::NoValue);
