@@ -80,7 +80,9 @@ public:
         if (!Present(v)) return QString();
         // Editing starts from the exact value; the cell shows it rounded.
         if (role == Qt::EditRole) return QString::number(v, 'g', 17);
-        return QString::number(v, 'f', decimals(c.dec));
+        QString shown = QString::number(v, 'f', decimals(c.dec));
+        if (shown.startsWith('-') && shown.count('0') == shown.size() - 1 - shown.count('.')) shown.remove(0, 1);
+        return shown;
     }
 
     bool setData(const QModelIndex& i, const QVariant& value, int role) override {
@@ -296,8 +298,11 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
 
     // Commands of parts this window does not have yet.
     for (QAction* a : {frame_->ReportAction, frame_->PrintAction, frame_->PasteAction, frame_->SketchAction,
-                       frame_->CodesAction})
+                       frame_->CodesAction}) {
         a->setVisible(false);
+        for (QToolButton* b : frame_->Panel1->findChildren<QToolButton*>())
+            if (b->defaultAction() == a) b->hide();
+    }
     frame_->co_druk->setVisible(false);
     frame_->ComputeAction->setText("&Oblicz");
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 
 #include "compute/adjust/window/Twyr_frm.h"
@@ -59,6 +60,9 @@ protected:
         QAbstractItemModel* m = w.Grid(PagePoints)->model();
         EXPECT_EQ(m->headerData(7, Qt::Horizontal).toString(), "X w");
         EXPECT_EQ(m->data(m->index(3, 8)).toString(), QString::number(e.Points[3].YAdj, 'f', GlobalOptions->XYDecimals));
+        // Point 1 is fixed: its Y comes out a hair below 0 and shows as 0.
+        EXPECT_LT(std::fabs(e.Points[0].YAdj), 1e-6);
+        EXPECT_EQ(m->data(m->index(0, 8)).toString(), QString::number(0.0, 'f', GlobalOptions->XYDecimals));
     }
 };
 
