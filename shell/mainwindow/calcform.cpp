@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "compute/adjust/window/Twyr_frm.h"
 #include "compute/basic/window/Tazd_frm.h"
 #include "compute/basic/window/Tbiegfrm.h"
 #include "compute/basic/window/Tobliczfrm.h"
@@ -139,8 +140,21 @@ TCalcForm* MakeTraverseWindow() {
     return form;
 }
 
+TCalcForm* MakeAdjustWindow() {
+    auto* w = new Twyr_frm(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
+    form->setObjectName("wyr_frm");
+    form->setProperty(kWindowSizeProperty, QSize(900, 560));
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
 bool IsComputationKind(std::uint8_t k) {
-    return (k >= 8 && k <= 14) || k == 17 || k == kavro::levelling::kLevellingModuleKind;
+    return (k >= 8 && k <= 14) || k == 17 || k == kavro::adjust::kAdjustModuleKind ||
+           k == kavro::levelling::kLevellingModuleKind;
 }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
@@ -176,6 +190,12 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "NIW") {
         TCalcForm* w = MakeLevellingWindow();
         static_cast<Tniw_frm*>(w->Content())->OpenTask(path);
+        main.AddChild(w);
+        return w;
+    }
+    if (ext == "WYR") {
+        TCalcForm* w = MakeAdjustWindow();
+        static_cast<Twyr_frm*>(w->Content())->OpenTask(path);
         main.AddChild(w);
         return w;
     }
@@ -306,6 +326,9 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Cigpoligonowy1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeTraverseWindow());
     });
+    RegisterPanelCommand(CommandId::Wyrwnaniecise1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeAdjustWindow());
+    });
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -318,6 +341,7 @@ void UnregisterCalcWindows() {
     UnregisterFieldBookWindow();
     RegisterPanelCommand(CommandId::Niwelacja1, {});
     RegisterPanelCommand(CommandId::Cigpoligonowy1, {});
+    RegisterPanelCommand(CommandId::Wyrwnaniecise1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

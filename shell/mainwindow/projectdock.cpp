@@ -248,6 +248,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 8: f->AddChild(MakePreciseWindow()); break;
             case 12: f->AddChild(MakeFieldBookWindow()); break;
             case 7: f->AddChild(MakeLevellingWindow()); break;
+            case 11: f->AddChild(MakeAdjustWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;

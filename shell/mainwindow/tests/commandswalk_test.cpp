@@ -481,6 +481,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Niwelacja1] = computation(23, "Niwelacja");
     // "&Ciąg poligonowy": a new, empty traverse window.
     effects[Id::Cigpoligonowy1] = computation(17, "Ciągi poligonowe");
+    // "&Wyrównanie ścisłe": a new, empty network adjustment window.
+    effects[Id::Wyrwnaniecise1] = computation(21, "Wyrównanie ścisłe");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.

@@ -1,0 +1,66 @@
+#pragma once
+// The network adjustment window "Wyrównanie ścisłe": six grids bound in place
+// to the engine's tables (points, angles, directions, distances, heights,
+// height differences), on the computation window frame, with the menus of
+// the horizontal and the levelling network. The logic is AdjustFrame's.
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "compute/adjust/window/adjustframe.h"
+
+class QAction;
+class QMenu;
+class QTableView;
+class QToolButton;
+class Tlisttabele;
+class Tobliczfrm;
+
+namespace kavro::adjust {
+class AdjustGridModel;
+}
+
+class Twyr_frm : public QWidget {
+    Q_OBJECT
+public:
+    explicit Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent = nullptr);
+    ~Twyr_frm() override;
+
+    kavro::adjust::AdjustFrame& Controller() { return *controller_; }
+    Tobliczfrm& Frame() const { return *frame_; }
+
+    // The project tree's entry: reads a .wyr task (empty: none).
+    void OpenTask(const std::string& path);
+    void AttachPointTables(Tlisttabele* list);
+    // Grids, status and caption from the controller.
+    void Refresh();
+    bool CanClose();
+    void CommitEdits();
+
+    QTableView* Grid(int page) const { return grids_[page]; }
+
+    QToolButton* SpeedButton4 = nullptr;  // "Sieć poz."
+    QMenu* pop_poz = nullptr;
+    QAction* Kontoladanych1 = nullptr;    // "Kontrola danych "
+    QAction* Wyrwnanie1 = nullptr;        // "Wyrównanie sieci poziomej"
+    QAction* Ocenadokadnociprojektusieci1 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;  // "Sieć niw."
+    QMenu* niw_pop = nullptr;
+    QAction* MenuItem1 = nullptr;  // "Kontrola danych "
+    QAction* MenuItem2 = nullptr;  // "Wyrównanie sieci niwelacyjnej"
+    QAction* MenuItem3 = nullptr;  // "Ocena dokładności projektu sieci"
+    QAction* Przemieszczenia1 = nullptr;  // not built: disabled
+    QAction* SpeedButton7 = nullptr;  // "Kolejna iteracja"
+    QAction* nawiazanie = nullptr;    // toolbar "Oznacz jako nawiązanie"
+    QAction* naw1 = nullptr;          // menu "N&awiązanie" (F5)
+
+private:
+    void run(void (kavro::adjust::AdjustFrame::*command)());
+    void pageChanged(int page);
+    int currentRow(int page) const;
+
+    std::unique_ptr<kavro::adjust::AdjustFrame> controller_;
+    Tobliczfrm* frame_ = nullptr;
+    QTableView* grids_[kavro::adjust::kPages] = {};
+    kavro::adjust::AdjustGridModel* models_[kavro::adjust::kPages] = {};
+};
