@@ -1,0 +1,59 @@
+#pragma once
+// The marks (Ozn) of a layer's data set and the objects of its rows: marking
+// one row, all rows or inverting them, with the objects' o.ozn following for
+// an object set, and deleting the objects of rows. A point set's keys are
+// point ids: its marks never reach o, and it has no object commands.
+//
+// Each operation writes in one transaction over the files it changes and
+// reports an engine error with its message; false then, nothing changed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Ttabele;
+
+namespace kavro::datasets {
+
+// What the layer row says of a layer's set.
+struct DataSetLayer {
+    std::int32_t Nr = -1;
+    std::string Name;        // Nazwa
+    bool HasSet = false;     // Zbior
+    bool PointSet = false;   // Typ_z
+    std::string Kind;        // Typ_w
+    std::string NameField;   // N_n
+    std::string AreaField;   // N_p
+};
+// False (no message) when the layer does not exist.
+bool ReadDataSetLayer(Ttabele& table, std::int32_t nr, DataSetLayer& out);
+
+// The number of distinct marked rows of the set; 0 when there is none.
+std::int64_t CountMarks(Ttabele& table, std::int32_t nr);
+
+// Adds the logical field Ozn to a set that lacks it; true when it has it now.
+bool EnsureMarkField(Ttabele& table, std::int32_t nr);
+
+// Row `idO`'s mark becomes `mark`; with `toObject` (object sets) its
+// object's o.ozn too.
+bool SetRowMark(Ttabele& table, std::int32_t nr, std::int32_t idO, bool mark, bool toObject);
+// Every row's mark (and its object's o.ozn) set to `mark`.
+bool SetAllMarks(Ttabele& table, std::int32_t nr, bool mark);
+// Every row's mark flipped; the objects' o.ozn take the new marks.
+bool InvertMarks(Ttabele& table, std::int32_t nr);
+// Each object of an object set takes its row's mark in o.ozn.
+bool CopyMarksToObjects(Ttabele& table, std::int32_t nr);
+
+// Whether the object commands apply: an object set.
+bool HasObjectCommands(Ttabele& table, std::int32_t nr);
+// Whether `idO` names an object of the object table.
+bool ObjectExists(Ttabele& table, std::int32_t idO);
+
+// Deletes the object of row `idO` with its row (an object set only). A row
+// whose object is gone stays. False when nothing was deleted.
+bool DeleteRowObject(Ttabele& table, std::int32_t nr, std::int32_t idO);
+// Deletes the objects of the marked rows, from the last row backwards, and
+// the marked rows, whether their object still existed or not. Returns the
+// Id_o of the rows deleted; an object set only.
+std::vector<std::int32_t> DeleteMarkedObjects(Ttabele& table, std::int32_t nr);
+
+}  // namespace kavro::datasets
