@@ -10,6 +10,8 @@
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
 #include "platform/db/query.h"
+#include "platform/db/schema.h"
+#include "platform/text/codepage.h"
 
 namespace kavro::datasets {
 
@@ -233,6 +235,85 @@ std::vector<std::int32_t> DeleteMarkedObjects(Ttabele& table, std::int32_t nr) {
         for (const SetRow& r : marked) deleted.push_back(r.Id);
     });
     return deleted;
+}
+
+bool SetRowValue(Ttabele& table, std::int32_t nr, std::int32_t idO, const std::string& field, const std::string& text,
+                 std::string& error) {
+    try {
+        Table set = openSet(table, nr);
+        set.setIndex("");
+        if (!set.findKey({Value(idO)})) return false;
+        const int f = set.fieldIndex(field);
+        if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
+        set.edit();
+        try {
+            const kavro::db::FieldType type = set.fields()[static_cast<std::size_t>(f)].type;
+            if (text.empty() && type != kavro::db::FieldType::Text && type != kavro::db::FieldType::Memo)
+                set.field(f).clear();
+            else if (type == kavro::db::FieldType::Bool)
+                set.field(f).setBool(text == "1" || kavro::text::equalsNoCase(text, "true"));
+            else
+                set.field(f).setString(text);
+            set.post();
+        } catch (...) {
+            set.cancel();
+            throw;
+        }
+        return true;
+    } catch (const DbError& e) {
+        error = e.message();
+        return false;
+    }
+}
+
+std::string DuplicateParcelNumber(Ttabele& table, std::int32_t nr, std::int32_t idO) {
+    try {
+        const std::string folder = table.MapFolder();
+        Table set = openSet(table, nr);
+        const int f = set.fieldIndex("numer_dzialki");
+        if (f < 0) return {};
+        set.setIndex("");
+        if (!set.findKey({Value(idO)})) return {};
+        const std::string number = set.field(f).asString();
+        if (number.empty()) return {};
+        const std::string name = set.fields()[static_cast<std::size_t>(f)].name;
+        kavro::db::Query q(folder);
+        q.exec("SELECT COUNT(*) FROM " + kavro::db::quoteTableName(std::to_string(nr) + ".db") + " WHERE " +
+                   kavro::db::quoteIdentifier(name) + " = ? AND " + kavro::db::quoteIdentifier("Id_o") + " <> ?",
+               {Value(number), Value(idO)});
+        if (q.next() && q.asInteger(0) > 0) return "Działka o numerze " + number + " jest już w zbiorze danych.";
+    } catch (const DbError&) {
+    }
+    return {};
+}
+
+std::string EnsureSortIndex(Ttabele& table, std::int32_t nr, const std::string& field) {
+    try {
+        const std::string path = DataSetPath(table, nr);
+        {
+            Table set = Table::open(path, OpenMode::ReadOnly);
+            for (const kavro::db::IndexDef& ix : set.indexes())
+                if (!ix.fields.empty() && kavro::text::equalsNoCase(ix.fields[0], field)) return ix.name;
+            if (!set.hasField(field)) return {};
+        }
+        const bool wasOpen = table.Spare.isOpen() && table.Spare.path() == path;
+        if (wasOpen) table.Spare.close();
+        std::string name;
+        try {
+            Table set = Table::open(path);
+            const std::string fieldName = set.fields()[static_cast<std::size_t>(set.fieldIndex(field))].name;
+            set.addIndex(kavro::db::secondaryIndex(fieldName, fieldName, true));
+            name = fieldName;
+        } catch (...) {
+            if (wasOpen) table.Spare = Table::open(path);
+            throw;
+        }
+        if (wasOpen) table.Spare = Table::open(path);
+        return name;
+    } catch (const DbError& e) {
+        ReportError(e.message());
+        return {};
+    }
 }
 
 }  // namespace kavro::datasets

@@ -56,4 +56,19 @@ bool DeleteRowObject(Ttabele& table, std::int32_t nr, std::int32_t idO);
 // Id_o of the rows deleted; an object set only.
 std::vector<std::int32_t> DeleteMarkedObjects(Ttabele& table, std::int32_t nr);
 
+// Row `idO`'s field `field` takes `text` (a blank for a number field when
+// empty); false with the engine's message in `error`, the row as it was.
+bool SetRowValue(Ttabele& table, std::int32_t nr, std::int32_t idO, const std::string& field, const std::string& text,
+                 std::string& error);
+// "Działka o numerze <n> jest już w zbiorze danych." when the set has a
+// field numer_dzialki whose value in row `idO` is not empty and another row
+// holds it too; empty otherwise.
+std::string DuplicateParcelNumber(Ttabele& table, std::int32_t nr, std::int32_t idO);
+
+// The index that sorts the set on `field`: one whose first field it is, or
+// a case-insensitive one named after the field, made once. The set must not
+// be open but through the table object's Spare. Empty, with a message, when
+// it cannot be made.
+std::string EnsureSortIndex(Ttabele& table, std::int32_t nr, const std::string& field);
+
 }  // namespace kavro::datasets

@@ -434,3 +434,31 @@ TEST(RenumberSettingsFile, RoundTripAndDefaults) {
 
 }  // namespace
 }  // namespace datasets_work_test
+
+namespace datasets_work_test {
+namespace {
+
+TEST_F(DataSetWorkTest, RowValuesDuplicatesAndTheSortIndex) {
+    const Ids o = storeLines(2, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 1));
+    std::string error;
+    EXPECT_TRUE(SetRowValue(t(), 2, o[0], "Numer_dzialki", "12/3", error));
+    EXPECT_EQ(DuplicateParcelNumber(t(), 2, o[0]), "");
+    EXPECT_TRUE(SetRowValue(t(), 2, o[1], "numer_dzialki", "12/3", error));
+    EXPECT_EQ(DuplicateParcelNumber(t(), 2, o[1]), "Działka o numerze 12/3 jest już w zbiorze danych.");
+    EXPECT_TRUE(SetRowValue(t(), 2, o[1], "Powierzchnia", "25000", error));
+    EXPECT_TRUE(SetRowValue(t(), 2, o[0], "Powierzchnia", "", error));
+    EXPECT_EQ(column(setFile(2), "Powierzchnia"), (std::vector<Value>{Value(kavro::db::Null{}), Value(25000.0)}));
+    EXPECT_FALSE(SetRowValue(t(), 2, o[1], "Powierzchnia", "dużo", error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(column(setFile(2), "Powierzchnia")[1], Value(25000.0));
+    // The sort index: the name index serves; another field gets one, once.
+    EXPECT_EQ(EnsureSortIndex(t(), 2, "numer_dzialki"), "numer");
+    EXPECT_EQ(EnsureSortIndex(t(), 2, "obreb"), "obreb");
+    EXPECT_EQ(EnsureSortIndex(t(), 2, "OBREB"), "obreb");
+    EXPECT_EQ(Table::open(setFile(2), OpenMode::ReadOnly).indexNames().size(), 3u);
+    expectConsistent();
+}
+
+}  // namespace
+}  // namespace datasets_work_test
