@@ -83,7 +83,7 @@ Tfrmgrop::Tfrmgrop(Tlisttabele& list, const std::string& tableName, DataWindowOp
     setObjectName("frmgrop");
     table_ = list_.AcquireTable(tableName);
     if (table_ && table_->Points.isReadOnly()) {
-        list_.ReleaseTable(table_.get());
+        releaseTable();
         table_.reset();
     }
     buildUi();
@@ -110,12 +110,19 @@ Tfrmgrop::~Tfrmgrop() {
         model_->Detach();
         set_.reset();
         kavro::datasets::WriteGrop(grdFile(), g);
-        list_.ReleaseTable(table_.get());
+        releaseTable();
     }
     if (hooks_.Closed) hooks_.Closed();
 }
 
 void Tfrmgrop::Free() { delete this; }
+
+void Tfrmgrop::releaseTable() {
+    // Through the table's own list: harmless once the list is gone.
+    if (table_)
+        if (Tlisttabele* list = table_->TableList()) list->ReleaseTable(table_.get());
+    table_.reset();
+}
 
 std::string Tfrmgrop::grdFile() const {
     return table_ ? kavro::datasets::GrdFile(table_->ProjectFolder(), tableName_) : std::string();
@@ -296,12 +303,12 @@ void Tfrmgrop::OpenDataSet(std::int32_t id, const std::string& table, std::int32
     if (table != tableName_) {
         model_->Detach();
         set_.reset();
-        if (table_) list_.ReleaseTable(table_.get());
+        if (table_) releaseTable();
         table_.reset();
         tableName_ = table;
         table_ = list_.AcquireTable(table);
         if (table_ && table_->Points.isReadOnly()) {
-            list_.ReleaseTable(table_.get());
+            releaseTable();
             table_.reset();
         }
         layer_ = -1;

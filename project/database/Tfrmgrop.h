@@ -102,6 +102,7 @@ public:
 
 private:
     void buildUi();
+    void releaseTable();
     bool openSet();
     void updateStatus();
     void recount();
