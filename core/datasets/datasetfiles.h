@@ -1,10 +1,12 @@
 #pragma once
 // The files of the data sets beside a point table: the project's lists of
 // maps, tables and sets, the data window's settings in <table>.grd [grop],
-// the Access link keys t<Nr> of <table>, and the grid layout <table>_<Nr>.g1.
+// and the Access link keys t<Nr> of <table>; the grid layout is gridlayout.h's.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/datasets/gridlayout.h"
 
 class Ttabele;
 
@@ -45,23 +47,5 @@ struct AccessLink {
 // Section t<Nr> of the INI file <project>/<table> (no extension).
 AccessLink ReadAccessLink(const std::string& projectFolder, const std::string& tableName, std::int32_t nr);
 void WriteAccessPanel(const std::string& projectFolder, const std::string& tableName, std::int32_t nr, int width);
-
-// <project>/<table>_<set>.g1, the set's name without a trailing ".db".
-std::string GridLayoutFile(const std::string& projectFolder, const std::string& tableName, const std::string& setName);
-
-struct GridColumn {
-    std::string Field;
-    int Width = 64;
-    std::string Title;
-    bool CheckBox = false;
-    bool operator==(const GridColumn&) const = default;
-};
-// Columns in order. A file of one byte or less, missing or not a layout:
-// none.
-std::vector<GridColumn> ParseGridLayout(const std::string& bytes);
-std::string FormatGridLayout(const std::vector<GridColumn>& columns);
-std::vector<GridColumn> ReadGridLayout(const std::string& file);
-// Written through a temporary file and a rename.
-bool WriteGridLayout(const std::string& file, const std::vector<GridColumn>& columns);
 
 }  // namespace kavro::datasets

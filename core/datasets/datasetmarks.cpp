@@ -6,6 +6,7 @@
 #include "core/datasets/datasetselection.h"
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/elementstyles.h"
 #include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
@@ -235,6 +236,30 @@ std::vector<std::int32_t> DeleteMarkedObjects(Ttabele& table, std::int32_t nr) {
         for (const SetRow& r : marked) deleted.push_back(r.Id);
     });
     return deleted;
+}
+
+int MarkElementPoints(Ttabele& table, std::int32_t nr, std::int32_t id) {
+    DataSetLayer l;
+    if (!ReadDataSetLayer(table, nr, l) || !l.HasSet) return 0;
+    std::vector<std::int32_t> points;
+    bool ok = guarded([&] {
+        if (l.PointSet) {
+            points.push_back(id);
+        } else {
+            Table o = table.O.openAnother(OpenMode::ReadOnly);
+            o.setIndex("");
+            if (!o.findKey({Value(id)})) return;
+            const std::string typ = o.field("Typ").asString();
+            if (typ.empty() || !table.LoadObject(id, static_cast<std::int32_t>(o.field("Id").asInteger()), typ[0])) return;
+            std::unordered_set<std::int32_t> seen;
+            for (int i = 0; i < table.VertexCount; ++i) {
+                const std::int32_t p = table.Vertices[static_cast<std::size_t>(i)].PointId;
+                if (p > 0 && seen.insert(p).second) points.push_back(p);
+            }
+        }
+        if (!points.empty()) kavro::edits::MarkPoints(table, points);
+    });
+    return ok ? static_cast<int>(points.size()) : 0;
 }
 
 bool SetRowValue(Ttabele& table, std::int32_t nr, std::int32_t idO, const std::string& field, const std::string& text,

@@ -56,6 +56,11 @@ bool DeleteRowObject(Ttabele& table, std::int32_t nr, std::int32_t idO);
 // Id_o of the rows deleted; an object set only.
 std::vector<std::int32_t> DeleteMarkedObjects(Ttabele& table, std::int32_t nr);
 
+// "Zaznacz w tabeli punkty obiektu": the point of a point set's row, or
+// every point of the row's object, marked (Ozn) in the point table. Returns
+// how many points were marked.
+int MarkElementPoints(Ttabele& table, std::int32_t nr, std::int32_t id);
+
 // Row `idO`'s field `field` takes `text` (a blank for a number field when
 // empty); false with the engine's message in `error`, the row as it was.
 bool SetRowValue(Ttabele& table, std::int32_t nr, std::int32_t idO, const std::string& field, const std::string& text,

@@ -106,6 +106,11 @@ kavro::database::DataWindowHooks hooksFor(TMainForm& form) {
         if (!f) return;
         if (kavro::mapwindow::Tmapa* map = firstMapOf(*f, table)) map->InsertDatabaseText(layer, field, id, 0);
     };
+    h.MarkObjectPoints = [](const std::string& table, std::int32_t layer, std::int32_t id) {
+        if (!ProjectTableList) return;
+        ScopedTable t(*ProjectTableList, table);
+        if (t && kavro::datasets::MarkElementPoints(*t, layer, id) > 0) RedrawMapsOf(table);
+    };
     h.Redraw = [](const std::string& table) { RedrawMapsOf(table); };
     h.ZoomToObjectChanged = [](bool on) {
         try {

@@ -261,7 +261,7 @@ TEST(GridLayout, FileNameAndStream) {
     EXPECT_EQ(back[0], columns[0]);
     EXPECT_EQ(back[1].Title, "Stary numer");
     for (const char* bad : {"", "x", "kavro-g1\nA\t-1\t0\tt\n", "kavro-g1\nA\t10\t2\tt\n", "other\nA\t10\t0\tt\n",
-                            "kavro-g1\n\t10\t0\tt\n", "kavro-g1\nA\t10\n"})
+                            "kavro-g1\n\t10\t0\tt\n", "kavro-g1\nA\t10\n", "kavro-g1\r\nA\rB\t10\t0\tt\n"})
         EXPECT_TRUE(ParseGridLayout(bad).empty()) << bad;
     const std::string dir = std::string(KAVRO_TEST_BINARY_DIR) + "/g1";
     std::filesystem::create_directories(dir);

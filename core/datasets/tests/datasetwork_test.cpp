@@ -460,5 +460,24 @@ TEST_F(DataSetWorkTest, RowValuesDuplicatesAndTheSortIndex) {
     expectConsistent();
 }
 
+TEST_F(DataSetWorkTest, MarkingTheRowsPoints) {
+    const std::int32_t line = storeObject('o', 5, {1, 2, 5});
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    auto markedPoints = [&] {
+        Ids out;
+        Table p = Table::open(pointFile(), OpenMode::ReadOnly);
+        for (p.first(); p.hasCurrent() && !p.eof(); p.next())
+            if (p["Ozn"].asBool()) out.push_back(static_cast<std::int32_t>(p["Id_p"].asInteger()));
+        return out;
+    };
+    EXPECT_EQ(MarkElementPoints(t(), 5, line), 3);
+    EXPECT_EQ(markedPoints(), (Ids{1, 2, 5}));
+    EXPECT_EQ(MarkElementPoints(t(), 5, 9999), 0);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 0));  // a point set: the row's point
+    EXPECT_EQ(MarkElementPoints(t(), 1, 8), 1);
+    EXPECT_EQ(markedPoints(), (Ids{1, 2, 5, 8}));
+    expectConsistent();
+}
+
 }  // namespace
 }  // namespace datasets_work_test
