@@ -97,6 +97,8 @@ public:
     QAction* Action(const QString& caption) const;
     QToolButton* Button(const QString& objectName) const;
     const std::string& TableName() const { return tableName_; }
+    // The project's table list the frame was made for.
+    const Tlisttabele* List() const { return &list_; }
     std::int32_t CurrentId() const;
     bool PointSet() const { return pointSet_; }
 

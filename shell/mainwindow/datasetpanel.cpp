@@ -142,6 +142,8 @@ void OpenDataSetPanel(TMainForm& form, const std::string& table, std::int32_t nr
     QDockWidget* dock = DockPanelOf(form, kPanel);
     QWidget* holder = DockPanelContent(form, kPanel);
     if (!dock || !holder) return;
+    // A frame of another project's list goes first.
+    if (frame && frame->List() != ProjectTableList.get()) FreeDataSetPanel(form);
     if (!frame) {
         // The active map's object information goes on with the panel.
         if (auto* active = qobject_cast<TMapForm*>(form.ActiveChild()); active && active->Content())
