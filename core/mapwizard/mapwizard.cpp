@@ -224,6 +224,9 @@ bool MapWizard::LoadTemplate(const TemplateChooser& choose) {
             return false;
         }
         if (!reading.Set->Marked) return false;
+        if ((!table_.O.isEmpty() || !table_.N.isEmpty()) &&
+            !askWarning("Ta operacja zniszczy wszystkie obiekty mapy. Czy kontynuować?"))
+            return false;
         clearMap();
         if (!kavro::store::LoadLayerSetFile(table_, *file)) return false;
         step_ = 2;

@@ -1,4 +1,5 @@
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/datasetpanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -351,6 +352,7 @@ std::vector<QPointer<QMdiSubWindow>> TMainForm::ChildWindows() const {
 }
 
 void TMainForm::FreeAllWindows() {
+    kavro::mainwindow::FreeDataSetPanel(*this);  // the data window goes with the windows
     const auto list = ChildWindows();
     for (auto it = list.rbegin(); it != list.rend(); ++it) delete it->data();
 }

@@ -1,4 +1,5 @@
 #include "shell/mainwindow/legenddock.h"
+#include "shell/mainwindow/datasetpanel.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
@@ -155,6 +156,7 @@ void ShowLegendFor(TMapForm& map) {
     // The "Obliczenia" rows open their windows as the project tree's do.
     SetComputationTaskHooks(*form, hooks.Shell);
     hooks.FitRaster = [form] { OpenRasterFitWindow(*form); };
+    hooks.OpenDataSet = [form, table = c.Table().TableName()](std::int32_t nr) { OpenDataSetPanel(*form, table, nr); };
     hooks.ChooseFiles = [content](const std::string& extension, const std::string& filter) {
         QFileDialog d(content);
         d.setFileMode(QFileDialog::ExistingFiles);

@@ -1,4 +1,5 @@
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/datasetpanel.h"
 
 #include <QAction>
 #include <QEvent>
@@ -646,6 +647,7 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
 
 void RegisterMapWindow() {
     RegisterLegendPanel();
+    RegisterDataSetPanel();
     RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TMapForm(e.TableFolder, e.TableName);
         if (!w->Content()) {

@@ -369,8 +369,16 @@ TEST_F(MapWizardTest, OnlyALayerTemplateReplacesTheMap) {
     }
     EXPECT_EQ(asked, (Strings{kavro::mapwizard::TemplateFilter, ProgramDir + "/bin/"}));
     answer = layerTemplate;
+    // The map holds an object: the template replaces it only when the user agrees.
+    ui_.queueAnswer(Button::No);
     EXPECT_TRUE(w.LoadTemplate(chooser));
-    EXPECT_TRUE(ui_.shown().empty());  // no question on this path
+    EXPECT_EQ(messages(), Strings{"Ta operacja zniszczy wszystkie obiekty mapy. Czy kontynuować?"});
+    EXPECT_EQ(w.Step(), 1);
+    EXPECT_EQ(objectCount(), 1);
+    ui_.clear();
+    ui_.queueAnswer(Button::Yes);
+    EXPECT_TRUE(w.LoadTemplate(chooser));
+    EXPECT_EQ(messages(), Strings{"Ta operacja zniszczy wszystkie obiekty mapy. Czy kontynuować?"});
     EXPECT_EQ(w.Step(), 2);
     EXPECT_EQ(objectCount(), 0);
     EXPECT_EQ(w.Layers().Items, (Strings{"Warstwa_zerowa", "Budynki"}));

@@ -50,6 +50,10 @@
 #include "raster/window/Ttrans_ras_dlg.h"
 #include "core/reports/window/Trap2_dlg.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/datasetpanel.h"
+#include "project/database/Tfrmzbop.h"
+#include "core/store/Tlisttabele.h"
+#include <QTabWidget>
 #include "shell/session/session.h"
 #include "shell/startup/tests/scratch.h"
 
@@ -105,6 +109,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterFormSheetWindow();
         kavro::mainwindow::RegisterIsectWindow();
         kavro::mainwindow::RegisterRasterTransformWindow();
+        kavro::mainwindow::RegisterDataSetPanel();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -120,6 +125,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterFormSheetWindow();
         kavro::mainwindow::UnregisterIsectWindow();
         kavro::mainwindow::UnregisterRasterTransformWindow();
+        kavro::mainwindow::UnregisterDataSetPanel();
         SetProgramStarter({});
         SetColourChooser({});
         std::error_code ec;
@@ -416,6 +422,37 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                     EXPECT_EQ(rasterTitle, QString::fromUtf8("Transformacja rastrów"));
                                     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                                 }};
+    // "&Dane", "Otwórz okno &tabeli...", "Otwórz okno &mapy...", "Otwórz okno...": the data sets
+    // window of the open project on its page.
+    int dataSetsPage = -1;
+    std::optional<ScopedProgramFolders> dataSetsFolder;
+    auto dataSets = [&](int page) {
+        return Effect{[&] {
+                          closeAll();
+                          dataSetsFolder.emplace();
+                          ProjectsDir = dir + "/projekty";
+                          std::filesystem::create_directories(ProjectsDir + "/przyklad");
+                          options.ProjectFolder = "przyklad";
+                          ProjectTableList = std::make_unique<Tlisttabele>(ProjectsDir + "/przyklad", &options);
+                          commands->UpdateMenuItems();  // "Otwórz okno..." follows the project
+                          dataSetsPage = -1;
+                          kavro::testing::onModal<kavro::database::Tfrmzbop>([&](kavro::database::Tfrmzbop* w) {
+                              dataSetsPage = w->Pages()->currentIndex();
+                              w->reject();
+                          });
+                      },
+                      [&, page] {
+                          EXPECT_EQ(dataSetsPage, page);
+                          EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                          ProjectTableList.reset();
+                          options.ProjectFolder.clear();
+                          dataSetsFolder.reset();
+                      }};
+    };
+    effects[Id::Dane1] = dataSets(0);
+    effects[Id::Noweoknotabeli1] = dataSets(1);
+    effects[Id::Noweoknomapy1] = dataSets(2);
+    effects[Id::Noweokno1] = dataSets(2);
     // "&Raporty": the register browser of the open project.
     std::optional<ScopedProgramFolders> projectsFolder;
     effects[Id::Raporty1] = {[&] {

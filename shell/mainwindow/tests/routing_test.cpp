@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/fakeframe.h"
 #include "settings/testsupport/programfolders.h"
@@ -363,10 +364,14 @@ TEST_F(Routing, DataChangesNeedTheirRights) {
 }
 
 TEST_F(Routing, ProjectCommandsSayThatNoProjectIsOpen) {
-    EXPECT_FALSE(commands.Trigger(Id::Dane1));
-    EXPECT_FALSE(commands.Trigger(Id::Noweoknotabeli1));
+    // The data sets window's commands, as its panel registers them.
+    for (Id id : {Id::Dane1, Id::Noweoknotabeli1, Id::Noweoknomapy1})
+        RegisterPanelCommand(id, [](TMainForm&, const CommandEntry&) {});
+    MainCommands c(frame, options, table);
+    EXPECT_FALSE(c.Trigger(Id::Dane1));
+    EXPECT_FALSE(c.Trigger(Id::Noweoknotabeli1));
     options.EnglishInterface = true;
-    EXPECT_FALSE(commands.Trigger(Id::Noweoknomapy1));
+    EXPECT_FALSE(c.Trigger(Id::Noweoknomapy1));
     ASSERT_EQ(ui.shown().size(), 3u);
     EXPECT_EQ(ui.shown()[0].message.text, "Nie wybrano projektu");
     EXPECT_EQ(ui.shown()[0].message.icon, kavro::ui::Icon::Information);
@@ -375,8 +380,11 @@ TEST_F(Routing, ProjectCommandsSayThatNoProjectIsOpen) {
 
     options.ProjectFolder = "przyklad";
     FakeWindow& w = frame.open(MapWindowKind);
-    EXPECT_TRUE(commands.Trigger(Id::Dane1));
-    EXPECT_EQ(w.received.size(), 1u);
+    EXPECT_TRUE(c.Trigger(Id::Dane1));
+    ASSERT_FALSE(frame.log.empty());
+    EXPECT_EQ(frame.log.back(), "panel Dane1");
+    EXPECT_TRUE(w.received.empty());
+    for (Id id : {Id::Dane1, Id::Noweoknotabeli1, Id::Noweoknomapy1}) RegisterPanelCommand(id, {});
 }
 
 TEST_F(Routing, WindowCommandsWorkFromTheLastWindowDown) {

@@ -1,0 +1,628 @@
+#include "project/database/Tfrmgrop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/datasets/datasetfiles.h"
+#include "core/datasets/datasetmarks.h"
+#include "core/datasets/datasetrenumber.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
+#include "project/database/Tfrmprzegrop.h"
+#include "project/database/Tfrmsql.h"
+#include "project/database/Tfrmstzb.h"
+#include "shell/dialogs/fieldcaption.h"
+
+namespace kavro::database {
+
+using kavro::db::DbError;
+using kavro::db::FieldType;
+using kavro::db::Value;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+struct ButtonSpec {
+    const char* name;
+    const char* hint;
+    bool built;
+};
+
+// The toolbar; buttons of windows still to come are shown disabled.
+const ButtonSpec kButtons[] = {
+    {"SpeedButton1", "Struktura", true},
+    {"SpeedButton2", "Przenieś na mape", true},
+    {"SpeedButton4", "Wyszukiwanie ", true},
+    {"SpeedButton3", "Oblicz pole powierzchni", false},
+    {"SpeedButton7", "Wstaw X,Y,H", false},
+    {"bsql", "Pokaż obiekt", true},
+    {"printbtn", "Drukuj", false},
+    {"SpeedButton5", "Export do DBF", false},
+    {"SpeedButton8", "Wybierz SQL", true},
+    {"oleb", "Przeglądaj memo i ole", true},
+    {"SpeedButton9", "Wykres", false},
+    {"bzewn", "Zewnętrzna baza danych ACCESS", false},
+    {"SpeedButton10", "Model 3D", false},
+    {"sb_export", "Import", false},
+    {"bzewn2", "Zewnętrzna baza danych DBF", false},
+};
+
+// Key releases in the grid highlight the row's element at once.
+class GridKeys : public QObject {
+public:
+    GridKeys(QObject* parent, std::function<void()> released) : QObject(parent), released_(std::move(released)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease) released_();
+        return false;
+    }
+
+private:
+    std::function<void()> released_;
+};
+
+}  // namespace
+
+Tfrmgrop::Tfrmgrop(Tlisttabele& list, const std::string& tableName, DataWindowOptions options, DataWindowHooks hooks,
+                   QWidget* parent)
+    : QWidget(parent), list_(list), tableName_(tableName), options_(std::move(options)), hooks_(std::move(hooks)) {
+    setObjectName("frmgrop");
+    table_ = list_.AcquireTable(tableName);
+    if (table_ && table_->Points.isReadOnly()) {
+        releaseTable();
+        table_.reset();
+    }
+    buildUi();
+    if (table_) {
+        const kavro::datasets::GropSettings g = kavro::datasets::ReadGrop(grdFile());
+        resize(g.w, g.h);
+        spliterWidth_ = g.spliter;
+        Button("oleb")->setChecked(g.oleb);
+    }
+    timer_ = new QTimer(this);
+    timer_->setInterval(200);
+    connect(timer_, &QTimer::timeout, this, [this] { timerTick(); });
+    timer_->start();
+}
+
+Tfrmgrop::~Tfrmgrop() {
+    if (DataSetFrame == this) DataSetFrame = nullptr;
+    if (table_) {
+        kavro::datasets::GropSettings g;
+        g.w = width();
+        g.h = height();
+        g.oleb = Button("oleb")->isChecked();
+        if (g.oleb && splitter_->sizes().size() > 0) g.spliter = splitter_->sizes().front();
+        model_->Detach();
+        set_.reset();
+        kavro::datasets::WriteGrop(grdFile(), g);
+        releaseTable();
+    }
+    if (hooks_.Closed) hooks_.Closed();
+}
+
+void Tfrmgrop::Free() { delete this; }
+
+void Tfrmgrop::releaseTable() {
+    // Through the table's own list: harmless once the list is gone.
+    if (table_)
+        if (Tlisttabele* list = table_->TableList()) list->ReleaseTable(table_.get());
+    table_.reset();
+}
+
+std::string Tfrmgrop::grdFile() const {
+    return table_ ? kavro::datasets::GrdFile(table_->ProjectFolder(), tableName_) : std::string();
+}
+
+std::string Tfrmgrop::layoutFile() const {
+    return table_ ? kavro::datasets::GridLayoutFile(table_->ProjectFolder(), tableName_, std::to_string(layer_))
+                  : std::string();
+}
+
+QAction* Tfrmgrop::Action(const QString& caption) const {
+    for (QAction* a : pm_->actions())
+        if (a->text() == caption) return a;
+    for (QAction* a : textsMenu_->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+QToolButton* Tfrmgrop::Button(const QString& objectName) const { return findChild<QToolButton*>(objectName); }
+
+void Tfrmgrop::buildUi() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setObjectName("Panel1");
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(1, 1, 1, 1);
+    barLayout->setSpacing(1);
+    for (const ButtonSpec& b : kButtons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(b.name);
+        button->setToolTip(q(b.hint));
+        button->setText(q(b.hint));
+        button->setEnabled(b.built);
+        barLayout->addWidget(button);
+    }
+    barLayout->addStretch(1);
+    layout->addWidget(bar);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName("spliter");
+    grid_ = new QTableView(splitter_);
+    grid_->setObjectName("DBGrid1");
+    model_ = new DataSetGridModel(this);
+    grid_->setModel(model_);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->horizontalHeader()->setSectionsMovable(true);
+    memo_ = new QPlainTextEdit(splitter_);
+    memo_->setObjectName("dbm");
+    memo_->setReadOnly(true);
+    memo_->hide();
+    layout->addWidget(splitter_, 1);
+
+    auto* status = new QWidget(this);
+    status->setObjectName("StatusBar");
+    auto* statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(2, 0, 2, 0);
+    status0_ = new QLabel(status);
+    status1_ = new QLabel(status);
+    statusLayout->addWidget(status0_);
+    statusLayout->addWidget(status1_);
+    statusLayout->addStretch(1);
+    layout->addWidget(status);
+
+    model_->Caption = [this](const std::string& field) { return FieldCaption(field, options_.Language); };
+    model_->WriteValue = [this](std::int32_t id, const std::string& field, const std::string& text) {
+        if (!table_) return false;
+        std::string error;
+        if (!kavro::datasets::SetRowValue(*table_, layer_, id, field, text, error)) {
+            if (!error.empty()) kavro::ui::showError(error);
+            return false;
+        }
+        if (kavro::text::equalsNoCase(field, "ozn"))
+            recount();  // a clicked check box changes the row alone
+        else if (const std::string dup = kavro::datasets::DuplicateParcelNumber(*table_, layer_, id); !dup.empty())
+            kavro::ui::showInformation(dup);
+        return true;
+    };
+
+    pm_ = new QMenu(this);
+    pm_->setObjectName("pm");
+    auto add = [this](const char* caption, const char* key, std::function<void()> run, bool built = true) {
+        QAction* a = pm_->addAction(q(caption));
+        if (*key) a->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setEnabled(built);
+        if (run) connect(a, &QAction::triggered, this, [run] { run(); });
+        addAction(a);
+        return a;
+    };
+    add("Zaznacz", "F5", [this] { ToggleMark(); });
+    add("Zaznacz wszystko", "Ctrl+Z", [this] { MarkAll(true); });
+    add("Odznacz wszystko", "Ctrl+D", [this] { MarkAll(false); });
+    add("Zaznacz odwrotnie", "", [this] { InvertMarks(); });
+    add("Zaznacz w tabeli punkty obiektu", "", [this] { MarkObjectPoints(); });
+    add("&Kasuj obiekt", "Ctrl+K", [this] { DeleteObject(); });
+    add("Kasuj zaznaczone obiekty", "", [this] { DeleteMarkedObjects(); });
+    add("Edytuj obiekt", "Ctrl+O", {}, false);
+    add("&Edytuj obiekt OLE", "Ctrl+E", {}, false);
+    add("Ustawienia pól", "Ctrl+U", [this] { ShowFieldSettings(); });
+    add("&Wypełnij pole", "Ctrl+W", {}, false);
+    QAction* zoom = add("Zmieniaj skale", "", {});
+    zoom->setCheckable(true);
+    zoom->setChecked(false);
+    connect(zoom, &QAction::toggled, this, [this](bool on) {
+        options_.ZoomToObject = on;
+        if (hooks_.ZoomToObjectChanged) hooks_.ZoomToObjectChanged(on);
+    });
+    add("Sortuj", "", [this] { SortByCurrentColumn(); });
+    add("Przenumerowanie", "", [this] { RunRenumber(); });
+    add("Kopiuj zawartość tej kolumny do innej", "", {}, false);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pm_->popup(grid_->viewport()->mapToGlobal(p)); });
+
+    textsMenu_ = new QMenu(this);
+    connect(textsMenu_->addAction(q("Do wybranego obiektu")), &QAction::triggered, this, [this] { InsertTexts(false); });
+    connect(textsMenu_->addAction(q("Do wszystkich obiektów")), &QAction::triggered, this, [this] { InsertTexts(true); });
+    Button("SpeedButton2")->setMenu(textsMenu_);
+    Button("SpeedButton2")->setPopupMode(QToolButton::InstantPopup);
+    connect(Button("SpeedButton1"), &QToolButton::clicked, this, [this] { RunStructure(); });
+    connect(Button("SpeedButton4"), &QToolButton::clicked, this, [this] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, q("Wyszukiwanie"), q("Szukaj:"), QLineEdit::Normal, {}, &ok);
+        if (ok && !Find(text.toStdString())) kavro::ui::showInformation("Nie znaleziono");
+    });
+    connect(Button("bsql"), &QToolButton::clicked, this, [this] { ShowElement(); });
+    connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
+    Button("oleb")->setCheckable(true);
+    connect(Button("oleb"), &QToolButton::toggled, this, [this] { currentChanged(); });
+    connect(grid_, &QTableView::doubleClicked, this, [this] {
+        if (hooks_.Highlight && CurrentId() >= 0) hooks_.Highlight(tableName_, layer_, CurrentId());
+    });
+    grid_->installEventFilter(new GridKeys(this, [this] {
+        if (hooks_.Highlight && CurrentId() >= 0) hooks_.Highlight(tableName_, layer_, CurrentId());
+    }));
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { saveLayout(); });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { saveLayout(); });
+    updateButtons();
+}
+
+bool Tfrmgrop::SetOpen() const { return set_ && set_->isOpen(); }
+
+std::int64_t Tfrmgrop::RowCount() const { return model_->rowCount(); }
+
+std::int32_t Tfrmgrop::CurrentId() const {
+    const QModelIndex i = grid_->currentIndex();
+    return model_->IdAt(i.isValid() ? i.row() : (model_->rowCount() > 0 ? 0 : -1));
+}
+
+bool Tfrmgrop::openSet() {
+    model_->Detach();
+    set_.reset();
+    if (!table_ || layer_ < 0) return false;
+    kavro::datasets::DataSetLayer l;
+    if (!kavro::datasets::ReadDataSetLayer(*table_, layer_, l) || !l.HasSet) return false;
+    nameField_ = l.NameField;
+    areaField_ = l.AreaField;
+    pointSet_ = l.PointSet;
+    layerName_ = l.Name;
+    const std::string path = kavro::datasets::DataSetPath(*table_, layer_);
+    if (!kavro::db::tableExists(path)) return false;
+    if (!kavro::datasets::EnsureMarkField(*table_, layer_)) return false;
+    try {
+        set_ = std::make_unique<kavro::db::Table>(kavro::db::Table::open(path));
+        set_->setIndex("");
+    } catch (const DbError& e) {
+        kavro::ui::showError(e.message());
+        set_.reset();
+        return false;
+    }
+    return true;
+}
+
+void Tfrmgrop::OpenDataSet(std::int32_t id, const std::string& table, std::int32_t layer) {
+    layoutEvents_ = false;
+    if (table != tableName_) {
+        model_->Detach();
+        set_.reset();
+        if (table_) releaseTable();
+        table_.reset();
+        tableName_ = table;
+        table_ = list_.AcquireTable(table);
+        if (table_ && table_->Points.isReadOnly()) {
+            releaseTable();
+            table_.reset();
+        }
+        layer_ = -1;
+        loadedLayout_.clear();
+    }
+    if (!table_) return;
+    if (layer != layer_) {
+        layer_ = layer;
+        sortIndex_.clear();
+        loadedLayout_.clear();
+        if (!openSet()) {
+            updateStatus();
+            updateButtons();
+            return;
+        }
+        recount();
+        setWindowTitle(q(tableName_ + "\\" + layerName_));
+    }
+    if (!SetOpen()) return;
+    ApplyDisplayFormats();
+    moveTo(id);
+    updateStatus();
+}
+
+void Tfrmgrop::moveTo(std::int32_t id) {
+    const int r = id >= 0 ? model_->RowOf(id) : -1;
+    if (r >= 0) {
+        grid_->setCurrentIndex(model_->index(r, std::max(0, grid_->currentIndex().column())));
+        grid_->scrollTo(model_->index(r, 0));
+    } else if (!grid_->currentIndex().isValid() && model_->rowCount() > 0) {
+        grid_->setCurrentIndex(model_->index(0, 0));
+    }
+}
+
+void Tfrmgrop::SetOptions(const DataWindowOptions& options) {
+    const bool zoom = options_.ZoomToObject;
+    options_ = options;
+    options_.ZoomToObject = zoom;
+    ApplyDisplayFormats();
+}
+
+void Tfrmgrop::ApplyDisplayFormats() {
+    if (!SetOpen()) {
+        updateButtons();
+        return;
+    }
+    layoutEvents_ = false;
+    std::vector<std::string> areas{"pow_ew", "pow_wyr"};
+    if (!areaField_.empty()) areas.push_back(areaField_);
+    try {
+        set_->setIndex(sortIndex_);
+    } catch (const DbError&) {
+        sortIndex_.clear();
+        set_->setIndex("");
+    }
+    model_->Attach(set_.get(), areas, options_);
+    loadLayout();
+    layoutEvents_ = true;
+    updateButtons();
+}
+
+void Tfrmgrop::loadLayout() {
+    const std::string file = layoutFile();
+    if (file == loadedLayout_) return;
+    loadedLayout_ = file;
+    const std::vector<kavro::datasets::GridColumn> columns = kavro::datasets::ReadGridLayout(file);
+    QHeaderView* h = grid_->horizontalHeader();
+    int visual = 0;
+    for (const kavro::datasets::GridColumn& c : columns) {
+        const int logical = model_->ColumnOf(c.Field);
+        if (logical < 0) continue;
+        h->moveSection(h->visualIndex(logical), visual++);
+        h->resizeSection(logical, c.Width);
+    }
+}
+
+void Tfrmgrop::saveLayout() {
+    if (!layoutEvents_ || !SetOpen()) return;
+    std::vector<kavro::datasets::GridColumn> columns;
+    QHeaderView* h = grid_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        kavro::datasets::GridColumn c;
+        c.Field = model_->FieldOf(logical);
+        c.Width = h->sectionSize(logical);
+        c.Title = FieldCaption(c.Field, options_.Language);
+        c.CheckBox = kavro::text::equalsNoCase(c.Field, "ozn");
+        columns.push_back(c);
+    }
+    kavro::datasets::WriteGridLayout(layoutFile(), columns);
+}
+
+void Tfrmgrop::updateStatus() {
+    status0_->setText(q("Ilość obiektów : " + std::to_string(SetOpen() ? model_->rowCount() : 0)));
+    status1_->setText(q("Ilość zaznaczonych : " + std::to_string(marked_)));
+}
+
+void Tfrmgrop::recount() {
+    marked_ = table_ && layer_ >= 0 ? kavro::datasets::CountMarks(*table_, layer_) : 0;
+    updateStatus();
+}
+
+void Tfrmgrop::updateButtons() {
+    const bool open = SetOpen();
+    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : -1;
+    const FieldType type = model_->TypeOf(column);
+    const bool blobOrMemo = type == FieldType::Blob || type == FieldType::Memo;
+    Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
+    Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
+    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8"}) Button(name)->setEnabled(open);
+    const bool objects = open && !pointSet_;
+    const bool rows = open && model_->rowCount() > 0;
+    // A point set's keys are point ids: the object commands do not apply.
+    Action("&Kasuj obiekt")->setEnabled(objects && rows);
+    Action("Kasuj zaznaczone obiekty")->setEnabled(objects && rows);
+    for (const char* a : {"Zaznacz", "Zaznacz wszystko", "Odznacz wszystko", "Zaznacz odwrotnie", "Sortuj",
+                          "Przenumerowanie", "Ustawienia pól", "Zaznacz w tabeli punkty obiektu"})
+        Action(q(a))->setEnabled(open);
+}
+
+void Tfrmgrop::timerTick() {
+    if (!SetOpen()) return;
+    const std::int32_t id = CurrentId();
+    if (id == lastId_) return;
+    lastId_ = id;
+    if (id >= 0 && hooks_.Highlight) hooks_.Highlight(tableName_, layer_, id);
+    currentChanged();
+}
+
+void Tfrmgrop::currentChanged() {
+    updateButtons();
+    const bool viewer = Button("oleb")->isChecked();
+    const QModelIndex i = grid_->currentIndex();
+    const bool memoColumn = i.isValid() && model_->TypeOf(i.column()) == FieldType::Memo;
+    if (viewer && memoColumn && set_) {
+        memo_->setPlainText(model_->data(model_->index(i.row(), i.column()), Qt::EditRole).toString());
+        memo_->show();
+        splitter_->setSizes({spliterWidth_, std::max(50, width() - spliterWidth_)});
+    } else {
+        memo_->hide();
+    }
+}
+
+void Tfrmgrop::reloadKeepingRow() {
+    const std::int32_t id = CurrentId();
+    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
+    model_->Reload();
+    const int r = id >= 0 ? model_->RowOf(id) : -1;
+    if (r >= 0) grid_->setCurrentIndex(model_->index(r, column));
+    updateButtons();
+}
+
+void Tfrmgrop::ToggleMark() {
+    if (!SetOpen() || model_->rowCount() == 0) return;
+    const std::int32_t id = CurrentId();
+    const int c = model_->ColumnOf("ozn");
+    const int r = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+    const bool now = c >= 0 && model_->data(model_->index(r, c), Qt::CheckStateRole).toInt() == Qt::Checked;
+    kavro::datasets::SetRowMark(*table_, layer_, id, !now, !pointSet_);
+    reloadKeepingRow();
+    recount();
+    if (hooks_.Redraw) hooks_.Redraw(tableName_);
+}
+
+void Tfrmgrop::MarkAll(bool mark) {
+    if (!SetOpen()) return;
+    kavro::datasets::SetAllMarks(*table_, layer_, mark);
+    reloadKeepingRow();
+    recount();
+    if (hooks_.Redraw) hooks_.Redraw(tableName_);
+}
+
+void Tfrmgrop::InvertMarks() {
+    if (!SetOpen()) return;
+    kavro::datasets::InvertMarks(*table_, layer_);
+    reloadKeepingRow();
+    recount();
+    if (hooks_.Redraw) hooks_.Redraw(tableName_);
+}
+
+void Tfrmgrop::DeleteObject() {
+    if (!SetOpen() || pointSet_ || model_->rowCount() == 0) return;
+    if (!kavro::ui::askYesNo("Czy usunąć obiekt?")) return;
+    kavro::datasets::DeleteRowObject(*table_, layer_, CurrentId());
+    reloadKeepingRow();
+    recount();
+    if (hooks_.Redraw) hooks_.Redraw(tableName_);
+}
+
+void Tfrmgrop::DeleteMarkedObjects() {
+    if (!SetOpen() || pointSet_ || model_->rowCount() == 0) return;
+    if (!kavro::ui::askYesNo("Czy usunąć obiekt?")) return;
+    kavro::datasets::DeleteMarkedObjects(*table_, layer_);
+    reloadKeepingRow();
+    recount();
+    if (hooks_.Redraw) hooks_.Redraw(tableName_);
+}
+
+void Tfrmgrop::ShowFieldSettings() {
+    kavro::ui::showInformation("Pole numeru : " + nameField_ + "\nPole powierzchni : " + areaField_);
+}
+
+void Tfrmgrop::SortByCurrentColumn() {
+    if (!SetOpen() || !table_) return;
+    const QModelIndex i = grid_->currentIndex();
+    const std::string field = model_->FieldOf(i.isValid() ? i.column() : -1);
+    if (field.empty() || kavro::text::equalsNoCase(field, "ozn")) return;
+    const std::int32_t id = CurrentId();
+    std::string index;
+    for (const kavro::db::IndexDef& ix : set_->indexes())
+        if (!ix.fields.empty() && kavro::text::equalsNoCase(ix.fields[0], field)) index = ix.primary ? "" : ix.name;
+    if (index.empty() && !kavro::text::equalsNoCase(field, "id_o")) {
+        CloseSet();
+        index = kavro::datasets::EnsureSortIndex(*table_, layer_, field);
+        ReopenSet();
+        if (index.empty()) return;
+    }
+    sortIndex_ = index;
+    ApplyDisplayFormats();
+    moveTo(id);
+}
+
+bool Tfrmgrop::Find(const std::string& text) {
+    if (!SetOpen() || model_->rowCount() == 0) return false;
+    const QModelIndex cur = grid_->currentIndex();
+    const int column = cur.isValid() ? cur.column() : 0;
+    if (model_->TypeOf(column) == FieldType::Bool) return false;
+    const int rows = model_->rowCount();
+    const int start = cur.isValid() ? cur.row() : 0;
+    for (int k = 1; k <= rows; ++k) {
+        const int r = (start + k) % rows;  // the starting row is tried last
+        if (model_->Text(r, column).find(text) != std::string::npos) {
+            grid_->setCurrentIndex(model_->index(r, column));
+            return true;
+        }
+    }
+    grid_->setCurrentIndex(model_->index(start, column));
+    return false;
+}
+
+void Tfrmgrop::CloseSet() {
+    model_->Detach();
+    set_.reset();
+    timer_->stop();
+}
+
+void Tfrmgrop::ReopenSet() {
+    const std::int32_t layer = layer_;
+    if (!openSet()) {
+        updateStatus();
+        updateButtons();
+        timer_->start();
+        return;
+    }
+    layer_ = layer;
+    ApplyDisplayFormats();
+    recount();
+    timer_->start();
+}
+
+void Tfrmgrop::RunSelection() {
+    if (!SetOpen()) return;
+    const std::int32_t id = CurrentId();
+    CloseSet();
+    Tfrmsql dialog(*table_, layer_, areaField_, options_.AreaUnit, options_.AreaDecimals, grdFile(), options_.Language,
+                   this);
+    if (dialog.Valid()) dialog.exec();
+    kavro::datasets::CopyMarksToObjects(*table_, layer_);
+    ReopenSet();
+    moveTo(id);
+    if (hooks_.Redraw) hooks_.Redraw(tableName_);
+}
+
+void Tfrmgrop::RunRenumber() {
+    if (!SetOpen()) return;
+    const QModelIndex i = grid_->currentIndex();
+    const std::string field = model_->FieldOf(i.isValid() ? i.column() : -1);
+    if (field.empty() || !kavro::datasets::CanRenumber(*table_, layer_, field)) return;
+    const std::vector<std::int32_t> order = model_->IdsInOrder();
+    const std::int32_t id = CurrentId();
+    Tfrmprzegrop dialog(*table_, layer_, field, order, grdFile(), this);
+    dialog.exec();
+    reloadKeepingRow();
+    moveTo(id);
+}
+
+void Tfrmgrop::RunStructure() {
+    if (!SetOpen()) return;
+    CloseSet();
+    Tfrmstzb dialog(*table_, layer_, this);
+    const bool changed = dialog.Valid() && dialog.exec() == QDialog::Accepted;
+    if (changed) {
+        sortIndex_.clear();
+        loadedLayout_.clear();
+    }
+    ReopenSet();
+}
+
+void Tfrmgrop::ShowElement() {
+    if (SetOpen() && CurrentId() >= 0 && hooks_.ShowElement) hooks_.ShowElement(tableName_, layer_, CurrentId(), pointSet_);
+}
+
+void Tfrmgrop::InsertTexts(bool all) {
+    if (!SetOpen() || model_->columnCount() == 0 || !hooks_.InsertTexts) return;
+    const QModelIndex i = grid_->currentIndex();
+    const std::string field = model_->FieldOf(i.isValid() ? i.column() : 0);
+    if (!all && CurrentId() < 0) return;
+    hooks_.InsertTexts(tableName_, layer_, field, all ? -1 : CurrentId());
+}
+
+void Tfrmgrop::MarkObjectPoints() {
+    if (!SetOpen() || CurrentId() < 0) return;
+    if (hooks_.Highlight) hooks_.Highlight(tableName_, layer_, CurrentId());
+    if (hooks_.MarkObjectPoints) hooks_.MarkObjectPoints(tableName_, layer_, CurrentId());
+}
+
+}  // namespace kavro::database

@@ -1,0 +1,147 @@
+#pragma once
+// The data window: the data set of one layer of one point table in a grid,
+// docked in the main window's "Baza danych". Marks rows (and their objects
+// on the map), deletes the rows' objects, searches, sorts, shows memo
+// fields, and starts the selection, renumbering and structure dialogs. The
+// map side (the first map window of the table) is reached through hooks.
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/datasets/layerdatasets.h"
+#include "project/database/datasetgridmodel.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QToolButton;
+class Tlisttabele;
+class Ttabele;
+
+namespace kavro::database {
+
+// What the data window asks of the map windows and the main window.
+struct DataWindowHooks {
+    // The first map window of the table highlights layer's element `id`.
+    std::function<void(const std::string& table, std::int32_t layer, std::int32_t id)> Highlight;
+    // "Pokaż obiekt": the first map window shows the element.
+    std::function<void(const std::string& table, std::int32_t layer, std::int32_t id, bool pointSet)> ShowElement;
+    // "Do wybranego obiektu" (id) / "Do wszystkich obiektów" (-1).
+    std::function<void(const std::string& table, std::int32_t layer, const std::string& field, std::int32_t id)> InsertTexts;
+    // "Zaznacz w tabeli punkty obiektu".
+    std::function<void(const std::string& table, std::int32_t layer, std::int32_t id)> MarkObjectPoints;
+    // The maps of the table draw the marks anew.
+    std::function<void(const std::string& table)> Redraw;
+    // "Zmieniaj skale" flipped.
+    std::function<void(bool on)> ZoomToObjectChanged;
+    // The frame goes: the panel is hidden.
+    std::function<void()> Closed;
+};
+
+class Tfrmgrop : public QWidget, public kavro::datasets::DataSetFrameView {
+    Q_OBJECT
+public:
+    // A frame for table `tableName` of the project's list; it shows nothing
+    // when the table cannot be changed.
+    Tfrmgrop(Tlisttabele& list, const std::string& tableName, DataWindowOptions options, DataWindowHooks hooks,
+             QWidget* parent = nullptr);
+    ~Tfrmgrop() override;
+
+    // Shows layer `layer`'s set of table `table` and moves to the row `id`.
+    void OpenDataSet(std::int32_t id, const std::string& table, std::int32_t layer);
+    void ApplyDisplayFormats();
+    void SetOptions(const DataWindowOptions& options);
+
+    // DataSetFrameView.
+    const Ttabele* Table() const override { return table_.get(); }
+    std::int32_t LayerNumber() const override { return layer_; }
+    void Free() override;
+
+    // The set's own cursor goes while another window changes the set, and
+    // comes back after.
+    void CloseSet();
+    void ReopenSet();
+    bool SetOpen() const;
+
+    // Commands, as the toolbar and the grid menu run them.
+    void ToggleMark();
+    void MarkAll(bool mark);
+    void InvertMarks();
+    void DeleteObject();
+    void DeleteMarkedObjects();
+    void ShowFieldSettings();
+    void SortByCurrentColumn();
+    // "Wyszukiwanie ": from the row after the current one, wrapping; false
+    // ("Nie znaleziono") when no row's current column holds the text.
+    bool Find(const std::string& text);
+    void RunSelection();
+    void RunRenumber();
+    void RunStructure();
+    void ShowElement();
+    void InsertTexts(bool all);
+    void MarkObjectPoints();
+
+    std::int64_t MarkedCount() const { return marked_; }
+    std::int64_t RowCount() const;
+    QTableView* Grid() const { return grid_; }
+    DataSetGridModel* Model() const { return model_; }
+    QMenu* GridMenu() const { return pm_; }
+    QLabel* Status(int panel) const { return panel == 0 ? status0_ : status1_; }
+    QAction* Action(const QString& caption) const;
+    QToolButton* Button(const QString& objectName) const;
+    const std::string& TableName() const { return tableName_; }
+    // The project's table list the frame was made for.
+    const Tlisttabele* List() const { return &list_; }
+    std::int32_t CurrentId() const;
+    bool PointSet() const { return pointSet_; }
+
+private:
+    void buildUi();
+    void releaseTable();
+    bool openSet();
+    void updateStatus();
+    void recount();
+    void timerTick();
+    void currentChanged();
+    void saveLayout();
+    void loadLayout();
+    void updateButtons();
+    void moveTo(std::int32_t id);
+    void reloadKeepingRow();
+    std::string grdFile() const;
+    std::string layoutFile() const;
+
+    Tlisttabele& list_;
+    std::shared_ptr<Ttabele> table_;
+    std::string tableName_;
+    DataWindowOptions options_;
+    DataWindowHooks hooks_;
+    std::int32_t layer_ = -1;
+    std::string nameField_, areaField_, layerName_;
+    bool pointSet_ = false;
+    std::string sortIndex_;
+    std::int32_t lastId_ = -1;
+    std::int64_t marked_ = 0;
+    std::string loadedLayout_;
+    bool layoutEvents_ = false;
+    std::unique_ptr<kavro::db::Table> set_;
+    DataSetGridModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QLabel* status0_ = nullptr;
+    QLabel* status1_ = nullptr;
+    QMenu* pm_ = nullptr;
+    QMenu* textsMenu_ = nullptr;
+    QTimer* timer_ = nullptr;
+    int spliterWidth_ = 200;
+};
+
+}  // namespace kavro::database

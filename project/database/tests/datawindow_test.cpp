@@ -1,0 +1,312 @@
+// The data window and its dialogs on a small map: marks and the status bar,
+// the display formats of areas, sorting, finding, the row timer's highlight,
+// a point set's object commands, a set without Ozn, renumbering in grid
+// order, and the data sets window's lists, structure and deletion.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/datasets/datasetfiles.h"
+#include "core/datasets/datasetmarks.h"
+#include "core/datasets/tests/datasets_fixture.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "project/database/Tfrmgrop.h"
+#include "project/database/Tfrmprzegrop.h"
+#include "project/database/Tfrmstzb.h"
+#include "project/database/Tfrmzbop.h"
+#include "shell/dialogs/tests/widgettest.h"
+
+namespace database_window_test {
+namespace {
+
+using datasets_test::DataSetFixture;
+using kavro::database::DataWindowHooks;
+using kavro::database::DataWindowOptions;
+using kavro::database::Tfrmgrop;
+using kavro::database::Tfrmzbop;
+using kavro::db::FieldType;
+using kavro::db::OpenMode;
+using kavro::db::Table;
+using kavro::db::Value;
+using kavro::testing::onModal;
+using Ids = std::vector<std::int32_t>;
+
+class DataWindowTest : public DataSetFixture {
+protected:
+    void TearDown() override {
+        delete frame;
+        frame = nullptr;
+        DataSetFixture::TearDown();
+    }
+    Ids storeLines(int layer, int n) {
+        Ids ids;
+        for (int i = 0; i < n; ++i) ids.push_back(storeObject('o', layer, {1, 2}));
+        return ids;
+    }
+    Tfrmgrop* open(int layer, DataWindowOptions options = {}) {
+        DataWindowHooks hooks;
+        hooks.Highlight = [this](const std::string& table, std::int32_t l, std::int32_t id) {
+            highlighted.push_back(table + ":" + std::to_string(l) + ":" + std::to_string(id));
+        };
+        hooks.Redraw = [this](const std::string&) { ++redraws; };
+        frame = new Tfrmgrop(list(), "T1", options, hooks);
+        DataSetFrame = frame;
+        frame->OpenDataSet(-1, "T1", layer);
+        return frame;
+    }
+    void select(int row, int column = 0) { frame->Grid()->setCurrentIndex(frame->Model()->index(row, column)); }
+    std::string status(int panel) const { return frame->Status(panel)->text().toStdString(); }
+    Ids markedObjects() {
+        Ids out;
+        Table o = Table::open(mapFile("o"), OpenMode::ReadOnly);
+        for (o.first(); o.hasCurrent() && !o.eof(); o.next())
+            if (o["ozn"].asBool()) out.push_back(static_cast<std::int32_t>(o["Id_o"].asInteger()));
+        return out;
+    }
+    void setValue(int layer, std::int32_t id, const char* field, const Value& v) {
+        Table s = Table::open(setFile(layer));
+        ASSERT_TRUE(s.findKey({Value(id)}));
+        s.edit();
+        s[field].setValue(v);
+        s.post();
+    }
+
+    Tfrmgrop* frame = nullptr;
+    std::vector<std::string> highlighted;
+    int redraws = 0;
+};
+
+TEST_F(DataWindowTest, MarksAndTheStatusBar) {
+    const Ids o = storeLines(5, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "T1\\Warstwa 5");
+    EXPECT_EQ(status(0), "Ilość obiektów : 3");
+    EXPECT_EQ(status(1), "Ilość zaznaczonych : 0");
+    select(1);
+    frame->Action("Zaznacz")->trigger();
+    EXPECT_EQ(status(1), "Ilość zaznaczonych : 1");
+    EXPECT_EQ(markedObjects(), Ids{o[1]});
+    frame->Action("Zaznacz odwrotnie")->trigger();
+    EXPECT_EQ(status(1), "Ilość zaznaczonych : 2");
+    EXPECT_EQ(markedObjects(), (Ids{o[0], o[2]}));
+    EXPECT_EQ(frame->Grid()->currentIndex().row(), 1) << "the current row stays";
+    // A clicked check box changes the row alone.
+    const int ozn = frame->Model()->ColumnOf("ozn");
+    ASSERT_GE(ozn, 0);
+    ASSERT_TRUE(frame->Model()->setData(frame->Model()->index(1, ozn), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(status(1), "Ilość zaznaczonych : 3");
+    EXPECT_EQ(markedObjects(), (Ids{o[0], o[2]}));
+    frame->Action("Odznacz wszystko")->trigger();
+    EXPECT_EQ(status(1), "Ilość zaznaczonych : 0");
+    EXPECT_EQ(markedObjects(), Ids{});
+    EXPECT_GT(redraws, 0);
+    expectConsistent();
+}
+
+TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    open(1);
+    frame->Action("Zaznacz wszystko")->trigger();
+    EXPECT_EQ(status(0), "Ilość obiektów : 0");
+    EXPECT_EQ(status(1), "Ilość zaznaczonych : 0");
+    EXPECT_FALSE(frame->Action("&Kasuj obiekt")->isEnabled());
+    for (const char* b : {"SpeedButton3", "SpeedButton7", "printbtn", "SpeedButton5", "SpeedButton9", "bzewn",
+                          "SpeedButton10", "sb_export", "bzewn2"})
+        EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
+    EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
+    EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
+}
+
+TEST_F(DataWindowTest, AreasShowInTheOptionsUnit) {
+    const Ids o = storeLines(2, 1);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 1));
+    setValue(2, o[0], "Powierzchnia", Value(25000.0));
+    setValue(2, o[0], "Pow_ew", Value(25000.0));
+    DataWindowOptions options;
+    options.AreaUnit = " a";
+    options.AreaDecimals = 1;
+    open(2, options);
+    const int area = frame->Model()->ColumnOf("Powierzchnia");
+    EXPECT_EQ(frame->Model()->Text(0, area), "250.0");
+    EXPECT_EQ(frame->Model()->Text(0, frame->Model()->ColumnOf("Pow_ew")), "250.0");
+    options.AreaUnit = "ha";
+    frame->SetOptions(options);
+    EXPECT_EQ(frame->Model()->Text(0, area), "2.5");
+    EXPECT_EQ(frame->Model()->ColumnOf("id_o"), -1) << "Id_o is not shown";
+    EXPECT_EQ(column(setFile(2), "Powierzchnia"), std::vector<Value>{Value(25000.0)});
+}
+
+TEST_F(DataWindowTest, SortingMakesItsIndexOnceAndFindingWraps) {
+    const Ids o = storeLines(5, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    const char* codes[] = {"b", "c", "a"};
+    for (int i = 0; i < 3; ++i) setValue(5, o[static_cast<std::size_t>(i)], "Kod", Value(codes[i]));
+    open(5);
+    const int kod = frame->Model()->ColumnOf("Kod");
+    select(0, kod);
+    const std::size_t before = Table::open(setFile(5), OpenMode::ReadOnly).indexNames().size();
+    frame->Action("Sortuj")->trigger();
+    EXPECT_EQ(frame->Model()->Text(0, kod), "a");
+    EXPECT_EQ(frame->Model()->Text(2, kod), "c");
+    EXPECT_EQ(frame->CurrentId(), o[0]) << "the row stays current";
+    const std::size_t after = Table::open(setFile(5), OpenMode::ReadOnly).indexNames().size();
+    EXPECT_EQ(after, before + 1);
+    frame->Action("Sortuj")->trigger();
+    EXPECT_EQ(Table::open(setFile(5), OpenMode::ReadOnly).indexNames().size(), after);
+    // Finding: from the row after the current one; the current row last.
+    select(1, kod);  // "b"
+    EXPECT_TRUE(frame->Find("b"));
+    EXPECT_EQ(frame->Grid()->currentIndex().row(), 1);
+    EXPECT_TRUE(frame->Find("a"));
+    EXPECT_EQ(frame->Grid()->currentIndex().row(), 0);
+    EXPECT_FALSE(frame->Find("zzz"));
+    EXPECT_EQ(frame->Grid()->currentIndex().row(), 0);
+}
+
+TEST_F(DataWindowTest, TheRowTimerHighlightsTheRowsElement) {
+    const Ids o = storeLines(5, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    select(1);
+    QElapsedTimer clock;
+    clock.start();
+    while (highlighted.empty() && clock.elapsed() < 2000) QApplication::processEvents();
+    ASSERT_FALSE(highlighted.empty());
+    EXPECT_EQ(highlighted.back(), "T1:5:" + std::to_string(o[1]));
+    const std::size_t n = highlighted.size();
+    clock.restart();
+    while (clock.elapsed() < 450) QApplication::processEvents();
+    EXPECT_EQ(highlighted.size(), n) << "an unchanged row is not highlighted again";
+}
+
+TEST_F(DataWindowTest, APointSetHasNoObjectCommands) {
+    storeLines(1, 6);  // objects whose Id_o equal the points' ids
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 0));
+    open(5);
+    EXPECT_TRUE(frame->PointSet());
+    EXPECT_FALSE(frame->Action("&Kasuj obiekt")->isEnabled());
+    EXPECT_FALSE(frame->Action("Kasuj zaznaczone obiekty")->isEnabled());
+    ui_.queueAnswer(kavro::ui::Button::Yes);
+    frame->DeleteObject();
+    EXPECT_TRUE(messages().empty()) << "not even asked";
+    EXPECT_EQ(column(mapFile("o"), "Id_o").size(), 6u);
+    frame->MarkAll(true);
+    EXPECT_EQ(markedObjects(), Ids{});
+    expectConsistent();
+}
+
+TEST_F(DataWindowTest, ASetWithoutOznGetsIt) {
+    kavro::db::TableDef def;
+    def.fields = {{"Id_o", FieldType::Int32}, {"Kod", FieldType::Text, 5}};
+    def.indexes = {kavro::db::primaryIndex("Id_o", "Id_o")};
+    kavro::db::createTable(setFile(5), def);
+    insert(setFile(5), {{"Id_o", Value(1)}});
+    {
+        Table opis = Table::open(mapFile("opis"));
+        ASSERT_TRUE(opis.findKey({Value(5)}));
+        opis.edit();
+        opis["Zbior"].setBool(true);
+        opis.post();
+    }
+    open(5);
+    const int ozn = frame->Model()->ColumnOf("ozn");
+    ASSERT_GE(ozn, 0);
+    EXPECT_TRUE(frame->Model()->flags(frame->Model()->index(0, ozn)) & Qt::ItemIsUserCheckable);
+}
+
+TEST_F(DataWindowTest, RenumberingFollowsTheGrid) {
+    const Ids o = storeLines(5, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    const char* codes[] = {"c", "a", "b"};
+    for (int i = 0; i < 3; ++i) setValue(5, o[static_cast<std::size_t>(i)], "Kod", Value(codes[i]));
+    open(5);
+    select(0, frame->Model()->ColumnOf("Kod"));
+    frame->Action("Sortuj")->trigger();  // a, b, c: o[1], o[2], o[0]
+    frame->MarkAll(true);
+    select(0, frame->Model()->ColumnOf("Nazwa_obiektu"));
+    onModal<kavro::database::Tfrmprzegrop>([](kavro::database::Tfrmprzegrop* d) {
+        d->Start()->setText("10");
+        d->Step()->setText("5");
+        d->Prefix()->setText("A-");
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    frame->Action("Przenumerowanie")->trigger();
+    Table s = Table::open(setFile(5), OpenMode::ReadOnly);
+    std::vector<std::string> names;
+    for (std::int32_t id : o) {
+        ASSERT_TRUE(s.findKey({Value(id)}));
+        names.push_back(s["Nazwa_obiektu"].asString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A-20", "A-10", "A-15"}));
+    EXPECT_EQ(kavro::datasets::ReadRenumberSettings(kavro::datasets::GrdFile(project(), "T1")).Prefix, "A-");
+    EXPECT_EQ(frame->Model()->Text(0, frame->Model()->ColumnOf("Nazwa_obiektu")), "A-10");
+    expectConsistent();
+}
+
+TEST_F(DataWindowTest, TheDataSetsWindow) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    for (const char* extra : {"idt.db", "IDT.DB"}) std::ofstream(project() + "/" + extra) << "x";
+    std::filesystem::create_directories(project() + "/idt.map");
+    // A second map with no set.
+    ASSERT_TRUE(CreatePointTable(project(), "T2"));
+    std::filesystem::create_directories(mapDir("T2"));
+    ASSERT_TRUE(CreateMapTables(project(), "T2"));
+    {
+        Tfrmzbop w(list(), "Proj", 0, "T2", {});
+        EXPECT_EQ(w.windowTitle().toStdString(), "Zbiory opisów w projekcie : Proj");
+        ASSERT_NE(w.Maps()->currentItem(), nullptr);
+        EXPECT_EQ(w.Maps()->currentItem()->text().toStdString(), "T2");
+        EXPECT_EQ(w.Sets()->count(), 0);
+        EXPECT_FALSE(w.OpenButton()->isEnabled());
+        for (int i = 0; i < w.Maps()->count(); ++i) EXPECT_NE(w.Maps()->item(i)->text().toLower(), "idt");
+        w.Pages()->setCurrentIndex(1);
+        EXPECT_EQ(w.Tables()->count(), 2);
+    }
+    // "Struktura zbioru" on the set the data window shows: it shows the new column.
+    open(5);
+    Tfrmzbop w(list(), "Proj", 0, "T1", {});
+    ASSERT_EQ(w.Sets()->count(), 1);
+    EXPECT_EQ(w.Sets()->item(0)->text().toStdString(), "Warstwa 5");
+    onModal<kavro::database::Tfrmstzb>([](kavro::database::Tfrmstzb* d) {
+        d->AddField();
+        d->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    w.Button1Click();
+    EXPECT_GE(frame->Model()->ColumnOf("Pole4"), 0);
+    // "Usuń zbiór" closes the data window first.
+    QPointer<Tfrmgrop> watched(frame);
+    ui_.queueAnswer(kavro::ui::Button::Yes);
+    w.Button2Click();
+    EXPECT_TRUE(watched.isNull());
+    frame = nullptr;
+    EXPECT_EQ(DataSetFrame, nullptr);
+    EXPECT_EQ(w.Sets()->count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(setFile(5)));
+    expectConsistent();
+}
+
+TEST_F(DataWindowTest, TheFieldChooserRefusesBadNames) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 1));
+    kavro::database::Tfrmlipol chooser(t(), 2, false);
+    EXPECT_EQ(chooser.windowTitle().toStdString(), "Dla warstwy: Warstwa 2");
+    const int before = chooser.List()->count();
+    EXPECT_FALSE(chooser.AddField("a\"b"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Zła nazwa pola"});
+    EXPECT_TRUE(chooser.AddField("Pow obl"));
+    EXPECT_EQ(chooser.List()->count(), before + 1);
+}
+
+}  // namespace
+}  // namespace database_window_test
