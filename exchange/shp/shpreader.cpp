@@ -17,6 +17,7 @@
 #include "core/store/pointtable.h"
 #include "exchange/shp/shpfiles.h"
 #include "exchange/shp/shpsupport.h"
+#include "exchange/shp/vertexpoints.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 
@@ -97,53 +98,6 @@ std::string valueText(const DbfField& f, const DbfValue& v) {
     }
 }
 
-// Points of the table for vertex matching: within [X - t, X + t) and
-// |dY| < t, the one of the highest layer first found in X, Y order.
-class PointGrid {
-public:
-    explicit PointGrid(double t) : t_(t) {}
-    void add(std::int32_t id, double x, double y, std::int64_t layer) {
-        cells_[key(cell(x), cell(y))].push_back({id, x, y, layer});
-    }
-    std::int32_t find(double& x, double& y) const {
-        const Entry* best = nullptr;
-        const std::int64_t cx = cell(x), cy = cell(y);
-        for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-            for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
-                const auto it = cells_.find(key(i, j));
-                if (it == cells_.end()) continue;
-                for (const Entry& e : it->second) {
-                    if (!(e.x >= x - t_ && e.x < x + t_ && std::fabs(e.y - y) < t_)) continue;
-                    if (!best || e.layer > best->layer ||
-                        (e.layer == best->layer && (e.x < best->x || (e.x == best->x && e.y < best->y))))
-                        best = &e;
-                }
-            }
-        if (!best) return -1;
-        x = best->x;
-        y = best->y;
-        return best->id;
-    }
-
-private:
-    struct Entry {
-        std::int32_t id;
-        double x, y;
-        std::int64_t layer;
-    };
-    std::int64_t cell(double v) const { return static_cast<std::int64_t>(std::floor(v / t_)); }
-    static std::uint64_t key(std::int64_t a, std::int64_t b) {
-        return static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(b);
-    }
-    double t_;
-    std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
-};
-
-// The data set of the layer with a column for each attribute field it lacks.
-struct SetColumns {
-    std::vector<int> column;  // per attribute field: data-set column name index, -1 none
-    std::vector<std::string> names;
-};
 
 }  // namespace
 
@@ -411,24 +365,10 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
             }
             tx.commit();
         } else if (isLineType(type) || isPolygonType(type)) {
-            const double t = std::pow(10.0, -table.Options.XYDecimals);
-            PointGrid grid(t);
-            {
-                Table p = table.Points.openAnother(OpenMode::ReadOnly);
-                p.setIndex("");
-                const bool hasWyb = p.hasField("wyb");
-                const Field fId = p.field("Id_p"), fX = p.field("X"), fY = p.field("Y"), fW = p.field("Warstwa");
-                for (p.first(); p.hasCurrent();) {
-                    if (!hasWyb || p["wyb"].asString().empty())
-                        grid.add(static_cast<std::int32_t>(fId.asInteger()), fX.asFloat(), fY.asFloat(),
-                                 fW.asInteger());
-                    p.next();
-                    if (p.eof()) break;
-                }
-            }
             const char letter = isPolygonType(type) ? 'z' : 'o';
             Table points = table.Points.openAnother();
             kavro::store::EditScope tx(table.Points, {&points, &table.O, &table.L, &table.DP, &table.CZ});
+            VertexPoints vertexPoints(points, std::pow(10.0, -table.Options.XYDecimals));
             for (std::size_t i = 0; i < file.Shapes.size(); ++i) {
                 for (const auto& part : file.Shapes[i].Parts) {
                     if (letter == 'z' && part.size() >= 3 && signedArea(part) > 0 && file.Shapes[i].Parts.size() > 1)
@@ -445,24 +385,9 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
                     table.VertexCount = 0;
                     for (std::size_t k = 0; k < n; ++k) {
                         double x = part[k].X, y = part[k].Y;
-                        std::int32_t id = grid.find(x, y);
-                        if (id < 0) {
-                            points.append();
-                            points["Ozn"].setBool(false);
-                            points["Numer"].setString("");
-                            points["Kod"].setInteger(-1);
-                            points["X"].setFloat(x);
-                            points["Y"].setFloat(y);
-                            points["H"].setFloat(std::fabs(part[k].Z) < 1e20 ? part[k].Z : 1e20);
-                            points["Warstwa"].setInteger(1);
-                            if (points.hasField("kolor")) points["kolor"].setInteger(-1);
-                            if (points.hasField("kat")) points["kat"].setFloat(0);
-                            points.post();
-                            kavro::edits::FinishNewPointRow(points);
-                            id = static_cast<std::int32_t>(points.rowId());
-                            grid.add(id, x, y, 1);
-                            ++result.HelperPoints;
-                        }
+                        bool created = false;
+                        const std::int32_t id = vertexPoints.PointAt(x, y, part[k].Z, created);
+                        if (created) ++result.HelperPoints;
                         table.Vertices[k] = VertexEntry{id, x, y, 0};
                         table.VertexCount = static_cast<int>(k + 1);
                     }

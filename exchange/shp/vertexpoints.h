@@ -1,0 +1,38 @@
+#pragma once
+// The points of imported vertices: an existing point of the table within
+// the coordinate tolerance (X in [X - t, X + t), |dY| < t; the highest
+// layer's when several layers have one), else a new helper point ("@" and
+// its Id_p, layer 1). Helper points made on the way are found like the
+// others, so vertices that meet share their point.
+//
+// Writes into `points`, which the caller's transaction covers.
+#include <cstdint>
+#include <memory>
+
+namespace kavro::db {
+class Table;
+}
+
+namespace kavro::exchange {
+
+class VertexPoints {
+public:
+    // Reads the points of `points` whose wyb is empty.
+    VertexPoints(kavro::db::Table& points, double tolerance);
+    ~VertexPoints();
+    VertexPoints(const VertexPoints&) = delete;
+    VertexPoints& operator=(const VertexPoints&) = delete;
+
+    // The point at (x, y), which then hold its coordinates; a new helper
+    // point of height h (1e20 none) when there is none (`created` set).
+    std::int32_t PointAt(double& x, double& y, double h, bool& created);
+    // The point within the tolerance, or -1.
+    std::int32_t Find(double& x, double& y) const;
+
+private:
+    struct Grid;
+    kavro::db::Table& points_;
+    std::unique_ptr<Grid> grid_;
+};
+
+}  // namespace kavro::exchange
