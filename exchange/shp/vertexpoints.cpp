@@ -75,9 +75,14 @@ std::int32_t VertexPoints::Find(double& x, double& y) const {
 std::int32_t VertexPoints::PointAt(double& x, double& y, double h, bool& created) {
     created = false;
     if (const std::int32_t id = Find(x, y); id >= 0) return id;
+    created = true;
+    return Add(x, y, h, "");
+}
+
+std::int32_t VertexPoints::Add(double x, double y, double h, const std::string& number) {
     points_.append();
     points_.field("Ozn").setBool(false);
-    points_.field("Numer").setString("");
+    points_.field("Numer").setString(number);
     points_.field("Kod").setInteger(-1);
     points_.field("X").setFloat(x);
     points_.field("Y").setFloat(y);
@@ -89,7 +94,6 @@ std::int32_t VertexPoints::PointAt(double& x, double& y, double h, bool& created
     kavro::edits::FinishNewPointRow(points_);
     const auto id = static_cast<std::int32_t>(points_.rowId());
     grid_->add(id, x, y, 1);
-    created = true;
     return id;
 }
 

@@ -8,6 +8,7 @@
 // Writes into `points`, which the caller's transaction covers.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kavro::db {
 class Table;
@@ -28,6 +29,9 @@ public:
     std::int32_t PointAt(double& x, double& y, double h, bool& created);
     // The point within the tolerance, or -1.
     std::int32_t Find(double& x, double& y) const;
+    // A new point at (x, y): numbered (layer 1, no code), or a helper point
+    // when `number` is empty.
+    std::int32_t Add(double x, double y, double h, const std::string& number);
 
 private:
     struct Grid;
