@@ -18,6 +18,8 @@
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "exchange/garmin/window/garmindialog.h"
+#include "exchange/shp/window/shpdialogs.h"
 #include "map/legend/Twar_attr_dlg.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
@@ -535,6 +537,31 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             return true;
         }
         case CommandId::MetafileWMF1: kavro::mapwindow::RunMetafileExport(this, content_->Controller()); return true;
+        case CommandId::SHP1: {
+            kavro::exchange::shp::ShpDialogEnvironment env;
+            env.ExportIni = ProgramBinFile("export.ini");
+            env.ExportsIni = ProgramBinFile("exporty.ini");
+            env.DefaultFolder = ProgramFile("export");
+            env.XYDecimals = GlobalOptions ? GlobalOptions->XYDecimals : 2;
+            kavro::exchange::shp::ExportShp(this, content_->Controller().Table(), env);
+            return true;
+        }
+        case CommandId::SHP2:
+            if (kavro::exchange::shp::ImportShpIntoMap(this, content_->Controller().Table())) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
+        case CommandId::garmin1: {
+            kavro::exchange::garmin::GarminDialogOptions o;
+            if (GlobalOptions) {
+                o.Projection = GlobalOptions->Projection;
+                o.Zone1965 = GlobalOptions->Zone1965;
+                o.Meridian2000 = GlobalOptions->Zone2000;
+            }
+            if (kavro::exchange::garmin::ImportGarminIntoMap(this, content_->Controller().Table(), o)) content_->WholeMap();
+            return true;
+        }
         case CommandId::itm_copy: {
             setCursor(Qt::WaitCursor);
             kavro::mapwindow::CopyMapToClipboard(&content_->Controller(), ProgramBinFile("clip.wmf"));

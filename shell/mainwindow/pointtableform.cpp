@@ -1,5 +1,7 @@
 #include "shell/mainwindow/pointtableform.h"
 
+#include "exchange/shp/window/shpdialogs.h"
+
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -149,6 +151,9 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             return true;
         }
         case CommandId::itm_podglad_mapy: content_->ToggleMapPreview(); return true;
+        case CommandId::mnu_exp_shp:
+            kavro::exchange::shp::ExportMarkedPointsToShp(this, content_->Table(), GlobalOptions ? GlobalOptions->XYDecimals : 2);
+            return true;
         default: return false;
     }
 }
