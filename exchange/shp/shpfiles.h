@@ -54,7 +54,7 @@ using RangeTest = std::function<bool(double, double, double, double)>;
 struct ShpExportRequest {
     std::string Folder;
     std::vector<ShpLayerRow> Layers;
-    bool MarkedOnly = false;  // "tylko obiekty zaznaczone"
+    bool MarkedOnly = false;  // "tylko obiekty zaznaczone": objects only, the point files take every point
     RangeTest InRange;
     int XYDecimals = 2;
 };

@@ -433,7 +433,8 @@ ShpExportResult ExportLayers(Ttabele& table, const ShpExportRequest& req) {
             if (!layer) continue;
             if (!writeLayerShapefile(table, req, row, *layer, false, result)) return result;
             int n = 0;
-            if (!WritePointShapefile(table, req.Folder + "/" + row.Target + "_POINT", layer->Nr, req.MarkedOnly, &row,
+            // Every point of the layer: the mark choice is the objects'.
+            if (!WritePointShapefile(table, req.Folder + "/" + row.Target + "_POINT", layer->Nr, false, &row,
                                      req.XYDecimals, req.InRange, result.Error, &n))
                 return result;
             ++result.Files;

@@ -178,6 +178,32 @@ TEST_F(ShpTest, ExportRoundsAndTakesLongNumbers) {
     EXPECT_EQ(pts.Records[1][0].Number, 2);
 }
 
+TEST_F(ShpTest, MarkedOnlyTakesTheMarkedObjectsAndEveryPoint) {
+    makeLayer5();
+    {
+        Table o = Table::open(mapFile("o"));
+        o.setIndex("");
+        ASSERT_TRUE(o.findKey({Value(line_)}));
+        o.edit();
+        o["ozn"].setBool(true);
+        o.post();
+    }
+    ShpExportRequest req;
+    req.Folder = out_;
+    req.MarkedOnly = true;
+    for (const ShpLayerRow& r : LayerRows(t()))
+        if (r.Name == "Warstwa 5") req.Layers.push_back(r);
+    ASSERT_TRUE(ExportLayers(t(), req).Done);
+    std::string error;
+    ShpContents arc, poly, pts;
+    ASSERT_TRUE(ReadShapefile(out_ + "/Warstwa 5_ARC.shp", arc, error));
+    ASSERT_TRUE(ReadShapefile(out_ + "/Warstwa 5_POLYGON.shp", poly, error));
+    ASSERT_TRUE(ReadShapefile(out_ + "/Warstwa 5_POINT.shp", pts, error));
+    EXPECT_EQ(arc.Shapes.size(), 1u);
+    EXPECT_EQ(poly.Shapes.size(), 0u);
+    EXPECT_EQ(pts.Shapes.size(), 7u);
+}
+
 TEST_F(ShpTest, ExportRefusesFileNamesOutsideTheFolder) {
     makeLayer5();
     const ShpExportResult r = exportLayer("Warstwa 5", "../W5");

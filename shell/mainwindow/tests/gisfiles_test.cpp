@@ -241,4 +241,33 @@ TEST_F(GisFilesTest, ShapefilesOutAndInGarminTrackAndGmlThenReopened) {
     EXPECT_EQ(shapesOf(again->Content()->Controller().Table(), {'z'}).size(), 5u);
 }
 
+// "Eksport zaznaczonych punktów do SHP" of the point-table window: the
+// marked points, with their numbers, into the file named in the save dialog.
+TEST_F(GisFilesTest, MarkedPointsOfTheTableWindowToShp) {
+    auto* w = new kavro::mainwindow::TPointTableForm(sampleProject(), SampleTableName);
+    ASSERT_NE(w->Content(), nullptr);
+    QMdiSubWindow* sub = form->AddChild(w);
+    form->MdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    trigger(CommandId::itm_zaz);
+    const std::int64_t points = Table::open(sampleProject() + "/" + SampleTableName + ".db", OpenMode::ReadOnly).recordCount();
+    const std::string file = program.path() + "/zaznaczone.SHP";
+    auto saved = kavro::exchange::shp::ShpSaveDialog();
+    kavro::exchange::shp::ShpSaveDialog() = [&](QWidget*, const std::string& filter) {
+        EXPECT_EQ(filter, "Pliki SHP (*.SHP)|*.SHP");
+        return file;
+    };
+    trigger(CommandId::mnu_exp_shp);
+    kavro::exchange::shp::ShpSaveDialog() = saved;
+    kavro::exchange::shp::ShpContents c;
+    std::string error;
+    ASSERT_TRUE(kavro::exchange::shp::ReadShapefile(file, c, error)) << error;
+    EXPECT_GT(c.Shapes.size(), 10u);
+    EXPECT_LE(static_cast<std::int64_t>(c.Shapes.size()), points);  // points without coordinates are left out
+    ASSERT_EQ(c.Fields.size(), 3u);
+    std::set<std::string> numbers;
+    for (const auto& r : c.Records) numbers.insert(r[1].Text);
+    EXPECT_TRUE(numbers.count("201")) << "a corner of the sample's building";
+}
+
 }  // namespace gisfiles_test
