@@ -24,7 +24,7 @@ std::string fixed(double v, int decimals) {
     return buf;
 }
 
-std::string_view indexOr(const Table& t, std::string_view name) {
+std::string indexOr(const Table& t, std::string_view name) {
     for (const std::string& n : t.indexNames())
         if (kavro::text::equalsNoCase(n, name)) return n;
     return {};

@@ -39,7 +39,7 @@ bool readNumber(std::string_view w, double& out) {
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
-std::string_view indexOr(const Table& t, std::string_view name) {
+std::string indexOr(const Table& t, std::string_view name) {
     for (const std::string& n : t.indexNames())
         if (kavro::text::equalsNoCase(n, name)) return n;
     return {};
