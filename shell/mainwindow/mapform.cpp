@@ -417,6 +417,7 @@ void TMapForm::installTextDialogs() {
 
 // The commands of the main window that RunMainCommand below runs.
 constexpr CommandId kMapRoutedCommands[] = {
+    CommandId::SHP1, CommandId::SHP2, CommandId::garmin1,
     CommandId::itm_zoom_in, CommandId::itm_zoom_out, CommandId::itm_zoom_centr, CommandId::itm_wyb,
     CommandId::itm_zam, CommandId::itm_otw, CommandId::itm_przes, CommandId::itm_spline,
     CommandId::irm_okr1, CommandId::itm_okr2, CommandId::itm_luk, CommandId::itm_war1,

@@ -70,6 +70,7 @@ void TPointTableForm::changeEvent(QEvent* e) {
 
 // The commands of the main window that RunMainCommand below runs.
 constexpr CommandId kTableRoutedCommands[] = {
+    CommandId::mnu_exp_shp,
     CommandId::brak, CommandId::numer, CommandId::kod, CommandId::x, CommandId::y, CommandId::h,
     CommandId::po_zaz, CommandId::itm_zaz, CommandId::itm_odz, CommandId::itm_zaz_odw,
     CommandId::Najblisze1, CommandId::Odszukaniepunktu1, CommandId::Usunieciepunkty1,
