@@ -369,6 +369,13 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
             Table points = table.Points.openAnother();
             kavro::store::EditScope tx(table.Points, {&points, &table.O, &table.L, &table.DP, &table.CZ});
             VertexPoints vertexPoints(points, std::pow(10.0, -table.Options.XYDecimals));
+            // The vertices of every part first, with the helper points they
+            // need reserved; then those points in one go; then the objects.
+            struct StoredPart {
+                std::size_t shape;
+                std::vector<VertexEntry> vertices;
+            };
+            std::vector<StoredPart> parts;
             for (std::size_t i = 0; i < file.Shapes.size(); ++i) {
                 for (const auto& part : file.Shapes[i].Parts) {
                     if (letter == 'z' && part.size() >= 3 && signedArea(part) > 0 && file.Shapes[i].Parts.size() > 1)
@@ -382,22 +389,30 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
                         ++result.CutParts;
                     }
                     if (n < (letter == 'z' ? 3u : 2u)) continue;
-                    table.VertexCount = 0;
+                    StoredPart sp{i, {}};
+                    sp.vertices.reserve(n);
                     for (std::size_t k = 0; k < n; ++k) {
                         double x = part[k].X, y = part[k].Y;
                         bool created = false;
-                        const std::int32_t id = vertexPoints.PointAt(x, y, part[k].Z, created);
+                        const std::int32_t id = vertexPoints.Reserve(x, y, part[k].Z, created);
                         if (created) ++result.HelperPoints;
-                        table.Vertices[k] = VertexEntry{id, x, y, 0};
-                        table.VertexCount = static_cast<int>(k + 1);
+                        sp.vertices.push_back(VertexEntry{id, x, y, 0});
                     }
-                    double area = 0;
-                    const std::int32_t idO = table.StoreObject(-1, nr, 0, letter, false, area);
-                    table.VertexCount = 0;
-                    if (idO > 0) {
-                        stored.push_back({idO, i});
-                        ++result.Objects;
-                    }
+                    parts.push_back(std::move(sp));
+                }
+            }
+            vertexPoints.WriteReserved();
+            for (const StoredPart& sp : parts) {
+                table.VertexCount = 0;
+                for (const VertexEntry& v : sp.vertices)
+                    table.Vertices[static_cast<std::size_t>(table.VertexCount++)] =
+                        VertexEntry{vertexPoints.Resolve(v.PointId), v.X, v.Y, 0};
+                double area = 0;
+                const std::int32_t idO = table.StoreObject(-1, nr, 0, letter, false, area);
+                table.VertexCount = 0;
+                if (idO > 0) {
+                    stored.push_back({idO, sp.shape});
+                    ++result.Objects;
                 }
             }
             tx.commit();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/edits/drawedits.h"
+#include "core/store/pointtable.h"
 #include "platform/db/table.h"
 
 namespace kavro::exchange {
@@ -69,7 +70,9 @@ std::int32_t VertexPoints::Find(double& x, double& y) const {
     if (!e) return -1;
     x = e->x;
     y = e->y;
-    return e->id;
+    // A reserved point once written is found by its Id_p.
+    const std::int32_t written = Resolve(e->id);
+    return written != -1 ? written : e->id;
 }
 
 std::int32_t VertexPoints::PointAt(double& x, double& y, double h, bool& created) {
@@ -95,6 +98,76 @@ std::int32_t VertexPoints::Add(double x, double y, double h, const std::string& 
     const auto id = static_cast<std::int32_t>(points_.rowId());
     grid_->add(id, x, y, 1);
     return id;
+}
+
+std::int32_t VertexPoints::Reserve(double& x, double& y, double h, bool& created) {
+    created = false;
+    if (const std::int32_t id = Find(x, y); id != -1) return id;
+    created = true;
+    const auto id = static_cast<std::int32_t>(-2 - static_cast<std::int64_t>(pending_.size()));
+    pending_.push_back({x, y, h});
+    grid_->add(id, x, y, 1);
+    return id;
+}
+
+std::int32_t VertexPoints::Resolve(std::int32_t id) const {
+    if (id >= -1) return id;
+    const auto k = static_cast<std::size_t>(-2 - static_cast<std::int64_t>(id));
+    return k < written_.size() ? written_[k] : -1;
+}
+
+void VertexPoints::WriteReserved() {
+    const std::size_t from = written_.size();
+    const std::size_t n = pending_.size() - from;
+    if (n == 0) return;
+    // The Ids the rows will get, so that each is written once with its
+    // number "@<Id_p>"; checked afterwards, and mended row by row when the
+    // table gave others.
+    std::int64_t last = 0;
+    {
+        kavro::db::Table p = points_.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex("");
+        p.last();
+        if (p.hasCurrent()) last = p.field("Id_p").asInteger();
+    }
+    const int iOzn = points_.fieldIndex("Ozn"), iNumer = points_.fieldIndex("Numer"), iKod = points_.fieldIndex("Kod"),
+              iX = points_.fieldIndex("X"), iY = points_.fieldIndex("Y"), iH = points_.fieldIndex("H"),
+              iW = points_.fieldIndex("Warstwa"), iPomoc = points_.fieldIndex("pomoc"), iSort = points_.fieldIndex("sort"),
+              iKolor = points_.fieldIndex("kolor"), iKat = points_.fieldIndex("kat");
+    constexpr int kChunk = 20000;
+    for (std::size_t done = 0; done < n;) {
+        const int count = static_cast<int>(std::min<std::size_t>(kChunk, n - done));
+        const std::int64_t first = last + 1;
+        points_.appendRows(count, [&](int k) {
+            const Pending& q = pending_[from + done + static_cast<std::size_t>(k)];
+            const std::string number = "@" + std::to_string(first + k);
+            points_.field(iOzn).setBool(false);
+            points_.field(iNumer).setString(number);
+            points_.field(iKod).setInteger(-1);
+            points_.field(iX).setFloat(q.x);
+            points_.field(iY).setFloat(q.y);
+            points_.field(iH).setFloat(std::fabs(q.h) < 1e20 ? q.h : 1e20);
+            points_.field(iW).setInteger(1);
+            points_.field(iPomoc).setInteger(kavro::store::HelperPointMark);
+            if (iSort >= 0) points_.field(iSort).setInteger(::NumberSortValue(number));
+            if (iKolor >= 0) points_.field(iKolor).setInteger(-1);
+            if (iKat >= 0) points_.field(iKat).setFloat(0);
+        });
+        const std::int64_t end = points_.rowId();
+        const std::int64_t start = end - count + 1;
+        if (start != first) {
+            for (int k = 0; k < count; ++k) {
+                if (!points_.findRowId(start + k)) continue;
+                points_.edit();
+                points_.field(iNumer).setString("@" + std::to_string(start + k));
+                if (iSort >= 0) points_.field(iSort).setInteger(::NumberSortValue("@" + std::to_string(start + k)));
+                points_.post();
+            }
+        }
+        for (int k = 0; k < count; ++k) written_.push_back(static_cast<std::int32_t>(start + k));
+        last = end;
+        done += static_cast<std::size_t>(count);
+    }
 }
 
 }  // namespace kavro::exchange

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kavro::db {
 class Table;
@@ -33,9 +34,22 @@ public:
     // when `number` is empty.
     std::int32_t Add(double x, double y, double h, const std::string& number);
 
+    // Deferred helper points, for many vertices at once: the point at (x, y)
+    // or a placeholder (below -1) of a helper point written by
+    // WriteReserved, which Resolve turns into its Id_p.
+    std::int32_t Reserve(double& x, double& y, double h, bool& created);
+    // Appends the reserved helper points, several to a statement.
+    void WriteReserved();
+    std::int32_t Resolve(std::int32_t id) const;
+
 private:
     struct Grid;
+    struct Pending {
+        double x, y, h;
+    };
     kavro::db::Table& points_;
+    std::vector<Pending> pending_;
+    std::vector<std::int32_t> written_;  // Id_p of pending_[k]
     std::unique_ptr<Grid> grid_;
 };
 

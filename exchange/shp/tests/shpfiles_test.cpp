@@ -284,6 +284,35 @@ TEST_F(ShpTest, SharedVertexIsOneHelperPointAndNearVertexTakesThePoint) {
     expectConsistent();
 }
 
+TEST_F(ShpTest, HelperPointsAreNumberedByTheirIdsAlsoAfterADeletedLastPoint) {
+    // The table gives new rows numbers past a deleted last one.
+    {
+        Table p = Table::open(pointFile());
+        p.setIndex("");
+        p.last();
+        p.deleteRow();
+    }
+    fs::create_directories(out_);
+    writePolylines(out_ + "/lines", {{{100, 100}, {200, 100}, {300, 150}}, {{300, 150}, {400, 100}}});
+    const ShpImportResult r = ImportShapefile(t(), out_ + "/lines.shp", "Warstwa 1", session_);
+    ASSERT_TRUE(r.Imported) << r.Error;
+    EXPECT_EQ(r.HelperPoints, 4);
+    Table p = Table::open(pointFile(), OpenMode::ReadOnly);
+    p.setIndex("");
+    int helpers = 0;
+    for (p.first(); p.hasCurrent();) {
+        if (p["X"].asFloat() >= 100) {
+            ++helpers;
+            EXPECT_EQ(p["Numer"].asString(), "@" + std::to_string(p["Id_p"].asInteger()));
+            EXPECT_EQ(p["pomoc"].asInteger(), kavro::store::HelperPointMark);
+        }
+        p.next();
+        if (p.eof()) break;
+    }
+    EXPECT_EQ(helpers, 4);
+    expectConsistent();
+}
+
 TEST_F(ShpTest, PolygonPartsEachGetTheirRowAndHolesAreReported) {
     fs::create_directories(out_);
     {
