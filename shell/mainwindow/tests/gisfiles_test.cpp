@@ -241,6 +241,45 @@ TEST_F(GisFilesTest, ShapefilesOutAndInGarminTrackAndGmlThenReopened) {
     EXPECT_EQ(shapesOf(again->Content()->Controller().Table(), {'z'}).size(), 5u);
 }
 
+// "SHP" of one file: the dialog's layer list, "&Importuj" onto the layer
+// picked, the object with its row.
+TEST_F(GisFilesTest, OneShapefileOntoTheLayerPicked) {
+    TMapForm* map = openMap(SampleTableName);
+    ASSERT_NE(map, nullptr);
+    Ttabele& t = map->Content()->Controller().Table();
+    const std::size_t before = shapesOf(t, {'z'}).size();
+    const std::string file = std::string(KAVRO_SOURCE_DIR) + "/exchange/shp/tests/data/export/W5_POLYGON.shp";
+    kavro::exchange::shp::ShpOpenDialog() = [&](QWidget*, const std::string&) { return std::vector<std::string>{file}; };
+    std::string picked;
+    bool shown = false;
+    kavro::testing::onModal<kavro::exchange::shp::Timp_shp_dlg>([&](kavro::exchange::shp::Timp_shp_dlg* d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), "Import SHP");
+        ASSERT_GT(d->LayerCombo()->count(), 1);
+        d->LayerCombo()->setCurrentIndex(d->LayerCombo()->findText("Opisy"));
+        picked = d->LayerCombo()->currentText().toStdString();
+        d->ImportButton()->click();
+    });
+    trigger(CommandId::SHP2);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(picked, "Opisy");
+    EXPECT_EQ(shapesOf(t, {'z'}).size(), before + 1);
+    std::int32_t nr = -1;
+    {
+        Table opis = t.Opis.openAnother(OpenMode::ReadOnly);
+        for (opis.first(); opis.hasCurrent();) {
+            if (opis["Nazwa"].asString() == "Opisy") nr = static_cast<std::int32_t>(opis["Nr"].asInteger());
+            opis.next();
+            if (opis.eof()) break;
+        }
+    }
+    ASSERT_GT(nr, 0);
+    Table set = Table::open(sampleProject() + "/" + SampleTableName + ".map/" + std::to_string(nr) + ".db", OpenMode::ReadOnly);
+    ASSERT_EQ(set.recordCount(), 1);
+    set.first();
+    EXPECT_EQ(set["Nazwa_obie"].asString(), "Łąka");
+}
+
 // "Eksport zaznaczonych punktów do SHP" of the point-table window: the
 // marked points, with their numbers, into the file named in the save dialog.
 TEST_F(GisFilesTest, MarkedPointsOfTheTableWindowToShp) {
