@@ -102,6 +102,9 @@ void TLayerNodeClass::BuildActions() {
         nodes::entry("Dla obiektów", [this] { NewObjectDataSet(); }, 3),
         nodes::entry("Dla punktów", [this] { NewPointDataSet(); }, 3),
         Separator(),
+        nodes::header("Exportuj do ... ", 4),
+        nodes::entry("XML-GML", [this] { if (tree_.Hooks.ExportLayerGml) tree_.Hooks.ExportLayerGml(Nr); }, 4),
+        Separator(),
         nodes::entry("Ustaw drukowalną", [this] { SetPrintable(true); }),
         nodes::entry("Ustaw niedrukowalną", [this] { SetPrintable(false); }),
         Separator(),
@@ -127,6 +130,7 @@ ActionList TLayerNodeClass::GetActions() {
         else if (c == "Ustaw warstwę wybieralną") shown = !Selectable;
         else if (c == "Ustaw warstwę niewybieralna") shown = Selectable;
         else if (c == "Nowy zbiór danych.... ") shown = !HasDataSet;
+        else if (c == "Exportuj do ... " || c == "XML-GML") shown = static_cast<bool>(tree_.Hooks.ExportLayerGml);
         else if (c == "Ustaw drukowalną") shown = !Printable;
         else if (c == "Ustaw niedrukowalną") shown = Printable;
         if (shown) out.push_back(a);

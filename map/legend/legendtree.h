@@ -50,6 +50,8 @@ struct LegendHooks {
     std::function<void(const std::string& fileName)> LoadView;
     // "Otwórz zbiór": the main window's data panel shows layer nr's data set.
     std::function<void(std::int32_t nr)> OpenDataSet;
+    // "Exportuj do ... > XML-GML": layer nr's areas as a GML file; none: not offered.
+    std::function<void(std::int32_t nr)> ExportLayerGml;
     // "Lista warstw": the names with their checks; false when cancelled.
     std::function<bool(std::vector<std::pair<std::string, bool>>& items)> ChooseLayers;
     // "Właściwości": the statistics of these layers are shown.

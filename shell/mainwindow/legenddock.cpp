@@ -1,6 +1,8 @@
 #include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/datasetpanel.h"
 
+#include "exchange/gml/window/gmldialog.h"
+
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QPointer>
@@ -134,6 +136,11 @@ void ShowLegendFor(TMapForm& map) {
     };
     hooks.EditLayerLineStyle = [content](std::int32_t& lineType, std::int32_t& colour) {
         return kavro::mapwindow::EditLayerLineStyle(content, lineType, colour);
+    };
+    hooks.ExportLayerGml = [content](std::int32_t nr) {
+        kavro::exchange::gml::GmlSystem s;
+        if (GlobalOptions) s = {GlobalOptions->Projection, GlobalOptions->Zone1965, GlobalOptions->Zone2000};
+        kavro::exchange::gml::RunGmlExport(content, content->Controller().Table(), nr, s);
     };
     hooks.ZoomMapToLayers = [content](const std::vector<std::string>& names) {
         std::vector<std::string> upper;

@@ -22,6 +22,8 @@
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "exchange/garmin/window/garmindialog.h"
+#include "exchange/shp/window/shpdialogs.h"
 #include "map/legend/Twar_attr_dlg.h"
 #include "map/templates/Tm95_frm.h"
 #include "map/templates/dialogsupport.h"
@@ -419,6 +421,7 @@ void TMapForm::installTextDialogs() {
 
 // The commands of the main window that RunMainCommand below runs.
 constexpr CommandId kMapRoutedCommands[] = {
+    CommandId::SHP1, CommandId::SHP2, CommandId::garmin1,
     CommandId::itm_zoom_in, CommandId::itm_zoom_out, CommandId::itm_zoom_centr, CommandId::itm_wyb,
     CommandId::itm_zam, CommandId::itm_otw, CommandId::itm_przes, CommandId::itm_spline,
     CommandId::irm_okr1, CommandId::itm_okr2, CommandId::itm_luk, CommandId::itm_war1,
@@ -568,6 +571,31 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             kavro::exchange::Tfrmexpms::CreateForMode("dxf", c.Table(), view, env, this);
+            return true;
+        }
+        case CommandId::SHP1: {
+            kavro::exchange::shp::ShpDialogEnvironment env;
+            env.ExportIni = ProgramBinFile("export.ini");
+            env.ExportsIni = ProgramBinFile("exporty.ini");
+            env.DefaultFolder = ProgramFile("export");
+            env.XYDecimals = GlobalOptions ? GlobalOptions->XYDecimals : 2;
+            kavro::exchange::shp::ExportShp(this, content_->Controller().Table(), env);
+            return true;
+        }
+        case CommandId::SHP2:
+            if (kavro::exchange::shp::ImportShpIntoMap(this, content_->Controller().Table())) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
+        case CommandId::garmin1: {
+            kavro::exchange::garmin::GarminDialogOptions o;
+            if (GlobalOptions) {
+                o.Projection = GlobalOptions->Projection;
+                o.Zone1965 = GlobalOptions->Zone1965;
+                o.Meridian2000 = GlobalOptions->Zone2000;
+            }
+            if (kavro::exchange::garmin::ImportGarminIntoMap(this, content_->Controller().Table(), o)) content_->WholeMap();
             return true;
         }
         case CommandId::itm_copy: {

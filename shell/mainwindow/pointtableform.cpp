@@ -1,5 +1,7 @@
 #include "shell/mainwindow/pointtableform.h"
 
+#include "exchange/shp/window/shpdialogs.h"
+
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -70,6 +72,7 @@ void TPointTableForm::changeEvent(QEvent* e) {
 
 // The commands of the main window that RunMainCommand below runs.
 constexpr CommandId kTableRoutedCommands[] = {
+    CommandId::mnu_exp_shp,
     CommandId::brak, CommandId::numer, CommandId::kod, CommandId::x, CommandId::y, CommandId::h,
     CommandId::po_zaz, CommandId::itm_zaz, CommandId::itm_odz, CommandId::itm_zaz_odw,
     CommandId::Najblisze1, CommandId::Odszukaniepunktu1, CommandId::Usunieciepunkty1,
@@ -159,6 +162,9 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             return true;
         }
         case CommandId::itm_podglad_mapy: content_->ToggleMapPreview(); return true;
+        case CommandId::mnu_exp_shp:
+            kavro::exchange::shp::ExportMarkedPointsToShp(this, content_->Table(), GlobalOptions ? GlobalOptions->XYDecimals : 2);
+            return true;
         default: return false;
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Internal to exchange/shp.
+#include <string>
+#include <string_view>
+
+#include "platform/db/table.h"
+
+namespace kavro::exchange::shp {
+
+// The table's own spelling of the index `name`, or "" (its primary order)
+// when it has none.
+inline std::string IndexOrEmpty(const kavro::db::Table& t, std::string_view name) {
+    for (const std::string& n : t.indexNames())
+        if (n.size() == name.size()) {
+            bool same = true;
+            for (std::size_t i = 0; i < n.size(); ++i)
+                if (std::tolower(static_cast<unsigned char>(n[i])) != std::tolower(static_cast<unsigned char>(name[i])))
+                    same = false;
+            if (same) return n;
+        }
+    return {};
+}
+
+}  // namespace kavro::exchange::shp
