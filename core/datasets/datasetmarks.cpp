@@ -43,13 +43,6 @@ std::vector<SetRow> readRows(Table& set) {
     return rows;
 }
 
-Table openSet(Ttabele& t, std::int32_t nr) {
-    const std::string path = DataSetPath(t, nr);
-    if (!kavro::db::tableExists(path))
-        throw DbError(DbError::Kind::NotFound, "Warstwa " + std::to_string(nr) + " nie ma zbioru danych.");
-    return Table::open(path);
-}
-
 // The o cursor to write marks through; closed when o has no ozn.
 bool objectMarks(Ttabele& t) { return t.IsOpen() && t.HasMapTables() && t.O.isOpen() && t.O.hasField("ozn"); }
 
@@ -99,7 +92,7 @@ bool ReadDataSetLayer(Ttabele& table, std::int32_t nr, DataSetLayer& out) {
 
 std::int64_t CountMarks(Ttabele& table, std::int32_t nr) {
     try {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         if (!set.hasField("ozn")) return 0;
         std::unordered_set<std::int32_t> ids;
         for (const SetRow& r : readRows(set))
@@ -113,7 +106,7 @@ std::int64_t CountMarks(Ttabele& table, std::int32_t nr) {
 bool EnsureMarkField(Ttabele& table, std::int32_t nr) {
     try {
         {
-            Table set = openSet(table, nr);
+            Table set = OpenSetTable(table, nr);
             if (set.hasField("ozn")) return true;
         }
     } catch (const DbError& e) {
@@ -138,7 +131,7 @@ bool EnsureMarkField(Ttabele& table, std::int32_t nr) {
 
 bool SetRowMark(Ttabele& table, std::int32_t nr, std::int32_t idO, bool mark, bool toObject) {
     return guarded([&] {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         std::vector<SetRow> rows;
         for (const SetRow& r : readRows(set))
             if (r.Id == idO) rows.push_back(r);
@@ -151,7 +144,7 @@ bool SetRowMark(Ttabele& table, std::int32_t nr, std::int32_t idO, bool mark, bo
 
 bool SetAllMarks(Ttabele& table, std::int32_t nr, bool mark) {
     return guarded([&] {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         const std::vector<SetRow> rows = readRows(set);
         const bool objects = objectMarks(table) && isObjectSet(table, nr);
         kavro::store::EditScope scope(set, {&table.O});
@@ -162,7 +155,7 @@ bool SetAllMarks(Ttabele& table, std::int32_t nr, bool mark) {
 
 bool InvertMarks(Ttabele& table, std::int32_t nr) {
     return guarded([&] {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         std::vector<SetRow> on, off;
         for (const SetRow& r : readRows(set)) (r.Mark ? off : on).push_back(r);
         const bool objects = objectMarks(table) && isObjectSet(table, nr);
@@ -176,7 +169,7 @@ bool InvertMarks(Ttabele& table, std::int32_t nr) {
 bool CopyMarksToObjects(Ttabele& table, std::int32_t nr) {
     return guarded([&] {
         if (!objectMarks(table) || !isObjectSet(table, nr)) return;
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         std::vector<std::int64_t> on, off;
         for (const SetRow& r : readRows(set)) (r.Mark ? on : off).push_back(r.Id);
         kavro::store::EditScope scope(table.O);
@@ -189,7 +182,7 @@ bool CopyMarksToObjects(Ttabele& table, std::int32_t nr) {
 
 bool ApplySelectionMarks(Ttabele& table, std::int32_t nr, const std::vector<std::int32_t>& ids) {
     return guarded([&] {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         const std::unordered_set<std::int32_t> chosen(ids.begin(), ids.end());
         std::vector<SetRow> on, off;
         for (const SetRow& r : readRows(set)) (chosen.count(r.Id) ? on : off).push_back(r);
@@ -219,7 +212,7 @@ std::vector<std::int32_t> DeleteMarkedObjects(Ttabele& table, std::int32_t nr) {
     std::vector<std::int32_t> deleted;
     if (!isObjectSet(table, nr)) return deleted;
     guarded([&] {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         std::vector<SetRow> marked;
         for (const SetRow& r : readRows(set))
             if (r.Mark) marked.push_back(r);
@@ -265,7 +258,7 @@ int MarkElementPoints(Ttabele& table, std::int32_t nr, std::int32_t id) {
 bool SetRowValue(Ttabele& table, std::int32_t nr, std::int32_t idO, const std::string& field, const std::string& text,
                  std::string& error) {
     try {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         set.setIndex("");
         if (!set.findKey({Value(idO)})) return false;
         const int f = set.fieldIndex(field);
@@ -294,7 +287,7 @@ bool SetRowValue(Ttabele& table, std::int32_t nr, std::int32_t idO, const std::s
 std::string DuplicateParcelNumber(Ttabele& table, std::int32_t nr, std::int32_t idO) {
     try {
         const std::string folder = table.MapFolder();
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         const int f = set.fieldIndex("numer_dzialki");
         if (f < 0) return {};
         set.setIndex("");

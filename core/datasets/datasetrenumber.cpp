@@ -36,13 +36,6 @@ std::optional<long long> readWhole(std::string s) {
     return v;
 }
 
-Table openSet(Ttabele& t, std::int32_t nr) {
-    const std::string path = DataSetPath(t, nr);
-    if (!kavro::db::tableExists(path))
-        throw DbError(DbError::Kind::NotFound, "Warstwa " + std::to_string(nr) + " nie ma zbioru danych.");
-    return Table::open(path);
-}
-
 // Byte offsets of the characters of UTF-8 text, and its end.
 std::vector<std::size_t> characterStarts(const std::string& s) {
     std::vector<std::size_t> starts;
@@ -126,7 +119,7 @@ RenumberResult Renumber(Ttabele& table, std::int32_t nr, const std::string& fiel
                         const std::vector<std::int32_t>& order, const RenumberSettings& s) {
     RenumberResult out;
     try {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         const int f = set.fieldIndex(field);
         if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
         const bool text = set.fields()[static_cast<std::size_t>(f)].type == FieldType::Text;
@@ -175,7 +168,7 @@ RenumberResult Renumber(Ttabele& table, std::int32_t nr, const std::string& fiel
 RenumberResult RemoveCharacters(Ttabele& table, std::int32_t nr, const std::string& field, const RenumberSettings& s) {
     RenumberResult out;
     try {
-        Table set = openSet(table, nr);
+        Table set = OpenSetTable(table, nr);
         const int f = set.fieldIndex(field);
         if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
         const std::size_t m = s.Characters > 0 ? static_cast<std::size_t>(s.Characters) : 0;

@@ -1,5 +1,6 @@
 #include "core/datasets/datasetsupport.h"
 
+#include "core/datasets/layerdatasets.h"
 #include "core/store/Ttabele.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -16,6 +17,14 @@ bool RequireMap(const Ttabele& table) {
     if (table.IsOpen() && table.HasMapTables()) return true;
     ReportError("Tabela " + table.TableName() + " nie ma mapy.");
     return false;
+}
+
+Table OpenSetTable(Ttabele& table, std::int32_t nr) {
+    const std::string path = DataSetPath(table, nr);
+    if (!kavro::db::tableExists(path))
+        throw kavro::db::DbError(kavro::db::DbError::Kind::NotFound,
+                                 "Warstwa " + std::to_string(nr) + " nie ma zbioru danych.");
+    return Table::open(path);
 }
 
 bool ReadLayer(Ttabele& table, std::int32_t nr, LayerRow& out) {

@@ -29,6 +29,10 @@ struct LayerRow {
 // "Warstwa <nr> nie istnieje.", when there is none.
 bool ReadLayer(Ttabele& table, std::int32_t nr, LayerRow& out);
 
+// The data set of layer `nr`, opened; DbError NotFound, "Warstwa <nr> nie ma
+// zbioru danych.", when the layer has none.
+kavro::db::Table OpenSetTable(Ttabele& table, std::int32_t nr);
+
 // The table's own spelling of an index name; `name` when it has none of it.
 std::string IndexNamed(const kavro::db::Table& t, std::string_view name);
 
