@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
 #include "devices/tachymetry/gsi.h"
 #include "exchange/points/pointtext.h"
 #include "platform/db/query.h"
@@ -17,10 +18,9 @@ namespace kavro::exchange {
 
 namespace {
 
-constexpr double kNoValue = 1e20;
 constexpr std::int32_t kHelperPoint = 2147483647;
 
-bool has(double v) { return v < kNoValue; }
+bool has(double v) { return v < kavro::store::NoValue; }
 
 std::string_view withoutStar(std::string_view line) {
     if (!line.empty() && line.front() == '*') line.remove_prefix(1);
@@ -59,7 +59,7 @@ struct Millimetres {
 std::optional<Millimetres> millimetres(double v) {
     if (!has(v) || !std::isfinite(v)) return std::nullopt;
     const double mm = std::round(std::fabs(v * 1000));
-    if (mm >= kNoValue) return std::nullopt;
+    if (mm >= kavro::store::NoValue) return std::nullopt;
     Millimetres m;
     m.sign = v < 0 ? '-' : '+';
     char buf[40];
@@ -98,9 +98,9 @@ double GsiWordValue(std::string_view line, std::string_view marker) {
     for (const kavro::transfer::GsiWord& w : kavro::transfer::GsiWords(line)) {
         if (w.wi != wi) continue;
         const double v = kavro::transfer::GsiLength(w);
-        return has(v) ? v : kNoValue;
+        return has(v) ? v : kavro::store::NoValue;
     }
-    return kNoValue;
+    return kavro::store::NoValue;
 }
 
 int GsiBlockNumber(std::size_t n) { return n == 0 ? 1 : static_cast<int>((n - 1) % 9999 + 1); }
@@ -369,7 +369,7 @@ std::vector<PointRecord> MarkedPointsInOrder(Ttabele& table) {
         if (!pomoc.isNull() && pomoc.asInteger() == kHelperPoint) continue;
         auto value = [&](const char* name) {
             const kavro::db::Field f = t.field(name);
-            return f.isNull() ? kNoValue : f.asFloat();
+            return f.isNull() ? kavro::store::NoValue : f.asFloat();
         };
         PointRecord r;
         r.number = t["Numer"].asString();

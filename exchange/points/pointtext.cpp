@@ -6,6 +6,7 @@
 
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
@@ -14,7 +15,6 @@ namespace kavro::exchange {
 
 namespace {
 
-constexpr double kNoValue = 1e20;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -36,19 +36,19 @@ double ParseDecimal(std::string_view t) {
         else
             break;
     }
-    if (!digits) return kNoValue;
+    if (!digits) return kavro::store::NoValue;
     if (i < t.size()) {
-        if (t[i] != 'e' && t[i] != 'E') return kNoValue;
+        if (t[i] != 'e' && t[i] != 'E') return kavro::store::NoValue;
         std::size_t j = i + 1;
         if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-        if (j >= t.size()) return kNoValue;
+        if (j >= t.size()) return kavro::store::NoValue;
         for (; j < t.size(); ++j)
-            if (!isDigit(t[j])) return kNoValue;
+            if (!isDigit(t[j])) return kavro::store::NoValue;
     }
     const std::string s(t.substr(start));
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (!std::isfinite(v) || std::fabs(v) >= kNoValue) return kNoValue;
+    if (!std::isfinite(v) || std::fabs(v) >= kavro::store::NoValue) return kavro::store::NoValue;
     return v;
 }
 
@@ -141,7 +141,7 @@ void writeLineExtras(Ttabele& table, std::int32_t id, const TextImportLine& line
                 f.setString(token);
             } else {
                 const double v = ParseDecimal(token);
-                if (v >= kNoValue) continue;
+                if (v >= kavro::store::NoValue) continue;
                 if (f.type() == FieldType::Float)
                     f.setFloat(v);
                 else if (f.type() == FieldType::Int16 || f.type() == FieldType::Int32) {
@@ -257,7 +257,7 @@ std::string ExportTextLines(Ttabele& table, const std::vector<ExportColumn>& col
         const kavro::db::Field f = p.field(name);
         if (f.isNull()) return std::string();
         const double v = f.asFloat();
-        return v >= kNoValue ? std::string() : FloatToText(decimals, v);
+        return v >= kavro::store::NoValue ? std::string() : FloatToText(decimals, v);
     };
     for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
         if (!p["Ozn"].asBool()) continue;
