@@ -25,6 +25,7 @@
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
+#include "project/database/qtext.h"
 #include "shell/dialogs/fieldcaption.h"
 
 namespace kavro::database {
@@ -35,7 +36,6 @@ using kavro::db::Value;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 struct ButtonSpec {
     const char* name;

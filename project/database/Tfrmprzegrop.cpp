@@ -13,12 +13,11 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ui.h"
+#include "project/database/qtext.h"
 
 namespace kavro::database {
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // Enter moves the focus on to `next`.
 class EnterMoves : public QObject {

@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "project/database/qtext.h"
 #include "shell/dialogs/fieldcaption.h"
 
 namespace kavro::database {
@@ -25,7 +26,6 @@ namespace kavro::database {
 using kavro::db::DbError;
 
 namespace {
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 // Rows shown in the preview; the marking takes every row the query returns.
 constexpr int kPreviewLimit = 2000;
 }  // namespace

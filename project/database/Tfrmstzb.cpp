@@ -17,14 +17,13 @@
 #include "core/store/Ttabele.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "project/database/qtext.h"
 
 namespace kavro::database {
 
 using namespace kavro::datasets;
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 }  // namespace
 
 Tfrmstzb::Tfrmstzb(Ttabele& table, std::int32_t layer, QWidget* parent) : QDialog(parent), table_(table) {

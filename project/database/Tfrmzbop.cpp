@@ -19,12 +19,11 @@
 #include "platform/ui/ui.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmstzb.h"
+#include "project/database/qtext.h"
 
 namespace kavro::database {
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
-QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 std::string text(const QListWidgetItem* i) { return i ? i->text().toStdString() : std::string(); }
 }  // namespace
 
