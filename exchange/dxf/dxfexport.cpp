@@ -262,12 +262,13 @@ private:
                 const std::int64_t code = points_["Kod"].isNull() ? -1 : points_["Kod"].asInteger();
                 const bool placed = !isBad(x) && !isBad(y);
                 if (placed) {
+                    const std::string text = t_.GetCodeText(static_cast<std::int32_t>(code));
+                    // The code goes out as its text, which the import looks up
+                    // (the id is the project's own): empty for none.
                     if (o_.PointsAsHeightBlocks)
                         DxfWriteInsert(f_, "pikieta", a_, y, x, kat, scale_, h, true);
                     else
-                        DxfWritePoint(f_, points_["Numer"].asString(), std::to_string(code), y, x, h, a_,
-                                      o_.PointsWithNumbers);
-                    const std::string text = t_.GetCodeText(static_cast<std::int32_t>(code));
+                        DxfWritePoint(f_, points_["Numer"].asString(), text, y, x, h, a_, o_.PointsWithNumbers);
                     int symbol = 0;
                     if (!text.empty() && symbolOf(code, symbol))
                         DxfWriteInsert(f_, text, a_, y, x, kat, scale_, o_.Blocks3D ? h : NoHeight,

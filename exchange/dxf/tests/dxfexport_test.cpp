@@ -118,7 +118,13 @@ TEST_F(DxfExportTest, PointOptions) {
     for (const Entity& e : numbered)
         if (e.type == "POINT" && e.get(1111) == "1") one = &e;
     ASSERT_NE(one, nullptr);
-    EXPECT_EQ(one->get(1112), "10");
+    EXPECT_EQ(one->get(1112), "PKT") << "the code's text, as the import reads it";
+    const Entity* none = nullptr;
+    for (const Entity& e : numbered)
+        if (e.type == "POINT" && e.get(1111) == "2") none = &e;
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->has(1112));
+    EXPECT_EQ(none->get(1112), "") << "no code";
 }
 
 TEST_F(DxfExportTest, ObjectsAndTexts) {
