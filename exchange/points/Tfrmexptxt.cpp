@@ -24,7 +24,7 @@ using kavro::exchange::ExportColumn;
 
 namespace {
 
-constexpr const char* kSection = "export_txt";
+constexpr const char* kExportSection = "export_txt";
 constexpr const char* kOrder = "export_txt_kolej";
 
 }  // namespace
@@ -114,11 +114,11 @@ void Tfrmexptxt::load() {
     }
     rows.insert(rows.end(), defaults_.begin() + 6, defaults_.end());
     for (ExportColumn& c : rows) {
-        c.Width = ini.ReadInteger(kSection, c.Name + "r", 20);
-        c.Export = ini.ReadBool(kSection, c.Name + "ok", c.Export);
+        c.Width = ini.ReadInteger(kExportSection, c.Name + "r", 20);
+        c.Export = ini.ReadBool(kExportSection, c.Name + "ok", c.Export);
     }
     fill(rows);
-    const std::string separator = ini.ReadString(kSection, "separator", "\t");
+    const std::string separator = ini.ReadString(kExportSection, "separator", "\t");
     if (separator == "1")
         rb->setChecked(true);
     else if (separator == "2")
@@ -129,7 +129,7 @@ void Tfrmexptxt::load() {
         ri->setChecked(true);
         eznak->setText(QString::fromStdString(separator));
     }
-    nazwy->setChecked(ini.ReadBool(kSection, "nazwy_kolumn", true));
+    nazwy->setChecked(ini.ReadBool(kExportSection, "nazwy_kolumn", true));
     separatorChanged();
 }
 
@@ -221,14 +221,14 @@ void Tfrmexptxt::okClick() {
 void Tfrmexptxt::SaveSettings() {
     try {
         TIniFile ini(inputs_.IniPath);
-        ini.WriteBool(kSection, "nazwy_kolumn", nazwy->isChecked());
+        ini.WriteBool(kExportSection, "nazwy_kolumn", nazwy->isChecked());
         const std::string other = kavro::exchange::SeparatorIniValue(eznak->text().toStdString());
-        ini.WriteString(kSection, "separator",
+        ini.WriteString(kExportSection, "separator",
                         rb->isChecked() ? "1" : rt->isChecked() ? "2" : rs->isChecked() ? "3" : other);
         const std::vector<ExportColumn> rows = Columns();
         for (const ExportColumn& c : rows) {
-            ini.WriteInteger(kSection, c.Name + "r", c.Width);
-            ini.WriteBool(kSection, c.Name + "ok", c.Export);
+            ini.WriteInteger(kExportSection, c.Name + "r", c.Width);
+            ini.WriteBool(kExportSection, c.Name + "ok", c.Export);
         }
         for (int i = 0; i < 6 && i < static_cast<int>(rows.size()); ++i)
             ini.WriteString(kOrder, std::to_string(i), rows[i].Name);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kSection = "import_txt";
+constexpr const char* kImportSection = "import_txt";
 // The six drop-down lists under the column list, kept with the settings.
 constexpr const char* kKeys[] = {"k1", "k2", "k3", "k4", "k5", "k6"};
 
@@ -177,10 +177,10 @@ void Tfrmptxt::readSettingsFile() {
     TIniFile ini(inputs_.IniPath);
     for (int i = 0; i < lista->count(); ++i) {
         const std::string caption = lista->item(i)->text().toStdString();
-        lista->item(i)->setCheckState(ini.ReadString(kSection, caption, "") == "no" ? Qt::Unchecked : Qt::Checked);
+        lista->item(i)->setCheckState(ini.ReadString(kImportSection, caption, "") == "no" ? Qt::Unchecked : Qt::Checked);
     }
-    for (int i = 0; i < 6; ++i) k_[i] = ini.ReadInteger(kSection, kKeys[i], i);
-    const std::string separator = ini.ReadString(kSection, "separator", "1");
+    for (int i = 0; i < 6; ++i) k_[i] = ini.ReadInteger(kImportSection, kKeys[i], i);
+    const std::string separator = ini.ReadString(kImportSection, "separator", "1");
     if (separator == "1") {
         rt->setChecked(true);
         eznak->setEnabled(false);
@@ -192,8 +192,8 @@ void Tfrmptxt::readSettingsFile() {
         eznak->setEnabled(true);
         eznak->setText(QString::fromStdString(separator));
     }
-    kol->setChecked(ini.ReadBool(kSection, "kol", false));
-    sep->setChecked(ini.ReadBool(kSection, "sep", false));
+    kol->setChecked(ini.ReadBool(kImportSection, "kol", false));
+    sep->setChecked(ini.ReadBool(kImportSection, "sep", false));
 }
 
 void Tfrmptxt::detectTabSeparator() {
@@ -220,13 +220,13 @@ void Tfrmptxt::SaveSettings() {
 void Tfrmptxt::writeSettings() {
     TIniFile ini(inputs_.IniPath);
     for (int i = 0; i < lista->count(); ++i)
-        ini.WriteString(kSection, lista->item(i)->text().toStdString(),
+        ini.WriteString(kImportSection, lista->item(i)->text().toStdString(),
                         lista->item(i)->checkState() == Qt::Checked ? "ok" : "no");
-    for (int i = 0; i < 6; ++i) ini.WriteInteger(kSection, kKeys[i], k_[i]);
+    for (int i = 0; i < 6; ++i) ini.WriteInteger(kImportSection, kKeys[i], k_[i]);
     const std::string other = kavro::exchange::SeparatorIniValue(eznak->text().toStdString());
-    ini.WriteString(kSection, "separator", rt->isChecked() ? "1" : rs->isChecked() ? "2" : other);
-    ini.WriteBool(kSection, "kol", kol->isChecked());
-    ini.WriteBool(kSection, "sep", sep->isChecked());
+    ini.WriteString(kImportSection, "separator", rt->isChecked() ? "1" : rs->isChecked() ? "2" : other);
+    ini.WriteBool(kImportSection, "kol", kol->isChecked());
+    ini.WriteBool(kImportSection, "sep", sep->isChecked());
 }
 
 void Tfrmptxt::move(int by) {
