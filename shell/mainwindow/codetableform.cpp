@@ -10,6 +10,7 @@
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "settings/options.h"
+#include "shell/mainwindow/textcompare.h"
 #include "shell/session/session.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/dockpanels.h"
@@ -21,10 +22,6 @@ namespace kavro::mainwindow {
 namespace {
 
 TFormKavroMDI* documentOf(QMdiSubWindow* sub) { return sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr; }
-
-bool sameNoCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
 
 }  // namespace
 
@@ -41,7 +38,7 @@ TCodeTableForm::TCodeTableForm(TMainForm& main, const std::string& linkedTable, 
         const auto children = form->ChildWindows();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             TFormKavroMDI* w = documentOf(it->data());
-            if (!w || w->ModuleKind != PointTableWindowKind || !sameNoCase(w->TableName(), table)) continue;
+            if (!w || w->ModuleKind != PointTableWindowKind || !kavro::mainwindow::SameNoCase(w->TableName(), table)) continue;
             Tfrmbaza* t = static_cast<TPointTableForm*>(w)->Content();
             if (!t) continue;
             found = true;

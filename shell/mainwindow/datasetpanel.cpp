@@ -27,6 +27,7 @@
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
+#include "shell/mainwindow/textcompare.h"
 #include "shell/session/session.h"
 
 namespace kavro::mainwindow {
@@ -36,17 +37,13 @@ namespace {
 constexpr const char* kPanel = "pnl_dane";
 QPointer<kavro::database::Tfrmgrop> frame;
 
-bool sameNoCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 // The first map window of the table among the main window's children.
 kavro::mapwindow::Tmapa* firstMapOf(TMainForm& form, const std::string& table, QMdiSubWindow** subOut = nullptr) {
     const std::string folder = ProjectTableList ? ProjectTableList->ProjectFolder() : std::string();
     for (const auto& sub : form.ChildWindows()) {
         auto* w = sub ? qobject_cast<TMapForm*>(sub->widget()) : nullptr;
-        if (!w || w->ModuleKind != MapWindowKind || !sameNoCase(w->TableName(), table) ||
-            !sameNoCase(w->TableFolder(), folder) || !w->Content())
+        if (!w || w->ModuleKind != MapWindowKind || !kavro::mainwindow::SameNoCase(w->TableName(), table) ||
+            !kavro::mainwindow::SameNoCase(w->TableFolder(), folder) || !w->Content())
             continue;
         if (subOut) *subOut = sub.data();
         return w->Content();

@@ -61,6 +61,7 @@
 #include "map/control/leaders.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/textcompare.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -242,17 +243,13 @@ kavro::mapwindow::MapWindowOptions optionsNow() {
 
 TFormKavroMDI* documentOf(QMdiSubWindow* sub) { return sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr; }
 
-bool sameNoCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 // The first open map window of the point-table window's table (its map
 // folder, letter case aside), or null.
 QMdiSubWindow* mapWindowOf(TMainForm& f, Tfrmbaza& table, kavro::mapwindow::Tmapa*& map) {
     for (const auto& sub : f.ChildWindows()) {
         TFormKavroMDI* w = documentOf(sub.data());
-        if (!w || w->ModuleKind != MapWindowKind || !sameNoCase(w->TableName(), table.TableName()) ||
-            !sameNoCase(w->TableFolder(), table.TableFolder()))
+        if (!w || w->ModuleKind != MapWindowKind || !kavro::mainwindow::SameNoCase(w->TableName(), table.TableName()) ||
+            !kavro::mainwindow::SameNoCase(w->TableFolder(), table.TableFolder()))
             continue;
         map = static_cast<TMapForm*>(w)->Content();
         if (map) return sub.data();
@@ -350,8 +347,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         if (!f) return;
         for (const auto& sub : f->ChildWindows()) {
             TFormKavroMDI* w = documentOf(sub.data());
-            if (!w || w->ModuleKind != PointTableWindowKind || !sameNoCase(w->TableName(), table) ||
-                !sameNoCase(w->TableFolder(), folder_))
+            if (!w || w->ModuleKind != PointTableWindowKind || !kavro::mainwindow::SameNoCase(w->TableName(), table) ||
+                !kavro::mainwindow::SameNoCase(w->TableFolder(), folder_))
                 continue;
             if (Tfrmbaza* t = static_cast<TPointTableForm*>(w)->Content()) t->GotoPoint(id);
             return;
@@ -641,7 +638,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
 TMapForm* OpenMapWindow(TMainForm& f, const std::string& folder, const std::string& name) {
     for (const auto& sub : f.ChildWindows()) {
         TFormKavroMDI* w = documentOf(sub.data());
-        if (w && w->ModuleKind == MapWindowKind && sameNoCase(w->TableName(), name)) {
+        if (w && w->ModuleKind == MapWindowKind && kavro::mainwindow::SameNoCase(w->TableName(), name)) {
             f.MdiArea()->setActiveSubWindow(sub.data());
             return static_cast<TMapForm*>(w);
         }
@@ -659,7 +656,7 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
     bool any = false;
     for (const auto& sub : f.ChildWindows()) {
         TFormKavroMDI* w = documentOf(sub.data());
-        if (w && w->ModuleKind == PointTableWindowKind && sameNoCase(w->TableName(), name)) {
+        if (w && w->ModuleKind == PointTableWindowKind && kavro::mainwindow::SameNoCase(w->TableName(), name)) {
             f.MdiArea()->setActiveSubWindow(sub.data());
             any = true;
         }

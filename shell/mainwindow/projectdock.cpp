@@ -27,6 +27,7 @@
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/projectcaption.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/textcompare.h"
 #include "shell/mainwindow/transformform.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
@@ -38,10 +39,6 @@ namespace {
 // without it.
 constexpr int kDescriptionWidth = 268;
 constexpr int kTreeMargin = 4;
-
-bool sameNoCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
 
 TFormKavroMDI* documentOf(QMdiSubWindow* sub) { return sub ? qobject_cast<TFormKavroMDI*>(sub->widget()) : nullptr; }
 
@@ -71,7 +68,7 @@ kavro::project::TreeContext contextFor(TMainForm& form) {
         const auto children = f->ChildWindows();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             TFormKavroMDI* w = documentOf(*it);
-            if (w && w->ModuleKind == PointTableWindowKind && sameNoCase(w->TableName(), table)) {
+            if (w && w->ModuleKind == PointTableWindowKind && kavro::mainwindow::SameNoCase(w->TableName(), table)) {
                 f->MdiArea()->setActiveSubWindow(*it);
                 return;
             }
@@ -92,7 +89,7 @@ kavro::project::TreeContext contextFor(TMainForm& form) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             TFormKavroMDI* w = documentOf(*it);
             if (w && (w->ModuleKind == PointTableWindowKind || w->ModuleKind == MapWindowKind) &&
-                sameNoCase(w->TableName(), table))
+                kavro::mainwindow::SameNoCase(w->TableName(), table))
                 delete it->data();
         }
     };
