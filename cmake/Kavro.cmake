@@ -87,6 +87,11 @@ set(KAVRO_TEST_FONT_ENV_MODIFICATION "FREETYPE_PROPERTIES=unset:" "FONTCONFIG_SY
 # The test code itself is compiled without optimisation: it runs once, and
 # optimising it costs half the compile time of a test file. The libraries it
 # tests keep the flags of the build.
+# The tests' scratch folders (KAVRO_TEST_BINARY_DIR in their environment),
+# when not each test folder's build folder: a folder in memory (scripts/test
+# takes one under /dev/shm) spares the disk the files the tests make, write,
+# sync and delete. Each test folder's place in it is made when CTest starts.
+set(KAVRO_TEST_SCRATCH "" CACHE PATH "Folder for the tests' scratch folders (empty: the build folder)")
 set(KAVRO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test code (not of the libraries it tests)")
 
 # The flags every test executable is compiled with (kavro_test, and the
@@ -217,8 +222,16 @@ function(kavro_test name)
         if(KAVRO_USE_PCH)
             target_precompile_headers(${exe} REUSE_FROM kavro_test_pch)
         endif()
+        # Where the tests make their scratch folders: the folder's build
+        # folder, or its place under KAVRO_TEST_SCRATCH.
+        if(KAVRO_TEST_SCRATCH)
+            file(RELATIVE_PATH scratch ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+            set(scratch ${KAVRO_TEST_SCRATCH}/${scratch})
+        else()
+            set(scratch ${CMAKE_CURRENT_BINARY_DIR})
+        endif()
         # The tests get their environment through env(1), which runs them.
-        set(emulator "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+        set(emulator "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${scratch};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
         set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
         # Its cases are listed when CTest starts, once after each build of it,
         # and registered one CTest test per suite (cmake/KavroGTestGroups.cmake).
@@ -228,6 +241,7 @@ function(kavro_test name)
 set(KAVRO_GTEST_NAME [==[${exe}]==])
 set(KAVRO_GTEST_EMULATOR [==[${emulator}]==])
 set(KAVRO_GTEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(KAVRO_GTEST_SCRATCH [==[${scratch}]==])
 set(KAVRO_GTEST_TIMEOUT ${KAVRO_TEST_CASE_TIMEOUT})
 set(KAVRO_GTEST_TIMEOUT_MAX ${KAVRO_TEST_SUITE_TIMEOUT})
 set(KAVRO_GTEST_PART ${KAVRO_TEST_SUITE_PART})

@@ -13,6 +13,7 @@
 #   KAVRO_GTEST_NAME      its target's name (for the test that says it is not built)
 #   KAVRO_GTEST_EMULATOR  the command that runs it (env(1) with the tests' environment)
 #   KAVRO_GTEST_DIR       the working folder of its tests
+#   KAVRO_GTEST_SCRATCH   the folder its tests make their scratch folders in
 #   KAVRO_GTEST_TIMEOUT   seconds a case may take
 #   KAVRO_GTEST_TIMEOUT_MAX  seconds a test of several cases may take at most
 #   KAVRO_GTEST_PART      cases at most in one test
@@ -21,6 +22,10 @@ if(NOT EXISTS "${KAVRO_GTEST_EXE}")
     add_test(${KAVRO_GTEST_NAME}_NOT_BUILT ${KAVRO_GTEST_NAME}_NOT_BUILT)
     return()
 endif()
+
+# Made here, when CTest starts, since it may lie outside the build folder
+# (KAVRO_TEST_SCRATCH) in a folder that does not last (/dev/shm).
+file(MAKE_DIRECTORY "${KAVRO_GTEST_SCRATCH}")
 
 # The list of cases is kept next to the executable until it is built again.
 set(_kavro_list "${KAVRO_GTEST_EXE}.gtest-list")

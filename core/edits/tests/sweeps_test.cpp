@@ -7,7 +7,8 @@
 // after any whole number of its points). One test per edit and fault, so
 // that each runs as a test of its own. A full disk breaks one edit of each
 // kind off at every step (in the build without sanitizers), the others at a
-// spread; the nightly sweeps
+// spread; the build without sanitizers leaves out the steps the sanitizer
+// build takes. The nightly sweeps
 // (KAVRO_NIGHTLY_SWEEPS=1) take every step of every edit, for both faults.
 #include <gtest/gtest.h>
 
@@ -497,10 +498,12 @@ constexpr bool kSanitized = false;
 // Deletions, layer clearing, point moves and stores: about a dozen steps
 // each; StoreObject, whose letters share a few paths: about five. Under the
 // sanitizers half as many, and a kill only right after each commit (where
-// the map's files part ways) and past the end: the build as users make it
-// takes the whole spread.
-constexpr long kEditSpread = kSanitized ? 5 : 10, kLetterSpread = kSanitized ? 2 : 4;
-constexpr bool kKillOnlyAfterCommits = kSanitized;
+// the map's files part ways) and past the end. The build as users make it
+// takes the whole spread, but not the steps the sanitizer build takes (CI
+// runs both, and the step counts do not depend on the build): the two
+// builds together break each edit off at every step of the whole spread.
+constexpr long kFullEditSpread = 10, kFullLetterSpread = 4;
+constexpr long kSanitizedEditSpread = 5, kSanitizedLetterSpread = 2;
 
 // One edit of each kind, broken off by a full disk at every step in every
 // run of the tests; the others get every step in the nightly sweeps.
@@ -690,14 +693,24 @@ protected:
         SCOPED_TRACE(edit.name);
         const std::vector<std::string> states = allowedStates(edit);
         const Steps steps = countSteps(edit);
-        const long spread = everyStep ? 0 : c.group == Group::Edits ? kEditSpread : kLetterSpread;
-        std::vector<long> chosen = chosenSteps(steps.edit, steps.all, spread, fault == Fault::DiskFull);
-        if (fault == Fault::Kill && !everyStep && kKillOnlyAfterCommits) chosen = {steps.edit + 1};
         if (fault == Fault::Kill) {
             ASSERT_FALSE(steps.commits.empty()) << "the edit committed nothing";
-            for (long s : steps.commits) chosen.push_back(s + 1);
-            std::sort(chosen.begin(), chosen.end());
-            chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+        }
+        const bool letters = c.group == Group::Letters;
+        const std::vector<long> sanitized = sanitizedSteps(steps, fault, letters);
+        std::vector<long> chosen;
+        if (kSanitized && !everyStep) {
+            chosen = sanitized;
+        } else {
+            chosen = chosenSteps(steps.edit, steps.all, everyStep ? 0 : letters ? kFullLetterSpread : kFullEditSpread,
+                                 fault == Fault::DiskFull);
+            if (fault == Fault::Kill) addCommits(chosen, steps);
+            // The nightly sweeps take every step; else the sanitizer build's
+            // steps are left to it, all but the last, past the edit.
+            if (!kSanitized && !nightlySweeps())
+                std::erase_if(chosen, [&](long n) {
+                    return n != chosen.back() && std::binary_search(sanitized.begin(), sanitized.end(), n);
+                });
         }
         std::string failures;
         int finished = 0;
@@ -720,6 +733,27 @@ protected:
         EXPECT_GE(finished, 1);
         std::fprintf(stderr, "%s: %zu runs over %ld steps (%ld with the closing), %zu commits\n", edit.key,
                      chosen.size(), steps.edit, steps.all, steps.commits.size());
+    }
+
+    // For a kill, every step right after a commit of some file.
+    static void addCommits(std::vector<long>& chosen, const Steps& steps) {
+        for (long s : steps.commits) chosen.push_back(s + 1);
+        std::sort(chosen.begin(), chosen.end());
+        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    }
+
+    // The steps the sanitizer build breaks the edit off at, in order: for a
+    // kill those right after its commits and past its end, for a full disk
+    // half the spread.
+    static std::vector<long> sanitizedSteps(const Steps& steps, Fault fault, bool letters) {
+        std::vector<long> chosen;
+        if (fault == Fault::Kill) {
+            chosen = {steps.edit + 1};
+            addCommits(chosen, steps);
+        } else {
+            chosen = chosenSteps(steps.edit, steps.all, letters ? kSanitizedLetterSpread : kSanitizedEditSpread, true);
+        }
+        return chosen;
     }
 
     int scratchCount_ = 0;
