@@ -27,7 +27,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -38,25 +38,13 @@ using kavro::mainwindow::CommandId;
 using kavro::mainwindow::ProjectTreeFrame;
 using kavro::mainwindow::TMapForm;
 
-class DxfImportWindowTest : public MainFormFixture {
+class DxfImportWindowTest : public MapWindowsFixture {
 protected:
     kavro::project::testing::QueuedDialogs dialogs;
 
     void SetUp() override {
-        MainFormFixture::SetUp();
+        MapWindowsFixture::SetUp();
         MakeSampleProject(program.path());
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterPointTableWindow();
-        kavro::mainwindow::RegisterMapWindow();
-    }
-    void TearDown() override {
-        RegisterWindowOpener(LayoutKind::Table, {});
-        RegisterWindowOpener(LayoutKind::Map, {});
-        kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
-        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
-        kavro::pointtable::RegisterPointTableCommand("HighlightPointOnMap", {});
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
     }
     static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
     std::vector<TMapForm*> maps(TMainForm& form) {

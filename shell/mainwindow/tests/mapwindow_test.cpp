@@ -71,7 +71,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/routing.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 
 namespace {
@@ -82,25 +82,10 @@ using kavro::mainwindow::ProjectTreeFrame;
 using kavro::mainwindow::TMapForm;
 using kavro::mainwindow::TPointTableForm;
 
-class MapWindowTest : public MainFormFixture {
+class MapWindowTest : public MapWindowsFixture {
 protected:
     kavro::project::testing::QueuedDialogs dialogs;
 
-    void SetUp() override {
-        MainFormFixture::SetUp();
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterPointTableWindow();
-        kavro::mainwindow::RegisterMapWindow();
-    }
-    void TearDown() override {
-        RegisterWindowOpener(LayoutKind::Table, {});
-        RegisterWindowOpener(LayoutKind::Map, {});
-        kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
-        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
-        kavro::pointtable::RegisterPointTableCommand("HighlightPointOnMap", {});
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
-    }
     template <class W> std::vector<W*> windows(TMainForm& form) {
         std::vector<W*> out;
         for (const auto& sub : form.ChildWindows())

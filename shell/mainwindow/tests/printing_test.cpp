@@ -43,7 +43,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -96,15 +96,12 @@ void type(QLineEdit* e, const QString& text) {
     QTest::keyClicks(e, text);
 }
 
-class SamplePrintingTest : public MainFormFixture {
+class SamplePrintingTest : public MapWindowsFixture {
 protected:
     kavro::project::testing::QueuedDialogs dialogs;
 
     void SetUp() override {
-        MainFormFixture::SetUp();
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterPointTableWindow();
-        kavro::mainwindow::RegisterMapWindow();
+        MapWindowsFixture::SetUp();
         kavro::mainwindow::RegisterFormSheetWindow();
         savedOpen_ = kavro::forms::FormSheetOpenDialog();
         savedSetup_ = kavro::forms::FormSheetPrinterSetup();
@@ -115,13 +112,7 @@ protected:
         kavro::forms::FormSheetOpenDialog() = savedOpen_;
         kavro::forms::FormSheetPrinterSetup() = savedSetup_;
         kavro::mainwindow::UnregisterFormSheetWindow();
-        RegisterWindowOpener(LayoutKind::Table, {});
-        RegisterWindowOpener(LayoutKind::Map, {});
-        kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
-        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
-        kavro::pointtable::RegisterPointTableCommand("HighlightPointOnMap", {});
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
+        MapWindowsFixture::TearDown();
     }
     template <class W> std::vector<W*> windows() {
         std::vector<W*> out;

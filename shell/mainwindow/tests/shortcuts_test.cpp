@@ -37,7 +37,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 
 namespace {
@@ -99,26 +99,11 @@ public:
     QFrame* field = nullptr;
 };
 
-class ShortcutsTest : public MainFormFixture {
+class ShortcutsTest : public MapWindowsFixture {
 protected:
     kavro::project::testing::QueuedDialogs dialogs;
     MessageLog log;
 
-    void SetUp() override {
-        MainFormFixture::SetUp();
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterPointTableWindow();
-        kavro::mainwindow::RegisterMapWindow();
-    }
-    void TearDown() override {
-        RegisterWindowOpener(LayoutKind::Table, {});
-        RegisterWindowOpener(LayoutKind::Map, {});
-        kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
-        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
-        kavro::pointtable::RegisterPointTableCommand("HighlightPointOnMap", {});
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
-    }
     template <class W> W* window(TMainForm& form) {
         for (const auto& sub : form.ChildWindows())
             if (auto* w = qobject_cast<W*>(sub->widget())) return w;
