@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
@@ -375,17 +376,12 @@ TEST_F(GisFilesTest, MapInfoOutAndIntoANewTable) {
     TMapForm* map = openMap("nowa");
     ASSERT_NE(map, nullptr);
     Ttabele& target = map->Content()->Controller().Table();
-    std::string targetName;
+    // A parcel layer of the new map, made as the layer window makes one.
+    const std::string targetName = "Działki MIF";
     std::int32_t targetNr = -1;
-    {
-        Table opis = target.Opis.openAnother(OpenMode::ReadOnly);
-        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
-            if (opis["Typ_w"].asString() == "d" && targetNr < 0) {
-                targetName = opis["Nazwa"].asString();
-                targetNr = static_cast<std::int32_t>(opis["Nr"].asInteger());
-            }
-    }
-    ASSERT_GT(targetNr, 0) << "a new map has a parcel layer";
+    ASSERT_TRUE(AddLayer(target, targetName, 0, 1, targetNr));
+    ASSERT_TRUE(MakeParcelLayer(target, targetName));
+    ASSERT_EQ(GetLayerKind(target, targetNr), 'd');
     auto saved = kavro::exchange::MifOpenDialog();
     std::string filter;
     kavro::exchange::MifOpenDialog() = [&](QWidget*, const std::string& f) {
