@@ -388,6 +388,8 @@ TEST_F(GisFilesTest, MapInfoOutAndIntoANewTable) {
         filter = f;
         return std::vector<std::string>{file};
     };
+    kavro::mapwindow::MapController& view = map->Content()->Controller();
+    const MapPoint cornerBefore = view.PixelToMap(0, 0);
     bool importShown = false;
     kavro::testing::onModal<kavro::exchange::Tfrmexpms>([&](kavro::exchange::Tfrmexpms* d) {
         importShown = true;
@@ -407,6 +409,14 @@ TEST_F(GisFilesTest, MapInfoOutAndIntoANewTable) {
     EXPECT_EQ(filter, "Pliki MIF|*.mif");
     EXPECT_EQ(shapesOf(target, {'d'}), parcels);
     EXPECT_TRUE(shownTexts().empty());
+    // The whole map shown: the view moved onto the imported parcels.
+    const MapPoint corner = view.PixelToMap(0, 0);
+    EXPECT_TRUE(corner.X != cornerBefore.X || corner.Y != cornerBefore.Y);
+    const auto& [kind, vertices] = *parcels.begin();
+    const MapPoint far = view.PixelToMap(view.Geometry().ImageWidth, view.Geometry().ImageHeight);
+    const double x = vertices.front().first / 100.0, y = vertices.front().second / 100.0;
+    EXPECT_TRUE(std::min(corner.X, far.X) <= x && x <= std::max(corner.X, far.X)) << x;
+    EXPECT_TRUE(std::min(corner.Y, far.Y) <= y && y <= std::max(corner.Y, far.Y)) << y;
 }
 
 }  // namespace gisfiles_test
