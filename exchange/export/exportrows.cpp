@@ -99,6 +99,7 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l = layout("mi", "Eksport do Map Info", "Kod ob.", "Warstwa Mapinfo");
         l.FileFilter = "Pliki MIF (*.MIF)|*.MIF|";
         l.FileExtension = "MIF";
+        l.Built = true;
     } else if (mode == "nobel") {
         l = layout("nobel", "Eksport do Nobla", "Kod obiektów", "Plik Nobla");
         l.ShowTarget = true;
@@ -117,6 +118,7 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l.ShowRange = false;
         l.SingleSelection = true;
         l.HasPointsRow = mode == "ewi";
+        l.Built = mode == "imi";
     } else {
         return std::nullopt;
     }

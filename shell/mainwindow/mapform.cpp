@@ -432,7 +432,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::Warstwy1, CommandId::Rozgrupowanierczne1, CommandId::Transformacjamapy1,
     CommandId::itm_leg, CommandId::sitm_pkt1, CommandId::sitm_pkt3, CommandId::sitm_pkt2,
     CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
-    CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::itm_copy, CommandId::itm_copy2,
+    CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3};
 
@@ -553,8 +553,10 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
-        case CommandId::AutoCadDXF1: {
-            // The export dialog in mode "dxf", its range test on this window's view.
+        case CommandId::AutoCadDXF1:
+        case CommandId::MapInfo301:
+        case CommandId::MapInfo302: {
+            // The export dialog in mode "dxf", "mi" or "imi", its range test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const MapPoint corner = c.PixelToMap(0, 0);
             kavro::exchange::MapWindowView view;
@@ -567,7 +569,12 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                                                          ProgramFile("export"), ProgramBinFile("ems.ini"),
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
-            kavro::exchange::Tfrmexpms::CreateForMode("dxf", c.Table(), view, env, this);
+            const char* mode = id == CommandId::AutoCadDXF1 ? "dxf" : id == CommandId::MapInfo301 ? "mi" : "imi";
+            if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
+                // Regions read onto a layer: the legend and the whole map anew.
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
             return true;
         }
         case CommandId::SHP1: {

@@ -25,8 +25,10 @@
 #include "core/store/Ttabele.h"
 #include "exchange/dxf/dxfexport.h"
 #include "exchange/export/exportsettings.h"
+#include "exchange/mif/mif.h"
 #include "map/symbols/drawinglibraries.h"
 #include "platform/ini/bigini.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::exchange {
 
@@ -53,6 +55,11 @@ double numberOf(const QLineEdit* e) {
 enum Column { ColSelected, ColName, ColLineType, ColColour, ColCode, ColTarget };
 
 }  // namespace
+
+MifFilesChooser& MifOpenDialog() {
+    static MifFilesChooser chooser;
+    return chooser;
+}
 
 Tfrmexpms::Tfrmexpms(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
                      ExportDialogEnvironment env, QWidget* parent)
@@ -91,10 +98,11 @@ Tfrmexpms::Tfrmexpms(const std::string& mode, Ttabele& table, std::optional<MapW
 
 Tfrmexpms::~Tfrmexpms() { releaseLibraries(); }
 
-void Tfrmexpms::CreateForMode(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
+bool Tfrmexpms::CreateForMode(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
                               ExportDialogEnvironment env, QWidget* parent) {
     Tfrmexpms d(mode, table, view, std::move(env), parent);
     d.exec();
+    return d.imported_ > 0;
 }
 
 void Tfrmexpms::build() {
@@ -556,11 +564,75 @@ void Tfrmexpms::BitBtn1Click() {
             kavro::dxf::ExportDxf(state_, table_, run);
             QApplication::restoreOverrideCursor();
         }
+    } else if (state_.Mode == "mi") {
+        QFileDialog d(this);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter(nameFilter(state_.Layout.FileFilter));
+        d.setDefaultSuffix(q(state_.Layout.FileExtension));
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
+            state_.OutputFile = d.selectedFiles().front().toStdString();
+            exportMif();
+        }
+    } else if (state_.Mode == "imi") {
+        importMif();
     }
     releaseLibraries();
     saveSettings();
     closed_ = true;
     accept();
+}
+
+void Tfrmexpms::exportMif() {
+    mif::MifExportRequest request;
+    for (const ExportLayerRow& row : state_.Rows)
+        if (row.Selected && !row.IsPointsRow) request.Layers.push_back(row.Name);
+    const bool whollyInside = state_.Options.WhollyInside;
+    request.InRange = [this, whollyInside](double minX, double minY, double maxX, double maxY) {
+        return InExportRange(whollyInside, minX, minY, maxX, maxY);
+    };
+    request.Stop = [this] { return state_.Cancelled; };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const mif::MifExportResult r = mif::ExportMif(table_, state_.OutputFile, request);
+    QApplication::restoreOverrideCursor();
+    if (!r.Done && !r.Error.empty()) kavro::ui::showError(r.Error);
+}
+
+void Tfrmexpms::importMif() {
+    // The last selected layer row is the target; none: nothing is read.
+    std::optional<std::int32_t> layer;
+    char letter = 'z';
+    if (table_.HasMapTables() && table_.Opis.isOpen()) {
+        kavro::db::Table opis = table_.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (const ExportLayerRow& row : state_.Rows) {
+            if (!row.Selected || row.IsPointsRow) continue;
+            for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+                if (opis["Nazwa"].asString() == row.Name) {
+                    layer = static_cast<std::int32_t>(opis["Nr"].asInteger());
+                    letter = mif::LetterOfLayerKind(opis.hasField("Typ_w") ? opis["Typ_w"].asString() : std::string());
+                    break;
+                }
+        }
+    }
+    if (!layer) return;
+    const std::string filter = "Pliki MIF|*.mif";
+    std::vector<std::string> files;
+    if (MifOpenDialog()) {
+        files = MifOpenDialog()(this, filter);
+    } else {
+        QFileDialog d(this);
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFiles);
+        d.setNameFilter("Pliki MIF (*.mif *.MIF)");
+        if (d.exec() != QDialog::Accepted) return;
+        for (const QString& f : d.selectedFiles()) files.push_back(f.toStdString());
+    }
+    for (const std::string& file : files) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const mif::MifImportResult r = mif::ImportMifFile(table_, file, *layer, letter);
+        QApplication::restoreOverrideCursor();
+        imported_ += r.Objects;
+        if (!r.Read) kavro::ui::showError(r.Error);
+    }
 }
 
 void Tfrmexpms::CancelBtnClick() {

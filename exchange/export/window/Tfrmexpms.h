@@ -2,12 +2,14 @@
 // Tfrmexpms: the export dialog of every exchange mode over one table's
 // layers: the layer grid with its targets and colours, the options of the
 // mode, the range of the export and, in mode "dxf", the line types. Its
-// action button runs the mode's writer (built: "dxf"); both buttons keep
+// action button runs the mode's writer (built: "dxf", "mi", "imi"); both buttons keep
 // the settings in export.ini.
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "exchange/export/exportrows.h"
 #include "exchange/export/exportsettings.h"
@@ -37,6 +39,11 @@ struct ExportDialogEnvironment {
     std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
 };
 
+// The open dialog of "imi" (its name filter; several files); empty: the
+// file dialog. Tests replace it.
+using MifFilesChooser = std::function<std::vector<std::string>(QWidget* parent, const std::string& filter)>;
+MifFilesChooser& MifOpenDialog();
+
 class Tfrmexpms : public QDialog {
     Q_OBJECT
 public:
@@ -44,8 +51,9 @@ public:
               ExportDialogEnvironment env, QWidget* parent = nullptr);
     ~Tfrmexpms() override;
 
-    // Builds the dialog and runs it modally.
-    static void CreateForMode(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
+    // Builds the dialog and runs it modally; true when its import stored
+    // objects on the map.
+    static bool CreateForMode(const std::string& mode, Ttabele& table, std::optional<MapWindowView> view,
                               ExportDialogEnvironment env, QWidget* parent = nullptr);
 
     const ExportDialogState& State() const { return state_; }
@@ -99,6 +107,8 @@ private:
     void loadMicroStationParameters();
     void fillFields();
     void loadEwmapaCodes();
+    void exportMif();
+    void importMif();
 
     Ttabele& table_;
     ExportDialogEnvironment env_;
@@ -110,6 +120,7 @@ private:
     bool librariesLoaded_ = false;
     bool filling_ = false;
     bool closed_ = false;
+    int imported_ = 0;  // objects stored by "imi"
 };
 
 }  // namespace kavro::exchange

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,11 +22,13 @@
 #include <set>
 #include <sstream>
 
+#include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "exchange/garmin/window/garmindialog.h"
 #include "exchange/gml/window/gmldialog.h"
+#include "exchange/export/window/Tfrmexpms.h"
 #include "exchange/shp/window/shpdialogs.h"
 #include "map/control/mapcontroller.h"
 #include "map/legend/Tfrmlegendaf.h"
@@ -307,6 +310,113 @@ TEST_F(GisFilesTest, MarkedPointsOfTheTableWindowToShp) {
     std::set<std::string> numbers;
     for (const auto& r : c.Records) numbers.insert(r[1].Text);
     EXPECT_TRUE(numbers.count("201")) << "a corner of the sample's building";
+}
+
+// Plik > Eksport > "&Map Info 3.0" of the parcels' layer alone, then, in a
+// new table, Plik > Import > "&Map Info 3.0" of that file onto a parcel
+// layer: its regions as closed parcel objects.
+TEST_F(GisFilesTest, MapInfoOutAndIntoANewTable) {
+    TMapForm* sample = openMap(SampleTableName);
+    ASSERT_NE(sample, nullptr);
+    Ttabele& source = sample->Content()->Controller().Table();
+    std::string parcelsName;
+    std::int32_t sourceParcels = -1;
+    {
+        Table opis = source.Opis.openAnother(OpenMode::ReadOnly);
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis["Typ_w"].asString() == "d") {
+                parcelsName = opis["Nazwa"].asString();
+                sourceParcels = static_cast<std::int32_t>(opis["Nr"].asInteger());
+            }
+    }
+    ASSERT_GT(sourceParcels, 0) << "the sample has a parcel layer";
+    std::multiset<Shape> parcels;
+    for (const Shape& s : shapesOf(source, {'d'})) parcels.insert(s);
+    ASSERT_FALSE(parcels.empty());
+
+    const std::string file = program.path() + "/dzialki.MIF";
+    bool exportShown = false, saveShown = false;
+    std::string filters;
+    kavro::testing::onModal<kavro::exchange::Tfrmexpms>([&](kavro::exchange::Tfrmexpms* d) {
+        exportShown = true;
+        EXPECT_EQ(d->windowTitle(), "Eksport do Map Info");
+        QTableWidget* g = d->grid;
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Minus, Qt::KeypadModifier);
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 1)->text().toStdString() == parcelsName) {
+                g->setCurrentCell(r, 1);
+                QTest::keyClick(g, Qt::Key_F5);
+            }
+        kavro::testing::onModal<QFileDialog>([&](QFileDialog* f) {
+            saveShown = true;
+            filters = f->nameFilters().join(";;").toStdString();
+            f->selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(f, "accept");
+        });
+        d->BitBtn1->click();
+    });
+    trigger(CommandId::MapInfo301);
+    ASSERT_TRUE(exportShown);
+    ASSERT_TRUE(saveShown);
+    EXPECT_EQ(filters, "Pliki MIF (*.MIF *.mif)");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string mif = text.str();
+    EXPECT_EQ(mif.rfind("Version 300\r\n", 0), 0u);
+    std::size_t regions = 0;
+    for (std::size_t p = mif.find("Region 1"); p != std::string::npos; p = mif.find("Region 1", p + 1)) ++regions;
+    EXPECT_EQ(regions, parcels.size()) << "the parcels' layer alone";
+    EXPECT_EQ(mif.find("Pline"), std::string::npos);
+
+    ASSERT_TRUE(CreatePointTable(sampleProject(), "nowa"));
+    fs::create_directories(sampleProject() + "/nowa.map");
+    ASSERT_TRUE(CreateMapTables(sampleProject(), "nowa"));
+    TMapForm* map = openMap("nowa");
+    ASSERT_NE(map, nullptr);
+    Ttabele& target = map->Content()->Controller().Table();
+    // A parcel layer of the new map, made as the layer window makes one.
+    const std::string targetName = "Działki MIF";
+    std::int32_t targetNr = -1;
+    ASSERT_TRUE(AddLayer(target, targetName, 0, 1, targetNr));
+    ASSERT_TRUE(MakeParcelLayer(target, targetName));
+    ASSERT_EQ(GetLayerKind(target, targetNr), 'd');
+    auto saved = kavro::exchange::MifOpenDialog();
+    std::string filter;
+    kavro::exchange::MifOpenDialog() = [&](QWidget*, const std::string& f) {
+        filter = f;
+        return std::vector<std::string>{file};
+    };
+    kavro::mapwindow::MapController& view = map->Content()->Controller();
+    const MapPoint cornerBefore = view.PixelToMap(0, 0);
+    bool importShown = false;
+    kavro::testing::onModal<kavro::exchange::Tfrmexpms>([&](kavro::exchange::Tfrmexpms* d) {
+        importShown = true;
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Import z Map Info na wybraną warstwe"));
+        QTableWidget* g = d->grid;
+        g->setFocus();
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 1)->text().toStdString() == targetName) {
+                g->setCurrentCell(r, 1);
+                QTest::keyClick(g, Qt::Key_F5);
+            }
+        d->BitBtn1->click();
+    });
+    trigger(CommandId::MapInfo302);
+    kavro::exchange::MifOpenDialog() = saved;
+    ASSERT_TRUE(importShown);
+    EXPECT_EQ(filter, "Pliki MIF|*.mif");
+    EXPECT_EQ(shapesOf(target, {'d'}), parcels);
+    EXPECT_TRUE(shownTexts().empty());
+    // The whole map shown: the view moved onto the imported parcels.
+    const MapPoint corner = view.PixelToMap(0, 0);
+    EXPECT_TRUE(corner.X != cornerBefore.X || corner.Y != cornerBefore.Y);
+    const auto& [kind, vertices] = *parcels.begin();
+    const MapPoint far = view.PixelToMap(view.Geometry().ImageWidth, view.Geometry().ImageHeight);
+    const double x = vertices.front().first / 100.0, y = vertices.front().second / 100.0;
+    EXPECT_TRUE(std::min(corner.X, far.X) <= x && x <= std::max(corner.X, far.X)) << x;
+    EXPECT_TRUE(std::min(corner.Y, far.Y) <= y && y <= std::max(corner.Y, far.Y)) << y;
 }
 
 }  // namespace gisfiles_test

@@ -3,8 +3,12 @@
 // settings stored by either button (also when cancelled, Esc too).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +19,9 @@
 
 #include "exchange/export/tests/exportmap_fixture.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "core/store/Ttabele.h"
 #include "platform/ini/bigini.h"
+#include "platform/ui/ui.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 
 namespace {
@@ -28,9 +34,53 @@ class ExportWindowTest : public exportmap_test::ExportMapFixture {
 protected:
     ExportDialogEnvironment env() const {
         const std::string bin = ProgramDir + "/bin/";
-        return {bin + "export.ini", bin + "linieacad.dxf", ProgramDir + "/export", bin + "ems.ini", bin + "celki.ems",
+        return ExportDialogEnvironment{bin + "export.ini", bin + "linieacad.dxf", ProgramDir + "/export", bin + "ems.ini", bin + "celki.ems",
                 bin + "uzytki.ini", bin + "Kody-Ewmapa.txt"};
     }
+
+    // Clicks the action button; the file dialog that opens takes `files`
+    // (none: it is cancelled) and its filters are kept.
+    void runAction(Tfrmexpms& d, const QStringList& files = {}) {
+        fileDialogShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!f) return;
+            fileDialogShown = true;
+            filters = f->nameFilters().join(";;").toStdString();
+            if (files.isEmpty()) {
+                QMetaObject::invokeMethod(f, "reject");
+                return;
+            }
+            f->selectFile(files.front());
+            QMetaObject::invokeMethod(f, "accept");
+        });
+        d.BitBtn1->click();
+    }
+
+    // The closed objects of a layer as (X, Y) vertices, in stored order.
+    std::vector<std::vector<std::pair<double, double>>> closedOn(std::int32_t layer, char typ) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> ids;
+        {
+            kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+            for (o.first(); o.hasCurrent() && !o.eof(); o.next())
+                if (o["Warstwa"].asInteger() == layer && o["Typ"].asString() == std::string(1, typ))
+                    ids.push_back({static_cast<std::int32_t>(o["Id_o"].asInteger()), static_cast<std::int32_t>(o["Id"].asInteger())});
+        }
+        std::vector<std::vector<std::pair<double, double>>> out;
+        for (auto [idO, id] : ids) {
+            if (!table().LoadObject(idO, id, typ)) continue;
+            std::vector<std::pair<double, double>> v;
+            for (int i = 0; i < table().VertexCount; ++i) v.push_back({table().Vertices[i].X, table().Vertices[i].Y});
+            out.push_back(v);
+        }
+        table().VertexCount = 0;
+        return out;
+    }
+
+    const std::vector<kavro::ui::ScriptedUi::Shown>& shown() const { return ui_.shown(); }
+
+    bool fileDialogShown = false;
+    std::string filters;
 };
 
 TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
@@ -43,6 +93,8 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
     } cases[] = {
         {"dxf", "Eksport do Auto Cad'a", "&Eksportuj", true, 4},
         {"ms", "Eksport do Microstation - Skala mapy 1:500", "&Eksportuj", false, 4},
+        {"mi", "Eksport do Map Info", "&Eksportuj", true, 4},
+        {"imi", "Import z Map Info na wybraną warstwe", "&Importuj", true, 4},
         {"gi", "Eksport do GeoInfo", "&Eksportuj", false, 5},
         {"ewi", "Import z EwMapy na wybraną warstwe", "&Importuj", false, 5},
         {"etango", "Export do TANGO", "&Eksportuj", false, 4},
@@ -140,6 +192,98 @@ TEST_F(ExportWindowTest, GridSelectionAndCancelKeepsTheSettings) {
     Tfrmexpms again("dxf", table(), std::nullopt, env());
     EXPECT_EQ(again.grid->item(1, 5)->text(), "Mury");
     EXPECT_EQ(again.grid->item(2, 0)->checkState(), Qt::Unchecked);
+}
+
+// "mi": the selected layers' open and closed objects into the file chosen
+// in the save dialog; "imi": its regions onto the one layer selected, as
+// closed objects of the layer's kind. Unwritable and unreadable files
+// say "Błąd pliku".
+TEST_F(ExportWindowTest, MapInfoOutAndBackOntoTheChosenLayer) {
+    fillMap();
+    const std::string out = ProgramDir + "/export/mapa.MIF";
+    {
+        Tfrmexpms d("mi", table(), std::nullopt, env());
+        runAction(d, {QString::fromStdString(out)});
+        EXPECT_TRUE(fileDialogShown);
+        EXPECT_EQ(filters, "Pliki MIF (*.MIF *.mif)");
+        EXPECT_EQ(d.State().OutputFile, out);
+    }
+    EXPECT_TRUE(shown().empty());
+    std::ifstream in(out, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("Version 300\r\n", 0), 0u);
+    EXPECT_NE(text.find("Pline 2\r\n2000.000000 1020.000000\r\n2030.000000 1020.000000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Region 1\r\n  5\r\n2000.000000 1000.000000\r\n"), std::string::npos);
+    std::size_t regions = 0;
+    for (std::size_t p = text.find("Region 1"); p != std::string::npos; p = text.find("Region 1", p + 1)) ++regions;
+    EXPECT_EQ(regions, 1u) << "the circle and the arc are not written";
+
+    // Cancelling the save dialog writes nothing.
+    {
+        Tfrmexpms d("mi", table(), std::nullopt, env());
+        runAction(d, {});
+        EXPECT_TRUE(fileDialogShown);
+    }
+    EXPECT_TRUE(shown().empty());
+
+    // "imi": the parcels' layer selected (the last selected row wins, single selection).
+    {
+        Tfrmexpms d("imi", table(), std::nullopt, env());
+        d.show();
+        QTableWidget* g = d.grid;
+        for (int r = 0; r < g->rowCount(); ++r) EXPECT_EQ(g->item(r, 0)->checkState(), Qt::Unchecked);
+        g->setFocus();
+        g->setCurrentCell(0, 1);
+        QTest::keyClick(g, Qt::Key_F5);
+        g->setCurrentCell(2, 1);
+        QTest::keyClick(g, Qt::Key_F5);
+        EXPECT_EQ(g->item(0, 0)->checkState(), Qt::Unchecked) << "one row at a time";
+        const std::string missing = ProgramDir + "/brak.mif";
+        std::string filter;
+        kavro::exchange::MifOpenDialog() = [&](QWidget*, const std::string& f) {
+            filter = f;
+            return std::vector<std::string>{out, missing};
+        };
+        d.BitBtn1->click();
+        kavro::exchange::MifOpenDialog() = nullptr;
+        EXPECT_EQ(filter, "Pliki MIF|*.mif");
+    }
+    const auto said = shown();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().message.text.rfind("Błąd pliku", 0), 0u) << said.front().message.text;
+    const auto parcels = closedOn(3, 'd');
+    ASSERT_EQ(parcels.size(), 1u) << "one Region, the Pline left";
+    // The store may begin the ring at another vertex.
+    std::vector<std::pair<double, double>> read = parcels.front();
+    std::sort(read.begin(), read.end());
+    const std::vector<std::pair<double, double>> square{{1000, 2000}, {1000, 2010}, {1010, 2000}, {1010, 2010}};
+    EXPECT_EQ(read, square);
+
+    // No row selected: no file dialog, nothing read.
+    {
+        Tfrmexpms d("imi", table(), std::nullopt, env());
+        bool asked = false;
+        kavro::exchange::MifOpenDialog() = [&](QWidget*, const std::string&) {
+            asked = true;
+            return std::vector<std::string>{out};
+        };
+        d.BitBtn1->click();
+        kavro::exchange::MifOpenDialog() = nullptr;
+        EXPECT_FALSE(asked);
+    }
+    EXPECT_EQ(closedOn(3, 'd').size(), 1u);
+}
+
+// The export into a file that cannot be made: the file error, no file.
+TEST_F(ExportWindowTest, MapInfoExportIntoAnUnwritablePlace) {
+    fillMap();
+    const std::string out = ProgramDir + "/brak/katalog/mapa.MIF";
+    Tfrmexpms d("mi", table(), std::nullopt, env());
+    runAction(d, {QString::fromStdString(out)});
+    const auto said = shown();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().message.text.rfind("Błąd pliku", 0), 0u) << said.front().message.text;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace
