@@ -273,7 +273,8 @@ RangeTest Tshp_dlg::ExportRange() const {
 void Tshp_dlg::SpeedButton3Click(bool number) {
     std::string v;
     {
-        TBigIniFile ini(env_.ProjectFolder + "/geo.ini");
+        // The precincts of the maps imported into the table's project.
+        TBigIniFile ini(table_.ProjectFolder() + "/geo.ini");
         v = ini.ReadString(table_.TableName(), number ? "NR_OBR" : "NAZWA_OBR", "");
     }
     if (v.empty()) return;

@@ -33,7 +33,6 @@ struct ShpDialogEnvironment {
     std::string ExportsIni;    // bin/exporty.ini, [SHP] shp_path
     std::string DefaultFolder; // the program's "export" folder
     int XYDecimals = 2;
-    std::string ProjectFolder;  // holds geo.ini of the precinct names
     // The map window of the table, for "tylko zawartość okna mapy"; none:
     // the range choices are off.
     std::optional<kavro::exchange::MapWindowView> View;

@@ -38,7 +38,6 @@ protected:
         e.ExportsIni = ProgramDir + "/bin/exporty.ini";
         e.DefaultFolder = ProgramDir + "/export";
         e.XYDecimals = 3;
-        e.ProjectFolder = project();
         e.View = view;
         return e;
     }
