@@ -207,23 +207,10 @@ bool ExportDialogState::InExportRange(bool whollyInside, double minX, double min
     return maxX >= wMinX && maxY >= wMinY && minX <= wMaxX && minY <= wMaxY;
 }
 
-void ExportDialogState::Toggle(std::size_t row) {
-    if (row >= Rows.size()) return;
-    const bool now = !Rows[row].Selected;
-    if (Layout.SingleSelection)
-        for (ExportLayerRow& r : Rows) r.Selected = false;
-    Rows[row].Selected = now;
-}
-
-void ExportDialogState::SelectAll() {
-    for (ExportLayerRow& r : Rows) r.Selected = true;
-}
-void ExportDialogState::ClearAll() {
-    for (ExportLayerRow& r : Rows) r.Selected = false;
-}
-void ExportDialogState::Invert() {
-    for (ExportLayerRow& r : Rows) r.Selected = !r.Selected;
-}
+void ExportDialogState::Toggle(std::size_t row) { ToggleRow(Rows, row, Layout.SingleSelection); }
+void ExportDialogState::SelectAll() { SetAllRows(Rows, true); }
+void ExportDialogState::ClearAll() { SetAllRows(Rows, false); }
+void ExportDialogState::Invert() { InvertRows(Rows); }
 
 void SelectVisibleLayers(std::vector<ExportLayerRow>& rows, Ttabele& t) {
     if (!t.HasMapTables() || !t.Opis.isOpen()) return;

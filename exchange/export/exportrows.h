@@ -88,6 +88,25 @@ struct ExportOptions {
     bool LandUseRecoding = false;   // chkprzekodowanie
 };
 
+// The grid's selection tools over any rows with a `Selected` flag; Toggle
+// with `single` clears the others first.
+template <class Row>
+void ToggleRow(std::vector<Row>& rows, std::size_t row, bool single = false) {
+    if (row >= rows.size()) return;
+    const bool now = !rows[row].Selected;
+    if (single)
+        for (Row& r : rows) r.Selected = false;
+    rows[row].Selected = now;
+}
+template <class Row>
+void SetAllRows(std::vector<Row>& rows, bool selected) {
+    for (Row& r : rows) r.Selected = selected;
+}
+template <class Row>
+void InvertRows(std::vector<Row>& rows) {
+    for (Row& r : rows) r.Selected = !r.Selected;
+}
+
 // Row numbers count from 1 over `rows`.
 class ExportDialogState {
 public:

@@ -8,14 +8,21 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/edits/pointhooks.h"
@@ -88,6 +95,9 @@ Tshp_dlg::Tshp_dlg(QWidget* parent, Ttabele& table, ShpDialogEnvironment env)
     grid_->setObjectName("grid");
     grid_->setHorizontalHeaderLabels({"Warstwa KAVRO", "Nazwa pliku SHP"});
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(0, 26 + grid_->fontMetrics().horizontalAdvance(QString(20, 'W')));
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
     gridgeo_ = new QTableWidget(0, 2, page);
     gridgeo_->setObjectName("gridgeo");
     gridgeo_->setHorizontalHeaderLabels({"Pole Kavro", "Pole SHP"});
@@ -97,9 +107,24 @@ Tshp_dlg::Tshp_dlg(QWidget* parent, Ttabele& table, ShpDialogEnvironment env)
     tabs->addTab(page, "Warstwy");
     auto* range = new QWidget;
     auto* rangeLayout = new QVBoxLayout(range);
+    rw_ = new QRadioButton("&wszystkie obiekty", range);
+    rw_->setObjectName("rw");
+    rw_->setChecked(true);
+    rnw_ = new QRadioButton(QString::fromUtf8("&tylko zawartość okna mapy"), range);
+    rnw_->setObjectName("rnw");
+    cale_ = new QCheckBox(QString::fromUtf8("tylko &obiekty mieszczące się w całości"), range);
+    cale_->setObjectName("cale");
+    cale_->setEnabled(false);
+    connect(rnw_, &QRadioButton::toggled, cale_, &QWidget::setEnabled);
     cz_ = new QCheckBox("tylko obiekty zaznaczone", range);
     cz_->setObjectName("cz");
+    przylegle_ = new QCheckBox(QString::fromUtf8("Dodatkowo przyległe działki do zaznaczonych"), range);
+    przylegle_->setObjectName("przylegle");
+    rangeLayout->addWidget(rw_);
+    rangeLayout->addWidget(rnw_);
+    rangeLayout->addWidget(cale_);
     rangeLayout->addWidget(cz_);
+    rangeLayout->addWidget(przylegle_);
     rangeLayout->addStretch();
     tabs->addTab(range, "Obszar eksportu");
 
@@ -108,6 +133,20 @@ Tshp_dlg::Tshp_dlg(QWidget* parent, Ttabele& table, ShpDialogEnvironment env)
     lmd_dir_ = new QLineEdit;
     lmd_dir_->setObjectName("lmd_dir");
     folderRow->addWidget(lmd_dir_);
+    speedButton3_ = new QToolButton;
+    speedButton3_->setObjectName("SpeedButton3");
+    speedButton3_->setText("N");
+    speedButton3_->setToolTip(QString::fromUtf8(
+        "Jako nazwę pliku wstaw nazwę obrębu (dla map importowanych menagerem GEO, SWDE)"));
+    speedButton4_ = new QToolButton;
+    speedButton4_->setObjectName("SpeedButton4");
+    speedButton4_->setText("#");
+    speedButton4_->setToolTip(QString::fromUtf8(
+        "Jako nazwę pliku wstaw numer obrębu (dla map importowanych menagerem GEO, SWDE)"));
+    folderRow->addWidget(speedButton3_);
+    folderRow->addWidget(speedButton4_);
+    connect(speedButton3_, &QToolButton::clicked, this, [this] { SpeedButton3Click(false); });
+    connect(speedButton4_, &QToolButton::clicked, this, [this] { SpeedButton3Click(true); });
     auto* buttons = new QHBoxLayout;
     bitBtn1_ = new QPushButton("&Eksportuj");
     bitBtn1_->setObjectName("BitBtn1");
@@ -127,6 +166,27 @@ Tshp_dlg::Tshp_dlg(QWidget* parent, Ttabele& table, ShpDialogEnvironment env)
         lmd_dir_->setText(q(ini.ReadString("SHP", "shp_path", env_.DefaultFolder)));
     }
     rows_ = LayerRows(table_);
+    // The window's range needs a map and a map window of the table.
+    const bool haveView = env_.View.has_value() && table_.HasMapTables();
+    rw_->setEnabled(haveView);
+    rnw_->setEnabled(haveView);
+    mnuzaz_ = new QMenu(this);
+    mnuzaz_->setObjectName("mnuzaz");
+    QAction* toggle = mnuzaz_->addAction("&Zaznacz");
+    toggle->setShortcut(Qt::Key_F5);  // shown only: the grid takes F5 itself
+    connect(toggle, &QAction::triggered, this, [this] {
+        const auto row = static_cast<std::size_t>(std::max(0, grid_->currentRow()));
+        select([row](auto& rows) { kavro::exchange::ToggleRow(rows, row); });
+    });
+    connect(mnuzaz_->addAction("Zaznacz &wszystkie"), &QAction::triggered, this,
+            [this] { select([](auto& rows) { kavro::exchange::SetAllRows(rows, true); }); });
+    connect(mnuzaz_->addAction("&Odznacz wszystkie"), &QAction::triggered, this,
+            [this] { select([](auto& rows) { kavro::exchange::SetAllRows(rows, false); }); });
+    connect(mnuzaz_->addAction("Z&aznacz odwrotnie"), &QAction::triggered, this,
+            [this] { select([](auto& rows) { kavro::exchange::InvertRows(rows); }); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { mnuzaz_->popup(grid_->viewport()->mapToGlobal(p)); });
     LoadShpSettings();
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
@@ -136,6 +196,12 @@ Tshp_dlg::Tshp_dlg(QWidget* parent, Ttabele& table, ShpDialogEnvironment env)
         grid_->setItem(r, 0, name);
         grid_->setItem(r, 1, new QTableWidgetItem(q(rows_[r].Target)));
     }
+    showSelection();
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (it->column() != 0 || it->row() >= static_cast<int>(rows_.size())) return;
+        rows_[static_cast<std::size_t>(it->row())].Selected = it->checkState() == Qt::Checked;
+        showSelection();
+    });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { showFields(row); });
     connect(bitBtn1_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
@@ -147,6 +213,79 @@ Tshp_dlg::Tshp_dlg(QWidget* parent, Ttabele& table, ShpDialogEnvironment env)
         grid_->setCurrentCell(0, 0);
         showFields(0);
     }
+}
+
+void Tshp_dlg::select(const std::function<void(std::vector<ShpLayerRow>&)>& change) {
+    takeEdits();
+    change(rows_);
+    showSelection();
+}
+
+void Tshp_dlg::showSelection() {
+    const QSignalBlocker block(grid_);
+    const QBrush face = grid_->palette().brush(QPalette::Button);
+    for (int r = 0; r < grid_->rowCount() && r < static_cast<int>(rows_.size()); ++r) {
+        QTableWidgetItem* it = grid_->item(r, 0);
+        if (!it) continue;
+        it->setCheckState(rows_[r].Selected ? Qt::Checked : Qt::Unchecked);
+        it->setBackground(rows_[r].Selected ? QBrush() : face);
+    }
+}
+
+bool Tshp_dlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const int row = grid_->rowAt(static_cast<int>(e->position().y()));
+        if (row >= 0 && e->button() == Qt::LeftButton && e->position().x() < 26) {
+            grid_->setCurrentCell(row, 0);
+            select([row](auto& rows) { kavro::exchange::ToggleRow(rows, static_cast<std::size_t>(row)); });
+            return true;
+        }
+    }
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int row = grid_->currentRow();
+        if (e->key() == Qt::Key_F5 && row >= 0) {
+            select([row](auto& rows) { kavro::exchange::ToggleRow(rows, static_cast<std::size_t>(row)); });
+            if (row + 1 < grid_->rowCount()) grid_->setCurrentCell(row + 1, grid_->currentColumn());
+            return true;
+        }
+        const bool keypad = e->modifiers().testFlag(Qt::KeypadModifier);
+        if (keypad && (e->key() == Qt::Key_Asterisk || e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
+            if (e->key() == Qt::Key_Asterisk) select([](auto& rows) { kavro::exchange::InvertRows(rows); });
+            else select([k = e->key()](auto& rows) { kavro::exchange::SetAllRows(rows, k == Qt::Key_Plus); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+RangeTest Tshp_dlg::ExportRange() const {
+    if (!env_.View || !rnw_->isChecked()) return {};
+    kavro::exchange::ExportDialogState range;
+    range.Options.WholeMap = false;
+    range.View = env_.View;
+    return [range, whole = cale_->isChecked()](double minX, double minY, double maxX, double maxY) {
+        return range.InExportRange(whole, minX, minY, maxX, maxY);
+    };
+}
+
+void Tshp_dlg::SpeedButton3Click(bool number) {
+    std::string v;
+    {
+        // The precincts of the maps imported into the table's project.
+        TBigIniFile ini(table_.ProjectFolder() + "/geo.ini");
+        v = ini.ReadString(table_.TableName(), number ? "NR_OBR" : "NAZWA_OBR", "");
+    }
+    if (v.empty()) return;
+    takeEdits();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (i == 1) rows_[i].Target = v;
+        else rows_[i].Target = v + (number ? "_" : "") + std::to_string(i);
+    }
+    const QSignalBlocker block(grid_);
+    for (int r = 0; r < grid_->rowCount() && r < static_cast<int>(rows_.size()); ++r)
+        if (auto* it = grid_->item(r, 1)) it->setText(q(rows_[r].Target));
 }
 
 void Tshp_dlg::showFields(int row) {
@@ -233,6 +372,7 @@ void Tshp_dlg::BitBtn1Click() {
     req.Folder = folder;
     req.Layers = rows_;
     req.MarkedOnly = cz_->isChecked();
+    req.InRange = ExportRange();
     req.XYDecimals = env_.XYDecimals;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ShpExportResult r = ExportLayers(table_, req);
@@ -284,6 +424,9 @@ Timp_shp_dlg::Timp_shp_dlg(QWidget* parent, std::vector<std::string> files, Ttab
         cancel->hide();
         pb1_->setMaximum(static_cast<int>(files_.size()));
         pb1_->show();
+        // The progress only: a fixed border, no close button.
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setFixedHeight(100);
     } else {
         for (const std::string& n : layerNames(table_)) cb1_->addItem(q(n));
     }

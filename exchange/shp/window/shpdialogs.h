@@ -5,14 +5,19 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "exchange/export/exportrows.h"
 #include "exchange/shp/shpfiles.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -28,6 +33,9 @@ struct ShpDialogEnvironment {
     std::string ExportsIni;    // bin/exporty.ini, [SHP] shp_path
     std::string DefaultFolder; // the program's "export" folder
     int XYDecimals = 2;
+    // The map window of the table, for "tylko zawartość okna mapy"; none:
+    // the range choices are off.
+    std::optional<kavro::exchange::MapWindowView> View;
 };
 
 // The file choosers of the commands; tests replace them.
@@ -45,17 +53,32 @@ public:
     QTableWidget* FieldGrid() const { return gridgeo_; }
     QLineEdit* FolderEdit() const { return lmd_dir_; }
     QCheckBox* MarkedOnlyBox() const { return cz_; }
+    QRadioButton* WholeMapButton() const { return rw_; }
+    QRadioButton* WindowOnlyButton() const { return rnw_; }
+    QCheckBox* WhollyInsideBox() const { return cale_; }
+    QCheckBox* AdjacentParcelsBox() const { return przylegle_; }
+    QMenu* SelectionMenu() const { return mnuzaz_; }
+    QToolButton* PrecinctNameButton() const { return speedButton3_; }
+    QToolButton* PrecinctNumberButton() const { return speedButton4_; }
     QPushButton* ExportButton() const { return bitBtn1_; }
     const std::vector<ShpLayerRow>& Rows() const { return rows_; }
 
     void LoadShpSettings();
     void SaveShpSettings();
 
+    // The range test the export passes to the writer: empty for the whole
+    // map.
+    RangeTest ExportRange() const;
+
 protected:
     void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BitBtn1Click();
+    void SpeedButton3Click(bool number);
+    void select(const std::function<void(std::vector<ShpLayerRow>&)>& change);
+    void showSelection();
     void showFields(int row);
     void takeEdits();
 
@@ -67,6 +90,13 @@ private:
     QTableWidget* gridgeo_ = nullptr;
     QLineEdit* lmd_dir_ = nullptr;
     QCheckBox* cz_ = nullptr;
+    QRadioButton* rw_ = nullptr;
+    QRadioButton* rnw_ = nullptr;
+    QCheckBox* cale_ = nullptr;
+    QCheckBox* przylegle_ = nullptr;
+    QMenu* mnuzaz_ = nullptr;
+    QToolButton* speedButton3_ = nullptr;
+    QToolButton* speedButton4_ = nullptr;
     QPushButton* bitBtn1_ = nullptr;
 };
 
