@@ -417,6 +417,23 @@ void TMapForm::installTextDialogs() {
 }
 
 // The commands of the main window that RunMainCommand below runs.
+namespace {
+
+// What the export dialogs' range test needs of this window's view: its
+// upper-left corner, scale and client size.
+kavro::exchange::MapWindowView exportView(kavro::mapwindow::MapController& c) {
+    const MapPoint corner = c.PixelToMap(0, 0);
+    kavro::exchange::MapWindowView view;
+    view.X0 = corner.X;
+    view.Y0 = corner.Y;
+    view.k = c.ViewScale();
+    view.ClientHeight = c.Geometry().ImageHeight;
+    view.ClientWidth = c.Geometry().ImageWidth;
+    return view;
+}
+
+}  // namespace
+
 constexpr CommandId kMapRoutedCommands[] = {
     CommandId::SHP1, CommandId::SHP2, CommandId::garmin1,
     CommandId::itm_zoom_in, CommandId::itm_zoom_out, CommandId::itm_zoom_centr, CommandId::itm_wyb,
@@ -558,13 +575,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::MapInfo302: {
             // The export dialog in mode "dxf", "mi" or "imi", its range test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
-            const MapPoint corner = c.PixelToMap(0, 0);
-            kavro::exchange::MapWindowView view;
-            view.X0 = corner.X;
-            view.Y0 = corner.Y;
-            view.k = c.ViewScale();
-            view.ClientHeight = c.Geometry().ImageHeight;
-            view.ClientWidth = c.Geometry().ImageWidth;
+            const kavro::exchange::MapWindowView view = exportView(c);
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
                                                          ProgramFile("export"), ProgramBinFile("ems.ini"),
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
@@ -583,6 +594,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             env.ExportsIni = ProgramBinFile("exporty.ini");
             env.DefaultFolder = ProgramFile("export");
             env.XYDecimals = GlobalOptions ? GlobalOptions->XYDecimals : 2;
+            env.View = exportView(content_->Controller());
             kavro::exchange::shp::ExportShp(this, content_->Controller().Table(), env);
             return true;
         }
