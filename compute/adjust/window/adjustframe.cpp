@@ -43,6 +43,19 @@ void deleteRow(std::vector<Row>& rows, int row) {
     rows.emplace_back();
 }
 
+// Every angle value of the complete directions and angles through `conv`.
+template <class Conv> void convertAngles(Twyrownania& e, Conv conv) {
+    auto each = [&](double& v) {
+        if (Present(v)) v = conv(v);
+    };
+    for (TAdjDirection& d : e.Directions)
+        if (d.Complete())
+            for (double* v : {&d.Value, &d.M, &d.Correction, &d.ValueAdj, &d.MAdj}) each(*v);
+    for (TAdjAngle& a : e.Angles)
+        if (a.Complete())
+            for (double* v : {&a.Value, &a.M, &a.Correction, &a.ValueAdj, &a.MAdj}) each(*v);
+}
+
 }  // namespace
 
 AdjustFrame::AdjustFrame() : calc::CalcFrame(kind()) {
@@ -64,32 +77,12 @@ int AdjustFrame::Capacity(int page) const {
 
 void AdjustFrame::ToGrads() {
     const geometry::GeometryOptions u = geometry::GeometryOptions::From(Env.Options);
-    auto conv = [&](double& v) {
-        if (Present(v)) v = geometry::AngleToGrads(u, u.AnglesInGrads, v);
-    };
-    for (TAdjDirection& d : Engine.Directions)
-        if (d.Complete()) {
-            for (double* v : {&d.Value, &d.M, &d.Correction, &d.ValueAdj, &d.MAdj}) conv(*v);
-        }
-    for (TAdjAngle& a : Engine.Angles)
-        if (a.Complete()) {
-            for (double* v : {&a.Value, &a.M, &a.Correction, &a.ValueAdj, &a.MAdj}) conv(*v);
-        }
+    convertAngles(Engine, [&](double v) { return geometry::AngleToGrads(u, u.AnglesInGrads, v); });
 }
 
 void AdjustFrame::FromGrads() {
     const geometry::GeometryOptions u = geometry::GeometryOptions::From(Env.Options);
-    auto conv = [&](double& v) {
-        if (Present(v)) v = geometry::GradsToAngle(u, u.AnglesInGrads, v);
-    };
-    for (TAdjDirection& d : Engine.Directions)
-        if (d.Complete()) {
-            for (double* v : {&d.Value, &d.M, &d.Correction, &d.ValueAdj, &d.MAdj}) conv(*v);
-        }
-    for (TAdjAngle& a : Engine.Angles)
-        if (a.Complete()) {
-            for (double* v : {&a.Value, &a.M, &a.Correction, &a.ValueAdj, &a.MAdj}) conv(*v);
-        }
+    convertAngles(Engine, [&](double v) { return geometry::GradsToAngle(u, u.AnglesInGrads, v); });
 }
 
 void AdjustFrame::ReduceDistances() {
