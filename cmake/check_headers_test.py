@@ -27,6 +27,16 @@ CASES = {
     "probe/includes_ours.h": ("#pragma once\n#include \"probe/probe_type.h\"\ninline int probe_twice(const ProbeType& t) { return 2 * t.value; }\n", False),
     # Includes both: in a unity batch it would hide the two above.
     "probe/both.h": ("#pragma once\n#include <QString>\n#include \"probe/probe_type.h\"\n", False),
+    # Reach every file of a precompiled prefix (<string>, <vector>): compiled
+    # after it, the first still passes and the second still lacks <map>.
+    "probe/includes_std.h": ("#pragma once\n#include <string>\n#include <vector>\n"
+                             "inline std::vector<std::string> probe_list() { return {}; }\n", False),
+    "probe/leans_on_map.h": ("#pragma once\n#include <string>\n#include <vector>\n"
+                             "inline int probe_count(const std::map<std::string, int>& m) { return int(m.size()); }\n",
+                             True),
+    # Reaches the files of <QString> but uses a widget it never includes.
+    "probe/leans_on_qwidget.h": ("#pragma once\n#include <QString>\n"
+                                 "inline QString probe_title(const QWidget& w) { return w.windowTitle(); }\n", True),
 }
 
 
@@ -48,7 +58,8 @@ def write(root, header, text):
 
 
 def run(check, root, build, cache):
-    env = dict(os.environ, KAVRO_HEADERS_CACHE=cache)
+    # A prefix is built for a single header here, so that the probes meet it.
+    env = dict(os.environ, KAVRO_HEADERS_CACHE=cache, KAVRO_HEADERS_PREFIX_USERS="1")
     r = subprocess.run([sys.executable, check, root, build, "2"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                        text=True, env=env)
     failed = {h for h in CASES if "%s does not compile on its own" % h in r.stdout}
@@ -81,13 +92,15 @@ def check_tree(check, cmd, src, layout):
             if rc != 1 or failed != expected:
                 errors.append("%s: exit %d, failed %s, expected %s\n%s" % (attempt, rc, sorted(failed),
                                                                           sorted(expected), out))
+            if attempt == "first run" and "compiled after a precompiled prefix: 0" in out:
+                errors.append("no probe was compiled after a precompiled prefix\n" + out)
 
         # A header that passed (and is in the cache) loses the include it needs.
         write(root, "probe/includes_qstring.h", CASES["probe/uses_qstring.h"][0])
         # A failing one gets the include it lacked.
         write(root, "probe/leans_on_ours.h",
               "#pragma once\n#include \"probe/probe_type.h\"\n" + CASES["probe/leans_on_ours.h"][0].split("\n", 1)[1])
-        expected = {"probe/uses_qstring.h", "probe/includes_qstring.h"}
+        expected = ({h for h, (_, fails) in CASES.items() if fails} - {"probe/leans_on_ours.h"}) | {"probe/includes_qstring.h"}
         rc, failed, out = run(check, root, build, cache)
         if rc != 1 or failed != expected:
             errors.append("after the edits: exit %d, failed %s, expected %s\n%s" % (rc, sorted(failed), sorted(expected),
