@@ -107,7 +107,12 @@ std::int32_t GrfStyleLineType(int style) {
     }
 }
 
-std::int32_t GrfTextAngle(double grads) { return -static_cast<std::int32_t>(std::nearbyint(grads * 9)); }
+std::int32_t GrfTextAngle(double grads) {
+    // A damaged record can hold any magnitude: whole turns are dropped
+    // before the value would leave the field's range.
+    if (std::abs(grads) > 1e6) grads = std::fmod(grads, 400.0);
+    return -static_cast<std::int32_t>(std::nearbyint(grads * 9));
+}
 
 std::optional<GrfDrawing> ReadGrf(std::string_view bytes, std::string* error) {
     const auto fail = [&](const std::string& why) -> std::optional<GrfDrawing> {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +58,8 @@ TEST(GrfValues, SixByteRealsReadAsFreePascalReadsThem) {
     EXPECT_EQ(GrfTextAngle(100), -900);
     EXPECT_EQ(GrfTextAngle(250.125), -2251);
     EXPECT_EQ(GrfTextAngle(0), 0);
+    // 2^126 grads from a damaged record: whole turns dropped, no overflow.
+    EXPECT_EQ(GrfTextAngle(real48({0xFF, 0, 0, 0, 0, 0})), -static_cast<std::int32_t>(std::nearbyint(std::fmod(std::ldexp(1.0, 126), 400.0) * 9)));
 }
 
 TEST(GrfValues, LettersSizesColoursStylesAndScaleAnswers) {
