@@ -6,11 +6,10 @@
 #include <string>
 
 class QWidget;
+class TMainForm;
 class Ttabele;
 
 namespace kavro::mainwindow {
-
-class TMainForm;
 
 // What "&Geo-Info" does under a code set: the table's own reader (code set
 // 1), the Geo-Info importer of the later code sets (2, 4), or nothing.

@@ -56,8 +56,9 @@ protected:
         q.exec(sql);
         return q.next() ? q.asInteger(0) : -1;
     }
+    static std::string table() { return "\"" + std::string(SampleTableName) + ".db\""; }
     static std::string map(const std::string& file) {
-        return "\"" + SampleTableName + ".map/" + file + ".db\"";
+        return "\"" + std::string(SampleTableName) + ".map/" + file + ".db\"";
     }
     template <class W>
     W* windowOf(TMainForm& form) {
@@ -97,7 +98,7 @@ TEST_F(DrawingImportTest, GrfIntoTheTableThenGeoInfoIntoItsMapAndAfterARestart) 
     TPointTableForm* table = windowOf<TPointTableForm>(*form);
     ASSERT_NE(table, nullptr);
     activate(*form, table);
-    const std::int64_t pointsBefore = count("SELECT COUNT(*) FROM \"" + SampleTableName + ".db\"");
+    const std::int64_t pointsBefore = count("SELECT COUNT(*) FROM \"" + std::string(SampleTableName) + ".db\"");
 
     // Import > GRF from the table window: the file, then the scale.
     QStringList filters;
@@ -111,7 +112,7 @@ TEST_F(DrawingImportTest, GrfIntoTheTableThenGeoInfoIntoItsMapAndAfterARestart) 
     QApplication::processEvents();
     EXPECT_EQ(filters.join(";;").toStdString(), "Pliki GRF (*.grf *.GRF)");
     EXPECT_EQ(ui.prompts(), (std::vector<std::string>{"Podaj skale 1:"}));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + SampleTableName + ".db\""), pointsBefore + 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + std::string(SampleTableName) + ".db\""), pointsBefore + 3);
 
     // The map from the table's menu: the lines on their colour layers, the texts.
     CommandAction(*form, CommandId::itm_mapa_tab)->trigger();
@@ -158,7 +159,7 @@ TEST_F(DrawingImportTest, GrfIntoTheTableThenGeoInfoIntoItsMapAndAfterARestart) 
     EXPECT_TRUE(filters.join(";;").startsWith("Obiekty Geo-Info (*.WSP *.DZI *.UZY *.BUD *.INN"));
     EXPECT_TRUE(chooserSeen);
     const auto geoInfoChecks = [&] {
-        EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + SampleTableName + ".db\" WHERE Numer IN ('21','22','23','24','25','26','27')"), 7);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + std::string(SampleTableName) + ".db\" WHERE Numer IN ('21','22','23','24','25','26','27')"), 7);
         EXPECT_EQ(count("SELECT COUNT(*) FROM " + map("o") + " WHERE Typ = 'd'"), parcelsBefore + 2);
         EXPECT_EQ(count("SELECT COUNT(*) FROM " + map("o") + " WHERE Typ = 'z'") > 0, true);
     };
@@ -197,7 +198,7 @@ TEST_F(DrawingImportTest, GeoInfoCommandsDoNothingUnderOtherCodeSets) {
     TMapForm* m = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
     ASSERT_NE(m, nullptr);
     activate(*form, m);
-    const std::int64_t points = count("SELECT COUNT(*) FROM \"" + SampleTableName + ".db\"");
+    const std::int64_t points = count("SELECT COUNT(*) FROM \"" + std::string(SampleTableName) + ".db\"");
     // Code set 5 leaves the items enabled; the command asks for nothing.
     GlobalOptions->CodeSet = 5;
     CommandAction(*form, CommandId::Import1)->menu()->aboutToShow();
@@ -213,7 +214,7 @@ TEST_F(DrawingImportTest, GeoInfoCommandsDoNothingUnderOtherCodeSets) {
     item->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(dialog);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + SampleTableName + ".db\""), points);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"" + std::string(SampleTableName) + ".db\""), points);
     // Code set 0 disables the three.
     GlobalOptions->CodeSet = 0;
     CommandAction(*form, CommandId::Import1)->menu()->aboutToShow();
