@@ -433,6 +433,13 @@ kavro::exchange::MapWindowView exportView(kavro::mapwindow::MapController& c) {
     return view;
 }
 
+// The files of the program folder that the export dialog reads and writes.
+kavro::exchange::ExportDialogEnvironment exportEnvironment() {
+    return {ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"), ProgramFile("export"),
+            ProgramBinFile("ems.ini"),    ProgramBinFile("celki.ems"),     ProgramBinFile("uzytki.ini"),
+            ProgramBinFile("Kody-Ewmapa.txt")};
+}
+
 }  // namespace
 
 constexpr CommandId kMapRoutedCommands[] = {
@@ -453,7 +460,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
-    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001};
+    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::GeoInfo2};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -572,16 +579,22 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
+        case CommandId::GeoInfo2: {
+            // The export dialog in the mode of the code set; nothing under the others.
+            const std::string mode = GeoInfoExportMode(GlobalOptions ? GlobalOptions->CodeSet : 0);
+            if (mode.empty()) return true;
+            kavro::mapwindow::MapController& c = content_->Controller();
+            const kavro::exchange::ExportDialogEnvironment env = exportEnvironment();
+            kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), exportView(c), env, this);
+            return true;
+        }
         case CommandId::AutoCadDXF1:
         case CommandId::MapInfo301:
         case CommandId::MapInfo302: {
             // The export dialog in mode "dxf", "mi" or "imi", its range test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const kavro::exchange::MapWindowView view = exportView(c);
-            kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
-                                                         ProgramFile("export"), ProgramBinFile("ems.ini"),
-                                                         ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
-                                                         ProgramBinFile("Kody-Ewmapa.txt")};
+            const kavro::exchange::ExportDialogEnvironment env = exportEnvironment();
             const char* mode = id == CommandId::AutoCadDXF1 ? "dxf" : id == CommandId::MapInfo301 ? "mi" : "imi";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
                 // Regions read onto a layer: the legend and the whole map anew.
