@@ -83,19 +83,29 @@ std::int32_t appendImportLayer(EditContext& ctx, LayerNames& layers, const std::
     return nr;
 }
 
-void appendPointRow(Table& points, const ImportedPoint& p, std::int32_t layer) {
+// The point table's columns that an imported point fills, found once.
+struct PointColumns {
+    int ozn, numer, kod, x, y, h, snum, warstwa, pomoc, sort;
+    explicit PointColumns(Table& t)
+        : ozn(t.fieldIndex("Ozn")), numer(t.fieldIndex("Numer")), kod(t.fieldIndex("Kod")), x(t.fieldIndex("x")),
+          y(t.fieldIndex("y")), h(t.fieldIndex("h")), snum(t.fieldIndex("snum")), warstwa(t.fieldIndex("warstwa")),
+          pomoc(t.fieldIndex("pomoc")), sort(t.fieldIndex("sort")) {}
+};
+
+// An ordinary point (pomoc 0), written in one post.
+void appendPointRow(Table& points, const PointColumns& c, const ImportedPoint& p, std::int32_t layer) {
     points.append();
-    points.field("Ozn").setBool(false);
-    points.field("Numer").setString(p.Number);
-    points.field("Kod").setInteger(p.Code);
-    points.field("x").setFloat(p.X);
-    points.field("y").setFloat(p.Y);
-    points.field("h").setFloat(p.H);
-    points.field("snum").setString("");
-    points.field("warstwa").setInteger(layer);
-    points.field("pomoc").setInteger(kavro::store::HelperPointMark);
+    points.field(c.ozn).setBool(false);
+    points.field(c.numer).setString(p.Number);
+    points.field(c.kod).setInteger(p.Code);
+    points.field(c.x).setFloat(p.X);
+    points.field(c.y).setFloat(p.Y);
+    points.field(c.h).setFloat(p.H);
+    points.field(c.snum).setString("");
+    points.field(c.warstwa).setInteger(layer);
+    points.field(c.pomoc).setInteger(0);
+    points.field(c.sort).setInteger(::NumberSortValue(p.Number));
     points.post();
-    FinishNewPointRow(points);
 }
 
 }  // namespace
@@ -114,8 +124,9 @@ StoredImport StoreImportedDrawing(Ttabele& t, const ImportedDrawing& drawing) {
 
     {
         Table points = t.Points.openAnother();
+        const PointColumns columns(points);
         for (const ImportedPoint& p : drawing.Points) {
-            appendPointRow(points, p, kImportedPointLayer);
+            appendPointRow(points, columns, p, kImportedPointLayer);
             ++out.Points;
         }
     }
@@ -166,20 +177,22 @@ int StoreListedPoints(Ttabele& t, std::span<const ImportedPoint> list) {
     Table byNumber = t.Points.openAnother(OpenMode::ReadOnly);
     detail::setIndexNamed(byNumber, "numer");
     Table points = t.Points.openAnother();
+    const PointColumns columns(points);
+    const int numberField = byNumber.fieldIndex("Numer"), codeField = byNumber.fieldIndex("Kod");
     int added = 0;
     for (const ImportedPoint& p : list) {
         bool same = false;
         byNumber.setRange({Value(p.Number)}, {Value(p.Number)});
         for (byNumber.first(); byNumber.hasCurrent() && !byNumber.eof(); byNumber.next()) {
-            if (byNumber.field("Numer").asString() != p.Number) continue;
-            const auto& kod = byNumber.field("Kod");
+            if (byNumber.field(numberField).asString() != p.Number) continue;
+            const auto& kod = byNumber.field(codeField);
             if ((kod.isNull() ? -1 : kod.asInteger()) == p.Code) {
                 same = true;
                 break;
             }
         }
         if (same) continue;
-        appendPointRow(points, p, layerOf(p.Code));
+        appendPointRow(points, columns, p, layerOf(p.Code));
         ++added;
     }
     t.LastPointId = lastPoint;

@@ -51,9 +51,9 @@ struct StoredImport {
     std::vector<std::string> NewLayers;  // in the order added
 };
 
-// Points appended on layer 1 without looking for their numbers, segments as
-// objects of type l without points, texts on their new layer (colour 0, line
-// type 257). A table without a map takes nothing (DbError NotFound); any
+// Ordinary points (pomoc 0) appended on layer 1 without looking for their
+// numbers, segments as objects of type l without points, texts on their new
+// layer (colour 0, line type 257). A table without a map takes nothing (DbError NotFound); any
 // error (kavro::db::DbError) leaves the table as it was.
 StoredImport StoreImportedDrawing(Ttabele& table, const ImportedDrawing& drawing);
 
