@@ -460,7 +460,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
-    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::GeoInfo2};
+    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -577,15 +577,6 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                 emit content_->layersChanged();
                 content_->WholeMap();
             }
-            return true;
-        }
-        case CommandId::GeoInfo2: {
-            // The export dialog in the mode of the code set; nothing under the others.
-            const std::string mode = GeoInfoExportMode(GlobalOptions ? GlobalOptions->CodeSet : 0);
-            if (mode.empty()) return true;
-            kavro::mapwindow::MapController& c = content_->Controller();
-            const kavro::exchange::ExportDialogEnvironment env = exportEnvironment();
-            kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), exportView(c), env, this);
             return true;
         }
         case CommandId::AutoCadDXF1:
