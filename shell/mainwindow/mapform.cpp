@@ -433,13 +433,6 @@ kavro::exchange::MapWindowView exportView(kavro::mapwindow::MapController& c) {
     return view;
 }
 
-// The files of the program folder that the export dialog reads and writes.
-kavro::exchange::ExportDialogEnvironment exportEnvironment() {
-    return {ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"), ProgramFile("export"),
-            ProgramBinFile("ems.ini"),    ProgramBinFile("celki.ems"),     ProgramBinFile("uzytki.ini"),
-            ProgramBinFile("Kody-Ewmapa.txt")};
-}
-
 }  // namespace
 
 constexpr CommandId kMapRoutedCommands[] = {
@@ -585,7 +578,10 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             // The export dialog in mode "dxf", "mi" or "imi", its range test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const kavro::exchange::MapWindowView view = exportView(c);
-            const kavro::exchange::ExportDialogEnvironment env = exportEnvironment();
+            kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
+                                                         ProgramFile("export"), ProgramBinFile("ems.ini"),
+                                                         ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
+                                                         ProgramBinFile("Kody-Ewmapa.txt")};
             const char* mode = id == CommandId::AutoCadDXF1 ? "dxf" : id == CommandId::MapInfo301 ? "mi" : "imi";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
                 // Regions read onto a layer: the legend and the whole map anew.
