@@ -1,11 +1,9 @@
 #include "project/database/Tfrmzbop.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
 #include "project/database/Tfrmgrop.h"
+#include "project/database/Tfrmliwa.h"
 #include "project/database/Tfrmstzb.h"
 #include "project/database/qtext.h"
 
@@ -180,21 +179,18 @@ void Tfrmzbop::Button1Click() {
 void Tfrmzbop::Button3Click() {
     const std::string map = selectedMap();
     if (map.empty()) return;
-    std::int32_t nr = -1;
-    int kind = 1;
     if (hooks_.ChooseNewSet) {
-        if (!hooks_.ChooseNewSet(map, nr, kind)) return;
+        std::int32_t nr = -1;
+        int kind = 1;
+        if (!hooks_.ChooseNewSet(map, nr, kind) || nr < 0) return;
+        std::shared_ptr<Ttabele> table = list_.AcquireTable(map);
+        if (!table) return;
+        CreateLayerDataSet(*table, nr, kind);
+        list_.ReleaseTable(table.get());
     } else {
-        Tfrmnowyzbior chooser(folder_ + "/" + map + ".map", this);
-        if (chooser.exec() != QDialog::Accepted) return;
-        nr = chooser.Layer();
-        kind = chooser.Kind();
+        // "Zbiory" in data-set mode makes the set itself.
+        Tfrmliwa::Create(this, list_, false, map);
     }
-    if (nr < 0) return;
-    std::shared_ptr<Ttabele> table = list_.AcquireTable(map);
-    if (!table) return;
-    CreateLayerDataSet(*table, nr, kind);
-    list_.ReleaseTable(table.get());
     fillSets();
 }
 
@@ -207,58 +203,6 @@ void Tfrmzbop::Button2Click() {
     kavro::datasets::DeleteDataSet(*table, set);
     list_.ReleaseTable(table.get());
     fillSets();
-}
-
-Tfrmnowyzbior::Tfrmnowyzbior(const std::string& mapFolder, QWidget* parent) : QDialog(parent) {
-    setObjectName("frmnowyzbior");
-    setWindowTitle(q("Nowy zbiór danych"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(q("Warstwy bez zbioru danych:"), this));
-    layers_ = new QListWidget(this);
-    layout->addWidget(layers_);
-    try {
-        kavro::db::Table opis =
-            kavro::db::Table::open(kavro::store::TableFilePath(mapFolder, "opis"), kavro::db::OpenMode::ReadOnly);
-        opis.setIndex("");
-        for (opis.first(); opis.hasCurrent();) {
-            if (!opis.field("Zbior").asBool()) {
-                auto* item = new QListWidgetItem(q(opis.field("Nazwa").asString()), layers_);
-                item->setData(Qt::UserRole, static_cast<int>(opis.field("Nr").asInteger()));
-            }
-            opis.next();
-            if (opis.eof()) break;
-        }
-    } catch (const kavro::db::DbError& e) {
-        kavro::ui::showError(e.message());
-    }
-    if (layers_->count() > 0) layers_->setCurrentRow(0);
-    kind_ = new QButtonGroup(this);
-    auto* points = new QRadioButton(q("dla punktów"), this);
-    auto* objects = new QRadioButton(q("dla obiektów"), this);
-    kind_->addButton(points, 0);
-    kind_->addButton(objects, 1);
-    objects->setChecked(true);
-    layout->addWidget(objects);
-    layout->addWidget(points);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(q("OK"), this);
-    auto* cancel = new QPushButton(q("Anuluj"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-std::int32_t Tfrmnowyzbior::Layer() const {
-    return layers_->currentItem() ? layers_->currentItem()->data(Qt::UserRole).toInt() : -1;
-}
-
-int Tfrmnowyzbior::Kind() const { return std::max(0, kind_->checkedId()); }
-
-void Tfrmnowyzbior::SetKind(int kind) {
-    if (auto* b = kind_->button(kind)) b->setChecked(true);
 }
 
 }  // namespace kavro::database

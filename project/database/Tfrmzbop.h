@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-class QButtonGroup;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -22,7 +21,7 @@ struct DataSetsWindowHooks {
     std::function<void(const std::string& table)> OpenTable;
     std::function<void(const std::string& table)> OpenMap;
     // "Nowy zbiór": the user picks a layer of the map and the kind; false
-    // when cancelled. Unset: the window's own chooser.
+    // when cancelled. Unset: "Zbiory" in data-set mode.
     std::function<bool(const std::string& table, std::int32_t& nr, int& kind)> ChooseNewSet;
 };
 
@@ -61,22 +60,6 @@ private:
     QListWidget* tables_ = nullptr;
     QListWidget* mapsPage_ = nullptr;
     QPushButton* open_ = nullptr;
-};
-
-// The window's own chooser of "Nowy zbiór": the layers without a set and the
-// kind (0 points, 1 objects).
-class Tfrmnowyzbior : public QDialog {
-    Q_OBJECT
-public:
-    Tfrmnowyzbior(const std::string& mapFolder, QWidget* parent = nullptr);
-    std::int32_t Layer() const;
-    int Kind() const;
-    QListWidget* Layers() const { return layers_; }
-    void SetKind(int kind);
-
-private:
-    QListWidget* layers_ = nullptr;
-    QButtonGroup* kind_ = nullptr;
 };
 
 }  // namespace kavro::database

@@ -1,5 +1,6 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/datasetpanel.h"
+#include "shell/mainwindow/drawingimports.h"
 
 #include <QAction>
 #include <QEvent>
@@ -451,7 +452,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
-    CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3};
+    CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
+    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -650,6 +652,19 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_mapa_tab:
             if (auto* f = qobject_cast<TMainForm*>(window())) ShowTableWindows(*f, folder_, name_);
             return true;
+        case CommandId::GRF1:
+            // The drawing, then the whole map in view.
+            if (RunGrfImport(this, content_->Controller().Table())) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
+        case CommandId::GeoInfo1:
+        case CommandId::GeoInfo261:
+        case CommandId::GeoInfo20001:
+            RunGeoInfoImport(this, content_->Controller().Table(), GlobalOptions ? GlobalOptions->CodeSet : 0,
+                             qobject_cast<TMainForm*>(window()));
+            return true;
         default: return false;
     }
 }
@@ -691,6 +706,7 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
 
 void RegisterMapWindow() {
     RegisterLegendPanel();
+    InstallObjectListChooser();
     RegisterDataSetPanel();
     RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TMapForm(e.TableFolder, e.TableName);

@@ -12,9 +12,12 @@
 #include "core/pointtable/window/commands.h"
 #include "core/pointtable/window/toolcommands.h"
 #include "exchange/points/pointexchangecommands.h"
+#include "map/window/rasterexportwindow.h"
 #include "map/render/trysujoptions.h"
 #include "settings/options.h"
 #include "settings/paths.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/drawingimports.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -86,7 +89,8 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::itm_t_druk, CommandId::KAVROdlaDOS1, CommandId::P892, CommandId::KAVROdlaDos2,
     CommandId::P891, CommandId::XY1, CommandId::XYH1, CommandId::itm_mapa_tab, CommandId::temptworz1,
     CommandId::itm_podglad_mapy, CommandId::Pliktextowy2, CommandId::Pliktextowy1, CommandId::Leica1,
-    CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1};
+    CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
+    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -162,6 +166,23 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             return true;
         }
         case CommandId::itm_podglad_mapy: content_->ToggleMapPreview(); return true;
+        case CommandId::GRF1:
+            if (RunGrfImport(this, content_->Table())) {
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
+            return true;
+        case CommandId::GeoInfo1:
+        case CommandId::GeoInfo261:
+        case CommandId::GeoInfo20001:
+            RunGeoInfoImport(this, content_->Table(), GlobalOptions ? GlobalOptions->CodeSet : 0,
+                             qobject_cast<TMainForm*>(window()));
+            content_->RefreshView();
+            return true;
+        case CommandId::MetafileWMF1:
+            // The save dialog is shown here too; only a map window writes the file.
+            kavro::mapwindow::MetafileSaveDialog()(this);
+            return true;
         case CommandId::mnu_exp_shp:
             kavro::exchange::shp::ExportMarkedPointsToShp(this, content_->Table(), GlobalOptions ? GlobalOptions->XYDecimals : 2);
             return true;

@@ -537,6 +537,28 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
                              }};
 
+    // The Geo-Info imports reach the map window under a code set that
+    // enables all three; the metafile item reaches the map window.
+    for (Id id : {Id::GeoInfo1, Id::GeoInfo261, Id::GeoInfo20001})
+        effects[id] = {[&] {
+                           closeAll();
+                           options.CodeSet = 4;
+                           mapDoc = open(MapWindowKind);
+                       },
+                       [&, id] {
+                           options.CodeSet = 0;
+                           ASSERT_FALSE(received.empty());
+                           EXPECT_EQ(received.back(), std::make_pair(id, 0));
+                       }};
+    effects[Id::MetafileWMF1] = {[&] {
+                                     closeAll();
+                                     mapDoc = open(MapWindowKind);
+                                 },
+                                 [&] {
+                                     ASSERT_FALSE(received.empty());
+                                     EXPECT_EQ(received.back(), std::make_pair(Id::MetafileWMF1, 0));
+                                 }};
+
     // The point-table window's commands reach the active point-table window
     // with their argument.
     for (const CommandEntry& e : MainCommandTable()) {

@@ -27,6 +27,7 @@
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/datasetselection.h"
 #include "core/store/Tlisttabele.h"
+#include "core/datasets/objectlist.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/window/Tmapa.h"
@@ -35,6 +36,7 @@
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
+#include "project/database/Tfrmliwa.h"
 #include "project/database/Tfrmzbop.h"
 #include "settings/paths.h"
 #include "shell/dialogs/tests/widgettest.h"
@@ -53,7 +55,7 @@
 namespace datasetwindow_test {
 
 using kavro::database::Tfrmgrop;
-using kavro::database::Tfrmnowyzbior;
+using kavro::database::Tfrmliwa;
 using kavro::database::Tfrmsql;
 using kavro::database::Tfrmstzb;
 using kavro::database::Tfrmzbop;
@@ -78,6 +80,7 @@ protected:
         kavro::mainwindow::UnregisterDataSetPanel();
         kavro::mainwindow::UnregisterLegendPanel();
         kavro::mainwindow::UnregisterProjectPanel();
+        kavro::datasets::ObjectListLayerChooser() = nullptr;
         MainFormFixture::TearDown();
     }
     static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
@@ -138,12 +141,11 @@ TEST_F(DataSetWindowTest, TheParcelSetFromDaneToReopening) {
         ASSERT_NE(w->Maps()->currentItem(), nullptr);
         EXPECT_EQ(w->Maps()->currentItem()->text().toStdString(), SampleTableName);
         EXPECT_EQ(itemNamed(w->Sets(), parcelName), nullptr);
-        onModal<Tfrmnowyzbior>([&](Tfrmnowyzbior* n) {
+        onModal<Tfrmliwa>([&](Tfrmliwa* n) {
             QListWidgetItem* item = itemNamed(n->Layers(), parcelName);
             ASSERT_NE(item, nullptr);
             n->Layers()->setCurrentItem(item);
-            n->SetKind(1);
-            n->accept();
+            n->ObjectsButton()->click();
         });
         w->Button3Click();
         QListWidgetItem* set = itemNamed(w->Sets(), parcelName);

@@ -2,6 +2,7 @@
 // The main window with the project panel, the point-table window and the map
 // window registered as the program registers them, and unregistered after
 // each test: for tests that open tables and their maps.
+#include "core/datasets/objectlist.h"
 #include "core/pointtable/window/commands.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
@@ -24,6 +25,7 @@ protected:
         kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
         kavro::pointtable::RegisterPointTableCommand("HighlightPointOnMap", {});
         kavro::mainwindow::UnregisterProjectPanel();
+        kavro::datasets::ObjectListLayerChooser() = nullptr;
         MainFormFixture::TearDown();
     }
 };

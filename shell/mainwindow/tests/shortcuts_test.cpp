@@ -370,6 +370,8 @@ TEST_F(ShortcutsTest, RoutedCommandsAreEnabledWhileTheirWindowIsActive) {
     auto form = start();
     ASSERT_TRUE(form->Usable());
     ASSERT_TRUE(openTableAndMap(*form));
+    // Code set 4 enables the three Geo-Info imports.
+    GlobalOptions->CodeSet = 4;
     std::map<std::string, QMenu*> menus;
     for (QMenu* m : form->findChildren<QMenu*>()) menus[m->objectName().toStdString()] = m;
     std::map<std::string, std::string> parentOf;
@@ -400,6 +402,12 @@ TEST_F(ShortcutsTest, RoutedCommandsAreEnabledWhileTheirWindowIsActive) {
             // An item made hidden stays out of reach (Qt greys what it hides).
             if (e.flags & kavro::mainwindow::flags::Hidden) {
                 EXPECT_FALSE(a->isVisible()) << e.name;
+                continue;
+            }
+            // The metafile item asks for its file with any window, but its
+            // menu offers it with a map window only.
+            if (e.id == CommandId::MetafileWMF1 && document->ModuleKind != kavro::mainwindow::MapWindowKind) {
+                EXPECT_FALSE(a->isEnabled());
                 continue;
             }
             EXPECT_TRUE(a->isEnabled()) << e.name << " \"" << e.caption << "\" is routed but greyed";

@@ -1,0 +1,99 @@
+#include "shell/mainwindow/drawingimports.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QStringList>
+
+#include "core/datasets/objectlist.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "exchange/geoinfo/geoinfo.h"
+#include "exchange/grf/grf.h"
+#include "map/window/Tmapa.h"
+#include "project/database/Tfrmliwa.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/textcompare.h"
+
+namespace kavro::mainwindow {
+
+namespace {
+
+struct ImportCursor {
+    ImportCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ImportCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString filterText(const std::string& caption, const std::vector<std::string>& patterns) {
+    QStringList list;
+    for (const std::string& p : patterns) list << QString::fromStdString(p);
+    return QString::fromUtf8(caption.data(), static_cast<int>(caption.size())) + "(" + list.join(' ') + ")";
+}
+
+}  // namespace
+
+GeoInfoVariant GeoInfoImportVariant(int codeSet) {
+    switch (codeSet) {
+    case 1: return GeoInfoVariant::TableReader;
+    case 2:
+    case 4: return GeoInfoVariant::Importer;
+    default: return GeoInfoVariant::None;
+    }
+}
+
+std::string GeoInfoExportMode(int codeSet) {
+    if (codeSet == 1) return "gi";
+    if (codeSet == 2 || codeSet == 4) return "gi26";
+    return {};
+}
+
+bool RunGrfImport(QWidget* parent, Ttabele& table) {
+    const auto choose = [parent, &table]() -> std::string {
+        QFileDialog d(parent, QString(), QString::fromStdString(table.ProjectFolder()), "Pliki GRF (*.grf *.GRF)");
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+        return d.selectedFiles().front().toStdString();
+    };
+    return kavro::exchange::grf::ImportGrf(table, choose, table.Options.MapFontName);
+}
+
+void RunGeoInfoImport(QWidget* parent, Ttabele& table, int codeSet, TMainForm* form) {
+    if (GeoInfoImportVariant(codeSet) != GeoInfoVariant::TableReader) return;
+    const std::string name = table.TableName();
+    {
+        const kavro::exchange::geoinfo::GeoInfoFilter f =
+            kavro::exchange::geoinfo::GeoInfoFileFilter(table.HasMapTables());
+        QFileDialog d(parent, QString(), QString::fromStdString(table.ProjectFolder()), filterText(f.Caption, f.Patterns));
+        d.setFileMode(QFileDialog::ExistingFiles);
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
+            std::vector<std::string> files;
+            for (const QString& s : d.selectedFiles()) files.push_back(s.toStdString());
+            d.hide();
+            ImportCursor busy;
+            kavro::exchange::geoinfo::ImportGeoInfoObjects(table, files);
+        }
+    }
+    if (form) RedrawMapWindows(*form, name);
+}
+
+void RedrawMapWindows(TMainForm& form, const std::string& tableName) {
+    for (const auto& sub : form.ChildWindows()) {
+        auto* w = sub ? qobject_cast<TMapForm*>(sub->widget()) : nullptr;
+        if (!w || !w->Content() || !SameNoCase(w->TableName(), tableName)) continue;
+        emit w->Content()->layersChanged();
+        w->Content()->Refresh();
+    }
+}
+
+void InstallObjectListChooser() {
+    kavro::datasets::ObjectListLayerChooser() = [](Ttabele& table) -> std::int32_t {
+        Tlisttabele* list = table.TableList();
+        if (!list) return -1;
+        return kavro::database::Tfrmliwa::Create(QApplication::activeWindow(), *list, true, table.TableName());
+    };
+}
+
+}  // namespace kavro::mainwindow
