@@ -288,8 +288,9 @@ void ClipGrid(GridModel& m, double hmin, double hmax) {
 }
 
 int CellIndex(double offset, double size, int n) {
-    int a = static_cast<int>(std::ceil(offset / size));
-    return std::clamp(a, 1, std::max(n, 1));
+    const double a = std::ceil(offset / size);
+    if (!(a >= 1)) return 1;  // also NaN
+    return a >= n ? std::max(n, 1) : static_cast<int>(a);
 }
 
 std::optional<double> GridHeightAt(const GridModel& m, double x, double y) {

@@ -302,9 +302,15 @@ void TinBuilder::split(int t, int p) {
     const auto c = Corners(t);
     const int T = static_cast<int>(Triangles.size());
     const int E = static_cast<int>(Edges.size());
-    appendEdge(c[0], p, T + 1, t);
-    appendEdge(c[1], p, t, T);
-    appendEdge(c[2], p, T, T + 1);
+    // The new vertex is normally the newest (V2); one inserted again after a
+    // breakline may be older than a corner.
+    const auto spoke = [&](int v, std::int32_t right, std::int32_t left) {
+        if (v < p) appendEdge(v, p, right, left);
+        else appendEdge(p, v, left, right);
+    };
+    spoke(c[0], T + 1, t);
+    spoke(c[1], t, T);
+    spoke(c[2], T, T + 1);
     Triangles.push_back({tri[1], E + 2, E + 1});
     Triangles.push_back({tri[2], E, E + 2});
     Triangles[static_cast<std::size_t>(t)] = {tri[0], E + 1, E};
@@ -314,9 +320,9 @@ void TinBuilder::split(int t, int p) {
     TinEdge& e2 = Edges[static_cast<std::size_t>(tri[2])];
     if (e2.Right == t) e2.Right = T + 1;
     else if (e2.Left == t) e2.Left = T + 1;
-    LegaliseEdge(tri[0]);
-    LegaliseEdge(tri[1]);
-    LegaliseEdge(tri[2]);
+    // While the points are inserted no edge carries a flag.
+    for (int e : tri)
+        if (Flags[static_cast<std::size_t>(e)] == 0) LegaliseEdge(e);
 }
 
 void TinBuilder::extendHull(int p) {
@@ -389,6 +395,21 @@ void TinBuilder::InsertBreakline(int a, int b) {
             if (t >= 0) hole.push_back(t);
     std::sort(hole.begin(), hole.end());
     hole.erase(std::unique(hole.begin(), hole.end()), hole.end());
+    // An edge with the hole on both sides runs into the hole from its border
+    // (the breakline passes close by its inner end): it goes with the hole,
+    // and the vertices left without an edge are inserted again afterwards.
+    const auto inHole = [&](int t) { return t >= 0 && std::binary_search(hole.begin(), hole.end(), t); };
+    for (int t : hole)
+        for (int e : Triangles[static_cast<std::size_t>(t)]) {
+            const TinEdge& x = Edges[static_cast<std::size_t>(e)];
+            if (!(Flags[static_cast<std::size_t>(e)] & FlagCrossed) && inHole(x.Right) && inHole(x.Left))
+                Flags[static_cast<std::size_t>(e)] = FlagCrossed;
+        }
+    std::vector<int> touched;
+    for (int t : hole)
+        for (int v : Corners(t)) touched.push_back(v);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (int t : hole)
         for (int e : Triangles[static_cast<std::size_t>(t)])
             if (!(Flags[static_cast<std::size_t>(e)] & FlagCrossed)) Flags[static_cast<std::size_t>(e)] |= FlagBorder;
@@ -454,6 +475,12 @@ void TinBuilder::InsertBreakline(int a, int b) {
     Flags[0] &= ~FlagBorder;
     for (int s = 1; s <= second; ++s) Flags[static_cast<std::size_t>(s)] &= ~FlagBorder;
     TriangulatePolygon(second + 1);
+    if (!Error.empty()) return;
+    std::vector<char> hasEdge(Vertices.size(), 0);
+    for (const TinEdge& x : Edges) hasEdge[static_cast<std::size_t>(x.V1)] = hasEdge[static_cast<std::size_t>(x.V2)] = 1;
+    for (int v : touched)
+        if (!hasEdge[static_cast<std::size_t>(v)])
+            if (const int t = LocateTriangle(Vertices[static_cast<std::size_t>(v)]); t >= 0) split(t, v);
 }
 
 int TinBuilder::vertexOfPoint(const std::vector<PointRecord>& terrain, const std::string& number) const {
