@@ -65,6 +65,41 @@ std::array<std::int32_t, 3> TinBuilder::Corners(int t) const {
 }
 
 int TinBuilder::LocateTriangle(const TinVertex& p) const {
+    if (!buckets_.On) return locateScan(p);
+    const int i = std::clamp(static_cast<int>((p.X - buckets_.X0) / buckets_.Dx), 0, buckets_.Nx - 1);
+    const int j = std::clamp(static_cast<int>((p.Y - buckets_.Y0) / buckets_.Dy), 0, buckets_.Ny - 1);
+    int best = -1;
+    for (const std::int32_t t : buckets_.Cells[static_cast<std::size_t>(i) * buckets_.Ny + j]) {
+        if (t <= best) continue;
+        const auto c = Corners(t);
+        if (c[0] < 0 || c[1] < 0 || c[2] < 0) continue;
+        if (tin_detail::contains(Vertices[static_cast<std::size_t>(c[0])], Vertices[static_cast<std::size_t>(c[1])],
+                                 Vertices[static_cast<std::size_t>(c[2])], p.X, p.Y))
+            best = t;
+    }
+    return best;
+}
+
+void TinBuilder::listTriangle(int t) {
+    if (!buckets_.On) return;
+    const auto c = Corners(t);
+    if (c[0] < 0 || c[1] < 0 || c[2] < 0) return;
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (int v : c) {
+        const TinVertex& q = Vertices[static_cast<std::size_t>(v)];
+        x0 = std::min(x0, q.X), x1 = std::max(x1, q.X), y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
+    }
+    const auto cell = [](double v, double o, double d, int n) {
+        const double k = std::floor((v - o) / d);
+        return k < 0 ? 0 : k >= n ? n - 1 : static_cast<int>(k);
+    };
+    const int i0 = cell(x0, buckets_.X0, buckets_.Dx, buckets_.Nx), i1 = cell(x1, buckets_.X0, buckets_.Dx, buckets_.Nx);
+    const int j0 = cell(y0, buckets_.Y0, buckets_.Dy, buckets_.Ny), j1 = cell(y1, buckets_.Y0, buckets_.Dy, buckets_.Ny);
+    for (int i = i0; i <= i1; ++i)
+        for (int j = j0; j <= j1; ++j) buckets_.Cells[static_cast<std::size_t>(i) * buckets_.Ny + j].push_back(t);
+}
+
+int TinBuilder::locateScan(const TinVertex& p) const {
     for (int t = static_cast<int>(Triangles.size()) - 1; t >= 0; --t) {
         const auto c = Corners(t);
         if (c[0] < 0 || c[1] < 0 || c[2] < 0) continue;
@@ -131,6 +166,8 @@ bool TinBuilder::LegaliseEdge(int k, bool forced) {
     TinEdge& su = Edges[static_cast<std::size_t>(u)];
     if (su.Right == L) su.Right = R;
     else if (su.Left == L) su.Left = R;
+    listTriangle(R);
+    listTriangle(L);
     return true;
 }
 
@@ -314,6 +351,8 @@ void TinBuilder::split(int t, int p) {
     Triangles.push_back({tri[1], E + 2, E + 1});
     Triangles.push_back({tri[2], E, E + 2});
     Triangles[static_cast<std::size_t>(t)] = {tri[0], E + 1, E};
+    listTriangle(T);
+    listTriangle(T + 1);
     TinEdge& e1 = Edges[static_cast<std::size_t>(tri[1])];
     if (e1.Right == t) e1.Right = T;
     else if (e1.Left == t) e1.Left = T;
@@ -352,6 +391,7 @@ void TinBuilder::extendHull(int p) {
             else e1 = appendEdge(ez.V1, p, SideOpen, T);
             Edges[static_cast<std::size_t>(z)].Right = T;
             Triangles.push_back({z, e2, e1});
+            listTriangle(T);
             LegaliseEdge(z);
         } else if (ez.Left < 0 && s > 0) {
             int e1 = findNew(ez.V1);
@@ -362,6 +402,7 @@ void TinBuilder::extendHull(int p) {
             else e2 = appendEdge(ez.V2, p, SideOpen, T);
             Edges[static_cast<std::size_t>(z)].Left = T;
             Triangles.push_back({z, e1, e2});
+            listTriangle(T);
             LegaliseEdge(z);
         }
     }
@@ -501,7 +542,9 @@ bool TinBuilder::Build(const std::vector<PointRecord>& terrain, const std::vecto
                        const std::vector<std::pair<std::string, std::string>>& breaklines,
                        const std::function<void(TinBuilder&)>& edit,
                        const std::function<void(int row, int rows)>& progress) {
+    const bool buckets = UseBuckets;
     *this = TinBuilder{};
+    UseBuckets = buckets;
     const int n = static_cast<int>(terrain.size());
     if (n < 3) return false;
     const int m = static_cast<int>(outline.size());
@@ -557,6 +600,24 @@ bool TinBuilder::Build(const std::vector<PointRecord>& terrain, const std::vecto
             if (TrimSpaces(outline[static_cast<std::size_t>(k)].number) == key) return true;
         return false;
     };
+    {
+        double x0 = terrain[0].X, x1 = x0, y0 = terrain[0].Y, y1 = y0;
+        for (const PointRecord& r : terrain) {
+            if (!std::isfinite(r.X) || !std::isfinite(r.Y)) continue;
+            x0 = std::min(x0, r.X), x1 = std::max(x1, r.X), y0 = std::min(y0, r.Y), y1 = std::max(y1, r.Y);
+        }
+        const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n) / 2)), 1, 1024);
+        if (UseBuckets && std::isfinite(x1 - x0) && std::isfinite(y1 - y0)) {
+            buckets_.On = true;
+            buckets_.X0 = x0;
+            buckets_.Y0 = y0;
+            buckets_.Nx = buckets_.Ny = side;
+            buckets_.Dx = std::max((x1 - x0) / side, 1e-9);
+            buckets_.Dy = std::max((y1 - y0) / side, 1e-9);
+            buckets_.Cells.assign(static_cast<std::size_t>(side) * side, {});
+            for (int t = 0; t < static_cast<int>(Triangles.size()); ++t) listTriangle(t);
+        }
+    }
     for (int r = start; r < n; ++r) {
         if (progress) progress(r, n);
         const PointRecord& row = terrain[static_cast<std::size_t>(r)];
@@ -566,6 +627,7 @@ bool TinBuilder::Build(const std::vector<PointRecord>& terrain, const std::vecto
         if (t >= 0) split(t, p);
         else if (!withOutline) extendHull(p);
     }
+    buckets_ = Buckets{};
     for (std::size_t e = 0; e < Edges.size(); ++e) {
         TinEdge& x = Edges[e];
         Flags[e] = 0;

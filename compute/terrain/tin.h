@@ -32,6 +32,9 @@ public:
     double D = 0.5;
     double Hm = 0, Im = 0, Jm = 0;  // measures of the last DiagonalTest
     std::string Error;               // the last clash: "error", "error 1" .. "error 4"
+    // Point location through buckets while inserting (off: the plain scan;
+    // both find the same triangles).
+    bool UseBuckets = true;
 
     // The whole build from the terrain rows, the outline rows (with their
     // closing copy) and the breakline pairs (point numbers). False for fewer
@@ -72,6 +75,20 @@ private:
     void cutEar(int n, int i);
     void passes(double d);
     int vertexOfPoint(const std::vector<PointRecord>& terrain, const std::string& number) const;
+
+    // While the points are inserted: buckets over the points' extent, each
+    // listing the triangles whose box has reached it (a triangle only shrinks
+    // in its slot, or is listed again after a flip), so that point location
+    // finds the same triangle as the scan over all triangles.
+    struct Buckets {
+        bool On = false;
+        double X0 = 0, Y0 = 0, Dx = 1, Dy = 1;
+        int Nx = 1, Ny = 1;
+        std::vector<std::vector<std::int32_t>> Cells;
+    };
+    Buckets buckets_;
+    void listTriangle(int t);
+    int locateScan(const TinVertex& p) const;
 };
 
 // Height in a triangle model (vertex triples) at X, Y: the highest-index

@@ -373,3 +373,21 @@ TEST(TriangleModelTest, OutlineLimitsTheModelAndBreaklinesBecomeEdges) {
     EXPECT_EQ(b.Flags[b.FindEdge(a, c)], FlagBreakline);
 }
 
+
+TEST(TriangleModelTest, BucketsFindTheSameTrianglesAsTheScan) {
+    for (unsigned seed : {11u, 12u}) {
+        const auto pts = randomPoints(1500, seed, 300);
+        TinBuilder fast, plain;
+        plain.UseBuckets = false;
+        ASSERT_TRUE(fast.Build(pts, {}, {{"1", "2"}}));
+        ASSERT_TRUE(plain.Build(pts, {}, {{"1", "2"}}));
+        const TinModel a = fast.Model(), b = plain.Model();
+        ASSERT_EQ(a.Triangles.size(), b.Triangles.size());
+        ASSERT_EQ(a.Edges.size(), b.Edges.size());
+        for (std::size_t t = 0; t < a.Triangles.size(); ++t) EXPECT_EQ(a.Triangles[t].V, b.Triangles[t].V) << t;
+        for (std::size_t e = 0; e < a.Edges.size(); ++e) {
+            EXPECT_EQ(a.Edges[e].V1, b.Edges[e].V1);
+            EXPECT_EQ(a.Edges[e].Right, b.Edges[e].Right);
+        }
+    }
+}
