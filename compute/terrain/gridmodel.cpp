@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <nanoflann.hpp>
+#include <atomic>
+#include <thread>
 
 namespace kavro::terrain {
 
@@ -125,13 +127,20 @@ double IdwInterpolator::At(double x, double y) const {
     return sw > 0 ? swh / sw : 0.0;
 }
 
+namespace gridmodel_detail {
+// At most 50 neighbours and the three coefficients of the linear part: no
+// allocation per solve.
+using SplineMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 53, 53>;
+using SplineVector = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, 53, 1>;
+}  // namespace gridmodel_detail
+
 struct SplineInterpolator::State {
     const std::vector<TerrainPoint>& pts;
     Neighbours index;
     std::size_t k;
     std::vector<std::size_t> idx, last;
     std::vector<double> d2;
-    Eigen::VectorXd solution;
+    gridmodel_detail::SplineVector solution;
     double cx = 0, cy = 0;
     bool singular = false;
     bool solved = false;
@@ -163,8 +172,8 @@ struct SplineInterpolator::State {
         const auto n = static_cast<Eigen::Index>(last.size());
         cx = x;
         cy = y;
-        Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n + 3, n + 3);
-        Eigen::VectorXd rhs = Eigen::VectorXd::Zero(n + 3);
+        gridmodel_detail::SplineMatrix A = gridmodel_detail::SplineMatrix::Zero(n + 3, n + 3);
+        gridmodel_detail::SplineVector rhs = gridmodel_detail::SplineVector::Zero(n + 3);
         for (Eigen::Index i = 0; i < n; ++i) {
             const TerrainPoint& pi = pts[last[static_cast<std::size_t>(i)]];
             const double xi = pi.X - cx, yi = pi.Y - cy;
@@ -189,7 +198,7 @@ struct SplineInterpolator::State {
             solved = true;
             return;
         }
-        const Eigen::PartialPivLU<Eigen::MatrixXd> lu(A);
+        const Eigen::PartialPivLU<gridmodel_detail::SplineMatrix> lu(A);
         singular = !(lu.rcond() > 1e-13);
         if (!singular) {
             solution = lu.solve(rhs);
@@ -200,8 +209,10 @@ struct SplineInterpolator::State {
 };
 
 SplineInterpolator::SplineInterpolator(const std::vector<TerrainPoint>& points, int k)
-    : s_(std::make_unique<State>(points, static_cast<std::size_t>(std::max(k, 1)))) {}
+    : s_(std::make_unique<State>(points, static_cast<std::size_t>(std::clamp(k, 1, 50)))) {}
 SplineInterpolator::~SplineInterpolator() = default;
+
+void SplineInterpolator::Restart() { s_->solved = false; }
 
 std::optional<double> SplineInterpolator::At(double x, double y) {
     State& s = *s_;
@@ -242,39 +253,70 @@ GridBuild BuildGrid(const std::vector<TerrainPoint>& points, const std::vector<P
     double lo = 1e20, hi = -1e20;
     m.Nodes.resize((static_cast<std::size_t>(nx) + 1) * (static_cast<std::size_t>(ny) + 1));
     const double dx = m.Dx(), dy = m.Dy();
-    IdwInterpolator idw(points);
-    std::optional<SplineInterpolator> spline;
-    if (settings.Spline) spline.emplace(points, std::min(settings.SplinePoints, 50));
     const bool withOutline = !closedOutline.empty();
-    for (int i = 0; i <= nx; ++i) {
+    // Columns are computed apart (each starts its spline afresh, so the
+    // result does not depend on how they are shared out), in batches on
+    // worker threads; progress and the stop request are seen between batches.
+    struct Worker {
+        std::unique_ptr<IdwInterpolator> idw;
+        std::unique_ptr<SplineInterpolator> spline;
+        int singular = 0;
+    };
+    const unsigned hw = std::thread::hardware_concurrency();
+    const int threads = static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
+    std::vector<Worker> workers(static_cast<std::size_t>(threads));
+    for (Worker& w : workers) {
+        w.idw = std::make_unique<IdwInterpolator>(points);
+        if (settings.Spline) w.spline = std::make_unique<SplineInterpolator>(points, std::min(settings.SplinePoints, 50));
+    }
+    const auto column = [&](Worker& w, int i) {
         const double x = extent.Xmin + i * dx;
+        if (w.spline) w.spline->Restart();
         for (int j = 0; j <= ny; ++j) {
             const double y = extent.Ymin + j * dy;
             double z;
-            if (spline) {
-                const std::optional<double> s = spline->At(x, y);
+            if (w.spline) {
+                const std::optional<double> s = w.spline->At(x, y);
                 if (s) {
                     z = *s;
                 } else {
-                    z = idw.At(x, y);
-                    ++out.SingularNodes;
+                    z = w.idw->At(x, y);
+                    ++w.singular;
                 }
             } else {
-                z = idw.At(x, y);
+                z = w.idw->At(x, y);
             }
             GridNode& node = m.Node(i, j);
             node.H = static_cast<float>(z);
             node.Inside = withOutline ? InsideOutline(closedOutline, x, y, extent) : true;
-            if (node.Inside) {
-                lo = std::min(lo, static_cast<double>(node.H));
-                hi = std::max(hi, static_cast<double>(node.H));
+        }
+    };
+    const int batch = threads * 2;
+    for (int first = 0; first <= nx; first += batch) {
+        const int last = std::min(nx, first + batch - 1);
+        if (threads == 1) {
+            for (int i = first; i <= last; ++i) column(workers[0], i);
+        } else {
+            std::atomic<int> next{first};
+            std::vector<std::thread> pool;
+            for (int t = 0; t < threads; ++t)
+                pool.emplace_back([&, t] {
+                    for (int i = next++; i <= last; i = next++) column(workers[static_cast<std::size_t>(t)], i);
+                });
+            for (std::thread& t : pool) t.join();
+        }
+        for (int i = first; i <= last; ++i)
+            if (progress && !progress(i, nx + 1)) {
+                out.Stopped = true;
+                return out;
             }
-        }
-        if (progress && !progress(i, nx + 1)) {
-            out.Stopped = true;
-            return out;
-        }
     }
+    for (const Worker& w : workers) out.SingularNodes += w.singular;
+    for (const GridNode& node : m.Nodes)
+        if (node.Inside) {
+            lo = std::min(lo, static_cast<double>(node.H));
+            hi = std::max(hi, static_cast<double>(node.H));
+        }
     h.Hmin = lo;
     h.Hmax = hi;
     return out;

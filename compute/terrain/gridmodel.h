@@ -66,6 +66,8 @@ public:
     SplineInterpolator& operator=(const SplineInterpolator&) = delete;
     // Nullopt when the neighbours' system is singular (collinear points).
     std::optional<double> At(double x, double y);
+    // The next node solves its system anew.
+    void Restart();
 
 private:
     struct State;
@@ -81,7 +83,8 @@ struct GridBuild {
     bool Stopped = false;
 };
 
-// Progress after each column (0-based); false stops the run.
+// Progress after each column (0-based), on the calling thread; false stops
+// the run. The columns are computed on worker threads between the calls.
 using ColumnProgress = std::function<bool(int column, int columns)>;
 
 // The grid over the points' extent (nx, ny > 0 checked by the caller), its
