@@ -18,6 +18,7 @@
 #include "compute/terrain/window/volumedialogs.h"
 #include "core/services/textformat.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/ui.h"
 #include "settings/paths.h"
 
 using kavro::calc::GridColumn;
@@ -212,7 +213,11 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         frame_->CommitEdits();
         stop_ = false;
         stop_btn->setVisible(true);
-        controller_->ComputeAll();
+        try {
+            controller_->ComputeAll();
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what(), "Objętości");
+        }
         stop_btn->setVisible(false);
         afterCommand();
     });
