@@ -1,5 +1,6 @@
 #include "compute/terrain/volumeframe.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QString>
@@ -328,6 +329,58 @@ bool VolumeFrame::ComputeVolume() {
     return !Result.Stopped;
 }
 
+bool VolumeFrame::ComputeSection() {
+    VolumeParams params = Params;
+    if (AskSectionParameters && !AskSectionParameters(params)) return false;
+    Params = params;
+    if (Params.ModelName.empty()) {
+        ui::showInformation("Brak pliku zawierającego dane modelu terenu", kCaption);
+        return false;
+    }
+    if (!(Params.SectionStep > 0)) {
+        ui::showInformation("Skok interpolacji musi być większy od zera", kCaption);
+        return false;
+    }
+    const int k = CountRows(Section);
+    if (k == 0) {
+        ui::showInformation("Brak punktów załamań przekroju (fiszka \"Punkty przekroju\")", kCaption);
+        return false;
+    }
+    const std::string task = ModelPath(Params.SectionName, ".prt");
+    if (task.empty()) {
+        ui::showInformation("Błędna nazwa zadania przekroju", kCaption);
+        return false;
+    }
+    const std::string old = ModelPath(Params.SectionName, ".prk");
+    if (QFileInfo::exists(QString::fromStdString(old))) {
+        if (!ui::askYesNo("Zadanie " + Params.SectionName + " istnieje. Kontynuować ?", kCaption)) return false;
+        QFile::remove(QString::fromStdString(old));
+        for (int i = 1; i <= 8; ++i) QFile::remove(QString::fromStdString(ModelPath(Params.SectionName, (".pr" + std::to_string(i)).c_str())));
+    }
+    const std::string path = ModelPath(Params.ModelName);
+    const std::optional<ModelFile> model = path.empty() ? std::nullopt : ReadModelFile(path);
+    if (!model) {
+        ui::showWarning(BadModelFileText, kCaption);
+        return false;
+    }
+    SectionOptions o;
+    o.Step = Params.SectionStep;
+    o.BreakPoints = Params.SectionBreakPoints;
+    o.InterpolateBreaks = Params.SectionInterpolate;
+    o.ExtremesOnly = Params.SectionExtremesOnly;
+    const SectionResult r = SampleSection(*model, Points(Section, k), o);
+    if (r.Outside) {
+        ui::showInformation("Zadany punkt leży poza modelowanym obszarem", kCaption);
+        return false;
+    }
+    if (!WriteSectionTask(task, r.Points, Env.Options.XYDecimals)) {
+        ui::showError("Błąd w czasie operacji dyskowych (pełny dysk) !", kCaption);
+        return false;
+    }
+    ui::showInformation("Zadanie dla modułu przekroje zostało utworzone", kCaption);
+    return true;
+}
+
 void VolumeFrame::FileReport() {
     if (Env.Output) Env.Output->ResultsJournal = false;
     MakeReport();
@@ -380,6 +433,7 @@ void VolumeFrame::ComputeAll() {
     switch (Mode) {
         case VolumeMode::Model: ComputeModel(); break;
         case VolumeMode::Volume: ComputeVolume(); break;
+        case VolumeMode::Section: ComputeSection(); break;
         default: break;
     }
 }

@@ -16,6 +16,7 @@
 #include "compute/basic/calcframe.h"
 #include "compute/terrain/gridmodel.h"
 #include "compute/terrain/objtask.h"
+#include "compute/terrain/section.h"
 #include "compute/terrain/tin.h"
 #include "compute/terrain/volume.h"
 
@@ -66,6 +67,8 @@ public:
     // Dialog hooks: false when cancelled. Unset: the values stand, accepted.
     std::function<bool(ModelSettings& settings, bool triangleMode)> AskModelParameters;
     std::function<bool(VolumeParams& params, bool& horizontal)> AskVolumeParameters;
+    // The section dialog ("Przekrój pionowy").
+    std::function<bool(VolumeParams& params)> AskSectionParameters;
     // Called once per grid column; true: stop ("Przerwij", Esc).
     std::function<bool()> PollStop;
     // Runs on the triangle model before it is written (the drawing window).
@@ -87,6 +90,9 @@ public:
     bool ComputeModel();
     // oblicz_obj. True when volumes were computed.
     bool ComputeVolume();
+
+    // The section task through the model: <project>/<name>.prt. True when written.
+    bool ComputeSection();
 
     // printbtnClick: the report filed in the register (journal off).
     void FileReport();

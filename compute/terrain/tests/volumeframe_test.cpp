@@ -209,3 +209,43 @@ TEST_F(VolumeFrameTest, TheTaskFileKeepsTheTablesAndTheOutlineIsClosedByAModel) 
     std::fclose(in);
     EXPECT_EQ(std::string(text), "[1]\r\n1=1\r\n3=0\r\n4=0\r\n5=12.5");
 }
+
+TEST_F(VolumeFrameTest, SectionTasksThroughTheModel) {
+    int i = 0;
+    for (int x = 0; x <= 20; x += 5)
+        for (int y = 0; y <= 20; y += 5) point(f.Terrain, i++, std::to_string(i), x, y, 100 + x / 10.0);
+    ASSERT_TRUE(f.ComputeModel());
+    f.Params.SectionName = "prz1";
+    struct Case {
+        const char* what;
+        double step;
+        bool rows;
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no step", 0, true, "prz1", "Skok interpolacji musi być większy od zera"},
+        {"no section points", 5, false, "prz1", "Brak punktów załamań przekroju (fiszka \"Punkty przekroju\")"},
+        {"a path for a name", 5, true, "../prz1", "Błędna nazwa zadania przekroju"},
+        {"written", 5, true, "prz1", "Zadanie dla modułu przekroje zostało utworzone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        f.Section.Clear();
+        if (c.rows) {
+            point(f.Section, 0, "A", 1, 1, 100.1);
+            point(f.Section, 1, "B", 13, 1, 101.3);
+            point(f.Section, 2, "C", 13, 11, 101.3);
+        }
+        f.Params.SectionStep = c.step;
+        f.Params.SectionName = c.name;
+        f.Params.SectionBreakPoints = true;
+        f.ComputeSection();
+        ASSERT_EQ(texts().size(), 1u);
+        EXPECT_EQ(texts()[0], c.message);
+        EXPECT_EQ(f.CountRows(f.Section), c.rows ? 3 : 0) << "the table keeps its rows";
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("prz1.prt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/prz1.prt"));
+}

@@ -157,9 +157,8 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         *buttons[i] = a;
         connect(a, &QAction::triggered, this, [this, i] { controller_->Mode = static_cast<VolumeMode>(i); });
     }
-    // Contours and sections through the model are not in this window yet.
+    // Contours are not in this window yet.
     b3->setEnabled(false);
-    b4->setEnabled(false);
     b1->setChecked(true);
     sb_pr_tr = new QAction("Rodzaj modelu (siatka kwadratów lub trójkątów)", this);
     sb_pr_tr->setCheckable(true);
@@ -204,6 +203,13 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         if (d.exec() != QDialog::Accepted) return false;
         p = d.Params();
         horizontal = d.Horizontal();
+        return true;
+    };
+
+    c.AskSectionParameters = [this](VolumeParams& p) {
+        Tobj2_section_dlg d(p, controller_->ProjectDir(), this);
+        if (d.exec() != QDialog::Accepted) return false;
+        p = d.Params();
         return true;
     };
 

@@ -184,3 +184,56 @@ VolumeParams Tobj2_dlg::Params() const {
     }
     return p;
 }
+
+Tobj2_section_dlg::Tobj2_section_dlg(const VolumeParams& p, const std::string& projectDir, QWidget* parent)
+    : QDialog(parent), params_(p) {
+    setObjectName("obj2_section_dlg");
+    setWindowTitle("Przekrój pionowy");
+    auto* box = new QVBoxLayout(this);
+    auto* model = new QGroupBox("Model:", this);
+    auto* ml = new QVBoxLayout(model);
+    cb_name = new QComboBox(model);
+    cb_name->setObjectName("cb_name");
+    cb_name->addItems(ModelFileNames(projectDir));
+    const int at = cb_name->findText(QString::fromStdString(kavro::text::toUpper(p.ModelName)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int plain = cb_name->findText(QString::fromStdString(p.ModelName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    cb_name->setCurrentIndex(at >= 0 ? at : plain);
+    ml->addWidget(cb_name);
+    box->addWidget(model);
+    auto* f = new QFormLayout;
+    interp_p = new QDoubleSpinBox(this);
+    interp_p->setObjectName("interp_p");
+    interp_p->setDecimals(2);
+    interp_p->setRange(0, 100000);
+    interp_p->setValue(p.SectionStep);
+    nazwa_p = new QLineEdit(QString::fromStdString(p.SectionName), this);
+    nazwa_p->setObjectName("nazwa_p");
+    nazwa_p->setMaxLength(8);
+    f->addRow("Interpolacja co:", interp_p);
+    f->addRow("Nazwa zadania:", nazwa_p);
+    box->addLayout(f);
+    cb2 = new QCheckBox("zapisuj punkty załamań przekroju", this);
+    cb2->setObjectName("cb2");
+    cb2->setChecked(p.SectionBreakPoints);
+    cb3 = new QCheckBox("interpoluj wysokości punktów załamania jeśli ich brak", this);
+    cb3->setObjectName("cb3");
+    cb3->setChecked(p.SectionInterpolate);
+    cb3->setEnabled(false);
+    connect(cb2, &QCheckBox::toggled, cb3, &QWidget::setEnabled);
+    cb_tmax = new QCheckBox("tylko maksima i minima", this);
+    cb_tmax->setObjectName("cb_tmax");
+    cb_tmax->setChecked(p.SectionExtremesOnly);
+    for (QCheckBox* c : {cb2, cb3, cb_tmax}) box->addWidget(c);
+    box->addWidget(okCancel(this));
+}
+
+VolumeParams Tobj2_section_dlg::Params() const {
+    VolumeParams p = params_;
+    p.ModelName = cb_name->currentText().toStdString();
+    p.SectionStep = interp_p->value();
+    p.SectionName = nazwa_p->text().trimmed().toStdString();
+    p.SectionBreakPoints = cb2->isChecked();
+    p.SectionInterpolate = cb3->isChecked();
+    p.SectionExtremesOnly = cb_tmax->isChecked();
+    return p;
+}

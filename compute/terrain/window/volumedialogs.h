@@ -51,5 +51,23 @@ private:
     kavro::terrain::VolumeFrame* lookup_ = nullptr;
 };
 
+// "Przekrój pionowy": the model, the step, the task name and the switches.
+class Tobj2_section_dlg : public QDialog {
+    Q_OBJECT
+public:
+    Tobj2_section_dlg(const kavro::terrain::VolumeParams& params, const std::string& projectDir, QWidget* parent = nullptr);
+    kavro::terrain::VolumeParams Params() const;
+
+    QComboBox* cb_name = nullptr;
+    QDoubleSpinBox* interp_p = nullptr;
+    QLineEdit* nazwa_p = nullptr;
+    QCheckBox* cb2 = nullptr;
+    QCheckBox* cb3 = nullptr;
+    QCheckBox* cb_tmax = nullptr;
+
+private:
+    kavro::terrain::VolumeParams params_;
+};
+
 // The names (without extension) of the model files in the folder, sorted, at most 256.
 QStringList ModelFileNames(const std::string& folder);

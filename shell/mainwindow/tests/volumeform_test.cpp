@@ -62,6 +62,7 @@ protected:
         return out;
     }
     double computeVolume(Tobjfrm& w, double level) {
+        ui.clear();
         w.b2->trigger();
         bool seen = false;
         answerDialog<Tobj2_dlg>([level](Tobj2_dlg& d) {
@@ -138,6 +139,25 @@ TEST_F(VolumeFormTest, ATriangleModelFromTypedAndPastedPointsGivesItsVolumeAgain
     EXPECT_EQ(w.Controller().Result.V2, 0);
     EXPECT_NEAR(w.Controller().Result.P2d, 2400, 60);
     EXPECT_FALSE(w.vplus->text().isEmpty());
+
+    // A section from 101 to 104 through the model, as a cross-section task.
+    type(w.tabela2, 0, 1, "101");
+    type(w.tabela2, 1, 1, "104");
+    EXPECT_EQ(w.Controller().CountRows(w.Controller().Section), 2);
+    w.b4->trigger();
+    seen = false;
+    answerDialog<Tobj2_section_dlg>([](Tobj2_section_dlg& d) {
+        d.cb_name->setCurrentText("teren");
+        d.interp_p->setValue(5);
+        d.nazwa_p->setText("prz1");
+    }, &seen);
+    ui.clear();
+    w.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen) << "the section dialog";
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Zadanie dla modułu przekroje zostało utworzone");
+    EXPECT_TRUE(std::filesystem::exists(sampleProject() + "/prz1.prt"));
 
     // "Drukuj": the report in the report editor; "Raport": filed.
     ui.clear();
