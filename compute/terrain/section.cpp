@@ -74,7 +74,7 @@ SectionResult SampleSection(const ModelFile& model, const std::vector<PointRecor
     std::vector<PointRecord> line = rows;
     if (line.size() >= 2 && TrimSpaces(line.back().number) == TrimSpaces(line.front().number)) line.pop_back();
     if (line.empty()) return r;
-    section_detail::Emitter emit(o, r.Points);
+    section_detail::Emitter sink(o, r.Points);
     const int m = static_cast<int>(line.size());
     if (model.Grid) {
         const GridModel& g = *model.Grid;
@@ -91,7 +91,7 @@ SectionResult SampleSection(const ModelFile& model, const std::vector<PointRecor
         for (int i = 0; i + 1 < m; ++i) {
             const PointRecord& a = line[static_cast<std::size_t>(i)];
             const PointRecord& b = line[static_cast<std::size_t>(i + 1)];
-            if (auto p = breakPoint(a)) emit.Emit(*p);
+            if (auto p = breakPoint(a)) sink.Emit(*p);
             const double L = std::hypot(b.X - a.X, b.Y - a.Y);
             const int steps = static_cast<int>(std::trunc(L / o.Step));
             for (int j = 1; j <= steps; ++j) {
@@ -106,12 +106,12 @@ SectionResult SampleSection(const ModelFile& model, const std::vector<PointRecor
                     return r;
                 }
                 p.H = *h;
-                emit.Emit(p);
+                sink.Emit(p);
             }
         }
         const PointRecord& last = line.back();
-        if (!o.InterpolateBreaks && !(last.H < 1e19) && o.ExtremesOnly) emit.FlushLast();
-        if (auto p = breakPoint(last)) emit.WriteDirect(*p);
+        if (!o.InterpolateBreaks && !(last.H < 1e19) && o.ExtremesOnly) sink.FlushLast();
+        if (auto p = breakPoint(last)) sink.WriteDirect(*p);
         return r;
     }
     if (!model.Tin) return r;
@@ -124,7 +124,7 @@ SectionResult SampleSection(const ModelFile& model, const std::vector<PointRecor
     for (int i = 0; i + 1 < m; ++i) {
         const PointRecord& a = line[static_cast<std::size_t>(i)];
         const PointRecord& b = line[static_cast<std::size_t>(i + 1)];
-        emit.Emit(withHeight(a));
+        sink.Emit(withHeight(a));
         const double len = std::hypot(b.X - a.X, b.Y - a.Y);
         const double x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y, b.Y);
         std::vector<std::pair<double, SectionPoint>> found;
@@ -155,9 +155,9 @@ SectionResult SampleSection(const ModelFile& model, const std::vector<PointRecor
             found.emplace_back(2 * da / len - 1, c);
         }
         std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (auto& [pos, p] : found) emit.Emit(p);
+        for (auto& [pos, p] : found) sink.Emit(p);
     }
-    emit.Emit(withHeight(line.back()));
+    sink.Emit(withHeight(line.back()));
     return r;
 }
 
