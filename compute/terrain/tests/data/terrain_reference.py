@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Writes terrain_reference.txt, the reference of the terrain model tests.
 
 Points in national coordinates (a fixed generator, no three on one line in
