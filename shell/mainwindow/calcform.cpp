@@ -19,6 +19,7 @@
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
+#include "compute/terrain/volumeframe.h"
 #include "compute/traverses/levelling/window/Tniw_frm.h"
 #include "compute/traverses/traverse/window/Tpolfrm.h"
 #include "compute/transform/window/TTransfrm.h"
@@ -36,6 +37,7 @@
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/preciseform.h"
+#include "shell/mainwindow/volumeform.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/dialogs/errorcodes.h"
 #include "shell/mainwindow/windowopeners.h"
@@ -154,7 +156,7 @@ TCalcForm* MakeAdjustWindow() {
 
 bool IsComputationKind(std::uint8_t k) {
     return (k >= 8 && k <= 14) || k == 17 || k == kavro::adjust::kAdjustModuleKind ||
-           k == kavro::levelling::kLevellingModuleKind;
+           k == kavro::levelling::kLevellingModuleKind || k == kavro::terrain::kVolumeModuleKind;
 }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
@@ -182,6 +184,7 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
         return w;
     }
     if (ext == "NIP") return OpenPreciseTask(main, path);
+    if (ext == "OBJ") return OpenVolumeTask(main, path);
     if (ext == "DZI") {
         TCalcForm* w = MakeFieldBookWindow(path);
         main.AddChild(w);
@@ -319,6 +322,7 @@ void RegisterCalcWindows() {
         form.AddChild(MakeTachyWindow());
     });
     RegisterPreciseWindow();
+    RegisterVolumeWindow();
     RegisterFieldBookWindow();
     RegisterPanelCommand(CommandId::Niwelacja1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeLevellingWindow());
@@ -338,6 +342,7 @@ void UnregisterCalcWindows() {
     RegisterPanelCommand(CommandId::Biegunowe1, {});
     RegisterPanelCommand(CommandId::Tachimetria1, {});
     UnregisterPreciseWindow();
+    UnregisterVolumeWindow();
     UnregisterFieldBookWindow();
     RegisterPanelCommand(CommandId::Niwelacja1, {});
     RegisterPanelCommand(CommandId::Cigpoligonowy1, {});

@@ -19,6 +19,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/preciseform.h"
+#include "shell/mainwindow/volumeform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/fieldbookform.h"
 #include "shell/mainwindow/dockpanels.h"
@@ -246,6 +247,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 12: f->AddChild(MakeFieldBookWindow()); break;
             case 7: f->AddChild(MakeLevellingWindow()); break;
             case 11: f->AddChild(MakeAdjustWindow()); break;
+            case 16: f->AddChild(MakeVolumeWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;

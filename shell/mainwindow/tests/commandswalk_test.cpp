@@ -516,6 +516,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Dziennikktwibokw1] = computation(28, "Dzienniki kątów i boków");
     // "&Niwelacja": a new, empty levelling window.
     effects[Id::Niwelacja1] = computation(23, "Niwelacja");
+    // "Ob&liczanie objętości, warstwice": a new, empty volume window.
+    effects[Id::Obliczanieobjtoci1] = computation(22, "Obliczenie objętości");
     // "&Ciąg poligonowy": a new, empty traverse window.
     effects[Id::Cigpoligonowy1] = computation(17, "Ciągi poligonowe");
     // "&Wyrównanie ścisłe": a new, empty network adjustment window.

@@ -1,0 +1,146 @@
+// The models against outside references (data/terrain_reference.py): the
+// spline nodes against scipy's RBFInterpolator, inverse distance against
+// cKDTree, the triangle model against the convex hull, the triangle volume
+// against exact integration and the grid volume against Gauss-Legendre.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "compute/terrain/gridmodel.h"
+#include "compute/terrain/tin.h"
+#include "compute/terrain/volume.h"
+
+using namespace kavro::terrain;
+
+namespace {
+
+struct Reference {
+    std::vector<PointRecord> points;
+    int k = 0, nx = 0, ny = 0;
+    std::vector<double> spline, idw;
+    double hullArea = 0;
+    int hullVertices = 0;
+    double a = 0, b = 0, c = 0, level = 0, up = 0, down = 0;
+    int gx = 0, gy = 0;
+    double step = 0, bilinear = 0;
+    std::vector<double> heights;
+};
+
+const Reference& reference() {
+    static const Reference r = [] {
+        Reference r;
+        std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/compute/terrain/tests/data/terrain_reference.txt");
+        std::string word;
+        int n = 0;
+        in >> word >> n;
+        for (int i = 0; i < n; ++i) {
+            PointRecord p;
+            p.number = std::to_string(i + 1);
+            in >> p.X >> p.Y >> p.H;
+            r.points.push_back(p);
+        }
+        in >> word >> r.k >> r.nx >> r.ny;
+        const int nodes = (r.nx + 1) * (r.ny + 1);
+        r.spline.resize(nodes);
+        r.idw.resize(nodes);
+        for (double& v : r.spline) in >> v;
+        in >> word;
+        for (double& v : r.idw) in >> v;
+        in >> word >> r.hullArea >> r.hullVertices;
+        in >> word >> r.a >> r.b >> r.c >> r.level >> r.up >> r.down;
+        in >> word >> r.gx >> r.gy >> r.step;
+        r.heights.resize(static_cast<std::size_t>((r.gx + 1) * (r.gy + 1)));
+        for (double& v : r.heights) in >> v;
+        in >> r.bilinear;
+        return r;
+    }();
+    return r;
+}
+
+std::vector<TerrainPoint> terrain(const std::vector<PointRecord>& pts) {
+    std::vector<TerrainPoint> out;
+    for (std::size_t i = 0; i < pts.size(); ++i) out.push_back({pts[i].X, pts[i].Y, pts[i].H, static_cast<int>(i)});
+    return out;
+}
+
+}  // namespace
+
+TEST(TerrainReferenceTest, SplineAndInverseDistanceNodes) {
+    const Reference& r = reference();
+    ASSERT_EQ(r.points.size(), 300u);
+    const std::vector<TerrainPoint> pts = terrain(r.points);
+    const Extent e = ExtentOf(pts);
+    ModelSettings s;
+    s.SplinePoints = r.k;
+    s.Spline = true;
+    const GridBuild spline = BuildGrid(pts, {}, s, e, r.nx, r.ny);
+    EXPECT_EQ(spline.SingularNodes, 0);
+    s.Spline = false;
+    const GridBuild idw = BuildGrid(pts, {}, s, e, r.nx, r.ny);
+    int k = 0;
+    for (int i = 0; i <= r.nx; ++i)
+        for (int j = 0; j <= r.ny; ++j, ++k) {
+            const float want = static_cast<float>(r.spline[k]);
+            // Equal in single precision, to the last bit where the two solves round apart.
+            EXPECT_LE(std::fabs(spline.Model.Node(i, j).H - want), std::nextafter(want, 1e9f) - want) << i << "," << j;
+            EXPECT_NEAR(idw.Model.Node(i, j).H, r.idw[k], 1e-5) << i << "," << j;
+        }
+}
+
+TEST(TerrainReferenceTest, TheTriangleModelCoversTheHullOnceAndIntegratesAPlaneExactly) {
+    const Reference& r = reference();
+    std::vector<PointRecord> pts = r.points;
+    for (PointRecord& p : pts) p.H = r.a + r.b * (p.X - 5789000.0) + r.c * (p.Y - 4640000.0);
+    // Two breaklines across the area.
+    TinBuilder b;
+    ASSERT_TRUE(b.Build(pts, {}, {{"1", "2"}, {"10", "40"}}));
+    EXPECT_EQ(b.Error, "");
+    const TinModel m = b.Model();
+    const int n = static_cast<int>(pts.size());
+    EXPECT_EQ(static_cast<int>(m.Triangles.size()), 2 * n - 2 - r.hullVertices);
+    double area = 0;
+    for (const TinTriangle& t : m.Triangles) {
+        const TinVertex &p = m.Vertices[t.V[0]], &q = m.Vertices[t.V[1]], &s = m.Vertices[t.V[2]];
+        const double a2 = (q.X - p.X) * (s.Y - p.Y) - (q.Y - p.Y) * (s.X - p.X);
+        EXPECT_NE(a2, 0.0);
+        area += std::fabs(a2) / 2;
+    }
+    EXPECT_NEAR(area, r.hullArea, 1e-9 * r.hullArea);
+    // Each inner edge between two triangles, each hull edge on one.
+    std::map<std::pair<int, int>, int> uses;
+    for (const TinTriangle& t : m.Triangles)
+        for (int i = 0; i < 3; ++i) ++uses[std::minmax(t.V[i], t.V[(i + 1) % 3])];
+    int outer = 0;
+    for (const auto& [edge, count] : uses) {
+        EXPECT_LE(count, 2);
+        outer += count == 1;
+    }
+    EXPECT_EQ(outer, r.hullVertices);
+    EXPECT_EQ(uses.size(), m.Edges.size());
+    for (const auto& [x, y] : {std::pair{"1", "2"}, std::pair{"10", "40"}}) {
+        const int u = std::stoi(x) - 1, v = std::stoi(y) - 1;
+        EXPECT_TRUE(uses.count(std::minmax(u, v))) << "breakline " << x << "-" << y;
+    }
+    const VolumeResult vol = TinVolume(m, HorizontalPlane(r.level));
+    EXPECT_NEAR(vol.V1, r.up, 1e-9 * r.up);
+    EXPECT_NEAR(vol.V2, r.down, 1e-9 * r.down);
+}
+
+TEST(TerrainReferenceTest, GridVolumeIsTheIntegralOfTheBilinearSurface) {
+    const Reference& r = reference();
+    GridModel g;
+    g.Header.Step = r.step;
+    g.Header.Nx = r.gx;
+    g.Header.Ny = r.gy;
+    g.Header.Xmin = 5789000;
+    g.Header.Xmax = 5789000 + r.gx * r.step;
+    g.Header.Ymin = 4640000;
+    g.Header.Ymax = 4640000 + r.gy * r.step;
+    for (double h : r.heights) g.Nodes.push_back({static_cast<float>(h), true});
+    const VolumeResult v = GridVolume(g, HorizontalPlane(99.0));
+    EXPECT_EQ(v.V2, 0);
+    EXPECT_NEAR(v.V1, r.bilinear, 1e-9 * r.bilinear);
+}

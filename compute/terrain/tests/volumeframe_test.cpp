@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "compute/terrain/volumeframe.h"
+#include "platform/ui/ui.h"
+
+using namespace kavro::terrain;
+
+namespace {
+
+class VolumeFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        std::filesystem::create_directories(dir.path().toStdString() + "/proj");
+        f.Env.ProjectsDir = dir.path().toStdString();
+        f.Env.Options.ProjectFolder = "proj";
+        f.Env.Options.XYDecimals = 2;
+        f.Env.Options.HDecimals = 2;
+        f.TriangleKind = false;
+        f.Model.Spline = false;
+        f.Model.Step = 1;
+        f.Model.Clip = false;
+        f.Params.ModelName = "teren";
+        f.AskModelParameters = [this](ModelSettings& s, bool) {
+            s.Name = modelName;
+            return true;
+        };
+        f.AskVolumeParameters = [](VolumeParams&, bool&) { return true; };
+    }
+    void point(kavro::calc::RowList& rows, int i, const std::string& n, double x, double y, double h = 1e20) {
+        rows[i].Number = n;
+        rows[i].Values = {x, y, h};
+    }
+    std::string path(const std::string& name) const { return f.ProjectDir() + "/" + name; }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& s : ui.shown()) out.push_back(s.message.text);
+        return out;
+    }
+    QTemporaryDir dir;
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed{&ui};
+    VolumeFrame f;
+    std::string modelName = "teren";
+};
+
+}  // namespace
+
+TEST_F(VolumeFrameTest, AFlatGridOverThePlaneGivesThePlanArea) {
+    int i = 0;
+    for (int x = 0; x <= 10; x += 5)
+        for (int y = 0; y <= 20; y += 5) point(f.Terrain, i++, std::to_string(i), 1000 + x, 2000 + y, 101);
+    ASSERT_TRUE(f.ComputeModel());
+    EXPECT_TRUE(std::filesystem::exists(path("teren.nmt")));
+    EXPECT_EQ(std::filesystem::file_size(path("teren.xyz")), 15u * 52u);
+    // The accuracy of a model through its points.
+    ASSERT_FALSE(texts().empty());
+    EXPECT_NE(texts().back().find("Średnia różnica między H terenowym a H modelu : 0.000 m"), std::string::npos) << texts().back();
+    f.Mode = VolumeMode::Volume;
+    f.Params.Level = 100;
+    f.ComputeAll();
+    EXPECT_NEAR(f.Result.V1, 200, 1e-6);
+    EXPECT_EQ(f.Result.V2, 0);
+    EXPECT_NEAR(f.Result.P2d, 200, 1e-9);
+    EXPECT_NEAR(f.Result.P3d, f.Result.P2d, 1e-9);
+    const auto lines = f.ReportBodyLines();
+    bool level = false, v1 = false;
+    for (const auto& [kind, text] : lines) {
+        level = level || text == "^j\"0\"^Płaszczyzna odniesienia pozioma h = 100.00 m.";
+        v1 = v1 || text == " - ponad płaszczyznę odniesienia V1 =         200.0 m3.";
+    }
+    EXPECT_TRUE(level);
+    EXPECT_TRUE(v1);
+    // The same through the triangle model, on points no three of which are
+    // on one line.
+    f.ClearData(true);
+    i = 0;
+    for (int x = 0; x <= 10; x += 5)
+        for (int y = 0; y <= 20; y += 5)
+            point(f.Terrain, i, std::to_string(i + 1), 1000 + x + 0.01 * (i * i % 7), 2000 + y + 0.013 * (i * 3 % 5), 101), ++i;
+    f.TriangleKind = true;
+    ui.clear();
+    ui.queueAnswer(kavro::ui::Button::Yes);  // "istnieje. Czy usunąć"
+    ASSERT_TRUE(f.ComputeModel()) << ::testing::PrintToString(texts()) << f.ModelError;
+    f.ComputeVolume();
+    EXPECT_NEAR(f.Result.V1, f.Result.P2d, 1e-9);
+    EXPECT_NEAR(f.Result.V1, 200, 1);
+    EXPECT_EQ(f.Result.V2, 0);
+}
+
+TEST_F(VolumeFrameTest, RunsThatEndWithAMessageWriteNoModel) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 3>> points;
+        double step;
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"equal heights", {{0, 0, 1}, {0.00005, 0.00005, 1}, {5, 5, 2}}, 1, "teren",
+         "Punkt 1 i 2 mają podobne współrzędne. Dla uzyskania prawidłowego modelu należy usunąć jeden z punktów. Kontynuować ?"},
+        {"different heights", {{0, 0, 1}, {0.00005, 0.00005, 1.5}, {5, 5, 2}}, 1, "teren",
+         "Punkt 1 i 2 mają podobne współrzędne,a różne wysokości. Dla uzyskania prawidłowego modelu należy usunąć jeden z punktów. Kontynuować ?"},
+        {"step beyond the extent", {{0, 0, 1}, {10, 10, 1}, {0, 10, 2}}, 20, "teren", "Za duże cięcie siatki modelu"},
+        {"a path for a name", {{0, 0, 1}, {10, 10, 1}, {0, 10, 2}}, 1, "../teren", BadModelFileText},
+        {"an empty name", {{0, 0, 1}, {10, 10, 1}, {0, 10, 2}}, 1, "", BadModelFileText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        f.ClearData(true);
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+            point(f.Terrain, static_cast<int>(i), std::to_string(i + 1), c.points[i][0], c.points[i][1], c.points[i][2]);
+        f.Model.Step = c.step;
+        modelName = c.name;
+        EXPECT_FALSE(f.ComputeModel());
+        ASSERT_FALSE(texts().empty());
+        EXPECT_EQ(texts().front(), c.message);
+        EXPECT_FALSE(std::filesystem::exists(path("teren.nmt")));
+        EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/teren.nmt"));
+    }
+}
+
+TEST_F(VolumeFrameTest, AStoppedRunLeavesNoModelFile) {
+    for (int i = 0; i < 20; ++i) point(f.Terrain, i, std::to_string(i + 1), i * 3.0, (i * 7) % 20, 100 + i % 3);
+    int columns = 0;
+    f.PollStop = [&] { return ++columns == 5; };
+    EXPECT_FALSE(f.ComputeModel());
+    EXPECT_EQ(columns, 5);
+    EXPECT_FALSE(std::filesystem::exists(path("teren.nmt")));
+}
+
+TEST_F(VolumeFrameTest, ATriangleModelWithGapsIsWrittenOnlyWhenTheUserAgrees) {
+    // An outline that crosses itself leaves a polygon without an ear.
+    const double pts[][2] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {5, 2}};
+    for (int i = 0; i < 5; ++i) point(f.Terrain, i, std::to_string(i + 1), pts[i][0], pts[i][1], 100);
+    for (int i = 0; i < 4; ++i) point(f.Outline, i, std::to_string(i + 1), pts[i][0], pts[i][1], 100);
+    f.TriangleKind = true;
+    ui.queueAnswer(kavro::ui::Button::No);
+    EXPECT_FALSE(f.ComputeModel());
+    EXPECT_EQ(f.ModelError, "error 1");
+    EXPECT_FALSE(std::filesystem::exists(path("teren.nmt")));
+    ASSERT_FALSE(texts().empty());
+    EXPECT_NE(texts().back().find("error 1"), std::string::npos);
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    EXPECT_TRUE(f.ComputeModel());
+    EXPECT_TRUE(std::filesystem::exists(path("teren.nmt")));
+}
+
+TEST_F(VolumeFrameTest, VolumeRunsThatFindNothingSaySo) {
+    const std::string damaged = path("zly.nmt");
+    {
+        std::FILE* out = std::fopen(damaged.c_str(), "wb");
+        const char bytes[100] = {};
+        std::fwrite(bytes, 1, sizeof bytes, out);
+        std::fclose(out);
+    }
+    struct Case {
+        const char* what;
+        std::string name;
+        bool horizontal;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no model", "", true, "Brak pliku zawierającego dane modelu terenu"},
+        {"a damaged model", "zly", true, BadModelFileText},
+        {"a missing model", "brak", true, BadModelFileText},
+        {"a plane on one line", "zly", false, "Punkty wyznaczające płaszczyznę odniesienia leżą na jednej linii"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        f.Params.ModelName = c.name;
+        f.HorizontalPlane = c.horizontal;
+        f.Params.PlanePoints = {PointRecord{"a", 0, 0, 1, ""}, PointRecord{"b", 1, 1, 2, ""}, PointRecord{"c", 2, 2, 3, ""}};
+        EXPECT_FALSE(f.ComputeVolume());
+        ASSERT_EQ(texts().size(), 1u);
+        EXPECT_EQ(texts()[0], c.message);
+    }
+}
+
+TEST_F(VolumeFrameTest, TheTaskFileKeepsTheTablesAndTheOutlineIsClosedByAModel) {
+    point(f.Terrain, 0, "1", 0, 0, 12.50);
+    point(f.Terrain, 1, "2", 10, 0, 13);
+    point(f.Terrain, 2, "3", 0, 10, 14);
+    point(f.Outline, 0, "1", 0, 0);
+    point(f.Outline, 1, "2", 10, 0);
+    point(f.Outline, 2, "3", 0, 10);
+    f.Connections[0] = {"1", "2"};
+    f.TriangleKind = true;
+    ASSERT_TRUE(f.ComputeModel());
+    EXPECT_EQ(f.CountRows(f.Outline), 4);
+    EXPECT_EQ(f.Outline[3].Number, "1");
+    const std::string task = path("t.obj");
+    f.WriteTaskFile(task);
+    VolumeFrame g;
+    g.ReadTaskFile(task);
+    EXPECT_EQ(g.CountRows(g.Terrain), 3);
+    EXPECT_EQ(g.Terrain[0].Values[VH], 12.5);
+    EXPECT_EQ(g.CountRows(g.Outline), 4);
+    EXPECT_EQ(g.CountConnections(), 1);
+    std::FILE* in = std::fopen(task.c_str(), "rb");
+    char text[64] = {};
+    ASSERT_EQ(std::fread(text, 1, 26, in), 26u);
+    std::fclose(in);
+    EXPECT_EQ(std::string(text), "[1]\r\n1=1\r\n3=0\r\n4=0\r\n5=12.5");
+}
+
+TEST_F(VolumeFrameTest, SectionTasksThroughTheModel) {
+    int i = 0;
+    for (int x = 0; x <= 20; x += 5)
+        for (int y = 0; y <= 20; y += 5) point(f.Terrain, i++, std::to_string(i), x, y, 100 + x / 10.0);
+    ASSERT_TRUE(f.ComputeModel());
+    f.Params.SectionName = "prz1";
+    struct Case {
+        const char* what;
+        double step;
+        bool rows;
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no step", 0, true, "prz1", "Skok interpolacji musi być większy od zera"},
+        {"no section points", 5, false, "prz1", "Brak punktów załamań przekroju (fiszka \"Punkty przekroju\")"},
+        {"a path for a name", 5, true, "../prz1", "Błędna nazwa zadania przekroju"},
+        {"written", 5, true, "prz1", "Zadanie dla modułu przekroje zostało utworzone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        f.Section.Clear();
+        if (c.rows) {
+            point(f.Section, 0, "A", 1, 1, 100.1);
+            point(f.Section, 1, "B", 13, 1, 101.3);
+            point(f.Section, 2, "C", 13, 11, 101.3);
+        }
+        f.Params.SectionStep = c.step;
+        f.Params.SectionName = c.name;
+        f.Params.SectionBreakPoints = true;
+        f.ComputeSection();
+        ASSERT_EQ(texts().size(), 1u);
+        EXPECT_EQ(texts()[0], c.message);
+        EXPECT_EQ(f.CountRows(f.Section), c.rows ? 3 : 0) << "the table keeps its rows";
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("prz1.prt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/prz1.prt"));
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The volume and terrain-model window without widgets ("Obliczenie
+// objętości", ModuleKind 22): the terrain, outline and section rows in
+// RowLists of the computation frame (values X, Y, H), the fixed connections,
+// the model settings and volume parameters, and the four computations: the
+// terrain model (grid or triangles), the volume, and what later parts add.
+// Dialogs and the stop poll come in as hooks, so that tests and the Qt
+// window supply them alike.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compute/basic/calcframe.h"
+#include "compute/terrain/gridmodel.h"
+#include "compute/terrain/objtask.h"
+#include "compute/terrain/section.h"
+#include "compute/terrain/tin.h"
+#include "compute/terrain/volume.h"
+
+namespace kavro::terrain {
+
+inline constexpr std::uint8_t kVolumeModuleKind = 22;
+
+enum PointValue { VX, VY, VH, kPointValues };
+
+// par_obj_t: what the volume, contour and section runs share.
+struct VolumeParams {
+    std::array<PointRecord, 3> PlanePoints;
+    double SectionStep = 0;
+    double ThickInterval = 5.0, ContinuousInterval = 1.0, AuxiliaryInterval = 0.5, SupplementaryInterval = 0.25;
+    double Level = 100.0;
+    bool SectionBreakPoints = false, SectionInterpolate = false, SectionExtremesOnly = false;
+    bool Thick = true, Continuous = true, Auxiliary = false, Supplementary = false;
+    std::uint8_t Generalisation = 5;
+    std::string ModelName = "BezNazwy";
+    std::string SectionName;
+};
+
+enum class VolumeMode { Model, Volume, Contours, Section };
+
+class VolumeFrame : public calc::CalcFrame {
+public:
+    VolumeFrame();
+
+    calc::RowList Terrain{TerrainCapacity, kPointValues, VX};
+    calc::RowList Outline{OutlineCapacity, kPointValues, VX};
+    calc::RowList Section{SectionCapacity, kPointValues, VX};
+    std::vector<Connection> Connections = std::vector<Connection>(ConnectionCapacity);
+
+    ModelSettings Model;
+    VolumeParams Params;
+    bool HorizontalPlane = true;
+    VolumeMode Mode = VolumeMode::Model;
+    bool TriangleKind = true;  // sb_pr_tr
+
+    // Results of the last volume run.
+    VolumeResult Result;
+    Plane LastPlane = kavro::terrain::HorizontalPlane(100.0);
+    // Status texts of the last runs, for the window.
+    std::string Status;
+    // The caption's error of the last triangle model ("" when none).
+    std::string ModelError;
+
+    // Dialog hooks: false when cancelled. Unset: the values stand, accepted.
+    std::function<bool(ModelSettings& settings, bool triangleMode)> AskModelParameters;
+    std::function<bool(VolumeParams& params, bool& horizontal)> AskVolumeParameters;
+    // The section dialog ("Przekrój pionowy").
+    std::function<bool(VolumeParams& params)> AskSectionParameters;
+    // Called once per grid column; true: stop ("Przerwij", Esc).
+    std::function<bool()> PollStop;
+    // Runs on the triangle model before it is written (the drawing window).
+    std::function<void(TinBuilder&)> EditTriangles;
+
+    // licz_ile_wsp: leading rows with X and Y.
+    int CountRows(const calc::RowList& rows) const;
+    int CountConnections() const;
+    // The rows as point records.
+    std::vector<PointRecord> Points(const calc::RowList& rows, int count) const;
+    void SetPoints(calc::RowList& rows, const std::vector<PointRecord>& points);
+    // The mean height of the outline rows with a height; nullopt when none.
+    std::optional<double> OutlineMeanHeight() const;
+
+    // <project>/<name>.nmt and .xyz; empty when the name is not a safe file name.
+    std::string ModelPath(const std::string& name, const char* ext = ".nmt") const;
+
+    // oblicz_model. True when a model file was written.
+    bool ComputeModel();
+    // oblicz_obj. True when volumes were computed.
+    bool ComputeVolume();
+
+    // The section task through the model: <project>/<name>.prt. True when written.
+    bool ComputeSection();
+
+    // printbtnClick: the report filed in the register (journal off).
+    void FileReport();
+    // druk_btnClick: the report as RTF in the report editor (journal off).
+    void PrintReport();
+
+    void ReadTaskFile(const std::string& path) override;
+    void WriteTaskFile(const std::string& path) override;
+    void ClearData(bool allPages) override;
+    void ComputeAll() override;
+    bool HasReportRows() const override;
+    void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
+    void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
+    kavro::sketch::SketchData BuildSketch() override;
+
+    // The report's lines (kind, text) after the title and font lines.
+    std::vector<std::pair<std::uint8_t, std::string>> ReportBodyLines() const;
+
+private:
+    bool checkDuplicates(const std::vector<PointRecord>& rows);
+    void closeOutline();
+    bool poll();
+};
+
+// "12.345" in `width` characters, cut to it; blanks for an absent value.
+std::string FormatReportNumber(double value, int width, int decimals);
+
+}  // namespace kavro::terrain

@@ -1,0 +1,60 @@
+#pragma once
+// The volume and terrain-model window "Obliczenie objętości": the terrain,
+// outline and section grids, the fixed connections, the mode buttons of the
+// four computations, the model kind, the result panels and the stop button,
+// on the computation window frame. The logic is VolumeFrame's.
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "compute/terrain/volumeframe.h"
+
+class QAction;
+class QLabel;
+class QTableView;
+class QToolButton;
+class Tlisttabele;
+class Tobliczfrm;
+
+class Tobjfrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent = nullptr);
+    ~Tobjfrm() override;
+
+    kavro::terrain::VolumeFrame& Controller() { return *controller_; }
+    Tobliczfrm& Frame() const { return *frame_; }
+
+    void OpenTask(const std::string& path);
+    void AttachPointTables(Tlisttabele* list);
+    // Grids, panels and caption from the controller.
+    void Refresh();
+    bool CanClose();
+
+    QTableView* tabela0 = nullptr;  // terrain
+    QTableView* tabela1 = nullptr;  // outline
+    QTableView* tabela2 = nullptr;  // section
+    QTableView* tabela3 = nullptr;  // fixed connections
+    QAction* b1 = nullptr;          // "Numeryczny model terenu"
+    QAction* b2 = nullptr;          // "Obliczenie objętości"
+    QAction* b3 = nullptr;          // "Warstwice"
+    QAction* b4 = nullptr;          // "Przekrój pionowy przez model"
+    QAction* sb_pr_tr = nullptr;    // model kind: checked = triangles
+    QAction* stop_btn = nullptr;    // "Przerwij"
+    QLabel* vplus = nullptr;
+    QLabel* vminus = nullptr;
+    QLabel* P3d = nullptr;
+    QLabel* P2d = nullptr;
+    QLabel* OutlineMean = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    static std::string settingsFile();
+    void afterCommand();
+
+    std::unique_ptr<kavro::terrain::VolumeFrame> controller_;
+    Tobliczfrm* frame_ = nullptr;
+    bool stop_ = false;
+};

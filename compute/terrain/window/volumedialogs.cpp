@@ -1,0 +1,239 @@
+#include "compute/terrain/window/volumedialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/services/textformat.h"
+#include "platform/text/codepage.h"
+
+using namespace kavro::terrain;
+
+namespace {
+
+QDialogButtonBox* okCancel(QDialog* d) {
+    auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
+    b->button(QDialogButtonBox::Cancel)->setText("Anuluj");
+    QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    return b;
+}
+
+}  // namespace
+
+Tobj1_dlg::Tobj1_dlg(const ModelSettings& s, bool triangleMode, QWidget* parent) : QDialog(parent), settings_(s) {
+    setObjectName("obj1_dlg");
+    setWindowTitle("Parametry modelu");
+    auto* box = new QVBoxLayout(this);
+    auto* model = new QGroupBox("Model:", this);
+    auto* f = new QFormLayout(model);
+    nazwa = new QLineEdit(QString::fromStdString(s.Name), model);
+    nazwa->setObjectName("nazwa");
+    nazwa->setMaxLength(80);
+    ico = new QDoubleSpinBox(model);
+    ico->setObjectName("ico");
+    ico->setDecimals(2);
+    ico->setRange(0, 100000);
+    ico->setValue(s.Step);
+    ico->setSuffix(" m");
+    ipkt = new QSpinBox(model);
+    ipkt->setObjectName("ipkt");
+    ipkt->setRange(3, 50);
+    ipkt->setValue(std::clamp(s.SplinePoints, 3, 50));
+    f->addRow("Nazwa modelu:", nazwa);
+    f->addRow("Interpolacja co:", ico);
+    f->addRow("Ilość punktów dla f. sklejanej:", ipkt);
+    box->addWidget(model);
+    auto* method = new QGroupBox("Metoda:", this);
+    auto* m = new QVBoxLayout(method);
+    r1 = new QRadioButton("funkcja sklejana", method);
+    r1->setObjectName("r1");
+    r2 = new QRadioButton("odwrotność kwadratu odległości", method);
+    r2->setObjectName("r2");
+    (s.Spline ? r1 : r2)->setChecked(true);
+    cb1 = new QCheckBox("ścięcie do wartości skrajnych", method);
+    cb1->setObjectName("cb1");
+    cb1->setChecked(s.Clip);
+    m->addWidget(r1);
+    m->addWidget(r2);
+    m->addWidget(cb1);
+    box->addWidget(method);
+    if (triangleMode) {
+        for (QWidget* w : {static_cast<QWidget*>(ico), static_cast<QWidget*>(ipkt), static_cast<QWidget*>(method),
+                           f->labelForField(ico), f->labelForField(ipkt)})
+            w->setEnabled(false);
+    }
+    box->addWidget(okCancel(this));
+}
+
+ModelSettings Tobj1_dlg::Settings() const {
+    ModelSettings s = settings_;
+    s.Name = nazwa->text().trimmed().toStdString();
+    s.Step = ico->value();
+    s.SplinePoints = ipkt->value();
+    s.Spline = r1->isChecked();
+    s.Clip = cb1->isChecked();
+    return s;
+}
+
+QStringList ModelFileNames(const std::string& folder) {
+    QStringList names;
+    const QDir dir(QString::fromStdString(folder));
+    for (const QFileInfo& f : dir.entryInfoList({"*.nmt", "*.NMT"}, QDir::Files, QDir::Name)) {
+        if (names.size() >= 256) break;
+        names << f.completeBaseName();
+    }
+    names.sort();
+    return names;
+}
+
+Tobj2_dlg::Tobj2_dlg(const VolumeParams& p, bool horizontal, const std::string& projectDir, VolumeFrame* lookup,
+                     QWidget* parent)
+    : QDialog(parent), params_(p), lookup_(lookup) {
+    setObjectName("obj2_dlg");
+    setWindowTitle("Obliczenie objętości");
+    auto* box = new QVBoxLayout(this);
+    auto* model = new QGroupBox("Model:", this);
+    auto* ml = new QVBoxLayout(model);
+    cb_name = new QComboBox(model);
+    cb_name->setObjectName("cb_name");
+    cb_name->addItems(ModelFileNames(projectDir));
+    const int at = cb_name->findText(QString::fromStdString(kavro::text::toUpper(p.ModelName)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int plain = cb_name->findText(QString::fromStdString(p.ModelName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    cb_name->setCurrentIndex(at >= 0 ? at : plain);
+    ml->addWidget(cb_name);
+    box->addWidget(model);
+    auto* plane = new QGroupBox("Płaszczyzna odniesienia:", this);
+    auto* pl = new QVBoxLayout(plane);
+    auto* row = new QHBoxLayout;
+    pozioma = new QRadioButton("płaszczyzna pozioma H=", plane);
+    pozioma->setObjectName("pozioma");
+    h_odn = new QDoubleSpinBox(plane);
+    h_odn->setObjectName("h_odn");
+    h_odn->setDecimals(3);
+    h_odn->setRange(-100000, 100000);
+    h_odn->setValue(p.Level);
+    row->addWidget(pozioma);
+    row->addWidget(h_odn);
+    pl->addLayout(row);
+    dowolna = new QRadioButton("dowolna płaszczyzna ", plane);
+    dowolna->setObjectName("dowolna");
+    pl->addWidget(dowolna);
+    tab = new QTableWidget(3, 4, plane);
+    tab->setObjectName("tab");
+    tab->setHorizontalHeaderLabels({"Numer", "X", "Y", "H"});
+    for (int r = 0; r < 3; ++r) {
+        const PointRecord& q = p.PlanePoints[static_cast<std::size_t>(r)];
+        tab->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(q.number)));
+        const double v[3] = {q.X, q.Y, q.H};
+        for (int c = 0; c < 3; ++c)
+            tab->setItem(r, c + 1, new QTableWidgetItem(v[c] < 1e19 ? QString::fromStdString(FloatToText(c == 2 ? 3 : 3, v[c])) : QString()));
+    }
+    connect(tab, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() != 0 || !lookup_) return;
+        PointRecord r;
+        r.number = item->text().trimmed().toStdString();
+        if (r.number.empty() || !lookup_->FetchPoint(r)) return;
+        const QSignalBlocker block(tab);
+        const double v[3] = {r.X, r.Y, r.H};
+        for (int c = 0; c < 3; ++c)
+            tab->item(item->row(), c + 1)->setText(v[c] < 1e19 ? QString::fromStdString(FloatToText(3, v[c])) : QString());
+    });
+    pl->addWidget(tab);
+    box->addWidget(plane);
+    (horizontal ? pozioma : dowolna)->setChecked(true);
+    connect(pozioma, &QRadioButton::toggled, this, [this] { enablePlane(); });
+    enablePlane();
+    box->addWidget(okCancel(this));
+}
+
+void Tobj2_dlg::enablePlane() {
+    h_odn->setEnabled(pozioma->isChecked());
+    tab->setEnabled(!pozioma->isChecked());
+}
+
+bool Tobj2_dlg::Horizontal() const { return pozioma->isChecked(); }
+
+VolumeParams Tobj2_dlg::Params() const {
+    VolumeParams p = params_;
+    p.ModelName = cb_name->currentText().toStdString();
+    p.Level = h_odn->value();
+    const auto value = [](const QTableWidgetItem* i) {
+        const QString t = i ? i->text().trimmed() : QString();
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok ? v : 1e20;
+    };
+    for (int r = 0; r < 3; ++r) {
+        PointRecord& q = p.PlanePoints[static_cast<std::size_t>(r)];
+        q.number = tab->item(r, 0) ? tab->item(r, 0)->text().trimmed().toStdString() : std::string();
+        q.X = value(tab->item(r, 1));
+        q.Y = value(tab->item(r, 2));
+        q.H = value(tab->item(r, 3));
+    }
+    return p;
+}
+
+Tobj2_section_dlg::Tobj2_section_dlg(const VolumeParams& p, const std::string& projectDir, QWidget* parent)
+    : QDialog(parent), params_(p) {
+    setObjectName("obj2_section_dlg");
+    setWindowTitle("Przekrój pionowy");
+    auto* box = new QVBoxLayout(this);
+    auto* model = new QGroupBox("Model:", this);
+    auto* ml = new QVBoxLayout(model);
+    cb_name = new QComboBox(model);
+    cb_name->setObjectName("cb_name");
+    cb_name->addItems(ModelFileNames(projectDir));
+    const int at = cb_name->findText(QString::fromStdString(kavro::text::toUpper(p.ModelName)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int plain = cb_name->findText(QString::fromStdString(p.ModelName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    cb_name->setCurrentIndex(at >= 0 ? at : plain);
+    ml->addWidget(cb_name);
+    box->addWidget(model);
+    auto* f = new QFormLayout;
+    interp_p = new QDoubleSpinBox(this);
+    interp_p->setObjectName("interp_p");
+    interp_p->setDecimals(2);
+    interp_p->setRange(0, 100000);
+    interp_p->setValue(p.SectionStep);
+    nazwa_p = new QLineEdit(QString::fromStdString(p.SectionName), this);
+    nazwa_p->setObjectName("nazwa_p");
+    nazwa_p->setMaxLength(8);
+    f->addRow("Interpolacja co:", interp_p);
+    f->addRow("Nazwa zadania:", nazwa_p);
+    box->addLayout(f);
+    cb2 = new QCheckBox("zapisuj punkty załamań przekroju", this);
+    cb2->setObjectName("cb2");
+    cb2->setChecked(p.SectionBreakPoints);
+    cb3 = new QCheckBox("interpoluj wysokości punktów załamania jeśli ich brak", this);
+    cb3->setObjectName("cb3");
+    cb3->setChecked(p.SectionInterpolate);
+    cb3->setEnabled(false);
+    connect(cb2, &QCheckBox::toggled, cb3, &QWidget::setEnabled);
+    cb_tmax = new QCheckBox("tylko maksima i minima", this);
+    cb_tmax->setObjectName("cb_tmax");
+    cb_tmax->setChecked(p.SectionExtremesOnly);
+    for (QCheckBox* c : {cb2, cb3, cb_tmax}) box->addWidget(c);
+    box->addWidget(okCancel(this));
+}
+
+VolumeParams Tobj2_section_dlg::Params() const {
+    VolumeParams p = params_;
+    p.ModelName = cb_name->currentText().toStdString();
+    p.SectionStep = interp_p->value();
+    p.SectionName = nazwa_p->text().trimmed().toStdString();
+    p.SectionBreakPoints = cb2->isChecked();
+    p.SectionInterpolate = cb3->isChecked();
+    p.SectionExtremesOnly = cb_tmax->isChecked();
+    return p;
+}

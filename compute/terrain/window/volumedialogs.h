@@ -1,0 +1,73 @@
+#pragma once
+// The model parameters dialog "Parametry modelu" and the volume dialog
+// "Obliczenie objętości": each edits a copy and gives it back on OK.
+#include <QDialog>
+
+#include "compute/terrain/volumeframe.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+class Tobj1_dlg : public QDialog {
+    Q_OBJECT
+public:
+    Tobj1_dlg(const kavro::terrain::ModelSettings& settings, bool triangleMode, QWidget* parent = nullptr);
+    kavro::terrain::ModelSettings Settings() const;
+
+    QLineEdit* nazwa = nullptr;
+    QDoubleSpinBox* ico = nullptr;
+    QSpinBox* ipkt = nullptr;
+    QRadioButton* r1 = nullptr;  // "funkcja sklejana"
+    QRadioButton* r2 = nullptr;  // "odwrotność kwadratu odległości"
+    QCheckBox* cb1 = nullptr;    // "ścięcie do wartości skrajnych"
+
+private:
+    kavro::terrain::ModelSettings settings_;
+};
+
+class Tobj2_dlg : public QDialog {
+    Q_OBJECT
+public:
+    // projectDir: where the model list comes from.
+    Tobj2_dlg(const kavro::terrain::VolumeParams& params, bool horizontal, const std::string& projectDir,
+              kavro::terrain::VolumeFrame* lookup, QWidget* parent = nullptr);
+    kavro::terrain::VolumeParams Params() const;
+    bool Horizontal() const;
+
+    QComboBox* cb_name = nullptr;
+    QRadioButton* pozioma = nullptr;  // "płaszczyzna pozioma H="
+    QRadioButton* dowolna = nullptr;  // "dowolna płaszczyzna "
+    QDoubleSpinBox* h_odn = nullptr;
+    QTableWidget* tab = nullptr;
+
+private:
+    void enablePlane();
+    kavro::terrain::VolumeParams params_;
+    kavro::terrain::VolumeFrame* lookup_ = nullptr;
+};
+
+// "Przekrój pionowy": the model, the step, the task name and the switches.
+class Tobj2_section_dlg : public QDialog {
+    Q_OBJECT
+public:
+    Tobj2_section_dlg(const kavro::terrain::VolumeParams& params, const std::string& projectDir, QWidget* parent = nullptr);
+    kavro::terrain::VolumeParams Params() const;
+
+    QComboBox* cb_name = nullptr;
+    QDoubleSpinBox* interp_p = nullptr;
+    QLineEdit* nazwa_p = nullptr;
+    QCheckBox* cb2 = nullptr;
+    QCheckBox* cb3 = nullptr;
+    QCheckBox* cb_tmax = nullptr;
+
+private:
+    kavro::terrain::VolumeParams params_;
+};
+
+// The names (without extension) of the model files in the folder, sorted, at most 256.
+QStringList ModelFileNames(const std::string& folder);

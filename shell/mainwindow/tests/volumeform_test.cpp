@@ -1,0 +1,198 @@
+// The volume window in the program on the sample project: opened from
+// "Obliczenia > Obliczanie objętości, warstwice", filled by point numbers
+// and by pasting, a triangle model built, its volume computed through the
+// dialogs, the report in the report editor and the register, the task saved
+// and reopened from the project tree giving the same volume.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/terrain/modelfile.h"
+#include "compute/terrain/window/Tobjfrm.h"
+#include "compute/terrain/window/volumedialogs.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/store/Ttabele.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
+#include "shell/session/session.h"
+
+namespace volumeform_test {
+
+using kavro::mainwindow::CommandId;
+using kavro::mainwindow::TCalcForm;
+using namespace kavro::terrain;
+
+class VolumeFormTest : public SampleCalcFixture {
+protected:
+    std::vector<TCalcForm*> volumeWindows() const { return calcWindows(kVolumeModuleKind); }
+    static Tobjfrm& content(TCalcForm* w) { return *static_cast<Tobjfrm*>(w->Content()); }
+    static void type(QTableView* grid, int row, int column, const QString& text) {
+        QAbstractItemModel* m = grid->model();
+        ASSERT_TRUE(m->setData(m->index(row, column), text, Qt::EditRole)) << row << "," << column;
+    }
+    // Runs `fill` on the next modal dialog of type D, then accepts it.
+    template <class D>
+    static void answerDialog(std::function<void(D&)> fill, bool* seen) {
+        QTimer::singleShot(0, [fill, seen] {
+            auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!d) return;
+            *seen = true;
+            fill(*d);
+            d->accept();
+        });
+    }
+    static PointRecord tablePoint(const std::string& number) {
+        auto table = ProjectTableList->AcquireTable(SampleTableName);
+        PointRecord p{number, 1e20, 1e20, 1e20, ""};
+        if (!table || !FindPoint(p, nullptr, table.get())) ADD_FAILURE() << number;
+        return p;
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& s : ui.shown()) out.push_back(s.message.text);
+        return out;
+    }
+    double computeVolume(Tobjfrm& w, double level) {
+        ui.clear();
+        w.b2->trigger();
+        bool seen = false;
+        answerDialog<Tobj2_dlg>([level](Tobj2_dlg& d) {
+            d.cb_name->setCurrentText("teren");
+            d.pozioma->setChecked(true);
+            d.h_odn->setValue(level);
+        }, &seen);
+        w.Frame().ComputeAction->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(seen) << "the volume dialog";
+        return w.Controller().Result.V1;
+    }
+};
+
+TEST_F(VolumeFormTest, ATriangleModelFromTypedAndPastedPointsGivesItsVolumeAgainAfterReopening) {
+    QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Obliczanieobjtoci1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Ob&liczanie objętości, warstwice");
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    TCalcForm* win = volumeWindows().front();
+    EXPECT_EQ(win->windowTitle(), "Obliczenie objętości");
+    Tobjfrm& w = content(win);
+    ASSERT_NE(w.Controller().WorkTable(), nullptr);
+
+    // The parcel corners by number, the house corners pasted.
+    const char* corners[] = {"101", "102", "103", "104", "105", "106"};
+    for (int i = 0; i < 6; ++i) type(w.tabela0, i, 1, corners[i]);
+    EXPECT_DOUBLE_EQ(w.Controller().Terrain[3].Values[VX], tablePoint("104").X);
+    EXPECT_DOUBLE_EQ(w.Controller().Terrain[3].Values[VH], 113.15);
+    ASSERT_NE(PointClipboard, nullptr);
+    PointClipboard->ClearPoints();
+    for (const char* n : {"201", "203", "401"}) {
+        const PointRecord p = tablePoint(n);
+        PointClipboard->AddPoint({n, "", p.X, p.Y, p.H, "", 0});
+    }
+    w.Frame().SetPage(0);
+    w.Frame().PasteAction->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Controller().CountRows(w.Controller().Terrain), 9);
+    EXPECT_EQ(w.Controller().Terrain[8].Number, "401");
+    // The outline: the parcel's corners.
+    for (int i = 0; i < 6; ++i) type(w.tabela1, i, 1, corners[i]);
+    EXPECT_EQ(w.Controller().CountRows(w.Controller().Outline), 6);
+
+    // The triangle model "teren".
+    w.b1->trigger();
+    w.sb_pr_tr->setChecked(true);
+    bool seen = false;
+    answerDialog<Tobj1_dlg>([](Tobj1_dlg& d) {
+        EXPECT_FALSE(d.ico->isEnabled()) << "only the name in triangle mode";
+        d.nazwa->setText("teren");
+    }, &seen);
+    w.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen) << "the model dialog";
+    EXPECT_TRUE(w.Controller().ModelError.empty()) << w.Controller().ModelError;
+    const std::string nmt = sampleProject() + "/teren.nmt";
+    ASSERT_TRUE(std::filesystem::exists(nmt));
+    EXPECT_EQ(std::filesystem::file_size(sampleProject() + "/teren.xyz"), 9u * 52u);
+    const auto model = ReadModelFile(nmt);
+    ASSERT_TRUE(model && model->Tin);
+    EXPECT_EQ(model->Tin->Vertices.size(), 9u);
+    // The outline was closed with its first point.
+    EXPECT_EQ(w.Controller().Outline[6].Number, "101");
+    // 9 points, 6 on the outline: 2 n - 2 - b triangles.
+    EXPECT_EQ(model->Tin->Triangles.size(), 10u);
+
+    // The volume above 112.5 m.
+    const double v1 = computeVolume(w, 112.5);
+    EXPECT_GT(v1, 0);
+    EXPECT_EQ(w.Controller().Result.V2, 0);
+    EXPECT_NEAR(w.Controller().Result.P2d, 2400, 60);
+    EXPECT_FALSE(w.vplus->text().isEmpty());
+
+    // A section from 101 to 104 through the model, as a cross-section task.
+    type(w.tabela2, 0, 1, "101");
+    type(w.tabela2, 1, 1, "104");
+    EXPECT_EQ(w.Controller().CountRows(w.Controller().Section), 2);
+    w.b4->trigger();
+    seen = false;
+    answerDialog<Tobj2_section_dlg>([](Tobj2_section_dlg& d) {
+        d.cb_name->setCurrentText("teren");
+        d.interp_p->setValue(5);
+        d.nazwa_p->setText("prz1");
+    }, &seen);
+    ui.clear();
+    w.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen) << "the section dialog";
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Zadanie dla modułu przekroje zostało utworzone");
+    EXPECT_TRUE(std::filesystem::exists(sampleProject() + "/prz1.prt"));
+
+    // "Drukuj": the report in the report editor; "Raport": filed.
+    ui.clear();
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), text));
+    EXPECT_TRUE(text.contains("OBLICZENIE OBJĘTOŚCI")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Płaszczyzna odniesienia pozioma h = 112.50 m.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("V1 = ")) << text.toStdString();
+    fileReport(w.Frame(), "OBJĘTOŚ");
+
+    // Saved, closed, reopened from the tree: the same volume.
+    ASSERT_NO_FATAL_FAILURE(saveAsAndClose(w, win, sampleProject() + "/teren.obj", "Objętości (teren.obj)"));
+    ASSERT_TRUE(volumeWindows().empty());
+    ASSERT_NO_FATAL_FAILURE(openTaskFromTree("Objętości"));
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    Tobjfrm& again = content(volumeWindows().front());
+    EXPECT_EQ(volumeWindows().front()->windowTitle(), "Objętości (teren.obj)");
+    EXPECT_EQ(again.Controller().CountRows(again.Controller().Terrain), 9);
+    EXPECT_NEAR(computeVolume(again, 112.5), v1, 1e-9);
+    again.Controller().Modified = false;
+}
+
+// Closing a changed window asks the save question; "Anuluj" keeps it open.
+TEST_F(VolumeFormTest, ClosingAChangedWindowAsks) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Obliczanieobjtoci1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    TCalcForm* win = volumeWindows().front();
+    type(content(win).tabela0, 0, 1, "101");
+    ui.queueAnswer(kavro::ui::Button::Cancel);
+    closeWindow(win);
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Dane zostały zmienione. Zapisać zmiany ?");
+    content(win).Controller().Modified = false;
+}
+
+}  // namespace volumeform_test

@@ -1,0 +1,41 @@
+#include "shell/mainwindow/volumeform.h"
+
+#include <QMdiSubWindow>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/terrain/window/Tobjfrm.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/calcform.h"
+#include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/dockpanels.h"
+
+namespace kavro::mainwindow {
+
+TCalcForm* MakeVolumeWindow() {
+    auto* w = new Tobjfrm(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
+    form->setObjectName("objfrm");
+    form->setProperty(kWindowSizeProperty, QSize(980, 560));
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
+TCalcForm* OpenVolumeTask(TMainForm& main, const std::string& path) {
+    TCalcForm* w = MakeVolumeWindow();
+    static_cast<Tobjfrm*>(w->Content())->OpenTask(path);
+    main.AddChild(w);
+    return w;
+}
+
+void RegisterVolumeWindow() {
+    RegisterPanelCommand(CommandId::Obliczanieobjtoci1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeVolumeWindow());
+    });
+}
+
+void UnregisterVolumeWindow() { RegisterPanelCommand(CommandId::Obliczanieobjtoci1, {}); }
+
+}  // namespace kavro::mainwindow
