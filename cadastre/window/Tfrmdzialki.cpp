@@ -475,7 +475,8 @@ void Tfrmdzialki::currentCellMoved(int row, int, int previousRow, int) {
         QTimer::singleShot(0, this, [this] { storeOnce(); });
         return;
     }
-    QTimer::singleShot(0, this, [this] { showRows(); });
+    // At once: a later refill would reset an editor opened meanwhile.
+    showRows();
 }
 
 void Tfrmdzialki::closeEvent(QCloseEvent* e) {
