@@ -20,7 +20,7 @@ constexpr int kSide = 100;  // parcels per row and column
 constexpr double kParcel = 20;
 
 struct SettlementMap {
-    BenchScratch scratch;
+    BenchScratch scratch{"kavro-settlement"};
     std::unique_ptr<BenchWorkTable> work;
 
     SettlementMap() {
@@ -28,19 +28,19 @@ struct SettlementMap {
         Ttabele& t = *work->get();
         using kavro::db::Table;
         using kavro::db::Value;
-        for (int nr : {1, 2}) {
+        for (int nr : {21, 22}) {
             t.Opis.append();
             t.Opis.field("Nr").setInteger(nr);
-            t.Opis.field("Nazwa").setString(nr == 1 ? "dzialki" : "uzytki");
-            t.Opis.field("Typ_w").setString(nr == 1 ? "d" : "u");
+            t.Opis.field("Nazwa").setString(nr == 21 ? "dzialki" : "uzytki");
+            t.Opis.field("Typ_w").setString(nr == 21 ? "d" : "u");
             t.Opis.field("Zbior").setBool(true);
             t.Opis.field("Typ_z").setBool(false);
-            t.Opis.field("N_n").setString(nr == 1 ? "Numer_dzialki" : "Numer_uzytku");
+            t.Opis.field("N_n").setString(nr == 21 ? "Numer_dzialki" : "Numer_uzytku");
             t.Opis.field("Widoczna").setBool(true);
             t.Opis.post();
             kavro::db::TableDef def;
             def.fields = {{"id_o", kavro::db::FieldType::Int32},
-                          {nr == 1 ? "Numer_dzialki" : "Numer_uzytku", kavro::db::FieldType::Text, 20},
+                          {nr == 21 ? "Numer_dzialki" : "Numer_uzytku", kavro::db::FieldType::Text, 20},
                           {"Nazwa_obiektu", kavro::db::FieldType::Text, 30}};
             def.indexes = {kavro::db::primaryIndex("id_o", "id_o")};
             kavro::db::createTable(t.MapFolder() + "/" + std::to_string(nr) + ".db", def);
@@ -60,7 +60,7 @@ struct SettlementMap {
                     p["h"].setFloat(1e20);
                     p["Kod"].setInteger(-1);
                     p["pomoc"].setInteger(0);
-                    p["warstwa"].setInteger(1);
+                    p["warstwa"].setInteger(1);  // plain points
                     p.post();
                     ids[static_cast<std::size_t>(i * ny + j)] = static_cast<std::int32_t>(p.rowId());
                 }
@@ -69,8 +69,8 @@ struct SettlementMap {
         const auto at = [&](int i, int j) -> VertexEntry {
             return {ids[static_cast<std::size_t>(i * ny + j)], i * kParcel / 3, j * kParcel / 2, 0};
         };
-        Table parcels = Table::open(t.MapFolder() + "/1.db");
-        Table uses = Table::open(t.MapFolder() + "/2.db");
+        Table parcels = Table::open(t.MapFolder() + "/21.db");
+        Table uses = Table::open(t.MapFolder() + "/22.db");
         kavro::db::Transaction tx{&t.O, &t.DP, &t.CZ, &parcels, &uses};
         const char* names[3] = {"R", "Ł", "Bz"};
         for (int a = 0; a < kSide; ++a)
@@ -80,7 +80,7 @@ struct SettlementMap {
                 for (int k = 0; k < 4; ++k) t.Vertices[static_cast<std::size_t>(k)] = ring[k];
                 t.VertexCount = 4;
                 double area = 0;
-                const std::int32_t id = t.StoreObject(-1, 1, 0, 'd', false, area);
+                const std::int32_t id = t.StoreObject(-1, 21, 0, 'd', false, area);
                 parcels.append();
                 parcels["id_o"].setInteger(id);
                 parcels["Numer_dzialki"].setString(std::to_string(a) + "/" + std::to_string(b));
@@ -91,7 +91,7 @@ struct SettlementMap {
                                                   at(3 * a + s + 1, 2 * b + 3), at(3 * a + s + 1, 2 * b + 1)};
                     for (int k = 0; k < 4; ++k) t.Vertices[static_cast<std::size_t>(k)] = strip[k];
                     t.VertexCount = 4;
-                    const std::int32_t u = t.StoreObject(-1, 2, 0, 'u', false, area);
+                    const std::int32_t u = t.StoreObject(-1, 22, 0, 'u', false, area);
                     uses.append();
                     uses["id_o"].setInteger(u);
                     uses["Numer_uzytku"].setString(std::to_string(u));
