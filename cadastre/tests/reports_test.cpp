@@ -9,7 +9,10 @@
 #include "cadastre/parcellist.h"
 #include "cadastre/parcelreport.h"
 #include "cadastre/settlement.h"
+#include "core/reports/reportparams.h"
+#include "core/reports/rtfconvert.h"
 #include "platform/text/codepage.h"
+#include "settings/reportoutput.h"
 
 namespace {
 
@@ -286,6 +289,64 @@ TEST(SettlementReport, TheThresholdChoosesTheFirstLandUseAboveIt) {
     EXPECT_EQ(name, "C");
     EXPECT_DOUBLE_EQ(area, 0.005);
     EXPECT_FALSE(LandUseLinePart(r.LandUseText, 3, name, area));
+}
+
+}  // namespace
+
+namespace {
+
+// The reports through the program's RTF conversion: the RTF is whole (its
+// groups close), names the report's title, and is kept in the test folder
+// for the check in LibreOffice (check_rtf.sh).
+TEST(CadastreReports, EveryReportConvertsToAWholeRtfDocument) {
+    using namespace kavro::cadastre;
+    const std::string dir = std::string(KAVRO_TEST_BINARY_DIR).empty() ? std::string("/tmp") : std::string(KAVRO_TEST_BINARY_DIR);
+    ParcelReportSettings s;
+    s.Options.P_rz = s.Options.P_ew = true;
+    const std::vector<LayerParcel> parcels = {parcelOf("1", 10), parcelOf("2", 20, NoValue, 400), parcelOf("3", 30)};
+    AdjustmentSettings as;
+    std::vector<AreaAdjustmentRow> rows = BuildAdjustmentRows(parcels, as, false, false);
+    AdjustmentRequest req;
+    req.TypedTarget = "0.1500";
+    const AdjustmentOutcome o = AdjustAreas(rows, req, as);
+    LandUseSettlementRow settled;
+    settled.Number = "5";
+    settled.ParcelArea = 0.265;
+    settled.LandUseSum = 0.265;
+    settled.Difference = 0;
+    settled.LandUseText = "R           0.0150\r\nŁ           0.2500\r\n";
+    struct Case {
+        const char* name;
+        std::vector<ReportLine> lines;
+        std::string title;
+    } cases[] = {
+        {"parcel", CurrentParcelReport(s, "12/3", parcels[1].Ring, 395, 400), "OBLICZENIE POWIERZCHNI NR: 12/3"},
+        {"arealist", AreaListReport(s, parcels, false), "WYKAZ POWIERZCHNI"},
+        {"adjustment", AdjustmentReportLines(rows, o, as, AdjustmentReport{}), "WYRÓWNANIE DO POWIERZCHNI P= ha"},
+        {"settlement", SettlementReportLines({settled}, SettlementSettings{}, SettlementReport{}),
+         "ROZLICZENIE UŻYTKÓW W DZIAŁKACH [ha]"},
+    };
+    for (const Case& c : cases) {
+        const std::string markup = dir + "/cadastre_" + c.name + ".tmp";
+        const std::string rtfFile = dir + "/cadastre_" + c.name + ".rtf";
+        WriteReportLines(markup, c.lines, TReportOutput{});
+        par_wptools_t params;
+        StyleState state;
+        std::string rtf;
+        const std::string title = ConvertReportToRtf(rtfFile, markup, params, state, &rtf);
+        EXPECT_EQ(title, c.title) << c.name;
+        ASSERT_EQ(rtf.rfind("{\\rtf", 0), 0u) << c.name;
+        int depth = 0;
+        for (std::size_t i = 0; i < rtf.size(); ++i) {
+            if (rtf[i] == '\\') {
+                ++i;
+                continue;
+            }
+            depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+            ASSERT_GE(depth, 0) << c.name;
+        }
+        EXPECT_EQ(depth, 0) << c.name;
+    }
 }
 
 }  // namespace
