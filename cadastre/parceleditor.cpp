@@ -64,6 +64,12 @@ std::string ParcelEditor::CheckLayer() const { return CheckParcelLayer(Layer(), 
 void ParcelEditor::LoadParcel(std::int32_t idO, std::int32_t layerNr) {
     Clear();
     if (!table_ || !table_->HasMapTables()) return;
+    if (layerNr < 0) {
+        DbTable o = table_->O.openAnother(OpenMode::ReadOnly);
+        o.setIndex("");
+        if (o.findKey({Value(idO)}) && !o.field("Warstwa").isNull())
+            layerNr = static_cast<std::int32_t>(o.field("Warstwa").asInteger());
+    }
     ParcelLayer layer;
     {
         DbTable opis = table_->Opis.openAnother(OpenMode::ReadOnly);

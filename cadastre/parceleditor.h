@@ -70,7 +70,7 @@ public:
     ParcelLayer Layer() const;
     std::string CheckLayer() const;
 
-    // Loads object `idO` of layer `layerNr`: the number and registered area
+    // Loads object `idO` of layer `layerNr` (-1: the object's own): the number and registered area
     // of its data-set row (when the layer has an object set with a number
     // field) and its ring.
     void LoadParcel(std::int32_t idO, std::int32_t layerNr);

@@ -5,6 +5,8 @@
 #include "core/edits/pointhooks.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
@@ -70,6 +72,26 @@ Tfrmdzialki* EditParcelObject(QWidget* owner, const std::string& table, std::int
     CurrentParcelWindow->LoadParcel(idO, layer, kind, table);
     CurrentParcelWindow->raise();
     return CurrentParcelWindow;
+}
+
+void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO) {
+    if (!ProjectTableList) return;
+    char kind = 0;
+    {
+        ScopedTable t(*ProjectTableList, table);
+        if (!t || !t->HasMapTables()) return;
+        kavro::db::Table opis = t->Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        if (opis.findKey({kavro::db::Value(layer)})) {
+            const std::string typ = opis.field("Typ_w").asString();
+            if (!typ.empty()) kind = typ[0];
+        }
+    }
+    if (kind != 'd' && kind != 'u') {
+        kavro::ui::showInformation("Warstwa nie jest warstwą działek ani użytków");
+        return;
+    }
+    EditParcelObject(owner, table, idO, layer, kind);
 }
 
 void RegisterCadastreWindows() {

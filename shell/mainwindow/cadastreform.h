@@ -7,6 +7,7 @@
 
 #include "cadastre/window/cadastreenv.h"
 
+class QWidget;
 class TMainForm;
 class Tfrmdzialki;
 
@@ -20,6 +21,10 @@ Tfrmdzialki* OpenParcelWindow(TMainForm& main, char kind);
 // The open parcel window, or a new one of `kind` for `table`, loaded with the
 // object (the map window's and the data window's "edit the object").
 Tfrmdzialki* EditParcelObject(QWidget* owner, const std::string& table, std::int32_t idO, std::int32_t layer, char kind);
+
+// The data window's "Edytuj obiekt": the object of a parcel or land-use
+// layer in the parcel window; other layers are not its to edit.
+void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO);
 
 void RegisterCadastreWindows();
 void UnregisterCadastreWindows();

@@ -1,7 +1,8 @@
 // The parcel window in the program on the sample project: "&Działki" after
 // the parcel layer got its data set; "Wczytaj obiekt" loads a parcel; a ring
 // typed over new points is stored as a new parcel, once however often it is
-// stored; after the project is opened again the parcel is edited; the areas
+// stored; after the project is opened again the parcel highlighted on the
+// map is edited ("Edycja"); the areas
 // are adjusted to a total, the report is filed and the land uses settled.
 #include <gtest/gtest.h>
 
@@ -29,7 +30,10 @@
 #include "platform/db/table.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/cadastreform.h"
+#include "map/window/Tmapa.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/windowopeners.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "settings/paths.h"
@@ -49,12 +53,14 @@ protected:
         MakeSampleProject(program.path());
         kavro::mainwindow::RegisterCadastreWindows();
         kavro::mainwindow::RegisterReportWindows();
+        kavro::mainwindow::RegisterMapWindow();
     }
     void TearDown() override {
         if (CurrentParcelWindow) delete CurrentParcelWindow;
         form.reset();
         kavro::mainwindow::UnregisterCadastreWindows();
         kavro::mainwindow::UnregisterReportWindows();
+        RegisterWindowOpener(LayoutKind::Map, {});
         MainFormFixture::TearDown();
     }
     static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
@@ -212,7 +218,10 @@ TEST_F(ParcelWindowTest, FromDzialkiToTheSettlement) {
     form = start();
     ASSERT_TRUE(form->Usable());
     if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
-    kavro::mainwindow::EditParcelObject(form.get(), SampleTableName, stored, layer, 'd');
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    map->Content()->Controller().HighlightElement(stored, 'd');
+    map->Content()->EditHighlighted();
     settle();
     ASSERT_NE(CurrentParcelWindow, nullptr);
     EXPECT_EQ(CurrentParcelWindow->numer_sf->text().toStdString(), "77");
