@@ -172,7 +172,8 @@ void BoundaryList::computeRowFront(int i, const FrontOptions& o) {
     // The last point with coordinates closes the ring to the first.
     const bool closing = i + 1 > last || !Rows[static_cast<std::size_t>(i + 1)].HasXY();
     const BoundaryRow& to = closing ? Rows[1] : Rows[static_cast<std::size_t>(i + 1)];
-    row.ComputedFront = closing && i == 1 ? NoValue : frontBetween(row, to, o);
+    row.ComputedFront = (closing && i == 1) || !to.HasXY() ? NoValue : frontBetween(row, to, o);
+    if (!(row.ComputedFront < NoValue)) row.ComputedFront = NoValue;
     setDeviation(row);
 }
 

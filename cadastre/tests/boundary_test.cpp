@@ -114,6 +114,12 @@ TEST(BoundaryFronts, SidesCloseToTheFirstPointAndDeviationsFollowTheMeasuredFron
     EXPECT_EQ(l.Rows[2].Deviation, NoValue);
     EXPECT_EQ(l.Rows[5].ComputedFront, NoValue);
     EXPECT_DOUBLE_EQ(l.Perimeter(4), 40);
+    // A first row without coordinates gives the closing side no length.
+    BoundaryList open = listOf({{0, 0}, {0, 10}, {10, 10}});
+    open.Rows[1].X = NoValue;
+    open.ComputeAllFronts(FrontOptions{});
+    EXPECT_EQ(open.Rows[3].ComputedFront, NoValue);
+    EXPECT_DOUBLE_EQ(open.Rows[2].ComputedFront, 10);
     // Deleting a row recomputes the front of the row above.
     l.DeleteRow(3, FrontOptions{});
     EXPECT_DOUBLE_EQ(l.Rows[2].ComputedFront, std::hypot(10, 10));
