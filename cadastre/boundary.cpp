@@ -26,7 +26,8 @@ double boundaryNumber(const std::string& text) {
     const char* first = t.data();
     if (*first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return NoValue;
+    // 1e20 and beyond mark an absent value in every table.
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v) || std::fabs(v) >= NoValue) return NoValue;
     return v;
 }
 

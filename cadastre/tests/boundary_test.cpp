@@ -164,6 +164,7 @@ TEST(BoundaryText, ExportWritesPointsWithAPointAndImportReadsBySeparator) {
         {"comma", "12,100,200\n", 1, "", 100, 200},
         {"blanks", "12   100.25   7\n", 1, "", 100.25, 7},
         {"short lines passed over", "a\n\n12;1;2\n", 1, "", 1, 2},
+        {"1e20 and beyond read as absent", "12;1e25;-3e20\n", 1, "", NoValue, NoValue},
         {"no separator", "12;1;2\n1234\n13;3;4\n", 1, "Nie znany format pliku txt !", 1, 2},
     };
     for (const Case& c : cases) {
