@@ -188,6 +188,7 @@ std::vector<ReportLine> ParcelEditor::Report() const {
     s.Kind = Settings.Kind;
     s.Options = Settings.Options;
     s.Real = Settings.Real;
+    s.Drawing = Settings.Drawing;
     const int typ = Settings.Options.Typ;
     if (typ == 1) {
         double adjusted = NoValue, registered = NoValue;

@@ -3,6 +3,7 @@
 // parcel or land use, loaded from and stored into the map, its areas and its
 // reports. The window shows the list and calls these operations.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct ParcelEditorSettings {
     RealAreaOptions Real;
     ParcelOptions Options;
     std::string TitleHeight = "4.0", BodyHeight = "3.0";
+    // The ring's drawing for the reports (ParcelSketchPicture in the program).
+    std::function<std::vector<std::string>(const std::vector<BoundaryRow>&)> Drawing;
 };
 
 struct ParcelAreas {

@@ -60,6 +60,40 @@ std::string areaListCell(const ParcelReportSettings& s, const LayerParcel& p) {
 
 }  // namespace
 
+kavro::sketch::SketchData ParcelSketch(const std::vector<BoundaryRow>& ring) {
+    kavro::sketch::SketchData d;
+    std::vector<BoundaryRow> pts;
+    for (const BoundaryRow& r : ring) {
+        if (!r.HasXY() || pts.size() >= 2048) break;
+        pts.push_back(r);
+    }
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        d.points.push_back({pts[i].Number.substr(0, 15), pts[i].X, pts[i].Y, "1"});
+        if (i > 0) d.lines.push_back({pts[i].X, pts[i].Y, pts[i - 1].X, pts[i - 1].Y, 1});
+    }
+    if (pts.size() > 1) d.lines.push_back({pts.back().X, pts.back().Y, pts.front().X, pts.front().Y, 1});
+    return d;
+}
+
+std::vector<std::string> ParcelSketchPicture(const std::vector<BoundaryRow>& ring) {
+    std::vector<std::string> out;
+    try {
+        kavro::sketch::DeleteSketchPicture();
+        kavro::sketch::SketchForReport = true;
+        kavro::sketch::SketchWidth = 500;
+        kavro::sketch::SketchHeight = 180;
+        kavro::sketch::RunSketchCommand(ParcelSketch(ring));
+        kavro::sketch::DrawSketchMetafile();
+        kavro::sketch::SketchForReport = false;
+        if (const kavro::sketch::SketchPicture* p = kavro::sketch::CurrentSketchPicture())
+            out = kavro::sketch::SketchPictureLines(*p);
+    } catch (...) {
+        kavro::sketch::SketchForReport = false;
+        out.clear();
+    }
+    return out;
+}
+
 int BoundaryTableWidth(const ParcelOptions& o) { return 74 - (o.cz_z ? 0 : 10) - (o.cz_o ? 0 : 10) - (o.cz_odch ? 0 : 8); }
 
 std::vector<ReportLine> ParcelTableLines(const ParcelReportSettings& s, const std::string& number,
@@ -68,7 +102,9 @@ std::vector<ReportLine> ParcelTableLines(const ParcelReportSettings& s, const st
     std::vector<BoundaryRow> rows = input;
     while (!rows.empty() && rows.back().X > 1e15 && rows.back().Y > 1e15) rows.pop_back();
     const std::string word = s.Kind == 'u' ? "użytku :   " : "działki :  ";
-    // The header.
+    // The drawing, then the header.
+    if (s.Options.Rys && s.Drawing)
+        for (std::string& picture : s.Drawing(rows)) l.push_back({5, std::move(picture), true});
     l.push_back({11, "^j\"2\"h\"" + s.BodyHeight + "\"^" + reportDashes(38)});
     l.push_back({11, "| Numer " + word + " | " + PadLeft(number, 14) + " |"});
     const RingArea a = ShoelaceArea(rows);

@@ -2,6 +2,7 @@
 // The parcel window's reports: the calculation of one parcel with its
 // boundary table, the same for every parcel of the layer, and the area list
 // of the layer in one or two columns.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "cadastre/layerparcels.h"
 #include "cadastre/parceloptions.h"
 #include "cadastre/reportlines.h"
+#include "core/services/sketch/sketch.h"
 
 namespace kavro::cadastre {
 
@@ -20,7 +22,17 @@ struct ParcelReportSettings {
     char Kind = 'd';
     ParcelOptions Options;
     RealAreaOptions Real;
+    // With the option Rys: the picture lines of the ring's drawing (none when
+    // it cannot be drawn; the report goes on without it).
+    std::function<std::vector<std::string>(const std::vector<BoundaryRow>&)> Drawing;
 };
+
+// The sketch of a ring: its points (marker "1") and its sides, the closing
+// one included.
+kavro::sketch::SketchData ParcelSketch(const std::vector<BoundaryRow>& ring);
+// The drawing of the ring as the report takes it: the sketch files written
+// for the report (500 x 180) and drawn; empty when that fails.
+std::vector<std::string> ParcelSketchPicture(const std::vector<BoundaryRow>& ring);
 
 // One parcel: its header (area, real, adjusted and registered areas as the
 // options ask, perimeter) and its boundary table over `rows` (the ring,

@@ -8,7 +8,12 @@ void WriteReportLines(const std::string& path, const std::vector<ReportLine>& li
     TReportFile file;
     file.Rewrite(path);
     BeginReportFile(file);
-    for (const ReportLine& l : lines) WriteReportLine(l.Text, l.Kind, file, output);
+    for (const ReportLine& l : lines) {
+        if (l.Picture)
+            WriteReportPictureLine(l.Text, file);
+        else
+            WriteReportLine(l.Text, l.Kind, file, output);
+    }
     file.Close();
 }
 

@@ -11,6 +11,7 @@ namespace kavro::cadastre {
 struct ReportLine {
     std::uint8_t Kind = 5;
     std::string Text;
+    bool Picture = false;  // a picture line of a drawing ("@RYS" and the RTF)
     bool operator==(const ReportLine&) const = default;
 };
 

@@ -77,6 +77,39 @@ TEST(ParcelReports, TheBoundaryTableIsAsWideAsItsFrontColumns) {
     }
 }
 
+TEST(ParcelReports, TheDrawingComesFirstWhenTheOptionAsksForIt) {
+    LayerParcel p = parcelOf("12", 10);
+    for (std::size_t i = 0; i < p.Ring.size(); ++i) p.Ring[i].Number = std::to_string(i + 1);
+    const kavro::sketch::SketchData d = ParcelSketch(p.Ring);
+    ASSERT_EQ(d.points.size(), 4u);
+    ASSERT_EQ(d.lines.size(), 4u);
+    EXPECT_EQ(d.points[2].number, "3");
+    // The closing side runs from the last point back to the first.
+    EXPECT_EQ(d.lines.back().X1, 10);
+    EXPECT_EQ(d.lines.back().Y1, 0);
+    EXPECT_EQ(d.lines.back().X2, 0);
+    EXPECT_EQ(d.lines.back().Y2, 0);
+    ParcelReportSettings s;
+    std::size_t drawn = 0;
+    s.Drawing = [&drawn](const std::vector<BoundaryRow>& ring) {
+        drawn = ring.size();
+        return std::vector<std::string>{"{\\pict one}", "{\\pict two}"};
+    };
+    std::vector<ReportLine> lines = ParcelTableLines(s, "12", p.Ring, NoValue, NoValue);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(drawn, 4u);
+    EXPECT_TRUE(lines[0].Picture);
+    EXPECT_TRUE(lines[1].Picture);
+    EXPECT_FALSE(lines[2].Picture);
+    s.Options.Rys = false;
+    lines = ParcelTableLines(s, "12", p.Ring, NoValue, NoValue);
+    for (const ReportLine& l : lines) EXPECT_FALSE(l.Picture);
+    // A drawing that gives nothing leaves the report as it is without one.
+    s.Options.Rys = true;
+    s.Drawing = [](const std::vector<BoundaryRow>&) { return std::vector<std::string>{}; };
+    EXPECT_EQ(ParcelTableLines(s, "12", p.Ring, NoValue, NoValue), lines);
+}
+
 TEST(ParcelReports, TheHeaderPrintsStoredAreasOnlyWhenThereAreAny) {
     ParcelReportSettings s;
     s.Options.P_ew = s.Options.P_wyr = true;

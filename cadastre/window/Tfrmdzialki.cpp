@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "cadastre/parcelreport.h"
 #include "cadastre/window/Tco_dr_dz_frm.h"
 #include "cadastre/window/Tfrmopendz.h"
 #include "cadastre/window/Tfrmwyrownanie.h"
@@ -71,6 +72,7 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
     add("Raport", "rap_btn", [this] { Report(true); });
     add("Drukuj wyniki", "printbtn", [this] { Report(false); });
     add("Opcje", "co_druk", [this] { Options(); });
+    add("Rysunek", "rysbtn", [this] { kavro::sketch::RunSketchCommand(kavro::cadastre::ParcelSketch(editor_->List.Ring())); });
     add("Wklej współrzędne", "PasteBtn", [this] { Paste(); });
     add("Eksport do pliku tekstowego", "SpeedButton4", [this] {
         const QString f = QFileDialog::getSaveFileName(this, QString(), QString(), "*.txt");

@@ -1,5 +1,6 @@
 #include "cadastre/window/cadastreenv.h"
 
+#include "cadastre/parcelreport.h"
 #include "core/reports/markup.h"
 #include "core/reports/register.h"
 #include "core/reports/rtfconvert.h"
@@ -22,6 +23,7 @@ ParcelEditorSettings EditorSettingsFrom(const Topcja& o, char kind, const Parcel
     s.Options = parcel;
     s.TitleHeight = o.ReportTitleHeight;
     s.BodyHeight = o.ReportFontHeight;
+    s.Drawing = ParcelSketchPicture;
     return s;
 }
 

@@ -257,9 +257,13 @@ TEST_F(ParcelWindowTest, FromDzialkiToTheSettlement) {
         EXPECT_NEAR(total - computed, 3, 1.0);
     }
 
-    // "Raport": filed in the register.
+    // "Raport": filed in the register, with the drawing of the ring (the
+    // option is on by default), whose sketch files it writes.
+    std::filesystem::remove(ProgramBinFile("rys.pkt"));
     tool("rap_btn")->trigger();
     settle();
+    ASSERT_TRUE(std::filesystem::exists(ProgramBinFile("rys.pkt")));
+    EXPECT_GT(std::filesystem::file_size(ProgramBinFile("rys.pkt")), 0u);
     const std::string reports = project() + "/pro/raporty.db";
     ASSERT_TRUE(std::filesystem::exists(reports));
     EXPECT_GE(kavro::db::Table::open(reports, kavro::db::OpenMode::ReadOnly).recordCount(), 1);
