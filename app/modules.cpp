@@ -8,6 +8,7 @@
 #include "raster/rasterchain.h"
 #include "raster/window/Trej_tif_dlg.h"
 #include "shell/dialogs/Tfrmkonwt.h"
+#include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/lineforms.h"
@@ -44,6 +45,7 @@ void InstallModuleHooks() {
     kavro::mainwindow::RegisterOrthoWindow();
     kavro::mainwindow::RegisterFormSheetWindow();
     kavro::mainwindow::RegisterRasterTransformWindow();
+    kavro::mainwindow::RegisterCadastreWindows();
     RegisterCoordinateListCommand([] {
         CoordinateListInputs in;
         in.xyDecimals = GlobalOptions->XYDecimals;

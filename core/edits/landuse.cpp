@@ -5,10 +5,12 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "core/edits/editcontext.h"
 #include "core/edits/geoshandle.h"
 #include "core/store/Ttabele.h"
+#include "core/store/spatialindex.h"
 #include "core/store/tablefiles.h"
 #include "platform/text/codepage.h"
 
@@ -209,19 +211,44 @@ double RoundToStep(double value, double factor) {
     return std::trunc(scaled + (scaled < 0 ? -0.5 : 0.5)) / factor;
 }
 
+namespace {
+
+struct RingSegment {
+    std::int32_t p1 = 0, p2 = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    void reverse() {
+        std::swap(p1, p2);
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+};
+
+// One point per segment, the segments turned to follow each other.
+std::vector<PlanePoint> ringOfSegments(std::vector<RingSegment> segs, int xyDecimals) {
+    std::vector<PlanePoint> out;
+    bool takeStart = true;
+    for (std::size_t i = 1; i < segs.size(); ++i) {
+        if (i == 1 && segs[1].p1 != segs[0].p2 && segs[1].p2 != segs[0].p2) {
+            segs[0].reverse();
+            takeStart = false;
+        }
+        if (segs[i].p1 != segs[i - 1].p2) segs[i].reverse();
+    }
+    const double f = stepOf(xyDecimals);
+    out.reserve(segs.size());
+    for (const RingSegment& s : segs) {
+        const double x = takeStart ? s.x1 : s.x2, y = takeStart ? s.y1 : s.y2;
+        out.push_back({RoundToStep(x, f), RoundToStep(y, f)});
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<PlanePoint> BuildBoundaryPolygon(Ttabele& t, std::int32_t firstLinkId, int xyDecimals) {
     std::vector<PlanePoint> out;
     if (!detail::hasMap(t) || firstLinkId <= 0) return out;
-    struct Seg {
-        std::int32_t p1 = 0, p2 = 0;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        void reverse() {
-            std::swap(p1, p2);
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-    };
-    std::vector<Seg> segs;
+    std::vector<RingSegment> segs;
     Table dp = t.DP.openAnother(OpenMode::ReadOnly);
     Table cz = t.CZ.openAnother(OpenMode::ReadOnly);
     dp.setIndex("");
@@ -237,21 +264,7 @@ std::vector<PlanePoint> BuildBoundaryPolygon(Ttabele& t, std::int32_t firstLinkI
         dp.next();
         if (dp.eof() || !dp.hasCurrent()) break;
     }
-    bool takeStart = true;
-    for (std::size_t i = 1; i < segs.size(); ++i) {
-        if (i == 1 && segs[1].p1 != segs[0].p2 && segs[1].p2 != segs[0].p2) {
-            segs[0].reverse();
-            takeStart = false;
-        }
-        if (segs[i].p1 != segs[i - 1].p2) segs[i].reverse();
-    }
-    const double f = stepOf(xyDecimals);
-    out.reserve(segs.size());
-    for (const Seg& s : segs) {
-        const double x = takeStart ? s.x1 : s.x2, y = takeStart ? s.y1 : s.y2;
-        out.push_back({RoundToStep(x, f), RoundToStep(y, f)});
-    }
-    return out;
+    return ringOfSegments(std::move(segs), xyDecimals);
 }
 
 ObjectInfoLines BuildObjectInfoList(Ttabele& t, std::int32_t parcelIdO, const LandUseOptions& options) {
@@ -276,10 +289,10 @@ ObjectInfoLines BuildObjectInfoList(Ttabele& t, std::int32_t parcelIdO, const La
     return out;
 }
 
-LandUseSummary SummariseLandUseInParcel(Ttabele& t, std::int32_t parcelIdO, double correctionPpm,
-                                        const LandUseOptions& options) {
+namespace {
+
+LandUseSummary summariseOverlay(const Overlay& ov, LandUseData& data, double correctionPpm, const LandUseOptions& options) {
     LandUseSummary out;
-    const Overlay ov = overlay(t, parcelIdO, options.XYDecimals);
     if (!ov.refusal.empty()) {
         out.Refusal = ov.refusal;
         return out;
@@ -291,7 +304,6 @@ LandUseSummary SummariseLandUseInParcel(Ttabele& t, std::int32_t parcelIdO, doub
     };
     // Ordered by the name's bytes in the tables' code page.
     std::map<std::string, Record> records;
-    LandUseData data(t, ov.landUseLayer);
     for (const Share& s : ov.shares) {
         const double c = corrected(s.area);
         if (!(c > 0)) continue;
@@ -328,6 +340,192 @@ LandUseSummary SummariseLandUseInParcel(Ttabele& t, std::int32_t parcelIdO, doub
         std::size_t cut = kSummaryTextLimit;
         while (cut > 0 && (static_cast<unsigned char>(out.Text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
         out.Text.resize(cut);
+    }
+    return out;
+}
+
+}  // namespace
+
+LandUseSummary SummariseLandUseInParcel(Ttabele& t, std::int32_t parcelIdO, double correctionPpm,
+                                        const LandUseOptions& options) {
+    const Overlay ov = overlay(t, parcelIdO, options.XYDecimals);
+    LandUseData data(t, ov.landUseLayer);
+    return summariseOverlay(ov, data, correctionPpm, options);
+}
+
+namespace {
+
+struct LinkRow {
+    std::int32_t id = 0, next = 0, idCz = 0;
+};
+
+// The dp and cz rows of the map in memory, for building many rings.
+struct RingTables {
+    std::vector<LinkRow> links;  // in Id order
+    std::unordered_map<std::int32_t, RingSegment> segments;
+
+    explicit RingTables(Ttabele& t) {
+        Table dp = t.DP.openAnother(OpenMode::ReadOnly);
+        dp.setIndex("");
+        const int fId = dp.fieldIndex("Id"), fNext = dp.fieldIndex("Next"), fCz = dp.fieldIndex("Id_cz");
+        for (dp.first(); dp.hasCurrent();) {
+            links.push_back({integer(dp.field(fId)), integer(dp.field(fNext)), integer(dp.field(fCz))});
+            dp.next();
+            if (dp.eof()) break;
+        }
+        Table cz = t.CZ.openAnother(OpenMode::ReadOnly);
+        cz.setIndex("");
+        const int cId = cz.fieldIndex("Id"), p1 = cz.fieldIndex("Id_p1"), p2 = cz.fieldIndex("Id_p2"),
+                  x1 = cz.fieldIndex("x1"), y1 = cz.fieldIndex("y1"), x2 = cz.fieldIndex("x2"), y2 = cz.fieldIndex("y2");
+        for (cz.first(); cz.hasCurrent();) {
+            segments[integer(cz.field(cId))] = {integer(cz.field(p1), -1), integer(cz.field(p2), -1), num(cz.field(x1)),
+                                                num(cz.field(y1)),         num(cz.field(x2)),         num(cz.field(y2))};
+            cz.next();
+            if (cz.eof()) break;
+        }
+    }
+
+    // As BuildBoundaryPolygon reads the chain: consecutive dp rows from the
+    // first up to the one whose Next is 0.
+    std::vector<PlanePoint> ring(std::int32_t firstLink, int xyDecimals) const {
+        std::vector<RingSegment> segs;
+        auto it = std::lower_bound(links.begin(), links.end(), firstLink,
+                                   [](const LinkRow& l, std::int32_t id) { return l.id < id; });
+        if (firstLink <= 0 || it == links.end() || it->id != firstLink) return {};
+        for (; it != links.end(); ++it) {
+            const auto seg = segments.find(it->idCz);
+            if (seg != segments.end()) segs.push_back(seg->second);
+            if (it->next == 0) break;
+        }
+        return ringOfSegments(std::move(segs), xyDecimals);
+    }
+};
+
+}  // namespace
+
+std::vector<LandUseSummary> SummariseLandUseInParcels(Ttabele& t, const std::vector<ParcelCorrection>& parcels,
+                                                      const LandUseOptions& options) {
+    std::vector<LandUseSummary> out(parcels.size());
+    if (!detail::hasMap(t) || parcels.empty()) return out;
+    struct Box {
+        std::int32_t idO = 0, firstLink = 0;
+        double maxX = 0, maxY = 0, minX = 0, minY = 0;
+    };
+    const std::int32_t landLayer = landUseLayerOf(t);
+    std::unordered_map<std::int32_t, Box> parcelBoxes;
+    for (const ParcelCorrection& p : parcels) parcelBoxes.emplace(p.IdO, Box{});
+    std::unordered_map<std::int32_t, bool> parcelFound;
+    std::vector<Box> lands;
+    {
+        Table o = t.O.openAnother(OpenMode::ReadOnly);
+        o.setIndex("");
+        const int fIdO = o.fieldIndex("Id_o"), fTyp = o.fieldIndex("Typ"), fLayer = o.fieldIndex("Warstwa"),
+                  fId = o.fieldIndex("Id"), fMaxX = o.fieldIndex("Max_x"), fMaxY = o.fieldIndex("Max_y"),
+                  fMinX = o.fieldIndex("Min_x"), fMinY = o.fieldIndex("Min_y");
+        for (o.first(); o.hasCurrent();) {
+            const Box b{integer(o.field(fIdO)), integer(o.field(fId)), num(o.field(fMaxX)),
+                        num(o.field(fMaxY)),    num(o.field(fMinX)),   num(o.field(fMinY))};
+            const auto p = parcelBoxes.find(b.idO);
+            if (p != parcelBoxes.end()) {
+                p->second = b;
+                parcelFound[b.idO] = true;
+            }
+            const Field typ = o.field(fTyp);
+            if (landLayer != 0 && !typ.isNull() && detail::letterOf(typ.asString()) == 'u' &&
+                integer(o.field(fLayer)) == landLayer)
+                lands.push_back(b);
+            o.next();
+            if (o.eof()) break;
+        }
+    }
+    const RingTables rings(t);
+    std::vector<kavro::store::MapIndexEntry> entries;
+    entries.reserve(lands.size());
+    for (std::size_t i = 0; i < lands.size(); ++i) {
+        kavro::store::MapIndexEntry e;
+        e.MinX = lands[i].minX;
+        e.MinY = lands[i].minY;
+        e.MaxX = lands[i].maxX;
+        e.MaxY = lands[i].maxY;
+        e.RowId = static_cast<std::int64_t>(i);
+        entries.push_back(std::move(e));
+    }
+    const kavro::store::MapIndex index(std::move(entries));
+
+    GeosHandle geos;
+    struct LandGeometry {
+        bool built = false, valid = false;
+        GeosHandle::Geometry g;
+        double area = 0;
+    };
+    std::vector<LandGeometry> landGeometry(lands.size());
+    const auto land = [&](std::size_t i) -> LandGeometry& {
+        LandGeometry& l = landGeometry[i];
+        if (!l.built) {
+            l.built = true;
+            l.g = geos.polygon(rings.ring(lands[i].firstLink, options.XYDecimals));
+            l.valid = geos.isValid(l.g.get());
+            if (l.valid) l.area = geos.area(l.g.get());
+        }
+        return l;
+    };
+    LandUseData data(t, landLayer);
+    std::vector<const kavro::store::MapIndexEntry*> hits;
+    for (std::size_t k = 0; k < parcels.size(); ++k) {
+        Overlay ov;
+        ov.landUseLayer = landLayer;
+        const std::int32_t idO = parcels[k].IdO;
+        if (parcelFound.count(idO)) {
+            const Box& pb = parcelBoxes[idO];
+            const GeosHandle::Geometry area = geos.polygon(rings.ring(pb.firstLink, options.XYDecimals));
+            if (!geos.isValid(area.get())) {
+                ov.refusal = invalidRing("działki", idO);
+            } else {
+                ov.parcelArea = geos.area(area.get());
+                hits.clear();
+                index.Search(pb.minX, pb.minY, pb.maxX, pb.maxY, hits);
+                std::vector<std::size_t> cands;
+                for (const kavro::store::MapIndexEntry* e : hits) {
+                    const Box& c = lands[static_cast<std::size_t>(e->RowId)];
+                    if (c.maxX > pb.minX && c.maxY > pb.minY && c.minX < pb.maxX && c.minY < pb.maxY)
+                        cands.push_back(static_cast<std::size_t>(e->RowId));
+                }
+                // The order of the single parcel's overlay: the objects' box
+                // index over their o order.
+                std::sort(cands.begin(), cands.end());
+                std::stable_sort(cands.begin(), cands.end(), [&](std::size_t a, std::size_t b) {
+                    const Box &x = lands[a], &y = lands[b];
+                    if (x.maxX != y.maxX) return x.maxX < y.maxX;
+                    if (x.maxY != y.maxY) return x.maxY < y.maxY;
+                    if (x.minX != y.minX) return x.minX < y.minX;
+                    return x.minY < y.minY;
+                });
+                const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos.get(), area.get());
+                for (std::size_t c : cands) {
+                    LandGeometry& l = land(c);
+                    if (!l.valid) {
+                        ov.refusal = invalidRing("użytku", lands[c].idO);
+                        ov.shares.clear();
+                        break;
+                    }
+                    if (prepared && GEOSPreparedIntersects_r(geos.get(), prepared, l.g.get()) == 0) continue;
+                    std::optional<double> share;
+                    if (prepared && GEOSPreparedContainsProperly_r(geos.get(), prepared, l.g.get()) == 1)
+                        share = l.area;
+                    else
+                        share = geos.overlapArea(area.get(), l.g.get());
+                    if (!share) {
+                        ov.refusal = "Nie udało się wyznaczyć części wspólnej działki i użytku (id=" +
+                                     std::to_string(lands[c].idO) + "): " + geos.lastError();
+                        ov.shares.clear();
+                        break;
+                    }
+                    ov.shares.push_back({lands[c].idO, *share});
+                }
+                if (prepared) GEOSPreparedGeom_destroy_r(geos.get(), prepared);
+            }
+        }
+        out[k] = summariseOverlay(ov, data, parcels[k].CorrectionPpm, options);
     }
     return out;
 }

@@ -56,4 +56,15 @@ struct LandUseSummary {
 LandUseSummary SummariseLandUseInParcel(Ttabele& table, std::int32_t parcelIdO, double correctionPpm,
                                         const LandUseOptions& options);
 
+struct ParcelCorrection {
+    std::int32_t IdO = 0;
+    double CorrectionPpm = 0;
+};
+
+// The summaries of many parcels, each as SummariseLandUseInParcel gives it,
+// with the map read once: the land uses found through a spatial index of
+// their boxes and each parcel's overlay over its prepared geometry.
+std::vector<LandUseSummary> SummariseLandUseInParcels(Ttabele& table, const std::vector<ParcelCorrection>& parcels,
+                                                      const LandUseOptions& options);
+
 }  // namespace kavro::edits

@@ -222,7 +222,9 @@ void Tfrmgrop::buildUi() {
     add("Zaznacz w tabeli punkty obiektu", "", [this] { MarkObjectPoints(); });
     add("&Kasuj obiekt", "Ctrl+K", [this] { DeleteObject(); });
     add("Kasuj zaznaczone obiekty", "", [this] { DeleteMarkedObjects(); });
-    add("Edytuj obiekt", "Ctrl+O", {}, false);
+    add("Edytuj obiekt", "Ctrl+O", [this] {
+        if (hooks_.EditObject && CurrentId() >= 0) hooks_.EditObject(tableName_, layer_, CurrentId());
+    }, static_cast<bool>(hooks_.EditObject));
     add("&Edytuj obiekt OLE", "Ctrl+E", {}, false);
     add("Ustawienia pól", "Ctrl+U", [this] { ShowFieldSettings(); });
     add("&Wypełnij pole", "Ctrl+W", {}, false);

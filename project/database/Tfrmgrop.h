@@ -41,6 +41,8 @@ struct DataWindowHooks {
     std::function<void(const std::string& table)> Redraw;
     // "Zmieniaj skale" flipped.
     std::function<void(bool on)> ZoomToObjectChanged;
+    // "Edytuj obiekt": the object of the current row in the parcel window.
+    std::function<void(const std::string& table, std::int32_t layer, std::int32_t id)> EditObject;
     // The frame goes: the panel is hidden.
     std::function<void()> Closed;
 };

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/datasetpanel.h"
 
+#include "shell/mainwindow/cadastreform.h"
+
 #include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -86,6 +88,9 @@ std::optional<std::pair<double, double>> centreOf(const std::string& table, std:
 kavro::database::DataWindowHooks hooksFor(TMainForm& form) {
     kavro::database::DataWindowHooks h;
     QPointer<TMainForm> f(&form);
+    h.EditObject = [f](const std::string& table, std::int32_t layer, std::int32_t id) {
+        if (f) kavro::mainwindow::EditLayerObject(f, table, layer, id);
+    };
     h.Highlight = [f](const std::string& table, std::int32_t layer, std::int32_t id) {
         if (!f) return;
         if (kavro::mapwindow::Tmapa* map = firstMapOf(*f, table))

@@ -1,4 +1,6 @@
 #include "shell/mainwindow/mapform.h"
+
+#include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/datasetpanel.h"
 #include "shell/mainwindow/drawingimports.h"
 
@@ -335,6 +337,10 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
             return kavro::geometry::ReduceDistanceToPlane(plane, plane.Zone1965, x, y, plane.HeightAboveSeaLevel, length);
         };
     }
+    // "Edycja" of a parcel or land use: the object in the parcel window.
+    content_->ElementEditor = [this](char kind, std::int32_t id) {
+        if (kind == 'd' || kind == 'u') EditParcelObject(window(), TableName(), id, -1, kind);
+    };
     // "Zmień kolor punktów obiektu" chooses in "Wybierz kolor", starting with no colour.
     content_->ChooseColour = [this](std::int32_t initial) -> std::optional<std::int32_t> {
         Tcolor_dlg d(this, initial < 0 ? Tcolor_dlg::NoColour : initial);

@@ -34,6 +34,7 @@
 #include "core/edits/elementstyles.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/objectmoves.h"
+#include "core/edits/parcelring.h"
 #include "core/edits/pointedits.h"
 #include "core/edits/pointhooks.h"
 #include "core/edits/sheetinsert.h"
@@ -80,6 +81,13 @@ void setPointXY(Ttabele& t, std::int32_t id, double x, double y) {
     p.field("x").setFloat(x);
     p.field("y").setFloat(y);
     p.post();
+}
+
+// The ring vertex of point `id` with a measured front.
+kavro::edits::ParcelRingVertex ringVertexOf(Ttabele& t, std::int32_t id, double front) {
+    Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+    if (!p.findKey({Value(id)})) throw std::runtime_error("no such point");
+    return {id, p.field("x").asFloat(), p.field("y").asFloat(), front};
 }
 
 // A batch of points as an import stores them: new ones with and without a
@@ -188,6 +196,19 @@ std::vector<Edit> edits(Group group) {
          }},
         {"DeleteLandUse", "DeleteObject of a land use, segments retyped",
          [](T& t, const M& m, int) { kavro::edits::DeleteObject(t, m.landUse, true, true); }},
+        {"StoreParcelRing", "StoreParcelRing over a parcel: its ring, fronts and data-set row",
+         [](T& t, const M& m, int) {
+             kavro::edits::ParcelRingRequest r;
+             r.IdO = m.parcel;
+             r.Layer = m.parcelLayer;
+             for (int k : {1, 2, 6, 4}) r.Ring.push_back(ringVertexOf(t, m.ids[static_cast<std::size_t>(k)], 12.5));
+             kavro::edits::StoreParcelRing(t, r);
+         }},
+        // The field is added before (a change of the table's structure, a
+        // step of its own); the sweep breaks off the values' store.
+        {"StoreAdjustedAreas", "StoreAdjustedAreas of the parcel layer into its Pow_wyr",
+         [](T& t, const M& m, int) { kavro::edits::StoreAdjustedAreas(t, m.parcelLayer, {{m.parcel, 101.5}}); }, 1,
+         [](T& t, const M& m) { kavro::edits::StoreAdjustedAreas(t, m.parcelLayer, {}); }},
         {"ClearLineLayer", "ClearLayer of the line layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Linie"); }},
         {"ClearParcelLayer", "ClearLayer of the parcel layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Dzialki"); }},
         {"MoveSharedPoint", "MovePoint of a point that objects, a circle and rings use",

@@ -34,6 +34,7 @@
 #include "shell/dialogs/TAboutBox.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
+#include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/isectform.h"
@@ -105,6 +106,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterCodeTableWindow();
         kavro::mainwindow::RegisterLineWindows();
         kavro::mainwindow::RegisterCalcWindows();
+        kavro::mainwindow::RegisterCadastreWindows();
         kavro::mainwindow::RegisterOrthoWindow();
         kavro::mainwindow::RegisterFormSheetWindow();
         kavro::mainwindow::RegisterIsectWindow();
@@ -121,6 +123,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterCodeTableWindow();
         kavro::mainwindow::UnregisterLineWindows();
         kavro::mainwindow::UnregisterCalcWindows();
+        kavro::mainwindow::UnregisterCadastreWindows();
         kavro::mainwindow::UnregisterOrthoWindow();
         kavro::mainwindow::UnregisterFormSheetWindow();
         kavro::mainwindow::UnregisterIsectWindow();
@@ -505,6 +508,20 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                           closeAll();
                       }};
     };
+    // "&Działki", "&Użytki" and the land-use settlements: without a project
+    // they say so and open nothing (the parcel window test runs them with one).
+    for (Id id : {Id::Dziaki1, Id::Urzytki1, Id::Powierzchniegeodezyjne1, Id::Powierzchnierzeczywistezredukowane651,
+                  Id::Powierzchniewyrwnane1})
+        effects[id] = {[&] {
+                           closeAll();
+                           options.ProjectFolder.clear();
+                       },
+                       [&] {
+                           EXPECT_EQ(childCount(), 0);
+                           ASSERT_EQ(ui.shown().size(), 1u);
+                           EXPECT_EQ(ui.shown().front().message.text, "Brak otwartego projektu");
+                           ui.clear();
+                       }};
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");

@@ -1,0 +1,487 @@
+#include "cadastre/window/Tfrmdzialki.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "cadastre/parcelreport.h"
+#include "cadastre/window/Tco_dr_dz_frm.h"
+#include "cadastre/window/Tfrmopendz.h"
+#include "cadastre/window/Tfrmwyrownanie.h"
+#include "cadastre/window/Trenum_dlg.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/reports/markup.h"
+#include "platform/ui/ui.h"
+#include "settings/options.h"
+
+using kavro::cadastre::BoundaryRow;
+using kavro::cadastre::NoValue;
+
+Tfrmdzialki* CurrentParcelWindow = nullptr;
+
+namespace {
+
+QString parcelCell(double v, int decimals) {
+    return v < NoValue ? QString::fromStdString(kavro::cadastre::FormatFixed(v, decimals)) : QString();
+}
+
+double parcelNumber(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(',', '.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : NoValue;
+}
+
+}  // namespace
+
+Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName, const kavro::cadastre::CadastreEnv& env)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), env_(env) {
+    setObjectName("frmdzialki");
+    setAttribute(Qt::WA_DeleteOnClose);
+    toolbar = new QToolBar(this);
+    const auto add = [&](const char* hint, const char* name, auto fn) {
+        QAction* a = toolbar->addAction(QString::fromUtf8(hint));
+        a->setObjectName(name);
+        a->setToolTip(QString::fromUtf8(hint));
+        connect(a, &QAction::triggered, this, fn);
+        return a;
+    };
+    add("Nowe dane", "SpeedButton1", [this] { NewData(); });
+    add("Wczytaj obiekt", "openbtn", [this] { LoadObject(); });
+    add("Zapisz obiekt", "savebtn", [this] { StoreObject(); });
+    add("Wyrównanie powierzchni", "SpeedButton2", [this] { AreaAdjustment(); });
+    add("Wykonaj obliczenia", "oblbtn", [this] {
+        Compute();
+        if (AskSaveReport("Obliczenia", "Pyt_rap", false)) Report(true);
+    });
+    add("Raport", "rap_btn", [this] { Report(true); });
+    add("Drukuj wyniki", "printbtn", [this] { Report(false); });
+    add("Opcje", "co_druk", [this] { Options(); });
+    add("Rysunek", "rysbtn", [this] { kavro::sketch::RunSketchCommand(kavro::cadastre::ParcelSketch(editor_->List.Ring())); });
+    add("Wklej współrzędne", "PasteBtn", [this] { Paste(); });
+    add("Eksport do pliku tekstowego", "SpeedButton4", [this] {
+        const QString f = QFileDialog::getSaveFileName(this, QString(), QString(), "*.txt");
+        if (!f.isEmpty()) ExportText((f.endsWith(".txt", Qt::CaseInsensitive) ? f : f + ".txt").toStdString());
+    });
+    add("Import z pliku tekstowego", "SpeedButton7", [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Pliki tekstowe (*.txt)"));
+        if (!f.isEmpty()) ImportText(f.toStdString());
+    });
+    add("Przenumerowanie punktów obiektu", "SpeedButton6", [this] { RenumberPoints(); });
+    add("Zamknij moduł", "koniecbtn", [this] { close(); });
+
+    auto* head = new QHBoxLayout;
+    numer_sf = new QLineEdit(this);
+    numer_sf->setObjectName("numer_sf");
+    numer_sf->setMaxLength(20);
+    pow_ew = new QLineEdit(this);
+    pow_ew->setObjectName("pow_ew");
+    pow_ew->setMaxLength(14);
+    pow_ew->setAlignment(Qt::AlignRight);
+    Pnl_pow = new QLabel(this);
+    Pnl_pow->setObjectName("Pnl_pow");
+    pnl_rz = new QLabel(this);
+    pnl_rz->setObjectName("pnl_rz");
+    Label3 = new QLabel(this);
+    Label3->setObjectName("Label3");
+    head->addWidget(new QLabel(QStringLiteral("Nr:"), this));
+    head->addWidget(numer_sf);
+    head->addWidget(new QLabel(QStringLiteral("P="), this));
+    head->addWidget(Pnl_pow);
+    head->addWidget(new QLabel(QStringLiteral("P rz.="), this));
+    head->addWidget(pnl_rz);
+    auto* ewLabel = new QLabel(QStringLiteral("P.ew.="), this);
+    ewLabel->setObjectName("ewLabel");
+    head->addWidget(ewLabel);
+    head->addWidget(pow_ew);
+    head->addWidget(Label3);
+    auto* usun = new QAction(QStringLiteral("Usuń"), this);
+    usun->setObjectName("Button5");
+    connect(usun, &QAction::triggered, this, [this] { NewData(); });
+    toolbar->addAction(usun);
+    connect(numer_sf, &QLineEdit::editingFinished, this, [this] { takeHeaderValues(); });
+    connect(pow_ew, &QLineEdit::editingFinished, this, [this] { takeHeaderValues(); });
+    connect(numer_sf, &QLineEdit::returnPressed, this, [this] { grid->setFocus(); });
+    connect(pow_ew, &QLineEdit::returnPressed, this, [this] { grid->setFocus(); });
+
+    grid = new QTableWidget(this);
+    grid->setObjectName("grid");
+    grid->setColumnCount(7);
+    grid->setHorizontalHeaderLabels({"Lp", "Numer", "X", "Y", "Cz_p", "Cz_o", "Odch"});
+    grid->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Czołówka pomierzona"));
+    grid->horizontalHeaderItem(5)->setToolTip(QStringLiteral("Czołówka obliczona"));
+    grid->horizontalHeaderItem(6)->setToolTip(QStringLiteral("Odchyłka"));
+    grid->verticalHeader()->hide();
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QTableWidget::cellChanged, this, &Tfrmdzialki::cellEdited);
+    connect(grid, &QTableWidget::currentCellChanged, this, &Tfrmdzialki::currentCellMoved);
+
+    popup = new QMenu(this);
+    const auto item = [&](const char* caption, const char* key, auto fn) {
+        QAction* a = popup->addAction(QString::fromUtf8(caption));
+        a->setShortcut(QKeySequence(QString::fromUtf8(key)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, fn);
+        addAction(a);
+    };
+    item("&Nowe dane", "Ctrl+N", [this] { NewData(); });
+    item("W&czytaj zadanie", "Ctrl+C", [this] { LoadObject(); });
+    item("&Zapisz zadanie", "Ctrl+Z", [this] { StoreObject(); });
+    item("&Oblicz", "Ctrl+O", [this] { Compute(); });
+    item("R&aport", "Ctrl+A", [this] { Report(true); });
+    item("&Drukuj wyniki", "Ctrl+D", [this] { Report(false); });
+    item("&Wstaw linie", "Ctrl+W", [this] { InsertRow(); });
+    item("&Kasuj linie", "Ctrl+K", [this] { DeleteRow(); });
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popup->popup(grid->viewport()->mapToGlobal(p)); });
+
+    auto* status = new QHBoxLayout;
+    pedycja = new QLabel(this);
+    pedycja->setObjectName("pedycja");
+    pmod = new QLabel(this);
+    pmod->setObjectName("pmod");
+    pz = new QLabel(this);
+    pz->setObjectName("pz");
+    status->addWidget(pedycja);
+    status->addWidget(pmod);
+    status->addWidget(pz);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(toolbar);
+    l->addLayout(head);
+    l->addWidget(grid, 1);
+    l->addLayout(status);
+
+    t1 = new QTimer(this);
+    t1->setSingleShot(true);
+    t1->setInterval(100);
+    connect(t1, &QTimer::timeout, this, [this] {
+        autoStorePending_ = false;
+        NewData();
+    });
+
+    takeTable(tableName);
+    setKind(kind);
+    ApplyOptions();
+    NewData();
+}
+
+Tfrmdzialki::~Tfrmdzialki() {
+    releaseTable();
+    if (CurrentParcelWindow == this) CurrentParcelWindow = nullptr;
+}
+
+Tfrmdzialki* Tfrmdzialki::CreateForMap(QWidget* owner, char kind, const std::string& tableName,
+                                       const kavro::cadastre::CadastreEnv& env) {
+    auto* w = new Tfrmdzialki(owner, kind, tableName, env);
+    w->move(0, 0);
+    w->resize(580, 216 + 200);
+    CurrentParcelWindow = w;
+    w->show();
+    return w;
+}
+
+void Tfrmdzialki::takeTable(const std::string& tableName) {
+    releaseTable();
+    tableName_ = tableName;
+    if (env_.Tables) table_ = env_.Tables->AcquireTable(tableName);
+    if (table_ && table_->Points.isReadOnly()) releaseTable();
+    kavro::cadastre::ParcelEditorSettings s =
+        env_.Options ? kavro::cadastre::EditorSettingsFrom(*env_.Options, kind_, kavro::cadastre::ReadParcelOptions())
+                     : kavro::cadastre::ParcelEditorSettings{};
+    editor_ = std::make_unique<kavro::cadastre::ParcelEditor>(table_.get(), s);
+}
+
+void Tfrmdzialki::releaseTable() {
+    if (table_ && env_.Tables) env_.Tables->ReleaseTable(table_.get());
+    table_.reset();
+}
+
+void Tfrmdzialki::setKind(char kind) {
+    kind_ = kind == 'u' ? 'u' : 'd';
+    editor_->Settings.Kind = kind_;
+    setWindowTitle(QString::fromUtf8(kind_ == 'u' ? "Użytki dla mapy :" : "Działki dla mapy :") +
+                   QString::fromStdString(tableName_));
+}
+
+void Tfrmdzialki::ApplyOptions() {
+    Label3->setText(QString::fromStdString(editor_->Settings.AreaUnit));
+    const bool dpom = editor_->Settings.Options.D_pom;
+    grid->setColumnWidth(0, 40);
+    (void)dpom;
+    showRows();
+}
+
+void Tfrmdzialki::message(const std::string& text) { kavro::ui::showInformation(text); }
+
+void Tfrmdzialki::showRow(int r) {
+    const BoundaryRow& row = editor_->List.Rows[static_cast<std::size_t>(r)];
+    const int d = editor_->Settings.XYDecimals;
+    const int g = r - 1;
+    const bool dpom = editor_->Settings.Options.D_pom;
+    const QString cells[7] = {QString::number(r),
+                              QString::fromStdString(row.Number),
+                              parcelCell(row.X, d),
+                              parcelCell(row.Y, d),
+                              parcelCell(row.MeasuredFront, 2),
+                              parcelCell(row.ComputedFront, 2),
+                              parcelCell(row.Deviation, 2)};
+    for (int c = 0; c < 7; ++c) {
+        QTableWidgetItem* it = grid->item(g, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            grid->setItem(g, c, it);
+        }
+        it->setText(cells[c]);
+        const bool editable = c >= 1 && c <= 3 ? true : (c == 4 && dpom);
+        it->setFlags(editable ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable)
+                              : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        if (!editable) it->setBackground(palette().button());
+    }
+}
+
+void Tfrmdzialki::showRows() {
+    if (!editor_) return;
+    filling_ = true;
+    grid->setRowCount(editor_->List.LastRow());
+    for (int r = 1; r <= editor_->List.LastRow(); ++r) showRow(r);
+    filling_ = false;
+}
+
+void Tfrmdzialki::takeHeaderValues() {
+    editor_->ParcelNumber = numer_sf->text().left(20).toStdString();
+    editor_->RegisteredArea = pow_ew->text().trimmed().isEmpty() ? 0 : parcelNumber(pow_ew->text());
+}
+
+void Tfrmdzialki::showAreas() {
+    const kavro::cadastre::ParcelAreas a = editor_->ComputeArea();
+    if (a.NoData) message("Brak danych");
+    const int d = editor_->Settings.AreaDecimals;
+    Pnl_pow->setText(parcelCell(a.Area, d));
+    pnl_rz->setText(parcelCell(a.Real, d));
+    Label3->setText(QString::fromStdString(editor_->Settings.AreaUnit));
+}
+
+void Tfrmdzialki::NewData() {
+    editor_->Clear();
+    numer_sf->clear();
+    pz->setText(QString::fromStdString(tableName_));
+    pedycja->clear();
+    Pnl_pow->clear();
+    pnl_rz->clear();
+    showRows();
+    grid->setCurrentCell(0, 1);
+}
+
+void Tfrmdzialki::LoadParcel(std::int32_t idO, std::int32_t layerNr, char kind, const std::string& tableName) {
+    if (tableName != tableName_ || !table_) takeTable(tableName);
+    setKind(kind);
+    if (!table_) return;
+    editor_->LoadParcel(idO, layerNr);
+    numer_sf->setText(QString::fromStdString(editor_->ParcelNumber));
+    pow_ew->setVisible(editor_->HasRegisteredField);
+    if (auto* l = findChild<QLabel*>("ewLabel")) l->setVisible(editor_->HasRegisteredField);
+    pow_ew->setText(parcelCell(editor_->RegisteredArea, editor_->Settings.AreaDecimals));
+    pedycja->setText(QString::fromUtf8("Działka w edycji: ") + QString::fromStdString(editor_->ParcelNumber));
+    Pnl_pow->clear();
+    pnl_rz->clear();
+    showRows();
+}
+
+void Tfrmdzialki::LoadObject() {
+    const std::string check = editor_->CheckLayer();
+    if (!check.empty()) {
+        message(check);
+        return;
+    }
+    const std::int32_t id = Tfrmopendz::Choose(this, *table_, editor_->Layer(), env_);
+    if (id < 0) return;
+    LoadParcel(id, editor_->Layer().Nr, kind_, tableName_);
+    pedycja->clear();
+}
+
+void Tfrmdzialki::StoreObject() {
+    takeHeaderValues();
+    const std::int32_t old = editor_->CurrentObject;
+    PointStoreSession session;
+    session.Hooks = env_.Hooks;
+    const kavro::cadastre::ParcelStoreOutcome out = editor_->StoreParcel(numer_sf->text().left(20).toStdString(), session);
+    for (const std::string& n : out.Notes) message(n);
+    if (!out.Error.empty()) message(out.Error);
+    if (out.Stored && env_.DrawElement) {
+        if (old >= 0) env_.DrawElement(tableName_, old, static_cast<char>(kind_ - 32));
+        env_.DrawElement(tableName_, out.IdO, kind_);
+    }
+    showRows();
+    showAreas();
+}
+
+void Tfrmdzialki::storeOnce() {
+    if (autoStorePending_) return;
+    autoStorePending_ = true;
+    StoreObject();
+    t1->start();
+}
+
+void Tfrmdzialki::AreaAdjustment() {
+    const std::string check = editor_->CheckLayer();
+    if (!check.empty()) {
+        message(check);
+        return;
+    }
+    ShowAreaAdjustment(this, *table_, editor_->Layer(), editor_->Settings, env_);
+}
+
+void Tfrmdzialki::Compute() { showAreas(); }
+
+void Tfrmdzialki::Report(bool file) {
+    takeHeaderValues();
+    editor_->ParcelNumber = numer_sf->text().left(20).toStdString();
+    kavro::cadastre::DeliverCadastreReport(env_, editor_->Report(), file, tableName_);
+}
+
+void Tfrmdzialki::Options() {
+    ShowParcelPrintOptions(this, kind_);
+    editor_->Settings.Options = kavro::cadastre::ReadParcelOptions();
+    showRows();
+}
+
+void Tfrmdzialki::Paste() {
+    if (!env_.Clipboard || env_.Clipboard->Count() == 0) return;
+    std::vector<kavro::cadastre::BoundaryList::PastedPoint> points;
+    for (std::size_t i = 0; i < env_.Clipboard->Count(); ++i) {
+        const ClipboardPoint& p = env_.Clipboard->Point(i);
+        points.push_back({p.Numer, p.Code, p.X, p.Y});
+    }
+    editor_->List.Paste(points);
+    showRows();
+}
+
+void Tfrmdzialki::ExportText(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        kavro::ui::showError("Nie można zapisać pliku " + path);
+        return;
+    }
+    f.write(QByteArray::fromStdString(editor_->List.ExportText(editor_->Settings.XYDecimals)));
+}
+
+void Tfrmdzialki::ImportText(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        kavro::ui::showError("Nie można odczytać pliku " + path);
+        return;
+    }
+    NewData();
+    const kavro::cadastre::BoundaryList::ImportResult r =
+        editor_->List.ImportText(f.readAll().toStdString(), editor_->Settings.Fronts);
+    if (!r.Message.empty()) message(r.Message);
+    showRows();
+}
+
+void Tfrmdzialki::RenumberPoints() {
+    kavro::cadastre::RenumberParams p;
+    if (!Trenum_dlg::Ask(this, p)) return;
+    editor_->Renumber(p);
+    showRows();
+}
+
+void Tfrmdzialki::InsertRow() {
+    const int a = grid->currentRow() + 1;
+    if (editor_->List.InsertRow(std::max(a, 1), editor_->Settings.Fronts)) showRows();
+}
+
+void Tfrmdzialki::DeleteRow() {
+    const int a = grid->currentRow() + 1;
+    editor_->List.DeleteRow(a, editor_->Settings.Fronts);
+    showRows();
+}
+
+void Tfrmdzialki::cellEdited(int g, int c) {
+    if (filling_ || !editor_) return;
+    const int r = g + 1;
+    if (r > editor_->List.LastRow()) return;
+    pmod->setText(QStringLiteral("Zmodyfikowana"));
+    BoundaryRow& row = editor_->List.Rows[static_cast<std::size_t>(r)];
+    const QString text = grid->item(g, c)->text();
+    const kavro::cadastre::FrontOptions& fronts = editor_->Settings.Fronts;
+    const bool dpom = editor_->Settings.Options.D_pom;
+    bool append = false;
+    switch (c) {
+    case 1: {
+        row.Number = text.trimmed().left(15).toStdString();
+        if (editor_->Settings.Options.Zap && r > 2 && row.Number == editor_->List.Rows[1].Number) {
+            storeOnce();
+            return;
+        }
+        const bool found = editor_->LookUpRowPoint(r);
+        editor_->ReadMeasuredFront(r);
+        editor_->List.ComputeFronts(r - 1, fronts);
+        if (found) {
+            skipCoordinates_ = true;
+            append = r == editor_->List.LastRow();
+        }
+        break;
+    }
+    case 2:
+        row.X = parcelNumber(text);
+        break;
+    case 3:
+        row.Y = parcelNumber(text);
+        append = !dpom && r == editor_->List.LastRow();
+        break;
+    case 4:
+        row.MeasuredFront = parcelNumber(text);
+        append = dpom && r == editor_->List.LastRow();
+        break;
+    default:
+        break;
+    }
+    editor_->List.ComputeFronts(r, fronts);
+    if (append) editor_->List.AppendRow();
+    QTimer::singleShot(0, this, [this] { showRows(); });
+    if (skipCoordinates_ && c == 1) {
+        skipCoordinates_ = false;
+        QTimer::singleShot(0, this, [this, g, dpom] {
+            if (dpom)
+                grid->setCurrentCell(g, 4);
+            else if (g + 1 < grid->rowCount())
+                grid->setCurrentCell(g + 1, 1);
+        });
+    }
+}
+
+void Tfrmdzialki::currentCellMoved(int row, int, int previousRow, int) {
+    if (filling_ || !editor_ || previousRow < 0 || previousRow == row) return;
+    const int r = previousRow + 1;
+    if (r > editor_->List.LastRow()) return;
+    editor_->List.ComputeFronts(r - 1, editor_->Settings.Fronts);
+    const BoundaryRow& left = editor_->List.Rows[static_cast<std::size_t>(r)];
+    if (!left.Number.empty() && r > 3 && left.Number == editor_->List.Rows[1].Number) {
+        QTimer::singleShot(0, this, [this] { storeOnce(); });
+        return;
+    }
+    // At once: a later refill would reset an editor opened meanwhile.
+    showRows();
+}
+
+void Tfrmdzialki::closeEvent(QCloseEvent* e) {
+    if (CurrentParcelWindow == this) CurrentParcelWindow = nullptr;
+    QWidget::closeEvent(e);
+}

@@ -1,0 +1,120 @@
+#include "shell/mainwindow/cadastreform.h"
+
+#include "cadastre/window/Tfrmdzialki.h"
+#include "cadastre/window/Trozl_frm.h"
+#include "core/edits/pointhooks.h"
+#include "core/reports/markup.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "platform/db/table.h"
+#include "platform/fs/fs.h"
+#include "platform/ui/ui.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/calcform.h"
+#include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/reportforms.h"
+#include "shell/session/session.h"
+
+namespace kavro::mainwindow {
+
+namespace {
+
+// The work table, when a project is open and the table has a map folder.
+bool workTableWithMap(std::string& table) {
+    if (!GlobalOptions || GlobalOptions->ProjectFolder.empty() || !ProjectTableList) {
+        kavro::ui::showInformation("Brak otwartego projektu");
+        return false;
+    }
+    table = GlobalOptions->WorkTableName;
+    if (table.empty()) {
+        kavro::ui::showInformation("Nie wybrano tabeli roboczej");
+        return false;
+    }
+    const std::string mapFolder = ProjectDirOf(*GlobalOptions, ProjectsDir) + "/" + table + ".map";
+    if (!kavro::fs::isDirectory(mapFolder)) {
+        kavro::ui::showInformation("Brak mapy dla tabeli " + table);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+kavro::cadastre::CadastreEnv CadastreEnvNow() {
+    kavro::cadastre::CadastreEnv env;
+    env.Tables = ProjectTableList.get();
+    if (GlobalOptions) env.ProjectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+    env.User = CurrentUser;
+    env.Options = GlobalOptions;
+    env.Output = ReportOutput;
+    env.Hooks = kavro::edits::MapPointHooks();
+    env.Clipboard = PointClipboard.get();
+    env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
+    env.DrawElement = [](const std::string& table, std::int32_t, char) { RedrawMapsOf(table); };
+    return env;
+}
+
+Tfrmdzialki* OpenParcelWindow(TMainForm& main, char kind) {
+    std::string table;
+    if (!workTableWithMap(table)) return nullptr;
+    if (CurrentParcelWindow) {
+        CurrentParcelWindow->close();
+        delete CurrentParcelWindow;
+    }
+    return Tfrmdzialki::CreateForMap(&main, kind, table, CadastreEnvNow());
+}
+
+Tfrmdzialki* EditParcelObject(QWidget* owner, const std::string& table, std::int32_t idO, std::int32_t layer, char kind) {
+    if (!CurrentParcelWindow) Tfrmdzialki::CreateForMap(owner, kind, table, CadastreEnvNow());
+    CurrentParcelWindow->LoadParcel(idO, layer, kind, table);
+    CurrentParcelWindow->raise();
+    return CurrentParcelWindow;
+}
+
+void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO) {
+    if (!ProjectTableList) return;
+    char kind = 0;
+    {
+        ScopedTable t(*ProjectTableList, table);
+        if (!t || !t->HasMapTables()) return;
+        kavro::db::Table opis = t->Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        if (opis.findKey({kavro::db::Value(layer)})) {
+            const std::string typ = opis.field("Typ_w").asString();
+            if (!typ.empty()) kind = typ[0];
+        }
+    }
+    if (kind != 'd' && kind != 'u') {
+        kavro::ui::showInformation("Warstwa nie jest warstwą działek ani użytków");
+        return;
+    }
+    EditParcelObject(owner, table, idO, layer, kind);
+}
+
+void RegisterCadastreWindows() {
+    RegisterPanelCommand(CommandId::Dziaki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'd'); });
+    RegisterPanelCommand(CommandId::Urzytki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'u'); });
+    const auto settle = [](TMainForm& form, const CommandEntry& e) {
+        std::string table;
+        if (!GlobalOptions || GlobalOptions->ProjectFolder.empty() || !ProjectTableList) {
+            kavro::ui::showInformation("Brak otwartego projektu");
+            return;
+        }
+        table = GlobalOptions->WorkTableName;
+        ShowLandUseSettlement(&form, e.arg, table, CadastreEnvNow());
+    };
+    RegisterPanelCommand(CommandId::Powierzchniegeodezyjne1, settle);
+    RegisterPanelCommand(CommandId::Powierzchnierzeczywistezredukowane651, settle);
+    RegisterPanelCommand(CommandId::Powierzchniewyrwnane1, settle);
+}
+
+void UnregisterCadastreWindows() {
+    for (CommandId id : {CommandId::Dziaki1, CommandId::Urzytki1, CommandId::Powierzchniegeodezyjne1,
+                         CommandId::Powierzchnierzeczywistezredukowane651, CommandId::Powierzchniewyrwnane1})
+        RegisterPanelCommand(id, {});
+}
+
+}  // namespace kavro::mainwindow

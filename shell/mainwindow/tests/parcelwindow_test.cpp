@@ -1,0 +1,286 @@
+// The parcel window in the program on the sample project: "&Działki" after
+// the parcel layer got its data set; "Wczytaj obiekt" loads a parcel; a ring
+// typed over new points is stored as a new parcel, once however often it is
+// stored; after the project is opened again the parcel highlighted on the
+// map is edited ("Edycja"); the areas
+// are adjusted to a total, the report is filed and the land uses settled.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <set>
+
+#include "cadastre/layerparcels.h"
+#include "cadastre/window/Tfrmdzialki.h"
+#include "cadastre/window/Tfrmopendz.h"
+#include "cadastre/window/Tfrmwyrownanie.h"
+#include "cadastre/window/Trozl_frm.h"
+#include "core/datasets/layerdatasets.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "platform/db/table.h"
+#include "shell/dialogs/tests/widgettest.h"
+#include "shell/mainwindow/cadastreform.h"
+#include "map/window/Tmapa.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/windowopeners.h"
+#include "shell/mainwindow/reportforms.h"
+#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "settings/paths.h"
+#include "shell/session/session.h"
+#include "tools/sampleproject/sampleproject.h"
+
+namespace parcelwindow_test {
+
+using kavro::mainwindow::CommandAction;
+using kavro::mainwindow::CommandId;
+using kavro::testing::onModal;
+
+class ParcelWindowTest : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        MakeSampleProject(program.path());
+        kavro::mainwindow::RegisterCadastreWindows();
+        kavro::mainwindow::RegisterReportWindows();
+        kavro::mainwindow::RegisterMapWindow();
+    }
+    void TearDown() override {
+        if (CurrentParcelWindow) delete CurrentParcelWindow;
+        form.reset();
+        kavro::mainwindow::UnregisterCadastreWindows();
+        kavro::mainwindow::UnregisterReportWindows();
+        RegisterWindowOpener(LayoutKind::Map, {});
+        MainFormFixture::TearDown();
+    }
+    static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
+    static void settle() {
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    }
+    QAction* tool(const char* name) {
+        for (QAction* a : CurrentParcelWindow->toolbar->actions())
+            if (a->objectName() == name) return a;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+    // Types into a grid cell as the user does: a double click opens the
+    // cell's editor, the text is typed, Enter ends the edit.
+    void typeCell(int row, int column, const QString& text) {
+        QTableWidget* g = CurrentParcelWindow->grid;
+        ASSERT_LT(row, g->rowCount());
+        QTableWidgetItem* item = g->item(row, column);
+        ASSERT_NE(item, nullptr);
+        g->scrollToItem(item);
+        const QPoint at = g->visualItemRect(item).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr) << row << " " << column;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+    std::set<std::string> gridNumbers() {
+        std::set<std::string> out;
+        QTableWidget* g = CurrentParcelWindow->grid;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 1) && !g->item(r, 1)->text().isEmpty()) out.insert(g->item(r, 1)->text().toStdString());
+        return out;
+    }
+    void expectConsistent() {
+        ScopedTable t(*ProjectTableList, SampleTableName);
+        ASSERT_TRUE(t);
+        const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(*t);
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        EXPECT_EQ(all, "");
+    }
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(ParcelWindowTest, FromDzialkiToTheSettlement) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_TRUE(ProjectTableList);
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    ASSERT_EQ(GlobalOptions->WorkTableName, SampleTableName);
+
+    // The parcel layer gets its data set, the two parcels their numbers.
+    std::int32_t layer = -1;
+    std::int32_t parcel123 = -1;
+    {
+        ScopedTable t(*ProjectTableList, SampleTableName);
+        ASSERT_TRUE(t);
+        layer = kavro::cadastre::FindLayerOfKind(*t, 'd').Nr;
+        ASSERT_GT(layer, 0);
+        ASSERT_TRUE(CreateLayerDataSet(*t, layer, 2));
+        FillObjectDataSet(*t, layer);
+        kavro::db::Table set = kavro::db::Table::open(kavro::datasets::DataSetPath(*t, layer));
+        for (set.first(); set.hasCurrent() && !set.eof(); set.next()) {
+            const std::int32_t id = static_cast<std::int32_t>(set["Id_o"].asInteger());
+            std::set<std::string> numbers;
+            for (const kavro::cadastre::BoundaryRow& r : kavro::cadastre::LoadParcelRing(*t, id, 2)) numbers.insert(r.Number);
+            t->VertexCount = 0;
+            const bool first = numbers == std::set<std::string>{"101", "102", "105", "106"};
+            if (first) parcel123 = id;
+            set.edit();
+            set["Numer_dzialki"].setString(first ? "12/3" : "12/4");
+            set.post();
+        }
+    }
+    ASSERT_GT(parcel123, 0);
+
+    QAction* dzialki = CommandAction(*form, CommandId::Dziaki1);
+    ASSERT_NE(dzialki, nullptr);
+    ASSERT_TRUE(dzialki->isEnabled());
+    dzialki->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    EXPECT_EQ(CurrentParcelWindow->windowTitle().toStdString(), std::string("Działki dla mapy :") + SampleTableName);
+
+    // "Wczytaj obiekt": typing the number highlights it, OK loads it.
+    bool chosen = false;
+    onModal<Tfrmopendz>([&](Tfrmopendz* d) {
+        chosen = true;
+        EXPECT_EQ(d->lista->count(), 2);
+        QTest::keyClicks(d->Edit1, "12/3");
+        EXPECT_EQ(d->lista->currentItem()->text().toStdString(), "12/3");
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    tool("openbtn")->trigger();
+    settle();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(gridNumbers(), (std::set<std::string>{"101", "102", "105", "106"}));
+    EXPECT_EQ(CurrentParcelWindow->numer_sf->text().toStdString(), "12/3");
+    EXPECT_EQ(CurrentParcelWindow->Editor()->CurrentObject, parcel123);
+
+    // A new ring over new points: 901 .. 904, a 20 x 20 m square.
+    tool("SpeedButton1")->trigger();
+    settle();
+    const char* numbers[] = {"901", "902", "903", "904"};
+    const char* xs[] = {"100.00", "100.00", "120.00", "120.00"};
+    const char* ys[] = {"100.00", "120.00", "120.00", "100.00"};
+    for (int i = 0; i < 4; ++i) {
+        typeCell(i, 1, numbers[i]);
+        typeCell(i, 2, xs[i]);
+        typeCell(i, 3, ys[i]);
+        // The shipped options edit the measured fronts: typing one opens the next row.
+        typeCell(i, 4, "20.00");
+    }
+    EXPECT_EQ(gridNumbers(), (std::set<std::string>{"901", "902", "903", "904"}));
+    QTest::keyClicks(CurrentParcelWindow->numer_sf, "77");
+    const std::string unit = CurrentParcelWindow->Label3->text().toStdString();
+    const double div = unit == "ha" ? 10000 : unit == " a" ? 100 : 1;
+    QTest::keyClicks(CurrentParcelWindow->pow_ew, QString::number(401 / div, 'f', 4));
+    QTest::keyClick(CurrentParcelWindow->pow_ew, Qt::Key_Return);
+    const std::size_t before = ui.shown().size();
+    tool("savebtn")->trigger();
+    settle();
+    const std::int32_t stored = CurrentParcelWindow->Editor()->CurrentObject;
+    ASSERT_GT(stored, 0) << (ui.shown().size() > before ? ui.shown().back().message.text : std::string());
+    EXPECT_NE(stored, parcel123);
+    // Stored again: the same object, no second one.
+    tool("savebtn")->trigger();
+    settle();
+    EXPECT_EQ(CurrentParcelWindow->Editor()->CurrentObject, stored);
+    {
+        ScopedTable t(*ProjectTableList, SampleTableName);
+        const std::vector<kavro::cadastre::LayerParcel> ps =
+            kavro::cadastre::ReadLayerParcels(*t, kavro::cadastre::FindLayerOfKind(*t, 'd'), 2);
+        t->VertexCount = 0;
+        ASSERT_EQ(ps.size(), 3u);
+        EXPECT_EQ(ps[2].Number, "77");
+        EXPECT_EQ(ps[2].IdO, stored);
+        EXPECT_NEAR(ps[2].RegisteredArea, 401, 1e-6);
+        EXPECT_NEAR(kavro::cadastre::ShoelaceArea(ps[2].Ring).Area, 400, 1e-9);
+    }
+    expectConsistent();
+
+    // The project closed with the program and opened again; the parcel is
+    // edited as the map window's selection edits it.
+    delete CurrentParcelWindow;
+    form->close();
+    settle();
+    form.reset();
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    map->Content()->Controller().HighlightElement(stored, 'd');
+    map->Content()->EditHighlighted();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    EXPECT_EQ(CurrentParcelWindow->numer_sf->text().toStdString(), "77");
+    EXPECT_NEAR(CurrentParcelWindow->pow_ew->text().toDouble() * div, 401, 1e-6);
+    EXPECT_EQ(gridNumbers(), (std::set<std::string>{"901", "902", "903", "904"}));
+
+    // "Wyrównanie powierzchni" to a total.
+    bool adjusted = false;
+    onModal<Tfrmwyrownanie>([&](Tfrmwyrownanie* w) {
+        adjusted = true;
+        EXPECT_EQ(w->Rows().size(), 3u);
+        double sum = 0;
+        for (const auto& r : w->Rows()) sum += r.Area;
+        QTest::keyClicks(w->ewyr, QString::number(sum + 3 / div, 'f', 4));
+        w->findChild<QPushButton*>("BitBtn1")->click();
+        w->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    tool("SpeedButton2")->trigger();
+    settle();
+    ASSERT_TRUE(adjusted);
+    {
+        ScopedTable t(*ProjectTableList, SampleTableName);
+        const std::vector<kavro::cadastre::LayerParcel> ps =
+            kavro::cadastre::ReadLayerParcels(*t, kavro::cadastre::FindLayerOfKind(*t, 'd'), 2);
+        t->VertexCount = 0;
+        double computed = 0, total = 0;
+        for (const auto& p : ps) {
+            ASSERT_TRUE(p.HasAdjustedField);
+            ASSERT_LT(p.AdjustedArea, 1e20) << p.Number;
+            computed += kavro::cadastre::ShoelaceArea(p.Ring).Area;
+            total += p.AdjustedArea;
+        }
+        EXPECT_NEAR(total - computed, 3, 1.0);
+    }
+
+    // "Raport": filed in the register, with the drawing of the ring (the
+    // option is on by default), whose sketch files it writes.
+    std::filesystem::remove(ProgramBinFile("rys.pkt"));
+    tool("rap_btn")->trigger();
+    settle();
+    ASSERT_TRUE(std::filesystem::exists(ProgramBinFile("rys.pkt")));
+    EXPECT_GT(std::filesystem::file_size(ProgramBinFile("rys.pkt")), 0u);
+    const std::string reports = project() + "/pro/raporty.db";
+    ASSERT_TRUE(std::filesystem::exists(reports));
+    EXPECT_GE(kavro::db::Table::open(reports, kavro::db::OpenMode::ReadOnly).recordCount(), 1);
+
+    // "&Rozliczenie użytków" > "Powierzchnie wyrównane".
+    bool settled = false;
+    onModal<Trozl_frm>([&](Trozl_frm* f) {
+        settled = true;
+        EXPECT_EQ(f->Rows().size(), 3u);
+        for (const auto& r : f->Rows()) EXPECT_FALSE(r.NoAdjustedArea) << r.Number;
+        EXPECT_EQ(f->grid->rowCount(), 3);
+        f->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    CommandAction(*form, CommandId::Powierzchniewyrwnane1)->trigger();
+    settle();
+    EXPECT_TRUE(settled);
+    expectConsistent();
+}
+
+}  // namespace parcelwindow_test
