@@ -22,7 +22,7 @@ std::string cutNumber(const std::string& n) { return text::leftChars(n, kNumberL
 
 // The value as written with `decimals` decimals.
 double rounded(int decimals, double v) {
-    if (!Present(v)) return NoValue;
+    if (!Present(v) || !std::isfinite(v)) return NoValue;
     return std::strtod(FloatToReportText(decimals, v).c_str(), nullptr);
 }
 
@@ -201,7 +201,7 @@ void StationRows(const std::string& station, double i, bool heightDifferences, c
             d.FromPoint = st;
             d.ToPoint = number;
             d.Value = rounded(hd, k.Third + i - (Present(k.TargetHeight) ? k.TargetHeight : 0));
-            out.HeightDiffs.push_back(std::move(d));
+            if (Present(d.Value)) out.HeightDiffs.push_back(std::move(d));
         }
         if (Present(k.H)) {
             TAdjHeight h;

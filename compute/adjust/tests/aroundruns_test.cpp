@@ -14,7 +14,12 @@
 #include "compute/adjust/displacements.h"
 #include "compute/adjust/observationimport.h"
 #include "compute/adjust/wyrtask.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
+#include "core/reports/tests/libreoffice.h"
 #include "platform/testsupport/temp_folder.h"
+#include "settings/paths.h"
+#include "settings/reportoutput.h"
 
 namespace kavro::adjust {
 namespace {
@@ -307,6 +312,63 @@ TEST_F(DisplacementsTest, EveryRowIsReadAndNumbersAreComparedWhole) {
     EXPECT_NEAR(rows[1].Displacement, -0.01, 1e-12);
     EXPECT_EQ(rows[2].Number, "R452");
     EXPECT_TRUE(ReadEpochHeights(path("none.wyr")).empty());
+}
+
+// LibreOffice reads the report converted to RTF: every number of the grids
+// stands in its text as the report formats it.
+TEST_F(DisplacementsTest, ReportReadBackByLibreOfficeHoldsEveryNumber) {
+    if (!reports_test::haveSoffice()) GTEST_SKIP() << "soffice is not installed; scripts/install-deps installs it";
+    Twyrownania w;
+    epoch(w, {10.509, 5.360, -8.523, -7.348, -3.167, 15.881});
+    w.Points[0] = {"1", 1000, 0};
+    w.Points[0].IsControl = 1;
+    w.Points[0].MX = 0.005;
+    w.Points[1] = {"2", 1000.25, 1000.5};
+    w.Points[1].XAdj = 1000.2512;
+    w.Points[1].MXAdj = 0.0031;
+    w.Angles[0].LeftTarget = "1";
+    w.Angles[0].Station = "2";
+    w.Angles[0].RightTarget = "3";
+    w.Angles[0].Value = 123.4567;
+    w.Angles[0].M = 0.0015;
+    w.Directions[0] = {"2", "1", 350.1234, 0.0010};
+    w.Distances[0] = {"1", "2", 1000.37, 0.012};
+    w.CountRows();
+    AdjustReportFormat f;
+    f.XYDecimals = 3;
+    f.HDecimals = 4;
+    const std::vector<AdjustReportLine> lines = AdjustReportLines(w, ReportContents{}, f);
+    const std::string saved = ProgramDir;
+    ProgramDir = dir_;
+    std::filesystem::create_directories(dir_ + "/bin");
+    TReportOutput out;
+    {
+        TReportFile file;
+        file.Rewrite(path("wyniki.tmp"));
+        for (const AdjustReportLine& l : lines) WriteReportLine(l.Text, l.Kind, file, out);
+        file.Close();
+    }
+    ConvertReportToRtf(path("rap.rtf"), path("wyniki.tmp"), dir_);
+    ProgramDir = saved;
+    reports_test::LibreOffice lo(dir_);
+    ASSERT_TRUE(lo.convertTo("txt:Text (encoded):UTF8", path("rap.rtf"))) << lo.log();
+    const std::string text = reports_test::LibreOffice::read(lo.out("rap.txt"));
+    ASSERT_FALSE(text.empty());
+    int cells = 0;
+    for (const AdjustReportLine& l : lines) {
+        if (l.Text.empty() || l.Text[0] != '|') continue;
+        std::stringstream row(l.Text.substr(1));
+        std::string cell;
+        while (std::getline(row, cell, '|')) {
+            const std::size_t a = cell.find_first_not_of(' ');
+            if (a == std::string::npos) continue;
+            const std::string shown = cell.substr(a);
+            EXPECT_NE(text.find(shown), std::string::npos) << shown;
+            ++cells;
+        }
+    }
+    EXPECT_GT(cells, 60);
+    EXPECT_NE(text.find("WYRÓWNANIE ŚCISŁE"), std::string::npos);
 }
 
 // ---- imports -------------------------------------------------------------------

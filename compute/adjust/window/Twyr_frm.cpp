@@ -24,6 +24,7 @@
 #include "compute/adjust/window/adjustdialogs.h"
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/tachydrag.h"
+#include "core/reports/markup.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::adjust;
@@ -370,11 +371,21 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         d.exec();
     });
     connect(Kontoladanych1, &QAction::triggered, this, [this] { run(&AdjustFrame::CheckHorizontalCommand); });
-    connect(Wyrwnanie1, &QAction::triggered, this, [this] { run(&AdjustFrame::AdjustHorizontalCommand); });
+    // The two adjustments of the menus ask whether to file the report.
+    auto thenAsk = [this] {
+        if (AskSaveReport("Obliczenia", "Pyt_rap", false)) controller_->MakeReport();
+    };
+    connect(Wyrwnanie1, &QAction::triggered, this, [this, thenAsk] {
+        run(&AdjustFrame::AdjustHorizontalCommand);
+        thenAsk();
+    });
     connect(Ocenadokadnociprojektusieci1, &QAction::triggered, this,
             [this] { run(&AdjustFrame::DesignHorizontalCommand); });
     connect(MenuItem1, &QAction::triggered, this, [this] { run(&AdjustFrame::CheckLevellingCommand); });
-    connect(MenuItem2, &QAction::triggered, this, [this] { run(&AdjustFrame::AdjustLevellingCommand); });
+    connect(MenuItem2, &QAction::triggered, this, [this, thenAsk] {
+        run(&AdjustFrame::AdjustLevellingCommand);
+        thenAsk();
+    });
     connect(MenuItem3, &QAction::triggered, this, [this] { run(&AdjustFrame::DesignLevellingCommand); });
 
     SpeedButton7 = new QAction("Kolejna iteracja", this);

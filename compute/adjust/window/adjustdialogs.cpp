@@ -67,7 +67,11 @@ bool readNumber(const QLineEdit* e, double& v) {
     return true;
 }
 
-QString shown(double v, int decimals) { return QString::number(v, 'f', decimals); }
+// With the field's decimals, unless they would lose the value.
+QString shown(double v, int decimals) {
+    const QString s = QString::number(v, 'f', decimals);
+    return s.toDouble() == v ? s : QString::number(v, 'g', 12);
+}
 
 const char* const kReportBoxes[8] = {"Punkty nawiązania", "Współrzędne przybliżone", "Współrzędne wyrównane", "Kąty",
                                      "Kierunki",          "Odległości",              "Wysokości",             "Przewyższenia"};
@@ -101,7 +105,8 @@ Tbledy_dlg::Tbledy_dlg(const AprioriErrors& errors, int page, int xyDecimals, in
             if (kFieldPage[f] != p) continue;
             grid->addWidget(new QLabel(labels[f], box), row, 0);
             Fields[f] = new QLineEdit(shown(*errorValue(copy, f), decimals[f]), box);
-            Fields[f]->setMaxLength(8);
+            Fields[f]->setMaxLength(std::max(8, static_cast<int>(Fields[f]->text().size())));
+            Fields[f]->setProperty("shown", Fields[f]->text());
             Fields[f]->setObjectName(QStringLiteral("field%1").arg(f));
             grid->addWidget(Fields[f], row, 1);
             if (f != 2 && f != 3) grid->addWidget(new QLabel("m", box), row, 2);
@@ -150,7 +155,9 @@ void Tbledy_dlg::finish(int result) {
 }
 
 void Tbledy_dlg::Store(AprioriErrors& into, bool withSwitches) const {
-    for (int f = 0; f < 9; ++f) readNumber(Fields[f], *errorValue(into, f));
+    // A field left as shown keeps the value exactly.
+    for (int f = 0; f < 9; ++f)
+        if (Fields[f]->text() != Fields[f]->property("shown").toString()) readNumber(Fields[f], *errorValue(into, f));
     if (!withSwitches) return;
     for (int p = 0; p < kErrorKinds; ++p) into.OnlyWhereEmpty[static_cast<std::size_t>(p)] = OnlyEmpty[p]->isChecked();
     into.FromLineLength = FromLineLength->isChecked();
