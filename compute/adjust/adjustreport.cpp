@@ -34,13 +34,13 @@ private:
 std::string numberCell(const std::string& n) { return PadLeft(n, 12); }
 
 // "|" before every cell and after the last.
-struct Row {
+struct TableRowText {
     std::string text;
-    Row& number(const std::string& n) {
+    TableRowText& number(const std::string& n) {
         text += "|" + numberCell(n);
         return *this;
     }
-    Row& value(double v, int d, int w) {
+    TableRowText& value(double v, int d, int w) {
         text += "|" + AdjustReportCell(v, d, w);
         return *this;
     }
@@ -61,7 +61,7 @@ void pointSection(ReportLines& out, const Twyrownania& w, bool control, const Ad
     out.box(kMidBox, kHeadLine);
     for (const TAdjPoint& p : w.Points) {
         if ((p.IsControl != 0) != control || !Present(p.X)) continue;
-        out.add(Row{}
+        out.add(TableRowText{}
                     .number(p.Number)
                     .value(p.X, f.XYDecimals, 13)
                     .value(p.Y, f.XYDecimals, 13)
@@ -101,7 +101,7 @@ std::vector<AdjustReportLine> AdjustReportLines(const Twyrownania& w, const Repo
         out.add(rule, kHeadLine);
         for (const TAdjPoint& p : w.Points) {
             if (p.IsControl || !Present(p.X)) continue;
-            out.add(Row{}
+            out.add(TableRowText{}
                         .number(p.Number)
                         .value(p.XAdj, xy, 13)
                         .value(p.YAdj, xy, 13)
@@ -122,7 +122,7 @@ std::vector<AdjustReportLine> AdjustReportLines(const Twyrownania& w, const Repo
         out.add(rule, kHeadLine);
         for (const TAdjAngle& a : w.Angles) {
             if (!Present(a.Value)) continue;
-            out.add(Row{}
+            out.add(TableRowText{}
                         .number(a.LeftTarget)
                         .number(a.Station)
                         .number(a.RightTarget)
@@ -142,7 +142,7 @@ std::vector<AdjustReportLine> AdjustReportLines(const Twyrownania& w, const Repo
         out.add(rule, kHeadLine);
         for (const TAdjDirection& d : w.Directions) {
             if (!Present(d.Value)) continue;
-            out.add(Row{}
+            out.add(TableRowText{}
                         .number(d.Station)
                         .number(d.Target)
                         .value(d.Value, 4, 9)
@@ -162,7 +162,7 @@ std::vector<AdjustReportLine> AdjustReportLines(const Twyrownania& w, const Repo
         out.add(rule, kHeadLine);
         for (const TAdjDistance& d : w.Distances) {
             if (!Present(d.Value)) continue;
-            out.add(Row{}
+            out.add(TableRowText{}
                         .number(d.FromPoint)
                         .number(d.ToPoint)
                         .value(d.Value, xy, 10)
@@ -182,7 +182,7 @@ std::vector<AdjustReportLine> AdjustReportLines(const Twyrownania& w, const Repo
         out.add(rule, kHeadLine);
         for (const TAdjHeight& h : w.Heights) {
             if (!Present(h.H) && !Present(h.HAdj)) continue;
-            out.add(Row{}
+            out.add(TableRowText{}
                         .number(h.Number)
                         .value(h.H, hd, 10)
                         .value(h.MH, hd, 7)
@@ -201,7 +201,7 @@ std::vector<AdjustReportLine> AdjustReportLines(const Twyrownania& w, const Repo
         out.add(rule, kHeadLine);
         for (const TAdjHeightDiff& d : w.HeightDiffs) {
             if (!Present(d.Value)) continue;
-            out.add(Row{}
+            out.add(TableRowText{}
                         .number(d.FromPoint)
                         .number(d.ToPoint)
                         .value(d.Value, hd, 10)

@@ -68,7 +68,7 @@ bool readNumber(const QLineEdit* e, double& v) {
 }
 
 // With the field's decimals, unless they would lose the value.
-QString shown(double v, int decimals) {
+QString errorText(double v, int decimals) {
     const QString s = QString::number(v, 'f', decimals);
     return s.toDouble() == v ? s : QString::number(v, 'g', 12);
 }
@@ -104,7 +104,7 @@ Tbledy_dlg::Tbledy_dlg(const AprioriErrors& errors, int page, int xyDecimals, in
         for (int f = 0; f < 9; ++f) {
             if (kFieldPage[f] != p) continue;
             grid->addWidget(new QLabel(labels[f], box), row, 0);
-            Fields[f] = new QLineEdit(shown(*errorValue(copy, f), decimals[f]), box);
+            Fields[f] = new QLineEdit(errorText(*errorValue(copy, f), decimals[f]), box);
             Fields[f]->setMaxLength(std::max(8, static_cast<int>(Fields[f]->text().size())));
             Fields[f]->setProperty("shown", Fields[f]->text());
             Fields[f]->setObjectName(QStringLiteral("field%1").arg(f));
