@@ -13,11 +13,15 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cmath>
+
+#include "compute/adjust/wyrtask.h"
 
 #include "compute/adjust/window/Twyr_frm.h"
 #include "compute/adjust/window/adjustdialogs.h"
@@ -231,6 +235,62 @@ TEST_F(AdjustWindowTest, APickerClosedWithoutOkImportsNothing) {
     EXPECT_EQ(e().Distances[0].Value, 50);
     EXPECT_TRUE(e().Distances[1].FromPoint.empty());
     EXPECT_TRUE(w->Controller().Modified);
+}
+
+TEST_F(AdjustWindowTest, DisplacementsWindowComputesAndMarksItsRows) {
+    auto epoch = [this](const std::string& name, double shift) {
+        Twyrownania t;
+        const char* numbers[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i) {
+            TAdjHeight& h = t.Heights[static_cast<std::size_t>(i)];
+            h.Number = numbers[i];
+            h.H = 100 + i;
+            h.HAdj = 100 + i + (i > 0 ? shift * i : 0);
+            h.MHAdj = 0.001;
+            h.IsBenchmark = i == 0;
+        }
+        WriteWyrTask(path(name), t);
+        return path(name);
+    };
+    const std::string a = epoch("E1.WYR", 0), b = epoch("E2.WYR", 0.01);
+    Twyr_przefrm d(w->Controller());
+    EXPECT_EQ(d.windowTitle(), "Obliczenie przemieszczeń");
+    // The current epoch alone is loaded without computing.
+    d.LoadEpochFile(false, b);
+    EXPECT_EQ(d.CurrentField->text(), "E2");
+    EXPECT_TRUE(d.Rows().empty());
+    ui.clear();
+    d.Compute->click();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Brak wyrównanych wysokości w danych wyjściowych");
+    d.LoadEpochFile(true, a);
+    d.LoadEpochFile(false, b);  // with a base: computed
+    ASSERT_EQ(d.Rows().size(), 2u);
+    EXPECT_NEAR(d.Rows()[1].Displacement, 0.02, 1e-12);
+    EXPECT_NEAR(d.Rows()[1].DisplacementError, std::sqrt(2) * 0.001, 1e-15);
+    EXPECT_EQ(d.Grid->rowCount(), 2);
+    EXPECT_EQ(d.Grid->item(0, 0)->text(), "B");
+
+    auto marks = [&d] {
+        std::string m;
+        for (const DisplacementRow& r : d.Rows()) m += r.Marked ? '1' : '0';
+        return m;
+    };
+    EXPECT_EQ(marks(), "11");
+    d.UnmarkAll->trigger();
+    EXPECT_EQ(marks(), "00");
+    d.Grid->setCurrentCell(1, 0);
+    d.Mark->trigger();
+    EXPECT_EQ(marks(), "01");
+    d.Invert->trigger();
+    EXPECT_EQ(marks(), "10");
+    emit d.Grid->cellClicked(1, 3);
+    EXPECT_EQ(marks(), "11");
+    EXPECT_EQ(d.Grid->item(1, 3)->checkState(), Qt::Checked);
+    EXPECT_EQ(d.Grid->currentColumn(), 0);
+    // Another file than a task is not read.
+    d.LoadEpochFile(true, path("E1.txt"));
+    EXPECT_EQ(d.BaseField->text(), "E1");
 }
 
 }  // namespace adjustwindow_test
