@@ -213,15 +213,16 @@ bool CalcFrame::FetchIntoRow(CalcRow& row, int xValue, int yValue, int hValue) {
     return true;
 }
 
-void CalcFrame::BeginStore() {
+void CalcFrame::BeginStore(bool heightsOnly) {
     if (!storeBatch_) {
         BeginPointStore(store_);
-        return;
+    } else {
+        store_.OverwriteRepeatedPoints = false;
+        store_.StoreAborted = false;
+        store_.SkipNumberCheck = false;
+        store_.StoreXYOnly = false;
     }
-    store_.OverwriteRepeatedPoints = false;
-    store_.StoreAborted = false;
-    store_.SkipNumberCheck = false;
-    store_.StoreXYOnly = false;
+    store_.StoreHOnly = heightsOnly;
 }
 
 bool CalcFrame::StorePointRow(PointRecord point, std::string& number) {
@@ -236,6 +237,7 @@ bool CalcFrame::StorePointRow(PointRecord point, std::string& number) {
 void CalcFrame::EndStore() {
     if (storeBatch_) {
         store_.StoreXYOnly = false;
+        store_.StoreHOnly = false;
         return;
     }
     if (Ttabele* t = WorkTable()) EndPointStore(store_, t);

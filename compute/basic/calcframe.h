@@ -158,8 +158,9 @@ public:
     // given value indexes (-1: not filled). Clears NumberEdited when found.
     bool FetchIntoRow(CalcRow& row, int xValue, int yValue, int hValue);
 
-    // The store batch.
-    void BeginStore();
+    // The store batch; heightsOnly: the points carry a height alone (an
+    // existing point keeps its X, Y, a new one gets none).
+    void BeginStore(bool heightsOnly = false);
     // Stores the point unless the batch was aborted; the number it was
     // stored under is written back into `number`. False when skipped.
     bool StorePointRow(PointRecord point, std::string& number);

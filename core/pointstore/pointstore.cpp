@@ -448,10 +448,12 @@ void BeginPointStore(PointStoreSession& session) {
     session.StoreAborted = false;
     session.SkipNumberCheck = false;
     session.StoreXYOnly = false;
+    session.StoreHOnly = false;
 }
 
 void EndPointStore(PointStoreSession& session, Ttabele* table) {
     session.StoreXYOnly = false;
+    session.StoreHOnly = false;
     session.InBatch = false;
     reportUnknownCodes(session);
     if (table) {
@@ -545,6 +547,7 @@ void StorePoint(PointStoreSession& s, PointRecord p, Table* baseTable, Ttabele* 
             if (s.SkipNumberCheck) {
                 PointRecord twin = p;
                 if (s.StoreXYOnly) twin.H = NoValue;
+                if (s.StoreHOnly) twin.X = twin.Y = NoValue;
                 writePoint(s, *work, StoreTransaction::Files::Point, [&] { appendWithMap(s, *work, twin); });
                 return;
             }
@@ -558,7 +561,9 @@ void StorePoint(PointStoreSession& s, PointRecord p, Table* baseTable, Ttabele* 
 
     const bool edit = existing && !s.FoundInBaseTable;
     if (choice == 1 || choice == 3) {
-        const PointRecord& r = choice == 1 ? p : s.ExistingPointRecord;
+        PointRecord r = choice == 1 ? p : s.ExistingPointRecord;
+        // A height alone: an edit keeps the row's coordinates, an added point has none.
+        if (s.StoreHOnly) r.X = r.Y = NoValue;
         // An edit runs several map edits (move, code, data set): the point's
         // savepoint spans every map file.
         using Files = StoreTransaction::Files;

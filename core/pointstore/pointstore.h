@@ -93,6 +93,10 @@ struct PointStoreSession {
     bool OverwriteRepeatedPoints = false;
     bool SkipNumberCheck = false;
     bool StoreXYOnly = false;
+    // Set by the caller for a batch of heights alone: an existing point takes
+    // only the height, a point added (new, renumbered or a twin) gets no
+    // coordinates. Cleared by BeginPointStore and EndPointStore.
+    bool StoreHOnly = false;
 
     // Kept by the store: between BeginPointStore and EndPointStore, and the
     // codes of the batch that the dictionary lacks, to be reported.

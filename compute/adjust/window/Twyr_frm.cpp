@@ -1,6 +1,9 @@
 #include "compute/adjust/window/Twyr_frm.h"
 
 #include <QAbstractTableModel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -18,7 +21,10 @@
 #include <functional>
 #include <vector>
 
+#include "compute/adjust/window/adjustdialogs.h"
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/tachymetry/tachydrag.h"
+#include "core/reports/markup.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::adjust;
@@ -296,14 +302,10 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     frame_->OnDataChanged = [this] { Refresh(); };
     connect(frame_->TabSet1, &QTabBar::currentChanged, this, [this](int i) { pageChanged(i); });
 
-    // Commands of parts this window does not have yet.
-    for (QAction* a : {frame_->ReportAction, frame_->PrintAction, frame_->PasteAction, frame_->SketchAction,
-                       frame_->CodesAction}) {
-        a->setVisible(false);
-        for (QToolButton* b : frame_->Panel1->findChildren<QToolButton*>())
-            if (b->defaultAction() == a) b->hide();
-    }
-    frame_->co_druk->setVisible(false);
+    // The codes of points are not this window's.
+    frame_->CodesAction->setVisible(false);
+    for (QToolButton* b : frame_->Panel1->findChildren<QToolButton*>())
+        if (b->defaultAction() == frame_->CodesAction) b->hide();
     frame_->ComputeAction->setText("&Oblicz");
 
     // The frame's commands, with this window's open cell edit committed
@@ -320,6 +322,16 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     rewire(frame_->NewAction, [this] { controller_->ClearCommand(true); });
     rewire(frame_->SaveAction, [this] { controller_->SaveCommand(); });
     rewire(frame_->ComputeAction, [this] { controller_->ComputeCommand(); });
+    rewire(frame_->ReportAction, [this] { controller_->MakeReport(); });
+    rewire(frame_->PrintAction, [this] { controller_->PrintReportCommand(); });
+    rewire(frame_->SketchAction, [this] { controller_->NetworkSketchCommand(); });
+    rewire(frame_->PasteAction, [this] { controller_->PasteClipboardCommand(); });
+    frame_->co_druk->setMenu(nullptr);
+    frame_->co_druk->setPopupMode(QToolButton::DelayedPopup);
+    frame_->co_druk->setText("Co drukować?");
+    frame_->co_druk->setToolTip("Co drukować?");
+    connect(frame_->co_druk, &QToolButton::clicked, this,
+            [this] { ShowReportContentsDialog(SharedAdjustSettings().Report, this); });
     // Rows are this window's: the frame's handlers find no grid of theirs.
     connect(frame_->InsertRowAction, &QAction::triggered, this, [this] {
         CommitEdits();
@@ -353,13 +365,27 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
     MenuItem2 = niw_pop->addAction("Wyrównanie sieci niwelacyjnej");
     MenuItem3 = niw_pop->addAction("Ocena dokładności projektu sieci");
     Przemieszczenia1 = niw_pop->addAction("Przemieszczenia");
-    Przemieszczenia1->setEnabled(false);
+    connect(Przemieszczenia1, &QAction::triggered, this, [this] {
+        CommitEdits();
+        Twyr_przefrm d(*controller_, this);
+        d.exec();
+    });
     connect(Kontoladanych1, &QAction::triggered, this, [this] { run(&AdjustFrame::CheckHorizontalCommand); });
-    connect(Wyrwnanie1, &QAction::triggered, this, [this] { run(&AdjustFrame::AdjustHorizontalCommand); });
+    // The two adjustments of the menus ask whether to file the report.
+    auto thenAsk = [this] {
+        if (AskSaveReport("Obliczenia", "Pyt_rap", false)) controller_->MakeReport();
+    };
+    connect(Wyrwnanie1, &QAction::triggered, this, [this, thenAsk] {
+        run(&AdjustFrame::AdjustHorizontalCommand);
+        thenAsk();
+    });
     connect(Ocenadokadnociprojektusieci1, &QAction::triggered, this,
             [this] { run(&AdjustFrame::DesignHorizontalCommand); });
     connect(MenuItem1, &QAction::triggered, this, [this] { run(&AdjustFrame::CheckLevellingCommand); });
-    connect(MenuItem2, &QAction::triggered, this, [this] { run(&AdjustFrame::AdjustLevellingCommand); });
+    connect(MenuItem2, &QAction::triggered, this, [this, thenAsk] {
+        run(&AdjustFrame::AdjustLevellingCommand);
+        thenAsk();
+    });
     connect(MenuItem3, &QAction::triggered, this, [this] { run(&AdjustFrame::DesignLevellingCommand); });
 
     SpeedButton7 = new QAction("Kolejna iteracja", this);
@@ -380,7 +406,48 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
             controller_->ToggleControl(p, currentRow(PagePoints), currentRow(PageHeights));
             Refresh();
         });
-    for (QAction* a : {SpeedButton7, nawiazanie}) frame_->AddToolButton(a);
+    SpeedButton6 = menuButton("Do tabeli", do_tabeli_pop);
+    Siepozioma1 = do_tabeli_pop->addAction("Zapisz do tabeli współrzędne wyrównane - sieć pozioma");
+    Sieniwelacyjna1 = do_tabeli_pop->addAction("Zapisz do tabeli współrzędne wyrównane - sieć niwelacyjna");
+    for (QAction* a : {Siepozioma1, Sieniwelacyjna1}) {
+        const bool horizontal = a == Siepozioma1;
+        connect(a, &QAction::triggered, this, [this, horizontal] {
+            CommitEdits();
+            controller_->StoreAdjustedCommand(horizontal);
+            Refresh();
+        });
+    }
+    wpisz_m_btn = new QAction("Wpisz błędy", this);
+    connect(wpisz_m_btn, &QAction::triggered, this, [this] {
+        CommitEdits();
+        AdjustShared& shared = SharedAdjustSettings();
+        int kind = ErrorKindOfPage(controller_->CurrentPage);
+        const Topcja& o = controller_->Env.Options;
+        const int result = ShowErrorDialog(shared.Errors, kind, o.XYDecimals, o.HDecimals, this);
+        controller_->FillErrorsCommand(result, kind);
+        Refresh();
+    });
+    for (QAction* a : {SpeedButton7, nawiazanie, wpisz_m_btn}) frame_->AddToolButton(a);
+    SpeedButton8 = new QToolButton(frame_->Panel1);
+    SpeedButton8->setText("Import");
+    SpeedButton8->setToolTip("Import danych z zadań obliczeniowych");
+    SpeedButton8->setPopupMode(QToolButton::InstantPopup);
+    pop_imp = new QMenu(SpeedButton8);
+    SpeedButton8->setMenu(pop_imp);
+    frame_->PanelLayout->insertWidget(3, SpeedButton8);
+    Importzcigwpoligonowych1 = pop_imp->addAction("Import z ciągów poligonowych");
+    Importztachimetrii1 = pop_imp->addAction("Import z tachimetrii");
+    Importzdziennikwktwibokw1 = pop_imp->addAction("Import z dzienników kątów i boków");
+    connect(Importzcigwpoligonowych1, &QAction::triggered, this, [this] { import(Tszukaj_frm::Traverses); });
+    connect(Importztachimetrii1, &QAction::triggered, this, [this] { import(Tszukaj_frm::Tachymetry); });
+    connect(Importzdziennikwktwibokw1, &QAction::triggered, this, [this] { import(Tszukaj_frm::Books); });
+    // Tachymetric observations are dropped on the directions and distances.
+    for (int p : {PageDirections, PageDistances}) {
+        grids_[p]->setAcceptDrops(true);
+        grids_[p]->viewport()->setAcceptDrops(true);
+        grids_[p]->setDragDropMode(QAbstractItemView::DropOnly);
+        grids_[p]->viewport()->installEventFilter(this);
+    }
     frame_->PopupMenu1->insertAction(frame_->PopupMenu1->actions().value(0), naw1);
 
     frame_->SetPage(0);
@@ -398,6 +465,7 @@ void Twyr_frm::pageChanged(int page) {
     if (page < 0 || page >= kPages) return;
     controller_->CurrentPage = page;
     naw1->setEnabled(page == PagePoints || page == PageHeights);
+    frame_->PasteAction->setEnabled(page == PagePoints || page == PageHeights);
 }
 
 int Twyr_frm::currentRow(int page) const {
@@ -442,4 +510,48 @@ bool Twyr_frm::CanClose() {
     const bool ok = controller_->CanClose();
     frame_->UpdateStatus();
     return ok;
+}
+
+void Twyr_frm::import(int kind) {
+    CommitEdits();
+    const ImportedRows rows = PickAndReadTasks(static_cast<Tszukaj_frm::Kind>(kind), controller_->TaskFolder(),
+                                               controller_->ImportDefaults(), this);
+    controller_->ImportRows(rows);
+    Refresh();
+}
+
+bool Twyr_frm::eventFilter(QObject* watched, QEvent* event) {
+    int page = -1;
+    for (int p : {PageDirections, PageDistances})
+        if (watched == grids_[p]->viewport()) page = p;
+    if (page < 0) return QWidget::eventFilter(watched, event);
+    const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (e->mimeData()->hasFormat(kavro::tachy::kTachyDragMimeType)) e->acceptProposedAction();
+        else e->ignore();
+        return true;
+    }
+    if (type == QEvent::Drop) {
+        auto* e = static_cast<QDropEvent*>(event);
+        const QMimeData* m = e->mimeData();
+        if (!m->hasFormat(kavro::tachy::kTachyDragMimeType)) {
+            e->ignore();
+            return true;
+        }
+        const QByteArray bytes = m->data(kavro::tachy::kTachyDragMimeType);
+        const std::optional<kavro::tachy::TachyDrag> drag =
+            kavro::tachy::DecodeTachyDrag(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const int row = grids_[page]->rowAt(e->position().toPoint().y());
+        if (drag && row >= 0) {
+            CommitEdits();
+            controller_->DropObservation(page, row, *drag);
+            Refresh();
+            e->acceptProposedAction();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -49,12 +49,26 @@ public:
     QAction* MenuItem1 = nullptr;  // "Kontrola danych "
     QAction* MenuItem2 = nullptr;  // "Wyrównanie sieci niwelacyjnej"
     QAction* MenuItem3 = nullptr;  // "Ocena dokładności projektu sieci"
-    QAction* Przemieszczenia1 = nullptr;  // not built: disabled
+    QAction* Przemieszczenia1 = nullptr;  // "Przemieszczenia"
+    QToolButton* SpeedButton6 = nullptr;  // "Do tabeli"
+    QMenu* do_tabeli_pop = nullptr;
+    QAction* Siepozioma1 = nullptr;       // the adjusted coordinates
+    QAction* Sieniwelacyjna1 = nullptr;   // the adjusted heights
+    QAction* wpisz_m_btn = nullptr;       // "Wpisz błędy"
+    QToolButton* SpeedButton8 = nullptr;  // "Import danych z zadań obliczeniowych"
+    QMenu* pop_imp = nullptr;
+    QAction* Importzcigwpoligonowych1 = nullptr;   // "Import z ciągów poligonowych"
+    QAction* Importztachimetrii1 = nullptr;        // "Import z tachimetrii"
+    QAction* Importzdziennikwktwibokw1 = nullptr;  // "Import z dzienników kątów i boków"
     QAction* SpeedButton7 = nullptr;  // "Kolejna iteracja"
     QAction* nawiazanie = nullptr;    // toolbar "Oznacz jako nawiązanie"
     QAction* naw1 = nullptr;          // menu "N&awiązanie" (F5)
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void import(int kind);
     void run(void (kavro::adjust::AdjustFrame::*command)());
     void pageChanged(int page);
     int currentRow(int page) const;

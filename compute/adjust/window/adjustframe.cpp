@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <type_traits>
 
+#include "compute/tachymetry/tachydrag.h"
+#include "core/pointstore/TPolStr.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
 #include "core/services/geometry/geometry.h"
+#include "core/services/sketch/sketch.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "settings/reportoutput.h"
 
 namespace kavro::adjust {
 
@@ -58,7 +65,13 @@ template <class Conv> void convertAngles(Twyrownania& e, Conv conv) {
 
 }  // namespace
 
+AdjustShared& SharedAdjustSettings() {
+    static AdjustShared shared;
+    return shared;
+}
+
 AdjustFrame::AdjustFrame() : calc::CalcFrame(kind()) {
+    SharedAdjustSettings() = AdjustShared{};
     Engine.ShowMessage = [](const std::string& m) { kavro::ui::showInformation(m, "Wyrównanie ścisłe"); };
 }
 
@@ -303,6 +316,200 @@ void AdjustFrame::ClearData(bool allPages) {
     if (allPages || CurrentPage == PageDistances) clear(Engine.Distances);
     if (allPages || CurrentPage == PageHeights) clear(Engine.Heights);
     if (allPages || CurrentPage == PageHeightDiffs) clear(Engine.HeightDiffs);
+}
+
+// ---- report ----------------------------------------------------------------
+
+AdjustReportFormat AdjustFrame::ReportFormat() const {
+    AdjustReportFormat f;
+    f.XYDecimals = Env.Options.XYDecimals;
+    f.HDecimals = Env.Options.HDecimals;
+    f.TitleHeight = Env.Options.ReportTitleHeight;
+    f.TextHeight = Env.Options.ReportFontHeight;
+    f.Separator = Env.Output ? Env.Output->CellSeparator : '|';
+    return f;
+}
+
+void AdjustFrame::WriteReportTitle(TReportFile& file, const TReportOutput& output) {
+    Engine.CountRows();
+    AdjustReportFormat f = ReportFormat();
+    f.Separator = output.CellSeparator;
+    const std::vector<AdjustReportLine> lines = AdjustReportLines(Engine, SharedAdjustSettings().Report, f);
+    WriteReportLine(lines.front().Text, lines.front().Kind, file, output);
+}
+
+void AdjustFrame::WriteReportBody(TReportFile& file, const TReportOutput& output) {
+    AdjustReportFormat f = ReportFormat();
+    f.Separator = output.CellSeparator;
+    const std::vector<AdjustReportLine> lines = AdjustReportLines(Engine, SharedAdjustSettings().Report, f);
+    for (std::size_t i = 1; i < lines.size(); ++i) WriteReportLine(lines[i].Text, lines[i].Kind, file, output);
+}
+
+void AdjustFrame::PrintReportCommand() {
+    TReportOutput* out = Env.Output;
+    const bool journal = out && out->ResultsJournal;
+    if (out) out->ResultsJournal = false;
+    const bool written = WriteReport();
+    bool converted = false;
+    if (written) {
+        try {
+            ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), ProjectDir());
+            converted = true;
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+        }
+    } else {
+        kavro::ui::showError("Nie można zapisać raportu " + ReportTempFile());
+    }
+    if (out) out->ResultsJournal = journal;
+    if (converted && Env.OpenReportEditor) Env.OpenReportEditor();
+}
+
+// ---- errors and the store ------------------------------------------------------
+
+int AdjustFrame::FillErrorsCommand(int result, int kind) {
+    const AprioriErrors& e = SharedAdjustSettings().Errors;
+    int n = 0;
+    if (result == 1) n = FillAprioriErrors(Engine, e, kind);
+    if (result == 2)
+        for (int k = 0; k < kErrorKinds; ++k) n += FillAprioriErrors(Engine, e, k);
+    if (n > 0) MarkModified();
+    return n;
+}
+
+int AdjustFrame::StoreAdjustedCommand(bool horizontal) {
+    if (!WorkTable()) return 0;
+    const std::vector<AdjustedPoint> points = AdjustedPointsToStore(Engine, horizontal);
+    int n = 0;
+    BeginStore(!horizontal);
+    for (const AdjustedPoint& p : points) {
+        PointRecord r;
+        r.number = p.Number;
+        r.X = p.X;
+        r.Y = p.Y;
+        r.H = p.H;
+        std::string number;
+        if (!StorePointRow(r, number)) break;
+        ++n;
+        const auto i = static_cast<std::size_t>(p.Row);
+        std::string& held = horizontal ? Engine.Points[i].Number : Engine.Heights[i].Number;
+        if (!number.empty() && number != held) {
+            held = text::leftChars(number, kNumberLength);
+            MarkModified();
+        }
+    }
+    EndStore();
+    return n;
+}
+
+// ---- sketch, paste, drop, import ------------------------------------------------
+
+kavro::sketch::SketchData AdjustFrame::BuildSketch() {
+    kavro::sketch::SketchData data;
+    Engine.CountRows();
+    std::unordered_map<std::string, std::pair<double, double>> at;  // the last row of a number wins
+    for (int i = 0; i < Engine.PointCount; ++i) {
+        const TAdjPoint& p = Engine.Points[static_cast<std::size_t>(i)];
+        if (!Present(p.X) || !Present(p.Y)) continue;
+        data.points.push_back({p.Number, p.X, p.Y, "1"});
+        at[p.Number] = {p.X, p.Y};
+    }
+    auto line = [&](const std::string& a, const std::string& b, std::int16_t style) {
+        const auto ia = at.find(a), ib = at.find(b);
+        if (ia == at.end() || ib == at.end()) return;  // an end without coordinates
+        data.lines.push_back({ia->second.first, ia->second.second, ib->second.first, ib->second.second, style});
+    };
+    for (int i = 0; i < Engine.AngleCount; ++i) {
+        const TAdjAngle& a = Engine.Angles[static_cast<std::size_t>(i)];
+        line(a.LeftTarget, a.Station, 2);
+        line(a.RightTarget, a.Station, 2);
+    }
+    for (int i = 0; i < Engine.DirectionCount; ++i) {
+        const TAdjDirection& d = Engine.Directions[static_cast<std::size_t>(i)];
+        line(d.Station, d.Target, 3);
+    }
+    for (int i = 0; i < Engine.DistanceCount; ++i) {
+        const TAdjDistance& d = Engine.Distances[static_cast<std::size_t>(i)];
+        line(d.FromPoint, d.ToPoint, 1);
+    }
+    return data;
+}
+
+bool AdjustFrame::NetworkSketchCommand() {
+    Engine.CountRows();
+    if (Engine.PointCount == 0) return false;
+    if (!kavro::sketch::WriteSketchFiles(BuildSketch())) {
+        kavro::ui::showError("Nie można zapisać plików rysunku " + kavro::sketch::SketchPointFile() + ", " +
+                             kavro::sketch::SketchLineFile());
+        return false;
+    }
+    if (!kavro::sketch::SketchForReport && kavro::sketch::SketchWindowHook()) kavro::sketch::SketchWindowHook()();
+    return true;
+}
+
+int AdjustFrame::PasteClipboardCommand() {
+    if (!Env.Clipboard || Env.Clipboard->Count() == 0) return 0;
+    if (CurrentPage != PagePoints && CurrentPage != PageHeights) return 0;
+    const bool points = CurrentPage == PagePoints;
+    const std::size_t capacity = points ? Engine.Points.size() : Engine.Heights.size();
+    auto isFree = [&](std::size_t r) { return points ? !Present(Engine.Points[r].X) : !Present(Engine.Heights[r].H); };
+    std::size_t row = 0;
+    int n = 0;
+    kavro::ui::ProgressScope gauge(static_cast<int>(Env.Clipboard->Count()) - 1);
+    for (std::size_t i = 0; i < Env.Clipboard->Count(); ++i) {
+        while (row < capacity && !isFree(row)) ++row;
+        if (row >= capacity) break;
+        const ClipboardPoint& c = Env.Clipboard->Point(i);
+        const std::string number = text::leftChars(c.Numer, kNumberLength);
+        if (points) {
+            Engine.Points[row].Number = number;
+            Engine.Points[row].X = Present(c.X) ? c.X : NoValue;
+            Engine.Points[row].Y = Present(c.Y) ? c.Y : NoValue;
+        } else {
+            Engine.Heights[row].Number = number;
+            Engine.Heights[row].H = Present(c.H) ? c.H : NoValue;
+        }
+        ++row;
+        ++n;
+        gauge.set(static_cast<int>(i));
+    }
+    if (n > 0) MarkModified();
+    return n;
+}
+
+bool AdjustFrame::DropObservation(int page, int row, const kavro::tachy::TachyDrag& drag) {
+    const std::string station = text::leftChars(drag.Station, kNumberLength);
+    const std::string target = text::leftChars(drag.Row.Number, kNumberLength);
+    auto value = [](double v) { return v < 1e10 ? v : NoValue; };
+    if (page == PageDirections && row >= 0 && row < static_cast<int>(Engine.Directions.size())) {
+        TAdjDirection& d = Engine.Directions[static_cast<std::size_t>(row)];
+        d.Station = station;
+        d.Target = target;
+        d.Value = value(drag.Row.Direction);
+    } else if (page == PageDistances && row >= 0 && row < static_cast<int>(Engine.Distances.size())) {
+        TAdjDistance& d = Engine.Distances[static_cast<std::size_t>(row)];
+        d.FromPoint = station;
+        d.ToPoint = target;
+        d.Value = value(drag.Row.Distance);
+    } else {
+        return false;
+    }
+    MarkModified();
+    return true;
+}
+
+int AdjustFrame::ImportRows(const ImportedRows& rows) {
+    const int n = PlaceImportedRows(Engine, rows);
+    if (n > 0) MarkModified();
+    return n;
+}
+
+ImportOptions AdjustFrame::ImportDefaults() const {
+    ImportOptions o;
+    o.Units = geometry::GeometryOptions::From(Env.Options);
+    o.XYDecimals = Env.Options.XYDecimals;
+    o.HDecimals = Env.Options.HDecimals;
+    return o;
 }
 
 }  // namespace kavro::adjust

@@ -11,10 +11,25 @@
 #include <string>
 
 #include "compute/adjust/adjustment.h"
+#include "compute/adjust/adjustreport.h"
+#include "compute/adjust/apriori.h"
+#include "compute/adjust/observationimport.h"
 #include "compute/adjust/wyrtask.h"
 #include "compute/basic/calcframe.h"
 
+namespace kavro::tachy {
+struct TachyDrag;
+}
+
 namespace kavro::adjust {
+
+// What the adjustment windows share: the report's sections and the values
+// of the error dialog. Every new window sets them back to the defaults.
+struct AdjustShared {
+    ReportContents Report;
+    AprioriErrors Errors;
+};
+AdjustShared& SharedAdjustSettings();
 
 inline constexpr std::uint8_t kAdjustModuleKind = 21;
 
@@ -63,9 +78,39 @@ public:
     void ReadTaskFile(const std::string& path) override;
     void WriteTaskFile(const std::string& path) override;
     void ClearData(bool allPages) override;
-    bool HasReportRows() const override { return false; }
-    void WriteReportTitle(TReportFile&, const TReportOutput&) override {}
-    void WriteReportBody(TReportFile&, const TReportOutput&) override {}
+    // The report of the rows as they stand ("Raport" files it with
+    // MakeReport; nothing is computed first).
+    bool HasReportRows() const override { return true; }
+    void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
+    void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
+    AdjustReportFormat ReportFormat() const;
+    // "Drukuj wyniki": the report to rap.rtf and the report editor.
+    void PrintReportCommand();
+
+    // "Wpisz błędy" after the dialog: result 1 the kind given, 2 every kind,
+    // 0 nothing. The count of cells written.
+    int FillErrorsCommand(int result, int kind);
+    // "Do tabeli": the adjusted coordinates (horizontal) or heights of the
+    // rows that have them, into the work table; each row takes the number it
+    // was stored under. The count of points passed to the store.
+    int StoreAdjustedCommand(bool horizontal);
+
+    // "Rysunek": the point rows and a line per angle arm, direction and
+    // distance whose ends are point rows with coordinates. False (and said)
+    // when the sketch files cannot be written; nothing without points.
+    kavro::sketch::SketchData BuildSketch() override;
+    bool NetworkSketchCommand();
+
+    // "Wklej współrzędne" on the points or heights page: the clipboard's
+    // points into the free rows (no X, or no H), from the first on. The count.
+    int PasteClipboardCommand();
+    // A tachymetric observation dropped on row `row` (0-based) of the
+    // directions or distances page. False when not taken.
+    bool DropObservation(int page, int row, const kavro::tachy::TachyDrag& drag);
+    // Rows of an import into the free rows of each table; the count placed.
+    int ImportRows(const ImportedRows& rows);
+    // The options of an import with this window's units and decimals.
+    ImportOptions ImportDefaults() const;
 
     // The steps of the run bracket, each on its own for tests.
     void ToGrads();

@@ -225,6 +225,45 @@ TEST_F(StorePointTest, ChangeNumberTakesOnlyAFreeNumber) {
     EXPECT_DOUBLE_EQ(only("8").x, 50);
 }
 
+// A batch of heights alone: the existing point keeps its X, Y whatever the
+// answer; a point that is added (renumbered, a twin or new) gets none.
+TEST_F(StorePointTest, HeightOnlyBatchWritesTheHeightAlone) {
+    store("1", 100, 200, 5, "BUD");
+    store("2", 300, 400, 6, "BUD");
+    store("3", 500, 600, 7, "BUD");
+    BeginPointStore(store_);
+    store_.StoreHOnly = true;
+    dialogs_.queueStore(StoreButton::StoreNew);
+    store("1", NoValue, NoValue, 5.5);
+    EXPECT_DOUBLE_EQ(only("1").x, 100);
+    EXPECT_DOUBLE_EQ(only("1").y, 200);
+    EXPECT_DOUBLE_EQ(only("1").h, 5.5);
+
+    dialogs_.queueStore(StoreButton::ChangeNumber);
+    dialogs_.queueNumber("2a");
+    store("2", NoValue, NoValue, 6.5);
+    EXPECT_DOUBLE_EQ(only("2").x, 300);
+    EXPECT_DOUBLE_EQ(only("2").h, 6);
+    const Row moved = only("2a");
+    EXPECT_NE(moved.x, 300);  // no coordinates taken from point 2
+    EXPECT_DOUBLE_EQ(moved.h, 6.5);
+
+    dialogs_.queueStore(StoreButton::NoCheck);
+    store("3", NoValue, NoValue, 7.5);
+    int twins = 0;
+    for (const Row& r : rows())
+        if (r.numer == "3" && r.h == 7.5) {
+            ++twins;
+            EXPECT_NE(r.x, 500);
+        }
+    EXPECT_EQ(twins, 1);
+
+    store("9", NoValue, NoValue, 9);
+    EXPECT_DOUBLE_EQ(only("9").h, 9);
+    EndPointStore(store_, &t());
+    EXPECT_FALSE(store_.StoreHOnly);
+}
+
 // However it comes about, storing a point without X, Y never takes the stored
 // coordinates of an existing point (which would also take it off the map).
 TEST_F(StorePointTest, AbsentCoordinatesNeverReplaceStoredOnes) {

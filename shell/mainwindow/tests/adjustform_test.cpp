@@ -203,3 +203,165 @@ TEST_F(AdjustFormTest, ATypedNumberFetchesItsPoint) {
 }
 
 }  // namespace adjustform_test
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <fstream>
+#include <map>
+
+#include "compute/adjust/window/adjustdialogs.h"
+#include "core/pointstore/storedialogs.h"
+
+namespace adjustform_test {
+
+// Runs `act` on the modal dialog of type D as soon as it shows.
+template <class D>
+void onDialog(std::function<void(D&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d) return onDialog<D>(act);
+        act(*d);
+    });
+}
+
+// A levelling network filled from a tachymetric station and a side book of
+// the project, bench mark 5001 of the work table, adjusted, its heights
+// stored, reported, saved; then a second epoch and the displacements.
+TEST_F(AdjustFormTest, LevellingNetworkFromTasksStoredReportedAndComparedWithASecondEpoch) {
+    // Imported heights and height differences keep the height decimals: mm.
+    GlobalOptions->HDecimals = 3;
+    kavro::mainwindow::CommandAction(*form, CommandId::Wyrwnaniecise1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(adjustWindows().size(), 1u);
+    Twyr_frm& w = content(adjustWindows().front());
+    AdjustFrame& c = w.Controller();
+    PointRecord p5001{"5001", 1e20, 1e20, 1e20, ""}, p5002{"5002", 1e20, 1e20, 1e20, ""};
+    {
+        auto table = ProjectTableList->AcquireTable(SampleTableName);
+        ASSERT_TRUE(table && FindPoint(p5001, nullptr, table.get()) && FindPoint(p5002, nullptr, table.get()));
+    }
+    const std::string folder = c.TaskFolder();
+    std::ofstream(folder + "/ST1.tch") << "[0]\nST=P1\nD_zred=1\nDH=1\ni=0\n"
+                                       << "[1]\n1=5001\n3=0\n4=50\n5=-1.000\n6=0\n13=" << p5001.H << "\n"
+                                       << "[2]\n1=5002\n3=100\n4=60\n5=-0.430\n6=0\n";
+    std::ofstream(folder + "/KS1.dzi") << "[Ustawienia]\nIlosc punktow - grid_1=0\nIlosc punktow - grid_2=1\n"
+                                       << "[B]\nP0=5002\nK0=5001\nHz0=200\nDz0=70\nDh2_0=-0,572\n";
+
+    // "Import danych z zadań obliczeniowych": both tasks chosen with OK.
+    ASSERT_EQ(w.SpeedButton8->toolTip(), "Import danych z zadań obliczeniowych");
+    ASSERT_EQ(w.SpeedButton8->menu(), w.pop_imp);
+    for (QAction* item : {w.Importztachimetrii1, w.Importzdziennikwktwibokw1}) {
+        onDialog<Tszukaj_frm>([](Tszukaj_frm& d) {
+            ASSERT_EQ(d.SrcList->count(), 1);
+            d.IncAllBtn->click();
+            d.BitBtn1->click();
+        });
+        item->trigger();
+        QApplication::processEvents();
+    }
+    const Twyrownania& e = c.Engine;
+    EXPECT_TRUE(c.Modified);
+    EXPECT_EQ(e.Heights[0].Number, "5001");
+    ASSERT_EQ(e.HeightDiffs[2].FromPoint, "5002");
+    EXPECT_EQ(e.HeightDiffs[2].Value, -0.572);
+    EXPECT_EQ(e.Directions[2].Value, 200);
+
+    // The bench mark (F5 on the heights page), then the errors of every kind.
+    w.Frame().TabSet1->setCurrentIndex(PageHeights);
+    w.Grid(PageHeights)->setCurrentIndex(w.Grid(PageHeights)->model()->index(0, 1));
+    w.naw1->trigger();
+    EXPECT_EQ(e.Heights[0].IsBenchmark, 1);
+    onDialog<Tbledy_dlg>([](Tbledy_dlg& d) {
+        EXPECT_EQ(d.Page(), kavro::adjust::ErrNewHeights);
+        d.All->click();
+    });
+    w.wpisz_m_btn->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(e.Heights[0].MH, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(e.HeightDiffs[static_cast<std::size_t>(i)].M, 0.001) << i;
+    EXPECT_NEAR(e.Distances[0].M, 0.001 + 0.002 * 50 / 1000, 1e-15);
+
+    // Adjusted: P1 and 5002 are appended to the heights.
+    ui.clear();
+    w.MenuItem2->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(messages().size(), 1u);
+    ASSERT_FALSE(e.Stop) << messages()[0];
+    std::map<std::string, double> first;
+    for (const TAdjHeight& h : e.Heights)
+        if (Present(h.HAdj)) first[h.Number] = h.HAdj;
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_NEAR(first["P1"], p5001.H + 1.0, 0.003);
+    EXPECT_NEAR(first["5002"], p5001.H + 0.572, 0.003);
+
+    // "Do tabeli": the heights alone; 5002 keeps its X and Y.
+    {
+        ScriptedStoreDialogs dialogs;
+        ScopedStoreDialogs scope(&dialogs);
+        dialogs.queueStore(StoreButton::StoreNew);
+        ASSERT_EQ(w.SpeedButton6->menu(), w.do_tabeli_pop);
+        w.Sieniwelacyjna1->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.storeViews.size(), 1u);
+    }
+    {
+        auto table = ProjectTableList->AcquireTable(SampleTableName);
+        PointRecord stored{"5002", 1e20, 1e20, 1e20, ""}, p1{"P1", 1e20, 1e20, 1e20, ""};
+        ASSERT_TRUE(FindPoint(stored, nullptr, table.get()));
+        EXPECT_EQ(stored.X, p5002.X);
+        EXPECT_EQ(stored.Y, p5002.Y);
+        EXPECT_NEAR(stored.H, first["5002"], 0.005);
+        ASSERT_TRUE(FindPoint(p1, nullptr, table.get()));
+        EXPECT_GE(p1.X, 1e20);
+        EXPECT_NEAR(p1.H, first["P1"], 0.005);
+    }
+
+    // The report filed and printed; the task saved.
+    ASSERT_NO_FATAL_FAILURE(fileReport(w.Frame(), "WYRÓWNANIE"));
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), text));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("WYKAZ WYSOKOŚCI"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("PRZEWYŻSZENIA")));
+    EXPECT_FALSE(text.contains(QString::fromUtf8("PUNKTY NAWIĄZANIA")));  // no points
+    const std::string epoch1 = sampleProject() + "/epoka1.wyr", epoch2 = sampleProject() + "/epoka2.wyr";
+    saveAs = epoch1;
+    ASSERT_NO_FATAL_FAILURE(saveTask(w));
+
+    // The second epoch: 5002 measured 8 mm higher from P1.
+    QAbstractItemModel* dh = w.Grid(PageHeightDiffs)->model();
+    ASSERT_EQ(dh->data(dh->index(1, 2)).toString(), "5002");
+    ASSERT_TRUE(dh->setData(dh->index(1, 3), "-0.422", Qt::EditRole));
+    w.MenuItem2->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(e.Stop);
+    std::map<std::string, double> second;
+    for (const TAdjHeight& h : e.Heights)
+        if (Present(h.HAdj)) second[h.Number] = h.HAdj;
+    saveAs = epoch2;
+    ASSERT_NO_FATAL_FAILURE(saveTask(w));
+
+    // "Sieć niw." > "Przemieszczenia": both epochs chosen, the report filed.
+    const int reportsBefore = filedReports("PRZEMIESZCZENIA");
+    onDialog<Twyr_przefrm>([this, epoch1, epoch2, &first, &second](Twyr_przefrm& d) {
+        saveAs = epoch1;
+        d.BaseButton->click();
+        saveAs = epoch2;
+        d.CurrentButton->click();
+        EXPECT_EQ(d.BaseField->text(), "epoka1");
+        ASSERT_EQ(d.Rows().size(), 2u);  // the bench mark is not compared
+        for (const kavro::adjust::DisplacementRow& r : d.Rows())
+            EXPECT_NEAR(r.Displacement, second[r.Number] - first[r.Number], 1e-9) << r.Number;
+        EXPECT_EQ(d.Grid->rowCount(), 2);
+        d.Report->click();
+        d.Close->click();
+    });
+    w.Przemieszczenia1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(filedReports("PRZEMIESZCZENIA"), reportsBefore + 1);
+    expectNoErrorOrWarning();
+}
+
+}  // namespace adjustform_test

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "compute/tachymetry/tachydrag.h"
 #include "platform/testsupport/temp_folder.h"
 #include "platform/ui/ui.h"
 
@@ -204,6 +205,42 @@ TEST_F(AdjustFrameTest, SaveWritesTheTaskWithItsBackupAndOpenReadsIt) {
     g.OpenTaskFile("");
     EXPECT_EQ(g.TaskFileName, "");
     EXPECT_EQ(g.Engine.Points[3].Y, 1000);
+}
+
+
+// The commands around the runs without a work table: the store stores
+// nothing and keeps the numbers; a cancelled error dialog writes nothing;
+// drops outside the directions and distances change nothing.
+TEST_F(AdjustFrameTest, CommandsAroundTheRunsWithoutAWorkTable) {
+    benning();
+    f.AdjustHorizontalCommand();
+    ASSERT_FALSE(f.Engine.Stop);
+    f.Modified = false;
+    EXPECT_EQ(f.StoreAdjustedCommand(true), 0);
+    EXPECT_EQ(f.Engine.Points[2].Number, "3");
+    EXPECT_FALSE(f.Modified);
+
+    EXPECT_EQ(f.FillErrorsCommand(0, ErrDirections), 0);
+    EXPECT_EQ(f.Engine.Directions[0].M, 0.001);
+    SharedAdjustSettings().Errors.OnlyWhereEmpty[ErrDirections] = false;
+    EXPECT_EQ(f.FillErrorsCommand(1, ErrDirections), 7);
+    EXPECT_EQ(f.Engine.Directions[0].M, 0.0001);
+    EXPECT_TRUE(f.Modified);
+
+    f.Modified = false;
+    kavro::tachy::TachyDrag drag;
+    drag.Station = "S";
+    drag.Row.Number = "T";
+    drag.Row.Direction = 10;
+    EXPECT_FALSE(f.DropObservation(PageAngles, 0, drag));
+    EXPECT_FALSE(f.DropObservation(PageDirections, kDirectionRows, drag));
+    EXPECT_FALSE(f.Modified);
+    // Without a clipboard nothing is pasted.
+    f.CurrentPage = PagePoints;
+    EXPECT_EQ(f.PasteClipboardCommand(), 0);
+    // A sketch without points writes nothing.
+    AdjustFrame empty;
+    EXPECT_FALSE(empty.NetworkSketchCommand());
 }
 
 }  // namespace
