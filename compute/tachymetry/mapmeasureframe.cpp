@@ -354,6 +354,16 @@ void MapMeasureFrame::ResetAll() {
     CursorColumn = 0;
 }
 
+void MapMeasureFrame::mapsDraw(std::int32_t id, char kind) {
+    if (DrawOnMaps && id > 0) DrawOnMaps(id, kind);
+    else mapsStale_ = true;
+}
+
+void MapMeasureFrame::mapsDone() {
+    if (mapsStale_ && RedrawMap) RedrawMap();
+    mapsStale_ = false;
+}
+
 void MapMeasureFrame::storeRows(int page, const std::vector<int>& list, bool keepHeights, bool unnumbered) {
     if (!WorkTable()) return;
     std::vector<PointRecord>& rows = Rows(page);
@@ -370,12 +380,14 @@ void MapMeasureFrame::storeRows(int page, const std::vector<int>& list, bool kee
         if (unnumbered && !hadNumber && page == kPageProjection && i == 5 && !StoreUnnumberedProjection) continue;
         MutableStore().StoreUnnumberedPoints = unnumbered || Env.Options.StorePointsWithoutNumber;
         std::string number;
-        if (StorePointRow(copy, number) && (!unnumbered || hadNumber)) row.number = number;
+        if (!StorePointRow(copy, number)) continue;
+        if (!unnumbered || hadNumber) row.number = number;
+        mapsDraw(WorkTable()->LastPointId, 'p');
     }
     MutableStore().StoreUnnumberedPoints = false;
     EndStore();
     Env.Options.WorkTableName = saved;
-    if (RedrawMap) RedrawMap();
+    mapsDone();
 }
 
 void MapMeasureFrame::computeDistance() {
@@ -473,12 +485,13 @@ void MapMeasureFrame::computeAngle() {
             if (o.field("Edytowalna").asBool()) layer = static_cast<std::int32_t>(o.field("Nr").asInteger());
     }
     try {
-        kavro::edits::InsertText(t, AngleText(a.Angle), Env.Options.MapFontName, vertex.X, vertex.Y, 2.0,
-                                 a.TextAngle, layer, 0, 0, true, "n");
+        mapsDraw(kavro::edits::InsertText(t, AngleText(a.Angle), Env.Options.MapFontName, vertex.X, vertex.Y, 2.0,
+                                          a.TextAngle, layer, 0, 0, true, "n"),
+                 'n');
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());
     }
-    if (RedrawMap) RedrawMap();
+    mapsDone();
 }
 
 void MapMeasureFrame::computeIntersection() {
@@ -569,12 +582,16 @@ void MapMeasureFrame::computeOffsetLine() {
         vertices.push_back(d);
     }
     try {
-        LastObject = kavro::edits::StorePolyline(*WorkTable(), line->Kind, objectLayer(), vertices, {}).IdO;
+        const kavro::edits::StoredDrawing d = kavro::edits::StorePolyline(*WorkTable(), line->Kind, objectLayer(),
+                                                                         vertices, {});
+        LastObject = d.IdO;
+        for (std::int32_t id : d.NewPoints) mapsDraw(id, 'p');
+        mapsDraw(d.IdO, line->Kind);
     } catch (const std::exception& e) {
         LastObject = 0;
         kavro::ui::showError(e.what());
     }
-    if (RedrawMap) RedrawMap();
+    mapsDone();
 }
 
 std::string MapMeasureFrame::DivisionLengthCaption() const {
@@ -640,15 +657,16 @@ void MapMeasureFrame::computeDivision() {
     }
     if (DivisionSegments) chain.push_back(endVertex(r[static_cast<std::size_t>(n)]));
     try {
-        kavro::edits::StoreDivision(*t, objectLayer(), chain, DivisionSegments, {});
+        const kavro::edits::StoredDivision d = kavro::edits::StoreDivision(*t, objectLayer(), chain, DivisionSegments, {});
+        for (std::int32_t id : d.PointIds) mapsDraw(id, 'p');
+        for (std::int32_t id : d.Objects) mapsDraw(id, 'o');
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());
-        if (RedrawMap) RedrawMap();
         return;
     }
     if (AutoNumber > 0) AutoNumber = next;
     LastDivisionPoints = static_cast<int>(at.size());
-    if (RedrawMap) RedrawMap();
+    mapsDone();
 }
 
 void MapMeasureFrame::Fresh() {
@@ -1098,10 +1116,13 @@ std::string MapMeasureFrame::TakeInstrumentLine(const std::string& raw) {
             BeginStore();
             MutableStore().SkipNumberCheck = true;
             std::string number;
-            if (StorePointRow(line.Point, number)) ++StoredFromInstrument;
+            if (StorePointRow(line.Point, number)) {
+                ++StoredFromInstrument;
+                mapsDraw(WorkTable()->LastPointId, 'p');
+            }
             EndStore();
             Env.Options.WorkTableName = saved;
-            if (RedrawMap) RedrawMap();
+            mapsDone();
         }
         break;
     case InstrumentLineKind::TargetHeight:

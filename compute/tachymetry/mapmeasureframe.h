@@ -123,7 +123,10 @@ public:
     bool HasReport() const;
     bool PrintResults();
     bool FileReport();
-    // Redraws the maps of the table after a store.
+    // The open maps of the table: one element drawn ("p" a point, "n" a
+    // text, "o" / "z" an object), or, where that is not given, the whole
+    // map redrawn after a store.
+    std::function<void(std::int32_t id, char kind)> DrawOnMaps;
     std::function<void()> RedrawMap;
     // The caption asked for (the window shows it).
     std::function<void(const std::string&)> OnCaption;
@@ -170,12 +173,15 @@ private:
     std::int32_t objectLayer() const;
     kavro::geometry::GeometryOptions geometry() const;
     bool writeReportFile();
+    void mapsDraw(std::int32_t id, char kind);
+    void mapsDone();
 
     std::array<std::vector<PointRecord>, kMeasurePages> rows_;
     std::array<PointRecord, 5> polarLogged_{}, offsetLogged_{};
     bool polarLogUsed_ = false, offsetLogUsed_ = false;
     bool logCopyFailed_ = false;
     std::string tableName_;
+    bool mapsStale_ = false;
 };
 
 }  // namespace kavro::tachy

@@ -1,10 +1,18 @@
 #include "shell/mainwindow/measureform.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include "devices/serial/serialport.h"
+#include "map/control/mapcontroller.h"
+#include "map/interact/elementpainter.h"
+#include "map/window/Tmapa.h"
 #include "map/window/Tpomiary_frm.h"
+#include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
+#include "shell/mainwindow/mapform.h"
 
 namespace kavro::mainwindow {
 
@@ -13,6 +21,23 @@ namespace {
 QPointer<Tpomiary_frm>& measureWindowHolder() {
     static QPointer<Tpomiary_frm> window;
     return window;
+}
+
+// The element drawn on every open map of the table.
+void drawOnMapsOf(const std::string& table, std::int32_t id, char kind) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TMainForm*>(top);
+        if (!main) continue;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+            auto* map = qobject_cast<TMapForm*>(sub->widget());
+            if (!map || map->ModuleKind != 0 || map->TableName() != table || !map->Content()) continue;
+            kavro::mapwindow::MapController& c = map->Content()->Controller();
+            kavro::interact::PaintContext paint{&c.Renderer(), &c.Table(), c.ViewRect(),
+                                                c.Renderer().BackgroundColour == 0};
+            kavro::interact::DrawElement(paint, id, kind);
+            if (map->Content()->Im()) map->Content()->Im()->update();
+        }
+    }
 }
 
 }  // namespace
@@ -25,6 +50,7 @@ Tpomiary_frm* ShowMapMeasureWindow(QWidget* owner) {
         w = new Tpomiary_frm(CalcEnvironmentNow(), kavro::devices::ListSerialDevices(), owner);
         kavro::tachy::MapMeasureFrame& c = w->Controller();
         c.RedrawMap = [&c] { RedrawMapsOf(c.TableName()); };
+        c.DrawOnMaps = [&c](std::int32_t id, char kind) { drawOnMapsOf(c.TableName(), id, kind); };
     }
     w->show();
     w->raise();
