@@ -237,9 +237,6 @@ public:
     std::string ProjectDir() const;
 
 protected:
-    // The switches of the frame's store session, for a caller that sets them
-    // around its stores (points without a number, no number check).
-    PointStoreSession& MutableStore() { return store_; }
     // The sketch of "Drukuj rysunek" into the open report; nothing when the
     // item is off. `computeFirst` runs the sketch command (compute without the
     // report question, then the sketch files); otherwise the sketch files are

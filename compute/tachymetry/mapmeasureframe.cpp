@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/edits/drawedits.h"
+#include "core/edits/divisionedits.h"
 #include "core/edits/maptexts.h"
 #include "core/reports/markup.h"
 #include "core/reports/register.h"
@@ -354,6 +354,21 @@ void MapMeasureFrame::ResetAll() {
     CursorColumn = 0;
 }
 
+void MapMeasureFrame::beginPoints() { BeginPointStore(points_); }
+
+bool MapMeasureFrame::storePoint(const PointRecord& point, std::string& number) {
+    Ttabele* t = WorkTable();
+    if (!t || points_.StoreAborted) return false;
+    points_.Hooks = Env.MapHooks;
+    StorePoint(points_, point, BaseTable(), t);
+    number = points_.LastStoredNumber;
+    return true;
+}
+
+void MapMeasureFrame::endPoints() {
+    if (Ttabele* t = WorkTable()) EndPointStore(points_, t);
+}
+
 void MapMeasureFrame::mapsDraw(std::int32_t id, char kind) {
     if (DrawOnMaps && id > 0) DrawOnMaps(id, kind);
     else mapsStale_ = true;
@@ -369,23 +384,23 @@ void MapMeasureFrame::storeRows(int page, const std::vector<int>& list, bool kee
     std::vector<PointRecord>& rows = Rows(page);
     const std::string saved = Env.Options.WorkTableName;
     Env.Options.WorkTableName = tableName_;
-    BeginStore();
+    beginPoints();
     for (int i : list) {
         PointRecord& row = rows[static_cast<std::size_t>(i)];
         PointRecord copy = row;
         if (!keepHeights) copy.H = kMeasureNoValue;
-        if (Store().StoreAborted) break;
+        if (points_.StoreAborted) break;
         if (copy.X >= kMeasureNoValue || copy.Y >= kMeasureNoValue) continue;
         const bool hadNumber = !row.number.empty();
         if (unnumbered && !hadNumber && page == kPageProjection && i == 5 && !StoreUnnumberedProjection) continue;
-        MutableStore().StoreUnnumberedPoints = unnumbered || Env.Options.StorePointsWithoutNumber;
+        points_.StoreUnnumberedPoints = unnumbered || Env.Options.StorePointsWithoutNumber;
         std::string number;
-        if (!StorePointRow(copy, number)) continue;
+        if (!storePoint(copy, number)) continue;
         if (!unnumbered || hadNumber) row.number = number;
         mapsDraw(WorkTable()->LastPointId, 'p');
     }
-    MutableStore().StoreUnnumberedPoints = false;
-    EndStore();
+    points_.StoreUnnumberedPoints = false;
+    endPoints();
     Env.Options.WorkTableName = saved;
     mapsDone();
 }
@@ -1113,14 +1128,14 @@ std::string MapMeasureFrame::TakeInstrumentLine(const std::string& raw) {
         if (line.Storable && WorkTable()) {
             const std::string saved = Env.Options.WorkTableName;
             Env.Options.WorkTableName = tableName_;
-            BeginStore();
-            MutableStore().SkipNumberCheck = true;
+            beginPoints();
+            points_.SkipNumberCheck = true;
             std::string number;
-            if (StorePointRow(line.Point, number)) {
+            if (storePoint(line.Point, number)) {
                 ++StoredFromInstrument;
                 mapsDraw(WorkTable()->LastPointId, 'p');
             }
-            EndStore();
+            endPoints();
             Env.Options.WorkTableName = saved;
             mapsDone();
         }

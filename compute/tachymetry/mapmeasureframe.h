@@ -173,6 +173,11 @@ private:
     std::int32_t objectLayer() const;
     kavro::geometry::GeometryOptions geometry() const;
     bool writeReportFile();
+    // The pages' point stores: a session of their own, for the switches
+    // they set (points without a number, no number check).
+    void beginPoints();
+    bool storePoint(const PointRecord& point, std::string& number);
+    void endPoints();
     void mapsDraw(std::int32_t id, char kind);
     void mapsDone();
 
@@ -182,6 +187,7 @@ private:
     bool logCopyFailed_ = false;
     std::string tableName_;
     bool mapsStale_ = false;
+    PointStoreSession points_;
 };
 
 }  // namespace kavro::tachy

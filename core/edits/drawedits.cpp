@@ -1,4 +1,5 @@
 #include "core/edits/drawedits.h"
+#include "core/edits/divisionedits.h"
 
 #include <algorithm>
 #include <utility>

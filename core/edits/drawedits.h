@@ -69,18 +69,6 @@ StoredDrawing StoreCircle(Ttabele& table, std::int32_t layer, const DrawnVertex*
 StoredDrawing StoreArc(Ttabele& table, std::int32_t layer, std::span<const DrawnVertex, 3> vertices,
                        const DrawingStyle& style);
 
-// A divided line in one transaction: every vertex of `chain` without a
-// point (Id_p 0) gets one (numbered, or a helper point for an empty number),
-// and with `segments` each two neighbours of the chain are joined by a
-// two-point object of kind 'o' on `layer`. The chain's Id_p and the new
-// objects come back.
-struct StoredDivision {
-    std::vector<std::int32_t> PointIds;
-    std::vector<std::int32_t> Objects;
-};
-StoredDivision StoreDivision(Ttabele& table, std::int32_t layer, std::span<const DrawnVertex> chain, bool segments,
-                             const DrawingStyle& style);
-
 // New points, each in the layer of its code; returns their Id_p.
 std::vector<std::int32_t> StoreDrawnPoints(Ttabele& table, std::span<const DrawnVertex> points);
 

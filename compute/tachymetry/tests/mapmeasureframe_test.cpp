@@ -267,3 +267,47 @@ TEST_F(MapMeasureFrameTest, InstrumentLinesStorePointsAndStationRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapMeasureCaptionsTest, CellHintsAndThePageSelector) {
+    struct Case {
+        int page, column, row;
+        bool linear, lpc;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {0, 2, 1, true, true, "Wsp X punktu początkowego"},
+        {0, 0, 2, true, true, "Numer punktu końcowego"},
+        {1, 4, 3, true, true, "Kierunek 2 pkt nawiązania"},
+        {2, 4, 1, true, true, "Przeniesiony pkt początkowy"},
+        {2, 4, 2, true, true, "Długość pomierzona"},
+        {3, 4, 1, true, true, ""},
+        {3, 0, 5, true, true, "Nr punktu obliczanego"},
+        {4, 1, 7, true, true, "Numer punktu na obwodzie"},
+        {5, 0, 2, true, false, "Nr pkt centr. (wierzchołka)"},
+        {5, 0, 3, true, false, "Nr pkt na prawym ramieniu"},
+        {6, 4, 1, false, true, "Kąt na lewym punkcie"},
+        {6, 4, 2, true, true, "Bok prawy"},
+        {7, 3, 1, true, true, "Miara bieżąca"},
+        {8, 0, 3, true, true, ""},
+        {8, 2, 5, true, true, "Wsp X pkt zrzutowanego na prostą"},
+        {9, 0, 0, true, true, "Numer linii"},
+        {10, 0, 0, true, true, ""},
+        {11, 0, 0, true, true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeasureCellHint(c.page, c.column, c.row, c.linear, c.lpc), c.hint) << c.page << "," << c.column;
+    // Item = page for pages 0 to 6, page - 1 from 8 on; page 7 has none.
+    for (int page = 0; page < kMeasurePages; ++page) {
+        if (page == kPageFit) {
+            EXPECT_EQ(MeasureItemOfPage(page), -1);
+            continue;
+        }
+        EXPECT_EQ(MeasurePageOfItem(MeasureItemOfPage(page)), page);
+    }
+    EXPECT_STREQ(MeasurePageItem(kPageDivision), "Podział odcinka");
+    EXPECT_EQ(MeasurePageRows(kPageOffsetLine), 1019);
+}
+
+}  // namespace
