@@ -73,6 +73,19 @@ QStringList measureHeads(int page) {
     }
 }
 
+// The computed cells (from X on) and the spacer row of the projection page
+// take no typing; the station's and the odd rows' fifth cells have no value.
+bool measureCellLocked(int page, int row, int column) {
+    const bool computedRow = (page == kPagePolar && row == 4) || (page == kPageOffsets && row == 3) ||
+                             (page == kPageIntersection && row == 3) || (page == kPageLines && row == 5) ||
+                             (page == kPageProjection && row == 5);
+    if (computedRow && column >= 2) return true;
+    if (page == kPageProjection && row == 3) return true;
+    if (page == kPagePolar && row == 1 && column == 4) return true;
+    if (page == kPageLines && column == 4 && row % 2 == 1) return true;
+    return false;
+}
+
 double measureNumber(const QLineEdit* e) {
     QString t = e->text().trimmed();
     t.replace(',', '.');
@@ -610,7 +623,13 @@ void Tpomiary_frm::RefreshPage() {
                 default: break;
                 }
                 QTableWidgetItem* item = grid->item(i - 1, c);
-                if (!item) grid->setItem(i - 1, c, item = new QTableWidgetItem);
+                if (!item) {
+                    grid->setItem(i - 1, c, item = new QTableWidgetItem);
+                    if (measureCellLocked(page, i, c)) {
+                        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                        item->setBackground(grid->palette().button());
+                    }
+                }
                 if (item->text() != t) item->setText(t);
             }
         }

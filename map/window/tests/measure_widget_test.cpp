@@ -108,6 +108,10 @@ TEST_F(MeasureWindowTest, DistancesPolarPointAndAreaFromPicks) {
     window_->grids[1]->item(1, 4)->setText("0");
     window_->grids[1]->item(2, 4)->setText("100");
     window_->grids[1]->item(3, 0)->setText("701");
+    // The computed point's coordinates and the station's direction cell take no typing.
+    EXPECT_FALSE(window_->grids[1]->item(3, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(window_->grids[1]->item(0, 4)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(window_->grids[1]->item(3, 0)->flags() & Qt::ItemIsEditable);
     type(window_->kierunek_inp, "50");
     type(window_->Odl_inp, "10");
     const int before = redraws_;
