@@ -709,6 +709,26 @@ void MapMeasureFrame::Compute() {
     if (ActivePage == kPageFit && Fit.Computed) ActivePage = kPageOffsets;
 }
 
+void MapMeasureFrame::CheckOffsetLine(bool lengthToRow3) {
+    std::vector<PointRecord>& r = Rows(kPageOffsets);
+    if (!measureXY(r[1]) || !measureXY(r[2])) return;
+    g::OrthogonalResult res;
+    PointRecord out;
+    g::OrthogonalOffsets(geometry(), r[1], r[2], true, r[2].H <= 1e13 ? r[2].H : g::NoValue, 0, 0, g::NoValue, out,
+                         res);
+    RealDeviation = r[2].H <= 1e13 && r[2].H != 0 ? res.Difference : 0;
+    AllowedDeviation = res.Allowed;
+    if (lengthToRow3) {
+        const double d = std::hypot(r[1].X - r[2].X, r[1].Y - r[2].Y);
+        if (d < 1e13) r[3].H = d;
+    }
+}
+
+void MapMeasureFrame::RepeatBaseLine() {
+    std::vector<PointRecord>& r = Rows(kPageLines);
+    for (int i = 3; i <= 5; ++i) r[static_cast<std::size_t>(i)] = PointRecord{};
+}
+
 // ---- logs
 
 void MapMeasureFrame::WritePolarLog() {

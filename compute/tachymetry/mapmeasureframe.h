@@ -117,6 +117,12 @@ public:
     void Fresh();
     // "Oblicz": fresh, then page 0 stores its rows; page 7 shows page 2.
     void Compute();
+    // Page 2 while its cells change: the measured length against the one
+    // from coordinates (RealDeviation, AllowedDeviation); with `lengthToRow3`
+    // the plane length into row 3's fifth cell.
+    void CheckOffsetLine(bool lengthToRow3);
+    // Page 3's "Powtórz prostą podstawową": line 2 and the crossing emptied.
+    void RepeatBaseLine();
     // "Drukuj wyniki" / "Raport" of the active page. False when there is
     // no report (page 10 and the pages without a writer) or it could not be
     // written; nothing is then filed or shown.

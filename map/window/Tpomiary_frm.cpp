@@ -225,6 +225,10 @@ QWidget* Tpomiary_frm::makeGridPage(int page) {
         if (filling_ || page != frame_.ActivePage) return;
         frame_.CursorRow = row + 1;
         frame_.CursorColumn = column;
+        if (page == kPageOffsets) {
+            frame_.CheckOffsetLine(row + 1 == 2 && column > 3);
+            RefreshPage();
+        }
         updateCaption();
     });
     auto* form = new QGridLayout;
@@ -245,17 +249,27 @@ QWidget* Tpomiary_frm::makeGridPage(int page) {
         odl = panel("odl", 0, 3);
         label("Suma odl.:", 1, 0);
         odl_narast = panel("odl_narast", 1, 1);
+        zeruj_odl = new QPushButton("Zeruj", w);
+        zeruj_odl->setObjectName("zeruj_odl");
+        form->addWidget(zeruj_odl, 1, 2);
+        connect(zeruj_odl, &QPushButton::clicked, this, [this] {
+            frame_.DistanceSum = 0;
+            RefreshPage();
+        });
         break;
     case kPagePolar:
         label("Kier.:", 0, 0);
         form->addWidget(kierunek_inp = measureInput("kierunek_inp", w), 0, 1);
         label("Odl.:", 0, 2);
         form->addWidget(Odl_inp = measureInput("Odl_inp", w), 0, 3);
-        label("K. z.:", 1, 0);
+        Label7 = new QLabel("K.z.:", w);
+        Label7->setObjectName("Label7");
+        form->addWidget(Label7, 1, 0);
         form->addWidget(zenit = measureInput("zenit", w), 1, 1);
         dh = new QCheckBox("Dh", w);
         dh->setObjectName("dh");
         form->addWidget(dh, 1, 2);
+        connect(dh, &QCheckBox::toggled, this, [this](bool on) { Label7->setText(on ? "Dh:" : "K.z.:"); });
         break;
     case kPageOffsets:
         label("Bieżąca:", 0, 0);
@@ -266,6 +280,19 @@ QWidget* Tpomiary_frm::makeGridPage(int page) {
         dl_obl = panel("dl_obl", 1, 1);
         label("Max.:", 1, 2);
         odch_maks = panel("odch_maks", 1, 3);
+        SpeedButton1 = new QPushButton("Wyznaczenie prostej z punktów na domiarze", w);
+        SpeedButton1->setObjectName("SpeedButton1");
+        form->addWidget(SpeedButton1, 2, 0, 1, 4);
+        connect(SpeedButton1, &QPushButton::clicked, this, [this] { ShowPage(kPageFit); });
+        break;
+    case kPageLines:
+        SpeedButton5 = new QPushButton("Powtórz prostą podstawową", w);
+        SpeedButton5->setObjectName("SpeedButton5");
+        form->addWidget(SpeedButton5, 0, 0);
+        connect(SpeedButton5, &QPushButton::clicked, this, [this] {
+            frame_.RepeatBaseLine();
+            RefreshPage();
+        });
         break;
     case kPageArea:
         label("Nr =", 0, 0);
@@ -569,6 +596,7 @@ void Tpomiary_frm::cellEdited(int page, int row, int column) {
         break;
     default: break;
     }
+    if (page == kPageOffsets) frame_.CheckOffsetLine(false);
     RefreshPage();
 }
 

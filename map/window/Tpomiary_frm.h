@@ -55,6 +55,10 @@ public:
     QCheckBox* dh = nullptr;
     QLineEdit *bie_inp = nullptr, *dom_inp = nullptr;
     QLabel *dl_obl = nullptr, *odch_maks = nullptr;
+    QPushButton* SpeedButton1 = nullptr;  // page 2: the line from points on offsets (page 7)
+    QPushButton* SpeedButton5 = nullptr;  // page 3: "Powtórz prostą podstawową"
+    QPushButton* zeruj_odl = nullptr;     // page 0: "Zeruj"
+    QLabel* Label7 = nullptr;             // page 1: "K. z.:" or "Dh:"
     QLineEdit* nr_pow = nullptr;
     QLabel* Panel1 = nullptr;
     QRadioButton *lpc = nullptr, *lcp = nullptr;

@@ -202,3 +202,36 @@ TEST_F(MeasureWindowTest, InstrumentLinesOverASerialLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeasureWindowTest, OffsetPageChecksTheMeasuredLengthAndReachesTheFittedLine) {
+    open();
+    choose(kPageOffsets);
+    pick("A");
+    pick("C");  // 40 m from A
+    QTableWidget* g = window_->grids[kPageOffsets];
+    g->item(1, 4)->setText("40.50");
+    EXPECT_EQ(window_->dl_obl->text(), "0.500");
+    EXPECT_FALSE(window_->dl_obl->styleSheet().isEmpty());  // beyond the allowed deviation: red
+    g->item(1, 4)->setText("40.01");
+    EXPECT_EQ(window_->dl_obl->text(), "0.010");
+    EXPECT_TRUE(window_->dl_obl->styleSheet().isEmpty());
+    // Leaving the length cell puts the length from coordinates into row 3.
+    g->setCurrentCell(1, 4);
+    g->setCurrentCell(1, 3);
+    g->setCurrentCell(1, 4);
+    EXPECT_DOUBLE_EQ(window_->Controller().Rows(kPageOffsets)[3].H, 40);
+    // The fitted line's page is reached from here and hands its line back.
+    QTest::mouseClick(window_->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(window_->ActivePage(), kPageFit);
+    choose(kPageLines);
+    pick("A");
+    pick("B");
+    pick("C");
+    QTest::mouseClick(window_->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(window_->grids[kPageLines]->item(0, 0)->text(), "A");
+    EXPECT_TRUE(window_->grids[kPageLines]->item(2, 0)->text().isEmpty());
+}
+
+}  // namespace
