@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +179,9 @@ Tpomiary_frm::Tpomiary_frm(kavro::calc::CalcEnvironment env, std::vector<std::st
         pick(cb_stop, "stop", 0);
         pick(cb_dane, "dane", 2);
     }
+    for (QObject* o : std::initializer_list<QObject*>{grids[kPagePolar], grids[kPageOffsets], kierunek_inp, Odl_inp,
+                                                        zenit, bie_inp, dom_inp})
+        o->installEventFilter(this);
     if (start < 0 || start >= selector->count()) start = 0;
     ShowPage(MeasurePageOfItem(start));
     resize(460, 360);
@@ -199,6 +203,32 @@ void Tpomiary_frm::writeSettings() {
     ini.WriteInteger("upomiary", "parz", cb_parz->currentIndex());
     ini.WriteInteger("upomiary", "stop", cb_stop->currentIndex());
     ini.WriteInteger("upomiary", "dane", cb_dane->currentIndex());
+}
+
+bool Tpomiary_frm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    auto focus = [](QWidget* w) {
+        w->setFocus();
+        return true;
+    };
+    for (const auto& [page, input] : {std::pair{kPagePolar, kierunek_inp}, std::pair{kPageOffsets, bie_inp}}) {
+        QTableWidget* g = grids[static_cast<std::size_t>(page)];
+        if (watched != g) continue;
+        // From the computed row: Enter in the code column, or Down, goes to the inputs.
+        const int computed = page == kPagePolar ? 3 : 2;
+        if (g->currentRow() == computed && ((enter && g->currentColumn() == 1) || key == Qt::Key_Down))
+            return focus(input);
+        return false;
+    }
+    if (watched == kierunek_inp && enter) return focus(Odl_inp);
+    if (watched == Odl_inp && enter) return focus(zenit);
+    if ((watched == Odl_inp || watched == zenit) && key == Qt::Key_Up) return focus(grids[kPagePolar]);
+    if (watched == bie_inp && enter) return focus(dom_inp);
+    if (watched == bie_inp && key == Qt::Key_Up) return focus(grids[kPageOffsets]);
+    if (watched == dom_inp && key == Qt::Key_Up) return focus(bie_inp);
+    return false;
 }
 
 void Tpomiary_frm::closeEvent(QCloseEvent* e) {

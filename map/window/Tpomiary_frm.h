@@ -86,6 +86,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The keyboard moves between the grids of pages 1 and 2 and their inputs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeGridPage(int page);

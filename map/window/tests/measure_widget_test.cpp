@@ -222,6 +222,14 @@ TEST_F(MeasureWindowTest, OffsetPageChecksTheMeasuredLengthAndReachesTheFittedLi
     g->setCurrentCell(1, 3);
     g->setCurrentCell(1, 4);
     EXPECT_DOUBLE_EQ(window_->Controller().Rows(kPageOffsets)[3].H, 40);
+    // Enter moves from the running measure to the offset, Up back to it.
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
+    window_->bie_inp->setFocus();
+    QTest::keyClick(window_->bie_inp, Qt::Key_Return);
+    EXPECT_TRUE(window_->dom_inp->hasFocus());
+    QTest::keyClick(window_->dom_inp, Qt::Key_Up);
+    EXPECT_TRUE(window_->bie_inp->hasFocus());
     // The fitted line's page is reached from here and hands its line back.
     QTest::mouseClick(window_->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(window_->ActivePage(), kPageFit);
