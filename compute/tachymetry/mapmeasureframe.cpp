@@ -724,6 +724,50 @@ void MapMeasureFrame::CheckOffsetLine(bool lengthToRow3) {
     }
 }
 
+bool MapMeasureFrame::LoadMapObject(std::int32_t idO, char kind) {
+    if ((ActivePage != kPageOffsetLine && ActivePage != kPageDivision) || (kind != 'o' && kind != 'z')) return false;
+    Ttabele* t = WorkTable();
+    if (!t || !t->O.isOpen()) return false;
+    std::int32_t first = 0;
+    {
+        kavro::db::Table o = t->O.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!o.findRowId(idO)) return false;
+        if (o.field("Typ").asString() != std::string(1, kind)) return false;
+        first = static_cast<std::int32_t>(o.field("Id").asInteger());
+    }
+    try {
+        if (!t->LoadObject(idO, first, kind)) return false;
+    } catch (const std::exception&) {
+        kavro::ui::showWarning(kObjectTooLong);
+        return false;
+    }
+    const int n = t->VertexCount;
+    const int capacity = MeasurePageRows(ActivePage);
+    if (n + (kind == 'z' ? 1 : 0) > capacity) {
+        kavro::ui::showWarning(kObjectTooLong);
+        return false;
+    }
+    std::vector<VertexEntry> vertices(t->Vertices.begin(), t->Vertices.begin() + n);
+    ResetPage(ActivePage);
+    std::vector<PointRecord>& rows = Rows(ActivePage);
+    kavro::db::Table p = t->Points.openAnother(kavro::db::OpenMode::ReadOnly);
+    for (int k = 0; k < n; ++k) {
+        const VertexEntry& v = vertices[static_cast<std::size_t>(k)];
+        PointRecord& r = rows[static_cast<std::size_t>(k + 1)];
+        r.X = v.X;
+        r.Y = v.Y;
+        if (v.PointId > 0 && p.isOpen() && p.findRowId(v.PointId)) {
+            r.number = p.field("Numer").asString().substr(0, PointRecord::NumberLength);
+            if (!p.field("Kod").isNull())
+                r.code = t->GetCodeText(static_cast<std::int32_t>(p.field("Kod").asInteger()))
+                             .substr(0, PointRecord::CodeLength);
+            if (ActivePage == kPageDivision && !p.field("h").isNull()) r.H = p.field("h").asFloat();
+        }
+    }
+    if (kind == 'z') rows[static_cast<std::size_t>(n + 1)] = rows[1];
+    return true;
+}
+
 void MapMeasureFrame::RepeatBaseLine() {
     std::vector<PointRecord>& r = Rows(kPageLines);
     for (int i = 3; i <= 5; ++i) r[static_cast<std::size_t>(i)] = PointRecord{};

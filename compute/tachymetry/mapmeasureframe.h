@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,7 @@ inline constexpr const char* kMeasureCaption = "Pomiary i obliczenia na mapie";
 inline constexpr const char* kNoDiskRoom = "Za mało miejsca na dysku dla prawidłowej pracy programu";
 inline constexpr const char* kReportFailed = "Nie można zapisać raportu";
 inline constexpr const char* kNumberTaken = "Punkt o numerze %s jest już w tabeli";
+inline constexpr const char* kObjectTooLong = "Obiekt ma więcej wierzchołków niż mieści tabela";
 
 class MapMeasureFrame : public kavro::calc::CalcFrame {
 public:
@@ -121,6 +124,12 @@ public:
     // from coordinates (RealDeviation, AllowedDeviation); with `lengthToRow3`
     // the plane length into row 3's fifth cell.
     void CheckOffsetLine(bool lengthToRow3);
+    // "Wczytaj zaznaczony obiekt z mapy" of pages 9 and 11: the vertices of
+    // the map object `idO` of kind `kind` into the active page's rows (a
+    // ring closed on its first vertex). Only lines ('o') and rings ('z'); an
+    // object longer than the grid is refused with kObjectTooLong and the
+    // page left as it was.
+    bool LoadMapObject(std::int32_t idO, char kind);
     // Page 3's "Powtórz prostą podstawową": line 2 and the crossing emptied.
     void RepeatBaseLine();
     // "Drukuj wyniki" / "Raport" of the active page. False when there is
@@ -134,6 +143,9 @@ public:
     // map redrawn after a store.
     std::function<void(std::int32_t id, char kind)> DrawOnMaps;
     std::function<void()> RedrawMap;
+    // The object selected on an open map of the table (Id_o and kind), for
+    // "Wczytaj zaznaczony obiekt z mapy"; none: nothing is read.
+    std::function<std::optional<std::pair<std::int32_t, char>>()> SelectedMapObject;
     // The caption asked for (the window shows it).
     std::function<void(const std::string&)> OnCaption;
 

@@ -374,6 +374,22 @@ QWidget* Tpomiary_frm::makeGridPage(int page) {
         label("Odsunięcie:", 0, 0);
         form->addWidget(przes = measureInput("przes", w), 0, 1);
         break;
+    default: break;
+    }
+    if (page == kPageOffsetLine || page == kPageDivision) {
+        auto* read = new QPushButton("Wczytaj", w);
+        read->setObjectName(page == kPageOffsetLine ? "SpeedButton3" : "Sb_read");
+        read->setToolTip("Wczytaj zaznaczony obiekt z mapy");
+        form->addWidget(read, 4, 3);
+        connect(read, &QPushButton::clicked, this, [this] {
+            if (!frame_.SelectedMapObject) return;
+            const auto selected = frame_.SelectedMapObject();
+            if (!selected) return;
+            if (frame_.LoadMapObject(selected->first, selected->second)) RefreshPage();
+            updateCaption();
+        });
+    }
+    switch (page) {
     case kPageDivision:
         rb_odc1 = new QRadioButton("podział na ", w);
         rb_odc1->setObjectName("rb_odc1");

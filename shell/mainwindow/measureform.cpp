@@ -8,6 +8,7 @@
 #include "devices/serial/serialport.h"
 #include "map/control/mapcontroller.h"
 #include "map/interact/elementpainter.h"
+#include "map/interact/selection.h"
 #include "map/window/Tmapa.h"
 #include "map/window/Tpomiary_frm.h"
 #include "shell/mainwindow/TMainForm.h"
@@ -40,6 +41,22 @@ void drawOnMapsOf(const std::string& table, std::int32_t id, char kind) {
     }
 }
 
+// The object selected on an open map of the table, the last map first.
+std::optional<std::pair<std::int32_t, char>> selectedObjectOf(const std::string& table) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TMainForm*>(top);
+        if (!main) continue;
+        const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+            auto* map = qobject_cast<TMapForm*>((*it)->widget());
+            if (!map || map->ModuleKind != 0 || map->TableName() != table || !map->Content()) continue;
+            const kavro::interact::Selection& s = map->Content()->Controller().Selection();
+            if (s.HasHighlight && s.HighlightedId != -1) return std::pair{s.HighlightedId, s.HighlightedKind};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Tpomiary_frm* MapMeasureWindow() { return measureWindowHolder().data(); }
@@ -51,6 +68,7 @@ Tpomiary_frm* ShowMapMeasureWindow(QWidget* owner) {
         kavro::tachy::MapMeasureFrame& c = w->Controller();
         c.RedrawMap = [&c] { RedrawMapsOf(c.TableName()); };
         c.DrawOnMaps = [&c](std::int32_t id, char kind) { drawOnMapsOf(c.TableName(), id, kind); };
+        c.SelectedMapObject = [&c] { return selectedObjectOf(c.TableName()); };
     }
     w->show();
     w->raise();

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "compute/tachymetry/mapmeasureframe.h"
+#include "core/edits/drawedits.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
@@ -308,6 +309,44 @@ TEST(MapMeasureCaptionsTest, CellHintsAndThePageSelector) {
     }
     EXPECT_STREQ(MeasurePageItem(kPageDivision), "Podział odcinka");
     EXPECT_EQ(MeasurePageRows(kPageOffsetLine), 1019);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapMeasureFrameTest, MapObjectsReadIntoTheLinePages) {
+    frame.BindTable("T1");
+    // A line on A and D with a helper vertex between.
+    std::vector<kavro::edits::DrawnVertex> v(3);
+    v[0] = {idOf("A"), 0, 0, "", -1, 1e20};
+    v[1] = {0, 50, 5, "", -1, 1e20};
+    v[2] = {idOf("D"), 100, 0, "", -1, 1e20};
+    const std::int32_t line = kavro::edits::StorePolyline(t(), 'o', 1, v, {}).IdO;
+    ASSERT_GT(line, 0);
+    frame.ActivePage = kPageDivision;
+    ASSERT_TRUE(frame.LoadMapObject(line, 'o'));
+    const auto& r = frame.Rows(kPageDivision);
+    EXPECT_EQ(r[1].number, "A");
+    EXPECT_DOUBLE_EQ(r[1].H, 10);
+    EXPECT_EQ(r[2].number[0], '@');
+    EXPECT_DOUBLE_EQ(r[2].Y, 5);
+    EXPECT_EQ(r[3].number, "D");
+    EXPECT_GT(r[4].X, 1e15);
+    // A ring closes on its first vertex; other kinds change nothing.
+    const std::int32_t ring = kavro::edits::StorePolyline(t(), 'z', 1, v, {}).IdO;
+    frame.ActivePage = kPageOffsetLine;
+    ASSERT_TRUE(frame.LoadMapObject(ring, 'z'));
+    EXPECT_EQ(frame.Rows(kPageOffsetLine)[4].number, "A");
+    EXPECT_FALSE(frame.LoadMapObject(ring, 'd'));
+    EXPECT_EQ(frame.Rows(kPageOffsetLine)[4].number, "A");
+    // Longer than the grid: refused, the page as it was.
+    std::vector<kavro::edits::DrawnVertex> many;
+    for (int i = 0; i < 1020; ++i) many.push_back({0, 1.0 * i, (i % 2) * 1.0, "", -1, 1e20});
+    const std::int32_t longLine = kavro::edits::StorePolyline(t(), 'o', 1, many, {}).IdO;
+    EXPECT_FALSE(frame.LoadMapObject(longLine, 'o'));
+    EXPECT_EQ(ui_.shown().back().message.text, kObjectTooLong);
+    EXPECT_EQ(frame.Rows(kPageOffsetLine)[4].number, "A");
 }
 
 }  // namespace
