@@ -1,4 +1,5 @@
 #include "core/edits/drawedits.h"
+#include "core/edits/divisionedits.h"
 
 #include <algorithm>
 #include <utility>
@@ -218,6 +219,32 @@ StoredDrawing StoreArc(Ttabele& t, std::int32_t layer, std::span<const DrawnVert
         o.edit();
         o.field("kolor").setInteger(style.Colour);
         o.post();
+    }
+    ctx.commit();
+    return out;
+}
+
+StoredDivision StoreDivision(Ttabele& t, std::int32_t layer, std::span<const DrawnVertex> chain, bool segments,
+                             const DrawingStyle& style) {
+    StoredDivision out;
+    if (chain.empty()) return out;
+    EditContext ctx(t);
+    {
+        Table points = t.Points.openAnother();
+        for (const DrawnVertex& v : chain) {
+            std::int32_t id = v.Id_p;
+            if (id == 0) id = detail::appendDrawnPoint(points, v, false, detail::codeLayer(ctx, v.Code));
+            out.PointIds.push_back(id);
+        }
+    }
+    if (segments) {
+        double area = 0;
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            t.Vertices[0] = {out.PointIds[i - 1], chain[i - 1].X, chain[i - 1].Y, 0};
+            t.Vertices[1] = {out.PointIds[i], chain[i].X, chain[i].Y, 0};
+            t.VertexCount = 2;
+            out.Objects.push_back(t.StoreObject(-1, layer, style.LineType, 'o', true, area));
+        }
     }
     ctx.commit();
     return out;

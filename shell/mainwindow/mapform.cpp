@@ -41,6 +41,7 @@
 #include "map/control/infohighlight.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/mapsettings.h"
+#include "map/control/maptools.h"
 #include "map/control/restyle.h"
 #include "map/control/pointtool.h"
 #include "map/window/pointtooldialog.h"
@@ -60,6 +61,8 @@
 #include "shell/dialogs/Tcolor_dlg.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/legenddock.h"
+#include "shell/mainwindow/measureform.h"
+#include "map/window/Tpomiary_frm.h"
 #include "map/control/labeltexts.h"
 #include "map/control/leaders.h"
 #include "shell/mainwindow/pointtableform.h"
@@ -361,6 +364,20 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
             return;
         }
     };
+    // The measuring tool hands its points to the measuring window; its
+    // button "Obliczenia" arms the tool and brings the window.
+    content_->Controller().Selecting().Receivers.MeasurePoint = [this](const std::string& table,
+                                                                       const std::string& folder, std::int32_t id) {
+        if (Tpomiary_frm* w = ShowMapMeasureWindow(window())) w->AcceptMapPoint(id, folder, table);
+    };
+    if (QToolBar* bar = content_->Panel2()) {
+        QAction* measure = bar->addAction(QStringLiteral("Obliczenia"));
+        measure->setObjectName("sb_obliczenia");
+        connect(measure, &QAction::triggered, this, [this] {
+            content_->SetTool(static_cast<std::uint16_t>(kavro::mapwindow::tool::Measure));
+            ShowMapMeasureWindow(window());
+        });
+    }
     // "Obiekty K1": the object palette of this run, over the active map window.
     if (QToolBar* bar = content_->Panel4()) {
         QAction* k1 = bar->addAction(QStringLiteral("Obiekty K1"));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
 #include "core/edits/elementstyles.h"
 #include "core/edits/maptexts.h"
@@ -334,6 +335,12 @@ std::vector<Edit> edits(Group group) {
              std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 0, 1, 1, "63"), drawn(m, 0, 2, 2, "64")};
              v[1].Code = 77;
              kavro::edits::StoreDrawnPoints(t, v);
+         }},
+        {"StoreDivision", "StoreDivision of a line from a grid point through a numbered and a helper point to another",
+         [](T& t, const M& m, int) {
+             const std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 1), drawn(m, 0, 5, 5, "65"), drawn(m, 0, 10, 10),
+                                                              drawn(m, 9)};
+             kavro::edits::StoreDivision(t, m.lineLayer, v, true, lineStyle());
          }},
         // The map window's move commands.
         {"ShiftObject", "TransformObject of the polyline (helper points made and dropped)",
