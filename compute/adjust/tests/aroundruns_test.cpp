@@ -24,7 +24,7 @@
 namespace kavro::adjust {
 namespace {
 
-double refv(const std::string& key) {
+double aroundRef(const std::string& key) {
     static const std::map<std::string, double> values = [] {
         std::map<std::string, double> m;
         std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/compute/adjust/tests/data/aroundruns_reference.txt");
@@ -41,7 +41,7 @@ double refv(const std::string& key) {
     return it->second;
 }
 
-void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TAdjHeight height(const std::string& n, double h, bool bench = false) {
     TAdjHeight r;
@@ -263,8 +263,8 @@ TEST_F(DisplacementsTest, TwoAdjustedEpochsMatchTheReference) {
     std::vector<DisplacementRow> rows = ComputeDisplacements(base, curr);
     ASSERT_EQ(rows.size(), 3u);
     for (const DisplacementRow& r : rows) {
-        EXPECT_NEAR(r.Displacement, refv("disp_" + r.Number), 1e-6) << r.Number;
-        EXPECT_NEAR(r.DisplacementError, refv("mdisp_" + r.Number), 1e-7) << r.Number;
+        EXPECT_NEAR(r.Displacement, aroundRef("disp_" + r.Number), 1e-6) << r.Number;
+        EXPECT_NEAR(r.DisplacementError, aroundRef("mdisp_" + r.Number), 1e-7) << r.Number;
     }
     rows[1].Marked = false;
     AdjustReportFormat f;
@@ -376,10 +376,10 @@ TEST_F(DisplacementsTest, ReportReadBackByLibreOfficeHoldsEveryNumber) {
 using ObservationImportTest = kavro::testing::TempFolderTest;
 
 TEST_F(ObservationImportTest, TraverseStationsBecomeAnglesAndDistances) {
-    write(path("C1.plg"),
+    writeText(path("C1.plg"),
           "[N1]\n1=T1\n[N2]\n1=N1\n[N3]\n1=N4\n[N4]\n1=T4\n"
           "[1]\n1=N1\n3=210.5\n4=100.25\n[2]\n1=N2\n3=-150\n4=80\n[3]\n1=N4\n3=190\n4=1e20\n");
-    write(path("C2.plg"), "[N1]\n1=A\n[N4]\n1=B\n[1]\n1=S\n3=100\n4=1e20\n");
+    writeText(path("C2.plg"), "[N1]\n1=A\n[N4]\n1=B\n[1]\n1=S\n3=100\n4=1e20\n");
     const std::vector<TraverseEntry> e = TraverseEntries({path("C1.plg"), path("missing.plg"), path("C2.plg")});
     ASSERT_EQ(e.size(), 4u);
     EXPECT_EQ(e[0].Back, "T1");
@@ -413,7 +413,7 @@ TEST_F(ObservationImportTest, TraverseStationsBecomeAnglesAndDistances) {
 }
 
 TEST_F(ObservationImportTest, TachymetricStationsGiveAllKinds) {
-    write(path("S1.tch"),
+    writeText(path("S1.tch"),
           "[0]\nST=ST1\nD_zred=1\nDH=1\ni=1.5\n"
           "[1]\n1=1\n3=390\n4=50.123\n5=1.2\n6=1.6\n11=1000\n12=2000\n13=101.5\n"
           "[2]\n1=2\n3=10\n4=60\n5=-0.5\n6=99\n"
@@ -457,28 +457,28 @@ TEST_F(ObservationImportTest, PicketReductionMatchesTheReference) {
     const double zenith[][2] = {{123.456, 98.7654}, {45.0, 100.0}, {300.25, 87.123}, {12.5, 112.0}};
     const double dh[][2] = {{123.456, 1.234}, {45.0, -3.5}, {300.25, 0.0}, {12.5, 12.4}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(HorizontalDistance(zenith[i][0], zenith[i][1], false, grads), refv("zenith_" + std::to_string(i + 1)),
+        EXPECT_NEAR(HorizontalDistance(zenith[i][0], zenith[i][1], false, grads), aroundRef("zenith_" + std::to_string(i + 1)),
                     1e-9);
-        EXPECT_NEAR(HorizontalDistance(dh[i][0], dh[i][1], true, grads), refv("dh_" + std::to_string(i + 1)), 1e-9);
+        EXPECT_NEAR(HorizontalDistance(dh[i][0], dh[i][1], true, grads), aroundRef("dh_" + std::to_string(i + 1)), 1e-9);
     }
     EXPECT_EQ(HorizontalDistance(10, 10.5, true, grads), NoValue);
 
     // Slope distances of a task: a picket whose height difference exceeds
     // its distance is left out.
-    write(path("S2.tch"),
+    writeText(path("S2.tch"),
           "[0]\nST=ST2\nD_zred=0\nDH=1\n[1]\n1=1\n3=10\n4=123.456\n5=1.234\n[2]\n1=2\n3=20\n4=5\n5=6\n"
           "[3]\n1=3\n3=30\n4=45\n5=-3.5\n");
     ImportOptions o;
     o.XYDecimals = 9;
     const ImportedRows r = TachymetryRows({path("S2.tch")}, o);
     ASSERT_EQ(r.Distances.size(), 2u);
-    EXPECT_NEAR(r.Distances[0].Value, refv("dh_1"), 1e-9);
+    EXPECT_NEAR(r.Distances[0].Value, aroundRef("dh_1"), 1e-9);
     EXPECT_EQ(r.Distances[1].ToPoint, "3");
     EXPECT_EQ(r.Directions.size(), 2u);
 }
 
 TEST_F(ObservationImportTest, BooksGiveAnglesDirectionsDistancesAndHeightDifferences) {
-    write(path("B1.dzi"),
+    writeText(path("B1.dzi"),
           "[Ustawienia]\nIlosc punktow - grid_1=2\nIlosc punktow - grid_2=3\n"
           "[K]\nS0=10\nL0=11\nP0=12\nK0=123,4567\nS1=20\nL1=21\nP1=22\n"
           "[B]\nP0=10\nK0=11\nHz0=100\nDz0=12,5\nDh2_0=0,25\n"
