@@ -48,7 +48,8 @@ EditorObject LoadEditorObject(Ttabele& t, std::int32_t idO, std::size_t maxVerti
         return out;
     }
     try {
-        if (!t.LoadObject(idO, first, typ[0])) return out;
+        // A closed contour's chain is read as a contour's.
+        if (!t.LoadObject(idO, first, typ[0] == 'H' ? 'h' : typ[0])) return out;
     } catch (const DbError& e) {
         if (e.kind() != DbError::Kind::Range) throw;
         out.State = EditorObject::Status::TooLarge;
@@ -56,20 +57,14 @@ EditorObject LoadEditorObject(Ttabele& t, std::int32_t idO, std::size_t maxVerti
     }
     int count = t.VertexCount;
     if (count <= 0) return out;
-    // Closed when the chain's last row leads back to its first.
-    {
-        Table l = t.L.openAnother(OpenMode::ReadOnly);
-        l.setIndex("");
-        const std::int64_t last = static_cast<std::int64_t>(first) + count - 1;
-        if (l.findRowId(last)) {
-            const Value next = l.field("Next").value();
-            out.Closed = !next.isNull() && next.asInteger() == first;
-        }
+    // A closed chain of o, b and h comes with its first vertex repeated at the end.
+    const VertexEntry& head = t.Vertices[0];
+    const VertexEntry& tail = t.Vertices[static_cast<std::size_t>(count - 1)];
+    if (typ[0] != 'z' && count > 1 && tail.PointId == head.PointId && tail.X == head.X && tail.Y == head.Y) {
+        out.Closed = true;
+        --count;
     }
     if (typ[0] == 'z' || typ[0] == 'H') out.Closed = true;
-    if (out.Closed && count > 1 && t.Vertices[0].PointId > 0 && t.Vertices[count - 1].PointId == t.Vertices[0].PointId &&
-        t.Vertices[count - 1].X == t.Vertices[0].X && t.Vertices[count - 1].Y == t.Vertices[0].Y)
-        --count;
     if (static_cast<std::size_t>(count) > maxVertices) {
         out.State = EditorObject::Status::TooLarge;
         return out;
@@ -192,20 +187,6 @@ std::vector<std::int32_t> PointsNumbered(Ttabele& t, const std::vector<std::stri
             out.push_back(static_cast<std::int32_t>(p.rowId()));
     }
     return out;
-}
-
-void MarkPoints(Ttabele& t, const std::vector<std::int32_t>& points) {
-    if (points.empty()) return;
-    detail::requireWritable(t, false);
-    EditContext ctx(t, EditContext::Scopes::PointsOnly);
-    Table p = t.Points.openAnother();
-    for (std::int32_t id : points) {
-        if (!editorPointRow(p, id)) continue;
-        p.edit();
-        p.field("Ozn").setBool(true);
-        p.post();
-    }
-    ctx.commit();
 }
 
 std::vector<std::int32_t> DeletePointsNotInUse(Ttabele& t, const std::vector<std::int32_t>& points) {

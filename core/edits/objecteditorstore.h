@@ -75,10 +75,9 @@ struct HelperObject {
 HelperObject StoreHelperObject(Ttabele& table, std::int32_t layer, bool closed,
                                std::span<const std::pair<double, double>> points);
 
-// The points (by Id_p) among `numbers` (exact number match); Ozn set on
-// each when `mark`.
+// The points (by Id_p) numbered as one of `numbers` (exact match); their
+// marks are set with MarkPoints (elementstyles.h).
 std::vector<std::int32_t> PointsNumbered(Ttabele& table, const std::vector<std::string>& numbers);
-void MarkPoints(Ttabele& table, const std::vector<std::int32_t>& points);
 
 // Deletes those of `points` that no vertex, segment end or circle uses and
 // that are no symbol of a layer's map; returns the Id_p deleted.

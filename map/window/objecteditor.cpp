@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/edits/elementstyles.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
@@ -324,6 +325,9 @@ ObjectEditor::ObjectEditor()
     : kavro::calc::CalcFrame({"Edytor obiektów", "Edytor obiektów", 0, "", "", ""}),
       Rows(static_cast<std::size_t>(kEditorRowCapacity)) {
     Env.MapHooks = kavro::edits::MapPointHooks();
+    AskText = [](const std::string& caption, const std::string& prompt, const std::string& text) {
+        return kavro::ui::current().inputText(caption, prompt, text);
+    };
 }
 
 ObjectEditor::~ObjectEditor() = default;

@@ -155,7 +155,8 @@ public:
     // The renumbering dialog "Zmiana numerów" with its check boxes of the
     // old points enabled: the values, or none when cancelled.
     std::function<std::optional<RenumberValues>(const RenumberValues& initial)> AskRenumber;
-    // An input box (caption, prompt, text): the answer, none when cancelled.
+    // An input box (caption, prompt, text): the answer, none when cancelled;
+    // platform/ui's unless replaced.
     std::function<std::optional<std::string>(const std::string&, const std::string&, const std::string&)> AskText;
     // The translation dialog Tmove_frm over init.INI [translacja].
     std::function<void(const std::string& initIni)> ShowTranslationDialog;

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,16 +76,9 @@ Tfrmedob::Tfrmedob(const kavro::calc::CalcEnvironment& env, const std::string& t
     e.Env.MapHooks = kavro::edits::MapPointHooks();
     e.InitIni = ProgramBinFile("init.INI");
     e.AttachTable(env.Tables, tableName);
-    e.AskText = [this](const std::string& c, const std::string& p, const std::string& t) { return AskText(c, p, t); };
     e.AskRenumber = [this](const RenumberValues& v) { return AskRenumber(v); };
     e.ShowTranslationDialog = [this](const std::string& ini) { ShowTranslationDialog(ini); };
 
-    AskText = [this](const std::string& c, const std::string& p, const std::string& t) -> std::optional<std::string> {
-        bool ok = false;
-        const QString s = QInputDialog::getText(this, editorQ(c), editorQ(p), QLineEdit::Normal, editorQ(t), &ok);
-        if (!ok) return std::nullopt;
-        return s.toStdString();
-    };
     AskRenumber = [this](const RenumberValues& v) { return RenumberDialog()(this, v); };
     const int xy = env.Options.XYDecimals;
     ShowTranslationDialog = [this, xy](const std::string& ini) { RunTranslationDialog(ini, xy, this); };
@@ -213,8 +205,8 @@ void Tfrmedob::buildActions() {
     connect(opcje, &QAction::triggered, this, [this] { options_->popup(QCursor::pos()); });
     tool("Translacja obiektu", rowsTool([](ObjectEditor& x) { return x.TranslationCommand(); }));
     tool("Odsunięcie obiektu", [this, &e] {
-        if (!AskText) return;
-        const std::optional<std::string> answer = AskText("Odsunięcie", "Podaj wartość", "");
+        if (!e.AskText) return;
+        const std::optional<std::string> answer = e.AskText("Odsunięcie", "Podaj wartość", "");
         if (answer) e.OffsetCommand(*answer);
     });
     tool("Przenumerowanie punktów obiektu", rowsTool([](ObjectEditor& x) { return x.RenumberCommand(); }));

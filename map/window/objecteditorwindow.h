@@ -45,10 +45,8 @@ public:
     // The tool bar's and the popup's action by its text.
     QAction* Action(const QString& text) const;
 
-    // The dialogs; each preset to the program's own.
-    std::function<std::optional<std::string>(const std::string& caption, const std::string& prompt,
-                                             const std::string& text)>
-        AskText;
+    // The dialogs; each preset to the program's own (the input boxes are the
+    // editor's, through platform/ui).
     std::function<std::optional<RenumberValues>(const RenumberValues&)> AskRenumber;
     std::function<void(const std::string& initIni)> ShowTranslationDialog;
     // The file dialogs of the text files: a path, none when cancelled.

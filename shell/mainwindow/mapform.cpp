@@ -1,4 +1,5 @@
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/datasetpanel.h"
 
 #include <QAction>
@@ -271,6 +272,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     kavro::mapwindow::PointInput& points = content_->Controller().Points();
     kavro::mapwindow::InstallPointToolDialogs(points, content_);
     kavro::mapwindow::InstallSymbolChooser(content_->Controller(), content_);
+    InstallObjectEditorCommands(*this);
     points.Options.Clipboard = PointClipboard.get();
     if (GlobalOptions) {
         const Topcja& g = *GlobalOptions;
@@ -451,7 +453,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
-    CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3};
+    CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3, CommandId::itm_ed};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -482,6 +484,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->Refresh();
             return true;
         case CommandId::itm_rtf: content_->SpeedButton8rtfClick(); return true;
+        case CommandId::itm_ed: OpenLayerEditor(*this); return true;
         case CommandId::TBItem14:
             kavro::mapwindow::ShowMapTextEditor(content_, content_->Controller().Table());
             content_->Refresh();
@@ -690,6 +693,7 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
 }
 
 void RegisterMapWindow() {
+    RegisterObjectEditor();
     RegisterLegendPanel();
     RegisterDataSetPanel();
     RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
