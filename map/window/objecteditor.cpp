@@ -253,56 +253,6 @@ double ObjectArea(const std::vector<EditorRow>& rows, int q, int xyDecimals, con
     return a;
 }
 
-std::vector<std::string> ExportTextLines(const std::vector<EditorRow>& rows, int q, int xyDecimals, int hDecimals) {
-    std::vector<std::string> out;
-    const auto value = [](double v, int decimals) { return editorHas(v) ? editorFixed(v, decimals) : std::string("1e20"); };
-    for (int i = 0; i < q && i < static_cast<int>(rows.size()); ++i) {
-        const EditorRow& r = rows[static_cast<std::size_t>(i)];
-        out.push_back(r.Numer + " " + value(r.X, xyDecimals) + " " + value(r.Y, xyDecimals) + " " +
-                      value(r.H, hDecimals));
-    }
-    return out;
-}
-
-TextImport ImportTextLines(const std::vector<std::string>& lines, int capacity) {
-    TextImport out;
-    for (std::string line : lines) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() < 4) continue;
-        char sep = 0;
-        for (char c : {'\t', ';', ',', ' '})
-            if (line.find(c) != std::string::npos) {
-                sep = c;
-                break;
-            }
-        if (!sep) {
-            out.Refusal = "Nie znany format pliku txt !";
-            return out;
-        }
-        if (static_cast<int>(out.Rows.size()) >= capacity) {
-            out.Rows.clear();
-            out.Refusal = "Plik ma więcej punktów, niż mieści edytor (" + std::to_string(capacity) +
-                          "). Import nie został wykonany.";
-            return out;
-        }
-        std::string rest = line, field;
-        EditorRow r;
-        SplitAtChar(rest, sep, field);
-        r.Numer = editorCut(field, 15);
-        SplitAtChar(rest, sep, field);
-        r.X = editorNumber(field);
-        SplitAtChar(rest, sep, field);
-        r.Y = editorNumber(field);
-        SplitAtChar(rest, sep, field);
-        r.H = editorNumber(field);
-        // "1e20" in a file is no value either.
-        for (double* v : {&r.X, &r.Y, &r.H})
-            if (*v >= kEditorNoValue) *v = kEditorNoValue;
-        out.Rows.push_back(std::move(r));
-    }
-    return out;
-}
-
 EditorStatus StatusOfRow(const std::vector<EditorRow>& rows, int shown, int r, int xyDecimals, int hDecimals) {
     EditorStatus s;
     if (r < 1 || r >= shown || r >= static_cast<int>(rows.size())) return s;

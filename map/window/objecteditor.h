@@ -12,22 +12,11 @@
 #include <vector>
 
 #include "compute/basic/calcframe.h"
+#include "map/window/objectrows.h"
 
 class Tlisttabele;
 
 namespace kavro::mapwindow {
-
-// Rows the editor holds, the closing row of a closed object included.
-inline constexpr int kEditorRowCapacity = 5116;
-
-struct EditorRow {
-    std::string Numer;  // at most 15 characters
-    std::string Kod;    // at most 5 characters
-    double X = 1e20, Y = 1e20, H = 1e20;
-    std::int32_t Id_p = -1;  // -1 empty row, 0 a point still to be made
-    bool HasXY() const { return X < 1e20 && Y < 1e20; }
-    bool Empty() const { return Numer.empty() && Kod.empty() && !(X < 1e20) && !(Y < 1e20) && !(H < 1e20); }
-};
 
 // What the renumbering dialog returns.
 struct RenumberValues {
@@ -80,14 +69,6 @@ OffsetResult OffsetRows(const std::vector<EditorRow>& rows, double d, const Plan
 
 // The enclosed area of rows 1..q in the area unit ("ha", " a", else m²).
 double ObjectArea(const std::vector<EditorRow>& rows, int q, int xyDecimals, const std::string& areaUnit);
-
-// Text files: one line per row, "number X Y H".
-std::vector<std::string> ExportTextLines(const std::vector<EditorRow>& rows, int q, int xyDecimals, int hDecimals);
-struct TextImport {
-    std::vector<EditorRow> Rows;
-    std::string Refusal;  // set when the import stopped: the rows read before it stay
-};
-TextImport ImportTextLines(const std::vector<std::string>& lines, int capacity);
 
 // The status line of row `r` (1-based): "Bok: ", "Dh: ", "Spadek: ", all
 // empty without a next row with coordinates.
