@@ -221,6 +221,7 @@ void Tfrmedob::buildActions() {
             ShowRows();
         }
     });
+    tool("Podgląd mapy", [this] { TogglePreview(); });
     tool("Zamknij edytor", [this] { close(); });
 
     const auto item = [this](const char* text, const char* key, std::function<void()> run) {
@@ -339,8 +340,61 @@ void Tfrmedob::cellEdited(int r, int c) {
     });
 }
 
+void Tfrmedob::TogglePreview() {
+    if (!previewPanel_) {
+        Ttabele* t = editor_->Table();
+        if (!t) return;
+        previewPanel_ = new QWidget(this, Qt::Tool);
+        previewPanel_->setWindowTitle(QString::fromUtf8("Podgląd mapy"));
+        previewPanel_->setObjectName("PodgladMapy");
+        auto* l = new QVBoxLayout(previewPanel_);
+        previewPicture_ = new QLabel(previewPanel_);
+        previewPicture_->setFixedSize(200, 160);
+        l->addWidget(previewPicture_);
+        auto* buttons = new QToolBar(previewPanel_);
+        l->addWidget(buttons);
+        preview_ = std::make_unique<ObjectPreview>(*t, TrysujOptionsFrom(editor_->Env.Options, false), 200, 160);
+        const auto button = [this, buttons](const char* text, std::function<void()> run) {
+            QAction* a = buttons->addAction(QString::fromUtf8(text));
+            connect(a, &QAction::triggered, this, [this, run] {
+                guarded(run);
+                drawPreview();
+            });
+        };
+        button("+", [this] { preview_->ZoomIn(); });
+        button("-", [this] { preview_->ZoomOut(); });
+        button("Pokaż na mapie", [this] {
+            if (CentreMaps && preview_->HasCentre) CentreMaps(preview_->CentreX, preview_->CentreY);
+        });
+        button("Opis punktów", [this] { preview_->ToggleLabels(); });
+    }
+    if (previewPanel_->isVisible()) {
+        previewPanel_->hide();
+        return;
+    }
+    previewPanel_->move(mapToGlobal(QPoint(width() + 2, 2)));
+    previewPanel_->show();
+    activeRowChanged();
+    drawPreview();
+}
+
+void Tfrmedob::drawPreview() {
+    if (!preview_ || !previewPanel_ || !previewPanel_->isVisible()) return;
+    guarded([this] { previewPicture_->setPixmap(QPixmap::fromImage(preview_->Draw())); });
+}
+
 void Tfrmedob::activeRowChanged() {
     const ObjectEditor& e = *editor_;
+    if (preview_) {
+        const int r = grid_->currentRow();
+        if (r >= 0 && r < e.Shown && e.Rows[static_cast<std::size_t>(r)].HasXY()) {
+            const EditorRow& row = e.Rows[static_cast<std::size_t>(r)];
+            if (!preview_->HasCentre || row.X != preview_->CentreX || row.Y != preview_->CentreY) {
+                preview_->SetCentre(row.X, row.Y);
+                drawPreview();
+            }
+        }
+    }
     const EditorStatus s = StatusOfRow(e.Rows, e.Shown, grid_->currentRow() + 1, e.Env.Options.XYDecimals,
                                        e.Env.Options.HDecimals);
     status_[0]->setText(editorQ(s.Side));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "map/window/objecteditor.h"
+#include "map/window/objectpreview.h"
 
 class QAction;
 class QLabel;
@@ -49,6 +50,13 @@ public:
     // editor's, through platform/ui).
     std::function<std::optional<RenumberValues>(const RenumberValues&)> AskRenumber;
     std::function<void(const std::string& initIni)> ShowTranslationDialog;
+    // "Pokaż na mapie": every map window of the table centred on the point.
+    std::function<void(double x, double y)> CentreMaps;
+    // The map preview panel "Podgląd mapy" and its picture (null until shown).
+    QWidget* PreviewPanel() const { return previewPanel_; }
+    QLabel* PreviewPicture() const { return previewPicture_; }
+    ObjectPreview* Preview() const { return preview_.get(); }
+    void TogglePreview();
     // The file dialogs of the text files: a path, none when cancelled.
     std::function<std::optional<std::string>(bool save)> ChooseTextFile;
 
@@ -70,7 +78,11 @@ private:
     QMenu* options_ = nullptr;
     QLabel* sketch_ = nullptr;
     QLabel* status_[3] = {nullptr, nullptr, nullptr};
+    void drawPreview();
     bool filling_ = false;
+    std::unique_ptr<ObjectPreview> preview_;
+    QWidget* previewPanel_ = nullptr;
+    QLabel* previewPicture_ = nullptr;
 };
 
 // The one editor, or null.

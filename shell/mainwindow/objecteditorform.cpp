@@ -1,6 +1,9 @@
 #include "shell/mainwindow/objecteditorform.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QMenu>
 
@@ -14,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "shell/mainwindow/calcform.h"
+#include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/session/session.h"
 
@@ -21,10 +25,24 @@ namespace kavro::mainwindow {
 
 namespace {
 
+// Every map window of the table centred on the map point.
+void CentreMapsOf(const std::string& table, double x, double y) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TMainForm*>(top);
+        if (!main) continue;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* map = qobject_cast<TMapForm*>(sub->widget()); map && map->TableName() == table && map->Content()) {
+                map->Content()->Controller().CentreOn(x, y);
+                map->Content()->Im()->update();
+            }
+    }
+}
+
 kavro::mapwindow::Tfrmedob* editorFor(TMapForm& form) {
     kavro::mapwindow::Tfrmedob* e =
         kavro::mapwindow::OpenObjectEditor(CalcEnvironmentNow(), form.TableName(), form.window());
     e->Editor().RedrawElement = [table = form.TableName()](std::int32_t, char) { RedrawMapsOf(table); };
+    e->CentreMaps = [table = form.TableName()](double x, double y) { CentreMapsOf(table, x, y); };
     return e;
 }
 

@@ -135,5 +135,27 @@ TEST_F(ObjectEditorWindow, TranslationDialogConfirmsOnlyWithOk) {
     EXPECT_FALSE(kavro::mapwindow::TranslationCancelled(ini));
 }
 
+TEST_F(ObjectEditorWindow, MapPreviewFollowsTheActiveRow) {
+    const std::int32_t idO = ring('o', {1, 5, 9});
+    window_->LoadObject(idO, "T1");
+    std::vector<std::pair<double, double>> centred;
+    window_->CentreMaps = [&](double x, double y) { centred.emplace_back(x, y); };
+    window_->Action(QString::fromUtf8("Podgląd mapy"))->trigger();
+    ASSERT_NE(window_->PreviewPanel(), nullptr);
+    EXPECT_TRUE(window_->PreviewPanel()->isVisible());
+    window_->Grid()->setCurrentCell(1, 1);
+    ASSERT_TRUE(window_->Preview()->HasCentre);
+    EXPECT_EQ(window_->Preview()->CentreX, 10);
+    const QImage& picture = window_->Preview()->Picture();
+    const QRgb mark = picture.pixel(picture.width() / 2 + 2, picture.height() / 2);
+    EXPECT_GT(qRed(mark), 200);
+    EXPECT_LT(qGreen(mark), 80) << "the red circle marks the middle";
+    for (QAction* a : window_->PreviewPanel()->findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8("Pokaż na mapie")) a->trigger();
+    EXPECT_EQ(centred, (std::vector<std::pair<double, double>>{{10, 10}}));
+    window_->Action(QString::fromUtf8("Podgląd mapy"))->trigger();
+    EXPECT_FALSE(window_->PreviewPanel()->isVisible());
+}
+
 }  // namespace
 }  // namespace edits_test
