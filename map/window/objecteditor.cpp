@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -74,10 +75,31 @@ TranslationValues ReadTranslation(const std::string& initIni) {
     return v;
 }
 
+std::string TranslationNumberText(double v) {
+    // A blank or a minus, 15 significant digits, a four-digit exponent.
+    char mantissa[32];
+    int exponent = 0;
+    double m = std::abs(v);
+    if (m != 0) {
+        exponent = static_cast<int>(std::floor(std::log10(m)));
+        m /= std::pow(10.0, exponent);
+        std::snprintf(mantissa, sizeof mantissa, "%.14f", m);
+        if (mantissa[0] == '1' && mantissa[1] == '0' && m >= 9.5) {
+            ++exponent;
+            m /= 10;
+        }
+    }
+    std::snprintf(mantissa, sizeof mantissa, "%.14f", m);
+    char out[48];
+    std::snprintf(out, sizeof out, "%c%sE%c%04d", v < 0 ? '-' : ' ', mantissa, exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
+    return out;
+}
+
 void WriteTranslation(const std::string& initIni, const TranslationValues& v) {
     TBigIniFile ini(initIni);
-    ini.WriteString(kTranslationSection, "movex", FloatToReportText(15, v.Dx));
-    ini.WriteString(kTranslationSection, "movey", FloatToReportText(15, v.Dy));
+    ini.WriteString(kTranslationSection, "movex", TranslationNumberText(v.Dx));
+    ini.WriteString(kTranslationSection, "movey", TranslationNumberText(v.Dy));
     ini.WriteInteger(kTranslationSection, "movetyp", v.Operation);
 }
 
@@ -364,7 +386,6 @@ ObjectEditor::Fetch ObjectEditor::FetchPointIntoRow(int r) {
     row.H = rec.H;
     row.Id_p = PointState(*t).FoundPointId;
     if (r >= 4 && row.Numer == Rows[0].Numer && !row.Numer.empty()) {
-        Shown = std::max(Shown, r);
         // The rows past the closing one are not the object's.
         Shown = r;
         return SaveObject() ? Fetch::Saved : Fetch::Found;
@@ -577,8 +598,8 @@ bool ObjectEditor::ImportText(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string l; std::getline(f, l);) lines.push_back(l);
     const TextImport in = ImportTextLines(lines, kEditorRowCapacity);
-    if (in.Rows.empty() && !in.Refusal.empty() && in.Refusal.find("Nie znany") == std::string::npos) {
-        // Too many rows: the editor keeps what it shows.
+    if (in.TooMany) {
+        // The editor keeps what it shows.
         kavro::ui::showInformation(in.Refusal);
         return false;
     }

@@ -34,6 +34,8 @@ struct TranslationValues {
     int Operation = 1;  // 1 add, 2 multiply, 3 divide
 };
 TranslationValues ReadTranslation(const std::string& initIni);
+// The INI's form of movex and movey: " 1.00000000000000E+0001" for 10.
+std::string TranslationNumberText(double v);
 void WriteTranslation(const std::string& initIni, const TranslationValues& v);
 // `anuluj`: whether the last run of the dialog was cancelled (default true).
 bool TranslationCancelled(const std::string& initIni);

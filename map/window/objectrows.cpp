@@ -54,6 +54,7 @@ TextImport ImportTextLines(const std::vector<std::string>& lines, int capacity) 
         }
         if (static_cast<int>(out.Rows.size()) >= capacity) {
             out.Rows.clear();
+            out.TooMany = true;
             out.Refusal = "Plik ma więcej punktów, niż mieści edytor (" + std::to_string(capacity) +
                           "). Import nie został wykonany.";
             return out;

@@ -25,6 +25,7 @@ std::vector<std::string> ExportTextLines(const std::vector<EditorRow>& rows, int
 struct TextImport {
     std::vector<EditorRow> Rows;
     std::string Refusal;  // set when the import stopped: the rows read before it stay
+    bool TooMany = false;  // more rows than the editor holds: none taken
 };
 TextImport ImportTextLines(const std::vector<std::string>& lines, int capacity);
 

@@ -206,6 +206,7 @@ TEST(EditorRowTools, TextFilesRoundTripAndImportRules) {
     const kavro::mapwindow::TextImport big =
         kavro::mapwindow::ImportTextLines(std::vector<std::string>(6, "1 2 3 4"), 5);
     EXPECT_TRUE(big.Rows.empty());
+    EXPECT_TRUE(big.TooMany);
     EXPECT_FALSE(big.Refusal.empty());
 }
 
@@ -389,6 +390,9 @@ TEST_F(ObjectEditorOnMap, TranslationRunsOnlyWhenTheDialogWasConfirmed) {
     EXPECT_TRUE(e().TranslationCommand());
     EXPECT_EQ(e().Rows[0].X, 11);
     EXPECT_EQ(e().Rows[0].Y, -4);
+    EXPECT_EQ(kavro::mapwindow::TranslationNumberText(10), " 1.00000000000000E+0001");
+    EXPECT_EQ(kavro::mapwindow::TranslationNumberText(-0.25), "-2.50000000000000E-0001");
+    EXPECT_EQ(kavro::mapwindow::TranslationNumberText(0), " 0.00000000000000E+0000");
     const TranslationValues back = kavro::mapwindow::ReadTranslation(e().InitIni);
     EXPECT_EQ(back.Dx, 10);
     EXPECT_EQ(back.Dy, -5);
