@@ -118,7 +118,9 @@ void InstallObjectEditorCommands(TMapForm& form) {
         editorFor(form)->LoadObject(id, form.TableName());
     };
     QMenu* popup = map->PopupMenu();
-    QAction* info = popup->addAction("Informacja");
+    // Owned by the window, beside the map's own "Informacja" switch.
+    auto* info = new QAction("Informacja", &form);
+    popup->addAction(info);
     info->setObjectName("informacja1");
     QObject::connect(info, &QAction::triggered, map, [map] {
         const auto& s = map->Controller().Selection();
@@ -132,7 +134,8 @@ void InstallObjectEditorCommands(TMapForm& form) {
     });
     QObject::connect(popup, &QMenu::aboutToShow, info,
                      [map, info] { info->setEnabled(map->Controller().Selection().HasHighlight); });
-    QAction* undo = popup->addAction(QString::fromUtf8("Cofnij usuń"));
+    auto* undo = new QAction(QString::fromUtf8("Cofnij usuń"), &form);
+    popup->addAction(undo);
     undo->setObjectName("frmbazaCofnij1");
     undo->setVisible(false);
     QObject::connect(undo, &QAction::triggered, map, [map] { UndoPanelFilter::undoOnce(*map); });
