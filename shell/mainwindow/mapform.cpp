@@ -1,6 +1,7 @@
 #include "shell/mainwindow/mapform.h"
 
 #include "shell/mainwindow/cadastreform.h"
+#include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/datasetpanel.h"
 #include "shell/mainwindow/drawingimports.h"
 
@@ -277,6 +278,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     kavro::mapwindow::PointInput& points = content_->Controller().Points();
     kavro::mapwindow::InstallPointToolDialogs(points, content_);
     kavro::mapwindow::InstallSymbolChooser(content_->Controller(), content_);
+    InstallObjectEditorCommands(*this);
     points.Options.Clipboard = PointClipboard.get();
     if (GlobalOptions) {
         const Topcja& g = *GlobalOptions;
@@ -476,7 +478,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
-    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001};
+    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -507,6 +509,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             content_->Refresh();
             return true;
         case CommandId::itm_rtf: content_->SpeedButton8rtfClick(); return true;
+        case CommandId::itm_ed: OpenLayerEditor(*this); return true;
         case CommandId::TBItem14:
             kavro::mapwindow::ShowMapTextEditor(content_, content_->Controller().Table());
             content_->Refresh();
@@ -728,6 +731,7 @@ void ShowTableWindows(TMainForm& f, const std::string& folder, const std::string
 }
 
 void RegisterMapWindow() {
+    RegisterObjectEditor();
     RegisterLegendPanel();
     InstallObjectListChooser();
     RegisterDataSetPanel();

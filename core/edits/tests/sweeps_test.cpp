@@ -34,6 +34,7 @@
 #include "core/edits/drawedits.h"
 #include "core/edits/elementstyles.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/objecteditorstore.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/parcelring.h"
 #include "core/edits/pointedits.h"
@@ -307,6 +308,33 @@ std::vector<Edit> edits(Group group) {
              const std::vector<kavro::edits::DrawnVertex> v = {drawn(m, 1), drawn(m, 0, 5, 25, "60"),
                                                               drawn(m, 0, 25, 5)};
              kavro::edits::StorePolyline(t, 'o', m.lineLayer, v, lineStyle());
+         }},
+        {"StoreEditorObject", "StoreEditorObject of the labelled contour back on new vertices, as a curve",
+         [](T& t, const M& m, int) {
+             const kavro::edits::EditorObject o = kavro::edits::LoadEditorObject(t, m.contour, 5116);
+             std::vector<kavro::edits::EditorVertex> v = o.Vertices;
+             v.push_back(v[1]);
+             v.back().Id_p = m.ids[9];
+             kavro::edits::StoreEditorObject(t, m.contour, m.lineLayer, 'b', true, v);
+         }},
+        {"StoreHelperObject", "StoreHelperObject: an offset object on two new helper points",
+         [](T& t, const M& m, int) {
+             const std::vector<std::pair<double, double>> p{{1, 1}, {11, 1}};
+             kavro::edits::StoreHelperObject(t, m.lineLayer, false, p);
+         }},
+        {"DeleteOldPoints", "DeletePointsNotInUse of a used and an unused point",
+         [](T& t, const M& m, int) {
+             std::vector<std::int32_t> old = kavro::edits::PointsNumbered(t, {"U1"});
+             old.push_back(m.ids[1]);
+             kavro::edits::DeletePointsNotInUse(t, old);
+         },
+         1,
+         [](T& t, const M&) {
+             kavro::edits::PlacedPoint p;
+             p.Number = "U1";
+             p.X = 3;
+             p.Y = 4;
+             kavro::edits::StorePlacedPoint(t, p);
          }},
         {"StorePolylineParcel", "StorePolyline of a closed input on the parcel layer (a ring with a data-set row)",
          [](T& t, const M& m, int) {

@@ -1,0 +1,161 @@
+// The object editor's window: its grid shows the rows of the object, the
+// grid keys add and delete rows, the popup's vertex order and the tool
+// bar's row tools change what the grid shows, and the translation dialog
+// confirms only with OK.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "core/edits/tests/edits_fixture.h"
+#include "map/window/objecteditorwindow.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "settings/paths.h"
+
+namespace edits_test {
+namespace {
+
+using kavro::mapwindow::Tfrmedob;
+using kavro::mapwindow::Tmove_frm;
+
+class ObjectEditorWindow : public EditsFixture {
+protected:
+    void SetUp() override {
+        EditsFixture::SetUp();
+        options_.WorkTableName = "T1";
+        sql("UPDATE \"T1.map/opis.db\" SET Edytowalna = 1 WHERE Nr = 1");
+        kavro::calc::CalcEnvironment env;
+        env.Options = options_;
+        env.ProjectsDir = ProjectsDir;
+        env.Tables = &list();
+        window_ = new Tfrmedob(env, "T1");
+        window_->show();
+    }
+    void TearDown() override {
+        delete window_;
+        EditsFixture::TearDown();
+    }
+    std::vector<std::string> gridNumbers() {
+        std::vector<std::string> out;
+        for (int r = 0; r < window_->Grid()->rowCount(); ++r)
+            out.push_back(window_->Grid()->item(r, 1)->text().toStdString());
+        return out;
+    }
+    void key(int k) { QTest::keyClick(window_->Grid(), static_cast<Qt::Key>(k)); }
+
+    Tfrmedob* window_ = nullptr;
+};
+
+TEST_F(ObjectEditorWindow, GridShowsTheRowsAndItsKeysAddAndDeleteRows) {
+    EXPECT_EQ(window_->windowTitle().toStdString(), "Edytor obiektów dla mapy:T1");
+    EXPECT_EQ(window_->Grid()->rowCount(), 1) << "a cleared editor shows one empty row";
+    const std::int32_t idO = ring('o', {1, 2, 5});
+    window_->LoadObject(idO, "T1");
+    EXPECT_EQ(gridNumbers(), (std::vector<std::string>{"1", "2", "5", ""}));
+    EXPECT_EQ(window_->Grid()->item(2, 3)->text(), "10.00");
+    // Down in the last row adds a row only when that row has a number.
+    window_->Grid()->setCurrentCell(3, 1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(window_->Grid()->rowCount(), 4);
+    window_->Grid()->setCurrentCell(2, 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(gridNumbers(), (std::vector<std::string>{"1", "2", ""}));
+    window_->Grid()->setCurrentCell(1, 4);
+    window_->Editor().Shown = 2;
+    window_->ShowRows();
+    window_->Grid()->setCurrentCell(1, 4);
+    key(Qt::Key_Return);
+    EXPECT_EQ(window_->Grid()->rowCount(), 3);
+    EXPECT_EQ(window_->Grid()->currentColumn(), 1) << "Enter in Y or H goes to the next row's number";
+    // Typed from scratch: the number fetches the point.
+    window_->ClearRows();
+    window_->Grid()->item(0, 1)->setText("9");
+    QApplication::processEvents();
+    EXPECT_EQ(window_->Grid()->item(0, 3)->text(), "20.00");
+    EXPECT_EQ(window_->Grid()->rowCount(), 2) << "a found number in the last row adds a row";
+}
+
+TEST_F(ObjectEditorWindow, PopupChangesTheVertexOrder) {
+    const std::int32_t idO = ring('z', {1, 2, 5, 4});
+    window_->LoadObject(idO, "T1");
+    window_->Grid()->setCurrentCell(2, 1);
+    window_->Action(QString::fromUtf8("Ustaw punkt początkowy obiektu na bieżący"))->trigger();
+    EXPECT_EQ(gridNumbers(), (std::vector<std::string>{"5", "4", "1", "2", "5"}));
+    window_->Action(QString::fromUtf8("Odwróć kierunek punktów w obiekcie"))->trigger();
+    EXPECT_EQ(gridNumbers(), (std::vector<std::string>{"2", "1", "4", "5", "2"}));
+    window_->AskRenumber = [](const kavro::mapwindow::RenumberValues&) {
+        kavro::mapwindow::RenumberValues v;
+        v.First = 100;
+        v.Step = 10;
+        v.Prefix = "A";
+        return std::optional<kavro::mapwindow::RenumberValues>(v);
+    };
+    window_->Action(QString::fromUtf8("Przenumerowanie punktów obiektu"))->trigger();
+    EXPECT_EQ(gridNumbers(), (std::vector<std::string>{"A100", "A110", "A120", "A130", "A100"}));
+    ui_.queueText(std::string("BUD"));
+    window_->Action(QString::fromUtf8("Wstaw kod do punktów bez kodu"))->trigger();
+    EXPECT_EQ(window_->Grid()->item(0, 2)->text(), "BUD");
+    EXPECT_EQ(window_->Editor().LastCode, "BUD");
+}
+
+TEST_F(ObjectEditorWindow, TranslationDialogConfirmsOnlyWithOk) {
+    const std::string ini = ProgramBinFile("init.INI");
+    kavro::mapwindow::WriteTranslation(ini, {3, 4, 1});
+    const std::int32_t idO = ring('o', {1, 2});
+    window_->LoadObject(idO, "T1");
+    // The close box: nothing moves, the values stay.
+    window_->ShowTranslationDialog = [](const std::string& file) {
+        Tmove_frm d(file, 2);
+        d.FieldX()->setText("50");
+        d.show();
+        d.close();
+    };
+    window_->Action("Translacja obiektu")->trigger();
+    EXPECT_EQ(window_->Grid()->item(1, 4)->text(), "10.00");
+    EXPECT_TRUE(kavro::mapwindow::TranslationCancelled(ini));
+    EXPECT_EQ(kavro::mapwindow::ReadTranslation(ini).Dx, 3);
+    // OK: the rows move by the dialog's values, which it then offers again.
+    window_->ShowTranslationDialog = [](const std::string& file) {
+        Tmove_frm d(file, 2);
+        EXPECT_EQ(d.FieldX()->text(), "3.00");
+        EXPECT_TRUE(d.Operation(1)->isChecked());
+        d.FieldX()->setText("10");
+        d.FieldY()->setText("-5");
+        d.OKBtnClick();
+    };
+    window_->Action("Translacja obiektu")->trigger();
+    EXPECT_EQ(window_->Grid()->item(1, 3)->text(), "10.00");
+    EXPECT_EQ(window_->Grid()->item(1, 4)->text(), "5.00");
+    EXPECT_FALSE(kavro::mapwindow::TranslationCancelled(ini));
+}
+
+TEST_F(ObjectEditorWindow, MapPreviewFollowsTheActiveRow) {
+    const std::int32_t idO = ring('o', {1, 5, 9});
+    window_->LoadObject(idO, "T1");
+    std::vector<std::pair<double, double>> centred;
+    window_->CentreMaps = [&](double x, double y) { centred.emplace_back(x, y); };
+    window_->Action(QString::fromUtf8("Podgląd mapy"))->trigger();
+    ASSERT_NE(window_->PreviewPanel(), nullptr);
+    EXPECT_TRUE(window_->PreviewPanel()->isVisible());
+    window_->Grid()->setCurrentCell(1, 1);
+    ASSERT_TRUE(window_->Preview()->HasCentre);
+    EXPECT_EQ(window_->Preview()->CentreX, 10);
+    const QImage& picture = window_->Preview()->Picture();
+    const QRgb mark = picture.pixel(picture.width() / 2 + 2, picture.height() / 2);
+    EXPECT_GT(qRed(mark), 200);
+    EXPECT_LT(qGreen(mark), 80) << "the red circle marks the middle";
+    for (QAction* a : window_->PreviewPanel()->findChildren<QAction*>())
+        if (a->text() == QString::fromUtf8("Pokaż na mapie")) a->trigger();
+    EXPECT_EQ(centred, (std::vector<std::pair<double, double>>{{10, 10}}));
+    window_->Action(QString::fromUtf8("Podgląd mapy"))->trigger();
+    EXPECT_FALSE(window_->PreviewPanel()->isVisible());
+}
+
+}  // namespace
+}  // namespace edits_test
