@@ -36,7 +36,7 @@ namespace kavro::mainwindow {
 
 namespace {
 
-constexpr const char* kPanel = "pnl_dane";
+constexpr const char* kDataPanel = "pnl_dane";
 QPointer<kavro::database::Tfrmgrop> frame;
 
 // The first map window of the table among the main window's children.
@@ -124,7 +124,7 @@ kavro::database::DataWindowHooks hooksFor(TMainForm& form) {
     h.Closed = [f] {
         if (!f) return;
         // Hidden once the frame is gone, not while it is being destroyed.
-        if (QDockWidget* dock = DockPanelOf(*f, kPanel)) QTimer::singleShot(0, dock, [dock] { dock->hide(); });
+        if (QDockWidget* dock = DockPanelOf(*f, kDataPanel)) QTimer::singleShot(0, dock, [dock] { dock->hide(); });
     };
     return h;
 }
@@ -141,8 +141,8 @@ void FreeDataSetPanel(TMainForm&) {
 
 void OpenDataSetPanel(TMainForm& form, const std::string& table, std::int32_t nr) {
     if (!ProjectTableList) return;
-    QDockWidget* dock = DockPanelOf(form, kPanel);
-    QWidget* holder = DockPanelContent(form, kPanel);
+    QDockWidget* dock = DockPanelOf(form, kDataPanel);
+    QWidget* holder = DockPanelContent(form, kDataPanel);
     if (!dock || !holder) return;
     // A frame of another project's list goes first.
     if (frame && frame->List() != ProjectTableList.get()) FreeDataSetPanel(form);
@@ -184,7 +184,7 @@ void OpenDataSetsWindow(TMainForm& form, int page) {
 
 void RegisterDataSetPanel() {
     DockPanel panel;
-    panel.Name = kPanel;
+    panel.Name = kDataPanel;
     panel.Caption = "Baza danych";
     panel.Left = false;
     panel.Make = [](TMainForm&, QDockWidget& dock) -> QWidget* {
@@ -208,7 +208,7 @@ void RegisterDataSetPanel() {
 }
 
 void UnregisterDataSetPanel() {
-    UnregisterDockPanel(kPanel);
+    UnregisterDockPanel(kDataPanel);
     for (CommandId id : {CommandId::Dane1, CommandId::Noweoknotabeli1, CommandId::Noweoknomapy1, CommandId::Noweokno1})
         RegisterPanelCommand(id, {});
 }
