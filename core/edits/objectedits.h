@@ -98,10 +98,13 @@ struct SetOperationResult {
 SetOperationResult CombineOutlines(const std::vector<Contour>& first, const std::vector<Contour>& second,
                                    SetOperation op);
 
-// Each contour (holes too) as a closed object z on `layer` with line type 0
-// and a row in the layer's object data set, in one transaction. A contour
-// of more vertices than an object holds refuses the whole (DbError Range)
-// before anything is written. Returns the new objects' Id_o in order.
+// The area of the contours (each outline less the holes that follow it, as
+// CombineOutlines gives them) as closed objects z on `layer` with line type 0
+// and a row in the layer's object data set, in one transaction. An outline
+// with holes is cut into hole-free pieces of the same area, so no object
+// covers a hole. A piece of more vertices than an object holds refuses the
+// whole (DbError Range) before anything is written. Returns the new
+// objects' Id_o.
 std::vector<std::int32_t> StoreContours(Ttabele& table, const std::vector<Contour>& contours, std::int32_t layer);
 
 }  // namespace kavro::edits

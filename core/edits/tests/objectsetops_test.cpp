@@ -134,26 +134,58 @@ TEST_F(ObjectSetOperations, OutlinesOfClosedObjectsParcelsAndLandUse) {
     EXPECT_NEAR(areaOf(r.Contours), 400, 1e-9);
 }
 
-TEST_F(ObjectSetOperations, TheResultIsStoredAsClosedObjectsHolesToo) {
+TEST_F(ObjectSetOperations, TheResultIsStoredAsClosedObjectsWithoutCoveringItsHoles) {
     addLayer(6, "wynik", "", true, false);
     addDataSet(6, {});
-    const std::vector<Contour> withHole =
-        CombineOutlines({square(0, 0, 20)}, {square(5, 5, 5)}, SetOperation::Difference).Contours;
-    ASSERT_EQ(withHole.size(), 2u);
-    const std::vector<std::int32_t> ids = StoreContours(t(), withHole, 6);
-    ASSERT_EQ(ids.size(), 2u);
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        EXPECT_EQ(fieldOf(mapFile("o"), ids[k], "Typ").asString(), "z");
-        EXPECT_EQ(fieldOf(mapFile("o"), ids[k], "Warstwa").asInteger(), 6);
-        EXPECT_EQ(fieldOf(mapFile("o"), ids[k], "Typ_l").asInteger(), 0);
-        EXPECT_TRUE(hasRow(dataSetFile(6), ids[k]));
-        const std::vector<Contour> back = ObjectOutline(t(), ids[k]);
-        ASSERT_EQ(back.size(), 1u);
-        EXPECT_NEAR(std::fabs(signedArea(back[0])), std::fabs(signedArea(withHole[k])), 1e-9);
+    const std::vector<Contour> outer{square(0, 0, 20)};
+    const std::vector<Contour> inner{square(5, 5, 5)};
+    const std::vector<Contour> twoInner{square(2, 2, 4), square(12, 12, 4)};
+    const std::vector<Contour> innerAtEdge{square(0, 8, 4)};  // a notch, no hole
+    struct Case {
+        const char* what;
+        const std::vector<Contour>& second;
+        double area;
+    } cases[] = {
+        {"one hole", inner, 375},
+        {"two holes", twoInner, 368},
+        {"a notch in the side", innerAtEdge, 384},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t before = count(mapFile("o"));
+        const std::vector<Contour> result = CombineOutlines(outer, c.second, SetOperation::Difference).Contours;
+        const std::vector<std::int32_t> ids = StoreContours(t(), result, 6);
+        ASSERT_FALSE(ids.empty()) << c.what;
+        EXPECT_EQ(count(mapFile("o")), before + std::int64_t(ids.size())) << c.what;
+        double stored = 0;
+        for (std::int32_t id : ids) {
+            EXPECT_EQ(fieldOf(mapFile("o"), id, "Typ").asString(), "z");
+            EXPECT_EQ(fieldOf(mapFile("o"), id, "Warstwa").asInteger(), 6);
+            EXPECT_EQ(fieldOf(mapFile("o"), id, "Typ_l").asInteger(), 0);
+            EXPECT_TRUE(hasRow(dataSetFile(6), id));
+            const std::vector<Contour> back = ObjectOutline(t(), id);
+            ASSERT_EQ(back.size(), 1u);
+            stored += std::fabs(signedArea(back[0]));
+            // No stored piece covers any part of object II.
+            for (const Contour& hole : c.second)
+                EXPECT_NEAR(areaOf(CombineOutlines(back, {hole}, SetOperation::Intersection).Contours), 0, 1e-9)
+                    << c.what;
+        }
+        EXPECT_NEAR(stored, c.area, 1e-6) << c.what;
     }
-    const MapExtent outer = extentOf(ids[0]);
-    EXPECT_EQ(outer.MinX, 0);
-    EXPECT_EQ(outer.MaxY, 20);
+}
+
+TEST_F(ObjectSetOperations, OutlinesWithoutHolesAreStoredAsTheyAre) {
+    const std::vector<Contour> two = CombineOutlines({square(0, 0, 20)}, {square(100, 100, 10)}, SetOperation::Union).Contours;
+    const std::vector<std::int32_t> ids = StoreContours(t(), two, 1);
+    ASSERT_EQ(ids.size(), 2u);
+    double stored = 0;
+    for (std::int32_t id : ids) {
+        const std::vector<Contour> back = ObjectOutline(t(), id);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].Points.size(), 4u);
+        stored += std::fabs(signedArea(back[0]));
+    }
+    EXPECT_NEAR(stored, 500, 1e-9);
 }
 
 TEST_F(ObjectSetOperations, AContourTooLongForAnObjectRefusesTheWholeBeforeWriting) {
