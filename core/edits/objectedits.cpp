@@ -412,6 +412,21 @@ std::vector<Contour> ObjectOutline(Ttabele& table, std::int32_t idO) {
     return out;
 }
 
+std::vector<PlanePoint> FillOutline(Ttabele& table, std::int32_t idO) {
+    std::vector<PlanePoint> out;
+    if (!detail::hasMap(table)) return out;
+    const std::optional<ObjectRow> row = readObject(table, idO);
+    if (!row || (row->typ != 'z' && row->typ != 'd' && row->typ != 'u' && row->typ != 'o')) return out;
+    if (!table.LoadObject(idO, row->id, row->typ)) return out;
+    out.reserve(static_cast<std::size_t>(table.VertexCount));
+    for (int k = 0; k < table.VertexCount; ++k) {
+        const VertexEntry& v = table.Vertices[static_cast<std::size_t>(k)];
+        out.push_back({v.X, v.Y});
+    }
+    table.VertexCount = 0;
+    return out;
+}
+
 namespace {
 
 // The polygon of the contours (the first one's area less the holes, more

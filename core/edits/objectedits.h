@@ -86,6 +86,10 @@ enum class SetOperation {
 // the vertex buffer is refused as the buffer refuses it.
 std::vector<Contour> ObjectOutline(Ttabele& table, std::int32_t idO);
 
+// The vertex chain of object `idO` when it is a d, o, u or z object (an
+// outline to fill); none otherwise.
+std::vector<PlanePoint> FillOutline(Ttabele& table, std::int32_t idO);
+
 struct SetOperationResult {
     // Each polygon's outline, then its holes.
     std::vector<Contour> Contours;

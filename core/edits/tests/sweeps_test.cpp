@@ -38,6 +38,7 @@
 #include "core/edits/pointedits.h"
 #include "core/edits/pointhooks.h"
 #include "core/edits/sheetinsert.h"
+#include "core/edits/stairs.h"
 #include "core/edits/vertexedits.h"
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/pointtablecontroller.h"
@@ -397,6 +398,10 @@ std::vector<Edit> edits(Group group) {
                                          {{{{40, 40}, {40, 60}, {60, 60}, {60, 40}}, false},
                                           {{{45, 45}, {45, 50}, {50, 50}, {50, 45}}, true}},
                                          m.lineLayer);
+         }},
+        {"StoreStairs", "StoreStairs: three step lines as one w object with a data-set row",
+         [](T& t, const M& m, int) {
+             kavro::edits::StoreStairs(t, m.lineLayer, {{40, 40, 40, 50}, {41, 40, 41, 50}, {42, 40, 42, 50}});
          }},
         // The map window's deletions besides DeleteObject.
         {"DeleteBoundarySegment", "DeleteBoundarySegment of a shared segment from all boundaries",
