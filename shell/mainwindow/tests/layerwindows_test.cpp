@@ -208,7 +208,7 @@ TEST_F(LayerWindowsTest, TheLayerStatisticsCountEachLayerAndGoToTheResultsWindow
     EXPECT_EQ(bytes.rfind("Warstwy\r\n", 0), 0u);
     EXPECT_NE(bytes.find("Ogrodzenia\r\nPunkt\xf3w : 0\r\n"), std::string::npos);
     bool shown = false;
-    for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+    for (const auto& sub : form->ChildWindows())
         shown = shown || qobject_cast<kavro::mainwindow::TResultsForm*>(sub->widget()) != nullptr;
     EXPECT_TRUE(shown);
     dialog->findChild<QPushButton*>("Zamknij")->click();
