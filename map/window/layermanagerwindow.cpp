@@ -113,7 +113,13 @@ Tfrmwarstwy::Tfrmwarstwy(Ttabele& table, const std::string& settingsPath, QWidge
     };
     m.ShowCopyChoice = [this](kavro::layers::LayerCopyChoice& choice, bool markedPossible) {
         Tfrmcoko d(markedPossible, this);
-        if (d.exec() != QDialog::Accepted) return false;
+        const LayerManager::CopyBoxes kept = manager_->ReadCopyBoxes();
+        d.Objects->setChecked(kept.Objects);
+        d.Points->setChecked(kept.Points);
+        d.Texts->setChecked(kept.Texts);
+        const bool accepted = d.exec() == QDialog::Accepted;
+        manager_->SaveCopyBoxes({d.Objects->isChecked(), d.Points->isChecked(), d.Texts->isChecked()});
+        if (!accepted) return false;
         choice = d.Choice();
         return true;
     };
