@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "core/reports/markup.h"
 #include "core/reports/window/TEditForm.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -37,8 +37,8 @@ Tstatwar::Tstatwar(Ttabele& table, QWidget* parent) : QDialog(parent) {
         try {
             counts_ = kavro::layers::CountLayerContents(table);
             progress.step();
-        } catch (const kavro::db::DbError& e) {
-            kavro::ui::showError(e.message());
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
         }
     }
     const std::vector<std::string> lines = kavro::layers::LayerStatisticsLines(counts_);

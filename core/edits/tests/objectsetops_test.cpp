@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,15 @@ using namespace kavro::edits;
 
 // Shoelace area, signed (counter-clockwise in X, Y positive).
 double signedArea(const Contour& c) {
+    // Taken about the first vertex, so that map coordinates of millions of
+    // metres keep their precision.
     double s = 0;
+    if (c.Points.empty()) return 0;
+    const PlanePoint o = c.Points.front();
     for (std::size_t i = 0; i < c.Points.size(); ++i) {
         const PlanePoint& a = c.Points[i];
         const PlanePoint& b = c.Points[(i + 1) % c.Points.size()];
-        s += a.X * b.Y - b.X * a.Y;
+        s += (a.X - o.X) * (b.Y - o.Y) - (b.X - o.X) * (a.Y - o.Y);
     }
     return s / 2;
 }
@@ -186,6 +193,78 @@ TEST_F(ObjectSetOperations, OutlinesWithoutHolesAreStoredAsTheyAre) {
         stored += std::fabs(signedArea(back[0]));
     }
     EXPECT_NEAR(stored, 500, 1e-9);
+}
+
+// Outlines of data/setops/outlines.txt against shapely's results in
+// data/setops/reference.txt (make_setops_reference.py beside them).
+struct SetOpsCase {
+    std::string name;
+    std::vector<Contour> first, second;
+};
+std::vector<SetOpsCase> setOpsCases() {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/core/edits/tests/data/setops/outlines.txt");
+    std::vector<SetOpsCase> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string tag;
+        ls >> tag;
+        if (tag == "case") {
+            out.emplace_back();
+            ls >> out.back().name;
+            continue;
+        }
+        Contour c;
+        for (double x = 0, y = 0; ls >> x >> y;) c.Points.push_back({x, y});
+        (tag == "I" ? out.back().first : out.back().second).push_back(c);
+    }
+    return out;
+}
+
+TEST_F(ObjectSetOperations, TheFourOperationsAndTheStoredPiecesMatchShapely) {
+    std::ifstream ref(std::string(KAVRO_SOURCE_DIR) + "/core/edits/tests/data/setops/reference.txt");
+    ASSERT_TRUE(ref);
+    std::map<std::string, std::pair<std::size_t, double>> expected;
+    std::string line;
+    while (std::getline(ref, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string name, op;
+        std::size_t n = 0;
+        double area = 0;
+        ls >> name >> op >> n >> area;
+        expected[name + " " + op] = {n, area};
+    }
+    const std::vector<SetOpsCase> cases = setOpsCases();
+    ASSERT_EQ(cases.size() * 4, expected.size());
+    const std::pair<const char*, SetOperation> ops[] = {{"intersection", SetOperation::Intersection},
+                                                         {"difference", SetOperation::Difference},
+                                                         {"symdifference", SetOperation::SymDifference},
+                                                         {"union", SetOperation::Union}};
+    for (const SetOpsCase& c : cases)
+        for (const auto& [opName, op] : ops) {
+            const std::string key = c.name + " " + opName;
+            ASSERT_TRUE(expected.count(key)) << key;
+            const SetOperationResult r = CombineOutlines(c.first, c.second, op);
+            ASSERT_EQ(r.Refusal, "") << key;
+            std::size_t shells = 0;
+            for (const Contour& k : r.Contours) shells += !k.Hole;
+            EXPECT_EQ(shells, expected[key].first) << key;
+            EXPECT_NEAR(areaOf(r.Contours), expected[key].second, 1e-6) << key;
+            // Stored, the pieces cover the same area and nothing of a hole.
+            const std::vector<std::int32_t> ids = StoreContours(t(), r.Contours, 1);
+            double stored = 0;
+            for (std::int32_t id : ids) {
+                const std::vector<Contour> back = ObjectOutline(t(), id);
+                ASSERT_EQ(back.size(), 1u) << key;
+                stored += std::fabs(signedArea(back[0]));
+                if (op == SetOperation::Difference)
+                    EXPECT_NEAR(areaOf(CombineOutlines(back, c.second, SetOperation::Intersection).Contours), 0, 1e-6)
+                        << key;
+            }
+            EXPECT_NEAR(stored, expected[key].second, 1e-6) << key;
+        }
 }
 
 TEST_F(ObjectSetOperations, AContourTooLongForAnObjectRefusesTheWholeBeforeWriting) {
