@@ -107,4 +107,59 @@ std::vector<Contour> GeosHandle::contours(const GEOSGeometry* g) const {
     return out;
 }
 
+std::vector<Contour> GeosHandle::holeFreeShells(const GEOSGeometry* g) const {
+    std::vector<Contour> out;
+    if (!g) return out;
+    std::vector<Geometry> work;
+    auto pushParts = [&](const GEOSGeometry* part) {
+        std::vector<const GEOSGeometry*> stack{part};
+        while (!stack.empty()) {
+            const GEOSGeometry* q = stack.back();
+            stack.pop_back();
+            const int type = GEOSGeomTypeId_r(h_, q);
+            if (type == GEOS_POLYGON) {
+                if (GEOSisEmpty_r(h_, q) != 1) work.push_back(adopt(GEOSGeom_clone_r(h_, q)));
+            } else if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
+                const int n = GEOSGetNumGeometries_r(h_, q);
+                for (int i = 0; i < n; ++i) stack.push_back(GEOSGetGeometryN_r(h_, q, i));
+            }
+        }
+    };
+    pushParts(g);
+    while (!work.empty()) {
+        Geometry p = std::move(work.back());
+        work.pop_back();
+        if (!p) {
+            out.clear();
+            return out;
+        }
+        if (GEOSGetNumInteriorRings_r(h_, p.get()) == 0) {
+            addRing(h_, GEOSGetExteriorRing_r(h_, p.get()), false, out);
+            continue;
+        }
+        // A point strictly inside the first hole picks the cutting line.
+        const GEOSGeometry* ring = GEOSGetInteriorRingN_r(h_, p.get(), 0);
+        Geometry hole = adopt(ring ? GEOSGeom_createPolygon_r(h_, GEOSGeom_clone_r(h_, ring), nullptr, 0) : nullptr);
+        Geometry inside = adopt(hole ? GEOSPointOnSurface_r(h_, hole.get()) : nullptr);
+        double cut = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        if (!inside || GEOSGeomGetY_r(h_, inside.get(), &cut) != 1 || GEOSGeom_getXMin_r(h_, p.get(), &xmin) != 1 ||
+            GEOSGeom_getYMin_r(h_, p.get(), &ymin) != 1 || GEOSGeom_getXMax_r(h_, p.get(), &xmax) != 1 ||
+            GEOSGeom_getYMax_r(h_, p.get(), &ymax) != 1) {
+            out.clear();
+            return out;
+        }
+        const double mx = 1 + (xmax - xmin), my = 1 + (ymax - ymin);
+        for (const auto [lo, hi] : {std::pair{ymin - my, cut}, std::pair{cut, ymax + my}}) {
+            Geometry box = adopt(GEOSGeom_createRectangle_r(h_, xmin - mx, lo, xmax + mx, hi));
+            Geometry half = box ? apply(Operation::Intersection, p.get(), box.get()) : adopt(nullptr);
+            if (!half) {
+                out.clear();
+                return out;
+            }
+            pushParts(half.get());
+        }
+    }
+    return out;
+}
+
 }  // namespace kavro::edits::detail

@@ -57,6 +57,11 @@ public:
     // The outlines of the areal parts of `g`: each polygon's shell, then its
     // holes. Points and lines (parts that only touch) give nothing.
     std::vector<Contour> contours(const GEOSGeometry* g) const;
+    // The areal parts of `g` cut into polygons without holes that cover
+    // exactly the same area: a polygon with holes is split along the line
+    // Y = const through a point inside one of its holes, and each half again
+    // until none has a hole. Empty with lastError() set when GEOS fails.
+    std::vector<Contour> holeFreeShells(const GEOSGeometry* g) const;
 
 private:
     static void onError(const char* message, void* self);

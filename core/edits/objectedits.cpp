@@ -412,6 +412,21 @@ std::vector<Contour> ObjectOutline(Ttabele& table, std::int32_t idO) {
     return out;
 }
 
+std::vector<PlanePoint> FillOutline(Ttabele& table, std::int32_t idO) {
+    std::vector<PlanePoint> out;
+    if (!detail::hasMap(table)) return out;
+    const std::optional<ObjectRow> row = readObject(table, idO);
+    if (!row || (row->typ != 'z' && row->typ != 'd' && row->typ != 'u' && row->typ != 'o')) return out;
+    if (!table.LoadObject(idO, row->id, row->typ)) return out;
+    out.reserve(static_cast<std::size_t>(table.VertexCount));
+    for (int k = 0; k < table.VertexCount; ++k) {
+        const VertexEntry& v = table.Vertices[static_cast<std::size_t>(k)];
+        out.push_back({v.X, v.Y});
+    }
+    table.VertexCount = 0;
+    return out;
+}
+
 namespace {
 
 // The polygon of the contours (the first one's area less the holes, more
@@ -460,13 +475,36 @@ std::vector<std::int32_t> StoreContours(Ttabele& table, const std::vector<Contou
     std::vector<std::int32_t> ids;
     if (!detail::hasMap(table) || contours.empty()) return ids;
     detail::requireWritable(table);
-    for (const Contour& c : contours)
+    // A closed object has no holes: each outline less its holes is stored as
+    // hole-free pieces of the same area.
+    detail::GeosHandle geos;
+    detail::GeosHandle::Geometry all = geos.emptyPolygon();
+    detail::GeosHandle::Geometry shell;
+    auto flush = [&] {
+        if (shell) all = all ? geos.apply(detail::GeosHandle::Operation::Union, all.get(), shell.get()) : nullptr;
+        shell.reset();
+    };
+    for (const Contour& c : contours) {
+        detail::GeosHandle::Geometry p = geos.polygon(c.Points);
+        if (!p) continue;
+        if (!c.Hole) {
+            flush();
+            shell = std::move(p);
+        } else if (shell) {
+            shell = geos.apply(detail::GeosHandle::Operation::Difference, shell.get(), p.get());
+        }
+    }
+    flush();
+    const std::vector<Contour> pieces = all ? geos.holeFreeShells(all.get()) : std::vector<Contour>{};
+    if (!all || (pieces.empty() && !geos.lastError().empty()))
+        throw DbError(DbError::Kind::Range, "Nie udało się podzielić obiektu wynikowego: " + geos.lastError());
+    for (const Contour& c : pieces)
         if (c.Points.size() > static_cast<std::size_t>(Ttabele::MaxVertices))
             throw DbError(DbError::Kind::Range, "Obiekt wynikowy ma " + std::to_string(c.Points.size()) +
                                                     " wierzchołków, a obiekt może ich mieć najwyżej " +
                                                     std::to_string(Ttabele::MaxVertices) + ".");
     EditContext ctx(table);
-    for (const Contour& c : contours) {
+    for (const Contour& c : pieces) {
         if (c.Points.size() < 3) continue;
         for (std::size_t k = 0; k < c.Points.size(); ++k) table.Vertices[k] = {-1, c.Points[k].X, c.Points[k].Y, 0};
         table.VertexCount = static_cast<int>(c.Points.size());

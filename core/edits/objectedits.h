@@ -86,6 +86,10 @@ enum class SetOperation {
 // the vertex buffer is refused as the buffer refuses it.
 std::vector<Contour> ObjectOutline(Ttabele& table, std::int32_t idO);
 
+// The vertex chain of object `idO` when it is a d, o, u or z object (an
+// outline to fill); none otherwise.
+std::vector<PlanePoint> FillOutline(Ttabele& table, std::int32_t idO);
+
 struct SetOperationResult {
     // Each polygon's outline, then its holes.
     std::vector<Contour> Contours;
@@ -98,10 +102,13 @@ struct SetOperationResult {
 SetOperationResult CombineOutlines(const std::vector<Contour>& first, const std::vector<Contour>& second,
                                    SetOperation op);
 
-// Each contour (holes too) as a closed object z on `layer` with line type 0
-// and a row in the layer's object data set, in one transaction. A contour
-// of more vertices than an object holds refuses the whole (DbError Range)
-// before anything is written. Returns the new objects' Id_o in order.
+// The area of the contours (each outline less the holes that follow it, as
+// CombineOutlines gives them) as closed objects z on `layer` with line type 0
+// and a row in the layer's object data set, in one transaction. An outline
+// with holes is cut into hole-free pieces of the same area, so no object
+// covers a hole. A piece of more vertices than an object holds refuses the
+// whole (DbError Range) before anything is written. Returns the new
+// objects' Id_o.
 std::vector<std::int32_t> StoreContours(Ttabele& table, const std::vector<Contour>& contours, std::int32_t layer);
 
 }  // namespace kavro::edits

@@ -50,6 +50,29 @@ void LayerManager::saveSettings() {
     }
 }
 
+LayerManager::CopyBoxes LayerManager::ReadCopyBoxes() const {
+    CopyBoxes b;
+    try {
+        const TIniFile ini(settingsPath_);
+        b.Objects = ini.ReadBool("kopiowanie_warstwy", "o", true);
+        b.Points = ini.ReadBool("kopiowanie_warstwy", "p", true);
+        b.Texts = ini.ReadBool("kopiowanie_warstwy", "n", true);
+    } catch (const kavro::IniError&) {
+    }
+    return b;
+}
+
+void LayerManager::SaveCopyBoxes(const CopyBoxes& boxes) {
+    try {
+        TIniFile ini(settingsPath_);
+        ini.WriteBool("kopiowanie_warstwy", "o", boxes.Objects);
+        ini.WriteBool("kopiowanie_warstwy", "p", boxes.Points);
+        ini.WriteBool("kopiowanie_warstwy", "n", boxes.Texts);
+    } catch (const kavro::IniError& e) {
+        kavro::ui::showError(e.what());
+    }
+}
+
 const LayerState* LayerManager::SelectedLayer() const {
     if (selected_ < 0 || selected_ >= static_cast<int>(rows_.size())) return nullptr;
     return &rows_[static_cast<std::size_t>(selected_)];

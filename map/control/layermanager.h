@@ -77,6 +77,16 @@ public:
     std::function<bool(kavro::layers::LayerCopyChoice& choice, bool markedPossible)> ShowCopyChoice;
     // The statistics window.
     std::function<void()> ShowStatistics;
+
+    // The first three boxes of "Co kopiowac" ("Obiekty", "Punkty",
+    // "Napisy"), kept in the section "kopiowanie_warstwy" (keys o, p, n) of
+    // the settings file; all set when none are kept.
+    struct CopyBoxes {
+        bool Objects = true, Points = true, Texts = true;
+        bool operator==(const CopyBoxes&) const = default;
+    };
+    CopyBoxes ReadCopyBoxes() const;
+    void SaveCopyBoxes(const CopyBoxes& boxes);
     // The German interface gives new layers another line type.
     bool GermanInterface = false;
 

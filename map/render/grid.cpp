@@ -188,7 +188,7 @@ void Trysuj::DrawGridLabels(const Rect& rect) {
     const std::int32_t nominal = RoundPixel(NominalScale);
     if (zone > 0 && labelledSheetScale(nominal)) {
         const std::string name =
-            kavro::map::SheetName1965InZone(zone, RoundPixel(X + s / 2), RoundPixel(Y + s / 2), nominal);
+            kavro::map::SheetName1965(static_cast<char>('0' + zone), RoundPixel(X + s / 2), RoundPixel(Y + s / 2), nominal);
         if (!name.empty())
             annotationText(*this, ScreenX(X + s / 20, Y + s / 20), ScreenY(X + s / 20, Y + s / 20), name);
     }

@@ -1,6 +1,8 @@
 #include "map/sheets/sheets.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 
@@ -326,6 +328,106 @@ std::string NeighbourSheetName(SheetScheme scheme, std::string_view name, std::i
     const double x = static_cast<double>(c.north) - c.ns / 2.0 + double(north) * SheetHeightAtScale(scale);
     const double y = static_cast<double>(c.west) + c.ew / 2.0 + double(east) * SheetWidthAtScale(scale);
     return SheetNameAt(scheme, x, y, scale, zone != 2, zone != 4);
+}
+
+namespace {
+
+constexpr std::array<std::int32_t, 7> kNamed1965Scales{500, 1000, 2000, 5000, 10000, 25000, 50000};
+
+char quarterDigit1965(std::int64_t u, std::int64_t v) { return char('1' + (u ? 2 : 0) + (v ? 1 : 0)); }
+
+}  // namespace
+
+std::string SheetName1965(char zone, std::int32_t x, std::int32_t y, std::int32_t scale) {
+    if (zone < '1' || zone > '5') return {};
+    bool known = false;
+    for (std::int32_t s : kNamed1965Scales) known = known || s == scale;
+    if (!known) return {};
+    const Zone1965& z = Zone1965Origins[zone - '1'];
+    std::int64_t dx = z.north - x, dy = std::int64_t(y) - z.west;
+    std::string out(1, zone);
+    out += std::to_string(dx / 40000).front();
+    out += std::to_string(dy / 64000).front();
+    dx %= 40000;
+    dy %= 64000;
+    out += '.';
+    struct Half {
+        std::int32_t scale;
+        std::int64_t hx, hy;
+    };
+    for (const Half h : {Half{50000, 20000, 32000}, Half{25000, 10000, 16000}, Half{10000, 5000, 8000}}) {
+        const std::int64_t u = dx / h.hx, v = dy / h.hy;
+        dx %= h.hx;
+        dy %= h.hy;
+        out += quarterDigit1965(u, v);
+        if (scale == h.scale) return out;
+    }
+    if (scale == 5000) {
+        out += '.';
+        out += quarterDigit1965(dx / 2500, dy / 4000);
+        return out;
+    }
+    const std::int64_t u = dx / 1000, v = dy / 1600;
+    dx %= 1000;
+    dy %= 1600;
+    const std::int64_t nn = 5 * u + v + 1;
+    out += '.';
+    out += char('0' + std::abs(nn / 10) % 10);
+    out += char('0' + std::abs(nn % 10));
+    for (const Half h : {Half{1000, 500, 800}, Half{500, 250, 400}}) {
+        if (scale > h.scale) break;
+        const bool n = dx > h.hx, e = dy > h.hy;
+        if (n) dx -= h.hx;
+        if (e) dy -= h.hy;
+        out += quarterDigit1965(n, e);
+    }
+    return out;
+}
+
+void SheetExtent1965(std::string_view name, double& x1, double& y1, double& x2, double& y2,
+                     std::int32_t& scale) {
+    name = name.substr(0, 12);
+    const std::size_t L = name.size();
+    scale = L <= 4 ? 100000 : L == 5 ? 50000 : L == 6 ? 25000 : L <= 8 ? 10000 : L == 9 ? 5000 : L == 10 ? 2000
+            : L == 11 ? 1000 : 500;
+    // One-digit value at a 1-based position; absent or not a digit: none.
+    auto at = [&](std::size_t pos) -> int {
+        if (pos > L) return -1;
+        const char ch = name[pos - 1];
+        return ch >= '0' && ch <= '9' ? ch - '0' : -1;
+    };
+    auto digit = [&](std::size_t pos) { return std::max(0, at(pos)); };
+    std::int64_t X0 = 0, Y0 = 0;
+    const int zone = at(1);
+    if (zone >= 1 && zone <= 5) {
+        X0 = Zone1965Origins[zone - 1].north;
+        Y0 = Zone1965Origins[zone - 1].west;
+    }
+    auto north = [&](std::size_t pos) { const int d = at(pos); return d == 1 || d == 2 ? 1 : 0; };
+    auto east = [&](std::size_t pos) { const int d = at(pos); return d == 2 || d == 4 ? 1 : 0; };
+    std::int64_t X = X0 - (digit(2) + 1) * 40000LL + 20000 * north(5) + 10000 * north(6) + 5000 * north(7);
+    std::int64_t Y = Y0 + 64000LL * digit(3) + 32000 * east(5) + 16000 * east(6) + 8000 * east(7);
+    if (L == 9) {
+        X += 2500 * north(9);
+        Y += 4000 * east(9);
+    } else if (L >= 10) {
+        const int nn = digit(9) * 10 + digit(10);
+        const int rs = nn <= 5 ? 4 : nn <= 10 ? 3 : nn <= 15 ? 2 : nn <= 20 ? 1 : 0;
+        const int cs = nn % 5 == 0 ? 4 : nn % 5 - 1;
+        X += 1000 * rs + 500 * north(11) + 250 * north(12);
+        Y += 1600 * cs + 800 * east(11) + 400 * east(12);
+    }
+    double ex = 0, ey = 0;
+    switch (scale) {
+        case 100000: ex = 40000; ey = 64000; break;
+        case 50000: ex = 20000; ey = 32000; break;
+        case 25000: ex = 10000; ey = 16000; break;
+        default: ex = 0.5 * scale; ey = 0.8 * scale;
+    }
+    x1 = static_cast<double>(X);
+    y1 = static_cast<double>(Y);
+    x2 = x1 + ex;
+    y2 = y1 + ey;
 }
 
 double SheetHeightAtScale(double scale) { return 0.4 * scale; }

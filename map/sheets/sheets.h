@@ -33,6 +33,20 @@ std::string SheetNameAt(SheetScheme scheme, double x, double y, double scale,
 // sheets.
 std::string SheetName1965InZone(int zone, double x, double y, double scale);
 
+// Designation of the 1965 sheet of zone '1'..'5' holding the whole-metre
+// point (x, y) at 1:500, 1000, 2000, 5000, 10000, 25000 or 50000. A point on
+// a boundary of the 1:50000 .. 1:2000 division takes the southern and eastern
+// part, one of the 1:1000 and 1:500 quarters the northern and western one.
+// Empty for another zone or scale.
+std::string SheetName1965(char zone, std::int32_t x, std::int32_t y, std::int32_t scale);
+
+// Scale and corners of a 1965 designation, read position by position from
+// its first 12 characters: the length gives the scale, non-digits are
+// skipped, an unknown zone takes the origin (0, 0). Never fails; `scale`'s
+// value on entry is not used.
+void SheetExtent1965(std::string_view name, double& x1, double& y1, double& x2, double& y2,
+                     std::int32_t& scale);
+
 // Extent and scale of a named sheet. On failure returns false, leaves `out`
 // untouched and, when given, sets `error` to a description of the fault (Polish, for the user).
 bool ParseSheetName(SheetScheme scheme, std::string_view name, SheetExtent& out,

@@ -40,6 +40,7 @@
 #include "map/control/movetool.h"
 #include "map/control/objectedits.h"
 #include "map/window/objectsetdialogwindow.h"
+#include "map/window/stairsdialogwindow.h"
 #include "map/window/codechooserwindow.h"
 #include "map/control/constructionpanel.h"
 #include "map/window/constructionpanelwindow.h"
@@ -1180,6 +1181,21 @@ void Tmapa::addObjectEditItems() {
     QAction* split = item("Rozgrupujnaodcinki1", "Rozgrupuj na odcinki", &ObjectEditCommands::Split);
     // Always enabled: the command itself looks for its two objects.
     item("Preciecieobiektw1", "Przeciecie obiektów", &ObjectEditCommands::Intersect);
+    // "Wypełnij obiekt": hatchings of the highlighted outline.
+    QMenu* fill = popup_->addMenu(QString::fromUtf8("Wypełnij obiekt"));
+    fill->setObjectName("Wypelnijobiekt1");
+    QAction* stairs = fill->addAction("schody");
+    stairs->setObjectName("schody1");
+    connect(stairs, &QAction::triggered, this, [this] {
+        guarded([&] {
+            ShowStairsDialog(this, *controller_, controller_->Selection().HighlightedId, controller_->EditableLayer());
+        });
+    });
+    connect(popup_, &QMenu::aboutToShow, stairs, [this, stairs] {
+        const kavro::interact::Selection& s = controller_->Selection();
+        const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
+        stairs->setEnabled(s.HasHighlight && controller_->EditableLayer() != 0 && k && std::strchr("douz", k));
+    });
     objectEdits_->ShowObjectSetDialog = [this](std::int32_t first, std::int32_t second, std::int32_t layer) {
         ObjectSetForm form(*controller_, first, second, layer);
         Tprzec_ob_dlg dialog(form, this);

@@ -16,6 +16,7 @@
 
 #include "map/window/layerdialogwindow.h"
 #include "map/control/layermanager.h"
+#include "map/window/layerstatisticswindow.h"
 #include "map/window/layerswatch.h"
 #include "map/window/styledialogwindow.h"
 
@@ -106,9 +107,19 @@ Tfrmwarstwy::Tfrmwarstwy(Ttabele& table, const std::string& settingsPath, QWidge
         Tspis_warstw d(table, source, this);
         return d.exec() == QDialog::Accepted ? d.ChosenLayer() : -1;
     };
+    m.ShowStatistics = [this, &table] {
+        Tstatwar d(table, this);
+        d.exec();
+    };
     m.ShowCopyChoice = [this](kavro::layers::LayerCopyChoice& choice, bool markedPossible) {
         Tfrmcoko d(markedPossible, this);
-        if (d.exec() != QDialog::Accepted) return false;
+        const LayerManager::CopyBoxes kept = manager_->ReadCopyBoxes();
+        d.Objects->setChecked(kept.Objects);
+        d.Points->setChecked(kept.Points);
+        d.Texts->setChecked(kept.Texts);
+        const bool accepted = d.exec() == QDialog::Accepted;
+        manager_->SaveCopyBoxes({d.Objects->isChecked(), d.Points->isChecked(), d.Texts->isChecked()});
+        if (!accepted) return false;
         choice = d.Choice();
         return true;
     };
@@ -202,10 +213,9 @@ Tfrmwarstwy::Tfrmwarstwy(Ttabele& table, const std::string& settingsPath, QWidge
     button("&Kopiuj", nullptr, [this] { manager_->Copy(); });
     button("&Edytuj", "Zmiana nazwy warstwy", [this] { manager_->Rename(); });
     button("&Czyść", "Usunięcie wszystkich obiektów z warstwy", [this] { manager_->Clear(); });
-    QPushButton* stats = button("&Statystyka", "Statystyka ", [this] {
+    button("&Statystyka", "Statystyka ", [this] {
         if (manager_->ShowStatistics) manager_->ShowStatistics();
     });
-    stats->setEnabled(false);  // no statistics window yet
     QPushButton* close = button("&Zamknij", nullptr, [] {});
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     top->addLayout(actions);

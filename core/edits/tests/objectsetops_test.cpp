@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,15 @@ using namespace kavro::edits;
 
 // Shoelace area, signed (counter-clockwise in X, Y positive).
 double signedArea(const Contour& c) {
+    // Taken about the first vertex, so that map coordinates of millions of
+    // metres keep their precision.
     double s = 0;
+    if (c.Points.empty()) return 0;
+    const PlanePoint o = c.Points.front();
     for (std::size_t i = 0; i < c.Points.size(); ++i) {
         const PlanePoint& a = c.Points[i];
         const PlanePoint& b = c.Points[(i + 1) % c.Points.size()];
-        s += a.X * b.Y - b.X * a.Y;
+        s += (a.X - o.X) * (b.Y - o.Y) - (b.X - o.X) * (a.Y - o.Y);
     }
     return s / 2;
 }
@@ -134,26 +141,130 @@ TEST_F(ObjectSetOperations, OutlinesOfClosedObjectsParcelsAndLandUse) {
     EXPECT_NEAR(areaOf(r.Contours), 400, 1e-9);
 }
 
-TEST_F(ObjectSetOperations, TheResultIsStoredAsClosedObjectsHolesToo) {
+TEST_F(ObjectSetOperations, TheResultIsStoredAsClosedObjectsWithoutCoveringItsHoles) {
     addLayer(6, "wynik", "", true, false);
     addDataSet(6, {});
-    const std::vector<Contour> withHole =
-        CombineOutlines({square(0, 0, 20)}, {square(5, 5, 5)}, SetOperation::Difference).Contours;
-    ASSERT_EQ(withHole.size(), 2u);
-    const std::vector<std::int32_t> ids = StoreContours(t(), withHole, 6);
-    ASSERT_EQ(ids.size(), 2u);
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        EXPECT_EQ(fieldOf(mapFile("o"), ids[k], "Typ").asString(), "z");
-        EXPECT_EQ(fieldOf(mapFile("o"), ids[k], "Warstwa").asInteger(), 6);
-        EXPECT_EQ(fieldOf(mapFile("o"), ids[k], "Typ_l").asInteger(), 0);
-        EXPECT_TRUE(hasRow(dataSetFile(6), ids[k]));
-        const std::vector<Contour> back = ObjectOutline(t(), ids[k]);
-        ASSERT_EQ(back.size(), 1u);
-        EXPECT_NEAR(std::fabs(signedArea(back[0])), std::fabs(signedArea(withHole[k])), 1e-9);
+    const std::vector<Contour> outer{square(0, 0, 20)};
+    const std::vector<Contour> inner{square(5, 5, 5)};
+    const std::vector<Contour> twoInner{square(2, 2, 4), square(12, 12, 4)};
+    const std::vector<Contour> innerAtEdge{square(0, 8, 4)};  // a notch, no hole
+    struct Case {
+        const char* what;
+        const std::vector<Contour>& second;
+        double area;
+    } cases[] = {
+        {"one hole", inner, 375},
+        {"two holes", twoInner, 368},
+        {"a notch in the side", innerAtEdge, 384},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t before = count(mapFile("o"));
+        const std::vector<Contour> result = CombineOutlines(outer, c.second, SetOperation::Difference).Contours;
+        const std::vector<std::int32_t> ids = StoreContours(t(), result, 6);
+        ASSERT_FALSE(ids.empty()) << c.what;
+        EXPECT_EQ(count(mapFile("o")), before + std::int64_t(ids.size())) << c.what;
+        double stored = 0;
+        for (std::int32_t id : ids) {
+            EXPECT_EQ(fieldOf(mapFile("o"), id, "Typ").asString(), "z");
+            EXPECT_EQ(fieldOf(mapFile("o"), id, "Warstwa").asInteger(), 6);
+            EXPECT_EQ(fieldOf(mapFile("o"), id, "Typ_l").asInteger(), 0);
+            EXPECT_TRUE(hasRow(dataSetFile(6), id));
+            const std::vector<Contour> back = ObjectOutline(t(), id);
+            ASSERT_EQ(back.size(), 1u);
+            stored += std::fabs(signedArea(back[0]));
+            // No stored piece covers any part of object II.
+            for (const Contour& hole : c.second)
+                EXPECT_NEAR(areaOf(CombineOutlines(back, {hole}, SetOperation::Intersection).Contours), 0, 1e-9)
+                    << c.what;
+        }
+        EXPECT_NEAR(stored, c.area, 1e-6) << c.what;
     }
-    const MapExtent outer = extentOf(ids[0]);
-    EXPECT_EQ(outer.MinX, 0);
-    EXPECT_EQ(outer.MaxY, 20);
+}
+
+TEST_F(ObjectSetOperations, OutlinesWithoutHolesAreStoredAsTheyAre) {
+    const std::vector<Contour> two = CombineOutlines({square(0, 0, 20)}, {square(100, 100, 10)}, SetOperation::Union).Contours;
+    const std::vector<std::int32_t> ids = StoreContours(t(), two, 1);
+    ASSERT_EQ(ids.size(), 2u);
+    double stored = 0;
+    for (std::int32_t id : ids) {
+        const std::vector<Contour> back = ObjectOutline(t(), id);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].Points.size(), 4u);
+        stored += std::fabs(signedArea(back[0]));
+    }
+    EXPECT_NEAR(stored, 500, 1e-9);
+}
+
+// Outlines of data/setops/outlines.txt against shapely's results in
+// data/setops/reference.txt (make_setops_reference.py beside them).
+struct SetOpsCase {
+    std::string name;
+    std::vector<Contour> first, second;
+};
+std::vector<SetOpsCase> setOpsCases() {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/core/edits/tests/data/setops/outlines.txt");
+    std::vector<SetOpsCase> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string tag;
+        ls >> tag;
+        if (tag == "case") {
+            out.emplace_back();
+            ls >> out.back().name;
+            continue;
+        }
+        Contour c;
+        for (double x = 0, y = 0; ls >> x >> y;) c.Points.push_back({x, y});
+        (tag == "I" ? out.back().first : out.back().second).push_back(c);
+    }
+    return out;
+}
+
+TEST_F(ObjectSetOperations, TheFourOperationsAndTheStoredPiecesMatchShapely) {
+    std::ifstream ref(std::string(KAVRO_SOURCE_DIR) + "/core/edits/tests/data/setops/reference.txt");
+    ASSERT_TRUE(ref);
+    std::map<std::string, std::pair<std::size_t, double>> expected;
+    std::string line;
+    while (std::getline(ref, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string name, op;
+        std::size_t n = 0;
+        double area = 0;
+        ls >> name >> op >> n >> area;
+        expected[name + " " + op] = {n, area};
+    }
+    const std::vector<SetOpsCase> cases = setOpsCases();
+    ASSERT_EQ(cases.size() * 4, expected.size());
+    const std::pair<const char*, SetOperation> ops[] = {{"intersection", SetOperation::Intersection},
+                                                         {"difference", SetOperation::Difference},
+                                                         {"symdifference", SetOperation::SymDifference},
+                                                         {"union", SetOperation::Union}};
+    for (const SetOpsCase& c : cases)
+        for (const auto& [opName, op] : ops) {
+            const std::string key = c.name + " " + opName;
+            ASSERT_TRUE(expected.count(key)) << key;
+            const SetOperationResult r = CombineOutlines(c.first, c.second, op);
+            ASSERT_EQ(r.Refusal, "") << key;
+            std::size_t shells = 0;
+            for (const Contour& k : r.Contours) shells += !k.Hole;
+            EXPECT_EQ(shells, expected[key].first) << key;
+            EXPECT_NEAR(areaOf(r.Contours), expected[key].second, 1e-6) << key;
+            // Stored, the pieces cover the same area and nothing of a hole.
+            const std::vector<std::int32_t> ids = StoreContours(t(), r.Contours, 1);
+            double stored = 0;
+            for (std::int32_t id : ids) {
+                const std::vector<Contour> back = ObjectOutline(t(), id);
+                ASSERT_EQ(back.size(), 1u) << key;
+                stored += std::fabs(signedArea(back[0]));
+                if (op == SetOperation::Difference)
+                    EXPECT_NEAR(areaOf(CombineOutlines(back, c.second, SetOperation::Intersection).Contours), 0, 1e-6)
+                        << key;
+            }
+            EXPECT_NEAR(stored, expected[key].second, 1e-6) << key;
+        }
 }
 
 TEST_F(ObjectSetOperations, AContourTooLongForAnObjectRefusesTheWholeBeforeWriting) {

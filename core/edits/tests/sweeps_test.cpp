@@ -35,11 +35,13 @@
 #include "core/edits/elementstyles.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/objecteditorstore.h"
+#include "core/edits/objectedits.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/parcelring.h"
 #include "core/edits/pointedits.h"
 #include "core/edits/pointhooks.h"
 #include "core/edits/sheetinsert.h"
+#include "core/edits/stairs.h"
 #include "core/edits/vertexedits.h"
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/pointtablecontroller.h"
@@ -445,6 +447,17 @@ std::vector<Edit> edits(Group group) {
              kavro::edits::InsertSheetItems(t, m.lineLayer, {{10, 10, 10, 30}, {10, 30, 25, 30}},
                                             {{"Arkusz 1", 12, 12, 2.5, 0, "0"}, {"1:500", 12, 28, 2.0, 900, "2"}},
                                             "@KAVRO");
+         }},
+        {"StoreContoursWithHole", "StoreContours of an outline with a hole, cut into hole-free pieces",
+         [](T& t, const M& m, int) {
+             kavro::edits::StoreContours(t,
+                                         {{{{40, 40}, {40, 60}, {60, 60}, {60, 40}}, false},
+                                          {{{45, 45}, {45, 50}, {50, 50}, {50, 45}}, true}},
+                                         m.lineLayer);
+         }},
+        {"StoreStairs", "StoreStairs: three step lines as one w object with a data-set row",
+         [](T& t, const M& m, int) {
+             kavro::edits::StoreStairs(t, m.lineLayer, {{40, 40, 40, 50}, {41, 40, 41, 50}, {42, 40, 42, 50}});
          }},
         // The map window's deletions besides DeleteObject.
         {"DeleteBoundarySegment", "DeleteBoundarySegment of a shared segment from all boundaries",

@@ -140,22 +140,26 @@ void Tfrmprzeprost::ComputeSheetClick() {
         return;
     }
     const auto scale = numberOf(Scale);
-    Sheet->setText(QString::fromStdString(
-        kavro::map::SheetName1965InZone(options_.Zone1965, std::round(*x), std::round(*y), scale ? *scale : 0)));
+    const auto whole = [](double v) { return static_cast<std::int32_t>(std::lround(v)); };
+    Sheet->setText(QString::fromStdString(kavro::map::SheetName1965(
+        static_cast<char>('0' + options_.Zone1965), whole(*x), whole(*y), scale ? whole(*scale) : 0)));
 }
 
 void Tfrmprzeprost::UseSheetClick() {
-    kavro::map::SheetExtent e;
-    std::string error;
-    if (!kavro::map::ParseSheetName(kavro::map::SheetScheme::Zones1965, Sheet->text().trimmed().toStdString(), e,
-                                    &error)) {
-        kavro::ui::showError(error.empty() ? "Nieprawidłowe godło arkusza." : error);
+    // Any designation yields a rectangle; one that names no zone would give a
+    // rectangle far off every map, so it is refused.
+    const std::string name = Sheet->text().trimmed().left(15).toStdString();
+    if (name.empty() || name[0] < '1' || name[0] > '5') {
+        kavro::ui::showError("Nieprawidłowe godło arkusza.");
         return;
     }
-    XMin->setText(QString::number(e.xSouth, 'f', 2));
-    XMax->setText(QString::number(e.xNorth, 'f', 2));
-    YMin->setText(QString::number(e.yWest, 'f', 2));
-    YMax->setText(QString::number(e.yEast, 'f', 2));
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::int32_t scale = 0;
+    kavro::map::SheetExtent1965(name, x1, y1, x2, y2, scale);
+    XMin->setText(QString::number(x1, 'f', 2));
+    XMax->setText(QString::number(x2, 'f', 2));
+    YMin->setText(QString::number(y1, 'f', 2));
+    YMax->setText(QString::number(y2, 'f', 2));
 }
 
 void Tfrmprzeprost::OKBtnClick() {

@@ -243,7 +243,7 @@ TEST(GridLabels, SheetDesignationOnlyWithAZoneAndAListedScale) {
         EXPECT_NEAR(name.left, 150, 3) << c.nominal;
         EXPECT_NEAR(name.top, 50, 5) << c.nominal;
         // Upright 2 mm letters, about as many as the designation has.
-        const std::string text = kavro::map::SheetName1965InZone(1, 5501500, 4401500, c.nominal);
+        const std::string text = kavro::map::SheetName1965('1', 5501500, 4401500, c.nominal);
         EXPECT_GE(name.width(), int(text.size()) * 5) << text;
         EXPECT_LE(name.height(), 21) << text;
     }

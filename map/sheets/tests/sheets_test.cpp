@@ -386,3 +386,106 @@ TEST(SheetNames, AgreesWithDivisionForProjPoints) {
     for (int z = 1; z <= 5; ++z) EXPECT_TRUE(zonesSeen[0][z]) << "1965 zone " << z;
     for (int z = 5; z <= 8; ++z) EXPECT_TRUE(zonesSeen[1][z]) << "2000 zone " << z;
 }
+
+namespace {
+
+struct Extent1965 {
+    double x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    std::int32_t scale = -1;
+};
+
+Extent1965 extent1965(std::string_view name) {
+    Extent1965 e;
+    kavro::map::SheetExtent1965(name, e.x1, e.y1, e.x2, e.y2, e.scale);
+    return e;
+}
+
+}  // namespace
+
+TEST(Sheets1965, APointGivesEachScalesDesignationAndEachParsesBackToASheetHoldingIt) {
+    using kavro::map::SheetName1965;
+    struct Case {
+        std::int32_t scale;
+        const char* name;
+    };
+    const Case cases[] = {{50000, "141.2"},       {25000, "141.22"},      {10000, "141.223"},
+                          {5000, "141.223.4"},    {2000, "141.223.15"},   {1000, "141.223.154"},
+                          {500, "141.223.1541"}};
+    const std::int32_t x = 5512345, y = 4471234;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SheetName1965('1', x, y, c.scale), c.name);
+        const Extent1965 e = extent1965(c.name);
+        EXPECT_EQ(e.scale, c.scale) << c.name;
+        EXPECT_TRUE(e.x1 <= x && x <= e.x2 && e.y1 <= y && y <= e.y2) << c.name;
+        EXPECT_DOUBLE_EQ(e.x2 - e.x1, c.scale <= 10000 ? 0.5 * c.scale : 0.4 * c.scale) << c.name;
+        EXPECT_DOUBLE_EQ(e.y2 - e.y1, c.scale <= 10000 ? 0.8 * c.scale : 0.64 * c.scale) << c.name;
+    }
+    const Extent1965 e = extent1965("141.223.1541");
+    EXPECT_EQ(e.x1, 5512250);
+    EXPECT_EQ(e.y1, 4471200);
+    EXPECT_EQ(e.x2, 5512500);
+    EXPECT_EQ(e.y2, 4471600);
+    // Unknown zones and scales name nothing.
+    EXPECT_EQ(SheetName1965('0', x, y, 500), "");
+    EXPECT_EQ(SheetName1965('6', x, y, 500), "");
+    EXPECT_EQ(SheetName1965('1', x, y, 100000), "");
+    EXPECT_EQ(SheetName1965('1', x, y, 200), "");
+}
+
+TEST(Sheets1965, BoundariesGoSouthEastDownTo2000AndNorthWestBelow) {
+    using kavro::map::SheetName1965;
+    // A corner of sheets at every scale: 1:5000 takes the sheet to the south-east
+    // (the point is its north-west corner), 1:500 the one to the north-west
+    // inside the 1:2000 part (the point is its north-east corner).
+    EXPECT_EQ(SheetName1965('1', 5500000, 4500000, 5000), "142.321.2");
+    EXPECT_EQ(SheetName1965('1', 5500000, 4500000, 500), "142.321.0312");
+    const Extent1965 a = extent1965("142.321.2");
+    EXPECT_EQ(a.x2, 5500000);
+    EXPECT_EQ(a.y1, 4500000);
+    const Extent1965 b = extent1965("142.321.0312");
+    EXPECT_EQ(b.x2, 5500000);
+    EXPECT_EQ(b.y2, 4500000);
+    EXPECT_EQ(b.scale, 500);
+}
+
+TEST(Sheets1965, DesignationsParseByLengthAndPosition) {
+    struct Case {
+        const char* name;
+        std::int32_t scale;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"141", 100000, 5480000, 4416000, 5520000, 4480000},
+        {"141.", 100000, 5480000, 4416000, 5520000, 4480000},
+        {"141.223.", 10000, 5510000, 4464000, 5515000, 4472000},
+        {"141.223", 10000, 5510000, 4464000, 5515000, 4472000},
+        // Past 12 characters nothing is read.
+        {"141.223.15419", 500, 5512250, 4471200, 5512500, 4471600},
+        // NN 25 is the south-east part, NN 01 the north-west one.
+        {"141.223.25", 2000, 5510000, 4470400, 5511000, 4472000},
+        {"141.223.01", 2000, 5514000, 4464000, 5515000, 4465600},
+        // An unknown zone leaves the origin at (0, 0).
+        {"941", 100000, -200000, 64000, -160000, 128000},
+    };
+    for (const Case& c : cases) {
+        const Extent1965 e = extent1965(c.name);
+        EXPECT_EQ(e.scale, c.scale) << c.name;
+        EXPECT_EQ(e.x1, c.x1) << c.name;
+        EXPECT_EQ(e.y1, c.y1) << c.name;
+        EXPECT_EQ(e.x2, c.x2) << c.name;
+        EXPECT_EQ(e.y2, c.y2) << c.name;
+    }
+}
+
+TEST(Sheets1965, EveryNamedSheetHoldsItsPointAcrossAZone) {
+    using kavro::map::SheetName1965;
+    // A walk over zone 2 in steps that land on and off sheet boundaries.
+    for (std::int32_t x = 6000000 - 1; x > 5600000; x -= 12347)
+        for (std::int32_t y = 4352000 + 1; y < 4992000; y += 20011)
+            for (std::int32_t s : {500, 1000, 2000, 5000, 10000, 25000, 50000}) {
+                const std::string name = SheetName1965('2', x, y, s);
+                const Extent1965 e = extent1965(name);
+                ASSERT_EQ(e.scale, s) << name;
+                ASSERT_TRUE(e.x1 <= x && x <= e.x2 && e.y1 <= y && y <= e.y2) << name << " " << x << " " << y;
+            }
+}

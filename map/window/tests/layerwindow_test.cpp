@@ -2,6 +2,8 @@
 // driven with plain values; questions and input boxes are scripted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -190,6 +192,22 @@ TEST_F(LayerWindowTest, ManagerOrderSortingAndItsSettings) {
     LayerManager again(c.Table(), grd());
     EXPECT_TRUE(again.SortedByName());
     EXPECT_EQ(again.SelectedLayer()->Name, "W3");
+}
+
+TEST_F(LayerWindowTest, TheCopyBoxesAreKeptPerTable) {
+    MapController& c = open();
+    ASSERT_FALSE(std::filesystem::exists(grd()));
+    {
+        LayerManager m(c.Table(), grd());
+        EXPECT_EQ(m.ReadCopyBoxes(), (LayerManager::CopyBoxes{true, true, true}));
+        m.SaveCopyBoxes({false, true, false});
+    }
+    TIniFile ini(grd());
+    EXPECT_FALSE(ini.ReadBool("kopiowanie_warstwy", "o", true));
+    EXPECT_TRUE(ini.ReadBool("kopiowanie_warstwy", "p", false));
+    EXPECT_FALSE(ini.ReadBool("kopiowanie_warstwy", "n", true));
+    LayerManager again(c.Table(), grd());
+    EXPECT_EQ(again.ReadCopyBoxes(), (LayerManager::CopyBoxes{false, true, false}));
 }
 
 TEST_F(LayerWindowTest, ManagerDoubleClickColumns) {

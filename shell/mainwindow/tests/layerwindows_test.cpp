@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
@@ -31,7 +32,9 @@
 #include "map/window/Tmapa.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/layermanager.h"
+#include "core/reports/markup.h"
 #include "map/window/layermanagerwindow.h"
+#include "map/window/layerstatisticswindow.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "raster/rasterchain.h"
@@ -161,6 +164,55 @@ TEST_F(LayerWindowsTest, TheLayerManagerOpensFromTheMapMenu) {
     EXPECT_EQ(content->LayersDialog(), nullptr);
     const std::vector<std::string> faults = kavro::store::testing::MapConsistencyFaults(content->Controller().Table());
     EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+}
+
+TEST_F(LayerWindowsTest, TheLayerStatisticsCountEachLayerAndGoToTheResultsWindow) {
+    kavro::mainwindow::RegisterReportWindows();
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    kavro::mapwindow::Tmapa* content = map->Content();
+    trigger(*form, CommandId::Warstwy1);
+    kavro::mapwindow::Tfrmwarstwy* dialog = content->LayersDialog();
+    ASSERT_NE(dialog, nullptr);
+    ui.queueText(std::string("Ogrodzenia"));
+    dialog->findChild<QPushButton*>("Dodaj")->click();
+    const std::size_t layers = kavro::layers::ReadLayerStates(content->Controller().Table()).size();
+
+    std::vector<std::string> tree;
+    bool reported = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<kavro::mapwindow::Tstatwar*>(QApplication::activeModalWidget());
+        if (!w) return;
+        QTreeWidgetItem* root = w->Tree()->topLevelItem(0);
+        tree.push_back(root->text(0).toStdString());
+        for (int i = 0; i < root->childCount(); ++i) {
+            tree.push_back(root->child(i)->text(0).toStdString());
+            for (int j = 0; j < root->child(i)->childCount(); ++j)
+                tree.push_back(root->child(i)->child(j)->text(0).toStdString());
+        }
+        w->findChild<QPushButton*>("Raport")->click();
+        reported = true;
+        w->findChild<QPushButton*>("Zamknij")->click();
+    });
+    dialog->findChild<QPushButton*>("Statystyka")->click();
+    ASSERT_TRUE(reported);
+    ASSERT_EQ(tree.size(), 1 + 4 * layers);
+    EXPECT_EQ(tree.front(), "Warstwy");
+    const std::vector<std::string> last(tree.end() - 4, tree.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"Ogrodzenia", "Punktów : 0", "Obiektów : 0", "Napisów : 0"}));
+    // The report holds the tree line by line, and the results window shows it.
+    std::ifstream in(ReportTempFile(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("Warstwy\r\n", 0), 0u);
+    EXPECT_NE(bytes.find("Ogrodzenia\r\nPunkt\xf3w : 0\r\n"), std::string::npos);
+    bool shown = false;
+    for (const auto& sub : form->ChildWindows())
+        shown = shown || qobject_cast<kavro::mainwindow::TResultsForm*>(sub->widget()) != nullptr;
+    EXPECT_TRUE(shown);
+    dialog->findChild<QPushButton*>("Zamknij")->click();
+    kavro::mainwindow::UnregisterReportWindows();
 }
 
 TEST_F(LayerWindowsTest, ThePopupMenuCarriesTheLayerCommands) {

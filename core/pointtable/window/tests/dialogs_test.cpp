@@ -209,6 +209,18 @@ TEST_F(DialogsTest, SieveDialogLooksUpPointsAndSheets) {
     d.UseSheetClick();
     EXPECT_EQ(ui_.shown().size(), 3u);
     EXPECT_EQ(d.XMin->text(), "");
+    // A 1:100000 sheet written with its trailing dot.
+    d.Sheet->setText("141.");
+    d.UseSheetClick();
+    EXPECT_EQ(ui_.shown().size(), 3u);
+    EXPECT_EQ(d.XMin->text(), "5480000.00");
+    EXPECT_EQ(d.XMax->text(), "5520000.00");
+    EXPECT_EQ(d.YMin->text(), "4416000.00");
+    EXPECT_EQ(d.YMax->text(), "4480000.00");
+    d.XMin->clear();
+    d.XMax->clear();
+    d.YMin->clear();
+    d.YMax->clear();
     d.ZMax->setText("100");
     d.OKBtnClick();
     EXPECT_EQ(d.result(), QDialog::Accepted);
