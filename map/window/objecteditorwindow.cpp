@@ -79,7 +79,10 @@ Tfrmedob::Tfrmedob(const kavro::calc::CalcEnvironment& env, const std::string& t
     e.AskRenumber = [this](const RenumberValues& v) { return AskRenumber(v); };
     e.ShowTranslationDialog = [this](const std::string& ini) { ShowTranslationDialog(ini); };
 
-    AskRenumber = [this](const RenumberValues& v) { return RenumberDialog()(this, v); };
+    AskRenumber = [this](const RenumberValues& v) -> std::optional<RenumberValues> {
+        if (!RenumberDialog()) return std::nullopt;
+        return RenumberDialog()(this, v);
+    };
     const int xy = env.Options.XYDecimals;
     ShowTranslationDialog = [this, xy](const std::string& ini) { RunTranslationDialog(ini, xy, this); };
     ChooseTextFile = [this](bool save) -> std::optional<std::string> {
@@ -552,39 +555,8 @@ void RunTranslationDialog(const std::string& initIni, int xyDecimals, QWidget* p
 // ---------------------------------------------------------------- renumbering seam
 
 std::function<std::optional<RenumberValues>(QWidget*, const RenumberValues&)>& RenumberDialog() {
-    static std::function<std::optional<RenumberValues>(QWidget*, const RenumberValues&)> dialog =
-        [](QWidget* parent, const RenumberValues& initial) -> std::optional<RenumberValues> {
-        // A plain stand-in with the dialog's fields.
-        QDialog d(parent);
-        d.setWindowTitle(QString::fromUtf8("Zmiana numerów"));
-        auto* form = new QFormLayout(&d);
-        auto* first = new QLineEdit(QString::number(initial.First), &d);
-        auto* step = new QLineEdit(QString::number(initial.Step), &d);
-        auto* prefix = new QLineEdit(QString::fromStdString(initial.Prefix), &d);
-        auto* suffix = new QLineEdit(QString::fromStdString(initial.Suffix), &d);
-        form->addRow("Nr pierwszego punktu:", first);
-        form->addRow("Skok renumeracji:", step);
-        form->addRow(QString::fromUtf8("Przedrostek:"), prefix);
-        form->addRow(QString::fromUtf8("Przyrostek:"), suffix);
-        auto* helpers = new QCheckBox(QString::fromUtf8("przenumeruj tylko punkty bez numeru (@)"), &d);
-        auto* mark = new QCheckBox(QString::fromUtf8("zaznacz stare punkty w tabeli"), &d);
-        auto* remove = new QCheckBox(QString::fromUtf8("usuń stare punkty z tabeli"), &d);
-        for (QCheckBox* b : {helpers, mark, remove}) form->addRow(b);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-        form->addRow(buttons);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-        if (d.exec() != QDialog::Accepted) return std::nullopt;
-        RenumberValues v;
-        v.First = first->text().toLongLong();
-        v.Step = step->text().toLongLong();
-        v.Prefix = prefix->text().toStdString();
-        v.Suffix = suffix->text().toStdString();
-        v.OnlyHelpers = helpers->isChecked();
-        v.MarkOld = mark->isChecked();
-        v.DeleteOld = remove->isChecked();
-        return v;
-    };
+    // The program installs "Zmiana numerów"; without it nothing is renumbered.
+    static std::function<std::optional<RenumberValues>(QWidget*, const RenumberValues&)> dialog;
     return dialog;
 }
 

@@ -342,9 +342,13 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
             return kavro::geometry::ReduceDistanceToPlane(plane, plane.Zone1965, x, y, plane.HeightAboveSeaLevel, length);
         };
     }
-    // "Edycja" of a parcel or land use: the object in the parcel window.
-    content_->ElementEditor = [this](char kind, std::int32_t id) {
-        if (kind == 'd' || kind == 'u') EditParcelObject(window(), TableName(), id, -1, kind);
+    // "Edycja" of a parcel or land use: the object in the parcel window;
+    // other objects go on to the object editor installed above.
+    content_->ElementEditor = [this, objects = content_->ElementEditor](char kind, std::int32_t id) {
+        if (kind == 'd' || kind == 'u')
+            EditParcelObject(window(), TableName(), id, -1, kind);
+        else if (objects)
+            objects(kind, id);
     };
     // "Zmień kolor punktów obiektu" chooses in "Wybierz kolor", starting with no colour.
     content_->ChooseColour = [this](std::int32_t initial) -> std::optional<std::int32_t> {

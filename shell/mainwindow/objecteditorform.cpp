@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "cadastre/boundary.h"
+#include "cadastre/window/Trenum_dlg.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/store/Ttabele.h"
 #include "core/services/geometry/geometry.h"
@@ -54,12 +56,10 @@ kavro::edits::ElementInfoOptions infoOptions() {
     o.HDecimals = g.HDecimals;
     o.AreaDecimals = g.AreaDecimals;
     o.AreaUnit = g.AreaUnit;
-    const kavro::geometry::GeometryOptions plane = kavro::geometry::GeometryOptions::From(g);
-    o.ScaleDistortion = [plane](double x, double y) {
-        double s = 0;
-        if (!kavro::geometry::GetScaleDistortion(plane, plane.Zone1965, x, y, s)) return 0.0;
-        return s;
-    };
+    kavro::cadastre::RealAreaOptions plane;
+    plane.Geometry = kavro::geometry::GeometryOptions::From(g);
+    // The projection of a fixed factor reports the factor, not its distortion.
+    o.ScaleDistortion = [plane](double x, double y) { return kavro::cadastre::LinearScaleDistortion(plane, x, y); };
     return o;
 }
 
@@ -147,6 +147,28 @@ void InstallObjectEditorCommands(TMapForm& form) {
     });
 }
 
-void RegisterObjectEditor() { kavro::mapwindow::InstallUndoListHook(); }
+void RegisterObjectEditor() {
+    kavro::mapwindow::InstallUndoListHook();
+    kavro::mapwindow::RenumberDialog() = [](QWidget* parent, const kavro::mapwindow::RenumberValues& initial)
+        -> std::optional<kavro::mapwindow::RenumberValues> {
+        kavro::cadastre::RenumberParams p;
+        p.First = static_cast<std::int32_t>(initial.First);
+        p.Step = static_cast<std::int32_t>(initial.Step);
+        p.Prefix = initial.Prefix;
+        p.Suffix = initial.Suffix;
+        p.OnlyUnnumbered = initial.OnlyHelpers;
+        bool mark = initial.MarkOld, remove = initial.DeleteOld;
+        if (!Trenum_dlg::Ask(parent, p, true, &mark, &remove)) return std::nullopt;
+        kavro::mapwindow::RenumberValues v;
+        v.First = p.First;
+        v.Step = p.Step;
+        v.Prefix = p.Prefix;
+        v.Suffix = p.Suffix;
+        v.OnlyHelpers = p.OnlyUnnumbered;
+        v.MarkOld = mark;
+        v.DeleteOld = remove;
+        return v;
+    };
+}
 
 }  // namespace kavro::mainwindow

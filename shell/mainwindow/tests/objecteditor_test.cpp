@@ -11,12 +11,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 
+#include "cadastre/window/Trenum_dlg.h"
 #include "core/edits/drawedits.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/layers/layers.h"
@@ -171,6 +173,24 @@ TEST_F(ObjectEditorFromMap, EditStoreReportAndReopen) {
             filed = filed || reg.field("grupa").asInteger() == 8;
         EXPECT_TRUE(filed) << "a report of group 8 (OBIEKT)";
     }
+
+    // "Przenumerowanie punktów obiektu" asks in "Zmiana numerów" with the
+    // editor's switches for the old points; the rows take the new numbers.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<Trenum_dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->cb2->isEnabled());
+        EXPECT_TRUE(d->cb3->isEnabled());
+        d->e1->setText("100");
+        d->e2->setText("1");
+        auto* ok = d->findChild<QPushButton*>("OKBtn");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+    ed->Action(QString::fromUtf8("Przenumerowanie punktów obiektu"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->item(0, 1)->text(), "100");
+    EXPECT_EQ(grid->item(1, 1)->text(), "101");
 
     // The information window on the highlighted square.
     QTimer::singleShot(0, [] {
