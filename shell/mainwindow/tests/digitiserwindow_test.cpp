@@ -33,7 +33,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 
 namespace {
@@ -59,43 +59,16 @@ std::array<double, 2> terrainOf(double u, double v) {
     return {5500100.0 + c * v - s * u, 7500200.0 + s * v + c * u};
 }
 
-class DigitiserWindowTest : public MainFormFixture {
+class DigitiserWindowTest : public MapWindowsFixture {
 protected:
-    kavro::project::testing::QueuedDialogs dialogs;
-
     void SetUp() override {
-        MainFormFixture::SetUp();
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterPointTableWindow();
-        kavro::mainwindow::RegisterMapWindow();
+        MapWindowsFixture::SetUp();
         kavro::mapwindow::DigitiserInput::ResyncFlag() = false;
         // The mouse cursor away from the map: tablet moves go to the tool.
         QCursor::setPos(-5000, -5000);
     }
     void TearDown() override {
-        RegisterWindowOpener(LayoutKind::Table, {});
-        RegisterWindowOpener(LayoutKind::Map, {});
-        kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
-        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
-        kavro::mainwindow::UnregisterProjectPanel();
-        MainFormFixture::TearDown();
-    }
-    TMapForm* openMap(TMainForm& form) {
-        CommandAction(form, CommandId::Projekt1)->trigger();
-        Tfrmprojekf* frame = ProjectTreeFrame(form);
-        if (!frame) return nullptr;
-        frame->SetDialogs(&dialogs);
-        kavro::project::ProjectTree& tree = frame->Tree();
-        tree.FocusRow(tree.RootRow);
-        dialogs.project("P");
-        tree.AddProject();
-        dialogs.table("t");
-        tree.AddTable();
-        tree.OpenFocused();
-        trigger(form, CommandId::itm_mapa_tab);
-        for (const auto& sub : form.ChildWindows())
-            if (auto* w = qobject_cast<TMapForm*>(sub->widget())) return w;
-        return nullptr;
+        MapWindowsFixture::TearDown();
     }
     static void trigger(TMainForm& form, CommandId id) {
         QAction* a = CommandAction(form, id);

@@ -51,7 +51,7 @@
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/rasterfitform.h"
 #include "shell/mainwindow/reportforms.h"
-#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -62,42 +62,14 @@ using kavro::mainwindow::CommandId;
 using kavro::mainwindow::ProjectTreeFrame;
 using kavro::mainwindow::TMapForm;
 
-class LayerWindowsTest : public MainFormFixture {
+class LayerWindowsTest : public MapWindowsFixture {
 protected:
-    kavro::project::testing::QueuedDialogs dialogs;
-
     void SetUp() override {
-        MainFormFixture::SetUp();
-        kavro::mainwindow::RegisterProjectPanel();
-        kavro::mainwindow::RegisterPointTableWindow();
-        kavro::mainwindow::RegisterMapWindow();
+        MapWindowsFixture::SetUp();
     }
     void TearDown() override {
-        RegisterWindowOpener(LayoutKind::Table, {});
-        RegisterWindowOpener(LayoutKind::Map, {});
-        kavro::pointtable::RegisterPointTableCommand("OpenMapWindow", {});
-        kavro::pointtable::RegisterPointTableCommand("ShowPointOnMap", {});
-        kavro::mainwindow::UnregisterProjectPanel();
         kavro::mainwindow::UnregisterLegendPanel();
-        MainFormFixture::TearDown();
-    }
-    // A table made through the project tree, its map opened from the table window.
-    TMapForm* openMap(TMainForm& form) {
-        CommandAction(form, CommandId::Projekt1)->trigger();
-        Tfrmprojekf* frame = ProjectTreeFrame(form);
-        if (!frame) return nullptr;
-        frame->SetDialogs(&dialogs);
-        kavro::project::ProjectTree& tree = frame->Tree();
-        tree.FocusRow(tree.RootRow);
-        dialogs.project("P");
-        tree.AddProject();
-        dialogs.table("t");
-        tree.AddTable();
-        tree.OpenFocused();
-        trigger(form, CommandId::itm_mapa_tab);
-        for (const auto& sub : form.ChildWindows())
-            if (auto* w = qobject_cast<TMapForm*>(sub->widget())) return w;
-        return nullptr;
+        MapWindowsFixture::TearDown();
     }
     static void trigger(TMainForm& form, CommandId id) {
         QAction* a = CommandAction(form, id);

@@ -64,30 +64,6 @@ using kavro::mapwindow::Texp_raster_dlg;
 
 class MapExportTest : public MapWindowsFixture {
 protected:
-    kavro::project::testing::QueuedDialogs dialogs;
-
-    template <class W> std::vector<W*> windows(TMainForm& form) {
-        std::vector<W*> out;
-        for (const auto& sub : form.ChildWindows())
-            if (auto* w = qobject_cast<W*>(sub->widget())) out.push_back(w);
-        return out;
-    }
-    TMapForm* openMap(TMainForm& form) {
-        CommandAction(form, CommandId::Projekt1)->trigger();
-        Tfrmprojekf* frame = ProjectTreeFrame(form);
-        if (!frame) return nullptr;
-        frame->SetDialogs(&dialogs);
-        kavro::project::ProjectTree& tree = frame->Tree();
-        tree.FocusRow(tree.RootRow);
-        dialogs.project("P");
-        tree.AddProject();
-        dialogs.table("t");
-        tree.AddTable();
-        tree.OpenFocused();
-        trigger(form, CommandId::itm_mapa_tab);
-        auto maps = windows<TMapForm>(form);
-        return maps.size() == 1 ? maps[0] : nullptr;
-    }
     void trigger(TMainForm& form, CommandId id) {
         QAction* a = CommandAction(form, id);
         ASSERT_NE(a, nullptr);

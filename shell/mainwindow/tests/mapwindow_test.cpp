@@ -84,31 +84,6 @@ using kavro::mainwindow::TPointTableForm;
 
 class MapWindowTest : public MapWindowsFixture {
 protected:
-    kavro::project::testing::QueuedDialogs dialogs;
-
-    template <class W> std::vector<W*> windows(TMainForm& form) {
-        std::vector<W*> out;
-        for (const auto& sub : form.ChildWindows())
-            if (auto* w = qobject_cast<W*>(sub->widget())) out.push_back(w);
-        return out;
-    }
-    // A table made through the project tree, its map opened from the table window.
-    TMapForm* openMap(TMainForm& form) {
-        CommandAction(form, CommandId::Projekt1)->trigger();
-        Tfrmprojekf* frame = ProjectTreeFrame(form);
-        if (!frame) return nullptr;
-        frame->SetDialogs(&dialogs);
-        kavro::project::ProjectTree& tree = frame->Tree();
-        tree.FocusRow(tree.RootRow);
-        dialogs.project("P");
-        tree.AddProject();
-        dialogs.table("t");
-        tree.AddTable();
-        tree.OpenFocused();
-        trigger(form, CommandId::itm_mapa_tab);
-        auto maps = windows<TMapForm>(form);
-        return maps.size() == 1 ? maps[0] : nullptr;
-    }
     void trigger(TMainForm& form, CommandId id) {
         QAction* a = CommandAction(form, id);
         ASSERT_NE(a, nullptr);

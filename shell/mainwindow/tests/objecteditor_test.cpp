@@ -45,32 +45,6 @@ using kavro::mapwindow::Tfrmedob;
 
 class ObjectEditorFromMap : public MapWindowsFixture {
 protected:
-    kavro::project::testing::QueuedDialogs dialogs;
-
-    template <class W> std::vector<W*> windows(TMainForm& form) {
-        std::vector<W*> out;
-        for (const auto& sub : form.ChildWindows())
-            if (auto* w = qobject_cast<W*>(sub->widget())) out.push_back(w);
-        return out;
-    }
-    TMapForm* openMap(TMainForm& form) {
-        CommandAction(form, CommandId::Projekt1)->trigger();
-        Tfrmprojekf* frame = ProjectTreeFrame(form);
-        if (!frame) return nullptr;
-        frame->SetDialogs(&dialogs);
-        kavro::project::ProjectTree& tree = frame->Tree();
-        tree.FocusRow(tree.RootRow);
-        dialogs.project("P");
-        tree.AddProject();
-        dialogs.table("t");
-        tree.AddTable();
-        tree.OpenFocused();
-        QAction* a = CommandAction(form, CommandId::itm_mapa_tab);
-        a->setEnabled(true);
-        a->trigger();
-        auto maps = windows<TMapForm>(form);
-        return maps.size() == 1 ? maps[0] : nullptr;
-    }
     static QAction* popupItem(QMenu* popup, const QString& text) {
         QMetaObject::invokeMethod(popup, "aboutToShow");
         for (QAction* a : popup->actions())
