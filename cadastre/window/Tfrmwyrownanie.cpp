@@ -1,4 +1,5 @@
 #include "cadastre/window/Tfrmwyrownanie.h"
+#include "cadastre/window/markmenu.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -44,22 +45,7 @@ Tfrmwyrownanie::Tfrmwyrownanie(QWidget* owner, Ttabele& table, const kavro::cada
     connect(grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
         if (c == 5) ToggleMark(r);
     });
-    auto* menu = new QMenu(this);
-    menu->setObjectName("mnuzaz");
-    const auto item = [&](const char* caption, const QKeySequence& key, auto fn) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grid->addAction(a);
-        connect(a, &QAction::triggered, this, fn);
-    };
-    item("&Zaznacz", QKeySequence(Qt::Key_F5), [this] { ToggleMark(grid->currentRow()); });
-    item("Zaznacz &wszystkie <+>", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), [this] { SetAllMarks(1); });
-    item("&Odznacz wszystkie <->", QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), [this] { SetAllMarks(0); });
-    item("Z&aznacz odwrotnie <*>", QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk), [this] { SetAllMarks(-1); });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+    kavro::cadastre::InstallMarkMenu(this, grid, [this](int r) { ToggleMark(r); }, [this](int how) { SetAllMarks(how); });
 
     ewyr = new QLineEdit(this);
     ewyr->setObjectName("ewyr");

@@ -1,4 +1,5 @@
 #include "cadastre/window/Trozl_frm.h"
+#include "cadastre/window/markmenu.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -46,22 +47,7 @@ Trozl_frm::Trozl_frm(QWidget* owner, Ttabele& table, kavro::cadastre::Settlement
     connect(grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
         if (c == 6) ToggleMark(r);
     });
-    auto* menu = new QMenu(this);
-    menu->setObjectName("mnuzaz");
-    const auto item = [&](const char* caption, const QKeySequence& key, auto fn) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grid->addAction(a);
-        connect(a, &QAction::triggered, this, fn);
-    };
-    item("&Zaznacz", QKeySequence(Qt::Key_F5), [this] { ToggleMark(grid->currentRow()); });
-    item("Zaznacz &wszystkie <+>", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), [this] { SetAllMarks(1); });
-    item("&Odznacz wszystkie <->", QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), [this] { SetAllMarks(0); });
-    item("Z&aznacz odwrotnie <*>", QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk), [this] { SetAllMarks(-1); });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+    kavro::cadastre::InstallMarkMenu(this, grid, [this](int r) { ToggleMark(r); }, [this](int how) { SetAllMarks(how); });
     sf_uz = new QLineEdit(QStringLiteral("0.000000"), this);
     sf_uz->setObjectName("sf_uz");
     auto* print = new QPushButton(QStringLiteral("Drukuj"), this);
