@@ -26,10 +26,12 @@ double heightOrNone(double h) { return std::fabs(h) < 1e20 ? h : 1e20; }
 
 }  // namespace
 
-// The scope over every map file comes first, so that the edit context and
-// the operations of core/edits called meanwhile join it.
+// The scope over every map file comes first, so that the operations of
+// core/edits called meanwhile join it. The edit context opens no savepoint
+// of its own over those files (each level of one costs every later write);
+// only the data sets it opens join through it.
 struct ImportBatch::Context {
-    explicit Context(Ttabele& t) : files(t), ctx(t) {}
+    explicit Context(Ttabele& t) : files(t), ctx(t, detail::EditContext::Scopes::OnWrite) {}
     PointMapScope files;
     detail::EditContext ctx;
 };
