@@ -7,9 +7,9 @@
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/elementstyles.h"
+#include "core/edits/importedits.h"
 #include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "platform/text/codepage.h"
@@ -46,15 +46,15 @@ std::vector<SetRow> readRows(Table& set) {
 // The o cursor to write marks through; closed when o has no ozn.
 bool objectMarks(Ttabele& t) { return t.IsOpen() && t.HasMapTables() && t.O.isOpen() && t.O.hasField("ozn"); }
 
-// Sets the marks of `rows` to `mark` in the set and, with `objects`, in o.
-void writeMarks(Ttabele& t, Table& set, const std::vector<SetRow>& rows, bool mark, bool objects) {
-    std::vector<std::int64_t> setRows, objectRows;
+// The marks of `rows` set to `mark` in the set and, with `objects`, in o.
+kavro::edits::DataSetMarks marksOf(const std::vector<SetRow>& rows, bool mark, bool objects) {
+    kavro::edits::DataSetMarks g;
+    g.Mark = mark;
     for (const SetRow& r : rows) {
-        setRows.push_back(r.RowId);
-        objectRows.push_back(r.Id);
+        g.Rows.push_back(r.RowId);
+        if (objects) g.Objects.push_back(r.Id);
     }
-    set.setFieldForRows(set.fieldIndex("ozn"), setRows, Value(mark));
-    if (objects) t.O.setFieldForRows(t.O.fieldIndex("ozn"), objectRows, Value(mark));
+    return g;
 }
 
 template <typename Fn>
@@ -136,9 +136,9 @@ bool SetRowMark(Ttabele& table, std::int32_t nr, std::int32_t idO, bool mark, bo
         for (const SetRow& r : readRows(set))
             if (r.Id == idO) rows.push_back(r);
         const bool objects = toObject && objectMarks(table) && isObjectSet(table, nr);
-        kavro::store::EditScope scope(set, {&table.O});
-        writeMarks(table, set, rows, mark, objects);
-        scope.commit();
+        set.close();
+        const kavro::edits::DataSetMarks g[] = {marksOf(rows, mark, objects)};
+        kavro::edits::SetDataSetMarks(table, nr, g);
     });
 }
 
@@ -147,9 +147,9 @@ bool SetAllMarks(Ttabele& table, std::int32_t nr, bool mark) {
         Table set = OpenSetTable(table, nr);
         const std::vector<SetRow> rows = readRows(set);
         const bool objects = objectMarks(table) && isObjectSet(table, nr);
-        kavro::store::EditScope scope(set, {&table.O});
-        writeMarks(table, set, rows, mark, objects);
-        scope.commit();
+        set.close();
+        const kavro::edits::DataSetMarks g[] = {marksOf(rows, mark, objects)};
+        kavro::edits::SetDataSetMarks(table, nr, g);
     });
 }
 
@@ -159,10 +159,9 @@ bool InvertMarks(Ttabele& table, std::int32_t nr) {
         std::vector<SetRow> on, off;
         for (const SetRow& r : readRows(set)) (r.Mark ? off : on).push_back(r);
         const bool objects = objectMarks(table) && isObjectSet(table, nr);
-        kavro::store::EditScope scope(set, {&table.O});
-        writeMarks(table, set, on, true, objects);
-        writeMarks(table, set, off, false, objects);
-        scope.commit();
+        set.close();
+        const kavro::edits::DataSetMarks g[] = {marksOf(on, true, objects), marksOf(off, false, objects)};
+        kavro::edits::SetDataSetMarks(table, nr, g);
     });
 }
 
@@ -170,13 +169,11 @@ bool CopyMarksToObjects(Ttabele& table, std::int32_t nr) {
     return guarded([&] {
         if (!objectMarks(table) || !isObjectSet(table, nr)) return;
         Table set = OpenSetTable(table, nr);
-        std::vector<std::int64_t> on, off;
-        for (const SetRow& r : readRows(set)) (r.Mark ? on : off).push_back(r.Id);
-        kavro::store::EditScope scope(table.O);
-        const int f = table.O.fieldIndex("ozn");
-        table.O.setFieldForRows(f, on, Value(true));
-        table.O.setFieldForRows(f, off, Value(false));
-        scope.commit();
+        kavro::edits::DataSetMarks g[2];
+        g[0].Mark = true;
+        for (const SetRow& r : readRows(set)) g[r.Mark ? 0 : 1].Objects.push_back(r.Id);
+        set.close();
+        kavro::edits::SetDataSetMarks(table, nr, g);
     });
 }
 
@@ -187,10 +184,9 @@ bool ApplySelectionMarks(Ttabele& table, std::int32_t nr, const std::vector<std:
         std::vector<SetRow> on, off;
         for (const SetRow& r : readRows(set)) (chosen.count(r.Id) ? on : off).push_back(r);
         const bool objects = objectMarks(table) && isObjectSet(table, nr);
-        kavro::store::EditScope scope(set, {&table.O});
-        writeMarks(table, set, off, false, objects);
-        writeMarks(table, set, on, true, objects);
-        scope.commit();
+        set.close();
+        const kavro::edits::DataSetMarks g[] = {marksOf(off, false, objects), marksOf(on, true, objects)};
+        kavro::edits::SetDataSetMarks(table, nr, g);
     });
 }
 
@@ -217,15 +213,10 @@ std::vector<std::int32_t> DeleteMarkedObjects(Ttabele& table, std::int32_t nr) {
         for (const SetRow& r : readRows(set))
             if (r.Mark) marked.push_back(r);
         std::reverse(marked.begin(), marked.end());
-        // One transaction over the point table, the map and the set.
-        kavro::store::EditScope scope(table.Points,
-                                      {&table.O, &table.L, &table.DP, &table.CZ, &table.N, &table.Opis, &set});
-        for (const SetRow& r : marked) {
-            if (ObjectExists(table, r.Id)) kavro::edits::DeleteObject(table, r.Id, true, true);
-            set.setIndex("");
-            if (set.findKey({Value(r.Id)})) set.deleteRow();
-        }
-        scope.commit();
+        set.close();
+        std::vector<std::int32_t> ids;
+        for (const SetRow& r : marked) ids.push_back(r.Id);
+        kavro::edits::DeleteDataSetObjects(table, nr, ids);
         for (const SetRow& r : marked) deleted.push_back(r.Id);
     });
     return deleted;

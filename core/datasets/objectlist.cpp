@@ -1,15 +1,14 @@
 #include "core/datasets/objectlist.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/codes/tkodk.h"
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/importedits.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
@@ -122,39 +121,6 @@ std::optional<FoundPoint> findPoint(Table& points, const std::string& number, st
     return first;
 }
 
-// Writes the stored objects' rows into the layer's data set.
-class RowWriter {
-public:
-    RowWriter(const std::string& path, const LayerRow& layer) : set_(Table::open(path)) {
-        id_ = set_.fieldIndex("id_o");
-        if (id_ < 0) throw DbError(DbError::Kind::NotFound, "Brak pola Id_o w zbiorze danych " + path);
-        if (!layer.N_n.empty()) number_ = set_.fieldIndex(layer.N_n);
-        if (!layer.N_p.empty()) area_ = set_.fieldIndex(layer.N_p);
-        code_ = set_.fieldIndex("Kod");
-        for (const kavro::db::IndexDef& d : set_.indexes())
-            if (d.primary && d.fields.size() == 1 && kavro::text::equalsNoCase(d.fields[0], "id_o")) keyed_ = true;
-        set_.setIndex("");
-    }
-    Table& table() { return set_; }
-
-    void write(std::int32_t idO, const std::string& number, double area, const std::string& code) {
-        if (keyed_ && set_.findKey({Value(idO)}))
-            set_.edit();
-        else
-            set_.append();
-        set_.field(id_).setInteger(idO);
-        if (number_ >= 0) set_.field(number_).setValue(Value(number));
-        if (area_ >= 0) set_.field(area_).setFloat(area);
-        if (code_ >= 0) set_.field(code_).setString(code);
-        set_.post();
-    }
-
-private:
-    Table set_;
-    int id_ = -1, number_ = -1, area_ = -1, code_ = -1;
-    bool keyed_ = false;
-};
-
 }  // namespace
 
 ObjectListLine ParseObjectListLine(std::string_view line) {
@@ -251,30 +217,32 @@ ObjectListResult ImportObjectList(Ttabele& table, const std::string& fileName, c
         }
         if (writeRows && !ReadLayer(table, nr, layer)) return result;
 
-        std::unique_ptr<RowWriter> rows;
-        if (writeRows) rows = std::make_unique<RowWriter>(DataSetPath(table, nr), layer);
         Table points = table.Points.openAnother(OpenMode::ReadOnly);
         points.setIndex(IndexNamed(points, "numer"));
 
-        kavro::store::EditScope tx(table.Points, {&table.O, &table.L, &table.DP, &table.CZ,
-                                                  rows ? &rows->table() : nullptr});
+        kavro::edits::ImportBatch batch(table);
 
         const char letter = storedLetter(kind);
         bool inObject = false;  // a header was read
         std::string headerCode, headerNumber, firstNumber;
         bool haveFirst = false;
         int dropped = 0;
-        table.VertexCount = 0;
+        std::vector<VertexEntry> vertices;
+        std::vector<kavro::edits::DataSetCell> cells;
 
         const auto endObject = [&] {
-            const int n = table.VertexCount;
             haveFirst = false;
-            if (n < 1) return;
+            if (vertices.empty()) return;
             double area = 0;
-            const std::int32_t idO = table.StoreObject(-1, nr, 0, letter, false, area);
+            const std::int32_t idO = batch.StoreObject(letter, nr, vertices, &area);
+            vertices.clear();
             ++result.Objects;
-            if (rows) rows->write(idO, fromFile(headerNumber), area, fromFile(headerCode));
-            table.VertexCount = 0;
+            if (!writeRows) return;
+            cells.clear();
+            if (!layer.N_n.empty()) cells.push_back({layer.N_n, Value(fromFile(headerNumber))});
+            if (!layer.N_p.empty()) cells.push_back({layer.N_p, Value(area)});
+            cells.push_back({"Kod", Value(fromFile(headerCode))});
+            batch.WriteDataSetRow(nr, idO, cells);
         };
 
         const std::vector<std::string_view> lines = splitLines(*text);
@@ -309,16 +277,16 @@ ObjectListResult ImportObjectList(Ttabele& table, const std::string& fileName, c
                 ++result.MissingVertices;
                 continue;
             }
-            if (table.VertexCount >= Ttabele::MaxVertices) {
+            if (vertices.size() >= static_cast<std::size_t>(Ttabele::MaxVertices)) {
                 ++dropped;
                 continue;
             }
-            table.Vertices[static_cast<std::size_t>(table.VertexCount++)] = VertexEntry{p->Id, p->X, p->Y, 0};
+            vertices.push_back(VertexEntry{p->Id, p->X, p->Y, 0});
         }
         if (dropped > 0)
             throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
                                                     " wierzchołków. Import przerwany");
-        tx.commit();
+        batch.Commit();
         table.Points.setIndex(IndexNamed(table.Points, "moj"));
         result.Imported = true;
         if (result.MissingVertices > 0)

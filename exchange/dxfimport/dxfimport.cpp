@@ -8,13 +8,11 @@
 #include <sstream>
 
 #include "core/edits/drawedits.h"
+#include "core/edits/importedits.h"
 #include "core/edits/maptexts.h"
-#include "core/edits/pointedits.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
-#include "core/store/pointtable.h"
 #include "exchange/dxfimport/Tfrmmetdxf.h"
-#include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 
@@ -25,7 +23,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Entities written in one transaction.
 constexpr int kChunk = 500;
-constexpr std::size_t kNumberLength = 20;
 
 bool absent(double v) { return !(v < Absent) || !(v > -Absent); }
 
@@ -75,9 +72,7 @@ public:
     void run(const DxfDrawing& d) {
         for (const auto& [kind, count] : d.skippedKinds) totals_.skipped[kind] += count;
         totals_.cutPolylines += d.cutPolylines;
-        points_ = t_.Points.openAnother();
-        points_.setIndex("");
-        auto scope = std::make_unique<kavro::edits::PointMapScope>(t_);
+        batch_ = std::make_unique<kavro::edits::ImportBatch>(t_);
         // The layers the table declares and the user chose, as their entries
         // come: named in lower case, coloured as the drawing colours them.
         for (const DxfLayer& l : d.layers) {
@@ -91,18 +86,18 @@ public:
             for (const DxfEntity& e : d.entities) {
                 entity(e);
                 if (++inChunk == kChunk) {
-                    scope->commit();
+                    batch_->Commit();
                     committed = totals_;
-                    scope.reset();
-                    scope = std::make_unique<kavro::edits::PointMapScope>(t_);
+                    batch_.reset();
+                    batch_ = std::make_unique<kavro::edits::ImportBatch>(t_);
                     inChunk = 0;
                 }
             }
-            scope->commit();
+            batch_->Commit();
             committed = totals_;
-            scope.reset();
+            batch_.reset();
         } catch (...) {
-            scope.reset();
+            batch_.reset();
             totals_ = committed;
             throw;
         }
@@ -137,32 +132,19 @@ private:
         }
     }
 
-    std::int32_t appendPoint(double x, double y, double h, const std::string& number, const std::string& snum,
-                             std::int32_t code, std::int32_t layer, bool helper, double kat) {
-        kavro::db::Table& p = points_;
-        p.append();
-        p.field("Ozn").setBool(false);
-        p.field("Numer").setString(number);
-        p.field("Kod").setInteger(code);
-        p.field("x").setFloat(x);
-        p.field("y").setFloat(y);
-        p.field("h").setFloat(h);
-        p.field("snum").setString(kavro::text::leftChars(snum, kNumberLength));
-        p.field("warstwa").setInteger(layer);
-        p.field("pomoc").setInteger(helper ? kavro::store::HelperPointMark : 0);
-        p.field("kat").setFloat(kat);
-        p.field("sort").setInteger(::NumberSortValue(snum));
-        if (p.hasField("kolor")) p.field("kolor").setInteger(-1);
-        p.post();
-        const auto id = static_cast<std::int32_t>(p.rowId());
-        if (helper) {
-            std::string number = "@";
-            number += std::to_string(id);
-            p.edit();
-            p.field("Numer").setString(number);
-            p.post();
-        }
-        return id;
+    std::int32_t appendPoint(double x, double y, double h, const std::string& snum, std::int32_t code,
+                             std::int32_t layer, bool helper, double kat, bool codeToLayer) {
+        kavro::edits::ImportedPoint p;
+        p.Snum = snum;
+        p.Helper = helper;
+        p.Code = code;
+        p.Layer = layer;
+        p.X = x;
+        p.Y = y;
+        p.H = h;
+        p.Angle = kat;
+        p.CodeToLayer = codeToLayer;
+        return batch_->StorePoint(p);
     }
 
     // POINT: a helper point on the layer keeping the number in Snum and the
@@ -173,7 +155,7 @@ private:
         if (layer == 0) return;
         if (absent(e.at.x) || absent(e.at.y)) return skip("POINT bez współrzędnych");
         const std::int32_t code = e.code.empty() ? -1 : t_.FindCodeId(e.code);
-        appendPoint(e.at.y, e.at.x, absent(e.at.z) ? Absent : e.at.z, "", e.number, code, layer, true, 0);
+        appendPoint(e.at.y, e.at.x, absent(e.at.z) ? Absent : e.at.z, e.number, code, layer, true, 0, false);
         ++totals_.points;
         lastNumber_ = e.number;
     }
@@ -190,9 +172,7 @@ private:
             tick();
             return skip("INSERT bez współrzędnych");
         }
-        const std::int32_t id =
-            appendPoint(e.at.y, e.at.x, absent(e.at.z) ? Absent : e.at.z, "", lastNumber_, code, 1, false, e.angle1);
-        kavro::edits::SetPointCode(t_, id, code, false);
+        appendPoint(e.at.y, e.at.x, absent(e.at.z) ? Absent : e.at.z, lastNumber_, code, 1, false, e.angle1, true);
         ++totals_.symbols;
         if (progress_) progress_->CountSymbol();
     }
@@ -323,7 +303,7 @@ private:
     Tfrmmetdxf* progress_;
     DxfImportTotals& totals_;
     Layers layers_;
-    kavro::db::Table points_;
+    std::unique_ptr<kavro::edits::ImportBatch> batch_;
     std::string lastNumber_;
 };
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "compute/coords/Ttransf_m_ukladami.h"
+#include "core/edits/importedits.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "exchange/shp/vertexpoints.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
@@ -128,9 +128,9 @@ GarminImportResult ImportGarminFile(Ttabele& table, const GarminImportRequest& r
     const std::size_t least = req.Closed ? 3 : 2;
     std::int64_t counter = req.StartNumber;
     try {
-        Table points = table.Points.openAnother();
-        kavro::store::EditScope tx(table.Points, {&points, &table.O, &table.L, &table.DP, &table.CZ});
-        kavro::exchange::VertexPoints vp(points, std::pow(10.0, -table.Options.XYDecimals));
+        kavro::edits::ImportBatch batch(table);
+        kavro::exchange::VertexPoints vp(table, batch, std::pow(10.0, -table.Options.XYDecimals));
+        std::vector<VertexEntry> vertices;
         for (const GarminTrack& track : tracks) {
             std::vector<std::pair<double, double>> plane;
             for (auto [lat, lon] : track.Points) {
@@ -152,7 +152,7 @@ GarminImportResult ImportGarminFile(Ttabele& table, const GarminImportRequest& r
                 if (!plane.empty()) ++r.TooShort;
                 continue;
             }
-            table.VertexCount = 0;
+            vertices.clear();
             for (auto [x, y] : plane) {
                 std::int32_t id = vp.Find(x, y);
                 if (id >= 0) {
@@ -161,13 +161,11 @@ GarminImportResult ImportGarminFile(Ttabele& table, const GarminImportRequest& r
                     id = vp.Add(x, y, 1e20, req.Numbered ? std::to_string(++counter) : std::string());
                     ++r.NewPoints;
                 }
-                table.Vertices[static_cast<std::size_t>(table.VertexCount++)] = VertexEntry{id, x, y, 0};
+                vertices.push_back(VertexEntry{id, x, y, 0});
             }
-            double area = 0;
-            if (table.StoreObject(-1, req.Layer, 0, letter, false, area) > 0) ++r.Objects;
-            table.VertexCount = 0;
+            if (batch.StoreObject(letter, req.Layer, vertices) > 0) ++r.Objects;
         }
-        tx.commit();
+        batch.Commit();
         r.Done = true;
     } catch (const DbError& e) {
         table.VertexCount = 0;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/edits/importedits.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "exchange/shp/vertexpoints.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
@@ -229,22 +229,20 @@ MifImportResult ImportMifFile(Ttabele& table, const std::string& fileName, std::
     const MifRegions regions = ReadMifRegions(*text);
     result.Skipped = regions.Skipped;
     try {
-        Table points = table.Points.openAnother();
-        kavro::store::EditScope tx(table.Points, {&points, &table.O, &table.L, &table.DP, &table.CZ});
-        VertexPoints vp(points, std::pow(10.0, -table.Options.XYDecimals));
+        kavro::edits::ImportBatch batch(table);
+        VertexPoints vp(table, batch, std::pow(10.0, -table.Options.XYDecimals));
+        std::vector<VertexEntry> vertices;
         for (const auto& region : regions.Regions) {
-            table.VertexCount = 0;
+            vertices.clear();
             for (auto [x, y] : region) {
                 bool created = false;
                 const std::int32_t id = vp.PointAt(x, y, 1e20, created);
                 if (created) ++result.HelperPoints;
-                table.Vertices[static_cast<std::size_t>(table.VertexCount++)] = VertexEntry{id, x, y, 0};
+                vertices.push_back(VertexEntry{id, x, y, 0});
             }
-            double area = 0;
-            if (table.StoreObject(-1, layer, 0, letter, false, area) > 0) ++result.Objects;
-            table.VertexCount = 0;
+            if (batch.StoreObject(letter, layer, vertices) > 0) ++result.Objects;
         }
-        tx.commit();
+        batch.Commit();
         result.Read = true;
     } catch (const DbError& e) {
         table.VertexCount = 0;

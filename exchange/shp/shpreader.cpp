@@ -10,7 +10,7 @@
 
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
-#include "core/edits/drawedits.h"
+#include "core/edits/importedits.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "core/store/editscope.h"
@@ -320,11 +320,11 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
 
         // (id, shape index) of every stored point or object, for its row.
         std::vector<std::pair<std::int32_t, std::size_t>> stored;
+        std::vector<std::int32_t> ids;
 
         if (isPointType(type)) {
             std::int64_t running = 0;
             BeginPointStore(session);
-            std::vector<std::int32_t> ids;
             for (std::size_t i = 0; i < file.Shapes.size() && !session.StoreAborted; ++i) {
                 std::size_t k = 0;
                 for (const auto& part : file.Shapes[i].Parts)
@@ -352,23 +352,19 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
                     }
             }
             EndPointStore(session, &table);
-            // The points go on the target layer.
-            Table p = table.Points.openAnother();
-            p.setIndex(IndexOrEmpty(p, "id_p"));
-            kavro::store::EditScope tx(p);
-            for (std::int32_t id : ids) {
-                if (!p.findKey({Value(id)})) continue;
-                if (p["Warstwa"].asInteger() == nr) continue;
-                p.edit();
-                p["Warstwa"].setInteger(nr);
-                p.post();
-            }
-            tx.commit();
-        } else if (isLineType(type) || isPolygonType(type)) {
+        } else if (!isLineType(type) && !isPolygonType(type)) {
+            result.Error = "Nieobsługiwany typ pliku SHP: " + std::to_string(type);
+            return result;
+        }
+
+        // The points' layer, or the objects, and the data-set rows: one
+        // transaction.
+        kavro::edits::ImportBatch batch(table);
+        if (isPointType(type)) {
+            batch.MovePointsToLayer(ids, nr);
+        } else {
             const char letter = isPolygonType(type) ? 'z' : 'o';
-            Table points = table.Points.openAnother();
-            kavro::store::EditScope tx(table.Points, {&points, &table.O, &table.L, &table.DP, &table.CZ});
-            VertexPoints vertexPoints(points, std::pow(10.0, -table.Options.XYDecimals));
+            VertexPoints vertexPoints(table, batch, std::pow(10.0, -table.Options.XYDecimals));
             // The vertices of every part first, with the helper points they
             // need reserved; then those points in one go; then the objects.
             struct StoredPart {
@@ -402,60 +398,42 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
                 }
             }
             vertexPoints.WriteReserved();
-            for (const StoredPart& sp : parts) {
-                table.VertexCount = 0;
-                for (const VertexEntry& v : sp.vertices)
-                    table.Vertices[static_cast<std::size_t>(table.VertexCount++)] =
-                        VertexEntry{vertexPoints.Resolve(v.PointId), v.X, v.Y, 0};
-                double area = 0;
-                const std::int32_t idO = table.StoreObject(-1, nr, 0, letter, false, area);
-                table.VertexCount = 0;
+            for (StoredPart& sp : parts) {
+                for (VertexEntry& v : sp.vertices) v.PointId = vertexPoints.Resolve(v.PointId);
+                const std::int32_t idO = batch.StoreObject(letter, nr, sp.vertices);
                 if (idO > 0) {
                     stored.push_back({idO, sp.shape});
                     ++result.Objects;
                 }
             }
-            tx.commit();
-        } else {
-            result.Error = "Nieobsługiwany typ pliku SHP: " + std::to_string(type);
-            return result;
         }
 
         // Data-set rows.
         if (attributes && !stored.empty()) {
-            Table set = Table::open(kavro::datasets::DataSetPath(table, nr), OpenMode::Shared);
-            set.setIndex(IndexOrEmpty(set, "id_o"));
-            std::vector<int> fi(file.Fields.size(), -1);
-            for (std::size_t f = 0; f < file.Fields.size(); ++f)
-                if (!columnOf[f].empty()) fi[f] = set.fieldIndex(columnOf[f]);
-            kavro::store::EditScope tx(set);
+            std::vector<kavro::edits::DataSetCell> cells;
             for (const auto& [id, shape] : stored) {
-                const bool exists = set.findKey({Value(id)});
-                if (exists) set.edit();
-                else {
-                    set.append();
-                    set.field("id_o").setInteger(id);
-                }
+                cells.clear();
                 for (std::size_t f = 0; f < file.Fields.size(); ++f) {
-                    if (fi[f] < 0 || shape >= file.Records.size()) continue;
+                    if (columnOf[f].empty() || shape >= file.Records.size()) continue;
                     const DbfValue& v = file.Records[shape][f];
-                    Field col = set.field(fi[f]);
                     if (v.Null) continue;
                     switch (file.Fields[f].Type) {
                         case DbfField::Kind::Integer:
-                            if (file.Fields[f].Decimals == 0) col.setInteger(static_cast<std::int64_t>(v.Number));
-                            else col.setFloat(v.Number);
+                            if (file.Fields[f].Decimals == 0)
+                                cells.push_back({columnOf[f], Value(static_cast<long long>(v.Number))});
+                            else
+                                cells.push_back({columnOf[f], Value(v.Number)});
                             break;
-                        case DbfField::Kind::Double: col.setFloat(v.Number); break;
-                        case DbfField::Kind::String: col.setString(v.Text); break;
+                        case DbfField::Kind::Double: cells.push_back({columnOf[f], Value(v.Number)}); break;
+                        case DbfField::Kind::String: cells.push_back({columnOf[f], Value(v.Text)}); break;
                         default: break;
                     }
                 }
-                set.post();
+                batch.WriteDataSetRow(nr, id, cells);
                 ++result.Rows;
             }
-            tx.commit();
         }
+        batch.Commit();
         table.Points.setIndex(IndexOrEmpty(table.Points, "moj"));
         result.Imported = true;
     } catch (const DbError& e) {

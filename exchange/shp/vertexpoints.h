@@ -5,22 +5,22 @@
 // its Id_p, layer 1). Helper points made on the way are found like the
 // others, so vertices that meet share their point.
 //
-// Writes into `points`, which the caller's transaction covers.
+// New points are written through the import's batch.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace kavro::db {
-class Table;
-}
+#include "core/edits/importedits.h"
+
+class Ttabele;
 
 namespace kavro::exchange {
 
 class VertexPoints {
 public:
-    // Reads the points of `points` whose wyb is empty.
-    VertexPoints(kavro::db::Table& points, double tolerance);
+    // Reads the points of the table whose wyb is empty.
+    VertexPoints(Ttabele& table, kavro::edits::ImportBatch& batch, double tolerance);
     ~VertexPoints();
     VertexPoints(const VertexPoints&) = delete;
     VertexPoints& operator=(const VertexPoints&) = delete;
@@ -44,11 +44,8 @@ public:
 
 private:
     struct Grid;
-    struct Pending {
-        double x, y, h;
-    };
-    kavro::db::Table& points_;
-    std::vector<Pending> pending_;
+    kavro::edits::ImportBatch& batch_;
+    std::vector<kavro::edits::ImportBatch::Spot> pending_;
     std::vector<std::int32_t> written_;  // Id_p of pending_[k]
     std::unique_ptr<Grid> grid_;
 };

@@ -370,8 +370,11 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
             execOn(c->db_, "PRAGMA journal_mode = WAL", path);
     }
     // Reads go through a memory map of the file (no copy per page read);
-    // writes still go through the WAL.
-    execOn(c->db_, "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; PRAGMA mmap_size = 1073741824",
+    // writes still go through the WAL. Temporary files (the journals of
+    // statements and savepoints, sorts) are kept in memory.
+    execOn(c->db_,
+           "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384; PRAGMA mmap_size = 1073741824; "
+           "PRAGMA temp_store = MEMORY",
            path);
     if (c->exclusive_) execOn(c->db_, "BEGIN EXCLUSIVE; COMMIT", path);
     if (writable && mode != OpenMode::ReadOnly &&

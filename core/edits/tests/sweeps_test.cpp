@@ -33,6 +33,7 @@
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
 #include "core/edits/elementstyles.h"
+#include "core/edits/importedits.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/objectedits.h"
@@ -180,6 +181,50 @@ kavro::edits::DrawingStyle lineStyle(char layerKind = 0) {
     s.LayerKind = layerKind;
     s.LayerLineType = 7;
     return s;
+}
+
+// The row id of the row of `id` in the layer's data set.
+std::int64_t dataSetRow(Ttabele& t, std::int32_t layer, std::int32_t id) {
+    Table set = Table::open(kavro::store::TableFilePath(t.MapFolder(), std::to_string(layer)),
+                            kavro::db::OpenMode::ReadOnly);
+    if (!set.findKey({Value(id)})) throw std::runtime_error("no such data-set row");
+    return set.rowId();
+}
+void addDataSetRow(Ttabele& t, std::int32_t layer, std::int32_t id) {
+    Table set = Table::open(kavro::store::TableFilePath(t.MapFolder(), std::to_string(layer)));
+    set.append();
+    set.field("id_o").setInteger(id);
+    set.post();
+}
+// An import's writes in one batch: all of them or none.
+void importBatch(Ttabele& t, const SweepMap& m) {
+    kavro::edits::ImportBatch batch(t);
+    kavro::edits::ImportedPoint p;
+    p.Helper = true;
+    p.Snum = "12";
+    p.Layer = m.lineLayer;
+    p.X = 3;
+    p.Y = 4;
+    batch.StorePoint(p);
+    p.Helper = false;
+    p.Code = m.pointCode;
+    p.CodeToLayer = true;
+    p.X = 4;
+    batch.StorePoint(p);
+    {
+        const kavro::edits::ImportBatch::Spot spots[] = {{1, 7, 1e20}, {2, 8, 1e20}};
+        const std::vector<std::int32_t> ids = batch.AddHelperPoints(spots);
+        const std::int32_t numbered = batch.AddVertexPoint(3, 9, 1e20, "90");
+        const std::vector<VertexEntry> v = {{ids[0], 1, 7, 0}, {ids[1], 2, 8, 0}, {numbered, 3, 9, 0}, m.at(3)};
+        batch.StoreObject('o', m.lineLayer, v);
+    }
+    {
+        const std::vector<VertexEntry> ring = {m.at(5), m.at(6), m.at(9), m.at(8)};
+        const std::int32_t idO = batch.StoreObject('d', m.parcelLayer, ring);
+        const kavro::edits::DataSetCell cells[] = {{"numer", Value("P1")}};
+        batch.WriteDataSetRow(m.parcelLayer, idO, cells);
+    }
+    batch.Commit();
 }
 
 enum class Group { Edits, Letters };
@@ -468,6 +513,23 @@ std::vector<Edit> edits(Group group) {
          [](T& t, const M& m, int) { kavro::edits::DeletePointFromMap(t, m.ids[5], m.pointLayer, false); }},
         {"DeletePointKeepingIt", "DeletePointFromMap keeping the point without a symbol",
          [](T& t, const M& m, int) { kavro::edits::DeletePointFromMap(t, m.ids[8], m.pointLayer, true); }},
+        // The importers' batch and the data-set commands.
+        {"ImportBatch", "an ImportBatch: points, vertex points and objects, a parcel with its data-set row",
+         [](T& t, const M& m, int) { importBatch(t, m); }},
+        {"DataSetMarks", "SetDataSetMarks of the parcel's row and two objects",
+         [](T& t, const M& m, int) {
+             kavro::edits::DataSetMarks g;
+             g.Mark = true;
+             g.Rows = {dataSetRow(t, m.parcelLayer, m.parcel)};
+             g.Objects = {m.parcel, m.parcel2};
+             kavro::edits::SetDataSetMarks(t, m.parcelLayer, {&g, 1});
+         }},
+        {"DeleteDataSetObjects", "DeleteDataSetObjects of the parcel and of a row whose object is gone",
+         [](T& t, const M& m, int) {
+             const std::int32_t ids[] = {m.parcel, 9999};
+             kavro::edits::DeleteDataSetObjects(t, m.parcelLayer, ids);
+         },
+         1, [](T& t, const M& m) { addDataSetRow(t, m.parcelLayer, 9999); }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the

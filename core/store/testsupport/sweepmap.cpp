@@ -75,8 +75,9 @@ SweepMap FillSweepMap(Ttabele& t) {
         kavro::db::TableDef objects;
         objects.fields = {{"id_o", kavro::db::FieldType::Int32}, {"numer", kavro::db::FieldType::Text, 20}};
         objects.indexes = {kavro::db::primaryIndex("id_o", "id_o")};
-        kavro::db::createTable(folder + "/2.db", objects);
         kavro::db::TableDef points = objects;
+        objects.fields.push_back({"ozn", kavro::db::FieldType::Bool});
+        kavro::db::createTable(folder + "/2.db", objects);
         points.fields.push_back({"x", kavro::db::FieldType::Float});
         points.fields.push_back({"y", kavro::db::FieldType::Float});
         kavro::db::createTable(folder + "/4.db", points);

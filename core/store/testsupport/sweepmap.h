@@ -31,7 +31,7 @@ struct SweepMap {
     std::int32_t parcel2 = 0;      // d on 2 3 6 5, sharing 2-5 with `parcel`
     std::int32_t landUse = 0;      // u on 4 5 8 7, sharing 4-5 with `parcel`
     std::int32_t lineLayer = 1;    // "Linie": the chains, the circle, the texts
-    std::int32_t parcelLayer = 2;  // "Dzialki": d, object data set 2.db
+    std::int32_t parcelLayer = 2;  // "Dzialki": d, object data set 2.db (with marks)
     std::int32_t useLayer = 3;     // "Uzytki": u
     std::int32_t pointLayer = 4;   // "Punkty": point data set 4.db, points 5 6 8
     std::int32_t pointCode = -1;   // a code that owik puts on `pointLayer` (-1: no dictionary)

@@ -352,6 +352,42 @@ TEST_F(ShpTest, PolygonPartsEachGetTheirRowAndHolesAreReported) {
     expectConsistent();
 }
 
+// The rows fail (a data set without Id_o) after the objects and their
+// helper points were stored: the import writes none of them.
+TEST_F(ShpTest, AFailedImportWritesNothing) {
+    {
+        Table opis = Table::open(mapFile("opis"));
+        opis.setIndex("");
+        ASSERT_TRUE(opis.findKey({Value(5)}));
+        opis.edit();
+        opis["Zbior"].setBool(true);
+        opis.post();
+        kavro::db::TableDef def;
+        def.fields = {{"Nazwa", kavro::db::FieldType::Text, 20}};
+        kavro::db::createTable(setFile(5), def);
+    }
+    fs::create_directories(out_);
+    writePolylines(out_ + "/bad", {{{100, 100}, {200, 100}}, {{200, 100}, {300, 300}}});
+    {
+        DBFHandle d = DBFCreateEx((out_ + "/bad").c_str(), "LDID/200");
+        DBFAddField(d, "Nazwa", FTString, 20, 0);
+        DBFWriteStringAttribute(d, 0, 0, "a");
+        DBFWriteStringAttribute(d, 1, 0, "b");
+        DBFClose(d);
+    }
+    const std::int64_t points = pointCount(), objects = Table::open(mapFile("o"), OpenMode::ReadOnly).recordCount(),
+                       vertices = Table::open(mapFile("l"), OpenMode::ReadOnly).recordCount();
+    const ShpImportResult r = ImportShapefile(t(), out_ + "/bad.shp", "Warstwa 5", session_);
+    EXPECT_FALSE(r.Imported);
+    EXPECT_NE(r.Error.find("Id_o"), std::string::npos) << r.Error;
+    EXPECT_EQ(pointCount(), points);
+    EXPECT_EQ(Table::open(mapFile("o"), OpenMode::ReadOnly).recordCount(), objects);
+    EXPECT_EQ(Table::open(mapFile("l"), OpenMode::ReadOnly).recordCount(), vertices);
+    EXPECT_EQ(Table::open(setFile(5), OpenMode::ReadOnly).recordCount(), 0);
+    EXPECT_EQ(t().VertexCount, 0);
+    expectConsistent();
+}
+
 TEST_F(ShpTest, LongPartIsCutToTheBufferAndCounted) {
     std::vector<std::pair<double, double>> line;
     for (int i = 0; i < 6000; ++i) line.push_back({1000.0 + i, 1000.0});

@@ -1,0 +1,243 @@
+#include "core/edits/importedits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/edits/editcontext.h"
+#include "core/edits/pointedits.h"
+#include "core/store/Ttabele.h"
+#include "core/store/pointtable.h"
+#include "platform/db/table.h"
+#include "platform/text/codepage.h"
+
+namespace kavro::edits {
+
+using kavro::db::DbError;
+using kavro::db::Table;
+using kavro::db::Value;
+
+namespace {
+
+constexpr std::size_t kSnumLength = 20;
+// Helper points of vertices written to one statement.
+constexpr int kHelperRowsPerStatement = 20000;
+
+double heightOrNone(double h) { return std::fabs(h) < 1e20 ? h : 1e20; }
+
+}  // namespace
+
+// The scope over every map file comes first, so that the operations of
+// core/edits called meanwhile join it. The edit context opens no savepoint
+// of its own over those files (each level of one costs every later write);
+// only the data sets it opens join through it.
+struct ImportBatch::Context {
+    explicit Context(Ttabele& t) : files(t), ctx(t, detail::EditContext::Scopes::OnWrite) {}
+    PointMapScope files;
+    detail::EditContext ctx;
+};
+
+ImportBatch::ImportBatch(Ttabele& table) : table_(table) {
+    detail::requireWritable(table);
+    scopes_ = std::make_unique<Context>(table);
+}
+
+ImportBatch::~ImportBatch() = default;
+
+void ImportBatch::Commit() {
+    scopes_->ctx.commit();
+    scopes_->files.commit();
+}
+
+detail::EditContext& ImportBatch::ctx() { return scopes_->ctx; }
+
+std::int32_t ImportBatch::StorePoint(const ImportedPoint& point) {
+    Table& p = ctx().points();
+    p.append();
+    p.field("Ozn").setBool(false);
+    p.field("Numer").setString(point.Number);
+    p.field("Kod").setInteger(point.Code);
+    p.field("x").setFloat(point.X);
+    p.field("y").setFloat(point.Y);
+    p.field("h").setFloat(point.H);
+    p.field("snum").setString(kavro::text::leftChars(point.Snum, kSnumLength));
+    p.field("warstwa").setInteger(point.Layer);
+    p.field("pomoc").setInteger(point.Helper ? kavro::store::HelperPointMark : 0);
+    p.field("kat").setFloat(point.Angle);
+    p.field("sort").setInteger(::NumberSortValue(point.Snum));
+    if (p.hasField("kolor")) p.field("kolor").setInteger(-1);
+    p.post();
+    const auto id = static_cast<std::int32_t>(p.rowId());
+    if (point.Helper && point.Number.empty()) {
+        p.edit();
+        p.field("Numer").setString("@" + std::to_string(id));
+        p.post();
+    }
+    if (point.CodeToLayer) SetPointCode(table_, id, point.Code, false);
+    return id;
+}
+
+std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span<const VertexEntry> vertices,
+                                      double* area) {
+    if (vertices.size() > static_cast<std::size_t>(Ttabele::MaxVertices))
+        throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
+                                                " wierzchołków.");
+    Ttabele& t = table_;
+    std::copy(vertices.begin(), vertices.end(), t.Vertices.begin());
+    t.VertexCount = static_cast<int>(vertices.size());
+    double a = 0;
+    std::int32_t idO = 0;
+    try {
+        idO = t.StoreObject(-1, layer, 0, letter, false, a);
+    } catch (...) {
+        t.VertexCount = 0;
+        throw;
+    }
+    t.VertexCount = 0;
+    if (area) *area = a;
+    return idO;
+}
+
+void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span<const DataSetCell> cells) {
+    detail::DataSet* ds = ctx().dataSet(layer);
+    if (!ds) return;
+    if (ds->idField < 0)
+        throw DbError(DbError::Kind::NotFound, "Brak pola Id_o w zbiorze danych " + ds->table.path());
+    Table& set = ds->table;
+    if (ds->find(id)) {
+        set.edit();
+    } else {
+        set.append();
+        set.field(ds->idField).setInteger(id);
+    }
+    try {
+        for (const DataSetCell& c : cells) {
+            const int f = set.fieldIndex(c.Column);
+            if (f >= 0) set.field(f).setValue(c.Value);
+        }
+        set.post();
+    } catch (...) {
+        set.cancel();
+        throw;
+    }
+}
+
+void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {
+    Table& p = ctx().points();
+    const int w = p.fieldIndex("Warstwa");
+    for (std::int32_t id : pointIds) {
+        if (!p.findRowId(id)) continue;
+        if (p.field(w).asInteger() == layer) continue;
+        p.edit();
+        p.field(w).setInteger(layer);
+        p.post();
+    }
+}
+
+std::int32_t ImportBatch::AddVertexPoint(double x, double y, double h, const std::string& number) {
+    Table& p = ctx().points();
+    p.append();
+    p.field("Ozn").setBool(false);
+    p.field("Numer").setString(number);
+    p.field("Kod").setInteger(-1);
+    p.field("X").setFloat(x);
+    p.field("Y").setFloat(y);
+    p.field("H").setFloat(heightOrNone(h));
+    p.field("Warstwa").setInteger(1);
+    if (p.hasField("kolor")) p.field("kolor").setInteger(-1);
+    if (p.hasField("kat")) p.field("kat").setFloat(0);
+    p.post();
+    FinishNewPointRow(p);
+    return static_cast<std::int32_t>(p.rowId());
+}
+
+std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spots) {
+    std::vector<std::int32_t> ids;
+    if (spots.empty()) return ids;
+    ids.reserve(spots.size());
+    Table& points = ctx().points();
+    // The Ids the rows will get, so that each is written once with its number
+    // "@<Id_p>"; checked afterwards, and mended row by row when the table gave
+    // others.
+    std::int64_t last = 0;
+    {
+        Table p = points.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex("");
+        p.last();
+        if (p.hasCurrent()) last = p.field("Id_p").asInteger();
+    }
+    const int iOzn = points.fieldIndex("Ozn"), iNumer = points.fieldIndex("Numer"), iKod = points.fieldIndex("Kod"),
+              iX = points.fieldIndex("X"), iY = points.fieldIndex("Y"), iH = points.fieldIndex("H"),
+              iW = points.fieldIndex("Warstwa"), iPomoc = points.fieldIndex("pomoc"),
+              iSort = points.fieldIndex("sort"), iKolor = points.fieldIndex("kolor"), iKat = points.fieldIndex("kat");
+    const std::size_t n = spots.size();
+    for (std::size_t done = 0; done < n;) {
+        const int count = static_cast<int>(std::min<std::size_t>(kHelperRowsPerStatement, n - done));
+        const std::int64_t first = last + 1;
+        points.appendRows(count, [&](int k) {
+            const Spot& q = spots[done + static_cast<std::size_t>(k)];
+            const std::string number = "@" + std::to_string(first + k);
+            points.field(iOzn).setBool(false);
+            points.field(iNumer).setString(number);
+            points.field(iKod).setInteger(-1);
+            points.field(iX).setFloat(q.X);
+            points.field(iY).setFloat(q.Y);
+            points.field(iH).setFloat(heightOrNone(q.H));
+            points.field(iW).setInteger(1);
+            points.field(iPomoc).setInteger(kavro::store::HelperPointMark);
+            if (iSort >= 0) points.field(iSort).setInteger(::NumberSortValue(number));
+            if (iKolor >= 0) points.field(iKolor).setInteger(-1);
+            if (iKat >= 0) points.field(iKat).setFloat(0);
+        });
+        const std::int64_t end = points.rowId();
+        const std::int64_t start = end - count + 1;
+        if (start != first) {
+            for (int k = 0; k < count; ++k) {
+                if (!points.findRowId(start + k)) continue;
+                const std::string number = "@" + std::to_string(start + k);
+                points.edit();
+                points.field(iNumer).setString(number);
+                if (iSort >= 0) points.field(iSort).setInteger(::NumberSortValue(number));
+                points.post();
+            }
+        }
+        for (int k = 0; k < count; ++k) ids.push_back(static_cast<std::int32_t>(start + k));
+        last = end;
+        done += static_cast<std::size_t>(count);
+    }
+    return ids;
+}
+
+void SetDataSetMarks(Ttabele& table, std::int32_t layer, std::span<const DataSetMarks> groups) {
+    const bool objects = detail::hasMap(table) && table.O.isOpen() && table.O.hasField("ozn");
+    detail::EditContext ctx(table, detail::EditContext::Scopes::OnWrite);
+    detail::DataSet* ds = nullptr;
+    bool anyRows = false;
+    for (const DataSetMarks& g : groups) anyRows = anyRows || !g.Rows.empty();
+    if (anyRows) ds = ctx.dataSet(layer);
+    const int setField = ds ? ds->table.fieldIndex("ozn") : -1;
+    if (anyRows && ds && setField < 0)
+        throw DbError(DbError::Kind::NotFound, "Brak pola Ozn w zbiorze danych " + ds->table.path());
+    const int objectField = objects ? table.O.fieldIndex("ozn") : -1;
+    for (const DataSetMarks& g : groups) {
+        if (setField >= 0 && !g.Rows.empty()) ds->table.setFieldForRows(setField, g.Rows, Value(g.Mark));
+        if (objectField >= 0 && !g.Objects.empty()) {
+            ctx.writing(table.O);
+            table.O.setFieldForRows(objectField, g.Objects, Value(g.Mark));
+        }
+    }
+    ctx.commit();
+}
+
+void DeleteDataSetObjects(Ttabele& table, std::int32_t layer, std::span<const std::int32_t> ids) {
+    if (!detail::hasMap(table)) return;
+    detail::requireWritable(table);
+    detail::EditContext ctx(table);
+    for (std::int32_t id : ids) {
+        detail::deleteObject(ctx, id, true, true);
+        detail::DataSet* ds = ctx.dataSet(layer);
+        if (ds && ds->find(id)) ds->table.deleteRow();
+    }
+    ctx.commit();
+}
+
+}  // namespace kavro::edits

@@ -1,0 +1,119 @@
+#pragma once
+// What the importers write into a map: points with their own numbers, kinds
+// and codes, objects from the vertices a file gives, the rows of the layers'
+// data sets, the layer of points stored on the way. And what the data-set
+// commands write: the marks (Ozn) of a set's rows with their objects' o.ozn,
+// and the deletion of the objects of rows.
+//
+// An ImportBatch is one transaction over the point table and every map file,
+// joined by each data set it writes: the import commits as a whole, or,
+// destroyed without Commit(), writes nothing. The other operations of
+// core/edits called on the table while a batch is open join its transaction.
+// A read-only table is refused before anything is written; errors of the
+// engine reach the caller as kavro::db::DbError.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/db/value.h"
+
+class Ttabele;
+struct VertexEntry;
+
+namespace kavro::edits {
+
+namespace detail {
+class EditContext;
+}
+
+// A point of an imported file.
+struct ImportedPoint {
+    // The point's Numer; a helper point without one gets "@<Id_p>".
+    std::string Number;
+    // The number the file gave (at most 20 characters are kept); the row's
+    // sort value is taken from it.
+    std::string Snum;
+    bool Helper = false;  // pomoc: the helper mark, else 0
+    std::int32_t Code = -1;
+    std::int32_t Layer = 1;
+    double X = 0, Y = 0, H = 1e20;
+    double Angle = 0;  // kat of its symbol
+    // The point then takes the layer of its code, as SetPointCode does.
+    bool CodeToLayer = false;
+};
+
+// A value of a data-set row, for the column of that name.
+struct DataSetCell {
+    std::string Column;
+    kavro::db::Value Value;
+};
+
+class ImportBatch {
+public:
+    explicit ImportBatch(Ttabele& table);
+    ~ImportBatch();
+    ImportBatch(const ImportBatch&) = delete;
+    ImportBatch& operator=(const ImportBatch&) = delete;
+
+    void Commit();
+
+    // Appends the point; returns its Id_p.
+    std::int32_t StorePoint(const ImportedPoint& point);
+
+    // A new object of `letter` on `layer` through the vertices (as
+    // Ttabele::StoreObject stores the vertex buffer, line type 0, no data-set
+    // row). Returns its Id_o (-1 for the letters that write no o row); its
+    // area in `area` where the letter has one. Vertices that do not suit the
+    // letter are refused (DbError Range) before anything is written.
+    std::int32_t StoreObject(char letter, std::int32_t layer, std::span<const VertexEntry> vertices,
+                             double* area = nullptr);
+
+    // The row `id` (Id_o) of the data set of `layer`, edited when the set has
+    // one, else appended, takes the cells (columns the set lacks are passed
+    // over). Nothing when the layer has no data-set file.
+    void WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span<const DataSetCell> cells);
+
+    // The points (Id_p) go on `layer`; missing ones are passed over.
+    void MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer);
+
+    // Point rows for the vertices of imported objects: Ozn false, code -1,
+    // layer 1, kat 0 and no colour; a height of 1e20 or more is none.
+    // AddVertexPoint appends one, numbered, or a helper point "@<Id_p>" when
+    // `number` is empty; AddHelperPoints appends many helper points, several
+    // to a statement, and returns their Id_p in order.
+    struct Spot {
+        double X = 0, Y = 0, H = 1e20;
+    };
+    std::int32_t AddVertexPoint(double x, double y, double h, const std::string& number);
+    std::vector<std::int32_t> AddHelperPoints(std::span<const Spot> spots);
+
+private:
+    struct Context;
+    detail::EditContext& ctx();
+    Ttabele& table_;
+    std::unique_ptr<Context> scopes_;
+};
+
+// A group of marks for SetDataSetMarks: the rows (their row ids) of the
+// layer's data set and the objects (Id_o) whose o.ozn take `Mark`.
+struct DataSetMarks {
+    std::vector<std::int64_t> Rows;
+    std::vector<std::int64_t> Objects;
+    bool Mark = false;
+};
+
+// The groups in their order, in one transaction over the data set of
+// `layer` and o. Objects are marked only where o has the field ozn; rows of a
+// set without the field Ozn are refused (DbError NotFound) before anything is
+// written.
+void SetDataSetMarks(Ttabele& table, std::int32_t layer, std::span<const DataSetMarks> groups);
+
+// The objects `ids` (Id_o) deleted in their order as DeleteObject deletes
+// them with their rows and helper points, and the rows of those ids in the
+// data set of `layer` whether their object still existed or not; one
+// transaction.
+void DeleteDataSetObjects(Ttabele& table, std::int32_t layer, std::span<const std::int32_t> ids);
+
+}  // namespace kavro::edits

@@ -1,0 +1,255 @@
+// What importers write through an import batch (points with their own
+// numbers, objects, vertex points, data-set rows) commits as a whole or not
+// at all; the data-set commands' marks and deletions.
+#include "core/edits/importedits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/store/pointtable.h"
+#include "edits_fixture.h"
+
+namespace edits_test {
+namespace {
+
+using namespace kavro::edits;
+
+class ImportEdits : public EditsFixture {
+protected:
+    void SetUp() override {
+        EditsFixture::SetUp();
+        addLayer(2, "budynki", "", true, false, "nazwa");
+        addDataSet(2, {{"nazwa", kavro::db::FieldType::Text, 20},
+                       {"pole", kavro::db::FieldType::Float},
+                       {"ozn", kavro::db::FieldType::Bool}});
+        insert(mapFile("owik"), {{"Kod", Value(500)}, {"Id_w", Value(2)}});
+    }
+    std::string text(const std::string& file, std::int64_t key, const std::string& field) {
+        return fieldOf(file, key, field).asString();
+    }
+    std::int64_t integer(const std::string& file, std::int64_t key, const std::string& field) {
+        return fieldOf(file, key, field).asInteger();
+    }
+    // Row counts of the point table, o, l and the data set of layer 2.
+    std::vector<std::int64_t> counts() {
+        return {count(pointFile()), count(mapFile("o")), count(mapFile("l")), count(dataSetFile(2))};
+    }
+};
+
+TEST_F(ImportEdits, ABatchStoresPointsObjectsAndRowsTogether) {
+    std::int32_t helper = 0, coded = 0, polygon = 0, line = 0;
+    double area = 0;
+    {
+        ImportBatch batch(t());
+        ImportedPoint h;
+        h.Snum = "123456789012345678901234";  // longer than the field keeps
+        h.Helper = true;
+        h.Code = 500;
+        h.Layer = 2;
+        h.X = 5;
+        h.Y = 6;
+        helper = batch.StorePoint(h);
+        ImportedPoint c;
+        c.Snum = "17";
+        c.Code = 500;
+        c.X = 7;
+        c.Y = 8;
+        c.H = 101.5;
+        c.Angle = 30;
+        c.CodeToLayer = true;
+        coded = batch.StorePoint(c);
+        const std::vector<VertexEntry> ring = {at(1), at(2), at(5), at(4)};
+        polygon = batch.StoreObject('z', 2, ring, &area);
+        const std::vector<VertexEntry> open = {at(3), {helper, 5, 6, 0}};
+        line = batch.StoreObject('o', 1, open);
+        const DataSetCell first[] = {{"nazwa", Value("A")}, {"pole", Value(area)}, {"brak", Value(1)}};
+        batch.WriteDataSetRow(2, polygon, first);
+        // The same row again is edited, not doubled.
+        const DataSetCell second[] = {{"nazwa", Value("B")}};
+        batch.WriteDataSetRow(2, polygon, second);
+        batch.Commit();
+    }
+    // The helper point: "@<Id_p>", the helper mark, its code and layer kept,
+    // the file's number cut to 20 characters and sorted by it.
+    EXPECT_EQ(text(pointFile(), helper, "Numer"), "@" + std::to_string(helper));
+    EXPECT_EQ(integer(pointFile(), helper, "pomoc"), HelperPointMark);
+    EXPECT_EQ(integer(pointFile(), helper, "Kod"), 500);
+    EXPECT_EQ(integer(pointFile(), helper, "warstwa"), 2);
+    EXPECT_EQ(text(pointFile(), helper, "snum"), "12345678901234567890");
+    EXPECT_EQ(integer(pointFile(), helper, "sort"), ::NumberSortValue("123456789012345678901234"));
+    // The coded point: no number, pomoc 0, moved to the layer of its code.
+    EXPECT_EQ(text(pointFile(), coded, "Numer"), "");
+    EXPECT_EQ(integer(pointFile(), coded, "pomoc"), 0);
+    EXPECT_EQ(integer(pointFile(), coded, "warstwa"), 2);
+    EXPECT_EQ(text(pointFile(), coded, "snum"), "17");
+    EXPECT_DOUBLE_EQ(fieldOf(pointFile(), coded, "h").asFloat(), 101.5);
+    EXPECT_DOUBLE_EQ(fieldOf(pointFile(), coded, "kat").asFloat(), 30);
+    // The objects and the row.
+    EXPECT_TRUE(hasObject(polygon));
+    EXPECT_TRUE(hasObject(line));
+    EXPECT_EQ(integer(mapFile("o"), polygon, "Warstwa"), 2);
+    EXPECT_DOUBLE_EQ(area, 100);
+    EXPECT_EQ(count(dataSetFile(2)), 1);
+    EXPECT_EQ(text(dataSetFile(2), polygon, "nazwa"), "B");
+    EXPECT_DOUBLE_EQ(fieldOf(dataSetFile(2), polygon, "pole").asFloat(), 100);
+    EXPECT_EQ(t().VertexCount, 0);
+}
+
+TEST_F(ImportEdits, ABatchThatFailsOrIsNotCommittedWritesNothing) {
+    const std::vector<std::int64_t> before = counts();
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "an object refused half-way" : "no commit");
+        try {
+            ImportBatch batch(t());
+            ImportedPoint p;
+            p.Helper = true;
+            batch.StorePoint(p);
+            const ImportBatch::Spot spots[] = {{1, 1, 1e20}, {2, 2, 5}};
+            const std::vector<std::int32_t> helpers = batch.AddHelperPoints(spots);
+            batch.AddVertexPoint(3, 3, 1e20, "77");
+            const std::vector<VertexEntry> v = {{helpers[0], 1, 1, 0}, {helpers[1], 2, 2, 0}, at(9)};
+            const std::int32_t idO = batch.StoreObject('z', 2, v);
+            const DataSetCell cell[] = {{"nazwa", Value("X")}};
+            batch.WriteDataSetRow(2, idO, cell);
+            const std::int32_t moved[] = {1, 2};
+            batch.MovePointsToLayer(moved, 2);
+            if (fail) {
+                const std::vector<VertexEntry> tooMany(Ttabele::MaxVertices + 1, at(1));
+                EXPECT_THROW(batch.StoreObject('o', 1, tooMany), DbError);
+                throw std::runtime_error("the import gives up");
+            }
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(integer(pointFile(), 1, "warstwa"), 1);
+        EXPECT_EQ(t().VertexCount, 0);
+    }
+}
+
+TEST_F(ImportEdits, VertexPointsGetTheirRowsAndHelperNumbersFollowTheirIds) {
+    // With the last row gone the table may give other Ids than the one after
+    // the highest left: the numbers follow the Ids given either way.
+    deletePointRow(9);
+    std::vector<std::int32_t> helpers;
+    std::int32_t numbered = 0, unnumbered = 0;
+    {
+        ImportBatch batch(t());
+        const ImportBatch::Spot spots[] = {{1, 2, 1e25}, {3, 4, 12.5}, {5, 6, -1e21}};
+        helpers = batch.AddHelperPoints(spots);
+        numbered = batch.AddVertexPoint(7, 8, 3, "A1");
+        unnumbered = batch.AddVertexPoint(9, 10, 1e20, "");
+        batch.Commit();
+    }
+    ASSERT_EQ(helpers.size(), 3u);
+    const double heights[] = {NoValue, 12.5, NoValue};
+    for (std::size_t k = 0; k < helpers.size(); ++k) {
+        const std::int32_t id = helpers[k];
+        if (k > 0) {
+            EXPECT_GT(id, helpers[k - 1]);
+        }
+        EXPECT_EQ(text(pointFile(), id, "Numer"), "@" + std::to_string(id));
+        EXPECT_EQ(integer(pointFile(), id, "sort"), ::NumberSortValue("@" + std::to_string(id)));
+        EXPECT_EQ(integer(pointFile(), id, "pomoc"), HelperPointMark);
+        EXPECT_EQ(integer(pointFile(), id, "warstwa"), 1);
+        EXPECT_EQ(integer(pointFile(), id, "Kod"), -1);
+        EXPECT_DOUBLE_EQ(fieldOf(pointFile(), id, "X").asFloat(), 1 + 2.0 * k);
+        EXPECT_DOUBLE_EQ(fieldOf(pointFile(), id, "H").asFloat(), heights[k]);
+    }
+    EXPECT_EQ(text(pointFile(), numbered, "Numer"), "A1");
+    EXPECT_EQ(integer(pointFile(), numbered, "pomoc"), numbered);
+    EXPECT_EQ(text(pointFile(), unnumbered, "Numer"), "@" + std::to_string(unnumbered));
+    EXPECT_EQ(integer(pointFile(), unnumbered, "pomoc"), HelperPointMark);
+}
+
+TEST_F(ImportEdits, PointsMoveToTheLayerAndMissingOnesArePassedOver) {
+    {
+        ImportBatch batch(t());
+        const std::int32_t ids[] = {2, 4242, 5};
+        batch.MovePointsToLayer(ids, 2);
+        batch.Commit();
+    }
+    EXPECT_EQ(integer(pointFile(), 2, "warstwa"), 2);
+    EXPECT_EQ(integer(pointFile(), 5, "warstwa"), 2);
+    EXPECT_EQ(integer(pointFile(), 4, "warstwa"), 1);
+    EXPECT_FALSE(hasPoint(4242));
+}
+
+TEST_F(ImportEdits, ARowOfALayerWithoutDataSetIsNoWrite) {
+    const std::int64_t objects = count(mapFile("o"));
+    {
+        ImportBatch batch(t());
+        const DataSetCell cell[] = {{"nazwa", Value("X")}};
+        batch.WriteDataSetRow(7, 1, cell);
+        batch.Commit();
+    }
+    EXPECT_EQ(count(mapFile("o")), objects);
+}
+
+// ---------------------------------------------------------------- marks
+
+class DataSetCommands : public ImportEdits {
+protected:
+    void SetUp() override {
+        ImportEdits::SetUp();
+        a_ = ring('z', {1, 2, 5, 4}, 2);
+        b_ = ring('z', {2, 3, 6, 5}, 2);
+        for (std::int32_t id : {a_, b_}) insert(dataSetFile(2), {{"id_o", Value(id)}, {"ozn", Value(false)}});
+    }
+    bool setMark(std::int32_t id) { return fieldOf(dataSetFile(2), id, "ozn").asBool(); }
+    bool objectMark(std::int32_t id) { return fieldOf(mapFile("o"), id, "ozn").asBool(); }
+    std::int64_t rowOf(std::int32_t id) {
+        return sql("SELECT rowid FROM \"T1.map/2.db\" WHERE id_o = ?", {Value(id)});
+    }
+    std::int32_t a_ = 0, b_ = 0;
+};
+
+TEST_F(DataSetCommands, MarksReachRowsAndObjectsGroupByGroup) {
+    ASSERT_TRUE(t().O.hasField("ozn"));
+    DataSetMarks on, off;
+    on.Mark = true;
+    on.Rows = {rowOf(a_), rowOf(b_)};
+    on.Objects = {a_, b_};
+    off.Rows = {rowOf(b_)};  // a later group wins
+    off.Objects = {b_};
+    const DataSetMarks groups[] = {on, off};
+    SetDataSetMarks(t(), 2, groups);
+    EXPECT_TRUE(setMark(a_));
+    EXPECT_TRUE(objectMark(a_));
+    EXPECT_FALSE(setMark(b_));
+    EXPECT_FALSE(objectMark(b_));
+
+    // Objects alone leave the set's marks.
+    DataSetMarks objectsOnly;
+    objectsOnly.Objects = {a_};
+    SetDataSetMarks(t(), 2, {&objectsOnly, 1});
+    EXPECT_FALSE(objectMark(a_));
+    EXPECT_TRUE(setMark(a_));
+}
+
+TEST_F(DataSetCommands, MarksOfASetWithoutOznAreRefusedBeforeAnyWrite) {
+    addLayer(3, "bez", "", true, false);
+    addDataSet(3, {{"nazwa", kavro::db::FieldType::Text, 20}});
+    insert(dataSetFile(3), {{"id_o", Value(a_)}});
+    DataSetMarks on;
+    on.Mark = true;
+    on.Rows = {1};
+    on.Objects = {a_};
+    EXPECT_THROW(SetDataSetMarks(t(), 3, {&on, 1}), DbError);
+    EXPECT_FALSE(objectMark(a_));
+}
+
+TEST_F(DataSetCommands, DeletingObjectsTakesTheirRowsAlsoOfObjectsAlreadyGone) {
+    insert(dataSetFile(2), {{"id_o", Value(9999)}});  // a row whose object is gone
+    const std::int32_t ids[] = {9999, b_};
+    DeleteDataSetObjects(t(), 2, ids);
+    EXPECT_FALSE(hasObject(b_));
+    EXPECT_TRUE(hasObject(a_));
+    EXPECT_FALSE(hasRow(dataSetFile(2), b_));
+    EXPECT_FALSE(hasRow(dataSetFile(2), 9999));
+    EXPECT_TRUE(hasRow(dataSetFile(2), a_));
+}
+
+}  // namespace
+}  // namespace edits_test
