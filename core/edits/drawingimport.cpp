@@ -93,7 +93,7 @@ struct PointColumns {
 };
 
 // An ordinary point (pomoc 0), written in one post.
-void appendPointRow(Table& points, const PointColumns& c, const ImportedPoint& p, std::int32_t layer) {
+void appendPointRow(Table& points, const PointColumns& c, const DrawingPoint& p, std::int32_t layer) {
     points.append();
     points.field(c.ozn).setBool(false);
     points.field(c.numer).setString(p.Number);
@@ -125,7 +125,7 @@ StoredImport StoreImportedDrawing(Ttabele& t, const ImportedDrawing& drawing) {
     {
         Table points = t.Points.openAnother();
         const PointColumns columns(points);
-        for (const ImportedPoint& p : drawing.Points) {
+        for (const DrawingPoint& p : drawing.Points) {
             appendPointRow(points, columns, p, kImportedPointLayer);
             ++out.Points;
         }
@@ -159,7 +159,7 @@ StoredImport StoreImportedDrawing(Ttabele& t, const ImportedDrawing& drawing) {
     return out;
 }
 
-int StoreListedPoints(Ttabele& t, std::span<const ImportedPoint> list) {
+int StoreListedPoints(Ttabele& t, std::span<const DrawingPoint> list) {
     const bool map = detail::hasMap(t);
     detail::requireWritable(t, map);
     EditContext ctx(t, map ? EditContext::Scopes::All : EditContext::Scopes::PointsOnly);
@@ -180,7 +180,7 @@ int StoreListedPoints(Ttabele& t, std::span<const ImportedPoint> list) {
     const PointColumns columns(points);
     const int numberField = byNumber.fieldIndex("Numer"), codeField = byNumber.fieldIndex("Kod");
     int added = 0;
-    for (const ImportedPoint& p : list) {
+    for (const DrawingPoint& p : list) {
         bool same = false;
         byNumber.setRange({Value(p.Number)}, {Value(p.Number)});
         for (byNumber.first(); byNumber.hasCurrent() && !byNumber.eof(); byNumber.next()) {

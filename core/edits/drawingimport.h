@@ -11,7 +11,7 @@ class Ttabele;
 
 namespace kavro::edits {
 
-struct ImportedPoint {
+struct DrawingPoint {
     std::string Number;
     std::int32_t Code = -1;
     double X = 1e20, Y = 1e20, H = 1e20;
@@ -35,7 +35,7 @@ struct ImportedText {
 };
 
 struct ImportedDrawing {
-    std::vector<ImportedPoint> Points;
+    std::vector<DrawingPoint> Points;
     std::vector<ImportedSegment> Segments;
     std::vector<ImportedText> Texts;
     // The texts go onto a new layer of this name, or of the first of
@@ -66,6 +66,6 @@ std::string FreeLayerName(Ttabele& table, const std::string& base);
 // point); any other is appended, on the layer of its code when the table
 // has a map, else on layer 0. Returns how many were appended; an error
 // (kavro::db::DbError) keeps none of them.
-int StoreListedPoints(Ttabele& table, std::span<const ImportedPoint> points);
+int StoreListedPoints(Ttabele& table, std::span<const DrawingPoint> points);
 
 }  // namespace kavro::edits

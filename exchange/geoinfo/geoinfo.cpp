@@ -103,7 +103,7 @@ GeoInfoPointsResult ImportGeoInfoPoints(Ttabele& table, const std::string& fileN
         kavro::ui::showError("Nie można odczytać pliku " + fileName + ". Import przerwany, nic nie zapisano.");
         return result;
     }
-    std::vector<kavro::edits::ImportedPoint> points;
+    std::vector<kavro::edits::DrawingPoint> points;
     std::string_view rest = *text;
     while (!rest.empty()) {
         std::size_t nl = rest.find('\n');
