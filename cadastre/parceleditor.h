@@ -27,6 +27,7 @@ struct ParcelEditorSettings {
     RealAreaOptions Real;
     ParcelOptions Options;
     std::string TitleHeight = "4.0", BodyHeight = "3.0";
+    int GridFontSize = 8;  // the grid's font size in points
     // The ring's drawing for the reports (ParcelSketchPicture in the program).
     std::function<std::vector<std::string>(const std::vector<BoundaryRow>&)> Drawing;
 };

@@ -51,4 +51,15 @@ void WriteParcelOptions(const ParcelOptions& o) {
     ini.UpdateFile();
 }
 
+bool ReadParcelPreviewShown() {
+    TBigIniFile ini(ProgramBinFile("init.INI"));
+    return ini.ReadBool("Edytor", "Dzialki", true);
+}
+
+void WriteParcelPreviewShown(bool shown) {
+    TBigIniFile ini(ProgramBinFile("init.INI"));
+    ini.WriteBool("Edytor", "Dzialki", shown);
+    ini.UpdateFile();
+}
+
 }  // namespace kavro::cadastre

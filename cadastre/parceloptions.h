@@ -27,4 +27,9 @@ void WriteParcelOptions(TBigIniFile& ini, const ParcelOptions& options);
 ParcelOptions ReadParcelOptions();
 void WriteParcelOptions(const ParcelOptions& options);
 
+// Whether the parcel window shows its boundary preview ("Dzialki" of
+// [Edytor] in init.INI, default on).
+bool ReadParcelPreviewShown();
+void WriteParcelPreviewShown(bool shown);
+
 }  // namespace kavro::cadastre

@@ -1,6 +1,8 @@
 #include "cadastre/window/Tfrmdzialki.h"
 
 #include <QAction>
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -11,11 +13,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cadastre/parceloptions.h"
+#include "cadastre/parcelpreview.h"
 #include "cadastre/parcelreport.h"
 #include "cadastre/window/Tco_dr_dz_frm.h"
 #include "cadastre/window/Tfrmopendz.h"
@@ -47,13 +56,30 @@ double parcelNumber(const QString& text) {
     return ok ? v : NoValue;
 }
 
+// The window shrunk for the life of a message or a dialog.
+class ParcelWindowShrink {
+public:
+    explicit ParcelWindowShrink(Tfrmdzialki* w) : w_(w) { w_->maly(); }
+    ~ParcelWindowShrink() { w_->duzy(); }
+    ParcelWindowShrink(const ParcelWindowShrink&) = delete;
+    ParcelWindowShrink& operator=(const ParcelWindowShrink&) = delete;
+
+private:
+    Tfrmdzialki* w_;
+};
+
+constexpr int kPreviewWidth = 120;
+constexpr int kPreviewHeight = 100;
+constexpr int kPreviewButton = 16;
+
 }  // namespace
 
 Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName, const kavro::cadastre::CadastreEnv& env)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), env_(env) {
     setObjectName("frmdzialki");
     setAttribute(Qt::WA_DeleteOnClose);
-    toolbar = new QToolBar(this);
+    body_ = new QWidget(this);
+    toolbar = new QToolBar(body_);
     const auto add = [&](const char* hint, const char* name, auto fn) {
         QAction* a = toolbar->addAction(QString::fromUtf8(hint));
         a->setObjectName(name);
@@ -62,12 +88,17 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
         return a;
     };
     add("Nowe dane", "SpeedButton1", [this] { NewData(); });
-    add("Wczytaj obiekt", "openbtn", [this] { LoadObject(); });
-    add("Zapisz obiekt", "savebtn", [this] { StoreObject(); });
-    add("Wyrównanie powierzchni", "SpeedButton2", [this] { AreaAdjustment(); });
+    tableActions_.push_back(add("Wczytaj obiekt", "openbtn", [this] { LoadObject(); }));
+    tableActions_.push_back(add("Zapisz obiekt", "savebtn", [this] { StoreObject(); }));
+    tableActions_.push_back(add("Wyrównanie powierzchni", "SpeedButton2", [this] { AreaAdjustment(); }));
     add("Wykonaj obliczenia", "oblbtn", [this] {
         Compute();
-        if (AskSaveReport("Obliczenia", "Pyt_rap", false)) Report(true);
+        bool yes = false;
+        {
+            ParcelWindowShrink shrink(this);
+            yes = AskSaveReport("Obliczenia", "Pyt_rap", false);
+        }
+        if (yes) Report(true);
     });
     add("Raport", "rap_btn", [this] { Report(true); });
     add("Drukuj wyniki", "printbtn", [this] { Report(false); });
@@ -75,11 +106,19 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
     add("Rysunek", "rysbtn", [this] { kavro::sketch::RunSketchCommand(kavro::cadastre::ParcelSketch(editor_->List.Ring())); });
     add("Wklej współrzędne", "PasteBtn", [this] { Paste(); });
     add("Eksport do pliku tekstowego", "SpeedButton4", [this] {
-        const QString f = QFileDialog::getSaveFileName(this, QString(), QString(), "*.txt");
+        QString f;
+        {
+            ParcelWindowShrink shrink(this);
+            f = QFileDialog::getSaveFileName(this, QString(), QString(), "*.txt");
+        }
         if (!f.isEmpty()) ExportText((f.endsWith(".txt", Qt::CaseInsensitive) ? f : f + ".txt").toStdString());
     });
     add("Import z pliku tekstowego", "SpeedButton7", [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Pliki tekstowe (*.txt)"));
+        QString f;
+        {
+            ParcelWindowShrink shrink(this);
+            f = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Pliki tekstowe (*.txt)"));
+        }
         if (!f.isEmpty()) ImportText(f.toStdString());
     });
     add("Przenumerowanie punktów obiektu", "SpeedButton6", [this] { RenumberPoints(); });
@@ -130,6 +169,31 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QTableWidget::cellChanged, this, &Tfrmdzialki::cellEdited);
     connect(grid, &QTableWidget::currentCellChanged, this, &Tfrmdzialki::currentCellMoved);
+    grid->installEventFilter(this);
+    // A click on a heading or on a row number moves the active cell there.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c >= 1 && grid->rowCount() > 0) grid->setCurrentCell(std::max(grid->currentRow(), 0), c);
+    });
+    connect(grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (c == 0) grid->setCurrentCell(r, dataColumn_);
+    });
+
+    Prys = new QLabel(body_);
+    Prys->setObjectName("Prys");
+    Prys->setFrameShape(QFrame::Box);
+    Prys->setFixedSize(kPreviewWidth, kPreviewHeight);
+    btnrys = new QToolButton(body_);
+    btnrys->setObjectName("btnrys");
+    btnrys->setCheckable(true);
+    btnrys->setFixedSize(kPreviewButton, kPreviewButton);
+    btnrys->setToolTip(QStringLiteral("Rysunek"));
+    btnrys->setChecked(kavro::cadastre::ReadParcelPreviewShown());
+    Prys->setVisible(btnrys->isChecked());
+    connect(btnrys, &QToolButton::toggled, this, [this](bool on) {
+        Prys->setVisible(on);
+        placePreview();
+        DrawPreview();
+    });
 
     popup = new QMenu(this);
     const auto item = [&](const char* caption, const char* key, auto fn) {
@@ -138,10 +202,11 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(a, &QAction::triggered, this, fn);
         addAction(a);
+        return a;
     };
     item("&Nowe dane", "Ctrl+N", [this] { NewData(); });
-    item("W&czytaj zadanie", "Ctrl+C", [this] { LoadObject(); });
-    item("&Zapisz zadanie", "Ctrl+Z", [this] { StoreObject(); });
+    tableActions_.push_back(item("W&czytaj zadanie", "Ctrl+C", [this] { LoadObject(); }));
+    tableActions_.push_back(item("&Zapisz zadanie", "Ctrl+Z", [this] { StoreObject(); }));
     item("&Oblicz", "Ctrl+O", [this] { Compute(); });
     item("R&aport", "Ctrl+A", [this] { Report(true); });
     item("&Drukuj wyniki", "Ctrl+D", [this] { Report(false); });
@@ -161,7 +226,10 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
     status->addWidget(pmod);
     status->addWidget(pz);
 
-    auto* l = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body_);
+    auto* l = new QVBoxLayout(body_);
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(toolbar);
     l->addLayout(head);
@@ -180,6 +248,7 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
     setKind(kind);
     ApplyOptions();
     NewData();
+    showTableState();
 }
 
 Tfrmdzialki::~Tfrmdzialki() {
@@ -221,14 +290,131 @@ void Tfrmdzialki::setKind(char kind) {
 }
 
 void Tfrmdzialki::ApplyOptions() {
+    if (env_.Options) {
+        const kavro::cadastre::ParcelOptions parcel = editor_->Settings.Options;
+        editor_->Settings = kavro::cadastre::EditorSettingsFrom(*env_.Options, kind_, parcel);
+    }
     Label3->setText(QString::fromStdString(editor_->Settings.AreaUnit));
-    const bool dpom = editor_->Settings.Options.D_pom;
-    grid->setColumnWidth(0, 40);
-    (void)dpom;
+    const int s = std::max(1, editor_->Settings.GridFontSize);
+    QFont f = grid->font();
+    f.setPointSize(s);
+    grid->setFont(f);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(2.5 * s)));
+    const int widths[7] = {4, 11, 11, 11, 7, 7, 5};
+    for (int c = 0; c < 7; ++c) grid->setColumnWidth(c, widths[c] * s);
     showRows();
 }
 
-void Tfrmdzialki::message(const std::string& text) { kavro::ui::showInformation(text); }
+void Tfrmdzialki::message(const std::string& text) {
+    ParcelWindowShrink shrink(this);
+    kavro::ui::showInformation(text);
+}
+
+void Tfrmdzialki::maly() {
+    if (shrinkDepth_++ > 0) return;
+    saved_ = geometry();
+    body_->hide();
+    setMinimumSize(0, 0);
+    resize(180, 0);
+    move(0, 0);
+}
+
+void Tfrmdzialki::duzy() {
+    if (shrinkDepth_ == 0 || --shrinkDepth_ > 0) return;
+    body_->show();
+    setGeometry(saved_);
+}
+
+void Tfrmdzialki::showTableState() {
+    for (QAction* a : tableActions_) a->setEnabled(table_ != nullptr);
+    pz->setText(QString::fromStdString(tableName_) +
+                (table_ ? QString() : QString::fromUtf8(" - tylko do odczytu")));
+}
+
+void Tfrmdzialki::placePreview() {
+    if (!Prys || !grid) return;
+    const QRect g = grid->geometry();
+    const int sb = grid->verticalScrollBar()->isVisible() ? grid->verticalScrollBar()->width() : 0;
+    const int right = g.right() - sb - 1;
+    const int bottom = g.bottom() - 1;
+    btnrys->move(right - kPreviewButton + 1, bottom - kPreviewButton + 1);
+    Prys->move(right - kPreviewWidth + 1, bottom - kPreviewHeight + 1);
+    Prys->raise();
+    btnrys->raise();
+}
+
+void Tfrmdzialki::DrawPreview() {
+    if (!Prys || !editor_) return;
+    im = QImage(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    const kavro::cadastre::ParcelPreview p =
+        kavro::cadastre::FitParcelPreview(editor_->List.Rows, kPreviewWidth, kPreviewHeight);
+    if (p.Drawn() && !p.Ring.empty()) {
+        QPainter painter(&im);
+        painter.setPen(QPen(Qt::black, 1));
+        QFont f = painter.font();
+        f.setPixelSize(8);
+        painter.setFont(f);
+        for (const kavro::cadastre::PreviewPoint& pt : p.Ring)
+            painter.drawText(pt.Column + 2, pt.Row - 2, QString::fromStdString(pt.Number));
+        for (std::size_t i = 0; i < p.Ring.size(); ++i) {
+            const kavro::cadastre::PreviewPoint& a = p.Ring[i];
+            const kavro::cadastre::PreviewPoint& b = p.Ring[(i + 1) % p.Ring.size()];
+            painter.drawLine(a.Column, a.Row, b.Column, b.Row);
+            painter.drawEllipse(QPoint(a.Column, a.Row), 1, 1);
+        }
+    }
+    Prys->setPixmap(QPixmap::fromImage(im));
+}
+
+void Tfrmdzialki::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placePreview();
+}
+
+bool Tfrmdzialki::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == grid && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier)
+            if (gridKey(k->key())) return true;
+    }
+    if (watched == grid && e->type() == QEvent::Resize) placePreview();
+    return QWidget::eventFilter(watched, e);
+}
+
+bool Tfrmdzialki::gridKey(int key) {
+    if (!editor_) return false;
+    const int g = grid->currentRow();
+    const int r = g + 1;
+    const int last = editor_->List.LastRow();
+    const bool lastNumbered = r == last && r >= 1 && !editor_->List.Rows[static_cast<std::size_t>(r)].Number.empty();
+    switch (key) {
+    case Qt::Key_Up:
+        if (g != 0) return false;
+        numer_sf->setFocus();
+        return true;
+    case Qt::Key_Down:
+        if (!lastNumbered) return false;
+        if (editor_->List.AppendRow()) {
+            showRows();
+            grid->setCurrentCell(g + 1, std::max(grid->currentColumn(), 1));
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!lastNumbered || grid->currentColumn() <= 3) return false;
+        if (editor_->List.AppendRow()) showRows();
+        return true;
+    case Qt::Key_Delete:
+        if (r < 1 || r > last) return false;
+        DeleteRow();
+        grid->setCurrentCell(std::min(g, grid->rowCount() - 1), std::max(grid->currentColumn(), 1));
+        return true;
+    default:
+        return false;
+    }
+}
 
 void Tfrmdzialki::showRow(int r) {
     const BoundaryRow& row = editor_->List.Rows[static_cast<std::size_t>(r)];
@@ -262,6 +448,7 @@ void Tfrmdzialki::showRows() {
     grid->setRowCount(editor_->List.LastRow());
     for (int r = 1; r <= editor_->List.LastRow(); ++r) showRow(r);
     filling_ = false;
+    DrawPreview();
 }
 
 void Tfrmdzialki::takeHeaderValues() {
@@ -281,7 +468,7 @@ void Tfrmdzialki::showAreas() {
 void Tfrmdzialki::NewData() {
     editor_->Clear();
     numer_sf->clear();
-    pz->setText(QString::fromStdString(tableName_));
+    showTableState();
     pedycja->clear();
     Pnl_pow->clear();
     pnl_rz->clear();
@@ -290,7 +477,10 @@ void Tfrmdzialki::NewData() {
 }
 
 void Tfrmdzialki::LoadParcel(std::int32_t idO, std::int32_t layerNr, char kind, const std::string& tableName) {
-    if (tableName != tableName_ || !table_) takeTable(tableName);
+    if (tableName != tableName_ || !table_) {
+        takeTable(tableName);
+        showTableState();
+    }
     setKind(kind);
     if (!table_) return;
     editor_->LoadParcel(idO, layerNr);
@@ -310,7 +500,11 @@ void Tfrmdzialki::LoadObject() {
         message(check);
         return;
     }
-    const std::int32_t id = Tfrmopendz::Choose(this, *table_, editor_->Layer(), env_);
+    std::int32_t id = -1;
+    {
+        ParcelWindowShrink shrink(this);
+        id = Tfrmopendz::Choose(this, *table_, editor_->Layer(), env_);
+    }
     if (id < 0) return;
     LoadParcel(id, editor_->Layer().Nr, kind_, tableName_);
     pedycja->clear();
@@ -345,6 +539,7 @@ void Tfrmdzialki::AreaAdjustment() {
         message(check);
         return;
     }
+    ParcelWindowShrink shrink(this);
     ShowAreaAdjustment(this, *table_, editor_->Layer(), editor_->Settings, env_);
 }
 
@@ -357,7 +552,10 @@ void Tfrmdzialki::Report(bool file) {
 }
 
 void Tfrmdzialki::Options() {
-    ShowParcelPrintOptions(this, kind_);
+    {
+        ParcelWindowShrink shrink(this);
+        ShowParcelPrintOptions(this, kind_);
+    }
     editor_->Settings.Options = kavro::cadastre::ReadParcelOptions();
     showRows();
 }
@@ -376,6 +574,7 @@ void Tfrmdzialki::Paste() {
 void Tfrmdzialki::ExportText(const std::string& path) {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ParcelWindowShrink shrink(this);
         kavro::ui::showError("Nie można zapisać pliku " + path);
         return;
     }
@@ -385,6 +584,7 @@ void Tfrmdzialki::ExportText(const std::string& path) {
 void Tfrmdzialki::ImportText(const std::string& path) {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) {
+        ParcelWindowShrink shrink(this);
         kavro::ui::showError("Nie można odczytać pliku " + path);
         return;
     }
@@ -397,7 +597,12 @@ void Tfrmdzialki::ImportText(const std::string& path) {
 
 void Tfrmdzialki::RenumberPoints() {
     kavro::cadastre::RenumberParams p;
-    if (!Trenum_dlg::Ask(this, p)) return;
+    bool accepted = false;
+    {
+        ParcelWindowShrink shrink(this);
+        accepted = Trenum_dlg::Ask(this, p);
+    }
+    if (!accepted) return;
     editor_->Renumber(p);
     showRows();
 }
@@ -467,7 +672,8 @@ void Tfrmdzialki::cellEdited(int g, int c) {
     }
 }
 
-void Tfrmdzialki::currentCellMoved(int row, int, int previousRow, int) {
+void Tfrmdzialki::currentCellMoved(int row, int column, int previousRow, int) {
+    if (column >= 1) dataColumn_ = column;
     if (filling_ || !editor_ || previousRow < 0 || previousRow == row) return;
     const int r = previousRow + 1;
     if (r > editor_->List.LastRow()) return;
@@ -482,6 +688,7 @@ void Tfrmdzialki::currentCellMoved(int row, int, int previousRow, int) {
 }
 
 void Tfrmdzialki::closeEvent(QCloseEvent* e) {
+    kavro::cadastre::WriteParcelPreviewShown(btnrys->isChecked());
     if (CurrentParcelWindow == this) CurrentParcelWindow = nullptr;
     QWidget::closeEvent(e);
 }

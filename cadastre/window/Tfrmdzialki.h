@@ -2,10 +2,13 @@
 // "Działki": the parcel-area window (kind d) or the land-use window (kind u)
 // over the ParcelEditor of one map. At most one exists (CurrentParcelWindow);
 // it stays on top of the main window.
+#include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cadastre/parceleditor.h"
 #include "cadastre/window/cadastreenv.h"
@@ -17,6 +20,7 @@ class QMenu;
 class QTableWidget;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class Ttabele;
 
 class Tfrmdzialki : public QWidget {
@@ -51,6 +55,16 @@ public:
     void InsertRow();
     void DeleteRow();
 
+    // The boundary preview, drawn after every change of the rows.
+    void DrawPreview();
+    const QImage& PreviewImage() const { return im; }
+    // Shrinks the window into the top left corner around a message or a
+    // dialog (maly) and gives it its place back (duzy); nested pairs restore
+    // once.
+    void maly();
+    void duzy();
+    bool IsShrunk() const { return shrinkDepth_ > 0; }
+
     QTableWidget* grid = nullptr;
     QLineEdit* numer_sf = nullptr;
     QLineEdit* pow_ew = nullptr;
@@ -62,9 +76,13 @@ public:
     QLabel* pz = nullptr;
     QToolBar* toolbar = nullptr;
     QMenu* popup = nullptr;
+    QLabel* Prys = nullptr;          // the boundary preview
+    QToolButton* btnrys = nullptr;   // shows or hides it
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName, const kavro::cadastre::CadastreEnv& env);
@@ -79,6 +97,9 @@ private:
     void takeHeaderValues();
     void showAreas();
     void message(const std::string& text);
+    void placePreview();
+    bool gridKey(int key);
+    void showTableState();
 
     kavro::cadastre::CadastreEnv env_;
     char kind_ = 'd';
@@ -89,6 +110,12 @@ private:
     bool filling_ = false;
     bool skipCoordinates_ = false;
     bool autoStorePending_ = false;
+    QWidget* body_ = nullptr;
+    QImage im;
+    QRect saved_;
+    int shrinkDepth_ = 0;
+    int dataColumn_ = 1;  // the last active column right of "Lp"
+    std::vector<QAction*> tableActions_;  // need a modifiable point table
 };
 
 // The one open parcel window, or null.

@@ -23,6 +23,7 @@ ParcelEditorSettings EditorSettingsFrom(const Topcja& o, char kind, const Parcel
     s.Options = parcel;
     s.TitleHeight = o.ReportTitleHeight;
     s.BodyHeight = o.ReportFontHeight;
+    if (o.EditorFontHeight > 0) s.GridFontSize = o.EditorFontHeight;
     s.Drawing = ParcelSketchPicture;
     return s;
 }

@@ -74,6 +74,11 @@ Tfrmdzialki* EditParcelObject(QWidget* owner, const std::string& table, std::int
     return CurrentParcelWindow;
 }
 
+Tfrmdzialki* OpenParcelWindowForMap(QWidget* owner, const std::string& table, char kind) {
+    if (CurrentParcelWindow) return CurrentParcelWindow;
+    return Tfrmdzialki::CreateForMap(owner, kind, table, CadastreEnvNow());
+}
+
 void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO) {
     if (!ProjectTableList) return;
     char kind = 0;

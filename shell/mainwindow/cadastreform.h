@@ -22,6 +22,10 @@ Tfrmdzialki* OpenParcelWindow(TMainForm& main, char kind);
 // object (the map window's and the data window's "edit the object").
 Tfrmdzialki* EditParcelObject(QWidget* owner, const std::string& table, std::int32_t idO, std::int32_t layer, char kind);
 
+// The map window's "Edytor obiektów" on a parcel or land-use layer: a new
+// parcel window of `kind` for `table` unless one is open (then that one).
+Tfrmdzialki* OpenParcelWindowForMap(QWidget* owner, const std::string& table, char kind);
+
 // The data window's "Edytuj obiekt": the object of a parcel or land-use
 // layer in the parcel window; other layers are not its to edit.
 void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO);

@@ -18,6 +18,7 @@
 #include "map/window/undolist.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
+#include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/mapform.h"
@@ -105,8 +106,11 @@ void OpenLayerEditor(TMapForm& form) {
         kavro::ui::showInformation("Brak warstwy edytowalnej");
         return;
     }
-    // Parcels and land use have their own window.
-    if (kind == 'd' || kind == 'u') return;
+    // Parcels and land use have their own window, opened once.
+    if (kind == 'd' || kind == 'u') {
+        OpenParcelWindowForMap(form.window(), form.TableName(), kind);
+        return;
+    }
     editorFor(form);
 }
 

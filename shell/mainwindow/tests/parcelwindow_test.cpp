@@ -13,7 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
+#include <QToolButton>
 #include <QToolBar>
 #include <filesystem>
 #include <set>
@@ -22,7 +24,9 @@
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Tfrmopendz.h"
 #include "cadastre/window/Tfrmwyrownanie.h"
+#include "cadastre/window/Trenum_dlg.h"
 #include "cadastre/window/Trozl_frm.h"
+#include "cadastre/parceloptions.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -281,6 +285,183 @@ TEST_F(ParcelWindowTest, FromDzialkiToTheSettlement) {
     settle();
     EXPECT_TRUE(settled);
     expectConsistent();
+}
+
+// Marks `layer` as the map's only editable layer, of kind `kind`.
+static void makeEditable(kavro::mapwindow::Tmapa& m, std::int32_t layer, char kind) {
+    {
+        kavro::db::Table opis = m.Controller().Table().Opis.openAnother();
+        opis.setIndex("");
+        for (opis.first(); !opis.eof(); opis.next()) {
+            const bool it = opis.field("Nr").asInteger() == layer;
+            opis.edit();
+            opis.field("Edytowalna").setBool(it);
+            if (it) opis.field("Typ_w").setString(std::string(1, kind));
+            opis.post();
+        }
+    }
+    m.Controller().UpdateEditableLayerInfo();
+}
+
+// "Edytor obiektów" of the map window on a land-use layer opens the parcel
+// window for land use, once; in it the preview follows the typed ring, the
+// grid keys, heading clicks and the options' font size work, and the window
+// shrinks around a dialog.
+TEST_F(ParcelWindowTest, TheLayerEditorOpensTheParcelWindowWithItsPreviewKeysAndShrinking) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    std::int32_t parcels = -1, other = -1;
+    {
+        kavro::db::Table opis = m.Controller().Table().Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        for (opis.first(); !opis.eof(); opis.next()) {
+            const std::string typ = opis.field("Typ_w").asString();
+            const auto nr = static_cast<std::int32_t>(opis.field("Nr").asInteger());
+            if (typ == "d") parcels = nr;
+            else if (other < 0) other = nr;
+        }
+    }
+    ASSERT_GT(parcels, 0);
+    ASSERT_GT(other, 0);
+    // The land-use layer: another layer of the sample made one.
+    makeEditable(m, other, 'u');
+    ASSERT_EQ(m.Controller().EditableLayer(), other);
+    QAction* editor = CommandAction(*form, CommandId::itm_ed);
+    ASSERT_NE(editor, nullptr);
+    map->activateWindow();
+    editor->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    Tfrmdzialki* w = CurrentParcelWindow;
+    EXPECT_EQ(w->windowTitle().toStdString(), std::string("Użytki dla mapy :") + SampleTableName);
+    // Again, also with the parcel layer editable: the same window, unchanged.
+    makeEditable(m, parcels, 'd');
+    editor->trigger();
+    settle();
+    EXPECT_EQ(CurrentParcelWindow, w);
+    EXPECT_EQ(w->windowTitle().toStdString(), std::string("Użytki dla mapy :") + SampleTableName);
+
+    // The grid's font size comes from the options.
+    const int s = GlobalOptions->EditorFontHeight;
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(w->grid->font().pointSize(), s);
+    EXPECT_EQ(w->grid->columnWidth(1), 11 * s);
+    EXPECT_EQ(w->grid->columnWidth(3), 11 * s);
+    EXPECT_EQ(w->grid->columnWidth(4), 7 * s);
+    EXPECT_EQ(w->grid->columnWidth(5), 7 * s);
+    EXPECT_EQ(w->grid->columnWidth(6), 5 * s);
+    EXPECT_EQ(w->grid->rowHeight(0), static_cast<int>(std::lround(2.5 * s)));
+
+    // The preview is shown by default and white while the list is empty.
+    EXPECT_TRUE(w->btnrys->isChecked());
+    EXPECT_FALSE(w->Prys->isHidden());
+    EXPECT_EQ(w->PreviewImage().size(), QSize(120, 100));
+    EXPECT_EQ(w->PreviewImage().pixel(60, 90), qRgb(255, 255, 255));
+    // A 20 m square over new points: scale 4, offsets 20 and 10 in the
+    // 120 x 100 image; the corners (20, 90), (100, 90), (100, 10), (20, 10).
+    const char* numbers[] = {"801", "802", "803", "804"};
+    const char* xs[] = {"100.00", "100.00", "120.00", "120.00"};
+    const char* ys[] = {"100.00", "120.00", "120.00", "100.00"};
+    for (int i = 0; i < 4; ++i) {
+        typeCell(i, 1, numbers[i]);
+        typeCell(i, 2, xs[i]);
+        typeCell(i, 3, ys[i]);
+        typeCell(i, 4, "20.00");
+    }
+    ASSERT_EQ(w->grid->rowCount(), 5);
+    const QImage& im = w->PreviewImage();
+    EXPECT_EQ(im.pixel(60, 90), qRgb(0, 0, 0)) << "first side";
+    EXPECT_EQ(im.pixel(100, 50), qRgb(0, 0, 0)) << "second side";
+    EXPECT_EQ(im.pixel(20, 50), qRgb(0, 0, 0)) << "closing side";
+    EXPECT_EQ(im.pixel(60, 50), qRgb(255, 255, 255)) << "inside";
+
+    // Delete on 802: the rows close up, 801's side runs to 803, the preview
+    // loses the corner.
+    w->grid->setFocus();
+    w->grid->setCurrentCell(1, 1);
+    QTest::keyClick(w->grid, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(w->grid->rowCount(), 4);
+    EXPECT_EQ(w->grid->item(1, 1)->text().toStdString(), "803");
+    EXPECT_EQ(w->grid->item(0, 5)->text().toStdString(), "28.28");
+    EXPECT_EQ(w->PreviewImage().pixel(100, 50), qRgb(255, 255, 255));
+    // Down in the last row appends only when that row has a number; Enter
+    // does right of "Y".
+    w->grid->setCurrentCell(3, 1);
+    QTest::keyClick(w->grid, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(w->grid->rowCount(), 4);
+    QTest::keyClick(w->grid, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(w->grid->rowCount(), 3);
+    w->grid->setCurrentCell(2, 1);
+    QTest::keyClick(w->grid, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(w->grid->rowCount(), 4);
+    EXPECT_EQ(w->grid->currentRow(), 3);
+    QTest::keyClick(w->grid, Qt::Key_Delete);
+    settle();
+    w->grid->setCurrentCell(2, 3);
+    QTest::keyClick(w->grid, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->grid->rowCount(), 3) << "Enter in Y";
+    w->grid->setCurrentCell(2, 4);
+    QTest::keyClick(w->grid, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->grid->rowCount(), 4) << "Enter in Cz_p";
+    // Up in the first row goes to the number field.
+    w->grid->setCurrentCell(0, 2);
+    QTest::keyClick(w->grid, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), w->numer_sf);
+
+    // A click on a heading makes its column active, one on a row number its row.
+    w->grid->setCurrentCell(0, 1);
+    QHeaderView* h = w->grid->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(3) + h->sectionSize(3) / 2, h->height() / 2));
+    settle();
+    EXPECT_EQ(w->grid->currentColumn(), 3);
+    QTest::mouseClick(w->grid->viewport(), Qt::LeftButton, {}, w->grid->visualItemRect(w->grid->item(2, 0)).center());
+    settle();
+    EXPECT_EQ(w->grid->currentRow(), 2);
+    EXPECT_EQ(w->grid->currentColumn(), 3);
+
+    // Around a dialog the window sits small in the top left corner.
+    w->move(40, 30);
+    settle();
+    const QRect before = w->geometry();
+    bool asked = false;
+    onModal<Trenum_dlg>([&](Trenum_dlg* d) {
+        asked = true;
+        EXPECT_TRUE(CurrentParcelWindow->IsShrunk());
+        EXPECT_EQ(CurrentParcelWindow->width(), 180);
+        EXPECT_EQ(CurrentParcelWindow->pos(), QPoint(0, 0));
+        d->reject();
+    });
+    tool("SpeedButton6")->trigger();
+    settle();
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(w->IsShrunk());
+    EXPECT_EQ(w->geometry(), before);
+
+    // The preview switched off stays off in the next window.
+    w->btnrys->click();
+    EXPECT_TRUE(w->Prys->isHidden());
+    w->close();
+    settle();
+    EXPECT_EQ(CurrentParcelWindow, nullptr);
+    EXPECT_FALSE(kavro::cadastre::ReadParcelPreviewShown());
+    editor->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    EXPECT_EQ(CurrentParcelWindow->windowTitle().toStdString(), std::string("Działki dla mapy :") + SampleTableName);
+    EXPECT_FALSE(CurrentParcelWindow->btnrys->isChecked());
+    EXPECT_TRUE(CurrentParcelWindow->Prys->isHidden());
 }
 
 }  // namespace parcelwindow_test
