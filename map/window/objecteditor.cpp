@@ -491,7 +491,10 @@ bool ObjectEditor::SaveObject() {
         return false;
     }
     if (RedrawElement) RedrawElement(id, kind == 'o' ? (closed ? 'z' : 'o') : kind);
-    ClearRows();
+    if (ClearAfterStore)
+        ClearAfterStore();
+    else
+        ClearRows();
     return true;
 }
 
