@@ -150,6 +150,9 @@ Tfrmedob::Tfrmedob(const kavro::calc::CalcEnvironment& env, const std::string& t
     connect(grid_, &QTableWidget::cellChanged, this, &Tfrmedob::cellEdited);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { activeRowChanged(); });
     // A column heading makes its column active, the "Lp" cell its row.
+    // The heading selects no column: its click only moves the cursor.
+    QObject::disconnect(grid_->horizontalHeader(), &QHeaderView::sectionPressed, grid_, nullptr);
+    QObject::disconnect(grid_->horizontalHeader(), &QHeaderView::sectionEntered, grid_, nullptr);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (c > kColLp) grid_->setCurrentCell(std::max(0, grid_->currentRow()), c);
     });
