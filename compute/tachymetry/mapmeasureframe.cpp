@@ -354,7 +354,10 @@ void MapMeasureFrame::ResetAll() {
     CursorColumn = 0;
 }
 
-void MapMeasureFrame::beginPoints() { BeginPointStore(points_); }
+void MapMeasureFrame::beginPoints() {
+    if (StepBackTopWindows) StepBackTopWindows(true);
+    BeginPointStore(points_);
+}
 
 bool MapMeasureFrame::storePoint(const PointRecord& point, std::string& number) {
     Ttabele* t = WorkTable();
@@ -367,6 +370,20 @@ bool MapMeasureFrame::storePoint(const PointRecord& point, std::string& number) 
 
 void MapMeasureFrame::endPoints() {
     if (Ttabele* t = WorkTable()) EndPointStore(points_, t);
+    if (StepBackTopWindows) StepBackTopWindows(false);
+}
+
+void MapMeasureFrame::measureMessage(const std::string& text, bool warning) {
+    const auto show = [&] {
+        if (warning)
+            kavro::ui::showWarning(text);
+        else
+            kavro::ui::showInformation(text);
+    };
+    if (AroundMessage)
+        AroundMessage(show);
+    else
+        show();
 }
 
 void MapMeasureFrame::mapsDraw(std::int32_t id, char kind) {
@@ -578,7 +595,7 @@ std::int32_t MapMeasureFrame::objectLayer() const {
 
 void MapMeasureFrame::computeOffsetLine() {
     if (Shift > 1e15) {
-        kavro::ui::showInformation(kNoShift);
+        measureMessage(kNoShift, false);
         return;
     }
     std::vector<PointRecord>& r = Rows(kPageOffsetLine);
@@ -825,7 +842,7 @@ void MapMeasureFrame::WritePolarLog() {
         WriteReportLine(row, 5, f, out);
         f.Close();
     } catch (const std::exception&) {
-        kavro::ui::showWarning(kNoDiskRoom);
+        measureMessage(kNoDiskRoom, true);
     }
     for (int i = 1; i <= 4; ++i) polarLogged_[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i)];
     polarLogUsed_ = true;
@@ -871,7 +888,7 @@ void MapMeasureFrame::WriteOffsetLog() {
         WriteReportLine(row, 5, f, out);
         f.Close();
     } catch (const std::exception&) {
-        kavro::ui::showWarning(kNoDiskRoom);
+        measureMessage(kNoDiskRoom, true);
     }
     for (int i = 1; i <= 3; ++i) offsetLogged_[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i)];
     offsetLogUsed_ = true;

@@ -148,6 +148,12 @@ public:
     std::function<std::optional<std::pair<std::int32_t, char>>()> SelectedMapObject;
     // The caption asked for (the window shows it).
     std::function<void(const std::string&)> OnCaption;
+    // Around a point-store batch: true before it, so that the program's
+    // stay-on-top windows step back behind its dialogs, false after it.
+    std::function<void(bool before)> StepBackTopWindows;
+    // Runs a message of the window ("Brak przesunięcia !", the disk-room
+    // warning) with the window out of the way.
+    std::function<void(const std::function<void()>& message)> AroundMessage;
 
     // The running logs (bin/pomiary.bgn, bin/pomiary.ort).
     void WritePolarLog();
@@ -196,6 +202,7 @@ private:
     void beginPoints();
     bool storePoint(const PointRecord& point, std::string& number);
     void endPoints();
+    void measureMessage(const std::string& text, bool warning);
     void mapsDraw(std::int32_t id, char kind);
     void mapsDone();
 

@@ -206,4 +206,12 @@ std::vector<std::int32_t> DeletePointsNotInUse(Ttabele& t, const std::vector<std
     return deleted;
 }
 
+EditorPointBatch::EditorPointBatch(Ttabele& table) : tx_(std::make_unique<kavro::db::Transaction>(table.Points)) {}
+
+EditorPointBatch::~EditorPointBatch() = default;
+
+void EditorPointBatch::Keep() {
+    if (tx_ && tx_->isActive()) tx_->commit();
+}
+
 }  // namespace kavro::edits

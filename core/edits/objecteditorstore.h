@@ -8,12 +8,16 @@
 // leaves the tables as they were and reaches the caller as
 // kavro::db::DbError.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 class Ttabele;
+namespace kavro::db {
+class Transaction;
+}
 
 namespace kavro::edits {
 
@@ -82,5 +86,20 @@ std::vector<std::int32_t> PointsNumbered(Ttabele& table, const std::vector<std::
 // Deletes those of `points` that no vertex, segment end or circle uses and
 // that are no symbol of a layer's map; returns the Id_p deleted.
 std::vector<std::int32_t> DeletePointsNotInUse(Ttabele& table, const std::vector<std::int32_t>& points);
+
+// The editor's point-store batch in one transaction of the point table, so
+// that its lookups read the file once rather than locking it per row.
+// Keep() commits what was stored; a batch never kept rolls back.
+class EditorPointBatch {
+public:
+    explicit EditorPointBatch(Ttabele& table);
+    ~EditorPointBatch();
+    EditorPointBatch(const EditorPointBatch&) = delete;
+    EditorPointBatch& operator=(const EditorPointBatch&) = delete;
+    void Keep();
+
+private:
+    std::unique_ptr<kavro::db::Transaction> tx_;
+};
 
 }  // namespace kavro::edits

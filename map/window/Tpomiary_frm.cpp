@@ -1,5 +1,6 @@
 #include "map/window/Tpomiary_frm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,12 +10,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "core/services/textformat.h"
 #include "devices/serial/serialport.h"
@@ -54,6 +60,32 @@ MeasureField measureFieldOf(int page, int column) {
         static const F f[] = {F::Number, F::Code, F::X, F::Y, F::H};
         return column < 5 ? f[column] : F::None;
     }
+    }
+}
+
+// Where the cursor goes once a number typed in `row` was found: (row,
+// column), or none to leave it where the grid put it.
+std::optional<std::pair<int, int>> measureCursorAfterLookup(int page, int row) {
+    using P = std::pair<int, int>;
+    switch (page) {
+    case kPageDistance: return row == 1 ? std::optional<P>(P{2, 0}) : std::nullopt;
+    case kPagePolar:
+        if (row == 1) return P{2, 0};
+        if (row == 2 || row == 3) return P{row, 4};
+        return std::nullopt;
+    case kPageOffsets:
+        if (row == 1) return P{2, 0};
+        if (row == 2) return P{2, 4};
+        return std::nullopt;
+    case kPageLines: return row == 2 || row == 4 ? P{row, 4} : P{row + 1, 0};
+    case kPageArea:
+    case kPageOffsetLine:
+    case kPageDivision: return P{row + 1, 1};
+    case kPageAngle: return P{row + 1, 0};
+    case kPageIntersection: return row == 1 || row == 2 ? std::optional<P>(P{row, 4}) : std::nullopt;
+    case kPageFit: return P{row, 3};
+    case kPageProjection: return row == 2 ? P{4, 0} : P{row + 1, 0};
+    default: return std::nullopt;
     }
 }
 
@@ -144,11 +176,7 @@ Tpomiary_frm::Tpomiary_frm(kavro::calc::CalcEnvironment env, std::vector<std::st
 
     connect(selector, &QComboBox::activated, this, [this](int item) { ShowPage(MeasurePageOfItem(item)); });
     connect(ObliczBtn, &QPushButton::clicked, this, [this] { compute(); });
-    connect(NoweBtn, &QPushButton::clicked, this, [this] {
-        inputsToController();
-        frame_.ResetPage(frame_.ActivePage);
-        RefreshPage();
-    });
+    connect(NoweBtn, &QPushButton::clicked, this, [this] { newData(); });
     connect(rap_btn, &QPushButton::clicked, this, [this] {
         inputsToController();
         frame_.FileReport();
@@ -159,6 +187,53 @@ Tpomiary_frm::Tpomiary_frm(kavro::calc::CalcEnvironment env, std::vector<std::st
         frame_.PrintResults();
         RefreshPage();
     });
+    // The popup: the commands and the page items.
+    popup_ = new QMenu(this);
+    popup_->setObjectName("PopupMenu1");
+    const auto item = [this](const char* text, std::function<void()> run) {
+        QAction* a = popup_->addAction(QString::fromUtf8(text));
+        connect(a, &QAction::triggered, this, std::move(run));
+        return a;
+    };
+    item("&Oblicz", [this] { ObliczBtn->click(); });
+    item("&Nowe dane", [this] { NoweBtn->click(); });
+    QAction* raport = item("R&aport", [this] { rap_btn->click(); });
+    QAction* drukuj = item("&Drukuj wyniki", [this] { print_btn->click(); });
+    popup_->addSeparator();
+    const std::pair<const char*, int> pageItems[] = {
+        {"Odległości, azymuty", kPageDistance},    {"Obliczenia biegunowe", kPagePolar},
+        {"Obliczenia ortogonalne", kPageOffsets},  {"Przecięcia", kPageLines},
+        {"Pole powierzchni", kPageArea},           {"Kąt ze współrzędnych", kPageAngle},
+        {"Wcięcia", kPageIntersection},            {"Rzutowanie na prostą", kPageProjection},
+        {"Odsunięcia", kPageOffsetLine}};
+    for (const auto& [text, page] : pageItems)
+        item(text, [this, page = page] {
+            if (frame_.ActivePage != page) ShowPage(page);
+        });
+    connect(popup_, &QMenu::aboutToShow, this, [this, raport, drukuj] {
+        raport->setEnabled(rap_btn->isEnabled());
+        drukuj->setEnabled(print_btn->isEnabled());
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popup_->popup(mapToGlobal(p)); });
+    for (QTableWidget* g : grids) {
+        if (!g) continue;
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this,
+                [this, g](const QPoint& p) { popup_->popup(g->viewport()->mapToGlobal(p)); });
+    }
+    // Messages come with the window out of the way; stores let dialogs
+    // come above the program's stay-on-top windows.
+    frame_.AroundMessage = [this](const std::function<void()>& message) {
+        const QSize was = size();
+        const bool shown = isVisible();
+        hide();
+        message();
+        if (shown) show();
+        resize(was);
+    };
+    frame_.StepBackTopWindows = [this](bool before) { stepBackTopWindows(before); };
     frame_.OnCaption = [this](const std::string& c) {
         if (!c.empty()) setWindowTitle(QString::fromStdString(c));
     };
@@ -617,6 +692,7 @@ void Tpomiary_frm::cellEdited(int page, int row, int column) {
     bool ok = false;
     double v = number.toDouble(&ok);
     if (!ok || !std::isfinite(v)) v = kMeasureNoValue;
+    std::optional<std::pair<int, int>> moveTo;
     switch (measureFieldOf(page, column)) {
     case MeasureField::Number: {
         r.number = text.toStdString().substr(0, PointRecord::NumberLength);
@@ -626,7 +702,10 @@ void Tpomiary_frm::cellEdited(int page, int row, int column) {
             r.X = look.X;
             r.Y = look.Y;
             r.code = look.code;
-            if (page == kPageDistance || page == kPageAngle || page == kPageDivision || page == kPageFit) r.H = look.H;
+            if (page == kPageDistance || page == kPageArea || page == kPageAngle || page == kPageOffsetLine ||
+                page == kPageDivision || page == kPageFit)
+                r.H = look.H;
+            moveTo = measureCursorAfterLookup(page, row);
         }
         break;
     }
@@ -643,7 +722,44 @@ void Tpomiary_frm::cellEdited(int page, int row, int column) {
     default: break;
     }
     if (page == kPageOffsets) frame_.CheckOffsetLine(false);
+    if (moveTo && moveTo->first < static_cast<int>(rows.size()) && moveTo->second < grid->columnCount()) {
+        frame_.CursorRow = moveTo->first;
+        frame_.CursorColumn = moveTo->second;
+        // After the grid has ended its edit and made its own move.
+        QTimer::singleShot(0, grid, [this, grid, page, to = *moveTo] {
+            if (frame_.ActivePage != page) return;
+            grid->setCurrentCell(to.first - 1, to.second);
+        });
+    }
     RefreshPage();
+}
+
+void Tpomiary_frm::newData() {
+    inputsToController();
+    frame_.ResetPage(frame_.ActivePage);
+    RefreshPage();
+    if (frame_.ActivePage <= kPageAngle)
+        if (QTableWidget* g = grids[static_cast<std::size_t>(frame_.ActivePage)]) g->setFocus();
+    if (MeasureToolOnMaps) MeasureToolOnMaps(frame_.TableName());
+}
+
+void Tpomiary_frm::stepBackTopWindows(bool before) {
+    if (before) {
+        steppedBack_.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) steppedBack_.emplace_back(w);
+        for (const QPointer<QWidget>& w : steppedBack_) {
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            w->show();
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& w : steppedBack_)
+        if (w) {
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            w->show();
+        }
+    steppedBack_.clear();
 }
 
 void Tpomiary_frm::compute() {

@@ -3,8 +3,10 @@
 // window above the main window over MapMeasureFrame. Its page selector and
 // pages (grids, inputs, panels), "Oblicz", "Nowe dane", "Raport", "Drukuj
 // wyniki", and the instrument page with its serial port.
+#include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -76,6 +79,13 @@ public:
     QPushButton *sb_start = nullptr, *sb_stop = nullptr, *btn_new_stan = nullptr, *btn_close_stan = nullptr;
     QLineEdit* Edit1 = nullptr;
 
+    // "Nowe dane": every open map of the table switches to the measuring
+    // tool (the table's name).
+    std::function<void(const std::string& table)> MeasureToolOnMaps;
+    // The popup: "&Oblicz", "&Nowe dane", "R&aport", "&Drukuj wyniki" and
+    // the page items.
+    QMenu* Popup() const { return popup_; }
+
     // The device of each port list item ("Com1" .. "Com4", then the ports
     // the machine lists).
     std::string DeviceOfPortItem(int item) const;
@@ -95,6 +105,8 @@ private:
     void inputsToController();
     void cellEdited(int page, int row, int column);
     void compute();
+    void newData();
+    void stepBackTopWindows(bool before);
     void newStation();
     void closeStation();
     void writeSettings();
@@ -105,4 +117,6 @@ private:
     std::ofstream projectLog_, receptionLog_;
     std::vector<std::string> listedPorts_;
     bool filling_ = false;
+    QMenu* popup_ = nullptr;
+    std::vector<QPointer<QWidget>> steppedBack_;
 };

@@ -447,39 +447,51 @@ bool ObjectEditor::SaveObject() {
     const bool closed = IsClosed();
     const int last = closed ? Shown - 1 : Shown;
     std::vector<kavro::edits::EditorVertex> vertices;
+    // One transaction over the batch: its lookups share one read of the
+    // file instead of locking it per row. What was stored stays, whatever
+    // ends the batch.
+    kavro::edits::EditorPointBatch batch(*t);
+    const auto keep = [&batch] { batch.Keep(); };
     BeginStore();
-    for (int i = 0; i < last; ++i) {
-        const EditorRow& row = Rows[static_cast<std::size_t>(i)];
-        if (!row.HasXY()) continue;
-        PointRecord rec;
-        rec.number = row.Numer;
-        rec.X = row.X;
-        rec.Y = row.Y;
-        rec.H = row.H;
-        rec.code = row.Kod;
-        PointRecord found = rec;
-        kavro::edits::EditorVertex v;
-        v.X = row.X;
-        v.Y = row.Y;
-        if (!row.Numer.empty() && FindPoint(found, nullptr, t) && found.X == rec.X && found.Y == rec.Y &&
-            found.H == rec.H && editorCut(found.code, 5) == rec.code) {
-            v.Id_p = PointState(*t).FoundPointId;
-        } else {
-            std::string number = rec.number;
-            if (!StorePointRow(rec, number)) {
-                EndStore();
-                return false;
+    try {
+        for (int i = 0; i < last; ++i) {
+            const EditorRow& row = Rows[static_cast<std::size_t>(i)];
+            if (!row.HasXY()) continue;
+            PointRecord rec;
+            rec.number = row.Numer;
+            rec.X = row.X;
+            rec.Y = row.Y;
+            rec.H = row.H;
+            rec.code = row.Kod;
+            PointRecord found = rec;
+            kavro::edits::EditorVertex v;
+            v.X = row.X;
+            v.Y = row.Y;
+            if (!row.Numer.empty() && FindPoint(found, nullptr, t) && found.X == rec.X && found.Y == rec.Y &&
+                found.H == rec.H && editorCut(found.code, 5) == rec.code) {
+                v.Id_p = PointState(*t).FoundPointId;
+            } else {
+                std::string number = rec.number;
+                if (!StorePointRow(rec, number)) {
+                    EndStore();
+                    keep();
+                    return false;
+                }
+                v.Id_p = t->LastStoredPointId;
+                const TablePointState& st = PointState(*t);
+                if (editorHas(st.LastPointX) && editorHas(st.LastPointY)) {
+                    v.X = st.LastPointX;
+                    v.Y = st.LastPointY;
+                }
             }
-            v.Id_p = t->LastStoredPointId;
-            const TablePointState& st = PointState(*t);
-            if (editorHas(st.LastPointX) && editorHas(st.LastPointY)) {
-                v.X = st.LastPointX;
-                v.Y = st.LastPointY;
-            }
+            vertices.push_back(v);
         }
-        vertices.push_back(v);
+        EndStore();
+    } catch (...) {
+        keep();
+        throw;
     }
-    EndStore();
+    keep();
     if (vertices.size() < 2) return false;
     std::int32_t id = 0;
     const char kind = Kind;
@@ -491,7 +503,10 @@ bool ObjectEditor::SaveObject() {
         return false;
     }
     if (RedrawElement) RedrawElement(id, kind == 'o' ? (closed ? 'z' : 'o') : kind);
-    ClearRows();
+    if (ClearAfterStore)
+        ClearAfterStore();
+    else
+        ClearRows();
     return true;
 }
 

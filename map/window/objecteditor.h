@@ -143,6 +143,9 @@ public:
     std::function<std::optional<std::string>(const std::string&, const std::string&, const std::string&)> AskText;
     // The translation dialog Tmove_frm over init.INI [translacja].
     std::function<void(const std::string& initIni)> ShowTranslationDialog;
+    // Empties the rows after a store; unset, they are emptied at once (the
+    // window defers it until the grid's event has ended).
+    std::function<void()> ClearAfterStore;
     std::string InitIni;  // <ProgramDir>/bin/init.INI
 
     // Report hooks of the frame.

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -78,6 +79,12 @@ Tfrmedob::Tfrmedob(const kavro::calc::CalcEnvironment& env, const std::string& t
     e.AttachTable(env.Tables, tableName);
     e.AskRenumber = [this](const RenumberValues& v) { return AskRenumber(v); };
     e.ShowTranslationDialog = [this](const std::string& ini) { ShowTranslationDialog(ini); };
+    // The rows go 100 ms after a store, unless another object came in since.
+    e.ClearAfterStore = [this] {
+        QTimer::singleShot(100, this, [this, loads = loads_] {
+            if (loads == loads_) ClearRows();
+        });
+    };
 
     AskRenumber = [this](const RenumberValues& v) -> std::optional<RenumberValues> {
         if (!RenumberDialog()) return std::nullopt;
@@ -142,6 +149,19 @@ Tfrmedob::Tfrmedob(const kavro::calc::CalcEnvironment& env, const std::string& t
     }
     connect(grid_, &QTableWidget::cellChanged, this, &Tfrmedob::cellEdited);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { activeRowChanged(); });
+    // A column heading makes its column active, the "Lp" cell its row.
+    // The heading selects no column: its click only moves the cursor.
+    QObject::disconnect(grid_->horizontalHeader(), &QHeaderView::sectionPressed, grid_, nullptr);
+    QObject::disconnect(grid_->horizontalHeader(), &QHeaderView::sectionEntered, grid_, nullptr);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c > kColLp) grid_->setCurrentCell(std::max(0, grid_->currentRow()), c);
+    });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (c == kColLp) grid_->setCurrentCell(r, std::max<int>(kColNumer, lastColumn_));
+    });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int, int c) {
+        if (c > kColLp) lastColumn_ = c;
+    });
     ApplyFontSize(env.Options.EditorFontHeight > 0 ? env.Options.EditorFontHeight : 8);
     setWindowTitle(QString::fromUtf8("Edytor obiektów dla mapy:") + editorQ(tableName));
     move(0, y());
@@ -296,6 +316,7 @@ void Tfrmedob::ClearRows() {
 }
 
 void Tfrmedob::LoadObject(std::int32_t idO, const std::string& tableName) {
+    ++loads_;
     if (tableName != editor_->TableName())
         setWindowTitle(QString::fromUtf8("Edytor obiektów dla mapy :") + editorQ(tableName));
     guarded([&] { editor_->LoadObject(idO, tableName); });
@@ -347,10 +368,15 @@ void Tfrmedob::TogglePreview() {
     if (!previewPanel_) {
         Ttabele* t = editor_->Table();
         if (!t) return;
-        previewPanel_ = new QWidget(this, Qt::Tool);
-        previewPanel_->setWindowTitle(QString::fromUtf8("Podgląd mapy"));
+        auto* panel = new QFrame(this);
+        panel->setFrameShape(QFrame::Panel);
+        previewPanel_ = panel;
         previewPanel_->setObjectName("PodgladMapy");
+        previewPanel_->setAccessibleName(QString::fromUtf8("Podgląd mapy"));
         auto* l = new QVBoxLayout(previewPanel_);
+        l->setContentsMargins(2, 2, 2, 2);
+        auto* title = new QLabel(QString::fromUtf8("Podgląd mapy"), previewPanel_);
+        l->addWidget(title);
         previewPicture_ = new QLabel(previewPanel_);
         previewPicture_->setFixedSize(200, 160);
         l->addWidget(previewPicture_);
@@ -375,8 +401,18 @@ void Tfrmedob::TogglePreview() {
         previewPanel_->hide();
         return;
     }
-    previewPanel_->move(mapToGlobal(QPoint(width() + 2, 2)));
+    // Right of "Zamknij edytor", 2 pixels below the top; the editor widens
+    // to hold it.
+    int left = bar_->geometry().right();
+    if (QAction* closeAction = Action(QString::fromUtf8("Zamknij edytor")))
+        if (QWidget* b = bar_->widgetForAction(closeAction))
+            left = b->mapTo(this, QPoint(b->width(), 0)).x();
+    previewPanel_->adjustSize();
+    previewPanel_->move(left + 2, 2);
+    const int right = previewPanel_->geometry().right();
+    if (width() < right + 10) resize(right + 10, std::max(height(), previewPanel_->height() + 4));
     previewPanel_->show();
+    previewPanel_->raise();
     activeRowChanged();
     drawPreview();
 }

@@ -80,6 +80,9 @@ private:
     QLabel* status_[3] = {nullptr, nullptr, nullptr};
     void drawPreview();
     bool filling_ = false;
+    int lastColumn_ = 1;
+    // Objects loaded so far: a clear due after a store skips a newer object.
+    unsigned loads_ = 0;
     std::unique_ptr<ObjectPreview> preview_;
     QWidget* previewPanel_ = nullptr;
     QLabel* previewPicture_ = nullptr;

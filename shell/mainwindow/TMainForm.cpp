@@ -38,6 +38,7 @@
 #include "shell/mainwindow/creation.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/layout.h"
+#include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
 
@@ -355,6 +356,7 @@ void TMainForm::FreeAllWindows() {
     kavro::mainwindow::FreeDataSetPanel(*this);  // the data window goes with the windows
     const auto list = ChildWindows();
     for (auto it = list.rbegin(); it != list.rend(); ++it) delete it->data();
+    kavro::mainwindow::CloseObjectEditor();
 }
 
 bool TMainForm::CloseAllWindows() {
@@ -368,6 +370,7 @@ bool TMainForm::CloseAllWindows() {
         else
             all = false;
     }
+    if (all) kavro::mainwindow::CloseObjectEditor();
     return all;
 }
 

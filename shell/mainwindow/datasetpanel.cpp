@@ -28,6 +28,7 @@
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/textcompare.h"
 #include "shell/session/session.h"
@@ -89,7 +90,7 @@ kavro::database::DataWindowHooks hooksFor(TMainForm& form) {
     kavro::database::DataWindowHooks h;
     QPointer<TMainForm> f(&form);
     h.EditObject = [f](const std::string& table, std::int32_t layer, std::int32_t id) {
-        if (f) kavro::mainwindow::EditLayerObject(f, table, layer, id);
+        if (f) kavro::mainwindow::EditDataSetObject(f, table, layer, id);
     };
     h.Highlight = [f](const std::string& table, std::int32_t layer, std::int32_t id) {
         if (!f) return;

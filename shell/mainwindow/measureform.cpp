@@ -7,6 +7,7 @@
 
 #include "devices/serial/serialport.h"
 #include "map/control/mapcontroller.h"
+#include "map/control/maptools.h"
 #include "map/interact/elementpainter.h"
 #include "map/interact/selection.h"
 #include "map/window/Tmapa.h"
@@ -41,6 +42,19 @@ void drawOnMapsOf(const std::string& table, std::int32_t id, char kind) {
     }
 }
 
+// Every open map of the table on the measuring tool.
+void measureToolOnMapsOf(const std::string& table) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TMainForm*>(top);
+        if (!main) continue;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+            auto* map = qobject_cast<TMapForm*>(sub->widget());
+            if (map && map->ModuleKind == 0 && map->TableName() == table && map->Content())
+                map->Content()->SetTool(kavro::mapwindow::tool::Measure);
+        }
+    }
+}
+
 // The object selected on an open map of the table, the last map first.
 std::optional<std::pair<std::int32_t, char>> selectedObjectOf(const std::string& table) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -69,6 +83,7 @@ Tpomiary_frm* ShowMapMeasureWindow(QWidget* owner) {
         c.RedrawMap = [&c] { RedrawMapsOf(c.TableName()); };
         c.DrawOnMaps = [&c](std::int32_t id, char kind) { drawOnMapsOf(c.TableName(), id, kind); };
         c.SelectedMapObject = [&c] { return selectedObjectOf(c.TableName()); };
+        w->MeasureToolOnMaps = [](const std::string& table) { measureToolOnMapsOf(table); };
     }
     w->show();
     w->raise();

@@ -6,11 +6,14 @@
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 
 #include "cadastre/boundary.h"
 #include "cadastre/window/Trenum_dlg.h"
 #include "core/edits/objecteditorstore.h"
+#include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "platform/db/table.h"
 #include "core/services/geometry/geometry.h"
 #include "map/window/Tmapa.h"
 #include "map/window/objecteditorwindow.h"
@@ -41,13 +44,14 @@ void CentreMapsOf(const std::string& table, double x, double y) {
     }
 }
 
-kavro::mapwindow::Tfrmedob* editorFor(TMapForm& form) {
-    kavro::mapwindow::Tfrmedob* e =
-        kavro::mapwindow::OpenObjectEditor(CalcEnvironmentNow(), form.TableName(), form.window());
-    e->Editor().RedrawElement = [table = form.TableName()](std::int32_t, char) { RedrawMapsOf(table); };
-    e->CentreMaps = [table = form.TableName()](double x, double y) { CentreMapsOf(table, x, y); };
+kavro::mapwindow::Tfrmedob* editorOfTable(QWidget* owner, const std::string& table) {
+    kavro::mapwindow::Tfrmedob* e = kavro::mapwindow::OpenObjectEditor(CalcEnvironmentNow(), table, owner);
+    e->Editor().RedrawElement = [table](std::int32_t, char) { RedrawMapsOf(table); };
+    e->CentreMaps = [table](double x, double y) { CentreMapsOf(table, x, y); };
     return e;
 }
+
+kavro::mapwindow::Tfrmedob* editorFor(TMapForm& form) { return editorOfTable(form.window(), form.TableName()); }
 
 kavro::edits::ElementInfoOptions infoOptions() {
     kavro::edits::ElementInfoOptions o;
@@ -85,6 +89,36 @@ private:
 };
 
 }  // namespace
+
+void CloseObjectEditor() {
+    QPointer<kavro::mapwindow::Tfrmedob> e(kavro::mapwindow::CurrentObjectEditor());
+    if (!e) return;
+    e->close();
+    delete e.data();
+}
+
+void EditDataSetObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO) {
+    if (!ProjectTableList) return;
+    char kind = 0;
+    try {
+        ScopedTable t(*ProjectTableList, table);
+        if (!t || !t->HasMapTables()) return;
+        kavro::db::Table opis = t->Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        if (opis.findKey({kavro::db::Value(layer)})) {
+            const std::string typ = opis.field("Typ_w").asString();
+            if (!typ.empty()) kind = typ[0];
+        }
+    } catch (const std::exception& ex) {
+        kavro::ui::showError(ex.what());
+        return;
+    }
+    if (kind == 'd' || kind == 'u') {
+        EditParcelObject(owner, table, idO, layer, kind);
+        return;
+    }
+    editorOfTable(owner, table)->LoadObject(idO, table);
+}
 
 void OpenLayerEditor(TMapForm& form) {
     kavro::mapwindow::Tmapa* map = form.Content();

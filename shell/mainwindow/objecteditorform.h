@@ -3,6 +3,11 @@
 // "Edytor obiektów" on the editable layer, the edit action on a highlighted
 // object, the popup's "Informacja" and "Cofnij usuń" and a double click on
 // the selection panel.
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
 namespace kavro::mainwindow {
 
 class TMapForm;
@@ -11,6 +16,12 @@ class TMapForm;
 void InstallObjectEditorCommands(TMapForm& form);
 // "Edytor obiektów" (SpeedButton11): the editor for the editable layer.
 void OpenLayerEditor(TMapForm& form);
+// The object editor closed and freed, when there is one (the project or
+// all windows closed).
+void CloseObjectEditor();
+// The data window's "Edytuj obiekt": parcels and land use in the parcel
+// window, other objects in the object editor.
+void EditDataSetObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO);
 // The undo list of every table object opened from now on.
 void RegisterObjectEditor();
 

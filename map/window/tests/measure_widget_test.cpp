@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,6 +147,128 @@ TEST_F(MeasureWindowTest, ReportButtonsFollowThePage) {
     window_.reset();
     open();
     EXPECT_EQ(window_->ActivePage(), kPageDivision);
+}
+
+// Whether the window was shown whenever a message came up.
+class WindowAtMessageUi : public kavro::ui::ScriptedUi {
+public:
+    QWidget* window = nullptr;
+    struct Seen {
+        std::string text;
+        bool visible;
+    };
+    std::vector<Seen> seen;
+    kavro::ui::Button message(const kavro::ui::Message& m) override {
+        if (window) seen.push_back({m.text, window->isVisible()});
+        return ScriptedUi::message(m);
+    }
+};
+
+TEST_F(MeasureWindowTest, PopupPageItemsAndCommands) {
+    open();
+    QMenu* popup = window_->Popup();
+    ASSERT_NE(popup, nullptr);
+    const auto item = [popup](const char* text) -> QAction* {
+        QMetaObject::invokeMethod(popup, "aboutToShow");
+        for (QAction* a : popup->actions())
+            if (a->text() == QString::fromUtf8(text)) return a;
+        return nullptr;
+    };
+    const std::pair<const char*, int> pages[] = {
+        {"Rzutowanie na prostą", kPageProjection}, {"Odsunięcia", kPageOffsetLine},
+        {"Obliczenia biegunowe", kPagePolar},      {"Wcięcia", kPageIntersection},
+        {"Odległości, azymuty", kPageDistance}};
+    for (const auto& [text, page] : pages) {
+        QAction* a = item(text);
+        ASSERT_NE(a, nullptr) << text;
+        a->trigger();
+        EXPECT_EQ(window_->ActivePage(), page) << text;
+        EXPECT_EQ(window_->selector->currentIndex(), MeasureItemOfPage(page)) << text;
+    }
+    // The report items follow the buttons: none on the offset-line page.
+    item("Odsunięcia")->trigger();
+    EXPECT_FALSE(item("R&aport")->isEnabled());
+    EXPECT_FALSE(item("&Drukuj wyniki")->isEnabled());
+    item("Odległości, azymuty")->trigger();
+    EXPECT_TRUE(item("R&aport")->isEnabled());
+    // "&Oblicz" and "&Nowe dane" run the buttons' commands.
+    pick("A");
+    pick("B");
+    item("&Oblicz")->trigger();
+    EXPECT_EQ(window_->odl->text(), "30.00");
+    std::vector<std::string> switched;
+    window_->MeasureToolOnMaps = [&](const std::string& table) { switched.push_back(table); };
+    item("&Nowe dane")->trigger();
+    EXPECT_EQ(window_->grids[0]->item(0, 0)->text(), "");
+    EXPECT_EQ(switched, (std::vector<std::string>{"T1"})) << "the maps go to the measuring tool";
+}
+
+TEST_F(MeasureWindowTest, TypedNumberFoundMovesTheCursor) {
+    open();
+    pick("A");  // binds the window to the table
+    QTest::mouseClick(window_->NoweBtn, Qt::LeftButton);
+    choose(kPagePolar);
+    QTableWidget* g = window_->grids[kPagePolar];
+    // Station found: row 2, number; reference found: its direction cell.
+    g->setCurrentCell(0, 0);
+    g->item(0, 0)->setText("A");
+    QApplication::processEvents();
+    EXPECT_EQ(g->item(0, 2)->text(), "0.00");
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 0);
+    g->item(1, 0)->setText("C");
+    QApplication::processEvents();
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 4);
+    // A number the table lacks leaves the cursor where it was.
+    g->setCurrentCell(2, 1);
+    g->item(2, 0)->setText("X9");
+    QApplication::processEvents();
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->currentColumn(), 1);
+    // The area page: the next row's number cell.
+    choose(kPageArea);
+    QTableWidget* area = window_->grids[kPageArea];
+    area->item(0, 1)->setText("B");
+    QApplication::processEvents();
+    EXPECT_EQ(area->currentRow(), 1);
+    EXPECT_EQ(area->currentColumn(), 1);
+}
+
+TEST_F(MeasureWindowTest, MessagesHideTheWindowAndStoresTakeItOffTheTop) {
+    WindowAtMessageUi seenUi;
+    kavro::ui::ScopedInstall install(&seenUi);
+    open();
+    seenUi.window = window_.get();
+    // "Brak przesunięcia !" with the window hidden; shown again after.
+    choose(MeasureItemOfPage(kPageOffsetLine));
+    pick("A");
+    pick("B");
+    QTest::mouseClick(window_->ObliczBtn, Qt::LeftButton);
+    ASSERT_EQ(seenUi.seen.size(), 1u);
+    EXPECT_EQ(seenUi.seen[0].text, kNoShift);
+    EXPECT_FALSE(seenUi.seen[0].visible);
+    EXPECT_TRUE(window_->isVisible());
+    // While a polar point is stored (its point drawn on the maps within the
+    // store), the window is off the top, so the store's dialogs come above it.
+    std::vector<bool> onTopWhileStoring;
+    window_->Controller().DrawOnMaps = [&](std::int32_t, char) {
+        onTopWhileStoring.push_back((window_->windowFlags() & Qt::WindowStaysOnTopHint) != 0);
+    };
+    choose(kPagePolar);
+    pick("A");
+    pick("C");
+    pick("B");
+    window_->grids[1]->item(1, 4)->setText("0");
+    window_->grids[1]->item(2, 4)->setText("100");
+    window_->grids[1]->item(3, 0)->setText("702");
+    type(window_->kierunek_inp, "50");
+    type(window_->Odl_inp, "10");
+    QTest::mouseClick(window_->ObliczBtn, Qt::LeftButton);
+    ASSERT_FALSE(onTopWhileStoring.empty());
+    EXPECT_EQ(std::count(onTopWhileStoring.begin(), onTopWhileStoring.end(), true), 0);
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowStaysOnTopHint) << "on top again after the store";
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST_F(MeasureWindowTest, InstrumentLinesOverASerialLine) {

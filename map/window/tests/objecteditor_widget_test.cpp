@@ -4,6 +4,7 @@
 // confirms only with OK.
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -153,8 +154,53 @@ TEST_F(ObjectEditorWindow, MapPreviewFollowsTheActiveRow) {
     for (QAction* a : window_->PreviewPanel()->findChildren<QAction*>())
         if (a->text() == QString::fromUtf8("Pokaż na mapie")) a->trigger();
     EXPECT_EQ(centred, (std::vector<std::pair<double, double>>{{10, 10}}));
+    // The panel sits inside the editor, right of "Zamknij edytor" and 2
+    // pixels below the top; the editor is widened to hold it.
+    QWidget* panel = window_->PreviewPanel();
+    EXPECT_FALSE(panel->isWindow());
+    EXPECT_EQ(panel->parentWidget(), window_);
+    EXPECT_EQ(panel->y(), 2);
+    QWidget* closeButton = window_->Bar()->widgetForAction(window_->Action("Zamknij edytor"));
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_EQ(panel->x(), closeButton->mapTo(window_, QPoint(closeButton->width(), 0)).x() + 2);
+    EXPECT_GE(window_->width(), panel->geometry().right() + 10);
     window_->Action(QString::fromUtf8("Podgląd mapy"))->trigger();
     EXPECT_FALSE(window_->PreviewPanel()->isVisible());
+}
+
+TEST_F(ObjectEditorWindow, HeadingClicksMoveTheActiveCell) {
+    const std::int32_t idO = ring('o', {1, 2, 5});
+    window_->LoadObject(idO, "T1");
+    QTableWidget* grid = window_->Grid();
+    grid->setCurrentCell(1, 1);
+    // A column heading: that column of the same row.
+    QHeaderView* head = grid->horizontalHeader();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(4) + head->sectionSize(4) / 2, 3));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 4);
+    // The "Lp" cell of a row: that row, in the column last used.
+    const QRect lp = grid->visualItemRect(grid->item(2, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, lp.center());
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), 4);
+}
+
+TEST_F(ObjectEditorWindow, RowsGoAHundredMillisecondsAfterAStore) {
+    const std::int32_t idO = ring('o', {1, 2, 5});
+    window_->LoadObject(idO, "T1");
+    window_->Action("Zapisz obiekt")->trigger();
+    EXPECT_EQ(window_->Grid()->rowCount(), 4) << "the rows stay while the store's event runs";
+    EXPECT_EQ(window_->Editor().IdO, idO);
+    QTest::qWait(150);
+    EXPECT_EQ(window_->Grid()->rowCount(), 1);
+    EXPECT_EQ(window_->Editor().IdO, -1);
+    // An object loaded within the 100 ms stays.
+    window_->LoadObject(idO, "T1");
+    window_->Action("Zapisz obiekt")->trigger();
+    window_->LoadObject(idO, "T1");
+    QTest::qWait(150);
+    EXPECT_EQ(window_->Grid()->rowCount(), 4);
+    EXPECT_EQ(window_->Editor().IdO, idO);
 }
 
 }  // namespace

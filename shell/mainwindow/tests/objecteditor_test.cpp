@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 
 #include "cadastre/window/Trenum_dlg.h"
 #include "core/edits/drawedits.h"
+#include "core/datasets/layerdatasets.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/layers/layers.h"
 #include "core/reports/register.h"
@@ -28,9 +30,12 @@
 #include "map/window/objecteditorwindow.h"
 #include "map/window/objectinfowindow.h"
 #include "platform/db/table.h"
+#include "project/database/Tfrmgrop.h"
+#include "project/database/datasetgridmodel.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/datasetpanel.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/tests/mapwindows_fixture.h"
@@ -125,6 +130,7 @@ TEST_F(ObjectEditorFromMap, EditStoreReportAndReopen) {
     ed->Action(QString::fromUtf8("Zapisz obiekt"))->trigger();
     EXPECT_TRUE(ui.shown().empty()) << ui.shown().front().message.text;
     EXPECT_GT(map->Controller().RedrawCount(), redraws);
+    QTest::qWait(150);
     EXPECT_EQ(grid->rowCount(), 1) << "the rows are cleared after a store";
     const kavro::edits::EditorObject stored = kavro::edits::LoadEditorObject(t, idO, 5116);
     ASSERT_EQ(stored.Vertices.size(), 4u);
@@ -207,6 +213,44 @@ TEST_F(ObjectEditorFromMap, EditStoreReportAndReopen) {
     ASSERT_EQ(back.State, kavro::edits::EditorObject::Status::Loaded);
     EXPECT_TRUE(back.Closed);
     EXPECT_EQ(back.Vertices[1].Number, "5");
+}
+
+// The data window's "Edytuj obiekt" on a row of an object layer's set
+// opens the object in the editor; closing all windows closes the editor.
+TEST_F(ObjectEditorFromMap, DataWindowEditsTheObjectAndClosingAllWindowsEndsTheEditor) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* m = openMap(*form);
+    ASSERT_NE(m, nullptr);
+    Ttabele& t = m->Content()->Controller().Table();
+    const std::int32_t idO = makeSquare(t);
+    ASSERT_GT(idO, 0);
+    ASSERT_TRUE(CreateLayerDataSet(t, layer_, kavro::datasets::ObjectSet));
+    FillObjectDataSet(t, layer_);
+
+    kavro::mainwindow::OpenDataSetPanel(*form, "t", layer_);
+    QApplication::processEvents();
+    kavro::database::Tfrmgrop* frame = kavro::mainwindow::CurrentDataSetFrame();
+    ASSERT_NE(frame, nullptr);
+    const int row = frame->Model()->RowOf(idO);
+    ASSERT_GE(row, 0);
+    frame->Grid()->setCurrentIndex(frame->Model()->index(row, 0));
+    QAction* edit = frame->Action("Edytuj obiekt");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isEnabled());
+    edit->trigger();
+    Tfrmedob* ed = kavro::mapwindow::CurrentObjectEditor();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->Editor().IdO, idO);
+    EXPECT_EQ(ed->Grid()->rowCount(), 5);
+    EXPECT_EQ(ed->Grid()->item(4, 1)->text(), "1");
+
+    // "Zamknij wszystkie okna" (as the project's closing does): the editor goes too.
+    QPointer<Tfrmedob> guard(ed);
+    ASSERT_TRUE(form->CloseAllWindows());
+    QApplication::processEvents();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(kavro::mapwindow::CurrentObjectEditor(), nullptr);
 }
 
 }  // namespace
