@@ -1,0 +1,95 @@
+#include "map/window/sheetdivision.h"
+
+#include <cmath>
+
+namespace kavro::mapwindow {
+
+namespace {
+
+std::string sheetAt(const SheetDivisionRequest& r, double x, double y) {
+    return kavro::map::SheetNameAt(r.Scheme, x, y, r.Scale, r.Zone != 2, r.Zone != 4);
+}
+
+void labelCorner(const SheetDivisionRequest& r, const std::string& label, double xs, double xn, double yw, double ye,
+                 double& xt, double& yt) {
+    const double hg = r.TextHeight / 1000 * r.MapScale;
+    const double w = (static_cast<double>(label.size()) + 1) * r.TextHeight * r.WidthFactor / 1000 * r.MapScale;
+    switch (r.Position) {
+        case 2: xt = xs + 1 + hg; yt = yw + 1; break;
+        case 3: xt = xs + 1 + hg; yt = ye - 1 - w; break;
+        case 4: xt = xn - 1; yt = ye - 1 - w; break;
+        case 5: xt = xs + (xn - xs) / 2 + hg / 2; yt = (yw + ye) / 2 - w / 2; break;
+        default: xt = xn - 1; yt = yw + 1; break;
+    }
+}
+
+}  // namespace
+
+SheetDivisionPlan PlanSheetDivision(const SheetDivisionRequest& r, bool countsOnly) {
+    SheetDivisionPlan plan;
+    using kavro::edits::GridObject;
+    if (r.What == SheetDivisionRequest::Kind::Sheets) {
+        kavro::map::SheetExtent first;
+        const std::string name = sheetAt(r, r.MinX + 1, r.MinY + 1);
+        if (name.empty() || !kavro::map::ParseSheetName(r.Scheme, name, first) ||
+            first.xNorth - first.xSouth == 0 || first.yEast - first.yWest == 0) {
+            plan.Error = "Błędne dane. Nie mogę wyliczyć podziału sekcyjnego.";
+            return plan;
+        }
+        const double dX = first.xNorth - first.xSouth, dY = first.yEast - first.yWest;
+        // Every sheet whose southern (western) edge lies below the extent's
+        // far side, however late in its first sheet the extent starts.
+        plan.CountX = std::max(0LL, static_cast<long long>(std::floor((r.MaxX - 1 - first.xSouth) / dX))) + 1;
+        plan.CountY = std::max(0LL, static_cast<long long>(std::floor((r.MaxY - 1 - first.yWest) / dY))) + 1;
+        if (countsOnly) return plan;
+        for (long long i = 0; i < plan.CountX; ++i)
+            for (long long j = 0; j < plan.CountY; ++j) {
+                const double xs = first.xSouth + i * dX, xn = xs + dX, yw = first.yWest + j * dY, ye = yw + dY;
+                GridObject g;
+                g.Kind = 'z';
+                g.Vertices = {{xs, yw}, {xn, yw}, {xn, ye}, {xs, ye}};
+                if (r.Labels) {
+                    g.Label = sheetAt(r, xs + 1, yw + 1);
+                    g.LabelHeight = r.TextHeight;
+                    labelCorner(r, g.Label, xs, xn, yw, ye, g.LabelX, g.LabelY);
+                }
+                plan.Objects.push_back(std::move(g));
+            }
+        return plan;
+    }
+    const double d = r.Scale * 0.1;
+    if (!(d > 0)) {
+        plan.Error = "Błędne dane. Nie mogę wyliczyć podziału sekcyjnego.";
+        return plan;
+    }
+    const double x0 = std::trunc(r.MinX / d) * d, xe = std::trunc(r.MaxX / d + 1) * d;
+    const double y0 = std::trunc(r.MinY / d) * d, ye = std::trunc(r.MaxY / d + 1) * d;
+    long long nX = std::llround((xe - x0) / d), nY = std::llround((ye - y0) / d);
+    const bool squares = r.What == SheetDivisionRequest::Kind::Squares;
+    if (squares) {
+        // Grid-aligned typed corners are filled exactly; the map's extent up
+        // to the grid line beyond its maximum.
+        nX -= r.Typed ? 2 : 1;
+        nY -= r.Typed ? 2 : 1;
+    }
+    plan.CountX = std::max(0LL, nX + 1);
+    plan.CountY = std::max(0LL, nY + 1);
+    if (countsOnly) return plan;
+    const double arm = 0.05 * d;
+    for (long long i = 0; i < plan.CountX; ++i)
+        for (long long j = 0; j < plan.CountY; ++j) {
+            const double x = x0 + i * d, y = y0 + j * d;
+            GridObject g;
+            if (squares) {
+                g.Kind = 'z';
+                g.Vertices = {{x, y}, {x, y + d}, {x + d, y + d}, {x + d, y}};
+            } else {
+                g.Kind = 'w';
+                g.Vertices = {{x - arm, y}, {x + arm, y}, {x, y - arm}, {x, y + arm}};
+            }
+            plan.Objects.push_back(std::move(g));
+        }
+    return plan;
+}
+
+}  // namespace kavro::mapwindow
