@@ -1,5 +1,6 @@
 #include "map/window/sheetdivision.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavro::mapwindow {
@@ -71,6 +72,10 @@ SheetDivisionPlan PlanSheetDivision(const SheetDivisionRequest& r, bool countsOn
         // to the grid line beyond its maximum.
         nX -= r.Typed ? 2 : 1;
         nY -= r.Typed ? 2 : 1;
+        // Typed corners off the grid lines: still as many squares as reach
+        // the far side.
+        nX = std::max(nX, static_cast<long long>(std::ceil((r.MaxX - x0) / d)) - 1);
+        nY = std::max(nY, static_cast<long long>(std::ceil((r.MaxY - y0) / d)) - 1);
     }
     plan.CountX = std::max(0LL, nX + 1);
     plan.CountY = std::max(0LL, nY + 1);
