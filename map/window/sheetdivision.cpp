@@ -1,5 +1,11 @@
 #include "map/window/sheetdivision.h"
 
+#include "core/store/Ttabele.h"
+#include "map/control/mapcontroller.h"
+#include "platform/db/table.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/ui.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,6 +101,112 @@ SheetDivisionPlan PlanSheetDivision(const SheetDivisionRequest& r, bool countsOn
             plan.Objects.push_back(std::move(g));
         }
     return plan;
+}
+
+namespace {
+
+kavro::ui::Button askSheets(const std::string& text, kavro::ui::Icon icon, std::vector<kavro::ui::Button> buttons) {
+    kavro::ui::Message m;
+    m.caption = "Wstaw podział sekcyjny / siatkę kwadratów";
+    m.text = text;
+    m.icon = icon;
+    m.buttons = std::move(buttons);
+    return kavro::ui::current().message(m);
+}
+
+}  // namespace
+
+SheetDivisionForm::SheetDivisionForm(MapController& map, std::string initFile, int projection, int zone1965)
+    : map_(map), initFile_(std::move(initFile)) {
+    Ttabele& t = map.Table();
+    if (!t.IsOpen() || !t.HasMapTables() || !t.Opis.isOpen()) return;
+    {
+        kavro::db::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        for (opis.first(); opis.hasCurrent();) {
+            const kavro::db::Field nr = opis.field("Nr");
+            const std::string typW = opis.field("Typ_w").asString();
+            const char kind = typW.empty() ? 0 : typW[0];
+            if (!nr.isNull() && kind != 'd' && kind != 'u' && kind != 'b')
+                layers_.push_back({static_cast<std::int32_t>(nr.asInteger()), opis.field("Nazwa").asString()});
+            opis.next();
+            if (opis.eof()) break;
+        }
+    }
+    defaults_.Scheme = kavro::map::SheetSchemeForCoordinateSystem(projection);
+    defaults_.Zone = zone1965;
+    defaults_.Scale = t.MapScale > 0 ? t.MapScale : 1000;
+    defaults_.MapScale = defaults_.Scale;
+    defaults_.WidthFactor = t.Options.TextWidthFactor;
+    try {
+        defaults_.TextHeight = TIniFile(initFile_).ReadInteger("mapa", "godlo_h_opis", 100) / 10.0;
+    } catch (const std::exception&) {
+        defaults_.TextHeight = 10;
+    }
+    const MapExtent e = t.GetMapExtent();
+    defaults_.MinX = e.MinX;
+    defaults_.MaxX = e.MaxX;
+    defaults_.MinY = e.MinY;
+    defaults_.MaxY = e.MaxY;
+}
+
+bool SheetDivisionForm::ExtentFromName(const std::string& name, SheetDivisionRequest& request,
+                                       std::string& error) const {
+    kavro::map::SheetExtent e;
+    if (!kavro::map::ParseSheetName(request.Scheme, name.substr(0, 15), e, &error)) return false;
+    request.MinX = e.xSouth;
+    request.MaxX = e.xNorth;
+    request.MinY = e.yWest;
+    request.MaxY = e.yEast;
+    request.Typed = true;
+    return true;
+}
+
+bool SheetDivisionForm::Run(std::int32_t layer, SheetDivisionRequest r) {
+    outcome_ = {};
+    Ttabele& t = map_.Table();
+    if (!r.Typed) {
+        const MapExtent e = t.GetMapExtent();
+        r.MinX = e.MinX;
+        r.MaxX = e.MaxX;
+        r.MinY = e.MinY;
+        r.MaxY = e.MaxY;
+    }
+    if (r.MinX > 1e15 || r.MaxX > 1e15 || r.MinY > 1e15 || r.MaxY > 1e15) return false;
+    r.MapScale = t.MapScale > 0 ? t.MapScale : r.MapScale;
+    const SheetDivisionPlan counts = PlanSheetDivision(r, true);
+    if (!counts.Error.empty()) {
+        askSheets(counts.Error, kavro::ui::Icon::Error, {kavro::ui::Button::Ok});
+        return false;
+    }
+    const std::string what = r.What == SheetDivisionRequest::Kind::Sheets ? "sekcji" : "krzyży";
+    for (int axis = 0; axis < 2; ++axis) {
+        const long long n = axis == 0 ? counts.CountX : counts.CountY;
+        if (n <= 1000) continue;
+        const std::string text = "Ilość " + what + " po osi " + (axis == 0 ? "X" : "Y") + " = " + std::to_string(n) +
+                                 ". Kontynuować ?";
+        if (askSheets(text, kavro::ui::Icon::Error, {kavro::ui::Button::Yes, kavro::ui::Button::No}) !=
+            kavro::ui::Button::Yes)
+            return false;
+    }
+    const SheetDivisionPlan plan = PlanSheetDivision(r);
+    try {
+        outcome_ = kavro::edits::InsertGridObjects(t, layer, plan.Objects, t.Options.MapFontName);
+    } catch (const kavro::db::DbError& e) {
+        askSheets(e.message(), kavro::ui::Icon::Warning, {kavro::ui::Button::Ok});
+        return false;
+    }
+    t.FlushTables();
+    map_.Redraw();
+    return true;
+}
+
+void SheetDivisionForm::KeepTextHeight(double height) const {
+    if (!(height > 0) || height > 1e6) return;
+    try {
+        TIniFile(initFile_).WriteInteger("mapa", "godlo_h_opis", static_cast<int>(std::lround(height * 10)));
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace kavro::mapwindow

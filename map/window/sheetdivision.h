@@ -36,4 +36,47 @@ struct SheetDivisionPlan {
 // Counts only (for the questions before a large run), or the whole plan.
 SheetDivisionPlan PlanSheetDivision(const SheetDivisionRequest& request, bool countsOnly = false);
 
+class MapController;
+
+struct SheetLayerChoice {
+    std::int32_t Nr = 0;
+    std::string Name;
+};
+
+class SheetDivisionForm {
+public:
+    // `initFile`: the program's init.INI, where the text height is kept
+    // ([mapa] godlo_h_opis, the height times 10); `projection` the options'
+    // coordinate system and `zone1965` their 1965 zone.
+    SheetDivisionForm(MapController& map, std::string initFile, int projection, int zone1965);
+
+    // The layers that may take the objects: all but parcel, land-use and
+    // building layers, in number order.
+    const std::vector<SheetLayerChoice>& Layers() const { return layers_; }
+    // The starting values: the options' zone and scheme, the map's scale,
+    // the kept text height, the map's extent.
+    const SheetDivisionRequest& Defaults() const { return defaults_; }
+
+    // "Wyznacz zakres z godła": the extent of a designation (its first 15
+    // characters); false with `error` set when it names no sheet.
+    bool ExtentFromName(const std::string& name, SheetDivisionRequest& request, std::string& error) const;
+
+    // OK: the map's extent unless typed; the questions for more than 1000
+    // sheets or grid lines along an axis; the objects stored on `layer` and
+    // the map redrawn. True when the run went to its end (also when every
+    // object already existed).
+    bool Run(std::int32_t layer, SheetDivisionRequest request);
+    const kavro::edits::GridInsertResult& Outcome() const { return outcome_; }
+
+    // Keeps the text height for the next time.
+    void KeepTextHeight(double height) const;
+
+private:
+    MapController& map_;
+    std::string initFile_;
+    std::vector<SheetLayerChoice> layers_;
+    SheetDivisionRequest defaults_;
+    kavro::edits::GridInsertResult outcome_;
+};
+
 }  // namespace kavro::mapwindow
