@@ -2,7 +2,7 @@
 
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
-#include "platform/db/table.h"
+#include "core/layers/layercommands.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -22,15 +22,8 @@ void tellOverlay(const std::string& text, kavro::ui::Icon icon) {
 
 LayerOverlayForm::LayerOverlayForm(MapController& map) : map_(map) {
     Ttabele& t = map.Table();
-    if (!t.IsOpen() || !t.HasMapTables() || !t.Opis.isOpen()) return;
-    kavro::db::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
-    opis.setIndex("");
-    for (opis.first(); opis.hasCurrent();) {
-        const kavro::db::Field nr = opis.field("Nr");
-        if (!nr.isNull()) layers_.push_back({static_cast<std::int32_t>(nr.asInteger()), opis.field("Nazwa").asString()});
-        opis.next();
-        if (opis.eof()) break;
-    }
+    if (!t.IsOpen() || !t.HasMapTables()) return;
+    for (const kavro::layers::LayerState& l : kavro::layers::ReadLayerStates(t)) layers_.push_back({l.Nr, l.Name});
 }
 
 bool LayerOverlayForm::Run(std::int32_t first, std::int32_t second, std::int32_t result) {

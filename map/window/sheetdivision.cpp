@@ -2,7 +2,7 @@
 
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
-#include "platform/db/table.h"
+#include "core/layers/layercommands.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 
@@ -119,20 +119,9 @@ kavro::ui::Button askSheets(const std::string& text, kavro::ui::Icon icon, std::
 SheetDivisionForm::SheetDivisionForm(MapController& map, std::string initFile, int projection, int zone1965)
     : map_(map), initFile_(std::move(initFile)) {
     Ttabele& t = map.Table();
-    if (!t.IsOpen() || !t.HasMapTables() || !t.Opis.isOpen()) return;
-    {
-        kavro::db::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
-        opis.setIndex("");
-        for (opis.first(); opis.hasCurrent();) {
-            const kavro::db::Field nr = opis.field("Nr");
-            const std::string typW = opis.field("Typ_w").asString();
-            const char kind = typW.empty() ? 0 : typW[0];
-            if (!nr.isNull() && kind != 'd' && kind != 'u' && kind != 'b')
-                layers_.push_back({static_cast<std::int32_t>(nr.asInteger()), opis.field("Nazwa").asString()});
-            opis.next();
-            if (opis.eof()) break;
-        }
-    }
+    if (!t.IsOpen() || !t.HasMapTables()) return;
+    for (const kavro::layers::LayerState& l : kavro::layers::ReadLayerStates(t))
+        if (l.Kind != 'd' && l.Kind != 'u' && l.Kind != 'b') layers_.push_back({l.Nr, l.Name});
     defaults_.Scheme = kavro::map::SheetSchemeForCoordinateSystem(projection);
     defaults_.Zone = zone1965;
     defaults_.Scale = t.MapScale > 0 ? t.MapScale : 1000;
