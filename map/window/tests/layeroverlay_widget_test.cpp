@@ -14,6 +14,12 @@
 #include "map/control/tests/window_fixture.h"
 #include "map/window/Tmapa.h"
 #include "map/window/layeroverlaydialogwindow.h"
+#include "map/window/sheetdivisionwindow.h"
+#include "platform/ini/inifile.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include "platform/ui/ui.h"
 
 using namespace kavro::mapwindow;
@@ -24,6 +30,14 @@ namespace {
 void whenOverlayShown(std::function<void(Tprzec_warstw_dlg&)> act) {
     QTimer::singleShot(0, [act] {
         auto* d = qobject_cast<Tprzec_warstw_dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        act(*d);
+    });
+}
+
+void whenOverlayShownSheets(std::function<void(Tgod_frm&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<Tgod_frm*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         act(*d);
     });
@@ -105,4 +119,37 @@ TEST_F(LayerOverlayDialog, CancelChangesNothing) {
     ShowLayerOverlayDialog(window_.get(), window_->Controller());
     EXPECT_EQ(objectsOn(3), 0);
     EXPECT_TRUE(ui_.shown().empty());
+}
+
+// "Wstaw podział sekcyjny / siatkę kwadratów" over the same map: sheet
+// frames of a typed extent with their designations at the chosen height,
+// which is kept in init.INI.
+TEST_F(LayerOverlayDialog, SheetFramesWithDesignationsKeepTheChosenTextHeight) {
+    const std::string ini = project() + "/init.INI";
+    whenOverlayShownSheets([&](Tgod_frm& d) {
+        EXPECT_EQ(d.LayerList()->count(), 3);
+        d.LayerList()->setCurrentRow(2);
+        d.ScaleBox()->setCurrentIndex(d.ScaleBox()->findText("500"));
+        d.ZoneBox()->setCurrentIndex(1);
+        d.TypedExtentButton()->setChecked(true);
+        const char* corners[4] = {"5512240", "4471210", "5512560", "4471390"};
+        for (int k = 0; k < 4; ++k) d.ExtentField(k)->setText(corners[k]);
+        d.LabelBox()->setChecked(true);
+        d.HeightBox()->setEditText("2.5");
+        d.OkButton()->click();
+    });
+    EXPECT_TRUE(ShowSheetDivisionDialog(window_.get(), window_->Controller(), ini, 1, 1));
+    EXPECT_EQ(objectsOn(3), 3) << "three rows of 1:500 sheets";
+    int texts = 0;
+    kavro::db::Table n = table().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    for (n.first(); n.hasCurrent();) {
+        if (n.field("Warstwa").asInteger() == 3) {
+            ++texts;
+            EXPECT_DOUBLE_EQ(n.field("W").asFloat(), 2.5);
+        }
+        n.next();
+        if (n.eof()) break;
+    }
+    EXPECT_EQ(texts, 3);
+    EXPECT_EQ(TIniFile(ini).ReadInteger("mapa", "godlo_h_opis", 0), 25);
 }
