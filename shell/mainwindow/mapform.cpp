@@ -36,6 +36,8 @@
 #include "map/window/codechooserwindow.h"
 #include "map/control/constructions.h"
 #include "map/window/digitisercalibrationdialog.h"
+#include "map/window/layeroverlaydialogwindow.h"
+#include "map/window/sheetdivisionwindow.h"
 #include "map/window/digitiserwindow.h"
 #include "map/control/drawtool.h"
 #include "map/control/fronts.h"
@@ -482,7 +484,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
-    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed};
+    CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -554,6 +556,16 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::itm_snap: content_->ShowSnapping(); return true;
         case CommandId::mnusch: content_->SaveTemplate(); return true;
         case CommandId::Warstwy1: content_->OpenLayersDialog(); return true;
+        case CommandId::Podzial21:
+            if (kavro::mapwindow::ShowSheetDivisionDialog(this, content_->Controller(), ProgramBinFile("init.INI"),
+                                                          GlobalOptions ? GlobalOptions->Projection : 0,
+                                                          GlobalOptions ? GlobalOptions->Zone1965 : 0))
+                content_->Refresh();
+            return true;
+        case CommandId::tbi_przec_warstw:
+            kavro::mapwindow::ShowLayerOverlayDialog(this, content_->Controller());
+            emit content_->layersChanged();
+            return true;
         case CommandId::Rozgrupowanierczne1:
             // "Kody <-> warstwy": the wizard's codes-and-layers page over the
             // map's table; the map is drawn again afterwards.

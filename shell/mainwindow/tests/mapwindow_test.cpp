@@ -63,6 +63,8 @@
 #include "map/window/overviewpanel.h"
 #include "map/window/richtextdialog.h"
 #include "map/window/searchwindow.h"
+#include "map/window/layeroverlaydialogwindow.h"
+#include "map/window/sheetdivisionwindow.h"
 #include "map/window/viewswindow.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
@@ -1267,3 +1269,53 @@ TEST_F(MapWindowTest, TheSelectionPanelFollowsTheMapWhileItsSelectToolIsOn) {
 }
 
 }  // namespace
+
+// "Wstaw podział sekcyjny ... jako obiekty" and "Przecięcie warstw" of the
+// "Mapa" menu over the map window: grid squares written on one layer, that
+// layer overlaid with itself into another, and the map read again holds both.
+TEST_F(MapWindowTest, GridSquaresAndTheLayerOverlayFromTheMapMenu) {
+    auto form = start();
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Content(), nullptr);
+    Ttabele& t = map->Content()->Controller().Table();
+    std::int32_t grid = 0, result = 0;
+    ASSERT_TRUE(AddLayer(t, "Siatka", 0, 257, grid));
+    ASSERT_TRUE(AddLayer(t, "Wynik", 0, 257, result));
+    const auto choose = [](QComboBox* box, std::int32_t nr) { box->setCurrentIndex(box->findData(QVariant(nr))); };
+    const auto objectsOn = [&](std::int32_t layer) {
+        int n = 0;
+        kavro::db::Table o = kavro::db::Table::open(t.O.path(), kavro::db::OpenMode::ReadOnly);
+        for (o.first(); !o.eof(); o.next()) n += o.field("Warstwa").asInteger() == layer && o.field("Typ").asString() == "z";
+        return n;
+    };
+
+    for (int run = 0; run < 2; ++run) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<kavro::mapwindow::Tgod_frm*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            for (int k = 0; k < d->LayerList()->count(); ++k)
+                if (d->LayerList()->item(k)->data(Qt::UserRole).toInt() == grid) d->LayerList()->setCurrentRow(k);
+            d->SquaresButton()->setChecked(true);
+            d->ScaleBox()->setCurrentIndex(d->ScaleBox()->findText("1000"));
+            d->TypedExtentButton()->setChecked(true);
+            const char* corners[4] = {"5512000", "4471000", "5512200", "4471200"};
+            for (int k = 0; k < 4; ++k) d->ExtentField(k)->setText(corners[k]);
+            d->OkButton()->click();
+        });
+        trigger(*form, CommandId::Podzial21);
+        EXPECT_EQ(objectsOn(grid), 4) << "run " << run << ": a second run adds nothing";
+    }
+
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kavro::mapwindow::Tprzec_warstw_dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        choose(d->FirstLayer(), grid);
+        choose(d->SecondLayer(), grid);
+        choose(d->ResultLayer(), result);
+        d->OkButton()->click();
+    });
+    trigger(*form, CommandId::tbi_przec_warstw);
+    // Each square with itself; neighbours only touch.
+    EXPECT_EQ(objectsOn(result), 4);
+}

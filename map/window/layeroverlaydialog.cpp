@@ -1,0 +1,48 @@
+#include "map/window/layeroverlaydialog.h"
+
+#include "core/store/Ttabele.h"
+#include "map/control/mapcontroller.h"
+#include "core/layers/layercommands.h"
+#include "platform/ui/ui.h"
+
+namespace kavro::mapwindow {
+
+namespace {
+
+void tellOverlay(const std::string& text, kavro::ui::Icon icon) {
+    kavro::ui::Message m;
+    m.caption = "Przecięcie warstw";
+    m.text = text;
+    m.icon = icon;
+    m.buttons = {kavro::ui::Button::Ok};
+    kavro::ui::current().message(m);
+}
+
+}  // namespace
+
+LayerOverlayForm::LayerOverlayForm(MapController& map) : map_(map) {
+    Ttabele& t = map.Table();
+    if (!t.IsOpen() || !t.HasMapTables()) return;
+    for (const kavro::layers::LayerState& l : kavro::layers::ReadLayerStates(t)) layers_.push_back({l.Nr, l.Name});
+}
+
+bool LayerOverlayForm::Run(std::int32_t first, std::int32_t second, std::int32_t result) {
+    if (first == 0 || second == 0 || result == 0) return false;
+    try {
+        outcome_ = kavro::edits::OverlayLayers(map_.Table(), first, second, result);
+    } catch (const kavro::db::DbError& e) {
+        tellOverlay(e.message(), kavro::ui::Icon::Warning);
+        return true;
+    }
+    map_.Table().FlushTables();
+    map_.Redraw();
+    std::string text = "Zapisano obiektów: " + std::to_string(outcome_.Ids.size()) + ".";
+    if (outcome_.OutlinesSkipped > 0)
+        text += "\nPominięto obiektów, których obrys nie jest wielokątem: " +
+                std::to_string(outcome_.OutlinesSkipped) + ".";
+    if (!outcome_.Note.empty()) text += "\n" + outcome_.Note;
+    tellOverlay(text, kavro::ui::Icon::Information);
+    return true;
+}
+
+}  // namespace kavro::mapwindow
