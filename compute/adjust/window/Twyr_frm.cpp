@@ -447,6 +447,7 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         grids_[p]->viewport()->setAcceptDrops(true);
         grids_[p]->setDragDropMode(QAbstractItemView::DropOnly);
         grids_[p]->viewport()->installEventFilter(this);
+        dropViewports_[p] = grids_[p]->viewport();
     }
     frame_->PopupMenu1->insertAction(frame_->PopupMenu1->actions().value(0), naw1);
 
@@ -522,8 +523,10 @@ void Twyr_frm::import(int kind) {
 
 bool Twyr_frm::eventFilter(QObject* watched, QEvent* event) {
     int page = -1;
+    // Compared with the viewports kept at install: a grid being destroyed
+    // still sends events, and asking it for its viewport then is undefined.
     for (int p : {PageDirections, PageDistances})
-        if (watched == grids_[p]->viewport()) page = p;
+        if (watched == dropViewports_[p]) page = p;
     if (page < 0) return QWidget::eventFilter(watched, event);
     const auto type = event->type();
     if (type == QEvent::DragEnter || type == QEvent::DragMove) {

@@ -76,5 +76,7 @@ private:
     std::unique_ptr<kavro::adjust::AdjustFrame> controller_;
     Tobliczfrm* frame_ = nullptr;
     QTableView* grids_[kavro::adjust::kPages] = {};
+    // The viewports that take tachymetry drops, as the event filter knows them.
+    const QObject* dropViewports_[kavro::adjust::kPages] = {};
     kavro::adjust::AdjustGridModel* models_[kavro::adjust::kPages] = {};
 };

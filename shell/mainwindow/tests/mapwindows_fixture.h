@@ -3,6 +3,7 @@
 // window registered as the program registers them, and unregistered after
 // each test: for tests that open tables and their maps.
 #include <QAction>
+#include <QMdiSubWindow>
 #include <vector>
 
 #include "core/datasets/objectlist.h"
