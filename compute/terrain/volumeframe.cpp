@@ -14,7 +14,9 @@
 #include "core/reports/rtfconvert.h"
 #include "core/services/textformat.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 #include "settings/reportoutput.h"
+#include "core/store/Ttabele.h"
 
 namespace kavro::terrain {
 
@@ -329,6 +331,92 @@ bool VolumeFrame::ComputeVolume() {
     return !Result.Stopped;
 }
 
+bool VolumeFrame::ComputeContours() {
+    LastContours = kavro::edits::ContourRunResult{};
+    Ttabele* table = WorkTable();
+    if (!table) {
+        ui::showInformation("Brak zbioru roboczego. Opcja niedostępna !", kCaption);
+        return false;
+    }
+    if (!table->HasMapTables()) {
+        ui::showInformation("Brak mapy. Opcja niedostępna !", kCaption);
+        return false;
+    }
+    VolumeParams params = Params;
+    const bool ok = !AskContourParameters || AskContourParameters(params);
+    Params = params;
+    if (Params.ModelName.empty()) {
+        ui::showInformation("Brak pliku zawierającego dane modelu terenu", kCaption);
+        return false;
+    }
+    if (!ok) return false;
+    std::int32_t layer = 1;
+    if (ChooseContourLayer) layer = ChooseContourLayer(ContourLayerChoices(*table));
+    if (layer < 0) return false;
+
+    const std::string path = ModelPath(Params.ModelName);
+    const std::optional<ModelFile> model = path.empty() ? std::nullopt : ReadModelFile(path);
+    if (!model) {
+        ui::showWarning(BadModelFileText, kCaption);
+        return false;
+    }
+    kavro::edits::ContourSettings settings = kavro::edits::ContourSettings::Defaults();
+    const double intervals[4] = {Params.ThickInterval, Params.ContinuousInterval, Params.AuxiliaryInterval,
+                                 Params.SupplementaryInterval};
+    const bool on[4] = {Params.Thick, Params.Continuous, Params.Auxiliary, Params.Supplementary};
+    for (std::size_t i = 0; i < 4; ++i)
+        settings.Classes[i] = {intervals[i], on[i], Params.ContourLabels[i], kavro::edits::ContourLineTypes[i], layer};
+    settings.TextFont = Env.Options.MapFontName;
+    const double step = ModelContourStep(settings);
+
+    if (model->Grid) Model.Step = model->Grid->Header.Step;
+    Status = "Interpolacja warstwic ...";
+    ModelCut cut;
+    if (model->Grid) {
+        ui::current().progressStart(model->Grid->Header.Nx);
+        cut = CutModel(*model, step, [this](int column, int) {
+            ui::current().progressSet(column);
+            return !poll();
+        });
+        ui::current().progressHide();
+    } else {
+        cut = CutModel(*model, step);
+    }
+    if (cut.State == ModelCut::Status::Stopped) return false;
+    if (cut.State == ModelCut::Status::TooManyLevels) {
+        ui::showWarning("Za małe cięcie warstwicowe", kCaption);
+        return false;
+    }
+    const std::string work = ContourWorkFile.empty() ? ProgramBinFile("warstw.rys") : ContourWorkFile;
+    if (!kavro::edits::WriteContourWorkFile(work, cut.Segments)) {
+        ui::showWarning("Błąd w czasie operacji dyskowych lub pełny dysk", kCaption);
+        return false;
+    }
+    cut.Segments = {};
+    std::optional<std::vector<kavro::edits::ContourSegment>> segments = kavro::edits::ReadContourWorkFile(work);
+    if (!segments) {
+        ui::showWarning("Błąd w czasie operacji dyskowych lub pełny dysk", kCaption);
+        return false;
+    }
+    std::vector<kavro::edits::ContourLine> lines = kavro::edits::ChainContourSegments(std::move(*segments));
+    // Levels of the cutting step that belong to no class switched on (only
+    // the index class on) are not contours the user asked for.
+    std::vector<kavro::edits::ContourLine> kept;
+    kept.reserve(lines.size());
+    for (kavro::edits::ContourLine& line : lines) {
+        if (kavro::edits::ClassOfLevel(settings, line.Level) < 0) continue;
+        GeneraliseContour(line.Points, line.Closed, Params.Generalisation);
+        if (line.Points.size() < 3) continue;
+        kept.push_back(std::move(line));
+    }
+    kavro::edits::StoreContourLines(*table, settings, kept, LastContours);
+    table->FlushTables();
+    LastContours.State = kavro::edits::ContourRunResult::Status::Done;
+    Status = "Warstwice: " + std::to_string(LastContours.Objects);
+    if (RedrawMap) RedrawMap();
+    return true;
+}
+
 bool VolumeFrame::ComputeSection() {
     VolumeParams params = Params;
     if (AskSectionParameters && !AskSectionParameters(params)) return false;
@@ -433,6 +521,7 @@ void VolumeFrame::ComputeAll() {
     switch (Mode) {
         case VolumeMode::Model: ComputeModel(); break;
         case VolumeMode::Volume: ComputeVolume(); break;
+        case VolumeMode::Contours: ComputeContours(); break;
         case VolumeMode::Section: ComputeSection(); break;
         default: break;
     }

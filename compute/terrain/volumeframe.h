@@ -15,6 +15,7 @@
 
 #include "compute/basic/calcframe.h"
 #include "compute/terrain/gridmodel.h"
+#include "compute/terrain/modelcontours.h"
 #include "compute/terrain/objtask.h"
 #include "compute/terrain/section.h"
 #include "compute/terrain/tin.h"
@@ -35,6 +36,8 @@ struct VolumeParams {
     bool SectionBreakPoints = false, SectionInterpolate = false, SectionExtremesOnly = false;
     bool Thick = true, Continuous = true, Auxiliary = false, Supplementary = false;
     std::uint8_t Generalisation = 5;
+    // "wstaw opis" of the four contour classes.
+    std::array<bool, 4> ContourLabels{true, true, true, true};
     std::string ModelName = "BezNazwy";
     std::string SectionName;
 };
@@ -69,6 +72,14 @@ public:
     std::function<bool(VolumeParams& params, bool& horizontal)> AskVolumeParameters;
     // The section dialog ("Przekrój pionowy").
     std::function<bool(VolumeParams& params)> AskSectionParameters;
+    // The contour dialog ("Interpolacja warstwic").
+    std::function<bool(VolumeParams& params)> AskContourParameters;
+    // "Wybierz warstwę": a layer's Nr or -1. Unset: layer 1.
+    std::function<std::int32_t(const std::vector<LayerChoice>& layers)> ChooseContourLayer;
+    // The map windows of the work table redraw what a run wrote.
+    std::function<void()> RedrawMap;
+    // The contour work file; empty: warstw.rys in the program's bin folder.
+    std::string ContourWorkFile;
     // Called once per grid column; true: stop ("Przerwij", Esc).
     std::function<bool()> PollStop;
     // Runs on the triangle model before it is written (the drawing window).
@@ -90,6 +101,11 @@ public:
     bool ComputeModel();
     // oblicz_obj. True when volumes were computed.
     bool ComputeVolume();
+
+    // interpolacja_warstwic: contours of a model into the work table's map.
+    // True when the run went through.
+    bool ComputeContours();
+    kavro::edits::ContourRunResult LastContours;
 
     // The section task through the model: <project>/<name>.prt. True when written.
     bool ComputeSection();

@@ -15,6 +15,7 @@ TCalcForm* MakeVolumeWindow() {
     auto* w = new Tobjfrm(CalcEnvironmentNow());
     auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
     form->setObjectName("objfrm");
+    w->Controller().RedrawMap = [w] { RedrawMapsOf(w->Controller().Env.Options.WorkTableName); };
     form->setProperty(kWindowSizeProperty, QSize(980, 560));
     w->Frame().OnCloseRequest = [form] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();

@@ -157,8 +157,6 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         *buttons[i] = a;
         connect(a, &QAction::triggered, this, [this, i] { controller_->Mode = static_cast<VolumeMode>(i); });
     }
-    // Contours are not in this window yet.
-    b3->setEnabled(false);
     b1->setChecked(true);
     sb_pr_tr = new QAction("Rodzaj modelu (siatka kwadratów lub trójkątów)", this);
     sb_pr_tr->setCheckable(true);
@@ -204,6 +202,18 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         p = d.Params();
         horizontal = d.Horizontal();
         return true;
+    };
+
+    c.AskContourParameters = [this](VolumeParams& p) {
+        Tobj2_contour_dlg d(p, controller_->ProjectDir(), this);
+        if (d.exec() != QDialog::Accepted) return false;
+        p = d.Params();
+        return true;
+    };
+    c.ChooseContourLayer = [this](const std::vector<LayerChoice>& layers) {
+        Tliwarstw_frm d(layers, this);
+        d.exec();
+        return d.Result();
     };
 
     c.AskSectionParameters = [this](VolumeParams& p) {

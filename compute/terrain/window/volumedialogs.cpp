@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -225,6 +227,95 @@ Tobj2_section_dlg::Tobj2_section_dlg(const VolumeParams& p, const std::string& p
     cb_tmax->setChecked(p.SectionExtremesOnly);
     for (QCheckBox* c : {cb2, cb3, cb_tmax}) box->addWidget(c);
     box->addWidget(okCancel(this));
+}
+
+Tobj2_contour_dlg::Tobj2_contour_dlg(const VolumeParams& p, const std::string& projectDir, QWidget* parent)
+    : QDialog(parent), params_(p) {
+    setObjectName("obj2_contour_dlg");
+    setWindowTitle("Interpolacja warstwic");
+    auto* box = new QVBoxLayout(this);
+    auto* model = new QGroupBox("Model:", this);
+    auto* ml = new QVBoxLayout(model);
+    cb_name = new QComboBox(model);
+    cb_name->setObjectName("cb_name");
+    cb_name->addItems(ModelFileNames(projectDir));
+    const int at = cb_name->findText(QString::fromStdString(kavro::text::toUpper(p.ModelName)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int plain = cb_name->findText(QString::fromStdString(p.ModelName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    cb_name->setCurrentIndex(at >= 0 ? at : plain);
+    ml->addWidget(cb_name);
+    box->addWidget(model);
+    auto* grid = new QGridLayout;
+    const char* captions[4] = {"Warstwica pogrubiona", "Warstwica ciągła", "Warstwica pomocnicza", "Warstwica uzupełniająca"};
+    const char* switches[4] = {"war_pogcb", "war_ccb", "war_pcb", "war_ucb"};
+    const char* values[4] = {"war_pog", "war_c", "war_p", "war_u"};
+    const char* labels[4] = {"wo1", "wo2", "wo3", "wo4"};
+    QCheckBox** sw[4] = {&war_pogcb, &war_ccb, &war_pcb, &war_ucb};
+    QDoubleSpinBox** iv[4] = {&war_pog, &war_c, &war_p, &war_u};
+    QCheckBox** lb[4] = {&wo1, &wo2, &wo3, &wo4};
+    const double intervals[4] = {p.ThickInterval, p.ContinuousInterval, p.AuxiliaryInterval, p.SupplementaryInterval};
+    const bool on[4] = {p.Thick, p.Continuous, p.Auxiliary, p.Supplementary};
+    for (int i = 0; i < 4; ++i) {
+        *sw[i] = new QCheckBox(captions[i], this);
+        (*sw[i])->setObjectName(switches[i]);
+        (*sw[i])->setChecked(on[i]);
+        *iv[i] = new QDoubleSpinBox(this);
+        (*iv[i])->setObjectName(values[i]);
+        (*iv[i])->setDecimals(2);
+        (*iv[i])->setRange(0.01, 10000);
+        (*iv[i])->setValue(intervals[i]);
+        *lb[i] = new QCheckBox("wstaw opis", this);
+        (*lb[i])->setObjectName(labels[i]);
+        (*lb[i])->setChecked(p.ContourLabels[static_cast<std::size_t>(i)]);
+        grid->addWidget(*sw[i], i, 0);
+        grid->addWidget(*iv[i], i, 1);
+        grid->addWidget(*lb[i], i, 2);
+    }
+    box->addLayout(grid);
+    auto* f = new QFormLayout;
+    wsp_g = new QSpinBox(this);
+    wsp_g->setObjectName("wsp_g");
+    wsp_g->setRange(0, 99);
+    wsp_g->setValue(p.Generalisation);
+    f->addRow("Współczynnik generalizacji warstwic:", wsp_g);
+    box->addLayout(f);
+    box->addWidget(okCancel(this));
+}
+
+VolumeParams Tobj2_contour_dlg::Params() const {
+    VolumeParams p = params_;
+    p.ModelName = cb_name->currentText().toStdString();
+    p.Thick = war_pogcb->isChecked();
+    p.Continuous = war_ccb->isChecked();
+    p.Auxiliary = war_pcb->isChecked();
+    p.Supplementary = war_ucb->isChecked();
+    p.ThickInterval = war_pog->value();
+    p.ContinuousInterval = war_c->value();
+    p.AuxiliaryInterval = war_p->value();
+    p.SupplementaryInterval = war_u->value();
+    p.ContourLabels = {wo1->isChecked(), wo2->isChecked(), wo3->isChecked(), wo4->isChecked()};
+    p.Generalisation = static_cast<std::uint8_t>(wsp_g->value());
+    return p;
+}
+
+Tliwarstw_frm::Tliwarstw_frm(const std::vector<LayerChoice>& layers, QWidget* parent) : QDialog(parent), layers_(layers) {
+    setObjectName("liwarstw_frm");
+    setWindowTitle("Wybierz warstwę");
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(new QLabel("Warstwy:", this));
+    list = new QListWidget(this);
+    list->setObjectName("list");
+    for (const LayerChoice& l : layers_) list->addItem(QString::fromStdString(l.Name));
+    if (list->count() > 0) list->setCurrentRow(0);
+    connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    box->addWidget(list);
+    box->addWidget(okCancel(this));
+}
+
+std::int32_t Tliwarstw_frm::Result() const {
+    if (result() != QDialog::Accepted) return -1;
+    const int row = list->currentRow();
+    if (row < 0 || row >= static_cast<int>(layers_.size())) return -1;
+    return layers_[static_cast<std::size_t>(row)].Nr;
 }
 
 VolumeParams Tobj2_section_dlg::Params() const {

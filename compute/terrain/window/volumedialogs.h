@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
@@ -67,6 +68,47 @@ public:
 
 private:
     kavro::terrain::VolumeParams params_;
+};
+
+// "Interpolacja warstwic": the model, the four contour classes with their
+// intervals and "wstaw opis" boxes, the generalisation factor.
+class Tobj2_contour_dlg : public QDialog {
+    Q_OBJECT
+public:
+    Tobj2_contour_dlg(const kavro::terrain::VolumeParams& params, const std::string& projectDir, QWidget* parent = nullptr);
+    kavro::terrain::VolumeParams Params() const;
+
+    QComboBox* cb_name = nullptr;
+    QCheckBox* war_pogcb = nullptr;
+    QCheckBox* war_ccb = nullptr;
+    QCheckBox* war_pcb = nullptr;
+    QCheckBox* war_ucb = nullptr;
+    QDoubleSpinBox* war_pog = nullptr;
+    QDoubleSpinBox* war_c = nullptr;
+    QDoubleSpinBox* war_p = nullptr;
+    QDoubleSpinBox* war_u = nullptr;
+    QCheckBox* wo1 = nullptr;
+    QCheckBox* wo2 = nullptr;
+    QCheckBox* wo3 = nullptr;
+    QCheckBox* wo4 = nullptr;
+    QSpinBox* wsp_g = nullptr;
+
+private:
+    kavro::terrain::VolumeParams params_;
+};
+
+// "Wybierz warstwę": the layers a contour may go to.
+class Tliwarstw_frm : public QDialog {
+    Q_OBJECT
+public:
+    Tliwarstw_frm(const std::vector<kavro::terrain::LayerChoice>& layers, QWidget* parent = nullptr);
+    // The chosen layer's Nr; -1 when cancelled or the list is empty.
+    std::int32_t Result() const;
+
+    QListWidget* list = nullptr;
+
+private:
+    std::vector<kavro::terrain::LayerChoice> layers_;
 };
 
 // The names (without extension) of the model files in the folder, sorted, at most 256.
