@@ -1,6 +1,7 @@
 #include "compute/terrain/modelcontours.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 
 #include "core/services/geometry/geometry.h"
@@ -105,6 +106,20 @@ std::vector<LayerChoice> ContourLayerChoices(Ttabele& table) {
         opis.next();
         if (opis.eof()) break;
     }
+    return out;
+}
+
+std::vector<LayerChoice> MapLayersByNumber(Ttabele& table) {
+    std::vector<LayerChoice> out;
+    if (!table.IsOpen() || !table.HasMapTables()) return out;
+    kavro::db::Table opis = table.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+    for (opis.first(); opis.hasCurrent();) {
+        const kavro::db::Field nr = opis.field("Nr"), name = opis.field("Nazwa");
+        if (!nr.isNull()) out.push_back({static_cast<std::int32_t>(nr.asInteger()), name.isNull() ? "" : name.asString()});
+        opis.next();
+        if (opis.eof()) break;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const LayerChoice& a, const LayerChoice& b) { return a.Nr < b.Nr; });
     return out;
 }
 

@@ -47,5 +47,7 @@ struct LayerChoice {
 // The map's layers in the layer table's order, without parcel, land-use
 // and building layers (Typ_w "d", "u", "b").
 std::vector<LayerChoice> ContourLayerChoices(Ttabele& table);
+// Every layer of the map in the order of Nr.
+std::vector<LayerChoice> MapLayersByNumber(Ttabele& table);
 
 }  // namespace kavro::terrain

@@ -417,6 +417,71 @@ bool VolumeFrame::ComputeContours() {
     return true;
 }
 
+bool VolumeFrame::MeshToMap() {
+    LastMesh = kavro::edits::MeshResult{};
+    Ttabele* table = WorkTable();
+    if (!table) return false;
+    if (!table->HasMapTables()) {
+        ui::showInformation("Brak mapy. Opcja niedostępna !", kCaption);
+        return false;
+    }
+    const double tolerance = std::pow(10.0, -std::clamp(static_cast<int>(Env.Options.XYDecimals), 0, 12));
+    VolumeParams params = Params;
+    const bool ok = !AskModelChoice || AskModelChoice(params);
+    Params = params;
+    if (Params.ModelName.empty()) {
+        ui::showInformation("Brak pliku zawierającego dane modelu terenu", kCaption);
+        return false;
+    }
+    if (!ok) return false;
+    const std::string path = ModelPath(Params.ModelName);
+    const std::optional<ModelFile> model = path.empty() ? std::nullopt : ReadModelFile(path);
+    if (!model) {
+        ui::showWarning(BadModelFileText, kCaption);
+        return false;
+    }
+    if (!model->Tin) {
+        ui::showWarning("Opcja dostępna tylko dla modelu zbudowanego na bazie trójkątów", kCaption);
+        return false;
+    }
+    const TinModel& tin = *model->Tin;
+    double hmin = 1e20, hmax = -1e20;
+    for (const TinVertex& v : tin.Vertices) {
+        hmin = std::min(hmin, v.H);
+        hmax = std::max(hmax, v.H);
+    }
+    const std::string classFile = HeightClassFile.empty() ? HeightClassTablePath() : HeightClassFile;
+    EnsureHeightClassTable(classFile);
+    MeshChoice choice;
+    if (AskMeshSettings) {
+        const std::optional<MeshChoice> c = AskMeshSettings(hmin, hmax, MapLayersByNumber(*table));
+        if (!c) return false;
+        choice = *c;
+    } else {
+        const std::vector<LayerChoice> layers = MapLayersByNumber(*table);
+        if (!layers.empty()) choice.Layer = layers.front().Nr;
+    }
+    if (choice.Layer <= 0) return false;
+    const std::vector<HeightClass> classes = choice.Fill ? ReadHeightClasses(classFile) : std::vector<HeightClass>{};
+    std::vector<kavro::edits::MeshTriangle> triangles;
+    triangles.reserve(tin.Triangles.size());
+    for (const TinTriangle& t : tin.Triangles) {
+        kavro::edits::MeshTriangle m;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const TinVertex& v = tin.Vertices[static_cast<std::size_t>(t.V[k])];
+            m.X[k] = v.X;
+            m.Y[k] = v.Y;
+            m.H[k] = v.H;
+        }
+        if (choice.Fill) m.Fill = ColourForHeight(classes, (m.H[0] + m.H[1] + m.H[2]) / 3);
+        triangles.push_back(m);
+    }
+    LastMesh = kavro::edits::StoreTriangleMesh(*table, choice.Layer, tolerance, triangles);
+    table->FlushTables();
+    if (RedrawMap) RedrawMap();
+    return true;
+}
+
 bool VolumeFrame::ComputeSection() {
     VolumeParams params = Params;
     if (AskSectionParameters && !AskSectionParameters(params)) return false;

@@ -15,11 +15,13 @@
 
 #include "compute/basic/calcframe.h"
 #include "compute/terrain/gridmodel.h"
+#include "compute/terrain/heightclasses.h"
 #include "compute/terrain/modelcontours.h"
 #include "compute/terrain/objtask.h"
 #include "compute/terrain/section.h"
 #include "compute/terrain/tin.h"
 #include "compute/terrain/volume.h"
+#include "core/edits/meshedits.h"
 
 namespace kavro::terrain {
 
@@ -40,6 +42,12 @@ struct VolumeParams {
     std::array<bool, 4> ContourLabels{true, true, true, true};
     std::string ModelName = "BezNazwy";
     std::string SectionName;
+};
+
+// What "Siatka trójkątów na mapę" gives back.
+struct MeshChoice {
+    std::int32_t Layer = -1;  // a layer's Nr
+    bool Fill = false;        // "wypełnij trójkąty kolorami"
 };
 
 enum class VolumeMode { Model, Volume, Contours, Section };
@@ -76,6 +84,14 @@ public:
     std::function<bool(VolumeParams& params)> AskContourParameters;
     // "Wybierz warstwę": a layer's Nr or -1. Unset: layer 1.
     std::function<std::int32_t(const std::vector<LayerChoice>& layers)> ChooseContourLayer;
+    // "Wybierz model": false when cancelled.
+    std::function<bool(VolumeParams& params)> AskModelChoice;
+    // "Siatka trójkątów na mapę" over the model's height range and the
+    // map's layers (the height classes are edited there); nullopt: cancelled.
+    std::function<std::optional<MeshChoice>(double hmin, double hmax, const std::vector<LayerChoice>& layers)>
+        AskMeshSettings;
+    // The height-class table; empty: trojk in the program's bin folder.
+    std::string HeightClassFile;
     // The map windows of the work table redraw what a run wrote.
     std::function<void()> RedrawMap;
     // The contour work file; empty: warstw.rys in the program's bin folder.
@@ -106,6 +122,11 @@ public:
     // True when the run went through.
     bool ComputeContours();
     kavro::edits::ContourRunResult LastContours;
+
+    // SpeedButton4: the triangles of a triangle model into the work table's
+    // map. True when written.
+    bool MeshToMap();
+    kavro::edits::MeshResult LastMesh;
 
     // The section task through the model: <project>/<name>.prt. True when written.
     bool ComputeSection();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "compute/terrain/modelcontours.h"
@@ -10,6 +11,7 @@
 #include "platform/db/query.h"
 
 using namespace kavro::terrain;
+using kavro::db::Value;
 using kavro::edits::ContourSegment;
 
 namespace {
@@ -330,4 +332,105 @@ TEST_F(ModelContourRun, RunsThatCannotGoOnSaySoAndStoreNothing) {
     EXPECT_FALSE(f.ComputeContours());
     ASSERT_FALSE(shown().empty());
     EXPECT_EQ(shown().back(), "Brak zbioru roboczego. Opcja niedostępna !");
+}
+
+TEST(HeightClasses, ColoursAndDivisions) {
+    const std::vector<HeightClass> classes = {{1, 100, 105, 0x0000FF}, {2, 105, 110, -1}, {3, 110, 115, 0x00FF00}};
+    struct Case {
+        double h;
+        std::int32_t colour;
+    };
+    for (const Case& c : {Case{99, 0x0000FF}, Case{100, 0x0000FF}, Case{104.99, 0x0000FF}, Case{105, -1},
+                          Case{112, 0x00FF00}, Case{115, 0x00FF00}, Case{200, 0x00FF00}})
+        EXPECT_EQ(ColourForHeight(classes, c.h), c.colour) << c.h;
+    EXPECT_EQ(ColourForHeight({}, 100), -1);
+
+    using Rows = std::vector<std::array<double, 2>>;
+    const auto bounds = [](const std::vector<HeightClass>& r) {
+        Rows out;
+        for (const HeightClass& c : r) out.push_back({c.H1, c.H2});
+        return out;
+    };
+    std::vector<HeightClass> rows;
+    DivideIntoClasses(rows, 4, 100, 120);
+    EXPECT_EQ(bounds(rows), (Rows{{100, 105}, {105, 110}, {110, 115}, {115, 120}}));
+    for (const HeightClass& c : rows) EXPECT_EQ(c.Colour, -1);
+    rows.clear();
+    DivideByInterval(rows, 5, 101.3, 118.9);
+    EXPECT_EQ(bounds(rows), (Rows{{100, 105}, {105, 110}, {110, 115}, {115, 120}}));
+    // Existing rows keep their colours; surplus rows past the top become 0-0.
+    rows[0].Colour = 0x123456;
+    DivideByInterval(rows, 10, 101.3, 118.9);
+    EXPECT_EQ(bounds(rows), (Rows{{100, 110}, {110, 120}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(rows[0].Colour, 0x123456);
+    // Nothing for numbers that are no division.
+    DivideIntoClasses(rows, 0, 100, 120);
+    DivideByInterval(rows, -5, 100, 120);
+    EXPECT_EQ(bounds(rows), (Rows{{100, 110}, {110, 120}, {0, 0}, {0, 0}}));
+}
+
+namespace {
+
+class MeshToMapRun : public ModelContourRun {
+protected:
+    void SetUp() override {
+        ModelContourRun::SetUp();
+        f.HeightClassFile = root_ + "/trojk.db";
+        f.AskModelChoice = [](VolumeParams&) { return true; };
+        f.AskMeshSettings = [this](double lo, double hi, const std::vector<LayerChoice>& layers) {
+            range = {lo, hi};
+            offered = layers;
+            return choice;
+        };
+        // A square of two triangles whose corner (0.004, 0.003) is within
+        // the tolerance (0.01) of point 1 at (0, 0).
+        TinModel m;
+        m.Vertices = {{0.004, 0.003, 100}, {5, 0, 101}, {5, 5, 102}, {0, 5, 103}};
+        m.Triangles = {TinTriangle{{0, 1, 2}}, TinTriangle{{0, 2, 3}}};
+        FillTinHeader(m);
+        EXPECT_TRUE(WriteFileAtomically(project() + "/teren.nmt", EncodeTinModel(m)));
+    }
+    std::optional<MeshChoice> choice = MeshChoice{3, true};
+    std::array<double, 2> range{};
+};
+
+}  // namespace
+
+TEST_F(MeshToMapRun, TrianglesShareTheirCornersAndTakeTheirClassColours) {
+    EnsureHeightClassTable(f.HeightClassFile);
+    std::vector<HeightClass> classes = {{0, 100, 101.5, 0x0000FF}, {0, 101.5, 105, -1}};
+    WriteHeightClasses(f.HeightClassFile, classes);
+    EXPECT_EQ(ReadHeightClasses(f.HeightClassFile).size(), 2u);
+    const std::int64_t pointsBefore = sql("SELECT count(*) FROM \"T1.db\"");
+    ASSERT_TRUE(f.MeshToMap()) << (shown().empty() ? "" : shown().back());
+    EXPECT_EQ(range, (std::array<double, 2>{100, 103}));
+    ASSERT_EQ(f.LastMesh.ObjectIds.size(), 2u);
+    EXPECT_EQ(f.LastMesh.NewPoints, 3) << "the shared corners are made once, the first one is point 1";
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.db\"") - pointsBefore, 3);
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.db\" WHERE pomoc = 2147483647 AND warstwa = 3 AND Kod = -1 "
+                  "AND Numer = '@' || Id_p AND h IS NOT NULL"), 3);
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/o.db\" WHERE Typ = 'z' AND Warstwa = 3 AND Typ_l = 0"), 2);
+    // Both triangles use point 1 at its own coordinates.
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/l.db\" WHERE Id_p = 1 AND X = 0 AND Y = 0"), 2);
+    // Mean 101 takes the first class's colour; mean 101.67 the unfilled class.
+    EXPECT_EQ(sql("SELECT wzor_kolor FROM \"T1.map/o.db\" WHERE Id_o = ?", {Value(f.LastMesh.ObjectIds[0])}), 0x0000FF);
+    EXPECT_EQ(sql("SELECT wzor FROM \"T1.map/o.db\" WHERE Id_o = ?", {Value(f.LastMesh.ObjectIds[0])}), 1);
+    EXPECT_NE(sql("SELECT coalesce(wzor, 0) FROM \"T1.map/o.db\" WHERE Id_o = ?", {Value(f.LastMesh.ObjectIds[1])}), 1);
+    EXPECT_EQ(redraws, 1);
+    // Every layer is offered, in number order.
+    ASSERT_GE(offered.size(), 2u);
+    for (std::size_t i = 1; i < offered.size(); ++i) EXPECT_LT(offered[i - 1].Nr, offered[i].Nr);
+}
+
+TEST_F(MeshToMapRun, AGridModelOrACancelledDialogWritesNothing) {
+    choice = std::nullopt;
+    EXPECT_FALSE(f.MeshToMap());
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(std::filesystem::exists(f.HeightClassFile)) << "the dialog's table is made when missing";
+    writeGrid(gridOf(2, 2, 1, [](double x, double) { return 100 + x; }));
+    choice = MeshChoice{3, false};
+    EXPECT_FALSE(f.MeshToMap());
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0], "Opcja dostępna tylko dla modelu zbudowanego na bazie trójkątów");
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/o.db\""), 0);
 }
