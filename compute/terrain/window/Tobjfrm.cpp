@@ -216,6 +216,30 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         return d.Result();
     };
 
+    c.AskModelChoice = [this](VolumeParams& p) {
+        Tobj2_model_dlg d(p, controller_->ProjectDir(), this);
+        if (d.exec() != QDialog::Accepted) return false;
+        p = d.Params();
+        return true;
+    };
+    c.AskMeshSettings = [this](double hmin, double hmax, const std::vector<LayerChoice>& layers) {
+        const std::string file = controller_->HeightClassFile.empty() ? HeightClassTablePath() : controller_->HeightClassFile;
+        Tobj_trojk_dlg d(hmax, hmin, controller_->Env.Options.HDecimals, layers, file, ChooseColour, this);
+        d.exec();
+        return d.Choice();
+    };
+    SpeedButton4 = new QAction("Przenieś siatkę trójkątów na mapę", this);
+    SpeedButton4->setObjectName("SpeedButton4");
+    connect(SpeedButton4, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        try {
+            controller_->MeshToMap();
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what(), "Objętości");
+        }
+    });
+    frame_->AddToolButton(SpeedButton4);
+
     c.AskSectionParameters = [this](VolumeParams& p) {
         Tobj2_section_dlg d(p, controller_->ProjectDir(), this);
         if (d.exec() != QDialog::Accepted) return false;

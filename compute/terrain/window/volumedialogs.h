@@ -2,12 +2,15 @@
 // The model parameters dialog "Parametry modelu" and the volume dialog
 // "Obliczenie objętości": each edits a copy and gives it back on OK.
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 #include "compute/terrain/volumeframe.h"
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -109,6 +112,54 @@ public:
 
 private:
     std::vector<kavro::terrain::LayerChoice> layers_;
+};
+
+// "Wybierz model": the model list alone.
+class Tobj2_model_dlg : public QDialog {
+    Q_OBJECT
+public:
+    Tobj2_model_dlg(const kavro::terrain::VolumeParams& params, const std::string& projectDir, QWidget* parent = nullptr);
+    kavro::terrain::VolumeParams Params() const;
+
+    QComboBox* cb_name = nullptr;
+
+private:
+    kavro::terrain::VolumeParams params_;
+};
+
+// "Siatka trójkątów na mapę": the model's height range, the height classes
+// of the table (changes are written at once), the layer and the fill switch.
+class Tobj_trojk_dlg : public QDialog {
+    Q_OBJECT
+public:
+    // chooseColour: the row's colour chosen anew (-1: none); nullopt: cancelled.
+    using ColourChooser = std::function<std::optional<std::int32_t>(QWidget* owner, std::int32_t colour)>;
+    Tobj_trojk_dlg(double hmax, double hmin, int hDecimals, const std::vector<kavro::terrain::LayerChoice>& layers,
+                   std::string classFile, ColourChooser chooseColour, QWidget* parent = nullptr);
+    std::optional<kavro::terrain::MeshChoice> Choice() const;
+    // SpeedButton1 and SpeedButton2 with the answer of their box.
+    void DivideInto(const QString& text);
+    void DivideByInterval(const QString& text);
+    // A click on the row's "Kolor" cell.
+    void ChooseRowColour(int row);
+    const std::vector<kavro::terrain::HeightClass>& Rows() const { return rows_; }
+
+    QLabel* lbhmin = nullptr;
+    QLabel* lbhmax = nullptr;
+    QTableWidget* XDBGrid1 = nullptr;
+    QComboBox* cb1 = nullptr;
+    QCheckBox* cb_wyp = nullptr;
+
+private:
+    void fill();
+    void save();
+    double hmax_, hmin_;
+    int decimals_;
+    std::vector<kavro::terrain::LayerChoice> layers_;
+    std::string classFile_;
+    ColourChooser chooseColour_;
+    std::vector<kavro::terrain::HeightClass> rows_;
+    bool filling_ = false;
 };
 
 // The names (without extension) of the model files in the folder, sorted, at most 256.
