@@ -482,6 +482,48 @@ bool VolumeFrame::MeshToMap() {
     return true;
 }
 
+std::string GridModelText(const GridModel& g, int xyDecimals, int hDecimals) {
+    std::string out;
+    const double dx = g.Dx(), dy = g.Dy();
+    for (int i = 0; i <= g.Header.Nx; ++i)
+        for (int j = 0; j <= g.Header.Ny; ++j) {
+            const GridNode& n = g.Node(i, j);
+            if (!n.Inside) continue;
+            out += FloatToText(xyDecimals, g.Header.Xmin + i * dx) + " " + FloatToText(xyDecimals, g.Header.Ymin + j * dy) +
+                   " " + FloatToText(hDecimals, n.H) + "\r\n";
+        }
+    return out;
+}
+
+bool VolumeFrame::ExportModelText() {
+    VolumeParams params = Params;
+    const bool ok = !AskModelChoice || AskModelChoice(params);
+    Params = params;
+    if (!ok || Params.ModelName.empty()) return false;
+    const std::string path = ModelPath(Params.ModelName);
+    const std::optional<ModelFile> model = path.empty() ? std::nullopt : ReadModelFile(path);
+    if (!model) return false;
+    if (!model->Grid) {
+        ui::showInformation("Model w wersji trójkątów.", kCaption);
+        return false;
+    }
+    calc::FileDialogRequest request;
+    request.save = true;
+    request.caption = "Zapisz model w pliku tekstowym";
+    request.folder = ProjectDir();
+    request.filter = "Numeryczny model terenu|*.txt|Wszystkie pliki|*.*";
+    request.defaultExt = "txt";
+    const std::optional<std::string> file = calc::TaskFileDialog() ? calc::TaskFileDialog()(request) : std::nullopt;
+    if (!file || file->empty()) return false;
+    const std::string text = GridModelText(*model->Grid, Env.Options.XYDecimals, Env.Options.HDecimals);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!WriteFileAtomically(*file, bytes)) {
+        ui::showWarning("Błąd w czasie operacji dyskowych lub pełny dysk", kCaption);
+        return false;
+    }
+    return true;
+}
+
 bool VolumeFrame::ComputeSection() {
     VolumeParams params = Params;
     if (AskSectionParameters && !AskSectionParameters(params)) return false;

@@ -128,6 +128,10 @@ public:
     bool MeshToMap();
     kavro::edits::MeshResult LastMesh;
 
+    // SpeedButton2: the valid nodes of a grid model as "X Y H" lines in a
+    // text file chosen in "Zapisz model w pliku tekstowym". True when written.
+    bool ExportModelText();
+
     // The section task through the model: <project>/<name>.prt. True when written.
     bool ComputeSection();
 
@@ -153,6 +157,9 @@ private:
     void closeOutline();
     bool poll();
 };
+
+// The valid nodes of the grid, i then j, one "X Y H" line each.
+std::string GridModelText(const GridModel& g, int xyDecimals, int hDecimals);
 
 // "12.345" in `width` characters, cut to it; blanks for an absent value.
 std::string FormatReportNumber(double value, int width, int decimals);

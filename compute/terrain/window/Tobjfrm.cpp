@@ -228,6 +228,10 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         d.exec();
         return d.Choice();
     };
+    SpeedButton2 = new QAction("Zapisz model do pliku tekstowego", this);
+    SpeedButton2->setObjectName("SpeedButton2");
+    connect(SpeedButton2, &QAction::triggered, this, [this] { controller_->ExportModelText(); });
+    frame_->AddToolButton(SpeedButton2);
     SpeedButton4 = new QAction("Przenieś siatkę trójkątów na mapę", this);
     SpeedButton4->setObjectName("SpeedButton4");
     connect(SpeedButton4, &QAction::triggered, this, [this] {

@@ -44,6 +44,7 @@ public:
     QAction* b4 = nullptr;          // "Przekrój pionowy przez model"
     QAction* sb_pr_tr = nullptr;    // model kind: checked = triangles
     QAction* stop_btn = nullptr;    // "Przerwij"
+    QAction* SpeedButton2 = nullptr;  // "Zapisz model do pliku tekstowego"
     QAction* SpeedButton4 = nullptr;  // "Przenieś siatkę trójkątów na mapę"
     // "Wybierz kolor" for the height classes: the colour chosen anew (-1:
     // none), nullopt when cancelled. Set by the shell.
