@@ -6,6 +6,7 @@
 #include <set>
 
 #include "compute/terrain/modelcontours.h"
+#include "compute/terrain/tindrawing.h"
 #include "compute/terrain/volumeframe.h"
 #include "core/edits/tests/edits_fixture.h"
 #include "platform/db/query.h"
@@ -433,4 +434,62 @@ TEST_F(MeshToMapRun, AGridModelOrACancelledDialogWritesNothing) {
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0], "Opcja dostępna tylko dla modelu zbudowanego na bazie trójkątów");
     EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/o.db\""), 0);
+}
+
+TEST(TinDrawingWindow, PicksFlipsAndDrawsBreaklines) {
+    // The builder hands the drawing its arrays before they become triples.
+    TinBuilder b;
+    std::vector<PointRecord> pts = {{"1", 0, 0, 100, ""}, {"2", 0, 10, 101, ""}, {"3", 10, 10, 102, ""},
+                                    {"4", 10, 0, 103, ""}, {"5", 5, 5.5, 104, ""}};
+    std::vector<std::pair<std::string, std::string>> added, released;
+    int checked = 0;
+    ASSERT_TRUE(b.Build(pts, {}, {}, [&](TinBuilder& m) {
+        TinDrawing d(m);
+        const ScreenRect r{0, 0, 200, 200};
+        EXPECT_DOUBLE_EQ(d.Scale(r), 20);
+        // North up, east right: X grows upward, Y to the right.
+        EXPECT_EQ(d.ToScreen(r, 10, 0), (std::pair<int, int>{0, 0}));
+        EXPECT_EQ(d.ToScreen(r, 0, 10), (std::pair<int, int>{200, 200}));
+        d.BreaklineAdded = [&](const std::string& a, const std::string& c) { added.emplace_back(a, c); };
+        d.BreaklineReleased = [&](const std::string& a, const std::string& c) { released.emplace_back(a, c); };
+        // Beside the end of an edge (outside its span) and far from all: nothing.
+        EXPECT_EQ(d.PickEdge(r, -3, 100 + 103), -1);
+        EXPECT_EQ(d.PickEdge(r, 30, 100), -1);
+        // An outer edge (the hull) is never picked: the side X = 0 at Y = 5.
+        const auto [ox, oy] = d.ToScreen(r, 0, 5);
+        const int outer = d.PickEdge(r, ox, oy - 1);
+        if (outer >= 0) EXPECT_NE(m.Flags[static_cast<std::size_t>(outer)] & 3u, FlagOuter);
+        // A breakline from vertex 1 to 3 (the diagonal), then released.
+        d.SetTool(TinDrawing::Tool::Line);
+        const auto v0 = d.ToScreen(r, 0, 0), v2 = d.ToScreen(r, 10, 10);
+        EXPECT_EQ(d.PickVertex(r, v0.first + 3, v0.second), 0);
+        EXPECT_EQ(d.PickVertex(r, v0.first + 5, v0.second), -1) << "4 pixels at most";
+        EXPECT_TRUE(d.Click(r, v0.first, v0.second));
+        EXPECT_EQ(d.PendingStart, 0);
+        EXPECT_TRUE(d.Click(r, v2.first, v2.second));
+        EXPECT_EQ(d.PendingStart, -1);
+        const int e = m.FindEdge(0, 2);
+        ASSERT_GE(e, 0);
+        EXPECT_TRUE(m.Flags[static_cast<std::size_t>(e)] & FlagBreakline);
+        d.SetTool(TinDrawing::Tool::Select);
+        const auto mid = d.ToScreen(r, 2.5, 2.5);
+        EXPECT_EQ(d.PickEdge(r, mid.first, mid.second + 1), e);
+        EXPECT_TRUE(d.Click(r, mid.first, mid.second + 1));
+        EXPECT_FALSE(m.Flags[static_cast<std::size_t>(e)] & FlagBreakline);
+        // Zoom stops at its limits.
+        d.SetTool(TinDrawing::Tool::ZoomIn);
+        for (int i = 0; i < 40; ++i) d.Click(r, 100, 100);
+        EXPECT_GE(d.Zoom, 10000);
+        EXPECT_LT(d.Zoom, 15000);
+        d.SetTool(TinDrawing::Tool::ZoomOut);
+        for (int i = 0; i < 60; ++i) d.Click(r, 100, 100);
+        EXPECT_LE(d.Zoom, 0.1);
+        EXPECT_GT(d.Zoom, 0.1 / 1.5);
+        d.ShowAll();
+        EXPECT_EQ(d.Zoom, 1.0);
+        ++checked;
+    }));
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(added, (std::vector<std::pair<std::string, std::string>>{{"3", "1"}}));
+    EXPECT_EQ(released.size(), 1u);
 }

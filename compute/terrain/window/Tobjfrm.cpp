@@ -16,6 +16,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/terrain/window/volumedialogs.h"
+#include "compute/terrain/window/Trys_frm_model_tr.h"
 #include "core/services/textformat.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
@@ -216,6 +217,28 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         return d.Result();
     };
 
+    // The triangles of a model being built, shown for editing before they are written.
+    c.EditTriangles = [this](TinBuilder& model) {
+        Trys_frm_model_tr d(model, this);
+        auto& rows = controller_->Connections;
+        d.Drawing().BreaklineAdded = [&rows](const std::string& a, const std::string& b) {
+            for (Connection& r : rows)
+                if (r.first.empty() && r.second.empty()) {
+                    r = {a, b};
+                    return;
+                }
+        };
+        d.Drawing().BreaklineReleased = [&rows](const std::string& a, const std::string& b) {
+            for (auto it = rows.begin(); it != rows.end(); ++it)
+                if ((it->first == a && it->second == b) || (it->first == b && it->second == a)) {
+                    rows.erase(it);
+                    rows.push_back({});
+                    return;
+                }
+        };
+        d.exec();
+        controller_->MarkModified();
+    };
     c.AskModelChoice = [this](VolumeParams& p) {
         Tobj2_model_dlg d(p, controller_->ProjectDir(), this);
         if (d.exec() != QDialog::Accepted) return false;

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -20,6 +21,7 @@
 #include "compute/terrain/modelfile.h"
 #include "compute/terrain/window/Tobjfrm.h"
 #include "compute/terrain/window/volumedialogs.h"
+#include "compute/terrain/window/Trys_frm_model_tr.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Ttabele.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -134,9 +136,28 @@ TEST_F(VolumeFormTest, ATriangleModelFromTypedAndPastedPointsGivesItsVolumeAgain
         EXPECT_FALSE(d.ico->isEnabled()) << "only the name in triangle mode";
         d.nazwa->setText("teren");
     }, &seen);
+    // "Rysunek" shows the triangles before they are written: a breakline
+    // drawn there from 101 to 103 goes into the fixed connections.
+    bool drawing = false;
+    answerWhenShown<Trys_frm_model_tr>([](Trys_frm_model_tr& d) {
+        TinDrawing& t = d.Drawing();
+        const auto& numbers = t.Model.Numbers;
+        const auto at = [&](const char* n) {
+            const auto i = std::find(numbers.begin(), numbers.end(), n) - numbers.begin();
+            const TinVertex& v = t.Model.Vertices[static_cast<std::size_t>(i)];
+            return t.ToScreen(d.CanvasRect(), v.X, v.Y);
+        };
+        d.liniabtn->trigger();
+        const auto a = at("101"), b = at("103");
+        EXPECT_TRUE(t.Click(d.CanvasRect(), a.first, a.second));
+        EXPECT_TRUE(t.Click(d.CanvasRect(), b.first, b.second));
+        EXPECT_EQ(t.PendingStart, -1);
+    }, &drawing);
     w.Frame().ComputeAction->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(seen) << "the model dialog";
+    ASSERT_TRUE(drawing) << "the drawing window";
+    EXPECT_EQ(w.Controller().Connections[0], (Connection{"103", "101"}));
     EXPECT_TRUE(w.Controller().ModelError.empty()) << w.Controller().ModelError;
     const std::string nmt = sampleProject() + "/teren.nmt";
     ASSERT_TRUE(std::filesystem::exists(nmt));
