@@ -43,7 +43,7 @@ void swapEnds(ContourSegment& s) {
 
 namespace {
 
-ContourPolygon polygonOf(const ContourTriangle& t) {
+ContourPolygon contourPolygonOfTriangle(const ContourTriangle& t) {
     ContourPolygon p;
     p.Corners = 3;
     for (int i = 0; i < 3; ++i) {
@@ -117,18 +117,18 @@ bool CutPolygon(const ContourPolygon& p, double interval, std::vector<ContourSeg
 }
 
 std::optional<std::vector<double>> LevelsInTriangle(const ContourTriangle& t, double interval) {
-    return LevelsInPolygon(polygonOf(t), interval);
+    return LevelsInPolygon(contourPolygonOfTriangle(t), interval);
 }
 
 std::vector<ContourCrossing> ContourCrossings(const ContourTriangle& t, double level) {
-    return PolygonCrossings(polygonOf(t), level);
+    return PolygonCrossings(contourPolygonOfTriangle(t), level);
 }
 
 std::optional<std::vector<ContourSegment>> CutTriangles(std::span<const ContourTriangle> triangles,
                                                         double interval) {
     std::vector<ContourSegment> out;
     for (const ContourTriangle& t : triangles)
-        if (!CutPolygon(polygonOf(t), interval, out)) return std::nullopt;
+        if (!CutPolygon(contourPolygonOfTriangle(t), interval, out)) return std::nullopt;
     return out;
 }
 
