@@ -14,7 +14,9 @@
 #include "core/reports/rtfconvert.h"
 #include "core/services/textformat.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 #include "settings/reportoutput.h"
+#include "core/store/Ttabele.h"
 
 namespace kavro::terrain {
 
@@ -329,6 +331,199 @@ bool VolumeFrame::ComputeVolume() {
     return !Result.Stopped;
 }
 
+bool VolumeFrame::ComputeContours() {
+    LastContours = kavro::edits::ContourRunResult{};
+    Ttabele* table = WorkTable();
+    if (!table) {
+        ui::showInformation("Brak zbioru roboczego. Opcja niedostępna !", kCaption);
+        return false;
+    }
+    if (!table->HasMapTables()) {
+        ui::showInformation("Brak mapy. Opcja niedostępna !", kCaption);
+        return false;
+    }
+    VolumeParams params = Params;
+    const bool ok = !AskContourParameters || AskContourParameters(params);
+    Params = params;
+    if (Params.ModelName.empty()) {
+        ui::showInformation("Brak pliku zawierającego dane modelu terenu", kCaption);
+        return false;
+    }
+    if (!ok) return false;
+    std::int32_t layer = 1;
+    if (ChooseContourLayer) layer = ChooseContourLayer(ContourLayerChoices(*table));
+    if (layer < 0) return false;
+
+    const std::string path = ModelPath(Params.ModelName);
+    const std::optional<ModelFile> model = path.empty() ? std::nullopt : ReadModelFile(path);
+    if (!model) {
+        ui::showWarning(BadModelFileText, kCaption);
+        return false;
+    }
+    kavro::edits::ContourSettings settings = kavro::edits::ContourSettings::Defaults();
+    const double intervals[4] = {Params.ThickInterval, Params.ContinuousInterval, Params.AuxiliaryInterval,
+                                 Params.SupplementaryInterval};
+    const bool on[4] = {Params.Thick, Params.Continuous, Params.Auxiliary, Params.Supplementary};
+    for (std::size_t i = 0; i < 4; ++i)
+        settings.Classes[i] = {intervals[i], on[i], Params.ContourLabels[i], kavro::edits::ContourLineTypes[i], layer};
+    settings.TextFont = Env.Options.MapFontName;
+    const double step = ModelContourStep(settings);
+
+    if (model->Grid) Model.Step = model->Grid->Header.Step;
+    Status = "Interpolacja warstwic ...";
+    ModelCut cut;
+    if (model->Grid) {
+        ui::current().progressStart(model->Grid->Header.Nx);
+        cut = CutModel(*model, step, [this](int column, int) {
+            ui::current().progressSet(column);
+            return !poll();
+        });
+        ui::current().progressHide();
+    } else {
+        cut = CutModel(*model, step);
+    }
+    if (cut.State == ModelCut::Status::Stopped) return false;
+    if (cut.State == ModelCut::Status::TooManyLevels) {
+        ui::showWarning("Za małe cięcie warstwicowe", kCaption);
+        return false;
+    }
+    const std::string work = ContourWorkFile.empty() ? ProgramBinFile("warstw.rys") : ContourWorkFile;
+    if (!kavro::edits::WriteContourWorkFile(work, cut.Segments)) {
+        ui::showWarning("Błąd w czasie operacji dyskowych lub pełny dysk", kCaption);
+        return false;
+    }
+    cut.Segments = {};
+    std::optional<std::vector<kavro::edits::ContourSegment>> segments = kavro::edits::ReadContourWorkFile(work);
+    if (!segments) {
+        ui::showWarning("Błąd w czasie operacji dyskowych lub pełny dysk", kCaption);
+        return false;
+    }
+    std::vector<kavro::edits::ContourLine> lines = kavro::edits::ChainContourSegments(std::move(*segments));
+    // Levels of the cutting step that belong to no class switched on (only
+    // the index class on) are not contours the user asked for.
+    std::vector<kavro::edits::ContourLine> kept;
+    kept.reserve(lines.size());
+    for (kavro::edits::ContourLine& line : lines) {
+        if (kavro::edits::ClassOfLevel(settings, line.Level) < 0) continue;
+        GeneraliseContour(line.Points, line.Closed, Params.Generalisation);
+        if (line.Points.size() < 3) continue;
+        kept.push_back(std::move(line));
+    }
+    kavro::edits::StoreContourLines(*table, settings, kept, LastContours);
+    table->FlushTables();
+    LastContours.State = kavro::edits::ContourRunResult::Status::Done;
+    Status = "Warstwice: " + std::to_string(LastContours.Objects);
+    if (RedrawMap) RedrawMap();
+    return true;
+}
+
+bool VolumeFrame::MeshToMap() {
+    LastMesh = kavro::edits::MeshResult{};
+    Ttabele* table = WorkTable();
+    if (!table) return false;
+    if (!table->HasMapTables()) {
+        ui::showInformation("Brak mapy. Opcja niedostępna !", kCaption);
+        return false;
+    }
+    const double tolerance = std::pow(10.0, -std::clamp(static_cast<int>(Env.Options.XYDecimals), 0, 12));
+    VolumeParams params = Params;
+    const bool ok = !AskModelChoice || AskModelChoice(params);
+    Params = params;
+    if (Params.ModelName.empty()) {
+        ui::showInformation("Brak pliku zawierającego dane modelu terenu", kCaption);
+        return false;
+    }
+    if (!ok) return false;
+    const std::string path = ModelPath(Params.ModelName);
+    const std::optional<ModelFile> model = path.empty() ? std::nullopt : ReadModelFile(path);
+    if (!model) {
+        ui::showWarning(BadModelFileText, kCaption);
+        return false;
+    }
+    if (!model->Tin) {
+        ui::showWarning("Opcja dostępna tylko dla modelu zbudowanego na bazie trójkątów", kCaption);
+        return false;
+    }
+    const TinModel& tin = *model->Tin;
+    double hmin = 1e20, hmax = -1e20;
+    for (const TinVertex& v : tin.Vertices) {
+        hmin = std::min(hmin, v.H);
+        hmax = std::max(hmax, v.H);
+    }
+    const std::string classFile = HeightClassFile.empty() ? HeightClassTablePath() : HeightClassFile;
+    EnsureHeightClassTable(classFile);
+    MeshChoice choice;
+    if (AskMeshSettings) {
+        const std::optional<MeshChoice> c = AskMeshSettings(hmin, hmax, MapLayersByNumber(*table));
+        if (!c) return false;
+        choice = *c;
+    } else {
+        const std::vector<LayerChoice> layers = MapLayersByNumber(*table);
+        if (!layers.empty()) choice.Layer = layers.front().Nr;
+    }
+    if (choice.Layer <= 0) return false;
+    const std::vector<HeightClass> classes = choice.Fill ? ReadHeightClasses(classFile) : std::vector<HeightClass>{};
+    std::vector<kavro::edits::MeshTriangle> triangles;
+    triangles.reserve(tin.Triangles.size());
+    for (const TinTriangle& t : tin.Triangles) {
+        kavro::edits::MeshTriangle m;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const TinVertex& v = tin.Vertices[static_cast<std::size_t>(t.V[k])];
+            m.X[k] = v.X;
+            m.Y[k] = v.Y;
+            m.H[k] = v.H;
+        }
+        if (choice.Fill) m.Fill = ColourForHeight(classes, (m.H[0] + m.H[1] + m.H[2]) / 3);
+        triangles.push_back(m);
+    }
+    LastMesh = kavro::edits::StoreTriangleMesh(*table, choice.Layer, tolerance, triangles);
+    table->FlushTables();
+    if (RedrawMap) RedrawMap();
+    return true;
+}
+
+std::string GridModelText(const GridModel& g, int xyDecimals, int hDecimals) {
+    std::string out;
+    const double dx = g.Dx(), dy = g.Dy();
+    for (int i = 0; i <= g.Header.Nx; ++i)
+        for (int j = 0; j <= g.Header.Ny; ++j) {
+            const GridNode& n = g.Node(i, j);
+            if (!n.Inside) continue;
+            out += FloatToText(xyDecimals, g.Header.Xmin + i * dx) + " " + FloatToText(xyDecimals, g.Header.Ymin + j * dy) +
+                   " " + FloatToText(hDecimals, n.H) + "\r\n";
+        }
+    return out;
+}
+
+bool VolumeFrame::ExportModelText() {
+    VolumeParams params = Params;
+    const bool ok = !AskModelChoice || AskModelChoice(params);
+    Params = params;
+    if (!ok || Params.ModelName.empty()) return false;
+    const std::string path = ModelPath(Params.ModelName);
+    const std::optional<ModelFile> model = path.empty() ? std::nullopt : ReadModelFile(path);
+    if (!model) return false;
+    if (!model->Grid) {
+        ui::showInformation("Model w wersji trójkątów.", kCaption);
+        return false;
+    }
+    calc::FileDialogRequest request;
+    request.save = true;
+    request.caption = "Zapisz model w pliku tekstowym";
+    request.folder = ProjectDir();
+    request.filter = "Numeryczny model terenu|*.txt|Wszystkie pliki|*.*";
+    request.defaultExt = "txt";
+    const std::optional<std::string> file = calc::TaskFileDialog() ? calc::TaskFileDialog()(request) : std::nullopt;
+    if (!file || file->empty()) return false;
+    const std::string text = GridModelText(*model->Grid, Env.Options.XYDecimals, Env.Options.HDecimals);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!WriteFileAtomically(*file, bytes)) {
+        ui::showWarning("Błąd w czasie operacji dyskowych lub pełny dysk", kCaption);
+        return false;
+    }
+    return true;
+}
+
 bool VolumeFrame::ComputeSection() {
     VolumeParams params = Params;
     if (AskSectionParameters && !AskSectionParameters(params)) return false;
@@ -433,6 +628,7 @@ void VolumeFrame::ComputeAll() {
     switch (Mode) {
         case VolumeMode::Model: ComputeModel(); break;
         case VolumeMode::Volume: ComputeVolume(); break;
+        case VolumeMode::Contours: ComputeContours(); break;
         case VolumeMode::Section: ComputeSection(); break;
         default: break;
     }

@@ -15,10 +15,13 @@
 
 #include "compute/basic/calcframe.h"
 #include "compute/terrain/gridmodel.h"
+#include "compute/terrain/heightclasses.h"
+#include "compute/terrain/modelcontours.h"
 #include "compute/terrain/objtask.h"
 #include "compute/terrain/section.h"
 #include "compute/terrain/tin.h"
 #include "compute/terrain/volume.h"
+#include "core/edits/meshedits.h"
 
 namespace kavro::terrain {
 
@@ -35,8 +38,16 @@ struct VolumeParams {
     bool SectionBreakPoints = false, SectionInterpolate = false, SectionExtremesOnly = false;
     bool Thick = true, Continuous = true, Auxiliary = false, Supplementary = false;
     std::uint8_t Generalisation = 5;
+    // "wstaw opis" of the four contour classes.
+    std::array<bool, 4> ContourLabels{true, true, true, true};
     std::string ModelName = "BezNazwy";
     std::string SectionName;
+};
+
+// What "Siatka trójkątów na mapę" gives back.
+struct MeshChoice {
+    std::int32_t Layer = -1;  // a layer's Nr
+    bool Fill = false;        // "wypełnij trójkąty kolorami"
 };
 
 enum class VolumeMode { Model, Volume, Contours, Section };
@@ -69,6 +80,22 @@ public:
     std::function<bool(VolumeParams& params, bool& horizontal)> AskVolumeParameters;
     // The section dialog ("Przekrój pionowy").
     std::function<bool(VolumeParams& params)> AskSectionParameters;
+    // The contour dialog ("Interpolacja warstwic").
+    std::function<bool(VolumeParams& params)> AskContourParameters;
+    // "Wybierz warstwę": a layer's Nr or -1. Unset: layer 1.
+    std::function<std::int32_t(const std::vector<LayerChoice>& layers)> ChooseContourLayer;
+    // "Wybierz model": false when cancelled.
+    std::function<bool(VolumeParams& params)> AskModelChoice;
+    // "Siatka trójkątów na mapę" over the model's height range and the
+    // map's layers (the height classes are edited there); nullopt: cancelled.
+    std::function<std::optional<MeshChoice>(double hmin, double hmax, const std::vector<LayerChoice>& layers)>
+        AskMeshSettings;
+    // The height-class table; empty: trojk in the program's bin folder.
+    std::string HeightClassFile;
+    // The map windows of the work table redraw what a run wrote.
+    std::function<void()> RedrawMap;
+    // The contour work file; empty: warstw.rys in the program's bin folder.
+    std::string ContourWorkFile;
     // Called once per grid column; true: stop ("Przerwij", Esc).
     std::function<bool()> PollStop;
     // Runs on the triangle model before it is written (the drawing window).
@@ -90,6 +117,20 @@ public:
     bool ComputeModel();
     // oblicz_obj. True when volumes were computed.
     bool ComputeVolume();
+
+    // interpolacja_warstwic: contours of a model into the work table's map.
+    // True when the run went through.
+    bool ComputeContours();
+    kavro::edits::ContourRunResult LastContours;
+
+    // SpeedButton4: the triangles of a triangle model into the work table's
+    // map. True when written.
+    bool MeshToMap();
+    kavro::edits::MeshResult LastMesh;
+
+    // SpeedButton2: the valid nodes of a grid model as "X Y H" lines in a
+    // text file chosen in "Zapisz model w pliku tekstowym". True when written.
+    bool ExportModelText();
 
     // The section task through the model: <project>/<name>.prt. True when written.
     bool ComputeSection();
@@ -116,6 +157,9 @@ private:
     void closeOutline();
     bool poll();
 };
+
+// The valid nodes of the grid, i then j, one "X Y H" line each.
+std::string GridModelText(const GridModel& g, int xyDecimals, int hDecimals);
 
 // "12.345" in `width` characters, cut to it; blanks for an absent value.
 std::string FormatReportNumber(double value, int width, int decimals);

@@ -41,13 +41,29 @@ void swapEnds(ContourSegment& s) {
 
 }  // namespace
 
-std::optional<std::vector<double>> LevelsInTriangle(const ContourTriangle& t, double interval) {
+namespace {
+
+ContourPolygon contourPolygonOfTriangle(const ContourTriangle& t) {
+    ContourPolygon p;
+    p.Corners = 3;
+    for (int i = 0; i < 3; ++i) {
+        p.X[i] = t.X[i];
+        p.Y[i] = t.Y[i];
+        p.H[i] = t.H[i];
+    }
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::vector<double>> LevelsInPolygon(const ContourPolygon& p, double interval) {
     std::vector<double> levels;
     if (!(interval > 0) || !std::isfinite(interval)) return levels;
-    static constexpr int edges[3][2] = {{0, 1}, {1, 2}, {2, 0}};
-    for (const auto& e : edges) {
-        const double hi = std::max(t.H[e[0]], t.H[e[1]]);
-        const double lo = std::min(t.H[e[0]], t.H[e[1]]);
+    const int n = p.Corners == 4 ? 4 : 3;
+    for (int a = 0; a < n; ++a) {
+        const int b = (a + 1) % n;
+        const double hi = std::max(p.H[a], p.H[b]);
+        const double lo = std::min(p.H[a], p.H[b]);
         double top = std::trunc(hi / interval);
         // 0.3 / 0.1 is 2.999...: a level at the higher end itself is kept.
         if (std::isfinite(top) && roundLevel((top + 1) * interval) <= hi) top += 1;
@@ -65,39 +81,54 @@ std::optional<std::vector<double>> LevelsInTriangle(const ContourTriangle& t, do
     return levels;
 }
 
-std::vector<ContourCrossing> ContourCrossings(const ContourTriangle& t, double level) {
+std::vector<ContourCrossing> PolygonCrossings(const ContourPolygon& p, double level) {
     std::vector<ContourCrossing> out;
+    const int n = p.Corners == 4 ? 4 : 3;
     int onLevel = 0;
-    for (int j = 0; j < 3; ++j) {
-        const int k = (j + 1) % 3;
-        const double hj = t.H[j], hk = t.H[k];
+    for (int j = 0; j < n; ++j) {
+        const int k = (j + 1) % n;
+        const double hj = p.H[j], hk = p.H[k];
         if (level == hj) {
-            out.push_back({t.X[j], t.Y[j], false});
+            out.push_back({p.X[j], p.Y[j], false});
             ++onLevel;
         } else if ((hj < level && level < hk) || (hk < level && level < hj)) {
             const double d = hj - hk;
-            out.push_back({((level - hk) * t.X[j] + (hj - level) * t.X[k]) / d,
-                           ((level - hk) * t.Y[j] + (hj - level) * t.Y[k]) / d, hj > hk});
+            out.push_back({((level - hk) * p.X[j] + (hj - level) * p.X[k]) / d,
+                           ((level - hk) * p.Y[j] + (hj - level) * p.Y[k]) / d, hj > hk});
         }
     }
     if (onLevel >= 2) out.clear();
     return out;
 }
 
+bool CutPolygon(const ContourPolygon& p, double interval, std::vector<ContourSegment>& out) {
+    const std::optional<std::vector<double>> levels = LevelsInPolygon(p, interval);
+    if (!levels) return false;
+    for (double level : *levels) {
+        const std::vector<ContourCrossing> c = PolygonCrossings(p, level);
+        if (c.size() == 1)
+            out.push_back({c[0].X, c[0].Y, c[0].X, c[0].Y, level, true, c[0].Downhill});
+        else if (c.size() == 2 || (c.size() == 4 && p.Corners == 4)) {
+            out.push_back({c[0].X, c[0].Y, c[1].X, c[1].Y, level, true, c[0].Downhill});
+            if (c.size() == 4) out.push_back({c[2].X, c[2].Y, c[3].X, c[3].Y, level, true, c[2].Downhill});
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<double>> LevelsInTriangle(const ContourTriangle& t, double interval) {
+    return LevelsInPolygon(contourPolygonOfTriangle(t), interval);
+}
+
+std::vector<ContourCrossing> ContourCrossings(const ContourTriangle& t, double level) {
+    return PolygonCrossings(contourPolygonOfTriangle(t), level);
+}
+
 std::optional<std::vector<ContourSegment>> CutTriangles(std::span<const ContourTriangle> triangles,
                                                         double interval) {
     std::vector<ContourSegment> out;
-    for (const ContourTriangle& t : triangles) {
-        const std::optional<std::vector<double>> levels = LevelsInTriangle(t, interval);
-        if (!levels) return std::nullopt;
-        for (double level : *levels) {
-            const std::vector<ContourCrossing> c = ContourCrossings(t, level);
-            if (c.size() == 1)
-                out.push_back({c[0].X, c[0].Y, c[0].X, c[0].Y, level, true, c[0].Downhill});
-            else if (c.size() == 2)
-                out.push_back({c[0].X, c[0].Y, c[1].X, c[1].Y, level, true, c[0].Downhill});
-        }
-    }
+    for (const ContourTriangle& t : triangles)
+        if (!CutPolygon(contourPolygonOfTriangle(t), interval, out)) return std::nullopt;
     return out;
 }
 
@@ -373,6 +404,15 @@ ContourRunResult InterpolateContours(Ttabele& table, const ContourSettings& sett
     }
     const std::vector<ContourLine> lines = ChainContourSegments(std::move(*segments));
 
+    StoreContourLines(table, settings, lines, result);
+    table.FlushTables();
+    result.State = ContourRunResult::Status::Done;
+    return result;
+}
+
+void StoreContourLines(Ttabele& table, const ContourSettings& settings, std::span<const ContourLine> lines,
+                       ContourRunResult& result) {
+    const double interval = CuttingInterval(settings);
     detail::requireWritable(table);
     {
         kavro::store::EditScope scope(table.Points, {&table.O, &table.L, &table.N, &table.Opis});
@@ -427,9 +467,6 @@ ContourRunResult InterpolateContours(Ttabele& table, const ContourSettings& sett
         }
         scope.commit();
     }
-    table.FlushTables();
-    result.State = ContourRunResult::Status::Done;
-    return result;
 }
 
 }  // namespace kavro::edits

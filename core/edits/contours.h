@@ -53,6 +53,19 @@ struct ContourSegment {
 std::optional<std::vector<ContourSegment>> CutTriangles(std::span<const ContourTriangle> triangles,
                                                         double interval);
 
+// A triangle or a grid cell of a terrain model: its corners in order.
+struct ContourPolygon {
+    int Corners = 3;  // 3 or 4
+    std::array<double, 4> X{}, Y{}, H{};
+};
+// As LevelsInTriangle and ContourCrossings, side by side of the polygon.
+std::optional<std::vector<double>> LevelsInPolygon(const ContourPolygon& p, double interval);
+std::vector<ContourCrossing> PolygonCrossings(const ContourPolygon& p, double level);
+// Appends the polygon's segments, level by level: one crossing gives a
+// zero-length segment, two give one segment, four (a saddle cell) the
+// segments 1-2 and 3-4. False when the polygon has too many levels.
+bool CutPolygon(const ContourPolygon& p, double interval, std::vector<ContourSegment>& out);
+
 // The work file: 44-byte little-endian records (four ends, the level, the
 // free and orientation flags, two unused bytes). False on any write error.
 bool WriteContourWorkFile(const std::string& path, std::span<const ContourSegment> segments);
@@ -125,6 +138,14 @@ struct ContourRunResult {
     int Labels = 0;
     std::vector<std::int32_t> ObjectIds, TextIds;
 };
+
+// Stores the chained lines as contour objects with their labels, each on
+// its class's layer with its line type, in one transaction; lines longer
+// than MaxContourVertices go in pieces that share their joints. A level of
+// no class goes on the layer of the cutting interval's class, line type 0.
+// Counts and ids are added to `result`.
+void StoreContourLines(Ttabele& table, const ContourSettings& settings, std::span<const ContourLine> lines,
+                       ContourRunResult& result);
 
 // The triangles of the layer: its closed objects of exactly three vertices
 // whose points exist and have a height below 1e19 in magnitude.

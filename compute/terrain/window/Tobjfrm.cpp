@@ -16,6 +16,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/terrain/window/volumedialogs.h"
+#include "compute/terrain/window/Trys_frm_model_tr.h"
 #include "core/services/textformat.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
@@ -157,8 +158,6 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         *buttons[i] = a;
         connect(a, &QAction::triggered, this, [this, i] { controller_->Mode = static_cast<VolumeMode>(i); });
     }
-    // Contours are not in this window yet.
-    b3->setEnabled(false);
     b1->setChecked(true);
     sb_pr_tr = new QAction("Rodzaj modelu (siatka kwadratów lub trójkątów)", this);
     sb_pr_tr->setCheckable(true);
@@ -205,6 +204,68 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         horizontal = d.Horizontal();
         return true;
     };
+
+    c.AskContourParameters = [this](VolumeParams& p) {
+        Tobj2_contour_dlg d(p, controller_->ProjectDir(), this);
+        if (d.exec() != QDialog::Accepted) return false;
+        p = d.Params();
+        return true;
+    };
+    c.ChooseContourLayer = [this](const std::vector<LayerChoice>& layers) {
+        Tliwarstw_frm d(layers, this);
+        d.exec();
+        return d.Result();
+    };
+
+    // The triangles of a model being built, shown for editing before they are written.
+    c.EditTriangles = [this](TinBuilder& model) {
+        Trys_frm_model_tr d(model, this);
+        auto& rows = controller_->Connections;
+        d.Drawing().BreaklineAdded = [&rows](const std::string& a, const std::string& b) {
+            for (Connection& r : rows)
+                if (r.first.empty() && r.second.empty()) {
+                    r = {a, b};
+                    return;
+                }
+        };
+        d.Drawing().BreaklineReleased = [&rows](const std::string& a, const std::string& b) {
+            for (auto it = rows.begin(); it != rows.end(); ++it)
+                if ((it->first == a && it->second == b) || (it->first == b && it->second == a)) {
+                    rows.erase(it);
+                    rows.push_back({});
+                    return;
+                }
+        };
+        d.exec();
+        controller_->MarkModified();
+    };
+    c.AskModelChoice = [this](VolumeParams& p) {
+        Tobj2_model_dlg d(p, controller_->ProjectDir(), this);
+        if (d.exec() != QDialog::Accepted) return false;
+        p = d.Params();
+        return true;
+    };
+    c.AskMeshSettings = [this](double hmin, double hmax, const std::vector<LayerChoice>& layers) {
+        const std::string file = controller_->HeightClassFile.empty() ? HeightClassTablePath() : controller_->HeightClassFile;
+        Tobj_trojk_dlg d(hmax, hmin, controller_->Env.Options.HDecimals, layers, file, ChooseColour, this);
+        d.exec();
+        return d.Choice();
+    };
+    SpeedButton2 = new QAction("Zapisz model do pliku tekstowego", this);
+    SpeedButton2->setObjectName("SpeedButton2");
+    connect(SpeedButton2, &QAction::triggered, this, [this] { controller_->ExportModelText(); });
+    frame_->AddToolButton(SpeedButton2);
+    SpeedButton4 = new QAction("Przenieś siatkę trójkątów na mapę", this);
+    SpeedButton4->setObjectName("SpeedButton4");
+    connect(SpeedButton4, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        try {
+            controller_->MeshToMap();
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what(), "Objętości");
+        }
+    });
+    frame_->AddToolButton(SpeedButton4);
 
     c.AskSectionParameters = [this](VolumeParams& p) {
         Tobj2_section_dlg d(p, controller_->ProjectDir(), this);

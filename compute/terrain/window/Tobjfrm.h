@@ -4,6 +4,9 @@
 // four computations, the model kind, the result panels and the stop button,
 // on the computation window frame. The logic is VolumeFrame's.
 #include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -41,6 +44,11 @@ public:
     QAction* b4 = nullptr;          // "Przekrój pionowy przez model"
     QAction* sb_pr_tr = nullptr;    // model kind: checked = triangles
     QAction* stop_btn = nullptr;    // "Przerwij"
+    QAction* SpeedButton2 = nullptr;  // "Zapisz model do pliku tekstowego"
+    QAction* SpeedButton4 = nullptr;  // "Przenieś siatkę trójkątów na mapę"
+    // "Wybierz kolor" for the height classes: the colour chosen anew (-1:
+    // none), nullopt when cancelled. Set by the shell.
+    std::function<std::optional<std::int32_t>(QWidget* owner, std::int32_t colour)> ChooseColour;
     QLabel* vplus = nullptr;
     QLabel* vminus = nullptr;
     QLabel* P3d = nullptr;

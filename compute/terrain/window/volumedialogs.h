@@ -2,13 +2,17 @@
 // The model parameters dialog "Parametry modelu" and the volume dialog
 // "Obliczenie objętości": each edits a copy and gives it back on OK.
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 #include "compute/terrain/volumeframe.h"
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
@@ -67,6 +71,95 @@ public:
 
 private:
     kavro::terrain::VolumeParams params_;
+};
+
+// "Interpolacja warstwic": the model, the four contour classes with their
+// intervals and "wstaw opis" boxes, the generalisation factor.
+class Tobj2_contour_dlg : public QDialog {
+    Q_OBJECT
+public:
+    Tobj2_contour_dlg(const kavro::terrain::VolumeParams& params, const std::string& projectDir, QWidget* parent = nullptr);
+    kavro::terrain::VolumeParams Params() const;
+
+    QComboBox* cb_name = nullptr;
+    QCheckBox* war_pogcb = nullptr;
+    QCheckBox* war_ccb = nullptr;
+    QCheckBox* war_pcb = nullptr;
+    QCheckBox* war_ucb = nullptr;
+    QDoubleSpinBox* war_pog = nullptr;
+    QDoubleSpinBox* war_c = nullptr;
+    QDoubleSpinBox* war_p = nullptr;
+    QDoubleSpinBox* war_u = nullptr;
+    QCheckBox* wo1 = nullptr;
+    QCheckBox* wo2 = nullptr;
+    QCheckBox* wo3 = nullptr;
+    QCheckBox* wo4 = nullptr;
+    QSpinBox* wsp_g = nullptr;
+
+private:
+    kavro::terrain::VolumeParams params_;
+};
+
+// "Wybierz warstwę": the layers a contour may go to.
+class Tliwarstw_frm : public QDialog {
+    Q_OBJECT
+public:
+    Tliwarstw_frm(const std::vector<kavro::terrain::LayerChoice>& layers, QWidget* parent = nullptr);
+    // The chosen layer's Nr; -1 when cancelled or the list is empty.
+    std::int32_t Result() const;
+
+    QListWidget* list = nullptr;
+
+private:
+    std::vector<kavro::terrain::LayerChoice> layers_;
+};
+
+// "Wybierz model": the model list alone.
+class Tobj2_model_dlg : public QDialog {
+    Q_OBJECT
+public:
+    Tobj2_model_dlg(const kavro::terrain::VolumeParams& params, const std::string& projectDir, QWidget* parent = nullptr);
+    kavro::terrain::VolumeParams Params() const;
+
+    QComboBox* cb_name = nullptr;
+
+private:
+    kavro::terrain::VolumeParams params_;
+};
+
+// "Siatka trójkątów na mapę": the model's height range, the height classes
+// of the table (changes are written at once), the layer and the fill switch.
+class Tobj_trojk_dlg : public QDialog {
+    Q_OBJECT
+public:
+    // chooseColour: the row's colour chosen anew (-1: none); nullopt: cancelled.
+    using ColourChooser = std::function<std::optional<std::int32_t>(QWidget* owner, std::int32_t colour)>;
+    Tobj_trojk_dlg(double hmax, double hmin, int hDecimals, const std::vector<kavro::terrain::LayerChoice>& layers,
+                   std::string classFile, ColourChooser chooseColour, QWidget* parent = nullptr);
+    std::optional<kavro::terrain::MeshChoice> Choice() const;
+    // SpeedButton1 and SpeedButton2 with the answer of their box.
+    void DivideInto(const QString& text);
+    void DivideByInterval(const QString& text);
+    // A click on the row's "Kolor" cell.
+    void ChooseRowColour(int row);
+    const std::vector<kavro::terrain::HeightClass>& Rows() const { return rows_; }
+
+    QLabel* lbhmin = nullptr;
+    QLabel* lbhmax = nullptr;
+    QTableWidget* XDBGrid1 = nullptr;
+    QComboBox* cb1 = nullptr;
+    QCheckBox* cb_wyp = nullptr;
+
+private:
+    void fill();
+    void save();
+    double hmax_, hmin_;
+    int decimals_;
+    std::vector<kavro::terrain::LayerChoice> layers_;
+    std::string classFile_;
+    ColourChooser chooseColour_;
+    std::vector<kavro::terrain::HeightClass> rows_;
+    bool filling_ = false;
 };
 
 // The names (without extension) of the model files in the folder, sorted, at most 256.

@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -19,6 +21,7 @@
 #include "compute/terrain/modelfile.h"
 #include "compute/terrain/window/Tobjfrm.h"
 #include "compute/terrain/window/volumedialogs.h"
+#include "compute/terrain/window/Trys_frm_model_tr.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Ttabele.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -60,6 +63,21 @@ protected:
         std::vector<std::string> out;
         for (const auto& s : ui.shown()) out.push_back(s.message.text);
         return out;
+    }
+    // As answerDialog, for a dialog that opens after another one closes:
+    // looks for it until it shows.
+    template <class D>
+    static void answerWhenShown(std::function<void(D&)> fill, bool* seen, int tries = 300) {
+        QTimer::singleShot(10, [fill, seen, tries] {
+            auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!d) {
+                if (tries > 0) answerWhenShown<D>(fill, seen, tries - 1);
+                return;
+            }
+            *seen = true;
+            fill(*d);
+            d->accept();
+        });
     }
     double computeVolume(Tobjfrm& w, double level) {
         ui.clear();
@@ -118,9 +136,28 @@ TEST_F(VolumeFormTest, ATriangleModelFromTypedAndPastedPointsGivesItsVolumeAgain
         EXPECT_FALSE(d.ico->isEnabled()) << "only the name in triangle mode";
         d.nazwa->setText("teren");
     }, &seen);
+    // "Rysunek" shows the triangles before they are written: a breakline
+    // drawn there from 101 to 103 goes into the fixed connections.
+    bool drawing = false;
+    answerWhenShown<Trys_frm_model_tr>([](Trys_frm_model_tr& d) {
+        TinDrawing& t = d.Drawing();
+        const auto& numbers = t.Model.Numbers;
+        const auto at = [&](const char* n) {
+            const auto i = std::find(numbers.begin(), numbers.end(), n) - numbers.begin();
+            const TinVertex& v = t.Model.Vertices[static_cast<std::size_t>(i)];
+            return t.ToScreen(d.CanvasRect(), v.X, v.Y);
+        };
+        d.liniabtn->trigger();
+        const auto a = at("101"), b = at("103");
+        EXPECT_TRUE(t.Click(d.CanvasRect(), a.first, a.second));
+        EXPECT_TRUE(t.Click(d.CanvasRect(), b.first, b.second));
+        EXPECT_EQ(t.PendingStart, -1);
+    }, &drawing);
     w.Frame().ComputeAction->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(seen) << "the model dialog";
+    ASSERT_TRUE(drawing) << "the drawing window";
+    EXPECT_EQ(w.Controller().Connections[0], (Connection{"103", "101"}));
     EXPECT_TRUE(w.Controller().ModelError.empty()) << w.Controller().ModelError;
     const std::string nmt = sampleProject() + "/teren.nmt";
     ASSERT_TRUE(std::filesystem::exists(nmt));
@@ -158,6 +195,45 @@ TEST_F(VolumeFormTest, ATriangleModelFromTypedAndPastedPointsGivesItsVolumeAgain
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back(), "Zadanie dla modułu przekroje zostało utworzone");
     EXPECT_TRUE(std::filesystem::exists(sampleProject() + "/prz1.prt"));
+
+    // Contours of the model by 0.5 m into the work table's map, on the
+    // layer chosen in "Wybierz warstwę".
+    ASSERT_TRUE(w.b3->isEnabled());
+    w.b3->trigger();
+    bool contourDialog = false, layerDialog = false;
+    std::string layerName;
+    answerWhenShown<Tobj2_contour_dlg>([](Tobj2_contour_dlg& d) {
+        d.cb_name->setCurrentText("teren");
+        d.war_ccb->setChecked(true);
+        d.war_c->setValue(0.5);
+        d.wsp_g->setValue(0);
+    }, &contourDialog);
+    answerWhenShown<Tliwarstw_frm>([&layerName](Tliwarstw_frm& d) {
+        ASSERT_GT(d.list->count(), 0);
+        d.list->setCurrentRow(0);
+        layerName = d.list->item(0)->text().toStdString();
+    }, &layerDialog);
+    ui.clear();
+    w.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(contourDialog && layerDialog) << "the contour dialog and the layer chooser";
+    EXPECT_EQ(w.Controller().LastContours.State, kavro::edits::ContourRunResult::Status::Done);
+    EXPECT_GT(w.Controller().LastContours.Objects, 0) << (messages().empty() ? "" : messages().back());
+
+    // The mesh: one closed object a triangle.
+    bool modelDialog = false, meshDialog = false;
+    answerWhenShown<Tobj2_model_dlg>([](Tobj2_model_dlg& d) { d.cb_name->setCurrentText("teren"); }, &modelDialog);
+    answerWhenShown<Tobj_trojk_dlg>([](Tobj_trojk_dlg& d) {
+        EXPECT_TRUE(d.lbhmin->text().startsWith("H min modelu: "));
+        d.DivideInto("4");
+        EXPECT_EQ(d.Rows().size(), 4u);
+        d.cb_wyp->setChecked(true);
+    }, &meshDialog);
+    ASSERT_NE(w.SpeedButton4, nullptr);
+    w.SpeedButton4->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(modelDialog && meshDialog) << "the model choice and the mesh dialog";
+    EXPECT_EQ(w.Controller().LastMesh.ObjectIds.size(), 10u);
 
     // "Drukuj": the report in the report editor; "Raport": filed.
     ui.clear();

@@ -1,0 +1,144 @@
+#include "compute/terrain/window/Trys_frm_model_tr.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace kavro::terrain;
+
+namespace {
+
+class TinCanvas : public QWidget {
+public:
+    TinCanvas(Trys_frm_model_tr& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setObjectName("canvas");
+        setMouseTracking(true);
+        setMinimumSize(300, 300);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const ScreenRect r = owner_.CanvasRect();
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(r.Left - 1, r.Top - 1, r.Right - r.Left + 2, r.Bottom - r.Top + 2);
+        const TinDrawing& d = owner_.Drawing();
+        const TinBuilder& m = d.Model;
+        static const QColor colours[4] = {Qt::black, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0)};
+        for (std::size_t k = 0; k < m.Edges.size(); ++k) {
+            const std::uint32_t kind = k < m.Flags.size() ? m.Flags[k] & 3u : 0u;
+            p.setPen(colours[kind]);
+            const TinVertex& a = m.Vertices[static_cast<std::size_t>(m.Edges[k].V1)];
+            const TinVertex& b = m.Vertices[static_cast<std::size_t>(m.Edges[k].V2)];
+            const auto [ax, ay] = d.ToScreen(r, a.X, a.Y);
+            const auto [bx, by] = d.ToScreen(r, b.X, b.Y);
+            p.drawLine(ax, ay, bx, by);
+        }
+        p.setPen(Qt::black);
+        for (std::size_t i = 0; i < m.Vertices.size(); ++i) {
+            const auto [x, y] = d.ToScreen(r, m.Vertices[i].X, m.Vertices[i].Y);
+            p.fillRect(x - 1, y - 1, 3, 3, Qt::black);
+            if (d.ShowNumbers && i < m.Numbers.size())
+                p.drawText(x + 5, y, QString::fromStdString(m.Numbers[i]));
+        }
+        if (d.PendingStart >= 0) {
+            p.setPen(QColor(255, 0, 0));
+            const TinVertex& s = m.Vertices[static_cast<std::size_t>(d.PendingStart)];
+            const auto [sx, sy] = d.ToScreen(r, s.X, s.Y);
+            const auto [fx, fy] = d.ToScreen(r, d.FarX, d.FarY);
+            p.drawLine(sx, sy, fx, fy);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        const QPoint at = e->position().toPoint();
+        if (owner_.Drawing().Click(owner_.CanvasRect(), at.x(), at.y())) update();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        TinDrawing& d = owner_.Drawing();
+        if (d.PendingStart < 0) return;
+        const QPoint at = e->position().toPoint();
+        const auto [x, y] = d.ToModel(owner_.CanvasRect(), at.x(), at.y());
+        d.FarX = x;
+        d.FarY = y;
+        update();
+    }
+
+private:
+    Trys_frm_model_tr& owner_;
+};
+
+}  // namespace
+
+Trys_frm_model_tr::Trys_frm_model_tr(TinBuilder& model, QWidget* parent) : QDialog(parent), drawing_(model) {
+    setObjectName("rys_frm_model_tr");
+    setWindowTitle("Rysunek");
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    box->addWidget(bar);
+    canvas_ = new TinCanvas(*this, this);
+    box->addWidget(canvas_, 1);
+    const auto add = [&](const char* name, const char* text) {
+        QAction* a = bar->addAction(QString::fromUtf8(text));
+        a->setObjectName(name);
+        return a;
+    };
+    SpeedButton1 = add("SpeedButton1", "Numery punktów");
+    SpeedButton1->setCheckable(true);
+    connect(SpeedButton1, &QAction::toggled, this, [this](bool on) {
+        drawing_.ShowNumbers = on;
+        canvas_->update();
+    });
+    exit_btn = add("exit_btn", "Koniec");
+    connect(exit_btn, &QAction::triggered, this, &QDialog::accept);
+    SpeedButton4 = add("SpeedButton4", "Pokaż całość");
+    connect(SpeedButton4, &QAction::triggered, this, [this] {
+        drawing_.ShowAll();
+        canvas_->update();
+    });
+    auto* tools = new QActionGroup(this);
+    const std::pair<QAction**, TinDrawing::Tool> toolButtons[] = {
+        {&unzoombtn, TinDrawing::Tool::ZoomOut}, {&zoombtn, TinDrawing::Tool::ZoomIn},
+        {&wyborbtn, TinDrawing::Tool::Select}, {&liniabtn, TinDrawing::Tool::Line}};
+    const char* names[] = {"unzoombtn", "zoombtn", "wyborbtn", "liniabtn"};
+    const char* texts[] = {"Pomniejsz", "Powiększ", "Wybór", "Wstaw połączenie"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = add(names[i], texts[i]);
+        a->setCheckable(true);
+        tools->addAction(a);
+        *toolButtons[i].first = a;
+        const TinDrawing::Tool t = toolButtons[i].second;
+        connect(a, &QAction::triggered, this, [this, t] {
+            drawing_.SetTool(t);
+            canvas_->update();
+        });
+    }
+    wyborbtn->setChecked(true);
+    optymbtn = add("optymbtn", "Odśwież model");
+    connect(optymbtn, &QAction::triggered, this, [this] {
+        drawing_.Refresh();
+        canvas_->update();
+    });
+    resize(700, 560);
+}
+
+ScreenRect Trys_frm_model_tr::CanvasRect() const {
+    return {4, 4, canvas_->width() - 5, canvas_->height() - 5};
+}
+
+void Trys_frm_model_tr::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Left: drawing_.Key(TinDrawing::Arrow::Left); break;
+        case Qt::Key_Up: drawing_.Key(TinDrawing::Arrow::Up); break;
+        case Qt::Key_Right: drawing_.Key(TinDrawing::Arrow::Right); break;
+        case Qt::Key_Down: drawing_.Key(TinDrawing::Arrow::Down); break;
+        default: QDialog::keyPressEvent(e); break;
+    }
+    canvas_->update();
+}
