@@ -1,0 +1,50 @@
+#pragma once
+// The cross-section window "PRZEKROJE": the "Parametry" page and the 15
+// layer grids "I" to "XV" on the computation window frame. The logic is
+// SectionFrame's.
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "compute/sections/sectionframe.h"
+
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class Tlisttabele;
+class Tobliczfrm;
+
+namespace kavro::sections {
+class LayerGridModel;
+}
+
+class Tfrmprzekroje : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent = nullptr);
+    ~Tfrmprzekroje() override;
+
+    kavro::sections::SectionFrame& Controller() { return *controller_; }
+    Tobliczfrm& Frame() const { return *frame_; }
+
+    void OpenTask(const std::string& path);
+    void AttachPointTables(Tlisttabele* list);
+    // Grids, fields and caption from the controller.
+    void Refresh();
+    bool CanClose();
+
+    // grd_p1 .. grd_p15.
+    std::array<QTableView*, kavro::sections::LayerCount> grd_p{};
+    QLineEdit* sf_hp = nullptr;     // "Hektometraż pierwszego punktu przekroju"
+    QToolButton* btn_xyh = nullptr;  // "Dane współrzędne XYH"
+    QToolButton* btn_dh = nullptr;   // "Dane odległości i wysokości DH"
+
+private:
+    void switchToCoordinates();
+    void switchToDistances();
+
+    std::unique_ptr<kavro::sections::SectionFrame> controller_;
+    Tobliczfrm* frame_ = nullptr;
+    std::array<kavro::sections::LayerGridModel*, kavro::sections::LayerCount> models_{};
+};
