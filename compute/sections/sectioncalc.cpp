@@ -222,6 +222,29 @@ void ComputeSections(SectionTask& task) {
     }
 }
 
+void PastePoints(SectionTask& task, int L, int row, const std::vector<SectionPoint>& points) {
+    SectionLayer& l = task.layer(L);
+    const int n = countedPoints(l);
+    const int m = static_cast<int>(points.size());
+    if (m == 0) return;
+    if (static_cast<int>(l.points.size()) < n + m) l.points.resize(l.points.size() + static_cast<std::size_t>(m));
+    const int a = std::max(1, row);
+    if (a <= n)
+        for (int i = n - 1; i >= a - 1; --i)
+            l.points[static_cast<std::size_t>(i + m)] = l.points[static_cast<std::size_t>(i)];
+    const int s = std::min(n, a - 1);
+    for (int i = 0; i < m; ++i) {
+        SectionPoint& p = l.points[static_cast<std::size_t>(s + i)];
+        const SectionPoint& q = points[static_cast<std::size_t>(i)];
+        ClearSectionPoint(p);
+        p.nr = q.nr.substr(0, 12);
+        p.x = q.x;
+        p.y = q.y;
+        p.h = q.h;
+    }
+    l.count = n + m;
+}
+
 void OrderTableRows(SectionTask& task) {
     for (SectionLayer& l : task.layers) {
         l.order.fill(0);

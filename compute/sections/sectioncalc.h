@@ -2,6 +2,7 @@
 // The section computation: distances, slopes, heights from slopes and break
 // angles of the layers of a task, and the order of the drawn table rows.
 #include <optional>
+#include <vector>
 
 #include "compute/sections/sectiondata.h"
 
@@ -26,6 +27,11 @@ void HeightsFromSlopes(SectionTask& task, int L);
 void ComputeBreakAngles(SectionTask& task, int L);
 // All of the above for layers 1 to 15, counting the points first.
 void ComputeSections(SectionTask& task);
+// Points pasted into layer L at grid row `row` (1-based): the counted
+// points from that row on move down by the number pasted; each target point
+// is cleared before it takes the number (12 characters), X, Y and H.
+void PastePoints(SectionTask& task, int L, int row, const std::vector<SectionPoint>& points);
+
 // The table order of every layer and its compacted level list.
 void OrderTableRows(SectionTask& task);
 

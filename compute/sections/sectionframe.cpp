@@ -1,12 +1,17 @@
 #include "compute/sections/sectionframe.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "compute/sections/sectioncalc.h"
+#include "compute/sections/sectionfiles.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
+#include "core/pointstore/TPolStr.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 #include "settings/reportoutput.h"
 
 namespace kavro::sections {
@@ -65,6 +70,76 @@ void SectionFrame::SwitchToDistances(int typOdl) {
     Task.coordinates = false;
     Task.typOdl = typOdl;
     MarkModified();
+}
+
+bool SectionFrame::PastePointClipboard(int L, int row) {
+    if (!Env.Clipboard || Env.Clipboard->Count() == 0) return false;
+    std::vector<SectionPoint> pts;
+    for (std::size_t i = 0; i < Env.Clipboard->Count(); ++i) {
+        const ClipboardPoint& c = Env.Clipboard->Point(i);
+        SectionPoint p;
+        p.nr = c.Numer;
+        p.x = c.X;
+        p.y = c.Y;
+        p.h = c.H;
+        pts.push_back(p);
+    }
+    PastePoints(Task, L, row, pts);
+    MarkModified();
+    return true;
+}
+
+bool SectionFrame::CopyLayer(int L) {
+    const std::string path = ProgramBinFile("przekr.clp");
+    if (CopyLayerToClipFile(Task, L, path)) return true;
+    kavro::ui::showError("Nie można zapisać pliku " + path);
+    return false;
+}
+
+bool SectionFrame::PasteLayer(int L) {
+    std::string error;
+    if (PasteLayerFromClipFile(Task, L, ProgramBinFile("przekr.clp"), error)) {
+        MarkModified();
+        return true;
+    }
+    if (!error.empty()) kavro::ui::showError(error);
+    return false;
+}
+
+bool SectionFrame::ExportText(const std::string& path, const TextExportOptions& o) {
+    const std::string text = ExportLayersAsText(Task, o, Env.Options.XYDecimals, Env.Options.HDecimals);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (f) f << text;
+    if (f) return true;
+    kavro::ui::showError("Nie można zapisać pliku " + path);
+    return false;
+}
+
+int SectionFrame::ImportSectionText(const std::string& path, ImportFormat format) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        kavro::ui::showError("Nie można odczytać pliku " + path);
+        return 0;
+    }
+    std::stringstream text;
+    text << f.rdbuf();
+    std::vector<ImportedSection> sections;
+    std::string error;
+    if (!ParseSectionImport(text.str(), format, sections, error)) {
+        kavro::ui::showError(error + " (" + path + ")");
+        return 0;
+    }
+    if (!ClearCommand()) return 0;
+    int written = 0;
+    for (const ImportedSection& s : sections) {
+        // A cancelled save keeps the section: the next one asks first.
+        if (Modified && !ClearCommand()) return written;
+        FillImportedTask(Task, s);
+        TaskFileName.clear();
+        MarkModified();
+        if (SaveCommand()) ++written;
+    }
+    return written;
 }
 
 void SectionFrame::ReadTaskFile(const std::string& path) {

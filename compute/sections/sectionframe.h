@@ -7,6 +7,7 @@
 
 #include "compute/basic/calcframe.h"
 #include "compute/sections/sectiondata.h"
+#include "compute/sections/sectionfiles.h"
 
 namespace kavro::sections {
 
@@ -32,6 +33,18 @@ public:
     // Distance (DH) data of the kind chosen (1 adjacent, 2 cumulative): the
     // distances are computed from the coordinates first; the points stay.
     void SwitchToDistances(int typOdl);
+
+    // "Wklej punkty z tabeli": the point clipboard into layer L at grid row
+    // `row` (1-based). False when there is nothing to paste.
+    bool PastePointClipboard(int L, int row);
+    // "Kopiuj warstwę" and "Wklej warstwę" through bin/przekr.clp.
+    bool CopyLayer(int L);
+    bool PasteLayer(int L);
+    // The text export into `path`; false (with a message) when it cannot be written.
+    bool ExportText(const std::string& path, const TextExportOptions& o);
+    // Every section of a Card/I or GSI file as a task, each saved through
+    // the save dialog; the number of tasks written.
+    int ImportSectionText(const std::string& path, ImportFormat format);
 
     void ReadTaskFile(const std::string& path) override;
     void WriteTaskFile(const std::string& path) override;

@@ -195,3 +195,36 @@ TEST(SectionCalcTest, TableOrderAndLevels) {
     EXPECT_EQ(l.levels[1], (LevelEntry{"B", 90}));
     for (int j = 2; j < TableRowCount; ++j) EXPECT_EQ(l.levels[static_cast<std::size_t>(j)], LevelEntry{});
 }
+
+TEST(SectionCalcTest, PastedPointsMoveTheRestDownAndStartClear) {
+    SectionTask t;
+    setPoints(t, 1, {xyh(0, 1, 1), xyh(0, 2, 1), xyh(0, 3, 1), xyh(0, 4, 1), xyh(0, 5, 1)});
+    for (int i = 0; i < 5; ++i) {
+        t.layer(1).points[static_cast<std::size_t>(i)].nr = "r" + std::to_string(i + 1);
+        t.layer(1).points[static_cast<std::size_t>(i)].o[0] = "opis";
+        t.layer(1).points[static_cast<std::size_t>(i)].t = true;
+        t.layer(1).points[static_cast<std::size_t>(i)].sp = 3;
+    }
+    std::vector<SectionPoint> clip;
+    for (int i = 0; i < 3; ++i) {
+        SectionPoint p = xyh(10 + i, 20, 30);
+        p.nr = "nowy_numer_dlugi" + std::to_string(i);
+        clip.push_back(p);
+    }
+    PastePoints(t, 1, 2, clip);
+    const auto& pts = t.layer(1).points;
+    EXPECT_EQ(t.layer(1).count, 8);
+    const char* order[] = {"r1", "nowy_numer_d", "nowy_numer_d", "nowy_numer_d", "r2", "r3", "r4", "r5"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(pts[static_cast<std::size_t>(i)].nr, order[i]) << i;
+    EXPECT_DOUBLE_EQ(pts[7].y, 5);
+    EXPECT_DOUBLE_EQ(pts[2].x, 11);
+    // The pasted points keep nothing of the points that stood there.
+    EXPECT_TRUE(pts[1].o[0].empty());
+    EXPECT_FALSE(pts[1].t);
+    EXPECT_EQ(pts[1].sp, NoValue);
+    EXPECT_EQ(pts[1].ds, NoValue);
+    // Past the last point: appended.
+    PastePoints(t, 1, 20, {xyh(1, 1, 1)});
+    EXPECT_EQ(t.layer(1).count, 9);
+    EXPECT_DOUBLE_EQ(pts[8].x, 1);
+}

@@ -200,6 +200,46 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
         models_[static_cast<std::size_t>(L - 1)] = model;
     }
     frame_->SetPasteGrid(nullptr, -1, -1, -1);
+
+    CopyBtn = new QAction(QStringLiteral("Wklej punkty z tabeli"), this);
+    CopyBtn->setObjectName("CopyBtn");
+    connect(CopyBtn, &QAction::triggered, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        frame_->CommitEdits();
+        const QModelIndex at = grd_p[static_cast<std::size_t>(L - 1)]->currentIndex();
+        if (controller_->PastePointClipboard(L, at.isValid() ? at.row() + 1 : 1)) Refresh();
+    });
+    frame_->AddToolButton(CopyBtn);
+    KopiujWarstwe = new QAction(QStringLiteral("Kopiuj warstwę"), this);
+    connect(KopiujWarstwe, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        if (const int L = ShownLayer()) controller_->CopyLayer(L);
+    });
+    WklejWarstwe = new QAction(QStringLiteral("Wklej warstwę"), this);
+    connect(WklejWarstwe, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        if (const int L = ShownLayer(); L && controller_->PasteLayer(L)) Refresh();
+    });
+    if (frame_->PopupMenu1) {
+        frame_->PopupMenu1->addAction(KopiujWarstwe);
+        frame_->PopupMenu1->addAction(WklejWarstwe);
+    }
+    for (QTableView* g : grd_p) {
+        g->setContextMenuPolicy(Qt::ActionsContextMenu);
+        g->addAction(KopiujWarstwe);
+        g->addAction(WklejWarstwe);
+    }
+    auto* importMenu = new QMenu(this);
+    ImportCardI = importMenu->addAction(QStringLiteral("Format Card/I"));
+    ImportGsi = importMenu->addAction(QStringLiteral("Leica GSI"));
+    connect(ImportCardI, &QAction::triggered, this, [this] { importText(ImportFormat::CardI); });
+    connect(ImportGsi, &QAction::triggered, this, [this] { importText(ImportFormat::Gsi); });
+    auto* importAction = new QAction(QStringLiteral("Import"), this);
+    importAction->setMenu(importMenu);
+    QToolButton* importButton = frame_->AddToolButton(importAction);
+    importButton->setObjectName("ImportBtn");
+    importButton->setPopupMode(QToolButton::InstantPopup);
     frame_->OnDataChanged = [this] { Refresh(); };
     Refresh();
 }
@@ -220,6 +260,25 @@ void Tfrmprzekroje::Refresh() {
     btn_xyh->setChecked(t.coordinates);
     btn_dh->setChecked(!t.coordinates);
     frame_->RefreshAll();
+}
+
+int Tfrmprzekroje::ShownLayer() const {
+    const int page = frame_->CurrentPage();
+    return page >= 1 && page <= LayerCount ? page : 0;
+}
+
+void Tfrmprzekroje::importText(ImportFormat format) {
+    kavro::calc::FileDialogRequest r;
+    r.caption = "Import";
+    r.folder = controller_->TaskFolder();
+    r.filter = "Przekroje tekstowe (*.*)|*.*";
+    r.defaultExt = "*.*";
+    auto& dialog = kavro::calc::TaskFileDialog();
+    const std::optional<std::string> path = dialog ? dialog(r) : std::nullopt;
+    if (!path || path->empty()) return;
+    frame_->CommitEdits();
+    controller_->ImportSectionText(*path, format);
+    Refresh();
 }
 
 bool Tfrmprzekroje::CanClose() { return frame_->CanClose(); }

@@ -9,6 +9,7 @@
 
 #include "compute/sections/sectionframe.h"
 
+class QAction;
 class QLineEdit;
 class QTableView;
 class QToolButton;
@@ -39,10 +40,19 @@ public:
     QLineEdit* sf_hp = nullptr;     // "Hektometraż pierwszego punktu przekroju"
     QToolButton* btn_xyh = nullptr;  // "Dane współrzędne XYH"
     QToolButton* btn_dh = nullptr;   // "Dane odległości i wysokości DH"
+    QAction* CopyBtn = nullptr;        // "Wklej punkty z tabeli"
+    QAction* KopiujWarstwe = nullptr;  // "Kopiuj warstwę"
+    QAction* WklejWarstwe = nullptr;   // "Wklej warstwę"
+    QAction* ImportCardI = nullptr;    // "Format Card/I"
+    QAction* ImportGsi = nullptr;      // "Leica GSI"
+
+    // The layer of the shown page; 0 on "Parametry".
+    int ShownLayer() const;
 
 private:
     void switchToCoordinates();
     void switchToDistances();
+    void importText(kavro::sections::ImportFormat format);
 
     std::unique_ptr<kavro::sections::SectionFrame> controller_;
     Tobliczfrm* frame_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/sections/sectiondata.h"
@@ -110,6 +111,44 @@ TEST_F(SectionFormTest, CancellingTheSwitchToCoordinatesChangesNothing) {
     EXPECT_DOUBLE_EQ(w.Controller().Task.layer(1).points[0].ds, 10);
     EXPECT_EQ(w.Controller().Task.layer(1).count, 1);
     w.Controller().Modified = false;
+}
+
+// "Format Card/I" of the import button: a file of three chainages gives three tasks.
+TEST_F(SectionFormTest, ACardIFileOfThreeChainagesGivesThreeTasks) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    Tfrmprzekroje& w = content(win);
+    const std::string input = sampleProject() + "/odcinek.txt";
+    {
+        std::ofstream f(input, std::ios::binary);
+        f << "   - 120.5     2.5 101.20 7.5 100.80\r\n"
+             "     120.5     3 101.5\r\n"
+             "     140       0 100 5 101\r\n"
+             "     160.25    0 99 2 98.5 4 98\r\n";
+    }
+    std::vector<kavro::calc::FileDialogRequest> asked;
+    kavro::calc::TaskFileDialog() = [&](const kavro::calc::FileDialogRequest& r) -> std::optional<std::string> {
+        asked.push_back(r);
+        if (!r.save) return input;
+        return sampleProject() + "/km" + std::to_string(asked.size() - 1) + ".prt";
+    };
+    w.ImportCardI->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(asked.size(), 4u) << "the file, then a name for each section";
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(std::filesystem::exists(sampleProject() + "/km" + std::to_string(i) + ".prt"));
+    SectionTask first;
+    ASSERT_TRUE(ReadSectionTaskFile(sampleProject() + "/km1.prt", first).ok);
+    EXPECT_EQ(first.info.Hekt2, 1);
+    EXPECT_DOUBLE_EQ(first.info.Metr, 20.5);
+    EXPECT_FALSE(first.coordinates);
+    ASSERT_EQ(first.layer(1).count, 3);
+    SectionTask third;
+    ASSERT_TRUE(ReadSectionTaskFile(sampleProject() + "/km3.prt", third).ok);
+    EXPECT_EQ(third.info.Hekt2, 1);
+    EXPECT_DOUBLE_EQ(third.info.Metr, 60.25);
+    EXPECT_EQ(third.layer(1).count, 3);
+    EXPECT_FALSE(w.Controller().Modified);
+    expectNoErrorOrWarning();
 }
 
 }  // namespace sectionform_test
