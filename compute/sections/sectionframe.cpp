@@ -7,6 +7,7 @@
 
 #include "compute/sections/sectioncalc.h"
 #include "compute/sections/sectionfiles.h"
+#include "compute/sections/sectiontools.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "core/pointstore/TPolStr.h"
@@ -140,6 +141,22 @@ int SectionFrame::ImportSectionText(const std::string& path, ImportFormat format
         if (SaveCommand()) ++written;
     }
     return written;
+}
+
+bool SectionFrame::ThicknessCommand(int source, int target, double m, const std::string& suffix) {
+    if (source == target) {
+        kavro::ui::showInformation("Warstwa wynikowa nie może być tą samą warstwą co warstwa źródłowa");
+        return false;
+    }
+    if (auto n = CountLayerPoints(Task, target); n && *n > 0 &&
+        !kavro::ui::askYesNo("Na docelowej warstwie są dane. Ta operacja spowoduje ich usunięcie. Kontynuować?"))
+        return false;
+    if (BuildThicknessLayer(Task, source, target, m, suffix) == ThicknessOutcome::NoSourceData) {
+        kavro::ui::showInformation("Brak danych na warstwie wyjściowej.");
+        return false;
+    }
+    MarkModified();
+    return true;
 }
 
 void SectionFrame::ReadTaskFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // The cross-section window without widgets ("PRZEKROJE", ModuleKind 27): one
 // task of 15 layers on the computation window frame, with fetch by number
 // into a layer, the section computation and the task files.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,10 @@ public:
     SectionFrame();
 
     SectionTask Task;
+    // The line of "Zrzutuj punkty przekroju na prostą", offered again.
+    std::array<PointRecord, 2> ProjectionLine{};
+    bool ProjectAllLayers = false;
+
     // The message of the last refused task file; empty when none.
     std::string LastError;
 
@@ -45,6 +50,9 @@ public:
     // Every section of a Card/I or GSI file as a task, each saved through
     // the save dialog; the number of tasks written.
     int ImportSectionText(const std::string& path, ImportFormat format);
+
+    // "Zwiększ miąższość" with its questions; true when the target was made.
+    bool ThicknessCommand(int source, int target, double m, const std::string& suffix);
 
     void ReadTaskFile(const std::string& path) override;
     void WriteTaskFile(const std::string& path) override;

@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,8 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/sections/sectioncalc.h"
+#include "compute/sections/sectiontools.h"
+#include "compute/sections/window/sectiondialogs.h"
 #include "core/services/textformat.h"
 
 using namespace kavro::sections;
@@ -230,6 +235,68 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
         g->addAction(KopiujWarstwe);
         g->addAction(WklejWarstwe);
     }
+    Przeciecia = new QAction(QStringLiteral("Dodaj punkty przecięcia z inną warstwą"), this);
+    connect(Przeciecia, &QAction::triggered, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        frame_->CommitEdits();
+        std::optional<int> other;
+        if (AskIntersectLayer) {
+            other = AskIntersectLayer();
+        } else {
+            bool ok = false;
+            const QString t = QInputDialog::getText(this, QStringLiteral("Numer warstwy do przecięcia"),
+                                                    QStringLiteral("Numer"), QLineEdit::Normal, QString(), &ok);
+            const int n = t.trimmed().toInt(&ok);
+            if (ok) other = n;
+        }
+        if (!other || *other < 1 || *other > LayerCount || *other == L) return;
+        if (AddIntersectionPoints(controller_->Task, L, *other) > 0) controller_->MarkModified();
+        Refresh();
+    });
+    Osiowy = new QAction(QStringLiteral("Oznacz jako punkt osiowy"), this);
+    connect(Osiowy, &QAction::triggered, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        const QModelIndex at = grd_p[static_cast<std::size_t>(L - 1)]->currentIndex();
+        if (!at.isValid()) return;
+        MarkAxisPoint(controller_->Task, L, at.row() + 1);
+        controller_->MarkModified();
+        Refresh();
+    });
+    SpeedButton7 = new QAction(QStringLiteral("Zrzutuj punkty przekroju na prostą"), this);
+    connect(SpeedButton7, &QAction::triggered, this, [this] {
+        SectionFrame& c = *controller_;
+        if (!c.Task.coordinates) return;
+        frame_->CommitEdits();
+        Tprze4_dlg d(c.ProjectionLine, [&c](PointRecord& p) { return c.FetchPoint(p); }, c.Env.Options.XYDecimals,
+                     c.Env.Options.HDecimals, this);
+        // Only "OK" confirms: the close box and "Anuluj" leave the points.
+        if (d.exec() != QDialog::Accepted) return;
+        c.ProjectionLine = d.Line();
+        c.ProjectAllLayers = d.AllLayers();
+        const int L = c.ProjectAllLayers ? 0 : ShownLayer();
+        if (!c.ProjectAllLayers && L == 0) return;
+        const auto& a = c.ProjectionLine[0];
+        const auto& b = c.ProjectionLine[1];
+        if (ProjectLayerPointsOnLine(c.Task, L, a.X, a.Y, b.X, b.Y)) c.MarkModified();
+        Refresh();
+    });
+    sb_miaz = new QAction(QStringLiteral("Zwiększ miąższość"), this);
+    connect(sb_miaz, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        Tprze5_dlg d(ShownLayer(), this);
+        if (d.exec() != QDialog::Accepted) return;
+        controller_->ThicknessCommand(d.cb_w->currentIndex() + 1, d.cb_d->currentIndex() + 1, d.ovc_m->value(),
+                                      d.ed_nr->text().toStdString());
+        Refresh();
+    });
+    for (QAction* a : {Przeciecia, Osiowy}) {
+        if (frame_->PopupMenu1) frame_->PopupMenu1->addAction(a);
+        for (QTableView* g : grd_p) g->addAction(a);
+    }
+    frame_->AddToolButton(SpeedButton7);
+    frame_->AddToolButton(sb_miaz);
     auto* importMenu = new QMenu(this);
     ImportCardI = importMenu->addAction(QStringLiteral("Format Card/I"));
     ImportGsi = importMenu->addAction(QStringLiteral("Leica GSI"));

@@ -4,6 +4,8 @@
 // SectionFrame's.
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,12 @@ public:
     QAction* WklejWarstwe = nullptr;   // "Wklej warstwę"
     QAction* ImportCardI = nullptr;    // "Format Card/I"
     QAction* ImportGsi = nullptr;      // "Leica GSI"
+    QAction* Przeciecia = nullptr;     // "Dodaj punkty przecięcia z inną warstwą"
+    QAction* Osiowy = nullptr;         // "Oznacz jako punkt osiowy"
+    QAction* SpeedButton7 = nullptr;   // "Zrzutuj punkty przekroju na prostą"
+    QAction* sb_miaz = nullptr;        // "Zwiększ miąższość"
+    // The layer number of "Numer warstwy do przecięcia"; unset: an input box.
+    std::function<std::optional<int>()> AskIntersectLayer;
 
     // The layer of the shown page; 0 on "Parametry".
     int ShownLayer() const;

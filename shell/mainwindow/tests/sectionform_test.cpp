@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/sections/sectiondata.h"
 #include "compute/sections/window/Tfrmprzekroje.h"
+#include "compute/sections/window/sectiondialogs.h"
 #include "core/store/Ttabele.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "shell/mainwindow/tests/calcform_steps.h"
@@ -149,6 +154,75 @@ TEST_F(SectionFormTest, ACardIFileOfThreeChainagesGivesThreeTasks) {
     EXPECT_EQ(third.layer(1).count, 3);
     EXPECT_FALSE(w.Controller().Modified);
     expectNoErrorOrWarning();
+}
+
+// The point tools from the window: the projection dialog's close box moves
+// nothing, its "OK" moves the points onto the line; the thickness dialog
+// offers all 15 layers and builds the target.
+TEST_F(SectionFormTest, ProjectionAndThicknessFromTheWindow) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    Tfrmprzekroje& w = content(win);
+    SectionTask& t = w.Controller().Task;
+    t.layer(1).points = {SectionPoint{}, SectionPoint{}};
+    t.layer(1).points[0].nr = "1";
+    t.layer(1).points[0].x = 5;
+    t.layer(1).points[0].y = 30;
+    t.layer(1).points[0].h = 100;
+    t.layer(1).points[1] = t.layer(1).points[0];
+    t.layer(1).points[1].nr = "2";
+    t.layer(1).points[1].y = 60;
+    w.Refresh();
+    w.Frame().SetPage(1);
+    w.Controller().ProjectionLine[0] = PointRecord{"A", 0, 0, 1e20, ""};
+    w.Controller().ProjectionLine[1] = PointRecord{"B", 0, 100, 1e20, ""};
+
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* d = qobject_cast<Tprze4_dlg*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->close();  // the close box
+    });
+    w.SpeedButton7->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(t.layer(1).points[0].x, 5) << "the close box cancels";
+
+    seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* d = qobject_cast<Tprze4_dlg*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->accept();
+    });
+    w.SpeedButton7->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_NEAR(t.layer(1).points[0].x, 0, 1e-12);
+    EXPECT_NEAR(t.layer(1).points[0].y, 30, 1e-12);
+
+    seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* d = qobject_cast<Tprze5_dlg*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        EXPECT_EQ(d->cb_w->count(), 15);
+        EXPECT_EQ(d->cb_d->itemText(14), "XV");
+        EXPECT_EQ(d->cb_w->currentIndex(), 0);
+        EXPECT_EQ(d->cb_d->currentIndex(), 1);
+        d->cb_d->setCurrentIndex(14);
+        d->ovc_m->setValue(0.5);
+        d->ed_nr->setText("g");
+        d->accept();
+    });
+    w.sb_miaz->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(t.layer(15).count, 2);
+    EXPECT_EQ(t.layer(15).points[1].nr, "2g");
+    EXPECT_NEAR(t.layer(15).points[1].h, 100.5, 1e-9);
+    w.Controller().Modified = false;
 }
 
 }  // namespace sectionform_test
