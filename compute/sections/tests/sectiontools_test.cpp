@@ -7,7 +7,7 @@ using namespace kavro::sections;
 
 namespace {
 
-SectionPoint dh(const std::string& nr, double dk, double h) {
+SectionPoint toolDh(const std::string& nr, double dk, double h) {
     SectionPoint p;
     p.nr = nr;
     p.dk = dk;
@@ -15,7 +15,7 @@ SectionPoint dh(const std::string& nr, double dk, double h) {
     return p;
 }
 
-SectionPoint xyh(const std::string& nr, double x, double y, double h) {
+SectionPoint toolXyh(const std::string& nr, double x, double y, double h) {
     SectionPoint p;
     p.nr = nr;
     p.x = x;
@@ -32,8 +32,8 @@ TEST(SectionToolsTest, IntersectionWithAnotherLayer) {
     t.typOdl = 2;
     t.sort = false;
     // Layer 1 rises from 100 to 104 between points 4 and 5; layer 2 lies level at 102.
-    t.layer(1).points = {dh("2", 0, 100), dh("3", 10, 100), dh("4", 20, 100), dh("5", 30, 104), dh("6", 40, 104)};
-    t.layer(2).points = {dh("a", 0, 102), dh("b", 40, 102)};
+    t.layer(1).points = {toolDh("2", 0, 100), toolDh("3", 10, 100), toolDh("4", 20, 100), toolDh("5", 30, 104), toolDh("6", 40, 104)};
+    t.layer(2).points = {toolDh("a", 0, 102), toolDh("b", 40, 102)};
     EXPECT_EQ(AddIntersectionPoints(t, 1, 2), 1);
     const SectionLayer& l = t.layer(1);
     ASSERT_EQ(l.count, 6);
@@ -48,8 +48,8 @@ TEST(SectionToolsTest, IntersectionWithAnotherLayer) {
 
     // With coordinates the new point lies on the line between its neighbours.
     SectionTask c;
-    c.layer(1).points = {xyh("4", 0, 0, 100), xyh("5", 0, 30, 103)};
-    c.layer(2).points = {xyh("a", 0, 0, 101), xyh("b", 0, 30, 101)};
+    c.layer(1).points = {toolXyh("4", 0, 0, 100), toolXyh("5", 0, 30, 103)};
+    c.layer(2).points = {toolXyh("a", 0, 0, 101), toolXyh("b", 0, 30, 101)};
     EXPECT_EQ(AddIntersectionPoints(c, 1, 2), 1);
     EXPECT_EQ(c.layer(1).points[1].nr, "4p");
     EXPECT_NEAR(c.layer(1).points[1].y, 10, 1e-9);
@@ -58,8 +58,8 @@ TEST(SectionToolsTest, IntersectionWithAnotherLayer) {
 
 TEST(SectionToolsTest, ProjectionOntoALine) {
     SectionTask t;
-    t.layer(1).points = {xyh("1", 5, 30, 100), xyh("2", -3, 60, 100)};
-    t.layer(2).points = {xyh("1", 7, 7, 100)};
+    t.layer(1).points = {toolXyh("1", 5, 30, 100), toolXyh("2", -3, 60, 100)};
+    t.layer(2).points = {toolXyh("1", 7, 7, 100)};
     ASSERT_TRUE(ProjectLayerPointsOnLine(t, 1, 0, 0, 0, 100));
     EXPECT_NEAR(t.layer(1).points[0].x, 0, 1e-12);
     EXPECT_NEAR(t.layer(1).points[0].y, 30, 1e-12);
@@ -77,7 +77,7 @@ TEST(SectionToolsTest, ThicknessLayer) {
     SectionTask t;
     t.coordinates = false;
     t.typOdl = 2;
-    t.layer(1).points = {dh("1", 0, 100), dh("2", 10, 100), dh("3", 20, 100)};
+    t.layer(1).points = {toolDh("1", 0, 100), toolDh("2", 10, 100), toolDh("3", 20, 100)};
     ASSERT_EQ(BuildThicknessLayer(t, 1, 2, 0.5, "m"), ThicknessOutcome::Done);
     const SectionLayer& l = t.layer(2);
     ASSERT_EQ(l.count, 3);
@@ -88,7 +88,7 @@ TEST(SectionToolsTest, ThicknessLayer) {
     EXPECT_EQ(l.points[2].nr, "3m");
     EXPECT_NEAR(l.points[2].ds, 10, 1e-9);
     // A sloping line: the new one is parallel at a perpendicular distance m.
-    t.layer(3).points = {dh("1", 0, 100), dh("2", 10, 110), dh("3", 20, 120)};
+    t.layer(3).points = {toolDh("1", 0, 100), toolDh("2", 10, 110), toolDh("3", 20, 120)};
     ASSERT_EQ(BuildThicknessLayer(t, 3, 4, 1, ""), ThicknessOutcome::Done);
     const SectionPoint& mid = t.layer(4).points[1];
     EXPECT_NEAR((mid.h - 100) - (mid.dk - 0), std::sqrt(2.0), 1e-9);
@@ -100,7 +100,7 @@ TEST(SectionToolsTest, IncrementsAndAxis) {
     SectionTask t;
     t.coordinates = false;
     t.typOdl = 2;
-    t.layer(1).points = {dh("1", 0, 100), dh("2", 10, 101)};
+    t.layer(1).points = {toolDh("1", 0, 100), toolDh("2", 10, 101)};
     t.layer(1).count = 2;
     t.layer(1).incH = 0.25;
     t.layer(1).incD = 5;
