@@ -327,6 +327,7 @@ void Tfrmprzekroje::Refresh() {
     btn_xyh->setChecked(t.coordinates);
     btn_dh->setChecked(!t.coordinates);
     frame_->RefreshAll();
+    setWindowTitle(QString::fromStdString(controller_->Caption()));
 }
 
 int Tfrmprzekroje::ShownLayer() const {

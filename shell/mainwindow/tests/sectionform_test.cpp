@@ -50,7 +50,9 @@ protected:
         EXPECT_TRUE(item->isEnabled());
         item->trigger();
         QApplication::processEvents();
-        return sectionWindows().empty() ? nullptr : sectionWindows().back();
+        if (sectionWindows().empty()) return nullptr;
+        EXPECT_EQ(sectionWindows().back()->windowTitle(), "PRZEKROJE");
+        return sectionWindows().back();
     }
 };
 
