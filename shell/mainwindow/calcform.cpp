@@ -19,6 +19,7 @@
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
+#include "compute/sections/sectionframe.h"
 #include "compute/terrain/volumeframe.h"
 #include "compute/traverses/levelling/window/Tniw_frm.h"
 #include "compute/traverses/traverse/window/Tpolfrm.h"
@@ -37,6 +38,7 @@
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/preciseform.h"
+#include "shell/mainwindow/sectionform.h"
 #include "shell/mainwindow/volumeform.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/dialogs/errorcodes.h"
@@ -156,7 +158,8 @@ TCalcForm* MakeAdjustWindow() {
 
 bool IsComputationKind(std::uint8_t k) {
     return (k >= 8 && k <= 14) || k == 17 || k == kavro::adjust::kAdjustModuleKind ||
-           k == kavro::levelling::kLevellingModuleKind || k == kavro::terrain::kVolumeModuleKind;
+           k == kavro::levelling::kLevellingModuleKind || k == kavro::terrain::kVolumeModuleKind ||
+           k == kavro::sections::kSectionModuleKind;
 }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
@@ -185,6 +188,7 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     }
     if (ext == "NIP") return OpenPreciseTask(main, path);
     if (ext == "OBJ") return OpenVolumeTask(main, path);
+    if (ext == "PRT" || ext == "PRK") return OpenSectionTask(main, path);
     if (ext == "DZI") {
         TCalcForm* w = MakeFieldBookWindow(path);
         main.AddChild(w);
@@ -323,6 +327,7 @@ void RegisterCalcWindows() {
     });
     RegisterPreciseWindow();
     RegisterVolumeWindow();
+    RegisterSectionWindow();
     RegisterFieldBookWindow();
     RegisterPanelCommand(CommandId::Niwelacja1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeLevellingWindow());
@@ -343,6 +348,7 @@ void UnregisterCalcWindows() {
     RegisterPanelCommand(CommandId::Tachimetria1, {});
     UnregisterPreciseWindow();
     UnregisterVolumeWindow();
+    UnregisterSectionWindow();
     UnregisterFieldBookWindow();
     RegisterPanelCommand(CommandId::Niwelacja1, {});
     RegisterPanelCommand(CommandId::Cigpoligonowy1, {});

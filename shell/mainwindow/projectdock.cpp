@@ -19,6 +19,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/preciseform.h"
+#include "shell/mainwindow/sectionform.h"
 #include "shell/mainwindow/volumeform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/fieldbookform.h"
@@ -248,6 +249,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 7: f->AddChild(MakeLevellingWindow()); break;
             case 11: f->AddChild(MakeAdjustWindow()); break;
             case 16: f->AddChild(MakeVolumeWindow()); break;
+            case 10: f->AddChild(MakeSectionWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;

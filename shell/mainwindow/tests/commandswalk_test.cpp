@@ -535,6 +535,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Niwelacja1] = computation(23, "Niwelacja");
     // "Ob&liczanie objętości, warstwice": a new, empty volume window.
     effects[Id::Obliczanieobjtoci1] = computation(22, "Obliczenie objętości");
+    // "Pr&zekroje pionowe": a new, empty cross-section window.
+    effects[Id::Przekroje1] = computation(27, "PRZEKROJE");
     // "&Ciąg poligonowy": a new, empty traverse window.
     effects[Id::Cigpoligonowy1] = computation(17, "Ciągi poligonowe");
     // "&Wyrównanie ścisłe": a new, empty network adjustment window.

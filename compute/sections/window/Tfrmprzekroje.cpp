@@ -1,0 +1,369 @@
+#include "compute/sections/window/Tfrmprzekroje.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/sections/sectioncalc.h"
+#include "compute/sections/sectiontools.h"
+#include "compute/sections/window/sectiondialogs.h"
+#include "core/services/textformat.h"
+
+using namespace kavro::sections;
+
+namespace kavro::sections {
+
+// One layer's points as grid rows: a row more than the counted points, 15
+// at least.
+class LayerGridModel : public QAbstractTableModel {
+public:
+    LayerGridModel(SectionFrame& c, int layer, QObject* parent) : QAbstractTableModel(parent), c_(c), L_(layer) {}
+    int rowCount(const QModelIndex& = {}) const override {
+        const SectionLayer& l = c_.Task.layer(L_);
+        return std::max<int>({static_cast<int>(l.points.size()), l.count + 1, 15});
+    }
+    int columnCount(const QModelIndex& = {}) const override { return 12; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Vertical) {
+            if (role == Qt::DisplayRole) return section + 1;
+            if (role == Qt::BackgroundRole) {
+                const SectionLayer& l = c_.Task.layer(L_);
+                if (l.osiowy == section + 1) return QColor(Qt::yellow);
+                if (section < static_cast<int>(l.points.size()) && l.points[static_cast<std::size_t>(section)].t)
+                    return QColor(Qt::red);
+            }
+            return {};
+        }
+        if (role != Qt::DisplayRole) return {};
+        const bool xyh = c_.Task.coordinates;
+        static const char* const tail[] = {"H", "Kąt zał.", "Spadek", "Opis na przek.", "Opis 1", "Opis 2", "Opis 3",
+                                           "Opis 4", "Opis 5"};
+        switch (section) {
+        case 0: return QStringLiteral("Numer");
+        case 1: return xyh ? QStringLiteral("X") : c_.Task.typOdl == 2 ? QStringLiteral("D skumulow.") : QStringLiteral("D sąsiednie");
+        case 2: return xyh ? QStringLiteral("Y") : QString();
+        default: return QString::fromUtf8(tail[section - 3]);
+        }
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        const SectionLayer& l = c_.Task.layer(L_);
+        if (i.row() >= static_cast<int>(l.points.size())) return QString();
+        const SectionPoint& p = l.points[static_cast<std::size_t>(i.row())];
+        const int xy = c_.Env.Options.XYDecimals, hd = c_.Env.Options.HDecimals;
+        auto n = [](int d, double v) { return QString::fromStdString(FloatToText(d, v)); };
+        switch (i.column()) {
+        case 0: return QString::fromStdString(p.nr);
+        case 1: return c_.Task.coordinates ? n(xy, p.x) : n(xy, c_.Task.typOdl == 2 ? p.dk : p.ds);
+        case 2: return c_.Task.coordinates ? n(xy, p.y) : QString();
+        case 3: return n(hd, p.h);
+        case 4: return n(4, p.katy);
+        case 5: return n(xy, p.sp);
+        case 6: return QString::fromStdString(p.op);
+        default: return QString::fromStdString(p.o[static_cast<std::size_t>(i.column() - 7)]);
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(i);
+        if (i.column() == 4 || (i.column() == 2 && !c_.Task.coordinates)) return f;
+        return f | Qt::ItemIsEditable;
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        if (role != Qt::EditRole) return false;
+        SectionPoint& p = c_.Row(L_, i.row());
+        const std::string text = v.toString().trimmed().toStdString();
+        auto number = [&] { return text.empty() ? NoValue : ParseTaskNumber(text, NoValue); };
+        switch (i.column()) {
+        case 0:
+            p.nr = text.substr(0, 12);
+            if (c_.Task.coordinates) c_.FetchLayerPoint(L_, i.row());
+            break;
+        case 1:
+            if (c_.Task.coordinates) p.x = number();
+            else (c_.Task.typOdl == 2 ? p.dk : p.ds) = number();
+            break;
+        case 2: p.y = number(); break;
+        case 3: p.h = number(); break;
+        case 5: p.sp = number(); break;
+        case 6: p.op = text.substr(0, 20); break;
+        default: p.o[static_cast<std::size_t>(i.column() - 7)] = text.substr(0, 20); break;
+        }
+        c_.MarkModified();
+        if (auto n = CountLayerPoints(c_.Task, L_)) c_.Task.layer(L_).count = *n;
+        reset();
+        return true;
+    }
+    void toggleSkip(int row) {
+        SectionPoint& p = c_.Row(L_, row);
+        p.t = !p.t;
+        c_.MarkModified();
+        reset();
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    SectionFrame& c_;
+    int L_;
+};
+
+}  // namespace kavro::sections
+
+namespace {
+
+const char* const kRoman[LayerCount] = {"I",  "II",  "III",  "IV", "V",  "VI",  "VII", "VIII",
+                                        "IX", "X",   "XI",   "XII", "XIII", "XIV", "XV"};
+
+// F5 toggles the passed-over flag of the active row.
+class SkipKeyFilter : public QObject {
+public:
+    SkipKeyFilter(QTableView* grid, LayerGridModel* model) : QObject(grid), grid_(grid), model_(model) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 &&
+            grid_->currentIndex().isValid()) {
+            model_->toggleSkip(grid_->currentIndex().row());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTableView* grid_;
+    LayerGridModel* model_;
+};
+
+}  // namespace
+
+Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
+    : QWidget(parent), controller_(std::make_unique<SectionFrame>()) {
+    SectionFrame& c = *controller_;
+    c.Env = std::move(env);
+    c.AttachPointTables(c.Env.Tables);
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    frame_ = new Tobliczfrm(c, this);
+    box->addWidget(frame_);
+    connect(frame_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+
+    const int params = frame_->AddPage("Parametry");
+    QWidget* page = frame_->Notebook1->widget(params);
+    auto* form = new QFormLayout;
+    sf_hp = new QLineEdit(page);
+    sf_hp->setObjectName("sf_hp");
+    form->addRow(QStringLiteral("Hektometraż pierwszego punktu przekroju"), sf_hp);
+    auto* kinds = new QHBoxLayout;
+    btn_xyh = new QToolButton(page);
+    btn_xyh->setObjectName("btn_xyh");
+    btn_xyh->setText(QStringLiteral("Dane współrzędne XYH"));
+    btn_xyh->setCheckable(true);
+    btn_dh = new QToolButton(page);
+    btn_dh->setObjectName("btn_dh");
+    btn_dh->setText(QStringLiteral("Dane odległości i wysokości DH"));
+    btn_dh->setCheckable(true);
+    kinds->addWidget(btn_xyh);
+    kinds->addWidget(btn_dh);
+    form->addRow(kinds);
+    static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+    connect(sf_hp, &QLineEdit::editingFinished, this, [this] {
+        const double v = ParseTaskNumber(sf_hp->text().trimmed().toStdString(), 0);
+        if (v != controller_->Task.hektPocz) {
+            controller_->Task.hektPocz = v;
+            controller_->MarkModified();
+            frame_->UpdateStatus();
+        }
+    });
+    connect(btn_xyh, &QToolButton::clicked, this, [this] { switchToCoordinates(); });
+    connect(btn_dh, &QToolButton::clicked, this, [this] { switchToDistances(); });
+
+    for (int L = 1; L <= LayerCount; ++L) {
+        const int p = frame_->AddPage(kRoman[L - 1]);
+        auto* grid = new QTableView(frame_->Notebook1->widget(p));
+        grid->setObjectName(QStringLiteral("grd_p%1").arg(L));
+        auto* model = new LayerGridModel(c, L, grid);
+        grid->setModel(model);
+        grid->installEventFilter(new SkipKeyFilter(grid, model));
+        frame_->Notebook1->widget(p)->layout()->addWidget(grid);
+        grd_p[static_cast<std::size_t>(L - 1)] = grid;
+        models_[static_cast<std::size_t>(L - 1)] = model;
+    }
+    frame_->SetPasteGrid(nullptr, -1, -1, -1);
+
+    CopyBtn = new QAction(QStringLiteral("Wklej punkty z tabeli"), this);
+    CopyBtn->setObjectName("CopyBtn");
+    connect(CopyBtn, &QAction::triggered, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        frame_->CommitEdits();
+        const QModelIndex at = grd_p[static_cast<std::size_t>(L - 1)]->currentIndex();
+        if (controller_->PastePointClipboard(L, at.isValid() ? at.row() + 1 : 1)) Refresh();
+    });
+    frame_->AddToolButton(CopyBtn);
+    KopiujWarstwe = new QAction(QStringLiteral("Kopiuj warstwę"), this);
+    connect(KopiujWarstwe, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        if (const int L = ShownLayer()) controller_->CopyLayer(L);
+    });
+    WklejWarstwe = new QAction(QStringLiteral("Wklej warstwę"), this);
+    connect(WklejWarstwe, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        if (const int L = ShownLayer(); L && controller_->PasteLayer(L)) Refresh();
+    });
+    if (frame_->PopupMenu1) {
+        frame_->PopupMenu1->addAction(KopiujWarstwe);
+        frame_->PopupMenu1->addAction(WklejWarstwe);
+    }
+    for (QTableView* g : grd_p) {
+        g->setContextMenuPolicy(Qt::ActionsContextMenu);
+        g->addAction(KopiujWarstwe);
+        g->addAction(WklejWarstwe);
+    }
+    Przeciecia = new QAction(QStringLiteral("Dodaj punkty przecięcia z inną warstwą"), this);
+    connect(Przeciecia, &QAction::triggered, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        frame_->CommitEdits();
+        std::optional<int> other;
+        if (AskIntersectLayer) {
+            other = AskIntersectLayer();
+        } else {
+            bool ok = false;
+            const QString t = QInputDialog::getText(this, QStringLiteral("Numer warstwy do przecięcia"),
+                                                    QStringLiteral("Numer"), QLineEdit::Normal, QString(), &ok);
+            const int n = t.trimmed().toInt(&ok);
+            if (ok) other = n;
+        }
+        if (!other || *other < 1 || *other > LayerCount || *other == L) return;
+        if (AddIntersectionPoints(controller_->Task, L, *other) > 0) controller_->MarkModified();
+        Refresh();
+    });
+    Osiowy = new QAction(QStringLiteral("Oznacz jako punkt osiowy"), this);
+    connect(Osiowy, &QAction::triggered, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        const QModelIndex at = grd_p[static_cast<std::size_t>(L - 1)]->currentIndex();
+        if (!at.isValid()) return;
+        MarkAxisPoint(controller_->Task, L, at.row() + 1);
+        controller_->MarkModified();
+        Refresh();
+    });
+    SpeedButton7 = new QAction(QStringLiteral("Zrzutuj punkty przekroju na prostą"), this);
+    connect(SpeedButton7, &QAction::triggered, this, [this] {
+        SectionFrame& c = *controller_;
+        if (!c.Task.coordinates) return;
+        frame_->CommitEdits();
+        Tprze4_dlg d(c.ProjectionLine, [&c](PointRecord& p) { return c.FetchPoint(p); }, c.Env.Options.XYDecimals,
+                     c.Env.Options.HDecimals, this);
+        // Only "OK" confirms: the close box and "Anuluj" leave the points.
+        if (d.exec() != QDialog::Accepted) return;
+        c.ProjectionLine = d.Line();
+        c.ProjectAllLayers = d.AllLayers();
+        const int L = c.ProjectAllLayers ? 0 : ShownLayer();
+        if (!c.ProjectAllLayers && L == 0) return;
+        const auto& a = c.ProjectionLine[0];
+        const auto& b = c.ProjectionLine[1];
+        if (ProjectLayerPointsOnLine(c.Task, L, a.X, a.Y, b.X, b.Y)) c.MarkModified();
+        Refresh();
+    });
+    sb_miaz = new QAction(QStringLiteral("Zwiększ miąższość"), this);
+    connect(sb_miaz, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        Tprze5_dlg d(ShownLayer(), this);
+        if (d.exec() != QDialog::Accepted) return;
+        controller_->ThicknessCommand(d.cb_w->currentIndex() + 1, d.cb_d->currentIndex() + 1, d.ovc_m->value(),
+                                      d.ed_nr->text().toStdString());
+        Refresh();
+    });
+    for (QAction* a : {Przeciecia, Osiowy}) {
+        if (frame_->PopupMenu1) frame_->PopupMenu1->addAction(a);
+        for (QTableView* g : grd_p) g->addAction(a);
+    }
+    frame_->AddToolButton(SpeedButton7);
+    frame_->AddToolButton(sb_miaz);
+    auto* importMenu = new QMenu(this);
+    ImportCardI = importMenu->addAction(QStringLiteral("Format Card/I"));
+    ImportGsi = importMenu->addAction(QStringLiteral("Leica GSI"));
+    connect(ImportCardI, &QAction::triggered, this, [this] { importText(ImportFormat::CardI); });
+    connect(ImportGsi, &QAction::triggered, this, [this] { importText(ImportFormat::Gsi); });
+    auto* importAction = new QAction(QStringLiteral("Import"), this);
+    importAction->setMenu(importMenu);
+    QToolButton* importButton = frame_->AddToolButton(importAction);
+    importButton->setObjectName("ImportBtn");
+    importButton->setPopupMode(QToolButton::InstantPopup);
+    frame_->OnDataChanged = [this] { Refresh(); };
+    Refresh();
+}
+
+Tfrmprzekroje::~Tfrmprzekroje() = default;
+
+void Tfrmprzekroje::OpenTask(const std::string& path) {
+    controller_->OpenTask(path);
+    Refresh();
+}
+
+void Tfrmprzekroje::AttachPointTables(Tlisttabele* list) { controller_->AttachPointTables(list); }
+
+void Tfrmprzekroje::Refresh() {
+    for (LayerGridModel* m : models_) m->reset();
+    const SectionTask& t = controller_->Task;
+    sf_hp->setText(QString::fromStdString(FloatToText(3, t.hektPocz)));
+    btn_xyh->setChecked(t.coordinates);
+    btn_dh->setChecked(!t.coordinates);
+    frame_->RefreshAll();
+    setWindowTitle(QString::fromStdString(controller_->Caption()));
+}
+
+int Tfrmprzekroje::ShownLayer() const {
+    const int page = frame_->CurrentPage();
+    return page >= 1 && page <= LayerCount ? page : 0;
+}
+
+void Tfrmprzekroje::importText(ImportFormat format) {
+    kavro::calc::FileDialogRequest r;
+    r.caption = "Import";
+    r.folder = controller_->TaskFolder();
+    r.filter = "Przekroje tekstowe (*.*)|*.*";
+    r.defaultExt = "*.*";
+    auto& dialog = kavro::calc::TaskFileDialog();
+    const std::optional<std::string> path = dialog ? dialog(r) : std::nullopt;
+    if (!path || path->empty()) return;
+    frame_->CommitEdits();
+    controller_->ImportSectionText(*path, format);
+    Refresh();
+}
+
+bool Tfrmprzekroje::CanClose() { return frame_->CanClose(); }
+
+void Tfrmprzekroje::switchToCoordinates() {
+    frame_->CommitEdits();
+    controller_->SwitchToCoordinates();
+    Refresh();
+}
+
+void Tfrmprzekroje::switchToDistances() {
+    frame_->CommitEdits();
+    QMenu menu(this);
+    QAction* adjacent = menu.addAction(QStringLiteral("Odległości sąsiednie"));
+    QAction* cumulative = menu.addAction(QStringLiteral("Odległości skumulowane"));
+    QAction* chosen = menu.exec(btn_dh->mapToGlobal(QPoint(0, btn_dh->height())));
+    if (chosen) controller_->SwitchToDistances(chosen == cumulative ? 2 : 1);
+    (void)adjacent;
+    Refresh();
+}

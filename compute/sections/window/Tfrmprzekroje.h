@@ -1,0 +1,68 @@
+#pragma once
+// The cross-section window "PRZEKROJE": the "Parametry" page and the 15
+// layer grids "I" to "XV" on the computation window frame. The logic is
+// SectionFrame's.
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+
+#include "compute/sections/sectionframe.h"
+
+class QAction;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class Tlisttabele;
+class Tobliczfrm;
+
+namespace kavro::sections {
+class LayerGridModel;
+}
+
+class Tfrmprzekroje : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent = nullptr);
+    ~Tfrmprzekroje() override;
+
+    kavro::sections::SectionFrame& Controller() { return *controller_; }
+    Tobliczfrm& Frame() const { return *frame_; }
+
+    void OpenTask(const std::string& path);
+    void AttachPointTables(Tlisttabele* list);
+    // Grids, fields and caption from the controller.
+    void Refresh();
+    bool CanClose();
+
+    // grd_p1 .. grd_p15.
+    std::array<QTableView*, kavro::sections::LayerCount> grd_p{};
+    QLineEdit* sf_hp = nullptr;     // "Hektometraż pierwszego punktu przekroju"
+    QToolButton* btn_xyh = nullptr;  // "Dane współrzędne XYH"
+    QToolButton* btn_dh = nullptr;   // "Dane odległości i wysokości DH"
+    QAction* CopyBtn = nullptr;        // "Wklej punkty z tabeli"
+    QAction* KopiujWarstwe = nullptr;  // "Kopiuj warstwę"
+    QAction* WklejWarstwe = nullptr;   // "Wklej warstwę"
+    QAction* ImportCardI = nullptr;    // "Format Card/I"
+    QAction* ImportGsi = nullptr;      // "Leica GSI"
+    QAction* Przeciecia = nullptr;     // "Dodaj punkty przecięcia z inną warstwą"
+    QAction* Osiowy = nullptr;         // "Oznacz jako punkt osiowy"
+    QAction* SpeedButton7 = nullptr;   // "Zrzutuj punkty przekroju na prostą"
+    QAction* sb_miaz = nullptr;        // "Zwiększ miąższość"
+    // The layer number of "Numer warstwy do przecięcia"; unset: an input box.
+    std::function<std::optional<int>()> AskIntersectLayer;
+
+    // The layer of the shown page; 0 on "Parametry".
+    int ShownLayer() const;
+
+private:
+    void switchToCoordinates();
+    void switchToDistances();
+    void importText(kavro::sections::ImportFormat format);
+
+    std::unique_ptr<kavro::sections::SectionFrame> controller_;
+    Tobliczfrm* frame_ = nullptr;
+    std::array<kavro::sections::LayerGridModel*, kavro::sections::LayerCount> models_{};
+};

@@ -1,0 +1,41 @@
+#include "shell/mainwindow/sectionform.h"
+
+#include <QMdiSubWindow>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/sections/window/Tfrmprzekroje.h"
+#include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/calcform.h"
+#include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/dockpanels.h"
+
+namespace kavro::mainwindow {
+
+TCalcForm* MakeSectionWindow() {
+    auto* w = new Tfrmprzekroje(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
+    form->setObjectName("frmprzekroje");
+    form->setProperty(kWindowSizeProperty, QSize(980, 560));
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
+TCalcForm* OpenSectionTask(TMainForm& main, const std::string& path) {
+    TCalcForm* w = MakeSectionWindow();
+    static_cast<Tfrmprzekroje*>(w->Content())->OpenTask(path);
+    main.AddChild(w);
+    return w;
+}
+
+void RegisterSectionWindow() {
+    RegisterPanelCommand(CommandId::Przekroje1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeSectionWindow());
+    });
+}
+
+void UnregisterSectionWindow() { RegisterPanelCommand(CommandId::Przekroje1, {}); }
+
+}  // namespace kavro::mainwindow
