@@ -7,7 +7,7 @@
 static void BM_SegmentGraphFaces(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));  // points per row
     for (auto _ : state) {
-        kavro::cadastre::Tdziuzy_z_odc g;
+        kavro::cadastre::SegmentGraph g;
         int id = 1;
         auto pid = [n](int i, int j) { return 1 + i * n + j; };
         for (int i = 0; i < n; ++i)

@@ -117,7 +117,7 @@ SegmentRunResult BuildObjectsFromSegments(Ttabele& t, char kind, const SegmentRu
         }
     }
 
-    Tdziuzy_z_odc graph;
+    SegmentGraph graph;
     SegmentAnswer last = SegmentAnswer::Yes;
     bool answered = false;
     const int total = static_cast<int>(rows.size());

@@ -74,13 +74,13 @@ bool ChainIsCounterClockwise(const std::vector<ChainSegment>& chain) {
     return s >= 0;
 }
 
-const SegmentNode& Tdziuzy_z_odc::GetNode(std::int32_t pointId, double x, double y) {
+const SegmentNode& SegmentGraph::GetNode(std::int32_t pointId, double x, double y) {
     auto it = nodes_.find(pointId);
     if (it == nodes_.end()) it = nodes_.emplace(pointId, SegmentNode{x, y, pointId}).first;
     return it->second;
 }
 
-std::pair<HalfEdge, HalfEdge> Tdziuzy_z_odc::MakeHalfEdges(std::int32_t idP1, double x1, double y1,
+std::pair<HalfEdge, HalfEdge> SegmentGraph::MakeHalfEdges(std::int32_t idP1, double x1, double y1,
                                                            std::int32_t idP2, double x2, double y2,
                                                            std::int32_t segmentId) {
     const SegmentNode* n1 = &GetNode(idP1, x1, y1);
@@ -95,7 +95,7 @@ std::pair<HalfEdge, HalfEdge> Tdziuzy_z_odc::MakeHalfEdges(std::int32_t idP1, do
     return {f, b};
 }
 
-void Tdziuzy_z_odc::indexSegment(std::size_t edge) {
+void SegmentGraph::indexSegment(std::size_t edge) {
     const HalfEdge& h = edges_[edge];
     const double minX = std::min(h.Start->X, h.End->X), maxX = std::max(h.Start->X, h.End->X);
     const double minY = std::min(h.Start->Y, h.End->Y), maxY = std::max(h.Start->Y, h.End->Y);
@@ -111,7 +111,7 @@ void Tdziuzy_z_odc::indexSegment(std::size_t edge) {
             grid_[CellKey{cx, cy}].push_back(edge);
 }
 
-bool Tdziuzy_z_odc::Insert(const std::pair<HalfEdge, HalfEdge>& pair) {
+bool SegmentGraph::Insert(const std::pair<HalfEdge, HalfEdge>& pair) {
     const auto fk = std::make_pair(pair.first.Start->PointId, pair.first.End->PointId);
     const auto bk = std::make_pair(pair.second.Start->PointId, pair.second.End->PointId);
     if (ends_.count(fk) || ends_.count(bk)) return false;
@@ -125,12 +125,12 @@ bool Tdziuzy_z_odc::Insert(const std::pair<HalfEdge, HalfEdge>& pair) {
     return true;
 }
 
-bool Tdziuzy_z_odc::AddSegment(std::int32_t idP1, double x1, double y1, std::int32_t idP2, double x2, double y2,
+bool SegmentGraph::AddSegment(std::int32_t idP1, double x1, double y1, std::int32_t idP2, double x2, double y2,
                                std::int32_t segmentId) {
     return Insert(MakeHalfEdges(idP1, x1, y1, idP2, x2, y2, segmentId));
 }
 
-std::optional<HalfEdge> Tdziuzy_z_odc::CrossingHalfEdge(const HalfEdge& h) const {
+std::optional<HalfEdge> SegmentGraph::CrossingHalfEdge(const HalfEdge& h) const {
     if (!h.Start || !h.End || edges_.empty()) return std::nullopt;
     // Both halves of a crossing segment cross h; the first in order A is
     // the smaller key among them, found over the candidates of the cells.
@@ -166,7 +166,7 @@ std::optional<HalfEdge> Tdziuzy_z_odc::CrossingHalfEdge(const HalfEdge& h) const
     return best ? std::optional<HalfEdge>(edges_[bestEdge]) : std::nullopt;
 }
 
-std::vector<HalfEdge> Tdziuzy_z_odc::FreeEnds() const {
+std::vector<HalfEdge> SegmentGraph::FreeEnds() const {
     std::vector<HalfEdge> out;
     auto it = order_.begin();
     while (it != order_.end()) {
@@ -183,14 +183,14 @@ std::vector<HalfEdge> Tdziuzy_z_odc::FreeEnds() const {
     return out;
 }
 
-void Tdziuzy_z_odc::MarkHalfEdgeOwner(std::int32_t fromPoint, std::int32_t toPoint, std::int32_t idO) {
+void SegmentGraph::MarkHalfEdgeOwner(std::int32_t fromPoint, std::int32_t toPoint, std::int32_t idO) {
     const auto it = order_.find(Key{0, fromPoint, toPoint});
     if (it == order_.end()) return;
     HalfEdge& h = edges_[it->second];
     if (h.Owner == 0) h.Owner = idO;
 }
 
-void Tdziuzy_z_odc::MarkOwner(std::int32_t idO, std::vector<ChainSegment> chain) {
+void SegmentGraph::MarkOwner(std::int32_t idO, std::vector<ChainSegment> chain) {
     if (chain.size() > static_cast<std::size_t>(MaxChainSegments)) chain.resize(MaxChainSegments);
     OrientChain(chain);
     const bool ccw = ChainIsCounterClockwise(chain);
@@ -202,18 +202,18 @@ void Tdziuzy_z_odc::MarkOwner(std::int32_t idO, std::vector<ChainSegment> chain)
     }
 }
 
-std::optional<HalfEdge> Tdziuzy_z_odc::FirstUnassignedHalfEdge() const {
+std::optional<HalfEdge> SegmentGraph::FirstUnassignedHalfEdge() const {
     if (order_.empty() || std::get<0>(order_.begin()->first) != 0) return std::nullopt;
     return edges_[order_.begin()->second];
 }
 
-std::optional<HalfEdge> Tdziuzy_z_odc::NextHalfEdgeAtNode(std::int32_t startPoint, std::int32_t endPoint) const {
+std::optional<HalfEdge> SegmentGraph::NextHalfEdgeAtNode(std::int32_t startPoint, std::int32_t endPoint) const {
     const auto it = order_.upper_bound(Key{0, startPoint, endPoint});
     if (it == order_.end() || std::get<0>(it->first) != 0 || std::get<1>(it->first) != startPoint) return std::nullopt;
     return edges_[it->second];
 }
 
-void Tdziuzy_z_odc::reassign(std::size_t edge, std::int32_t face, std::int32_t position) {
+void SegmentGraph::reassign(std::size_t edge, std::int32_t face, std::int32_t position) {
     HalfEdge& h = edges_[edge];
     order_.erase(keyOf(h));
     h.Face = face;
@@ -221,7 +221,7 @@ void Tdziuzy_z_odc::reassign(std::size_t edge, std::int32_t face, std::int32_t p
     order_.emplace(keyOf(h), edge);
 }
 
-int Tdziuzy_z_odc::TraceFaces(const std::function<bool()>& cancelled) {
+int SegmentGraph::TraceFaces(const std::function<bool()>& cancelled) {
     std::int32_t face = 1;
     openFaces_.clear();
     while (!order_.empty() && std::get<0>(order_.begin()->first) == 0) {
@@ -267,7 +267,7 @@ int Tdziuzy_z_odc::TraceFaces(const std::function<bool()>& cancelled) {
     return face - 1;
 }
 
-std::vector<TracedFace> Tdziuzy_z_odc::Faces() const {
+std::vector<TracedFace> SegmentGraph::Faces() const {
     std::vector<std::size_t> assigned;
     assigned.reserve(edges_.size());
     for (std::size_t e = 0; e < edges_.size(); ++e)

@@ -63,11 +63,11 @@ struct TracedFace {
     bool Bounded() const { return Closed && AreaSum < 0; }
 };
 
-class Tdziuzy_z_odc {
+class SegmentGraph {
 public:
-    Tdziuzy_z_odc() = default;
-    Tdziuzy_z_odc(const Tdziuzy_z_odc&) = delete;
-    Tdziuzy_z_odc& operator=(const Tdziuzy_z_odc&) = delete;
+    SegmentGraph() = default;
+    SegmentGraph(const SegmentGraph&) = delete;
+    SegmentGraph& operator=(const SegmentGraph&) = delete;
 
     // The node of a point id, made at (x, y) when new.
     const SegmentNode& GetNode(std::int32_t pointId, double x, double y);

@@ -17,7 +17,7 @@ namespace {
 
 using kavro::cadastre::ChainSegment;
 using kavro::cadastre::HalfEdge;
-using kavro::cadastre::Tdziuzy_z_odc;
+using kavro::cadastre::SegmentGraph;
 using kavro::cadastre::TracedFace;
 
 struct SegGraphPoint {
@@ -25,7 +25,7 @@ struct SegGraphPoint {
     double X, Y;
 };
 
-void addSeg(Tdziuzy_z_odc& g, int id, const SegGraphPoint& a, const SegGraphPoint& b) {
+void addSeg(SegmentGraph& g, int id, const SegGraphPoint& a, const SegGraphPoint& b) {
     g.AddSegment(a.Id, a.X, a.Y, b.Id, b.X, b.Y, id);
 }
 
@@ -45,7 +45,7 @@ bool walkIsClosed(const TracedFace& f) {
 const SegGraphPoint P1{1, 0, 0}, P2{2, 0, 10}, P3{3, 10, 10}, P4{4, 10, 0}, P5{5, 20, 10}, P6{6, 20, 0};
 
 TEST(SegmentGraph, TwoParcelsSharingASideGiveTwoBoundedFacesAndOneOuterWalkedTheOtherWay) {
-    Tdziuzy_z_odc g;
+    SegmentGraph g;
     addSeg(g, 1, P1, P2);
     addSeg(g, 2, P2, P3);
     addSeg(g, 3, P3, P4);
@@ -80,7 +80,7 @@ TEST(SegmentGraph, TwoParcelsSharingASideGiveTwoBoundedFacesAndOneOuterWalkedThe
 }
 
 TEST(SegmentGraph, AHangingSegmentIsWalkedThereAndBackInsideItsFaceAndIsAFreeEnd) {
-    Tdziuzy_z_odc g;
+    SegmentGraph g;
     addSeg(g, 1, P1, P2);
     addSeg(g, 2, P2, P3);
     addSeg(g, 3, P3, P4);
@@ -103,7 +103,7 @@ TEST(SegmentGraph, AHangingSegmentIsWalkedThereAndBackInsideItsFaceAndIsAFreeEnd
 }
 
 TEST(SegmentGraph, RepeatedSegmentsInEitherDirectionAndDegenerateOnesAreNotTaken) {
-    Tdziuzy_z_odc g;
+    SegmentGraph g;
     EXPECT_TRUE(g.AddSegment(1, 0, 0, 2, 0, 10, 1));
     EXPECT_FALSE(g.AddSegment(1, 0, 0, 2, 0, 10, 2));
     EXPECT_FALSE(g.AddSegment(2, 0, 10, 1, 0, 0, 3));
@@ -129,7 +129,7 @@ TEST(SegmentGraph, RepeatedSegmentsInEitherDirectionAndDegenerateOnesAreNotTaken
 }
 
 TEST(SegmentGraph, TouchingSharedAndParallelSegmentsDoNotCrossAndTheFirstCrossingIsTheWalksFirst) {
-    Tdziuzy_z_odc g;
+    SegmentGraph g;
     g.AddSegment(1, 0, 0, 2, 10, 0, 1);
     // An end on the other's inside, a shared node, a parallel overlap.
     const auto touch = g.MakeHalfEdges(3, 5, 0, 4, 5, 5, 2);
@@ -148,7 +148,7 @@ TEST(SegmentGraph, TouchingSharedAndParallelSegmentsDoNotCrossAndTheFirstCrossin
     // of the whole set in order.
     std::mt19937 rng(49);
     std::uniform_real_distribution<double> u(0, 1000), len(-60, 60);
-    Tdziuzy_z_odc big;
+    SegmentGraph big;
     std::vector<HalfEdge> all;
     int id = 10;
     int found = 0;
@@ -183,7 +183,7 @@ TEST(SegmentGraph, TouchingSharedAndParallelSegmentsDoNotCrossAndTheFirstCrossin
 }
 
 TEST(SegmentGraph, OwnersFollowTheClockwiseSenseOfTheirChainAndTheFirstObjectWinsASharedSide) {
-    Tdziuzy_z_odc g;
+    SegmentGraph g;
     addSeg(g, 1, P1, P2);
     addSeg(g, 2, P2, P3);
     addSeg(g, 3, P3, P4);
@@ -224,7 +224,7 @@ TEST(SegmentGraph, TracingEndsOnOverlappingSegmentsFromOnePointAndLeavesNothingU
     std::uniform_int_distribution<int> pick(0, 5);
     const double dirs[6][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}};
     for (int run = 0; run < 200; ++run) {
-        Tdziuzy_z_odc g;
+        SegmentGraph g;
         int id = 2;
         for (int k = 0; k < 8; ++k) {
             const int d = pick(rng);
@@ -270,7 +270,7 @@ TEST(SegmentGraph, FacesOfRandomNetworksMatchShapelysPolygonizeAndFreeEndsAreIts
     }
     ASSERT_EQ(nets.size(), 12u);
     for (std::size_t n = 0; n < nets.size(); ++n) {
-        Tdziuzy_z_odc g;
+        SegmentGraph g;
         for (const std::string& l : nets[n].Segments) {
             std::istringstream s(l);
             std::string tag;
