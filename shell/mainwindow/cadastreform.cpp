@@ -1,5 +1,6 @@
 #include "shell/mainwindow/cadastreform.h"
 
+#include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Trozl_frm.h"
 #include "core/edits/pointhooks.h"
@@ -15,6 +16,9 @@
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/mapform.h"
+#include "map/control/mapcontroller.h"
+#include "map/window/Tmapa.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/session/session.h"
 
@@ -114,11 +118,32 @@ void RegisterCadastreWindows() {
     RegisterPanelCommand(CommandId::Powierzchniegeodezyjne1, settle);
     RegisterPanelCommand(CommandId::Powierzchnierzeczywistezredukowane651, settle);
     RegisterPanelCommand(CommandId::Powierzchniewyrwnane1, settle);
+    // "Stwórz obiekty": the active map window's table; the questions centre
+    // that window on the segments they ask about.
+    const auto fromSegments = [](TMainForm& form, const CommandEntry& e) {
+        auto* map = dynamic_cast<TMapForm*>(form.ActiveChild());
+        if (!map || !map->Content()) return;
+        kavro::mapwindow::Tmapa* content = map->Content();
+        Ttabele& table = content->Controller().Table();
+        const std::string name = table.TableName();
+        ShowParcelsFromSegments(&form, table, static_cast<char>(e.arg), [content](const kavro::cadastre::SegmentZoom& z) {
+            MapExtent extent;
+            extent.MinX = z.X - z.Width / 2;
+            extent.MaxX = z.X + z.Width / 2;
+            extent.MinY = z.Y - z.Height / 2;
+            extent.MaxY = z.Y + z.Height / 2;
+            content->Controller().FitExtent(extent);
+        });
+        RedrawMapsOf(name);
+    };
+    RegisterPanelCommand(CommandId::dlawarstwydziaek1, fromSegments);
+    RegisterPanelCommand(CommandId::dlawartswyuytkw1, fromSegments);
 }
 
 void UnregisterCadastreWindows() {
     for (CommandId id : {CommandId::Dziaki1, CommandId::Urzytki1, CommandId::Powierzchniegeodezyjne1,
-                         CommandId::Powierzchnierzeczywistezredukowane651, CommandId::Powierzchniewyrwnane1})
+                         CommandId::Powierzchnierzeczywistezredukowane651, CommandId::Powierzchniewyrwnane1,
+                         CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1})
         RegisterPanelCommand(id, {});
 }
 

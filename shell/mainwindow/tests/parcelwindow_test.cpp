@@ -11,16 +11,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "cadastre/layerparcels.h"
+#include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Tfrmopendz.h"
 #include "cadastre/window/Tfrmwyrownanie.h"
@@ -32,6 +39,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "platform/db/table.h"
+#include "platform/ui/ui.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "map/window/Tmapa.h"
@@ -462,6 +470,77 @@ TEST_F(ParcelWindowTest, TheLayerEditorOpensTheParcelWindowWithItsPreviewKeysAnd
     EXPECT_EQ(CurrentParcelWindow->windowTitle().toStdString(), std::string("Działki dla mapy :") + SampleTableName);
     EXPECT_FALSE(CurrentParcelWindow->btnrys->isChecked());
     EXPECT_TRUE(CurrentParcelWindow->Prys->isHidden());
+// "Stwórz obiekty" > "dla warstwy działek" on the sample map: the two
+// parcels are rebuilt from their segments under new ids, the same count and
+// areas, the window reporting them until OK.
+TEST_F(ParcelWindowTest, StworzObiektyRebuildsTheSampleParcels) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    auto parcels = [] {
+        std::map<std::int32_t, double> out;
+        ScopedTable t(*ProjectTableList, SampleTableName);
+        kavro::db::Table o = t->O.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (o.first(); o.hasCurrent();) {
+            if (o.field("Typ").asString() == "d")
+                out[static_cast<std::int32_t>(o.field("Id_o").asInteger())] =
+                    (o.field("Max_x").asFloat() - o.field("Min_x").asFloat()) *
+                    (o.field("Max_y").asFloat() - o.field("Min_y").asFloat());
+            o.next();
+            if (o.eof()) break;
+        }
+        return out;
+    };
+    const std::map<std::int32_t, double> before = parcels();
+    ASSERT_EQ(before.size(), 2u);
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
+    settle();
+    QAction* item = CommandAction(*form, CommandId::dlawarstwydziaek1);
+    ASSERT_TRUE(item);
+    kavro::ui::ScriptedUi questions;
+    for (int i = 0; i < 20; ++i) questions.queueAnswer(kavro::ui::Button::Yes);
+    kavro::ui::ScopedInstall scripted(&questions);
+    bool shown = false;
+    // The run starts once the window is shown and may still be going when
+    // the window is found: the checks wait for OK without blocking it.
+    QTimer poll;
+    poll.setInterval(5);
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<Tdziuzy_z_odc*>(QApplication::activeModalWidget());
+        if (++tries > 4000) {
+            poll.stop();
+            ADD_FAILURE() << "the run did not end";
+            if (w) w->close();
+            return;
+        }
+        if (!w || !w->OKBtn->isEnabled()) return;
+        poll.stop();
+        shown = true;
+        EXPECT_EQ(w->windowTitle().toStdString(), "Tworzenie działek z czołówek");
+        EXPECT_EQ(w->Memo1->toPlainText().toStdString(), "Obiektów = 2\nGrup obiektów = 1");
+        EXPECT_EQ(w->Label1->text().toStdString(), "Skasowano 2");
+        EXPECT_EQ(w->gaug->value(), 350);
+        w->OKBtn->click();
+    });
+    poll.start();
+    item->trigger();
+    settle();
+    EXPECT_TRUE(shown);
+    std::string asked;
+    for (const auto& q : questions.shown()) asked += q.message.text + "\n";
+    EXPECT_EQ(asked, "");  // the sample's segments neither cross nor hang
+    const std::map<std::int32_t, double> after = parcels();
+    ASSERT_EQ(after.size(), 2u);
+    std::multiset<double> a, b;
+    for (const auto& [id, box] : before) {
+        EXPECT_FALSE(after.count(id)) << id;
+        a.insert(box);
+    }
+    for (const auto& [id, box] : after) b.insert(box);
+    EXPECT_EQ(a, b);
+    expectConsistent();
 }
 
 }  // namespace parcelwindow_test

@@ -1,0 +1,146 @@
+#include "cadastre/window/Tdziuzy_z_odc.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cctype>
+#include <cmath>
+
+#include "platform/db/table.h"
+#include "platform/ui/ui.h"
+
+using kavro::cadastre::SegmentAnswer;
+
+Tdziuzy_z_odc::Tdziuzy_z_odc(QWidget* parent, Ttabele& table, char kind, ZoomHook zoom)
+    : QDialog(parent), table_(table), kind_(kind), zoom_(std::move(zoom)) {
+    setObjectName("Tdziuzy_z_odc");
+    setWindowTitle(QString::fromStdString(kavro::cadastre::SegmentRunCaption(kind)));
+    auto* layout = new QVBoxLayout(this);
+    Panel1 = new QLabel(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameShape(QFrame::Panel);
+    gaug = new QProgressBar(this);
+    gaug->setObjectName("gaug");
+    gaug->setRange(0, 350);
+    gaug->setValue(0);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    OKBtn = new QPushButton("OK", this);
+    OKBtn->setObjectName("OKBtn");
+    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn->setObjectName("CancelBtn");
+    BitBtn1 = new QPushButton(QString::fromUtf8("Pomiń"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    layout->addWidget(Panel1);
+    layout->addWidget(gaug);
+    layout->addWidget(Memo1);
+    layout->addWidget(Label1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(BitBtn1);
+    layout->addLayout(buttons);
+    OKBtn->setEnabled(false);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { stop_ = true; });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { skip_ = true; });
+}
+
+void Tdziuzy_z_odc::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (started_) return;
+    started_ = true;
+    QTimer::singleShot(0, this, [this] {
+        BuildObjectsFromSegments();
+        if (!result_.Done) reject();
+    });
+}
+
+SegmentAnswer Tdziuzy_z_odc::ask(const std::string& text) {
+    kavro::ui::Message m;
+    m.caption = "Uwaga";
+    m.text = text;
+    m.icon = kavro::ui::Icon::Warning;
+    m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::All};
+    m.escapeAnswer = kavro::ui::Button::No;
+    // The window stays shown: hiding a modal dialog would end its run.
+    const kavro::ui::Button b = kavro::ui::current().message(m);
+    return b == kavro::ui::Button::Yes ? SegmentAnswer::Yes : b == kavro::ui::Button::All ? SegmentAnswer::All
+                                                                                            : SegmentAnswer::No;
+}
+
+void Tdziuzy_z_odc::UpdateGauge(int read, int rows) {
+    const double f = rows > 0 ? static_cast<double>(read) / rows : 1.0;
+    gaug->setValue(static_cast<int>(std::lround(250 * f * f)));
+}
+
+void Tdziuzy_z_odc::BuildObjectsFromSegments() {
+    kavro::cadastre::SegmentRunHooks hooks;
+    hooks.Stopped = [this] { return stop_; };
+    hooks.Skipped = [this] { return skip_; };
+    hooks.AskAboutCrossing = [this](const kavro::cadastre::HalfEdge& a, const kavro::cadastre::HalfEdge& b) {
+        if (zoom_) zoom_(kavro::cadastre::CrossingZoom(a, b));
+        return ask("Przecięcie czołówek kontynuować?");
+    };
+    hooks.AskAboutSingleSegment = [this](const kavro::cadastre::HalfEdge& h) {
+        if (zoom_) zoom_(kavro::cadastre::SingleSegmentZoom(h));
+        return ask("Pojedyńcza czołówka kontynuować?");
+    };
+    int lastPhase = -1;
+    hooks.Progress = [this, &lastPhase](int phase, int read, int rows) {
+        if (phase != lastPhase) {
+            static const char* const names[] = {"Kontrola przecięć czołówek", "Kontrola pojedyńczych czołówek",
+                                                "Tworzenie obiektów z czołówek", "Kasowanie starych obiektów"};
+            Panel1->setText(QString::fromUtf8(names[phase]));
+            lastPhase = phase;
+            if (phase >= 2) CancelBtn->hide();  // creation always runs to its end
+        }
+        UpdateGauge(read, rows);
+        QApplication::processEvents();
+    };
+    Panel1->setText(QString::fromUtf8("Kontrola przecięć czołówek"));
+    try {
+        result_ = kavro::cadastre::BuildObjectsFromSegments(table_, kind_, hooks);
+    } catch (const kavro::db::DbError& e) {
+        result_ = {};
+        kavro::ui::showError(e.what());
+        return;
+    }
+    if (!result_.Refusal.empty()) {
+        kavro::ui::showInformation(result_.Refusal);
+        return;
+    }
+    if (!result_.Done) return;
+    Memo1->appendPlainText(QString::fromUtf8("Obiektów = ") + QString::number(result_.Objects));
+    Memo1->appendPlainText(QString::fromUtf8("Grup obiektów = ") + QString::number(result_.Groups));
+    if (result_.OpenFaces > 0)
+        Memo1->appendPlainText(QString::fromUtf8("Obwodów niezamkniętych = ") + QString::number(result_.OpenFaces));
+    Label1->setText(QString::fromUtf8("Skasowano ") + QString::number(result_.Deleted));
+    Panel1->setText(windowTitle() + QString::fromUtf8(" zakończono."));
+    gaug->setValue(350);
+    CancelBtn->hide();
+    BitBtn1->setEnabled(false);
+    OKBtn->setEnabled(true);
+    OKBtn->setFocus();
+}
+
+kavro::cadastre::SegmentRunResult Tdziuzy_z_odc::Run(QWidget* parent, Ttabele& table, char kind, ZoomHook zoom) {
+    Tdziuzy_z_odc w(parent, table, kind, std::move(zoom));
+    w.exec();
+    return w.Result();
+}
+
+kavro::cadastre::SegmentRunResult ShowParcelsFromSegments(QWidget* parent, Ttabele& table, char kind,
+                                                          Tdziuzy_z_odc::ZoomHook zoom) {
+    const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(kind)));
+    if (k != 'd' && k != 'u') return {};
+    return Tdziuzy_z_odc::Run(parent, table, k, std::move(zoom));
+}
