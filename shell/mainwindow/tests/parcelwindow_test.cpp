@@ -470,6 +470,8 @@ TEST_F(ParcelWindowTest, TheLayerEditorOpensTheParcelWindowWithItsPreviewKeysAnd
     EXPECT_EQ(CurrentParcelWindow->windowTitle().toStdString(), std::string("Działki dla mapy :") + SampleTableName);
     EXPECT_FALSE(CurrentParcelWindow->btnrys->isChecked());
     EXPECT_TRUE(CurrentParcelWindow->Prys->isHidden());
+}
+
 // "Stwórz obiekty" > "dla warstwy działek" on the sample map: the two
 // parcels are rebuilt from their segments under new ids, the same count and
 // areas, the window reporting them until OK.
