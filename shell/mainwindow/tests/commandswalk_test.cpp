@@ -522,6 +522,19 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                            EXPECT_EQ(ui.shown().front().message.text, "Brak otwartego projektu");
                            ui.clear();
                        }};
+    // "Stwórz obiekty" acts on the active map window's table: on a window
+    // that holds no map nothing opens and nothing is asked (the parcel
+    // window test runs it on the sample map).
+    for (Id id : {Id::dlawarstwydziaek1, Id::dlawartswyuytkw1})
+        effects[id] = {[&] {
+                           closeAll();
+                           open(MapWindowKind);
+                       },
+                       [&] {
+                           EXPECT_EQ(childCount(), 1);
+                           EXPECT_TRUE(ui.shown().empty());
+                           ui.clear();
+                       }};
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");
