@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/terrain/window/Trys_NMT.h"
 #include "compute/terrain/window/volumedialogs.h"
 #include "core/services/textformat.h"
 #include "platform/ini/inifile.h"
@@ -238,6 +241,25 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         frame_->CommitEdits();
         controller_->PrintReport();
     });
+    // "Rysunek" drops down the sketch and the model views.
+    PopupMenu2 = new QMenu(this);
+    Pikiety1 = PopupMenu2->addAction("&Pikiety", this, [this] { frame_->SketchAction->trigger(); });
+    Model1 = PopupMenu2->addAction("&Model", this, [this] { Model1Click(); });
+    Model21 = PopupMenu2->addAction("Model (OpenGL)");
+    Model21->setEnabled(false);
+    for (QToolButton* b : frame_->findChildren<QToolButton*>())
+        if (b->defaultAction() == frame_->SketchAction) {
+            b->setMenu(PopupMenu2);
+            b->setPopupMode(QToolButton::InstantPopup);
+        }
+    Wczytaj1 = new QAction("Wczytaj &H ze zbioru danych", this);
+    connect(Wczytaj1, &QAction::triggered, this, [] {
+        kavro::ui::Message m;
+        m.caption = "Kavro";
+        m.text = "Zbiór danych nie jest otwarty";
+        kavro::ui::current().message(m);
+    });
+    frame_->PopupMenu1->addAction(Wczytaj1);
     frame_->OnDataChanged = [this] { Refresh(); };
     frame_->SetPage(3);
     Refresh();
@@ -275,6 +297,28 @@ void Tobjfrm::Refresh() {
 }
 
 void Tobjfrm::afterCommand() { Refresh(); }
+
+std::string Tobjfrm::ChooseModelFile() {
+    const QStringList names = ModelFileNames(controller_->ProjectDir());
+    QInputDialog d(this);
+    d.setObjectName("model_choice");
+    d.setWindowTitle("Model");
+    d.setLabelText("Nazwa modelu");
+    d.setComboBoxItems(names);
+    d.setComboBoxEditable(false);
+    if (names.isEmpty() || d.exec() != QDialog::Accepted) return {};
+    const std::string name = d.textValue().toStdString();
+    if (name.empty()) return {};
+    return controller_->ModelPath(name);
+}
+
+void Tobjfrm::Model1Click() {
+    const std::string path = ChooseModelFile();
+    if (path.empty()) return;
+    auto* view = new Trys_NMT(path, controller_->Env.Options.HDecimals, controller_->Env.Options.BlackAndWhitePrint);
+    if (OpenChild) OpenChild(view, Trys_NMT::ModuleKind);
+    else view->show();
+}
 
 void Tobjfrm::OpenTask(const std::string& path) {
     controller_->OpenTask(path);
