@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/terrain/window/TGLVisir_frm.h"
 #include "compute/terrain/window/Trys_NMT.h"
 #include "compute/terrain/window/volumedialogs.h"
 #include "core/services/textformat.h"
@@ -245,8 +246,7 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     PopupMenu2 = new QMenu(this);
     Pikiety1 = PopupMenu2->addAction("&Pikiety", this, [this] { frame_->SketchAction->trigger(); });
     Model1 = PopupMenu2->addAction("&Model", this, [this] { Model1Click(); });
-    Model21 = PopupMenu2->addAction("Model (OpenGL)");
-    Model21->setEnabled(false);
+    Model21 = PopupMenu2->addAction("Model (OpenGL)", this, [this] { Model21Click(); });
     for (QToolButton* b : frame_->findChildren<QToolButton*>())
         if (b->defaultAction() == frame_->SketchAction) {
             b->setMenu(PopupMenu2);
@@ -310,6 +310,25 @@ std::string Tobjfrm::ChooseModelFile() {
     const std::string name = d.textValue().toStdString();
     if (name.empty()) return {};
     return controller_->ModelPath(name);
+}
+
+void Tobjfrm::Model21Click() {
+    const std::string path = ChooseModelFile();
+    if (path.empty()) return;
+    const auto model = kavro::terrain::ReadModelFile(path);
+    if (!model) {
+        kavro::ui::showWarning(kavro::terrain::BadModelFileText);
+        return;
+    }
+    if (model->Tin) {
+        controller_->Result.V1 = 0;
+        controller_->Result.V2 = 0;
+    }
+    auto* w = new TGLVisir_frm(99);
+    w->Model() = kavro::terrain::view3d::BuildViewModel(*model);
+    ReplaceModelViewWindow(w);
+    w->InitScene();
+    w->show();
 }
 
 void Tobjfrm::Model1Click() {

@@ -67,6 +67,7 @@ protected:
 
 private:
     void Model1Click();
+    void Model21Click();
     static std::string settingsFile();
     void afterCommand();
 
