@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "compute/terrain/view3d/pointmodel.h"
 #include "compute/terrain/view3d/scene.h"
 
 using namespace kavro::terrain::view3d;
@@ -102,4 +103,43 @@ TEST(SceneTest, StyleAndNavigation) {
     Scene3D s3;
     s3.AddFrame(flat);
     EXPECT_EQ(s3.Entities()[0].Faces.size(), 2u);
+}
+
+TEST(PointModelTest, RecordsAreFilteredAndTriangulated) {
+    using R = SourceRecord;
+    std::vector<R> recs = {
+        {5500000.0, 6500000.0, 100.0, {}, "Dz_12", true, 0},  {5500000.0, 6500010.0, 110.0, {}, "Dz_12", true, 0},
+        {5500010.0, 6500000.0, 105.0, {}, "Dz_12", true, 0},  {5500010.0, 6500010.0, 100.0, {}, "XDz_1", true, 0},
+        {5500010.0, 6500010.0, 100.0, {}, "Dz12", true, 0},   {5500005.0, 6500005.0, 1e15, {}, "Dz_12", true, 0},
+        {5500020.0, 6500020.0, 120.0, {}, "Pk_3", false, 0},  {5500030.0, 6500020.0, 120.0, {}, "Pk_3", true, HelperPointValue},
+    };
+    // The object filter "Dz" takes "Dz_12" (three points), not "XDz_1" or "Dz12".
+    auto m = BuildPointModel(1, recs, "Dz", 2.0, false);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Counted, 3);
+    ASSERT_EQ(m->Model.Faces.size(), 1u);
+    EXPECT_DOUBLE_EQ(m->Lowest, 200);
+    EXPECT_DOUBLE_EQ(m->Highest, 220);
+    // x is the easting.
+    EXPECT_DOUBLE_EQ(m->Model.Vertices[0].X, 6500000);
+    // Kind 2 leaves out unmarked and helper points: 4 positions of 5 taken
+    // (one repeated), the first height kept.
+    m = BuildPointModel(2, recs, "", 1.0, false);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Counted, 5);
+    EXPECT_EQ(m->Model.Vertices.size(), 4u);
+    EXPECT_EQ(m->Model.Faces.size(), 2u);
+    // Too few points.
+    recs.resize(2);
+    EXPECT_FALSE(BuildPointModel(2, recs, "", 1.0, false));
+    // A flat set is coloured $00FFFF.
+    std::vector<R> flat = {{0.0, 0.0, 5.0}, {0.0, 10.0, 5.0}, {10.0, 0.0, 5.0}};
+    m = BuildPointModel(2, flat, "", 0.1, false);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Model.Faces[0].Color, FlatModelColor);
+    // Kind 1 with a second column: the difference.
+    std::vector<R> diff = {{0.0, 0.0, 5.0, 7.0}, {0.0, 10.0, 5.0, 8.0}, {10.0, 0.0, 5.0, 9.0}};
+    m = BuildPointModel(1, diff, "", 1.0, true);
+    ASSERT_TRUE(m);
+    EXPECT_DOUBLE_EQ(m->Highest, 4);
 }
