@@ -467,4 +467,5 @@ TEST_F(PointTableWindowTest, CoordinateListTemplatesMergedWithThePoints) {
     EXPECT_EQ(s.templateName, "para");
 }
 
+
 }  // namespace
