@@ -467,5 +467,4 @@ TEST_F(PointTableWindowTest, CoordinateListTemplatesMergedWithThePoints) {
     EXPECT_EQ(s.templateName, "para");
 }
 
-
 }  // namespace
