@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "compute/terrain/window/Trys3d_dlg2.h"
 #include "core/edits/pointhooks.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
@@ -14,6 +15,7 @@
 #include "exchange/points/pointexchangecommands.h"
 #include "map/window/rasterexportwindow.h"
 #include "map/render/trysujoptions.h"
+#include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
@@ -86,7 +88,7 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::itm_zaz_sql, CommandId::Przenumerwaniepunktw1, CommandId::Zmianakodupunktow1,
     CommandId::Translacja1, CommandId::Przesiewanieprostoktem1, CommandId::Coedytowa1,
     CommandId::otakimsamymnumerze1, CommandId::pooonebliskosiebie1, CommandId::itm_struk,
-    CommandId::itm_t_druk, CommandId::KAVROdlaDOS1, CommandId::P892, CommandId::KAVROdlaDos2,
+    CommandId::itm_t_druk, CommandId::itm_t_3d, CommandId::KAVROdlaDOS1, CommandId::P892, CommandId::KAVROdlaDos2,
     CommandId::P891, CommandId::XY1, CommandId::XYH1, CommandId::itm_mapa_tab, CommandId::temptworz1,
     CommandId::itm_podglad_mapy, CommandId::Pliktextowy2, CommandId::Pliktextowy1, CommandId::Leica1,
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
@@ -142,6 +144,15 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::pooonebliskosiebie1: return registered(cmd::CheckNearPoints);
         case CommandId::itm_struk: return registered(cmd::EditStructure);
         case CommandId::itm_t_druk: return registered("SpeedButton4Click");
+        case CommandId::itm_t_3d: {
+            if (CountFullMarkedPoints(content_->Table()) > 2) {
+                Trys3d_dlg2 d(content_->Table(), this);
+                d.exec();
+            } else {
+                kavro::ui::showInformation("Brak zaznaczonych punktów (min. 3 punkty o pełnych współrzędnych XYZ)");
+            }
+            return true;
+        }
         case CommandId::KAVROdlaDOS1: return registered(cmd::ImportDosEdition);
         case CommandId::P892: return registered(cmd::ImportP89);
         case CommandId::KAVROdlaDos2: return registered(cmd::ExportDosEdition);

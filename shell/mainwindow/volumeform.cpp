@@ -26,6 +26,17 @@ TCalcForm* MakeVolumeWindow() {
     };
     w->Controller().RedrawMap = [w] { RedrawMapsOf(w->Controller().Env.Options.WorkTableName); };
     form->setProperty(kWindowSizeProperty, QSize(980, 560));
+    // The model views open beside the volume window.
+    w->OpenChild = [form](QWidget* child, std::uint8_t kind) {
+        auto* main = qobject_cast<TMainForm*>(form->window());
+        if (!main) {
+            child->show();
+            return;
+        }
+        auto* view = new TCalcForm(child, kind, nullptr);
+        view->setObjectName(child->objectName());
+        main->AddChild(view);
+    };
     w->Frame().OnCloseRequest = [form] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
         else form->close();

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -15,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/terrain/window/TGLVisir_frm.h"
+#include "compute/terrain/window/Trys_NMT.h"
 #include "compute/terrain/window/volumedialogs.h"
 #include "compute/terrain/window/Trys_frm_model_tr.h"
 #include "core/services/textformat.h"
@@ -299,6 +303,24 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         frame_->CommitEdits();
         controller_->PrintReport();
     });
+    // "Rysunek" drops down the sketch and the model views.
+    PopupMenu2 = new QMenu(this);
+    Pikiety1 = PopupMenu2->addAction("&Pikiety", this, [this] { frame_->SketchAction->trigger(); });
+    Model1 = PopupMenu2->addAction("&Model", this, [this] { Model1Click(); });
+    Model21 = PopupMenu2->addAction("Model (OpenGL)", this, [this] { Model21Click(); });
+    for (QToolButton* b : frame_->findChildren<QToolButton*>())
+        if (b->defaultAction() == frame_->SketchAction) {
+            b->setMenu(PopupMenu2);
+            b->setPopupMode(QToolButton::InstantPopup);
+        }
+    Wczytaj1 = new QAction("Wczytaj &H ze zbioru danych", this);
+    connect(Wczytaj1, &QAction::triggered, this, [] {
+        kavro::ui::Message m;
+        m.caption = "Kavro";
+        m.text = "Zbiór danych nie jest otwarty";
+        kavro::ui::current().message(m);
+    });
+    frame_->PopupMenu1->addAction(Wczytaj1);
     frame_->OnDataChanged = [this] { Refresh(); };
     frame_->SetPage(3);
     Refresh();
@@ -336,6 +358,47 @@ void Tobjfrm::Refresh() {
 }
 
 void Tobjfrm::afterCommand() { Refresh(); }
+
+std::string Tobjfrm::ChooseModelFile() {
+    const QStringList names = ModelFileNames(controller_->ProjectDir());
+    QInputDialog d(this);
+    d.setObjectName("model_choice");
+    d.setWindowTitle("Model");
+    d.setLabelText("Nazwa modelu");
+    d.setComboBoxItems(names);
+    d.setComboBoxEditable(false);
+    if (names.isEmpty() || d.exec() != QDialog::Accepted) return {};
+    const std::string name = d.textValue().toStdString();
+    if (name.empty()) return {};
+    return controller_->ModelPath(name);
+}
+
+void Tobjfrm::Model21Click() {
+    const std::string path = ChooseModelFile();
+    if (path.empty()) return;
+    const auto model = kavro::terrain::ReadModelFile(path);
+    if (!model) {
+        kavro::ui::showWarning(kavro::terrain::BadModelFileText);
+        return;
+    }
+    if (model->Tin) {
+        controller_->Result.V1 = 0;
+        controller_->Result.V2 = 0;
+    }
+    auto* w = new TGLVisir_frm(99);
+    w->Model() = kavro::terrain::view3d::BuildViewModel(*model);
+    ReplaceModelViewWindow(w);
+    w->InitScene();
+    w->show();
+}
+
+void Tobjfrm::Model1Click() {
+    const std::string path = ChooseModelFile();
+    if (path.empty()) return;
+    auto* view = new Trys_NMT(path, controller_->Env.Options.HDecimals, controller_->Env.Options.BlackAndWhitePrint);
+    if (OpenChild) OpenChild(view, Trys_NMT::ModuleKind);
+    else view->show();
+}
 
 void Tobjfrm::OpenTask(const std::string& path) {
     controller_->OpenTask(path);

@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTableView;
 class QToolButton;
 class Tlisttabele;
@@ -54,11 +55,25 @@ public:
     QLabel* P3d = nullptr;
     QLabel* P2d = nullptr;
     QLabel* OutlineMean = nullptr;
+    QMenu* PopupMenu2 = nullptr;     // "Rysunek": the sketch and the model views
+    QAction* Pikiety1 = nullptr;     // "&Pikiety"
+    QAction* Model1 = nullptr;       // "&Model"
+    QAction* Model21 = nullptr;      // "Model (OpenGL)"
+    QAction* Wczytaj1 = nullptr;     // "Wczytaj &H ze zbioru danych"
+
+    // Shows a window opened from here (the software 3-D view) as a document
+    // window of the given kind; unset: a top-level window.
+    std::function<void(QWidget*, std::uint8_t)> OpenChild;
+    // The model file of a model view: the chosen name's path; empty when
+    // cancelled or not a model of the project.
+    std::string ChooseModelFile();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void Model1Click();
+    void Model21Click();
     static std::string settingsFile();
     void afterCommand();
 

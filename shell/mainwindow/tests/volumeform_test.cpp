@@ -8,10 +8,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +26,8 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/terrain/modelfile.h"
 #include "compute/terrain/window/Tobjfrm.h"
+#include "compute/terrain/window/Trys_NMT.h"
+#include "core/services/window/Trys_frm.h"
 #include "compute/terrain/window/volumedialogs.h"
 #include "compute/terrain/window/Trys_frm_model_tr.h"
 #include "core/pointstore/TPolStr.h"
@@ -269,6 +277,114 @@ TEST_F(VolumeFormTest, ClosingAChangedWindowAsks) {
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back(), "Dane zostały zmienione. Zapisać zmiany ?");
     content(win).Controller().Modified = false;
+}
+
+// "Rysunek" > "&Model" on a grid model and a triangle model: the software 3-D
+// view opens beside the window, draws the model and prints it to PDF; a
+// damaged model file is refused with a message and opens an empty view.
+TEST_F(VolumeFormTest, RysunekModelOpensTheSoftwareViewAndPrintsIt) {
+    GridModel g;
+    g.Header = {1.0, 100, 100, 5500100, 5500000, 6500100, 6500000, 0, 0, 0, 0, 0};
+    g.Nodes.resize(101 * 101);
+    for (int i = 0; i <= 100; ++i)
+        for (int j = 0; j <= 100; ++j) g.Node(i, j).H = static_cast<float>(100 + 0.05 * i + 0.02 * j);
+    g.Header.Hmin = 100;
+    g.Header.Hmax = 107;
+    ASSERT_TRUE(WriteFileAtomically(sampleProject() + "/siatka.nmt", EncodeGridModel(g)));
+    TinModel t;
+    t.Vertices = {{5500000, 6500000, 100}, {5500050, 6500000, 104}, {5500000, 6500050, 102}, {5500050, 6500050, 101}};
+    t.Edges = {{0, 1, 0, -2}, {0, 2, -2, 0}, {1, 2, 0, 1}, {1, 3, 1, -2}, {2, 3, -2, 1}};
+    t.Triangles = {{{0, 1, 2}}, {{1, 3, 2}}};
+    FillTinHeader(t);
+    ASSERT_TRUE(WriteFileAtomically(sampleProject() + "/trojkaty.nmt", EncodeTinModel(t)));
+    std::vector<std::uint8_t> damaged = EncodeTinModel(t);
+    damaged.resize(damaged.size() - 10);
+    ASSERT_TRUE(WriteFileAtomically(sampleProject() + "/uszkodzony.nmt", damaged));
+
+    kavro::mainwindow::CommandAction(*form, CommandId::Obliczanieobjtoci1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    Tobjfrm& w = content(volumeWindows().front());
+    QToolButton* rysunek = nullptr;
+    for (QToolButton* b : w.findChildren<QToolButton*>())
+        if (b->defaultAction() == w.Frame().SketchAction) rysunek = b;
+    ASSERT_NE(rysunek, nullptr);
+    ASSERT_EQ(rysunek->menu(), w.PopupMenu2);
+    QStringList captions;
+    for (QAction* a : w.PopupMenu2->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"&Pikiety", "&Model", "Model (OpenGL)"}));
+
+    const auto openModel = [&](const QString& name) -> Trys_NMT* {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            seen = d->comboBoxItems().contains(name);
+            d->setTextValue(name);
+            d->accept();
+        });
+        const std::size_t before = calcWindows(Trys_NMT::ModuleKind).size();
+        w.Model1->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(seen) << name.toStdString();
+        const auto views = calcWindows(Trys_NMT::ModuleKind);
+        if (views.size() != before + 1) return nullptr;
+        return qobject_cast<Trys_NMT*>(views.back()->Content());
+    };
+
+    Trys_NMT* grid = openModel("siatka");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Models().Vertices().size(), 26u * 26u);
+    EXPECT_EQ(grid->Models().Name(), "siatka");
+    // Looked at from above, the middle of the view shows the ramp's colours.
+    for (int i = 0; i < 10; ++i) grid->SpeedButton5->trigger();
+    EXPECT_DOUBLE_EQ(grid->View().Elevation(), 1.0);
+    const QImage& im = grid->Image();
+    ASSERT_FALSE(im.isNull());
+    const QRgb mid = im.pixel(im.width() / 2 + 3, im.height() / 2 + 3) & 0xFFFFFF;
+    EXPECT_NE(mid, 0xFFFFFFu);
+    EXPECT_NE(mid, 0u);
+
+    // "Drukuj model": a PDF page with the document's title.
+    const std::string pdf = sampleProject() + "/model3d.pdf";
+    const auto keep = SketchPrintTarget();
+    SketchPrintTarget() = [pdf](QWidget*, const QString&) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString::fromStdString(pdf));
+        return p;
+    };
+    const double s = grid->View().Scale();
+    grid->SB_druk->trigger();
+    SketchPrintTarget() = keep;
+    EXPECT_DOUBLE_EQ(grid->View().Scale(), s);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    if (info.waitForFinished(20000) && info.exitCode() == 0) {
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\b"))) << out.toStdString();
+        EXPECT_TRUE(out.contains("Model 3D: siatka")) << out.toStdString();
+    } else {
+        ADD_FAILURE() << "pdfinfo (poppler-utils) did not run";
+    }
+
+    Trys_NMT* tin = openModel("trojkaty");
+    ASSERT_NE(tin, nullptr);
+    EXPECT_EQ(tin->Models().Faces().size(), 2u);
+
+    ui.clear();
+    Trys_NMT* bad = openModel("uszkodzony");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->Models().Vertices().empty());
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), BadModelFileText);
+
+    // "Wczytaj &H ze zbioru danych" without a data set.
+    ui.clear();
+    w.Wczytaj1->trigger();
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Zbiór danych nie jest otwarty");
 }
 
 }  // namespace volumeform_test
