@@ -11,7 +11,11 @@ namespace {
 // points' box: far enough that no circle through a hull edge reaches it.
 constexpr double delaunaySuperFactor = 1e5;
 
-long long delaunayCellKey(long long cx, long long cy) { return cx * 0x9E3779B1LL ^ cy; }
+// Wrapping arithmetic: the cells of national coordinates overflow a signed product.
+long long delaunayCellKey(long long cx, long long cy) {
+    return static_cast<long long>((static_cast<unsigned long long>(cx) * 0x9E3779B1ULL) ^
+                                  static_cast<unsigned long long>(cy));
+}
 
 }  // namespace
 
