@@ -20,6 +20,9 @@ public:
     QComboBox* Pattern() const { return pattern_; }  // null for the wall
     QCheckBox* SingleLines() const { return single_; }
     QLabel* Preview() const { return preview_; }
+    // The start and end vertex as shown, counted from 1.
+    QLabel* StartNumber() const { return startLabel_; }
+    QLabel* EndNumber() const { return endLabel_; }
     void OKBtnClick();
 
 protected:
