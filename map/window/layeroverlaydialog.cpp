@@ -6,7 +6,6 @@
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
 #include "core/layers/layercommands.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {
@@ -36,9 +35,8 @@ bool LayerOverlayForm::Run(std::int32_t first, std::int32_t second, std::int32_t
     // The result layer takes the fields of layer II's object data set, in a
     // data set of its own made first when it has none.
     const std::optional<kavro::layers::LayerState> layerII = kavro::layers::ReadLayerState(t, second);
-    if (second != result && layerII && layerII->DataSet && !layerII->PointDataSet &&
-        kavro::db::tableExists(kavro::datasets::DataSetPath(t, second)) &&
-        !kavro::db::tableExists(kavro::datasets::DataSetPath(t, result)))
+    const std::optional<kavro::layers::LayerState> layerR = kavro::layers::ReadLayerState(t, result);
+    if (second != result && layerII && layerII->DataSet && !layerII->PointDataSet && layerR && !layerR->DataSet)
         ::CopyDataSetStructure(t, second, result);
     try {
         outcome_ = kavro::edits::OverlayLayers(map_.Table(), first, second, result);
