@@ -45,6 +45,19 @@ int hachureInk(const QImage& image, QRgb colour) {
     return n;
 }
 
+// The first and last column with ink.
+std::pair<int, int> hachureInkColumns(const QImage& image) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
 void clickNamed(QWidget& d, const char* name) {
     auto* b = d.findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name;
@@ -195,6 +208,35 @@ TEST_F(SlopesPopup, StartEqualToEndRunsRoundAnOutlineOfAnyLength) {
     ASSERT_EQ(made.size(), 1u);
     // 5 m apart round 125.7 m: 25 places, groups of three.
     EXPECT_EQ(made[0].vertices, 2 * 3 * 25);
+}
+
+TEST_F(SlopesPopup, ThePreviewZoomsAndPansWithoutChangingTheStrokes) {
+    window_->Controller().HighlightElement(outline_, 'z');
+    whenHachuresShown([&](HachureDialog& d) {
+        const QImage fitted = d.Preview()->pixmap().toImage();
+        // The outline is 4 m wide and 10 m high: 22.5 pixels a metre fit the
+        // height, so it stands 90 pixels wide in the middle.
+        const auto [left0, right0] = hachureInkColumns(fitted);
+        EXPECT_NEAR(right0 - left0, 90, 3);
+        EXPECT_NEAR((left0 + right0) / 2.0, 122, 2);
+        clickNamed(d, "zoom");
+        const auto [left1, right1] = hachureInkColumns(d.Preview()->pixmap().toImage());
+        EXPECT_NEAR(right1 - left1, 135, 3) << "half as large again";
+        clickNamed(d, "unzoom");
+        EXPECT_EQ(d.Preview()->pixmap().toImage(), fitted);
+        // A tenth of the outline's width to the right, and back.
+        clickNamed(d, "left");
+        EXPECT_NEAR(hachureInkColumns(d.Preview()->pixmap().toImage()).first - left0, 9, 1.5);
+        clickNamed(d, "right");
+        EXPECT_EQ(d.Preview()->pixmap().toImage(), fitted);
+        clickNamed(d, "up");
+        EXPECT_NE(d.Preview()->pixmap().toImage(), fitted);
+        clickNamed(d, "down");
+        EXPECT_EQ(d.Preview()->pixmap().toImage(), fitted);
+        clickNamed(d, "CancelBtn");
+    });
+    item("skarpy1")->trigger();
+    EXPECT_TRUE(newObjects().empty());
 }
 
 TEST_F(SlopesPopup, RetainingWallAsSeparateLinesWithACommaInTheSpacing) {
