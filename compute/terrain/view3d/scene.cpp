@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace kavro::terrain::view3d {
 
@@ -20,22 +21,24 @@ std::int32_t SceneEntity::SharedPoint(const std::array<double, 3>& p, std::uint3
     const long long cx = static_cast<long long>(std::floor(p[0] / sceneShareCell));
     const long long cy = static_cast<long long>(std::floor(p[1] / sceneShareCell));
     const long long cz = static_cast<long long>(std::floor(p[2] / sceneShareCell));
-    // cells_ is kept sorted by key; a point is filed under its own cell.
+    // A point is filed under its own cell; the first near one of the colour
+    // in the order the points came is the shared one.
+    std::int32_t found = -1;
     for (long long i = cx - 1; i <= cx + 1; ++i)
         for (long long j = cy - 1; j <= cy + 1; ++j)
             for (long long k = cz - 1; k <= cz + 1; ++k) {
-                const long long key = sceneCellKey(i, j, k);
-                auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair{key, std::int32_t{-1}});
-                for (; it != cells_.end() && it->first == key; ++it) {
+                const auto [from, to] = cells_.equal_range(sceneCellKey(i, j, k));
+                for (auto it = from; it != to; ++it) {
+                    if (found >= 0 && it->second > found) continue;
                     const ScenePoint& q = Points[static_cast<std::size_t>(it->second)];
                     const double dx = q.P[0] - p[0], dy = q.P[1] - p[1], dz = q.P[2] - p[2];
-                    if (q.Color == color && dx * dx + dy * dy + dz * dz < 1e-4) return it->second;
+                    if (q.Color == color && dx * dx + dy * dy + dz * dz < 1e-4) found = it->second;
                 }
             }
+    if (found >= 0) return found;
     const auto index = static_cast<std::int32_t>(Points.size());
     Points.push_back({p, color});
-    const std::pair<long long, std::int32_t> entry{sceneCellKey(cx, cy, cz), index};
-    cells_.insert(std::upper_bound(cells_.begin(), cells_.end(), entry), entry);
+    cells_.emplace(sceneCellKey(cx, cy, cz), index);
     return index;
 }
 
@@ -67,9 +70,45 @@ void SceneEntity::ResetView() {
     Scale = {1, 1, 1};
 }
 
-SceneEntity::Arrays SceneEntity::Flatten() const {
+SceneEntity::Arrays SceneEntity::Flatten(bool mergePairs) const {
     Arrays a;
-    for (const SceneFace& f : Faces) {
+    std::vector<const SceneFace*> order, single;
+    order.reserve(Faces.size());
+    for (std::size_t i = 0; i < Faces.size(); ++i) {
+        const SceneFace& f = Faces[i];
+        if (mergePairs && i + 1 < Faces.size() && f.Points.size() >= 3) {
+            const SceneFace& g = Faces[i + 1];
+            if (g.Color == f.Color && g.Alpha == f.Alpha && std::equal(f.Points.begin(), f.Points.end(), g.Points.rbegin(), g.Points.rend())) {
+                order.push_back(&f);
+                ++i;
+                continue;
+            }
+        }
+        single.push_back(&f);
+    }
+    a.TwoSided = order.size();
+    // A side shared by two faces is drawn once, with the first face's normal:
+    // the line that wins the depth test when both are drawn.
+    std::unordered_set<std::uint64_t> sides;
+    for (const SceneFace* pf : order) {
+        const std::size_t n = pf->Points.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto p0 = static_cast<std::uint32_t>(pf->Points[k]), p1 = static_cast<std::uint32_t>(pf->Points[(k + 1) % n]);
+            if (!sides.insert((static_cast<std::uint64_t>(std::min(p0, p1)) << 32) | std::max(p0, p1)).second) continue;
+            for (const std::size_t at : {k, (k + 1) % n}) {
+                const ScenePoint& p = Points[static_cast<std::size_t>(pf->Points[at])];
+                for (std::size_t c = 0; c < 3; ++c) {
+                    a.EdgePositions.push_back(static_cast<float>(p.P[c]));
+                    a.EdgeNormals.push_back(pf->Normal[c]);
+                }
+                a.EdgeColors.insert(a.EdgeColors.end(), {static_cast<std::uint8_t>(p.Color & 0xFF), static_cast<std::uint8_t>((p.Color >> 8) & 0xFF),
+                                                         static_cast<std::uint8_t>((p.Color >> 16) & 0xFF), pf->Alpha});
+            }
+        }
+    }
+    order.insert(order.end(), single.begin(), single.end());
+    for (const SceneFace* pf : order) {
+        const SceneFace& f = *pf;
         a.FirstOfFace.push_back(static_cast<std::int32_t>(a.Positions.size() / 3));
         a.CountOfFace.push_back(static_cast<std::int32_t>(f.Points.size()));
         for (std::int32_t i : f.Points) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compute/terrain/view3d/viewmodel.h"
@@ -53,11 +54,21 @@ struct SceneEntity {
         std::vector<float> Positions, Normals;
         std::vector<std::uint8_t> Colors;  // RGBA
         std::vector<std::int32_t> FirstOfFace, CountOfFace;
+        // With merged pairs: the first TwoSided faces stand each for itself
+        // and its reversed copy (drawn without culling, lit on both sides).
+        std::size_t TwoSided = 0;
+        // The sides of those faces as line pairs, each with its face's
+        // normal and its points' colours: their outline without the
+        // polygon-to-line stage.
+        std::vector<float> EdgePositions, EdgeNormals;
+        std::vector<std::uint8_t> EdgeColors;
     };
-    Arrays Flatten() const;
+    // Every face in order; or, with mergePairs, a face followed by its
+    // reversed copy once, ahead of the faces without a copy.
+    Arrays Flatten(bool mergePairs = false) const;
 
 private:
-    std::vector<std::pair<long long, std::int32_t>> cells_;
+    std::unordered_multimap<long long, std::int32_t> cells_;  // points by cell
 };
 
 // Tick labels: "#0.00".

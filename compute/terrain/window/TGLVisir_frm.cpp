@@ -106,12 +106,47 @@ void ModelGLView::drawEntity(const SceneEntity& e, const SceneEntity::Arrays& a)
             glEnableClientState(GL_COLOR_ARRAY);
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, a.Colors.data());
         }
-        for (std::size_t f = 0; f < a.FirstOfFace.size(); ++f) {
+        // Runs of faces with the same vertex count go in one call: triangles
+        // and quads as such, larger polygons one by one. A face standing for
+        // itself and its reversed copy is drawn once, unculled and lit on
+        // both sides: the picture of the two under back-face culling.
+        const std::size_t faces = a.FirstOfFace.size();
+        std::size_t from = 0;
+        if (mode == GL_LINE && !a.EdgePositions.empty()) {
+            // Merged faces outline from their edge pairs.
+            glVertexPointer(3, GL_FLOAT, 0, a.EdgePositions.data());
+            glNormalPointer(GL_FLOAT, 0, a.EdgeNormals.data());
+            if (!outline) glColorPointer(4, GL_UNSIGNED_BYTE, 0, a.EdgeColors.data());
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(a.EdgePositions.size() / 3));
+            glVertexPointer(3, GL_FLOAT, 0, a.Positions.data());
+            glNormalPointer(GL_FLOAT, 0, a.Normals.data());
+            if (!outline) glColorPointer(4, GL_UNSIGNED_BYTE, 0, a.Colors.data());
+            from = a.TwoSided;
+        }
+        for (std::size_t f = from; f < faces;) {
+            const bool twoSided = f < a.TwoSided;
+            if (twoSided) {
+                glDisable(GL_CULL_FACE);
+                glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+            }
             const GLint n = a.CountOfFace[f];
-            if (n <= 0) continue;
-            if (n == 2) glLineWidth(3.0f);
-            glDrawArrays(n >= 3 ? GL_POLYGON : (n == 2 ? GL_LINES : GL_POINTS), a.FirstOfFace[f], n);
-            if (n == 2) glLineWidth(outline ? 2.0f : 1.0f);
+            std::size_t end = f + 1;
+            const std::size_t stop = twoSided ? a.TwoSided : faces;
+            if (n >= 1 && n <= 4)
+                while (end < stop && a.CountOfFace[end] == n) ++end;
+            if (n > 0) {
+                const GLint first = a.FirstOfFace[f];
+                const GLint count = n > 4 ? n : static_cast<GLint>(end - f) * n;
+                if (n == 2) glLineWidth(3.0f);
+                const GLenum kind = n >= 5 ? GL_POLYGON : n == 4 ? GL_QUADS : n == 3 ? GL_TRIANGLES : n == 2 ? GL_LINES : GL_POINTS;
+                glDrawArrays(kind, first, count);
+                if (n == 2) glLineWidth(outline ? 2.0f : 1.0f);
+            }
+            if (twoSided) {
+                glEnable(GL_CULL_FACE);
+                glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+            }
+            f = end;
         }
     };
     switch (e.Style) {
@@ -148,8 +183,8 @@ void ModelGLView::paintGL() {
     if (stale_) {
         frames_.clear();
         decor_.clear();
-        for (const SceneEntity& e : scene_.Entities()) frames_.push_back(e.Flatten());
-        for (const SceneEntity& e : scene_.Decor()) decor_.push_back(e.IsText ? SceneEntity::Arrays{} : e.Flatten());
+        for (const SceneEntity& e : scene_.Entities()) frames_.push_back(e.Flatten(true));
+        for (const SceneEntity& e : scene_.Decor()) decor_.push_back(e.IsText ? SceneEntity::Arrays{} : e.Flatten(true));
         stale_ = false;
     }
     const GLfloat none[] = {0, 0, 0, 0};
@@ -368,7 +403,7 @@ void TGLVisir_frm::fitAndReset(bool symmetric, bool uniform) {
 void TGLVisir_frm::Redraw() {
     DiapasonesPanel->setText(QString::fromStdString(scene_.RangesCaption()));
     DiapasonesPanel->setVisible(scene_.RangesVisible);
-    image_->SceneChanged();
+    image_->update();
 }
 
 void TGLVisir_frm::SetBackgroundColor(std::uint32_t rgb) {
