@@ -285,3 +285,29 @@ TEST(SceneTest, AxesTicksAndTheRangesCaption) {
     EXPECT_DOUBLE_EQ(scene.Decor()[0].Rotation[1], 10);
     EXPECT_EQ(scene.RangesCaption(), "X: (6500000.00, 6500020.00)  Y: (5500000.00, 5500020.00)  Z:(100.000, 100.040)  ");
 }
+
+TEST(SceneTest, DrawingArraysMergeEachFaceWithItsReversedCopy) {
+    Scene3D scene;
+    scene.AddFrame(quadsAt(0, 0, 1, 2));  // 4 quads, each both ways
+    SceneEntity& e = scene.Entities()[0];
+    // One face without a copy, and a segment.
+    e.Faces.push_back({{0, 1, 4}, {0, 0, 1}, 0x00FF00, 255});
+    e.Faces.push_back({{0, 8}, {0, 0, 1}, 0x00FF00, 255});
+    const SceneEntity::Arrays all = e.Flatten();
+    EXPECT_EQ(all.FirstOfFace.size(), 10u);
+    EXPECT_EQ(all.TwoSided, 0u);
+    EXPECT_TRUE(all.EdgePositions.empty());
+    const SceneEntity::Arrays a = e.Flatten(true);
+    ASSERT_EQ(a.TwoSided, 4u);
+    ASSERT_EQ(a.FirstOfFace.size(), 6u);
+    EXPECT_EQ(a.CountOfFace[4], 3);  // the single faces after the pairs
+    EXPECT_EQ(a.CountOfFace[5], 2);
+    EXPECT_FLOAT_EQ(a.Normals[2], e.Faces[0].Normal[2]);
+    // The 2 x 2 quads have 12 sides, each drawn once.
+    EXPECT_EQ(a.EdgePositions.size(), 12u * 2u * 3u);
+    EXPECT_EQ(a.EdgeNormals.size(), a.EdgePositions.size());
+    EXPECT_EQ(a.EdgeColors.size(), 12u * 2u * 4u);
+    // A copy in another colour is no copy.
+    e.Faces[1].Color = 0x0000FF;
+    EXPECT_EQ(e.Flatten(true).TwoSided, 3u);
+}
