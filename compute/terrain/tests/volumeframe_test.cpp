@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 
 #include "compute/terrain/volumeframe.h"
 #include "platform/ui/ui.h"
@@ -291,4 +292,40 @@ TEST_F(VolumeFrameTest, TheGridModelGoesToATextFileNodeByNode) {
     std::filesystem::remove(path("siatka.nmt"));
     EXPECT_FALSE(f.ExportModelText());
     EXPECT_EQ(texts().size(), 1u);
+}
+
+TEST_F(VolumeFrameTest, TheTextExportTakesNodeCountsBeyondSixteenBits) {
+    // 70 001 by 2 nodes: counts past 65 535 along X.
+    GridModel g;
+    g.Header.Step = 1;
+    g.Header.Nx = 70000;
+    g.Header.Ny = 1;
+    g.Header.Xmin = 5500000;
+    g.Header.Xmax = 5570000;
+    g.Header.Ymin = 6500000;
+    g.Header.Ymax = 6500001;
+    g.Nodes.assign(70001u * 2u, GridNode{50, true});
+    g.Node(70000, 1).H = 75.5f;
+    g.Node(65536, 0).Inside = false;
+    ASSERT_TRUE(WriteFileAtomically(path("duza.nmt"), EncodeGridModel(g)));
+    f.AskModelChoice = [](VolumeParams& p) {
+        p.ModelName = "duza";
+        return true;
+    };
+    const std::string out = dir.path().toStdString() + "/duza.txt";
+    kavro::calc::TaskFileDialog() = [&](const kavro::calc::FileDialogRequest&) -> std::optional<std::string> { return out; };
+    EXPECT_TRUE(f.ExportModelText());
+    kavro::calc::TaskFileDialog() = nullptr;
+    std::ifstream in(out, std::ios::binary);
+    std::string line, last;
+    std::size_t lines = 0;
+    bool skipped = true;
+    while (std::getline(in, line)) {
+        ++lines;
+        if (line.rfind("5565536.00 6500000.00 ", 0) == 0) skipped = false;
+        last = line;
+    }
+    EXPECT_EQ(lines, 70001u * 2u - 1u);
+    EXPECT_TRUE(skipped);
+    EXPECT_EQ(last, "5570000.00 6500001.00 75.50\r");
 }
