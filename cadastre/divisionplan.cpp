@@ -170,8 +170,7 @@ DivisionResult ComputeDivision(const DivisionObject& object, const DivisionLine&
         if (sa >= 0) r.Part2.push_back(a);
         if (sa * sb < 0) {
             const double t = ((a.X - x0) * (b.Y - y0) - (a.Y - y0) * (b.X - x0)) / (sa - sb);
-            const auto id = static_cast<std::int32_t>(-(static_cast<std::int32_t>(r.Crossings.size()) + 1));
-            const DivisionVertex c{x0 + dx * t, y0 + dy * t, id};
+            const DivisionVertex c{x0 + dx * t, y0 + dy * t, 0, static_cast<int>(r.Crossings.size())};
             r.Part1.push_back(c);
             r.Part2.push_back(c);
             r.Crossings.push_back({std::min(a.PointId, b.PointId), std::max(a.PointId, b.PointId), c.X, c.Y});

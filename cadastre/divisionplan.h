@@ -57,8 +57,8 @@ struct DivisionCrossing {
     double X = 0, Y = 0;
 };
 
-// A new point carries -(its crossing's index + 1) as point id in both parts
-// until it is stored.
+// A new point stands in both parts with its crossing's index (Crossing) and
+// no point id until it is stored.
 struct DivisionResult {
     // False: the recomputation stopped (missing line points, a negative
     // target, no direction) and the previous result stands.

@@ -13,6 +13,7 @@ struct DivisionVertex {
     double X = 0;  // north
     double Y = 0;  // east
     std::int32_t PointId = 0;
+    int Crossing = -1;  // a new point: the index of the crossing it stands for
 };
 
 // No position: the parallel solver found no line.

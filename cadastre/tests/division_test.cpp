@@ -182,11 +182,11 @@ TEST(DivisionPlan, EachModeCutsTheSquareIntoTheTargetAndTheRest) {
         EXPECT_NEAR(TPodzial_obiektow::PolygonArea(r.Part1), c.part1, 1e-6) << c.what;
         EXPECT_NEAR(TPodzial_obiektow::PolygonArea(r.Part1) + TPodzial_obiektow::PolygonArea(r.Part2), 100, 1e-6)
             << c.what;
-        // Each new point lies on a side and carries its crossing's provisional id in both parts.
+        // Each new point stands once in both parts.
         for (std::size_t k = 0; k < r.Crossings.size(); ++k) {
-            const auto id = -static_cast<std::int32_t>(k + 1);
-            EXPECT_EQ(std::count_if(r.Part1.begin(), r.Part1.end(), [&](auto& v) { return v.PointId == id; }), 1);
-            EXPECT_EQ(std::count_if(r.Part2.begin(), r.Part2.end(), [&](auto& v) { return v.PointId == id; }), 1);
+            const int id = static_cast<int>(k);
+            EXPECT_EQ(std::count_if(r.Part1.begin(), r.Part1.end(), [&](auto& v) { return v.Crossing == id; }), 1);
+            EXPECT_EQ(std::count_if(r.Part2.begin(), r.Part2.end(), [&](auto& v) { return v.Crossing == id; }), 1);
             EXPECT_TRUE(r.Crossings[k].PointA < r.Crossings[k].PointB);
         }
     }

@@ -459,7 +459,7 @@ void TProjekt_dzialek::OKBtnClick() {
     }
     const auto part = [](const std::vector<DivisionVertex>& in) {
         std::vector<kavro::edits::DivisionPartVertex> out;
-        for (const DivisionVertex& v : in) out.push_back({v.PointId, v.X, v.Y});
+        for (const DivisionVertex& v : in) out.push_back({v.PointId, v.X, v.Y, v.Crossing});
         return out;
     };
     request.Part1 = part(result_.Part1);

@@ -18,12 +18,12 @@ using kavro::db::Value;
 
 namespace {
 
-void checkDivisionPart(const std::vector<DivisionPartVertex>& part, std::size_t newPoints) {
+void checkDivisionPart(const std::vector<DivisionPartVertex>& part, std::size_t newPoints, bool ring) {
     if (part.size() < 3) throw DbError(DbError::Kind::Range, "Część obiektu ma mniej niż trzy wierzchołki.");
     if (part.size() > static_cast<std::size_t>(Ttabele::MaxVertices))
         throw DbError(DbError::Kind::Range, "Część obiektu ma za dużo wierzchołków.");
     for (const DivisionPartVertex& v : part)
-        if (v.PointId == 0 || (v.PointId < 0 && static_cast<std::size_t>(-v.PointId) > newPoints))
+        if (v.NewPoint >= 0 ? static_cast<std::size_t>(v.NewPoint) >= newPoints : ring && v.PointId <= 0)
             throw DbError(DbError::Kind::Range, "Wierzchołek obiektu bez punktu w tabeli.");
 }
 
@@ -55,8 +55,8 @@ ParcelDivisionResult StoreParcelDivision(Ttabele& t, const ParcelDivisionRequest
     }
     if (out.Kind != 'd' && out.Kind != 'u' && out.Kind != 'z')
         throw DbError(DbError::Kind::NotFound, "Obiekt nie jest obiektem zamkniętym.");
-    checkDivisionPart(r.Part1, r.NewPoints.size());
-    checkDivisionPart(r.Part2, r.NewPoints.size());
+    checkDivisionPart(r.Part1, r.NewPoints.size(), out.Kind != 'z');
+    checkDivisionPart(r.Part2, r.NewPoints.size(), out.Kind != 'z');
     {
         Table byNumber = t.Points.openAnother(OpenMode::ReadOnly);
         detail::setIndexNamed(byNumber, "numer");
@@ -81,7 +81,7 @@ ParcelDivisionResult StoreParcelDivision(Ttabele& t, const ParcelDivisionRequest
         out.PointIds.push_back(detail::appendDrawnPoint(ctx.points(), v, false, detail::codeLayer(ctx, p.Code)));
     }
     const auto pointOf = [&](const DivisionPartVertex& v) {
-        return v.PointId > 0 ? v.PointId : out.PointIds[static_cast<std::size_t>(-v.PointId - 1)];
+        return v.NewPoint >= 0 ? out.PointIds[static_cast<std::size_t>(v.NewPoint)] : v.PointId;
     };
 
     // The boundary segments cut by the line run through the new points, in

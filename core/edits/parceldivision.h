@@ -15,9 +15,9 @@ class Ttabele;
 namespace kavro::edits {
 
 struct DivisionPartVertex {
-    // A point of the table (> 0), or -(k + 1) for NewPoints[k].
-    std::int32_t PointId = 0;
+    std::int32_t PointId = 0;  // the vertex's point, as the object had it
     double X = 0, Y = 0;
+    int NewPoint = -1;  // k for NewPoints[k]: the point made for it
 };
 
 struct DivisionNewPoint {
@@ -43,8 +43,9 @@ struct ParcelDivisionResult {
 
 // Refused before anything is written (DbError Range, or NotFound for a
 // missing object or one not of kind d, u or z): a part of fewer than three
-// vertices or more than a ring holds, a vertex naming no point, a new point
-// without a number or with a number the table already has.
+// vertices or more than a ring holds, a vertex naming no new point or (of a
+// parcel or land use) no point, a new point without a number or with a
+// number the table already has.
 ParcelDivisionResult StoreParcelDivision(Ttabele& table, const ParcelDivisionRequest& request);
 
 }  // namespace kavro::edits

@@ -29,8 +29,8 @@ protected:
         ParcelDivisionRequest r;
         r.IdO = idO;
         r.NewPoints = {{"900", -1, 5, 10, 2, 5}, {"901", -1, 5, 0, 4, 1}};
-        r.Part1 = {p(1), p(2), {-1, 5, 10}, {-2, 5, 0}};
-        r.Part2 = {{-1, 5, 10}, p(5), p(4), {-2, 5, 0}};
+        r.Part1 = {p(1), p(2), {0, 5, 10, 0}, {0, 5, 0, 1}};
+        r.Part2 = {{0, 5, 10, 0}, p(5), p(4), {0, 5, 0, 1}};
         return r;
     }
     // The vertices of object idO as stored.
@@ -107,9 +107,9 @@ TEST_F(ParcelDivisionStore, RefusalsWriteNothing) {
     cases.push_back({"the same number twice", halves(divided)});
     cases.back().r.NewPoints[1].Number = "900";
     cases.push_back({"a part of two vertices", halves(divided)});
-    cases.back().r.Part2 = {{-1, 5, 10}, {-2, 5, 0}};
+    cases.back().r.Part2 = {{0, 5, 10, 0}, {0, 5, 0, 1}};
     cases.push_back({"a vertex naming no new point", halves(divided)});
-    cases.back().r.Part2[0].PointId = -3;
+    cases.back().r.Part2[0].NewPoint = 2;
     cases.push_back({"a missing object", halves(divided + 50)});
     for (const Case& c : cases) {
         EXPECT_THROW(StoreParcelDivision(t(), c.r), kavro::db::DbError) << c.what;

@@ -259,8 +259,8 @@ std::vector<Edit> edits(Group group) {
              kavro::edits::ParcelDivisionRequest r;
              r.IdO = m.parcel;
              r.NewPoints = {{"900", -1, 5, 10, m.ids[2], m.ids[5]}, {"901", -1, 5, 0, m.ids[4], m.ids[1]}};
-             r.Part1 = {{m.ids[1], 0, 0}, {m.ids[2], 0, 10}, {-1, 5, 10}, {-2, 5, 0}};
-             r.Part2 = {{-1, 5, 10}, {m.ids[5], 10, 10}, {m.ids[4], 10, 0}, {-2, 5, 0}};
+             r.Part1 = {{m.ids[1], 0, 0}, {m.ids[2], 0, 10}, {0, 5, 10, 0}, {0, 5, 0, 1}};
+             r.Part2 = {{0, 5, 10, 0}, {m.ids[5], 10, 10}, {m.ids[4], 10, 0}, {0, 5, 0, 1}};
              kavro::edits::StoreParcelDivision(t, r);
          }},
         // The field is added before (a change of the table's structure, a
