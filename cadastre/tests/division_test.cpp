@@ -4,12 +4,14 @@
 // and new points of the cut and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "cadastre/divisionplan.h"
 #include "core/edits/geoshandle.h"
+#include "core/edits/tests/edits_fixture.h"
 
 namespace {
 
@@ -272,6 +274,42 @@ TEST(DivisionPlan, ReportHasTheHeadingTheLineAndTheNewPoints) {
     const std::vector<ReportLine> az = DivisionReportLines(rep);
     EXPECT_EQ(az[4].Text, "Linia podziału pod azymutem 100.0000 do linii:");
     EXPECT_EQ(az.size(), lines.size() - 7);
+}
+
+// Objects read for the division: duplicates merged, the closing repetition
+// dropped, the point numbers of the corners, and the limits of the lists.
+class DivisionObjects : public edits_test::EditsFixture {
+protected:
+    std::int32_t circle(int n) {
+        std::vector<VertexEntry> e;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            e.push_back(free(100 * std::cos(a), 100 * std::sin(a)));
+        }
+        return store('z', e);
+    }
+};
+
+TEST_F(DivisionObjects, TheRingIsReadOnceWithItsNumbersAndTooManyVerticesAreRefused) {
+    DivisionObject o;
+    const std::int32_t parcel = ring('d', {1, 2, 5, 4}, 1);
+    ASSERT_EQ(LoadDivisionObject(t(), parcel, o), DivisionLoad::Loaded);
+    EXPECT_EQ(o.Kind, 'd');
+    EXPECT_EQ(o.Ring.size(), 4u);
+    // The ring may start at another corner; the order round it stays.
+    std::vector<std::string> numbers = o.Numbers;
+    std::rotate(numbers.begin(), std::find(numbers.begin(), numbers.end(), "1"), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "5", "4"}));
+    // Consecutive duplicates and the closing vertex go.
+    const std::int32_t z = store('z', {at(1), at(2), at(2), at(5), at(4), at(1)});
+    ASSERT_EQ(LoadDivisionObject(t(), z, o), DivisionLoad::Loaded);
+    EXPECT_EQ(o.Ring.size(), 4u);
+    // An open object is not divided; 511 distinct vertices are, 512 are refused with a message.
+    EXPECT_EQ(LoadDivisionObject(t(), store('o', {at(1), at(2), at(5)}), o), DivisionLoad::Missing);
+    EXPECT_EQ(LoadDivisionObject(t(), circle(511), o), DivisionLoad::Loaded);
+    EXPECT_EQ(LoadDivisionObject(t(), circle(512), o), DivisionLoad::TooManyVertices);
+    EXPECT_EQ(DivisionLoadMessage(DivisionLoad::TooManyVertices),
+              "Obiekt ma więcej niż 511 wierzchołków i nie może być podzielony.");
 }
 
 }  // namespace

@@ -170,6 +170,24 @@ TEST_F(DivisionWindow, AClosedObjectIsDividedAlongTheOffsetLineIntoTwoValidObjec
     type(w->odsuniecie, "2");
     ASSERT_EQ(w->Result().Crossings.size(), 2u);
     EXPECT_EQ(w->obl_projekt->text().toStdString(), "70.00");
+    // Moved off the object, the line leaves nothing to divide: OK stores
+    // nothing (no copy of the object) and closes.
+    {
+        auto off = open(square);
+        off->linia->setCurrentIndex(5);
+        setCell(off->punkty, 0, 2, "0");
+        setCell(off->punkty, 0, 3, "5");
+        setCell(off->punkty, 1, 2, "10");
+        setCell(off->punkty, 1, 3, "5");
+        type(off->odsuniecie, "20");
+        EXPECT_TRUE(off->Result().HasLine);
+        EXPECT_TRUE(off->Result().Crossings.empty());
+        const std::int64_t before = objects();
+        off->OKBtn->click();
+        EXPECT_EQ(off->result(), QDialog::Accepted);
+        EXPECT_EQ(objects(), before);
+        EXPECT_TRUE(hasObject(square));
+    }
     setCell(w->nowe, 0, 0, "700");
     setCell(w->nowe, 1, 0, "701");
     w->OKBtn->click();
