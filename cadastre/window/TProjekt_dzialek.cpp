@@ -135,7 +135,7 @@ protected:
         const auto& ring = owner_.Object().Ring;
         const auto& numbers = owner_.Object().Numbers;
         for (std::size_t i = 0; i < ring.size(); ++i) label(QString::fromStdString(numbers[i]), ring[i].X, ring[i].Y);
-        for (const DivisionCrossing& c : r.Crossings) label(QStringLiteral("*"), c.X, c.Y);
+        for (std::size_t k = 0; k < r.Crossings.size(); ++k) label(owner_.NewPointNumber(k), r.Crossings[k].X, r.Crossings[k].Y);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::black));
         p.drawPolygon(polygonOf(ring));
@@ -290,6 +290,7 @@ void TProjekt_dzialek::buildForm() {
     connect(projektowana, &QLineEdit::textEdited, this, [this] { Recompute(); });
     connect(rz_projektowana, &QLineEdit::textEdited, this, [this] { realTargetEdited(); });
     connect(punkty, &QTableWidget::cellChanged, this, [this](int r, int c) { linePointEdited(r, c); });
+    connect(nowe, &QTableWidget::cellChanged, this, [this] { podglad->update(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(rap_btn, &QPushButton::clicked, this, [this] { rap_btnClick(); });
@@ -373,6 +374,11 @@ void TProjekt_dzialek::Recompute() {
         rz_projekt->setText(divFixed(na_rzecz(divParse(projektowana->text())), settings_.AreaDecimals));
     }
     podglad->update();
+}
+
+QString TProjekt_dzialek::NewPointNumber(std::size_t k) const {
+    const int row = static_cast<int>(k);
+    return row < nowe->rowCount() && nowe->item(row, 0) ? nowe->item(row, 0)->text() : QString();
 }
 
 void TProjekt_dzialek::showNewPoints() {

@@ -61,6 +61,8 @@ public:
     double licz_pow() const;
     double na_rzecz(double area) const;
     double na_mat(double area) const;
+    // The number typed for new point k ("" none).
+    QString NewPointNumber(std::size_t k) const;
 
     QComboBox* linia = nullptr;        // "Linia podziału:"
     QCheckBox* odwrotnie = nullptr;    // "odwrotnie"
