@@ -246,6 +246,14 @@ void TProjekt_dzialek::buildForm() {
             if (c >= 2) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             nowe->setItem(r, c, item);
         }
+    for (QTableWidget* g : {punkty, nowe}) {
+        g->setColumnWidth(0, 80);
+        g->setColumnWidth(1, 40);
+        g->setColumnWidth(2, 100);
+        g->setColumnWidth(3, 100);
+        g->verticalHeader()->setDefaultSectionSize(22);
+        g->setMinimumWidth(360);
+    }
     left->addWidget(new QLabel(QString::fromUtf8("Nowe punkty:"), this));
     left->addWidget(nowe);
 
