@@ -21,6 +21,7 @@
 #include "core/services/geometry/geometry.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "core/store/pointsources.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
@@ -154,7 +155,12 @@ using namespace kavro::cadastre;
 TProjekt_dzialek::TProjekt_dzialek(QWidget* parent, std::shared_ptr<Ttabele> table, DivisionObject object,
                                    CadastreEnv env)
     : QDialog(parent), table_(std::move(table)), object_(std::move(object)), env_(std::move(env)) {
-    if (env_.Options) settings_ = DivisionSettingsFrom(*env_.Options);
+    if (env_.Options) {
+        settings_ = DivisionSettingsFrom(*env_.Options);
+        // The base table of the options, for looking up the line points.
+        if (!env_.Options->BaseTableName.empty())
+            base_ = std::move(OpenPointSources(nullptr, "", env_.Options->BaseTableFolder, env_.Options->BaseTableName).Base);
+    }
     setWindowTitle(QString::fromUtf8("Podział obiektu"));
     setObjectName("Projekt_dzialek");
     buildForm();
@@ -419,7 +425,7 @@ void TProjekt_dzialek::linePointEdited(int row, int column) {
         if (!p.number.empty()) {
             bool found = false;
             try {
-                found = FindPoint(p, nullptr, table_.get());
+                found = FindPoint(p, base_.get(), table_.get());
             } catch (const std::exception& e) {
                 kavro::ui::showError(e.what());
             }

@@ -21,6 +21,9 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class Ttabele;
+namespace kavro::db {
+class Table;
+}
 
 namespace kavro::cadastre {
 
@@ -94,6 +97,7 @@ private:
     void showLineRow(int row, const PointRecord& p);
 
     std::shared_ptr<Ttabele> table_;
+    std::unique_ptr<kavro::db::Table> base_;  // the options' base table, read-only; null none
     kavro::cadastre::DivisionObject object_;
     kavro::cadastre::CadastreEnv env_;
     kavro::cadastre::DivisionWindowSettings settings_;
