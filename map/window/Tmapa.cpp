@@ -655,6 +655,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* fonts = popup_->addAction(QString::fromUtf8("Zmień czcionkę"));
     fonts->setObjectName("Zmieczcionk1");
     connect(fonts, &QAction::triggered, this, &Tmapa::ChangeTextFonts);
+    QAction* divide = popup_->addAction(QString::fromUtf8("Podział obiektu"));
+    divide->setObjectName("Podziaobiektu1");
+    connect(divide, &QAction::triggered, this, &Tmapa::DivideHighlighted);
+    connect(popup_, &QMenu::aboutToShow, divide,
+            [this, divide] { divide->setEnabled(controller_->Selection().HasHighlight && ParcelDivider); });
     connect(popup_, &QMenu::aboutToShow, edit, [this, edit] {
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
@@ -1719,6 +1724,15 @@ void Tmapa::EditHighlighted() {
         const std::int32_t id = s.HighlightedId;
         guarded([&] { ElementEditor(k, id); });
     }
+}
+
+void Tmapa::DivideHighlighted() {
+    const kavro::interact::Selection& s = controller_->Selection();
+    if (!s.HasHighlight || !ParcelDivider) return;
+    const std::int32_t id = s.HighlightedId;
+    shielded([&] { controller_->ClearHighlight(); });
+    im_->update();
+    guarded([&] { ParcelDivider(id, controller_->EditableLayer()); });
 }
 
 void Tmapa::ChangeTextFonts() {
