@@ -34,6 +34,23 @@ calc::CalcWindowKind sectionKind() {
 
 SectionFrame::SectionFrame() : CalcFrame(sectionKind()) {}
 
+SectionDialogFunction& SectionTaskDialog() {
+    static SectionDialogFunction f;
+    return f;
+}
+
+std::optional<std::string> SectionFrame::ChooseTaskFile(const calc::FileDialogRequest& r) {
+    const SectionDialogFunction& f = SectionTaskDialog();
+    if (!f) return CalcFrame::ChooseTaskFile(r);
+    TaskInfo info = Task.info;
+    std::optional<std::string> path = f(r, info);
+    // The open dialog's preview comes back either way; the save dialog's
+    // fields only with a name.
+    if (!r.save || (path && !path->empty())) Task.info = info;
+    if (path && path->empty()) return std::nullopt;
+    return path;
+}
+
 SectionPoint& SectionFrame::Row(int L, int row) {
     auto& pts = Task.layer(L).points;
     if (row >= static_cast<int>(pts.size())) pts.resize(static_cast<std::size_t>(row) + 1);

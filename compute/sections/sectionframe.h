@@ -4,6 +4,8 @@
 // into a layer, the section computation and the task files.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "compute/basic/calcframe.h"
@@ -13,6 +15,11 @@
 namespace kavro::sections {
 
 inline constexpr std::uint8_t kSectionModuleKind = 27;
+
+// The open and save dialogs of section tasks, with the task information
+// they show and return; unset: the frame's file dialog.
+using SectionDialogFunction = std::function<std::optional<std::string>(const calc::FileDialogRequest&, TaskInfo&)>;
+SectionDialogFunction& SectionTaskDialog();
 
 class SectionFrame : public calc::CalcFrame {
 public:
@@ -54,6 +61,7 @@ public:
     // "Zwiększ miąższość" with its questions; true when the target was made.
     bool ThicknessCommand(int source, int target, double m, const std::string& suffix);
 
+    std::optional<std::string> ChooseTaskFile(const calc::FileDialogRequest& r) override;
     void ReadTaskFile(const std::string& path) override;
     void WriteTaskFile(const std::string& path) override;
     void ClearData(bool allPages) override;

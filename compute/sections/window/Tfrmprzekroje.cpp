@@ -12,14 +12,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/sections/sectioncalc.h"
+#include "compute/sections/sectiongrid.h"
+#include "compute/sections/window/sectionpages.h"
 #include "compute/sections/sectiontools.h"
 #include "compute/sections/window/sectiondialogs.h"
 #include "core/services/textformat.h"
@@ -108,6 +113,11 @@ public:
         reset();
         return true;
     }
+    void appendRow() {
+        AppendLayerPoint(c_.Task, L_, rowCount());
+        c_.MarkModified();
+        reset();
+    }
     void toggleSkip(int row) {
         SectionPoint& p = c_.Row(L_, row);
         p.t = !p.t;
@@ -131,14 +141,22 @@ namespace {
 const char* const kRoman[LayerCount] = {"I",  "II",  "III",  "IV", "V",  "VI",  "VII", "VIII",
                                         "IX", "X",   "XI",   "XII", "XIII", "XIV", "XV"};
 
-// F5 toggles the passed-over flag of the active row.
+// F5 toggles the passed-over flag of the active row; Down on the last row
+// appends an empty point.
 class SkipKeyFilter : public QObject {
 public:
     SkipKeyFilter(QTableView* grid, LayerGridModel* model) : QObject(grid), grid_(grid), model_(model) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 &&
-            grid_->currentIndex().isValid()) {
+        if (e->type() != QEvent::KeyPress || !grid_->currentIndex().isValid()) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F5) {
             model_->toggleSkip(grid_->currentIndex().row());
+            return true;
+        }
+        if (key == Qt::Key_Down && grid_->currentIndex().row() == model_->rowCount() - 1) {
+            const QModelIndex at = grid_->currentIndex();
+            model_->appendRow();
+            grid_->setCurrentIndex(model_->index(at.row() + 1, at.column()));
             return true;
         }
         return false;
@@ -307,7 +325,96 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
     QToolButton* importButton = frame_->AddToolButton(importAction);
     importButton->setObjectName("ImportBtn");
     importButton->setPopupMode(QToolButton::InstantPopup);
+    buildLayerPages();
     frame_->OnDataChanged = [this] { Refresh(); };
+    Refresh();
+}
+
+// The layer settings, the export page, the chainage fields, the row
+// commands of the layer grids and "Opcje".
+void Tfrmprzekroje::buildLayerPages() {
+    SectionFrame& c = *controller_;
+    Parametry = new SectionParametersPage(c, frame_->Notebook1->widget(0));
+    frame_->Notebook1->widget(0)->layout()->addWidget(Parametry);
+    Parametry->OnModified = [this] { frame_->UpdateStatus(); };
+    EksportPage = frame_->AddPage("Eksport");
+    Eksport = new SectionExportPage(c, frame_->Notebook1->widget(EksportPage));
+    frame_->Notebook1->widget(EksportPage)->layout()->addWidget(Eksport);
+    connect(Eksport->SpeedButton3, &QPushButton::clicked, this, [this] { exportText(); });
+
+    auto* bottom = new QHBoxLayout;
+    hekt_sf = new QLineEdit(this);
+    hekt_sf->setObjectName("hekt_sf");
+    hekt_sf->setMaxLength(8);
+    metr_sf = new QLineEdit(this);
+    metr_sf->setObjectName("metr_sf");
+    bottom->addWidget(new QLabel(QStringLiteral("Hektometr:"), this));
+    bottom->addWidget(hekt_sf);
+    bottom->addWidget(new QLabel(QStringLiteral("metr:"), this));
+    bottom->addWidget(metr_sf);
+    bottom->addStretch(1);
+    static_cast<QBoxLayout*>(layout())->addLayout(bottom);
+    auto chainageTyped = [this] {
+        TaskInfo& info = controller_->Task.info;
+        const double h = ParseTaskNumber(hekt_sf->text().trimmed().toStdString(), 0);
+        const double m = ParseTaskNumber(metr_sf->text().trimmed().toStdString(), 0);
+        const int hekt = h < NoValue && std::abs(h) < 1e8 ? static_cast<int>(h) : 0;
+        const double metr = m < NoValue ? m : 0;
+        if (hekt != info.Hekt2 || metr != info.Metr) {
+            info.Hekt2 = hekt;
+            info.Metr = metr;
+            controller_->MarkModified();
+            frame_->UpdateStatus();
+        }
+    };
+    connect(hekt_sf, &QLineEdit::editingFinished, this, chainageTyped);
+    connect(metr_sf, &QLineEdit::editingFinished, this, chainageTyped);
+
+    connect(frame_->InsertRowAction, &QAction::triggered, this, [this] { layerRowCommand(true); });
+    connect(frame_->DeleteRowAction, &QAction::triggered, this, [this] { layerRowCommand(false); });
+    for (QTableView* g : grd_p) g->addActions({frame_->InsertRowAction, frame_->DeleteRowAction});
+
+    SpeedButton1 = new QAction(QStringLiteral("Opcje"), this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    connect(SpeedButton1, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        if (OptionsDialog) OptionsDialog();
+        SectionTask& t = controller_->Task;
+        const bool any = std::any_of(t.layers.begin(), t.layers.end(),
+                                     [](const SectionLayer& l) { return l.incH < NoValue || l.incD < NoValue; });
+        ApplyIncrements(t);
+        if (any) controller_->MarkModified();
+        Refresh();
+    });
+    frame_->AddToolButton(SpeedButton1);
+}
+
+void Tfrmprzekroje::layerRowCommand(bool insert) {
+    const int L = ShownLayer();
+    if (L == 0) return;
+    frame_->CommitEdits();
+    QTableView* grid = grd_p[static_cast<std::size_t>(L - 1)];
+    const QModelIndex at = grid->currentIndex();
+    const int row = at.isValid() ? at.row() : 0;
+    if (insert) InsertLayerRow(controller_->Task, L, row);
+    else if (!DeleteLayerRow(controller_->Task, L, row)) return;
+    controller_->MarkModified();
+    Refresh();
+    grid->setCurrentIndex(grid->model()->index(row, at.isValid() ? at.column() : 0));
+}
+
+void Tfrmprzekroje::exportText() {
+    frame_->CommitEdits();
+    kavro::calc::FileDialogRequest r;
+    r.save = true;
+    r.caption = "Eksport";
+    r.folder = controller_->TaskFolder();
+    r.filter = "Przekroje tekstowe|*.txt";
+    r.defaultExt = "txt";
+    auto& dialog = kavro::calc::TaskFileDialog();
+    const std::optional<std::string> path = dialog ? dialog(r) : std::nullopt;
+    if (!path || path->empty()) return;
+    controller_->ExportText(*path, Eksport->Options());
     Refresh();
 }
 
@@ -326,6 +433,10 @@ void Tfrmprzekroje::Refresh() {
     sf_hp->setText(QString::fromStdString(FloatToText(3, t.hektPocz)));
     btn_xyh->setChecked(t.coordinates);
     btn_dh->setChecked(!t.coordinates);
+    if (Parametry) Parametry->Refresh();
+    if (Eksport) Eksport->Refresh();
+    if (hekt_sf) hekt_sf->setText(QString::number(t.info.Hekt2));
+    if (metr_sf) metr_sf->setText(QString::fromStdString(FloatToText(3, t.info.Metr)));
     frame_->RefreshAll();
     setWindowTitle(QString::fromStdString(controller_->Caption()));
 }

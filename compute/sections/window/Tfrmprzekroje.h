@@ -17,6 +17,8 @@ class QTableView;
 class QToolButton;
 class Tlisttabele;
 class Tobliczfrm;
+class SectionExportPage;
+class SectionParametersPage;
 
 namespace kavro::sections {
 class LayerGridModel;
@@ -57,10 +59,25 @@ public:
     // The layer of the shown page; 0 on "Parametry".
     int ShownLayer() const;
 
+    // The layer settings of "Parametry", the "Eksport" page, the chainage
+    // fields and "Opcje".
+    SectionParametersPage* Parametry = nullptr;
+    SectionExportPage* Eksport = nullptr;
+    int EksportPage = -1;
+    QLineEdit* hekt_sf = nullptr;  // "Hektometr:"
+    QLineEdit* metr_sf = nullptr;  // "metr:"
+    QAction* SpeedButton1 = nullptr;  // "Opcje"
+    // The options dialog of "Opcje"; the increments it leaves are added
+    // after it. Unset: no dialog.
+    std::function<void()> OptionsDialog;
+
 private:
     void switchToCoordinates();
     void switchToDistances();
     void importText(kavro::sections::ImportFormat format);
+    void buildLayerPages();
+    void layerRowCommand(bool insert);
+    void exportText();
 
     std::unique_ptr<kavro::sections::SectionFrame> controller_;
     Tobliczfrm* frame_ = nullptr;
