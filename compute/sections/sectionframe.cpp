@@ -125,6 +125,11 @@ bool SectionFrame::PasteLayer(int L) {
 }
 
 bool SectionFrame::ExportText(const std::string& path, const TextExportOptions& o) {
+    // The distances as a saved task has them.
+    for (int L = 1; L <= LayerCount; ++L) {
+        if (auto c = CountLayerPoints(Task, L)) Task.layer(L).count = *c;
+        ComputeDistances(Task, L);
+    }
     const std::string text = ExportLayersAsText(Task, o, Env.Options.XYDecimals, Env.Options.HDecimals);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (f) f << text;
