@@ -9,6 +9,7 @@
 #include "compute/sections/sectionfiles.h"
 #include "compute/sections/sectiontools.h"
 #include "core/reports/markup.h"
+#include "platform/ini/bigini.h"
 #include "core/services/textformat.h"
 #include "core/pointstore/TPolStr.h"
 #include "platform/ui/ui.h"
@@ -33,6 +34,35 @@ calc::CalcWindowKind sectionKind() {
 }  // namespace
 
 SectionFrame::SectionFrame() : CalcFrame(sectionKind()) {}
+
+void SectionFrame::ReadWindowSettings(const std::string& iniPath) {
+    constexpr const char* kSection = "Przekroje";
+    try {
+        TBigIniFile ini(iniPath);
+        for (std::size_t i = 0; i < ColumnEditable.size(); ++i)
+            ColumnEditable[i] = ini.ReadBool(kSection, "e" + std::to_string(i), i <= 6);
+        Form = ini.ReadBool(kSection, "Form", true);
+        Task.hekt = ini.ReadBool(kSection, "Hekt", false);
+        RapVer1 = ini.ReadBool(kSection, "Rap_ver1", true);
+        ini.Modified = false;
+    } catch (const std::exception&) {
+        for (std::size_t i = 0; i < ColumnEditable.size(); ++i) ColumnEditable[i] = i <= 6;
+    }
+}
+
+void SectionFrame::WriteWindowSettings(const std::string& iniPath) const {
+    constexpr const char* kSection = "Przekroje";
+    try {
+        TBigIniFile ini(iniPath);
+        for (std::size_t i = 0; i < ColumnEditable.size(); ++i)
+            ini.WriteBool(kSection, "e" + std::to_string(i), ColumnEditable[i]);
+        ini.WriteBool(kSection, "Form", Form);
+        ini.WriteBool(kSection, "Rap_ver1", RapVer1);
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+        // The settings stay as they were on disk.
+    }
+}
 
 SectionDialogFunction& SectionTaskDialog() {
     static SectionDialogFunction f;

@@ -33,6 +33,17 @@ public:
     // The message of the last refused task file; empty when none.
     std::string LastError;
 
+    // init.INI [Przekroje], read when the window is made and written when
+    // it closes: which columns of the layer grids take typing (by the
+    // grid's columns, 0 the row number), the form sheet with the drawing and
+    // the volume report's version 1; "Hekt" gives a new task its chainage
+    // form.
+    std::array<bool, 16> ColumnEditable{};
+    bool Form = true;
+    bool RapVer1 = true;
+    void ReadWindowSettings(const std::string& iniPath);
+    void WriteWindowSettings(const std::string& iniPath) const;
+
     // The row (0-based) of layer L takes the point of its number from the
     // work table: X, Y and H. The list grows to hold the row. False when not
     // found.

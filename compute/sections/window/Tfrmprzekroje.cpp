@@ -28,6 +28,7 @@
 #include "compute/sections/sectiontools.h"
 #include "compute/sections/window/sectiondialogs.h"
 #include "core/services/textformat.h"
+#include "settings/paths.h"
 
 using namespace kavro::sections;
 
@@ -65,7 +66,12 @@ public:
         default: return QString::fromUtf8(tail[section - 3]);
         }
     }
+    // A column switched off in the settings: read-only on grey.
+    bool lockedColumn(int column) const {
+        return !c_.ColumnEditable[static_cast<std::size_t>(std::clamp(column + 1, 0, 15))];
+    }
     QVariant data(const QModelIndex& i, int role) const override {
+        if (role == Qt::BackgroundRole && lockedColumn(i.column())) return QColor(128, 128, 128);
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         const SectionLayer& l = c_.Task.layer(L_);
         if (i.row() >= static_cast<int>(l.points.size())) return QString();
@@ -85,11 +91,11 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(i);
-        if (i.column() == 4 || (i.column() == 2 && !c_.Task.coordinates)) return f;
+        if (i.column() == 4 || (i.column() == 2 && !c_.Task.coordinates) || lockedColumn(i.column())) return f;
         return f | Qt::ItemIsEditable;
     }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override {
-        if (role != Qt::EditRole) return false;
+        if (role != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
         SectionPoint& p = c_.Row(L_, i.row());
         const std::string text = v.toString().trimmed().toStdString();
         auto number = [&] { return text.empty() ? NoValue : ParseTaskNumber(text, NoValue); };
@@ -173,6 +179,7 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
     : QWidget(parent), controller_(std::make_unique<SectionFrame>()) {
     SectionFrame& c = *controller_;
     c.Env = std::move(env);
+    c.ReadWindowSettings(ProgramBinFile("init.INI"));
     c.AttachPointTables(c.Env.Tables);
 
     auto* box = new QVBoxLayout(this);
@@ -418,7 +425,7 @@ void Tfrmprzekroje::exportText() {
     Refresh();
 }
 
-Tfrmprzekroje::~Tfrmprzekroje() = default;
+Tfrmprzekroje::~Tfrmprzekroje() { controller_->WriteWindowSettings(ProgramBinFile("init.INI")); }
 
 void Tfrmprzekroje::OpenTask(const std::string& path) {
     controller_->OpenTask(path);

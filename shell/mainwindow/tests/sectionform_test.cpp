@@ -470,4 +470,33 @@ TEST_F(SectionFormTest, ExportPageAndIncrements) {
     expectNoErrorOrWarning();
 }
 
+// init.INI [Przekroje] of the shipped program: the descriptions are not
+// typed until switched on, and what a window leaves the next one finds.
+TEST_F(SectionFormTest, EditableColumnsComeFromTheProgramSettings) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    Tfrmprzekroje& w = content(win);
+    QAbstractItemModel* m = w.grd_p[0]->model();
+    EXPECT_TRUE(m->flags(m->index(0, 5)) & Qt::ItemIsEditable) << "Spadek";
+    EXPECT_FALSE(m->flags(m->index(0, 6)) & Qt::ItemIsEditable) << "Opis na przek.";
+    EXPECT_EQ(m->data(m->index(0, 7), Qt::BackgroundRole).value<QColor>(), QColor(128, 128, 128));
+    EXPECT_FALSE(m->setData(m->index(0, 7), "rów", Qt::EditRole));
+    EXPECT_TRUE(w.Controller().Form);
+    w.Controller().ColumnEditable[8] = true;  // "Opis 1"
+    w.Controller().RapVer1 = false;
+    closeWindow(win);
+    ASSERT_TRUE(sectionWindows().empty());
+
+    TCalcForm* again = openFromMenu();
+    ASSERT_NE(again, nullptr);
+    Tfrmprzekroje& v = content(again);
+    EXPECT_TRUE(v.Controller().ColumnEditable[8]);
+    EXPECT_FALSE(v.Controller().ColumnEditable[7]);
+    EXPECT_FALSE(v.Controller().RapVer1);
+    QAbstractItemModel* n = v.grd_p[0]->model();
+    ASSERT_TRUE(n->setData(n->index(0, 7), "rów", Qt::EditRole));
+    EXPECT_EQ(v.Controller().Task.layer(1).points[0].o[0], "rów");
+    v.Controller().Modified = false;
+}
+
 }  // namespace sectionform_test
