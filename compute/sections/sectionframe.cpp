@@ -74,9 +74,9 @@ std::optional<std::string> SectionFrame::ChooseTaskFile(const calc::FileDialogRe
     if (!f) return CalcFrame::ChooseTaskFile(r);
     TaskInfo info = Task.info;
     std::optional<std::string> path = f(r, info);
-    // The open dialog's preview comes back either way; the save dialog's
-    // fields only with a name.
-    if (!r.save || (path && !path->empty())) Task.info = info;
+    // A cancelled dialog leaves the task information as it was (the open
+    // dialog's preview is another file's).
+    if (path && !path->empty()) Task.info = info;
     if (path && path->empty()) return std::nullopt;
     return path;
 }

@@ -290,6 +290,24 @@ TEST_F(SectionFormTest, TheSaveAndOpenDialogsCarryTheTaskInformation) {
     w.Frame().NewAction->trigger();
     QApplication::processEvents();
     EXPECT_EQ(w.Controller().Task.layer(1).count, 0);
+    // Another task previewed, then "Anuluj": the window keeps its chainage.
+    std::ofstream(sampleProject() + "/km4.prt") << "[Ustawienia]\nHekt2=4\nMetr=100\n";
+    const TaskInfo before = w.Controller().Task.info;
+    seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* d = qobject_cast<TOpen_prz_frm*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        QTreeWidget* list = d->OvcDataReportView1;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == "km4.prt") d->ClickRow(i);
+        EXPECT_EQ(d->metr->text(), "0.100");
+        d->BitBtn2->click();
+    });
+    w.Frame().OpenAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(w.Controller().Task.info, before);
     seen = false;
     QTimer::singleShot(0, [&seen] {
         auto* d = qobject_cast<TOpen_prz_frm*>(QApplication::activeModalWidget());
