@@ -294,19 +294,29 @@ TEST_F(SectionFormTest, TheSaveAndOpenDialogsCarryTheTaskInformation) {
     std::ofstream(sampleProject() + "/km4.prt") << "[Ustawienia]\nHekt2=4\nMetr=100\n";
     const TaskInfo before = w.Controller().Task.info;
     seen = false;
-    QTimer::singleShot(0, [&seen] {
+    QTimer::singleShot(0, [this, &seen] {
         auto* d = qobject_cast<TOpen_prz_frm*>(QApplication::activeModalWidget());
         if (!d) return;
         seen = true;
         QTreeWidget* list = d->OvcDataReportView1;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == "km4.prt") d->ClickRow(i);
+        auto listed = [list] {
+            QStringList names;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) names << list->topLevelItem(i)->text(0);
+            return names;
+        };
+        d->ClickRow(static_cast<int>(listed().indexOf("km4.prt")));
         EXPECT_EQ(d->metr->text(), "0.100");
+        // "&Usuń" asks, then deletes and lists again.
+        ui.queueAnswer(kavro::ui::Button::Yes);
+        d->BitBtn3->click();
+        EXPECT_FALSE(listed().contains("km4.prt"));
+        EXPECT_TRUE(listed().contains("Km3.prt"));
         d->BitBtn2->click();
     });
     w.Frame().OpenAction->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(seen);
+    EXPECT_FALSE(std::filesystem::exists(sampleProject() + "/km4.prt"));
     EXPECT_EQ(w.Controller().Task.info, before);
     seen = false;
     QTimer::singleShot(0, [&seen] {
