@@ -359,8 +359,43 @@ void Tfrmprzekroje::buildLayerPages() {
     bottom->addWidget(hekt_sf);
     bottom->addWidget(new QLabel(QStringLiteral("metr:"), this));
     bottom->addWidget(metr_sf);
+    nw = new QLineEdit(this);
+    nw->setObjectName("nw");
+    nw->setMaxLength(30);
+    sf_pocz_d = new QLineEdit(this);
+    sf_pocz_d->setObjectName("sf_pocz_d");
+    sf_pocz_d->setMaxLength(14);
+    warstwa = new QLabel(this);
+    warstwa->setObjectName("warstwa");
+    bottom->addWidget(new QLabel(QStringLiteral("Nazwa warstwy:"), this));
+    bottom->addWidget(nw, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("Przesunięcie D:"), this));
+    bottom->addWidget(sf_pocz_d);
+    bottom->addWidget(warstwa);
     bottom->addStretch(1);
     static_cast<QBoxLayout*>(layout())->addLayout(bottom);
+    // Typing goes straight into the task (a tool button takes no focus, so
+    // a save may follow without the field being left). The name and the
+    // distance shift belong to the shown layer.
+    connect(nw, &QLineEdit::textEdited, this, [this] {
+        const int L = ShownLayer();
+        const std::string name = nw->text().toStdString();
+        if (L == 0 || controller_->Task.layer(L).n == name) return;
+        controller_->Task.layer(L).n = name;
+        controller_->MarkModified();
+        frame_->UpdateStatus();
+    });
+    connect(sf_pocz_d, &QLineEdit::textEdited, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        const double v = ParseTaskNumber(sf_pocz_d->text().trimmed().toStdString(), 0);
+        const double dod = std::abs(v) < 1e15 ? v : 0;
+        if (controller_->Task.layer(L).dod == dod) return;
+        controller_->Task.layer(L).dod = dod;
+        controller_->MarkModified();
+        frame_->UpdateStatus();
+    });
+    connect(frame_->Notebook1, &QStackedWidget::currentChanged, this, [this] { showLayerFields(); });
     auto chainageTyped = [this] {
         TaskInfo& info = controller_->Task.info;
         const double h = ParseTaskNumber(hekt_sf->text().trimmed().toStdString(), 0);
@@ -374,8 +409,8 @@ void Tfrmprzekroje::buildLayerPages() {
             frame_->UpdateStatus();
         }
     };
-    connect(hekt_sf, &QLineEdit::editingFinished, this, chainageTyped);
-    connect(metr_sf, &QLineEdit::editingFinished, this, chainageTyped);
+    connect(hekt_sf, &QLineEdit::textEdited, this, chainageTyped);
+    connect(metr_sf, &QLineEdit::textEdited, this, chainageTyped);
 
     connect(frame_->InsertRowAction, &QAction::triggered, this, [this] { layerRowCommand(true); });
     connect(frame_->DeleteRowAction, &QAction::triggered, this, [this] { layerRowCommand(false); });
@@ -394,6 +429,21 @@ void Tfrmprzekroje::buildLayerPages() {
         Refresh();
     });
     frame_->AddToolButton(SpeedButton1);
+}
+
+void Tfrmprzekroje::showLayerFields() {
+    if (!nw) return;
+    const int L = ShownLayer();
+    if (L == 0) {
+        nw->clear();
+        sf_pocz_d->setText("0");
+        warstwa->clear();
+        return;
+    }
+    const SectionLayer& l = controller_->Task.layer(L);
+    nw->setText(QString::fromStdString(l.n));
+    sf_pocz_d->setText(QString::fromStdString(FloatToText(3, std::abs(l.dod) < 1e15 ? l.dod : 0)));
+    warstwa->setText(QStringLiteral("WARSTWA: %1").arg(L));
 }
 
 void Tfrmprzekroje::layerRowCommand(bool insert) {
@@ -444,6 +494,7 @@ void Tfrmprzekroje::Refresh() {
     if (Eksport) Eksport->Refresh();
     if (hekt_sf) hekt_sf->setText(QString::number(t.info.Hekt2));
     if (metr_sf) metr_sf->setText(QString::fromStdString(FloatToText(3, t.info.Metr)));
+    showLayerFields();
     frame_->RefreshAll();
     setWindowTitle(QString::fromStdString(controller_->Caption()));
 }

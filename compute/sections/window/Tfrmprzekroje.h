@@ -12,6 +12,7 @@
 #include "compute/sections/sectionframe.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
@@ -66,6 +67,9 @@ public:
     int EksportPage = -1;
     QLineEdit* hekt_sf = nullptr;  // "Hektometr:"
     QLineEdit* metr_sf = nullptr;  // "metr:"
+    QLineEdit* nw = nullptr;         // "Nazwa warstwy:" of the shown layer
+    QLineEdit* sf_pocz_d = nullptr;  // "Przesunięcie D:" of the shown layer
+    QLabel* warstwa = nullptr;       // "WARSTWA: <n>"
     QAction* SpeedButton1 = nullptr;  // "Opcje"
     // The options dialog of "Opcje"; the increments it leaves are added
     // after it. Unset: no dialog.
@@ -78,6 +82,7 @@ private:
     void buildLayerPages();
     void layerRowCommand(bool insert);
     void exportText();
+    void showLayerFields();
 
     std::unique_ptr<kavro::sections::SectionFrame> controller_;
     Tobliczfrm* frame_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -258,10 +259,25 @@ TEST_F(SectionFormTest, TheSaveAndOpenDialogsCarryTheTaskInformation) {
     Tfrmprzekroje& w = content(win);
     type(w.grd_p[0], 0, 0, "101");
     type(w.grd_p[0], 1, 0, "102");
-    w.hekt_sf->setText("3");
-    emit w.hekt_sf->editingFinished();
-    w.metr_sf->setText("25,5");
-    emit w.metr_sf->editingFinished();
+    w.hekt_sf->clear();
+    QTest::keyClicks(w.hekt_sf, "3");
+    w.metr_sf->clear();
+    QTest::keyClicks(w.metr_sf, "25,5");
+    // The name and shift of the shown layer, kept per layer.
+    w.Frame().SetPage(1);
+    EXPECT_EQ(w.warstwa->text(), "WARSTWA: 1");
+    QTest::keyClicks(w.nw, "teren");
+    w.sf_pocz_d->clear();
+    QTest::keyClicks(w.sf_pocz_d, "-12.5");
+    w.Frame().SetPage(2);
+    EXPECT_EQ(w.nw->text(), "");
+    QTest::keyClicks(w.nw, "projekt");
+    w.Frame().SetPage(0);
+    EXPECT_EQ(w.nw->text(), "");
+    EXPECT_EQ(w.warstwa->text(), "");
+    w.Frame().SetPage(1);
+    EXPECT_EQ(w.nw->text(), "teren");
+    EXPECT_EQ(w.sf_pocz_d->text(), "-12.500");
 
     bool seen = false;
     QTimer::singleShot(0, [&seen] {
@@ -344,6 +360,10 @@ TEST_F(SectionFormTest, TheSaveAndOpenDialogsCarryTheTaskInformation) {
     EXPECT_EQ(t.layer(1).count, 2);
     EXPECT_EQ(t.layer(1).points[1].nr, "102");
     EXPECT_EQ(t.info, (TaskInfo{3, 25.5, "17.12.2026", "przepust pod drogą"}));
+    EXPECT_EQ(t.layer(1).n, "teren");
+    EXPECT_DOUBLE_EQ(t.layer(1).dod, -12.5);
+    EXPECT_EQ(t.layer(2).n, "projekt");
+    EXPECT_EQ(w.nw->text(), "teren") << "the first layer is shown";
     EXPECT_EQ(w.hekt_sf->text(), "3");
     EXPECT_EQ(w.metr_sf->text(), "25.500");
     expectNoErrorOrWarning();
