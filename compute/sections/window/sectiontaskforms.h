@@ -4,6 +4,8 @@
 // "Zapisz" with the task information fields.
 #include <QDialog>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compute/sections/sectiontaskdialogs.h"
 
