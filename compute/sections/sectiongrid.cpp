@@ -38,6 +38,37 @@ void InsertLayerRow(SectionTask& task, int L, int row) {
     recountLayer(task, L);
 }
 
+std::optional<std::string> ColumnHint(SectionGrid grid, int column, bool coordinates, int typOdl) {
+    switch (grid) {
+    case SectionGrid::Layer:
+        switch (column) {
+        case 1: return "Numer punktu";
+        case 2: return coordinates ? "Wsp. x" : typOdl == 1 ? "Odległość sąsiednia" : "Odległość skumulowana";
+        case 3: return coordinates ? "Wsp. y" : "";
+        case 4: return "Wysokość";
+        case 5: return "Kąt załamania";
+        case 6: return "Spadek terenu";
+        case 7: return "Opis na przekroju";
+        default:
+            if (column >= 8 && column <= 12) return "Opis " + std::to_string(column - 7);
+            return std::nullopt;
+        }
+    case SectionGrid::TableRows: {
+        static const char* const hints[] = {"Tytuł wiersza",     "",
+                                            "Numer wiersza",     "Wysokość liter",
+                                            "Kąt obrotu napisu", "Umieszczanie opisu między odnośnikami",
+                                            "Wysokość wiersza opisu"};
+        if (column >= 0 && column <= 6) return hints[column];
+        return std::nullopt;
+    }
+    case SectionGrid::Levels:
+        if (column == 0) return "Numer poziomu";
+        if (column == 1) return "Poziom porównawczy";
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::string FormatFixed(int decimals, int width, double value) {
     const int w = std::max(width, 0);
     if (value == NoValue) return std::string(static_cast<std::size_t>(w), ' ');

@@ -78,3 +78,34 @@ TEST(SectionGridTest, TheOnlyRowIsEmptiedNotRemoved) {
     EXPECT_EQ(t.layer(2).points[0], SectionPoint{});
     EXPECT_EQ(t.layer(2).count, 0);
 }
+
+TEST(SectionGridTest, ColumnHints) {
+    using G = SectionGrid;
+    struct Case {
+        G grid;
+        int column;
+        bool coordinates;
+        int typOdl;
+        std::optional<std::string> hint;
+    } cases[] = {
+        {G::Layer, 1, true, 0, "Numer punktu"},
+        {G::Layer, 2, true, 0, "Wsp. x"},
+        {G::Layer, 2, false, 1, "Odległość sąsiednia"},
+        {G::Layer, 2, false, 2, "Odległość skumulowana"},
+        {G::Layer, 2, false, 0, "Odległość skumulowana"},
+        {G::Layer, 3, true, 0, "Wsp. y"},
+        {G::Layer, 3, false, 1, ""},
+        {G::Layer, 9, true, 0, "Opis 2"},
+        {G::Layer, 12, true, 0, "Opis 5"},
+        {G::Layer, 0, true, 0, std::nullopt},
+        {G::Layer, 13, true, 0, std::nullopt},
+        {G::TableRows, 1, true, 0, ""},
+        {G::TableRows, 5, true, 0, "Umieszczanie opisu między odnośnikami"},
+        {G::TableRows, 7, true, 0, std::nullopt},
+        {G::Levels, 1, true, 0, "Poziom porównawczy"},
+        {G::Levels, 2, true, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColumnHint(c.grid, c.column, c.coordinates, c.typOdl), c.hint)
+            << static_cast<int>(c.grid) << " " << c.column;
+}

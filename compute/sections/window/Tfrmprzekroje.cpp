@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -411,6 +412,19 @@ void Tfrmprzekroje::buildLayerPages() {
     };
     connect(hekt_sf, &QLineEdit::textEdited, this, chainageTyped);
     connect(metr_sf, &QLineEdit::textEdited, this, chainageTyped);
+
+    // header1 says what the active column holds.
+    auto hint = [this](SectionGrid grid, int column) {
+        const SectionTask& t = controller_->Task;
+        if (auto h = ColumnHint(grid, column, t.coordinates, t.typOdl)) frame_->header1->setText(QString::fromStdString(*h));
+    };
+    for (QTableView* g : grd_p)
+        connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [hint](const QModelIndex& i) { hint(SectionGrid::Layer, i.column() + 1); });
+    connect(Parametry->grd_wci->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [hint](const QModelIndex& i) { hint(SectionGrid::TableRows, i.column()); });
+    connect(Parametry->grid_wci2->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [hint](const QModelIndex& i) { hint(SectionGrid::Levels, i.column()); });
 
     connect(frame_->InsertRowAction, &QAction::triggered, this, [this] { layerRowCommand(true); });
     connect(frame_->DeleteRowAction, &QAction::triggered, this, [this] { layerRowCommand(false); });

@@ -394,6 +394,8 @@ TEST_F(SectionFormTest, TheParametersPageEditsTheChosenLayer) {
     ASSERT_TRUE(rows->setData(rows->index(1, 3), "2,5", Qt::EditRole));
     ASSERT_TRUE(rows->setData(rows->index(1, 0), "Rzędne projektu", Qt::EditRole));
     ASSERT_TRUE(rows->setData(rows->index(6, 5), Qt::Checked, Qt::CheckStateRole));
+    p.grd_wci->setCurrentIndex(rows->index(2, 3));
+    EXPECT_EQ(w.Frame().header1->text(), "Wysokość liter");
     QAbstractItemModel* levels = p.grid_wci2->model();
     ASSERT_TRUE(levels->setData(levels->index(0, 0), "101", Qt::EditRole));
     ASSERT_TRUE(levels->setData(levels->index(0, 1), "99.5", Qt::EditRole));
@@ -433,6 +435,10 @@ TEST_F(SectionFormTest, RowsAreInsertedDeletedAndAppended) {
     w.Frame().SetPage(1);
     QTableView* grid = w.grd_p[0];
     QAbstractItemModel* m = grid->model();
+    grid->setCurrentIndex(m->index(0, 1));
+    EXPECT_EQ(w.Frame().header1->text(), "Wsp. x");
+    grid->setCurrentIndex(m->index(0, 8));
+    EXPECT_EQ(w.Frame().header1->text(), "Opis 2");
     auto numbers = [m] {
         QStringList out;
         for (int r = 0; r < 4; ++r) out << m->data(m->index(r, 0)).toString();
