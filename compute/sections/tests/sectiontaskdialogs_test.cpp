@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "compute/sections/sectiondata.h"
+#include "compute/sections/sectionframe.h"
 #include "compute/sections/sectiontaskdialogs.h"
 #include "platform/ui/ui.h"
 
@@ -91,4 +92,32 @@ TEST_F(SectionTaskDialogsTest, TheSaveDialogNamesAndInformation) {
     m.NameBox = "a";
     ASSERT_TRUE(m.Accept(0, 0, "", std::string(254, 'u') + "ą"));
     EXPECT_EQ(m.Info.Uwagi.size(), 254u);
+}
+
+TEST_F(SectionTaskDialogsTest, WindowSettingsOfInitIni) {
+    const std::string ini = folder() + "/init.INI";
+    SectionFrame a;
+    a.ReadWindowSettings(ini);  // no file: the defaults
+    for (std::size_t i = 0; i < a.ColumnEditable.size(); ++i) EXPECT_EQ(a.ColumnEditable[i], i <= 6) << i;
+    EXPECT_TRUE(a.Form);
+    EXPECT_TRUE(a.RapVer1);
+    EXPECT_FALSE(a.Task.hekt);
+    a.ColumnEditable[12] = true;
+    a.ColumnEditable[3] = false;
+    a.Form = false;
+    a.WriteWindowSettings(ini);
+    writeText(folder() + "/other.INI", "[Przekroje]\nHekt=1\nRap_ver1=0\n");
+    SectionFrame b;
+    b.ReadWindowSettings(ini);
+    EXPECT_EQ(b.ColumnEditable, a.ColumnEditable);
+    EXPECT_FALSE(b.Form);
+    SectionFrame c;
+    c.ReadWindowSettings(folder() + "/other.INI");
+    EXPECT_TRUE(c.Task.hekt) << "a new task's chainage form";
+    EXPECT_FALSE(c.RapVer1);
+    // "Hekt" is only read.
+    c.WriteWindowSettings(folder() + "/other.INI");
+    SectionFrame d;
+    d.ReadWindowSettings(folder() + "/other.INI");
+    EXPECT_TRUE(d.Task.hekt);
 }
