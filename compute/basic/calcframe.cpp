@@ -345,6 +345,8 @@ void CalcFrame::OpenTask(const std::string& path) {
     Modified = false;
 }
 
+std::optional<std::string> CalcFrame::ChooseTaskFile(const FileDialogRequest& r) { return chooseFile(r); }
+
 bool CalcFrame::OpenCommand() {
     if (AskUnsaved() == 3) return false;
     FileDialogRequest r;
@@ -352,7 +354,7 @@ bool CalcFrame::OpenCommand() {
     r.folder = TaskFolder();
     r.filter = kind_.OpenFilter;
     r.defaultExt = kind_.DefaultExt;
-    const std::optional<std::string> path = chooseFile(r);
+    const std::optional<std::string> path = ChooseTaskFile(r);
     if (!path) {
         TaskFileName.clear();
         return false;
@@ -376,7 +378,7 @@ bool CalcFrame::SaveCommand() {
     r.folder = TaskFolder();
     r.filter = kind_.SaveFilter;
     r.defaultExt = kind_.DefaultExt;
-    const std::optional<std::string> path = chooseFile(r);
+    const std::optional<std::string> path = ChooseTaskFile(r);
     if (!path) return false;
     TaskFileName = *path;
     return SaveTaskTo(*path);
