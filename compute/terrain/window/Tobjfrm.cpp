@@ -321,6 +321,7 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     });
     // "Wklej współrzędne" on the fixed connections (the frame pastes into the
     // point grids of the other pages).
+    frame_->PageTakesPaste = [](int page) { return page == 3; };
     connect(frame_->PasteAction, &QAction::triggered, this, [this] {
         if (frame_->CurrentPage() != 3) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <QToolBar>
@@ -18,36 +19,43 @@
 
 using namespace kavro::terrain;
 
-void DrawTinModel(QPainter& p, const TinDrawing& d, const ScreenRect& r) {
+void DrawTinModel(QPainter& p, const TinDrawing& d, const ScreenRect& r, int unit) {
+    unit = std::max(1, unit);
     p.save();
-    p.setPen(Qt::black);
+    const auto pen = [unit](const QColor& c) {
+        QPen q(c);
+        q.setWidth(unit == 1 ? 0 : unit);
+        return q;
+    };
+    p.setPen(pen(Qt::black));
     p.setBrush(Qt::white);
-    p.drawRect(r.Left - 1, r.Top - 1, r.Right - r.Left + 2, r.Bottom - r.Top + 2);
+    p.drawRect(r.Left - unit, r.Top - unit, r.Right - r.Left + 2 * unit, r.Bottom - r.Top + 2 * unit);
     p.setBrush(Qt::NoBrush);
     const TinBuilder& m = d.Model;
     static const QColor colours[4] = {Qt::black, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0)};
     for (std::size_t k = 0; k < m.Edges.size(); ++k) {
         const std::uint32_t kind = k < m.Flags.size() ? m.Flags[k] & 3u : 0u;
-        p.setPen(colours[kind]);
+        p.setPen(pen(colours[kind]));
         const TinVertex& a = m.Vertices[static_cast<std::size_t>(m.Edges[k].V1)];
         const TinVertex& b = m.Vertices[static_cast<std::size_t>(m.Edges[k].V2)];
         const auto [ax, ay] = d.ToScreen(r, a.X, a.Y);
         const auto [bx, by] = d.ToScreen(r, b.X, b.Y);
         p.drawLine(ax, ay, bx, by);
     }
-    p.setPen(Qt::black);
+    p.setPen(pen(Qt::black));
     for (std::size_t i = 0; i < m.Vertices.size(); ++i) {
         const auto [x, y] = d.ToScreen(r, m.Vertices[i].X, m.Vertices[i].Y);
-        p.fillRect(x - 1, y - 1, 3, 3, Qt::black);
+        p.fillRect(x - unit, y - unit, 3 * unit, 3 * unit, Qt::black);
         if (d.ShowNumbers && i < m.Numbers.size()) {
             const QString text = QString::fromStdString(m.Numbers[i]);
             const QFontMetrics fm(p.font(), p.device());
-            p.fillRect(QRect(QPoint(x + 5, y), fm.size(0, text)), Qt::white);
-            p.drawText(QRect(QPoint(x + 5, y), fm.size(0, text)), Qt::AlignLeft | Qt::AlignTop, text);
+            const QRect box(QPoint(x + 5 * unit, y), fm.size(0, text));
+            p.fillRect(box, Qt::white);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
         }
     }
     if (d.PendingStart >= 0) {
-        p.setPen(QColor(255, 0, 0));
+        p.setPen(pen(QColor(255, 0, 0)));
         const TinVertex& s = m.Vertices[static_cast<std::size_t>(d.PendingStart)];
         const auto [sx, sy] = d.ToScreen(r, s.X, s.Y);
         const auto [fx, fy] = d.ToScreen(r, d.FarX, d.FarY);
@@ -175,8 +183,10 @@ bool Trys_frm_model_tr::Print() {
     f.setPointSize(8);
     p.setFont(f);
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    // The whole printable page, inside the frame drawn around it.
-    DrawTinModel(p, drawing_, {1, 1, page.width() - 2, page.height() - 2});
+    // The whole printable page, inside the frame drawn around it; lines and
+    // marks as wide as a screen's pixel.
+    const int unit = std::max(1, printer->resolution() / 96);
+    DrawTinModel(p, drawing_, {unit, unit, page.width() - 1 - unit, page.height() - 1 - unit}, unit);
     return p.end();
 }
 

@@ -16,8 +16,8 @@ class QWidget;
 
 // The model drawn into `r`: a white field in a black frame, the edges in the
 // colours of their kind, the vertices, their numbers when shown, and the
-// connection being drawn.
-void DrawTinModel(QPainter& p, const kavro::terrain::TinDrawing& d, const kavro::terrain::ScreenRect& r);
+// connection being drawn; `unit` device pixels to a screen pixel.
+void DrawTinModel(QPainter& p, const kavro::terrain::TinDrawing& d, const kavro::terrain::ScreenRect& r, int unit = 1);
 
 class Trys_frm_model_tr : public QDialog {
     Q_OBJECT
