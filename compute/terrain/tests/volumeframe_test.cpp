@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <map>
 
 #include "compute/terrain/volumeframe.h"
 #include "core/pointstore/TPolStr.h"
@@ -252,49 +252,6 @@ TEST_F(VolumeFrameTest, SectionTasksThroughTheModel) {
     EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/prz1.prt"));
 }
 
-TEST_F(VolumeFrameTest, TheGridModelGoesToATextFileNodeByNode) {
-    GridModel g;
-    g.Header.Step = 5;
-    g.Header.Nx = 1;
-    g.Header.Ny = 2;
-    g.Header.Xmin = 1000;
-    g.Header.Xmax = 1005;
-    g.Header.Ymin = 2000;
-    g.Header.Ymax = 2010;
-    g.Nodes = {{100.25f, true}, {101.5f, true}, {102, false}, {103, true}, {104, true}, {105.75f, true}};
-    EXPECT_EQ(GridModelText(g, 2, 2),
-              "1000.00 2000.00 100.25\r\n1000.00 2005.00 101.50\r\n1005.00 2000.00 103.00\r\n"
-              "1005.00 2005.00 104.00\r\n1005.00 2010.00 105.75\r\n");
-    ASSERT_TRUE(WriteFileAtomically(path("siatka.nmt"), EncodeGridModel(g)));
-    f.AskModelChoice = [](VolumeParams& p) {
-        p.ModelName = "siatka";
-        return true;
-    };
-    const std::string out = dir.path().toStdString() + "/siatka.txt";
-    kavro::calc::FileDialogRequest asked;
-    kavro::calc::TaskFileDialog() = [&](const kavro::calc::FileDialogRequest& r) -> std::optional<std::string> {
-        asked = r;
-        return out;
-    };
-    EXPECT_TRUE(f.ExportModelText());
-    kavro::calc::TaskFileDialog() = nullptr;
-    EXPECT_TRUE(asked.save);
-    EXPECT_EQ(asked.caption, "Zapisz model w pliku tekstowym");
-    EXPECT_EQ(std::filesystem::file_size(out), GridModelText(g, 2, 2).size());
-    // A triangle model says so; a missing model says nothing.
-    TinModel m;
-    m.Vertices = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
-    m.Triangles = {TinTriangle{{0, 1, 2}}};
-    FillTinHeader(m);
-    ASSERT_TRUE(WriteFileAtomically(path("siatka.nmt"), EncodeTinModel(m)));
-    EXPECT_FALSE(f.ExportModelText());
-    ASSERT_EQ(texts().size(), 1u);
-    EXPECT_EQ(texts()[0], "Model w wersji trójkątów.");
-    std::filesystem::remove(path("siatka.nmt"));
-    EXPECT_FALSE(f.ExportModelText());
-    EXPECT_EQ(texts().size(), 1u);
-}
-
 TEST_F(VolumeFrameTest, PastedLinesBecomeFixedConnectionsByTheirMarks) {
     TPolStr clipboard(dir.path().toStdString() + "/kody.q");
     f.Env.Clipboard = &clipboard;
@@ -376,4 +333,47 @@ TEST_F(VolumeFrameTest, HeightsComeFromTheDataWindowsFieldByPointNumber) {
     // A blank value is no height: the row keeps its own.
     EXPECT_EQ(f.Terrain[3].Values[VH], 99);
     EXPECT_TRUE(f.Modified);
+}
+
+TEST_F(VolumeFrameTest, TheGridModelGoesToATextFileNodeByNode) {
+    GridModel g;
+    g.Header.Step = 5;
+    g.Header.Nx = 1;
+    g.Header.Ny = 2;
+    g.Header.Xmin = 1000;
+    g.Header.Xmax = 1005;
+    g.Header.Ymin = 2000;
+    g.Header.Ymax = 2010;
+    g.Nodes = {{100.25f, true}, {101.5f, true}, {102, false}, {103, true}, {104, true}, {105.75f, true}};
+    EXPECT_EQ(GridModelText(g, 2, 2),
+              "1000.00 2000.00 100.25\r\n1000.00 2005.00 101.50\r\n1005.00 2000.00 103.00\r\n"
+              "1005.00 2005.00 104.00\r\n1005.00 2010.00 105.75\r\n");
+    ASSERT_TRUE(WriteFileAtomically(path("siatka.nmt"), EncodeGridModel(g)));
+    f.AskModelChoice = [](VolumeParams& p) {
+        p.ModelName = "siatka";
+        return true;
+    };
+    const std::string out = dir.path().toStdString() + "/siatka.txt";
+    kavro::calc::FileDialogRequest asked;
+    kavro::calc::TaskFileDialog() = [&](const kavro::calc::FileDialogRequest& r) -> std::optional<std::string> {
+        asked = r;
+        return out;
+    };
+    EXPECT_TRUE(f.ExportModelText());
+    kavro::calc::TaskFileDialog() = nullptr;
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.caption, "Zapisz model w pliku tekstowym");
+    EXPECT_EQ(std::filesystem::file_size(out), GridModelText(g, 2, 2).size());
+    // A triangle model says so; a missing model says nothing.
+    TinModel m;
+    m.Vertices = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+    m.Triangles = {TinTriangle{{0, 1, 2}}};
+    FillTinHeader(m);
+    ASSERT_TRUE(WriteFileAtomically(path("siatka.nmt"), EncodeTinModel(m)));
+    EXPECT_FALSE(f.ExportModelText());
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0], "Model w wersji trójkątów.");
+    std::filesystem::remove(path("siatka.nmt"));
+    EXPECT_FALSE(f.ExportModelText());
+    EXPECT_EQ(texts().size(), 1u);
 }
