@@ -13,7 +13,7 @@ using namespace kavro::sections;
 
 namespace {
 
-void writeText(const std::string& path, const std::string& text) {
+void writeTaskText(const std::string& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary);
     f << text;
 }
@@ -31,9 +31,9 @@ const char* const kFilter = "Przekroje|*.prt|Przekroje wersja 3.0 (*.prk)|*.prk"
 }  // namespace
 
 TEST_F(SectionTaskDialogsTest, ThePreviewShowsTheClickedTask) {
-    writeText(folder() + "/Km3.prt", "[Ustawienia]\nHekt2=3\nMetr=25500\nData=2026-12-17\nUwagi=przepust\n");
-    writeText(folder() + "/km4.prt", "[Ustawienia]\nHekt2=4\n");
-    writeText(folder() + "/stary.prk", "");
+    writeTaskText(folder() + "/Km3.prt", "[Ustawienia]\nHekt2=3\nMetr=25500\nData=2026-12-17\nUwagi=przepust\n");
+    writeTaskText(folder() + "/km4.prt", "[Ustawienia]\nHekt2=4\n");
+    writeTaskText(folder() + "/stary.prk", "");
     SectionOpenModel m(TaskInfo{9, 1.5, "x", "y"}, kFilter, 0, "prt");
     m.OpenFolder(folder());
     ASSERT_EQ(m.Files.size(), 2u);
@@ -63,9 +63,9 @@ TEST_F(SectionTaskDialogsTest, ThePreviewShowsTheClickedTask) {
 
 TEST_F(SectionTaskDialogsTest, TheFolderDescriptionPrefersObiektGeo) {
     EXPECT_EQ(FolderDescription(folder()), "");
-    writeText(folder() + "/opis.txt", "Opis folderu");
+    writeTaskText(folder() + "/opis.txt", "Opis folderu");
     EXPECT_EQ(FolderDescription(folder()), "Opis folderu");
-    writeText(folder() + "/OBIEKT.GEO", "Droga \xb9 gminna");  // code page 1250
+    writeTaskText(folder() + "/OBIEKT.GEO", "Droga \xb9 gminna");  // code page 1250
     EXPECT_EQ(FolderDescription(folder()), "Droga ą gminna");
     SectionOpenModel m(TaskInfo{}, kFilter, 0, "prt");
     m.OpenFolder(folder());
@@ -106,7 +106,7 @@ TEST_F(SectionTaskDialogsTest, WindowSettingsOfInitIni) {
     a.ColumnEditable[3] = false;
     a.Form = false;
     a.WriteWindowSettings(ini);
-    writeText(folder() + "/other.INI", "[Przekroje]\nHekt=1\nRap_ver1=0\n");
+    writeTaskText(folder() + "/other.INI", "[Przekroje]\nHekt=1\nRap_ver1=0\n");
     SectionFrame b;
     b.ReadWindowSettings(ini);
     EXPECT_EQ(b.ColumnEditable, a.ColumnEditable);
