@@ -85,7 +85,6 @@ public:
     // "<<": every raster of the tree back.
     void ExcludeAll();
     bool CanInclude() const { return !available_.empty(); }
-    bool CanExclude() const { return true; }
 
     // The rasters of the tree in tree order, for OK.
     std::vector<RasterListLine> Result() const;

@@ -1151,12 +1151,15 @@ void Tmapa::ChooseDisplayRange() {
     AreaLimit area = displayRange_;
     const auto scale = static_cast<std::int32_t>(std::lround(c.Table().MapScale));
     if (!ShowSectionChoice(this, area, scale, c.Table(), sectionChoice_)) return;
-    displayRange_ = area;
+    bool marked = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     guarded([&] {
         kavro::edits::ApplyDisplayRange(c.Table(), area.Limited, {area.X1, area.Y1, area.X2, area.Y2});
+        marked = true;
     });
     QApplication::restoreOverrideCursor();
+    if (!marked) return;
+    displayRange_ = area;
     c.CentreOn((double(area.X1) + area.X2) / 2, (double(area.Y1) + area.Y2) / 2);
     Refresh();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/store/Ttabele.h"
@@ -146,13 +147,21 @@ private:
 
 }  // namespace
 
+namespace {
+// Pixels far off the picture stay far off, within an int.
+int previewPixel(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    return static_cast<int>(std::min(v, 1e9));
+}
+}  // namespace
+
 int SectionPreview::Column(double y) const {
     if (!Valid || std::fabs(S) < 1e-20) return 0;
-    return static_cast<int>(std::lround((y - Y) * S)) + Width / 2;
+    return previewPixel(std::round((y - Y) * S) + Width / 2);
 }
 int SectionPreview::Row(double x) const {
     if (!Valid || std::fabs(S) < 1e-20) return 0;
-    return Height / 2 - static_cast<int>(std::lround((x - X) * S));
+    return previewPixel(Height / 2 - std::round((x - X) * S));
 }
 double SectionPreview::MapX(int row) const {
     if (!Valid || std::fabs(S) < 1e-20) return 0;
