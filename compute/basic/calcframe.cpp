@@ -569,7 +569,10 @@ private:
 
 void CalcFrame::MakeReport() {
     JournalOff journalOff(Env.Output);
-    WriteReport();
+    if (!WriteReport()) {
+        kavro::ui::showError("Nie można zapisać raportu " + ReportTempFile());
+        return;
+    }
     ReportSaveContext ctx;
     ctx.projectDir = ProjectDir();
     ctx.options = &Env.Options;
@@ -591,7 +594,10 @@ void CalcFrame::ReportCommand() {
 void CalcFrame::PrintCommand() {
     JournalOff journalOff(Env.Output);
     ComputeCommand();
-    WriteReport();
+    if (!WriteReport()) {
+        kavro::ui::showError("Nie można zapisać raportu " + ReportTempFile());
+        return;
+    }
     try {
         ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), ProjectDir());
     } catch (const std::exception& e) {

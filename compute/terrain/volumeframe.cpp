@@ -583,7 +583,10 @@ void VolumeFrame::FileReport() {
 
 void VolumeFrame::PrintReport() {
     if (Env.Output) Env.Output->ResultsJournal = false;
-    WriteReport();
+    if (!WriteReport()) {
+        ui::showError("Nie można zapisać raportu " + ReportTempFile(), kCaption);
+        return;
+    }
     try {
         ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), ProjectDir());
     } catch (const std::exception& e) {

@@ -43,6 +43,7 @@
 #include "core/edits/displayrange.h"
 #include "map/window/sectionchoicewindow.h"
 #include "map/window/objectsetdialogwindow.h"
+#include "map/window/slopesdialogwindow.h"
 #include "map/window/stairsdialogwindow.h"
 #include "map/window/codechooserwindow.h"
 #include "map/control/constructionpanel.h"
@@ -1227,10 +1228,26 @@ void Tmapa::addObjectEditItems() {
             ShowStairsDialog(this, *controller_, controller_->Selection().HighlightedId, controller_->EditableLayer());
         });
     });
-    connect(popup_, &QMenu::aboutToShow, stairs, [this, stairs] {
+    QAction* slopes = fill->addAction("skarpy");
+    slopes->setObjectName("skarpy1");
+    connect(slopes, &QAction::triggered, this, [this] {
+        guarded([&] {
+            ShowSlopesDialog(this, *controller_, controller_->Selection().HighlightedId, controller_->EditableLayer());
+        });
+    });
+    QAction* wall = fill->addAction(QString::fromUtf8("ściana oporowa"));
+    wall->setObjectName("cianaoporowa1");
+    connect(wall, &QAction::triggered, this, [this] {
+        guarded([&] {
+            ShowRetainingWallDialog(this, *controller_, controller_->Selection().HighlightedId,
+                                    controller_->EditableLayer());
+        });
+    });
+    connect(popup_, &QMenu::aboutToShow, stairs, [this, stairs, slopes, wall] {
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
-        stairs->setEnabled(s.HasHighlight && controller_->EditableLayer() != 0 && k && std::strchr("douz", k));
+        const bool fillable = s.HasHighlight && controller_->EditableLayer() != 0 && k && std::strchr("douz", k);
+        for (QAction* a : {stairs, slopes, wall}) a->setEnabled(fillable);
     });
     objectEdits_->ShowObjectSetDialog = [this](std::int32_t first, std::int32_t second, std::int32_t layer) {
         ObjectSetForm form(*controller_, first, second, layer);

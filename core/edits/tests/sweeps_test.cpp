@@ -43,6 +43,7 @@
 #include "core/edits/pointedits.h"
 #include "core/edits/pointhooks.h"
 #include "core/edits/sheetinsert.h"
+#include "core/edits/slopes.h"
 #include "core/edits/stairs.h"
 #include "core/edits/vertexedits.h"
 #include "core/pointstore/pointstore.h"
@@ -506,6 +507,14 @@ std::vector<Edit> edits(Group group) {
         {"StoreStairs", "StoreStairs: three step lines as one w object with a data-set row",
          [](T& t, const M& m, int) {
              kavro::edits::StoreStairs(t, m.lineLayer, {{40, 40, 40, 50}, {41, 40, 41, 50}, {42, 40, 42, 50}});
+         }},
+        {"StoreHachures", "StoreHachures: three slope strokes as one w object with a data-set row",
+         [](T& t, const M& m, int) {
+             kavro::edits::StoreHachures(t, m.lineLayer, {{40, 40, 44, 40}, {40, 41, 42, 41}, {40, 42, 44, 42}}, false);
+         }},
+        {"StoreHachureLines", "StoreHachures: three retaining-wall strokes as separate lines",
+         [](T& t, const M& m, int) {
+             kavro::edits::StoreHachures(t, m.lineLayer, {{40, 40, 44, 44}, {40, 41, 44, 45}, {40, 43, 44, 47}}, true);
          }},
         // The map window's deletions besides DeleteObject.
         {"DeleteBoundarySegment", "DeleteBoundarySegment of a shared segment from all boundaries",
