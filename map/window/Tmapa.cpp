@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QPalette>
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -39,6 +40,8 @@
 #include "map/window/layermanagerwindow.h"
 #include "map/control/movetool.h"
 #include "map/control/objectedits.h"
+#include "core/edits/displayrange.h"
+#include "map/window/sectionchoicewindow.h"
 #include "map/window/objectsetdialogwindow.h"
 #include "map/window/slopesdialogwindow.h"
 #include "map/window/stairsdialogwindow.h"
@@ -1007,9 +1010,16 @@ void Tmapa::addStatusSwitches(QWidget* status, QHBoxLayout* layout) {
     quick->setObjectName("sb_fast_opis");
     quick->setDefaultAction(quickLabels_);
     quick->setAutoRaise(true);
+    auto* range = new QToolButton(status);
+    range->setObjectName("SpeedButton23");
+    range->setText(QString::fromUtf8("Zakres"));
+    range->setToolTip(QString::fromUtf8("Wybór zakresu wyświetlania mapy"));
+    range->setAutoRaise(true);
+    connect(range, &QToolButton::clicked, this, &Tmapa::ChooseDisplayRange);
     const int at = layout->indexOf(scale_) + 1;
-    layout->insertWidget(at, background);
-    layout->insertWidget(at + 1, quick);
+    layout->insertWidget(at, range);
+    layout->insertWidget(at + 1, background);
+    layout->insertWidget(at + 2, quick);
     // The sheet under the mouse, at the end of the selection's panel.
     sheet_ = new QLabel(status);
     sheet_->setObjectName("pnl_godlo");
@@ -1131,6 +1141,32 @@ void Tmapa::LoadRaster() {
     guarded([&] { changed = controller_->Table().EditRasterList(); });
     if (!changed) return;
     emit layersChanged();
+    Refresh();
+}
+
+void Tmapa::ChooseDisplayRange() {
+    MapController& c = *controller_;
+    if (!displayRange_.Limited) {
+        const ViewGeometry& g = c.Geometry();
+        const MapPoint low = c.PixelToMap(0, g.ImageHeight - 1), high = c.PixelToMap(g.ImageWidth - 1, 0);
+        const auto metre = [](double v) {
+            return static_cast<std::int32_t>(std::clamp(std::round(v), -2147483646.0, 2147483646.0));
+        };
+        displayRange_ = {false, metre(low.X), metre(low.Y), metre(high.X), metre(high.Y)};
+    }
+    AreaLimit area = displayRange_;
+    const auto scale = static_cast<std::int32_t>(std::lround(c.Table().MapScale));
+    if (!ShowSectionChoice(this, area, scale, c.Table(), sectionChoice_)) return;
+    bool marked = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] {
+        kavro::edits::ApplyDisplayRange(c.Table(), area.Limited, {area.X1, area.Y1, area.X2, area.Y2});
+        marked = true;
+    });
+    QApplication::restoreOverrideCursor();
+    if (!marked) return;
+    displayRange_ = area;
+    c.CentreOn((double(area.X1) + area.X2) / 2, (double(area.Y1) + area.Y2) / 2);
     Refresh();
 }
 

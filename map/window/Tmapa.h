@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/window/contoursdialog.h"
+#include "map/window/sectionchoice.h"
 #include "map/control/datasettexts.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/pointlabels.h"
@@ -223,6 +224,14 @@ public:
     // "Wczytaj raster": the map's raster list edited; the map is drawn again
     // and the legend's rasters rebuilt when it changed.
     void LoadRaster();
+    // SpeedButton23 "Wybór zakresu wyświetlania mapy": the display range
+    // chosen in "Wybierz sekcję" (from the view when none is in force); the
+    // rows outside it are marked and left out, and the view centred on it.
+    void ChooseDisplayRange();
+    // The sheet choice's zone, background and init.INI, set by the owner.
+    SectionChoiceInputs& SectionChoice() { return sectionChoice_; }
+    bool DisplayRangeOn() const { return displayRange_.Limited; }
+    const AreaLimit& DisplayRange() const { return displayRange_; }
 
     // SpeedButton8rtfClick, the main window's "Tekst formatowany": the text
     // tool with a rich text from Trtf_dlg.
@@ -345,6 +354,8 @@ private:
     void showAutoNumberFields();
 
     std::unique_ptr<MapController> controller_;
+    SectionChoiceInputs sectionChoice_;
+    AreaLimit displayRange_;
     MapImage* im_ = nullptr;
     QWidget* panel1_ = nullptr;
     QToolBar* panel2_ = nullptr, *panel3_ = nullptr, *panel4_ = nullptr;

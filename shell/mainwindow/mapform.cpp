@@ -298,6 +298,7 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         content_->LabelTexts().AngleDecimals = g.AngleDecimals;
         content_->LabelTexts().WidthFactor = g.TextWidthFactor;
         content_->Constructions().Geometry = kavro::geometry::GeometryOptions::From(g);
+        content_->SectionChoice() = {g.Zone1965, g.DarkBackground, ProgramBinFile("init.INI")};
     }
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

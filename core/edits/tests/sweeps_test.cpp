@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/displayrange.h"
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
 #include "core/edits/elementstyles.h"
@@ -497,6 +498,8 @@ std::vector<Edit> edits(Group group) {
         {"LayerVisibility", "SetLayerVisibility", [](T& t, const M& m, int) {
              kavro::edits::SetLayerVisibility(t, {{m.lineLayer, true}, {m.parcelLayer, false}});
          }},
+        {"ApplyDisplayRange", "ApplyDisplayRange over the grid's southern part",
+         [](T& t, const M&, int) { kavro::edits::ApplyDisplayRange(t, true, {-5, -5, 12, 25}); }},
         // A form sheet's frame and title put on the map.
         {"InsertSheetItems", "InsertSheetItems: two lines and two texts of a form sheet",
          [](T& t, const M& m, int) {
