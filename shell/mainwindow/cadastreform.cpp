@@ -1,5 +1,6 @@
 #include "shell/mainwindow/cadastreform.h"
 
+#include "cadastre/window/TNap_map.h"
 #include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Trozl_frm.h"
@@ -138,12 +139,21 @@ void RegisterCadastreWindows() {
     };
     RegisterPanelCommand(CommandId::dlawarstwydziaek1, fromSegments);
     RegisterPanelCommand(CommandId::dlawartswyuytkw1, fromSegments);
+    // "&Kontrola spójności mapy" on the active map window's table.
+    RegisterPanelCommand(CommandId::Kontrolamapy1, [](TMainForm& form, const CommandEntry&) {
+        auto* map = dynamic_cast<TMapForm*>(form.ActiveChild());
+        if (!map || !map->Content()) return;
+        Ttabele& table = map->Content()->Controller().Table();
+        const std::string name = table.TableName();
+        TNap_map::Run(&form, table, table.Options.XYDecimals);
+        RedrawMapsOf(name);
+    });
 }
 
 void UnregisterCadastreWindows() {
     for (CommandId id : {CommandId::Dziaki1, CommandId::Urzytki1, CommandId::Powierzchniegeodezyjne1,
                          CommandId::Powierzchnierzeczywistezredukowane651, CommandId::Powierzchniewyrwnane1,
-                         CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1})
+                         CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1, CommandId::Kontrolamapy1})
         RegisterPanelCommand(id, {});
 }
 
