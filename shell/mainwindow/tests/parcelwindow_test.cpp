@@ -27,6 +27,7 @@
 #include <set>
 
 #include "cadastre/layerparcels.h"
+#include "cadastre/window/TNap_map.h"
 #include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Tfrmopendz.h"
@@ -38,6 +39,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/sweepmap.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 #include "shell/dialogs/tests/widgettest.h"
@@ -542,6 +544,56 @@ TEST_F(ParcelWindowTest, StworzObiektyRebuildsTheSampleParcels) {
     }
     for (const auto& [id, box] : after) b.insert(box);
     EXPECT_EQ(a, b);
+    expectConsistent();
+}
+
+// "&Kontrola spójności mapy" on the sample map: a run from "Start" finds
+// nothing to repair and changes no row; the dialog stays open, and a run
+// stopped at once by the stop button writes nothing either.
+TEST_F(ParcelWindowTest, KontrolaSpojnosciMapyChangesNothingOnTheSample) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
+    settle();
+    QAction* item = CommandAction(*form, CommandId::Kontrolamapy1);
+    ASSERT_TRUE(item);
+    const std::string before = kavro::store::testing::MapRowsDigest(project());
+    bool shown = false;
+    onModal<TNap_map>([&](TNap_map* d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle().toStdString(), "Kontrola spójności mapy");
+        EXPECT_TRUE(d->cb_zbiory->isChecked() && d->cb_dzialki->isChecked() && d->cb_inne->isChecked() &&
+                    d->cb_zakres->isChecked() && d->cb_napisy->isChecked() && d->cb_punkty->isChecked());
+        EXPECT_TRUE(d->BitBtn1->isHidden());
+        QTest::mouseClick(d->btn_start, Qt::LeftButton);
+        EXPECT_TRUE(d->Result().Done);
+        const kavro::edits::MapRepair& r = d->Result().Repair;
+        EXPECT_TRUE(r.empty()) << r.PointsToLayerOne.size() << " layers, " << r.PointSetRows.size() << " rows, "
+                               << r.NewHelpers.size() << " helpers, " << r.Segments.size() << " segments, "
+                               << r.Merges.size() << " merges, " << r.Vertices.size() << " vertices, "
+                               << r.ChainEnds.size() << " chain ends, " << r.DeletedObjects.size() << " objects, "
+                               << r.Texts.size() << " texts, " << r.DeletedHelpers.size() << " helpers deleted";
+        EXPECT_EQ(d->Label1->text().toStdString(), "Koniec");
+        EXPECT_FALSE(d->btn_start->isHidden());
+        EXPECT_TRUE(d->BitBtn1->isHidden());
+        // The stop button, shown during the run, stops it at its first step.
+        bool stopShown = false;
+        QTimer::singleShot(0, d, [&] {
+            stopShown = !d->BitBtn1->isHidden() && d->btn_start->isHidden();
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->btn_start, Qt::LeftButton);
+        EXPECT_TRUE(stopShown);
+        EXPECT_FALSE(d->Result().Done);
+        EXPECT_EQ(d->Runs(), 2);
+        QTest::mouseClick(d->btn_anuluj, Qt::LeftButton);
+    });
+    item->trigger();
+    settle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(kavro::store::testing::MapRowsDigest(project()), before);
     expectConsistent();
 }
 
