@@ -71,6 +71,8 @@ SegmentAnswer Tdziuzy_z_odc::ask(const std::string& text) {
     m.icon = kavro::ui::Icon::Warning;
     m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::All};
     m.escapeAnswer = kavro::ui::Button::No;
+    m.left = 10;
+    m.top = 10;
     // The window stays shown: hiding a modal dialog would end its run.
     const kavro::ui::Button b = kavro::ui::current().message(m);
     return b == kavro::ui::Button::Yes ? SegmentAnswer::Yes : b == kavro::ui::Button::All ? SegmentAnswer::All

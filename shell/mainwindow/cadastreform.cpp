@@ -128,12 +128,15 @@ void RegisterCadastreWindows() {
         Ttabele& table = content->Controller().Table();
         const std::string name = table.TableName();
         ShowParcelsFromSegments(&form, table, static_cast<char>(e.arg), [content](const kavro::cadastre::SegmentZoom& z) {
-            MapExtent extent;
-            extent.MinX = z.X - z.Width / 2;
-            extent.MaxX = z.X + z.Width / 2;
-            extent.MinY = z.Y - z.Height / 2;
-            extent.MaxY = z.Y + z.Height / 2;
-            content->Controller().FitExtent(extent);
+            if (z.Segments.size() >= 2) {
+                const auto& a = z.Segments[0];
+                const auto& b = z.Segments[1];
+                content->ZoomToMarkedSegments(z.X, z.Y, a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3], z.Width,
+                                              z.Height);
+            } else if (z.Segments.size() == 1) {
+                const auto& a = z.Segments[0];
+                content->ZoomToMarkedSegment(a[0], a[1], a[2], a[3], z.Width, z.Height);
+            }
         });
         RedrawMapsOf(name);
     };
