@@ -597,4 +597,82 @@ TEST_F(ParcelWindowTest, KontrolaSpojnosciMapyChangesNothingOnTheSample) {
     expectConsistent();
 }
 
+// A hanging boundary segment on the sample map (101 to 201, the latter on no
+// parcel): "Stwórz obiekty" asks about it with the active map window centred
+// on the segment's start at a scale that holds it, the segment marked, and
+// the question's box at 10, 10; "No" stops the run.
+TEST_F(ParcelWindowTest, StworzObiektyMarksTheAskedSegmentOnTheMap) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    double p101[2] = {0, 0}, p201[2] = {0, 0};
+    {
+        ScopedTable t(*ProjectTableList, SampleTableName);
+        kavro::db::Table p = t->Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        std::int32_t ids[2] = {0, 0};
+        for (p.first(); p.hasCurrent();) {
+            const std::string n = p.field("Numer").asString();
+            double* at = n == "101" ? p101 : n == "201" ? p201 : nullptr;
+            if (at) {
+                at[0] = p.field("x").asFloat();
+                at[1] = p.field("y").asFloat();
+                ids[at == p101 ? 0 : 1] = static_cast<std::int32_t>(p.field("Id_p").asInteger());
+            }
+            p.next();
+            if (p.eof()) break;
+        }
+        ASSERT_TRUE(ids[0] > 0 && ids[1] > 0);
+        kavro::db::Table cz = t->CZ.openAnother();
+        cz.append();
+        cz.field("Id_p1").setInteger(std::min(ids[0], ids[1]));
+        cz.field("Id_p2").setInteger(std::max(ids[0], ids[1]));
+        const bool first101 = ids[0] < ids[1];
+        cz.field("x1").setFloat(first101 ? p101[0] : p201[0]);
+        cz.field("y1").setFloat(first101 ? p101[1] : p201[1]);
+        cz.field("x2").setFloat(first101 ? p201[0] : p101[0]);
+        cz.field("y2").setFloat(first101 ? p201[1] : p101[1]);
+        cz.field("Typ").setString("d");
+        cz.post();
+    }
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
+    settle();
+    kavro::mapwindow::MapController& view = map->Content()->Controller();
+    struct AskingUi : kavro::ui::ScriptedUi {
+        std::function<void(const kavro::ui::Message&)> asked;
+        kavro::ui::Button message(const kavro::ui::Message& m) override {
+            if (asked) asked(m);
+            return kavro::ui::Button::No;
+        }
+    } questions;
+    int asks = 0;
+    questions.asked = [&](const kavro::ui::Message& m) {
+        ++asks;
+        EXPECT_EQ(m.text, "Pojedyńcza czołówka kontynuować?");
+        EXPECT_EQ(m.left, 10);
+        EXPECT_EQ(m.top, 10);
+        ASSERT_EQ(view.MarkedSegments().size(), 1u);
+        const auto& s = view.MarkedSegments()[0];
+        const bool from101 = s.X1 == p101[0] && s.Y1 == p101[1];
+        const double* start = from101 ? p101 : p201;
+        const double* end = from101 ? p201 : p101;
+        EXPECT_EQ(s.X1, start[0]);
+        EXPECT_EQ(s.Y1, start[1]);
+        EXPECT_EQ(s.X2, end[0]);
+        EXPECT_EQ(s.Y2, end[1]);
+        const MapPoint c = view.Centre();
+        EXPECT_NEAR(c.X, start[0], 2 * view.ViewScale());
+        EXPECT_NEAR(c.Y, start[1], 2 * view.ViewScale());
+        // The view holds twice the segment's extent around its start.
+        const kavro::mapwindow::ViewGeometry& g = view.Geometry();
+        EXPECT_GE(view.ViewScale() * (g.ClientHeight - g.TopBarHeight), 2 * std::fabs(end[0] - start[0]) * (1 - 1e-9));
+        EXPECT_GE(view.ViewScale() * g.ClientWidth, 2 * std::fabs(end[1] - start[1]) * (1 - 1e-9));
+    };
+    kavro::ui::ScopedInstall scripted(&questions);
+    CommandAction(*form, CommandId::dlawarstwydziaek1)->trigger();
+    settle();
+    EXPECT_EQ(asks, 1);
+    expectConsistent();
+}
+
 }  // namespace parcelwindow_test
