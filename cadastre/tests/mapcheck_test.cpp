@@ -223,4 +223,27 @@ TEST_F(MapCheck, AStoppedRunWritesNothingAndUntickedStepsDoNotRun) {
     ASSERT_TRUE(run().Done);
 }
 
+// A reversed duplicate of a parcel side that a land use's link uses: merged
+// into the side, which then serves both kinds ("w").
+TEST_F(MapCheck, AReversedDuplicateOfTheOtherKindMergesIntoASharedSide) {
+    addLayer(4, "dzialki", "d");
+    addLayer(5, "uzytki", "u");
+    ring('d', {1, 2, 5, 4}, 4);
+    const std::int32_t use = ring('u', {1, 2, 3, 9, 7}, 5);
+    const std::int64_t side = sql("SELECT Id FROM \"T1.map/cz.db\" WHERE Id_p1 = 1 AND Id_p2 = 2");
+    sql("UPDATE \"T1.map/cz.db\" SET Typ = 'd' WHERE Id = ?", {Value(side)});
+    sql("INSERT INTO \"T1.map/cz.db\" (Id_p1, Id_p2, x1, y1, x2, y2, Typ) VALUES (2, 1, 0, 10, 0, 0, 'u')");
+    const std::int64_t reversed = sql("SELECT max(Id) FROM \"T1.map/cz.db\"");
+    ASSERT_EQ(sql("UPDATE \"T1.map/dp.db\" SET Id_cz = ? WHERE Id_cz = ? AND Id >= ?",
+                  {Value(reversed), Value(side), Value(objectId(use))}),
+              1);
+    ASSERT_EQ(kavro::store::testing::MapConsistencyFaults(t()), std::vector<std::string>{});
+    const MapCheckResult r = run();
+    ASSERT_TRUE(r.Done);
+    ASSERT_EQ(r.Repair.Merges.size(), 1u);
+    EXPECT_FALSE(hasRow(mapFile("cz"), reversed));
+    EXPECT_EQ(segmentKind(1, 2), "w");
+    EXPECT_EQ(sql("SELECT count(*) FROM \"T1.map/dp.db\" WHERE Id_cz = ?", {Value(side)}), 2);
+}
+
 }  // namespace

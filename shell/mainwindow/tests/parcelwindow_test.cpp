@@ -526,6 +526,7 @@ TEST_F(ParcelWindowTest, StworzObiektyRebuildsTheSampleParcels) {
         EXPECT_EQ(w->Memo1->toPlainText().toStdString(), "Obiektów = 2\nGrup obiektów = 1");
         EXPECT_EQ(w->Label1->text().toStdString(), "Skasowano 2");
         EXPECT_EQ(w->gaug->value(), 350);
+        EXPECT_FALSE(w->im->pixmap().isNull());  // the phases' picture
         w->OKBtn->click();
     });
     poll.start();
