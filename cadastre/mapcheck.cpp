@@ -419,7 +419,6 @@ private:
 };
 
 }  // namespace mapcheck_impl
-using namespace mapcheck_impl;
 
 MapCheckResult PlanMapRepair(Ttabele& table, const MapCheckSteps& steps, int xyDecimals, const MapCheckHooks& hooks) {
     MapCheckResult result;
@@ -427,7 +426,7 @@ MapCheckResult PlanMapRepair(Ttabele& table, const MapCheckSteps& steps, int xyD
         result.Done = true;
         return result;
     }
-    RepairPlanner planner(table, steps, xyDecimals, hooks);
+    mapcheck_impl::RepairPlanner planner(table, steps, xyDecimals, hooks);
     result.Done = planner.plan();
     if (result.Done) result.Repair = std::move(planner.repair);
     return result;

@@ -26,9 +26,13 @@ int numberField(Table& set) {
 }
 
 }  // namespace maprepair_impl
-using namespace maprepair_impl;
 
 void RepairMap(Ttabele& table, const MapRepair& r) {
+    using maprepair_impl::findRow;
+    using maprepair_impl::numberField;
+    using detail::EditContext;
+    using kavro::db::Table;
+    using kavro::db::Value;
     if (r.empty() || !detail::hasMap(table)) return;
     detail::requireWritable(table);
     EditContext ctx(table);
