@@ -548,10 +548,11 @@ TEST_F(ParcelWindowTest, StworzObiektyRebuildsTheSampleParcels) {
     expectConsistent();
 }
 
-// "&Kontrola spójności mapy" on the sample map: a run from "Start" finds
-// nothing to repair and changes no row; the dialog stays open, and a run
-// stopped at once by the stop button writes nothing either.
-TEST_F(ParcelWindowTest, KontrolaSpojnosciMapyChangesNothingOnTheSample) {
+// "&Kontrola spójności mapy" on the sample map after "Stwórz obiekty": a
+// run from "Start" finds nothing to repair and changes no row; the dialog
+// stays open, and a run stopped at once by the stop button writes nothing
+// either.
+TEST_F(ParcelWindowTest, KontrolaSpojnosciMapyChangesNothingOnTheRebuiltSample) {
     form = start();
     ASSERT_TRUE(form->Usable());
     kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
@@ -560,6 +561,30 @@ TEST_F(ParcelWindowTest, KontrolaSpojnosciMapyChangesNothingOnTheSample) {
     settle();
     QAction* item = CommandAction(*form, CommandId::Kontrolamapy1);
     ASSERT_TRUE(item);
+    // The parcels rebuilt from their segments first ("Stwórz obiekty").
+    {
+        kavro::ui::ScriptedUi questions;
+        kavro::ui::ScopedInstall scripted(&questions);
+        QTimer poll;
+        poll.setInterval(5);
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<Tdziuzy_z_odc*>(QApplication::activeModalWidget());
+            if (++tries > 4000) {
+                poll.stop();
+                ADD_FAILURE() << "the rebuild did not end";
+                if (w) w->close();
+                return;
+            }
+            if (!w || !w->OKBtn->isEnabled()) return;
+            poll.stop();
+            w->OKBtn->click();
+        });
+        poll.start();
+        CommandAction(*form, CommandId::dlawarstwydziaek1)->trigger();
+        settle();
+        EXPECT_TRUE(questions.shown().empty());
+    }
     const std::string before = kavro::store::testing::MapRowsDigest(project());
     bool shown = false;
     onModal<TNap_map>([&](TNap_map* d) {
