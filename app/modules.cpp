@@ -7,6 +7,7 @@
 #include "core/pointstore/storedialogs.h"
 #include "raster/rasterchain.h"
 #include "raster/window/Trej_tif_dlg.h"
+#include "raster/window/rasterlistwindow.h"
 #include "shell/dialogs/Tfrmkonwt.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
@@ -32,6 +33,19 @@ void InstallModuleHooks() {
     kavro::datasets::InstallDataSetHooks();
     kavro::raster::InstallRasterHooks();
     kavro::rasterwindow::InstallTiffGeorefDialog();
+    kavro::rasterwindow::InstallRasterListDialog([] {
+        kavro::raster::RasterListInputs in;
+        in.ProgramDir = ProgramDir;
+        in.ProjectsDir = ProjectsDir;
+        if (ReportOutput) in.Output = *ReportOutput;
+        if (GlobalOptions) {
+            in.XYDecimals = GlobalOptions->XYDecimals;
+            in.Save.projectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        }
+        in.Save.options = GlobalOptions;
+        in.Save.user = CurrentUser;
+        return in;
+    });
     InstallConversionWindowHook();
     kavro::mainwindow::RegisterProjectPanel();
     kavro::mainwindow::RegisterPointTableWindow();

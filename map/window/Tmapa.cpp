@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QPalette>
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -39,7 +40,10 @@
 #include "map/window/layermanagerwindow.h"
 #include "map/control/movetool.h"
 #include "map/control/objectedits.h"
+#include "core/edits/displayrange.h"
+#include "map/window/sectionchoicewindow.h"
 #include "map/window/objectsetdialogwindow.h"
+#include "map/window/slopesdialogwindow.h"
 #include "map/window/stairsdialogwindow.h"
 #include "map/window/codechooserwindow.h"
 #include "map/control/constructionpanel.h"
@@ -654,6 +658,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* fonts = popup_->addAction(QString::fromUtf8("Zmień czcionkę"));
     fonts->setObjectName("Zmieczcionk1");
     connect(fonts, &QAction::triggered, this, &Tmapa::ChangeTextFonts);
+    QAction* divide = popup_->addAction(QString::fromUtf8("Podział obiektu"));
+    divide->setObjectName("Podziaobiektu1");
+    connect(divide, &QAction::triggered, this, &Tmapa::DivideHighlighted);
+    connect(popup_, &QMenu::aboutToShow, divide,
+            [this, divide] { divide->setEnabled(controller_->Selection().HasHighlight && ParcelDivider); });
     connect(popup_, &QMenu::aboutToShow, edit, [this, edit] {
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
@@ -1001,9 +1010,16 @@ void Tmapa::addStatusSwitches(QWidget* status, QHBoxLayout* layout) {
     quick->setObjectName("sb_fast_opis");
     quick->setDefaultAction(quickLabels_);
     quick->setAutoRaise(true);
+    auto* range = new QToolButton(status);
+    range->setObjectName("SpeedButton23");
+    range->setText(QString::fromUtf8("Zakres"));
+    range->setToolTip(QString::fromUtf8("Wybór zakresu wyświetlania mapy"));
+    range->setAutoRaise(true);
+    connect(range, &QToolButton::clicked, this, &Tmapa::ChooseDisplayRange);
     const int at = layout->indexOf(scale_) + 1;
-    layout->insertWidget(at, background);
-    layout->insertWidget(at + 1, quick);
+    layout->insertWidget(at, range);
+    layout->insertWidget(at + 1, background);
+    layout->insertWidget(at + 2, quick);
     // The sheet under the mouse, at the end of the selection's panel.
     sheet_ = new QLabel(status);
     sheet_->setObjectName("pnl_godlo");
@@ -1128,6 +1144,32 @@ void Tmapa::LoadRaster() {
     Refresh();
 }
 
+void Tmapa::ChooseDisplayRange() {
+    MapController& c = *controller_;
+    if (!displayRange_.Limited) {
+        const ViewGeometry& g = c.Geometry();
+        const MapPoint low = c.PixelToMap(0, g.ImageHeight - 1), high = c.PixelToMap(g.ImageWidth - 1, 0);
+        const auto metre = [](double v) {
+            return static_cast<std::int32_t>(std::clamp(std::round(v), -2147483646.0, 2147483646.0));
+        };
+        displayRange_ = {false, metre(low.X), metre(low.Y), metre(high.X), metre(high.Y)};
+    }
+    AreaLimit area = displayRange_;
+    const auto scale = static_cast<std::int32_t>(std::lround(c.Table().MapScale));
+    if (!ShowSectionChoice(this, area, scale, c.Table(), sectionChoice_)) return;
+    bool marked = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] {
+        kavro::edits::ApplyDisplayRange(c.Table(), area.Limited, {area.X1, area.Y1, area.X2, area.Y2});
+        marked = true;
+    });
+    QApplication::restoreOverrideCursor();
+    if (!marked) return;
+    displayRange_ = area;
+    c.CentreOn((double(area.X1) + area.X2) / 2, (double(area.Y1) + area.Y2) / 2);
+    Refresh();
+}
+
 void Tmapa::addDeleteItems() {
     // "Usuń": the highlighted element; for a point and a boundary segment a
     // sub-menu of what goes.
@@ -1191,10 +1233,26 @@ void Tmapa::addObjectEditItems() {
             ShowStairsDialog(this, *controller_, controller_->Selection().HighlightedId, controller_->EditableLayer());
         });
     });
-    connect(popup_, &QMenu::aboutToShow, stairs, [this, stairs] {
+    QAction* slopes = fill->addAction("skarpy");
+    slopes->setObjectName("skarpy1");
+    connect(slopes, &QAction::triggered, this, [this] {
+        guarded([&] {
+            ShowSlopesDialog(this, *controller_, controller_->Selection().HighlightedId, controller_->EditableLayer());
+        });
+    });
+    QAction* wall = fill->addAction(QString::fromUtf8("ściana oporowa"));
+    wall->setObjectName("cianaoporowa1");
+    connect(wall, &QAction::triggered, this, [this] {
+        guarded([&] {
+            ShowRetainingWallDialog(this, *controller_, controller_->Selection().HighlightedId,
+                                    controller_->EditableLayer());
+        });
+    });
+    connect(popup_, &QMenu::aboutToShow, stairs, [this, stairs, slopes, wall] {
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
-        stairs->setEnabled(s.HasHighlight && controller_->EditableLayer() != 0 && k && std::strchr("douz", k));
+        const bool fillable = s.HasHighlight && controller_->EditableLayer() != 0 && k && std::strchr("douz", k);
+        for (QAction* a : {stairs, slopes, wall}) a->setEnabled(fillable);
     });
     objectEdits_->ShowObjectSetDialog = [this](std::int32_t first, std::int32_t second, std::int32_t layer) {
         ObjectSetForm form(*controller_, first, second, layer);
@@ -1702,6 +1760,15 @@ void Tmapa::EditHighlighted() {
         const std::int32_t id = s.HighlightedId;
         guarded([&] { ElementEditor(k, id); });
     }
+}
+
+void Tmapa::DivideHighlighted() {
+    const kavro::interact::Selection& s = controller_->Selection();
+    if (!s.HasHighlight || !ParcelDivider) return;
+    const std::int32_t id = s.HighlightedId;
+    shielded([&] { controller_->ClearHighlight(); });
+    im_->update();
+    guarded([&] { ParcelDivider(id, controller_->EditableLayer()); });
 }
 
 void Tmapa::ChangeTextFonts() {

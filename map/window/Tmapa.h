@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/window/contoursdialog.h"
+#include "map/window/sectionchoice.h"
 #include "map/control/datasettexts.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/pointlabels.h"
@@ -229,6 +230,14 @@ public:
     // "Wczytaj raster": the map's raster list edited; the map is drawn again
     // and the legend's rasters rebuilt when it changed.
     void LoadRaster();
+    // SpeedButton23 "Wybór zakresu wyświetlania mapy": the display range
+    // chosen in "Wybierz sekcję" (from the view when none is in force); the
+    // rows outside it are marked and left out, and the view centred on it.
+    void ChooseDisplayRange();
+    // The sheet choice's zone, background and init.INI, set by the owner.
+    SectionChoiceInputs& SectionChoice() { return sectionChoice_; }
+    bool DisplayRangeOn() const { return displayRange_.Limited; }
+    const AreaLimit& DisplayRange() const { return displayRange_; }
 
     // SpeedButton8rtfClick, the main window's "Tekst formatowany": the text
     // tool with a rich text from Trtf_dlg.
@@ -237,6 +246,12 @@ public:
     // dialog; other kinds through ElementEditor when it is set.
     void EditHighlighted();
     std::function<void(char kind, std::int32_t id)> ElementEditor;
+    // "Podział obiektu" (also the construction bar's "Podział obiektu na
+    // zadaną powierzchnię"): the highlighted element's id is taken, the
+    // highlight cleared and ParcelDivider called with it and the editable
+    // layer. Nothing without a highlight or a divider.
+    void DivideHighlighted();
+    std::function<void(std::int32_t id, std::int32_t editableLayer)> ParcelDivider;
     // "Zmień czcionkę": the font change of the map's texts; a redraw when
     // a text was written.
     void ChangeTextFonts();
@@ -345,6 +360,8 @@ private:
     void showAutoNumberFields();
 
     std::unique_ptr<MapController> controller_;
+    SectionChoiceInputs sectionChoice_;
+    AreaLimit displayRange_;
     MapImage* im_ = nullptr;
     QWidget* panel1_ = nullptr;
     QToolBar* panel2_ = nullptr, *panel3_ = nullptr, *panel4_ = nullptr;

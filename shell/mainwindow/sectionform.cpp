@@ -4,6 +4,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/sections/window/Tfrmprzekroje.h"
+#include "compute/sections/window/sectiontaskforms.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commands.h"
@@ -31,11 +32,15 @@ TCalcForm* OpenSectionTask(TMainForm& main, const std::string& path) {
 }
 
 void RegisterSectionWindow() {
+    InstallSectionTaskDialogs();
     RegisterPanelCommand(CommandId::Przekroje1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeSectionWindow());
     });
 }
 
-void UnregisterSectionWindow() { RegisterPanelCommand(CommandId::Przekroje1, {}); }
+void UnregisterSectionWindow() {
+    RegisterPanelCommand(CommandId::Przekroje1, {});
+    kavro::sections::SectionTaskDialog() = nullptr;
+}
 
 }  // namespace kavro::mainwindow
