@@ -9,6 +9,8 @@
 #include "compute/sections/sectionframe.h"
 #include "compute/sections/volumereport.h"
 #include "core/reports/markup.h"
+#include "core/reports/register.h"
+#include "core/reports/rtfconvert.h"
 #include "core/services/textformat.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -183,7 +185,11 @@ bool WriteSectionReport(SectionFrame& frame, const SectionReportRequest& r) {
                     w.task(t, r.columns);
                 }
             } else {
-                w.task(frame.Task, r.columns);
+                // The distances and slopes as the computation gives them;
+                // the window's own data stay as typed.
+                SectionTask t = frame.Task;
+                ComputeSections(t);
+                w.task(t, r.columns);
             }
         }
         file.Close();
@@ -219,6 +225,69 @@ bool WriteAreasReport(SectionFrame& frame, const std::string& lower, const std::
         return false;
     }
     return true;
+}
+
+namespace {
+class JournalSwitch {
+public:
+    JournalSwitch(TReportOutput* o, bool on) : o_(o), saved_(o && o->ResultsJournal) {
+        if (o_) o_->ResultsJournal = on;
+    }
+    ~JournalSwitch() {
+        if (o_) o_->ResultsJournal = saved_;
+    }
+    JournalSwitch(const JournalSwitch&) = delete;
+    JournalSwitch& operator=(const JournalSwitch&) = delete;
+
+private:
+    TReportOutput* o_;
+    bool saved_;
+};
+
+bool fileInRegister(SectionFrame& frame, int group) {
+    ReportSaveContext ctx;
+    ctx.projectDir = frame.ProjectDir();
+    ctx.options = &frame.Env.Options;
+    ctx.user = frame.Env.User;
+    try {
+        return SaveReportToRegistry(group, "", "", ctx) != 0;
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+        return false;
+    }
+}
+}  // namespace
+
+bool SectionReportToRegister(SectionFrame& frame, SectionReportRequest r, int group) {
+    JournalSwitch off(frame.Env.Output, false);
+    if (!WriteSectionReport(frame, r)) return false;
+    return fileInRegister(frame, group);
+}
+
+bool SectionReportToEditor(SectionFrame& frame, SectionReportRequest r) {
+    JournalSwitch off(frame.Env.Output, false);
+    r.rewrite = true;
+    if (!WriteSectionReport(frame, r)) return false;
+    try {
+        ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), frame.ProjectDir());
+    } catch (const std::exception& e) {
+        kavro::ui::showError(std::string(e.what()) + " (" + ReportRtfFile() + ")");
+        return false;
+    }
+    if (frame.Env.OpenReportEditor) frame.Env.OpenReportEditor();
+    return true;
+}
+
+bool SectionReportToJournal(SectionFrame& frame, SectionReportRequest r) {
+    JournalSwitch on(frame.Env.Output, true);
+    return WriteSectionReport(frame, r);
+}
+
+bool AreasReport(SectionFrame& frame, bool file, const std::string& lower, const std::string& upper,
+                 const std::string& above, const std::string& below, const std::string& balance) {
+    JournalSwitch off(frame.Env.Output, false);
+    if (!WriteAreasReport(frame, lower, upper, above, below, balance)) return false;
+    return !file || fileInRegister(frame, 9);
 }
 
 LayerAreas AreasWithMessage(SectionFrame& frame, int lower, int upper) {

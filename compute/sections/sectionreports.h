@@ -46,6 +46,16 @@ struct SectionReportRequest {
 // the report cannot be written.
 bool WriteSectionReport(SectionFrame& frame, const SectionReportRequest& r);
 
+// The report commands. Each sets the results-journal switch for its report
+// and gives the user's setting back afterwards.
+// "Raport": journal off, the report, filed in the register under `group`
+// (0: by its title).
+bool SectionReportToRegister(SectionFrame& frame, SectionReportRequest r, int group = 0);
+// "Drukuj wyniki": journal off, wyniki.tmp written anew, rap.rtf, the editor.
+bool SectionReportToEditor(SectionFrame& frame, SectionReportRequest r);
+// "Raport" of the export page: journal on, the report appended to it.
+bool SectionReportToJournal(SectionFrame& frame, SectionReportRequest r);
+
 // "zapamietaj" of the options dialog: the areas of layers `lower` and
 // `upper` as shown (fields' texts). False after a message naming the file.
 bool WriteAreasReport(SectionFrame& frame, const std::string& lower, const std::string& upper,
@@ -53,6 +63,10 @@ bool WriteAreasReport(SectionFrame& frame, const std::string& lower, const std::
 
 // Areas of the loaded task for the options dialog and the volume run; a
 // failing count shows its message.
+// The areas report with the journal off, then filed (group 9) or left in
+// wyniki.tmp for the results window.
+bool AreasReport(SectionFrame& frame, bool file, const std::string& lower, const std::string& upper,
+                 const std::string& above, const std::string& below, const std::string& balance);
 LayerAreas AreasWithMessage(SectionFrame& frame, int lower, int upper);
 
 struct VolumeRequest {

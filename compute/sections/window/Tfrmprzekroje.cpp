@@ -22,6 +22,7 @@
 #include "compute/sections/sectioncalc.h"
 #include "compute/sections/sectiontools.h"
 #include "compute/sections/window/sectiondialogs.h"
+#include "compute/sections/window/sectionearthworks.h"
 #include "core/services/textformat.h"
 
 using namespace kavro::sections;
@@ -307,6 +308,9 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
     QToolButton* importButton = frame_->AddToolButton(importAction);
     importButton->setObjectName("ImportBtn");
     importButton->setPopupMode(QToolButton::InstantPopup);
+    // Volumes, reports and options.
+    Earthworks = new SectionEarthworks(*this);
+
     frame_->OnDataChanged = [this] { Refresh(); };
     Refresh();
 }

@@ -1,0 +1,264 @@
+#include "compute/sections/window/sectionearthworks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/sections/sectionreports.h"
+#include "compute/sections/sectiontools.h"
+#include "compute/sections/window/Tfrmprzekroje.h"
+#include "compute/sections/window/Tfrmustprzek.h"
+#include "platform/ini/inifile.h"
+#include "settings/paths.h"
+
+namespace kavro::sections {
+
+namespace {
+
+double fieldNumber(const QLineEdit* e) { return ParseTaskNumber(e->text().trimmed().toStdString(), 0); }
+
+int fieldInt(const QLineEdit* e) {
+    bool ok = false;
+    const int v = e->text().trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+QLineEdit* numberField(QWidget* parent, const char* name, const QString& text) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setMaximumWidth(90);
+    return e;
+}
+
+QToolButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(text);
+    return b;
+}
+
+QCheckBox* check(QWidget* parent, const char* name, const QString& text, bool on = false) {
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    c->setChecked(on);
+    return c;
+}
+
+bool readPrzekroje(const char* key, bool def) {
+    try {
+        return TIniFile(ProgramBinFile("init.INI")).ReadBool("Przekroje", key, def);
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+void writePrzekroje(const char* key, bool value) {
+    try {
+        TIniFile ini(ProgramBinFile("init.INI"));
+        ini.WriteBool("Przekroje", key, value);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+SectionEarthworks::SectionEarthworks(Tfrmprzekroje& window) : QObject(&window), w_(window) {
+    setObjectName("earthworks");
+    Tobliczfrm& f = w_.Frame();
+    Form = readPrzekroje("Form", true);
+
+    volumePage_ = f.AddPage(QStringLiteral("Objętość"));
+    QWidget* vp = f.Notebook1->widget(volumePage_);
+    auto* top = new QHBoxLayout;
+    auto* layers = new QFormLayout;
+    sf_wd = numberField(vp, "sf_wd", "1");
+    sf_wg = numberField(vp, "sf_wg", "2");
+    layers->addRow(QStringLiteral("Wartswa dolna"), sf_wd);
+    layers->addRow(QStringLiteral("Warstwa górna"), sf_wg);
+    top->addLayout(layers);
+    auto* range = new QFormLayout;
+    auto* from = new QHBoxLayout;
+    sf_hektp = numberField(vp, "sf_hektp", "0");
+    sf_metrp = numberField(vp, "sf_metrp", "0");
+    from->addWidget(sf_hektp);
+    from->addWidget(sf_metrp);
+    auto* to = new QHBoxLayout;
+    sf_hektk = numberField(vp, "sf_hektk", "0");
+    sf_metrk = numberField(vp, "sf_metrk", "0");
+    to->addWidget(sf_hektk);
+    to->addWidget(sf_metrk);
+    range->addRow(QStringLiteral("Od hektometra, metra:"), from);
+    range->addRow(QStringLiteral("Do hektometra, metra:"), to);
+    top->addLayout(range);
+    rap_ver1 = button(vp, "rap_ver1", QStringLiteral("Wersja 1"));
+    rap_ver2 = button(vp, "rap_ver2", QStringLiteral("Wersja 2"));
+    for (QToolButton* b : {rap_ver1, rap_ver2}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        top->addWidget(b);
+    }
+    (readPrzekroje("Rap_ver1", true) ? rap_ver1 : rap_ver2)->setChecked(true);
+    connect(rap_ver1, &QToolButton::toggled, this, [](bool on) { writePrzekroje("Rap_ver1", on); });
+    stop_btn = button(vp, "stop_btn", QStringLiteral("Przerwij"));
+    stop_btn->setVisible(false);
+    connect(stop_btn, &QToolButton::clicked, this, [this] { stop_ = true; });
+    top->addWidget(stop_btn);
+    top->addStretch(1);
+    Gauge1 = new QProgressBar(vp);
+    Gauge1->setObjectName("Gauge1");
+    Gauge1->setVisible(false);
+    obj_view = new QPlainTextEdit(vp);
+    obj_view->setObjectName("obj_view");
+    obj_view->setReadOnly(true);
+    obj_view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono(QStringLiteral("Monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    obj_view->setFont(mono);
+    auto* vl = static_cast<QVBoxLayout*>(vp->layout());
+    vl->addLayout(top);
+    vl->addWidget(Gauge1);
+    vl->addWidget(obj_view, 1);
+
+    exportPage_ = f.AddPage(QStringLiteral("Eksport"));
+    QWidget* ep = f.Notebook1->widget(exportPage_);
+    auto* el = static_cast<QVBoxLayout*>(ep->layout());
+    auto* er = new QFormLayout;
+    hp1 = numberField(ep, "hp1", "0");
+    hk1 = numberField(ep, "hk1", "0");
+    er->addRow(QStringLiteral("Od [m]:"), hp1);
+    er->addRow(QStringLiteral("Do [m]:"), hk1);
+    el->addLayout(er);
+    auto* rep = new QGroupBox(QStringLiteral("Raport"), ep);
+    auto* rl = new QHBoxLayout(rep);
+    cbb1 = check(rep, "cbb1", QStringLiteral("Odl. sąsiednie"));
+    cbb2 = check(rep, "cbb2", QStringLiteral("Odl. skumulowane"));
+    cbb3 = check(rep, "cbb3", QStringLiteral("Odl. od hektometrów"));
+    SpeedButton5 = button(rep, "SpeedButton5", QStringLiteral("Raport"));
+    SpeedButton6 = button(rep, "SpeedButton6", QStringLiteral("Drukuj wyniki"));
+    for (QWidget* x : std::initializer_list<QWidget*>{cbb1, cbb2, cbb3, SpeedButton5, SpeedButton6}) rl->addWidget(x);
+    el->addWidget(rep);
+    auto* exp = new QGroupBox(QStringLiteral("Eksport do pliku tekstowego"), ep);
+    auto* xl = new QHBoxLayout(exp);
+    ex_nazwa = check(exp, "ex_nazwa", QStringLiteral("Nazwa warstwy"));
+    ex_km = check(exp, "ex_km", QStringLiteral("Kilometr"));
+    ex_nr = check(exp, "ex_nr", QStringLiteral("Numer punktu"));
+    ex_dh = check(exp, "ex_dh", QStringLiteral("D/H"));
+    SpeedButton3 = button(exp, "SpeedButton3", QStringLiteral("Eksportuj"));
+    for (QWidget* x : std::initializer_list<QWidget*>{ex_nazwa, ex_km, ex_nr, ex_dh, SpeedButton3}) xl->addWidget(x);
+    el->addWidget(exp);
+    el->addStretch(1);
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { RangeReport(false); });
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { RangeReport(true); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { VolumeCommand(true); });
+
+    Opcje = new QAction(QStringLiteral("Opcje"), this);
+    Opcje->setObjectName("BitBtn1");
+    connect(Opcje, &QAction::triggered, this, [this] { OptionsCommand(); });
+    f.AddToolButton(Opcje);
+
+    // The frame's report, print and compute commands take the section forms.
+    for (QAction* a : {f.ReportAction, f.PrintAction, f.ComputeAction})
+        QObject::disconnect(a, &QAction::triggered, &f, nullptr);
+    connect(f.ReportAction, &QAction::triggered, this, [this] { ReportCommand(); });
+    connect(f.PrintAction, &QAction::triggered, this, [this] { PrintCommand(); });
+    connect(f.ComputeAction, &QAction::triggered, this, [this] { ComputeCommand(); });
+}
+
+SectionReportRequest SectionEarthworks::request(bool allTasks) const {
+    SectionReportRequest r;
+    r.allTasks = allTasks;
+    r.volumePage = !allTasks && w_.Frame().CurrentPage() == volumePage_;
+    r.from = fieldNumber(hp1);
+    r.to = fieldNumber(hk1);
+    r.columns.ds = cbb1->isChecked();
+    r.columns.dk = cbb2->isChecked();
+    r.columns.dh = cbb3->isChecked();
+    return r;
+}
+
+void SectionEarthworks::ReportCommand() {
+    w_.Frame().CommitEdits();
+    SectionReportToRegister(w_.Controller(), request(false));
+    w_.Refresh();
+}
+
+void SectionEarthworks::PrintCommand() {
+    w_.Frame().CommitEdits();
+    SectionReportToEditor(w_.Controller(), request(false));
+    w_.Refresh();
+}
+
+void SectionEarthworks::RangeReport(bool print) {
+    w_.Frame().CommitEdits();
+    if (print)
+        SectionReportToEditor(w_.Controller(), request(true));
+    else
+        SectionReportToJournal(w_.Controller(), request(true));
+    w_.Refresh();
+}
+
+void SectionEarthworks::ComputeCommand() {
+    w_.Frame().CommitEdits();
+    if (w_.Frame().CurrentPage() >= volumePage_) {
+        VolumeCommand(false);
+        return;
+    }
+    w_.Controller().ComputeCommand();
+    w_.Refresh();
+}
+
+void SectionEarthworks::VolumeCommand(bool exportMode) {
+    w_.Frame().CommitEdits();
+    VolumeRequest r;
+    r.lower = fieldInt(sf_wd);
+    r.upper = fieldInt(sf_wg);
+    r.from = fieldNumber(sf_hektp) * 100 + fieldNumber(sf_metrp);
+    r.to = fieldNumber(sf_hektk) * 100 + fieldNumber(sf_metrk);
+    r.version = rap_ver1->isChecked() ? 1 : 2;
+    r.exportMode = exportMode;
+    r.exportFrom = fieldNumber(hp1);
+    r.exportTo = fieldNumber(hk1);
+    r.exportOptions.LayerName = ex_nazwa->isChecked();
+    r.exportOptions.Kilometre = ex_km->isChecked();
+    r.exportOptions.PointNumber = ex_nr->isChecked();
+    r.exportOptions.DistanceHeight = ex_dh->isChecked();
+    stop_ = false;
+    r.stopRequested = [this] {
+        QApplication::processEvents();
+        return stop_;
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!exportMode) stop_btn->setVisible(true);
+    const VolumeOutcome o = VolumeReport(w_.Controller(), r);
+    stop_btn->setVisible(false);
+    QApplication::restoreOverrideCursor();
+    if (!exportMode && o.written) showVolumeTable();
+    w_.Refresh();
+}
+
+void SectionEarthworks::showVolumeTable() {
+    QStringList lines;
+    for (const std::string& l : ReadVolumeTable(ProgramBinFile("obj.txt"))) lines << QString::fromStdString(l);
+    obj_view->setPlainText(lines.join('\n'));
+}
+
+void SectionEarthworks::OptionsCommand() {
+    w_.Frame().CommitEdits();
+    ShowSectionOptions(w_.Controller(), *this, &w_);
+    ApplyIncrements(w_.Controller().Task);
+    w_.Refresh();
+}
+
+}  // namespace kavro::sections

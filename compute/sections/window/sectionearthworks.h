@@ -1,0 +1,78 @@
+#pragma once
+// The earthwork side of the cross-section window: the pages "Objętość" (cut
+// and fill volumes over a chainage range) and "Eksport" (reports and the
+// text export of a range), the section report and print commands, and the
+// "Opcje" button with its options and areas dialog.
+#include <QObject>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QToolButton;
+class Tfrmprzekroje;
+
+namespace kavro::sections {
+
+struct SectionReportRequest;
+
+class SectionEarthworks : public QObject {
+    Q_OBJECT
+public:
+    explicit SectionEarthworks(Tfrmprzekroje& window);
+
+    int VolumePage() const { return volumePage_; }
+    int ExportPage() const { return exportPage_; }
+
+    // Volume page.
+    QLineEdit* sf_wd = nullptr;     // "Warstwa dolna"
+    QLineEdit* sf_wg = nullptr;     // "Warstwa górna"
+    QLineEdit* sf_hektp = nullptr;  // range start: hectometre and metres
+    QLineEdit* sf_metrp = nullptr;
+    QLineEdit* sf_hektk = nullptr;  // range end
+    QLineEdit* sf_metrk = nullptr;
+    QToolButton* rap_ver1 = nullptr;
+    QToolButton* rap_ver2 = nullptr;
+    QToolButton* stop_btn = nullptr;  // "Przerwij"
+    QProgressBar* Gauge1 = nullptr;
+    QPlainTextEdit* obj_view = nullptr;
+
+    // Export page.
+    QLineEdit* hp1 = nullptr;  // range in metres
+    QLineEdit* hk1 = nullptr;
+    QCheckBox* cbb1 = nullptr;  // "Odl. sąsiednie"
+    QCheckBox* cbb2 = nullptr;  // "Odl. skumulowane"
+    QCheckBox* cbb3 = nullptr;  // "Odl. od hektometrów"
+    QCheckBox* ex_nazwa = nullptr;  // "Nazwa warstwy"
+    QCheckBox* ex_km = nullptr;     // "Kilometr"
+    QCheckBox* ex_nr = nullptr;     // "Numer punktu"
+    QCheckBox* ex_dh = nullptr;     // "D/H"
+    QToolButton* SpeedButton3 = nullptr;  // "Eksportuj"
+    QToolButton* SpeedButton5 = nullptr;  // "Raport" of the range, into the journal
+    QToolButton* SpeedButton6 = nullptr;  // "Drukuj wyniki" of the range
+
+    QAction* Opcje = nullptr;  // "Opcje"
+
+    // Drawing settings that the task file does not hold.
+    bool ScalesOnDrawing = true;  // "umieszczaj skale na rysunku"
+    bool Form = true;             // "generuj formularz" (init.INI [Przekroje] Form)
+
+    // The commands, as the buttons run them.
+    void ReportCommand();
+    void PrintCommand();
+    void ComputeCommand();
+    void VolumeCommand(bool exportMode);
+    void RangeReport(bool print);
+    void OptionsCommand();
+
+private:
+    SectionReportRequest request(bool allTasks) const;
+    void showVolumeTable();
+
+    Tfrmprzekroje& w_;
+    int volumePage_ = -1, exportPage_ = -1;
+    bool stop_ = false;
+};
+
+}  // namespace kavro::sections
