@@ -1,0 +1,124 @@
+// The earthworks of the cross-section window in the program on the sample
+// project: two tasks opened, the options dialog's areas, the volume report
+// on "Objętość", the section report filed in the register and printed to
+// the report editor.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/sections/sectiondata.h"
+#include "compute/sections/window/Tfrmprzekroje.h"
+#include "compute/sections/window/Tfrmustprzek.h"
+#include "compute/sections/window/sectionearthworks.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
+
+namespace sectionearthworks_test {
+
+using kavro::mainwindow::CommandId;
+using kavro::mainwindow::TCalcForm;
+using namespace kavro::sections;
+
+class SectionEarthworksTest : public SampleCalcFixture {
+protected:
+    // A terrain line (layer 1) `depth` under a design line at 100 (layer 2), 10 m wide.
+    void writeTask(const std::string& name, int hekt, double metres, double depth) {
+        SectionTask t;
+        t.coordinates = false;
+        t.typOdl = 2;
+        t.info.Hekt2 = hekt;
+        t.info.Metr = metres;
+        for (int L : {1, 2}) {
+            auto& l = t.layer(L);
+            l.points.assign(3, SectionPoint{});
+            for (int i = 0; i < 2; ++i) {
+                l.points[static_cast<std::size_t>(i)].nr = std::to_string(L * 10 + i + 1);
+                l.points[static_cast<std::size_t>(i)].dk = i * 10.0;
+                l.points[static_cast<std::size_t>(i)].h = L == 1 ? 100 - depth : 100;
+            }
+            l.count = 2;
+        }
+        ASSERT_TRUE(WriteSectionTaskFile(sampleProject() + "/" + name, t, 3));
+    }
+    Tfrmprzekroje* openWindow() {
+        QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Przekroje1);
+        if (!item) return nullptr;
+        item->trigger();
+        QApplication::processEvents();
+        auto wins = calcWindows(kSectionModuleKind);
+        return wins.empty() ? nullptr : static_cast<Tfrmprzekroje*>(wins.back()->Content());
+    }
+    void openTask(Tfrmprzekroje& w, const std::string& name) {
+        saveAs = sampleProject() + "/" + name;
+        w.Frame().OpenAction->trigger();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(SectionEarthworksTest, TwoTasksGiveTheVolumeReportAndTheSectionReportIsFiledAndPrinted) {
+    ASSERT_NO_FATAL_FAILURE(writeTask("km1.prt", 1, 0, 1));   // fill 10 m²
+    ASSERT_NO_FATAL_FAILURE(writeTask("km2.prt", 1, 20, 2));  // fill 20 m²
+    Tfrmprzekroje* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->Earthworks, nullptr);
+    SectionEarthworks& e = *w->Earthworks;
+    openTask(*w, "km1.prt");
+    EXPECT_EQ(w->Controller().Task.layer(2).count, 2);
+    openTask(*w, "km2.prt");
+    EXPECT_EQ(w->Controller().Task.info.Metr, 20);
+
+    // The options dialog's areas of the loaded task: 10 m above profile I... here
+    // profile II lies 2 m above profile I over 10 m.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Tfrmustprzek*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->TabbedNotebook1->setCurrentIndex(1);
+        d->BitBtn2->click();
+        EXPECT_EQ(d->et_nad->text(), "20.000");
+        EXPECT_EQ(d->et_pod->text(), "0.000");
+        EXPECT_EQ(d->et_bilans->text(), "20.000");
+        d->BitBtn1->click();
+    });
+    e.Opcje->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen);
+
+    // "Objętość": layers 1 and 2 from 100 to 150 m, "Oblicz".
+    w->Frame().TabSet1->setCurrentIndex(e.VolumePage());
+    e.sf_wd->setText("1");
+    e.sf_wg->setText("2");
+    e.sf_hektp->setText("1");
+    e.sf_metrp->setText("0");
+    e.sf_hektk->setText("1");
+    e.sf_metrk->setText("50");
+    e.rap_ver1->setChecked(true);
+    w->Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    const QString table = e.obj_view->toPlainText();
+    EXPECT_TRUE(table.contains("|           |   20.000|           |           |     15.000|      0.000|       300.0|"))
+        << table.toStdString();
+    EXPECT_FALSE(e.stop_btn->isVisible());
+    // The volume table filed as a report.
+    ASSERT_NO_FATAL_FAILURE(fileReport(w->Frame(), "OBJĘTOŚCI"));
+
+    // On a layer page the section report: filed, then printed.
+    w->Frame().TabSet1->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(fileReport(w->Frame(), "PRZEKROJE"));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(printReport(w->Frame(), printed));
+    EXPECT_TRUE(printed.contains("Hektometr: 120.00")) << printed.toStdString();
+    // The table's cells: the terrain's points with their heights.
+    EXPECT_TRUE(printed.contains("\n11\n0.00\n98.00\n12\n10.00\n98.00\n")) << printed.toStdString();
+    expectNoErrorOrWarning();
+}
+
+}  // namespace sectionearthworks_test
