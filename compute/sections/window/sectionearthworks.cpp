@@ -15,11 +15,14 @@
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/sections/sectiondrawrun.h"
 #include "compute/sections/sectionreports.h"
 #include "compute/sections/sectiontools.h"
 #include "compute/sections/window/Tfrmprzekroje.h"
+#include "compute/sections/window/Tfrmskalaprze.h"
 #include "compute/sections/window/Tfrmustprzek.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/ui.h"
 #include "settings/paths.h"
 
 namespace kavro::sections {
@@ -167,6 +170,10 @@ SectionEarthworks::SectionEarthworks(Tfrmprzekroje& window) : QObject(&window), 
     Opcje->setObjectName("BitBtn1");
     connect(Opcje, &QAction::triggered, this, [this] { OptionsCommand(); });
     f.AddToolButton(Opcje);
+    btnrysuj = new QAction(QStringLiteral("Wykonaj rysunek przekrojów"), this);
+    btnrysuj->setObjectName("btnrysuj");
+    connect(btnrysuj, &QAction::triggered, this, [this] { DrawCommand(); });
+    f.AddToolButton(btnrysuj);
 
     // The frame's report, print and compute commands take the section forms.
     for (QAction* a : {f.ReportAction, f.PrintAction, f.ComputeAction})
@@ -252,6 +259,41 @@ void SectionEarthworks::showVolumeTable() {
     QStringList lines;
     for (const std::string& l : ReadVolumeTable(ProgramBinFile("obj.txt"))) lines << QString::fromStdString(l);
     obj_view->setPlainText(lines.join('\n'));
+}
+
+std::function<void(const std::string&)>& SectionEarthworks::ShowDrawingTable() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void SectionEarthworks::DrawCommand() {
+    w_.Frame().CommitEdits();
+    SectionFrame& c = w_.Controller();
+    DrawingRun run;
+    run.options.xyDecimals = c.Env.Options.XYDecimals;
+    run.options.hDecimals = c.Env.Options.HDecimals;
+    run.options.widthFactor = c.Env.Options.TextWidthFactor > 0 ? c.Env.Options.TextWidthFactor : 1;
+    run.options.font = c.Env.Options.MapFontName;
+    run.options.scales = ScalesOnDrawing;
+    run.formSheet = Form;
+    run.askScales = [this](SectionTask& task, const ScaleProposal& p) {
+        Tfrmskalaprze d(task, p.vertical, p.horizontal, &w_);
+        return d.exec() == QDialog::Accepted;
+    };
+    LastFormSheet.clear();
+    DrawingOutcome o;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        o = DrawSections(c, run);
+        QApplication::restoreOverrideCursor();
+    }
+    w_.Refresh();
+    if (!o.drawn) return;
+    if (ShowDrawingTable()) ShowDrawingTable()(o.table);
+    QApplication::processEvents();
+    LastFormSheet = o.formSheet;
+    // No form-sheet window opens it yet: say where it is.
+    if (!o.formSheet.empty()) kavro::ui::showInformation("Formularz rysunku zapisano w pliku " + o.formSheet);
 }
 
 void SectionEarthworks::OptionsCommand() {

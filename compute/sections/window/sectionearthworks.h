@@ -4,6 +4,8 @@
 // text export of a range), the section report and print commands, and the
 // "Opcje" button with its options and areas dialog.
 #include <QObject>
+#include <functional>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -52,7 +54,14 @@ public:
     QToolButton* SpeedButton5 = nullptr;  // "Raport" of the range, into the journal
     QToolButton* SpeedButton6 = nullptr;  // "Drukuj wyniki" of the range
 
-    QAction* Opcje = nullptr;  // "Opcje"
+    QAction* Opcje = nullptr;    // "Opcje"
+    QAction* btnrysuj = nullptr;  // "Wykonaj rysunek przekrojów"
+
+    // Redraws the map windows of the drawing table, or opens one; the
+    // program installs it.
+    static std::function<void(const std::string& table)>& ShowDrawingTable();
+    // The last sheet the drawing wrote; empty when none.
+    std::string LastFormSheet;
 
     // Drawing settings that the task file does not hold.
     bool ScalesOnDrawing = true;  // "umieszczaj skale na rysunku"
@@ -65,6 +74,7 @@ public:
     void VolumeCommand(bool exportMode);
     void RangeReport(bool print);
     void OptionsCommand();
+    void DrawCommand();
 
 private:
     SectionReportRequest request(bool allTasks) const;
