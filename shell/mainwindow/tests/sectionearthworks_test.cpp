@@ -16,7 +16,12 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/sections/sectiondata.h"
 #include "compute/sections/window/Tfrmprzekroje.h"
+#include "compute/sections/window/Tfrmskalaprze.h"
 #include "compute/sections/window/Tfrmustprzek.h"
+#include "core/store/Ttabele.h"
+#include "platform/db/query.h"
+#include "shell/session/session.h"
+#include "shell/mainwindow/mapform.h"
 #include "compute/sections/window/sectionearthworks.h"
 #include "shell/mainwindow/tests/calcform_steps.h"
 
@@ -28,6 +33,36 @@ using namespace kavro::sections;
 
 class SectionEarthworksTest : public SampleCalcFixture {
 protected:
+    void SetUp() override {
+        SampleCalcFixture::SetUp();
+        kavro::mainwindow::RegisterMapWindow();
+    }
+    // The map windows of P_PION.
+    std::vector<kavro::mainwindow::TMapForm*> maps() {
+        std::vector<kavro::mainwindow::TMapForm*> out;
+        for (const auto& sub : form->ChildWindows())
+            if (auto* w = qobject_cast<kavro::mainwindow::TMapForm*>(sub->widget()); w && w->TableName() == "P_PION")
+                out.push_back(w);
+        return out;
+    }
+    static std::int64_t count(const std::string& sql) {
+        kavro::db::Query q(sampleProject());
+        q.exec(sql);
+        return q.next() ? q.asInteger(0) : -1;
+    }
+    // "Wykonaj rysunek przekrojów" with the scales dialog confirmed as it opens.
+    bool drawWithScales(SectionEarthworks& e) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<Tfrmskalaprze*>(QApplication::activeModalWidget());
+            if (!d) return;
+            seen = true;
+            d->okbtn->click();
+        });
+        e.btnrysuj->trigger();
+        QApplication::processEvents();
+        return seen;
+    }
     // A terrain line (layer 1) `depth` under a design line at 100 (layer 2), 10 m wide.
     void writeTask(const std::string& name, int hekt, double metres, double depth) {
         SectionTask t;
@@ -119,6 +154,61 @@ TEST_F(SectionEarthworksTest, TwoTasksGiveTheVolumeReportAndTheSectionReportIsFi
     // The table's cells: the terrain's points with their heights.
     EXPECT_TRUE(printed.contains("\n11\n0.00\n98.00\n12\n10.00\n98.00\n")) << printed.toStdString();
     expectNoErrorOrWarning();
+}
+
+TEST_F(SectionEarthworksTest, TwoTasksAreDrawnIntoTheMapOfP_PION) {
+    ASSERT_NO_FATAL_FAILURE(writeTask("km1.prt", 1, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(writeTask("km2.prt", 1, 20, 2));
+    Tfrmprzekroje* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    SectionEarthworks& e = *w->Earthworks;
+    openTask(*w, "km1.prt");
+    ASSERT_TRUE(drawWithScales(e));
+    const std::string mapFolder = sampleProject() + "/P_PION.map";
+    ASSERT_TRUE(std::filesystem::exists(mapFolder + "/o.db"));
+    EXPECT_TRUE(std::filesystem::exists(mapFolder + "/przekroje.rys"));
+    std::vector<kavro::mainwindow::TMapForm*> shown = maps();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->TableName(), "P_PION");
+    // Two layers of two points each: four drawn points, two terrain lines.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"P_PION.db\""), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"P_PION.map/o.db\" WHERE Typ = 'o'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"P_PION.db\" WHERE Numer = '111'"), 1);
+    ASSERT_FALSE(e.LastFormSheet.empty());
+    EXPECT_EQ(std::filesystem::path(e.LastFormSheet).filename(), "km1.fr");
+    EXPECT_TRUE(std::filesystem::exists(e.LastFormSheet));
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_EQ(ui.shown().back().message.text, "Formularz rysunku zapisano w pliku " + e.LastFormSheet);
+
+    // The second task replaces the first: one drawing, the same map window.
+    // The scales chosen changed the task: its save question is answered No.
+    EXPECT_TRUE(w->Controller().Modified);
+    ui.queueAnswer(kavro::ui::Button::No);
+    openTask(*w, "km2.prt");
+    ASSERT_EQ(w->Controller().Task.info.Metr, 20);
+    ASSERT_TRUE(drawWithScales(e));
+    EXPECT_EQ(maps().size(), 1u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"P_PION.db\""), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"P_PION.map/o.db\" WHERE Typ = 'o'"), 2);
+    auto table = ProjectTableList->AcquireTable("P_PION");
+    ASSERT_TRUE(table);
+    EXPECT_DOUBLE_EQ(table->MapScale, 1);
+    // Layer 1's start level is empty, so every layer draws from level 0:
+    // point 12 of layer 1 at (98 × pion, 10 × poz).
+    const SectionLayer& l1 = w->Controller().Task.layer(1);
+    PointRecord p{"112", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, 98 * l1.pion, 1e-9);
+    EXPECT_NEAR(p.Y, 10 * l1.poz, 1e-9);
+    ProjectTableList->ReleaseTable(table.get());
+
+    // The work table is never a drawing table; the name from a task file obeys the rule.
+    w->Controller().Task.mapa = SampleTableName;
+    ui.clear();
+    ASSERT_TRUE(drawWithScales(e));
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_NE(ui.shown().back().message.text.find("tabelą roboczą"), std::string::npos);
+    w->Controller().Modified = false;
 }
 
 }  // namespace sectionearthworks_test
