@@ -13,6 +13,7 @@
 #include "compute/sections/sectionreports.h"
 #include "compute/sections/volumereport.h"
 #include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
@@ -262,4 +263,39 @@ TEST_F(SectionReportsTest, AreasReportTitleAndAReadOnlyProgramFolder) {
     EXPECT_FALSE(WriteAreasReport(frame_, "1", "2", "", "", ""));
     ASSERT_FALSE(ui_.shown().empty());
     EXPECT_EQ(ui_.shown().back().message.text, "Nie można zapisać raportu " + ReportTempFile());
+}
+
+// The volume table's and the section report's RTF, kept in the test folder's
+// sections_rtf for check_rtf.sh (LibreOffice opens them).
+TEST_F(SectionReportsTest, ReportsConvertToRtf) {
+    save("a.prt", task(1, 0, {{0, 99}, {5, 101.5}, {10, 99}}, 100));
+    save("b.prt", task(1, 20, {{0, 98}, {10, 98}}, 100));
+    VolumeRequest v;
+    v.to = 1000;
+    v.version = 2;
+    ASSERT_TRUE(VolumeReport(frame_, v).written);
+    const std::string keep = std::string(KAVRO_TEST_BINARY_DIR) + "/sections_rtf";
+    std::filesystem::create_directories(keep);
+    for (const bool volumePage : {true, false}) {
+        SectionReportRequest r;
+        r.rewrite = true;
+        r.volumePage = volumePage;
+        r.columns.dk = true;
+        ASSERT_TRUE(WriteSectionReport(frame_, r));
+        const std::string rtfFile = keep + (volumePage ? "/sections_volume.rtf" : "/sections_points.rtf");
+        const std::string title = ConvertReportToRtf(rtfFile, ReportTempFile(), project());
+        EXPECT_EQ(title, volumePage ? "OBLICZENIE OBJĘTOŚCI Z PRZEKROJÓW PIONOWYCH" : "PRZEKROJE");
+        const std::string rtf = read(rtfFile);
+        ASSERT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+        int depth = 0;
+        for (std::size_t i = 0; i < rtf.size(); ++i) {
+            if (rtf[i] == '\\') {
+                ++i;
+                continue;
+            }
+            depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+            ASSERT_GE(depth, 0);
+        }
+        EXPECT_EQ(depth, 0);
+    }
 }
