@@ -19,6 +19,7 @@
 #include "compute/sections/window/Tfrmskalaprze.h"
 #include "compute/sections/window/Tfrmustprzek.h"
 #include "core/store/Ttabele.h"
+#include "core/store/maptables.h"
 #include "platform/db/query.h"
 #include "shell/session/session.h"
 #include "shell/mainwindow/mapform.h"
@@ -104,13 +105,14 @@ TEST_F(SectionEarthworksTest, TwoTasksGiveTheVolumeReportAndTheSectionReportIsFi
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->Earthworks, nullptr);
     SectionEarthworks& e = *w->Earthworks;
-    openTask(*w, "km1.prt");
-    EXPECT_EQ(w->Controller().Task.layer(2).count, 2);
     openTask(*w, "km2.prt");
     EXPECT_EQ(w->Controller().Task.info.Metr, 20);
+    openTask(*w, "km1.prt");
+    EXPECT_EQ(w->Controller().Task.layer(2).count, 2);
 
-    // The options dialog's areas of the loaded task: 10 m above profile I... here
-    // profile II lies 2 m above profile I over 10 m.
+    // The options dialog's areas of the loaded task: profile II lies 1 m
+    // above profile I over 10 m. Closed with the close box, a changed
+    // setting still goes back to the task.
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<Tfrmustprzek*>(QApplication::activeModalWidget());
@@ -118,14 +120,19 @@ TEST_F(SectionEarthworksTest, TwoTasksGiveTheVolumeReportAndTheSectionReportIsFi
         seen = true;
         d->TabbedNotebook1->setCurrentIndex(1);
         d->BitBtn2->click();
-        EXPECT_EQ(d->et_nad->text(), "20.000");
+        EXPECT_EQ(d->et_nad->text(), "10.000");
         EXPECT_EQ(d->et_pod->text(), "0.000");
-        EXPECT_EQ(d->et_bilans->text(), "20.000");
-        d->BitBtn1->click();
+        EXPECT_EQ(d->et_bilans->text(), "10.000");
+        d->siatka->setChecked(true);
+        d->close();
     });
+    EXPECT_FALSE(w->Controller().Task.siatkaMm);
     e.Opcje->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(seen);
+    EXPECT_TRUE(w->Controller().Task.siatkaMm);
+    w->Controller().Task.siatkaMm = false;
+    w->Controller().Modified = false;
 
     // "Objętość": layers 1 and 2 from 100 to 150 m, "Oblicz".
     w->Frame().TabSet1->setCurrentIndex(e.VolumePage());
@@ -202,7 +209,25 @@ TEST_F(SectionEarthworksTest, TwoTasksAreDrawnIntoTheMapOfP_PION) {
     EXPECT_NEAR(p.Y, 10 * l1.poz, 1e-9);
     ProjectTableList->ReleaseTable(table.get());
 
-    // The work table is never a drawing table; the name from a task file obeys the rule.
+    // Another table of the project is emptied only when the user agrees.
+    EnsureTableAndMap(sampleProject(), "INNA", nullptr);
+    w->Controller().Task.mapa = "INNA";
+    ui.clear();
+    ui.queueAnswer(kavro::ui::Button::No);
+    ASSERT_TRUE(drawWithScales(e));
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_NE(ui.shown().front().message.text.find("nie jest rysunkiem przekrojów"), std::string::npos);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"INNA.map/o.db\""), 0);
+    EXPECT_FALSE(std::filesystem::exists(sampleProject() + "/INNA.map/przekroje.rys"));
+    // A name against the rule (from a task file) is refused.
+    w->Controller().Task.mapa = "../X";
+    ui.clear();
+    ASSERT_TRUE(drawWithScales(e));
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_NE(ui.shown().back().message.text.find("Nieprawidłowa nazwa rysunku przekrojów"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(sampleProject() + "/X.map"));
+
+    // The work table is never a drawing table.
     w->Controller().Task.mapa = SampleTableName;
     ui.clear();
     ASSERT_TRUE(drawWithScales(e));
