@@ -17,6 +17,12 @@ using kavro::edits::PlotVertex;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// A terrain line longer than an object holds goes on in a further object.
+constexpr std::size_t kLineVertices = 5000;
+// Beyond these counts the grid or the hectometre marks would not be a
+// drawing but a hang: they are left out.
+constexpr double kMaxGridLines = 200000;
+constexpr double kMaxHectometreMarks = 100000;
 
 int countOf(const SectionLayer& l) { return std::min(l.count, static_cast<int>(l.points.size())); }
 
@@ -312,6 +318,15 @@ bool BuildSectionDrawing(SectionTask& t, const DrawingOptions& o, DrawingMetrics
             const double x = (p.h - level) * pion, y = pos * poz;
             const std::int32_t id = plot.point(std::to_string(L) + p.nr, x, y);
             if (!p.t) buffer.push_back(PlotVertex{id, x, y});
+            if (buffer.size() >= kLineVertices) {
+                const PlotVertex joint = buffer.back();
+                PlotObject obj;
+                obj.Layer = lineLayer;
+                obj.Letter = 'o';
+                obj.Vertices = std::move(buffer);
+                d.Objects.push_back(std::move(obj));
+                buffer = {joint};
+            }
             plot.line(kPlotSiatka, x, y, 0, y);
         };
         auto flush = [&] {
@@ -361,10 +376,11 @@ bool BuildSectionDrawing(SectionTask& t, const DrawingOptions& o, DrawingMetrics
         if (l.pion < NoValue) maxPion = std::max(maxPion, l.pion);
         if (l.poz < NoValue) maxPoz = std::max(maxPoz, l.poz);
     }
-    if (t.siatkaMm) {
-        const double top = m.heightRange * maxPion + m.tableHeight + 0.01;
-        const double left = -(K * 26 * 0.0004) - 0.005;
-        const double width = m.maxLength * maxPoz + (m.titleWidth + 15) * K * 0.0004;
+    const double top = m.heightRange * maxPion + m.tableHeight + 0.01;
+    const double left = -(K * 26 * 0.0004) - 0.005;
+    const double width = m.maxLength * maxPoz + (m.titleWidth + 15) * K * 0.0004;
+    const double gridLines = (top + std::fabs(width)) * 1000;
+    if (t.siatkaMm && std::isfinite(gridLines) && gridLines < kMaxGridLines) {
         const long topMm = std::lround(top * 1000), leftMm = std::lround(left * 1000),
                    rightMm = std::lround((left + width) * 1000);
         for (long k = 0; k <= topMm; ++k)
@@ -411,7 +427,7 @@ bool BuildSectionDrawing(SectionTask& t, const DrawingOptions& o, DrawingMetrics
             const double H = r.hLiter;
             const RowUnit u = unitOf(t, kind);
             const std::string title = rowTitle(r, kind) + u.suffix;
-            if (kind == 5) {
+            if (kind == 5 && std::isfinite(m.maxLength) && m.maxLength / 100 < kMaxHectometreMarks) {
                 const double e = y0 - H / 2000;
                 const double C = t.hektPocz;
                 const double rem = C - std::floor(C / 100) * 100;

@@ -173,3 +173,36 @@ TEST(SectionDrawingTest, NamesAndTexts) {
     EXPECT_DOUBLE_EQ(a, 0.002);
     EXPECT_NEAR(b, 0, 1e-18);
 }
+
+TEST(SectionDrawingTest, LongLinesGridAndItsBound) {
+    std::vector<std::tuple<std::string, double, double>> pts;
+    for (int i = 0; i < 12000; ++i) pts.emplace_back(std::to_string(i + 1), i * 0.1, 100 + (i % 3) * 0.1);
+    SectionTask t = task(pts);
+    PlotDrawing d = draw(t);
+    std::size_t vertices = 0, lines = 0;
+    for (const auto& o : d.Objects)
+        if (o.Letter == 'o') {
+            ++lines;
+            EXPECT_LE(o.Vertices.size(), 5000u);
+            vertices += o.Vertices.size();
+        }
+    // One line in three pieces; the joints are shared.
+    EXPECT_EQ(lines, 3u);
+    EXPECT_EQ(vertices, 12000u + 2);
+
+    SectionTask g = task({{"1", 0, 100}, {"2", 10, 100.5}});
+    g.siatkaMm = true;
+    d = draw(g);
+    std::size_t mm = 0, cm = 0;
+    for (const auto& o : d.Objects) {
+        mm += o.Layer == kPlotSiatkaMm;
+        cm += o.Layer == kPlotSiatkaMm10;
+    }
+    EXPECT_GT(mm, 9 * cm / 2);
+    EXPECT_GT(cm, 0u);
+    // Heights of a damaged file would ask for billions of lines: no grid.
+    SectionTask h = task({{"1", 0, 100}, {"2", 10, 1e12}});
+    h.siatkaMm = true;
+    d = draw(h);
+    for (const auto& o : d.Objects) EXPECT_TRUE(o.Layer != kPlotSiatkaMm && o.Layer != kPlotSiatkaMm10);
+}

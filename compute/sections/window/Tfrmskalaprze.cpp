@@ -15,11 +15,11 @@
 namespace kavro::sections {
 
 namespace {
-double cellValue(const QTableWidget* g, int row, int col) {
+double scaleCellValue(const QTableWidget* g, int row, int col) {
     const QTableWidgetItem* it = g->item(row, col);
     return it ? ParseTaskNumber(it->text().trimmed().toStdString(), 0) : 0;
 }
-QString denominator(double v) { return QString::fromStdString(FloatToReportText(2, v)); }
+QString scaleDenominator(double v) { return QString::fromStdString(FloatToReportText(2, v)); }
 }  // namespace
 
 Tfrmskalaprze::Tfrmskalaprze(SectionTask& task, double pv, double ph, QWidget* parent) : QDialog(parent), task_(task) {
@@ -48,8 +48,8 @@ Tfrmskalaprze::Tfrmskalaprze(SectionTask& task, double pv, double ph, QWidget* p
         tick->setCheckState(has ? Qt::Checked : Qt::Unchecked);
         grid->setItem(L - 1, 0, lp);
         grid->setItem(L - 1, 1, tick);
-        grid->setItem(L - 1, 2, new QTableWidgetItem(denominator(ver)));
-        grid->setItem(L - 1, 3, new QTableWidgetItem(denominator(hor)));
+        grid->setItem(L - 1, 2, new QTableWidgetItem(scaleDenominator(ver)));
+        grid->setItem(L - 1, 3, new QTableWidgetItem(scaleDenominator(hor)));
         if (!has)
             for (int c = 0; c < 4; ++c) grid->item(L - 1, c)->setBackground(palette().color(QPalette::Button));
     }
@@ -94,7 +94,7 @@ Tfrmskalaprze::Tfrmskalaprze(SectionTask& task, double pv, double ph, QWidget* p
 bool Tfrmskalaprze::Confirm() {
     if (QWidget* ed = grid->focusWidget(); ed && ed != grid) grid->setFocus();
     for (int r = 0; r < LayerCount; ++r)
-        if (!(cellValue(grid, r, 2) > 0) || !(cellValue(grid, r, 3) > 0)) {
+        if (!(scaleCellValue(grid, r, 2) > 0) || !(scaleCellValue(grid, r, 3) > 0)) {
             kavro::ui::showError("Nieprawidłowa skala.");
             return false;
         }
@@ -102,8 +102,8 @@ bool Tfrmskalaprze::Confirm() {
     task_.mapa = name.isEmpty() ? "P_PION" : name.toUpper().left(8).toStdString();
     for (int r = 0; r < LayerCount; ++r) {
         SectionLayer& l = task_.layer(r + 1);
-        double ver = cellValue(grid, r, 2);
-        const double hor = cellValue(grid, r, 3);
+        double ver = scaleCellValue(grid, r, 2);
+        const double hor = scaleCellValue(grid, r, 3);
         if (ver == 0) ver = hor;
         const bool on = grid->item(r, 1)->checkState() == Qt::Checked;
         l.pion = on ? 1 / ver : 0;

@@ -26,7 +26,7 @@ namespace kavro::sections {
 
 namespace {
 
-QRadioButton* radio(QWidget* parent, QLayout* l, const char* name, const QString& text, bool on) {
+QRadioButton* optRadio(QWidget* parent, QLayout* l, const char* name, const QString& text, bool on) {
     auto* r = new QRadioButton(text, parent);
     r->setObjectName(name);
     r->setChecked(on);
@@ -34,7 +34,7 @@ QRadioButton* radio(QWidget* parent, QLayout* l, const char* name, const QString
     return r;
 }
 
-QCheckBox* check(QWidget* parent, QLayout* l, const char* name, const QString& text, bool on) {
+QCheckBox* optCheck(QWidget* parent, QLayout* l, const char* name, const QString& text, bool on) {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
     c->setChecked(on);
@@ -42,7 +42,7 @@ QCheckBox* check(QWidget* parent, QLayout* l, const char* name, const QString& t
     return c;
 }
 
-QComboBox* heights(QWidget* parent, const char* name, const QStringList& items, const std::string& value) {
+QComboBox* optHeights(QWidget* parent, const char* name, const QStringList& items, const std::string& value) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(true);
@@ -51,13 +51,13 @@ QComboBox* heights(QWidget* parent, const char* name, const QStringList& items, 
     return c;
 }
 
-QGroupBox* group(QWidget* parent, const QString& title, QLayout* l) {
+QGroupBox* optGroup(QWidget* parent, const QString& title, QLayout* l) {
     auto* g = new QGroupBox(title, parent);
     g->setLayout(l);
     return g;
 }
 
-QString incrementText(double v) { return v == NoValue ? QString() : QString::fromStdString(FloatToText(3, v)); }
+QString optIncrementText(double v) { return v == NoValue ? QString() : QString::fromStdString(FloatToText(3, v)); }
 
 }  // namespace
 
@@ -73,40 +73,40 @@ Tfrmustprzek::Tfrmustprzek(SectionFrame& frame, SectionEarthworks& window, QWidg
     auto* p0 = new QWidget;
     auto* g0 = new QGridLayout(p0);
     auto* dist = new QVBoxLayout;
-    rb_sasiednie = radio(p0, dist, "rb_sasiednie", "&Sąsiednie", t.tableDistances == TableDistances::Adjacent);
-    rb_skumulowane = radio(p0, dist, "rb_skumulowane", "&Skumulowane", t.tableDistances == TableDistances::Cumulative);
-    rb_hektometr = radio(p0, dist, "rb_hektometr", "Od &hektometrów", t.tableDistances == TableDistances::Hectometre);
-    g0->addWidget(group(p0, "Odległości", dist), 0, 0);
+    rb_sasiednie = optRadio(p0, dist, "rb_sasiednie", "&Sąsiednie", t.tableDistances == TableDistances::Adjacent);
+    rb_skumulowane = optRadio(p0, dist, "rb_skumulowane", "&Skumulowane", t.tableDistances == TableDistances::Cumulative);
+    rb_hektometr = optRadio(p0, dist, "rb_hektometr", "Od &hektometrów", t.tableDistances == TableDistances::Hectometre);
+    g0->addWidget(optGroup(p0, "Odległości", dist), 0, 0);
     auto* du = new QVBoxLayout;
-    rb_ometry = radio(p0, du, "rb_ometry", "m", t.distanceUnit == DistanceUnit::M);
-    rb_ocentymetry = radio(p0, du, "rb_ocentymetry", "cm", t.distanceUnit == DistanceUnit::Cm);
-    rb_omilimetry = radio(p0, du, "rb_omilimetry", "mm", t.distanceUnit == DistanceUnit::Mm);
-    g0->addWidget(group(p0, "Jednostki - Odległości", du), 0, 1);
+    rb_ometry = optRadio(p0, du, "rb_ometry", "m", t.distanceUnit == DistanceUnit::M);
+    rb_ocentymetry = optRadio(p0, du, "rb_ocentymetry", "cm", t.distanceUnit == DistanceUnit::Cm);
+    rb_omilimetry = optRadio(p0, du, "rb_omilimetry", "mm", t.distanceUnit == DistanceUnit::Mm);
+    g0->addWidget(optGroup(p0, "Jednostki - Odległości", du), 0, 1);
     auto* hu = new QVBoxLayout;
-    rb_wmetry = radio(p0, hu, "rb_wmetry", "m", t.heightUnit == HeightUnit::M);
-    rb_wcentymetry = radio(p0, hu, "rb_wcentymetry", "cm", t.heightUnit == HeightUnit::Cm);
-    rb_wmilimetry = radio(p0, hu, "rb_wmilimetry", "mm", t.heightUnit == HeightUnit::Mm);
-    g0->addWidget(group(p0, "Wysokości", hu), 0, 2);
+    rb_wmetry = optRadio(p0, hu, "rb_wmetry", "m", t.heightUnit == HeightUnit::M);
+    rb_wcentymetry = optRadio(p0, hu, "rb_wcentymetry", "cm", t.heightUnit == HeightUnit::Cm);
+    rb_wmilimetry = optRadio(p0, hu, "rb_wmilimetry", "mm", t.heightUnit == HeightUnit::Mm);
+    g0->addWidget(optGroup(p0, "Wysokości", hu), 0, 2);
     auto* su = new QVBoxLayout;
-    rb_procenty = radio(p0, su, "rb_procenty", "%", !t.slopePerMille);
-    rb_promile = radio(p0, su, "rb_promile", "%%", t.slopePerMille);
-    g0->addWidget(group(p0, "Spadki", su), 0, 3);
+    rb_procenty = optRadio(p0, su, "rb_procenty", "%", !t.slopePerMille);
+    rb_promile = optRadio(p0, su, "rb_promile", "%%", t.slopePerMille);
+    g0->addWidget(optGroup(p0, "Spadki", su), 0, 3);
     auto* lh = new QFormLayout;
-    cb_h_tyt = heights(p0, "cb_h_tyt", {"1.5", "1.8", "2.5", "3.5", "5.0", "7.0", "10.0"}, t.hLitTytulow);
-    cb_h = heights(p0, "cb_h", {"1.5", "1.8", "2.5", "3.5", "5.0", "7.0", "10.0", "12.0", "15.0", "20.0"}, t.htp);
+    cb_h_tyt = optHeights(p0, "cb_h_tyt", {"1.5", "1.8", "2.5", "3.5", "5.0", "7.0", "10.0"}, t.hLitTytulow);
+    cb_h = optHeights(p0, "cb_h", {"1.5", "1.8", "2.5", "3.5", "5.0", "7.0", "10.0", "12.0", "15.0", "20.0"}, t.htp);
     lh->addRow("- opis w tabelce:", cb_h_tyt);
     lh->addRow("- tytuł przekroju:", cb_h);
-    g0->addWidget(group(p0, "Wysokości liter [mm]:", lh), 1, 0, 1, 2);
+    g0->addWidget(optGroup(p0, "Wysokości liter [mm]:", lh), 1, 0, 1, 2);
     auto* sw = new QVBoxLayout;
-    siatka = check(p0, sw, "siatka", "rysuj siatkę milimetrową", t.siatkaMm);
-    cb_minus = check(p0, sw, "cb_minus", "opis odległości zawsze dodatni", t.minus);
-    cb_skale = check(p0, sw, "cb_skale", "umieszczaj skale na rysunku", window_.ScalesOnDrawing);
-    cb_form = check(p0, sw, "cb_form", "generuj formularz", window_.Form);
-    hsp = check(p0, sw, "hsp", "wyznacz wysokości ze spadków", t.hsp);
-    cb_pkt = check(p0, sw, "cb_pkt", "zaczynaj warstwy w tym samym punkcie", t.wPkt);
-    cb_sort = check(p0, sw, "cb_sort", "sortuj punkty przekroju wg odległości", t.sort);
-    cb_hekt = check(p0, sw, "cb_hekt", "hektometraż w postaci 30 + 125", t.hekt);
-    cb_tyt_hekt = check(p0, sw, "cb_tyt_hekt", "umieść hektometr w tytule przekroju", t.tytHekt);
+    siatka = optCheck(p0, sw, "siatka", "rysuj siatkę milimetrową", t.siatkaMm);
+    cb_minus = optCheck(p0, sw, "cb_minus", "opis odległości zawsze dodatni", t.minus);
+    cb_skale = optCheck(p0, sw, "cb_skale", "umieszczaj skale na rysunku", window_.ScalesOnDrawing);
+    cb_form = optCheck(p0, sw, "cb_form", "generuj formularz", window_.Form);
+    hsp = optCheck(p0, sw, "hsp", "wyznacz wysokości ze spadków", t.hsp);
+    cb_pkt = optCheck(p0, sw, "cb_pkt", "zaczynaj warstwy w tym samym punkcie", t.wPkt);
+    cb_sort = optCheck(p0, sw, "cb_sort", "sortuj punkty przekroju wg odległości", t.sort);
+    cb_hekt = optCheck(p0, sw, "cb_hekt", "hektometraż w postaci 30 + 125", t.hekt);
+    cb_tyt_hekt = optCheck(p0, sw, "cb_tyt_hekt", "umieść hektometr w tytule przekroju", t.tytHekt);
     g0->addLayout(sw, 1, 2, 2, 2);
     auto* ml = new QVBoxLayout;
     Memo1 = new QPlainTextEdit(p0);
@@ -115,7 +115,7 @@ Tfrmustprzek::Tfrmustprzek(SectionFrame& frame, SectionEarthworks& window, QWidg
     for (const std::string& s : t.title) title << QString::fromStdString(s);
     Memo1->setPlainText(title.join('\n'));
     ml->addWidget(Memo1);
-    g0->addWidget(group(p0, "Tytuł przekroju:", ml), 2, 0, 1, 2);
+    g0->addWidget(optGroup(p0, "Tytuł przekroju:", ml), 2, 0, 1, 2);
     TabbedNotebook1->addTab(p0, "  &Ustawienia ");
 
     auto* p1 = new QWidget;
@@ -155,7 +155,7 @@ Tfrmustprzek::Tfrmustprzek(SectionFrame& frame, SectionEarthworks& window, QWidg
     druk_btn = mk("druk_btn", "Drukuj");
     f1->addRow(bl);
     auto* v1 = new QVBoxLayout(p1);
-    v1->addWidget(group(p1, "Obliczanie powierzchni pod przekrojami", f1));
+    v1->addWidget(optGroup(p1, "Obliczanie powierzchni pod przekrojami", f1));
     v1->addStretch(1);
     TabbedNotebook1->addTab(p1, "  &Obliczenia  ");
     connect(BitBtn2, &QToolButton::clicked, this, [this] { Compute(); });
@@ -179,13 +179,13 @@ Tfrmustprzek::Tfrmustprzek(SectionFrame& frame, SectionEarthworks& window, QWidg
     OvcTable1->setHorizontalHeaderLabels({"Przyrost wysokości [m]", "Przyrost odległości [m]"});
     for (int L = 1; L <= LayerCount; ++L) {
         OvcTable1->setVerticalHeaderItem(L - 1, new QTableWidgetItem(QString::number(L)));
-        OvcTable1->setItem(L - 1, 0, new QTableWidgetItem(incrementText(t.layer(L).incH)));
-        OvcTable1->setItem(L - 1, 1, new QTableWidgetItem(incrementText(t.layer(L).incD)));
+        OvcTable1->setItem(L - 1, 0, new QTableWidgetItem(optIncrementText(t.layer(L).incH)));
+        OvcTable1->setItem(L - 1, 1, new QTableWidgetItem(optIncrementText(t.layer(L).incD)));
     }
     OvcTable1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     v2->addWidget(OvcTable1);
     auto* p2l = new QVBoxLayout(p2);
-    p2l->addWidget(group(p2, "Dodanie do wysokości lub odległości zadanej wartości", v2));
+    p2l->addWidget(optGroup(p2, "Dodanie do wysokości lub odległości zadanej wartości", v2));
     TabbedNotebook1->addTab(p2, "  &Przyrosty  ");
 
     BitBtn1 = new QToolButton(this);

@@ -29,22 +29,22 @@ namespace kavro::sections {
 
 namespace {
 
-double fieldNumber(const QLineEdit* e) { return ParseTaskNumber(e->text().trimmed().toStdString(), 0); }
+double pageFieldNumber(const QLineEdit* e) { return ParseTaskNumber(e->text().trimmed().toStdString(), 0); }
 
-int fieldInt(const QLineEdit* e) {
+int pageFieldInt(const QLineEdit* e) {
     bool ok = false;
     const int v = e->text().trimmed().toInt(&ok);
     return ok ? v : 0;
 }
 
-QLineEdit* numberField(QWidget* parent, const char* name, const QString& text) {
+QLineEdit* pageNumberField(QWidget* parent, const char* name, const QString& text) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
     e->setMaximumWidth(90);
     return e;
 }
 
-QToolButton* button(QWidget* parent, const char* name, const QString& text) {
+QToolButton* pageButton(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(text);
@@ -52,7 +52,7 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
-QCheckBox* check(QWidget* parent, const char* name, const QString& text, bool on = false) {
+QCheckBox* pageCheck(QWidget* parent, const char* name, const QString& text, bool on = false) {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
     c->setChecked(on);
@@ -86,27 +86,27 @@ SectionEarthworks::SectionEarthworks(Tfrmprzekroje& window) : QObject(&window), 
     QWidget* vp = f.Notebook1->widget(volumePage_);
     auto* top = new QHBoxLayout;
     auto* layers = new QFormLayout;
-    sf_wd = numberField(vp, "sf_wd", "1");
-    sf_wg = numberField(vp, "sf_wg", "2");
+    sf_wd = pageNumberField(vp, "sf_wd", "1");
+    sf_wg = pageNumberField(vp, "sf_wg", "2");
     layers->addRow(QStringLiteral("Wartswa dolna"), sf_wd);
     layers->addRow(QStringLiteral("Warstwa górna"), sf_wg);
     top->addLayout(layers);
     auto* range = new QFormLayout;
     auto* from = new QHBoxLayout;
-    sf_hektp = numberField(vp, "sf_hektp", "0");
-    sf_metrp = numberField(vp, "sf_metrp", "0");
+    sf_hektp = pageNumberField(vp, "sf_hektp", "0");
+    sf_metrp = pageNumberField(vp, "sf_metrp", "0");
     from->addWidget(sf_hektp);
     from->addWidget(sf_metrp);
     auto* to = new QHBoxLayout;
-    sf_hektk = numberField(vp, "sf_hektk", "0");
-    sf_metrk = numberField(vp, "sf_metrk", "0");
+    sf_hektk = pageNumberField(vp, "sf_hektk", "0");
+    sf_metrk = pageNumberField(vp, "sf_metrk", "0");
     to->addWidget(sf_hektk);
     to->addWidget(sf_metrk);
     range->addRow(QStringLiteral("Od hektometra, metra:"), from);
     range->addRow(QStringLiteral("Do hektometra, metra:"), to);
     top->addLayout(range);
-    rap_ver1 = button(vp, "rap_ver1", QStringLiteral("Wersja 1"));
-    rap_ver2 = button(vp, "rap_ver2", QStringLiteral("Wersja 2"));
+    rap_ver1 = pageButton(vp, "rap_ver1", QStringLiteral("Wersja 1"));
+    rap_ver2 = pageButton(vp, "rap_ver2", QStringLiteral("Wersja 2"));
     for (QToolButton* b : {rap_ver1, rap_ver2}) {
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -114,7 +114,7 @@ SectionEarthworks::SectionEarthworks(Tfrmprzekroje& window) : QObject(&window), 
     }
     (readPrzekroje("Rap_ver1", true) ? rap_ver1 : rap_ver2)->setChecked(true);
     connect(rap_ver1, &QToolButton::toggled, this, [](bool on) { writePrzekroje("Rap_ver1", on); });
-    stop_btn = button(vp, "stop_btn", QStringLiteral("Przerwij"));
+    stop_btn = pageButton(vp, "stop_btn", QStringLiteral("Przerwij"));
     stop_btn->setVisible(false);
     connect(stop_btn, &QToolButton::clicked, this, [this] { stop_ = true; });
     top->addWidget(stop_btn);
@@ -138,27 +138,27 @@ SectionEarthworks::SectionEarthworks(Tfrmprzekroje& window) : QObject(&window), 
     QWidget* ep = f.Notebook1->widget(exportPage_);
     auto* el = static_cast<QVBoxLayout*>(ep->layout());
     auto* er = new QFormLayout;
-    hp1 = numberField(ep, "hp1", "0");
-    hk1 = numberField(ep, "hk1", "0");
+    hp1 = pageNumberField(ep, "hp1", "0");
+    hk1 = pageNumberField(ep, "hk1", "0");
     er->addRow(QStringLiteral("Od [m]:"), hp1);
     er->addRow(QStringLiteral("Do [m]:"), hk1);
     el->addLayout(er);
     auto* rep = new QGroupBox(QStringLiteral("Raport"), ep);
     auto* rl = new QHBoxLayout(rep);
-    cbb1 = check(rep, "cbb1", QStringLiteral("Odl. sąsiednie"));
-    cbb2 = check(rep, "cbb2", QStringLiteral("Odl. skumulowane"));
-    cbb3 = check(rep, "cbb3", QStringLiteral("Odl. od hektometrów"));
-    SpeedButton5 = button(rep, "SpeedButton5", QStringLiteral("Raport"));
-    SpeedButton6 = button(rep, "SpeedButton6", QStringLiteral("Drukuj wyniki"));
+    cbb1 = pageCheck(rep, "cbb1", QStringLiteral("Odl. sąsiednie"));
+    cbb2 = pageCheck(rep, "cbb2", QStringLiteral("Odl. skumulowane"));
+    cbb3 = pageCheck(rep, "cbb3", QStringLiteral("Odl. od hektometrów"));
+    SpeedButton5 = pageButton(rep, "SpeedButton5", QStringLiteral("Raport"));
+    SpeedButton6 = pageButton(rep, "SpeedButton6", QStringLiteral("Drukuj wyniki"));
     for (QWidget* x : std::initializer_list<QWidget*>{cbb1, cbb2, cbb3, SpeedButton5, SpeedButton6}) rl->addWidget(x);
     el->addWidget(rep);
     auto* exp = new QGroupBox(QStringLiteral("Eksport do pliku tekstowego"), ep);
     auto* xl = new QHBoxLayout(exp);
-    ex_nazwa = check(exp, "ex_nazwa", QStringLiteral("Nazwa warstwy"));
-    ex_km = check(exp, "ex_km", QStringLiteral("Kilometr"));
-    ex_nr = check(exp, "ex_nr", QStringLiteral("Numer punktu"));
-    ex_dh = check(exp, "ex_dh", QStringLiteral("D/H"));
-    SpeedButton3 = button(exp, "SpeedButton3", QStringLiteral("Eksportuj"));
+    ex_nazwa = pageCheck(exp, "ex_nazwa", QStringLiteral("Nazwa warstwy"));
+    ex_km = pageCheck(exp, "ex_km", QStringLiteral("Kilometr"));
+    ex_nr = pageCheck(exp, "ex_nr", QStringLiteral("Numer punktu"));
+    ex_dh = pageCheck(exp, "ex_dh", QStringLiteral("D/H"));
+    SpeedButton3 = pageButton(exp, "SpeedButton3", QStringLiteral("Eksportuj"));
     for (QWidget* x : std::initializer_list<QWidget*>{ex_nazwa, ex_km, ex_nr, ex_dh, SpeedButton3}) xl->addWidget(x);
     el->addWidget(exp);
     el->addStretch(1);
@@ -187,8 +187,8 @@ SectionReportRequest SectionEarthworks::request(bool allTasks) const {
     SectionReportRequest r;
     r.allTasks = allTasks;
     r.volumePage = !allTasks && w_.Frame().CurrentPage() == volumePage_;
-    r.from = fieldNumber(hp1);
-    r.to = fieldNumber(hk1);
+    r.from = pageFieldNumber(hp1);
+    r.to = pageFieldNumber(hk1);
     r.columns.ds = cbb1->isChecked();
     r.columns.dk = cbb2->isChecked();
     r.columns.dh = cbb3->isChecked();
@@ -229,14 +229,14 @@ void SectionEarthworks::ComputeCommand() {
 void SectionEarthworks::VolumeCommand(bool exportMode) {
     w_.Frame().CommitEdits();
     VolumeRequest r;
-    r.lower = fieldInt(sf_wd);
-    r.upper = fieldInt(sf_wg);
-    r.from = fieldNumber(sf_hektp) * 100 + fieldNumber(sf_metrp);
-    r.to = fieldNumber(sf_hektk) * 100 + fieldNumber(sf_metrk);
+    r.lower = pageFieldInt(sf_wd);
+    r.upper = pageFieldInt(sf_wg);
+    r.from = pageFieldNumber(sf_hektp) * 100 + pageFieldNumber(sf_metrp);
+    r.to = pageFieldNumber(sf_hektk) * 100 + pageFieldNumber(sf_metrk);
     r.version = rap_ver1->isChecked() ? 1 : 2;
     r.exportMode = exportMode;
-    r.exportFrom = fieldNumber(hp1);
-    r.exportTo = fieldNumber(hk1);
+    r.exportFrom = pageFieldNumber(hp1);
+    r.exportTo = pageFieldNumber(hk1);
     r.exportOptions.LayerName = ex_nazwa->isChecked();
     r.exportOptions.Kilometre = ex_km->isChecked();
     r.exportOptions.PointNumber = ex_nr->isChecked();

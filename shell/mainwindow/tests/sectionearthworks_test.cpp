@@ -207,6 +207,26 @@ TEST_F(SectionEarthworksTest, TwoTasksAreDrawnIntoTheMapOfP_PION) {
     ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
     EXPECT_NEAR(p.X, 98 * l1.pion, 1e-9);
     EXPECT_NEAR(p.Y, 10 * l1.poz, 1e-9);
+    // The terrain lines read back from the map tables: their vertices at
+    // ((h - level) × pion, position × poz), linked to the drawn points.
+    {
+        kavro::db::Query q(sampleProject());
+        q.exec("SELECT Id_o, Id FROM \"P_PION.map/o.db\" WHERE Typ = 'o' ORDER BY Id_o");
+        std::vector<std::pair<std::int32_t, std::int32_t>> objects;
+        while (q.next()) objects.emplace_back(static_cast<std::int32_t>(q.asInteger(0)), static_cast<std::int32_t>(q.asInteger(1)));
+        ASSERT_EQ(objects.size(), 2u);
+        const double heights[] = {98, 100};
+        for (std::size_t k = 0; k < 2; ++k) {
+            ASSERT_TRUE(table->LoadObject(objects[k].first, objects[k].second, 'o'));
+            ASSERT_EQ(table->VertexCount, 2);
+            const SectionLayer& l = w->Controller().Task.layer(static_cast<int>(k) + 1);
+            EXPECT_NEAR(table->Vertices[0].X, heights[k] * l.pion, 1e-9);
+            EXPECT_NEAR(table->Vertices[0].Y, 0, 1e-9);
+            EXPECT_NEAR(table->Vertices[1].X, heights[k] * l.pion, 1e-9);
+            EXPECT_NEAR(table->Vertices[1].Y, 10 * l.poz, 1e-9);
+            EXPECT_GT(table->Vertices[1].PointId, 0);
+        }
+    }
     ProjectTableList->ReleaseTable(table.get());
 
     // Another table of the project is emptied only when the user agrees.
