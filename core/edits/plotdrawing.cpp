@@ -1,6 +1,8 @@
 #include "core/edits/plotdrawing.h"
 
+#include <initializer_list>
 #include <map>
+#include <set>
 
 #include "core/edits/drawedits.h"
 #include "core/edits/editcontext.h"
@@ -87,6 +89,27 @@ std::int32_t appendPlotPoint(Table& points, const PlotPoint& p) {
     return static_cast<std::int32_t>(points.rowId());
 }
 
+// The points that objects left on other layers still use: vertices,
+// segment ends and circle centres.
+std::set<std::int64_t> pointsInUse(Ttabele& t) {
+    std::set<std::int64_t> used;
+    auto collect = [&](Table& table, std::initializer_list<const char*> fields, const char* typOnly) {
+        Table c = table.openAnother(OpenMode::ReadOnly);
+        c.setIndex("");
+        for (c.first(); c.hasCurrent() && !c.eof(); c.next()) {
+            if (typOnly && c.field("Typ").asString() != typOnly) continue;
+            for (const char* f : fields) {
+                const auto& v = c.field(f);
+                if (!v.isNull() && v.asInteger() > 0) used.insert(v.asInteger());
+            }
+        }
+    };
+    collect(t.L, {"Id_p"}, nullptr);
+    collect(t.CZ, {"Id_p1", "Id_p2"}, nullptr);
+    collect(t.O, {"Id"}, "e");
+    return used;
+}
+
 }  // namespace
 
 StoredPlot ReplacePlotDrawing(Ttabele& t, const PlotDrawing& d) {
@@ -113,9 +136,17 @@ StoredPlot ReplacePlotDrawing(Ttabele& t, const PlotDrawing& d) {
     if (!rows.first.empty()) ClearLayer(t, rows.first);
     std::vector<std::int32_t> pointIds;
     {
+        // Every point goes but those that objects of other layers use.
+        const std::set<std::int64_t> keep = pointsInUse(t);
         Table points = t.Points.openAnother();
         points.setIndex("");
-        for (points.first(); points.hasCurrent() && !points.eof();) points.deleteRow();
+        for (points.first(); points.hasCurrent() && !points.eof();) {
+            if (keep.count(points.field("Id_p").asInteger()) != 0) {
+                points.next();
+                continue;
+            }
+            points.deleteRow();
+        }
         pointIds.reserve(d.Points.size());
         for (const PlotPoint& p : d.Points) pointIds.push_back(appendPlotPoint(points, p));
         out.Points = static_cast<int>(d.Points.size());

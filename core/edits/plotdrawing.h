@@ -2,8 +2,8 @@
 // A drawing plotted to scale into a table of its own (the cross-section
 // drawing): each run replaces what the last one drew. The named layers are
 // emptied and take their colours (or are added), layer 1 is emptied, every
-// point row is deleted, and the new points, objects and texts are written;
-// all in one transaction.
+// point row that no object left on another layer uses is deleted, and the
+// new points, objects and texts are written; all in one transaction.
 #include <cstddef>
 #include <cstdint>
 #include <string>
