@@ -1,6 +1,8 @@
 // Contour lines over a network of 100,352 triangles (a 225 x 225 grid of
 // 1 m cells over two hills): cutting every triangle at every metre and
 // chaining the segments into lines. The target is under 5 s for both.
+// Chaining 1,000,000 segments of the same network cut every 2.5 cm: under
+// 2 s.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release contours_bench && build-release/bench/contours_bench
@@ -67,6 +69,24 @@ void BM_Chain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Chain)->Unit(benchmark::kMillisecond);
+
+void BM_Chain1M(benchmark::State& state) {
+    auto cut = kavro::edits::CutTriangles(network(), 0.025);
+    if (!cut || cut->size() < 1'000'000) {
+        state.SkipWithError("the network gives fewer than 1,000,000 segments");
+        return;
+    }
+    cut->resize(1'000'000);
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        std::vector<ContourSegment> copy = *cut;
+        lines = kavro::edits::ChainContourSegments(std::move(copy)).size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["segments"] = static_cast<double>(cut->size());
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_Chain1M)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

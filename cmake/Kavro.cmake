@@ -61,9 +61,23 @@ endif()
 #   #include "platform/db/table.h"
 function(kavro_library name)
     cmake_parse_arguments(A "QT" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-    add_library(${name} STATIC ${A_SOURCES})
+    if(KAVRO_SHARED_LIBS)
+        add_library(${name} SHARED ${A_SOURCES})
+        # No <name>_EXPORTS definition: the compile lines stay those of the
+        # static build (and its compile cache).
+        set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    else()
+        add_library(${name} STATIC ${A_SOURCES})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+    if(KAVRO_SHARED_LIBS)
+        # Whoever links the library links its private dependencies too, as
+        # with a static library: both builds accept the same link lines.
+        foreach(dep IN LISTS A_PRIVATE_DEPS)
+            target_link_libraries(${name} INTERFACE "$<LINK_ONLY:${dep}>")
+        endforeach()
+    endif()
     if(A_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         if(KAVRO_USE_PCH)

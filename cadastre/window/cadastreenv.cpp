@@ -29,7 +29,7 @@ ParcelEditorSettings EditorSettingsFrom(const Topcja& o, char kind, const Parcel
 }
 
 void DeliverCadastreReport(const CadastreEnv& env, const std::vector<ReportLine>& lines, bool file,
-                           const std::string& table) {
+                           const std::string& table, int group) {
     TReportOutput fallback;
     TReportOutput& out = env.Output ? *env.Output : fallback;
     out.ResultsJournal = false;
@@ -43,7 +43,7 @@ void DeliverCadastreReport(const CadastreEnv& env, const std::vector<ReportLine>
             ctx.projectDir = env.ProjectDir;
             ctx.options = env.Options;
             ctx.user = env.User;
-            SaveReportToRegistry(0, "", table, ctx);
+            SaveReportToRegistry(group, "", table, ctx);
         } else {
             ConvertReportToRtf(ProgramBinFile("rap.rtf"), tmp, env.ProjectDir);
             if (env.OpenReportEditor) env.OpenReportEditor();

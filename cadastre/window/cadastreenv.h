@@ -34,8 +34,9 @@ ParcelEditorSettings EditorSettingsFrom(const Topcja& options, char kind, const 
 
 // Writes the lines to wyniki.tmp with the journal switch off, then files the
 // report in the register (`file`) or converts it to rap.rtf and opens the
-// report editor. Errors are shown to the user.
+// report editor. Errors are shown to the user. `group` is the register's
+// group of the report.
 void DeliverCadastreReport(const CadastreEnv& env, const std::vector<ReportLine>& lines, bool file,
-                           const std::string& table);
+                           const std::string& table, int group = 0);
 
 }  // namespace kavro::cadastre

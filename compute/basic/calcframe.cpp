@@ -345,6 +345,8 @@ void CalcFrame::OpenTask(const std::string& path) {
     Modified = false;
 }
 
+std::optional<std::string> CalcFrame::ChooseTaskFile(const FileDialogRequest& r) { return chooseFile(r); }
+
 bool CalcFrame::OpenCommand() {
     if (AskUnsaved() == 3) return false;
     FileDialogRequest r;
@@ -352,7 +354,7 @@ bool CalcFrame::OpenCommand() {
     r.folder = TaskFolder();
     r.filter = kind_.OpenFilter;
     r.defaultExt = kind_.DefaultExt;
-    const std::optional<std::string> path = chooseFile(r);
+    const std::optional<std::string> path = ChooseTaskFile(r);
     if (!path) {
         TaskFileName.clear();
         return false;
@@ -376,7 +378,7 @@ bool CalcFrame::SaveCommand() {
     r.folder = TaskFolder();
     r.filter = kind_.SaveFilter;
     r.defaultExt = kind_.DefaultExt;
-    const std::optional<std::string> path = chooseFile(r);
+    const std::optional<std::string> path = ChooseTaskFile(r);
     if (!path) return false;
     TaskFileName = *path;
     return SaveTaskTo(*path);
@@ -569,7 +571,10 @@ private:
 
 void CalcFrame::MakeReport() {
     JournalOff journalOff(Env.Output);
-    WriteReport();
+    if (!WriteReport()) {
+        kavro::ui::showError("Nie można zapisać raportu " + ReportTempFile());
+        return;
+    }
     ReportSaveContext ctx;
     ctx.projectDir = ProjectDir();
     ctx.options = &Env.Options;
@@ -591,7 +596,10 @@ void CalcFrame::ReportCommand() {
 void CalcFrame::PrintCommand() {
     JournalOff journalOff(Env.Output);
     ComputeCommand();
-    WriteReport();
+    if (!WriteReport()) {
+        kavro::ui::showError("Nie można zapisać raportu " + ReportTempFile());
+        return;
+    }
     try {
         ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), ProjectDir());
     } catch (const std::exception& e) {

@@ -229,6 +229,9 @@ public:
     virtual void WriteReportTitle(TReportFile& file, const TReportOutput& output) = 0;
     virtual void WriteReportBody(TReportFile& file, const TReportOutput& output) = 0;
     virtual kavro::sketch::SketchData BuildSketch() { return {}; }
+    // The file the open and save commands use (TaskFileDialog()); none when
+    // nothing was chosen.
+    virtual std::optional<std::string> ChooseTaskFile(const FileDialogRequest& r);
     // The group the report is filed under; 0: derived from its title.
     virtual int ReportGroup() const { return 0; }
     // The value of coordinates in task files: XY decimals when rounding, else 10.

@@ -293,6 +293,10 @@ TaskReadResult ReadSectionTaskFile(const std::string& path, SectionTask& task) {
         task.info.Hekt2 = readInt(*ini, kSet, "Hekt2", 0);
         const double metr = readNum(*ini, kSet, "Metr", 0);
         task.info.Metr = metr < NoValue ? metr / 1000.0 : 0;
+        // Date and remarks are kept too: a task opened without the open
+        // dialog would otherwise lose them on its next save.
+        task.info.Data = cut(ini->ReadString(kSet, "Data", ""), 10);
+        task.info.Uwagi = cut(ini->ReadString(kSet, "Uwagi", ""), 255);
         auto pick3 = [&](const char* a, const char* b, const char* c, bool da, bool db, bool dc) {
             if (readBool(*ini, kSet, a, da)) return 0;
             if (readBool(*ini, kSet, b, db)) return 1;

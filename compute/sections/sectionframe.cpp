@@ -9,6 +9,7 @@
 #include "compute/sections/sectionfiles.h"
 #include "compute/sections/sectiontools.h"
 #include "core/reports/markup.h"
+#include "platform/ini/bigini.h"
 #include "core/services/textformat.h"
 #include "core/pointstore/TPolStr.h"
 #include "platform/ui/ui.h"
@@ -33,6 +34,52 @@ calc::CalcWindowKind sectionKind() {
 }  // namespace
 
 SectionFrame::SectionFrame() : CalcFrame(sectionKind()) {}
+
+void SectionFrame::ReadWindowSettings(const std::string& iniPath) {
+    constexpr const char* kSection = "Przekroje";
+    try {
+        TBigIniFile ini(iniPath);
+        for (std::size_t i = 0; i < ColumnEditable.size(); ++i)
+            ColumnEditable[i] = ini.ReadBool(kSection, "e" + std::to_string(i), i <= 6);
+        Form = ini.ReadBool(kSection, "Form", true);
+        Task.hekt = ini.ReadBool(kSection, "Hekt", false);
+        RapVer1 = ini.ReadBool(kSection, "Rap_ver1", true);
+        ini.Modified = false;
+    } catch (const std::exception&) {
+        for (std::size_t i = 0; i < ColumnEditable.size(); ++i) ColumnEditable[i] = i <= 6;
+    }
+}
+
+void SectionFrame::WriteWindowSettings(const std::string& iniPath) const {
+    constexpr const char* kSection = "Przekroje";
+    try {
+        TBigIniFile ini(iniPath);
+        for (std::size_t i = 0; i < ColumnEditable.size(); ++i)
+            ini.WriteBool(kSection, "e" + std::to_string(i), ColumnEditable[i]);
+        ini.WriteBool(kSection, "Form", Form);
+        ini.WriteBool(kSection, "Rap_ver1", RapVer1);
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+        // The settings stay as they were on disk.
+    }
+}
+
+SectionDialogFunction& SectionTaskDialog() {
+    static SectionDialogFunction f;
+    return f;
+}
+
+std::optional<std::string> SectionFrame::ChooseTaskFile(const calc::FileDialogRequest& r) {
+    const SectionDialogFunction& f = SectionTaskDialog();
+    if (!f) return CalcFrame::ChooseTaskFile(r);
+    TaskInfo info = Task.info;
+    std::optional<std::string> path = f(r, info);
+    // A cancelled dialog leaves the task information as it was (the open
+    // dialog's preview is another file's).
+    if (path && !path->empty()) Task.info = info;
+    if (path && path->empty()) return std::nullopt;
+    return path;
+}
 
 SectionPoint& SectionFrame::Row(int L, int row) {
     auto& pts = Task.layer(L).points;
@@ -108,6 +155,11 @@ bool SectionFrame::PasteLayer(int L) {
 }
 
 bool SectionFrame::ExportText(const std::string& path, const TextExportOptions& o) {
+    // The distances as a saved task has them.
+    for (int L = 1; L <= LayerCount; ++L) {
+        if (auto c = CountLayerPoints(Task, L)) Task.layer(L).count = *c;
+        ComputeDistances(Task, L);
+    }
     const std::string text = ExportLayersAsText(Task, o, Env.Options.XYDecimals, Env.Options.HDecimals);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (f) f << text;

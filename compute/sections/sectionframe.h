@@ -4,6 +4,8 @@
 // into a layer, the section computation and the task files.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "compute/basic/calcframe.h"
@@ -13,6 +15,11 @@
 namespace kavro::sections {
 
 inline constexpr std::uint8_t kSectionModuleKind = 27;
+
+// The open and save dialogs of section tasks, with the task information
+// they show and return; unset: the frame's file dialog.
+using SectionDialogFunction = std::function<std::optional<std::string>(const calc::FileDialogRequest&, TaskInfo&)>;
+SectionDialogFunction& SectionTaskDialog();
 
 class SectionFrame : public calc::CalcFrame {
 public:
@@ -25,6 +32,17 @@ public:
 
     // The message of the last refused task file; empty when none.
     std::string LastError;
+
+    // init.INI [Przekroje], read when the window is made and written when
+    // it closes: which columns of the layer grids take typing (by the
+    // grid's columns, 0 the row number), the form sheet with the drawing and
+    // the volume report's version 1; "Hekt" gives a new task its chainage
+    // form.
+    std::array<bool, 16> ColumnEditable{};
+    bool Form = true;
+    bool RapVer1 = true;
+    void ReadWindowSettings(const std::string& iniPath);
+    void WriteWindowSettings(const std::string& iniPath) const;
 
     // The row (0-based) of layer L takes the point of its number from the
     // work table: X, Y and H. The list grows to hold the row. False when not
@@ -54,6 +72,7 @@ public:
     // "Zwiększ miąższość" with its questions; true when the target was made.
     bool ThicknessCommand(int source, int target, double m, const std::string& suffix);
 
+    std::optional<std::string> ChooseTaskFile(const calc::FileDialogRequest& r) override;
     void ReadTaskFile(const std::string& path) override;
     void WriteTaskFile(const std::string& path) override;
     void ClearData(bool allPages) override;

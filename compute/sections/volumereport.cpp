@@ -8,14 +8,6 @@
 
 namespace kavro::sections {
 
-std::string FormatFixed(int decimals, int width, double value) {
-    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
-    if (value == NoValue) return std::string(w, ' ');
-    std::string t = FloatToText(decimals, value);
-    if (t.size() < w) t.insert(0, w - t.size(), ' ');
-    return t.substr(0, w);
-}
-
 namespace {
 const std::string kV1Blank = "|           |           |            |            |           |          |";
 const std::string kV2Blank = "|       |       |         |       |       |          |        |        ";

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace kavro::sections {
+#include "compute/sections/sectiongrid.h"
 
-// `value` with `decimals` decimals right-aligned in `width` characters and
-// cut to that width; exactly NoValue gives `width` blanks.
-std::string FormatFixed(int decimals, int width, double value);
+namespace kavro::sections {
 
 struct VolumeSums {
     double distance = 0, fill = 0, cut = 0, avgFill = 0, avgCut = 0, volFill = 0, volCut = 0, onSpot = 0;

@@ -1,6 +1,5 @@
 #include "compute/terrain/gridmodel.h"
 
-#include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <nanoflann.hpp>
@@ -128,19 +127,143 @@ double IdwInterpolator::At(double x, double y) const {
 }
 
 namespace gridmodel_detail {
-// At most 50 neighbours and the three coefficients of the linear part: no
-// allocation per solve.
-using SplineMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, 53, 53>;
-using SplineVector = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, 53, 1>;
+
+// At most 50 neighbours and the three coefficients of the linear part, in
+// column-major storage of a fixed stride: no allocation per solve.
+constexpr int SplineStride = 53;
+
+// LU with partial pivoting (the first row of largest magnitude), in place.
+struct SplineLu {
+    double a[SplineStride * SplineStride];
+    int piv[SplineStride];
+    int n = 0;
+
+    // False on a zero or non-finite pivot.
+    [[gnu::always_inline]] bool factor(int size) {
+        n = size;
+        for (int c = 0; c < n; ++c) {
+            int p = c;
+            double best = std::fabs(a[c * SplineStride + c]);
+            for (int r = c + 1; r < n; ++r) {
+                const double v = std::fabs(a[c * SplineStride + r]);
+                if (v > best) {
+                    best = v;
+                    p = r;
+                }
+            }
+            piv[c] = p;
+            if (!(best > 0) || !std::isfinite(best)) return false;
+            if (p != c)
+                for (int j = 0; j < n; ++j) std::swap(a[j * SplineStride + c], a[j * SplineStride + p]);
+            const double inv = 1.0 / a[c * SplineStride + c];
+            for (int r = c + 1; r < n; ++r) a[c * SplineStride + r] *= inv;
+            const double* l = a + c * SplineStride;
+            for (int j = c + 1; j < n; ++j) {
+                double* col = a + j * SplineStride;
+                const double f = col[c];
+                for (int r = c + 1; r < n; ++r) col[r] -= f * l[r];
+            }
+        }
+        return true;
+    }
+    [[gnu::always_inline]] void solve(double* b) const {
+        for (int c = 0; c < n; ++c)
+            if (piv[c] != c) std::swap(b[c], b[piv[c]]);
+        for (int c = 0; c < n; ++c) {
+            const double v = b[c];
+            for (int r = c + 1; r < n; ++r) b[r] -= a[c * SplineStride + r] * v;
+        }
+        for (int c = n - 1; c >= 0; --c) {
+            b[c] /= a[c * SplineStride + c];
+            const double v = b[c];
+            for (int r = 0; r < c; ++r) b[r] -= a[c * SplineStride + r] * v;
+        }
+    }
+    // Solves A^T x = b.
+    [[gnu::always_inline]] void solveTransposed(double* b) const {
+        for (int c = 0; c < n; ++c) {
+            double v = b[c];
+            for (int r = 0; r < c; ++r) v -= a[c * SplineStride + r] * b[r];
+            b[c] = v / a[c * SplineStride + c];
+        }
+        for (int c = n - 1; c >= 0; --c) {
+            double v = b[c];
+            for (int r = c + 1; r < n; ++r) v -= a[c * SplineStride + r] * b[r];
+            b[c] = v;
+        }
+        for (int c = n - 1; c >= 0; --c)
+            if (piv[c] != c) std::swap(b[c], b[piv[c]]);
+    }
+    // The reciprocal condition number in the 1-norm, with the inverse's
+    // norm estimated (Hager, Higham's alternating vector).
+    [[gnu::always_inline]] double rcond(double norm1) const {
+        if (!(norm1 > 0)) return 0;
+        double x[SplineStride], y[SplineStride];
+        const auto l1 = [&](const double* v) {
+            double s = 0;
+            for (int i = 0; i < n; ++i) s += std::fabs(v[i]);
+            return s;
+        };
+        for (int i = 0; i < n; ++i) x[i] = 1.0 / n;
+        solve(x);
+        double est = l1(x);
+        int last = -1;
+        for (int it = 0; it < 2; ++it) {
+            for (int i = 0; i < n; ++i) y[i] = x[i] >= 0 ? 1.0 : -1.0;
+            solveTransposed(y);
+            int j = 0;
+            for (int i = 1; i < n; ++i)
+                if (std::fabs(y[i]) > std::fabs(y[j])) j = i;
+            if (j == last) break;
+            last = j;
+            for (int i = 0; i < n; ++i) x[i] = i == j ? 1.0 : 0.0;
+            solve(x);
+            const double e = l1(x);
+            if (!(e > est)) break;
+            est = e;
+        }
+        for (int i = 0; i < n; ++i) x[i] = (i % 2 ? -1.0 : 1.0) * (1.0 + static_cast<double>(i) / std::max(1, n - 1));
+        solve(x);
+        est = std::max(est, 2 * l1(x) / (3.0 * n));
+        if (!std::isfinite(est) || !(est > 0)) return 0;
+        return 1.0 / (norm1 * est);
+    }
+};
+
+// Factors the system in `lu.a` and solves it for `b`; false when singular
+// (reciprocal condition 1e-13 or less). Element by element, so the result
+// is the same at any vector width; built twice, the AVX2 copy taken where
+// the processor has it.
+[[gnu::always_inline]] inline bool splineSolve(SplineLu& lu, int n, double norm1, double* b) {
+    if (!lu.factor(n) || !(lu.rcond(norm1) > 1e-13)) return false;
+    lu.solve(b);
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(b[i])) return false;
+    return true;
+}
+[[gnu::target("avx2")]] bool splineSolveAvx2(SplineLu& lu, int n, double norm1, double* b) {
+    return splineSolve(lu, n, norm1, b);
+}
+bool splineSolvePlain(SplineLu& lu, int n, double norm1, double* b) { return splineSolve(lu, n, norm1, b); }
+const bool splineHasAvx2 = __builtin_cpu_supports("avx2");
+
 }  // namespace gridmodel_detail
 
 struct SplineInterpolator::State {
+    static constexpr int S = gridmodel_detail::SplineStride;
     const std::vector<TerrainPoint>& pts;
     Neighbours index;
     std::size_t k;
     std::vector<std::size_t> idx, last;
     std::vector<double> d2;
-    gridmodel_detail::SplineVector solution;
+    // Kernel values between the neighbours of `last`, kept so that the next
+    // system computes only those of the points that came in.
+    double kernA[S * S], kernB[S * S];
+    double* kern = kernA;  // symmetric, column-major
+    double* nextKern = kernB;
+    int from[S];
+    gridmodel_detail::SplineLu lu;
+    double solution[S];
     double cx = 0, cy = 0;
     bool singular = false;
     bool solved = false;
@@ -168,43 +291,63 @@ struct SplineInterpolator::State {
         return !(big > 0) || small <= 1e-12 * big;
     }
 
+    // `idx` (sorted) becomes `last`; the kernel values of pairs that both
+    // were in the previous set are taken over.
+    void takeNeighbours(bool reuse) {
+        const int n = static_cast<int>(idx.size());
+        const int m = reuse ? static_cast<int>(last.size()) : 0;
+        for (int i = 0, o = 0; i < n; ++i) {
+            while (o < m && last[static_cast<std::size_t>(o)] < idx[static_cast<std::size_t>(i)]) ++o;
+            from[i] = o < m && last[static_cast<std::size_t>(o)] == idx[static_cast<std::size_t>(i)] ? o : -1;
+        }
+        for (int j = 0; j < n; ++j) {
+            const TerrainPoint& pj = pts[idx[static_cast<std::size_t>(j)]];
+            nextKern[j * S + j] = 0;
+            for (int i = 0; i < j; ++i) {
+                double u;
+                if (from[i] >= 0 && from[j] >= 0) {
+                    u = kern[from[j] * S + from[i]];
+                } else {
+                    const TerrainPoint& pi = pts[idx[static_cast<std::size_t>(i)]];
+                    double dx = pj.X - pi.X, dy = pj.Y - pi.Y;
+                    if (dx == 0 && dy == 0) dx = dy = 0.0000001;
+                    u = gridmodel_detail::kernel(dx * dx + dy * dy);
+                }
+                nextKern[j * S + i] = nextKern[i * S + j] = u;
+            }
+        }
+        std::swap(kern, nextKern);
+        last.assign(idx.begin(), idx.end());
+    }
+
     void solve(double x, double y) {
-        const auto n = static_cast<Eigen::Index>(last.size());
+        const int n = static_cast<int>(last.size());
         cx = x;
         cy = y;
-        gridmodel_detail::SplineMatrix A = gridmodel_detail::SplineMatrix::Zero(n + 3, n + 3);
-        gridmodel_detail::SplineVector rhs = gridmodel_detail::SplineVector::Zero(n + 3);
-        for (Eigen::Index i = 0; i < n; ++i) {
+        singular = collinear();
+        solved = true;
+        if (singular) return;
+        double* a = lu.a;
+        for (int j = 0; j < n; ++j) std::copy(kern + j * S, kern + j * S + n, a + j * S);
+        for (int i = 0; i < n; ++i) {
             const TerrainPoint& pi = pts[last[static_cast<std::size_t>(i)]];
             const double xi = pi.X - cx, yi = pi.Y - cy;
-            for (Eigen::Index j = i + 1; j < n; ++j) {
-                const TerrainPoint& pj = pts[last[static_cast<std::size_t>(j)]];
-                double dx = pj.X - pi.X, dy = pj.Y - pi.Y;
-                if (dx == 0 && dy == 0) dx = dy = 0.0000001;
-                const double u = gridmodel_detail::kernel(dx * dx + dy * dy);
-                A(i, j) = u;
-                A(j, i) = u;
-            }
-            A(i, n) = xi;
-            A(i, n + 1) = yi;
-            A(i, n + 2) = 1;
-            A(n, i) = xi;
-            A(n + 1, i) = yi;
-            A(n + 2, i) = 1;
-            rhs(i) = pi.H;
+            a[n * S + i] = a[i * S + n] = xi;
+            a[(n + 1) * S + i] = a[i * S + n + 1] = yi;
+            a[(n + 2) * S + i] = a[i * S + n + 2] = 1;
+            solution[i] = pi.H;
         }
-        singular = collinear();
-        if (singular) {
-            solved = true;
-            return;
+        for (int j = n; j < n + 3; ++j)
+            for (int i = n; i < n + 3; ++i) a[j * S + i] = 0;
+        solution[n] = solution[n + 1] = solution[n + 2] = 0;
+        double norm1 = 0;
+        for (int j = 0; j < n + 3; ++j) {
+            double s = 0;
+            for (int i = 0; i < n + 3; ++i) s += std::fabs(a[j * S + i]);
+            norm1 = std::max(norm1, s);
         }
-        const Eigen::PartialPivLU<gridmodel_detail::SplineMatrix> lu(A);
-        singular = !(lu.rcond() > 1e-13);
-        if (!singular) {
-            solution = lu.solve(rhs);
-            singular = !solution.allFinite();
-        }
-        solved = true;
+        singular = !(gridmodel_detail::splineHasAvx2 ? gridmodel_detail::splineSolveAvx2(lu, n + 3, norm1, solution)
+                                                       : gridmodel_detail::splineSolvePlain(lu, n + 3, norm1, solution));
     }
 };
 
@@ -219,16 +362,16 @@ std::optional<double> SplineInterpolator::At(double x, double y) {
     s.index.Find(x, y, s.k, s.idx, s.d2);
     std::sort(s.idx.begin(), s.idx.end());
     if (!s.solved || s.idx != s.last) {
-        s.last = s.idx;
+        s.takeNeighbours(s.solved);
         s.solve(x, y);
     }
     if (s.singular) return std::nullopt;
-    const auto n = static_cast<Eigen::Index>(s.last.size());
-    double h = s.solution(n) * (x - s.cx) + s.solution(n + 1) * (y - s.cy) + s.solution(n + 2);
-    for (Eigen::Index i = 0; i < n; ++i) {
+    const int n = static_cast<int>(s.last.size());
+    double h = s.solution[n] * (x - s.cx) + s.solution[n + 1] * (y - s.cy) + s.solution[n + 2];
+    for (int i = 0; i < n; ++i) {
         const TerrainPoint& p = s.pts[s.last[static_cast<std::size_t>(i)]];
         const double dx = p.X - x, dy = p.Y - y;
-        h += s.solution(i) * gridmodel_detail::kernel(dx * dx + dy * dy);
+        h += s.solution[i] * gridmodel_detail::kernel(dx * dx + dy * dy);
     }
     return h;
 }

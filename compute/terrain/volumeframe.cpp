@@ -10,6 +10,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "core/pointstore/TPolStr.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "core/services/textformat.h"
@@ -495,6 +496,86 @@ std::string GridModelText(const GridModel& g, int xyDecimals, int hDecimals) {
     return out;
 }
 
+int VolumeFrame::PasteConnections() {
+    if (!Env.Clipboard || Env.Clipboard->Count() == 0) return 0;
+    const int limit = static_cast<int>(Connections.size()) - 1;
+    int row = limit;
+    while (row > 0 && Connections[static_cast<std::size_t>(row - 1)].first.empty() &&
+           Connections[static_cast<std::size_t>(row - 1)].second.empty())
+        --row;
+    const auto number = [](const ClipboardPoint& c) { return c.Numer.substr(0, PointRecord::NumberLength); };
+    int written = 0;
+    bool open = false;
+    std::string lineFirst;
+    const auto start = [&](const std::string& a, const std::string& b) {
+        if (row >= limit) return false;
+        Connections[static_cast<std::size_t>(row++)] = {a, b};
+        ++written;
+        return true;
+    };
+    {
+        ui::ProgressScope gauge(static_cast<int>(Env.Clipboard->Count()) - 1);
+        for (std::size_t i = 0; i < Env.Clipboard->Count(); ++i) {
+            gauge.set(static_cast<int>(i));
+            const ClipboardPoint& c = Env.Clipboard->Point(i);
+            // A point copied again still stands where its line puts it.
+            const std::int32_t mark = c.Id_p >= 0 ? (c.Id_p & 0xFF) : c.Id_p;
+            const std::string n = number(c);
+            if (mark == 1) {
+                if (open) Connections[static_cast<std::size_t>(row - 1)].second = n;
+                else lineFirst = n;
+                open = start(n, "");
+            } else if (mark == 2) {
+                if (open) Connections[static_cast<std::size_t>(row - 1)].second = n;
+                open = false;
+            } else if (mark == 3) {
+                if (open) Connections[static_cast<std::size_t>(row - 1)].second = n;
+                open = false;
+                start(n, lineFirst);
+            } else if (mark < 1) {
+                open = false;
+            }
+        }
+    }
+    if (written > 0) MarkModified();
+    return written;
+}
+
+int VolumeFrame::HeightsFromDataSet(const DataSetHeights* source) {
+    if (!source) {
+        ui::Message m;
+        m.caption = kCaption;
+        m.text = "Zbiór danych nie jest otwarty";
+        ui::current().message(m);
+        return 0;
+    }
+    if (!source->Float) {
+        ui::Message m;
+        m.caption = kCaption;
+        m.text = "Aktywne pole w zbiorze danych nie jest typu rzeczywistego";
+        ui::current().message(m);
+        return 0;
+    }
+    ui::Message q;
+    q.caption = kCaption;
+    q.text = "Wczytać dane H z pola " + source->Field + " ?";
+    q.icon = ui::Icon::Error;
+    q.buttons = {ui::Button::Yes, ui::Button::No};
+    q.escapeAnswer = ui::Button::No;
+    if (ui::current().message(q) != ui::Button::Yes) return 0;
+    int set = 0;
+    for (int i = 0; i < Terrain.Capacity(); ++i) {
+        calc::CalcRow& r = Terrain[i];
+        if (r.Number.empty() || !source->Find) continue;
+        if (const std::optional<double> h = source->Find(r.Number)) {
+            r.Values[VH] = *h;
+            ++set;
+        }
+    }
+    if (set > 0) MarkModified();
+    return set;
+}
+
 bool VolumeFrame::ExportModelText() {
     VolumeParams params = Params;
     const bool ok = !AskModelChoice || AskModelChoice(params);
@@ -583,7 +664,10 @@ void VolumeFrame::FileReport() {
 
 void VolumeFrame::PrintReport() {
     if (Env.Output) Env.Output->ResultsJournal = false;
-    WriteReport();
+    if (!WriteReport()) {
+        ui::showError("Nie można zapisać raportu " + ReportTempFile(), kCaption);
+        return;
+    }
     try {
         ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), ProjectDir());
     } catch (const std::exception& e) {

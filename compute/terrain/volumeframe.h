@@ -52,6 +52,16 @@ struct MeshChoice {
 
 enum class VolumeMode { Model, Volume, Contours, Section };
 
+// The data window's set as "Wczytaj H ze zbioru danych" reads it: the field
+// of the grid's selected column and the lookup of a row by "numer".
+struct DataSetHeights {
+    std::string Field;
+    bool Float = false;  // the field holds floating-point values
+    // The field's value in the row whose "numer" is `number`; nullopt when
+    // no row has it or the value is blank.
+    std::function<std::optional<double>(const std::string& number)> Find;
+};
+
 class VolumeFrame : public calc::CalcFrame {
 public:
     VolumeFrame();
@@ -134,6 +144,14 @@ public:
 
     // The section task through the model: <project>/<name>.prt. True when written.
     bool ComputeSection();
+
+    // "Wklej współrzędne" on the fixed connections: the clipboard's line
+    // marks (the record's last field) made into pairs, appended after the
+    // last filled row. The rows written.
+    int PasteConnections();
+    // "Wczytaj H ze zbioru danych" from the data window's set (null: none
+    // open). The terrain rows whose height was set.
+    int HeightsFromDataSet(const DataSetHeights* source);
 
     // printbtnClick: the report filed in the register (journal off).
     void FileReport();

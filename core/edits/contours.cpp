@@ -6,7 +6,6 @@
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 
 #include "core/edits/editcontext.h"
 #include "core/edits/maptexts.h"
@@ -186,16 +185,34 @@ std::optional<std::vector<ContourSegment>> ReadContourWorkFile(const std::string
 
 namespace {
 
-// Segment ends by the cell of the join tolerance they lie in: a meeting end
-// lies in the same cell or a neighbouring one.
+// Segment ends sorted by the cell they lie in, cells four times the join
+// tolerance wide: a meeting end lies in the same cell or in the neighbour
+// on the side of the query point's half, four cells in all (with a
+// quarter cell to spare for rounding). An open
+// hash table maps a cell to its run of ends, in segment order.
 class EndIndex {
 public:
     explicit EndIndex(const std::vector<ContourSegment>& s) : s_(s) {
-        cells_.reserve(s.size() * 2);
+        ends_.reserve(s.size() * 2);
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (!s[i].Free) continue;
             add(s[i].X1, s[i].Y1, i);
             if (s[i].X2 != s[i].X1 || s[i].Y2 != s[i].Y1) add(s[i].X2, s[i].Y2, i);
+        }
+        std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
+            return a.Key != b.Key ? a.Key < b.Key : a.Segment < b.Segment;
+        });
+        std::size_t size = 16;
+        while (size < ends_.size() * 2) size *= 2;
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+        for (std::size_t i = 0; i < ends_.size();) {
+            std::size_t j = i;
+            while (j < ends_.size() && ends_[j].Key == ends_[i].Key) ++j;
+            std::size_t h = mix(ends_[i].Key) & mask_;
+            while (slots_[h].Count != 0) h = (h + 1) & mask_;
+            slots_[h] = {ends_[i].Key, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i)};
+            i = j;
         }
     }
     // The free segment of the lowest index with an end meeting (x, y); npos
@@ -203,14 +220,25 @@ public:
     std::size_t firstMeeting(double x, double y) const {
         std::size_t best = npos;
         if (!std::isfinite(x) || !std::isfinite(y)) return best;
+        const double fx = x / kCell, fy = y / kCell;
         const std::int64_t cx = cell(x), cy = cell(y);
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const auto it = cells_.find(key(cx + dx, cy + dy));
-                if (it == cells_.end()) continue;
-                for (std::size_t i : it->second) {
-                    if (i >= best || !s_[i].Free) continue;
-                    if (near(s_[i].X1, s_[i].Y1, x, y) || near(s_[i].X2, s_[i].Y2, x, y)) best = i;
+        // The neighbour cell on the side of the half the point lies in.
+        const std::int64_t nx = cx == 0 && !(std::fabs(std::floor(fx)) < 4e18) ? 0 : (fx - std::floor(fx) < 0.5 ? cx - 1 : cx + 1);
+        const std::int64_t ny = cy == 0 && !(std::fabs(std::floor(fy)) < 4e18) ? 0 : (fy - std::floor(fy) < 0.5 ? cy - 1 : cy + 1);
+        const std::int64_t xs[2] = {cx, nx}, ys[2] = {cy, ny};
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 2; ++b) {
+                if ((a == 1 && nx == cx) || (b == 1 && ny == cy)) continue;
+                const Slot* slot = find(key(xs[a], ys[b]));
+                if (!slot) continue;
+                for (std::uint32_t k = slot->First, e = slot->First + slot->Count; k < e; ++k) {
+                    const std::size_t i = ends_[k].Segment;
+                    if (i >= best) break;
+                    if (!s_[i].Free) continue;
+                    if (near(s_[i].X1, s_[i].Y1, x, y) || near(s_[i].X2, s_[i].Y2, x, y)) {
+                        best = i;
+                        break;
+                    }
                 }
             }
         return best;
@@ -218,8 +246,17 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
+    static constexpr double kCell = 4 * ContourJoinTolerance;
+    struct End {
+        std::uint64_t Key;
+        std::size_t Segment;
+    };
+    struct Slot {
+        std::uint64_t Key = 0;
+        std::uint32_t First = 0, Count = 0;
+    };
     static std::int64_t cell(double v) {
-        const double c = std::floor(v / ContourJoinTolerance);
+        const double c = std::floor(v / kCell);
         // Far outside any map: all in one cell, compared one by one.
         if (!(std::fabs(c) < 4e18)) return 0;
         return static_cast<std::int64_t>(c);
@@ -227,12 +264,27 @@ private:
     static std::uint64_t key(std::int64_t x, std::int64_t y) {
         return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y);
     }
+    static std::size_t mix(std::uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdull;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k);
+    }
+    const Slot* find(std::uint64_t k) const {
+        for (std::size_t h = mix(k) & mask_;; h = (h + 1) & mask_) {
+            const Slot& slot = slots_[h];
+            if (slot.Count == 0) return nullptr;
+            if (slot.Key == k) return &slot;
+        }
+    }
     void add(double x, double y, std::size_t i) {
         if (!std::isfinite(x) || !std::isfinite(y)) return;
-        cells_[key(cell(x), cell(y))].push_back(i);
+        ends_.push_back({key(cell(x), cell(y)), i});
     }
     const std::vector<ContourSegment>& s_;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+    std::vector<End> ends_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
 };
 
 }  // namespace

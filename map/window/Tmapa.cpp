@@ -40,6 +40,7 @@
 #include "map/control/movetool.h"
 #include "map/control/objectedits.h"
 #include "map/window/objectsetdialogwindow.h"
+#include "map/window/slopesdialogwindow.h"
 #include "map/window/stairsdialogwindow.h"
 #include "map/window/codechooserwindow.h"
 #include "map/control/constructionpanel.h"
@@ -654,6 +655,11 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     QAction* fonts = popup_->addAction(QString::fromUtf8("Zmień czcionkę"));
     fonts->setObjectName("Zmieczcionk1");
     connect(fonts, &QAction::triggered, this, &Tmapa::ChangeTextFonts);
+    QAction* divide = popup_->addAction(QString::fromUtf8("Podział obiektu"));
+    divide->setObjectName("Podziaobiektu1");
+    connect(divide, &QAction::triggered, this, &Tmapa::DivideHighlighted);
+    connect(popup_, &QMenu::aboutToShow, divide,
+            [this, divide] { divide->setEnabled(controller_->Selection().HasHighlight && ParcelDivider); });
     connect(popup_, &QMenu::aboutToShow, edit, [this, edit] {
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
@@ -1191,10 +1197,26 @@ void Tmapa::addObjectEditItems() {
             ShowStairsDialog(this, *controller_, controller_->Selection().HighlightedId, controller_->EditableLayer());
         });
     });
-    connect(popup_, &QMenu::aboutToShow, stairs, [this, stairs] {
+    QAction* slopes = fill->addAction("skarpy");
+    slopes->setObjectName("skarpy1");
+    connect(slopes, &QAction::triggered, this, [this] {
+        guarded([&] {
+            ShowSlopesDialog(this, *controller_, controller_->Selection().HighlightedId, controller_->EditableLayer());
+        });
+    });
+    QAction* wall = fill->addAction(QString::fromUtf8("ściana oporowa"));
+    wall->setObjectName("cianaoporowa1");
+    connect(wall, &QAction::triggered, this, [this] {
+        guarded([&] {
+            ShowRetainingWallDialog(this, *controller_, controller_->Selection().HighlightedId,
+                                    controller_->EditableLayer());
+        });
+    });
+    connect(popup_, &QMenu::aboutToShow, stairs, [this, stairs, slopes, wall] {
         const kavro::interact::Selection& s = controller_->Selection();
         const char k = static_cast<char>(std::tolower(static_cast<unsigned char>(s.HighlightedKind)));
-        stairs->setEnabled(s.HasHighlight && controller_->EditableLayer() != 0 && k && std::strchr("douz", k));
+        const bool fillable = s.HasHighlight && controller_->EditableLayer() != 0 && k && std::strchr("douz", k);
+        for (QAction* a : {stairs, slopes, wall}) a->setEnabled(fillable);
     });
     objectEdits_->ShowObjectSetDialog = [this](std::int32_t first, std::int32_t second, std::int32_t layer) {
         ObjectSetForm form(*controller_, first, second, layer);
@@ -1702,6 +1724,15 @@ void Tmapa::EditHighlighted() {
         const std::int32_t id = s.HighlightedId;
         guarded([&] { ElementEditor(k, id); });
     }
+}
+
+void Tmapa::DivideHighlighted() {
+    const kavro::interact::Selection& s = controller_->Selection();
+    if (!s.HasHighlight || !ParcelDivider) return;
+    const std::int32_t id = s.HighlightedId;
+    shielded([&] { controller_->ClearHighlight(); });
+    im_->update();
+    guarded([&] { ParcelDivider(id, controller_->EditableLayer()); });
 }
 
 void Tmapa::ChangeTextFonts() {

@@ -231,6 +231,12 @@ public:
     // dialog; other kinds through ElementEditor when it is set.
     void EditHighlighted();
     std::function<void(char kind, std::int32_t id)> ElementEditor;
+    // "Podział obiektu" (also the construction bar's "Podział obiektu na
+    // zadaną powierzchnię"): the highlighted element's id is taken, the
+    // highlight cleared and ParcelDivider called with it and the editable
+    // layer. Nothing without a highlight or a divider.
+    void DivideHighlighted();
+    std::function<void(std::int32_t id, std::int32_t editableLayer)> ParcelDivider;
     // "Zmień czcionkę": the font change of the map's texts; a redraw when
     // a text was written.
     void ChangeTextFonts();

@@ -1,5 +1,8 @@
 #include "map/window/layeroverlaydialog.h"
 
+#include <optional>
+
+#include "core/datasets/layerdatasets.h"
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
 #include "core/layers/layercommands.h"
@@ -28,6 +31,13 @@ LayerOverlayForm::LayerOverlayForm(MapController& map) : map_(map) {
 
 bool LayerOverlayForm::Run(std::int32_t first, std::int32_t second, std::int32_t result) {
     if (first == 0 || second == 0 || result == 0) return false;
+    Ttabele& t = map_.Table();
+    // The result layer takes the fields of layer II's object data set, in a
+    // data set of its own made first when it has none.
+    const std::optional<kavro::layers::LayerState> layerII = kavro::layers::ReadLayerState(t, second);
+    const std::optional<kavro::layers::LayerState> layerR = kavro::layers::ReadLayerState(t, result);
+    if (second != result && layerII && layerII->DataSet && !layerII->PointDataSet && layerR && !layerR->DataSet)
+        ::CopyDataSetStructure(t, second, result);
     try {
         outcome_ = kavro::edits::OverlayLayers(map_.Table(), first, second, result);
     } catch (const kavro::db::DbError& e) {

@@ -25,7 +25,9 @@ public:
     const std::vector<OverlayLayerChoice>& Layers() const { return layers_; }
 
     // OK: layer I overlaid with layer II into the result layer, the map
-    // redrawn and the outcome told. A layer not chosen (0) does nothing and
+    // redrawn and the outcome told. When layer II has an object data set
+    // and the result layer none, the result layer gets one with layer II's
+    // fields first. A layer not chosen (0) does nothing and
     // returns false (the dialog stays open); an error of the store is shown
     // and nothing is written.
     bool Run(std::int32_t first, std::int32_t second, std::int32_t result);

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/mapform.h"
 
+#include "cadastre/window/TProjekt_dzialek.h"
+
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/datasetpanel.h"
@@ -352,6 +354,11 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         else if (objects)
             objects(kind, id);
     };
+    // "Podział obiektu": the division window for the table's object; the map
+    // windows of the table are drawn again after a division.
+    content_->ParcelDivider = [this](std::int32_t id, std::int32_t layer) {
+        ShowParcelDivision(window(), TableName(), id, layer, CadastreEnvNow());
+    };
     // "Zmień kolor punktów obiektu" chooses in "Wybierz kolor", starting with no colour.
     content_->ChooseColour = [this](std::int32_t initial) -> std::optional<std::int32_t> {
         Tcolor_dlg d(this, initial < 0 ? Tcolor_dlg::NoColour : initial);
@@ -484,7 +491,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
-    CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed};
+    CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -562,6 +569,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                                                           GlobalOptions ? GlobalOptions->Zone1965 : 0))
                 content_->Refresh();
             return true;
+        case CommandId::itm_podz: content_->DivideHighlighted(); return true;
         case CommandId::tbi_przec_warstw:
             kavro::mapwindow::ShowLayerOverlayDialog(this, content_->Controller());
             emit content_->layersChanged();

@@ -11,6 +11,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/session/session.h"
 #include "settings/paths.h"
+#include "compute/sections/window/sectiontaskforms.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commands.h"
@@ -49,6 +50,7 @@ void RegisterSectionWindow() {
             OpenMapWindow(*main, folder, table);
         }
     };
+    InstallSectionTaskDialogs();
     RegisterPanelCommand(CommandId::Przekroje1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeSectionWindow());
     });
@@ -57,6 +59,7 @@ void RegisterSectionWindow() {
 void UnregisterSectionWindow() {
     RegisterPanelCommand(CommandId::Przekroje1, {});
     kavro::sections::SectionEarthworks::ShowDrawingTable() = nullptr;
+    kavro::sections::SectionTaskDialog() = nullptr;
 }
 
 }  // namespace kavro::mainwindow

@@ -2,16 +2,65 @@
 
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
+
+#include <map>
+#include <memory>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/terrain/window/Tobjfrm.h"
 #include "shell/dialogs/Tcolor_dlg.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "platform/db/table.h"
+#include "platform/text/codepage.h"
+#include "project/database/Tfrmgrop.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/datasetpanel.h"
 #include "shell/mainwindow/dockpanels.h"
 
 namespace kavro::mainwindow {
+
+namespace {
+
+// The data window's set: the field of the selected column and its values by
+// point number ("numer", compared as the set's index compares, without
+// regard to case), read once at the first lookup; the first row of a number
+// counts.
+std::optional<kavro::terrain::DataSetHeights> dataWindowHeights() {
+    kavro::database::Tfrmgrop* frame = CurrentDataSetFrame();
+    if (!frame || !frame->SetOpen() || !frame->Model() || !frame->Model()->Cursor()) return std::nullopt;
+    kavro::database::DataSetGridModel& model = *frame->Model();
+    const int column = frame->Grid()->currentIndex().column();
+    kavro::terrain::DataSetHeights h;
+    h.Field = column >= 0 ? model.FieldOf(column) : std::string();
+    h.Float = !h.Field.empty() && model.TypeOf(column) == kavro::db::FieldType::Float;
+    if (!h.Float) return h;
+    auto values = std::make_shared<std::map<std::string, std::optional<double>>>();
+    auto read = std::make_shared<bool>(false);
+    kavro::db::Table* cursor = model.Cursor();
+    const std::string field = h.Field;
+    h.Find = [values, read, cursor, field](const std::string& number) -> std::optional<double> {
+        if (!*read) {
+            *read = true;
+            kavro::db::Table t = cursor->openAnother(kavro::db::OpenMode::ReadOnly);
+            const int n = t.fieldIndex("numer"), v = t.fieldIndex(field);
+            if (n < 0 || v < 0) return std::nullopt;
+            for (t.first(); t.hasCurrent() && !t.eof(); t.next()) {
+                const kavro::db::Field key = t.field(n), value = t.field(v);
+                if (key.isNull()) continue;
+                std::optional<double> x;
+                if (!value.isNull()) x = value.asFloat();
+                values->emplace(kavro::text::foldCase(key.asString()), x);
+            }
+        }
+        const auto it = values->find(kavro::text::foldCase(number));
+        return it == values->end() ? std::nullopt : it->second;
+    };
+    return h;
+}
+
+}  // namespace
 
 TCalcForm* MakeVolumeWindow() {
     auto* w = new Tobjfrm(CalcEnvironmentNow());
@@ -24,6 +73,7 @@ TCalcForm* MakeVolumeWindow() {
         if (!d.Accepted) return std::nullopt;
         return d.SelectedColor == Tcolor_dlg::NoColour ? -1 : d.SelectedColor;
     };
+    w->DataSetSource = dataWindowHeights;
     w->Controller().RedrawMap = [w] { RedrawMapsOf(w->Controller().Env.Options.WorkTableName); };
     form->setProperty(kWindowSizeProperty, QSize(980, 560));
     // The model views open beside the volume window.

@@ -14,6 +14,7 @@
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
+#include "core/reports/register.h"
 #include "core/services/textformat.h"
 #include "platform/testsupport/qt_gui_environment.h"
 #include "settings/paths.h"
@@ -440,6 +441,30 @@ TEST_F(CalcFrameTest, PrintConvertsToRtfAndOpensTheEditor) {
     const std::string rtf = store_test::readFile(ProgramBinFile("rap.rtf"));
     EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
     EXPECT_NE(rtf.find("Punkty pr"), std::string::npos);
+}
+
+// A report that cannot be written is neither filed in the register nor
+// converted for the editor: the user is told which file failed.
+TEST_F(CalcFrameTest, AReportThatCannotBeWrittenIsNotFiledOrPrinted) {
+    int editors = 0;
+    frame_.Env.OpenReportEditor = [&] { ++editors; };
+    for (int i = 0; i < 20; ++i) frame_.set(i, std::to_string(100 + i), 5500000.125 + i, 6500000.25 + i);
+    {
+        FileSizeLimit limit(64);
+        frame_.ReportCommand();
+        frame_.PrintCommand();
+    }
+    ASSERT_EQ(ui_.shown().size(), 2u);
+    for (const auto& shown : ui_.shown())
+        EXPECT_EQ(shown.message.text, "Nie można zapisać raportu " + ReportTempFile());
+    EXPECT_FALSE(std::filesystem::exists(ReportRegistryFile(project())));
+    EXPECT_EQ(editors, 0);
+    // With room again the same report is filed.
+    ui_.clear();
+    frame_.ReportCommand();
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Raport zapisany !");
+    EXPECT_TRUE(std::filesystem::exists(ReportRegistryFile(project())));
 }
 
 TEST_F(CalcFrameTest, AReportLeavesTheJournalSettingAsItWas) {

@@ -586,6 +586,7 @@ void Tobliczfrm::SetPage(int page) {
     bool paste = false;
     for (std::size_t i = 0; i < grids_.size(); ++i)
         if (gridPage_[i] == page && grids_[i]->paste) paste = true;
+    if (!paste && PageTakesPaste) paste = PageTakesPaste(page);
     PasteAction->setEnabled(paste);
 }
 

@@ -104,6 +104,9 @@ public:
     std::function<void()> OnCloseRequest;
     // Called after a command changed the rows (open, clear, compute ...).
     std::function<void()> OnDataChanged;
+    // A page without a paste grid whose owner pastes itself (the action's
+    // own handler): "Wklej współrzędne" stays enabled there.
+    std::function<bool(int page)> PageTakesPaste;
     // FormCloseQuery: commits an open edit, then asks.
     bool CanClose();
 

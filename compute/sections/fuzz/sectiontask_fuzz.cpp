@@ -1,6 +1,7 @@
 // Reads any bytes as a cross-section task, a layer clipboard file and the
 // Card/I and GSI imports. Nothing may crash or take more points than the
-// bytes hold; a task read and written again reads back the same counts.
+// bytes hold; a task read and written again reads back the same counts, and
+// the task information of the open dialog is that of the task opened.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SectionTask task;
     const TaskReadResult r = ReadSectionTaskFile(in, task);
     if (r.ok) {
+        // The open dialog's preview shows what opening gives.
+        const TaskInfo preview = ReadSectionTaskInfo(in);
+        if (preview.Hekt2 != task.info.Hekt2 || preview.Data != task.info.Data || preview.Uwagi != task.info.Uwagi ||
+            !(preview.Metr == task.info.Metr || (preview.Metr != preview.Metr && task.info.Metr != task.info.Metr)))
+            std::abort();
         for (const SectionLayer& l : task.layers)
             if (l.count > static_cast<int>(size)) std::abort();
         ComputeSections(task);

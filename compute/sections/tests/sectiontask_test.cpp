@@ -81,8 +81,7 @@ TEST(SectionTaskTest, EveryWrittenTaskReadsBackTheSame) {
     SectionTask r;
     ASSERT_TRUE(ReadSectionTaskFile(path, r).ok);
     EXPECT_EQ(r.fileName, path);
-    EXPECT_EQ(r.info.Hekt2, 3);
-    EXPECT_DOUBLE_EQ(r.info.Metr, 25.5);
+    EXPECT_EQ(r.info, t.info) << "date and remarks too";
     EXPECT_DOUBLE_EQ(r.hektPocz, 1250.125);
     EXPECT_EQ(r.title, t.title);
     EXPECT_EQ(r.heightUnit, HeightUnit::Cm);

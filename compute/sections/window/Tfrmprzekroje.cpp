@@ -8,22 +8,29 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/sections/sectioncalc.h"
+#include "compute/sections/sectiongrid.h"
+#include "compute/sections/window/sectionpages.h"
 #include "compute/sections/sectiontools.h"
 #include "compute/sections/window/sectiondialogs.h"
 #include "compute/sections/window/sectionearthworks.h"
 #include "core/services/textformat.h"
+#include "settings/paths.h"
 
 using namespace kavro::sections;
 
@@ -61,7 +68,12 @@ public:
         default: return QString::fromUtf8(tail[section - 3]);
         }
     }
+    // A column switched off in the settings: read-only on grey.
+    bool lockedColumn(int column) const {
+        return !c_.ColumnEditable[static_cast<std::size_t>(std::clamp(column + 1, 0, 15))];
+    }
     QVariant data(const QModelIndex& i, int role) const override {
+        if (role == Qt::BackgroundRole && lockedColumn(i.column())) return QColor(128, 128, 128);
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         const SectionLayer& l = c_.Task.layer(L_);
         if (i.row() >= static_cast<int>(l.points.size())) return QString();
@@ -81,11 +93,11 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(i);
-        if (i.column() == 4 || (i.column() == 2 && !c_.Task.coordinates)) return f;
+        if (i.column() == 4 || (i.column() == 2 && !c_.Task.coordinates) || lockedColumn(i.column())) return f;
         return f | Qt::ItemIsEditable;
     }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override {
-        if (role != Qt::EditRole) return false;
+        if (role != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
         SectionPoint& p = c_.Row(L_, i.row());
         const std::string text = v.toString().trimmed().toStdString();
         auto number = [&] { return text.empty() ? NoValue : ParseTaskNumber(text, NoValue); };
@@ -108,6 +120,11 @@ public:
         if (auto n = CountLayerPoints(c_.Task, L_)) c_.Task.layer(L_).count = *n;
         reset();
         return true;
+    }
+    void appendRow() {
+        AppendLayerPoint(c_.Task, L_, rowCount());
+        c_.MarkModified();
+        reset();
     }
     void toggleSkip(int row) {
         SectionPoint& p = c_.Row(L_, row);
@@ -132,14 +149,22 @@ namespace {
 const char* const kRoman[LayerCount] = {"I",  "II",  "III",  "IV", "V",  "VI",  "VII", "VIII",
                                         "IX", "X",   "XI",   "XII", "XIII", "XIV", "XV"};
 
-// F5 toggles the passed-over flag of the active row.
+// F5 toggles the passed-over flag of the active row; Down on the last row
+// appends an empty point.
 class SkipKeyFilter : public QObject {
 public:
     SkipKeyFilter(QTableView* grid, LayerGridModel* model) : QObject(grid), grid_(grid), model_(model) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 &&
-            grid_->currentIndex().isValid()) {
+        if (e->type() != QEvent::KeyPress || !grid_->currentIndex().isValid()) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F5) {
             model_->toggleSkip(grid_->currentIndex().row());
+            return true;
+        }
+        if (key == Qt::Key_Down && grid_->currentIndex().row() == model_->rowCount() - 1) {
+            const QModelIndex at = grid_->currentIndex();
+            model_->appendRow();
+            grid_->setCurrentIndex(model_->index(at.row() + 1, at.column()));
             return true;
         }
         return false;
@@ -156,6 +181,7 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
     : QWidget(parent), controller_(std::make_unique<SectionFrame>()) {
     SectionFrame& c = *controller_;
     c.Env = std::move(env);
+    c.ReadWindowSettings(ProgramBinFile("init.INI"));
     c.AttachPointTables(c.Env.Tables);
 
     auto* box = new QVBoxLayout(this);
@@ -308,14 +334,168 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
     QToolButton* importButton = frame_->AddToolButton(importAction);
     importButton->setObjectName("ImportBtn");
     importButton->setPopupMode(QToolButton::InstantPopup);
-    // Volumes, reports and options.
+    // Volumes first: "Objętość" comes before "Eksport".
     Earthworks = new SectionEarthworks(*this);
-
+    buildLayerPages();
+    Earthworks->AttachExportPage(*Eksport, EksportPage);
+    Earthworks->ExportLoadedTask = [this] { exportText(); };
+    OptionsDialog = [this] { Earthworks->OptionsCommand(); };
     frame_->OnDataChanged = [this] { Refresh(); };
     Refresh();
 }
 
-Tfrmprzekroje::~Tfrmprzekroje() = default;
+// The layer settings, the export page, the chainage fields, the row
+// commands of the layer grids and "Opcje".
+void Tfrmprzekroje::buildLayerPages() {
+    SectionFrame& c = *controller_;
+    Parametry = new SectionParametersPage(c, frame_->Notebook1->widget(0));
+    frame_->Notebook1->widget(0)->layout()->addWidget(Parametry);
+    Parametry->OnModified = [this] { frame_->UpdateStatus(); };
+    EksportPage = frame_->AddPage("Eksport");
+    Eksport = new SectionExportPage(c, frame_->Notebook1->widget(EksportPage));
+    frame_->Notebook1->widget(EksportPage)->layout()->addWidget(Eksport);
+    connect(Eksport->SpeedButton3, &QPushButton::clicked, this, [this] { exportText(); });
+
+    auto* bottom = new QHBoxLayout;
+    hekt_sf = new QLineEdit(this);
+    hekt_sf->setObjectName("hekt_sf");
+    hekt_sf->setMaxLength(8);
+    metr_sf = new QLineEdit(this);
+    metr_sf->setObjectName("metr_sf");
+    bottom->addWidget(new QLabel(QStringLiteral("Hektometr:"), this));
+    bottom->addWidget(hekt_sf);
+    bottom->addWidget(new QLabel(QStringLiteral("metr:"), this));
+    bottom->addWidget(metr_sf);
+    nw = new QLineEdit(this);
+    nw->setObjectName("nw");
+    nw->setMaxLength(30);
+    sf_pocz_d = new QLineEdit(this);
+    sf_pocz_d->setObjectName("sf_pocz_d");
+    sf_pocz_d->setMaxLength(14);
+    warstwa = new QLabel(this);
+    warstwa->setObjectName("warstwa");
+    bottom->addWidget(new QLabel(QStringLiteral("Nazwa warstwy:"), this));
+    bottom->addWidget(nw, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("Przesunięcie D:"), this));
+    bottom->addWidget(sf_pocz_d);
+    bottom->addWidget(warstwa);
+    bottom->addStretch(1);
+    static_cast<QBoxLayout*>(layout())->addLayout(bottom);
+    // Typing goes straight into the task (a tool button takes no focus, so
+    // a save may follow without the field being left). The name and the
+    // distance shift belong to the shown layer.
+    connect(nw, &QLineEdit::textEdited, this, [this] {
+        const int L = ShownLayer();
+        const std::string name = nw->text().toStdString();
+        if (L == 0 || controller_->Task.layer(L).n == name) return;
+        controller_->Task.layer(L).n = name;
+        controller_->MarkModified();
+        frame_->UpdateStatus();
+    });
+    connect(sf_pocz_d, &QLineEdit::textEdited, this, [this] {
+        const int L = ShownLayer();
+        if (L == 0) return;
+        const double v = ParseTaskNumber(sf_pocz_d->text().trimmed().toStdString(), 0);
+        const double dod = std::abs(v) < 1e15 ? v : 0;
+        if (controller_->Task.layer(L).dod == dod) return;
+        controller_->Task.layer(L).dod = dod;
+        controller_->MarkModified();
+        frame_->UpdateStatus();
+    });
+    connect(frame_->Notebook1, &QStackedWidget::currentChanged, this, [this] { showLayerFields(); });
+    auto chainageTyped = [this] {
+        TaskInfo& info = controller_->Task.info;
+        const double h = ParseTaskNumber(hekt_sf->text().trimmed().toStdString(), 0);
+        const double m = ParseTaskNumber(metr_sf->text().trimmed().toStdString(), 0);
+        const int hekt = h < NoValue && std::abs(h) < 1e8 ? static_cast<int>(h) : 0;
+        const double metr = m < NoValue ? m : 0;
+        if (hekt != info.Hekt2 || metr != info.Metr) {
+            info.Hekt2 = hekt;
+            info.Metr = metr;
+            controller_->MarkModified();
+            frame_->UpdateStatus();
+        }
+    };
+    connect(hekt_sf, &QLineEdit::textEdited, this, chainageTyped);
+    connect(metr_sf, &QLineEdit::textEdited, this, chainageTyped);
+
+    // header1 says what the active column holds.
+    auto hint = [this](SectionGrid grid, int column) {
+        const SectionTask& t = controller_->Task;
+        if (auto h = ColumnHint(grid, column, t.coordinates, t.typOdl)) frame_->header1->setText(QString::fromStdString(*h));
+    };
+    for (QTableView* g : grd_p)
+        connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [hint](const QModelIndex& i) { hint(SectionGrid::Layer, i.column() + 1); });
+    connect(Parametry->grd_wci->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [hint](const QModelIndex& i) { hint(SectionGrid::TableRows, i.column()); });
+    connect(Parametry->grid_wci2->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [hint](const QModelIndex& i) { hint(SectionGrid::Levels, i.column()); });
+
+    connect(frame_->InsertRowAction, &QAction::triggered, this, [this] { layerRowCommand(true); });
+    connect(frame_->DeleteRowAction, &QAction::triggered, this, [this] { layerRowCommand(false); });
+    for (QTableView* g : grd_p) g->addActions({frame_->InsertRowAction, frame_->DeleteRowAction});
+
+    SpeedButton1 = new QAction(QStringLiteral("Opcje"), this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    connect(SpeedButton1, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        if (OptionsDialog) OptionsDialog();
+        SectionTask& t = controller_->Task;
+        const bool any = std::any_of(t.layers.begin(), t.layers.end(),
+                                     [](const SectionLayer& l) { return l.incH < NoValue || l.incD < NoValue; });
+        ApplyIncrements(t);
+        if (any) controller_->MarkModified();
+        Refresh();
+    });
+    frame_->AddToolButton(SpeedButton1);
+}
+
+void Tfrmprzekroje::showLayerFields() {
+    if (!nw) return;
+    const int L = ShownLayer();
+    if (L == 0) {
+        nw->clear();
+        sf_pocz_d->setText("0");
+        warstwa->clear();
+        return;
+    }
+    const SectionLayer& l = controller_->Task.layer(L);
+    nw->setText(QString::fromStdString(l.n));
+    sf_pocz_d->setText(QString::fromStdString(FloatToText(3, std::abs(l.dod) < 1e15 ? l.dod : 0)));
+    warstwa->setText(QStringLiteral("WARSTWA: %1").arg(L));
+}
+
+void Tfrmprzekroje::layerRowCommand(bool insert) {
+    const int L = ShownLayer();
+    if (L == 0) return;
+    frame_->CommitEdits();
+    QTableView* grid = grd_p[static_cast<std::size_t>(L - 1)];
+    const QModelIndex at = grid->currentIndex();
+    const int row = at.isValid() ? at.row() : 0;
+    if (insert) InsertLayerRow(controller_->Task, L, row);
+    else if (!DeleteLayerRow(controller_->Task, L, row)) return;
+    controller_->MarkModified();
+    Refresh();
+    grid->setCurrentIndex(grid->model()->index(row, at.isValid() ? at.column() : 0));
+}
+
+void Tfrmprzekroje::exportText() {
+    frame_->CommitEdits();
+    kavro::calc::FileDialogRequest r;
+    r.save = true;
+    r.caption = "Eksport";
+    r.folder = controller_->TaskFolder();
+    r.filter = "Przekroje tekstowe|*.txt";
+    r.defaultExt = "txt";
+    auto& dialog = kavro::calc::TaskFileDialog();
+    const std::optional<std::string> path = dialog ? dialog(r) : std::nullopt;
+    if (!path || path->empty()) return;
+    controller_->ExportText(*path, Eksport->Options());
+    Refresh();
+}
+
+Tfrmprzekroje::~Tfrmprzekroje() { controller_->WriteWindowSettings(ProgramBinFile("init.INI")); }
 
 void Tfrmprzekroje::OpenTask(const std::string& path) {
     controller_->OpenTask(path);
@@ -330,6 +510,11 @@ void Tfrmprzekroje::Refresh() {
     sf_hp->setText(QString::fromStdString(FloatToText(3, t.hektPocz)));
     btn_xyh->setChecked(t.coordinates);
     btn_dh->setChecked(!t.coordinates);
+    if (Parametry) Parametry->Refresh();
+    if (Eksport) Eksport->Refresh();
+    if (hekt_sf) hekt_sf->setText(QString::number(t.info.Hekt2));
+    if (metr_sf) metr_sf->setText(QString::fromStdString(FloatToText(3, t.info.Metr)));
+    showLayerFields();
     frame_->RefreshAll();
     setWindowTitle(QString::fromStdString(controller_->Caption()));
 }

@@ -12,11 +12,14 @@
 #include "compute/sections/sectionframe.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
 class Tlisttabele;
 class Tobliczfrm;
+class SectionExportPage;
+class SectionParametersPage;
 
 namespace kavro::sections {
 class LayerGridModel;
@@ -61,10 +64,29 @@ public:
     // The layer of the shown page; 0 on "Parametry".
     int ShownLayer() const;
 
+    // The layer settings of "Parametry", the "Eksport" page, the chainage
+    // fields and "Opcje".
+    SectionParametersPage* Parametry = nullptr;
+    SectionExportPage* Eksport = nullptr;
+    int EksportPage = -1;
+    QLineEdit* hekt_sf = nullptr;  // "Hektometr:"
+    QLineEdit* metr_sf = nullptr;  // "metr:"
+    QLineEdit* nw = nullptr;         // "Nazwa warstwy:" of the shown layer
+    QLineEdit* sf_pocz_d = nullptr;  // "Przesunięcie D:" of the shown layer
+    QLabel* warstwa = nullptr;       // "WARSTWA: <n>"
+    QAction* SpeedButton1 = nullptr;  // "Opcje"
+    // The options dialog of "Opcje"; the increments it leaves are added
+    // after it. Unset: no dialog.
+    std::function<void()> OptionsDialog;
+
 private:
     void switchToCoordinates();
     void switchToDistances();
     void importText(kavro::sections::ImportFormat format);
+    void buildLayerPages();
+    void layerRowCommand(bool insert);
+    void exportText();
+    void showLayerFields();
 
     std::unique_ptr<kavro::sections::SectionFrame> controller_;
     Tobliczfrm* frame_ = nullptr;

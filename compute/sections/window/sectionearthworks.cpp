@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -21,6 +22,7 @@
 #include "compute/sections/window/Tfrmprzekroje.h"
 #include "compute/sections/window/Tfrmskalaprze.h"
 #include "compute/sections/window/Tfrmustprzek.h"
+#include "compute/sections/window/sectionpages.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
@@ -134,8 +136,23 @@ SectionEarthworks::SectionEarthworks(Tfrmprzekroje& window) : QObject(&window), 
     vl->addWidget(Gauge1);
     vl->addWidget(obj_view, 1);
 
-    exportPage_ = f.AddPage(QStringLiteral("Eksport"));
-    QWidget* ep = f.Notebook1->widget(exportPage_);
+    btnrysuj = new QAction(QStringLiteral("Wykonaj rysunek przekrojów"), this);
+    btnrysuj->setObjectName("btnrysuj");
+    connect(btnrysuj, &QAction::triggered, this, [this] { DrawCommand(); });
+    f.AddToolButton(btnrysuj);
+
+    // The frame's report, print and compute commands take the section forms.
+    for (QAction* a : {f.ReportAction, f.PrintAction, f.ComputeAction})
+        QObject::disconnect(a, &QAction::triggered, &f, nullptr);
+    connect(f.ReportAction, &QAction::triggered, this, [this] { ReportCommand(); });
+    connect(f.PrintAction, &QAction::triggered, this, [this] { PrintCommand(); });
+    connect(f.ComputeAction, &QAction::triggered, this, [this] { ComputeCommand(); });
+}
+
+void SectionEarthworks::AttachExportPage(SectionExportPage& page, int index) {
+    exportPage_ = index;
+    exportOptions_ = &page;
+    QWidget* ep = w_.Frame().Notebook1->widget(index);
     auto* el = static_cast<QVBoxLayout*>(ep->layout());
     auto* er = new QFormLayout;
     hp1 = pageNumberField(ep, "hp1", "0");
@@ -152,46 +169,29 @@ SectionEarthworks::SectionEarthworks(Tfrmprzekroje& window) : QObject(&window), 
     SpeedButton6 = pageButton(rep, "SpeedButton6", QStringLiteral("Drukuj wyniki"));
     for (QWidget* x : std::initializer_list<QWidget*>{cbb1, cbb2, cbb3, SpeedButton5, SpeedButton6}) rl->addWidget(x);
     el->addWidget(rep);
-    auto* exp = new QGroupBox(QStringLiteral("Eksport do pliku tekstowego"), ep);
-    auto* xl = new QHBoxLayout(exp);
-    ex_nazwa = pageCheck(exp, "ex_nazwa", QStringLiteral("Nazwa warstwy"));
-    ex_km = pageCheck(exp, "ex_km", QStringLiteral("Kilometr"));
-    ex_nr = pageCheck(exp, "ex_nr", QStringLiteral("Numer punktu"));
-    ex_dh = pageCheck(exp, "ex_dh", QStringLiteral("D/H"));
-    SpeedButton3 = pageButton(exp, "SpeedButton3", QStringLiteral("Eksportuj"));
-    for (QWidget* x : std::initializer_list<QWidget*>{ex_nazwa, ex_km, ex_nr, ex_dh, SpeedButton3}) xl->addWidget(x);
-    el->addWidget(exp);
-    el->addStretch(1);
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { RangeReport(false); });
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { RangeReport(true); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { VolumeCommand(true); });
-
-    Opcje = new QAction(QStringLiteral("Opcje"), this);
-    Opcje->setObjectName("BitBtn1");
-    connect(Opcje, &QAction::triggered, this, [this] { OptionsCommand(); });
-    f.AddToolButton(Opcje);
-    btnrysuj = new QAction(QStringLiteral("Wykonaj rysunek przekrojów"), this);
-    btnrysuj->setObjectName("btnrysuj");
-    connect(btnrysuj, &QAction::triggered, this, [this] { DrawCommand(); });
-    f.AddToolButton(btnrysuj);
-
-    // The frame's report, print and compute commands take the section forms.
-    for (QAction* a : {f.ReportAction, f.PrintAction, f.ComputeAction})
-        QObject::disconnect(a, &QAction::triggered, &f, nullptr);
-    connect(f.ReportAction, &QAction::triggered, this, [this] { ReportCommand(); });
-    connect(f.PrintAction, &QAction::triggered, this, [this] { PrintCommand(); });
-    connect(f.ComputeAction, &QAction::triggered, this, [this] { ComputeCommand(); });
+    // "Eksportuj" writes the sections of the range; a range of 0 to 0 the
+    // loaded task, as the page did.
+    QObject::disconnect(page.SpeedButton3, &QPushButton::clicked, &w_, nullptr);
+    connect(page.SpeedButton3, &QPushButton::clicked, this, [this] {
+        if (pageFieldNumber(hp1) == 0 && pageFieldNumber(hk1) == 0) {
+            if (ExportLoadedTask) ExportLoadedTask();
+            return;
+        }
+        VolumeCommand(true);
+    });
 }
 
 SectionReportRequest SectionEarthworks::request(bool allTasks) const {
     SectionReportRequest r;
     r.allTasks = allTasks;
     r.volumePage = !allTasks && w_.Frame().CurrentPage() == volumePage_;
-    r.from = pageFieldNumber(hp1);
-    r.to = pageFieldNumber(hk1);
-    r.columns.ds = cbb1->isChecked();
-    r.columns.dk = cbb2->isChecked();
-    r.columns.dh = cbb3->isChecked();
+    r.from = hp1 ? pageFieldNumber(hp1) : 0;
+    r.to = hk1 ? pageFieldNumber(hk1) : 0;
+    r.columns.ds = cbb1 && cbb1->isChecked();
+    r.columns.dk = cbb2 && cbb2->isChecked();
+    r.columns.dh = cbb3 && cbb3->isChecked();
     return r;
 }
 
@@ -235,12 +235,9 @@ void SectionEarthworks::VolumeCommand(bool exportMode) {
     r.to = pageFieldNumber(sf_hektk) * 100 + pageFieldNumber(sf_metrk);
     r.version = rap_ver1->isChecked() ? 1 : 2;
     r.exportMode = exportMode;
-    r.exportFrom = pageFieldNumber(hp1);
-    r.exportTo = pageFieldNumber(hk1);
-    r.exportOptions.LayerName = ex_nazwa->isChecked();
-    r.exportOptions.Kilometre = ex_km->isChecked();
-    r.exportOptions.PointNumber = ex_nr->isChecked();
-    r.exportOptions.DistanceHeight = ex_dh->isChecked();
+    r.exportFrom = hp1 ? pageFieldNumber(hp1) : 0;
+    r.exportTo = hk1 ? pageFieldNumber(hk1) : 0;
+    if (exportOptions_) r.exportOptions = exportOptions_->Options();
     stop_ = false;
     r.stopRequested = [this] {
         QApplication::processEvents();
@@ -296,11 +293,6 @@ void SectionEarthworks::DrawCommand() {
     if (!o.formSheet.empty()) kavro::ui::showInformation("Formularz rysunku zapisano w pliku " + o.formSheet);
 }
 
-void SectionEarthworks::OptionsCommand() {
-    w_.Frame().CommitEdits();
-    ShowSectionOptions(w_.Controller(), *this, &w_);
-    ApplyIncrements(w_.Controller().Task);
-    w_.Refresh();
-}
+void SectionEarthworks::OptionsCommand() { ShowSectionOptions(w_.Controller(), *this, &w_); }
 
 }  // namespace kavro::sections

@@ -2,7 +2,7 @@
 // The earthwork side of the cross-section window: the pages "Objętość" (cut
 // and fill volumes over a chainage range) and "Eksport" (reports and the
 // text export of a range), the section report and print commands, and the
-// "Opcje" button with its options and areas dialog.
+// options and areas dialog of "Opcje".
 #include <QObject>
 #include <functional>
 #include <string>
@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
+class SectionExportPage;
 class Tfrmprzekroje;
 
 namespace kavro::sections {
@@ -40,21 +41,19 @@ public:
     QProgressBar* Gauge1 = nullptr;
     QPlainTextEdit* obj_view = nullptr;
 
-    // Export page.
+    // On the "Eksport" page: the range, the report group, and "Eksportuj"
+    // of the page over the range.
+    void AttachExportPage(SectionExportPage& page, int index);
+    // "Eksportuj" with a range of 0 to 0: the loaded task (the window's).
+    std::function<void()> ExportLoadedTask;
     QLineEdit* hp1 = nullptr;  // range in metres
     QLineEdit* hk1 = nullptr;
     QCheckBox* cbb1 = nullptr;  // "Odl. sąsiednie"
     QCheckBox* cbb2 = nullptr;  // "Odl. skumulowane"
     QCheckBox* cbb3 = nullptr;  // "Odl. od hektometrów"
-    QCheckBox* ex_nazwa = nullptr;  // "Nazwa warstwy"
-    QCheckBox* ex_km = nullptr;     // "Kilometr"
-    QCheckBox* ex_nr = nullptr;     // "Numer punktu"
-    QCheckBox* ex_dh = nullptr;     // "D/H"
-    QToolButton* SpeedButton3 = nullptr;  // "Eksportuj"
     QToolButton* SpeedButton5 = nullptr;  // "Raport" of the range, into the journal
     QToolButton* SpeedButton6 = nullptr;  // "Drukuj wyniki" of the range
 
-    QAction* Opcje = nullptr;    // "Opcje"
     QAction* btnrysuj = nullptr;  // "Wykonaj rysunek przekrojów"
 
     // Redraws the map windows of the drawing table, or opens one; the
@@ -73,6 +72,7 @@ public:
     void ComputeCommand();
     void VolumeCommand(bool exportMode);
     void RangeReport(bool print);
+    // The options and areas dialog ("Opcje" of the window runs it).
     void OptionsCommand();
     void DrawCommand();
 
@@ -82,6 +82,7 @@ private:
 
     Tfrmprzekroje& w_;
     int volumePage_ = -1, exportPage_ = -1;
+    SectionExportPage* exportOptions_ = nullptr;
     bool stop_ = false;
 };
 

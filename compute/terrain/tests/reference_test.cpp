@@ -1,7 +1,8 @@
 // The models against outside references (data/terrain_reference.py): the
 // spline nodes against scipy's RBFInterpolator, inverse distance against
 // cKDTree, the triangle model against the convex hull, the triangle volume
-// against exact integration and the grid volume against Gauss-Legendre.
+// against exact integration, the grid volume against Gauss-Legendre, and
+// contour lengths against tricontour and contourpy.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "compute/terrain/gridmodel.h"
+#include "compute/terrain/modelcontours.h"
 #include "compute/terrain/tin.h"
 #include "compute/terrain/volume.h"
 
@@ -143,4 +145,98 @@ TEST(TerrainReferenceTest, GridVolumeIsTheIntegralOfTheBilinearSurface) {
     const VolumeResult v = GridVolume(g, HorizontalPlane(99.0));
     EXPECT_EQ(v.V2, 0);
     EXPECT_NEAR(v.V1, r.bilinear, 1e-9 * r.bilinear);
+}
+
+namespace {
+
+// data/contour_reference.py: a triangle model with its tricontour lengths,
+// a grid model with its contourpy lengths, level by level.
+struct ContourReference {
+    TinModel tin;
+    GridModel grid;
+    double tinStep = 0, gridStep = 0;
+    std::map<long, double> tinLengths, gridLengths;  // by level / step
+};
+
+const ContourReference& contourReference() {
+    static const ContourReference r = [] {
+        ContourReference r;
+        std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/compute/terrain/tests/data/contour_reference.txt");
+        std::string word;
+        int n = 0, t = 0, levels = 0;
+        in >> word >> n >> t >> r.tinStep;
+        r.tin.Vertices.resize(static_cast<std::size_t>(n));
+        for (TinVertex& v : r.tin.Vertices) in >> v.X >> v.Y >> v.H;
+        r.tin.Triangles.resize(static_cast<std::size_t>(t));
+        for (TinTriangle& tr : r.tin.Triangles) in >> tr.V[0] >> tr.V[1] >> tr.V[2];
+        FillTinHeader(r.tin);
+        const auto readLevels = [&](double step, std::map<long, double>& out) {
+            in >> word >> levels;
+            for (int i = 0; i < levels; ++i) {
+                double level = 0, length = 0;
+                in >> level >> length;
+                out[std::lround(level / step)] = length;
+            }
+        };
+        readLevels(r.tinStep, r.tinLengths);
+        NmtHeader& h = r.grid.Header;
+        in >> word >> h.Nx >> h.Ny >> h.Xmin >> h.Xmax >> h.Ymin >> h.Ymax >> r.gridStep;
+        h.Step = (h.Xmax - h.Xmin) / h.Nx;
+        r.grid.Nodes.resize(static_cast<std::size_t>(h.Nx + 1) * static_cast<std::size_t>(h.Ny + 1));
+        for (GridNode& node : r.grid.Nodes) in >> node.H;
+        readLevels(r.gridStep, r.gridLengths);
+        return r;
+    }();
+    return r;
+}
+
+// The model through its file bytes, cut; the segment lengths and the
+// chained lines' lengths by level.
+struct CutLengths {
+    std::map<long, double> segments, lines;
+};
+CutLengths cutLengths(const std::vector<std::uint8_t>& bytes, double step) {
+    CutLengths out;
+    const std::optional<ModelFile> model = DecodeModel(bytes);
+    if (!model) return out;
+    ModelCut cut = CutModel(*model, step);
+    EXPECT_EQ(cut.State, ModelCut::Status::Done);
+    for (const kavro::edits::ContourSegment& s : cut.Segments)
+        out.segments[std::lround(s.Level / step)] += std::hypot(s.X2 - s.X1, s.Y2 - s.Y1);
+    for (const kavro::edits::ContourLine& l : kavro::edits::ChainContourSegments(std::move(cut.Segments))) {
+        double len = 0;
+        for (std::size_t i = 1; i < l.Points.size(); ++i)
+            len += std::hypot(l.Points[i][0] - l.Points[i - 1][0], l.Points[i][1] - l.Points[i - 1][1]);
+        if (l.Closed) len += std::hypot(l.Points.front()[0] - l.Points.back()[0], l.Points.front()[1] - l.Points.back()[1]);
+        out.lines[std::lround(l.Level / step)] += len;
+    }
+    return out;
+}
+
+void expectLengths(const std::map<long, double>& got, const std::map<long, double>& want, double step, const char* what) {
+    ASSERT_FALSE(want.empty());
+    for (const auto& [k, length] : want) {
+        const auto it = got.find(k);
+        const double mine = it == got.end() ? 0.0 : it->second;
+        EXPECT_NEAR(mine, length, 1e-6) << what << " at level " << k * step;
+    }
+    for (const auto& [k, length] : got) EXPECT_TRUE(want.count(k)) << what << ": a level the reference lacks, " << k * step;
+}
+
+}  // namespace
+
+TEST(TerrainReferenceTest, ContourLengthsPerLevelEqualTricontourOnATriangleModel) {
+    const ContourReference& r = contourReference();
+    ASSERT_EQ(r.tin.Vertices.size(), 400u);
+    const CutLengths c = cutLengths(EncodeTinModel(r.tin), r.tinStep);
+    expectLengths(c.segments, r.tinLengths, r.tinStep, "segments");
+    expectLengths(c.lines, r.tinLengths, r.tinStep, "lines");
+}
+
+TEST(TerrainReferenceTest, ContourLengthsPerLevelEqualContourpyOnAGridWithoutSaddles) {
+    const ContourReference& r = contourReference();
+    ASSERT_EQ(r.grid.Nodes.size(), 41u * 31u);
+    const CutLengths c = cutLengths(EncodeGridModel(r.grid), r.gridStep);
+    expectLengths(c.segments, r.gridLengths, r.gridStep, "segments");
+    expectLengths(c.lines, r.gridLengths, r.gridStep, "lines");
 }

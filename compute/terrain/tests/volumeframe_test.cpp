@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 
 #include "compute/terrain/volumeframe.h"
+#include "core/pointstore/TPolStr.h"
 #include "platform/ui/ui.h"
 
 using namespace kavro::terrain;
@@ -250,6 +253,89 @@ TEST_F(VolumeFrameTest, SectionTasksThroughTheModel) {
     EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/prz1.prt"));
 }
 
+TEST_F(VolumeFrameTest, PastedLinesBecomeFixedConnectionsByTheirMarks) {
+    TPolStr clipboard(dir.path().toStdString() + "/kody.q");
+    f.Env.Clipboard = &clipboard;
+    const auto add = [&](const std::string& n, std::int32_t mark) {
+        ClipboardPoint c;
+        c.Numer = n;
+        c.X = 1;
+        c.Y = 2;
+        c.Id_p = mark;
+        clipboard.AddPoint(c);
+    };
+    using Rows = std::vector<Connection>;
+    const auto filled = [&] {
+        return Rows(f.Connections.begin(), f.Connections.begin() + f.CountConnections());
+    };
+    EXPECT_EQ(f.PasteConnections(), 0);  // an empty clipboard
+
+    // A closed line of four points: four pairs, the last back to the first.
+    for (const auto& [n, m] : {std::pair{"1", 1}, {"2", 1}, {"3", 1}, {"4", 3}}) add(n, m);
+    EXPECT_EQ(f.PasteConnections(), 4);
+    EXPECT_EQ(filled(), (Rows{{"1", "2"}, {"2", "3"}, {"3", "4"}, {"4", "1"}}));
+    EXPECT_TRUE(f.Modified);
+
+    // Appended after the filled rows: an open line, a point of its own (mark
+    // 0, nothing), a box corner (-1, nothing), and an open line starting at a
+    // point copied before (mark 1 + 256), which still joins its line.
+    clipboard.ClearPoints();
+    for (const auto& [n, m] : {std::pair{"10", 1}, {"11", 1}, {"12", 2}, {"20", 0}, {"21", -1}, {"12", 257},
+                               {"13", 1}, {"14", 2}})
+        add(n, m);
+    EXPECT_EQ(f.PasteConnections(), 4);
+    EXPECT_EQ(filled(), (Rows{{"1", "2"}, {"2", "3"}, {"3", "4"}, {"4", "1"}, {"10", "11"}, {"11", "12"},
+                              {"12", "13"}, {"13", "14"}}));
+
+    // A line longer than the table fills it up to row 9999.
+    clipboard.ClearPoints();
+    f.Connections.assign(f.Connections.size(), {});
+    for (int i = 0; i < static_cast<int>(f.Connections.size()) + 5; ++i) add(std::to_string(i), 1);
+    EXPECT_EQ(f.PasteConnections(), static_cast<int>(f.Connections.size()) - 1);
+    EXPECT_EQ(f.Connections[f.Connections.size() - 2], Connection("9998", "9999"));
+    EXPECT_TRUE(f.Connections.back().first.empty());
+}
+
+TEST_F(VolumeFrameTest, HeightsComeFromTheDataWindowsFieldByPointNumber) {
+    point(f.Terrain, 0, "1", 0, 0, 100);
+    point(f.Terrain, 1, "p2", 10, 0, 100);
+    point(f.Terrain, 2, "3", 0, 10);
+    point(f.Terrain, 3, "4", 10, 10, 99);
+    const std::map<std::string, std::optional<double>> set{{"1", 101.25}, {"p2", 102.5}, {"3", 103.0}, {"4", std::nullopt}};
+    DataSetHeights h;
+    h.Field = "Wys";
+    h.Float = true;
+    h.Find = [&set](const std::string& n) -> std::optional<double> {
+        const auto it = set.find(n);
+        return it == set.end() ? std::nullopt : it->second;
+    };
+
+    EXPECT_EQ(f.HeightsFromDataSet(nullptr), 0);
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts().back(), "Zbiór danych nie jest otwarty");
+
+    DataSetHeights text = h;
+    text.Float = false;
+    EXPECT_EQ(f.HeightsFromDataSet(&text), 0);
+    EXPECT_EQ(texts().back(), "Aktywne pole w zbiorze danych nie jest typu rzeczywistego");
+
+    ui.queueAnswer(kavro::ui::Button::No);
+    EXPECT_EQ(f.HeightsFromDataSet(&h), 0);
+    EXPECT_EQ(texts().back(), "Wczytać dane H z pola Wys ?");
+    EXPECT_EQ(ui.shown().back().message.icon, kavro::ui::Icon::Error);
+    EXPECT_EQ(f.Terrain[0].Values[VH], 100);
+    EXPECT_FALSE(f.Modified);
+
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    EXPECT_EQ(f.HeightsFromDataSet(&h), 3);
+    EXPECT_EQ(f.Terrain[0].Values[VH], 101.25);
+    EXPECT_EQ(f.Terrain[1].Values[VH], 102.5);
+    EXPECT_EQ(f.Terrain[2].Values[VH], 103.0);
+    // A blank value is no height: the row keeps its own.
+    EXPECT_EQ(f.Terrain[3].Values[VH], 99);
+    EXPECT_TRUE(f.Modified);
+}
+
 TEST_F(VolumeFrameTest, TheGridModelGoesToATextFileNodeByNode) {
     GridModel g;
     g.Header.Step = 5;
@@ -291,4 +377,40 @@ TEST_F(VolumeFrameTest, TheGridModelGoesToATextFileNodeByNode) {
     std::filesystem::remove(path("siatka.nmt"));
     EXPECT_FALSE(f.ExportModelText());
     EXPECT_EQ(texts().size(), 1u);
+}
+
+TEST_F(VolumeFrameTest, TheTextExportTakesNodeCountsBeyondSixteenBits) {
+    // 70 001 by 2 nodes: counts past 65 535 along X.
+    GridModel g;
+    g.Header.Step = 1;
+    g.Header.Nx = 70000;
+    g.Header.Ny = 1;
+    g.Header.Xmin = 5500000;
+    g.Header.Xmax = 5570000;
+    g.Header.Ymin = 6500000;
+    g.Header.Ymax = 6500001;
+    g.Nodes.assign(70001u * 2u, GridNode{50, true});
+    g.Node(70000, 1).H = 75.5f;
+    g.Node(65536, 0).Inside = false;
+    ASSERT_TRUE(WriteFileAtomically(path("duza.nmt"), EncodeGridModel(g)));
+    f.AskModelChoice = [](VolumeParams& p) {
+        p.ModelName = "duza";
+        return true;
+    };
+    const std::string out = dir.path().toStdString() + "/duza.txt";
+    kavro::calc::TaskFileDialog() = [&](const kavro::calc::FileDialogRequest&) -> std::optional<std::string> { return out; };
+    EXPECT_TRUE(f.ExportModelText());
+    kavro::calc::TaskFileDialog() = nullptr;
+    std::ifstream in(out, std::ios::binary);
+    std::string line, last;
+    std::size_t lines = 0;
+    bool skipped = true;
+    while (std::getline(in, line)) {
+        ++lines;
+        if (line.rfind("5565536.00 6500000.00 ", 0) == 0) skipped = false;
+        last = line;
+    }
+    EXPECT_EQ(lines, 70001u * 2u - 1u);
+    EXPECT_TRUE(skipped);
+    EXPECT_EQ(last, "5570000.00 6500001.00 75.50\r");
 }

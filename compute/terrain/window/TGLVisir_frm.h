@@ -1,22 +1,27 @@
 #pragma once
 // "Model 3D": the lit, coloured OpenGL view of a terrain model, turned,
-// moved and zoomed with the toolbar and the mouse, saved as a picture. One
-// such window at a time: ModelViewWindow. The scene is Scene3D's; the GL
-// widget only sends its arrays.
+// moved and zoomed with the toolbar and the mouse, saved as a model file
+// (.3mf) or a picture and read back from a model file. One such window at a
+// time: ModelViewWindow. The scene is Scene3D's; the GL widget only sends
+// its arrays and the texts' font lists.
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QWidget>
 
 #include "compute/terrain/view3d/scene.h"
 
-class QAction;
+class QComboBox;
+class QLabel;
 class QTimer;
+class QToolButton;
+class TOptions3DForm;
 
 // The drawing surface: fixed-function OpenGL 1.1 over the scene's arrays.
 class ModelGLView : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit ModelGLView(kavro::terrain::view3d::Scene3D& scene, QWidget* parent = nullptr);
+    ~ModelGLView() override;
     // The arrays are rebuilt before the next frame.
     void SceneChanged();
 
@@ -26,9 +31,13 @@ protected:
     void paintGL() override;
 
 private:
+    void drawEntity(const kavro::terrain::view3d::SceneEntity& e, const kavro::terrain::view3d::SceneEntity::Arrays& a);
+    void drawText(const kavro::terrain::view3d::SceneEntity& e);
+
     kavro::terrain::view3d::Scene3D& scene_;
-    std::vector<kavro::terrain::view3d::SceneEntity::Arrays> arrays_;
+    std::vector<kavro::terrain::view3d::SceneEntity::Arrays> frames_, decor_;
     bool stale_ = true;
+    unsigned fontBase_ = 0;  // the base text's 256 display lists
 };
 
 class TGLVisir_frm : public QWidget {
@@ -41,15 +50,42 @@ public:
     kavro::terrain::view3d::TModelRec& Model() { return model_; }
     kavro::terrain::view3d::Scene3D& Scene() { return scene_; }
     ModelGLView* View() const { return image_; }
+    TOptions3DForm* OptionsDialog() const { return options_; }
     void InitScene();
+    // The ranges caption, then the view.
+    void Redraw();
+    void SetBackgroundColor(std::uint32_t rgb);
+    // Style of the combo's item: 0 wire, 2 combined, any other filled.
+    int DrawStyle() const;
+
     // Writes the picture of the view (BMP); false when it could not be written.
     bool SavePicture(const QString& path);
+    // "Zapisz": a name ending in ".bmp" gets the picture, any other the model file.
+    bool SaveToFile(const QString& path);
+    // "Otwórz": the frames of a model file; a refused file leaves the scene.
+    bool OpenFile(const QString& path);
 
-    QAction* SaveBtn = nullptr;
-    QAction* DefaultBtn = nullptr;
-    QAction* ZoomInBtn = nullptr;
-    QAction* ZoomOutBtn = nullptr;
-    QAction* sb_z = nullptr;
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* SaveBtn = nullptr;
+    QToolButton* RotateBtn = nullptr;
+    QToolButton* MoveBtn = nullptr;
+    QToolButton* LeftBtn = nullptr;
+    QToolButton* RightBtn = nullptr;
+    QToolButton* DownBtn = nullptr;
+    QToolButton* UpBtn = nullptr;
+    QToolButton* right2btn = nullptr;
+    QToolButton* left2btn = nullptr;
+    QToolButton* DefaultBtn = nullptr;
+    QToolButton* ZoomInBtn = nullptr;
+    QToolButton* ZoomOutBtn = nullptr;
+    QToolButton* OptionsBtn = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* sb_z = nullptr;
+    QComboBox* StyleCombo = nullptr;
+    QLabel* DiapasonesPanel = nullptr;
+    QTimer* ActionTimer = nullptr;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -59,12 +95,18 @@ protected:
 
 private:
     void buildScene();
+    void fitAndReset(bool symmetric, bool uniform);
+    void actionTick();
+    // The code a held button stands for in the current mode (0: none).
+    int heldCode(QToolButton* b) const;
 
     int kind_;
     kavro::terrain::view3d::TModelRec model_;
     kavro::terrain::view3d::Scene3D scene_;
     ModelGLView* image_ = nullptr;
-    bool rotate_ = true, drag_ = false, zoomDrag_ = false;
+    TOptions3DForm* options_ = nullptr;
+    bool built_ = false, rotate_ = true, drag_ = false, zoomDrag_ = false;
+    int held_ = 0;
     QPoint last_;
 };
 

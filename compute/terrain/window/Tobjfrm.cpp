@@ -3,10 +3,10 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -314,11 +314,20 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
             b->setPopupMode(QToolButton::InstantPopup);
         }
     Wczytaj1 = new QAction("Wczytaj &H ze zbioru danych", this);
-    connect(Wczytaj1, &QAction::triggered, this, [] {
-        kavro::ui::Message m;
-        m.caption = "Kavro";
-        m.text = "Zbiór danych nie jest otwarty";
-        kavro::ui::current().message(m);
+    connect(Wczytaj1, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        const std::optional<DataSetHeights> set = DataSetSource ? DataSetSource() : std::nullopt;
+        if (controller_->HeightsFromDataSet(set ? &*set : nullptr) > 0) Refresh();
+    });
+    // "Wklej współrzędne" on the fixed connections (the frame pastes into the
+    // point grids of the other pages).
+    frame_->PageTakesPaste = [](int page) { return page == 3; };
+    connect(frame_->PasteAction, &QAction::triggered, this, [this] {
+        if (frame_->CurrentPage() != 3) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int rows = controller_->PasteConnections();
+        QApplication::restoreOverrideCursor();
+        if (rows > 0) Refresh();
     });
     frame_->PopupMenu1->addAction(Wczytaj1);
     frame_->OnDataChanged = [this] { Refresh(); };
@@ -360,15 +369,11 @@ void Tobjfrm::Refresh() {
 void Tobjfrm::afterCommand() { Refresh(); }
 
 std::string Tobjfrm::ChooseModelFile() {
-    const QStringList names = ModelFileNames(controller_->ProjectDir());
-    QInputDialog d(this);
-    d.setObjectName("model_choice");
-    d.setWindowTitle("Model");
-    d.setLabelText("Nazwa modelu");
-    d.setComboBoxItems(names);
-    d.setComboBoxEditable(false);
-    if (names.isEmpty() || d.exec() != QDialog::Accepted) return {};
-    const std::string name = d.textValue().toStdString();
+    VolumeParams params = controller_->Params;
+    Tobj2_model_dlg d(params, controller_->ProjectDir(), this);
+    if (d.exec() != QDialog::Accepted) return {};
+    controller_->Params = d.Params();
+    const std::string& name = controller_->Params.ModelName;
     if (name.empty()) return {};
     return controller_->ModelPath(name);
 }

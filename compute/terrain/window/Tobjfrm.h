@@ -61,6 +61,10 @@ public:
     QAction* Model21 = nullptr;      // "Model (OpenGL)"
     QAction* Wczytaj1 = nullptr;     // "Wczytaj &H ze zbioru danych"
 
+    // The data window's set for "Wczytaj &H ze zbioru danych"; nullopt (or
+    // unset): no data window is open. Set by the shell.
+    std::function<std::optional<kavro::terrain::DataSetHeights>()> DataSetSource;
+
     // Shows a window opened from here (the software 3-D view) as a document
     // window of the given kind; unset: a top-level window.
     std::function<void(QWidget*, std::uint8_t)> OpenChild;

@@ -5,10 +5,64 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/services/window/Trys_frm.h"
+#include "platform/gdi/fontmap.h"
+#include "platform/ui/ui.h"
+
 using namespace kavro::terrain;
+
+void DrawTinModel(QPainter& p, const TinDrawing& d, const ScreenRect& r, int unit) {
+    unit = std::max(1, unit);
+    p.save();
+    const auto pen = [unit](const QColor& c) {
+        QPen q(c);
+        q.setWidth(unit == 1 ? 0 : unit);
+        return q;
+    };
+    p.setPen(pen(Qt::black));
+    p.setBrush(Qt::white);
+    p.drawRect(r.Left - unit, r.Top - unit, r.Right - r.Left + 2 * unit, r.Bottom - r.Top + 2 * unit);
+    p.setBrush(Qt::NoBrush);
+    const TinBuilder& m = d.Model;
+    static const QColor colours[4] = {Qt::black, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0)};
+    for (std::size_t k = 0; k < m.Edges.size(); ++k) {
+        const std::uint32_t kind = k < m.Flags.size() ? m.Flags[k] & 3u : 0u;
+        p.setPen(pen(colours[kind]));
+        const TinVertex& a = m.Vertices[static_cast<std::size_t>(m.Edges[k].V1)];
+        const TinVertex& b = m.Vertices[static_cast<std::size_t>(m.Edges[k].V2)];
+        const auto [ax, ay] = d.ToScreen(r, a.X, a.Y);
+        const auto [bx, by] = d.ToScreen(r, b.X, b.Y);
+        p.drawLine(ax, ay, bx, by);
+    }
+    p.setPen(pen(Qt::black));
+    for (std::size_t i = 0; i < m.Vertices.size(); ++i) {
+        const auto [x, y] = d.ToScreen(r, m.Vertices[i].X, m.Vertices[i].Y);
+        p.fillRect(x - unit, y - unit, 3 * unit, 3 * unit, Qt::black);
+        if (d.ShowNumbers && i < m.Numbers.size()) {
+            const QString text = QString::fromStdString(m.Numbers[i]);
+            const QFontMetrics fm(p.font(), p.device());
+            const QRect box(QPoint(x + 5 * unit, y), fm.size(0, text));
+            p.fillRect(box, Qt::white);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+        }
+    }
+    if (d.PendingStart >= 0) {
+        p.setPen(pen(QColor(255, 0, 0)));
+        const TinVertex& s = m.Vertices[static_cast<std::size_t>(d.PendingStart)];
+        const auto [sx, sy] = d.ToScreen(r, s.X, s.Y);
+        const auto [fx, fy] = d.ToScreen(r, d.FarX, d.FarY);
+        p.drawLine(sx, sy, fx, fy);
+    }
+    p.restore();
+}
 
 namespace {
 
@@ -23,36 +77,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const ScreenRect r = owner_.CanvasRect();
         p.fillRect(rect(), Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(r.Left - 1, r.Top - 1, r.Right - r.Left + 2, r.Bottom - r.Top + 2);
-        const TinDrawing& d = owner_.Drawing();
-        const TinBuilder& m = d.Model;
-        static const QColor colours[4] = {Qt::black, QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0)};
-        for (std::size_t k = 0; k < m.Edges.size(); ++k) {
-            const std::uint32_t kind = k < m.Flags.size() ? m.Flags[k] & 3u : 0u;
-            p.setPen(colours[kind]);
-            const TinVertex& a = m.Vertices[static_cast<std::size_t>(m.Edges[k].V1)];
-            const TinVertex& b = m.Vertices[static_cast<std::size_t>(m.Edges[k].V2)];
-            const auto [ax, ay] = d.ToScreen(r, a.X, a.Y);
-            const auto [bx, by] = d.ToScreen(r, b.X, b.Y);
-            p.drawLine(ax, ay, bx, by);
-        }
-        p.setPen(Qt::black);
-        for (std::size_t i = 0; i < m.Vertices.size(); ++i) {
-            const auto [x, y] = d.ToScreen(r, m.Vertices[i].X, m.Vertices[i].Y);
-            p.fillRect(x - 1, y - 1, 3, 3, Qt::black);
-            if (d.ShowNumbers && i < m.Numbers.size())
-                p.drawText(x + 5, y, QString::fromStdString(m.Numbers[i]));
-        }
-        if (d.PendingStart >= 0) {
-            p.setPen(QColor(255, 0, 0));
-            const TinVertex& s = m.Vertices[static_cast<std::size_t>(d.PendingStart)];
-            const auto [sx, sy] = d.ToScreen(r, s.X, s.Y);
-            const auto [fx, fy] = d.ToScreen(r, d.FarX, d.FarY);
-            p.drawLine(sx, sy, fx, fy);
-        }
+        DrawTinModel(p, owner_.Drawing(), owner_.CanvasRect());
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
@@ -95,6 +121,8 @@ Trys_frm_model_tr::Trys_frm_model_tr(TinBuilder& model, QWidget* parent) : QDial
         drawing_.ShowNumbers = on;
         canvas_->update();
     });
+    SpeedButton2 = add("SpeedButton2", "Drukowanie rysunku");
+    connect(SpeedButton2, &QAction::triggered, this, [this] { Print(); });
     exit_btn = add("exit_btn", "Koniec");
     connect(exit_btn, &QAction::triggered, this, &QDialog::accept);
     SpeedButton4 = add("SpeedButton4", "Pokaż całość");
@@ -125,7 +153,41 @@ Trys_frm_model_tr::Trys_frm_model_tr(TinBuilder& model, QWidget* parent) : QDial
         drawing_.Refresh();
         canvas_->update();
     });
+    // The flip factor in hundredths; hidden, as the factor is rarely changed.
+    TrackBar1 = new QSlider(Qt::Vertical, this);
+    TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setRange(0, 100);
+    TrackBar1->setValue(static_cast<int>(std::lround(model.D * 100)));
+    TrackBar1->setFocusPolicy(Qt::NoFocus);
+    TrackBar1->setVisible(false);
+    connect(TrackBar1, &QSlider::valueChanged, this, [this](int position) { drawing_.Model.D = position / 100.0; });
+    box->addWidget(TrackBar1);
+    printOptions_ = kavro::sketch::ReadPrintOptions();
+    QFont f(QString::fromStdString(kavro::gdi::drawingFamily("MS Sans Serif")));
+    f.setPointSize(6);
+    canvas_->setFont(f);
     resize(700, 560);
+}
+
+bool Trys_frm_model_tr::Print() {
+    if (!ShowSketchPrintDialog(printOptions_, this)) return false;
+    std::unique_ptr<QPrinter> printer = SketchPrintTarget()(this, QStringLiteral("Rysunek"));
+    if (!printer) return false;
+    printer->setDocName(QStringLiteral("Rysunek"));
+    QPainter p;
+    if (!p.begin(printer.get())) {
+        kavro::ui::showError("Nie można drukować.");
+        return false;
+    }
+    QFont f(QString::fromStdString(kavro::gdi::drawingFamily("Arial CE")));
+    f.setPointSize(8);
+    p.setFont(f);
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    // The whole printable page, inside the frame drawn around it; lines and
+    // marks as wide as a screen's pixel.
+    const int unit = std::max(1, printer->resolution() / 96);
+    DrawTinModel(p, drawing_, {unit, unit, page.width() - 1 - unit, page.height() - 1 - unit}, unit);
+    return p.end();
 }
 
 ScreenRect Trys_frm_model_tr::CanvasRect() const {

@@ -222,6 +222,100 @@ TEST(ContourChain, RingsRunsAndShortPieces) {
     EXPECT_TRUE(ChainContourSegments({{0, 0, 1, 1, 3, true, false}, {1, 1, 0, 0, 3, true, false}}).empty());
 }
 
+namespace {
+
+// The joining as written for the work file: from each free seed, the
+// first later free segment meeting either end, scanned from the seed on
+// after every attachment.
+std::vector<ContourLine> chainByScanning(std::vector<ContourSegment> s) {
+    const auto meets = [](double ax, double ay, double bx, double by) {
+        return std::fabs(ax - bx) <= 0.001 && std::fabs(ay - by) <= 0.001;
+    };
+    const auto turn = [](ContourSegment& g) {
+        std::swap(g.X1, g.X2);
+        std::swap(g.Y1, g.Y2);
+        g.Downhill = !g.Downhill;
+    };
+    std::vector<ContourLine> lines;
+    for (std::size_t r = 0; r < s.size(); ++r) {
+        if (!s[r].Free) continue;
+        s[r].Free = false;
+        if (s[r].X1 > s[r].X2) turn(s[r]);
+        std::vector<std::size_t> front, back{r};
+        for (std::size_t i = r + 1; i < s.size(); ++i) {
+            ContourSegment& g = s[i];
+            if (!g.Free) continue;
+            const ContourSegment& f = s[front.empty() ? back.front() : front.back()];
+            const ContourSegment& b = s[back.back()];
+            if (meets(g.X1, g.Y1, f.X1, f.Y1) || meets(g.X2, g.Y2, f.X1, f.Y1)) {
+                if (!meets(g.X2, g.Y2, f.X1, f.Y1)) turn(g);
+                front.push_back(i);
+            } else if (meets(g.X1, g.Y1, b.X2, b.Y2) || meets(g.X2, g.Y2, b.X2, b.Y2)) {
+                if (!meets(g.X1, g.Y1, b.X2, b.Y2)) turn(g);
+                back.push_back(i);
+            } else {
+                continue;
+            }
+            g.Free = false;
+            i = r;
+        }
+        std::vector<std::size_t> chain(front.rbegin(), front.rend());
+        chain.insert(chain.end(), back.begin(), back.end());
+        ContourLine line;
+        const auto add = [&](double x, double y) {
+            if (line.Points.empty() || line.Points.back()[0] != x || line.Points.back()[1] != y) line.Points.push_back({x, y});
+        };
+        add(s[chain.front()].X1, s[chain.front()].Y1);
+        for (std::size_t i : chain) add(s[i].X2, s[i].Y2);
+        if (line.Points.size() < 3) continue;
+        if (line.Points.back() == line.Points.front()) {
+            line.Points.pop_back();
+            line.Closed = true;
+            if (line.Points.size() < 3) continue;
+        }
+        line.Level = s[chain.back()].Level;
+        line.Downhill = s[chain.back()].Downhill;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(ContourChaining, EndsAcrossIndexCellsJoinAsTheScanJoinsThem) {
+    // Ends on a lattice of 4 mm (the index's cell) moved by up to 1.2 mm
+    // either way, so that meeting ends fall in neighbouring cells, at
+    // national coordinates; some within the tolerance, some just beyond.
+    unsigned seed = 17;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % 10000;
+    };
+    const double jitter[] = {0, 0.0004, -0.0004, 0.0009, -0.0009, 0.00199, -0.00199, 0.0012, -0.0012, 0.002};
+    std::vector<ContourSegment> segs;
+    for (int i = 0; i < 1500; ++i) {
+        ContourSegment g;
+        const double x = 5789000 + 0.004 * static_cast<double>(next() % 12), y = 4640000 + 0.004 * static_cast<double>(next() % 12);
+        g.X1 = x + jitter[next() % 10];
+        g.Y1 = y + jitter[next() % 10];
+        g.X2 = x + 0.004 * static_cast<double>(next() % 3) + jitter[next() % 10];
+        g.Y2 = y + 0.004 * static_cast<double>(next() % 3) + jitter[next() % 10];
+        g.Level = static_cast<double>(next() % 3);
+        g.Downhill = next() % 2 == 1;
+        segs.push_back(g);
+    }
+    const std::vector<ContourLine> want = chainByScanning(segs);
+    const std::vector<ContourLine> got = ChainContourSegments(segs);
+    ASSERT_GT(want.size(), 10u);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].Points, want[i].Points) << "line " << i;
+        EXPECT_EQ(got[i].Closed, want[i].Closed) << "line " << i;
+        EXPECT_EQ(got[i].Level, want[i].Level) << "line " << i;
+        EXPECT_EQ(got[i].Downhill, want[i].Downhill) << "line " << i;
+    }
+}
+
 TEST(ContourClasses, LevelsTextsAndAngles) {
     ContourSettings s = ContourSettings::Defaults();
     EXPECT_EQ(kavro::edits::CuttingInterval(s), 0.5);

@@ -39,10 +39,12 @@
 #include "core/edits/objectedits.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/parcelring.h"
+#include "core/edits/parceldivision.h"
 #include "core/edits/pointedits.h"
 #include "core/edits/plotdrawing.h"
 #include "core/edits/pointhooks.h"
 #include "core/edits/sheetinsert.h"
+#include "core/edits/slopes.h"
 #include "core/edits/stairs.h"
 #include "core/edits/vertexedits.h"
 #include "core/pointstore/pointstore.h"
@@ -278,6 +280,15 @@ std::vector<Edit> edits(Group group) {
              r.Layer = m.parcelLayer;
              for (int k : {1, 2, 6, 4}) r.Ring.push_back(ringVertexOf(t, m.ids[static_cast<std::size_t>(k)], 12.5));
              kavro::edits::StoreParcelRing(t, r);
+         }},
+        {"StoreParcelDivision", "StoreParcelDivision of a parcel: new points, the neighbour's segment split, two parts",
+         [](T& t, const M& m, int) {
+             kavro::edits::ParcelDivisionRequest r;
+             r.IdO = m.parcel;
+             r.NewPoints = {{"900", -1, 5, 10, m.ids[2], m.ids[5]}, {"901", -1, 5, 0, m.ids[4], m.ids[1]}};
+             r.Part1 = {{m.ids[1], 0, 0}, {m.ids[2], 0, 10}, {0, 5, 10, 0}, {0, 5, 0, 1}};
+             r.Part2 = {{0, 5, 10, 0}, {m.ids[5], 10, 10}, {m.ids[4], 10, 0}, {0, 5, 0, 1}};
+             kavro::edits::StoreParcelDivision(t, r);
          }},
         // The field is added before (a change of the table's structure, a
         // step of its own); the sweep breaks off the values' store.
@@ -531,6 +542,14 @@ std::vector<Edit> edits(Group group) {
         {"StoreStairs", "StoreStairs: three step lines as one w object with a data-set row",
          [](T& t, const M& m, int) {
              kavro::edits::StoreStairs(t, m.lineLayer, {{40, 40, 40, 50}, {41, 40, 41, 50}, {42, 40, 42, 50}});
+         }},
+        {"StoreHachures", "StoreHachures: three slope strokes as one w object with a data-set row",
+         [](T& t, const M& m, int) {
+             kavro::edits::StoreHachures(t, m.lineLayer, {{40, 40, 44, 40}, {40, 41, 42, 41}, {40, 42, 44, 42}}, false);
+         }},
+        {"StoreHachureLines", "StoreHachures: three retaining-wall strokes as separate lines",
+         [](T& t, const M& m, int) {
+             kavro::edits::StoreHachures(t, m.lineLayer, {{40, 40, 44, 44}, {40, 41, 44, 45}, {40, 43, 44, 47}}, true);
          }},
         // The map window's deletions besides DeleteObject.
         {"DeleteBoundarySegment", "DeleteBoundarySegment of a shared segment from all boundaries",

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/datasets/layerdatasets.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "map/control/tests/window_fixture.h"
 #include "map/window/Tmapa.h"
@@ -107,6 +108,36 @@ TEST_F(LayerOverlayDialog, OkStoresTheCommonPartsOnTheResultLayer) {
     ASSERT_EQ(ui_.shown().size(), 1u);
     EXPECT_NE(ui_.shown()[0].message.text.find("Zapisano obiektów: 1."), std::string::npos)
         << ui_.shown()[0].message.text;
+}
+
+TEST_F(LayerOverlayDialog, AResultLayerWithoutADataSetGetsOneWithTheAttributesOfLayerTwo) {
+    ASSERT_TRUE(::CreateLayerDataSet(table(), 2, kavro::datasets::ObjectSet));
+    ASSERT_TRUE(::AddDataSetField(table(), 2, "Wlasciciel", ::FieldTypeCode(0), 20));
+    {
+        kavro::db::Table set = kavro::db::Table::open(kavro::datasets::DataSetPath(table(), 2));
+        for (set.first(); set.hasCurrent();) {
+            set.edit();
+            set.field("Wlasciciel").setString("Gmina");
+            set.post();
+            set.next();
+            if (set.eof()) break;
+        }
+    }
+    ASSERT_FALSE(kavro::db::tableExists(kavro::datasets::DataSetPath(table(), 3)));
+    whenOverlayShown([&](Tprzec_warstw_dlg& d) {
+        chooseLayer(d.FirstLayer(), 1);
+        chooseLayer(d.SecondLayer(), 2);
+        chooseLayer(d.ResultLayer(), 3);
+        d.OkButton()->click();
+    });
+    ShowLayerOverlayDialog(window_.get(), window_->Controller());
+    ASSERT_EQ(objectsOn(3), 1);
+    ASSERT_TRUE(kavro::db::tableExists(kavro::datasets::DataSetPath(table(), 3)));
+    const std::vector<kavro::db::Value> owners = column(kavro::datasets::DataSetPath(table(), 3), "Wlasciciel");
+    ASSERT_EQ(owners.size(), 1u);
+    EXPECT_EQ(owners[0].asString(), "Gmina");
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Zapisano obiektów: 1.");
 }
 
 TEST_F(LayerOverlayDialog, CancelChangesNothing) {

@@ -91,9 +91,10 @@ protected:
         auto wins = calcWindows(kSectionModuleKind);
         return wins.empty() ? nullptr : static_cast<Tfrmprzekroje*>(wins.back()->Content());
     }
+    // As the project tree opens a task in the window.
     void openTask(Tfrmprzekroje& w, const std::string& name) {
-        saveAs = sampleProject() + "/" + name;
-        w.Frame().OpenAction->trigger();
+        w.Controller().Modified = false;
+        w.OpenTask(sampleProject() + "/" + name);
         QApplication::processEvents();
     }
 };
@@ -127,7 +128,7 @@ TEST_F(SectionEarthworksTest, TwoTasksGiveTheVolumeReportAndTheSectionReportIsFi
         d->close();
     });
     EXPECT_FALSE(w->Controller().Task.siatkaMm);
-    e.Opcje->trigger();
+    w->SpeedButton1->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(seen);
     EXPECT_TRUE(w->Controller().Task.siatkaMm);
@@ -188,9 +189,8 @@ TEST_F(SectionEarthworksTest, TwoTasksAreDrawnIntoTheMapOfP_PION) {
     EXPECT_EQ(ui.shown().back().message.text, "Formularz rysunku zapisano w pliku " + e.LastFormSheet);
 
     // The second task replaces the first: one drawing, the same map window.
-    // The scales chosen changed the task: its save question is answered No.
+    // The scales chosen changed the task.
     EXPECT_TRUE(w->Controller().Modified);
-    ui.queueAnswer(kavro::ui::Button::No);
     openTask(*w, "km2.prt");
     ASSERT_EQ(w->Controller().Task.info.Metr, 20);
     ASSERT_TRUE(drawWithScales(e));

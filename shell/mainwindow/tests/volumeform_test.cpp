@@ -317,10 +317,10 @@ TEST_F(VolumeFormTest, RysunekModelOpensTheSoftwareViewAndPrintsIt) {
     const auto openModel = [&](const QString& name) -> Trys_NMT* {
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<Tobj2_model_dlg*>(QApplication::activeModalWidget());
             if (!d) return;
-            seen = d->comboBoxItems().contains(name);
-            d->setTextValue(name);
+            seen = d->cb_name->findText(name) >= 0;
+            d->cb_name->setCurrentText(name);
             d->accept();
         });
         const std::size_t before = calcWindows(Trys_NMT::ModuleKind).size();

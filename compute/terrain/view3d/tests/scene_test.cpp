@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "compute/terrain/view3d/pointmodel.h"
 #include "compute/terrain/view3d/scene.h"
+#include "compute/terrain/view3d/scenefile.h"
 
 using namespace kavro::terrain::view3d;
 
@@ -142,4 +145,169 @@ TEST(PointModelTest, RecordsAreFilteredAndTriangulated) {
     m = BuildPointModel(1, diff, "", 1.0, true);
     ASSERT_TRUE(m);
     EXPECT_DOUBLE_EQ(m->Highest, 4);
+}
+
+namespace {
+
+void putI32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k));
+}
+
+}  // namespace
+
+TEST(SceneFileTest, AModelFileReadsBackAsItWasWritten) {
+    Scene3D scene;
+    scene.AddFrame(quadsAt(6500000.0, 5500000.0, 10, 3, 0x00FF00));
+    scene.AddFrame(quadsAt(0, 0, 1, 1, 0x0000FF));
+    scene.FitToCube();
+    scene.ApplyAction(1, 30);
+    scene.AxisNames = {"Wschód", "Północ", "H"};
+    scene.Background = 0x102030;
+    const std::vector<std::uint8_t> bytes = EncodeSceneFile(scene);
+    // Header: magic, 5 flags, frames, 4 colours, names with their lengths.
+    ASSERT_GE(bytes.size(), 36u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "3mf");
+    EXPECT_EQ(bytes[8], 1);   // last frame index
+    EXPECT_EQ(bytes[12], 0);  // current frame
+
+    Scene3D back;
+    std::string error;
+    ASSERT_TRUE(DecodeSceneFile(bytes, back, error)) << error;
+    EXPECT_EQ(back.AxisNames[1], "Północ");
+    EXPECT_EQ(back.Background, 0x102030u);
+    EXPECT_EQ(back.FaceColor, 0x0000FFu);
+    EXPECT_EQ(back.LastFrame, 1);
+    ASSERT_EQ(back.Entities().size(), 2u);
+    const SceneEntity& a = scene.Entities()[0];
+    const SceneEntity& b = back.Entities()[0];
+    EXPECT_FALSE(back.Entities()[1].Visible);
+    EXPECT_EQ(b.Points.size(), a.Points.size());
+    ASSERT_EQ(b.Faces.size(), a.Faces.size());
+    EXPECT_EQ(b.Faces[5].Points, a.Faces[5].Points);
+    EXPECT_FLOAT_EQ(b.Faces[5].Normal[2], a.Faces[5].Normal[2]);
+    EXPECT_FLOAT_EQ(static_cast<float>(b.Rotation[1]), 30.0f);
+    for (std::size_t i = 0; i < a.Points.size(); ++i) {
+        EXPECT_EQ(b.Points[i].Color, a.Points[i].Color);
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(static_cast<float>(b.Points[i].P[k]), static_cast<float>(a.Points[i].P[k]));
+    }
+    // Written again, the same bytes.
+    EXPECT_EQ(EncodeSceneFile(back), bytes);
+}
+
+TEST(SceneFileTest, ADamagedFileIsRefusedAndTheSceneKept) {
+    Scene3D scene;
+    scene.AddFrame(quadsAt(0, 0, 1, 1));
+    scene.FitToCube();
+    const std::vector<std::uint8_t> good = EncodeSceneFile(scene);
+    // Offsets in a file of one frame with names "X", "Y", "Z".
+    const std::size_t names = 32, entity = names + 15, points = entity + 64;
+    ASSERT_EQ(good.size(), points + 4 * 15 + 2 * (5 + 4 * 16));
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no magic", [](auto& b) { b[0] = 'X'; }, "Invalid file format!"},
+        {"cut in the header", [](auto& b) { b.resize(20); }, "za krótki"},
+        {"frames beyond the file", [](auto& b) { putI32(b, 8, 1000000); }, "liczba ramek"},
+        {"negative frame count", [](auto& b) { putI32(b, 8, -7); }, "liczba ramek"},
+        {"current frame past the last", [](auto& b) { putI32(b, 12, 3); }, "bieżącej ramki"},
+        {"name longer than the file", [](auto& b) { putI32(b, names, 0x7FFFFFF0); }, "nazwy osi"},
+        {"negative name length", [](auto& b) { putI32(b, names, -1); }, "nazwy osi"},
+        {"points beyond the file", [](auto& b) { putI32(b, entity, 100000000); }, "liczba punktów"},
+        {"negative point count", [](auto& b) { putI32(b, entity, -1); }, "liczba punktów"},
+        {"faces beyond the file", [](auto& b) { putI32(b, entity + 4, 1 << 30); }, "liczba ścian"},
+        {"vertices beyond the file", [](auto& b) { b[points + 60 + 4] = 200; }, "wierzchołków"},
+        {"point index past the points", [](auto& b) { putI32(b, points + 60 + 5 + 12, 4); }, "numer punktu"},
+        {"negative point index", [](auto& b) { putI32(b, points + 60 + 5 + 12, -1); }, "numer punktu"},
+        {"cut in the faces", [](auto& b) { b.resize(b.size() - 3); }, "wierzchołków"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = good;
+        c.damage(bytes);
+        Scene3D kept;
+        kept.AddFrame(quadsAt(0, 0, 1, 2));
+        kept.AxisNames = {"a", "b", "c"};
+        std::string error;
+        EXPECT_FALSE(DecodeSceneFile(bytes, kept, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(kept.Entities().size(), 1u) << c.what;
+        EXPECT_EQ(kept.Entities()[0].Faces.size(), 8u) << c.what;
+        EXPECT_EQ(kept.AxisNames[0], "a") << c.what;
+    }
+    // A name of 300 characters is kept to 255.
+    Scene3D longName = scene;
+    longName.AxisNames[0] = std::string(300, 'n');
+    Scene3D back;
+    std::string error;
+    ASSERT_TRUE(DecodeSceneFile(EncodeSceneFile(longName), back, error)) << error;
+    EXPECT_EQ(back.AxisNames[0].size(), 255u);
+}
+
+TEST(SceneTest, AxesTicksAndTheRangesCaption) {
+    Scene3D scene;
+    TModelRec m = quadsAt(6500000.0, 5500000.0, 10, 2);
+    scene.AddFrame(m);
+    scene.TickCounts = {3, 2, 2};
+    scene.FitToCube();
+    const auto& d = scene.Decor();
+    // Axes, three names, 3 + 2 + 2 tick labels, the tick marks.
+    ASSERT_EQ(d.size(), 1u + 3u + 7u + 1u);
+    EXPECT_EQ(d[1].Text, "X");
+    EXPECT_NEAR(d[1].Position[0], 1.3, 1e-12);
+    EXPECT_NEAR(d[1].TextScale, 0.26, 1e-12);
+    // Tick labels are the data values; the middle one of x half way.
+    EXPECT_EQ(d[4].Text, "6500000.00");
+    EXPECT_EQ(d[5].Text, "6500010.00");
+    EXPECT_EQ(d[6].Text, "6500020.00");
+    EXPECT_NEAR(d[5].Position[0], 0 + 0.075, 1e-12);
+    EXPECT_DOUBLE_EQ(d[7].TextRotation[1], -45);
+    EXPECT_NEAR(d[7].Position[0], -1.3, 1e-12);
+    // Three walls both ways and three arrows of three strokes; 7 tick marks.
+    EXPECT_EQ(d[0].Faces.size(), 6u + 9u);
+    EXPECT_EQ(d.back().Faces.size(), 7u);
+    const auto visible = [&] {
+        std::string v;
+        for (const SceneEntity& e : scene.Decor()) v += e.Visible ? '1' : '0';
+        return v;
+    };
+    EXPECT_EQ(visible(), "111100000000");  // ticks hidden at start
+    scene.SetTicksVisible(true);
+    EXPECT_EQ(visible(), "111111111111");
+    scene.SetAxesVisible(false);
+    EXPECT_EQ(visible(), "000000000000");
+    scene.SetAxesVisible(true);
+    scene.SetTicksVisible(false);
+    EXPECT_EQ(visible(), "111100000000");
+    // Navigation moves the axes with the model.
+    scene.ApplyAction(1, 10);
+    EXPECT_DOUBLE_EQ(scene.Decor()[0].Rotation[1], 10);
+    EXPECT_EQ(scene.RangesCaption(), "X: (6500000.00, 6500020.00)  Y: (5500000.00, 5500020.00)  Z:(100.000, 100.040)  ");
+}
+
+TEST(SceneTest, DrawingArraysMergeEachFaceWithItsReversedCopy) {
+    Scene3D scene;
+    scene.AddFrame(quadsAt(0, 0, 1, 2));  // 4 quads, each both ways
+    SceneEntity& e = scene.Entities()[0];
+    // One face without a copy, and a segment.
+    e.Faces.push_back({{0, 1, 4}, {0, 0, 1}, 0x00FF00, 255});
+    e.Faces.push_back({{0, 8}, {0, 0, 1}, 0x00FF00, 255});
+    const SceneEntity::Arrays all = e.Flatten();
+    EXPECT_EQ(all.FirstOfFace.size(), 10u);
+    EXPECT_EQ(all.TwoSided, 0u);
+    EXPECT_TRUE(all.EdgePositions.empty());
+    const SceneEntity::Arrays a = e.Flatten(true);
+    ASSERT_EQ(a.TwoSided, 4u);
+    ASSERT_EQ(a.FirstOfFace.size(), 6u);
+    EXPECT_EQ(a.CountOfFace[4], 3);  // the single faces after the pairs
+    EXPECT_EQ(a.CountOfFace[5], 2);
+    EXPECT_FLOAT_EQ(a.Normals[2], e.Faces[0].Normal[2]);
+    // The 2 x 2 quads have 12 sides, each drawn once.
+    EXPECT_EQ(a.EdgePositions.size(), 12u * 2u * 3u);
+    EXPECT_EQ(a.EdgeNormals.size(), a.EdgePositions.size());
+    EXPECT_EQ(a.EdgeColors.size(), 12u * 2u * 4u);
+    // A copy in another colour is no copy.
+    e.Faces[1].Color = 0x0000FF;
+    EXPECT_EQ(e.Flatten(true).TwoSided, 3u);
 }

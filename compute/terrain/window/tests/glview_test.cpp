@@ -4,12 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
+#include <functional>
+
+#include "compute/terrain/view3d/scenefile.h"
 #include "compute/terrain/view3d/viewmodel.h"
 #include "compute/terrain/window/TGLVisir_frm.h"
+#include "compute/terrain/window/TOptions3DForm.h"
+#include "platform/ui/ui.h"
 
 using namespace kavro::terrain::view3d;
 
@@ -25,6 +38,73 @@ TGLVisir_frm* flatWindow() {
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     return w;
+}
+
+// A slope of 8 x 8 cells in national coordinates, coloured by height.
+TGLVisir_frm* slopeWindow() {
+    auto* w = new TGLVisir_frm(99);
+    const int n = 8;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            w->Model().Vertices.push_back({6500000.0 + 12.5 * j, 5500000.0 + 12.5 * i, 120.0 + 3.0 * i + 1.5 * j, 0});
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            ModelFace f;
+            f.V = {(i - 1) * (n + 1) + j - 1, (i - 1) * (n + 1) + j, i * (n + 1) + j, i * (n + 1) + j - 1};
+            f.Count = 4;
+            f.Color = HeightRampColor((i + j) / 16.0);
+            w->Model().Faces.push_back(f);
+        }
+    ReplaceModelViewWindow(w);
+    w->InitScene();
+    w->resize(420, 400);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    return w;
+}
+
+// Runs `answer` on the modal dialog of type D that `open` brings up.
+template <class D>
+void answerModal(const std::function<void()>& open, const std::function<void(D*)>& answer) {
+    bool answered = false;
+    std::function<void()> poll;
+    poll = [&] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            answered = true;
+            answer(d);
+        } else {
+            QTimer::singleShot(20, poll);
+        }
+    };
+    QTimer::singleShot(0, poll);
+    open();
+    EXPECT_TRUE(answered);
+}
+
+void chooseFile(QToolButton* button, const QString& path) {
+    answerModal<QFileDialog>([button] { button->click(); }, [&](QFileDialog* d) {
+        d->selectFile(path);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+}
+
+// Channels differing by more than 2, counted over the image.
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2) ++n;
+        }
+    return n;
+}
+
+int litPixels(const QImage& im) {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) n += (im.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
 }
 
 }  // namespace
@@ -54,8 +134,8 @@ TEST(GlViewTest, AFlatModelShowsItsLitFaceColourOnBlack) {
     EXPECT_EQ(back.pixel(back.width() / 2, back.height() / 2) & 0xFFFFFF, centre & 0xFFFFFF);
 
     // Heights times 1.5 twice; a second window replaces the first.
-    w->sb_z->trigger();
-    w->sb_z->trigger();
+    w->sb_z->click();
+    w->sb_z->click();
     EXPECT_DOUBLE_EQ(w->Model().Vertices[0].Z, 50 * 2.25);
     QPointer<TGLVisir_frm> first = w;
     TGLVisir_frm* second = flatWindow();
@@ -66,6 +146,148 @@ TEST(GlViewTest, AFlatModelShowsItsLitFaceColourOnBlack) {
     QApplication::processEvents();
     delete second;
     EXPECT_TRUE(ModelViewWindow.isNull());
+}
+
+TEST(GlViewTest, ZapiszWritesTheModelFileAndThePictureAndTheFileDrawsTheSameImage) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::UserInterface* before = kavro::ui::install(&ui);
+    QTemporaryDir dir;
+    TGLVisir_frm* w = slopeWindow();
+    // Turned a little by the buttons, so that the saved transformation counts.
+    w->Scene().ApplyAction(1, 20);
+    w->Scene().ApplyAction(6, 35);
+    w->Redraw();
+    const QImage drawn = w->View()->grabFramebuffer();
+    ASSERT_GT(litPixels(drawn), drawn.width() * drawn.height() / 20);
+
+    chooseFile(w->SaveBtn, dir.filePath("teren.3mf"));
+    chooseFile(w->SaveBtn, dir.filePath("teren.bmp"));
+    chooseFile(w->SaveBtn, dir.filePath("TEREN.BMP"));
+    const QImage picture(dir.filePath("teren.bmp"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(differingPixels(picture.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32)), 0);
+    // Only ".bmp" in lower case is a picture: the upper-case name holds a model.
+    QFile upper(dir.filePath("TEREN.BMP"));
+    ASSERT_TRUE(upper.open(QIODevice::ReadOnly));
+    EXPECT_EQ(upper.read(3), QByteArray("3mf"));
+
+    // A new window opens the file and draws the same image.
+    TGLVisir_frm* second = slopeWindow();
+    second->Model().Vertices.clear();
+    chooseFile(second->OpenBtn, dir.filePath("teren.3mf"));
+    ASSERT_EQ(second->Scene().Entities().size(), 1u);
+    // The open resets the view as every fit does; the file's turn is put back.
+    second->Scene().ApplyAction(1, 20);
+    second->Scene().ApplyAction(6, 35);
+    second->Redraw();
+    const QImage again = second->View()->grabFramebuffer();
+    EXPECT_EQ(differingPixels(again, drawn), 0) << "pixels differ by more than 2 in a channel";
+
+    // A damaged file is refused with a message; the scene stays.
+    QFile bad(dir.filePath("zly.3mf"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    {
+        QFile good(dir.filePath("teren.3mf"));
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        bytes = good.readAll();
+    }
+    bytes.truncate(bytes.size() - 10);
+    bad.write(bytes);
+    bad.close();
+    ui.clear();
+    chooseFile(second->OpenBtn, dir.filePath("zly.3mf"));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].message.text.find("Uszkodzony plik modelu 3D"), std::string::npos) << ui.shown()[0].message.text;
+    EXPECT_EQ(differingPixels(second->View()->grabFramebuffer(), again), 0);
+    delete second;
+    kavro::ui::install(before);
+}
+
+TEST(GlViewTest, OptionsButtonsAndStyles) {
+    TGLVisir_frm* w = slopeWindow();
+    kavro::terrain::view3d::Scene3D& s = w->Scene();
+    const QImage plain = w->View()->grabFramebuffer();
+    EXPECT_TRUE(s.AxesVisible);
+    EXPECT_FALSE(s.TicksVisible);
+
+    // "opis" shows the tick labels: more is drawn; "widoczne" off hides all.
+    answerModal<TOptions3DForm>([w] { w->OptionsBtn->click(); }, [&](TOptions3DForm* d) {
+        d->TicksCheck->click();
+        EXPECT_TRUE(s.TicksVisible);
+        d->HalfCheck->click();
+        EXPECT_FALSE(s.AxesVisible);
+        d->TranslucentCheck->click();
+        d->ShowDiapasonesCheck->click();
+        d->CancelBtn->click();
+    });
+    // Cancel: axes and ticks back; translucency and the ranges stay.
+    EXPECT_TRUE(s.AxesVisible);
+    EXPECT_FALSE(s.TicksVisible);
+    EXPECT_TRUE(s.Translucent);
+    EXPECT_TRUE(s.RangesVisible);
+    EXPECT_TRUE(w->DiapasonesPanel->isVisible());
+    EXPECT_EQ(w->DiapasonesPanel->text().toStdString(), s.RangesCaption());
+    EXPECT_EQ(w->DiapasonesPanel->text().left(14), "X: (6500000.00");
+
+    // Ticks on and a blue background, kept by OK; the colour the button shows
+    // already fires nothing.
+    answerModal<TOptions3DForm>([w] { w->OptionsBtn->click(); }, [&](TOptions3DForm* d) {
+        d->TranslucentCheck->click();
+        d->TicksCheck->click();
+        int changes = 0;
+        QObject::connect(d->BackgroundColorBtn, &TColorPickButton::OnChangeColor, d, [&] { ++changes; });
+        for (const QColor& c : {QColor(0, 0, 0), QColor(0, 0, 255)})
+            answerModal<QColorDialog>([d] { d->BackgroundColorBtn->click(); }, [&](QColorDialog* cd) {
+                cd->setCurrentColor(c);
+                QMetaObject::invokeMethod(cd, "accept", Qt::QueuedConnection);
+            });
+        EXPECT_EQ(changes, 1);
+        d->OkBtn->click();
+    });
+    EXPECT_TRUE(s.TicksVisible);
+    EXPECT_FALSE(s.Translucent);
+    EXPECT_EQ(s.Background, 0xFF0000u);
+    const QImage withTicks = w->View()->grabFramebuffer();
+    const QRgb corner = withTicks.pixel(2, withTicks.height() - 3);
+    EXPECT_EQ(qBlue(corner), 255);
+    EXPECT_EQ(qRed(corner) + qGreen(corner), 0);
+    // The tick labels draw: more differs from the first picture than the background alone.
+    int notBackground = 0;
+    for (int y = 0; y < withTicks.height(); ++y)
+        for (int x = 0; x < withTicks.width(); ++x) notBackground += (withTicks.pixel(x, y) & 0xFFFFFF) != 0x0000FF ? 1 : 0;
+    EXPECT_GT(notBackground, litPixels(plain));
+
+    // A held button turns the model in steps of 3 degrees while the timer runs.
+    QTest::mousePress(w->LeftBtn, Qt::LeftButton);
+    QTest::qWait(240);
+    QTest::mouseRelease(w->LeftBtn, Qt::LeftButton);
+    const double turned = s.Entities()[0].Rotation[1];
+    EXPECT_LE(turned, -3);
+    EXPECT_DOUBLE_EQ(std::fmod(turned, 3.0), 0.0);
+    EXPECT_DOUBLE_EQ(s.Decor()[0].Rotation[1], turned);
+    QTest::qWait(120);
+    EXPECT_DOUBLE_EQ(s.Entities()[0].Rotation[1], turned);  // released: no more
+    // In move mode the same button moves.
+    w->MoveBtn->click();
+    QTest::mousePress(w->LeftBtn, Qt::LeftButton);
+    QTest::qWait(120);
+    QTest::mouseRelease(w->LeftBtn, Qt::LeftButton);
+    EXPECT_LT(s.Entities()[0].Translation[0], 0);
+    w->DefaultBtn->click();
+    EXPECT_DOUBLE_EQ(s.Entities()[0].Rotation[1], 0);
+
+    // Styles: "Ramka" wire, "Ramka + wypełnienie" combined, colours kept.
+    const std::uint32_t colour = s.Entities()[0].Points[0].Color;
+    w->SpeedButton1->click();
+    EXPECT_EQ(w->StyleCombo->currentIndex(), 0);
+    EXPECT_EQ(s.Entities()[0].Style, 1);
+    const QImage wire = w->View()->grabFramebuffer();
+    w->SpeedButton3->click();
+    EXPECT_EQ(s.Entities()[0].Style, 3);
+    EXPECT_EQ(s.Entities()[0].Points[0].Color, colour);
+    EXPECT_LT(litPixels(wire), litPixels(w->View()->grabFramebuffer()) + 1);
+    delete w;
 }
 
 int main(int argc, char** argv) {
