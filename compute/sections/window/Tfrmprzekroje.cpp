@@ -28,6 +28,7 @@
 #include "compute/sections/window/sectionpages.h"
 #include "compute/sections/sectiontools.h"
 #include "compute/sections/window/sectiondialogs.h"
+#include "compute/sections/window/sectionearthworks.h"
 #include "core/services/textformat.h"
 #include "settings/paths.h"
 
@@ -333,7 +334,12 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
     QToolButton* importButton = frame_->AddToolButton(importAction);
     importButton->setObjectName("ImportBtn");
     importButton->setPopupMode(QToolButton::InstantPopup);
+    // Volumes first: "Objętość" comes before "Eksport".
+    Earthworks = new SectionEarthworks(*this);
     buildLayerPages();
+    Earthworks->AttachExportPage(*Eksport, EksportPage);
+    Earthworks->ExportLoadedTask = [this] { exportText(); };
+    OptionsDialog = [this] { Earthworks->OptionsCommand(); };
     frame_->OnDataChanged = [this] { Refresh(); };
     Refresh();
 }

@@ -23,6 +23,7 @@ class SectionParametersPage;
 
 namespace kavro::sections {
 class LayerGridModel;
+class SectionEarthworks;
 }
 
 class Tfrmprzekroje : public QWidget {
@@ -56,6 +57,9 @@ public:
     QAction* sb_miaz = nullptr;        // "Zwiększ miąższość"
     // The layer number of "Numer warstwy do przecięcia"; unset: an input box.
     std::function<std::optional<int>()> AskIntersectLayer;
+
+    // The pages "Objętość" and "Eksport", the reports and "Opcje".
+    kavro::sections::SectionEarthworks* Earthworks = nullptr;
 
     // The layer of the shown page; 0 on "Parametry".
     int ShownLayer() const;

@@ -43,6 +43,7 @@
 #include "core/edits/parcelring.h"
 #include "core/edits/parceldivision.h"
 #include "core/edits/pointedits.h"
+#include "core/edits/plotdrawing.h"
 #include "core/edits/pointhooks.h"
 #include "core/edits/sheetinsert.h"
 #include "core/edits/slopes.h"
@@ -231,6 +232,31 @@ void importBatch(Ttabele& t, const SweepMap& m) {
     batch.Commit();
 }
 
+// A small plotted drawing: onto the line layer and a new one, at the map's
+// own scale (the scale is rewritten apart from the drawing).
+kavro::edits::PlotDrawing sweepPlot(const Ttabele& t) {
+    kavro::edits::PlotDrawing d;
+    d.MapScale = t.MapScale;
+    d.Layers = {{"Linie", 255, 257}, {"Siatka", 16777215, 259}};
+    d.Points = {{"101", 0.01, 0.0}, {"102", 0.02, 0.02}, {"103", 0.015, 0.04}};
+    kavro::edits::PlotObject line;
+    line.Layer = 0;
+    line.Letter = 'o';
+    line.Vertices = {{0, 0.01, 0.0}, {1, 0.02, 0.02}, {2, 0.015, 0.04}};
+    kavro::edits::PlotObject datum;
+    datum.Layer = 1;
+    datum.LineType = 513;
+    datum.Vertices = {{-1, 0, 0}, {-1, 0, 0.04}};
+    kavro::edits::PlotObject mark;
+    mark.Layer = 1;
+    mark.Letter = 'e';
+    mark.Vertices = {{-1, -0.005, 0.02}};
+    mark.Radius = 0.001;
+    d.Objects = {line, datum, mark};
+    d.Texts = {{1, "P.p. 95.000", 0.0035, 0.0, 2, 0}};
+    return d;
+}
+
 enum class Group { Edits, Letters };
 
 std::vector<Edit> edits(Group group) {
@@ -273,6 +299,8 @@ std::vector<Edit> edits(Group group) {
          [](T& t, const M& m) { kavro::edits::StoreAdjustedAreas(t, m.parcelLayer, {}); }},
         {"ClearLineLayer", "ClearLayer of the line layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Linie"); }},
         {"ClearParcelLayer", "ClearLayer of the parcel layer", [](T& t, const M&, int) { kavro::edits::ClearLayer(t, "Dzialki"); }},
+        {"ReplacePlotDrawing", "ReplacePlotDrawing: the line layer emptied, a new layer, every point replaced",
+         [](T& t, const M&, int) { kavro::edits::ReplacePlotDrawing(t, sweepPlot(t)); }},
         {"MoveSharedPoint", "MovePoint of a point that objects, a circle and rings use",
          [](T& t, const M& m, int) { kavro::edits::MovePoint(t, m.ids[5], 11, 12); },
          1, [](T& t, const M& m) { setPointXY(t, m.ids[5], 11, 12); }},
