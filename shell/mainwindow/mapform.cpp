@@ -366,20 +366,19 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     // other objects go on to the object editor installed above.
     // An object of a layer that is not editable is refused, as moving it is.
     content_->ElementEditor = [this, objects = content_->ElementEditor](char kind, std::int32_t id) {
-        if (kind == 'd' || kind == 'u') {
-            const std::int32_t layer = editableLayerOfObject(content_->Controller().Table(), id);
-            if (layer <= 0) {
-                kavro::ui::Message m;
-                m.caption = "Uwaga";
-                m.text = "Obiekt znajduje się na warstwie nie edytowalnej.";
-                m.icon = kavro::ui::Icon::Warning;
-                kavro::ui::current().message(m);
-                return;
-            }
-            EditParcelObject(window(), TableName(), id, layer, kind);
-        } else if (objects) {
-            objects(kind, id);
+        const std::int32_t layer = editableLayerOfObject(content_->Controller().Table(), id);
+        if (layer <= 0) {
+            kavro::ui::Message m;
+            m.caption = "Uwaga";
+            m.text = "Obiekt znajduje się na warstwie nie edytowalnej.";
+            m.icon = kavro::ui::Icon::Warning;
+            kavro::ui::current().message(m);
+            return;
         }
+        if (kind == 'd' || kind == 'u')
+            EditParcelObject(window(), TableName(), id, layer, kind);
+        else if (objects)
+            objects(kind, id);
     };
     // "Podział obiektu": the division window for the table's object; the map
     // windows of the table are drawn again after a division.

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -543,6 +544,30 @@ TEST_F(ParcelWindowTest, EdycjaRefusesAParcelOfALayerThatIsNotEditable) {
     EXPECT_EQ(CurrentParcelWindow->Editor()->CurrentObject, parcel);
     EXPECT_EQ(gridNumbers().size(), 4u);
     EXPECT_EQ(ui.shown().size(), before + 2);
+
+    // A line on the other layer while the parcel layer is the editable one:
+    // refused too, until its own layer is editable.
+    Ttabele& t = m.Controller().Table();
+    t.VertexCount = 2;
+    t.Vertices[0] = {-1, 0, 0, 0};
+    t.Vertices[1] = {-1, 10, 5, 0};
+    double area = 0;
+    const std::int32_t line = t.StoreObject(-1, other, 0, 'o', false, area);
+    ASSERT_GT(line, 0);
+    m.Controller().HighlightElement(line, 'o');
+    edit->trigger();
+    settle();
+    EXPECT_EQ(kavro::mapwindow::CurrentObjectEditor(), nullptr);
+    ASSERT_EQ(ui.shown().size(), before + 3);
+    EXPECT_EQ(ui.shown().back().message.text, "Obiekt znajduje się na warstwie nie edytowalnej.");
+    makeEditable(m, other, 'z');
+    m.Controller().HighlightElement(line, 'o');
+    edit->trigger();
+    settle();
+    ASSERT_NE(kavro::mapwindow::CurrentObjectEditor(), nullptr);
+    EXPECT_EQ(kavro::mapwindow::CurrentObjectEditor()->Editor().IdO, line);
+    EXPECT_EQ(ui.shown().size(), before + 3);
+    kavro::mapwindow::CurrentObjectEditor()->close();
 }
 
 // Options changed while the parcel window and the object editor are open:
@@ -597,6 +622,32 @@ TEST_F(ParcelWindowTest, OpenWindowsTakeChangedOptions) {
     kavro::mainwindow::ApplyOptionsToOpenWindows();
     EXPECT_EQ(w->grid->font().pointSize(), s0);
     editor->close();
+}
+
+// "Zamknij wszystkie" and closing every window (as the project tree does
+// before it closes the project and its tables) free the parcel window.
+TEST_F(ParcelWindowTest, ClosingAllWindowsFreesTheParcelWindow) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    QAction* dzialki = CommandAction(*form, CommandId::Dziaki1);
+    ASSERT_NE(dzialki, nullptr);
+    dzialki->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    QPointer<Tfrmdzialki> first(CurrentParcelWindow);
+    CommandAction(*form, CommandId::zamknijw)->trigger();
+    settle();
+    EXPECT_EQ(CurrentParcelWindow, nullptr);
+    EXPECT_TRUE(first.isNull());
+
+    dzialki->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    QPointer<Tfrmdzialki> second(CurrentParcelWindow);
+    EXPECT_TRUE(form->CloseAllWindows());
+    EXPECT_EQ(CurrentParcelWindow, nullptr);
+    EXPECT_TRUE(second.isNull());
 }
 
 // "Stwórz obiekty" > "dla warstwy działek" on the sample map: the two
