@@ -67,11 +67,14 @@ SegmentZoom CrossingZoom(const HalfEdge& a, const HalfEdge& b) {
         z.Width = std::max(z.Width, 2 * std::fabs(z.X - n->X));
         z.Height = std::max(z.Height, 2 * std::fabs(z.Y - n->Y));
     }
+    z.Segments = {{a.Start->X, a.Start->Y, a.End->X, a.End->Y}, {b.Start->X, b.Start->Y, b.End->X, b.End->Y}};
     return z;
 }
 
 SegmentZoom SingleSegmentZoom(const HalfEdge& h) {
-    return {h.Start->X, h.Start->Y, 2 * std::fabs(h.End->X - h.Start->X), 2 * std::fabs(h.End->Y - h.Start->Y)};
+    SegmentZoom z{h.Start->X, h.Start->Y, 2 * std::fabs(h.End->X - h.Start->X), 2 * std::fabs(h.End->Y - h.Start->Y), {}};
+    z.Segments = {{h.Start->X, h.Start->Y, h.End->X, h.End->Y}};
+    return z;
 }
 
 SegmentRunResult BuildObjectsFromSegments(Ttabele& t, char kind, const SegmentRunHooks& hooks) {

@@ -3,6 +3,7 @@
 // crossings and free ends are put to the user, the old objects' owners are
 // read, faces traced and written through core/edits, and the old objects
 // replaced. No table is written before the user's last chance to stop.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,9 +41,11 @@ struct SegmentRunResult {
 // The window's caption for 'd' or 'u'.
 std::string SegmentRunCaption(char kind);
 
-// The view of a question: centre and full extents.
+// The view of a question: centre, full extents (Width in X, Height in Y)
+// and the segments asked about, (X1, Y1, X2, Y2) each.
 struct SegmentZoom {
     double X = 0, Y = 0, Width = 0, Height = 0;
+    std::vector<std::array<double, 4>> Segments;
 };
 SegmentZoom CrossingZoom(const HalfEdge& a, const HalfEdge& b);
 SegmentZoom SingleSegmentZoom(const HalfEdge& h);

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -24,6 +27,9 @@ Tdziuzy_z_odc::Tdziuzy_z_odc(QWidget* parent, Ttabele& table, char kind, ZoomHoo
     Panel1 = new QLabel(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::Panel);
+    im = new QLabel(this);
+    im->setObjectName("im");
+    im->setFixedSize(48, 48);
     gaug = new QProgressBar(this);
     gaug->setObjectName("gaug");
     gaug->setRange(0, 350);
@@ -40,6 +46,7 @@ Tdziuzy_z_odc::Tdziuzy_z_odc(QWidget* parent, Ttabele& table, char kind, ZoomHoo
     BitBtn1 = new QPushButton(QString::fromUtf8("Pomiń"), this);
     BitBtn1->setObjectName("BitBtn1");
     layout->addWidget(Panel1);
+    layout->addWidget(im);
     layout->addWidget(gaug);
     layout->addWidget(Memo1);
     layout->addWidget(Label1);
@@ -71,6 +78,8 @@ SegmentAnswer Tdziuzy_z_odc::ask(const std::string& text) {
     m.icon = kavro::ui::Icon::Warning;
     m.buttons = {kavro::ui::Button::Yes, kavro::ui::Button::No, kavro::ui::Button::All};
     m.escapeAnswer = kavro::ui::Button::No;
+    m.left = 10;
+    m.top = 10;
     // The window stays shown: hiding a modal dialog would end its run.
     const kavro::ui::Button b = kavro::ui::current().message(m);
     return b == kavro::ui::Button::Yes ? SegmentAnswer::Yes : b == kavro::ui::Button::All ? SegmentAnswer::All
@@ -80,6 +89,80 @@ SegmentAnswer Tdziuzy_z_odc::ask(const std::string& text) {
 void Tdziuzy_z_odc::UpdateGauge(int read, int rows) {
     const double f = rows > 0 ? static_cast<double>(read) / rows : 1.0;
     gaug->setValue(static_cast<int>(std::lround(250 * f * f)));
+}
+
+QImage SegmentRunFrame(int phase, int frame, int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const double s = size;
+    const QPen black(Qt::black, 1), red(Qt::red, 2);
+    const QPointF a(0.2 * s, 0.2 * s), b(0.8 * s, 0.2 * s), c(0.8 * s, 0.8 * s), d(0.2 * s, 0.8 * s);
+    const QPointF quad[] = {a, b, c, d};
+    switch (phase) {
+    case 0: {
+        // Two lines growing until they cross, then the crossing circled.
+        const int step = frame % 4;
+        const double f = (step + 1) / 4.0;
+        p.setPen(black);
+        p.drawLine(a, a + (c - a) * f);
+        p.drawLine(b, b + (d - b) * f);
+        if (step == 3) {
+            p.setPen(red);
+            p.drawEllipse(QPointF(0.5 * s, 0.5 * s), 0.12 * s, 0.12 * s);
+        }
+        break;
+    }
+    case 1: {
+        // A closed figure with one extra segment, its free end circled in
+        // every other frame.
+        p.setPen(black);
+        p.drawPolygon(quad, 4);
+        const QPointF end(0.95 * s, 0.95 * s);
+        p.drawLine(c, end);
+        if (frame % 2 == 0) {
+            p.setPen(red);
+            p.drawEllipse(end, 0.1 * s, 0.1 * s);
+        }
+        break;
+    }
+    case 2: {
+        // The quadrilateral drawn side by side, then hatched.
+        const int step = frame % 5;
+        p.setPen(black);
+        for (int k = 0; k < std::min(step + 1, 4); ++k) p.drawLine(quad[k], quad[(k + 1) % 4]);
+        if (step == 4) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QBrush(Qt::green, Qt::DiagCrossPattern));
+            p.drawPolygon(quad, 4);
+        }
+        break;
+    }
+    default: {
+        // The hatched quadrilateral losing its sides.
+        const int step = frame % 5;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QBrush(Qt::green, Qt::DiagCrossPattern));
+        p.drawPolygon(quad, 4);
+        p.setPen(black);
+        for (int k = step; k < 4; ++k) p.drawLine(quad[k], quad[(k + 1) % 4]);
+        break;
+    }
+    }
+    return image;
+}
+
+void Tdziuzy_z_odc::AnimatePhase(int phase) {
+    if (phase != animatedPhase_) {
+        animatedPhase_ = phase;
+        frame_ = 0;
+    } else if (sinceFrame_.isValid() && sinceFrame_.elapsed() < 864) {
+        return;
+    } else {
+        ++frame_;
+    }
+    sinceFrame_.start();
+    im->setPixmap(QPixmap::fromImage(SegmentRunFrame(phase, frame_, im->width())));
 }
 
 void Tdziuzy_z_odc::BuildObjectsFromSegments() {
@@ -103,6 +186,7 @@ void Tdziuzy_z_odc::BuildObjectsFromSegments() {
             lastPhase = phase;
             if (phase >= 2) CancelBtn->hide();  // creation always runs to its end
         }
+        AnimatePhase(phase);
         UpdateGauge(read, rows);
         QApplication::processEvents();
     };

@@ -250,6 +250,22 @@ void MapController::FitExtent(const MapExtent& e) {
     CentreOn((e.MinX + e.MaxX) / 2, (e.MinY + e.MaxY) / 2);
 }
 
+void MapController::ZoomToMarkedSegments(double x, double y, const std::vector<MarkedSegment>& segments,
+                                         double extentX, double extentY) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(extentX) || !std::isfinite(extentY)) return;
+    const double fit = std::max(std::fabs(extentX) / fitHeight(), std::fabs(extentY) / fitWidth());
+    if (fit > 0) {
+        viewScale_ = fit;
+        RoundViewScale();
+    }
+    CentreOn(x, y);
+    Trysuj& r = *renderer_;
+    r.MarkPointLarge(x, y);
+    for (const MarkedSegment& s : segments) r.DrawLine(s.X1, s.Y1, s.X2, s.Y2);
+    markedSegments_ = segments;
+    if (OnRedrawn) OnRedrawn();
+}
+
 void MapController::FitWholeMap() { FitExtent(table_->GetMapExtent()); }
 
 void MapController::ZoomToRectangle(int startX, int startY, int endX, int endY) {
@@ -382,6 +398,7 @@ void MapController::Redraw() {
     r.NominalScale = table_->MapScale;
     r.SetScale(viewScale_ * pixelsPerMetre_);
     boxShown_ = false;
+    markedSegments_.clear();
     r.DrawMap(ViewRect());
     rememberDrawnIndexes();
     if (selection_.HasHighlight) selection_.ToggleSelection(MarkContext());

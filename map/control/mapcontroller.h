@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "map/render/trysuj.h"
 #include "map/render/trysujoptions.h"
@@ -145,6 +146,17 @@ public:
     // on (x, y); redraws.
     void ShowAt(double metresPerPixel, double x, double y);
     const ViewHistory& History() const { return history_; }
+    // A segment from (X1, Y1) to (X2, Y2) marked on the view.
+    struct MarkedSegment {
+        double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    };
+    // The scale that fits `extentX` into the drawing area's height and
+    // `extentY` into its width (the larger, rounded up; the present one when
+    // both are 0), centred on (x, y), redrawn, with a large mark at (x, y)
+    // and the segments drawn over it until the next redraw.
+    void ZoomToMarkedSegments(double x, double y, const std::vector<MarkedSegment>& segments, double extentX,
+                              double extentY);
+    const std::vector<MarkedSegment>& MarkedSegments() const { return markedSegments_; }
     // "Ustawianie standartowej skali": a number of 1 or more becomes the
     // map's standard scale; true when it changed.
     bool ChangeStandardScale();
@@ -335,6 +347,7 @@ private:
     MapSettings settings_;
     kavro::interact::Selection selection_;
     std::uint64_t redraws_ = 0;
+    std::vector<MarkedSegment> markedSegments_;  // on the view since the last redraw
     // The map's indexes as the image was last drawn (a changed map is drawn whole).
     std::shared_ptr<const kavro::store::MapIndex> drawnIndexes_[4];
 

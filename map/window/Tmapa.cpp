@@ -1896,6 +1896,17 @@ void Tmapa::updateState() {
 }
 
 void Tmapa::SetTool(std::uint16_t code) { guarded([&] { controller_->SetTool(code); }); }
+void Tmapa::ZoomToMarkedSegment(double x1, double y1, double x2, double y2, double extentX, double extentY) {
+    guarded([&] { controller_->ZoomToMarkedSegments(x1, y1, {{x1, y1, x2, y2}}, extentX, extentY); });
+}
+
+void Tmapa::ZoomToMarkedSegments(double x0, double y0, double ax1, double ay1, double ax2, double ay2, double bx1,
+                                 double by1, double bx2, double by2, double extentX, double extentY) {
+    guarded([&] {
+        controller_->ZoomToMarkedSegments(x0, y0, {{ax1, ay1, ax2, ay2}, {bx1, by1, bx2, by2}}, extentX, extentY);
+    });
+}
+
 void Tmapa::WholeMap() { guarded([&] { controller_->FitWholeMap(); }); }
 void Tmapa::Refresh() { guarded([&] { controller_->Redraw(); }); }
 void Tmapa::PreviousView() { guarded([&] { controller_->PreviousView(); }); }

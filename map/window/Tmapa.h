@@ -124,6 +124,12 @@ public:
     // The view operations of the window's buttons and the main window's items.
     void SetTool(std::uint16_t code);
     void WholeMap();
+    // The cadastre's questions: the view fitted to the extents (in X the
+    // drawing area's height, in Y its width) around (x1, y1), the segment
+    // marked; the same around (x0, y0) with two segments.
+    void ZoomToMarkedSegment(double x1, double y1, double x2, double y2, double extentX, double extentY);
+    void ZoomToMarkedSegments(double x0, double y0, double ax1, double ay1, double ax2, double ay2, double bx1,
+                              double by1, double bx2, double by2, double extentX, double extentY);
     void Refresh();
     void PreviousView();
     void NextView();

@@ -116,7 +116,9 @@ Twyb_sekc::Twyb_sekc(Ttabele& table, const AreaLimit& area, std::int32_t scale, 
                             sheets);
     zone->setObjectName("strefa");
     zone->setFrameShape(QFrame::Panel);
-    top->addWidget(zone);
+    zone->setAlignment(Qt::AlignCenter);
+    zone->setMinimumWidth(zone->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8);
+    top->addWidget(zone, 0, Qt::AlignVCenter);
     scales_ = new QComboBox(sheets);
     scales_->setObjectName("ComboBox1");
     for (const char* s : kSectionScaleTexts) scales_->addItem(QString::fromLatin1(s));

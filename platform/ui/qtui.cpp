@@ -117,6 +117,7 @@ Button QtUi::message(const Message& m) {
         buttons.emplace_back(pb, b);
         if (buttons.size() == 1) box.setDefaultButton(pb);
     }
+    if (m.left >= 0 && m.top >= 0) box.move(m.left, m.top);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& [pb, b] : buttons)

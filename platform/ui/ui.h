@@ -30,6 +30,7 @@ struct Message {
     Style style = Style::Standard;
     int fontPointSize = 0;            // 0: the default font
     std::vector<std::string> labels;  // question lines of the warning dialog
+    int left = -1, top = -1;          // screen position of the box; -1: where the platform puts it
 };
 
 class UserInterface {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "cadastre/window/TNap_map.h"
 #include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Trozl_frm.h"
@@ -136,23 +137,35 @@ void RegisterCadastreWindows() {
         Ttabele& table = content->Controller().Table();
         const std::string name = table.TableName();
         ShowParcelsFromSegments(&form, table, static_cast<char>(e.arg), [content](const kavro::cadastre::SegmentZoom& z) {
-            MapExtent extent;
-            extent.MinX = z.X - z.Width / 2;
-            extent.MaxX = z.X + z.Width / 2;
-            extent.MinY = z.Y - z.Height / 2;
-            extent.MaxY = z.Y + z.Height / 2;
-            content->Controller().FitExtent(extent);
+            if (z.Segments.size() >= 2) {
+                const auto& a = z.Segments[0];
+                const auto& b = z.Segments[1];
+                content->ZoomToMarkedSegments(z.X, z.Y, a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3], z.Width,
+                                              z.Height);
+            } else if (z.Segments.size() == 1) {
+                const auto& a = z.Segments[0];
+                content->ZoomToMarkedSegment(a[0], a[1], a[2], a[3], z.Width, z.Height);
+            }
         });
         RedrawMapsOf(name);
     };
     RegisterPanelCommand(CommandId::dlawarstwydziaek1, fromSegments);
     RegisterPanelCommand(CommandId::dlawartswyuytkw1, fromSegments);
+    // "&Kontrola spójności mapy" on the active map window's table.
+    RegisterPanelCommand(CommandId::Kontrolamapy1, [](TMainForm& form, const CommandEntry&) {
+        auto* map = dynamic_cast<TMapForm*>(form.ActiveChild());
+        if (!map || !map->Content()) return;
+        Ttabele& table = map->Content()->Controller().Table();
+        const std::string name = table.TableName();
+        TNap_map::Run(&form, table, table.Options.XYDecimals);
+        RedrawMapsOf(name);
+    });
 }
 
 void UnregisterCadastreWindows() {
     for (CommandId id : {CommandId::Dziaki1, CommandId::Urzytki1, CommandId::Powierzchniegeodezyjne1,
                          CommandId::Powierzchnierzeczywistezredukowane651, CommandId::Powierzchniewyrwnane1,
-                         CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1})
+                         CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1, CommandId::Kontrolamapy1})
         RegisterPanelCommand(id, {});
 }
 

@@ -18,6 +18,7 @@
 
 #include "core/codes/samplecodes.h"
 #include "core/codes/tkodk.h"
+#include "core/edits/maptexts.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
@@ -283,14 +284,16 @@ std::int32_t layerOfCode(Ttabele& t, std::int32_t code) {
 }
 
 // A free text centred on (x, y), 2.5 mm high, with the box the text
-// operations give it.
+// operations give it (measured as they measure it).
 void writeText(Ttabele& t, const std::string& text, double x, double y, std::int32_t layer) {
     const double height = 2.5, width = height * 0.5;
     const double s = t.MapScale * 0.0001;
     const double w = static_cast<double>(kavro::text::lengthInChars(text)) * width * 10, h = height * 10;
     x += h * s / 2;
     y -= w * s / 2;
-    const double r = s * std::hypot(w, h);
+    const kavro::edits::TextSize size =
+        kavro::edits::MeasureMapText(text, "Arial", height, width, kavro::edits::ParseTextStyle("n"));
+    const double r = s * std::hypot(size.W, size.H);
     t.N.append();
     t.TextFields.Warstwa->setInteger(layer);
     t.TextFields.X->setFloat(x);

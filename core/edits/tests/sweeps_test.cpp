@@ -35,6 +35,7 @@
 #include "core/edits/drawedits.h"
 #include "core/edits/elementstyles.h"
 #include "core/edits/importedits.h"
+#include "core/edits/maprepair.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/objectedits.h"
@@ -545,6 +546,52 @@ std::vector<Edit> edits(Group group) {
              g.Rows = {dataSetRow(t, m.parcelLayer, m.parcel)};
              g.Objects = {m.parcel, m.parcel2};
              kavro::edits::SetDataSetMarks(t, m.parcelLayer, {&g, 1});
+         }},
+        // A reversed duplicate of the parcel's side 1-2 that one of its
+        // links uses is merged back; the polyline's helper vertex moves to a
+        // new helper point and the old helper goes; the contour, of an
+        // impossible extent, goes with its chain and text; a text extent,
+        // a point-set row and the ends of the shared side are rewritten.
+        {"RepairMap", "RepairMap of a drifted map",
+         [](T& t, const M& m, int) {
+             kavro::edits::MapRepair r;
+             r.PointsToLayerOne = {m.ids[1]};
+             r.PointSetRows = {{m.pointLayer, m.ids[1], "1"}};
+             r.NewHelpers = {{1000000, 30, 30}};
+             const std::int32_t side = segmentBetween(t, m.ids[2], m.ids[5]);
+             r.Segments = {{side, std::min(m.ids[2], m.ids[5]), std::max(m.ids[2], m.ids[5]), m.at(2).X, m.at(2).Y,
+                            m.at(5).X, m.at(5).Y}};
+             Table cz = t.CZ.openAnother(kavro::db::OpenMode::ReadOnly);
+             cz.setIndex("");
+             cz.last();
+             r.Merges = {{static_cast<std::int32_t>(cz.rowId()), segmentBetween(t, m.ids[1], m.ids[2])}};
+             r.Vertices = {{static_cast<std::int32_t>(vertexRow(t, m.polyline, 1)), 1000000, 30, 30}};
+             r.DeletedObjects = {m.contour};
+             r.Texts = {{firstText(t), 1, 2, 3, 4}};
+             r.DeletedHelpers = {m.helperPoint};
+             kavro::edits::RepairMap(t, r);
+         },
+         1,
+         [](T& t, const M& m) {
+             const std::int32_t a = std::min(m.ids[1], m.ids[2]), b = std::max(m.ids[1], m.ids[2]);
+             Table cz = t.CZ.openAnother();
+             cz.append();
+             cz.field("Id_p1").setInteger(b);
+             cz.field("Id_p2").setInteger(a);
+             cz.field("x1").setFloat(m.at(2).X);
+             cz.field("y1").setFloat(m.at(2).Y);
+             cz.field("x2").setFloat(m.at(1).X);
+             cz.field("y2").setFloat(m.at(1).Y);
+             cz.field("Typ").setString("d");
+             cz.post();
+             const std::int64_t reversed = cz.rowId();
+             const std::int32_t side = segmentBetween(t, a, b);
+             Table dp = t.DP.openAnother();
+             dp.setIndex(kavro::store::IndexNamed(dp, "i"));
+             if (!dp.findKey({Value(side)})) throw std::runtime_error("no link of side 1-2");
+             dp.edit();
+             dp.field("Id_cz").setInteger(reversed);
+             dp.post();
          }},
         {"DeleteDataSetObjects", "DeleteDataSetObjects of the parcel and of a row whose object is gone",
          [](T& t, const M& m, int) {

@@ -420,3 +420,49 @@ TEST_F(TmapaTest, TheDrawingButtonsChooseTheirTools) {
     EXPECT_EQ(c.CurrentTool(), tool::Select);
     EXPECT_TRUE(act("SpeedButton6")->isChecked());
 }
+
+// The cadastre's questions: the view centred on the segment's start at the
+// scale that fits the extents (X in the drawing area's height, Y in its
+// width), the segment and a large mark drawn over the map until the next
+// redraw. Nothing of the map lies near (500, 500).
+TEST_F(TmapaTest, ZoomToMarkedSegmentCentresFitsAndMarksUntilTheNextRedraw) {
+    MapController& c = window_->Controller();
+    const auto markPixels = [&] {
+        QApplication::processEvents();
+        const QImage shown = window_->Im()->grab().toImage();
+        int red = 0, nearCentre = 0;
+        const QPoint centre = shown.rect().center();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor p = shown.pixelColor(x, y);
+                if (p.red() > 200 && p.green() < 80 && p.blue() < 80) {
+                    ++red;
+                    if (std::abs(x - centre.x()) <= 10 && std::abs(y - centre.y()) <= 10) ++nearCentre;
+                }
+            }
+        return std::pair{red, nearCentre};
+    };
+    for (const bool two : {false, true}) {
+        SCOPED_TRACE(two ? "two segments" : "one segment");
+        if (two)
+            window_->ZoomToMarkedSegments(505, 505, 500, 500, 520, 540, 490, 510, 530, 500, 40, 80);
+        else
+            window_->ZoomToMarkedSegment(500, 500, 520, 540, 40, 80);
+        const double centreX = two ? 505 : 500, centreY = two ? 505 : 500;
+        const MapPoint centre = c.Centre();
+        EXPECT_NEAR(centre.X, centreX, 2 * c.ViewScale());
+        EXPECT_NEAR(centre.Y, centreY, 2 * c.ViewScale());
+        const ViewGeometry& g = c.Geometry();
+        const double fit = std::max(40.0 / (g.ClientHeight - g.TopBarHeight), 80.0 / g.ClientWidth);
+        EXPECT_GE(c.ViewScale(), fit * (1 - 1e-9));
+        EXPECT_LE(c.ViewScale(), fit * 2.5);
+        ASSERT_EQ(c.MarkedSegments().size(), two ? 2u : 1u);
+        const auto [red, nearCentre] = markPixels();
+        // The same view redrawn: the marks are gone.
+        window_->Refresh();
+        EXPECT_TRUE(c.MarkedSegments().empty());
+        const auto [plain, plainNearCentre] = markPixels();
+        EXPECT_GT(red - plain, two ? 150 : 80);
+        EXPECT_GT(nearCentre - plainNearCentre, 10);
+    }
+}

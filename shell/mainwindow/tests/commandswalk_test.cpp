@@ -522,10 +522,10 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                            EXPECT_EQ(ui.shown().front().message.text, "Brak otwartego projektu");
                            ui.clear();
                        }};
-    // "Stwórz obiekty" acts on the active map window's table: on a window
-    // that holds no map nothing opens and nothing is asked (the parcel
-    // window test runs it on the sample map).
-    for (Id id : {Id::dlawarstwydziaek1, Id::dlawartswyuytkw1})
+    // "Stwórz obiekty" and "&Kontrola spójności mapy" act on the active map
+    // window's table: on a window that holds no map nothing opens and
+    // nothing is asked (the parcel window test runs them on the sample map).
+    for (Id id : {Id::dlawarstwydziaek1, Id::dlawartswyuytkw1, Id::Kontrolamapy1})
         effects[id] = {[&] {
                            closeAll();
                            open(MapWindowKind);

@@ -28,6 +28,7 @@
 #include <set>
 
 #include "cadastre/layerparcels.h"
+#include "cadastre/window/TNap_map.h"
 #include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Tfrmopendz.h"
@@ -39,6 +40,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/sweepmap.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
 #include "shell/dialogs/tests/widgettest.h"
@@ -702,6 +704,7 @@ TEST_F(ParcelWindowTest, StworzObiektyRebuildsTheSampleParcels) {
         EXPECT_EQ(w->Memo1->toPlainText().toStdString(), "Obiektów = 2\nGrup obiektów = 1");
         EXPECT_EQ(w->Label1->text().toStdString(), "Skasowano 2");
         EXPECT_EQ(w->gaug->value(), 350);
+        EXPECT_FALSE(w->im->pixmap().isNull());  // the phases' picture
         w->OKBtn->click();
     });
     poll.start();
@@ -720,6 +723,159 @@ TEST_F(ParcelWindowTest, StworzObiektyRebuildsTheSampleParcels) {
     }
     for (const auto& [id, box] : after) b.insert(box);
     EXPECT_EQ(a, b);
+    expectConsistent();
+}
+
+// "&Kontrola spójności mapy" on the sample map after "Stwórz obiekty": a
+// run from "Start" finds nothing to repair and changes no row; the dialog
+// stays open, and a run stopped at once by the stop button writes nothing
+// either.
+TEST_F(ParcelWindowTest, KontrolaSpojnosciMapyChangesNothingOnTheRebuiltSample) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
+    settle();
+    QAction* item = CommandAction(*form, CommandId::Kontrolamapy1);
+    ASSERT_TRUE(item);
+    // The parcels rebuilt from their segments first ("Stwórz obiekty").
+    {
+        kavro::ui::ScriptedUi questions;
+        kavro::ui::ScopedInstall scripted(&questions);
+        QTimer poll;
+        poll.setInterval(5);
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<Tdziuzy_z_odc*>(QApplication::activeModalWidget());
+            if (++tries > 4000) {
+                poll.stop();
+                ADD_FAILURE() << "the rebuild did not end";
+                if (w) w->close();
+                return;
+            }
+            if (!w || !w->OKBtn->isEnabled()) return;
+            poll.stop();
+            w->OKBtn->click();
+        });
+        poll.start();
+        CommandAction(*form, CommandId::dlawarstwydziaek1)->trigger();
+        settle();
+        EXPECT_TRUE(questions.shown().empty());
+    }
+    const std::string before = kavro::store::testing::MapRowsDigest(project());
+    bool shown = false;
+    onModal<TNap_map>([&](TNap_map* d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle().toStdString(), "Kontrola spójności mapy");
+        EXPECT_TRUE(d->cb_zbiory->isChecked() && d->cb_dzialki->isChecked() && d->cb_inne->isChecked() &&
+                    d->cb_zakres->isChecked() && d->cb_napisy->isChecked() && d->cb_punkty->isChecked());
+        EXPECT_TRUE(d->BitBtn1->isHidden());
+        QTest::mouseClick(d->btn_start, Qt::LeftButton);
+        EXPECT_TRUE(d->Result().Done);
+        const kavro::edits::MapRepair& r = d->Result().Repair;
+        EXPECT_TRUE(r.empty()) << r.PointsToLayerOne.size() << " layers, " << r.PointSetRows.size() << " rows, "
+                               << r.NewHelpers.size() << " helpers, " << r.Segments.size() << " segments, "
+                               << r.Merges.size() << " merges, " << r.Vertices.size() << " vertices, "
+                               << r.ChainEnds.size() << " chain ends, " << r.DeletedObjects.size() << " objects, "
+                               << r.Texts.size() << " texts, " << r.DeletedHelpers.size() << " helpers deleted";
+        EXPECT_EQ(d->Label1->text().toStdString(), "Koniec");
+        EXPECT_FALSE(d->btn_start->isHidden());
+        EXPECT_TRUE(d->BitBtn1->isHidden());
+        // The stop button, shown during the run, stops it at its first step.
+        bool stopShown = false;
+        QTimer::singleShot(0, d, [&] {
+            stopShown = !d->BitBtn1->isHidden() && d->btn_start->isHidden();
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->btn_start, Qt::LeftButton);
+        EXPECT_TRUE(stopShown);
+        EXPECT_FALSE(d->Result().Done);
+        EXPECT_EQ(d->Runs(), 2);
+        QTest::mouseClick(d->btn_anuluj, Qt::LeftButton);
+    });
+    item->trigger();
+    settle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(kavro::store::testing::MapRowsDigest(project()), before);
+    expectConsistent();
+}
+
+// A hanging boundary segment on the sample map (101 to 201, the latter on no
+// parcel): "Stwórz obiekty" asks about it with the active map window centred
+// on the segment's start at a scale that holds it, the segment marked, and
+// the question's box at 10, 10; "No" stops the run.
+TEST_F(ParcelWindowTest, StworzObiektyMarksTheAskedSegmentOnTheMap) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    double p101[2] = {0, 0}, p201[2] = {0, 0};
+    {
+        ScopedTable t(*ProjectTableList, SampleTableName);
+        kavro::db::Table p = t->Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        std::int32_t ids[2] = {0, 0};
+        for (p.first(); p.hasCurrent();) {
+            const std::string n = p.field("Numer").asString();
+            double* at = n == "101" ? p101 : n == "201" ? p201 : nullptr;
+            if (at) {
+                at[0] = p.field("x").asFloat();
+                at[1] = p.field("y").asFloat();
+                ids[at == p101 ? 0 : 1] = static_cast<std::int32_t>(p.field("Id_p").asInteger());
+            }
+            p.next();
+            if (p.eof()) break;
+        }
+        ASSERT_TRUE(ids[0] > 0 && ids[1] > 0);
+        kavro::db::Table cz = t->CZ.openAnother();
+        cz.append();
+        cz.field("Id_p1").setInteger(std::min(ids[0], ids[1]));
+        cz.field("Id_p2").setInteger(std::max(ids[0], ids[1]));
+        const bool first101 = ids[0] < ids[1];
+        cz.field("x1").setFloat(first101 ? p101[0] : p201[0]);
+        cz.field("y1").setFloat(first101 ? p101[1] : p201[1]);
+        cz.field("x2").setFloat(first101 ? p201[0] : p101[0]);
+        cz.field("y2").setFloat(first101 ? p201[1] : p101[1]);
+        cz.field("Typ").setString("d");
+        cz.post();
+    }
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows().back());
+    settle();
+    kavro::mapwindow::MapController& view = map->Content()->Controller();
+    struct AskingUi : kavro::ui::ScriptedUi {
+        std::function<void(const kavro::ui::Message&)> asked;
+        kavro::ui::Button message(const kavro::ui::Message& m) override {
+            if (asked) asked(m);
+            return kavro::ui::Button::No;
+        }
+    } questions;
+    int asks = 0;
+    questions.asked = [&](const kavro::ui::Message& m) {
+        ++asks;
+        EXPECT_EQ(m.text, "Pojedyńcza czołówka kontynuować?");
+        EXPECT_EQ(m.left, 10);
+        EXPECT_EQ(m.top, 10);
+        ASSERT_EQ(view.MarkedSegments().size(), 1u);
+        const auto& s = view.MarkedSegments()[0];
+        const bool from101 = s.X1 == p101[0] && s.Y1 == p101[1];
+        const double* start = from101 ? p101 : p201;
+        const double* end = from101 ? p201 : p101;
+        EXPECT_EQ(s.X1, start[0]);
+        EXPECT_EQ(s.Y1, start[1]);
+        EXPECT_EQ(s.X2, end[0]);
+        EXPECT_EQ(s.Y2, end[1]);
+        const MapPoint c = view.Centre();
+        EXPECT_NEAR(c.X, start[0], 2 * view.ViewScale());
+        EXPECT_NEAR(c.Y, start[1], 2 * view.ViewScale());
+        // The view holds twice the segment's extent around its start.
+        const kavro::mapwindow::ViewGeometry& g = view.Geometry();
+        EXPECT_GE(view.ViewScale() * (g.ClientHeight - g.TopBarHeight), 2 * std::fabs(end[0] - start[0]) * (1 - 1e-9));
+        EXPECT_GE(view.ViewScale() * g.ClientWidth, 2 * std::fabs(end[1] - start[1]) * (1 - 1e-9));
+    };
+    kavro::ui::ScopedInstall scripted(&questions);
+    CommandAction(*form, CommandId::dlawarstwydziaek1)->trigger();
+    settle();
+    EXPECT_EQ(asks, 1);
     expectConsistent();
 }
 
