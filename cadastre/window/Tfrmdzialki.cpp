@@ -527,7 +527,7 @@ void Tfrmdzialki::StoreObject() {
 }
 
 void Tfrmdzialki::storeOnce() {
-    if (autoStorePending_) return;
+    if (autoStorePending_ || !table_) return;
     autoStorePending_ = true;
     StoreObject();
     t1->start();
@@ -631,7 +631,7 @@ void Tfrmdzialki::cellEdited(int g, int c) {
     switch (c) {
     case 1: {
         row.Number = text.trimmed().left(15).toStdString();
-        if (editor_->Settings.Options.Zap && r > 2 && row.Number == editor_->List.Rows[1].Number) {
+        if (table_ && editor_->Settings.Options.Zap && r > 2 && row.Number == editor_->List.Rows[1].Number) {
             storeOnce();
             return;
         }
@@ -679,7 +679,8 @@ void Tfrmdzialki::currentCellMoved(int row, int column, int previousRow, int) {
     if (r > editor_->List.LastRow()) return;
     editor_->List.ComputeFronts(r - 1, editor_->Settings.Fronts);
     const BoundaryRow& left = editor_->List.Rows[static_cast<std::size_t>(r)];
-    if (!left.Number.empty() && r > 3 && left.Number == editor_->List.Rows[1].Number) {
+    // A closed ring is stored at once, unless the point table is read-only.
+    if (table_ && !left.Number.empty() && r > 3 && left.Number == editor_->List.Rows[1].Number) {
         QTimer::singleShot(0, this, [this] { storeOnce(); });
         return;
     }

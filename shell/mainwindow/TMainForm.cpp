@@ -34,6 +34,7 @@
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
+#include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/creation.h"
 #include "shell/mainwindow/dockpanels.h"
@@ -356,6 +357,7 @@ void TMainForm::FreeAllWindows() {
     kavro::mainwindow::FreeDataSetPanel(*this);  // the data window goes with the windows
     const auto list = ChildWindows();
     for (auto it = list.rbegin(); it != list.rend(); ++it) delete it->data();
+    kavro::mainwindow::CloseParcelWindow();
     kavro::mainwindow::CloseObjectEditor();
 }
 
@@ -370,7 +372,10 @@ bool TMainForm::CloseAllWindows() {
         else
             all = false;
     }
-    if (all) kavro::mainwindow::CloseObjectEditor();
+    if (all) {
+        kavro::mainwindow::CloseParcelWindow();
+        kavro::mainwindow::CloseObjectEditor();
+    }
     return all;
 }
 

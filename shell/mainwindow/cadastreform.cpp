@@ -1,5 +1,7 @@
 #include "shell/mainwindow/cadastreform.h"
 
+#include <QPointer>
+
 #include "cadastre/window/TNap_map.h"
 #include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
@@ -102,6 +104,13 @@ void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t laye
         return;
     }
     EditParcelObject(owner, table, idO, layer, kind);
+}
+
+void CloseParcelWindow() {
+    QPointer<Tfrmdzialki> w(CurrentParcelWindow);
+    if (!w) return;
+    w->close();
+    delete w.data();
 }
 
 void RegisterCadastreWindows() {

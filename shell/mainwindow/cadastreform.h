@@ -30,6 +30,10 @@ Tfrmdzialki* OpenParcelWindowForMap(QWidget* owner, const std::string& table, ch
 // layer in the parcel window; other layers are not its to edit.
 void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO);
 
+// The parcel window closed and freed, when there is one (all windows or
+// the project closed: it holds a table of the project's list).
+void CloseParcelWindow();
+
 void RegisterCadastreWindows();
 void UnregisterCadastreWindows();
 

@@ -25,6 +25,7 @@
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "core/edits/objecteditorstore.h"
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/export/window/Tfrmexpms.h"
@@ -59,7 +60,9 @@
 #include "map/window/textdialogwindow.h"
 #include "map/window/texteditorswindow.h"
 #include "map/control/texttool.h"
+#include "platform/db/table.h"
 #include "platform/fs/fs.h"
+#include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/dialogs/TColorPickCombo.h"
@@ -268,6 +271,18 @@ QMdiSubWindow* mapWindowOf(TMainForm& f, Tfrmbaza& table, kavro::mapwindow::Tmap
     return nullptr;
 }
 
+// The layer of object `idO` when the layer table marks it editable, else 0.
+std::int32_t editableLayerOfObject(Ttabele& t, std::int32_t idO) {
+    if (!t.HasMapTables()) return 0;
+    kavro::db::Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+    o.setIndex("");
+    if (!o.findKey({kavro::db::Value(idO)}) || o.field("Warstwa").isNull()) return 0;
+    const auto layer = static_cast<std::int32_t>(o.field("Warstwa").asInteger());
+    for (const kavro::edits::EditableLayer& l : kavro::edits::EditableLayers(t))
+        if (l.Nr == layer) return layer;
+    return 0;
+}
+
 }  // namespace
 
 TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* parent)
@@ -349,9 +364,19 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
     }
     // "Edycja" of a parcel or land use: the object in the parcel window;
     // other objects go on to the object editor installed above.
+    // An object of a layer that is not editable is refused, as moving it is.
     content_->ElementEditor = [this, objects = content_->ElementEditor](char kind, std::int32_t id) {
+        const std::int32_t layer = editableLayerOfObject(content_->Controller().Table(), id);
+        if (layer <= 0) {
+            kavro::ui::Message m;
+            m.caption = "Uwaga";
+            m.text = "Obiekt znajduje się na warstwie nie edytowalnej.";
+            m.icon = kavro::ui::Icon::Warning;
+            kavro::ui::current().message(m);
+            return;
+        }
         if (kind == 'd' || kind == 'u')
-            EditParcelObject(window(), TableName(), id, -1, kind);
+            EditParcelObject(window(), TableName(), id, layer, kind);
         else if (objects)
             objects(kind, id);
     };

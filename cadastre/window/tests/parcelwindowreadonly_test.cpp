@@ -5,12 +5,16 @@
 #include <stdlib.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolBar>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "cadastre/parceloptions.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/pointtable.h"
@@ -23,29 +27,44 @@
 
 namespace {
 
-TEST(ParcelWindowReadOnly, AReadOnlyPointTableLeavesTheWindowWithoutTableCommands) {
+// A project whose point table T1 is kept read-only.
+class ReadOnlyProject {
+public:
+    ReadOnlyProject() {
+        std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/parcelwindow-XXXXXX";
+        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        root = tmpl;
+        std::filesystem::create_directories(root + "/projekty/Proj");
+        std::filesystem::create_directories(root + "/program/bin");
+        ProjectsDir = root + "/projekty";
+        ProgramDir = root + "/program";
+        // The point table as an older version left it: no "wyb".
+        kavro::db::TableDef def = kavro::store::PointTableDef();
+        def.fields.pop_back();
+        def.indexes.clear();
+        def.indexes.push_back(kavro::db::primaryIndex("id_p", "Id_p"));
+        def.indexes.push_back(kavro::db::secondaryIndex("moj", "pomoc;sort;Numer"));
+        def.indexes.push_back(kavro::db::secondaryIndex("numer", "Numer"));
+        kavro::db::createTable(root + "/projekty/Proj/T1.db", def);
+        options.ProjectFolder = "Proj";
+    }
+    ~ReadOnlyProject() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
     ScopedProgramFolders folders;
-    std::string tmpl = std::string(KAVRO_TEST_BINARY_DIR) + "/parcelwindow-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const std::string root = tmpl;
-    std::filesystem::create_directories(root + "/projekty/Proj");
-    std::filesystem::create_directories(root + "/program/bin");
-    ProjectsDir = root + "/projekty";
-    ProgramDir = root + "/program";
-    // The point table as an older version left it: no "wyb".
-    kavro::db::TableDef def = kavro::store::PointTableDef();
-    def.fields.pop_back();
-    def.indexes.clear();
-    def.indexes.push_back(kavro::db::primaryIndex("id_p", "Id_p"));
-    def.indexes.push_back(kavro::db::secondaryIndex("moj", "pomoc;sort;Numer"));
-    def.indexes.push_back(kavro::db::secondaryIndex("numer", "Numer"));
-    kavro::db::createTable(root + "/projekty/Proj/T1.db", def);
+    std::string root;
+    Topcja options;
+};
+
+TEST(ParcelWindowReadOnly, AReadOnlyPointTableLeavesTheWindowWithoutTableCommands) {
+    ReadOnlyProject project;
+    const std::string root = project.root;
 
     kavro::ui::ScriptedUi ui;
     kavro::ui::ScopedInstall installed(&ui);
     ui.queueAnswer(kavro::ui::Button::Yes);  // keep the old table as it is
-    Topcja options;
-    options.ProjectFolder = "Proj";
+    Topcja& options = project.options;
     {
         auto list = std::make_unique<Tlisttabele>(root + "/projekty/Proj", &options, true);
         kavro::cadastre::CadastreEnv env;
@@ -73,7 +92,59 @@ TEST(ParcelWindowReadOnly, AReadOnlyPointTableLeavesTheWindowWithoutTableCommand
         delete w;
         EXPECT_EQ(CurrentParcelWindow, nullptr);
     }
-    std::filesystem::remove_all(root);
+}
+
+// A ring typed to its close over the read-only table is not stored: neither
+// the "Zap" switch (the closing number typed) nor leaving the closing row
+// tries it, so no "Brak tabeli punktów" comes up.
+TEST(ParcelWindowReadOnly, ClosingTheRingStoresNothingAndSaysNothing) {
+    for (const bool zap : {true, false}) {
+        SCOPED_TRACE(zap ? "Zap" : "leaving the row");
+        ReadOnlyProject project;
+        kavro::cadastre::ParcelOptions parcel;
+        parcel.Zap = zap;
+        kavro::cadastre::WriteParcelOptions(parcel);
+
+        kavro::ui::ScriptedUi ui;
+        kavro::ui::ScopedInstall installed(&ui);
+        ui.queueAnswer(kavro::ui::Button::Yes);  // keep the old table as it is
+        auto list = std::make_unique<Tlisttabele>(project.root + "/projekty/Proj", &project.options, true);
+        kavro::cadastre::CadastreEnv env;
+        env.Tables = list.get();
+        env.Options = &project.options;
+        std::unique_ptr<Tfrmdzialki> w(Tfrmdzialki::CreateForMap(nullptr, 'd', "T1", env));
+        const std::size_t opened = ui.shown().size();
+        ASSERT_EQ(w->Editor()->Settings.Options.Zap, zap);
+        QTableWidget* g = w->grid;
+        const auto type = [&](int row, int column, const char* text) {
+            ASSERT_LT(row, g->rowCount());
+            g->setCurrentCell(row, column);
+            g->item(row, column)->setText(QString::fromUtf8(text));
+            QApplication::processEvents();
+        };
+        const char* xs[] = {"0.00", "0.00", "10.00", "10.00"};
+        const char* ys[] = {"0.00", "10.00", "10.00", "0.00"};
+        for (int i = 0; i < 4; ++i) {
+            type(i, 1, std::to_string(i + 1).c_str());
+            type(i, 2, xs[i]);
+            type(i, 3, ys[i]);
+            type(i, 4, "10.00");  // the measured front opens the next row
+        }
+        ASSERT_GE(g->rowCount(), 5);
+        type(4, 1, "1");
+        g->setCurrentCell(0, 1);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        std::string said;
+        for (std::size_t i = opened; i < ui.shown().size(); ++i) said += ui.shown()[i].message.text + "\n";
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(w->Editor()->CurrentObject, -1);
+        EXPECT_EQ(w->pz->text().toStdString(), "T1 - tylko do odczytu");
+        // The rows stay as typed: the ring was not cleared by a store.
+        EXPECT_EQ(g->item(4, 1)->text().toStdString(), "1");
+        EXPECT_EQ(g->item(2, 2)->text().toStdString(), "10.00");
+        w.reset();
+        EXPECT_EQ(CurrentParcelWindow, nullptr);
+    }
 }
 
 }  // namespace

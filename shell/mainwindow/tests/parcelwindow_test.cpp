@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,6 +48,8 @@
 #include "map/window/Tmapa.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/optionwindows.h"
+#include "map/window/objecteditorwindow.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
@@ -472,6 +475,181 @@ TEST_F(ParcelWindowTest, TheLayerEditorOpensTheParcelWindowWithItsPreviewKeysAnd
     EXPECT_EQ(CurrentParcelWindow->windowTitle().toStdString(), std::string("Działki dla mapy :") + SampleTableName);
     EXPECT_FALSE(CurrentParcelWindow->btnrys->isChecked());
     EXPECT_TRUE(CurrentParcelWindow->Prys->isHidden());
+}
+
+// The sample map's layers: the parcel layer and the first other one.
+static void sampleLayers(kavro::mapwindow::Tmapa& m, std::int32_t& parcels, std::int32_t& other) {
+    parcels = other = -1;
+    kavro::db::Table opis = m.Controller().Table().Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+    opis.setIndex("");
+    for (opis.first(); !opis.eof(); opis.next()) {
+        const auto nr = static_cast<std::int32_t>(opis.field("Nr").asInteger());
+        if (opis.field("Typ_w").asString() == "d")
+            parcels = nr;
+        else if (other < 0)
+            other = nr;
+    }
+}
+
+// The first parcel of the sample map.
+static std::int32_t firstSampleParcel(kavro::mapwindow::Tmapa& m) {
+    kavro::db::Table o = m.Controller().Table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+    for (o.first(); o.hasCurrent() && !o.eof(); o.next())
+        if (o.field("Typ").asString() == "d") return static_cast<std::int32_t>(o.field("Id_o").asInteger());
+    return -1;
+}
+
+// The map popup's "Edycja" on a parcel of a layer that is not editable
+// refuses as moving it does and opens nothing; "Ustaw edytowalną + Edycja"
+// makes the layer editable and opens the parcel in the parcel window.
+TEST_F(ParcelWindowTest, EdycjaRefusesAParcelOfALayerThatIsNotEditable) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    std::int32_t parcels = -1, other = -1;
+    sampleLayers(m, parcels, other);
+    ASSERT_GT(parcels, 0);
+    ASSERT_GT(other, 0);
+    const std::int32_t parcel = firstSampleParcel(m);
+    ASSERT_GT(parcel, 0);
+    QAction* edit = m.PopupMenu()->findChild<QAction*>("Edycja1");
+    QAction* editableEdit = m.PopupMenu()->findChild<QAction*>("Ustawedytowalnedycja1");
+    ASSERT_TRUE(edit && editableEdit);
+
+    makeEditable(m, other, 'z');
+    m.Controller().HighlightElement(parcel, 'd');
+    ASSERT_TRUE(m.Controller().Selection().HasHighlight);
+    const std::size_t before = ui.shown().size();
+    edit->trigger();
+    settle();
+    EXPECT_EQ(CurrentParcelWindow, nullptr);
+    ASSERT_EQ(ui.shown().size(), before + 1);
+    EXPECT_EQ(ui.shown().back().message.text, "Obiekt znajduje się na warstwie nie edytowalnej.");
+    EXPECT_EQ(ui.shown().back().message.icon, kavro::ui::Icon::Warning);
+    // The same with no editable layer at all.
+    makeEditable(m, -1, 'z');
+    m.Controller().HighlightElement(parcel, 'd');
+    edit->trigger();
+    settle();
+    EXPECT_EQ(CurrentParcelWindow, nullptr);
+    ASSERT_EQ(ui.shown().size(), before + 2);
+    EXPECT_EQ(ui.shown().back().message.text, "Obiekt znajduje się na warstwie nie edytowalnej.");
+
+    m.Controller().HighlightElement(parcel, 'd');
+    editableEdit->trigger();
+    settle();
+    EXPECT_EQ(m.Controller().EditableLayer(), parcels);
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    EXPECT_EQ(CurrentParcelWindow->Editor()->CurrentObject, parcel);
+    EXPECT_EQ(gridNumbers().size(), 4u);
+    EXPECT_EQ(ui.shown().size(), before + 2);
+
+    // A line on the other layer while the parcel layer is the editable one:
+    // refused too, until its own layer is editable.
+    Ttabele& t = m.Controller().Table();
+    t.VertexCount = 2;
+    t.Vertices[0] = {-1, 0, 0, 0};
+    t.Vertices[1] = {-1, 10, 5, 0};
+    double area = 0;
+    const std::int32_t line = t.StoreObject(-1, other, 0, 'o', false, area);
+    ASSERT_GT(line, 0);
+    m.Controller().HighlightElement(line, 'o');
+    edit->trigger();
+    settle();
+    EXPECT_EQ(kavro::mapwindow::CurrentObjectEditor(), nullptr);
+    ASSERT_EQ(ui.shown().size(), before + 3);
+    EXPECT_EQ(ui.shown().back().message.text, "Obiekt znajduje się na warstwie nie edytowalnej.");
+    makeEditable(m, other, 'z');
+    m.Controller().HighlightElement(line, 'o');
+    edit->trigger();
+    settle();
+    ASSERT_NE(kavro::mapwindow::CurrentObjectEditor(), nullptr);
+    EXPECT_EQ(kavro::mapwindow::CurrentObjectEditor()->Editor().IdO, line);
+    EXPECT_EQ(ui.shown().size(), before + 3);
+    kavro::mapwindow::CurrentObjectEditor()->close();
+}
+
+// Options changed while the parcel window and the object editor are open:
+// both take them at once, not only the next window.
+TEST_F(ParcelWindowTest, OpenWindowsTakeChangedOptions) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    kavro::mapwindow::Tmapa& m = *map->Content();
+    std::int32_t parcels = -1, other = -1;
+    sampleLayers(m, parcels, other);
+    ASSERT_GT(other, 0);
+    // The object editor from "Edytor obiektów" on an object layer, the
+    // parcel window from "&Działki".
+    makeEditable(m, other, 'z');
+    map->activateWindow();
+    CommandAction(*form, CommandId::itm_ed)->trigger();
+    settle();
+    kavro::mapwindow::Tfrmedob* editor = kavro::mapwindow::CurrentObjectEditor();
+    ASSERT_NE(editor, nullptr);
+    CommandAction(*form, CommandId::Dziaki1)->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    Tfrmdzialki* w = CurrentParcelWindow;
+
+    const Topcja saved = *GlobalOptions;
+    const int s0 = GlobalOptions->EditorFontHeight;
+    ASSERT_GT(s0, 0);
+    EXPECT_EQ(w->grid->font().pointSize(), s0);
+    EXPECT_EQ(editor->Grid()->font().pointSize(), s0);
+    const int s = s0 == 12 ? 14 : 12;
+    GlobalOptions->EditorFontHeight = s;
+    GlobalOptions->AreaUnit = GlobalOptions->AreaUnit == "m2" ? "ha" : "m2";
+    kavro::mainwindow::ApplyOptionsToOpenWindows();
+
+    EXPECT_EQ(w->grid->font().pointSize(), s);
+    EXPECT_EQ(w->grid->columnWidth(1), 11 * s);
+    EXPECT_EQ(w->grid->columnWidth(4), 7 * s);
+    EXPECT_EQ(w->grid->columnWidth(6), 5 * s);
+    EXPECT_EQ(w->grid->rowHeight(0), static_cast<int>(std::lround(2.5 * s)));
+    EXPECT_EQ(w->Label3->text().toStdString(), GlobalOptions->AreaUnit);
+    EXPECT_EQ(editor->Grid()->font().pointSize(), s);
+    EXPECT_EQ(editor->Grid()->columnWidth(1), 11 * s);
+    EXPECT_EQ(editor->Grid()->columnWidth(2), 6 * s);
+    // An option outside the range gives the editor its default size.
+    GlobalOptions->EditorFontHeight = 0;
+    kavro::mainwindow::ApplyOptionsToOpenWindows();
+    EXPECT_EQ(editor->Grid()->font().pointSize(), 8);
+    *GlobalOptions = saved;
+    kavro::mainwindow::ApplyOptionsToOpenWindows();
+    EXPECT_EQ(w->grid->font().pointSize(), s0);
+    editor->close();
+}
+
+// "Zamknij wszystkie" and closing every window (as the project tree does
+// before it closes the project and its tables) free the parcel window.
+TEST_F(ParcelWindowTest, ClosingAllWindowsFreesTheParcelWindow) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    QAction* dzialki = CommandAction(*form, CommandId::Dziaki1);
+    ASSERT_NE(dzialki, nullptr);
+    dzialki->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    QPointer<Tfrmdzialki> first(CurrentParcelWindow);
+    CommandAction(*form, CommandId::zamknijw)->trigger();
+    settle();
+    EXPECT_EQ(CurrentParcelWindow, nullptr);
+    EXPECT_TRUE(first.isNull());
+
+    dzialki->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    QPointer<Tfrmdzialki> second(CurrentParcelWindow);
+    EXPECT_TRUE(form->CloseAllWindows());
+    EXPECT_EQ(CurrentParcelWindow, nullptr);
+    EXPECT_TRUE(second.isNull());
 }
 
 // "Stwórz obiekty" > "dla warstwy działek" on the sample map: the two
