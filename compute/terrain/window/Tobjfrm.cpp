@@ -278,18 +278,17 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         return true;
     };
 
-    // Every computation shows the stop button and leaves the panels filled.
+    // Every computation shows the stop button while it runs, leaves the
+    // panels filled and asks the frame's report question.
+    c.RunState = [this](bool running) {
+        if (running) stop_ = false;
+        stop_btn->setVisible(running);
+        if (!running) Refresh();
+    };
     disconnect(frame_->ComputeAction, &QAction::triggered, nullptr, nullptr);
     connect(frame_->ComputeAction, &QAction::triggered, this, [this] {
         frame_->CommitEdits();
-        stop_ = false;
-        stop_btn->setVisible(true);
-        try {
-            controller_->ComputeAll();
-        } catch (const std::exception& e) {
-            kavro::ui::showError(e.what(), "Objętości");
-        }
-        stop_btn->setVisible(false);
+        controller_->ComputeCommand();
         afterCommand();
     });
     disconnect(frame_->ReportAction, &QAction::triggered, nullptr, nullptr);
