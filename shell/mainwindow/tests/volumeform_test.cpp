@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -321,6 +324,48 @@ TEST_F(VolumeFormTest, AComputationAsksWhetherToFileTheReport) {
     EXPECT_EQ(questions(), 1);
     EXPECT_EQ(filedReports("OBJĘTOŚ"), filed + 1);
     w.Controller().Modified = false;
+}
+
+// At the window's own size the computations, the model kind, the model
+// commands and the result panels are all in sight, none scrolled away.
+TEST_F(VolumeFormTest, TheModeButtonsAndResultsShowAtTheWindowsSize) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Obliczanieobjtoci1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    TCalcForm* win = volumeWindows().front();
+    auto* sub = qobject_cast<QMdiSubWindow*>(win->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize size = win->property(kavro::mainwindow::kWindowSizeProperty).toSize();
+    ASSERT_TRUE(size.isValid());
+    sub->resize(size);
+    QApplication::processEvents();
+    Tobjfrm& w = content(win);
+    // Whole inside every parent up to the window (a scroll area's viewport
+    // cuts off what it scrolls away).
+    const auto inSight = [&w](const QWidget* c) {
+        if (!c || !c->isVisibleTo(&w)) return false;
+        QRect r = c->rect();
+        for (const QWidget* p = c; p != &w; p = p->parentWidget()) {
+            if (!p->parentWidget()) return false;
+            r.translate(p->pos());
+            if (!p->parentWidget()->rect().contains(r)) return false;
+        }
+        return true;
+    };
+    const auto buttonOf = [&w](QAction* a) -> QWidget* {
+        for (QToolButton* b : w.findChildren<QToolButton*>())
+            if (b->defaultAction() == a) return b;
+        return nullptr;
+    };
+    for (QAction* a : {w.b1, w.b2, w.b3, w.b4, w.sb_pr_tr, w.SpeedButton2, w.SpeedButton4})
+        EXPECT_TRUE(inSight(buttonOf(a))) << a->text().toStdString();
+    for (QLabel* l : {w.vplus, w.vminus, w.P3d, w.P2d}) EXPECT_TRUE(inSight(l)) << l->objectName().toStdString();
+    EXPECT_FALSE(buttonOf(w.stop_btn)->isVisibleTo(&w)) << "Przerwij only while a run goes";
+    // The terrain grid keeps its coordinate and height columns in sight.
+    w.Frame().SetPage(0);
+    QApplication::processEvents();
+    QHeaderView* header = w.tabela0->horizontalHeader();
+    EXPECT_LE(header->sectionViewportPosition(5) + header->sectionSize(5), w.tabela0->viewport()->width());
 }
 
 // Closing a changed window asks the save question; "Anuluj" keeps it open.
