@@ -498,7 +498,7 @@ void CalcFrame::ComputeCommand() {
         showFailure(e);
         return;
     }
-    if (!ReportTag && AskSaveReport("Obliczenia", "Pyt_rap", false)) MakeReport();
+    if (!ReportTag && ComputeWentThrough() && AskSaveReport("Obliczenia", "Pyt_rap", false)) MakeReport();
 }
 
 bool CalcFrame::WriteReport() {

@@ -229,6 +229,9 @@ public:
     virtual void WriteReportTitle(TReportFile& file, const TReportOutput& output) = 0;
     virtual void WriteReportBody(TReportFile& file, const TReportOutput& output) = 0;
     virtual kavro::sketch::SketchData BuildSketch() { return {}; }
+    // Whether the last ComputeAll went through (not cancelled in a dialog of
+    // its own); the report question follows only then.
+    virtual bool ComputeWentThrough() const { return true; }
     // The file the open and save commands use (TaskFileDialog()); none when
     // nothing was chosen.
     virtual std::optional<std::string> ChooseTaskFile(const FileDialogRequest& r);

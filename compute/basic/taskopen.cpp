@@ -102,7 +102,7 @@ void TaskOpenModel::ItemClicked(int item) {
 bool TaskOpenModel::Ok(int current) {
     const std::string folder = Folder + "/";
     if (current >= 0 && current < static_cast<int>(Files.size()))
-        Result = folder + text::toUpper(Files[current].FileName);
+        Result = folder + Files[current].FileName;
     if (!Result.empty()) return true;
     const std::string typed = NameBox + "." + DefaultExt;
     std::error_code ec;

@@ -81,11 +81,13 @@ SectionResult SampleSection(const ModelFile& model, const std::vector<PointRecor
         const auto breakPoint = [&](const PointRecord& row) -> std::optional<SectionPoint> {
             SectionPoint p = section_detail::fromRow(row);
             if (p.H < 1e19 && o.BreakPoints) return p;
-            if (o.BreakPoints && o.InterpolateBreaks)
+            if (o.BreakPoints && o.InterpolateBreaks) {
                 if (const auto h = GridHeightAt(g, p.X, p.Y)) {
                     p.H = *h;
                     return p;
                 }
+                r.BreaksOutside.push_back(p.Number);
+            }
             return std::nullopt;
         };
         for (int i = 0; i + 1 < m; ++i) {

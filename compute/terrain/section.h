@@ -27,6 +27,9 @@ struct SectionResult {
     std::vector<SectionPoint> Points;
     // A sampled point off a grid model: no task is written.
     bool Outside = false;
+    // Break points whose height was to come from a grid model they lie off:
+    // left out, in the order met.
+    std::vector<std::string> BreaksOutside;
 };
 
 // The section rows (up to the first without X or Y); a last row numbered as

@@ -645,6 +645,8 @@ bool VolumeFrame::ComputeSection() {
     o.InterpolateBreaks = Params.SectionInterpolate;
     o.ExtremesOnly = Params.SectionExtremesOnly;
     const SectionResult r = SampleSection(*model, Points(Section, k), o);
+    for (std::size_t i = 0; i < r.BreaksOutside.size(); ++i)
+        ui::showInformation("Zadany punkt leży poza modelowanym obszarem", kCaption);
     if (r.Outside) {
         ui::showInformation("Zadany punkt leży poza modelowanym obszarem", kCaption);
         return false;
@@ -709,11 +711,24 @@ void VolumeFrame::ClearData(bool) {
 }
 
 void VolumeFrame::ComputeAll() {
+    lastRunDone_ = false;
+    struct RunGuard {
+        const std::function<void(bool)>& state;
+        explicit RunGuard(const std::function<void(bool)>& s) : state(s) {
+            if (state) state(true);
+        }
+        ~RunGuard() {
+            try {
+                if (state) state(false);
+            } catch (...) {
+            }
+        }
+    } guard(RunState);
     switch (Mode) {
-        case VolumeMode::Model: ComputeModel(); break;
-        case VolumeMode::Volume: ComputeVolume(); break;
-        case VolumeMode::Contours: ComputeContours(); break;
-        case VolumeMode::Section: ComputeSection(); break;
+        case VolumeMode::Model: lastRunDone_ = ComputeModel(); break;
+        case VolumeMode::Volume: lastRunDone_ = ComputeVolume(); break;
+        case VolumeMode::Contours: lastRunDone_ = ComputeContours(); break;
+        case VolumeMode::Section: lastRunDone_ = ComputeSection(); break;
         default: break;
     }
 }

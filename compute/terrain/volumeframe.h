@@ -108,6 +108,9 @@ public:
     std::string ContourWorkFile;
     // Called once per grid column; true: stop ("Przerwij", Esc).
     std::function<bool()> PollStop;
+    // Told when a computation (ComputeAll) starts (true) and ends (false),
+    // before any report question.
+    std::function<void(bool running)> RunState;
     // Runs on the triangle model before it is written (the drawing window).
     std::function<void(TinBuilder&)> EditTriangles;
 
@@ -166,11 +169,13 @@ public:
     void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
     void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
     kavro::sketch::SketchData BuildSketch() override;
+    bool ComputeWentThrough() const override { return lastRunDone_; }
 
     // The report's lines (kind, text) after the title and font lines.
     std::vector<std::pair<std::uint8_t, std::string>> ReportBodyLines() const;
 
 private:
+    bool lastRunDone_ = false;
     bool checkDuplicates(const std::vector<PointRecord>& rows);
     void closeOutline();
     bool poll();

@@ -59,9 +59,13 @@ TEST_F(TaskOpenTest, ListsMatchingFilesWithTheirFields) {
 TEST_F(TaskOpenTest, OkCancelAndTypedNames) {
     TaskOpenModel m("ort", "Obliczenia ortogonalne|*.ort", 0, "initial");
     m.SetFolder(dir_);
-    // A list item gives its name upper-cased.
+    // A list item gives its name as the disk has it, and that name opens.
     EXPECT_TRUE(m.Ok(1));
-    EXPECT_EQ(m.Result, dir_ + "/B.ORT");
+    EXPECT_EQ(m.Result, dir_ + "/b.ort");
+    EXPECT_TRUE(std::filesystem::is_regular_file(m.Result));
+    m.Result.clear();
+    EXPECT_TRUE(m.Ok(0));
+    EXPECT_EQ(m.Result, dir_ + "/A.ORT");
     // The name box at its first text: "*.*.ort" is missing.
     m.Result.clear();
     EXPECT_FALSE(m.Ok(-1));

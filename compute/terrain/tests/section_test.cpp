@@ -69,10 +69,18 @@ TEST(SectionTest, GridSectionsAtTheStep) {
     ASSERT_EQ(r.Points.size(), 3u);
     EXPECT_EQ(r.Points[0].Number, "ABCDEFGHIJ");
     EXPECT_NEAR(r.Points[0].H, 100.1, 1e-5);
+    EXPECT_TRUE(r.BreaksOutside.empty());
     // A sampled point off the model ends the run.
     const SectionResult off = SampleSection(grid, {row("A", 30, 1, 1), row("B", 50, 1, 1)}, o);
     EXPECT_TRUE(off.Outside);
     EXPECT_TRUE(off.Points.empty());
+    // Break points off the model without a height are left out and named;
+    // the sampled points between them still come from the model.
+    const SectionResult offBreaks = SampleSection(grid, {row("A", -3, 1), row("B", 13, 1), row("C", 13, 40.5)}, o);
+    EXPECT_EQ(offBreaks.BreaksOutside, (std::vector<std::string>{"A", "C"}));
+    EXPECT_FALSE(offBreaks.Outside) << "nothing sampled lies off the model";
+    EXPECT_EQ(numbers(offBreaks),
+              (std::vector<std::string>{"1p", "2p", "3p", "B", "4p", "5p", "6p", "7p", "8p", "9p", "10p"}));
 }
 
 TEST(SectionTest, ExtremesOnlyKeepTheTurningPoints) {

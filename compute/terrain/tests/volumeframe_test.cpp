@@ -251,6 +251,24 @@ TEST_F(VolumeFrameTest, SectionTasksThroughTheModel) {
     }
     EXPECT_TRUE(std::filesystem::exists(path("prz1.prt")));
     EXPECT_FALSE(std::filesystem::exists(dir.path().toStdString() + "/prz1.prt"));
+
+    // A break point off the model whose height was to come from it says so
+    // and is left out; the task is still written.
+    ui.clear();
+    f.Section.Clear();
+    point(f.Section, 0, "A", -3, 1);
+    point(f.Section, 1, "B", 13, 1);
+    f.Params.SectionInterpolate = true;
+    f.Params.SectionName = "prz2";
+    EXPECT_TRUE(f.ComputeSection());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Zadany punkt leży poza modelowanym obszarem",
+                                                 "Zadanie dla modułu przekroje zostało utworzone"}));
+    const std::string task = path("prz2.prt");
+    ASSERT_TRUE(std::filesystem::exists(task));
+    std::ifstream in(task);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("nr=A"), std::string::npos) << text;
+    EXPECT_NE(text.find("nr=B"), std::string::npos) << text;
 }
 
 TEST_F(VolumeFrameTest, PastedLinesBecomeFixedConnectionsByTheirMarks) {

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -150,6 +152,37 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         if (grid == tabela1) Refresh();
     };
 
+    // The window's own column beside the pages: the computations, the model
+    // kind, the model commands and the results, all in sight at the window's
+    // size (the frame's tool row scrolls when the window is narrow).
+    auto* pagesBox = qobject_cast<QBoxLayout*>(frame_->layout());
+    auto* middle = new QWidget(frame_);
+    middle->setObjectName("ObjMiddle");
+    auto* ml = new QHBoxLayout(middle);
+    ml->setContentsMargins(0, 0, 0, 0);
+    ml->setSpacing(2);
+    const int notebookAt = pagesBox->indexOf(frame_->Notebook1);
+    pagesBox->removeWidget(frame_->Notebook1);
+    ml->addWidget(frame_->Notebook1, 1);
+    pagesBox->insertWidget(notebookAt, middle, 1);
+    Panel2 = new QWidget(middle);
+    Panel2->setObjectName("Panel2");
+    Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* side = new QVBoxLayout(Panel2);
+    side->setContentsMargins(2, 2, 2, 2);
+    side->setSpacing(1);
+    ml->addWidget(Panel2);
+    const auto sideButton = [this, side](QAction* a) {
+        auto* b = new QToolButton(Panel2);
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        b->setMinimumHeight(25);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        side->addWidget(b);
+        return b;
+    };
+
     // The computations.
     auto* modes = new QActionGroup(this);
     const char* hints[] = {"Numeryczny model terenu", "Obliczenie objętości", "Warstwice", "Przekrój pionowy przez model"};
@@ -158,38 +191,46 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         QAction* a = new QAction(hints[i], this);
         a->setCheckable(true);
         modes->addAction(a);
-        frame_->AddToolButton(a);
         *buttons[i] = a;
         connect(a, &QAction::triggered, this, [this, i] { controller_->Mode = static_cast<VolumeMode>(i); });
     }
     b1->setChecked(true);
+    stop_btn = new QAction("Przerwij", this);
+    stop_btn->setVisible(false);
+    connect(stop_btn, &QAction::triggered, this, [this] { stop_ = true; });
+    // Shown only while a computation runs.
+    QToolButton* stopButton = sideButton(stop_btn);
+    stopButton->setVisible(false);
+    connect(stop_btn, &QAction::changed, stopButton, [this, stopButton] { stopButton->setVisible(stop_btn->isVisible()); });
+    for (QAction* a : {b1, b2, b3, b4}) sideButton(a);
+    side->addSpacing(6);
     sb_pr_tr = new QAction("Rodzaj modelu (siatka kwadratów lub trójkątów)", this);
     sb_pr_tr->setCheckable(true);
     sb_pr_tr->setChecked(c.TriangleKind);
     connect(sb_pr_tr, &QAction::toggled, this, [this](bool down) { controller_->TriangleKind = down; });
-    frame_->AddToolButton(sb_pr_tr);
-    stop_btn = new QAction("Przerwij", this);
-    stop_btn->setVisible(false);
-    connect(stop_btn, &QAction::triggered, this, [this] { stop_ = true; });
-    frame_->AddToolButton(stop_btn);
+    sideButton(sb_pr_tr);
 
-    auto* results = new QWidget(frame_->Panel1);
-    auto* rl = new QHBoxLayout(results);
-    rl->setContentsMargins(4, 0, 4, 0);
+    auto* results = new QWidget(Panel2);
+    results->setObjectName("results");
+    auto* rl = new QGridLayout(results);
+    rl->setContentsMargins(4, 6, 4, 6);
+    rl->setHorizontalSpacing(4);
+    rl->setVerticalSpacing(2);
     vplus = panel("vplus", results);
     vminus = panel("vminus", results);
     P3d = panel("P3d", results);
     P2d = panel("P2d", results);
-    rl->addWidget(new QLabel("V= +", results));
-    rl->addWidget(vplus);
-    rl->addWidget(new QLabel("-", results));
-    rl->addWidget(vminus);
-    rl->addWidget(new QLabel("m³  P= 3d", results));
-    rl->addWidget(P3d);
-    rl->addWidget(new QLabel("2d", results));
-    rl->addWidget(P2d);
-    rl->addWidget(new QLabel("m²", results));
-    frame_->PanelLayout->addWidget(results);
+    const auto resultRow = [results, rl](int row, const char* name, const char* sign, QLabel* value, const char* unit) {
+        rl->addWidget(new QLabel(name, results), row, 0);
+        rl->addWidget(new QLabel(sign, results), row, 1, Qt::AlignRight);
+        rl->addWidget(value, row, 2);
+        rl->addWidget(new QLabel(unit, results), row, 3);
+    };
+    resultRow(0, "V=", "+", vplus, "m³");
+    resultRow(1, "", "-", vminus, "m³");
+    resultRow(2, "P=", "3d", P3d, "m²");
+    resultRow(3, "", "2d", P2d, "m²");
+    rl->setColumnStretch(2, 1);
 
     c.PollStop = [this] {
         QCoreApplication::processEvents();
@@ -258,7 +299,7 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     SpeedButton2 = new QAction("Zapisz model do pliku tekstowego", this);
     SpeedButton2->setObjectName("SpeedButton2");
     connect(SpeedButton2, &QAction::triggered, this, [this] { controller_->ExportModelText(); });
-    frame_->AddToolButton(SpeedButton2);
+    sideButton(SpeedButton2);
     SpeedButton4 = new QAction("Przenieś siatkę trójkątów na mapę", this);
     SpeedButton4->setObjectName("SpeedButton4");
     connect(SpeedButton4, &QAction::triggered, this, [this] {
@@ -269,7 +310,9 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
             kavro::ui::showError(e.what(), "Objętości");
         }
     });
-    frame_->AddToolButton(SpeedButton4);
+    sideButton(SpeedButton4);
+    side->addWidget(results);
+    side->addStretch(1);
 
     c.AskSectionParameters = [this](VolumeParams& p) {
         Tobj2_section_dlg d(p, controller_->ProjectDir(), this);
@@ -278,18 +321,17 @@ Tobjfrm::Tobjfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         return true;
     };
 
-    // Every computation shows the stop button and leaves the panels filled.
+    // Every computation shows the stop button while it runs, leaves the
+    // panels filled and asks the frame's report question.
+    c.RunState = [this](bool running) {
+        if (running) stop_ = false;
+        stop_btn->setVisible(running);
+        if (!running) Refresh();
+    };
     disconnect(frame_->ComputeAction, &QAction::triggered, nullptr, nullptr);
     connect(frame_->ComputeAction, &QAction::triggered, this, [this] {
         frame_->CommitEdits();
-        stop_ = false;
-        stop_btn->setVisible(true);
-        try {
-            controller_->ComputeAll();
-        } catch (const std::exception& e) {
-            kavro::ui::showError(e.what(), "Objętości");
-        }
-        stop_btn->setVisible(false);
+        controller_->ComputeCommand();
         afterCommand();
     });
     disconnect(frame_->ReportAction, &QAction::triggered, nullptr, nullptr);

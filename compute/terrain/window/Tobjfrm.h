@@ -47,6 +47,8 @@ public:
     QAction* stop_btn = nullptr;    // "Przerwij"
     QAction* SpeedButton2 = nullptr;  // "Zapisz model do pliku tekstowego"
     QAction* SpeedButton4 = nullptr;  // "Przenieś siatkę trójkątów na mapę"
+    // The column beside the pages: the buttons above and the results.
+    QWidget* Panel2 = nullptr;
     // "Wybierz kolor" for the height classes: the colour chosen anew (-1:
     // none), nullopt when cancelled. Set by the shell.
     std::function<std::optional<std::int32_t>(QWidget* owner, std::int32_t colour)> ChooseColour;

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -32,6 +35,8 @@
 #include "compute/terrain/window/Trys_frm_model_tr.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Ttabele.h"
+#include "platform/ini/inifile.h"
+#include "settings/paths.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "shell/mainwindow/tests/calcform_steps.h"
 #include "shell/session/session.h"
@@ -262,6 +267,105 @@ TEST_F(VolumeFormTest, ATriangleModelFromTypedAndPastedPointsGivesItsVolumeAgain
     EXPECT_EQ(again.Controller().CountRows(again.Controller().Terrain), 9);
     EXPECT_NEAR(computeVolume(again, 112.5), v1, 1e-9);
     again.Controller().Modified = false;
+}
+
+// With the report question switched on in init.INI, a computation that
+// went through asks it ("Tak" files the volume report, "Nie" nothing); a run
+// cancelled in its dialog asks nothing.
+TEST_F(VolumeFormTest, AComputationAsksWhetherToFileTheReport) {
+    TIniFile(ProgramBinFile("init.INI")).WriteBool("Obliczenia", "Pyt_rap", true);
+    kavro::mainwindow::CommandAction(*form, CommandId::Obliczanieobjtoci1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    Tobjfrm& w = content(volumeWindows().front());
+    const char* corners[] = {"101", "102", "103", "104", "105", "106"};
+    for (int i = 0; i < 6; ++i) type(w.tabela0, i, 1, corners[i]);
+    const auto questions = [this] {
+        const std::vector<std::string> shown = messages();
+        return std::count(shown.begin(), shown.end(), std::string("Czy zapisać raport?"));
+    };
+
+    // The triangle model: asked, "Nie" files nothing.
+    w.b1->trigger();
+    w.sb_pr_tr->setChecked(true);
+    bool seen = false, drawing = false;
+    answerDialog<Tobj1_dlg>([](Tobj1_dlg& d) { d.nazwa->setText("teren"); }, &seen);
+    answerWhenShown<Trys_frm_model_tr>([](Trys_frm_model_tr&) {}, &drawing);
+    ui.clear();
+    ui.queueAnswer(kavro::ui::Button::No);
+    const int filed = filedReports("OBJĘTOŚ");
+    w.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen && drawing);
+    EXPECT_TRUE(std::filesystem::exists(sampleProject() + "/teren.nmt"));
+    EXPECT_EQ(questions(), 1);
+    EXPECT_FALSE(w.stop_btn->isVisible()) << "the stop button is hidden after the run";
+    EXPECT_EQ(filedReports("OBJĘTOŚ"), filed);
+
+    // The volume dialog cancelled: no question.
+    w.b2->trigger();
+    seen = false;
+    QTimer::singleShot(0, [&seen] {
+        if (auto* d = qobject_cast<Tobj2_dlg*>(QApplication::activeModalWidget())) {
+            seen = true;
+            d->reject();
+        }
+    });
+    ui.clear();
+    w.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(questions(), 0);
+
+    // The volume: "Tak" files the report with it.
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    const double v1 = computeVolume(w, 112.5);
+    EXPECT_GT(v1, 0);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(filedReports("OBJĘTOŚ"), filed + 1);
+    w.Controller().Modified = false;
+}
+
+// At the window's own size the computations, the model kind, the model
+// commands and the result panels are all in sight, none scrolled away.
+TEST_F(VolumeFormTest, TheModeButtonsAndResultsShowAtTheWindowsSize) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Obliczanieobjtoci1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(volumeWindows().size(), 1u);
+    TCalcForm* win = volumeWindows().front();
+    auto* sub = qobject_cast<QMdiSubWindow*>(win->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize size = win->property(kavro::mainwindow::kWindowSizeProperty).toSize();
+    ASSERT_TRUE(size.isValid());
+    sub->resize(size);
+    QApplication::processEvents();
+    Tobjfrm& w = content(win);
+    // Whole inside every parent up to the window (a scroll area's viewport
+    // cuts off what it scrolls away).
+    const auto inSight = [&w](const QWidget* c) {
+        if (!c || !c->isVisibleTo(&w)) return false;
+        QRect r = c->rect();
+        for (const QWidget* p = c; p != &w; p = p->parentWidget()) {
+            if (!p->parentWidget()) return false;
+            r.translate(p->pos());
+            if (!p->parentWidget()->rect().contains(r)) return false;
+        }
+        return true;
+    };
+    const auto buttonOf = [&w](QAction* a) -> QWidget* {
+        for (QToolButton* b : w.findChildren<QToolButton*>())
+            if (b->defaultAction() == a) return b;
+        return nullptr;
+    };
+    for (QAction* a : {w.b1, w.b2, w.b3, w.b4, w.sb_pr_tr, w.SpeedButton2, w.SpeedButton4})
+        EXPECT_TRUE(inSight(buttonOf(a))) << a->text().toStdString();
+    for (QLabel* l : {w.vplus, w.vminus, w.P3d, w.P2d}) EXPECT_TRUE(inSight(l)) << l->objectName().toStdString();
+    EXPECT_FALSE(buttonOf(w.stop_btn)->isVisibleTo(&w)) << "Przerwij only while a run goes";
+    // The terrain grid keeps its coordinate and height columns in sight.
+    w.Frame().SetPage(0);
+    QApplication::processEvents();
+    QHeaderView* header = w.tabela0->horizontalHeader();
+    EXPECT_LE(header->sectionViewportPosition(5) + header->sectionSize(5), w.tabela0->viewport()->width());
 }
 
 // Closing a changed window asks the save question; "Anuluj" keeps it open.

@@ -106,6 +106,26 @@ TEST_F(OrthoWindowTest, OpenDialogListsTasksAndCancelGivesNothing) {
     EXPECT_FALSE(c().Modified);
 }
 
+TEST_F(OrthoWindowTest, ALowerCaseTaskChosenInTheListOpens) {
+    kavro::ortho::OrthoTask t;
+    t.start = {"1", "", 0, 0, NoValue, NoValue};
+    t.end = {"2", "", 100, 0, NoValue, NoValue};
+    t.rows[0].number = "8";
+    t.rows[0].c3 = 12;
+    kavro::ortho::WriteOrthoTask(project() + "/z3.ort", t, {});
+    window_->OpenDialog = [&] {
+        TOpen2_frm d("ort", "Obliczenia ortogonalne|*.ort", 0, project());
+        EXPECT_EQ(d.OvcDataReportView1->topLevelItemCount(), 1);
+        d.OvcDataReportView1->setCurrentItem(d.OvcDataReportView1->topLevelItem(0));
+        d.BitBtn1Click();
+        return kavro::ortho::OpenChoice{d.Model().Result, d.Model().Folder, d.SelectedNames()};
+    };
+    window_->Frame()->OpenAction->trigger();
+    EXPECT_EQ(c().Points[0].Number, "8");
+    EXPECT_EQ(window_->windowTitle(), "Ortogonalne (z3.ort)");
+    EXPECT_FALSE(c().Modified);
+}
+
 TEST_F(OrthoWindowTest, ContentDialogWritesTheFlags) {
     Tco_druk_dlg3 d;
     for (QCheckBox* b : d.cb) EXPECT_FALSE(b->isChecked());
