@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
+#include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "core/pointstore/TPolStr.h"
 #include "platform/ini/inifile.h"
 #include "platform/registry/registry.h"
+#include "platform/testsupport/locale_guard.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "shell/mainwindow/TMainForm.h"
@@ -142,6 +145,28 @@ TEST_F(ProgramTest, StartsOnTheSampleProjectWithItsOptionsAndCodes) {
 
 // The windows that the program places itself open at their size in the
 // program as it starts (its modules register before the application exists).
+// Under a user's locale with a decimal comma (Qt hands it to the C library
+// when the application starts) the started program still writes numbers
+// with a point: a MIF or GML export, a task file, a grid cell.
+TEST_F(ProgramTest, NumbersKeepTheirPointUnderACommaLocale) {
+    const std::vector<std::string> locales = kavro::testing::localesToTry();
+    if (locales.size() < 2) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    MakeSampleProject(program.path());
+    ASSERT_NE(std::setlocale(LC_ALL, locales[1].c_str()), nullptr);
+    std::string point, printed;
+    ProgramRun r = run();
+    r.Started = [&](TMainForm&) {
+        point = std::localeconv()->decimal_point;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.3f", 12.5);
+        printed = buf;
+    };
+    EXPECT_EQ(RunProgram(g_argc, g_argv, MainProgramModules(), r), 0);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(point, ".");
+    EXPECT_EQ(printed, "12.500");
+}
+
 TEST_F(ProgramTest, TheReportEditorOpensAtItsSizeInTheStartedProgram) {
     MakeSampleProject(program.path());
     QSize opened, wanted;

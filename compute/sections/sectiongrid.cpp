@@ -1,9 +1,9 @@
 #include "compute/sections/sectiongrid.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "compute/sections/sectioncalc.h"
+#include "core/services/textformat.h"
 
 namespace kavro::sections {
 
@@ -72,9 +72,9 @@ std::optional<std::string> ColumnHint(SectionGrid grid, int column, bool coordin
 std::string FormatFixed(int decimals, int width, double value) {
     const int w = std::max(width, 0);
     if (value == NoValue) return std::string(static_cast<std::size_t>(w), ' ');
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%*.*f", std::min(w, 64), std::clamp(decimals, 0, 30), value);
-    std::string s(buf);
+    // A point whatever the process locale (Qt takes the user's at start).
+    std::string s = FloatToText(std::clamp(decimals, 0, 30), value);
+    if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
     if (static_cast<int>(s.size()) > w) s.resize(static_cast<std::size_t>(w));
     return s;
 }

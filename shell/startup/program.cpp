@@ -1,6 +1,7 @@
 #include "shell/startup/program.h"
 
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,9 @@ bool RunLoginDialog() {
 int RunProgram(int argc, char** argv, const ProgramModules& modules, const ProgramRun& run) {
     std::unique_ptr<QApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+    // QApplication takes the user's locale for the C library; numbers are
+    // written and read with a point (files, grids, exports) whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName("kavro7");
     QCoreApplication::setApplicationVersion(QString::fromStdString(ProgramVersionText()));
     ShellUi shellUi;

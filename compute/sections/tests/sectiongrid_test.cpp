@@ -2,6 +2,7 @@
 
 #include "compute/sections/sectioncalc.h"
 #include "compute/sections/sectiongrid.h"
+#include "platform/testsupport/locale_guard.h"
 
 using namespace kavro::sections;
 
@@ -44,7 +45,10 @@ TEST(SectionGridTest, FormatFixed) {
         {3, 5, 123456.789, "12345"},  // wider than the field: cut
         {2, 0, 1.0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.decimals, c.width, c.value), c.text) << c.value;
+    kavro::testing::underEachLocale([&](const std::string& locale) {
+        for (const Case& c : cases)
+            EXPECT_EQ(FormatFixed(c.decimals, c.width, c.value), c.text) << c.value << " under " << locale;
+    });
 }
 
 TEST(SectionGridTest, InsertDeleteAndAppendRows) {
