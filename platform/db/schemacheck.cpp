@@ -41,7 +41,10 @@ Shape shapeOf(std::string_view sql) {
     return out;
 }
 
-bool sameSql(std::string_view stored, std::string_view expected) { return shapeOf(stored) == shapeOf(expected); }
+// The same text has the same shape: the file as this program wrote it needs no lexing.
+bool sameSql(std::string_view stored, std::string_view expected) {
+    return stored == expected || shapeOf(stored) == shapeOf(expected);
+}
 
 // The fixed tables, as SQLite stores what the layer (or SQLite itself) makes.
 const char* fixedTableSql(const std::string& name) {
@@ -130,9 +133,13 @@ void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema
         const std::string what = type + " '" + text(st.s, 1) + "'";
         if (type == "table") {
             if (name == "data") {
-                const Shape shape = shapeOf(objSql);
-                const bool ok = schema ? shape == shapeOf(schema->createTableSql("data"))
-                                       : shape.size() > 2 && shape[1] == Shape::value_type(0, "table");
+                bool ok;
+                if (schema) {
+                    ok = sameSql(objSql, schema->createTableSql("data"));
+                } else {
+                    const Shape shape = shapeOf(objSql);
+                    ok = shape.size() > 2 && shape[1] == Shape::value_type(0, "table");
+                }
                 if (!ok || hasHiddenColumns(db, schemaName, "data", file))
                     refuse(file, "the data table is not built from its field definitions");
             } else if (name == "kavro_undo") {
