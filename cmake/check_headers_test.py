@@ -7,7 +7,8 @@ The tree's headers are compiled with the Qt flags of a library of the build
 (from its compile_commands.json). A header that uses QString, or a type of
 another header of ours, without including it must fail; one that includes
 what it uses must pass; a header that passed and then loses an include must
-fail again though the cache remembers it.
+fail again though the cache remembers it. Precompiled prefixes kept from run
+to run (KAVRO_HEADERS_PREFIX_CACHE) give the same judgements.
 """
 import json
 import os
@@ -57,16 +58,24 @@ def write(root, header, text):
         f.write(text)
 
 
-def run(check, root, build, cache):
-    # A prefix is built for a single header here, so that the probes meet it.
+def run(check, root, build, cache, prefixes):
+    # A prefix is built for a single header here, so that the probes meet it;
+    # with a folder of prefixes, the prefixes are kept there from run to run.
     env = dict(os.environ, KAVRO_HEADERS_CACHE=cache, KAVRO_HEADERS_PREFIX_USERS="1")
+    env.pop("KAVRO_HEADERS_PREFIX_CACHE", None)
+    if prefixes:
+        env["KAVRO_HEADERS_PREFIX_CACHE"] = prefixes
     r = subprocess.run([sys.executable, check, root, build, "2"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                        text=True, env=env)
     failed = {h for h in CASES if "%s does not compile on its own" % h in r.stdout}
     return r.returncode, failed, r.stdout
 
 
-def check_tree(check, cmd, src, layout):
+def kept_prefixes(folder):
+    return sorted(n for n in os.listdir(folder) if n.endswith(".gch")) if os.path.isdir(folder) else []
+
+
+def check_tree(check, cmd, src, layout, prefixes):
     errors = []
     with tempfile.TemporaryDirectory(prefix="kavro-check-headers-test-") as tmp:
         root, build, cache = (os.path.join(tmp, d) for d in ("src", "build", "cache"))
@@ -88,12 +97,19 @@ def check_tree(check, cmd, src, layout):
         expected = {h for h, (_, fails) in CASES.items() if fails}
         # Twice: a failure is not remembered, and what passed is served from the cache.
         for attempt in ("first run", "second run"):
-            rc, failed, out = run(check, root, build, cache)
+            # The source layout's first run builds its prefixes in its own
+            # folder; every other run keeps them in the shared one.
+            keep = None if (layout, attempt) == ("source", "first run") else prefixes
+            rc, failed, out = run(check, root, build, cache, keep)
             if rc != 1 or failed != expected:
                 errors.append("%s: exit %d, failed %s, expected %s\n%s" % (attempt, rc, sorted(failed),
                                                                           sorted(expected), out))
             if attempt == "first run" and "compiled after a precompiled prefix: 0" in out:
                 errors.append("no probe was compiled after a precompiled prefix\n" + out)
+            if keep and not kept_prefixes(prefixes):
+                errors.append("%s: no precompiled prefix kept in %s\n%s" % (attempt, prefixes, out))
+            if not keep and kept_prefixes(prefixes):
+                errors.append("%s: a prefix kept though no folder was named\n%s" % (attempt, out))
 
         # A header that passed (and is in the cache) loses the include it needs.
         write(root, "probe/includes_qstring.h", CASES["probe/uses_qstring.h"][0])
@@ -101,7 +117,7 @@ def check_tree(check, cmd, src, layout):
         write(root, "probe/leans_on_ours.h",
               "#pragma once\n#include \"probe/probe_type.h\"\n" + CASES["probe/leans_on_ours.h"][0].split("\n", 1)[1])
         expected = ({h for h, (_, fails) in CASES.items() if fails} - {"probe/leans_on_ours.h"}) | {"probe/includes_qstring.h"}
-        rc, failed, out = run(check, root, build, cache)
+        rc, failed, out = run(check, root, build, cache, prefixes)
         if rc != 1 or failed != expected:
             errors.append("after the edits: exit %d, failed %s, expected %s\n%s" % (rc, sorted(failed), sorted(expected),
                                                                                    out))
@@ -114,8 +130,10 @@ def main():
     errors = []
     # The folder's flags come from a file of its own, or from a unity batch of
     # one of its targets in the build folder (cmake/KavroUnity.cmake).
-    for layout in ("source", "batch"):
-        errors += [layout + ": " + e for e in check_tree(check, cmd, src, layout)]
+    # Built once, the precompiled prefixes serve the later runs of both layouts.
+    with tempfile.TemporaryDirectory(prefix="kavro-check-headers-prefixes-") as prefixes:
+        for layout in ("source", "batch"):
+            errors += [layout + ": " + e for e in check_tree(check, cmd, src, layout, os.path.join(prefixes, "kept"))]
     for e in errors:
         print(e)
     if errors:

@@ -237,7 +237,14 @@ void Trcf::SetPixel(int x, TColor colour) {
         break;
     }
     case 3: row_[x] = std::uint8_t(RcfGrey(colour)); break;
-    case 5: row_[x] = std::uint8_t(RcfNearestCubeIndex(colour)); break;
+    case 5: {
+        // The nearest cube colour is a search of all 256: remembered for the
+        // colours met before (a raster repeats few colours many times).
+        CubeMemo& m = cubeMemo_[(colour * 2654435761u) >> 20 & (cubeMemo_.size() - 1)];
+        if (!m.set || m.colour != colour) m = {colour, std::uint8_t(RcfNearestCubeIndex(colour)), true};
+        row_[x] = m.index;
+        break;
+    }
     default: break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // RCF, the system's own raster format: a header with the placement, a table of
 // row offsets, an optional text block and run-length packed rows.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
@@ -91,6 +92,12 @@ private:
     std::vector<std::uint8_t> packed_;
     std::string spoolPath_;
     std::FILE* spool_ = nullptr;
+    struct CubeMemo {
+        TColor colour = 0;
+        std::uint8_t index = 0;
+        bool set = false;
+    };
+    std::array<CubeMemo, 4096> cubeMemo_{};
 };
 
 // Reads the header and rows of an RCF file, checking the header and every

@@ -341,7 +341,7 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
     if (!writable && mode != OpenMode::ReadOnly)
         throw DbError(K::ReadOnly, msg::readOnly(), path + ": the file cannot be written");
 
-    inspectTableFile(path);  // before anything may be written into the file
+    inspectTableFile(path, options.busyTimeoutMs);  // before anything may be written into the file
     std::shared_ptr<Connection> c(new Connection());
     c->file_ = path;
     c->canonical_ = canon;

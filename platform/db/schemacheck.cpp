@@ -41,7 +41,10 @@ Shape shapeOf(std::string_view sql) {
     return out;
 }
 
-bool sameSql(std::string_view stored, std::string_view expected) { return shapeOf(stored) == shapeOf(expected); }
+// The same text has the same shape: the file as this program wrote it needs no lexing.
+bool sameSql(std::string_view stored, std::string_view expected) {
+    return stored == expected || shapeOf(stored) == shapeOf(expected);
+}
 
 // The fixed tables, as SQLite stores what the layer (or SQLite itself) makes.
 const char* fixedTableSql(const std::string& name) {
@@ -130,9 +133,13 @@ void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema
         const std::string what = type + " '" + text(st.s, 1) + "'";
         if (type == "table") {
             if (name == "data") {
-                const Shape shape = shapeOf(objSql);
-                const bool ok = schema ? shape == shapeOf(schema->createTableSql("data"))
-                                       : shape.size() > 2 && shape[1] == Shape::value_type(0, "table");
+                bool ok;
+                if (schema) {
+                    ok = sameSql(objSql, schema->createTableSql("data"));
+                } else {
+                    const Shape shape = shapeOf(objSql);
+                    ok = shape.size() > 2 && shape[1] == Shape::value_type(0, "table");
+                }
                 if (!ok || hasHiddenColumns(db, schemaName, "data", file))
                     refuse(file, "the data table is not built from its field definitions");
             } else if (name == "kavro_undo") {
@@ -194,7 +201,7 @@ std::string fileUri(const std::string& path) {
 
 // Opens `name` read-only, loads the definitions and checks the objects.
 // Returns SQLite's result code where the file could not be read.
-int inspectOn(const std::string& name, int flags, const std::string& file) {
+int inspectOn(const std::string& name, int flags, const std::string& file, int busyTimeoutMs) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     struct Closer {
@@ -202,7 +209,7 @@ int inspectOn(const std::string& name, int flags, const std::string& file) {
         ~Closer() { sqlite3_close_v2(db); }
     } closer{db};
     if (rc != SQLITE_OK) return rc;
-    configureConnection(db, 2000);
+    configureConnection(db, busyTimeoutMs);
     // The first read gives the reason a file cannot be read (a hot journal
     // in a read-only connection) before the definitions are taken.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -239,7 +246,7 @@ int inspectOn(const std::string& name, int flags, const std::string& file) {
 
 // A hot journal is rolled back only by a connection that may write: that is
 // done on a private copy of the file and its journal.
-void inspectRecoveredCopy(const std::string& path) {
+void inspectRecoveredCopy(const std::string& path, int busyTimeoutMs) {
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavro-check-XXXXXX";
     if (!::mkdtemp(dir.data())) throw DbError(K::Io, msg::cannotOpen(path), std::strerror(errno));
@@ -255,13 +262,13 @@ void inspectRecoveredCopy(const std::string& path) {
     std::filesystem::copy_file(path, copy, ec);
     if (!ec) std::filesystem::copy_file(path + "-journal", copy + "-journal", ec);
     if (ec) throw DbError(K::Io, msg::cannotOpen(path), ec.message());
-    const int rc = inspectOn(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, path);
+    const int rc = inspectOn(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, path, busyTimeoutMs);
     if (rc != SQLITE_OK) unreadable(rc, path);
 }
 
 }  // namespace
 
-void inspectTableFile(const std::string& path) {
+void inspectTableFile(const std::string& path, int busyTimeoutMs) {
     // Without a -wal or -journal file the file alone is the table: read as
     // immutable, SQLite makes no -wal or -shm beside it.
     // A writer that began meanwhile leaves its journal or WAL: then the file
@@ -269,10 +276,12 @@ void inspectTableFile(const std::string& path) {
     auto besideFiles = [&path] { return exists(path + "-wal") || exists(path + "-journal"); };
     int rc = SQLITE_CANTOPEN;
     if (!besideFiles())
-        rc = inspectOn(fileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, path);
-    if (rc != SQLITE_OK && besideFiles()) rc = inspectOn(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, path);
+        rc = inspectOn(fileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, path,
+                       busyTimeoutMs);
+    if (rc != SQLITE_OK && besideFiles())
+        rc = inspectOn(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, path, busyTimeoutMs);
     if (rc == SQLITE_READONLY_ROLLBACK) {
-        inspectRecoveredCopy(path);
+        inspectRecoveredCopy(path, busyTimeoutMs);
         return;
     }
     if (rc != SQLITE_OK) unreadable(rc, path);

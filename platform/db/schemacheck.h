@@ -21,8 +21,9 @@ void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema
 // Reads the file on a private connection that writes nothing into it (no
 // journal or WAL recovery, no new -wal file) and runs the whole check. A file
 // left with a hot rollback journal is recovered and checked in a private copy.
-// The file must have passed checkTableFile. Throws DbError.
-void inspectTableFile(const std::string& path);
+// The file must have passed checkTableFile. A lock another process holds is
+// waited for busyTimeoutMs at most. Throws DbError.
+void inspectTableFile(const std::string& path, int busyTimeoutMs = 2000);
 
 // Applies the connection settings that keep a database's schema from running
 // anything: defensive mode, untrusted schema, triggers and views off.

@@ -301,8 +301,13 @@ TEST_F(MeasureWindowTest, InstrumentLinesOverASerialLine) {
     EXPECT_EQ(window_->Edit1->text().left(6), "|KR 10");
     // 100 kB without a CR: nothing stored, the buffer bounded.
     const std::size_t pointsBefore = rows().size();
+    // Every byte taken: the runs cut at the bound are in the log, the rest in the buffer.
+    const std::string projectLog = project() + "/pomiar.log";
+    const auto takenBefore = std::filesystem::file_size(projectLog) + window_->Controller().Reader.Buffered();
     ASSERT_TRUE(sendAll(peer, std::string(100000, 'X')));
-    ProcessUntil([] { return false; });
+    ASSERT_TRUE(ProcessUntil([&] {
+        return std::filesystem::file_size(projectLog) + window_->Controller().Reader.Buffered() - takenBefore == 100000;
+    }));
     EXPECT_LE(window_->Controller().Reader.Buffered(), InstrumentLineReader::kMaxLine);
     EXPECT_EQ(rows().size(), pointsBefore);
     QTest::mouseClick(window_->sb_stop, Qt::LeftButton);

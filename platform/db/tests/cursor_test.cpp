@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <unordered_map>
 
 #include "platform/db/tests/testutil.h"
 #include "platform/text/codepage.h"
@@ -64,21 +65,32 @@ protected:
         rows.push_back({t.field("Id").asInteger(), a, b, c});
     }
 
+    // The rows' tuples (a, b, c, id) in the model's order, sorted once for
+    // all the ranges asked of the same rows.
+    const std::vector<std::vector<Value>>& sortedTuples() const {
+        if (sorted.size() != rows.size()) {
+            sorted.clear();
+            for (const ModelRow& r : rows) sorted.push_back(tupleOf(r));
+            std::sort(sorted.begin(), sorted.end(), [](const std::vector<Value>& tx, const std::vector<Value>& ty) {
+                for (std::size_t i = 0; i < tx.size(); ++i) {
+                    const int c = cmpModel(tx[i], ty[i]);
+                    if (c) return c < 0;
+                }
+                return false;
+            });
+            sortedAt.clear();
+            for (std::size_t i = 0; i < sorted.size(); ++i) sortedAt[sorted[i].back().asInteger()] = i;
+        }
+        return sorted;
+    }
+
+    const std::vector<Value>& tupleOfId(std::int64_t id) const { return sortedTuples()[sortedAt.at(id)]; }
+
     // Ids of the rows in [low, high] in the model's order.
     std::vector<std::int64_t> expected(const Key& low, const Key& high) const {
-        std::vector<ModelRow> sorted = rows;
-        std::sort(sorted.begin(), sorted.end(), [](const ModelRow& x, const ModelRow& y) {
-            const auto tx = tupleOf(x), ty = tupleOf(y);
-            for (std::size_t i = 0; i < tx.size(); ++i) {
-                const int c = cmpModel(tx[i], ty[i]);
-                if (c) return c < 0;
-            }
-            return false;
-        });
         std::vector<std::int64_t> ids;
-        for (const ModelRow& r : sorted) {
-            const auto tup = tupleOf(r);
-            if (cmpPrefix(tup, low) >= 0 && cmpPrefix(tup, high) <= 0) ids.push_back(r.id);
+        for (const std::vector<Value>& tup : sortedTuples()) {
+            if (cmpPrefix(tup, low) >= 0 && cmpPrefix(tup, high) <= 0) ids.push_back(tup.back().asInteger());
         }
         return ids;
     }
@@ -98,6 +110,8 @@ protected:
 
     Table t;
     std::vector<ModelRow> rows;
+    mutable std::vector<std::vector<Value>> sorted;
+    mutable std::unordered_map<std::int64_t, std::size_t> sortedAt;
 };
 
 TEST_F(RangeTest, TupleBoundsKeepBoundaryRowsAndPutBlanksFirst) {
@@ -194,8 +208,7 @@ TEST_F(RangeTest, MatchesTheModelOnRandomRowsRangesAndKeys) {
         const auto inRange = want;
         std::optional<std::int64_t> exact, nearest;
         for (std::int64_t id : inRange) {
-            const auto& r = *std::find_if(rows.begin(), rows.end(), [&](const ModelRow& m) { return m.id == id; });
-            const int c = cmpPrefix(tupleOf(r), key);
+            const int c = cmpPrefix(tupleOfId(id), key);
             if (c == 0 && !exact) exact = id;
             if (c >= 0 && !nearest) nearest = id;
         }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -166,12 +167,15 @@ TEST(Files, ExclusiveKeepsOtherProcessesAndCursorsOut) {
         Holder other(p, OpenMode::Exclusive);
         ASSERT_TRUE(other.ok());
         for (OpenMode mode : {OpenMode::Shared, OpenMode::ReadOnly, OpenMode::Exclusive}) {
+            const auto start = std::chrono::steady_clock::now();
             try {
                 Table t = Table::open(p, mode, quick);
                 ADD_FAILURE() << "opened while another process holds it";
             } catch (const DbError& e) {
                 EXPECT_EQ(e.kind(), DbError::Kind::Locked) << e.what();
             }
+            // The caller's wait, not the default 2 s, also while the file is checked.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
         }
         EXPECT_THROW(deleteTable(p), DbError);
         other.release();
