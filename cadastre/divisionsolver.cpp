@@ -33,6 +33,10 @@ void bracketTarget(std::size_t n, double total, double target, AreaAt areaAt, Di
 
 bool nearlyOne(double ratio) { return std::fabs(ratio - 1) <= 1e-10; }
 
+// The two half-steps of area between the bracketing vertices are equal, so
+// the area runs linearly between them.
+bool equalHalves(double h, double g) { return h == g || (h != 0 && nearlyOne(g / h)) || (g != 0 && nearlyOne(h / g)); }
+
 // The parameter in [0, 1] between the bracketing vertices where `areaAt`
 // meets the target, by halving: areaAt(0) <= target <= areaAt(1).
 template <class AreaAt>
@@ -124,7 +128,7 @@ ParallelDivision SolveParallelDivision(std::span<const DivisionVertex> polygon, 
     const double d = target - lower.Area, h = am - lower.Area, g = upper.Area - am;
     if (d < 0 || h + g < d) out.Warning = DivisionWarning::OutsideBracket;
     double f = 0;
-    if (h == g || (h != 0 && nearlyOne(g / h)) || (g != 0 && nearlyOne(h / g))) {
+    if (equalHalves(h, g)) {
         f = h + g == 0 ? 0.5 : d / (h + g);
     } else {
         const double nn = g - h;
@@ -183,7 +187,7 @@ RotatedDivision SolveDivisionThroughPoint(std::span<const DivisionVertex> polygo
     const double d = s - lower.Area, h = am - lower.Area, g = upper.Area - am;
     if (d < 0 || h + g < d) out.Warning = DivisionWarning::OutsideBracket;
     double f = 0;
-    if (h == g || (h != 0 && nearlyOne(g / h)) || (g != 0 && nearlyOne(h / g))) {
+    if (equalHalves(h, g)) {
         f = h + g == 0 ? 0.5 : d / (h + g);
     } else {
         const double den = h * (h + g) + (g - h) * d;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cadastre/renumber.h"
+#include "cadastre/tests/boundaryrows.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ using kavro::cadastre::RealAreaOptions;
 std::string dataFile(const std::string& name) { return std::string(KAVRO_SOURCE_DIR) + "/cadastre/tests/data/" + name; }
 
 std::vector<BoundaryRow> ringOf(const std::vector<std::pair<double, double>>& xy) {
-    std::vector<BoundaryRow> out;
-    int n = 1;
-    for (const auto& [x, y] : xy) {
-        BoundaryRow r;
-        r.Number = std::to_string(n++);
-        r.X = x;
-        r.Y = y;
-        out.push_back(r);
-    }
-    return out;
+    return cadastre_test::NumberedRows(xy);
 }
 
 BoundaryList listOf(const std::vector<std::pair<double, double>>& xy, bool trailingEmpty = true) {

@@ -7,21 +7,16 @@
 
 #include <vector>
 
+#include "cadastre/tests/boundaryrows.h"
+
 namespace {
 
 using kavro::cadastre::BoundaryRow;
 using kavro::cadastre::FitParcelPreview;
 
 std::vector<BoundaryRow> previewRows(const std::vector<std::pair<double, double>>& xy) {
-    std::vector<BoundaryRow> rows(1);  // row 0: the work row
-    int n = 1;
-    for (const auto& [x, y] : xy) {
-        BoundaryRow r;
-        r.Number = std::to_string(n++);
-        r.X = x;
-        r.Y = y;
-        rows.push_back(r);
-    }
+    std::vector<BoundaryRow> rows = cadastre_test::NumberedRows(xy);
+    rows.insert(rows.begin(), BoundaryRow{});  // row 0: the work row
     return rows;
 }
 
