@@ -118,6 +118,11 @@ function(kavro_test_flags target)
         "KAVRO_SOURCE_DIR=(std::getenv(\"KAVRO_SOURCE_DIR\") ? std::getenv(\"KAVRO_SOURCE_DIR\") : \"\")"
         "KAVRO_TEST_BINARY_DIR=(std::getenv(\"KAVRO_TEST_BINARY_DIR\") ? std::getenv(\"KAVRO_TEST_BINARY_DIR\") : \"\")")
     target_compile_options(${target} PRIVATE -include cstdlib ${KAVRO_TEST_OPTIMIZE})
+    if(KAVRO_FUZZ)
+        # The fuzzers' coverage instrumentation is for the libraries they reach;
+        # in the tests' own code it only costs compile and run time.
+        target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
     # The same Qt modules for all, so that they share one precompiled header.
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets Qt6::Gui Qt6::Core Qt6::Test)
 endfunction()

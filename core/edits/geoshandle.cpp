@@ -149,7 +149,7 @@ std::vector<Contour> GeosHandle::holeFreeShells(const GEOSGeometry* g) const {
             return out;
         }
         const double mx = 1 + (xmax - xmin), my = 1 + (ymax - ymin);
-        for (const auto [lo, hi] : {std::pair{ymin - my, cut}, std::pair{cut, ymax + my}}) {
+        for (const auto& [lo, hi] : {std::pair{ymin - my, cut}, std::pair{cut, ymax + my}}) {
             Geometry box = adopt(GEOSGeom_createRectangle_r(h_, xmin - mx, lo, xmax + mx, hi));
             Geometry half = box ? apply(Operation::Intersection, p.get(), box.get()) : adopt(nullptr);
             if (!half) {

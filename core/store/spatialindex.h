@@ -78,7 +78,6 @@ private:
     };
     std::shared_ptr<const Packed> packed_;
     std::unordered_set<std::int64_t> hidden_;  // rows of packed_ changed since
-    std::size_t hiddenPacked_ = 0;             // how many of them packed_ holds
     std::vector<MapIndexEntry> added_;         // their present entries
 };
 

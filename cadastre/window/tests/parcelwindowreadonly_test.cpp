@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 #include <QToolBar>
 #include <filesystem>

@@ -29,7 +29,13 @@ std::vector<PointRecord> randomPoints(int n, unsigned seed, double size = 100) {
     std::mt19937 g(seed);
     std::uniform_real_distribution<double> u(0, size);
     std::vector<PointRecord> out;
-    for (int i = 0; i < n; ++i) out.push_back(pt(std::to_string(i + 1), 5000000 + u(g), 6500000 + u(g), 100 + u(g) / 10));
+    for (int i = 0; i < n; ++i) {
+        // One draw after another, in a fixed order (arguments are evaluated in none).
+        const double h = 100 + u(g) / 10;
+        const double y = 6500000 + u(g);
+        const double x = 5000000 + u(g);
+        out.push_back(pt(std::to_string(i + 1), x, y, h));
+    }
     return out;
 }
 

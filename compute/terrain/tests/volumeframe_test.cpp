@@ -56,7 +56,7 @@ protected:
 TEST_F(VolumeFrameTest, AFlatGridOverThePlaneGivesThePlanArea) {
     int i = 0;
     for (int x = 0; x <= 10; x += 5)
-        for (int y = 0; y <= 20; y += 5) point(f.Terrain, i++, std::to_string(i), 1000 + x, 2000 + y, 101);
+        for (int y = 0; y <= 20; y += 5) point(f.Terrain, i, std::to_string(i + 1), 1000 + x, 2000 + y, 101), ++i;
     ASSERT_TRUE(f.ComputeModel());
     EXPECT_TRUE(std::filesystem::exists(path("teren.nmt")));
     EXPECT_EQ(std::filesystem::file_size(path("teren.xyz")), 15u * 52u);
@@ -216,7 +216,7 @@ TEST_F(VolumeFrameTest, TheTaskFileKeepsTheTablesAndTheOutlineIsClosedByAModel) 
 TEST_F(VolumeFrameTest, SectionTasksThroughTheModel) {
     int i = 0;
     for (int x = 0; x <= 20; x += 5)
-        for (int y = 0; y <= 20; y += 5) point(f.Terrain, i++, std::to_string(i), x, y, 100 + x / 10.0);
+        for (int y = 0; y <= 20; y += 5) point(f.Terrain, i, std::to_string(i + 1), x, y, 100 + x / 10.0), ++i;
     ASSERT_TRUE(f.ComputeModel());
     f.Params.SectionName = "prz1";
     struct Case {

@@ -6,6 +6,7 @@
 // of the same map.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>

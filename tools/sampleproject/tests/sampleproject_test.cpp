@@ -245,7 +245,7 @@ TEST_F(SampleProjectTest, MapShowsStylesHatchAndTextsClearOfLines) {
             bool misses = std::max(a.X, b.X) < x0 || std::min(a.X, b.X) > x1 || std::max(a.Y, b.Y) < y0 ||
                           std::min(a.Y, b.Y) > y1;
             if (!misses) {
-                auto side = [&](double px, double py) { return (b.X - a.X) * (py - a.Y) - (b.Y - a.Y) * (px - a.X); };
+                auto side = [&a = a, &b = b](double px, double py) { return (b.X - a.X) * (py - a.Y) - (b.Y - a.Y) * (px - a.X); };
                 const double c[4] = {side(x0, y0), side(x0, y1), side(x1, y0), side(x1, y1)};
                 misses = std::all_of(c, c + 4, [](double v) { return v > 0; }) ||
                          std::all_of(c, c + 4, [](double v) { return v < 0; });

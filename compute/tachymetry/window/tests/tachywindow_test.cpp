@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDrag>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
