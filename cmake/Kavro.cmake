@@ -12,7 +12,7 @@
 #        set_source_files_properties(x.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 #    -DKAVRO_UNITY=OFF builds file by file.
 #  - precompiled headers (KAVRO_PCH, gcc only): one for every test executable
-#    (GoogleTest, GoogleMock, the Qt modules, the standard library: cmake/pch/
+#    (GoogleTest, GoogleMock and the standard library, no Qt: cmake/pch/
 #    test_pch.h), one for the libraries that use Qt (cmake/pch/qt_pch.h), each
 #    built once and shared with REUSE_FROM. Sharing needs the same flags: every
 #    test executable links the same Qt modules, every library is built with

@@ -1,33 +1,7 @@
-// Precompiled for every test executable: GoogleTest, GoogleMock, the standard
-// headers and the Qt headers the tests use most.
+// Precompiled for every test executable: GoogleTest, GoogleMock and the
+// standard headers. Qt stays out: most test files need little of it, and a
+// precompiled header with its widgets costs each file more to load than it saves.
 #pragma once
 #include "std_headers.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <QAction>
-#include <QApplication>
-#include <QByteArray>
-#include <QCheckBox>
-#include <QColor>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QImage>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QObject>
-#include <QPainter>
-#include <QPushButton>
-#include <QString>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QWidget>
