@@ -28,7 +28,16 @@
 #  - the include-alone check (scripts/check-headers, the CTest test
 #    "headers_alone"): every header compiles on its own, which a unity build
 #    would otherwise hide.
-set(KAVRO_UNITY_BATCH 12 CACHE STRING "Files in one batch of a unity build")
+# Each batch parses the headers its files share once. gcc's Release test build
+# cost 2,643 CPU-seconds in batches of 24 against 3,083 in batches of 12 (48
+# saved nothing more); clang's sanitizer build, with no precompiled header but
+# instrumenting each batch whole, 3,264 in batches of 24 against 3,042.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(kavro_batch 24)
+else()
+    set(kavro_batch 12)
+endif()
+set(KAVRO_UNITY_BATCH ${kavro_batch} CACHE STRING "Files in one batch of a unity build")
 if(KAVRO_UNITY)
     # UNITY_BUILD marks the targets to batch; the batches are made once every
     # target is defined.

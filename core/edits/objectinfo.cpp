@@ -169,7 +169,7 @@ ParcelRing infoParcel(Ttabele& t, std::int64_t firstLink, int d) {
     return r;
 }
 
-double toUnit(double m2, const std::string& unit) {
+double infoAreaInUnit(double m2, const std::string& unit) {
     if (unit == " a") return m2 * 0.01;
     if (unit == "ha") return m2 * 0.0001;
     return m2;
@@ -249,18 +249,18 @@ std::vector<std::string> objectLines(Ttabele& t, char kind, std::int32_t id, con
     ParcelRing parcel;
     if (kind == 'd' || kind == 'u') {
         parcel = infoParcel(t, first, d);
-        area = toUnit(parcel.Area, o.AreaUnit);
+        area = infoAreaInUnit(parcel.Area, o.AreaUnit);
     } else if (kind == 'z') {
         const InfoChain c = infoChain(t, first);
-        area = c.Found ? toUnit(std::abs(infoPolygonSum(c.Points, d)) / 2, o.AreaUnit) : 0;
+        area = c.Found ? infoAreaInUnit(std::abs(infoPolygonSum(c.Points, d)) / 2, o.AreaUnit) : 0;
     } else if (kind == 'b') {
         InfoChain c = infoChain(t, first);
         if (c.Found && c.Closed) {
             for (PlanePoint& p : c.Points) p = {infoRound(p.X, d), infoRound(p.Y, d)};
             double poly = 0;
             const double a = ClosedCurveArea(c.Points, poly);
-            area = toUnit(a, o.AreaUnit);
-            polygon = toUnit(poly, o.AreaUnit);
+            area = infoAreaInUnit(a, o.AreaUnit);
+            polygon = infoAreaInUnit(poly, o.AreaUnit);
         }
     }
     if (area > 0 && area < kInfoNoValue) {

@@ -22,7 +22,7 @@ constexpr int kImageSide = 200;
 constexpr int kRed = 0x0000FF;
 constexpr int kGreen = 0x008000;
 
-QColor colourOf(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor objectSetColour(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void Tprzec_ob_dlg::rysuj(const std::vector<Contour>& polygon, QImage& image, bo
             outline << QPoint(column, row);
         }
         const int c = colour + 10 * static_cast<int>(i);
-        p.setPen(QPen(colourOf(c), penWidth));
+        p.setPen(QPen(objectSetColour(c), penWidth));
         p.setBrush(Qt::white);
         p.drawPolygon(outline);
         if (colour == 0 && !clear) {
@@ -118,7 +118,7 @@ void Tprzec_ob_dlg::rysuj(const std::vector<Contour>& polygon, QImage& image, bo
             region.addPolygon(outline);
             p.save();
             p.setClipPath(region);
-            p.setPen(QPen(colourOf(10 * static_cast<int>(i)), 1));
+            p.setPen(QPen(objectSetColour(10 * static_cast<int>(i)), 1));
             const QRect box = outline.boundingRect();
             const int d = static_cast<int>(std::hypot(box.width(), box.height()));
             for (int x = (box.left() - d) / 5 * 5; x <= box.right(); x += 5) p.drawLine(x, box.top(), x + d, box.top() + d);

@@ -32,7 +32,7 @@ struct ChainRow {
     double x = 0, y = 0;
 };
 
-struct PointRowRead {
+struct DrawToolRowRead {
     std::int64_t id = 0;
     std::string number;
     std::int32_t code = 0, layer = 0, helper = 0;
@@ -92,8 +92,8 @@ protected:
         }
         return out;
     }
-    std::vector<PointRowRead> points() {
-        std::vector<PointRowRead> out;
+    std::vector<DrawToolRowRead> points() {
+        std::vector<DrawToolRowRead> out;
         Table p = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
         p.setIndex("");
         for (p.first(); !p.eof(); p.next()) {
@@ -156,9 +156,9 @@ TEST_F(DrawToolTest, ClosedObjectIsStoredWithItsNewPoints) {
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l.back().next, l.front().id);
     EXPECT_EQ(l[1].idp, existing);
-    const std::vector<PointRowRead> p = points();
+    const std::vector<DrawToolRowRead> p = points();
     ASSERT_EQ(p.size(), 4u);
-    for (const PointRowRead& r : p) {
+    for (const DrawToolRowRead& r : p) {
         if (r.id == existing) continue;
         // Unnumbered vertices become helper points "@" + Id_p on the layer of code -1.
         EXPECT_EQ(r.number, "@" + std::to_string(r.id));
@@ -205,9 +205,9 @@ TEST_F(DrawToolTest, NewPointsTakeTheirCodesLayersAndThePaintOfTheEditableLayer)
     c.Drawing().StoreDrawnObject('z', tool::ClosedObject);
     ASSERT_GT(c.Drawing().LastStoredObject, 0);
     EXPECT_EQ(chain(objects().back().id).size(), 5u);
-    const std::vector<PointRowRead> p = points();
+    const std::vector<DrawToolRowRead> p = points();
     ASSERT_EQ(p.size(), 5u);
-    for (const PointRowRead& r : p) {
+    for (const DrawToolRowRead& r : p) {
         const int i = std::stoi(r.number) - 1;
         SCOPED_TRACE(r.number);
         EXPECT_EQ(r.code, codes[i]);
@@ -257,7 +257,7 @@ TEST_F(DrawToolTest, NewVerticesTakeTheNextFreeNumbers) {
     EXPECT_EQ(c.Drawing().Vertex(1).H, 101.5);
     key(c, MapKey::Enter);
     std::vector<std::string> numbers;
-    for (const PointRowRead& r : points()) {
+    for (const DrawToolRowRead& r : points()) {
         numbers.push_back(r.number);
         if (r.number == "P009" || r.number == "P011") {
             EXPECT_EQ(r.helper, r.id);

@@ -41,7 +41,7 @@ using drawmap_test::Px;
 
 namespace {
 
-struct PointRowRead {
+struct PointToolRowRead {
     std::int64_t id = 0;
     std::string number;
     std::int32_t code = 0, layer = 0, helper = 0, sort = 0;
@@ -98,12 +98,12 @@ protected:
         c.MouseDown({MouseButton::Left, 0, x, y});
         c.MouseUp({MouseButton::Left, 0, x, y});
     }
-    std::vector<PointRowRead> points() {
-        std::vector<PointRowRead> out;
+    std::vector<PointToolRowRead> points() {
+        std::vector<PointToolRowRead> out;
         Table p = table().Points.openAnother(kavro::db::OpenMode::ReadOnly);
         p.setIndex("");
         for (p.first(); !p.eof(); p.next()) {
-            PointRowRead r;
+            PointToolRowRead r;
             r.id = p.rowId();
             r.number = p.field("Numer").asString();
             r.code = static_cast<std::int32_t>(p.field("Kod").asInteger());
@@ -118,8 +118,8 @@ protected:
         }
         return out;
     }
-    PointRowRead point(std::int64_t id) {
-        for (const PointRowRead& r : points())
+    PointToolRowRead point(std::int64_t id) {
+        for (const PointToolRowRead& r : points())
             if (r.id == id) return r;
         ADD_FAILURE() << "no point " << id;
         return {};
@@ -184,7 +184,7 @@ TEST_F(PointToolTest, FinishingANewRowMarksHelperPointsAndSortsNumbers) {
         p.field("pomoc").setInteger(0);
         p.post();
         kavro::edits::FinishNewPointRow(p);
-        const PointRowRead r = point(p.rowId());
+        const PointToolRowRead r = point(p.rowId());
         const std::string expected = std::string(k.expectNumber) == "@" ? "@" + std::to_string(r.id) : k.expectNumber;
         EXPECT_EQ(r.number, expected) << k.number;
         EXPECT_EQ(r.helper, k.helper ? 2147483647 : r.id) << k.number;
@@ -206,7 +206,7 @@ TEST_F(PointToolTest, PointToolStoresThePointOfTheDialogAtTheClick) {
     c.SetTool(tool::Point);
     click(c, 40, 30);
     EXPECT_FALSE(centroidAsked);
-    const std::vector<PointRowRead> all = points();
+    const std::vector<PointToolRowRead> all = points();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].number, "501");
     EXPECT_NEAR(all[0].x, -0.30, 1e-9);
@@ -432,7 +432,7 @@ TEST_F(PointToolTest, PointFromTheWorkTable) {
     ui_.queueText(std::string("77"));
     p.InsertPointFromWorkTable();
     EXPECT_EQ(ui_.prompts().size(), 1u);
-    const std::vector<PointRowRead> all = points();
+    const std::vector<PointToolRowRead> all = points();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].number, "77");
     EXPECT_DOUBLE_EQ(all[0].x, 10.5);
@@ -478,9 +478,9 @@ TEST_F(PointToolTest, HeightInsideATriangleIsInterpolated) {
             continue;
         }
         ++count;
-        const std::vector<PointRowRead> all = points();
+        const std::vector<PointToolRowRead> all = points();
         ASSERT_EQ(all.size(), count);
-        const PointRowRead& made = all.back();
+        const PointToolRowRead& made = all.back();
         EXPECT_NEAR(made.h, k.h, 1e-9);
         EXPECT_NEAR(made.x, mapX(k.at), 1e-9);
         EXPECT_NEAR(made.y, mapY(k.at), 1e-9);
@@ -489,7 +489,7 @@ TEST_F(PointToolTest, HeightInsideATriangleIsInterpolated) {
         std::snprintf(question, sizeof question, "Wstawić Wysokość H=%.3f ?", k.h);
         EXPECT_EQ(shownTexts(), std::vector<std::string>{question});
     }
-    const std::vector<PointRowRead> all = points();
+    const std::vector<PointToolRowRead> all = points();
     EXPECT_EQ(all[3].number, "P009");
     EXPECT_EQ(all[4].number, "P010");
     expectConsistent();
@@ -551,7 +551,7 @@ TEST_F(PointToolTest, FreeSymbolsTakeTheNextFreeNumbers) {
     EXPECT_EQ(point(second).number, "P011");
     EXPECT_EQ(c.Settings().AutoNumber.NextNumber, "P012");
     for (std::int32_t id : {first, second}) {
-        const PointRowRead r = point(id);
+        const PointToolRowRead r = point(id);
         EXPECT_EQ(r.code, symbolCode_);
         EXPECT_EQ(r.layer, 1);
         EXPECT_DOUBLE_EQ(r.angle, 30);
@@ -572,7 +572,7 @@ TEST_F(PointToolTest, SymbolOnAnExistingPointKeepsItsNumberAndHeight) {
     click(c, 61, 60);
     EXPECT_EQ(s.LastPlacedPoint, id);
     ASSERT_EQ(points().size(), 1u);
-    const PointRowRead r = point(id);
+    const PointToolRowRead r = point(id);
     EXPECT_EQ(r.number, "15");
     EXPECT_DOUBLE_EQ(r.h, 123.5);
     EXPECT_EQ(r.code, symbolCode_);
@@ -590,7 +590,7 @@ TEST_F(PointToolTest, SymbolWithoutNumberingMakesAHelperPoint) {
     s.StartSymbolFromCode(kSymbolCodeNumeric, -1, -1, false, -1);
     click(c, 30, 30);
     ASSERT_GT(s.LastPlacedPoint, 0);
-    const PointRowRead r = point(s.LastPlacedPoint);
+    const PointToolRowRead r = point(s.LastPlacedPoint);
     EXPECT_EQ(r.number, "@" + std::to_string(r.id));
     EXPECT_EQ(r.helper, 2147483647);
     expectConsistent();

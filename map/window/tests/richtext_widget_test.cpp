@@ -48,7 +48,7 @@ namespace {
 // Runs `act` on the modal dialog of type D once it is shown; gives up after
 // about ten seconds.
 template <class D>
-void whenShown(std::function<void(D&)> act) {
+void richTextWhenShown(std::function<void(D&)> act) {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act] {
@@ -168,14 +168,14 @@ TEST_F(SampleWindowTest, RichTextsArePlacedDrawnAndEdited) {
     v.Scale /= 4;  // close enough to read a text
     c.SetView(v);
 
-    whenShown<Trtf_dlg>([](Trtf_dlg& d) { d.CancelButton()->click(); });
+    richTextWhenShown<Trtf_dlg>([](Trtf_dlg& d) { d.CancelButton()->click(); });
     w.SpeedButton8rtfClick();
     EXPECT_EQ(c.CurrentTool(), tool::Select);
     EXPECT_TRUE(richTexts().empty());
 
     RichTextBox box;
     bool typed = false;
-    whenShown<Trtf_dlg>([&](Trtf_dlg& d) {
+    richTextWhenShown<Trtf_dlg>([&](Trtf_dlg& d) {
         [&] {
             EXPECT_EQ(d.windowTitle(), "Tekst");
             EXPECT_TRUE(d.Editor()->toPlainText().isEmpty());
@@ -233,7 +233,7 @@ TEST_F(SampleWindowTest, RichTextsArePlacedDrawnAndEdited) {
     ASSERT_NE(edit, nullptr);
     RichTextBox wider;
     bool edited = false;
-    whenShown<Trtf_dlg>([&](Trtf_dlg& d) {
+    richTextWhenShown<Trtf_dlg>([&](Trtf_dlg& d) {
         [&] {
             EXPECT_EQ(d.Editor()->toPlainText(), "Dom");
             d.Editor()->setFocus();
@@ -274,7 +274,7 @@ TEST_F(SampleWindowTest, ARichTableTakesThePagesWidth) {
         RichTextValues v;
         v.Document = table;
         v.Angle = 12.5;
-        whenShown<Trtf_dlg>([](Trtf_dlg& d) {
+        richTextWhenShown<Trtf_dlg>([](Trtf_dlg& d) {
             for (QAction* a : d.Menu()->actions())
                 if (a->text() == "Rozmiar strony") a->trigger();
             d.OkButton()->click();

@@ -12,7 +12,7 @@ namespace {
 
 using test::TempDir;
 
-TableDef smallDef() {
+TableDef closeSyncDef() {
     TableDef d;
     d.fields = {{"Id", FieldType::AutoInc}, {"v", FieldType::Int32}};
     d.indexes = {primaryIndex("Id", "Id")};
@@ -52,8 +52,8 @@ struct Folder {
     TempDir dir;
     std::string a = dir / "a.db", b = dir / "b.db";
     explicit Folder(bool settle = true) {
-        createTable(a, smallDef());
-        createTable(b, smallDef());
+        createTable(a, closeSyncDef());
+        createTable(b, closeSyncDef());
         {
             Table ta = Table::open(a), tb = Table::open(b);
             appendRow(ta, 1);
@@ -74,7 +74,7 @@ TEST(CloseSync, OpeningReadingAndClosingWhatNothingWasWrittenThroughSyncsNothing
     const Case cases[] = {
         {"a file never written", [](const Folder& f) {
              const std::string c = f.dir / "c.db";
-             createTable(c, smallDef());
+             createTable(c, closeSyncDef());
              faults::resetCount();
              Table t = Table::open(c);
              EXPECT_EQ(readAll(t), 0);
