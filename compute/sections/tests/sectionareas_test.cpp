@@ -193,7 +193,9 @@ TEST(VolumeTableTest, VersionOneLines) {
     ASSERT_EQ(l.size(), 5u + 1 + 2 + 3);
     EXPECT_EQ(l[0].size(), 135u);
     for (std::size_t i = 1; i < l.size(); ++i)
-        if (l[i][0] == '|') EXPECT_EQ(kavro::text::lengthInChars(l[i]), kavro::text::lengthInChars(l[1])) << l[i];
+        if (l[i][0] == '|') {
+            EXPECT_EQ(kavro::text::lengthInChars(l[i]), kavro::text::lengthInChars(l[1])) << l[i];
+        }
     EXPECT_EQ(l[5], "|    100.000|         |     10.000|      0.000|           |           |            |            |"
                     "           |          |            |");
     EXPECT_EQ(l[6], "|           |   20.000|           |           |     15.000|      0.000|       300.0|         0.0|"

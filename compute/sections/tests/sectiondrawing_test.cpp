@@ -89,7 +89,9 @@ TEST(SectionDrawingTest, APassedOverPointIsDrawnButNoVertex) {
     const PlotDrawing d = draw(t);
     EXPECT_EQ(d.Points.size(), 3u);
     for (const auto& o : d.Objects)
-        if (o.Letter == 'o') EXPECT_EQ(o.Vertices.size(), 2u);
+        if (o.Letter == 'o') {
+            EXPECT_EQ(o.Vertices.size(), 2u);
+        }
 }
 
 TEST(SectionDrawingTest, ScalesLine) {

@@ -458,7 +458,9 @@ TEST(TinDrawingWindow, PicksFlipsAndDrawsBreaklines) {
         // An outer edge (the hull) is never picked: the side X = 0 at Y = 5.
         const auto [ox, oy] = d.ToScreen(r, 0, 5);
         const int outer = d.PickEdge(r, ox, oy - 1);
-        if (outer >= 0) EXPECT_NE(m.Flags[static_cast<std::size_t>(outer)] & 3u, FlagOuter);
+        if (outer >= 0) {
+            EXPECT_NE(m.Flags[static_cast<std::size_t>(outer)] & 3u, FlagOuter);
+        }
         // A breakline from vertex 1 to 3 (the diagonal), then released.
         d.SetTool(TinDrawing::Tool::Line);
         const auto v0 = d.ToScreen(r, 0, 0), v2 = d.ToScreen(r, 10, 10);

@@ -259,9 +259,10 @@ TEST_F(ObjectSetOperations, TheFourOperationsAndTheStoredPiecesMatchShapely) {
                 const std::vector<Contour> back = ObjectOutline(t(), id);
                 ASSERT_EQ(back.size(), 1u) << key;
                 stored += std::fabs(signedArea(back[0]));
-                if (op == SetOperation::Difference)
+                if (op == SetOperation::Difference) {
                     EXPECT_NEAR(areaOf(CombineOutlines(back, c.second, SetOperation::Intersection).Contours), 0, 1e-6)
                         << key;
+                }
             }
             EXPECT_NEAR(stored, expected[key].second, 1e-6) << key;
         }
