@@ -48,6 +48,15 @@ protected:
     bool edit(QTableView* g, int row, int column, const QString& text) {
         return g->model()->setData(g->model()->index(row, column), text, Qt::EditRole);
     }
+    // A task on the line 1-2 of 100 m with one point, written as `file` of the project.
+    void writeTask(const std::string& file, const std::string& number, double c3) {
+        kavro::ortho::OrthoTask t;
+        t.start = {"1", "", 0, 0, NoValue, NoValue};
+        t.end = {"2", "", 100, 0, NoValue, NoValue};
+        t.rows[0].number = number;
+        t.rows[0].c3 = c3;
+        kavro::ortho::WriteOrthoTask(project() + "/" + file, t, {});
+    }
     std::unique_ptr<Tortofrm> window_;
 };
 
@@ -84,13 +93,8 @@ TEST_F(OrthoWindowTest, EditsDirectionAndLengths) {
 }
 
 TEST_F(OrthoWindowTest, OpenDialogListsTasksAndCancelGivesNothing) {
-    kavro::ortho::OrthoTask t;
-    t.start = {"1", "", 0, 0, NoValue, NoValue};
-    t.end = {"2", "", 100, 0, NoValue, NoValue};
-    t.rows[0].number = "7";
-    t.rows[0].c3 = 10;
-    kavro::ortho::WriteOrthoTask(project() + "/Z1.ORT", t, {});
-    kavro::ortho::WriteOrthoTask(project() + "/Z2.ORT", t, {});
+    writeTask("Z1.ORT", "7", 10);
+    writeTask("Z2.ORT", "7", 10);
     TOpen2_frm d("ort", "Obliczenia ortogonalne|*.ort", 0, project());
     ASSERT_EQ(d.OvcDataReportView1->topLevelItemCount(), 2);
     d.OvcDataReportView1->selectAll();
@@ -107,12 +111,7 @@ TEST_F(OrthoWindowTest, OpenDialogListsTasksAndCancelGivesNothing) {
 }
 
 TEST_F(OrthoWindowTest, ALowerCaseTaskChosenInTheListOpens) {
-    kavro::ortho::OrthoTask t;
-    t.start = {"1", "", 0, 0, NoValue, NoValue};
-    t.end = {"2", "", 100, 0, NoValue, NoValue};
-    t.rows[0].number = "8";
-    t.rows[0].c3 = 12;
-    kavro::ortho::WriteOrthoTask(project() + "/z3.ort", t, {});
+    writeTask("z3.ort", "8", 12);
     window_->OpenDialog = [&] {
         TOpen2_frm d("ort", "Obliczenia ortogonalne|*.ort", 0, project());
         EXPECT_EQ(d.OvcDataReportView1->topLevelItemCount(), 1);
