@@ -903,8 +903,15 @@ protected:
             for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
                 found += "  " + f + "\n";
         }
+        // Opened again, once each: the files as the next opening finds them.
+        // Their integrity check and their rows read through these connections.
+        std::vector<Table> reopened;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.is_regular_file() && e.path().extension() == ".db")
+                reopened.push_back(Table::open(e.path().string(), kavro::db::OpenMode::ReadOnly));
         for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
         const std::string digest = kavro::store::testing::MapRowsDigest(folder);
+        reopened.clear();
         if (o.finished && digest != states.back())
             found += "  the edit reported success but its rows are not those of after it\n";
         else if (std::find(states.begin(), states.end(), digest) == states.end())
