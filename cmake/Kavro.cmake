@@ -61,7 +61,11 @@ if(KAVRO_USE_PCH)
     # The libraries' precompiled header, reused by every library that uses Qt.
     add_library(kavro_qt_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
     target_link_libraries(kavro_qt_pch PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
-    target_precompile_headers(kavro_qt_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/qt_pch.h)
+    # Named from the source root, which is on the include path: the generated
+    # cmake_pch.hxx then names no folder of this checkout, and a clean clone
+    # finds its compiles in ccache by their text (direct mode) as well.
+    target_include_directories(kavro_qt_pch PRIVATE ${PROJECT_SOURCE_DIR})
+    target_precompile_headers(kavro_qt_pch PRIVATE "<cmake/pch/qt_pch.h>")
     set_target_properties(kavro_qt_pch PROPERTIES UNITY_BUILD OFF)
 endif()
 
@@ -147,7 +151,9 @@ if(KAVRO_BUILD_TESTS)
         add_executable(kavro_test_pch ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
         kavro_test_flags(kavro_test_pch)
         target_link_libraries(kavro_test_pch PRIVATE GTest::gtest_main)
-        target_precompile_headers(kavro_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/test_pch.h)
+        # From the source root, as the libraries' (above).
+        target_include_directories(kavro_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+        target_precompile_headers(kavro_test_pch PRIVATE "<cmake/pch/test_pch.h>")
         set_target_properties(kavro_test_pch PROPERTIES UNITY_BUILD OFF)
     endif()
 endif()
@@ -259,7 +265,7 @@ function(kavro_test name)
             set(scratch ${CMAKE_CURRENT_BINARY_DIR})
         endif()
         # The tests get their environment through env(1), which runs them.
-        set(emulator "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_TEST_BINARY_DIR=${scratch};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+        set(emulator "env;-u;FREETYPE_PROPERTIES;-u;FONTCONFIG_SYSROOT;${KAVRO_TEST_FONT_ENV};QT_QPA_PLATFORM=offscreen;KAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVRO_BUILD_DIR=${CMAKE_BINARY_DIR};KAVRO_TEST_BINARY_DIR=${scratch};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;HOME=${CMAKE_BINARY_DIR}/test-home;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
         set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
         # Its cases are listed when CTest starts, once after each build of it,
         # and registered one CTest test per suite (cmake/KavroGTestGroups.cmake).
