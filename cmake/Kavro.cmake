@@ -124,12 +124,13 @@ set(KAVRO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test code (not of 
 # The flags every test executable is compiled with (kavro_test, and the
 # precompiled header they share).
 function(kavro_test_flags target)
-    # The source and binary folders reach the tests through the environment, so
-    # that the compile lines do not name the checkout and ccache serves every
-    # checkout's build alike.
+    # The source, build and scratch folders reach the tests through the
+    # environment, so that the compile lines do not name the checkout and
+    # ccache serves every checkout's build alike.
     target_compile_definitions(${target} PRIVATE
         "KAVRO_SOURCE_DIR=(std::getenv(\"KAVRO_SOURCE_DIR\") ? std::getenv(\"KAVRO_SOURCE_DIR\") : \"\")"
-        "KAVRO_TEST_BINARY_DIR=(std::getenv(\"KAVRO_TEST_BINARY_DIR\") ? std::getenv(\"KAVRO_TEST_BINARY_DIR\") : \"\")")
+        "KAVRO_TEST_BINARY_DIR=(std::getenv(\"KAVRO_TEST_BINARY_DIR\") ? std::getenv(\"KAVRO_TEST_BINARY_DIR\") : \"\")"
+        "KAVRO_BUILD_DIR=(std::getenv(\"KAVRO_BUILD_DIR\") ? std::getenv(\"KAVRO_BUILD_DIR\") : \"\")")
     target_compile_options(${target} PRIVATE -include cstdlib ${KAVRO_TEST_OPTIMIZE})
     if(KAVRO_FUZZ)
         # The fuzzers' coverage instrumentation is for the libraries they reach;

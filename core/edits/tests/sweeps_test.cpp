@@ -891,27 +891,32 @@ protected:
         return {false, "the edit failed without the kill (status " + std::to_string(status) + ")"};
     }
 
+    // Every table file of the folder, open.
+    static std::vector<Table> openEveryFile(const std::string& folder, kavro::db::OpenMode mode) {
+        std::vector<Table> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.is_regular_file() && e.path().extension() == ".db") files.push_back(Table::open(e.path().string(), mode));
+        return files;
+    }
+
     // What a run left: the faults found, "" when none.
     std::string check(const std::string& folder, const Outcome& o, const std::vector<std::string>& states) {
         std::string found;
         {
             // Every file opened first, as the program's opening does: what a
             // broken edit left behind is mended then.
-            std::vector<Table> files;
-            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-                if (e.is_regular_file() && e.path().extension() == ".db") files.push_back(Table::open(e.path().string()));
+            const std::vector<Table> files = openEveryFile(folder, kavro::db::OpenMode::Shared);
             for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
                 found += "  " + f + "\n";
         }
-        // Opened again, once each: the files as the next opening finds them.
-        // Their integrity check and their rows read through these connections.
-        std::vector<Table> reopened;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-            if (e.is_regular_file() && e.path().extension() == ".db")
-                reopened.push_back(Table::open(e.path().string(), kavro::db::OpenMode::ReadOnly));
-        for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
-        const std::string digest = kavro::store::testing::MapRowsDigest(folder);
-        reopened.clear();
+        std::string digest;
+        {
+            // Opened again, once each: the files as the next opening finds them.
+            // Their integrity check and their rows read through these connections.
+            const std::vector<Table> reopened = openEveryFile(folder, kavro::db::OpenMode::ReadOnly);
+            for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
+            digest = kavro::store::testing::MapRowsDigest(folder);
+        }
         if (o.finished && digest != states.back())
             found += "  the edit reported success but its rows are not those of after it\n";
         else if (std::find(states.begin(), states.end(), digest) == states.end())
