@@ -185,9 +185,28 @@ int ReadAzimuthTaskIni(TBigIniFile& ini, std::vector<AzimuthRecord>& records) {
     return n;
 }
 
+// A short string of the older layout: its length within the field and no
+// control characters in it. Other bytes there mean the file is no such task.
+bool oldTextOk(const char* b, std::size_t capacity) {
+    const std::size_t n = static_cast<unsigned char>(b[0]);
+    if (n > capacity) return false;
+    for (std::size_t i = 1; i <= n; ++i)
+        if (static_cast<unsigned char>(b[i]) < 0x20) return false;
+    return true;
+}
+
+bool oldRecordOk(const char* b) {
+    for (std::size_t at : {std::size_t{0}, std::size_t{44}, std::size_t{88}})
+        if (!oldTextOk(b + at, kOldPoint.numberCapacity) || !oldTextOk(b + at + kOldPoint.code, kOldPoint.codeCapacity))
+            return false;
+    return true;
+}
+
 std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes) {
     std::vector<AzimuthRecord> records = EmptyAzimuthRecords();
     const std::size_t n = std::min<std::size_t>(bytes.size() / kOldRecordSize, kAzimuthRecordCount);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!oldRecordOk(bytes.data() + i * kOldRecordSize)) return records;
     for (std::size_t i = 0; i < n; ++i) {
         const char* b = bytes.data() + i * kOldRecordSize;
         AzimuthRecord& r = records[i];

@@ -77,6 +77,8 @@ void WriteAzimuthTask(TBigIniFile& ini, const std::vector<AzimuthRecord>& record
 // the number of records read.
 int ReadAzimuthTaskIni(TBigIniFile& ini, std::vector<AzimuthRecord>& records);
 // The older binary layout: 148-byte records, at most kAzimuthRecordCount.
+// Bytes whose texts are no such records (a length past its field, control
+// characters) are no task: empty records.
 std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes);
 // A task file: the INI layout, or the binary one when the INI gives no record.
 // A file that cannot be read gives empty records.
