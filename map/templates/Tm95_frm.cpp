@@ -16,6 +16,7 @@
 #include "core/codes/tkodk.h"
 #include "map/templates/Tdef_ob_dlg.h"
 #include "map/templates/dialogsupport.h"
+#include "map/templates/templatestore.h"
 #include "map/templates/thumbnail.h"
 #include "platform/fs/fs.h"
 #include "platform/gdi/canvas.h"
