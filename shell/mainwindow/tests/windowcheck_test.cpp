@@ -577,12 +577,16 @@ protected:
         QList<QPointer<QWidget>> windows;
         QList<QPointer<QMdiSubWindow>> children;
         QList<QPointer<QDockWidget>> docks;
+        QList<Qt::WindowStates> states;
     };
     Snapshot snapshot() const {
         Snapshot s;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) s.windows << w;
-        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) s.children << sub;
+        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) {
+            s.children << sub;
+            s.states << sub->windowState();
+        }
         for (QDockWidget* d : form->findChildren<QDockWidget*>())
             if (d->isVisible()) s.docks << d;
         return s;
@@ -628,6 +632,10 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
             QApplication::processEvents();
         }
         inspector.inspect(form);
+        if (qEnvironmentVariableIsSet("KAVRO_WINDOWCHECK_TRACE"))
+            for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+                std::printf("document window %s at (%d, %d) %dx%d, state %d\n", sub->windowTitle().toUtf8().constData(),
+                            sub->x(), sub->y(), sub->width(), sub->height(), int(sub->windowState()));
         report(faults);
         return;
     }
@@ -688,6 +696,13 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
 
     // Back as it was: its windows closed, its switch turned back.
     closeNewWindows(before.windows, before.children, before.docks);
+    // "Zminimalizuj wszystkie" and the like: the document windows as they were.
+    for (int i = 0; i < before.children.size(); ++i)
+        if (QMdiSubWindow* sub = before.children[i]; sub && sub->windowState() != before.states[i]) {
+            sub->setWindowState(before.states[i]);
+            sub->show();
+        }
+    QApplication::processEvents();
     if (action->isCheckable() && action->isChecked() != wasChecked && c.command->kind == ItemKind::Check) {
         const Snapshot again = snapshot();
         action->trigger();
