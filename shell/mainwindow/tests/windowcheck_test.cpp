@@ -54,18 +54,21 @@
 #include <filesystem>
 #include <ostream>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/modules.h"
 #include "core/store/Tlisttabele.h"
+#include "platform/db/table.h"
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/dialogs/ShellUi.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/datasetpanel.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
@@ -95,7 +98,9 @@ constexpr Screen kScreens[] = {{"1366x768", 1366, 768}, {"1600x1000", 1600, 1000
 struct Case {
     int screen = 0;
     const CommandEntry* command = nullptr;
-    enum Context { None, Map, Table } context = None;
+    // DataSet: the "Baza danych" panel of the parcel layer, as the data sets
+    // window's "Otwórz" opens it.
+    enum Context { None, Map, Table, DataSet } context = None;
 };
 
 std::vector<Case> casesFor(int screen) {
@@ -114,6 +119,7 @@ std::vector<Case> casesFor(int screen) {
         }
         out.push_back(c);
     }
+    out.push_back({screen, nullptr, Case::DataSet});
     return out;
 }
 
@@ -127,6 +133,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
         case Case::None: return "MainWindowAlone";
         case Case::Map: return "MainWindowWithTheMap";
         case Case::Table: return "MainWindowWithTheTable";
+        case Case::DataSet: return "DataSetPanel";
     }
     return "MainWindow";
 }
@@ -566,6 +573,15 @@ protected:
 
     static std::string sampleFolder() { return ProjectsDir + "/" + SampleProjectName; }
 
+    // The number of the sample map's parcel layer.
+    static std::int32_t parcelLayer() {
+        const std::string file = sampleFolder() + "/" + SampleTableName + ".map/opis.db";
+        kavro::db::Table opis = kavro::db::Table::open(file, kavro::db::OpenMode::ReadOnly);
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis["Typ_w"].asString() == "d") return static_cast<std::int32_t>(opis["Nr"].asInteger());
+        return -1;
+    }
+
     void activate(Case::Context context) {
         if (context == Case::None) return;
         if (context == Case::Map) kavro::mainwindow::OpenMapWindow(*form, sampleFolder(), SampleTableName);
@@ -578,9 +594,11 @@ protected:
         QList<QPointer<QMdiSubWindow>> children;
         QList<QPointer<QDockWidget>> docks;
         QList<Qt::WindowStates> states;
+        QRect mainWindow;
     };
     Snapshot snapshot() const {
         Snapshot s;
+        s.mainWindow = form->geometry();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) s.windows << w;
         for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) {
@@ -625,8 +643,8 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
     const Case& c = GetParam();
     std::vector<std::string> faults;
     Inspector inspector(*form, faults);
-    activate(c.context);
-    if (!c.command) {
+    activate(c.context == Case::DataSet ? Case::Map : c.context);
+    if (!c.command && c.context != Case::DataSet) {
         if (c.context == Case::None) {
             for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) sub->close();
             QApplication::processEvents();
@@ -640,10 +658,23 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
         return;
     }
     const Snapshot before = snapshot();
-    QAction* action = kavro::mainwindow::CommandAction(*form, c.command->id);
-    ASSERT_NE(action, nullptr);
-    const bool wasChecked = action->isChecked();
-    if (!action->isEnabled()) GTEST_SKIP() << "not enabled here";
+    QAction* action = nullptr;
+    std::function<void()> open;
+    QString what;
+    if (c.command) {
+        action = kavro::mainwindow::CommandAction(*form, c.command->id);
+        ASSERT_NE(action, nullptr);
+        // Not offered in this program (a companion program or module missing).
+        if (!action->isEnabled() || !action->isVisible()) GTEST_SKIP() << "the item is not offered";
+        open = [action] { action->trigger(); };
+        what = quoted(shownText(action->text()));
+    } else {
+        const std::int32_t layer = parcelLayer();
+        ASSERT_GT(layer, 0) << "the sample has a parcel layer";
+        open = [this, layer] { kavro::mainwindow::OpenDataSetPanel(*form, SampleTableName, layer); };
+        what = "the parcels' data set";
+    }
+    const bool wasChecked = action && action->isChecked();
 
     // The windows it opens modally are looked at and closed while they run;
     // a window shown from inside a loop of its own after a while too.
@@ -681,7 +712,7 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
         else m->close();
     });
     watch.start(20);
-    action->trigger();
+    open();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     watch.stop();
 
@@ -692,7 +723,7 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
         if (!before.children.contains(sub) && sub->isVisible()) inspector.inspectChild(sub);
     for (QDockWidget* d : form->findChildren<QDockWidget*>())
         if (d->isVisible() && !before.docks.contains(d)) inspector.inspect(d);
-    inspector.mainWindowFits(QString("after %1").arg(quoted(shownText(action->text()))));
+    inspector.mainWindowFits(QString("after %1").arg(what));
 
     // Back as it was: its windows closed, its switch turned back.
     closeNewWindows(before.windows, before.children, before.docks);
@@ -702,8 +733,11 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
             sub->setWindowState(before.states[i]);
             sub->show();
         }
+    if (c.context == Case::DataSet) kavro::mainwindow::FreeDataSetPanel(*form);
+    // A panel that widened the main window has gone.
+    if (form->geometry() != before.mainWindow) form->setGeometry(before.mainWindow);
     QApplication::processEvents();
-    if (action->isCheckable() && action->isChecked() != wasChecked && c.command->kind == ItemKind::Check) {
+    if (action && action->isCheckable() && action->isChecked() != wasChecked && c.command->kind == ItemKind::Check) {
         const Snapshot again = snapshot();
         action->trigger();
         closeNewWindows(again.windows, again.children, again.docks);
