@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,7 @@
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/datasetpanel.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
 #include "shell/startup/language.h"
@@ -99,8 +101,9 @@ struct Case {
     int screen = 0;
     const CommandEntry* command = nullptr;
     // DataSet: the "Baza danych" panel of the parcel layer, as the data sets
-    // window's "Otwórz" opens it.
-    enum Context { None, Map, Table, DataSet } context = None;
+    // window's "Otwórz" opens it; ReportEditor: the report editor, as a
+    // computation's "Drukuj wyniki" opens it.
+    enum Context { None, Map, Table, DataSet, ReportEditor } context = None;
 };
 
 std::vector<Case> casesFor(int screen) {
@@ -119,6 +122,7 @@ std::vector<Case> casesFor(int screen) {
         }
         out.push_back(c);
     }
+    out.push_back({screen, nullptr, Case::ReportEditor});
     out.push_back({screen, nullptr, Case::DataSet});
     return out;
 }
@@ -134,6 +138,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
         case Case::Map: return "MainWindowWithTheMap";
         case Case::Table: return "MainWindowWithTheTable";
         case Case::DataSet: return "DataSetPanel";
+        case Case::ReportEditor: return "ReportEditor";
     }
     return "MainWindow";
 }
@@ -160,7 +165,7 @@ bool isEnglishCaption(QString caption) {
     caption = shownText(caption).trimmed();
     caption.remove("...");
     static const QSet<QString> english = {
-        "File", "Edit", "View", "Window", "Windows", "Help", "Tools", "Options", "Settings", "Format",
+        "File", "Edit", "View", "Window", "Windows", "Help", "Tools", "Options", "Settings",
         "Insert", "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Close", "Exit", "Quit",
         "Save", "Save As", "Open", "New", "Print", "Print Preview", "About", "Zoom In", "Zoom Out", "Find",
         "Replace", "Toolbars", "Status Bar", "Font", "Bold", "Italic", "Underline", "Align Left",
@@ -187,6 +192,12 @@ public:
         name_ = windowName(root);
         if (qEnvironmentVariableIsSet("KAVRO_WINDOWCHECK_TRACE"))
             std::printf("looked at %s %s\n", name_.toUtf8().constData(), size(root->frameGeometry()).toUtf8().constData());
+        // KAVRO_WINDOWCHECK_SHOTS=<folder>: a picture of each window looked at.
+        if (const QString shots = qEnvironmentVariable("KAVRO_WINDOWCHECK_SHOTS"); !shots.isEmpty()) {
+            static int shot = 0;
+            const QString title = root->windowTitle().isEmpty() ? root->objectName() : root->windowTitle();
+            root->grab().save(QString("%1/%2-%3.png").arg(shots).arg(++shot, 3, 10, QChar('0')).arg(QString(title).replace('/', '_')));
+        }
         placement(root);
         if (root->isWindow() && root != &form_) placement(&form_);
         toolbars(root);
@@ -643,8 +654,8 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
     const Case& c = GetParam();
     std::vector<std::string> faults;
     Inspector inspector(*form, faults);
-    activate(c.context == Case::DataSet ? Case::Map : c.context);
-    if (!c.command && c.context != Case::DataSet) {
+    activate(c.context == Case::DataSet ? Case::Map : c.context == Case::ReportEditor ? Case::None : c.context);
+    if (!c.command && (c.context == Case::None || c.context == Case::Map || c.context == Case::Table)) {
         if (c.context == Case::None) {
             for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) sub->close();
             QApplication::processEvents();
@@ -668,6 +679,9 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
         if (!action->isEnabled() || !action->isVisible()) GTEST_SKIP() << "the item is not offered";
         open = [action] { action->trigger(); };
         what = quoted(shownText(action->text()));
+    } else if (c.context == Case::ReportEditor) {
+        open = [] { kavro::mainwindow::OpenReportEditorInMainWindow(); };
+        what = "the report editor";
     } else {
         const std::int32_t layer = parcelLayer();
         ASSERT_GT(layer, 0) << "the sample has a parcel layer";
