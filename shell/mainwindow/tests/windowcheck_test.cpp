@@ -49,6 +49,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdio>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
@@ -807,5 +808,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));
     QApplication app(argc, argv);
+    // Numbers are written with a point, as the program sets it.
+    std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }
