@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "app/modules.h"
+#include "compute/basic/window/Tobliczfrm.h"
 #include "core/store/Tlisttabele.h"
 #include "platform/db/table.h"
 #include "settings/options.h"
@@ -643,6 +644,84 @@ protected:
         answer.stop();
     }
 
+    // Runs `open`, looks at every window it shows and closes them; the
+    // document windows and the main window as they were.
+    void openAndInspect(const std::function<void()>& open, Inspector& inspector, const QString& what, bool followComputations) {
+        const Snapshot before = snapshot();
+        // The windows it opens modally are looked at and closed while they run;
+        // a window shown from inside a loop of its own after a while too.
+        QSet<QWidget*> seen;
+        QElapsedTimer running;
+        running.start();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                p->close();
+                return;
+            }
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m) {
+                if (running.elapsed() < 3000) return;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != form && w->isVisible() && !before.windows.contains(w)) {
+                        if (!seen.contains(w)) inspector.inspect(w);
+                        seen.insert(w);
+                        w->close();
+                    }
+                return;
+            }
+            // One turn of the loop after it shows, for its layout to settle.
+            if (!seen.contains(m)) {
+                seen.insert(m);
+                m->setProperty("windowcheck_ticks", 0);
+                return;
+            }
+            if (m->property("windowcheck_ticks").toInt() == 0) {
+                m->setProperty("windowcheck_ticks", 1);
+                inspector.inspect(m);
+            }
+            if (auto* d = qobject_cast<QDialog*>(m)) d->done(QDialog::Rejected);
+            else m->close();
+        });
+        watch.start(20);
+        open();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        watch.stop();
+
+        // The windows it left open: top-level windows, document windows and panels.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != form && w->isVisible() && !before.windows.contains(w) && !seen.contains(w)) inspector.inspect(w);
+        std::vector<QPointer<QMdiSubWindow>> opened;
+        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+            if (!before.children.contains(sub) && sub->isVisible()) {
+                inspector.inspectChild(sub);
+                opened.emplace_back(sub);
+            }
+        for (QDockWidget* d : form->findChildren<QDockWidget*>())
+            if (d->isVisible() && !before.docks.contains(d)) inspector.inspect(d);
+        inspector.mainWindowFits(QString("after %1").arg(what));
+        // A computation window's own windows: its sketch and what computing an
+        // empty task says.
+        if (followComputations)
+            for (const QPointer<QMdiSubWindow>& sub : opened)
+                if (auto* frame = sub ? sub->findChild<Tobliczfrm*>() : nullptr)
+                    for (QAction* a : {frame->SketchAction, frame->ComputeAction})
+                        if (a->isEnabled())
+                            openAndInspect([a] { a->trigger(); }, inspector, QString("%1 > %2").arg(what, quoted(shownText(a->text()))), false);
+
+        // Back as it was: its windows closed.
+        closeNewWindows(before.windows, before.children, before.docks);
+        // "Zminimalizuj wszystkie" and the like: the document windows as they were.
+        for (int i = 0; i < before.children.size(); ++i)
+            if (QMdiSubWindow* sub = before.children[i]; sub && sub->windowState() != before.states[i]) {
+                sub->setWindowState(before.states[i]);
+                sub->show();
+            }
+
+        // A panel that widened the main window has gone.
+        if (form->geometry() != before.mainWindow) form->setGeometry(before.mainWindow);
+    }
+
     void report(const std::vector<std::string>& faults) {
         const Screen& s = kScreens[GetParam().screen];
         for (const std::string& f : faults) ADD_FAILURE() << s.name << " " << f;
@@ -690,64 +769,7 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
         what = "the parcels' data set";
     }
     const bool wasChecked = action && action->isChecked();
-
-    // The windows it opens modally are looked at and closed while they run;
-    // a window shown from inside a loop of its own after a while too.
-    QSet<QWidget*> seen;
-    QElapsedTimer running;
-    running.start();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget* p = QApplication::activePopupWidget()) {
-            p->close();
-            return;
-        }
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m) {
-            if (running.elapsed() < 3000) return;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != form && w->isVisible() && !before.windows.contains(w)) {
-                    if (!seen.contains(w)) inspector.inspect(w);
-                    seen.insert(w);
-                    w->close();
-                }
-            return;
-        }
-        // One turn of the loop after it shows, for its layout to settle.
-        if (!seen.contains(m)) {
-            seen.insert(m);
-            m->setProperty("windowcheck_ticks", 0);
-            return;
-        }
-        if (m->property("windowcheck_ticks").toInt() == 0) {
-            m->setProperty("windowcheck_ticks", 1);
-            inspector.inspect(m);
-        }
-        if (auto* d = qobject_cast<QDialog*>(m)) d->done(QDialog::Rejected);
-        else m->close();
-    });
-    watch.start(20);
-    open();
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    watch.stop();
-
-    // The windows it left open: top-level windows, document windows and panels.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != form && w->isVisible() && !before.windows.contains(w) && !seen.contains(w)) inspector.inspect(w);
-    for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
-        if (!before.children.contains(sub) && sub->isVisible()) inspector.inspectChild(sub);
-    for (QDockWidget* d : form->findChildren<QDockWidget*>())
-        if (d->isVisible() && !before.docks.contains(d)) inspector.inspect(d);
-    inspector.mainWindowFits(QString("after %1").arg(what));
-
-    // Back as it was: its windows closed, its switch turned back.
-    closeNewWindows(before.windows, before.children, before.docks);
-    // "Zminimalizuj wszystkie" and the like: the document windows as they were.
-    for (int i = 0; i < before.children.size(); ++i)
-        if (QMdiSubWindow* sub = before.children[i]; sub && sub->windowState() != before.states[i]) {
-            sub->setWindowState(before.states[i]);
-            sub->show();
-        }
+    openAndInspect(open, inspector, what, true);
     if (c.context == Case::DataSet) kavro::mainwindow::FreeDataSetPanel(*form);
     // A panel that widened the main window has gone.
     if (form->geometry() != before.mainWindow) form->setGeometry(before.mainWindow);
