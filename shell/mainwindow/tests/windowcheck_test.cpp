@@ -129,10 +129,6 @@ std::vector<Case> casesFor(int screen) {
     return out;
 }
 
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << kScreens[c.screen].name << " " << (c.command ? c.command->name : "main window");
-}
-
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     if (info.param.command) return info.param.command->name;
     switch (info.param.context) {
@@ -780,6 +776,10 @@ TEST_P(WindowCheck, EveryWindowFitsAndShowsItsCaptions) {
         closeNewWindows(again.windows, again.children, again.docks);
     }
     report(faults);
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << kScreens[c.screen].name << " " << caseName(::testing::TestParamInfo<Case>(c, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen1366x768, WindowCheck, ::testing::ValuesIn(casesFor(0)), caseName);
