@@ -42,7 +42,6 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -344,10 +343,7 @@ private:
         for (QWidget* w : widgets) {
             if (!belongs(w, root)) continue;
             // Cell editors come and go with the grid's editing.
-            if (qobject_cast<QAbstractItemView*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr) &&
-                w->parentWidget() == qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget())->viewport() &&
-                qobject_cast<QLineEdit*>(w))
-                continue;
+            if (qobject_cast<QLineEdit*>(w) && inGrid(w, root)) continue;
             const QFontMetrics fm = w->fontMetrics();
             QStyle* style = w->style();
             if (auto* area = qobject_cast<QScrollArea*>(w)) {
@@ -377,7 +373,7 @@ private:
                     const int needed = fm.horizontalAdvance(line);
                     if (needed > room) tooNarrow("label", line, room, needed);
                 }
-                if (text.count('\n') + 1 > 0 && fm.height() * (text.count('\n') + 1) > label->contentsRect().height() + 2)
+                if (fm.height() * (text.count('\n') + 1) > label->contentsRect().height() + 2)
                     fault(QString("label %1 is cut: %2 px high, its lines need %3")
                               .arg(quoted(text)).arg(label->contentsRect().height()).arg(fm.height() * (text.count('\n') + 1)));
             } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
