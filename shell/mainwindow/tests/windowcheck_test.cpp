@@ -591,7 +591,7 @@ protected:
         if (context == Case::None) return;
         if (context == Case::Map) kavro::mainwindow::OpenMapWindow(*form, sampleFolder(), SampleTableName);
         else kavro::mainwindow::ShowTableWindows(*form, sampleFolder(), SampleTableName);
-        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
 
     struct Snapshot {
