@@ -356,9 +356,6 @@ Tprze_frm::Tprze_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         controller_->DeleteLinePair(i.isValid() ? i.row() : 0);
         Refresh();
     });
-    // Its five pages' tabs all in view.
-    frame_->TabSet1->setUsesScrollButtons(false);
-    frame_->TabSet1->setElideMode(Qt::ElideNone);
     connect(frame_->TabSet1, &QTabBar::currentChanged, this, [this](int page) {
         controller_->Page = page;
         Refresh();

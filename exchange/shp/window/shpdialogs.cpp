@@ -15,9 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -98,16 +96,6 @@ Tshp_dlg::Tshp_dlg(QWidget* parent, Ttabele& table, ShpDialogEnvironment env)
     grid_->setHorizontalHeaderLabels({"Warstwa KAVRO", "Nazwa pliku SHP"});
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(0, 26 + grid_->fontMetrics().horizontalAdvance(QString(20, 'W')));
-    // Room for the file column's heading beside the layer column.
-    {
-        QHeaderView* heads = grid_->horizontalHeader();
-        const int fileHead = heads->fontMetrics().horizontalAdvance(grid_->horizontalHeaderItem(1)->text()) +
-                             2 * heads->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heads) + 8;
-        const int rowHeads = grid_->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
-                             2 * heads->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heads);
-        grid_->setMinimumWidth(grid_->columnWidth(0) + fileHead + rowHeads + grid_->verticalScrollBar()->sizeHint().width() +
-                               2 * grid_->frameWidth());
-    }
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
     gridgeo_ = new QTableWidget(0, 2, page);
