@@ -182,7 +182,7 @@ void buildDataSet(Ttabele& t, std::int32_t nr, int kind) {
         kavro::db::deleteTable(target);  // refused while the old set is open
         if (std::rename(scratch.c_str(), target.c_str()) != 0)
             throw DbError(DbError::Kind::Io, "Nie można utworzyć zbioru danych warstwy " + std::to_string(nr),
-                          std::strerror(errno));
+                          kavro::fs::SystemErrorText(errno));
     } catch (...) {
         try {
             kavro::db::deleteTable(scratch);

@@ -128,7 +128,7 @@ std::string storedText(std::string_view text) {
 void writeOrThrow(std::FILE* f, std::string_view bytes, const std::string& path) {
     if (bytes.empty()) return;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        throw ReportIoError("Błąd zapisu pliku " + path + ": " + std::strerror(errno));
+        throw ReportIoError("Błąd zapisu pliku " + path + ": " + kavro::fs::SystemErrorText(errno));
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ TReportFile::~TReportFile() {
 void TReportFile::Rewrite(const std::string& path) {
     if (file_) Close();
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw ReportIoError("Nie można utworzyć pliku " + path + ": " + std::strerror(errno));
+    if (!file_) throw ReportIoError("Nie można utworzyć pliku " + path + ": " + kavro::fs::SystemErrorText(errno));
     path_ = path;
 }
 

@@ -90,7 +90,7 @@ void UpgradeTableFile(const std::string& path, const std::function<void(const st
                           "the copy is still open");
         syncPath(copyPath, false);
         if (std::rename(copyPath.c_str(), path.c_str()) != 0)
-            throw DbError(DbError::Kind::Io, "Nie można zmienić struktury tabeli: " + path, std::strerror(errno));
+            throw DbError(DbError::Kind::Io, "Nie można zmienić struktury tabeli: " + path, kavro::fs::SystemErrorText(errno));
     } catch (...) {
         try {
             kavro::db::deleteTable(copyPath);

@@ -36,7 +36,7 @@ std::optional<std::string> readStart(const std::string& path, std::size_t cap) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        throw kavro::fs::FsError("Nie można odczytać pliku: " + path + " (" + std::strerror(errno) + ")");
+        throw kavro::fs::FsError("Nie można odczytać pliku: " + path + " (" + kavro::fs::SystemErrorText(errno) + ")");
     }
     std::string data(cap, '\0');
     std::size_t done = 0;
@@ -46,7 +46,7 @@ std::optional<std::string> readStart(const std::string& path, std::size_t cap) {
             if (errno == EINTR) continue;
             const int saved = errno;
             ::close(fd);
-            throw kavro::fs::FsError("Nie można odczytać pliku: " + path + " (" + std::strerror(saved) + ")");
+            throw kavro::fs::FsError("Nie można odczytać pliku: " + path + " (" + kavro::fs::SystemErrorText(saved) + ")");
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);

@@ -15,6 +15,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/schemacheck.h"
 #include "platform/db/walwrites.h"
+#include "platform/fs/fs.h"
 
 namespace kavro::db {
 
@@ -276,7 +277,7 @@ void checkTableFile(const std::string& path) {
     }
     if (!S_ISREG(st.st_mode)) throw DbError(K::NotFound, msg::cannotOpen(path), "not a file");
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw DbError(K::Io, msg::cannotOpen(path), std::strerror(errno));
+    if (fd < 0) throw DbError(K::Io, msg::cannotOpen(path), kavro::fs::SystemErrorText(errno));
     char head[16] = {};
     const ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);

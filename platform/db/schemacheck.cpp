@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqltoken.h"
+#include "platform/fs/fs.h"
 
 namespace kavro::db {
 
@@ -249,7 +250,7 @@ int inspectOn(const std::string& name, int flags, const std::string& file, int b
 void inspectRecoveredCopy(const std::string& path, int busyTimeoutMs) {
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavro-check-XXXXXX";
-    if (!::mkdtemp(dir.data())) throw DbError(K::Io, msg::cannotOpen(path), std::strerror(errno));
+    if (!::mkdtemp(dir.data())) throw DbError(K::Io, msg::cannotOpen(path), kavro::fs::SystemErrorText(errno));
     struct Cleanup {
         std::string dir;
         ~Cleanup() {

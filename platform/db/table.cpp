@@ -19,6 +19,7 @@
 #include "platform/db/schemacheck.h"
 #include "platform/db/tableimpl.h"
 #include "platform/db/undo.h"
+#include "platform/fs/fs.h"
 
 namespace kavro::db {
 
@@ -1794,7 +1795,7 @@ void createTable(const std::string& path, const TableDef& def) {
     // Built under a temporary name and linked into place when complete.
     std::string tmp = path + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw DbError(K::Io, msg::cannotCreate(path), std::strerror(errno));
+    if (fd < 0) throw DbError(K::Io, msg::cannotCreate(path), kavro::fs::SystemErrorText(errno));
     ::close(fd);
     auto cleanup = [&tmp]() {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((tmp + suffix).c_str());
@@ -1825,7 +1826,7 @@ void createTable(const std::string& path, const TableDef& def) {
         // A file system without hard links: rename (the check above stands
         // in for the no-replace guarantee).
         if (::lstat(path.c_str(), &st) == 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
-            const std::string why = std::strerror(errno);
+            const std::string why = kavro::fs::SystemErrorText(errno);
             cleanup();
             throw DbError(K::Io, msg::cannotCreate(path), why);
         }
@@ -1864,7 +1865,7 @@ void deleteTable(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string p = path + suffix;
         if (::unlink(p.c_str()) != 0 && errno != ENOENT)
-            throw DbError(K::Io, msg::cannotDelete(path), p + ": " + std::strerror(errno));
+            throw DbError(K::Io, msg::cannotDelete(path), p + ": " + kavro::fs::SystemErrorText(errno));
     }
 }
 

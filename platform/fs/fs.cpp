@@ -16,7 +16,8 @@ namespace kavro::fs {
 namespace {
 
 std::string errnoText(const std::string& what, const std::string& path) {
-    return what + ": " + path + " (" + std::strerror(errno) + ")";
+    const int err = errno;
+    return what + ": " + path + " (" + SystemErrorText(err) + ")";
 }
 
 std::string matchInFolder(const std::string& folder, const std::string& part) {
@@ -37,6 +38,35 @@ std::string matchInFolder(const std::string& folder, const std::string& part) {
 }
 
 }  // namespace
+
+std::string SystemErrorText(int err) {
+    switch (err) {
+        case ENOENT: return "nie ma takiego pliku ani folderu";
+        case EISDIR: return "to jest folder";
+        case ENOTDIR: return "część ścieżki nie jest folderem";
+        case EACCES:
+        case EPERM: return "brak uprawnień";
+        case ENOSPC: return "brak miejsca na dysku";
+        case EDQUOT: return "przekroczony przydział miejsca na dysku";
+        case EROFS: return "system plików tylko do odczytu";
+        case EEXIST: return "plik już istnieje";
+        case ENOTEMPTY: return "folder nie jest pusty";
+        case EBUSY: return "plik jest zajęty";
+        case ETXTBSY: return "plik jest używany";
+        case ENAMETOOLONG: return "za długa nazwa";
+        case ELOOP: return "za dużo dowiązań symbolicznych";
+        case EMFILE:
+        case ENFILE: return "za dużo otwartych plików";
+        case EIO: return "błąd wejścia-wyjścia";
+        case EFBIG: return "plik jest za duży";
+        case ENOMEM: return "brak pamięci";
+        case EXDEV: return "nie można przenieść między systemami plików";
+        case EINVAL: return "nieprawidłowy argument";
+        case ENODEV:
+        case ENXIO: return "nie ma takiego urządzenia";
+        default: return "błąd systemu nr " + std::to_string(err);
+    }
+}
 
 std::string resolveNoCase(const std::string& folder, const std::string& name) {
     std::string path = folder;
@@ -67,6 +97,14 @@ std::optional<std::string> readFile(const std::string& path) {
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
         throw FsError(errnoText("Nie można odczytać pliku", path));
+    }
+    // A folder or a device (a link to /dev/zero) is no file to read whole.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        throw FsError("Nie można odczytać pliku: " + path + " (" +
+                      (folder ? SystemErrorText(EISDIR) : std::string("to nie jest zwykły plik")) + ")");
     }
     std::string data;
     char buf[65536];

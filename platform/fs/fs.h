@@ -19,11 +19,14 @@ public:
 // ("bin/init.INI"); each part is matched in turn.
 std::string resolveNoCase(const std::string& folder, const std::string& name);
 
+// What a system error number means, in Polish, for messages to the user.
+std::string SystemErrorText(int err);
+
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
 
 // Whole file as bytes; nullopt when it does not exist. Throws FsError when it
-// exists but cannot be read.
+// exists but cannot be read, or is no regular file (a folder, a device).
 std::optional<std::string> readFile(const std::string& path);
 
 // Writes `bytes` to a temporary file in the same folder, flushes it to disk

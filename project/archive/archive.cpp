@@ -1,4 +1,5 @@
 #include "project/archive/archive.h"
+#include "platform/fs/fs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,7 +45,7 @@ public:
         if (parent.empty()) parent = ".";
         std::string pattern = parent + "/.kavro-" + stdfs::path(place).filename().string() + "-XXXXXX";
         if (!::mkdtemp(pattern.data()))
-            throw ArchiveError("Nie można utworzyć folderu tymczasowego obok " + place + ": " + std::strerror(errno));
+            throw ArchiveError("Nie można utworzyć folderu tymczasowego obok " + place + ": " + kavro::fs::SystemErrorText(errno));
         path_ = pattern;
     }
     ~ScratchBeside() {
@@ -138,7 +139,7 @@ void ZipFolder(const std::string& folder, const std::string& archive, const Arch
 
     std::string temp = archive + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw ArchiveError("Nie można utworzyć pliku " + archive + ": " + std::strerror(errno));
+    if (fd < 0) throw ArchiveError("Nie można utworzyć pliku " + archive + ": " + kavro::fs::SystemErrorText(errno));
     ::close(fd);
     struct Remove {
         std::string path;
@@ -197,7 +198,7 @@ void ZipFolder(const std::string& folder, const std::string& archive, const Arch
     }
     ::chmod(temp.c_str(), 0644);
     if (::rename(temp.c_str(), archive.c_str()) != 0)
-        throw ArchiveError("Nie można zapisać archiwum " + archive + ": " + std::strerror(errno));
+        throw ArchiveError("Nie można zapisać archiwum " + archive + ": " + kavro::fs::SystemErrorText(errno));
     removeTemp.keep = true;
     if (progress) progress(100);
 }
@@ -304,7 +305,7 @@ void makeFoldersBelow(const stdfs::path& root, const std::string& rel) {
             continue;
         }
         if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST)
-            throw ArchiveError("Nie można utworzyć folderu " + p.string() + ": " + std::strerror(errno));
+            throw ArchiveError("Nie można utworzyć folderu " + p.string() + ": " + kavro::fs::SystemErrorText(errno));
     }
 }
 
@@ -345,7 +346,7 @@ void ArchiveReader::ExtractTo(const std::string& target, const std::function<boo
         if (!parent.empty()) makeFoldersBelow(temp, parent);
         const std::string out = (temp / e.Name).string();
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-        if (fd < 0) throw ArchiveError("Nie można zapisać " + e.Name + ": " + std::strerror(errno));
+        if (fd < 0) throw ArchiveError("Nie można zapisać " + e.Name + ": " + kavro::fs::SystemErrorText(errno));
         struct Close {
             int fd;
             ~Close() { ::close(fd); }
@@ -366,7 +367,7 @@ void ArchiveReader::ExtractTo(const std::string& target, const std::function<boo
                 const ssize_t w = ::write(fd, p, static_cast<std::size_t>(left));
                 if (w <= 0) {
                     zip_fclose(f);
-                    throw ArchiveError("Nie można zapisać " + e.Name + ": " + std::strerror(errno));
+                    throw ArchiveError("Nie można zapisać " + e.Name + ": " + kavro::fs::SystemErrorText(errno));
                 }
                 left -= w;
                 p += w;
@@ -409,7 +410,7 @@ void ArchiveReader::ExtractTo(const std::string& target, const std::function<boo
         if (!parent.empty()) makeFoldersBelow(root, parent);
         const stdfs::path place = root / e.Name;
         if (::rename((temp / e.Name).c_str(), place.c_str()) != 0)
-            throw ArchiveError("Nie można zapisać " + place.string() + ": " + std::strerror(errno));
+            throw ArchiveError("Nie można zapisać " + place.string() + ": " + kavro::fs::SystemErrorText(errno));
     }
 }
 

@@ -1,10 +1,13 @@
 #include "compute/terrain/view3d/scenefile.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
+
+#include "compute/terrain/modelfile.h"
 
 namespace kavro::terrain::view3d {
 
@@ -213,11 +216,9 @@ bool DecodeSceneFile(std::span<const std::uint8_t> bytes, Scene3D& scene, std::s
 }
 
 bool SaveSceneFile(const Scene3D& scene, const std::string& path, std::string& error) {
+    // Written beside the old file and renamed over it: a failed write keeps it.
     const std::vector<std::uint8_t> bytes = EncodeSceneFile(scene);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    if (!WriteFileAtomically(path, bytes)) {
         error = "Nie można zapisać pliku " + path;
         return false;
     }
@@ -225,12 +226,19 @@ bool SaveSceneFile(const Scene3D& scene, const std::string& path, std::string& e
 }
 
 bool LoadSceneFile(const std::string& path, Scene3D& scene, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file, read as far as its size: never a device or a folder.
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+    std::ifstream in;
+    if (regular && !ec) in.open(path, std::ios::binary);
+    if (!regular || ec || !in) {
         error = "Nie można otworzyć pliku " + path;
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return DecodeSceneFile(bytes, scene, error);
 }
 

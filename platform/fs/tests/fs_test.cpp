@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -65,6 +66,28 @@ TEST(Fs, FailedWriteLeavesOldFileAndNoTemporary) {
         ::closedir(d);
     }
     EXPECT_EQ(entries, 1) << "temporary file left behind";
+}
+
+TEST(Fs, OnlyRegularFilesAreReadWholeAndErrorsArePolish) {
+    const std::string dir = makeTempDir();
+    const std::string zero = dir + "/zero.azd";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    struct Case {
+        std::string path, says;
+    };
+    for (const Case& c : {Case{zero, "to nie jest zwykły plik"}, Case{dir, "to jest folder"}}) {
+        try {
+            kavro::fs::readFile(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const kavro::fs::FsError& e) {
+            EXPECT_NE(std::string(e.what()).find("Nie można odczytać pliku: " + c.path + " (" + c.says + ")"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(kavro::fs::SystemErrorText(ENOSPC), "brak miejsca na dysku");
+    EXPECT_EQ(kavro::fs::SystemErrorText(EACCES), "brak uprawnień");
+    EXPECT_EQ(kavro::fs::SystemErrorText(99999), "błąd systemu nr 99999");
 }
 
 TEST(Fs, WriteIntoMissingFolderThrows) {
