@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reference readings of the GSI fixtures by Total Open Station's leica_gsi
-parser (Debian package totalopenstation).
+parser (Debian package totalopenstation). leica_gsi8_rilievo_cr.gsi is its
+sample RILIEVO.gsi, whose lines end with CR alone.
 
 For each fixture in data/ it writes <fixture>.ref beside it, one line a
 point:
@@ -18,7 +19,7 @@ sys.path.insert(0, "/usr/lib/python3/dist-packages")
 from totalopenstation.formats.leica_gsi import FormatParser  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
+FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi", "leica_gsi8_rilievo_cr.gsi"]
 
 
 def grads(value, unit):
@@ -45,8 +46,10 @@ def text(v):
 
 def main():
     for name in FIXTURES:
+        # Python reads CR, LF and CR LF as line ends; the parser wants no
+        # empty line before the first record.
         with open(os.path.join(HERE, "data", name)) as f:
-            parser = FormatParser(f.read())
+            parser = FormatParser("\n".join(l for l in f.read().splitlines() if l.strip()) + "\n")
         lines = []
         for feature in parser.raw_line:
             p = feature.properties
