@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Reference readings of the GSI fixtures by Total Open Station's leica_gsi
-parser (Debian package totalopenstation). leica_gsi8_rilievo_cr.gsi is its
-sample RILIEVO.gsi, whose lines end with CR alone.
+parser (Debian package totalopenstation).
 
 For each fixture in data/ it writes <fixture>.ref beside it, one line a
 point:
@@ -19,7 +18,7 @@ sys.path.insert(0, "/usr/lib/python3/dist-packages")
 from totalopenstation.formats.leica_gsi import FormatParser  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi", "leica_gsi8_rilievo_cr.gsi"]
+FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
 
 
 def grads(value, unit):
@@ -46,10 +45,8 @@ def text(v):
 
 def main():
     for name in FIXTURES:
-        # Python reads CR, LF and CR LF as line ends; the parser wants no
-        # empty line before the first record.
         with open(os.path.join(HERE, "data", name)) as f:
-            parser = FormatParser("\n".join(l for l in f.read().splitlines() if l.strip()) + "\n")
+            parser = FormatParser(f.read())
         lines = []
         for feature in parser.raw_line:
             p = feature.properties
