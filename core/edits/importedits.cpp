@@ -145,8 +145,14 @@ std::int32_t ImportBatch::AddVertexPoint(double x, double y, double h, const std
     p.field("Warstwa").setInteger(1);
     if (p.hasField("kolor")) p.field("kolor").setInteger(-1);
     if (p.hasField("kat")) p.field("kat").setFloat(0);
+    if (!number.empty()) {
+        // A numbered vertex point is an ordinary point: pomoc 0, not the
+        // Id_p the grid gives rows typed into it.
+        p.field("pomoc").setInteger(0);
+        p.field("sort").setInteger(::NumberSortValue(number));
+    }
     p.post();
-    FinishNewPointRow(p);
+    if (number.empty()) FinishNewPointRow(p);
     return static_cast<std::int32_t>(p.rowId());
 }
 

@@ -1,5 +1,7 @@
 #include "devices/tachymetry/gsi.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/services/textformat.h"
@@ -91,25 +93,58 @@ GsiReader::GsiReader(TaskWriter& writer, GsiOptions options)
 double GsiReader::length(const GsiWord* w) {
     if (!w) return NoValue;
     const double v = GsiLength(*w);
-    if (!Has(v)) problems_.push_back("wiersz " + std::to_string(lines_.LineNumber()) + ": słowo " + w->wi);
+    if (!Has(v)) problem("słowo " + w->wi);
     return v;
 }
 
 double GsiReader::angle(const GsiWord* w) {
     if (!w) return NoValue;
     const double v = GsiAngleGrads(*w);
-    if (!Has(v)) problems_.push_back("wiersz " + std::to_string(lines_.LineNumber()) + ": słowo " + w->wi);
+    if (!Has(v)) problem("słowo " + w->wi);
     return v;
+}
+
+void GsiReader::problem(const std::string& what) {
+    problems_.push_back("wiersz " + std::to_string(lines_.LineNumber()) + ": " + what);
+}
+
+bool GsiReader::readable(std::string& l) {
+    // Flow control bytes (DC1, DC3) and NULs a transfer leaves before a line.
+    std::size_t first = 0;
+    while (first < l.size() && (static_cast<unsigned char>(l[first]) < 0x20 || l[first] == 0x7f)) ++first;
+    l.erase(0, first);
+    if (!l.empty() && l.front() == '*') l.erase(0, 1);
+    // A blank line and the end mark of a reception carry nothing.
+    if (l.find_first_not_of(' ') == std::string::npos || l == "!") {
+        l.clear();
+        return true;
+    }
+    if (l.size() < 2 || !std::isdigit(static_cast<unsigned char>(l[0])) ||
+        !std::isdigit(static_cast<unsigned char>(l[1]))) {
+        problem("nieczytelny");
+        return false;
+    }
+    // Every word but the last ends with a blank: anything shorter than a
+    // word less its blank is a word cut off (a file cut short).
+    const std::size_t width = IsGsi16Line(l) ? 24 : 16;
+    const std::size_t tail = l.size() % width;
+    if (tail != 0 && tail != width - 1 && l.find_first_not_of(' ', l.size() - tail) != std::string::npos) {
+        problem("słowo " + l.substr(l.size() - tail, std::min<std::size_t>(tail, 2)) + " niepełne");
+        l.erase(l.size() - tail);
+        if (l.empty()) return false;
+    }
+    return true;
 }
 
 void GsiReader::line(const std::string& raw) {
     std::string l = raw;
-    if (!l.empty() && l.front() == '*') l.erase(0, 1);
+    const bool ok = readable(l);
     if (nextIsReference_) {
         nextIsReference_ = false;
-        observation(GsiWords(l), l, true);
+        if (ok) observation(GsiWords(l), l, true);
         return;
     }
+    if (!ok) return;
     const std::vector<GsiWord> words = GsiWords(l);
     if (words.empty()) return;
     if (l.rfind("11", 0) == 0) point(words);

@@ -50,11 +50,16 @@ public:
     int Stations() const { return stations_; }
     // The coordinate lines' points, in order.
     const std::vector<PointRecord>& Points() const { return points_; }
-    // Lines with a field that was no number: "line n: word wi".
+    // Lines that could not be read whole: "wiersz n: słowo wi" (no
+    // number), "wiersz n: słowo wi niepełne", "wiersz n: nieczytelny".
     const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
     void line(const std::string& raw);
+    // Leading control bytes and "*" removed; false, and the problem noted,
+    // for a line that cannot be read; a word cut off is noted and removed.
+    bool readable(std::string& l);
+    void problem(const std::string& what);
     void observation(const std::vector<GsiWord>& words, const std::string& line, bool reference);
     void station(const std::vector<GsiWord>& words, const std::string& line);
     void point(const std::vector<GsiWord>& words);

@@ -1,5 +1,7 @@
 #include "devices/tachymetry/sdr.h"
 
+#include <algorithm>
+
 #include "core/services/textformat.h"
 
 namespace kavro::transfer {
@@ -23,9 +25,35 @@ double SdrReader::number(const std::string& l, std::size_t first, std::size_t la
     return v;
 }
 
+namespace {
+
+// The columns a record of the type needs to its last field read; 0 for a
+// type the reader takes nothing from.
+std::size_t recordLength(SdrForm form, const std::string& type) {
+    if (form == SdrForm::Sdr33) {
+        if (type == "02TP" || type == "02RS" || type == "09F1" || type == "09F2" || type == "07TP") return 78;
+        if (type == "08TP" || type == "09NM" || type == "08CO" || type == "08KI") return 68;
+        if (type == "03NM") return 9;
+        return 0;
+    }
+    if (type == "02TP" || type == "02RS" || type == "02NM") return 46;
+    if (type == "09F1" || type == "09F2" || type == "09NM") return 42;
+    if (type == "03NM" || type == "03F1") return 9;
+    if (type == "08NM") return 21;
+    return 0;
+}
+
+}  // namespace
+
 void SdrReader::line(const std::string& l) {
-    if (l.size() < 4) return;
     const std::string type = l.substr(0, 4);
+    // The last line of a file cut short: its record is not read.
+    const bool content = std::any_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    if (!lines_.LineEnded() && content && (l.size() < 4 || l.size() < recordLength(form_, type))) {
+        problems_.push_back("wiersz " + std::to_string(lines_.LineNumber()) + ": niepełny zapis");
+        return;
+    }
+    if (l.size() < 4) return;
     if (form_ == SdrForm::Sdr33)
         line33(type, l);
     else

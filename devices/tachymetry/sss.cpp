@@ -1,5 +1,6 @@
 #include "devices/tachymetry/sss.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -82,9 +83,30 @@ void SssReader::closeStation() {
     ++stations_;
 }
 
+namespace {
+
+// Whether the last line of a file, one with no line end, holds the fields its
+// kind needs: a measurement two (HV) or three, an offset three.
+bool wholeFields(const std::string& l, std::size_t column, int needed) {
+    const std::string f = from(l, column);
+    return std::count(f.begin(), f.end(), ',') + 1 >= needed && !SssField(f, needed).empty();
+}
+
+}  // namespace
+
+void SssReader::incomplete(int line) {
+    problems_.push_back("wiersz " + std::to_string(line) + ": niepełny zapis");
+}
+
 void SssReader::line(const std::string& l) {
+    const bool cut = !lines_.LineEnded();
     if (awaitMeasurement_) {
         awaitMeasurement_ = false;
+        if (cut && !wholeFields(l, 3, begins(l, "HV") ? 2 : 3)) {
+            incomplete(lines_.LineNumber());
+            hasPending_ = false;
+            return;
+        }
         measurement(l);
         awaitOffset_ = true;
         return;
@@ -92,6 +114,11 @@ void SssReader::line(const std::string& l) {
     if (awaitOffset_) {
         awaitOffset_ = false;
         if (begins(l, "OFFSET")) {
+            if (cut && !wholeFields(l, 7, 3)) {
+                incomplete(lines_.LineNumber());
+                hasPending_ = false;
+                return;
+            }
             if (stationOpen_) offset(l);
             writePending();
             return;
@@ -121,6 +148,7 @@ void SssReader::line(const std::string& l) {
         pending_.targetHeight = number(SssField(f, 2));
         pending_.code = SssField(f, 3).substr(0, 5);
         awaitMeasurement_ = true;
+        targetLine_ = lines_.LineNumber();
     } else if (begins(l, "BKB") || begins(l, "FS") || (begins(l, "BS") && stationOpen_)) {
         const std::string f = from(l, 4);
         pending_ = ObservationRecord{};
@@ -139,6 +167,7 @@ void SssReader::line(const std::string& l) {
             pending_.targetHeight = number(SssRest(f, 2));
         }
         awaitMeasurement_ = true;
+        targetLine_ = lines_.LineNumber();
     }
 }
 
@@ -228,6 +257,8 @@ void SssReader::offset(const std::string& l) {
 
 void SssReader::Finish() {
     lines_.Finish();
+    // A target whose measurement line never came.
+    if (awaitMeasurement_) incomplete(targetLine_);
     if (awaitOffset_) writePending();
     awaitOffset_ = awaitMeasurement_ = false;
     closeStation();

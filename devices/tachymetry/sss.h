@@ -30,6 +30,7 @@ private:
     void writePending();
     void closeStation();
     double number(const std::string& text);
+    void incomplete(int line);
 
     TaskWriter& writer_;
     AngleUnit angles_;
@@ -42,6 +43,7 @@ private:
     bool awaitOffset_ = false;
     ObservationRecord pending_;
     bool hasPending_ = false;
+    int targetLine_ = 0;  // the line of the target awaiting its measurement
     int stations_ = 0;
     std::vector<std::string> problems_;
 };

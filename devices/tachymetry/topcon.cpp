@@ -1,5 +1,6 @@
 #include "devices/tachymetry/topcon.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -273,10 +274,13 @@ void TopconReader::stationStep(const std::string& text) {
 }
 
 void TopconReader::Finish() {
-    if (!pending_.empty()) {
-        word(std::move(pending_));
-        pending_.clear();
+    // Every word ends with "_": one without it was cut off with the stream.
+    const auto start = openerMet_ ? pending_.begin() : std::find_if(pending_.begin(), pending_.end(), opener);
+    if (std::any_of(start, pending_.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
+        ++words_;
+        problem("niepełne");
     }
+    pending_.clear();
     flush();
     closeTask();
 }

@@ -52,24 +52,29 @@ ObservationRecord StationRecord(const std::string& number, double instrumentHeig
     return s;
 }
 
+void LineFeeder::give(bool ended) {
+    ++number_;
+    ended_ = ended;
+    line_(pending_);
+    pending_.clear();
+    ended_ = true;
+}
+
 void LineFeeder::Feed(std::string_view bytes) {
     for (const char c : bytes) {
-        if (c == '\n') {
-            ++number_;
-            line_(pending_);
-            pending_.clear();
-        } else if (c != '\r') {
+        const bool lfOfCrLf = afterCr_ && c == '\n';
+        afterCr_ = c == '\r';
+        if (lfOfCrLf) continue;
+        if (c == '\n' || c == '\r')
+            give(true);
+        else
             pending_ += c;
-        }
     }
 }
 
 void LineFeeder::Finish() {
-    if (!pending_.empty()) {
-        ++number_;
-        line_(pending_);
-        pending_.clear();
-    }
+    afterCr_ = false;
+    if (!pending_.empty()) give(false);
 }
 
 std::string StripLeadingZeros(const std::string& text, bool keepZero) {

@@ -49,19 +49,26 @@ void ReduceToModes(const Readings& r, const TaskModes& modes, double& distance, 
 // The station record of a task in the modes.
 ObservationRecord StationRecord(const std::string& number, double instrumentHeight, const TaskModes& modes);
 
-// Bytes in any pieces cut into lines (LF ends one, CR dropped); the last
-// line without LF is given at Finish.
+// Bytes in any pieces cut into lines: CR, LF and CR LF each end one (a CR
+// LF split between two pieces too); the last line without an end is given
+// at Finish.
 class LineFeeder {
 public:
     explicit LineFeeder(std::function<void(const std::string&)> line) : line_(std::move(line)) {}
     void Feed(std::string_view bytes);
     void Finish();
     int LineNumber() const { return number_; }
+    // False while the line given is the last one, which had no line end.
+    bool LineEnded() const { return ended_; }
 
 private:
+    void give(bool ended);
+
     std::function<void(const std::string&)> line_;
     std::string pending_;
     int number_ = 0;
+    bool afterCr_ = false;
+    bool ended_ = true;
 };
 
 // Leading zeros removed; all zeros give "0" when `keepZero`, else "".

@@ -190,7 +190,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 // The first problems of a run, for the closing message.
 std::string problemLines(const std::vector<std::string>& problems) {
     if (problems.empty()) return {};
-    std::string out = "\r\nPola, które nie są liczbą (" + std::to_string(problems.size()) + "):";
+    std::string out = "\r\nNie odczytano (" + std::to_string(problems.size()) + "):";
     const std::size_t shown = std::min<std::size_t>(problems.size(), 10);
     for (std::size_t i = 0; i < shown; ++i) out += "\r\n" + problems[i];
     if (shown < problems.size()) out += "\r\n...";

@@ -533,25 +533,41 @@ void DxfWriteArcObject(DxfFile& f, const atrybuty& a, double x0, double y0, doub
 }
 
 void DxfCopyLineTypePairs(DxfFile& f, std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(at, end - at);
+    // Blank lines at the end are no pairs. The lines are read in place, two
+    // at a time: nothing of the file is kept beyond the pair being written.
+    std::size_t end = bytes.size();
+    while (end > 0) {
+        const std::size_t start = bytes.rfind('\n', end - 1);
+        const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+        std::string_view line = bytes.substr(from, end - from);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        at = end + 1;
+        if (line.find_first_not_of(" \t") != std::string_view::npos) break;
+        end = start == std::string_view::npos ? 0 : start;
     }
-    while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string_view::npos) lines.pop_back();
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-        std::string_view code = lines[i];
+    bytes = bytes.substr(0, end);
+    std::size_t at = 0;
+    auto next = [&](std::string_view& line) {
+        if (at >= bytes.size()) return false;
+        std::size_t stop = bytes.find('\n', at);
+        if (stop == std::string_view::npos) stop = bytes.size();
+        line = bytes.substr(at, stop - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        at = stop + 1;
+        return true;
+    };
+    std::string_view code, value;
+    while (next(code) && next(value)) {
         while (!code.empty() && (code.front() == ' ' || code.front() == '\t')) code.remove_prefix(1);
         while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.remove_suffix(1);
-        int value = -1;
-        const auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
+        int group = -1;
+        const auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), group);
         // Group codes run from 0 to 1071.
-        if (ec != std::errc() || p != code.data() + code.size() || value < 0 || value > 1071) break;
-        f.Pair(value, kavro::text::decodeLegacyText(lines[i + 1]));
+        if (ec != std::errc() || p != code.data() + code.size() || group < 0 || group > 1071) break;
+        // UTF-8 goes as it stands; only a legacy value is converted (copied).
+        if (kavro::text::isValidUtf8(value))
+            f.Pair(group, value);
+        else
+            f.Pair(group, kavro::text::toUtf8(value, kavro::text::CodePage::Cp1250));
     }
 }
 

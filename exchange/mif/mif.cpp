@@ -140,6 +140,7 @@ bool MifTokens::Next(std::string_view& word) {
             if (end == std::string_view::npos) end = text_.size();
             lineEnd_ = std::min(end, pos_ + kLine);
             col_ = pos_;
+            ++line_;
             pos_ = next;
             haveLine_ = true;
         }
@@ -160,26 +161,38 @@ MifRegions ReadMifRegions(std::string_view text) {
     MifTokens tokens(text);
     std::string_view w;
     bool pending = false;  // w holds a word not yet looked at
+    int line = 0;          // of the region being read
+    auto skip = [&](const std::string& why) {
+        ++out.Skipped;
+        out.SkippedWhat.push_back("wiersz " + std::to_string(line) + ": " + why);
+    };
     for (;;) {
         if (!pending && !tokens.Next(w)) break;
         pending = false;
         if (!kavro::text::equalsNoCase(w, "Region")) continue;
+        line = tokens.Line();
         if (!tokens.Next(w)) break;
         if (w != "1") {
-            pending = true;
+            // A count of polygons other than one is a region this reader
+            // does not take; any other word is no region.
+            double polygons = 0;
+            if (readNumber(w, polygons) && polygons == std::floor(polygons) && polygons >= 0)
+                skip("Region " + std::string(w) + " (obszar z kilku wielokątów lub z otworem)");
+            else
+                pending = true;
             continue;
         }
         if (!tokens.Next(w)) break;
         double n = 0;
         if (!readNumber(w, n) || n != std::floor(n)) {
-            ++out.Skipped;
+            skip("Region 1, liczba punktów \"" + std::string(w) + "\"");
             pending = true;
             continue;
         }
         // The last of the n points repeats the first.
         const double vertices = n - 1;
         if (vertices < 3 || vertices > Ttabele::MaxVertices) {
-            ++out.Skipped;
+            skip("Region 1, punktów " + std::string(w));
             continue;
         }
         std::vector<std::pair<double, double>> region;
@@ -200,7 +213,7 @@ MifRegions ReadMifRegions(std::string_view text) {
             region.push_back({y, x});
         }
         if (broken) {
-            ++out.Skipped;
+            skip("Region 1, niepełne współrzędne");
             continue;
         }
         out.Regions.push_back(std::move(region));
@@ -228,6 +241,7 @@ MifImportResult ImportMifFile(Ttabele& table, const std::string& fileName, std::
     }
     const MifRegions regions = ReadMifRegions(*text);
     result.Skipped = regions.Skipped;
+    result.SkippedWhat = regions.SkippedWhat;
     try {
         kavro::edits::ImportBatch batch(table);
         VertexPoints vp(table, batch, std::pow(10.0, -table.Options.XYDecimals));

@@ -52,9 +52,12 @@ public:
     explicit MifTokens(std::string_view text) : text_(text) {}
     // The next word; false at the end of the text.
     bool Next(std::string_view& word);
+    // The line (from 1) of the word Next gave last.
+    int Line() const { return line_; }
 
 private:
     std::string_view text_;
+    int line_ = 0;
     std::size_t pos_ = 0;     // start of the current line
     std::size_t col_ = 0;     // position in it
     std::size_t lineEnd_ = 0; // end of the line's usable part
@@ -65,13 +68,18 @@ struct MifRegions {
     // Each region of one polygon ("Region 1"): its vertices as (X, Y), the
     // repeated last point left out.
     std::vector<std::vector<std::pair<double, double>>> Regions;
-    int Skipped = 0;  // regions whose point count is not a number, below 3, or above the buffer; or cut short
+    // Regions not read: of several polygons ("Region 2", a polygon with a
+    // hole among them), whose point count is not a number, below 3 or above
+    // the buffer, or cut short; each named with its line.
+    int Skipped = 0;
+    std::vector<std::string> SkippedWhat;
 };
 MifRegions ReadMifRegions(std::string_view text);
 
 struct MifImportResult {
     bool Read = false;
     int Objects = 0, HelperPoints = 0, Skipped = 0;
+    std::vector<std::string> SkippedWhat;  // as MifRegions gives them
     std::string Error;
 };
 // Stores the regions of the file as objects of `letter` on `layer`, their

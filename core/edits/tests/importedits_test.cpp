@@ -158,7 +158,8 @@ TEST_F(ImportEdits, VertexPointsGetTheirRowsAndHelperNumbersFollowTheirIds) {
         EXPECT_DOUBLE_EQ(fieldOf(pointFile(), id, "H").asFloat(), heights[k]);
     }
     EXPECT_EQ(text(pointFile(), numbered, "Numer"), "A1");
-    EXPECT_EQ(integer(pointFile(), numbered, "pomoc"), numbered);
+    EXPECT_EQ(integer(pointFile(), numbered, "pomoc"), 0);  // an ordinary point
+    EXPECT_EQ(integer(pointFile(), numbered, "sort"), ::NumberSortValue("A1"));
     EXPECT_EQ(text(pointFile(), unnumbered, "Numer"), "@" + std::to_string(unnumbered));
     EXPECT_EQ(integer(pointFile(), unnumbered, "pomoc"), HelperPointMark);
 }

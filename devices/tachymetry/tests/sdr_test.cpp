@@ -132,5 +132,42 @@ TEST_F(SdrReaderTest, Sdr5StationsObservationsAndPoints) {
     EXPECT_DOUBLE_EQ(points_[0].H, 100);
 }
 
+// A file cut short in its last record: that record is not read and its line
+// is named; a whole last record without a line end is read.
+TEST_F(SdrReaderTest, ACutLastRecordIsReported) {
+    struct Case {
+        SdrForm form;
+        std::size_t keep;  // characters of the observation record left
+        bool cut;
+    };
+    std::string obs33 = rec33("09F1", {"12", "101", "10.123", "99.5000", "123.4567", "KOD"});
+    obs33.resize(obs33.size() - 2);
+    const std::string obs5 = "09F10001010210.123    99.5000   123.4567  KOD  ";
+    const std::vector<Case> cases = {
+        {SdrForm::Sdr33, 2, true},   {SdrForm::Sdr33, 40, true}, {SdrForm::Sdr33, 75, true},
+        {SdrForm::Sdr33, 78, false}, {SdrForm::Sdr33, obs33.size(), false},
+        {SdrForm::Sdr5, 20, true},   {SdrForm::Sdr5, 38, true},  {SdrForm::Sdr5, obs5.size(), false},
+    };
+    for (const Case& c : cases) {
+        const bool is33 = c.form == SdrForm::Sdr33;
+        const std::string bytes = is33 ? rec33("02TP", {"12", "", "", "", "1.55"}) + obs33.substr(0, c.keep)
+                                       : "02TP0001                            1.500     \r\n" + obs5.substr(0, c.keep);
+        const std::string task = is33 ? "12.tch" : "1.tch";
+        for (const std::size_t piece : {std::size_t{0}, std::size_t{7}}) {
+            clearFolder();
+            convert(c.form, bytes, piece);
+            const int rows = files().count(task) ? station(task).Rows.LastDataRow() : 0;
+            if (c.cut) {
+                EXPECT_EQ(problems_, std::vector<std::string>{"wiersz 2: niepełny zapis"}) << bytes;
+                EXPECT_EQ(rows, 0) << bytes;
+            } else {
+                EXPECT_TRUE(problems_.empty()) << bytes;
+                ASSERT_EQ(rows, 1) << bytes;
+                EXPECT_DOUBLE_EQ(station(task).Rows[1].Direction, 123.4567);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kavro::transfer

@@ -108,5 +108,40 @@ TEST_F(SssReaderTest, NothingBeforeTheFirstStationAndBadDatesAreNoDates) {
     EXPECT_EQ(s.Data.Time.find_first_of("0123456789"), std::string::npos) << s.Data.Time;
 }
 
+// A file cut short in a measurement or offset line, or right after a target:
+// the target is not written and its line is named; a whole last line
+// without a line end is read.
+TEST_F(SssReaderTest, ACutLastRecordIsReported) {
+    struct Case {
+        std::string tail;
+        std::string problem;  // none: the target is written
+    };
+    const std::string head = "STN 1,1.550,\r\nSS 101,1.500,KOD\r\n";
+    const std::vector<Case> cases = {
+        {"SD 100.0000,95.0000,20.000", ""},
+        {"SD 100.0000,95.0000,", "wiersz 3: niepełny zapis"},
+        {"SD 100.0000,95.00", "wiersz 3: niepełny zapis"},
+        {"HV 100.0000,95.0000", ""},
+        {"HV 100.0000", "wiersz 3: niepełny zapis"},
+        {"SD 100.0000,95.0000,20.000\r\nOFFSET 0.000,0.500", "wiersz 4: niepełny zapis"},
+        {"SD 100.0000,95.0000,20.000\r\nOFFSET 0.000,0.500,0.000", ""},
+        {"", "wiersz 2: niepełny zapis"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t piece : {std::size_t{0}, std::size_t{7}}) {
+            clearFolder();
+            convert(head + c.tail, piece);
+            const int rows = station("1.tch").Rows.LastDataRow();
+            if (c.problem.empty()) {
+                EXPECT_TRUE(problems_.empty()) << c.tail;
+                EXPECT_EQ(rows, 1) << c.tail;
+            } else {
+                EXPECT_EQ(problems_, std::vector<std::string>{c.problem}) << c.tail;
+                EXPECT_EQ(rows, 0) << c.tail;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kavro::transfer

@@ -182,5 +182,34 @@ TEST_F(TopconOverPtyTest, ACorruptedBlockIsAskedForAgain) {
     EXPECT_EQ(runs[1], runs[0]);
 }
 
+// A stream cut inside a word: the word is not read and is named; blanks and
+// line ends after the last "_" are nothing.
+TEST_F(TopconReaderTest, ACutLastWordIsReported) {
+    const std::string head = "'ST1_)1.550_+101_";
+    const std::string measured = " (0010000m10000000+05000000g_";
+    struct Case {
+        std::string tail;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {measured, false},
+        {measured + "\r\n", false},
+        {measured.substr(0, 12), true},
+        {measured.substr(0, measured.size() - 1), true},
+    };
+    for (const Case& c : cases) {
+        clearFolder();
+        convert(head + c.tail, 0);
+        const tachy::Station s = station("ST1.tch");
+        if (c.cut) {
+            EXPECT_EQ(problems_, std::vector<std::string>{"słowo 4: niepełne"}) << c.tail;
+            EXPECT_FALSE(tachy::Present(s.Rows[1].Distance)) << c.tail;
+        } else {
+            EXPECT_TRUE(problems_.empty()) << c.tail;
+            EXPECT_DOUBLE_EQ(s.Rows[1].Distance, 10) << c.tail;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kavro::transfer

@@ -61,16 +61,41 @@ TEST(TransferModes, RowsAreReducedToTheTasksModes) {
     EXPECT_TRUE(m.heightDiffs);
 }
 
-TEST(TransferLines, LinesInAnyPieces) {
-    std::vector<std::string> lines;
-    LineFeeder f([&](const std::string& l) { lines.push_back(l); });
-    f.Feed("a\r");
-    f.Feed("\nb");
-    f.Feed("c\n\nlast");
-    EXPECT_EQ(lines, (std::vector<std::string>{"a", "bc", ""}));
-    f.Finish();
-    EXPECT_EQ(lines.back(), "last");
-    EXPECT_EQ(f.LineNumber(), 4);
+TEST(TransferLines, CrLfAndCrLfEndLinesInAnyPieces) {
+    struct Case {
+        std::vector<std::string> pieces;
+        std::vector<std::string> lines;  // the last one given at Finish
+    };
+    const std::vector<Case> cases = {
+        {{"a\nb\n"}, {"a", "b"}},
+        {{"a\rb\r"}, {"a", "b"}},
+        {{"a\r\nb\r\n"}, {"a", "b"}},
+        {{"a\r", "\nb"}, {"a", "b"}},            // a CR LF split between pieces
+        {{"a\r", "\r\nb"}, {"a", "", "b"}},      // CR, then CR LF: an empty line between
+        {{"a\n\rb"}, {"a", "", "b"}},            // LF CR is two ends
+        {{"a\r\r\r", "b"}, {"a", "", "", "b"}},
+        {{"\r\n", "last"}, {"", "last"}},
+        {{"x", "y\r"}, {"xy"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        std::vector<bool> ended;
+        const LineFeeder* self = nullptr;
+        LineFeeder f([&](const std::string& l) {
+            lines.push_back(l);
+            ended.push_back(self->LineEnded());
+        });
+        self = &f;
+        for (const std::string& p : c.pieces) f.Feed(p);
+        f.Finish();
+        std::string all;
+        for (const std::string& p : c.pieces) all += p;
+        EXPECT_EQ(lines, c.lines) << all;
+        EXPECT_EQ(f.LineNumber(), static_cast<int>(c.lines.size())) << all;
+        // Only a last line without an end is given as not ended.
+        const bool open = all.back() != '\r' && all.back() != '\n';
+        for (std::size_t i = 0; i < ended.size(); ++i) EXPECT_EQ(ended[i], !(open && i + 1 == ended.size())) << all;
+    }
 }
 
 TEST(TransferPoints, WithoutAWorkTableNothingIsStoredAndItIsSaid) {

@@ -194,6 +194,15 @@ TEST_F(TachyTransferTest, AConvertedFileGivesTasksAndWorkTablePoints) {
     EXPECT_EQ(ui_.shown()[0].message.text, "Plik (stanowisko) o nazwie 1 jest już na dysku. Czy zmienić nazwę ?");
 }
 
+// A file cut in the middle of a word says which line it was, after the
+// stations it gave.
+TEST_F(TachyTransferTest, ACutFileSaysWhichLineWasCut) {
+    chosen_ = file("ucięty.gsi", kGsi.substr(0, kGsi.find("110008") - 8));
+    make()->Convert(20);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 2\r\n"
+                                                     "Nie odczytano (1):\r\nwiersz 4: słowo 31 niepełne"});
+}
+
 // Each format's entry reaches its reader: a Topcon file is cleaned of its
 // block frames first.
 TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {

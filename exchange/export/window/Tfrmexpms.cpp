@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/codes/tkodk.h"
@@ -631,7 +632,17 @@ void Tfrmexpms::importMif() {
         const mif::MifImportResult r = mif::ImportMifFile(table_, file, *layer, letter);
         QApplication::restoreOverrideCursor();
         imported_ += r.Objects;
-        if (!r.Read) kavro::ui::showError(r.Error);
+        if (!r.Read) {
+            kavro::ui::showError(r.Error);
+        } else if (r.Skipped > 0) {
+            // What the file had and the map did not get is said, not dropped.
+            std::string text = "Plik " + file + ": wczytano obiektów " + std::to_string(r.Objects) +
+                               ", pominięto obszarów " + std::to_string(r.Skipped) + ":";
+            const std::size_t shown = std::min<std::size_t>(r.SkippedWhat.size(), 10);
+            for (std::size_t i = 0; i < shown; ++i) text += "\r\n" + r.SkippedWhat[i];
+            if (shown < r.SkippedWhat.size()) text += "\r\n...";
+            kavro::ui::showWarning(text);
+        }
     }
 }
 

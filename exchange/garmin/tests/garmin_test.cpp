@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/datasets/tests/datasets_fixture.h"
+#include "core/store/pointtable.h"
 
 namespace garmin_test {
 namespace {
@@ -55,13 +56,15 @@ protected:
     struct P {
         std::string numer;
         double x, y;
+        std::int64_t pomoc;
     };
     std::vector<P> pointsAfter(std::int64_t id) {
         std::vector<P> out;
         Table p = Table::open(pointFile(), OpenMode::ReadOnly);
         p.setIndex("");
         for (p.first(); p.hasCurrent();) {
-            if (p["Id_p"].asInteger() > id) out.push_back({p["Numer"].asString(), p["X"].asFloat(), p["Y"].asFloat()});
+            if (p["Id_p"].asInteger() > id) 
+                out.push_back({p["Numer"].asString(), p["X"].asFloat(), p["Y"].asFloat(), p["pomoc"].asInteger()});
             p.next();
             if (p.eof()) break;
         }
@@ -104,6 +107,7 @@ TEST_F(GarminTest, GpsbabelTrackLandsWhereCs2csPutsIt) {
     for (double lat, lon, x, y; ref >> lat >> lon >> x >> y; ++i) {
         ASSERT_LT(i, pts.size());
         EXPECT_EQ(pts[i].numer, std::to_string(101 + i));
+        EXPECT_EQ(pts[i].pomoc, 0) << i;  // ordinary points, not rows typed into the grid
         EXPECT_NEAR(pts[i].x, x, 0.001) << i;
         EXPECT_NEAR(pts[i].y, y, 0.001) << i;
     }
@@ -123,6 +127,7 @@ TEST_F(GarminTest, PointAtAnExistingPointIsReusedAndFailedPointsAreSkipped) {
     const std::size_t made = pointsAfter(8).size();
     EXPECT_EQ(made, 3u);
     EXPECT_EQ(pointsAfter(8)[0].numer.rfind("@", 0), 0u);  // helper points
+    EXPECT_EQ(pointsAfter(8)[0].pomoc, kavro::store::HelperPointMark);
     req.FileName = file("Track\tA\nTrackpoint\tN52 13.5512 E21 00.4836\t\nTrackpoint\tNxx Eyy\t\n"
                         "Trackpoint\tN52 13.6 E21 00.5\t\nTrackpoint\tN52 13.7 E21 00.4\t\n");
     const GarminImportResult r = ImportGarminFile(t(), req);

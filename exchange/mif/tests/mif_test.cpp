@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -64,7 +65,8 @@ TEST(MifReading, WordsAndCountsThatAreRefused) {
         {"Region 1\nx\nRegion 1\n4\n0 0\n0 1\n1 1\n0 0\n", 1, 1},
         {"Region 1\n5\n0 0\n0 1\n", 0, 1},               // cut short
         {"Region 1\n5\n0 0\n0 zz\nRegion 1\n4 0 0 0 1 1 1 0 0", 1, 1},
-        {"Region 2\n4\n0 0\n0 1\n1 1\n0 0\n4\n5 5\n5 6\n6 6\n5 5\n", 0, 0},
+        {"Region 2\n4\n0 0\n0 1\n1 1\n0 0\n4\n5 5\n5 6\n6 6\n5 5\n", 0, 1},  // two polygons
+        {"Columns 1\n  Region Char(10)\nData\n", 0, 0},  // a column named so
         {"Pline 2\n0 0\n1 1\n", 0, 0},
     };
     for (const Case& c : cases) {
@@ -75,6 +77,16 @@ TEST(MifReading, WordsAndCountsThatAreRefused) {
     const MifRegions r = ReadMifRegions("Region 1\n4\n7580269.41 5706358.79\n1 2\n3 4\n0 0\n");
     ASSERT_EQ(r.Regions.size(), 1u);
     EXPECT_EQ(r.Regions[0][0], (std::pair<double, double>{5706358.79, 7580269.41}));
+}
+
+TEST(MifReading, EachSkippedRegionIsNamedWithItsLine) {
+    const MifRegions r = ReadMifRegions("Region 1\nx\nRegion 3\n4 0 0 0 1 1 1 0 0\n\nRegion 1\n 3\n0 0\n"
+                                        "Region 1\n5\n0 0\n0 1\n");
+    EXPECT_EQ(r.Skipped, 4);
+    EXPECT_EQ(r.SkippedWhat, (std::vector<std::string>{"wiersz 1: Region 1, liczba punktów \"x\"",
+                                                       "wiersz 3: Region 3 (obszar z kilku wielokątów lub z otworem)",
+                                                       "wiersz 6: Region 1, punktów 3",
+                                                       "wiersz 9: Region 1, niepełne współrzędne"}));
 }
 
 class MifTest : public DataSetFixture {
@@ -121,6 +133,25 @@ TEST_F(MifTest, ExportedObjectsReadBackAsTheSameAreas) {
     const auto objs = objectsOf(4);
     ASSERT_EQ(objs.size(), 1u);
     EXPECT_EQ(objs[0].first, "u");
+    expectConsistent();
+}
+
+// GDAL writes a polygon with a hole as "Region 2" (hole_reference.sh): it is
+// not stored, and the result names it; the plain square after it is stored.
+TEST_F(MifTest, AGdalPolygonWithAHoleIsNamedAsSkipped) {
+    const MifImportResult in = ImportMifFile(t(), dataFile("hole.mif"), 1, 'z');
+    ASSERT_TRUE(in.Read) << in.Error;
+    EXPECT_EQ(in.Objects, 1);
+    EXPECT_EQ(in.Skipped, 1);
+    EXPECT_EQ(in.SkippedWhat,
+              std::vector<std::string>{"wiersz 9: Region 2 (obszar z kilku wielokątów lub z otworem)"});
+    const auto objs = objectsOf(1);
+    ASSERT_EQ(objs.size(), 1u);
+    std::vector<std::pair<double, double>> read = vertices(objs[0].second, 'z');
+    std::sort(read.begin(), read.end());
+    const std::vector<std::pair<double, double>> square{
+        {5700000, 7500200}, {5700000, 7500210}, {5700010, 7500200}, {5700010, 7500210}};
+    EXPECT_EQ(read, square);
     expectConsistent();
 }
 

@@ -274,6 +274,27 @@ TEST_F(ExportWindowTest, MapInfoOutAndBackOntoTheChosenLayer) {
     EXPECT_EQ(closedOn(3, 'd').size(), 1u);
 }
 
+// A region the import does not take (GDAL's polygon with a hole) is named
+// in a warning; the square beside it is read.
+TEST_F(ExportWindowTest, MapInfoImportSaysWhichRegionItSkipped) {
+    fillMap();
+    Tfrmexpms d("imi", table(), std::nullopt, env());
+    d.show();
+    QTableWidget* g = d.grid;
+    g->setFocus();
+    g->setCurrentCell(2, 1);
+    QTest::keyClick(g, Qt::Key_F5);
+    const std::string file = std::string(KAVRO_SOURCE_DIR) + "/exchange/mif/tests/data/hole.mif";
+    kavro::exchange::MifOpenDialog() = [&](QWidget*, const std::string&) { return std::vector<std::string>{file}; };
+    d.BitBtn1->click();
+    kavro::exchange::MifOpenDialog() = nullptr;
+    EXPECT_EQ(closedOn(3, 'd').size(), 1u);
+    const auto said = shown();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().message.text, "Plik " + file + ": wczytano obiektów 1, pominięto obszarów 1:\r\n"
+                                          "wiersz 9: Region 2 (obszar z kilku wielokątów lub z otworem)");
+}
+
 // The export into a file that cannot be made: the file error, no file.
 TEST_F(ExportWindowTest, MapInfoExportIntoAnUnwritablePlace) {
     fillMap();
