@@ -736,14 +736,14 @@ void Tfrmbaza::tabInEditor(QWidget* editor, bool forward) {
     auto* delegate = grid_->itemDelegate();
     const int column = activeColumn();
     const int rows = model_->rowCount();
-    const QModelIndex at = grid_->currentIndex();
-    std::int64_t row = at.isValid() ? at.row() : controller_->ActiveRow();
     // The value is stored as when the edit ends by an arrow key.
     emit delegate->commitData(editor);
     // A stored value reloads the model, which has already let the editor go.
     if (editor->isVisible()) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (!controller_ || !model_) return;
-    // An edit that appended a row moves to the new last row.
+    // The point keeps the cursor also when its value moved it in the order;
+    // an edit that appended a row moves to the new last row.
+    std::int64_t row = controller_->ActiveRow();
     if (model_->rowCount() > rows) row = model_->rowCount() - 1;
     row = std::min<std::int64_t>(row, model_->rowCount() - 1);
     if (!grid_->hasFocus()) grid_->setFocus();
