@@ -49,6 +49,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "map/render/trysuj.h"
+#include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
@@ -204,6 +205,12 @@ Tfrmbaza::Tfrmbaza(Tlisttabele* tables, const std::string& tableName, const std:
     followTimer_->setSingleShot(true);
     followTimer_->setInterval(100);
     connect(followTimer_, &QTimer::timeout, this, &Tfrmbaza::FollowActiveRow);
+    changeWatch_ = new QTimer(this);
+    changeWatch_->setInterval(300);
+    connect(changeWatch_, &QTimer::timeout, this, [this] {
+        if (!isVisible() || editing() || QApplication::activeModalWidget()) return;
+        ReloadIfChanged();
+    });
     timcolrow_ = new QTimer(this);
     timcolrow_->setSingleShot(true);
     timcolrow_->setInterval(20);
@@ -234,6 +241,8 @@ Tfrmbaza::Tfrmbaza(Tlisttabele* tables, const std::string& tableName, const std:
     CheckPointDocuments();
     if (model_->rowCount() > 0) setActive(0, 1);
     FollowActiveRow();
+    noteTableRead();
+    changeWatch_->start();
 }
 
 void Tfrmbaza::bindModel() {
@@ -258,6 +267,7 @@ void Tfrmbaza::bindModel() {
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         resetting_ = false;
+        noteTableRead();
         showStatus();
         setActive(controller_->ActiveRow(), lastColumn_);
         if (gridHadFocus_ && !grid_->hasFocus()) grid_->setFocus();
@@ -398,6 +408,34 @@ void Tfrmbaza::RefreshView() {
 void Tfrmbaza::afterChange() {
     model_->Reload();
     showStatus();
+}
+
+void Tfrmbaza::noteTableRead() {
+    if (!table_ || !table_->Points.isOpen()) return;
+    std::shared_ptr<kavro::db::Connection> c = watched_.lock();
+    if (!c) c = kavro::db::Connection::findOpen(table_->PointTablePath());
+    watched_ = c;
+    seenGeneration_ = c ? c->generation() : 0;
+}
+
+bool Tfrmbaza::ReloadIfChanged() {
+    if (!controller_ || !model_ || !table_->Points.isOpen()) return false;
+    std::shared_ptr<kavro::db::Connection> c = watched_.lock();
+    // The file opened again (its structure changed): read it whatever its count.
+    const bool reopened = !c;
+    if (!c) c = kavro::db::Connection::findOpen(table_->PointTablePath());
+    if (!c || (!reopened && c->generation() == seenGeneration_)) return false;
+    const int column = activeColumn();
+    std::int32_t point = 0;
+    guarded([&] { point = controller_->RowPointId(controller_->ActiveRow()); });
+    guarded([&] { controller_->RefreshView(point); });
+    std::optional<std::int64_t> row;
+    if (point > 0) guarded([&] { row = controller_->RowOfPoint(point); });
+    if (row) controller_->SetActiveRow(*row);
+    model_->Reload();
+    setActive(std::min<std::int64_t>(controller_->ActiveRow(), model_->rowCount() - 1), column);
+    noteTableRead();
+    return true;
 }
 
 void Tfrmbaza::GotoPoint(std::int32_t pointId) {

@@ -35,6 +35,8 @@
 #include <map>
 #include <fstream>
 #include <sstream>
+#include "core/pointstore/pointstore.h"
+#include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
@@ -263,6 +265,55 @@ TEST_F(PointTableWindowTest, ValuesTypedAfterANumberGoToThePointThatWasNumbered)
     const QModelIndex at = grid->currentIndex();
     EXPECT_EQ(m->data(m->index(at.row(), 0)).toString().toStdString(), "600");
     EXPECT_EQ(at.column(), 3);
+}
+
+// Another window writes the table while its point-table window is open (a
+// computation storing a new point, a height stored into an existing one):
+// the open window shows the table as it is then, on the point it was on.
+TEST_F(PointTableWindowTest, AnOpenWindowShowsWhatAnotherWindowStoredInItsTable) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_NE(openTable(*form), nullptr);
+    auto windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    Tfrmbaza& t = *windows[0]->Content();
+    QAbstractItemModel* m = t.Grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "5", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 2), "100", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 4), "3", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 0), "6", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 2), "50", Qt::EditRole));
+    t.Grid()->setCurrentIndex(m->index(1, 2));
+    QApplication::processEvents();
+    const auto rowOf = [&](const char* number) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->data(m->index(r, 0)).toString() == number) return r;
+        return -1;
+    };
+
+    {
+        ScopedTable table(*ProjectTableList, "t");
+        ASSERT_TRUE(table);
+        PointStoreSession heights;
+        BeginPointStore(heights);
+        heights.StoreHOnly = true;
+        StorePoint(heights, PointRecord{"6", 1e20, 1e20, 7.25, ""}, nullptr, table.get().get());
+        EndPointStore(heights, table.get().get());
+        PointStoreSession points;
+        BeginPointStore(points);
+        StorePoint(points, PointRecord{"1", 10, 20, 1e20, ""}, nullptr, table.get().get());
+        EndPointStore(points, table.get().get());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (rowOf("1") < 0 && clock.elapsed() < 3000) QApplication::processEvents();
+    ASSERT_GE(rowOf("1"), 0) << "the new point is not shown";
+    ASSERT_GE(rowOf("6"), 0);
+    EXPECT_EQ(m->data(m->index(rowOf("6"), 4)).toString().toStdString(), "7.250");
+    EXPECT_EQ(t.PointsPanel()->text().toStdString(), "Ilość punktów :3");
+    // Still on point 6, wherever its row went.
+    EXPECT_EQ(t.Grid()->currentIndex().row(), rowOf("6"));
+    EXPECT_EQ(t.Grid()->currentIndex().column(), 2);
 }
 
 TEST_F(PointTableWindowTest, DocumentsOfTheActivePointFromTheWindowsButton) {
