@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QString>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ini/initext.h"
 

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <QVBoxLayout>
 
 #include "core/mapwizard/window/Tfrmwiz.h"
