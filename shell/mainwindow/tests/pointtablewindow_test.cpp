@@ -314,6 +314,9 @@ TEST_F(PointTableWindowTest, AnOpenWindowShowsWhatAnotherWindowStoredInItsTable)
     // Still on point 6, wherever its row went.
     EXPECT_EQ(t.Grid()->currentIndex().row(), rowOf("6"));
     EXPECT_EQ(t.Grid()->currentIndex().column(), 2);
+    // Left alone, the window reads nothing more: its own reading writes nothing.
+    waitMs(700);
+    EXPECT_FALSE(t.ReloadIfChanged());
 }
 
 TEST_F(PointTableWindowTest, DocumentsOfTheActivePointFromTheWindowsButton) {
