@@ -3,6 +3,7 @@
 #include <QAction>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -66,6 +68,38 @@ public:
 
 private:
     Tfrmdzialki* w_;
+};
+
+// The cell editors: Tab, Shift+Tab, Enter, Up and Down end the edit with the
+// typed value and then move as the window moves on that key.
+class ParcelGridDelegate : public QStyledItemDelegate {
+public:
+    ParcelGridDelegate(QObject* parent, std::function<void(int)> moved)
+        : QStyledItemDelegate(parent), moved_(std::move(moved)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+            const bool shift = k->modifiers() & Qt::ShiftModifier;
+            const int key = k->key();
+            const bool moves = key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+                               (!shift && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up ||
+                                           key == Qt::Key_Down));
+            if (m == Qt::NoModifier && moves) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                moved_(key == Qt::Key_Tab && shift ? Qt::Key_Backtab : key);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> moved_;
 };
 
 constexpr int kPreviewWidth = 120;
@@ -166,6 +200,12 @@ Tfrmdzialki::Tfrmdzialki(QWidget* owner, char kind, const std::string& tableName
     grid->horizontalHeaderItem(5)->setToolTip(QStringLiteral("Czołówka obliczona"));
     grid->horizontalHeaderItem(6)->setToolTip(QStringLiteral("Odchyłka"));
     grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    grid->setItemDelegate(new ParcelGridDelegate(grid, [this](int key) {
+        grid->setFocus();
+        gridKey(key);
+    }));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QTableWidget::cellChanged, this, &Tfrmdzialki::cellEdited);
     connect(grid, &QTableWidget::currentCellChanged, this, &Tfrmdzialki::currentCellMoved);
@@ -378,6 +418,8 @@ bool Tfrmdzialki::eventFilter(QObject* watched, QEvent* e) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier)
             if (gridKey(k->key())) return true;
+        if (k->key() == Qt::Key_Backtab && (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier)
+            if (gridKey(Qt::Key_Backtab)) return true;
     }
     if (watched == grid && e->type() == QEvent::Resize) placePreview();
     return QWidget::eventFilter(watched, e);
@@ -385,31 +427,57 @@ bool Tfrmdzialki::eventFilter(QObject* watched, QEvent* e) {
 
 bool Tfrmdzialki::gridKey(int key) {
     if (!editor_) return false;
+    // Rows appended by the edit that just ended are shown first.
+    if (grid->rowCount() != editor_->List.LastRow()) showRows();
     const int g = grid->currentRow();
+    const int c = std::max(grid->currentColumn(), 1);
     const int r = g + 1;
     const int last = editor_->List.LastRow();
-    const bool lastNumbered = r == last && r >= 1 && !editor_->List.Rows[static_cast<std::size_t>(r)].Number.empty();
+    const bool numbered = r >= 1 && r <= last && !editor_->List.Rows[static_cast<std::size_t>(r)].Number.empty();
+    const bool found = skipCoordinates_ && c == 1;
+    skipCoordinates_ = false;
+    // The number of the next row; below the last numbered row one is
+    // appended when `append`.
+    const auto nextRow = [&](bool append) {
+        if (g + 1 >= grid->rowCount() && append && numbered && editor_->List.AppendRow()) showRows();
+        if (g + 1 < grid->rowCount()) grid->setCurrentCell(g + 1, 1);
+        return true;
+    };
+    const bool dpom = editor_->Settings.Options.D_pom;
     switch (key) {
     case Qt::Key_Up:
-        if (g != 0) return false;
+        if (g > 0) {
+            grid->setCurrentCell(g - 1, c);
+            return true;
+        }
         numer_sf->setFocus();
         return true;
     case Qt::Key_Down:
-        if (!lastNumbered) return false;
-        if (editor_->List.AppendRow()) {
-            showRows();
-            grid->setCurrentCell(g + 1, std::max(grid->currentColumn(), 1));
+        if (g + 1 < grid->rowCount()) {
+            // An unused row is typed from its number.
+            const bool unused = editor_->List.Rows[static_cast<std::size_t>(r + 1)].Number.empty();
+            grid->setCurrentCell(g + 1, unused ? 1 : c);
+            return true;
         }
-        return true;
+        return nextRow(true);
+    case Qt::Key_Tab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!lastNumbered || grid->currentColumn() <= 3) return false;
-        if (editor_->List.AppendRow()) showRows();
+        // The next cell to type: a number found in the table skips its
+        // coordinates; the front is typed only when the options edit it.
+        if (g < 0) return true;
+        if (c == 1 && !found) grid->setCurrentCell(g, 2);
+        else if (c == 2) grid->setCurrentCell(g, 3);
+        else if ((c == 1 || c == 3) && dpom) grid->setCurrentCell(g, 4);
+        else nextRow(c > 3);
+        return true;
+    case Qt::Key_Backtab:
+        if (g >= 0 && c > 1) grid->setCurrentCell(g, c - 1);
         return true;
     case Qt::Key_Delete:
         if (r < 1 || r > last) return false;
         DeleteRow();
-        grid->setCurrentCell(std::min(g, grid->rowCount() - 1), std::max(grid->currentColumn(), 1));
+        grid->setCurrentCell(std::min(g, grid->rowCount() - 1), c);
         return true;
     default:
         return false;
@@ -661,19 +729,22 @@ void Tfrmdzialki::cellEdited(int g, int c) {
     editor_->List.ComputeFronts(r, fronts);
     if (append) editor_->List.AppendRow();
     QTimer::singleShot(0, this, [this] { showRows(); });
-    if (skipCoordinates_ && c == 1) {
-        skipCoordinates_ = false;
-        QTimer::singleShot(0, this, [this, g, dpom] {
-            if (dpom)
-                grid->setCurrentCell(g, 4);
-            else if (g + 1 < grid->rowCount())
-                grid->setCurrentCell(g + 1, 1);
-        });
-    }
 }
 
 void Tfrmdzialki::currentCellMoved(int row, int column, int previousRow, int) {
     if (column >= 1) dataColumn_ = column;
+    // Right after a number found in the table, the cursor does not stop in
+    // its coordinates.
+    if (skipCoordinates_ && !filling_ && row == previousRow && (column == 2 || column == 3)) {
+        skipCoordinates_ = false;
+        const bool dpom = editor_ && editor_->Settings.Options.D_pom;
+        QTimer::singleShot(0, this, [this, row, dpom] {
+            if (dpom) grid->setCurrentCell(row, 4);
+            else if (row + 1 < grid->rowCount()) grid->setCurrentCell(row + 1, 1);
+        });
+        return;
+    }
+    if (!filling_ && (row != previousRow || column != 1)) skipCoordinates_ = false;
     if (filling_ || !editor_ || previousRow < 0 || previousRow == row) return;
     const int r = previousRow + 1;
     if (r > editor_->List.LastRow()) return;

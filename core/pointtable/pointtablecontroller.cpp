@@ -510,6 +510,16 @@ bool PointTableController::writeCell(int f, const std::string& text) {
     return true;
 }
 
+bool PointTableController::blankRow(const PointRowRecord& r) const {
+    auto none = [&](int f) {
+        if (f < 0 || static_cast<std::size_t>(f) >= r.Values.size()) return true;
+        const Value& v = r.Values[static_cast<std::size_t>(f)];
+        return v.isNull() || v.asFloat() >= NoValue;
+    };
+    const Value& n = r.Values[static_cast<std::size_t>(f_.numer)];
+    return (n.isNull() || trim(n.asString()).empty()) && none(f_.x) && none(f_.y) && none(f_.h);
+}
+
 bool PointTableController::EndEdit(std::int64_t row, int column, const std::string& text) {
     if (!CanEdit(column)) return false;
     const PointRowRecord* rec = Row(row);
@@ -550,6 +560,10 @@ bool PointTableController::EndEdit(std::int64_t row, int column, const std::stri
                 if (!number.empty() && former != number) p.field(f_.snum).setString(former);
                 p.field(f_.numer).setString(number);
                 if (!number.empty() && f_.sort >= 0) p.field(f_.sort).setInteger(NumberSortValue(number));
+                // A blank row numbered here is a typed row: it keeps to the
+                // end of the grid, so the rest of it is typed where it stands.
+                if (!number.empty() && blankRow(before) && p.field(f_.pomoc).asInteger() == 0)
+                    p.field(f_.pomoc).setInteger(id);
                 p.post();
                 std::int32_t code = -2;
                 if (startsWith(number, "pp") || startsWith(number, "PP")) code = table_.FindCodeId("OSP");

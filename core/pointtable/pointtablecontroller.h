@@ -210,6 +210,8 @@ private:
     void afterCoordinateChange(std::int32_t id);
     void rebuildMoj(const kavro::db::IndexDef& def);
     void resetTypedPomoc();
+    // No number, no X, Y and H.
+    bool blankRow(const PointRowRecord& r) const;
     std::string pointFileName() const;
     void changed();
 

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <ctime>
+#include <map>
 #include <stdexcept>
 
 #include "core/reports/markup.h"
@@ -178,6 +179,23 @@ std::string InflateRaw(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+std::map<int, ReportFiledListener>& filedListeners() {
+    static std::map<int, ReportFiledListener> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+int AddReportFiledListener(ReportFiledListener listener) {
+    static int next = 0;
+    filedListeners()[++next] = std::move(listener);
+    return next;
+}
+
+void RemoveReportFiledListener(int handle) { filedListeners().erase(handle); }
+
 std::int32_t SaveReportToRegistry(int group, const std::string& name, const std::string& table,
                                   const ReportSaveContext& ctx) {
     static const Topcja kNoOptions{};
@@ -227,6 +245,10 @@ std::int32_t SaveReportToRegistry(int group, const std::string& name, const std:
     const auto id = static_cast<std::int32_t>(t["Id"].asInteger());
     tx.commit();
     t.close();
+    // A copy: a listener may remove itself.
+    const auto listeners = filedListeners();
+    for (const auto& [handle, listener] : listeners)
+        if (listener) listener(ctx.projectDir, id);
 
     if (options.ConfirmReportSave) kavro::ui::showInformation("Raport zapisany !");
     return id;

@@ -3,6 +3,7 @@
 // its RTF stored as a raw Deflate stream, its group, name, date and time, the
 // work table, the user and the coordinate system in force.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,3 +45,11 @@ struct ReportSaveContext {
 // half-written.
 std::int32_t SaveReportToRegistry(int group, const std::string& name, const std::string& table,
                                   const ReportSaveContext& ctx);
+
+// Told of every report that SaveReportToRegistry filed, with the project
+// folder and the new row's Id, so that an open register shows it at once.
+// Listeners run after the row is committed; they must not file reports.
+using ReportFiledListener = std::function<void(const std::string& projectDir, std::int32_t id)>;
+// Returns a handle for RemoveReportFiledListener.
+int AddReportFiledListener(ReportFiledListener listener);
+void RemoveReportFiledListener(int handle);

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMetaObject>
 #include <QTimer>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "project/tree/computenodes.h"
 #include "project/tree/projectnodes.h"
@@ -68,6 +71,8 @@ TTreeViewProject::TTreeViewProject(ProjectTree& tree, QWidget* parent) : QTreeWi
         FillActionMenu(menu);
         if (!menu.isEmpty()) menu.exec(viewport()->mapToGlobal(pos));
     });
+    taskFolders_ = new QFileSystemWatcher(this);
+    connect(taskFolders_, &QFileSystemWatcher::directoryChanged, this, &TTreeViewProject::taskFolderChanged);
     tree_.Model.OnChanged = [this] {
         // Changes made while a command runs are shown once it has returned.
         QTimer::singleShot(0, this, [this] { Sync(); });
@@ -130,7 +135,29 @@ void TTreeViewProject::Sync() {
     for (TreeRow* r : tree_.Model.Selection())
         if (QTreeWidgetItem* i = ItemOf(r)) i->setSelected(true);
     syncing_ = false;
+    watchTaskFolders();
     emit FocusChanged();
+}
+
+void TTreeViewProject::watchTaskFolders() {
+    std::set<QString> shown;
+    for (TreeRow* r = tree_.Model.Top().Count() ? tree_.Model.Top().Child(0) : nullptr; r; r = r->NextInTree())
+        if (auto* head = dynamic_cast<TRootCountNodeClass*>(r->Node())) shown.insert(QString::fromStdString(head->Path));
+    const QStringList watched = taskFolders_->directories();
+    for (const QString& d : watched)
+        if (!shown.count(d)) taskFolders_->removePath(d);
+    for (const QString& d : shown)
+        if (!watched.contains(d)) taskFolders_->addPath(d);
+}
+
+void TTreeViewProject::taskFolderChanged(const QString& folder) {
+    const std::string path = folder.toStdString();
+    bool changed = false;
+    for (TreeRow* r = tree_.Model.Top().Count() ? tree_.Model.Top().Child(0) : nullptr; r; r = r->NextInTree()) {
+        auto* kind = dynamic_cast<TCountNodeClass*>(r->Node());
+        if (kind && !dynamic_cast<TItemCountNodeClass*>(kind) && kind->Path == path) changed |= kind->RefreshTaskFiles();
+    }
+    if (changed) Sync();
 }
 
 void TTreeViewProject::afterCommand() {

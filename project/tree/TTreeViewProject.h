@@ -8,6 +8,7 @@ class ProjectTree;
 class TreeRow;
 }
 
+class QFileSystemWatcher;
 class QMenu;
 
 class TTreeViewProject : public QTreeWidget {
@@ -35,6 +36,11 @@ protected:
 private:
     void addItems(QTreeWidgetItem* parentItem, kavro::project::TreeRow* row);
     void afterCommand();
+    // The folders of the "Obliczenia" branches shown: a task file saved or
+    // deleted there is listed at once.
+    void watchTaskFolders();
+    void taskFolderChanged(const QString& folder);
     kavro::project::ProjectTree& tree_;
+    QFileSystemWatcher* taskFolders_ = nullptr;
     bool syncing_ = false;
 };

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QString>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ini/initext.h"
 
@@ -141,6 +144,30 @@ void TCountNodeClass::ListTaskFiles() {
         row->Text = item->Caption;
         row->SetNode(std::move(item));
     }
+}
+
+bool TCountNodeClass::RefreshTaskFiles() {
+    if (!Node) return false;
+    std::vector<TaskFileInfo> found;
+    try {
+        found = kavro::project::ListTaskFiles(Path, GetDesc().Mask);
+    } catch (const stdfs::filesystem_error&) {
+        return false;
+    }
+    bool same = static_cast<int>(found.size()) == Node->Count();
+    for (int i = 0; same && i < Node->Count(); ++i) same = Node->Child(i)->Text == TaskFileCaption(found[static_cast<std::size_t>(i)]);
+    if (same) return false;
+    TTreeModel* model = Node->Model();
+    std::string focused;
+    if (TreeRow* f = model ? model->Focused() : nullptr; f && f->Parent() == Node)
+        if (auto* item = dynamic_cast<TItemCountNodeClass*>(f->Node())) focused = item->FileInfo.Name;
+    Node->DeleteChildren();
+    ListTaskFiles();
+    if (!focused.empty())
+        for (int i = 0; i < Node->Count(); ++i)
+            if (auto* item = dynamic_cast<TItemCountNodeClass*>(Node->Child(i)->Node()); item && item->FileInfo.Name == focused)
+                model->SetFocused(Node->Child(i));
+    return true;
 }
 
 TItemCountNodeClass::TItemCountNodeClass(const TreeShell& shell, std::string path, const TaskFileInfo& info,

@@ -53,6 +53,10 @@ public:
     void UpdateImage() override;
     void BuildActions() override;
     void NewTask();
+    // Lists the kind's task files again when the folder holds others now (a
+    // task saved or deleted since); a focused file keeps the focus. True
+    // when the rows changed.
+    bool RefreshTaskFiles();
 
 protected:
     TCountNodeClass(const TreeShell& shell, std::string path, std::uint8_t kind)

@@ -416,6 +416,18 @@ bool CommandsView::eventFilter(QObject* watched, QEvent* event) {
         yieldKeysToDocument(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
         return false;
     }
+    // A document window's new caption (a task saved or loaded) goes to its
+    // items of the window lists.
+    if (event->type() == QEvent::WindowTitleChange && !changePending_) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w);
+        if (!sub && w) sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (sub && viewport_ && sub->parentWidget() == viewport_.data()) {
+            changePending_ = true;
+            QTimer::singleShot(0, this, [this] { childrenChanged(); });
+        }
+        return false;
+    }
     // The area may be half destroyed: only its pointer is compared here.
     if (watched == viewport_.data()) {
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {

@@ -515,7 +515,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_leg, CommandId::sitm_pkt1, CommandId::sitm_pkt3, CommandId::sitm_pkt2,
     CommandId::Digitizer1, CommandId::itm_symb, CommandId::TBItem1, CommandId::MetafileWMF1,
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
-    CommandId::itm_mapa_tab,
+    CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed};
 
@@ -549,6 +549,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             return true;
         case CommandId::itm_rtf: content_->SpeedButton8rtfClick(); return true;
         case CommandId::itm_ed: OpenLayerEditor(*this); return true;
+        case CommandId::Wczytajraster1: content_->LoadRaster(); return true;
         case CommandId::TBItem14:
             kavro::mapwindow::ShowMapTextEditor(content_, content_->Controller().Table());
             content_->Refresh();

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <QVBoxLayout>
 
 #include "core/mapwizard/window/Tfrmwiz.h"
@@ -49,6 +51,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "map/render/trysuj.h"
+#include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
@@ -204,6 +207,12 @@ Tfrmbaza::Tfrmbaza(Tlisttabele* tables, const std::string& tableName, const std:
     followTimer_->setSingleShot(true);
     followTimer_->setInterval(100);
     connect(followTimer_, &QTimer::timeout, this, &Tfrmbaza::FollowActiveRow);
+    changeWatch_ = new QTimer(this);
+    changeWatch_->setInterval(300);
+    connect(changeWatch_, &QTimer::timeout, this, [this] {
+        if (!isVisible() || editing() || QApplication::activeModalWidget()) return;
+        ReloadIfChanged();
+    });
     timcolrow_ = new QTimer(this);
     timcolrow_->setSingleShot(true);
     timcolrow_->setInterval(20);
@@ -234,6 +243,8 @@ Tfrmbaza::Tfrmbaza(Tlisttabele* tables, const std::string& tableName, const std:
     CheckPointDocuments();
     if (model_->rowCount() > 0) setActive(0, 1);
     FollowActiveRow();
+    noteTableRead();
+    changeWatch_->start();
 }
 
 void Tfrmbaza::bindModel() {
@@ -258,6 +269,7 @@ void Tfrmbaza::bindModel() {
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         resetting_ = false;
+        noteTableRead();
         showStatus();
         setActive(controller_->ActiveRow(), lastColumn_);
         if (gridHadFocus_ && !grid_->hasFocus()) grid_->setFocus();
@@ -398,6 +410,34 @@ void Tfrmbaza::RefreshView() {
 void Tfrmbaza::afterChange() {
     model_->Reload();
     showStatus();
+}
+
+void Tfrmbaza::noteTableRead() {
+    if (!table_ || !table_->Points.isOpen()) return;
+    std::shared_ptr<kavro::db::Connection> c = watched_.lock();
+    if (!c) c = kavro::db::Connection::findOpen(table_->PointTablePath());
+    watched_ = c;
+    seenGeneration_ = c ? c->generation() : 0;
+}
+
+bool Tfrmbaza::ReloadIfChanged() {
+    if (!controller_ || !model_ || !table_->Points.isOpen()) return false;
+    std::shared_ptr<kavro::db::Connection> c = watched_.lock();
+    // The file opened again (its structure changed): read it whatever its count.
+    const bool reopened = !c;
+    if (!c) c = kavro::db::Connection::findOpen(table_->PointTablePath());
+    if (!c || (!reopened && c->generation() == seenGeneration_)) return false;
+    const int column = activeColumn();
+    std::int32_t point = 0;
+    guarded([&] { point = controller_->RowPointId(controller_->ActiveRow()); });
+    guarded([&] { controller_->RefreshView(point); });
+    std::optional<std::int64_t> row;
+    if (point > 0) guarded([&] { row = controller_->RowOfPoint(point); });
+    if (row) controller_->SetActiveRow(*row);
+    model_->Reload();
+    setActive(std::min<std::int64_t>(controller_->ActiveRow(), model_->rowCount() - 1), column);
+    noteTableRead();
+    return true;
 }
 
 void Tfrmbaza::GotoPoint(std::int32_t pointId) {
@@ -736,14 +776,14 @@ void Tfrmbaza::tabInEditor(QWidget* editor, bool forward) {
     auto* delegate = grid_->itemDelegate();
     const int column = activeColumn();
     const int rows = model_->rowCount();
-    const QModelIndex at = grid_->currentIndex();
-    std::int64_t row = at.isValid() ? at.row() : controller_->ActiveRow();
     // The value is stored as when the edit ends by an arrow key.
     emit delegate->commitData(editor);
     // A stored value reloads the model, which has already let the editor go.
     if (editor->isVisible()) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (!controller_ || !model_) return;
-    // An edit that appended a row moves to the new last row.
+    // The point keeps the cursor also when its value moved it in the order;
+    // an edit that appended a row moves to the new last row.
+    std::int64_t row = controller_->ActiveRow();
     if (model_->rowCount() > rows) row = model_->rowCount() - 1;
     row = std::min<std::int64_t>(row, model_->rowCount() - 1);
     if (!grid_->hasFocus()) grid_->setFocus();

@@ -29,6 +29,10 @@ class Ttabele;
 class Tlisttabele;
 struct TrysujOptions;
 
+namespace kavro::db {
+class Connection;
+}
+
 namespace kavro::pointtable {
 class PointGridModel;
 class PointMapPreview;
@@ -73,6 +77,12 @@ public:
     // Re-reads counts and rows and repaints; every command that changed the
     // table ends with it.
     void RefreshView();
+    // Reads the table again when it was written since the window last read
+    // it (by another window: an import, a computation storing points),
+    // keeping the current point; false when nothing changed. The window
+    // checks by itself every moment, except while a cell is edited or a
+    // dialog is open.
+    bool ReloadIfChanged();
     // Makes the point the active row.
     void GotoPoint(std::int32_t pointId);
     std::int64_t ActiveRow() const;
@@ -170,6 +180,8 @@ private:
     void stepColumn(std::int64_t row, int column, bool forward);
     void tabInEditor(QWidget* editor, bool forward);
     void CheckPointDocuments();
+    // The change count of the point table's file as the window last read it.
+    void noteTableRead();
     void buildDocumentsPanel();
     void loadDocumentThumbnails();
 
@@ -204,6 +216,11 @@ private:
     std::int32_t currentPointId_ = 0;
     double currentX_ = 0, currentY_ = 0;
     QTimer* followTimer_ = nullptr;
+    // Writes of other windows: the file's connection and its change count
+    // when the rows were last read.
+    QTimer* changeWatch_ = nullptr;
+    std::weak_ptr<kavro::db::Connection> watched_;
+    std::uint64_t seenGeneration_ = 0;
     // Enter on the last editable column: column 1 of the next row, 20 ms later.
     QTimer* timcolrow_ = nullptr;
     // The documents of the active point.

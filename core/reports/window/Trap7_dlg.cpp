@@ -1,6 +1,10 @@
 #include "core/reports/window/Trap7_dlg.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <QComboBox>
 #include <QEvent>
@@ -197,9 +201,16 @@ Trap7_dlg::Trap7_dlg(const std::string& projectDir, QWidget* parent) : QWidget(p
     });
     resize(760, 560);
     refresh();
+    // A report filed by another window shows at once, once the filing is done.
+    filedListener_ = AddReportFiledListener([this](const std::string& dir, std::int32_t) {
+        std::error_code ec;
+        if (dir == projectDir_ || std::filesystem::equivalent(dir, projectDir_, ec))
+            QTimer::singleShot(0, this, [this] { refresh(); });
+    });
 }
 
 Trap7_dlg::~Trap7_dlg() {
+    RemoveReportFiledListener(filedListener_);
     kavro::reports::GridColumns g;
     for (int i = 0; i < DBGrid1->columnCount(); ++i) {
         g.widths.push_back(DBGrid1->columnWidth(i));

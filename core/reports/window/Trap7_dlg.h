@@ -113,6 +113,7 @@ private:
     par_wptools_t params_;
     std::string lastSearch_;
     bool firstActivation_ = true;
+    int filedListener_ = 0;
     bool refreshing_ = false;
     bool fitting_ = false;
     std::vector<bool> userSized_ = std::vector<bool>(5, false);

@@ -38,6 +38,7 @@
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "core/store/neighbours.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "platform/db/query.h"
 #include "platform/ini/inifile.h"
@@ -515,6 +516,31 @@ TEST_F(MapWindowTest, ThePickedPointGoesToTheTableAndTheLabelsDialogOpensFromThe
 
 // "Symbole" of the drawing toolbar opens the code chooser in its symbol
 // mode over the active map; cancelled with no code, the select tool stays.
+// Mapa > Raster > "Wczytaj raster" opens the raster list of the active map,
+// as its key Ctrl+R does.
+TEST_F(MapWindowTest, WczytajRasterOpensTheRasterListOfTheActiveMap) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = openMap(*form);
+    ASSERT_NE(map, nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(map->parentWidget()));
+    QApplication::processEvents();
+    std::vector<const Ttabele*> shown;
+    auto& hook = kavro::store::Hooks().ShowRasterList;
+    const auto saved = hook;
+    hook = [&](std::vector<RasterListLine>&, Ttabele& table) {
+        shown.push_back(&table);
+        return false;
+    };
+    QAction* item = CommandAction(*form, CommandId::Wczytajraster1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    hook = saved;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], &map->Content()->Controller().Table());
+}
+
 TEST_F(MapWindowTest, TheSymbolCommandOpensTheCodeChooser) {
     auto form = start();
     ASSERT_TRUE(form->Usable());

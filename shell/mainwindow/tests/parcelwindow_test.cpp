@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -477,6 +478,90 @@ TEST_F(ParcelWindowTest, TheLayerEditorOpensTheParcelWindowWithItsPreviewKeysAnd
     EXPECT_EQ(CurrentParcelWindow->windowTitle().toStdString(), std::string("Działki dla mapy :") + SampleTableName);
     EXPECT_FALSE(CurrentParcelWindow->btnrys->isChecked());
     EXPECT_TRUE(CurrentParcelWindow->Prys->isHidden());
+}
+
+// Keys typed as a user types them: to the widget that has the focus.
+static void typeKey(int key, const QString& text = {}) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "no widget has the focus";
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+}
+
+static void typeText(const QString& text) {
+    for (QChar ch : text) typeKey(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Period, QString(ch));
+}
+
+// A ring typed into "Działki" from the keyboard alone, with the shipped
+// options (measured fronts edited): a number of the table fills X and Y and
+// goes on to "Cz_p"; Enter and Tab store and go to the next cell to type;
+// a new number goes on to X; Down goes down, appending below the last
+// numbered row. Every value lands in its own cell.
+TEST_F(ParcelWindowTest, ARingIsTypedByKeys) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    if (GlobalOptions->WorkTableName.empty()) GlobalOptions->WorkTableName = SampleTableName;
+    QAction* dzialki = CommandAction(*form, CommandId::Dziaki1);
+    ASSERT_NE(dzialki, nullptr);
+    dzialki->trigger();
+    settle();
+    ASSERT_NE(CurrentParcelWindow, nullptr);
+    Tfrmdzialki* w = CurrentParcelWindow;
+    ASSERT_TRUE(w->Editor()->Settings.Options.D_pom);
+    QTableWidget* g = w->grid;
+    w->activateWindow();
+    g->setFocus();
+    g->setCurrentCell(0, 1);
+    settle();
+    auto at = [&] { return std::make_pair(g->currentRow(), g->currentColumn()); };
+    using P = std::pair<int, int>;
+
+    typeText("101");
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(at(), P(0, 4)) << "a found number goes on to the front";
+    typeText("30.12");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(at(), P(1, 1));
+    typeText("103");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(at(), P(1, 4));
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(at(), P(2, 1)) << "Down below the last numbered row";
+    typeText("901");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(at(), P(2, 2)) << "a new number goes on to X";
+    typeText("100");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(at(), P(2, 3));
+    typeText("200");
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(at(), P(2, 4));
+    typeText("5");
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(at(), P(3, 1));
+    typeText("105");
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(at(), P(3, 4));
+    // Up and Down go up and down, also out of a cell being typed.
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(at(), P(2, 4));
+    typeKey(Qt::Key_Left);
+    typeKey(Qt::Key_Left);
+    typeText("150");
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(at(), P(3, 2));
+
+    std::vector<std::string> rows;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        std::string line;
+        for (int c = 1; c <= 4; ++c) line += (c > 1 ? " " : "") + g->item(r, c)->text().toStdString();
+        rows.push_back(line);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"101 5789200.00 7503400.00 30.12", "103 5789200.71 7503460.08 ",
+                                              "901 150.00 200.00 5.00", "105 5789240.18 7503429.87 ", "   "}));
 }
 
 // The sample map's layers: the parcel layer and the first other one.

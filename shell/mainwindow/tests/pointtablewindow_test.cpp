@@ -31,8 +31,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <map>
 #include <fstream>
 #include <sstream>
+#include "core/pointstore/pointstore.h"
+#include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
@@ -51,6 +55,60 @@ using kavro::mainwindow::CommandAction;
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::ProjectTreeFrame;
 using kavro::mainwindow::TPointTableForm;
+
+// Keys typed as a user types them: to the widget that has the focus.
+void typeKey(int key, const QString& text = {}) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "no widget has the focus";
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
+    QApplication::processEvents();
+}
+
+void typeText(const QString& text) {
+    for (QChar ch : text) {
+        const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : ch == '.' ? Qt::Key_Period : Qt::Key_Minus;
+        typeKey(key, QString(ch));
+    }
+}
+
+void waitMs(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents();
+}
+
+// A row typed as a surveyor types it: number, Tab over the code, X, Y, H,
+// Enter; the move to the next row's number follows a moment later.
+void typeRow(const QString& number, const QString& x, const QString& y, const QString& h) {
+    typeText(number);
+    typeKey(Qt::Key_Tab);
+    typeKey(Qt::Key_Tab);
+    typeText(x);
+    typeKey(Qt::Key_Tab);
+    typeText(y);
+    typeKey(Qt::Key_Tab);
+    typeText(h);
+    typeKey(Qt::Key_Return);
+    waitMs(80);
+}
+
+// Number -> "X Y H" of every point of the table file.
+std::map<std::string, std::string> pointsOf(const std::string& file) {
+    std::map<std::string, std::string> out;
+    kavro::db::Table p = kavro::db::Table::open(file, kavro::db::OpenMode::ReadOnly);
+    auto v = [&](const char* f) {
+        const double d = p.field(f).isNull() ? 1e20 : p.field(f).asFloat();
+        return d >= 1e20 ? std::string("-") : QString::number(d, 'f', 2).toStdString();
+    };
+    for (p.first(); !p.eof(); p.next()) {
+        const std::string n = QString::fromStdString(p.field("Numer").asString()).trimmed().toStdString();
+        out[n.empty() ? "<blank>" : n] = v("x") + " " + v("y") + " " + v("h");
+    }
+    return out;
+}
 
 class PointTableWindowTest : public MainFormFixture {
 protected:
@@ -153,6 +211,112 @@ TEST_F(PointTableWindowTest, OpenedFromTheTreeAndDrivenByTheMainWindow) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->Content()->Grid()->columnWidth(2), 123);
     EXPECT_EQ(windows[0]->Content()->Grid()->model()->rowCount(), 2);
+}
+
+// Rows typed by keys into the blank row of a sorted table: the blank row
+// sorts first, the number typed into it moves the point; every later value
+// of the row still goes to that point, and a number changed on an existing
+// point ("1" to "600") takes that point's X as well. No other point changes.
+TEST_F(PointTableWindowTest, ValuesTypedAfterANumberGoToThePointThatWasNumbered) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_NE(openTable(*form), nullptr);
+    auto windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    Tfrmbaza& t = *windows[0]->Content();
+    QTableView* grid = t.Grid();
+    QAbstractItemModel* m = grid->model();
+    form->MdiArea()->setActiveSubWindow(form->ChildWindows()[0]);
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    typeRow("1", "100", "200", "10");
+    typeRow("9", "900", "900", "90");
+    ASSERT_EQ(m->rowCount(), 3);
+    // Sorted by number, the blank row appended after 9 comes first.
+    trigger(*form, CommandId::numer);
+    ASSERT_EQ(m->data(m->index(0, 0)).toString().trimmed().toStdString(), "");
+    ASSERT_EQ(m->data(m->index(1, 0)).toString().toStdString(), "1");
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(0, 0));
+    QApplication::processEvents();
+    const std::string file = t.Table().PointTablePath();
+
+    typeRow("5", "5545000", "7000", "50");
+    typeRow("6", "600", "700", "60");
+    // A number that sorts the point elsewhere: its X follows it.
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(0, 0));
+    ASSERT_EQ(m->data(m->index(0, 0)).toString().toStdString(), "1");
+    typeText("600");
+    typeKey(Qt::Key_Tab);
+    typeKey(Qt::Key_Tab);
+    typeText("111");
+    typeKey(Qt::Key_Tab);
+    const std::map<std::string, std::string> expected = {
+        {"600", "111.00 200.00 10.00"},
+        {"9", "900.00 900.00 90.00"},
+        {"5", "5545000.00 7000.00 50.00"},
+        {"6", "600.00 700.00 60.00"},
+        {"<blank>", "- - -"},
+    };
+    EXPECT_EQ(pointsOf(file), expected);
+    // The cursor is on the point it numbered.
+    const QModelIndex at = grid->currentIndex();
+    EXPECT_EQ(m->data(m->index(at.row(), 0)).toString().toStdString(), "600");
+    EXPECT_EQ(at.column(), 3);
+}
+
+// Another window writes the table while its point-table window is open (a
+// computation storing a new point, a height stored into an existing one):
+// the open window shows the table as it is then, on the point it was on.
+TEST_F(PointTableWindowTest, AnOpenWindowShowsWhatAnotherWindowStoredInItsTable) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_NE(openTable(*form), nullptr);
+    auto windows = tableWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    Tfrmbaza& t = *windows[0]->Content();
+    QAbstractItemModel* m = t.Grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), "5", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 2), "100", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, 4), "3", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 0), "6", Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(1, 2), "50", Qt::EditRole));
+    t.Grid()->setCurrentIndex(m->index(1, 2));
+    QApplication::processEvents();
+    const auto rowOf = [&](const char* number) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->data(m->index(r, 0)).toString() == number) return r;
+        return -1;
+    };
+
+    {
+        ScopedTable table(*ProjectTableList, "t");
+        ASSERT_TRUE(table);
+        PointStoreSession heights;
+        BeginPointStore(heights);
+        heights.StoreHOnly = true;
+        StorePoint(heights, PointRecord{"6", 1e20, 1e20, 7.25, ""}, nullptr, table.get().get());
+        EndPointStore(heights, table.get().get());
+        PointStoreSession points;
+        BeginPointStore(points);
+        StorePoint(points, PointRecord{"1", 10, 20, 1e20, ""}, nullptr, table.get().get());
+        EndPointStore(points, table.get().get());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (rowOf("1") < 0 && clock.elapsed() < 3000) QApplication::processEvents();
+    ASSERT_GE(rowOf("1"), 0) << "the new point is not shown";
+    ASSERT_GE(rowOf("6"), 0);
+    EXPECT_EQ(m->data(m->index(rowOf("6"), 4)).toString().toStdString(), "7.250");
+    EXPECT_EQ(t.PointsPanel()->text().toStdString(), "Ilość punktów :3");
+    // Still on point 6, wherever its row went.
+    EXPECT_EQ(t.Grid()->currentIndex().row(), rowOf("6"));
+    EXPECT_EQ(t.Grid()->currentIndex().column(), 2);
+    // Left alone, the window reads nothing more: its own reading writes nothing.
+    waitMs(700);
+    EXPECT_FALSE(t.ReloadIfChanged());
 }
 
 TEST_F(PointTableWindowTest, DocumentsOfTheActivePointFromTheWindowsButton) {
