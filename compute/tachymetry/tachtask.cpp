@@ -211,12 +211,16 @@ std::string DecodeRemarks(const std::string& v) {
     return out;
 }
 
+// Observations and the instrument height are written as typed, whatever
+// the decimals shown.
+constexpr int kKeptDecimals = 10;
+
 void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& f) {
     TBigIniFile ini(path);
     ini.ClearSections();
     const std::string s = "0";
     ini.WriteString(s, "ST", cleanText(st.Data.Number));
-    ini.WriteString(s, "i", FloatToReportText(f.HeightDecimals, st.Data.InstrumentHeight));
+    ini.WriteString(s, "i", FloatToReportText(kKeptDecimals, st.Data.InstrumentHeight));
     ini.WriteString(s, "Data", cleanText(st.Data.Date));
     ini.WriteString(s, "Godz", cleanText(st.Data.Time));
     ini.WriteString(s, "Uwagi", EncodeRemarks(st.Data.Remarks));
@@ -231,15 +235,15 @@ void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& 
         std::string code = cleanText(row.Code, kCodeLength);
         code.erase(std::remove(code.begin(), code.end(), '.'), code.end());
         if (!code.empty()) ini.WriteString(sec, "2", code);
-        ini.WriteString(sec, "3", FloatToReportText(4, row.Direction));
-        ini.WriteString(sec, "4", FloatToReportText(f.XYDecimals, row.Distance));
-        ini.WriteString(sec, "5", FloatToReportText(4, row.Vertical));
+        ini.WriteString(sec, "3", FloatToReportText(kKeptDecimals, row.Direction));
+        ini.WriteString(sec, "4", FloatToReportText(kKeptDecimals, row.Distance));
+        ini.WriteString(sec, "5", FloatToReportText(kKeptDecimals, row.Vertical));
         ini.WriteString(sec, "11", FloatToReportText(f.XYDecimals + 1, row.X));
         ini.WriteString(sec, "12", FloatToReportText(f.XYDecimals + 1, row.Y));
         ini.WriteString(sec, "13", FloatToReportText(f.HeightDecimals + 1, row.H));
-        if (Present(row.Offset)) ini.WriteString(sec, "20", FloatToReportText(f.XYDecimals + 1, row.Offset));
+        if (Present(row.Offset)) ini.WriteString(sec, "20", FloatToReportText(kKeptDecimals, row.Offset));
         if (Present(row.TargetHeight))
-            ini.WriteString(sec, "6", FloatToReportText(f.HeightDecimals, row.TargetHeight));
+            ini.WriteString(sec, "6", FloatToReportText(kKeptDecimals, row.TargetHeight));
         if (row.Reference) ini.WriteString(sec, "7", "1");
         if (row.HeightReference) ini.WriteString(sec, "8", "1");
     }

@@ -29,7 +29,6 @@ class QTabBar;
 class QTableView;
 class QToolButton;
 class QHBoxLayout;
-class QScrollArea;
 
 namespace kavro::calc {
 
@@ -142,13 +141,11 @@ public:
     void UpdateStatus();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fitPanel();
-    QScrollArea* panelScroll_ = nullptr;
+    // Code columns are shown while "Edycja kodów punktów" is down.
+    void showCodeColumns();
     struct GridEntry;
     GridEntry* entryOf(const QTableView* grid) const;
     void currentCellChanged(GridEntry& g, int row, int column);
@@ -158,6 +155,7 @@ private:
     void paste();
 
     kavro::calc::CalcFrame& frame_;
+    bool moving_ = false;  // Tab and Enter are moving the cursor
     std::vector<std::unique_ptr<GridEntry>> grids_;
     std::vector<int> gridPage_;
     friend class kavro::calc::CalcGridModel;
