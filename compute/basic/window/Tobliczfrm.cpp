@@ -302,7 +302,7 @@ Tobliczfrm::Tobliczfrm(kavro::calc::CalcFrame& frame, QWidget* parent) : QWidget
     PanelLayout = new WrappingRowLayout(Panel1);
     PanelLayout->setContentsMargins(2, 2, 2, 2);
     PanelLayout->setSpacing(1);
-    QSizePolicy panelPolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    QSizePolicy panelPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     panelPolicy.setHeightForWidth(true);
     Panel1->setSizePolicy(panelPolicy);
     box->addWidget(Panel1);
