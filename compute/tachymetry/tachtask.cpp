@@ -212,11 +212,16 @@ std::string DecodeRemarks(const std::string& v) {
 }
 
 void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& f) {
+    // Every decimal a typed value can hold, or the decimals of the format.
+    constexpr int kept = 10;
+    const int direction = f.KeepDecimals ? kept : 4, vertical = direction;
+    const int distance = f.KeepDecimals ? kept : f.XYDecimals, offset = f.KeepDecimals ? kept : f.XYDecimals + 1;
+    const int height = f.KeepDecimals ? kept : f.HeightDecimals;
     TBigIniFile ini(path);
     ini.ClearSections();
     const std::string s = "0";
     ini.WriteString(s, "ST", cleanText(st.Data.Number));
-    ini.WriteString(s, "i", FloatToReportText(f.HeightDecimals, st.Data.InstrumentHeight));
+    ini.WriteString(s, "i", FloatToReportText(height, st.Data.InstrumentHeight));
     ini.WriteString(s, "Data", cleanText(st.Data.Date));
     ini.WriteString(s, "Godz", cleanText(st.Data.Time));
     ini.WriteString(s, "Uwagi", EncodeRemarks(st.Data.Remarks));
@@ -231,15 +236,15 @@ void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& 
         std::string code = cleanText(row.Code, kCodeLength);
         code.erase(std::remove(code.begin(), code.end(), '.'), code.end());
         if (!code.empty()) ini.WriteString(sec, "2", code);
-        ini.WriteString(sec, "3", FloatToReportText(4, row.Direction));
-        ini.WriteString(sec, "4", FloatToReportText(f.XYDecimals, row.Distance));
-        ini.WriteString(sec, "5", FloatToReportText(4, row.Vertical));
+        ini.WriteString(sec, "3", FloatToReportText(direction, row.Direction));
+        ini.WriteString(sec, "4", FloatToReportText(distance, row.Distance));
+        ini.WriteString(sec, "5", FloatToReportText(vertical, row.Vertical));
         ini.WriteString(sec, "11", FloatToReportText(f.XYDecimals + 1, row.X));
         ini.WriteString(sec, "12", FloatToReportText(f.XYDecimals + 1, row.Y));
         ini.WriteString(sec, "13", FloatToReportText(f.HeightDecimals + 1, row.H));
-        if (Present(row.Offset)) ini.WriteString(sec, "20", FloatToReportText(f.XYDecimals + 1, row.Offset));
+        if (Present(row.Offset)) ini.WriteString(sec, "20", FloatToReportText(offset, row.Offset));
         if (Present(row.TargetHeight))
-            ini.WriteString(sec, "6", FloatToReportText(f.HeightDecimals, row.TargetHeight));
+            ini.WriteString(sec, "6", FloatToReportText(height, row.TargetHeight));
         if (row.Reference) ini.WriteString(sec, "7", "1");
         if (row.HeightReference) ini.WriteString(sec, "8", "1");
     }

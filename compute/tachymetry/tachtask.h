@@ -27,6 +27,9 @@ inline constexpr std::size_t kBinaryNumberLength = 10;
 struct TaskFormat {
     int XYDecimals = 2;
     int HeightDecimals = 2;
+    // Observations and the instrument height with every decimal they hold
+    // (a task saved from the window keeps what was typed).
+    bool KeepDecimals = false;
 };
 
 enum class ReadOutcome {

@@ -699,7 +699,8 @@ void VolumeFrame::WriteTaskFile(const std::string& path) {
     t.Outline = rowsOf(Outline);
     t.Section = rowsOf(Section);
     t.Connections = Connections;
-    if (!WriteVolumeTask(path, t, TaskCoordinateDecimals(), Env.Options.HDecimals))
+    const int h = Env.Options.RoundCoordinates ? Env.Options.HDecimals : TaskCoordinateDecimals();
+    if (!WriteVolumeTask(path, t, TaskCoordinateDecimals(), h))
         throw std::runtime_error("Błąd w czasie operacji dyskowych (pełny dysk) !");
 }
 

@@ -6,8 +6,6 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -20,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -139,6 +138,9 @@ public:
             }
             case GridColumn::Kind::Code: r.Code = text.trimmed().left(5).toStdString(); break;
             case GridColumn::Kind::Value: {
+                // An editor closed on the shown text keeps the value behind it
+                // with all its decimals.
+                if (text == data(index, Qt::EditRole).toString()) return true;
                 double v = NoValue;
                 if (!parseValue(text, v) || std::abs(v) >= 1e19) {
                     w_.ValueRefused(text);
@@ -216,6 +218,66 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A row of tool buttons that goes on in a new row where the width ends;
+// stretches and hidden buttons take no place.
+class WrappingRowLayout : public QHBoxLayout {
+public:
+    using QHBoxLayout::QHBoxLayout;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize minimumSize() const override {
+        QSize s;
+        for (int i = 0; i < count(); ++i)
+            if (QLayoutItem* it = itemAt(i); !it->isEmpty() && !it->spacerItem()) s = s.expandedTo(it->minimumSize());
+        const QMargins m = contentsMargins();
+        return s + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    QSize sizeHint() const override {
+        int w = 0, h = 0;
+        for (int i = 0; i < count(); ++i) {
+            QLayoutItem* it = itemAt(i);
+            if (it->isEmpty() || it->spacerItem()) continue;
+            w += (w ? spacing() : 0) + it->sizeHint().width();
+            h = std::max(h, it->sizeHint().height());
+        }
+        const QMargins m = contentsMargins();
+        return {w + m.left() + m.right(), h + m.top() + m.bottom()};
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        place(r, true);
+    }
+
+private:
+    // The height the items take in the rectangle's width; apply: moves them.
+    int place(const QRect& r, bool apply) const {
+        const QMargins m = contentsMargins();
+        const QRect area = r.marginsRemoved(m);
+        const int gap = std::max(spacing(), 0);
+        int x = area.x(), y = area.y(), rowHeight = 0;
+        for (int i = 0; i < count(); ++i) {
+            QLayoutItem* it = itemAt(i);
+            if (it->isEmpty() || it->spacerItem()) continue;
+            const QSize hint = it->sizeHint().expandedTo(it->minimumSize());
+            if (x > area.x() && x + hint.width() > area.right() + 1) {
+                x = area.x();
+                y += rowHeight + gap;
+                rowHeight = 0;
+            }
+            if (apply) it->setGeometry(QRect(QPoint(x, y), hint));
+            x += hint.width() + gap;
+            rowHeight = std::max(rowHeight, hint.height());
+        }
+        return y + rowHeight - r.y() + m.bottom();
+    }
+};
+
+}  // namespace
+
 struct Tobliczfrm::GridEntry {
     QTableView* view = nullptr;
     CalcGridModel* model = nullptr;
@@ -238,22 +300,16 @@ Tobliczfrm::Tobliczfrm(kavro::calc::CalcFrame& frame, QWidget* parent) : QWidget
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     // The tool panel keeps every button whole; a window narrower than the
-    // panel scrolls it.
-    auto* panelScroll = new QScrollArea(this);
-    panelScroll->setFrameShape(QFrame::NoFrame);
-    panelScroll->setWidgetResizable(false);
-    panelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    panelScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    Panel1 = new QWidget(panelScroll);
+    // panel wraps it into more rows.
+    Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
-    PanelLayout = new QHBoxLayout(Panel1);
+    PanelLayout = new WrappingRowLayout(Panel1);
     PanelLayout->setContentsMargins(2, 2, 2, 2);
     PanelLayout->setSpacing(1);
-    PanelLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    panelScroll->setWidget(Panel1);
-    panelScroll_ = panelScroll;
-    box->addWidget(panelScroll);
+    QSizePolicy panelPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    panelPolicy.setHeightForWidth(true);
+    Panel1->setSizePolicy(panelPolicy);
+    box->addWidget(Panel1);
     Notebook1 = new QStackedWidget(this);
     box->addWidget(Notebook1, 1);
     TabSet1 = new QTabBar(this);
@@ -323,6 +379,7 @@ Tobliczfrm::Tobliczfrm(kavro::calc::CalcFrame& frame, QWidget* parent) : QWidget
         if (QTableView* g = CurrentGrid()) g->setFocus();
     });
     CodesAction->setCheckable(true);
+    connect(CodesAction, &QAction::toggled, this, [this] { showCodeColumns(); });
     CloseAction = action("Zamknij moduł", QKeySequence(), [this] {
         if (OnCloseRequest) OnCloseRequest();
     });
@@ -365,28 +422,7 @@ QToolButton* Tobliczfrm::AddToolButton(QAction* a) {
     b->setMinimumHeight(25);
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PanelLayout->addWidget(b);
-    fitPanel();
     return b;
-}
-
-// The panel's height, with room for its scroll bar only when the buttons do
-// not fit.
-void Tobliczfrm::fitPanel() {
-    const QSize need = PanelLayout->minimumSize();
-    const bool scrolls = need.width() > panelScroll_->width();
-    const int bar = scrolls ? panelScroll_->horizontalScrollBar()->sizeHint().height() : 0;
-    panelScroll_->setFixedHeight(need.height() + bar);
-    Panel1->resize(std::max(need.width(), panelScroll_->width()), need.height());
-}
-
-void Tobliczfrm::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    fitPanel();
-}
-
-void Tobliczfrm::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    fitPanel();
 }
 
 int Tobliczfrm::AddPage(const QString& tab) {
@@ -438,6 +474,7 @@ QTableView* Tobliczfrm::AddGrid(int page, kavro::calc::RowList& rows, std::vecto
     p->layout()->addWidget(view);
     grids_.push_back(std::move(entry));
     gridPage_.push_back(page);
+    showCodeColumns();
     return view;
 }
 
@@ -516,7 +553,8 @@ bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
     const bool plain = (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
     const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && plain;
     if (!tab && !(enter && plain && !(k->modifiers() & Qt::ShiftModifier))) return QWidget::eventFilter(watched, event);
-    if (tab && watched == view) return QWidget::eventFilter(watched, event);
+    // The moves sent below reach the grid's own Tab.
+    if (tab && watched == view && moving_) return QWidget::eventFilter(watched, event);
     // Tab and Enter end the edit with the typed value and move to the next
     // cell as the grid's own Tab does outside an edit. The view's own ending
     // of an edit by Tab would open an editor on the next cell even when the
@@ -526,9 +564,20 @@ bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
     view->setFocus();
     if (refused_) return true;  // a refused value keeps the cursor in its cell
     const bool back = key == Qt::Key_Backtab || (tab && (k->modifiers() & Qt::ShiftModifier));
-    QKeyEvent move(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
-                   back ? Qt::ShiftModifier : Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
+    // Past the cells that take no typing (labels, results, codes while code
+    // editing is off), at most one lap of the grid's columns and one row.
+    const QAbstractItemModel* m = view->model();
+    const int laps = 2 * m->columnCount() + 1;
+    moving_ = true;
+    for (int i = 0; i < laps; ++i) {
+        const QModelIndex before = view->currentIndex();
+        QKeyEvent move(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                       back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        const QModelIndex now = view->currentIndex();
+        if (!now.isValid() || now == before || CellEditable(view, now.row(), now.column())) break;
+    }
+    moving_ = false;
     // A jump after a fetched number moves the cursor inside that move; the
     // selection follows the cursor.
     if (view->currentIndex().isValid())
@@ -551,9 +600,12 @@ void Tobliczfrm::SetColumns(QTableView* grid, std::vector<GridColumn> columns) {
         if (col.kind == GridColumn::Kind::Number) g->numberColumn = c;
         if (col.kind == GridColumn::Kind::Code) g->codeColumn = c;
     }
+    const QModelIndex at = grid->currentIndex();
     g->model->setColumns(std::move(columns));
     for (int c = 0; c < g->model->columnCount(); ++c) grid->setColumnWidth(c, g->model->column(c).widthFactor * fontSize);
     if (g->fetches) SetFetch(grid, g->fetchX, g->fetchY, g->fetchH, g->rowFetches);
+    showCodeColumns();
+    if (at.isValid() && at.column() < g->model->columnCount()) grid->setCurrentIndex(g->model->index(at.row(), at.column()));
 }
 
 void Tobliczfrm::SetPasteGrid(QTableView* grid, int x, int y, int h) {
@@ -622,8 +674,22 @@ void Tobliczfrm::ValueRefused(const QString& text) {
 }
 
 void Tobliczfrm::RefreshAll() {
-    for (auto& g : grids_) g->model->reload();
+    // The grids reload with the cursor where it was.
+    for (auto& g : grids_) {
+        const QModelIndex at = g->view->currentIndex();
+        g->model->reload();
+        if (at.isValid() && at.row() < g->model->rowCount() && at.column() < g->model->columnCount())
+            g->view->setCurrentIndex(g->model->index(at.row(), at.column()));
+    }
     UpdateStatus();
+}
+
+void Tobliczfrm::showCodeColumns() {
+    const bool on = CodesEditable();
+    for (auto& g : grids_)
+        for (int c = 0; c < g->model->columnCount(); ++c)
+            if (g->model->column(c).kind == GridColumn::Kind::Code)
+                g->view->setColumnHidden(c, !on || g->model->column(c).widthFactor == 0);
 }
 
 void Tobliczfrm::afterCommand() {

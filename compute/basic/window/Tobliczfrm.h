@@ -29,7 +29,6 @@ class QTabBar;
 class QTableView;
 class QToolButton;
 class QHBoxLayout;
-class QScrollArea;
 
 namespace kavro::calc {
 
@@ -144,14 +143,12 @@ public:
     void ValueRefused(const QString& text);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool refused_ = false;  // the last committed edit was refused
-    void fitPanel();
-    QScrollArea* panelScroll_ = nullptr;
+    // Code columns are shown while "Edycja kodów punktów" is down.
+    void showCodeColumns();
     struct GridEntry;
     GridEntry* entryOf(const QTableView* grid) const;
     void currentCellChanged(GridEntry& g, int row, int column);
@@ -161,6 +158,7 @@ private:
     void paste();
 
     kavro::calc::CalcFrame& frame_;
+    bool moving_ = false;  // Tab and Enter are moving the cursor
     std::vector<std::unique_ptr<GridEntry>> grids_;
     std::vector<int> gridPage_;
     friend class kavro::calc::CalcGridModel;

@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/tachydialogs.h"
@@ -52,6 +53,22 @@ std::vector<GridColumn> gridColumns(bool reduced, bool heightDifference) {
             {"X", K::Value, VX, D::XY, 0, true, 11},
             {"Y", K::Value, VY, D::XY, 0, true, 11},
             {"H", K::Value, VH, D::H, 0, true, 10}};
+}
+
+// A masked field as typed: blank places as blanks, so that an empty date
+// reads "    -  -  " and an empty time "  :  ".
+std::string maskedText(const QLineEdit& field) {
+    QString text = field.displayText();
+    text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return text.toStdString();
+}
+
+// A text without a digit (an empty date or time, trimmed or not) leaves the
+// field empty.
+void setMaskedText(QLineEdit& field, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (std::any_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); })) field.setText(t);
+    else field.clear();
 }
 
 double parseHeight(const QString& text) {
@@ -140,6 +157,8 @@ Ttachimetrfrm::Ttachimetrfrm(kavro::calc::CalcEnvironment env, QWidget* parent, 
     fl->addLayout(form2);
     fl->addWidget(new QLabel("Uwagi:", fields));
     fl->addWidget(me_uwagi, 1);
+    // The grid takes the height the station fields do not need.
+    fields->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     static_cast<QVBoxLayout*>(pageWidget->layout())->insertWidget(0, fields);
 
     tabela = frame_->AddGrid(page, c.Rows,
@@ -452,8 +471,8 @@ void Ttachimetrfrm::fieldsToController() {
     c.Data.Number = edit1->text().trimmed().toStdString().substr(0, kNumberLength);
     const QString i = edit2->text().trimmed();
     c.Data.InstrumentHeight = i.isEmpty() ? NoValue : parseHeight(i);
-    c.Data.Date = me_data->displayText().toStdString();
-    c.Data.Time = me_godz->displayText().toStdString();
+    c.Data.Date = maskedText(*me_data);
+    c.Data.Time = maskedText(*me_godz);
     c.Data.Remarks = me_uwagi->toPlainText().toStdString();
     c.MarkModified();
     frame_->UpdateStatus();
@@ -483,8 +502,8 @@ void Ttachimetrfrm::Refresh() {
     edit2->setText(c.Data.InstrumentHeight < 1e10
                        ? QString::fromStdString(FloatToText(c.Env.Options.HDecimals, c.Data.InstrumentHeight))
                        : QString());
-    me_data->setText(QString::fromStdString(c.Data.Date));
-    me_godz->setText(QString::fromStdString(c.Data.Time));
+    setMaskedText(*me_data, c.Data.Date);
+    setMaskedText(*me_godz, c.Data.Time);
     if (me_uwagi->toPlainText().toStdString() != c.Data.Remarks)
         me_uwagi->setPlainText(QString::fromStdString(c.Data.Remarks));
     mnu_licz_h->setChecked(c.AlwaysStationHeight);

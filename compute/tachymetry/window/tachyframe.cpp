@@ -462,7 +462,7 @@ void TachyFrame::WriteTaskFile(const std::string& path) {
         WriteDosTask(path, st);
         return;
     }
-    WriteTchTask(path, st, TaskFormat{Env.Options.XYDecimals, Env.Options.HDecimals});
+    WriteTchTask(path, st, TaskFormat{Env.Options.XYDecimals, Env.Options.HDecimals, true});
 }
 
 void TachyFrame::ToggleReference(int gridRow) {

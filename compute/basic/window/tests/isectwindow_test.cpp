@@ -262,8 +262,9 @@ TEST_F(IsectWindowTest, EnterElsewhereMovesToTheNextCellAsTabDoes) {
         bool editing;  // a cell editor open, with a typed value
         int toRow, toColumn;
     } cases[] = {
-        {0, 0, 1, false, 0, 2}, {1, 1, 3, false, 1, 4}, {2, 2, 1, true, 2, 2},
-        {4, 2, 3, false, 2, 4}, {4, 1, 1, true, 1, 2},  {5, 0, 3, false, 0, 4},
+        // From the number past the hidden code column.
+        {0, 0, 1, false, 0, 3}, {1, 1, 3, false, 1, 4}, {2, 2, 1, true, 2, 3},
+        {4, 2, 3, false, 2, 4}, {4, 1, 1, true, 1, 3},  {5, 0, 3, false, 0, 4},
         {3, 1, 5, false, 1, 5},  // the adjusted page: Enter only ends the edit
     };
     for (const Case& c : cases) {

@@ -3,13 +3,14 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "compute/basic/window/Tbiegfrm.h"
 #include "compute/basic/window/Tobliczfrm.h"
@@ -151,25 +152,33 @@ TEST_F(PolarWindowTest, RenumberingAndTheMapWithoutAWorkTable) {
     EXPECT_EQ(ui_.shown().back().message.text, "Brak zbioru roboczego. Opcja niedostępna !");
 }
 
-// The tool panel never squeezes its buttons: each keeps the width its text
-// needs, and a window too narrow for the panel scrolls it.
-TEST_F(PolarWindowTest, ToolPanelKeepsEveryButtonWhole) {
+// The tool panel never squeezes its buttons and never hides one: each keeps
+// the width its text needs, and a window too narrow for one row wraps the
+// panel into more rows, every button inside the window.
+TEST_F(PolarWindowTest, ToolPanelKeepsEveryButtonWholeAndInView) {
     open();
-    auto* scroll = qobject_cast<QScrollArea*>(window_->Frame().Panel1->parentWidget()->parentWidget());
-    ASSERT_NE(scroll, nullptr);
+    QWidget* panel = window_->Frame().Panel1;
     for (int width : {2400, 500}) {
         window_->resize(width, 500);
+        window_->show();
         QApplication::processEvents();
-        const auto buttons = window_->Frame().Panel1->findChildren<QToolButton*>();
+        const auto buttons = panel->findChildren<QToolButton*>();
         ASSERT_GE(buttons.size(), 10);
-        int right = 0;
+        std::set<int> rows;
         for (QToolButton* b : buttons) {
             if (!b->isVisible()) continue;
-            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " at " << width;
-            EXPECT_GE(b->x(), right) << b->text().toStdString();  // no overlap
-            right = std::max(right, b->x() + b->width());
+            const std::string name = b->text().toStdString() + " at " + std::to_string(width);
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+            const QRect r(b->mapTo(window_.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window_->rect().contains(r)) << name;
+            for (QToolButton* o : buttons)
+                if (o != b && o->isVisible()) EXPECT_FALSE(o->geometry().intersects(b->geometry())) << name;
+            rows.insert(b->y());
         }
-        EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, width == 500) << width;
+        EXPECT_EQ(rows.size() > 1, width == 500) << width;
+        // The grid starts below the panel.
+        EXPECT_GE(window_->tabela->mapTo(window_.get(), QPoint(0, 0)).y(),
+                  panel->mapTo(window_.get(), QPoint(0, 0)).y() + panel->height());
     }
 }
 

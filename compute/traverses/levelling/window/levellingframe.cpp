@@ -110,8 +110,9 @@ void LevellingFrame::ReadTaskFile(const std::string& path) {
 
 void LevellingFrame::WriteTaskFile(const std::string& path) {
     NiwNumberFormat f;
-    f.xyDecimals = Env.Options.XYDecimals;
-    f.hDecimals = Env.Options.HDecimals;
+    // Typed distances and heights as typed, whatever the decimals shown.
+    f.xyDecimals = TaskCoordinateDecimals();
+    f.hDecimals = Env.Options.RoundCoordinates ? Env.Options.HDecimals : TaskCoordinateDecimals();
     WriteNiwTask(path, ToBook(), Second, Decimals, f);
 }
 
@@ -265,8 +266,9 @@ void LevellingFrame::ComputeAll() {
 
 std::vector<LevellingReportLine> LevellingFrame::reportLines() const {
     LevellingReportFormat f;
-    f.xyDecimals = Env.Options.XYDecimals;
-    f.hDecimals = Env.Options.HDecimals;
+    // Typed distances and heights as typed, whatever the decimals shown.
+    f.xyDecimals = TaskCoordinateDecimals();
+    f.hDecimals = Env.Options.RoundCoordinates ? Env.Options.HDecimals : TaskCoordinateDecimals();
     f.readingDecimals = Decimals;
     f.titleHeight = Env.Options.ReportTitleHeight;
     f.textHeight = Env.Options.ReportFontHeight;

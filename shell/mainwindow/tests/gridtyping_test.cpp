@@ -1,0 +1,386 @@
+// Typing into the grids of the computation windows as a surveyor types: the
+// windows opened from the "Obliczenia" menu on the sample project, a row
+// typed key by key into the cell editor and ended cell by cell with Tab,
+// the next with Enter, and every value read back from the cell it was typed
+// for. With "Edycja kodów punktów" up the code column is hidden and skipped;
+// down, it is typed like the others.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/tachymetry/tachtask.h"
+#include "compute/tachymetry/window/Ttachimetrfrm.h"
+#include "compute/terrain/window/Tobjfrm.h"
+#include "compute/traverses/levelling/window/Tniw_frm.h"
+#include "core/services/textformat.h"
+#include "core/store/Ttabele.h"
+#include "shell/mainwindow/calcform.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/fieldbookform.h"
+#include "shell/mainwindow/isectform.h"
+#include "shell/mainwindow/lineforms.h"
+#include "shell/mainwindow/orthoform.h"
+#include "shell/mainwindow/preciseform.h"
+#include "shell/mainwindow/tests/calcform_steps.h"
+
+namespace gridtyping_test {
+
+using kavro::mainwindow::CommandId;
+using kavro::mainwindow::TCalcForm;
+
+// One row as typed: the texts in the order typed, the key after each, and
+// the grid column each text is meant for.
+struct TypedRow {
+    std::vector<QString> texts;
+    Qt::Key key;
+    std::vector<int> columns;
+};
+
+class GridTypingTest : public SampleCalcFixture {
+protected:
+    void SetUp() override {
+        kavro::mainwindow::RegisterIsectWindow();
+        kavro::mainwindow::RegisterOrthoWindow();
+        kavro::mainwindow::RegisterLineWindows();
+        kavro::mainwindow::RegisterPreciseWindow();
+        kavro::mainwindow::RegisterFieldBookWindow();
+        SampleCalcFixture::SetUp();
+    }
+    void TearDown() override {
+        SampleCalcFixture::TearDown();
+        kavro::mainwindow::UnregisterFieldBookWindow();
+        kavro::mainwindow::UnregisterPreciseWindow();
+        kavro::mainwindow::UnregisterLineWindows();
+        kavro::mainwindow::UnregisterOrthoWindow();
+        kavro::mainwindow::UnregisterIsectWindow();
+    }
+
+    // The window of a menu command, opened as a user opens it.
+    QWidget* open(CommandId id) {
+        QAction* item = kavro::mainwindow::CommandAction(*form, id);
+        if (!item || !item->isEnabled()) return nullptr;
+        item->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+        auto* w = sub ? qobject_cast<TCalcForm*>(sub->widget()) : nullptr;
+        return w ? w->Content() : nullptr;
+    }
+
+    static QLineEdit* editor(QTableView* grid) {
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    }
+    static QWidget* keyTarget(QTableView* grid) {
+        QLineEdit* e = editor(grid);
+        return e ? static_cast<QWidget*>(e) : grid;
+    }
+
+    // Each text typed character by character into the current cell (the
+    // first character opens the editor), then the row's key.
+    static void type(QTableView* grid, const TypedRow& row) {
+        for (const QString& text : row.texts) {
+            for (QChar ch : text) QTest::keyClicks(keyTarget(grid), QString(ch));
+            QTest::keyClick(keyTarget(grid), row.key);
+            QApplication::processEvents();
+        }
+    }
+
+    static QString shown(QTableView* grid, int row, int column) {
+        return grid->model()->data(grid->model()->index(row, column)).toString();
+    }
+
+    // Every text of the row shows in its cell: texts as typed (codes in
+    // capitals), numbers to the decimals the cell shows.
+    static void expectLanded(QTableView* grid, int row, const TypedRow& typed, const std::string& window) {
+        ASSERT_EQ(typed.texts.size(), typed.columns.size());
+        for (std::size_t i = 0; i < typed.texts.size(); ++i) {
+            const QString& text = typed.texts[i];
+            if (text.isEmpty()) continue;
+            const int column = typed.columns[i];
+            const QString cell = shown(grid, row, column);
+            bool isNumber = false;
+            const double value = text.toDouble(&isNumber);
+            bool cellIsNumber = false;
+            const double cellValue = cell.toDouble(&cellIsNumber);
+            const std::string at = window + " row " + std::to_string(row) + " column " + std::to_string(column) + ": typed " +
+                                   text.toStdString() + ", shows \"" + cell.toStdString() + "\"";
+            const int decimals = cell.contains('.') ? static_cast<int>(cell.size() - cell.indexOf('.') - 1) : 0;
+            if (isNumber && cellIsNumber)
+                EXPECT_NEAR(cellValue, value, 0.5 * std::pow(10.0, -decimals) + 1e-9) << at;
+            else
+                EXPECT_EQ(cell.toStdString(), text.toUpper().toStdString()) << at;
+        }
+    }
+
+    static void startAt(QTableView* grid, int row, int column) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        QApplication::processEvents();
+    }
+    static void expectCursor(QTableView* grid, int row, int column, const std::string& window) {
+        EXPECT_EQ(grid->currentIndex().row(), row) << window;
+        EXPECT_EQ(grid->currentIndex().column(), column) << window;
+    }
+    static std::string fileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static int codeColumn(QTableView* grid) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == "Kod") return c;
+        return -1;
+    }
+};
+
+// "5002" Tab "115.872" Tab ... lands in Numer, Odl., Kierunek, Kąt zenit.,
+// Hc and Domiar with the values as typed, Enter types the next row, and
+// with code editing on the code goes into "Kod".
+TEST_F(GridTypingTest, TachymetryObservationsLandInTheirCells) {
+    auto* w = qobject_cast<Ttachimetrfrm*>(open(CommandId::Tachimetria1));
+    ASSERT_NE(w, nullptr);
+    QTableView* grid = w->tabela;
+    const auto& rows = w->Controller().Rows;
+    using namespace kavro::tachy;
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    EXPECT_EQ(grid->columnWidth(2), 0);
+
+    const TypedRow first{{"5002", "115.872", "61.9433", "100", "1.5", "1.5"}, Qt::Key_Tab, {1, 3, 4, 5, 6, 7}};
+    startAt(grid, 0, 1);
+    type(grid, first);
+    expectLanded(grid, 0, first, "Tachimetria");
+    EXPECT_EQ(rows[0].Number, "5002");
+    EXPECT_EQ(rows[0].Values[VDistance], 115.872);
+    EXPECT_EQ(rows[0].Values[VDirection], 61.9433);
+    EXPECT_EQ(rows[0].Values[VVertical], 100.0);
+    EXPECT_EQ(shown(grid, 0, 5), "100.0000");
+    EXPECT_EQ(rows[0].Values[VTarget], 1.5);
+    EXPECT_EQ(rows[0].Values[VOffset], 1.5);
+    // Past the result columns to the next row's number.
+    expectCursor(grid, 1, 1, "Tachimetria");
+
+    const TypedRow second{{"5003", "80.25", "120.5", "99.5", "1.6", ""}, Qt::Key_Return, {1, 3, 4, 5, 6, 7}};
+    type(grid, second);
+    expectLanded(grid, 1, second, "Tachimetria");
+    EXPECT_EQ(rows[1].Values[VTarget], 1.6);
+    expectCursor(grid, 2, 1, "Tachimetria");
+
+    w->Frame().CodesAction->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->isColumnHidden(2));
+    EXPECT_GT(grid->columnWidth(2), 0);
+    const TypedRow coded{{"101", "k1", "50.5", "200", "100.5", "1.4"}, Qt::Key_Tab, {1, 2, 3, 4, 5, 6}};
+    startAt(grid, 2, 1);
+    type(grid, coded);
+    expectLanded(grid, 2, coded, "Tachimetria");
+    EXPECT_EQ(rows[2].Code, "K1");
+    EXPECT_EQ(rows[2].Values[VTarget], 1.4);
+}
+
+// A levelling line typed as a surveyor types it: every reading in its cell,
+// the cursor staying on the typed row after each value, and the line
+// computing as when its cells are set directly.
+TEST_F(GridTypingTest, LevellingLineTypedCellByCellComputesAsBefore) {
+    auto* w = qobject_cast<Tniw_frm*>(open(CommandId::Niwelacja1));
+    ASSERT_NE(w, nullptr);
+    QTableView* grid = w->tabela;
+    using namespace kavro::levelling;
+    EXPECT_TRUE(grid->isColumnHidden(2));
+
+    // 5001 (112.48 in the table) - T1 - T2 - RP9 and an intermediate P1.
+    const std::vector<int> columns = {1, 3, 4, 5, 6, 7};
+    const std::vector<TypedRow> book = {
+        {{"5001", "30", "1523", "1573", "", ""}, Qt::Key_Tab, columns},
+        {{"T1", "30", "1012", "1062", "", ""}, Qt::Key_Return, columns},
+        {{"", "32", "1634", "1684", "", ""}, Qt::Key_Tab, columns},
+        {{"T2", "32", "1201", "1251", "", ""}, Qt::Key_Return, columns},
+        {{"T2", "30", "1450", "1500", "", ""}, Qt::Key_Tab, columns},
+        {{"RP9", "30", "1720", "1770", "", ""}, Qt::Key_Return, columns},
+        {{"P1", "", "", "", "1300", "1350"}, Qt::Key_Tab, columns},
+    };
+    startAt(grid, 0, 1);
+    for (std::size_t r = 0; r < book.size(); ++r) {
+        type(grid, book[r]);
+        expectLanded(grid, static_cast<int>(r), book[r], "Niwelacja");
+        expectCursor(grid, static_cast<int>(r) + 1, 1, "Niwelacja");
+    }
+    const auto& rows = w->Controller().Rows;
+    EXPECT_EQ(rows[1].Values[VReadingI], 1012);
+    EXPECT_EQ(rows[1].Values[VReadingII], 1062);
+    EXPECT_EQ(rows[2].Values[VDistance], 32);
+    EXPECT_EQ(rows[6].Values[VIntermediateII], 1350);
+    EXPECT_DOUBLE_EQ(rows[0].Values[VH], 112.48);
+
+    ui.queueText("113,160");
+    w->Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    const std::vector<double> expected = {112.48, 112.993, 112.993, 113.428, 113.428, 113.160, 113.578};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(rows[static_cast<int>(i)].Values[VH], expected[i], 1e-9) << i;
+}
+
+TEST_F(GridTypingTest, LevellingCodeColumnTypedWhileCodeEditingIsOn) {
+    auto* w = qobject_cast<Tniw_frm*>(open(CommandId::Niwelacja1));
+    ASSERT_NE(w, nullptr);
+    QTableView* grid = w->tabela;
+    w->Frame().CodesAction->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->isColumnHidden(2));
+    EXPECT_GT(grid->columnWidth(2), 0);
+    const TypedRow row{{"5001", "RP", "30.125", "1523", "1573"}, Qt::Key_Return, {1, 2, 3, 4, 5}};
+    startAt(grid, 0, 1);
+    type(grid, row);
+    expectLanded(grid, 0, row, "Niwelacja");
+    EXPECT_EQ(w->Controller().Rows[0].Code, "RP");
+    // The task keeps the distance as typed.
+    const std::string path = sampleProject() + "/typed.niw";
+    saveAs = path;
+    w->Frame().SaveAction->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(fileText(path).find("3=30.125"), std::string::npos) << fileText(path);
+}
+
+// The terrain points of "Obliczenie objętości": the code column follows
+// "Edycja kodów punktów" and typed heights keep their decimals.
+TEST_F(GridTypingTest, VolumePointsLandInTheirCellsAndTheCodeColumnFollowsTheSwitch) {
+    auto* w = qobject_cast<Tobjfrm*>(open(CommandId::Obliczanieobjtoci1));
+    ASSERT_NE(w, nullptr);
+    w->Frame().TabSet1->setCurrentIndex(0);
+    QApplication::processEvents();
+    QTableView* grid = w->tabela0;
+    const int code = codeColumn(grid);
+    ASSERT_EQ(code, 2);
+    for (QTableView* g : {w->tabela0, w->tabela1, w->tabela2}) EXPECT_TRUE(g->isColumnHidden(code));
+
+    const TypedRow first{{"V1", "100.5", "200.25", "10.125"}, Qt::Key_Tab, {1, 3, 4, 5}};
+    startAt(grid, 0, 1);
+    type(grid, first);
+    expectLanded(grid, 0, first, "Objętości");
+    const auto& rows = w->Controller().Terrain;
+    using kavro::terrain::VH;
+    EXPECT_EQ(rows[0].Values[VH], 10.125);
+    const TypedRow second{{"V2", "101.5", "201.25", "11"}, Qt::Key_Return, {1, 3, 4, 5}};
+    startAt(grid, 1, 1);
+    type(grid, second);
+    expectLanded(grid, 1, second, "Objętości");
+
+    w->Frame().CodesAction->trigger();
+    QApplication::processEvents();
+    for (QTableView* g : {w->tabela0, w->tabela1, w->tabela2}) {
+        EXPECT_FALSE(g->isColumnHidden(code));
+        EXPECT_GT(g->columnWidth(code), 0);
+    }
+    const TypedRow coded{{"V3", "SK", "102.5", "202.25", "12"}, Qt::Key_Tab, {1, 2, 3, 4, 5}};
+    startAt(grid, 2, 1);
+    type(grid, coded);
+    expectLanded(grid, 2, coded, "Objętości");
+    EXPECT_EQ(w->Controller().Terrain[2].Code, "SK");
+
+    // The task keeps the height as typed.
+    const std::string path = sampleProject() + "/typed.obj";
+    saveAs = path;
+    w->Frame().SaveAction->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(fileText(path).find("5=10.125"), std::string::npos) << fileText(path);
+}
+
+
+// What is typed is what the task file keeps: the grid shows the options'
+// decimals, the file the typed ones, also after the cell editor was opened
+// and closed again on the shown text; date and time left empty are saved
+// empty, not as the fields' blank marks.
+TEST_F(GridTypingTest, TachymetryTaskKeepsTheTypedDecimalsAndAnEmptyDate) {
+    auto* w = qobject_cast<Ttachimetrfrm*>(open(CommandId::Tachimetria1));
+    ASSERT_NE(w, nullptr);
+    using namespace kavro::tachy;
+    QTest::keyClicks(w->edit1, "5001");
+    QTableView* grid = w->tabela;
+    const TypedRow row{{"5002", "230.868", "61.94335", "100.12345", "1.555"}, Qt::Key_Tab, {1, 3, 4, 5, 6}};
+    startAt(grid, 0, 1);
+    type(grid, row);
+    expectLanded(grid, 0, row, "Tachimetria");
+    EXPECT_EQ(shown(grid, 0, 3).toStdString(), FloatToText(GlobalOptions->XYDecimals, 230.868));
+    startAt(grid, 0, 3);
+    grid->edit(grid->currentIndex());
+    ASSERT_NE(editor(grid), nullptr);
+    QTest::keyClick(editor(grid), Qt::Key_Return);
+    QApplication::processEvents();
+    const auto& rows = w->Controller().Rows;
+    EXPECT_EQ(rows[0].Values[VDistance], 230.868);
+
+    const std::string path = sampleProject() + "/typed.tch";
+    saveAs = path;
+    w->Frame().SaveAction->trigger();
+    QApplication::processEvents();
+    Station st;
+    ASSERT_EQ(ReadTchTask(path, st).Outcome, ReadOutcome::Read);
+    EXPECT_EQ(st.Rows[1].Distance, 230.868);
+    EXPECT_EQ(st.Rows[1].Direction, 61.94335);
+    EXPECT_EQ(st.Rows[1].Vertical, 100.12345);
+    EXPECT_EQ(st.Rows[1].TargetHeight, 1.555);
+    EXPECT_EQ(st.Data.Number, "5001");
+    EXPECT_EQ(st.Data.Date.find('_'), std::string::npos) << st.Data.Date;
+    EXPECT_EQ(st.Data.Time.find('_'), std::string::npos) << st.Data.Time;
+    for (const std::string& loss : DosTaskLosses(st)) EXPECT_EQ(loss.find("Data"), std::string::npos) << loss;
+}
+
+// Every other computation window on the common frame: the first grid of the
+// page it opens on takes a row typed with Tab and the next with Enter, each
+// value in the editable cell it was typed for.
+TEST_F(GridTypingTest, EveryComputationGridTakesRowsTypedWithTabAndEnter) {
+    const std::pair<CommandId, const char*> windows[] = {
+        {CommandId::Wcicia1, "Wcięcia"},
+        {CommandId::Azymutydugocikty1, "Azymuty, długości, kąty"},
+        {CommandId::Ortogonalne1, "Ortogonalne"},
+        {CommandId::Niwelacjaprecyzyjna1, "Niwelacja precyzyjna"},
+    };
+    for (const auto& [id, name] : windows) {
+        SCOPED_TRACE(name);
+        QAction* item = kavro::mainwindow::CommandAction(*form, id);
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+        ASSERT_NE(frame, nullptr);
+        QTableView* grid = frame->CurrentGrid();
+        if (!grid) grid = frame->Notebook1->currentWidget()->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        const QAbstractItemModel* m = grid->model();
+        for (int row = 0; row < 2; ++row) {
+            TypedRow typed{{}, row == 0 ? Qt::Key_Tab : Qt::Key_Return, {}};
+            int first = -1;
+            for (int v = 0; v < m->columnCount(); ++v) {
+                const int c = grid->horizontalHeader()->logicalIndex(v);
+                if (grid->isColumnHidden(c) || !(m->flags(m->index(row, c)) & Qt::ItemIsEditable)) continue;
+                if (first < 0) first = c;
+                const bool text = m->headerData(c, Qt::Horizontal).toString().startsWith("Numer");
+                typed.texts.push_back(text ? QString("Q9%1").arg(row) : QString::number(10 * (row + 1) + v) + ".5");
+                typed.columns.push_back(c);
+            }
+            ASSERT_GE(first, 0) << "no editable cell in row " << row;
+            startAt(grid, row, first);
+            type(grid, typed);
+            expectLanded(grid, row, typed, name);
+        }
+    }
+}
+
+
+}  // namespace gridtyping_test
