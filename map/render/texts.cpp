@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,7 @@
 #include "map/render/colour.h"
 #include "map/render/trysuj.h"
 #include "map/render/pixelround.h"
+#include "map/render/richtextlayout.h"
 #include "platform/db/table.h"
 #include "platform/rtf/rtf.h"
 
@@ -64,18 +66,23 @@ struct RtfDocument {
         doc.documentLayout()->setPaintDevice(&device);
         doc.setDocumentMargin(0);
         kavro::rtf::loadRtf(text, &doc);
-        // Pixels of the text colour only, as the canvas draws text, so that
-        // the XOR combination of inverted texts leaves no fringes; and the
-        // faces' stand-in families alone, as the layout chose them.
-        QTextCursor all(&doc);
-        all.select(QTextCursor::Document);
-        QTextCharFormat plain;
-        plain.setFontStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-        all.mergeCharFormat(plain);
+        kavro::render::UseMapTextRendering(doc);
     }
     QImage device;
     QTextDocument doc;
 };
+
+}  // namespace
+
+void kavro::render::UseMapTextRendering(QTextDocument& doc) {
+    QTextCursor all(&doc);
+    all.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setFontStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+    all.mergeCharFormat(plain);
+}
+
+namespace {
 
 // Paints the document into the rectangle of (w x h) pixels from (x, y) of the
 // canvas, at the zoom in percent, within the canvas's clip.
@@ -96,7 +103,19 @@ void paintRtf(kavro::gdi::Canvas& canvas, RtfDocument& rtf, int x, int y, int w,
         return;
     }
     const double z = zoom / 100.0;
-    rtf.doc.setTextWidth(w / z);
+    // Lines are not wrapped at the box: it holds the widest line as the
+    // dialog laid it out, and what overhangs it is clipped. Only a
+    // paragraph longer than the box (one the dialog wrapped at its page)
+    // wraps, into the lines that made the box.
+    const double across = w / z;
+    QTextOption option = rtf.doc.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    rtf.doc.setDefaultTextOption(option);
+    rtf.doc.setTextWidth(across);
+    if (rtf.doc.idealWidth() > across * 1.02 + 2 / z) {
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        rtf.doc.setDefaultTextOption(option);
+    }
     QPainter p(canvas.image());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
