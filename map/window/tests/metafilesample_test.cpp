@@ -1,7 +1,8 @@
 // The metafile of a 1600 x 1000 view of the sample project: records, not a
 // picture, under 1 MB, and the records LibreOffice read as vectors when
-// data/sampleview.wmf.txt was made (make_metafile_reference.sh beside
-// this test converts the file to SVG and counts its paths and texts).
+// data/sampleview.wmf.txt was made (data/make_metafile_reference.sh beside
+// this test converts the file to SVG and counts its paths and texts); and
+// the records each kind of map text adds to it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
