@@ -1,6 +1,7 @@
 #include "map/control/richtextbox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "map/render/richtextlayout.h"
 
 namespace kavro::mapwindow {
 
@@ -25,6 +28,7 @@ RichTextBox MeasureRichText(const QTextDocument& doc, double pageWidthMm, double
     std::unique_ptr<QTextDocument> copy(doc.clone());
     copy->documentLayout()->setPaintDevice(&device);
     copy->setDocumentMargin(0);
+    kavro::render::UseMapTextRendering(*copy);
     copy->setTextWidth(std::max(1.0, textWidthMm * pxPerMm));
     RichTextBox box;
     box.Height = copy->documentLayout()->documentSize().height() / pxPerMm;
@@ -39,15 +43,21 @@ RichTextBox MeasureRichText(const QTextDocument& doc, double pageWidthMm, double
         if (!l) continue;
         const QTextBlockFormat f = b.blockFormat();
         for (int i = 0; i < l->lineCount(); ++i) {
+            const QTextLine line = l->lineAt(i);
             const double indent = f.leftMargin() + (i == 0 ? f.textIndent() : 0);
-            widest = std::max(widest, indent + l->lineAt(i).naturalTextWidth());
+            // The advances, or the ink of a glyph that overhangs its advance.
+            double right = line.naturalTextWidth();
+            for (const QGlyphRun& run : line.glyphRuns())
+                right = std::max(right, run.boundingRect().right() - line.x());
+            widest = std::max(widest, indent + right);
         }
     }
     if (inTable) {
         box.Width = pageWidthMm;
     } else {
         // Lines wrap at the text width; a word longer than that is cut to it.
-        box.Width = std::round(std::min(widest / pxPerMm, textWidthMm));
+        // Whole millimetres up, so that the box holds its widest line.
+        box.Width = std::ceil(std::min(widest / pxPerMm, textWidthMm) - 1e-6);
     }
     return box;
 }

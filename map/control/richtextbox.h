@@ -15,7 +15,8 @@ struct RichTextBox {
 
 // `doc` laid out without margins at `dpi` pixels an inch over a text width
 // of `textWidthMm`: the height of the whole document; the width of its
-// widest paragraph in whole millimetres, or `pageWidthMm` as it is when a
+// widest line (its ink included) in whole millimetres up, so that the box
+// holds it, or `pageWidthMm` as it is when a
 // paragraph lies in a table. `doc` itself is left as it was.
 RichTextBox MeasureRichText(const QTextDocument& doc, double pageWidthMm, double textWidthMm, double dpi);
 

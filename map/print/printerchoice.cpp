@@ -18,8 +18,13 @@ MapPrintTarget& MapPrinter() {
 }
 
 std::unique_ptr<QPrinter> ChooseMapPrinter(QWidget* parent, const QString& title) {
-    std::unique_ptr<QPrinter> p = kavro::reports::ChooseReportPrinter(parent, title);
-    if (p && p->outputFormat() == QPrinter::PdfFormat) {
+    if (QPrinterInfo::defaultPrinter().isNull()) return PdfForMissingPrinter(parent, title);
+    return kavro::reports::ChooseReportPrinter(parent, title);
+}
+
+std::unique_ptr<QPrinter> PdfForMissingPrinter(QWidget* parent, const QString& title, const std::string& initialFile) {
+    std::unique_ptr<QPrinter> p = kavro::reports::PdfInsteadOfPrinter(parent, title, initialFile);
+    if (p) {
         p->setResolution(600);
         p->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     }

@@ -4,6 +4,7 @@
 // names; its metrics, and its selection as print schemes keep it.
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPrinter;
 class QString;
@@ -20,6 +21,10 @@ MapPrintTarget& MapPrinter();
 // The default printer at its full resolution, or with none the message
 // "Brak domyślnej drukarki." and a PDF file (600 dpi, no margins).
 std::unique_ptr<QPrinter> ChooseMapPrinter(QWidget* parent, const QString& title);
+// The same without asking the system: "Brak domyślnej drukarki." and the
+// PDF file (`initialFile` offered; empty: <home>/<title>.pdf); null when
+// no file was named.
+std::unique_ptr<QPrinter> PdfForMissingPrinter(QWidget* parent, const QString& title, const std::string& initialFile = {});
 
 // The printable area in dots and the resolution, the correction factors applied.
 PrinterMetrics MetricsOfPrinter(const QPrinter& printer, double factorX, double factorY);

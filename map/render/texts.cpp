@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,7 @@
 #include "map/render/colour.h"
 #include "map/render/trysuj.h"
 #include "map/render/pixelround.h"
+#include "map/render/richtextlayout.h"
 #include "platform/db/table.h"
 #include "platform/rtf/rtf.h"
 
@@ -64,22 +66,28 @@ struct RtfDocument {
         doc.documentLayout()->setPaintDevice(&device);
         doc.setDocumentMargin(0);
         kavro::rtf::loadRtf(text, &doc);
-        // Pixels of the text colour only, as the canvas draws text, so that
-        // the XOR combination of inverted texts leaves no fringes; and the
-        // faces' stand-in families alone, as the layout chose them.
-        QTextCursor all(&doc);
-        all.select(QTextCursor::Document);
-        QTextCharFormat plain;
-        plain.setFontStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-        all.mergeCharFormat(plain);
+        kavro::render::UseMapTextRendering(doc);
     }
     QImage device;
     QTextDocument doc;
 };
 
+}  // namespace
+
+void kavro::render::UseMapTextRendering(QTextDocument& doc) {
+    QTextCursor all(&doc);
+    all.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setFontStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+    all.mergeCharFormat(plain);
+}
+
+namespace {
+
 // Paints the document into the rectangle of (w x h) pixels from (x, y) of the
-// canvas, at the zoom in percent, within the canvas's clip.
-void paintRtf(kavro::gdi::Canvas& canvas, RtfDocument& rtf, int x, int y, int w, int h, int zoom) {
+// canvas, at the zoom in percent times `device` (device pixels per layout
+// pixel at 100 per cent), within the canvas's clip.
+void paintRtf(kavro::gdi::Canvas& canvas, RtfDocument& rtf, int x, int y, int w, int h, int zoom, double device = 1) {
     if (w <= 0 || h <= 0 || zoom <= 0) return;
     const Rect box = canvas.clipBox();
     if (box.isEmpty()) return;
@@ -91,12 +99,24 @@ void paintRtf(kavro::gdi::Canvas& canvas, RtfDocument& rtf, int x, int y, int w,
                        std::min(y + h, box.bottom)};
         if (cut.isEmpty() || static_cast<long long>(cut.width()) * cut.height() > (16LL << 20)) return;
         auto picture = kavro::gdi::Canvas::bitmap(cut.width(), cut.height(), kavro::gdi::kWhite, canvas.logicalDpiX());
-        paintRtf(*picture, rtf, x - cut.left, y - cut.top, w, h, zoom);
+        paintRtf(*picture, rtf, x - cut.left, y - cut.top, w, h, zoom, device);
         canvas.bitBlt(cut.left, cut.top, cut.width(), cut.height(), *picture, 0, 0, kavro::gdi::RasterOp::SrcAnd);
         return;
     }
-    const double z = zoom / 100.0;
-    rtf.doc.setTextWidth(w / z);
+    const double z = zoom / 100.0 * device;
+    // Lines are not wrapped at the box: it holds the widest line as the
+    // dialog laid it out, and what overhangs it is clipped. Only a
+    // paragraph longer than the box (one the dialog wrapped at its page)
+    // wraps, into the lines that made the box.
+    const double across = w / z;
+    QTextOption option = rtf.doc.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    rtf.doc.setDefaultTextOption(option);
+    rtf.doc.setTextWidth(across);
+    if (rtf.doc.idealWidth() > across * 1.02 + 2 / z) {
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        rtf.doc.setDefaultTextOption(option);
+    }
     QPainter p(canvas.image());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -350,9 +370,12 @@ void Trysuj::DrawRtfMapText(std::int32_t, std::string_view text, double X, doubl
     RtfDocument rtf(text);
     if (zoom >= kMaxZoom) return;
     auto& cv = *Canvas;
+    // A printout's zoom is of its own resolution: the layout's points are
+    // the screen's pixels.
+    const double device = Printing ? PixelsPerMetreX * 0.0254 / screenDpi() : 1;
     // A metafile has no pixels to invert: the text goes as it is.
     if (!inverted || cv.isRecording()) {
-        paintRtf(cv, rtf, x, y, width, height, zoom);
+        paintRtf(cv, rtf, x, y, width, height, zoom, device);
         return;
     }
     const int w = cv.width(), h = cv.height();
@@ -360,7 +383,7 @@ void Trysuj::DrawRtfMapText(std::int32_t, std::string_view text, double X, doubl
     bm->setPen({kavro::gdi::kBlack, 1, PenStyle::Solid, PenMode::Copy});
     bm->setBrush(kavro::gdi::Brush::solid(gdiColour(BackgroundColour)));
     bm->rectangle(-2, -2, w + 2, h + 2);
-    paintRtf(*bm, rtf, x, y, width, height, zoom);
+    paintRtf(*bm, rtf, x, y, width, height, zoom, device);
     if (BackgroundColour != 0) {
         bm->setPenMode(PenMode::Xor);
         bm->rectangle(-2, -2, w + 2, h + 2);

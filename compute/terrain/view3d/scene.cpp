@@ -161,10 +161,8 @@ void Scene3D::Clear() {
     LastFrame = CurrentFrame = -1;
 }
 
-void Scene3D::FitToCube(bool symmetric, bool uniform) {
+void Scene3D::findRanges(bool symmetric) {
     std::array<double, 3> lo{1e8, 1e8, 1e8}, hi{-1e8, -1e8, -1e8};
-    Symmetric = symmetric;
-    Uniform = uniform;
     for (const SceneEntity& e : entities_)
         for (const ScenePoint& p : e.Points)
             for (std::size_t k = 0; k < 3; ++k) {
@@ -179,6 +177,22 @@ void Scene3D::FitToCube(bool symmetric, bool uniform) {
         }
     min_ = lo;
     max_ = hi;
+}
+
+void Scene3D::TakeFitted(bool symmetric, bool uniform) {
+    Symmetric = symmetric;
+    Uniform = uniform;
+    findRanges(symmetric);
+    BuildAxes();
+    SetAxesVisible(AxesVisible);
+    SetTicksVisible(TicksVisible);
+}
+
+void Scene3D::FitToCube(bool symmetric, bool uniform) {
+    Symmetric = symmetric;
+    Uniform = uniform;
+    findRanges(symmetric);
+    const std::array<double, 3> lo = min_, hi = max_;
     std::array<double, 3> f{};
     for (std::size_t k = 0; k < 3; ++k) f[k] = std::fabs(hi[k] - lo[k]) <= 1e-6 ? 1 : 2 / (hi[k] - lo[k]);
     const double F = uniform ? std::min({f[0], f[1], f[2]}) : f[2];

@@ -83,6 +83,10 @@ public:
     // Into the cube -1..1: centres subtracted in double, then scaled; then
     // the axes and ticks are built anew.
     void FitToCube(bool symmetric = false, bool uniform = true);
+    // Frames read from a model file are in cube units already: the flags are
+    // kept, the ranges are the frames' bounds and the axes are built anew;
+    // no point moves.
+    void TakeFitted(bool symmetric, bool uniform);
     // Navigation codes 1..12 on every entity, frames and axes alike.
     void ApplyAction(int code, double amount);
     void ResetView();
@@ -118,6 +122,8 @@ public:
 
 private:
     void applyDecorVisibility();
+    // The bounds of every frame's points, widened to -m..m on each axis when symmetric.
+    void findRanges(bool symmetric);
 
     std::vector<SceneEntity> entities_, decor_;
     std::array<double, 3> min_{0, 0, 0}, max_{1, 1, 1};

@@ -391,6 +391,10 @@ void TGLVisir_frm::buildScene() {
 
 void TGLVisir_frm::fitAndReset(bool symmetric, bool uniform) {
     scene_.FitToCube(symmetric, uniform);
+    resetView();
+}
+
+void TGLVisir_frm::resetView() {
     const bool any = !scene_.Entities().empty();
     for (QWidget* w : std::initializer_list<QWidget*>{UpBtn, DownBtn, LeftBtn, RightBtn, DefaultBtn, ZoomInBtn, ZoomOutBtn,
                                                       StyleCombo, OptionsBtn, RotateBtn, MoveBtn, SaveBtn})
@@ -435,7 +439,10 @@ bool TGLVisir_frm::OpenFile(const QString& path) {
         return false;
     }
     scene_.SetDrawStyle(DrawStyle());
-    fitAndReset(scene_.Symmetric, scene_.Uniform);
+    // The file holds the fitted points: fitted again, a model resting on the
+    // cube's floor would be centred anew.
+    scene_.TakeFitted(scene_.Symmetric, scene_.Uniform);
+    resetView();
     SetBackgroundColor(scene_.Background);
     return true;
 }

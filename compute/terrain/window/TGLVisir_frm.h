@@ -96,6 +96,8 @@ protected:
 private:
     void buildScene();
     void fitAndReset(bool symmetric, bool uniform);
+    // The controls enabled while there is a frame, the start view, a redraw.
+    void resetView();
     void actionTick();
     // The code a held button stands for in the current mode (0: none).
     int heldCode(QToolButton* b) const;

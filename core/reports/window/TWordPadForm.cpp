@@ -71,21 +71,26 @@ ReportPrintTarget& ReportPrinter() {
     return target;
 }
 
-std::unique_ptr<QPrinter> ChooseReportPrinter(QWidget*, const QString& title) {
+std::unique_ptr<QPrinter> ChooseReportPrinter(QWidget* parent, const QString& title) {
+    if (QPrinterInfo::defaultPrinter().isNull()) return PdfInsteadOfPrinter(parent, title, {});
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(title);
-    if (!QPrinterInfo::defaultPrinter().isNull()) {
-        printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
-        return printer;
-    }
+    printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    return printer;
+}
+
+std::unique_ptr<QPrinter> PdfInsteadOfPrinter(QWidget*, const QString& title, const std::string& initialFile) {
     kavro::ui::Message m;
     m.caption = title.toStdString();
     m.text = "Brak domyślnej drukarki.";
     m.icon = kavro::ui::Icon::Warning;
     kavro::ui::current().message(m);
-    const std::string initial = (QDir::homePath() + "/" + title + ".pdf").toStdString();
+    const std::string initial =
+        initialFile.empty() ? (QDir::homePath() + "/" + title + ".pdf").toStdString() : initialFile;
     const auto file = kavro::ui::current().inputText(title.toStdString(), "Plik PDF:", initial);
     if (!file || file->empty()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setResolution(300);
     printer->setOutputFileName(QString::fromStdString(*file));

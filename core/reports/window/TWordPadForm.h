@@ -30,6 +30,10 @@ namespace kavro::reports {
 using ReportPrintTarget = std::function<std::unique_ptr<QPrinter>(QWidget* parent, const QString& title)>;
 ReportPrintTarget& ReportPrinter();
 std::unique_ptr<QPrinter> ChooseReportPrinter(QWidget* parent, const QString& title);
+// What stands in for the missing default printer: the message, then a PDF
+// file the user names (`initialFile` offered; empty: <home>/<title>.pdf).
+// Null when no file was named.
+std::unique_ptr<QPrinter> PdfInsteadOfPrinter(QWidget* parent, const QString& title, const std::string& initialFile);
 
 // Gives every merge field of the document the text `value` gives its name.
 void FillMergeFields(QTextDocument* doc, const std::function<std::string(const std::string&)>& value);

@@ -379,7 +379,7 @@ TEST(FormChain, ShippedSheetLoads) {
         fields += k == KindWorkField;
     });
     EXPECT_EQ(lines, 7);
-    EXPECT_EQ(texts, 10);
+    EXPECT_EQ(texts, 12);
     EXPECT_EQ(fields, 1);
     const auto e = c.GetExtent();
     ASSERT_TRUE(e);
@@ -392,7 +392,7 @@ TEST(FormChain, ShippedSheetLoads) {
             c.ReadText(i).Text.find('\xB3') != std::string::npos)
             shown = c.ReadText(i).Text;
     });
-    EXPECT_EQ(shown, "God\xB3o: $G");
+    EXPECT_EQ(shown, "God\xB3o:");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -150,6 +151,53 @@ TEST_F(SheetDraw, WorkFieldShowsTheSampleMapInsideItsBoxOnly) {
     painter.Draw(*canvas_, quick);
     EXPECT_EQ(at(110, 240), kBlack);
     EXPECT_EQ(at(60, 240), kWhite);
+}
+
+// The shipped A4 sheet with the sample map in its field: each label is
+// followed by what it names, and no placeholder is left as typed.
+TEST_F(SheetDraw, TheShippedSheetFillsEachPlaceholder) {
+    Tlisttabele& list = sample();
+    FormChain c;
+    ASSERT_TRUE(c.LoadFile(std::string(KAVRO_SOURCE_DIR) + "/data/formular/ramka_a4.frm", {}).Ok);
+    std::int32_t field = -1;
+    c.Walk([&](std::int32_t i, std::int16_t k) {
+        if (k == KindWorkField) field = i;
+    });
+    ASSERT_GE(field, 0);
+    WorkField f = c.ReadWorkField(field);
+    f.TableName = SampleTableName;
+    f.MapX = 5000;
+    f.MapY = 3000;
+    f.Scale = 500;
+    f.Designation = "6.135.27.14.3.2";
+    ASSERT_TRUE(c.WriteWorkField(field, f));
+    SheetDrawOptions options;
+    options.Date = "2026-12-19";
+    std::vector<SheetTextOut> texts;
+    SheetPainter painter(c, &list, options);
+    painter.Texts = &texts;
+    canvas_ = Canvas::bitmap(300, 400);
+    SheetPass pass;
+    pass.Mapping = {390, 0, 1, 1};
+    painter.Draw(*canvas_, pass);
+    EXPECT_TRUE(painter.Failed.empty());
+    // What follows each label on its row.
+    const auto after = [&](const std::string& label) {
+        const SheetTextOut* l = nullptr;
+        for (const SheetTextOut& t : texts)
+            if (t.Text == label) l = &t;
+        if (!l) return std::string("no label ") + label;
+        const SheetTextOut* next = nullptr;
+        for (const SheetTextOut& t : texts)
+            if (&t != l && std::fabs(t.X - l->X) < 0.5 && t.Y > l->Y && (!next || t.Y < next->Y)) next = &t;
+        return next ? next->Text : std::string("nothing after ") + label;
+    };
+    EXPECT_EQ(after("Data:"), "2026-12-19");
+    EXPECT_EQ(after("Godło:"), "6.135.27.14.3.2");
+    EXPECT_EQ(after("Skala 1:"), "500");
+    EXPECT_EQ(after("X:"), "5000.00");
+    EXPECT_EQ(after("Y:"), "3000.00");
+    for (const SheetTextOut& t : texts) EXPECT_EQ(t.Text.find('$'), std::string::npos) << t.Text;
 }
 
 TEST_F(SheetDraw, LinesTakeTheirScaleColourAndWidth) {

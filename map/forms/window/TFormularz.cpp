@@ -26,6 +26,7 @@
 #include "map/forms/window/formdialogs.h"
 #include "map/forms/window/sheetexport.h"
 #include "map/forms/window/sheetprintwindow.h"
+#include "map/print/printerchoice.h"
 #include "platform/gdi/canvas.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -213,9 +214,11 @@ TFormularz::~TFormularz() = default;
 
 QToolButton* TFormularz::Button(const char* name) const { return panel_->findChild<QToolButton*>(name); }
 
-void TFormularz::readPrinterPage() {
-    const QPageLayout layout = printer_->pageLayout();
-    const int dpi = printer_->resolution();
+namespace {
+
+PrinterPage pageOfPrinter(const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const int dpi = printer.resolution();
     const QRect dots = layout.paintRectPixels(dpi);
     const QRectF mm = layout.paintRect(QPageLayout::Millimeter);
     PrinterPage p;
@@ -225,8 +228,12 @@ void TFormularz::readPrinterPage() {
     p.HeightDots = dots.height();
     p.Landscape = layout.orientation() == QPageLayout::Landscape;
     if (p.WidthMm <= 0 || p.HeightMm <= 0 || p.WidthDots <= 0 || p.HeightDots <= 0) p = A4Page(600);
-    doc_.Page = p;
+    return p;
 }
+
+}  // namespace
+
+void TFormularz::readPrinterPage() { doc_.Page = pageOfPrinter(*printer_); }
 
 void TFormularz::placeImage() {
     const QSize s = image_->Image.size();
@@ -399,8 +406,24 @@ void TFormularz::printsetbtnClick() {
 
 void TFormularz::printbtnClick() {
     readPrinterPage();
+    // Without a default printer (a system printer would be the first queue
+    // the system lists), or on a PDF printer nobody named a file for, the
+    // print goes as a map's does: the message, then a PDF file asked for
+    // this print only, on the page set up.
+    const bool pdf = printer_->outputFormat() == QPrinter::PdfFormat;
+    const bool hasDefault = env_.DefaultPrinter ? env_.DefaultPrinter() : !QPrinterInfo::defaultPrinter().isNull();
+    std::unique_ptr<QPrinter> file;
+    if (pdf ? printer_->outputFileName().isEmpty() : !hasDefault) {
+        const std::string folder = env_.ProjectFolder.empty() ? QDir::homePath().toStdString() : env_.ProjectFolder;
+        const std::string name = doc_.SheetName.empty() ? std::string("Formularz") : doc_.SheetName;
+        file = kavro::print::PdfForMissingPrinter(this, QStringLiteral("Formularz"), folder + "/" + name + ".pdf");
+        if (!file) return;
+        file->setFullPage(printer_->fullPage());
+        file->setPageLayout(printer_->pageLayout());
+    }
+    QPrinter& target = file ? *file : *printer_;
     SheetPrintSetup setup;
-    setup.Page = doc_.Page;
+    setup.Page = pageOfPrinter(target);
     setup.FactorVertical = env_.FactorVertical;
     setup.FactorHorizontal = env_.FactorHorizontal;
     setup.Mirror = doc_.MirrorPrint;
@@ -409,22 +432,7 @@ void TFormularz::printbtnClick() {
     LastPrintScales = PrintScalesOf(setup);
     SheetDrawOptions options = env_.Draw;
     options.BlackWhitePrint = env_.BlackWhite;
-    // A PDF printer nobody named a file for asks for one, for this print only.
-    const bool askFile = printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty();
-    if (askFile) {
-        const std::string folder = env_.ProjectFolder.empty() ? QDir::homePath().toStdString() : env_.ProjectFolder;
-        const std::string name = doc_.SheetName.empty() ? std::string("Formularz") : doc_.SheetName;
-        const std::optional<std::string> file =
-            kavro::ui::current().inputText("Formularz", "Plik PDF:", folder + "/" + name + ".pdf");
-        if (!file || file->empty()) return;
-        printer_->setOutputFileName(QString::fromStdString(*file));
-    }
-    ShowFormSheetPrint(this, doc_.Chain, env_.Project, options, setup, *printer_);
-    if (askFile) {
-        // An empty file name turns a PDF printer back to the native format.
-        printer_->setOutputFileName(QString());
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-    }
+    ShowFormSheetPrint(this, doc_.Chain, env_.Project, options, setup, target);
 }
 
 void TFormularz::EditAt(int x, int y) {

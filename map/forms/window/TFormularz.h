@@ -42,6 +42,8 @@ struct FormSheetEnvironment {
     std::function<void(const std::string& table)> RedrawMaps;
     // Whether the system lists a printer; empty: Qt's list of printers.
     std::function<bool()> PrinterListed;
+    // Whether the system has a default printer; empty: Qt's default printer.
+    std::function<bool()> DefaultPrinter;
 };
 
 // The open and save dialogs ("Formularz|*.frm;*.fr|..."): the chosen file,

@@ -274,11 +274,11 @@ TEST_F(Texts, LabelTextsSmallThroughTheCanvasFontLargeAsVectors) {
 namespace {
 
 const char* kRightBold = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                         "\\pard\\qr\\f0\\fs24\\cf1\\b WW\\par}";
+                         "\\pard\\qr\\f0\\fs10\\cf1\\b WW\\par}";
 const char* kRightPlain = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                          "\\pard\\qr\\f0\\fs24\\cf1 WW\\par}";
+                          "\\pard\\qr\\f0\\fs10\\cf1 WW\\par}";
 const char* kCentre = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                      "\\pard\\qc\\f0\\fs24\\cf1 WW\\par}";
+                      "\\pard\\qc\\f0\\fs10\\cf1 WW\\par}";
 
 class RichTexts : public Texts {
 protected:
@@ -303,7 +303,7 @@ TEST_F(RichTexts, AlignedInsideTheRectangleFromItsAnchor) {
     // Everything drawn lies in the rectangle, the text against its right edge
     // and its top.
     EXPECT_EQ(inkOf(*canvas, 0, true).count, inkOf(*canvas, 0, true, {40, 60, 140, 110}).count);
-    EXPECT_GE(bold.left, 100);
+    EXPECT_GE(bold.left, 90);  // a left-aligned text would start at 40
     EXPECT_GE(bold.right, 134);
     EXPECT_LT(bold.top, 75);
 
@@ -319,6 +319,33 @@ TEST_F(RichTexts, AlignedInsideTheRectangleFromItsAnchor) {
     rich(kCentre);
     const Ink centre = inkOf(*canvas, kRed);
     EXPECT_NEAR((centre.left + centre.right) / 2.0, 90, 3);
+}
+
+// A printout draws a rich text at its size on paper, whatever the printer's
+// resolution: as a view of the same resolution does.
+TEST_F(RichTexts, PrintedAtTheSizeOnPaper) {
+    auto drawAt = [&](int dpi, bool printing) {
+        auto c = Canvas::bitmap(400, 300, kWhite, dpi);
+        Trysuj v(c.get(), nullptr, dpi, dpi, 0, options);
+        v.NominalScale = 100;
+        v.SetScale(100);
+        v.Printing = printing;
+        const double X = v.OriginX + v.PixelDeltaToX(10, 10), Y = v.OriginY + v.PixelDeltaToY(10, 10);
+        v.DrawMapText(0, kRightBold, X, Y, 8, 30, kRed, PenMode::Copy, "@RTFn", 'x', 0);
+        return inkOf(*c, kRed);
+    };
+    const double screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96;
+    const int fine = static_cast<int>(std::lround(screen * 3));
+    const Ink coarse = drawAt(static_cast<int>(std::lround(screen)), true), printed = drawAt(fine, true),
+              viewed = drawAt(fine, false);
+    ASSERT_FALSE(coarse.empty());
+    ASSERT_FALSE(printed.empty());
+    // Three times the resolution, three times the pixels.
+    EXPECT_NEAR(printed.bottom - printed.top, 3 * (coarse.bottom - coarse.top), 4);
+    EXPECT_NEAR(printed.right - printed.left, 3 * (coarse.right - coarse.left), 6);
+    EXPECT_NEAR(printed.left, viewed.left, 2);
+    EXPECT_NEAR(printed.top, viewed.top, 2);
+    EXPECT_NEAR(printed.bottom, viewed.bottom, 2);
 }
 
 TEST_F(RichTexts, FontNamesThatMeanRichText) {

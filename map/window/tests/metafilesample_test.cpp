@@ -1,7 +1,8 @@
 // The metafile of a 1600 x 1000 view of the sample project: records, not a
 // picture, under 1 MB, and the records LibreOffice read as vectors when
-// data/sampleview.wmf.txt was made (make_metafile_reference.sh beside
-// this test converts the file to SVG and counts its paths and texts).
+// data/sampleview.wmf.txt was made (data/make_metafile_reference.sh beside
+// this test converts the file to SVG and counts its paths and texts); and
+// the records each kind of map text adds to it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,14 +14,21 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <QImage>
+
+#include "core/edits/maptexts.h"
 #include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "core/store/tests/store_fixture.h"
 #include "map/control/mapcontroller.h"
 #include "map/symbols/defaultlibraries.h"
 #include "map/symbols/drawinglibraries.h"
 #include "map/window/viewexport.h"
+#include "platform/db/table.h"
 #include "platform/metafile/metafile.h"
+#include "platform/testsupport/qt_gui_environment.h"
 #include "platform/ui/ui.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -140,4 +148,178 @@ TEST_F(MetafileSample, TheViewIsASmallMetafileOfVectorRecords) {
     EXPECT_GT(shapes, 100);
     EXPECT_GE(office.at("paths"), shapes);
     EXPECT_GE(office.at("texts"), got.at("text"));
+}
+
+namespace {
+
+// Raw records after the headers, each as its bytes.
+std::vector<std::string> records(const std::string& b) {
+    std::vector<std::string> out;
+    std::size_t at = 22 + 18;
+    while (at + 6 <= b.size()) {
+        const std::uint32_t words = u32(b, at), fn = u16(b, at + 4);
+        if (words < 3 || fn == 0 || at + 2 * std::size_t{words} > b.size()) break;
+        out.push_back(b.substr(at, 2 * std::size_t{words}));
+        at += 2 * std::size_t{words};
+    }
+    return out;
+}
+std::uint32_t function(const std::string& r) { return u16(r, 4); }
+// Parameter i of a record (16-bit words after its function).
+int param(const std::string& r, int i) { return static_cast<std::int16_t>(u16(r, 6 + 2 * static_cast<std::size_t>(i))); }
+
+// The points of a polygon or polyline record.
+std::vector<std::pair<int, int>> points(const std::string& r) {
+    std::vector<std::pair<int, int>> out;
+    const int n = param(r, 0);
+    for (int i = 0; i < n; ++i) out.push_back({param(r, 1 + 2 * i), param(r, 2 + 2 * i)});
+    return out;
+}
+
+}  // namespace
+
+// Each kind of map text as the export writes it: a TrueType face, the
+// program's vector font and point labels as glyph outlines where the text
+// stands, a rich text as the picture of its box laid with AND; the records a
+// text adds to the view's file are found by exporting with and without it.
+TEST_F(MetafileSample, EachKindOfTextIsWrittenAsItsRecords) {
+    // The program's vector font beside the sample.
+    std::filesystem::copy(std::string(std::getenv("KAVRO_SOURCE_DIR")) + "/data/font", ProgramDir + "/font",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    MapController& c = openMap();
+    const auto exported = [&] {
+        const std::string file = root_ + "/texts.wmf";
+        EXPECT_TRUE(ExportMetafile(c, file));
+        std::ifstream in(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string base = exported();
+    ASSERT_GT(base.size(), 40u);
+    // Metafile units per view pixel: the placeable header's right edge.
+    const double k = static_cast<double>(u16(base, 10)) / kWidth;
+    ASSERT_GE(k, 1);
+    Ttabele& t = c.Table();
+    t.N.first();
+    ASSERT_FALSE(t.N.eof());
+    const std::int32_t layer = static_cast<std::int32_t>(t.TextFields.Warstwa->asInteger());
+    // An anchor a quarter into the view, away from the sample's own texts.
+    const Trysuj& view = c.Renderer();
+    const double X = view.OriginX + view.PixelDeltaToX(kWidth * 0.2, kHeight * 0.8);
+    const double Y = view.OriginY + view.PixelDeltaToY(kWidth * 0.2, kHeight * 0.8);
+    const double ax = view.ScreenXF(X, Y) * k, ay = view.ScreenYF(X, Y) * k;
+    const double pxPerMm = 0.001 * view.NominalScale / view.Scale * view.PixelsPerMetreX * k;
+
+    struct Added {
+        std::map<std::uint32_t, int> kinds;  // function -> records
+        std::vector<std::string> all;
+    };
+    // The records the text adds to the view's file; the text is taken out again.
+    const auto addedBy = [&](kavro::edits::MapTextRow row) {
+        row.Layer = layer;
+        row.X = X;
+        row.Y = Y;
+        row.HalfBox = 50;
+        const std::int32_t id = kavro::edits::AppendMapText(t, row);
+        const std::string with = exported();
+        std::map<std::string, int> before;
+        for (const std::string& r : records(base)) ++before[r];
+        Added a;
+        for (const std::string& r : records(with))
+            if (before[r]-- <= 0) {
+                a.all.push_back(r);
+                ++a.kinds[function(r)];
+            }
+        t.N.setIndex("");
+        EXPECT_TRUE(t.N.findKey({kavro::db::Value(id)}));
+        t.N.deleteRow();
+        EXPECT_EQ(exported(), base) << "the view without the text again";
+        return std::pair{a, with};
+    };
+    const auto inBox = [&](const std::string& r, double w, double h) {
+        for (const auto& [x, y] : points(r))
+            if (x < ax - 2 || x > ax + w + 2 || y < ay - 0.2 * h || y > ay + h + 2) return false;
+        return true;
+    };
+
+    struct Case {
+        const char* font;
+        const char* text;
+        int glyphs;  // outlines at least
+    } faces[] = {{"Arialn", "Opis dzialki", 11}, {"@KAVROn", "OPIS 12", 6}};
+    for (const Case& f : faces) {
+        kavro::edits::MapTextRow row;
+        row.Text = f.text;
+        row.Font = f.font;
+        row.W = 2.5;
+        row.D = 1.25;
+        auto [a, file] = addedBy(row);
+        const int outlines = a.kinds[0x0324] + a.kinds[0x0325];
+        EXPECT_GE(outlines, f.glyphs) << f.font;
+        EXPECT_EQ(a.kinds[0x0A32], 0) << f.font << ": glyphs, not a font's text";
+        EXPECT_EQ(a.kinds[0x0F43], 0) << f.font;
+        // Every outline where the text stands: its height down, its length right.
+        const double len = row.D * std::string(f.text).size() * pxPerMm * 1.5, height = row.W * pxPerMm * 1.5;
+        for (const std::string& r : a.all)
+            if (function(r) == 0x0324 || function(r) == 0x0325) {
+                EXPECT_TRUE(inBox(r, len, height)) << f.font;
+            }
+    }
+
+    // Point labels: at the file's resolution their letters are too tall for a
+    // font's text, and go as outlines too.
+    c.Renderer().LabelsOn = true;
+    std::map<std::string, int> before;
+    for (const std::string& r : records(base)) ++before[r];
+    int labelOutlines = 0, labelTexts = 0;
+    for (const std::string& r : records(exported()))
+        if (before[r]-- <= 0) {
+            labelOutlines += function(r) == 0x0324 || function(r) == 0x0325;
+            labelTexts += function(r) == 0x0A32;
+        }
+    c.Renderer().LabelsOn = false;
+    EXPECT_GT(labelOutlines, 20);
+    EXPECT_EQ(labelTexts, 0);
+
+    // A rich text of 30 x 6 mm: one picture of its box, laid with AND, red
+    // where its letters are.
+    kavro::edits::MapTextRow rich;
+    rich.Text = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                "\\pard\\f0\\fs24\\cf1 Opis\\par}";
+    rich.Font = "@RTF@";
+    rich.W = 6;
+    rich.D = 30;
+    auto [a, file] = addedBy(rich);
+    ASSERT_EQ(a.kinds[0x0F43], 1);
+    EXPECT_EQ(a.kinds[0x0A32], 0);
+    for (const std::string& r : a.all) {
+        if (function(r) != 0x0F43) continue;
+        EXPECT_EQ(static_cast<std::uint32_t>(static_cast<std::uint16_t>(param(r, 0))) |
+                      static_cast<std::uint32_t>(static_cast<std::uint16_t>(param(r, 1))) << 16,
+                  0x008800C6u) << "SRCAND";
+        // Destination: x, y, width, height of the box.
+        EXPECT_NEAR(param(r, 10), ax, 1);
+        EXPECT_NEAR(param(r, 9), ay, 1);
+        EXPECT_NEAR(param(r, 8), rich.D * pxPerMm, 1);
+        EXPECT_NEAR(param(r, 7), rich.W * pxPerMm, 1);
+    }
+    // Played back at the view's size, the letters are red inside the box; the
+    // rest is drawn as without the text.
+    const QImage played = kavro::metafile::render(kavro::metafile::Format::Wmf, file, QSize(kWidth, kHeight));
+    const QImage without = kavro::metafile::render(kavro::metafile::Format::Wmf, base, QSize(kWidth, kHeight));
+    ASSERT_FALSE(played.isNull());
+    ASSERT_FALSE(without.isNull());
+    const double bx = ax / k, by = ay / k, bw = rich.D * pxPerMm / k, bh = rich.W * pxPerMm / k;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < played.height(); ++y)
+        for (int x = 0; x < played.width(); ++x) {
+            const QRgb p = played.pixel(x, y);
+            const bool in = x >= bx - 1 && x <= bx + bw + 1 && y >= by - 1 && y <= by + bh + 1;
+            if (!in) {
+                outside += p != without.pixel(x, y);
+            } else if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80 && qAlpha(p) > 200) {
+                ++inside;
+            }
+        }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(outside, 0);
 }

@@ -2,6 +2,7 @@
 // the cube at national coordinates, navigation and the arrays drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -192,6 +193,59 @@ TEST(SceneFileTest, AModelFileReadsBackAsItWasWritten) {
     }
     // Written again, the same bytes.
     EXPECT_EQ(EncodeSceneFile(back), bytes);
+}
+
+// What the model window does on opening a file: the frames as they were
+// saved, ranges from them, axes anew; the arrays drawn are those of the
+// scene saved, also for models on the cube's floor.
+TEST(SceneFileTest, AModelFileOpensWithTheFittedPointsItHolds) {
+    TModelRec flat;
+    flat.Vertices = {{0, 0, 0, 0}, {100, 0, 0, 0}, {50, 100, 0, 0}};
+    flat.Faces = {{{0, 1, 2, 0}, 3, FlatModelColor}};
+    TModelRec slope = quadsAt(0, 0, 10, 4);
+    for (ModelVertex& v : slope.Vertices) v.Z = 0.2 * v.X + 0.1 * v.Y;  // from 0 up to 12
+    const TModelRec national = quadsAt(6500000.0, 5500000.0, 10, 3);
+    struct Case {
+        const char* what;
+        TModelRec model;
+        bool symmetric;
+    } cases[] = {{"flat at 0", flat, false}, {"slope from 0", slope, false}, {"national", national, false},
+                 {"slope, symmetric", slope, true}};
+    for (const Case& c : cases) {
+        Scene3D saved;
+        saved.AddFrame(c.model);
+        saved.FitToCube(c.symmetric, true);
+        Scene3D opened;
+        std::string error;
+        ASSERT_TRUE(DecodeSceneFile(EncodeSceneFile(saved), opened, error)) << c.what << ": " << error;
+        opened.TakeFitted(opened.Symmetric, opened.Uniform);
+        const SceneEntity::Arrays a = saved.Entities()[0].Flatten(true), b = opened.Entities()[0].Flatten(true);
+        EXPECT_EQ(b.Positions, a.Positions) << c.what;
+        EXPECT_EQ(b.Normals, a.Normals) << c.what;
+        EXPECT_EQ(b.Colors, a.Colors) << c.what;
+        ASSERT_EQ(opened.Decor().size(), saved.Decor().size()) << c.what;
+        EXPECT_EQ(opened.Decor()[0].Flatten().Positions, saved.Decor()[0].Flatten().Positions) << c.what;
+        // The ranges are those of the points as the file holds them.
+        for (std::size_t k = 0; k < 3; ++k) {
+            float lo = 1e30f, hi = -1e30f;
+            for (const ScenePoint& p : opened.Entities()[0].Points) {
+                lo = std::min(lo, static_cast<float>(p.P[k]));
+                hi = std::max(hi, static_cast<float>(p.P[k]));
+            }
+            if (c.symmetric) lo = -(hi = std::max(std::fabs(lo), std::fabs(hi)));
+            EXPECT_EQ(static_cast<float>(opened.Min()[k]), lo) << c.what << " axis " << k;
+            EXPECT_EQ(static_cast<float>(opened.Max()[k]), hi) << c.what << " axis " << k;
+        }
+    }
+    // The flat face lies on the floor of the cube, before and after.
+    Scene3D s;
+    s.AddFrame(flat);
+    s.FitToCube();
+    Scene3D back;
+    std::string error;
+    ASSERT_TRUE(DecodeSceneFile(EncodeSceneFile(s), back, error)) << error;
+    back.TakeFitted(back.Symmetric, back.Uniform);
+    for (const ScenePoint& p : back.Entities()[0].Points) EXPECT_DOUBLE_EQ(p.P[2], -1);
 }
 
 TEST(SceneFileTest, ADamagedFileIsRefusedAndTheSceneKept) {

@@ -204,6 +204,72 @@ TEST(GlViewTest, ZapiszWritesTheModelFileAndThePictureAndTheFileDrawsTheSameImag
     kavro::ui::install(before);
 }
 
+namespace {
+
+// A model window over `vertices` and `faces`, drawn at the start view.
+TGLVisir_frm* modelWindow(std::vector<ModelVertex> vertices, std::vector<ModelFace> faces) {
+    auto* w = new TGLVisir_frm(99);
+    w->Model().Vertices = std::move(vertices);
+    w->Model().Faces = std::move(faces);
+    ReplaceModelViewWindow(w);
+    w->InitScene();
+    w->resize(420, 400);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    return w;
+}
+
+}  // namespace
+
+// Models whose heights start at 0 rest on the cube's floor; their file,
+// opened again, is drawn pixel for pixel as the model was.
+TEST(GlViewTest, AModelOnTheCubesFloorOpensAgainAsItWasDrawn) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::UserInterface* before = kavro::ui::install(&ui);
+    QTemporaryDir dir;
+    std::vector<ModelVertex> slope;
+    std::vector<ModelFace> quads;
+    const int n = 6;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) slope.push_back({10.0 * j, 10.0 * i, 2.0 * i + 1.0 * j, 0});
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            quads.push_back({{(i - 1) * (n + 1) + j - 1, (i - 1) * (n + 1) + j, i * (n + 1) + j, i * (n + 1) + j - 1},
+                             4,
+                             HeightRampColor((i + j) / 12.0)});
+    struct Case {
+        const char* what;
+        std::vector<ModelVertex> vertices;
+        std::vector<ModelFace> faces;
+    };
+    const std::vector<Case> cases = {
+        {"flat face at height 0", {{0, 0, 0, 0}, {100, 0, 0, 0}, {50, 100, 0, 0}}, {{{0, 1, 2, 0}, 3, FlatModelColor}}},
+        {"slope from height 0", slope, quads},
+    };
+    for (const Case& c : cases) {
+        TGLVisir_frm* w = modelWindow(c.vertices, c.faces);
+        const QImage drawn = w->View()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GT(litPixels(drawn), drawn.width() * drawn.height() / 50) << c.what;
+        const std::vector<ScenePoint> points = w->Scene().Entities()[0].Points;
+        const QString file = dir.filePath(QString("model%1.3mf").arg(&c - cases.data()));
+        chooseFile(w->SaveBtn, file);
+
+        TGLVisir_frm* again = modelWindow({}, {});
+        chooseFile(again->OpenBtn, file);
+        EXPECT_TRUE(ui.shown().empty()) << c.what;
+        ASSERT_EQ(again->Scene().Entities().size(), 1u) << c.what;
+        const std::vector<ScenePoint>& read = again->Scene().Entities()[0].Points;
+        ASSERT_EQ(read.size(), points.size()) << c.what;
+        for (std::size_t i = 0; i < read.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(static_cast<float>(read[i].P[k]), static_cast<float>(points[i].P[k])) << c.what << " point " << i;
+        const QImage shown = again->View()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == drawn) << c.what << ": " << differingPixels(shown, drawn) << " pixels differ";
+        delete again;
+    }
+    kavro::ui::install(before);
+}
+
 TEST(GlViewTest, OptionsButtonsAndStyles) {
     TGLVisir_frm* w = slopeWindow();
     kavro::terrain::view3d::Scene3D& s = w->Scene();

@@ -328,6 +328,7 @@ TEST_F(FormWindow, WithoutAPrinterThePrintAsksForItsPdfFile) {
     const std::vector<std::string> prompts = ui_.prompts();
     ASSERT_FALSE(prompts.empty());
     EXPECT_NE(prompts.back().find("Plik PDF:"), std::string::npos) << prompts.back();
+    EXPECT_TRUE(wasShown("Brak domyślnej drukarki."));
     std::ifstream in(pdf, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -339,6 +340,40 @@ TEST_F(FormWindow, WithoutAPrinterThePrintAsksForItsPdfFile) {
     ui_.queueText(std::nullopt);
     w.Button("printbtn")->click();
     EXPECT_EQ(ui_.prompts().size(), prompts.size() + 1);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// Printers listed but none the default: the print does not go to the first
+// of them; as a map's print it says so and asks for a PDF file, which gets
+// the page set up.
+TEST_F(FormWindow, WithoutADefaultPrinterThePrintSaysSoAndGoesToAPdfFile) {
+    env_.PrinterListed = [] { return true; };
+    env_.DefaultPrinter = [] { return false; };
+    TFormularz w(env_, fieldSheet("pole.fr"));
+    ASSERT_FALSE(w.NoPrinter());
+    w.Printer().setPageOrientation(QPageLayout::Landscape);
+    gestures_["TFormularz_Anuluj_prn"] = [](QDialog& d) { return d.exec(); };
+    const std::string pdf = root_ + "/bez_drukarki.pdf";
+    ui_.queueText(pdf);
+    w.Button("printbtn")->click();
+    EXPECT_TRUE(wasShown("Brak domyślnej drukarki."));
+    ASSERT_FALSE(ui_.prompts().empty());
+    EXPECT_NE(ui_.prompts().back().find("Plik PDF:"), std::string::npos) << ui_.prompts().back();
+    EXPECT_FALSE(wasShown("Nie można rozpocząć wydruku."));
+    std::ifstream in(pdf, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string s = bytes.str();
+    ASSERT_EQ(s.substr(0, 5), "%PDF-");
+    // The landscape A4 page set up: 842 x 595 points.
+    const std::size_t box = s.find("/MediaBox");
+    ASSERT_NE(box, std::string::npos);
+    EXPECT_EQ(s.substr(box, 37), "/MediaBox [0 0 842.000000 595.000000]");
+
+    // No file named: nothing printed.
+    std::filesystem::remove(pdf);
+    ui_.queueText(std::nullopt);
+    w.Button("printbtn")->click();
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
