@@ -15,10 +15,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/codes/tkodk.h"
@@ -349,7 +351,12 @@ void Tfrmexpms::layOut() {
     grid->setColumnHidden(ColColour, !l.ShowColour);
     grid->setColumnHidden(ColCode, !l.ShowCode);
     grid->setColumnHidden(ColTarget, !l.ShowTarget);
-    grid->setColumnWidth(ColSelected, 26);
+    grid->setColumnWidth(ColSelected, std::max(26, grid->horizontalHeader()->sectionSizeHint(ColSelected)));
+    // Every heading whole, and every shown column in sight without scrolling.
+    QHeaderView* h = grid->horizontalHeader();
+    for (int c = ColSelected + 1; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) grid->setColumnWidth(c, std::max(grid->columnWidth(c), h->sectionSizeHint(c)));
+    grid->setMinimumWidth(h->length() + 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width());
     // The writers of the other modes come later.
     BitBtn1->setEnabled(l.Built);
 }
