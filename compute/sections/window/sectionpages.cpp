@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
 
 #include "core/services/textformat.h"
 
@@ -232,16 +234,24 @@ SectionParametersPage::SectionParametersPage(SectionFrame& c, QWidget* parent) :
     grd_wci->setObjectName("grd_wci");
     rows_ = new TableRowsModel(c_, [this] { return ChosenLayer(); }, [this] { changed(); }, grd_wci);
     grd_wci->setModel(rows_);
-    for (int col = 0; col < 7; ++col) grd_wci->setColumnWidth(col, std::array{110, 32, 40, 56, 30, 32, 40}[static_cast<std::size_t>(col)]);
-    grd_wci->verticalHeader()->setDefaultSectionSize(23);
+    // Widths in digits of the grid's font, and never narrower than a heading.
+    const auto fitColumns = [](QTableView* g, std::initializer_list<int> digits) {
+        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        int col = 0;
+        for (int n : digits) {
+            g->setColumnWidth(col, std::max(n * digit, g->horizontalHeader()->sectionSizeHint(col)));
+            ++col;
+        }
+        g->verticalHeader()->setDefaultSectionSize(
+            std::max(g->verticalHeader()->defaultSectionSize(), g->fontMetrics().height() + 6));
+    };
+    fitColumns(grd_wci, {16, 4, 5, 7, 4, 4, 5});
     rowsBox->addWidget(grd_wci, 3);
     grid_wci2 = new QTableView(this);
     grid_wci2->setObjectName("grid_wci2");
     levels_ = new LevelsModel(c_, [this] { return ChosenLayer(); }, [this] { changed(); }, grid_wci2);
     grid_wci2->setModel(levels_);
-    grid_wci2->setColumnWidth(0, 90);
-    grid_wci2->setColumnWidth(1, 80);
-    grid_wci2->verticalHeader()->setDefaultSectionSize(23);
+    fitColumns(grid_wci2, {12, 11});
     rowsBox->addWidget(grid_wci2, 2);
     right->addLayout(rowsBox, 1);
     sb1 = new QToolButton(this);

@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTest>
@@ -551,6 +553,26 @@ TEST_F(SectionFormTest, EditableColumnsComeFromTheProgramSettings) {
     ASSERT_TRUE(n->setData(n->index(0, 7), "rów", Qt::EditRole));
     EXPECT_EQ(v.Controller().Task.layer(1).points[0].o[0], "rów");
     v.Controller().Modified = false;
+}
+
+// The headings of the layer grids and of the layer's table rows and levels
+// on "Parametry" are whole.
+TEST_F(SectionFormTest, LayerGridHeadingsAreWhole) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    Tfrmprzekroje& w = content(win);
+    QApplication::processEvents();
+    const auto headingsWhole = [](QTableView* g) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        const QHeaderView* h = g->horizontalHeader();
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c) && g->columnWidth(c) > 0)
+                EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c))
+                    << g->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    };
+    headingsWhole(w.grd_p[0]);
+    headingsWhole(w.Parametry->grd_wci);
+    headingsWhole(w.Parametry->grid_wci2);
 }
 
 }  // namespace sectionform_test
