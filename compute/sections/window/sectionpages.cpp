@@ -234,16 +234,17 @@ SectionParametersPage::SectionParametersPage(SectionFrame& c, QWidget* parent) :
     grd_wci->setObjectName("grd_wci");
     rows_ = new TableRowsModel(c_, [this] { return ChosenLayer(); }, [this] { changed(); }, grd_wci);
     grd_wci->setModel(rows_);
-    // Widths in digits of the grid's font, and never narrower than a heading.
+    // Widths in digits of the grid's font, and never narrower than a heading
+    // or the texts of a column.
     const auto fitColumns = [](QTableView* g, std::initializer_list<int> digits) {
         const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         int col = 0;
         for (int n : digits) {
-            g->setColumnWidth(col, std::max(n * digit, g->horizontalHeader()->sectionSizeHint(col)));
+            g->resizeColumnToContents(col);
+            g->setColumnWidth(col, std::max({n * digit, g->horizontalHeader()->sectionSizeHint(col), g->columnWidth(col)}));
             ++col;
         }
-        g->verticalHeader()->setDefaultSectionSize(
-            std::max(g->verticalHeader()->defaultSectionSize(), g->fontMetrics().height() + 6));
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
     };
     fitColumns(grd_wci, {16, 4, 5, 7, 4, 4, 5});
     rowsBox->addWidget(grd_wci, 3);

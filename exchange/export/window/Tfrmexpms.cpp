@@ -38,6 +38,11 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// The grid at least as wide as its shown columns and its scroll bar.
+void holdColumns(QTableWidget* g) {
+    g->setMinimumWidth(g->horizontalHeader()->length() + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width());
+}
+
 // "Pliki DXF (*.DXF)|*.DXF|" as a name filter of the file dialog, the
 // lower-case pattern beside the upper-case one.
 QString nameFilter(const std::string& filter) {
@@ -356,7 +361,7 @@ void Tfrmexpms::layOut() {
     QHeaderView* h = grid->horizontalHeader();
     for (int c = ColSelected + 1; c < grid->columnCount(); ++c)
         if (!grid->isColumnHidden(c)) grid->setColumnWidth(c, std::max(grid->columnWidth(c), h->sectionSizeHint(c)));
-    grid->setMinimumWidth(h->length() + 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width());
+    holdColumns(grid);
     // The writers of the other modes come later.
     BitBtn1->setEnabled(l.Built);
 }
@@ -385,6 +390,11 @@ void Tfrmexpms::fillGrid() {
     filling_ = true;
     grid->setRowCount(static_cast<int>(state_.Rows.size()));
     for (int r = 0; r < grid->rowCount(); ++r) fillRow(r);
+    // The layer names whole.
+    const int headed = grid->columnWidth(ColName);
+    grid->resizeColumnToContents(ColName);
+    grid->setColumnWidth(ColName, std::max(headed, grid->columnWidth(ColName)));
+    holdColumns(grid);
     filling_ = false;
 }
 

@@ -573,6 +573,12 @@ TEST_F(SectionFormTest, LayerGridHeadingsAreWhole) {
     headingsWhole(w.grd_p[0]);
     headingsWhole(w.Parametry->grd_wci);
     headingsWhole(w.Parametry->grid_wci2);
+    // The names of the table rows show whole too ("Odległości w terenie").
+    QTableView* rows = w.Parametry->grd_wci;
+    for (int r = 0; r < rows->model()->rowCount(); ++r) {
+        const QString name = rows->model()->index(r, 0).data().toString();
+        EXPECT_LT(rows->fontMetrics().horizontalAdvance(name), rows->columnWidth(0)) << name.toStdString();
+    }
 }
 
 }  // namespace sectionform_test

@@ -134,6 +134,9 @@ TEST_F(ExportWindowTest, LayerGridHeadingsAreWhole) {
             EXPECT_GT(h->sectionSize(c), fm.horizontalAdvance(head)) << head.toStdString();
         }
         EXPECT_LE(h->length(), d.grid->viewport()->width());
+        for (int r = 0; r < d.grid->rowCount(); ++r)
+            EXPECT_LT(d.grid->fontMetrics().horizontalAdvance(d.grid->item(r, 1)->text()), d.grid->columnWidth(1))
+                << d.grid->item(r, 1)->text().toStdString();
         EXPECT_LE(d.frameGeometry().width(), 1366);
     }
 }
