@@ -22,6 +22,7 @@ QTableWidget* table(QWidget* parent, const QStringList& heads, int rows) {
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 8);
     return t;
 }
 
