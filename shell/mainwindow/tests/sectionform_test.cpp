@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -579,6 +580,28 @@ TEST_F(SectionFormTest, LayerGridHeadingsAreWhole) {
         const QString name = rows->model()->index(r, 0).data().toString();
         EXPECT_LT(rows->fontMetrics().horizontalAdvance(name), rows->columnWidth(0)) << name.toStdString();
     }
+}
+
+// The fields below the pages show their longest values: the chainage's 8
+// digits, metres with 3 decimals, a layer name of 30 letters and an offset of
+// 14 characters.
+TEST_F(SectionFormTest, BottomFieldsHoldTheirLongestValues) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    Tfrmprzekroje& w = content(win);
+    QApplication::processEvents();
+    struct Case {
+        QLineEdit* edit;
+        QString longest;
+    };
+    for (const Case& c : {Case{w.hekt_sf, "12345678"}, Case{w.metr_sf, "-12345.678"},
+                          Case{w.nw, QString(30, QLatin1Char('x'))}, Case{w.sf_pocz_d, "-123456789.123"}}) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        const QFontMetrics fm(c.edit->font());
+        const int inside = c.edit->width() - 2 * c.edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+        EXPECT_GE(inside, fm.horizontalAdvance(c.longest));
+    }
+    EXPECT_LE(win->window()->frameGeometry().width(), 1366);
 }
 
 }  // namespace sectionform_test
