@@ -13,6 +13,7 @@ namespace {
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 constexpr long double kRho = 200.0L / kPi;
 constexpr double kEmptyError = 1e5;  // an error above this counts as not given
+constexpr double kFixedError = 1e-6;  // a control error up to this fixes the coordinate
 
 enum Mode { Adjust, Check, Design };
 
@@ -120,6 +121,16 @@ bool Twyrownania::NextIteration() {
             p.Y = p.YAdj;
             changed = true;
         }
+    for (TAdjPoint& p : Points) {
+        if (p.IsControl != 1 || !Present(p.XAdj) || !Present(p.YAdj)) continue;
+        if (!(controlError(p, false) > kFixedError || controlError(p, true) > kFixedError)) continue;
+        if (p.LinX() == p.XAdj && p.LinY() == p.YAdj) continue;
+        p.XLin = p.XAdj;
+        p.YLin = p.YAdj;
+        p.XLinGiven = p.X;
+        p.YLinGiven = p.Y;
+        changed = true;
+    }
     for (TAdjHeight& h : Heights)
         if (h.IsBenchmark != 1 && Present(h.HAdj) && h.H != h.HAdj) {
             h.H = h.HAdj;
@@ -460,7 +471,8 @@ bool Twyrownania::PrepareHorizontalLayout() {
         stationOrient_[static_cast<std::size_t>(f)] = static_cast<int>(paramRow_.size());
         paramRow_.push_back(f);
         const TAdjPoint &pf = Points[static_cast<std::size_t>(f)], &pt = Points[static_cast<std::size_t>(t)];
-        const long double az = Azimuth(static_cast<long double>(pt.X) - pf.X, static_cast<long double>(pt.Y) - pf.Y);
+        const long double az =
+            Azimuth(static_cast<long double>(pt.LinX()) - pf.LinX(), static_cast<long double>(pt.LinY()) - pf.LinY());
         orientConst_.push_back(static_cast<double>(az - d.Value / kRho));
     }
     ParameterCount = static_cast<int>(paramRow_.size());
@@ -471,7 +483,8 @@ Equation Twyrownania::DistanceEquation(int row) const {
     const TAdjDistance& o = Distances[static_cast<std::size_t>(row)];
     const int f = findPoint(o.FromPoint), t = findPoint(o.ToPoint);
     const TAdjPoint &pf = Points[static_cast<std::size_t>(f)], &pt = Points[static_cast<std::size_t>(t)];
-    const long double dx = static_cast<long double>(pt.X) - pf.X, dy = static_cast<long double>(pt.Y) - pf.Y;
+    const long double dx = static_cast<long double>(pt.LinX()) - pf.LinX(),
+                      dy = static_cast<long double>(pt.LinY()) - pf.LinY();
     const long double d = std::sqrt(std::fabs(dx * dx + dy * dy));
     const int F = XParam(f), T = XParam(t);
     Equation e;
@@ -488,7 +501,8 @@ Equation Twyrownania::DirectionEquation(int row) const {
     const TAdjDirection& o = Directions[static_cast<std::size_t>(row)];
     const int f = findPoint(o.Station), t = findPoint(o.Target);
     const TAdjPoint &pf = Points[static_cast<std::size_t>(f)], &pt = Points[static_cast<std::size_t>(t)];
-    const long double dx = static_cast<long double>(pt.X) - pf.X, dy = static_cast<long double>(pt.Y) - pf.Y;
+    const long double dx = static_cast<long double>(pt.LinX()) - pf.LinX(),
+                      dy = static_cast<long double>(pt.LinY()) - pf.LinY();
     const long double d2 = dx * dx + dy * dy;
     const int o_ = OrientParam(f);
     const long double z = orientConst_[static_cast<std::size_t>(o_ - pointParams_)];
@@ -511,8 +525,10 @@ Equation Twyrownania::AngleEquation(int row) const {
     const int l = findPoint(o.LeftTarget), s = findPoint(o.Station), r = findPoint(o.RightTarget);
     const TAdjPoint &pl = Points[static_cast<std::size_t>(l)], &ps = Points[static_cast<std::size_t>(s)],
                     &pr = Points[static_cast<std::size_t>(r)];
-    const long double dx1 = static_cast<long double>(pl.X) - ps.X, dy1 = static_cast<long double>(pl.Y) - ps.Y;
-    const long double dx2 = static_cast<long double>(pr.X) - ps.X, dy2 = static_cast<long double>(pr.Y) - ps.Y;
+    const long double dx1 = static_cast<long double>(pl.LinX()) - ps.LinX(),
+                      dy1 = static_cast<long double>(pl.LinY()) - ps.LinY();
+    const long double dx2 = static_cast<long double>(pr.LinX()) - ps.LinX(),
+                      dy2 = static_cast<long double>(pr.LinY()) - ps.LinY();
     const long double d1 = dx1 * dx1 + dy1 * dy1, d2 = dx2 * dx2 + dy2 * dy2;
     const long double az1 = Azimuth(dx1, dy1), az2 = Azimuth(dx2, dy2);
     const long double p1 = dy1 / d1, q1 = dx1 / d1, p2 = dy2 / d2, q2 = dx2 / d2;
@@ -581,6 +597,7 @@ void Twyrownania::runHorizontal(int mode) {
             Equation e;
             e.APrioriError = controlError(p, y == 1);
             e.Terms = {{1.0, x + y}};
+            e.FreeTerm = y == 1 ? p.Y - p.LinY() : p.X - p.LinX();
             ne.Add(e);
         }
     EquationCount = ne.EquationCount();
@@ -652,13 +669,15 @@ void Twyrownania::runHorizontal(int mode) {
         p.EllipseAz = static_cast<double>(Azimuth(qxx - qyy, 2 * qxy) / 2 * kRho);
         const double mx = p.IsControl == 1 ? controlError(p, false) : NoValue;
         const double my = p.IsControl == 1 ? controlError(p, true) : NoValue;
-        if (p.IsControl == 1 && mx <= 1e-6 && my <= 1e-6)
+        if (p.IsControl == 1 && mx <= kFixedError && my <= kFixedError)
             p.MXAdj = p.MYAdj = p.MPAdj = p.EllipseA = p.EllipseB = p.EllipseAz = 0;
-        p.XAdj = p.X + ne.Solution(x);
-        p.YAdj = p.Y + ne.Solution(x + 1);
+        p.XAdj = p.LinX() + ne.Solution(x);
+        p.YAdj = p.LinY() + ne.Solution(x + 1);
         if (p.IsControl == 1) {
-            if (mx > 0) SumPVV += ne.Solution(x) * ne.Solution(x) / (mx * mx);
-            if (my > 0) SumPVV += ne.Solution(x + 1) * ne.Solution(x + 1) / (my * my);
+            // Residuals of the given coordinates.
+            const double vx = p.XAdj - p.X, vy = p.YAdj - p.Y;
+            if (mx > 0) SumPVV += vx * vx / (mx * mx);
+            if (my > 0) SumPVV += vy * vy / (my * my);
         }
     }
 

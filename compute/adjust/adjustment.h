@@ -38,9 +38,19 @@ struct TAdjPoint {
     double MXAdj = NoValue, MYAdj = NoValue, MPAdj = NoValue;
     double EllipseA = NoValue, EllipseB = NoValue, EllipseAz = NoValue;
     std::uint8_t IsControl = 0;
+    // A control point with given errors is linearised at its last adjusted
+    // position (set by "Kolejna iteracja") while X, Y stay the given values;
+    // the position holds only for the X, Y it was taken with.
+    double XLin = NoValue, YLin = NoValue, XLinGiven = NoValue, YLinGiven = NoValue;
 
     bool Complete() const { return !Number.empty() && Present(X) && Present(Y); }
     bool HasData() const;
+    // Where the observation equations are linearised.
+    bool LinearisedApart() const {
+        return IsControl == 1 && Present(XLin) && Present(YLin) && XLinGiven == X && YLinGiven == Y;
+    }
+    double LinX() const { return LinearisedApart() ? XLin : X; }
+    double LinY() const { return LinearisedApart() ? YLin : Y; }
 };
 
 struct TAdjAngle {
@@ -137,7 +147,8 @@ public:
 
     // "Kolejna iteracja": approximate coordinates and heights from the last
     // results, for rows that have one and are not control points or
-    // bench marks. True (and Modified set) when any row changed.
+    // bench marks; control points with given errors are linearised at their
+    // adjusted position next time. True (and Modified set) when any row changed.
     bool NextIteration();
 
     void AdjustHorizontal();

@@ -267,15 +267,24 @@ void AzimuthCalc::ClearData(bool) { rows().Clear(); }
 
 void AzimuthCalc::ComputeAll() {
     std::vector<AzimuthRecord> r = Records();
+    std::vector<std::string> missing;
     if (page_ == AzimuthPage::Azimuths) {
         BeginStore();
-        ComputeAzimuths(r, Spatial, settings(),
-                        [this](PointRecord p, std::string& number) { return StorePointRow(std::move(p), number); });
+        ComputeAzimuths(
+            r, Spatial, settings(),
+            [this](PointRecord p, std::string& number) { return StorePointRow(std::move(p), number); }, &missing);
         EndStore();
     } else {
-        ComputeAngles(r, settings());
+        ComputeAngles(r, settings(), &missing);
     }
     SetRecords(r);
+    if (!missing.empty()) kavro::ui::showError(MissingPointsText(missing));
+}
+
+std::string MissingPointsText(const std::vector<std::string>& numbers) {
+    std::string text = "Nie odnaleziono punktu o numerze :";
+    for (std::size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + numbers[i];
+    return text;
 }
 
 bool AzimuthCalc::HasReportRows() const { return ReportedAzimuthRecords(Records(), page_) > 0; }

@@ -82,4 +82,7 @@ private:
     std::string parkDir_;
 };
 
+// The message naming the points a computation found without coordinates.
+std::string MissingPointsText(const std::vector<std::string>& numbers);
+
 }  // namespace kavro::calc

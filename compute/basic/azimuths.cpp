@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
@@ -109,11 +110,32 @@ int FilledAzimuthRecords(const std::vector<AzimuthRecord>& records) {
     return n;
 }
 
+namespace {
+
+// A record that lacks a point's coordinates is left out; the numbers of the
+// points it names without coordinates go to `missing` (once each).
+bool usable(AzimuthRecord& r, std::initializer_list<const PointRecord*> points, std::vector<std::string>* missing) {
+    bool ok = true;
+    for (const PointRecord* p : points) {
+        if (HasXY(*p)) continue;
+        ok = false;
+        if (missing && !p->number.empty() &&
+            std::find(missing->begin(), missing->end(), p->number) == missing->end())
+            missing->push_back(p->number);
+    }
+    if (!ok) r.value = r.length = NoValue;
+    return ok;
+}
+
+}  // namespace
+
 int ComputeAzimuths(std::vector<AzimuthRecord>& records, bool spatial, const AzimuthSettings& s,
-                    const StorePointFn& store) {
+                    const StorePointFn& store, std::vector<std::string>* missing) {
     int n = 0;
-    for (AzimuthRecord& r : records) {
-        if (n == kAzimuthRecordCount || !HasXY(r.point1) || !HasXY(r.point2)) break;
+    const std::size_t count = std::min<std::size_t>(records.size(), kAzimuthRecordCount);
+    for (std::size_t i = 0; i < count; ++i) {
+        AzimuthRecord& r = records[i];
+        if (!usable(r, {&r.point1, &r.point2}, missing)) continue;
         r.value = kavro::geometry::GradsToAngle(s.geometry, s.geometry.AnglesInGrads,
                                                 azimuthOrCoincident(r.point1, r.point2));
         const double d = kavro::geometry::Distance(!spatial, r.point1.X, r.point1.Y, r.point2.X, r.point2.Y,
@@ -128,10 +150,16 @@ int ComputeAzimuths(std::vector<AzimuthRecord>& records, bool spatial, const Azi
     return n;
 }
 
-int ComputeAngles(std::vector<AzimuthRecord>& records, const AzimuthSettings& s) {
+int ComputeAngles(std::vector<AzimuthRecord>& records, const AzimuthSettings& s, std::vector<std::string>* missing) {
     int n = 0;
-    for (AzimuthRecord& r : records) {
-        if (n == kAzimuthRecordCount || !HasXY(r.point1) || !HasXY(r.point2) || !HasXY(r.point3)) break;
+    const std::size_t count = std::min<std::size_t>(records.size(), kAzimuthRecordCount);
+    for (std::size_t i = 0; i < count; ++i) {
+        AzimuthRecord& r = records[i];
+        if (!usable(r, {&r.point1, &r.point2, &r.point3}, missing)) {
+            // The arm points' H hold the lengths on this page.
+            r.point1.H = r.point2.H = NoValue;
+            continue;
+        }
         const double angle = kavro::geometry::AngleBetween(r.point1, r.point2, r.point3);
         r.value = kavro::geometry::GradsToAngle(s.geometry, s.geometry.AnglesInGrads, angle);
         r.point1.H = terrain(s, r.point1, kavro::geometry::PointDistance(r.point3, r.point1));
@@ -185,9 +213,28 @@ int ReadAzimuthTaskIni(TBigIniFile& ini, std::vector<AzimuthRecord>& records) {
     return n;
 }
 
+// A short string of the older layout: its length within the field and no
+// control characters in it. Other bytes there mean the file is no such task.
+bool oldTextOk(const char* b, std::size_t capacity) {
+    const std::size_t n = static_cast<unsigned char>(b[0]);
+    if (n > capacity) return false;
+    for (std::size_t i = 1; i <= n; ++i)
+        if (static_cast<unsigned char>(b[i]) < 0x20) return false;
+    return true;
+}
+
+bool oldRecordOk(const char* b) {
+    for (std::size_t at : {std::size_t{0}, std::size_t{44}, std::size_t{88}})
+        if (!oldTextOk(b + at, kOldPoint.numberCapacity) || !oldTextOk(b + at + kOldPoint.code, kOldPoint.codeCapacity))
+            return false;
+    return true;
+}
+
 std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes) {
     std::vector<AzimuthRecord> records = EmptyAzimuthRecords();
     const std::size_t n = std::min<std::size_t>(bytes.size() / kOldRecordSize, kAzimuthRecordCount);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!oldRecordOk(bytes.data() + i * kOldRecordSize)) return records;
     for (std::size_t i = 0; i < n; ++i) {
         const char* b = bytes.data() + i * kOldRecordSize;
         AzimuthRecord& r = records[i];

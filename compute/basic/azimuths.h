@@ -59,15 +59,19 @@ bool HasXY(const PointRecord& p);
 // Records from the first while point 1 has an X.
 int FilledAzimuthRecords(const std::vector<AzimuthRecord>& records);
 
-// Azimuth page: azimuth and length of every record from the first while both
-// points have X and Y; each pair of points stored through `store` (may be
-// empty). Lengths are spatial when `spatial` and both heights are present.
-// Gives the number of records computed.
+// Azimuth page: azimuth and length of every record whose points both have X
+// and Y; each pair of points stored through `store` (may be empty). Lengths
+// are spatial when `spatial` and both heights are present. A record that
+// lacks coordinates is left without results and the numbers of its points
+// without coordinates go to `missing` (may be null), once each. Gives the
+// number of records computed.
 int ComputeAzimuths(std::vector<AzimuthRecord>& records, bool spatial, const AzimuthSettings& settings,
-                    const StorePointFn& store);
+                    const StorePointFn& store, std::vector<std::string>* missing = nullptr);
 // Angle page: the clockwise angle at the vertex from the left to the right
-// arm point, and the arm lengths into the arm points' H. Stores nothing.
-int ComputeAngles(std::vector<AzimuthRecord>& records, const AzimuthSettings& settings);
+// arm point, and the arm lengths into the arm points' H, records left out as
+// above. Stores nothing.
+int ComputeAngles(std::vector<AzimuthRecord>& records, const AzimuthSettings& settings,
+                  std::vector<std::string>* missing = nullptr);
 
 // Task files. Writes section TAB (key R, the work table) and one section per
 // filled record, the present values only; the results are not written.
@@ -77,6 +81,8 @@ void WriteAzimuthTask(TBigIniFile& ini, const std::vector<AzimuthRecord>& record
 // the number of records read.
 int ReadAzimuthTaskIni(TBigIniFile& ini, std::vector<AzimuthRecord>& records);
 // The older binary layout: 148-byte records, at most kAzimuthRecordCount.
+// Bytes whose texts are no such records (a length past its field, control
+// characters) are no task: empty records.
 std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes);
 // A task file: the INI layout, or the binary one when the INI gives no record.
 // A file that cannot be read gives empty records.

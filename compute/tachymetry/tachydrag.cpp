@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/text/codepage.h"
+
 namespace kavro::tachy {
 namespace {
 
@@ -67,13 +69,14 @@ std::optional<TachyDrag> DecodeTachyDrag(std::string_view data) {
         }
         std::string_view key = line.substr(0, tab), value = line.substr(tab + 1);
         double* number = nullptr;
+        // Another program's drag may carry longer texts than the fields hold.
         if (key == "station") {
-            d.Station = std::string(value);
+            d.Station = kavro::text::leftChars(value, kNumberLength);
             station = true;
         } else if (key == "number") {
-            d.Row.Number = std::string(value);
+            d.Row.Number = kavro::text::leftChars(value, kNumberLength);
         } else if (key == "code") {
-            d.Row.Code = std::string(value);
+            d.Row.Code = kavro::text::leftChars(value, kCodeLength);
         } else if (key == "reference") {
             d.Row.Reference = value == "1";
         } else if (key == "height_reference") {

@@ -24,7 +24,8 @@ struct TachyDrag {
 // the locale.
 std::string EncodeTachyDrag(const TachyDrag& drag);
 // Nothing for data that is not such a drag (a missing station line, a row
-// index outside 1 to 1000, a number that does not read).
+// index outside 1 to 1000, a number that does not read). Texts longer than
+// their fields are cut.
 std::optional<TachyDrag> DecodeTachyDrag(std::string_view data);
 
 }  // namespace kavro::tachy

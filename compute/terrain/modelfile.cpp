@@ -1,6 +1,7 @@
 #include "compute/terrain/modelfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
@@ -202,11 +203,42 @@ std::optional<ModelFile> DecodeModel(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+namespace {
+
+// Bytes after the header that the header's counts ask for; nullopt when they
+// make no model.
+std::optional<std::uint64_t> BodySize(const NmtHeader& h) {
+    if (h.Step != h.Step) return std::nullopt;
+    if (!h.IsTriangles()) {
+        if (h.Nx <= 0 || h.Ny <= 0) return std::nullopt;
+        return (static_cast<std::uint64_t>(h.Nx) + 1) * (static_cast<std::uint64_t>(h.Ny) + 1) * GridNodeSize;
+    }
+    if (h.Vertices < 0 || h.Edges < 0 || h.Triangles < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(h.Vertices) * TinVertexSize +
+           (static_cast<std::uint64_t>(h.Edges) + static_cast<std::uint64_t>(h.Triangles)) * TinRecordSize;
+}
+
+}  // namespace
+
 std::optional<ModelFile> ReadModelFile(const std::string& path) {
-    QFile f(QString::fromStdString(path));
+    // Only a regular file, and only as much of it as its header asks for and
+    // its size holds: a device or a huge file is never read whole.
+    const QString name = QString::fromStdString(path);
+    if (!QFileInfo(name).isFile()) return std::nullopt;
+    QFile f(name);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray all = f.readAll();
-    return DecodeModel(std::span(reinterpret_cast<const std::uint8_t*>(all.constData()), static_cast<std::size_t>(all.size())));
+    const qint64 size = f.size();
+    if (size < static_cast<qint64>(NmtHeaderSize)) return std::nullopt;
+    std::vector<std::uint8_t> bytes(NmtHeaderSize);
+    if (f.read(reinterpret_cast<char*>(bytes.data()), NmtHeaderSize) != static_cast<qint64>(NmtHeaderSize))
+        return std::nullopt;
+    const std::optional<std::uint64_t> body =
+        BodySize(DecodeHeader(std::span<const std::uint8_t, NmtHeaderSize>(bytes.data(), NmtHeaderSize)));
+    if (!body || *body > static_cast<std::uint64_t>(size) - NmtHeaderSize) return std::nullopt;
+    bytes.resize(NmtHeaderSize + static_cast<std::size_t>(*body));
+    const qint64 want = static_cast<qint64>(*body);
+    if (f.read(reinterpret_cast<char*>(bytes.data()) + NmtHeaderSize, want) != want) return std::nullopt;
+    return DecodeModel(bytes);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {

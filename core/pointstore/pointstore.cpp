@@ -414,6 +414,15 @@ double RoundToDecimals(int decimals, double value) {
     return out;
 }
 
+bool EqualAtDecimals(int decimals, double a, double b) {
+    decimals = std::clamp(decimals, 0, 9);
+    const double ra = RoundToDecimals(decimals, a), rb = RoundToDecimals(decimals, b);
+    const double scale = 1 / CoordinateTolerance(decimals);
+    constexpr double kWholeUnits = 9e15;  // below 2^53
+    if (!(std::fabs(ra) * scale < kWholeUnits) || !(std::fabs(rb) * scale < kWholeUnits)) return ra == rb;
+    return std::llround(ra * scale) == std::llround(rb * scale);
+}
+
 void RoundPointRecord(PointRecord& record, const kavro::store::StoreOptions& options) {
     if (record.X < NoValue) record.X = RoundToDecimals(options.XYDecimals, record.X);
     if (record.Y < NoValue) record.Y = RoundToDecimals(options.XYDecimals, record.Y);
@@ -501,17 +510,11 @@ void StorePoint(PointStoreSession& s, PointRecord p, Table* baseTable, Ttabele* 
         direct = false;
         existing = true;
         const int dXY = work->Options.XYDecimals, dH = work->Options.HDecimals;
-        const double tolXY = CoordinateTolerance(dXY), tolH = CoordinateTolerance(dH);
         auto xyEqual = [&](const PointRecord& a) {
             if (a.X == NoValue && a.Y == NoValue) return true;
-            auto eq = [&](double ev, double pv) {
-                return RoundToDecimals(dXY, std::fabs(RoundToDecimals(dXY, ev) - RoundToDecimals(dXY, pv))) < tolXY;
-            };
-            return eq(e.X, a.X) && eq(e.Y, a.Y);
+            return EqualAtDecimals(dXY, e.X, a.X) && EqualAtDecimals(dXY, e.Y, a.Y);
         };
-        auto hEqual = [&](double a, double b) {
-            return std::fabs(RoundToDecimals(dH, a) - RoundToDecimals(dH, b)) < tolH;
-        };
+        auto hEqual = [&](double a, double b) { return EqualAtDecimals(dH, a, b); };
         auto identical = [&](const PointRecord& a) { return xyEqual(a) && hEqual(e.H, a.H) && e.code == a.code; };
         auto madeCurrent = [&] {
             // A point only in the base table has no row here.

@@ -110,6 +110,10 @@ double CoordinateTolerance(int decimals);
 // The value written with `decimals` decimals and read back; 1e20 and more
 // come back unchanged.
 double RoundToDecimals(int decimals, double value);
+// True when both values, rounded to `decimals` (0 to 9), are the same number
+// of units of the last decimal. Values too large for whole units (1e20 and
+// the like) are equal only when their rounded values are.
+bool EqualAtDecimals(int decimals, double a, double b);
 // X and Y to the options' X, Y decimals, H to the H decimals, each below 1e20.
 void RoundPointRecord(PointRecord& record, const kavro::store::StoreOptions& options);
 

@@ -156,6 +156,7 @@ Ttransmisje_dlg::Ttransmisje_dlg(TransferEnvironment env, QWidget* parent) : QDi
     in.taskFolder = GetTaskFolder(o, env_.ProjectsDir);
     in.logPath = ProgramBinFile("transm.log");
     in.topconPath = ProgramBinFile("topcon");
+    in.comIniPath = ProgramBinFile("com.INI");
     TransferHooks hooks;
     hooks.RunTerminal = [this](int code) {
         if (RunTerminal) return RunTerminal(code);

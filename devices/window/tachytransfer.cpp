@@ -15,6 +15,7 @@
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/topcon.h"
+#include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::transfer {
@@ -335,6 +336,14 @@ void TachyTransfer::Receive(int entry) {
         if (!hooks_.RunTerminal) {
             kavro::ui::showInformation("Terminal transmisji nie jest dostępny.");
             return;
+        }
+        // The settings the terminal opens its port with, on the memo's free first line.
+        if (hooks_.MemoLine && !in_.comIniPath.empty()) {
+            TBigIniFile ini(in_.comIniPath);
+            std::string name;
+            const devices::PortSettings s =
+                devices::TerminalPortSettings(ini, entry, false, devices::PortSettings{}, name);
+            hooks_.MemoLine(0, "Port w programie:" + devices::TerminalStatusText(in_.portName, s));
         }
         // "&Anuluj" in the terminal: nothing is converted.
         if (!hooks_.RunTerminal(entry)) return;

@@ -74,6 +74,7 @@ struct TransferInputs {
     std::string taskFolder;
     std::string logPath;        // <bin>/transm.log
     std::string topconPath;     // <bin>/topcon
+    std::string comIniPath;     // <bin>/com.INI, the terminal's settings; empty: not shown
     // The machine's serial devices ("COMn" is the n-th); unset: ListSerialDevices.
     std::function<std::vector<std::string>()> listDevices;
 };

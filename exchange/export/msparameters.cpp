@@ -121,7 +121,21 @@ std::vector<LandUseRecoding> LoadLandUseRecoding(const std::string& file) {
     if (!std::filesystem::exists(file, ec)) return {LandUseRecoding{}};
     TBigIniFile ini(file);
     std::vector<LandUseRecoding> out;
-    const int n = std::max(0, ini.ReadInteger("uzytki", "n", 0));
+    // No entry past the last one the section holds: a count the file cannot
+    // hold is not allocated.
+    TStrings keys;
+    ini.ReadSection("uzytki", keys);
+    int held = 0;
+    for (const std::string& key : keys) {
+        const std::string lower = kavro::text::toLower(key);
+        const std::size_t digits = lower.rfind("na", 0) == 0 ? 2 : lower.rfind('z', 0) == 0 ? 1 : 0;
+        if (digits == 0 || digits == lower.size() || lower.size() - digits > 9) continue;
+        if (!std::all_of(lower.begin() + static_cast<std::ptrdiff_t>(digits), lower.end(),
+                         [](unsigned char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        held = std::max(held, std::stoi(lower.substr(digits)) + 1);
+    }
+    const int n = std::clamp(ini.ReadInteger("uzytki", "n", 0), 0, held);
     auto unquoted = [](std::string v) {
         if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
         return v;

@@ -16,6 +16,7 @@
 #include "core/codes/tkodk.h"
 #include "map/templates/Tdef_ob_dlg.h"
 #include "map/templates/dialogsupport.h"
+#include "map/templates/templatestore.h"
 #include "map/templates/thumbnail.h"
 #include "platform/fs/fs.h"
 #include "platform/gdi/canvas.h"
@@ -44,7 +45,15 @@ Tm95_frm::Tm95_frm(std::string bin, tp::PaletteOptions options, std::string proj
         TBigIniFile ini(projectIni_);
         model_->Recent.Read(ini);
     }
-    if (!store_->TemplatesExist()) {
+    const std::string oldDefinitions = kavro::fs::resolveNoCase(bin_, "kody.def");
+    if (!store_->TemplatesExist() && !kavro::fs::exists(oldDefinitions)) {
+        // No earlier version to convert from: the tables start empty, unasked.
+        try {
+            tp::CreateTemplateTables(bin_);
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+        }
+    } else if (!store_->TemplatesExist()) {
         kavro::ui::Message m;
         m.text =
             "Nastąpi teraz konwersja definicji obiektów z poprzedniej wersji programu. Operacja ta może zająć "
@@ -52,7 +61,7 @@ Tm95_frm::Tm95_frm(std::string bin, tp::PaletteOptions options, std::string proj
         m.icon = kavro::ui::Icon::Information;
         kavro::ui::current().message(m);
         try {
-            tp::ConvertOldDefinitions(bin_, kavro::fs::resolveNoCase(bin_, "kody.def"));
+            tp::ConvertOldDefinitions(bin_, oldDefinitions);
         } catch (const std::exception& e) {
             kavro::ui::showError(e.what());
         }

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +47,9 @@ SearchWindow::SearchWindow(MapController& map, int xyDecimals, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     pages_ = new QTabWidget(this);
     pages_->setObjectName("wysz_PageControl1");
+    // Every page's tab in view: the window is as wide as the tab row.
+    pages_->tabBar()->setUsesScrollButtons(false);
+    pages_->tabBar()->setElideMode(Qt::ElideNone);
     layout->addWidget(pages_, 1);
 
     struct Spec {
@@ -136,6 +140,8 @@ void SearchWindow::ShowForPoint() {
     toLogic();
     search_.FillFromView();
     fromLogic();
+    // It first opens over the map's top left corner, not over the menus.
+    if (!isVisible() && parentWidget()) move(parentWidget()->mapToGlobal(QPoint(0, 0)));
     show();
     raise();
     activateWindow();

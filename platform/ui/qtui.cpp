@@ -190,4 +190,6 @@ bool QtUi::progressCancelled() {
     return impl_->cancelled;
 }
 
+void QtUi::beep() { QApplication::beep(); }
+
 }  // namespace kavro::ui

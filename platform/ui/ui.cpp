@@ -74,6 +74,8 @@ bool askOkCancel(const std::string& text, const std::string& caption) {
     return ask(text, caption, Icon::Warning, {Button::Ok, Button::Cancel}, Button::Cancel) == Button::Ok;
 }
 
+void beep() { current().beep(); }
+
 // ------------------------------------------------------------ ScriptedUi
 
 Button ScriptedUi::message(const Message& m) {

@@ -49,6 +49,8 @@ public:
     virtual void progressCaption(const std::string& text) { (void)text; }
     // True once the user asked to stop the running operation.
     virtual bool progressCancelled() { return false; }
+    // The short sound of a refused key or value.
+    virtual void beep() {}
 };
 
 // The interface in use. Never null: a ScriptedUi that answers the escape
@@ -65,6 +67,7 @@ bool askYesNo(const std::string& text, const std::string& caption = "Pytanie");
 // Yes, No or Cancel.
 Button askYesNoCancel(const std::string& text, const std::string& caption = "Pytanie");
 bool askOkCancel(const std::string& text, const std::string& caption = "Uwaga");
+void beep();
 
 // Installs a UserInterface for the life of the object and restores the previous one.
 class ScopedInstall {
@@ -113,6 +116,7 @@ public:
     void progressHide() override;
     void progressCaption(const std::string& text) override { captions_.push_back(text); }
     bool progressCancelled() override { return cancelAt_ >= 0 && position_ >= cancelAt_; }
+    void beep() override { ++beeps_; }
 
     // Makes progressCancelled() true once the gauge reaches `position`.
     void cancelAtProgress(int position) { cancelAt_ = position; }
@@ -125,6 +129,7 @@ public:
     int progressStarts() const { return starts_; }
     // Every caption set on the gauge, in order.
     const std::vector<std::string>& progressCaptions() const { return captions_; }
+    int beeps() const { return beeps_; }
     void clear() { shown_.clear(); prompts_.clear(); }
 
 private:
@@ -135,6 +140,7 @@ private:
     std::vector<std::string> captions_;
     bool progressVisible_ = false;
     int maximum_ = 0, position_ = 0, starts_ = 0, cancelAt_ = -1;
+    int beeps_ = 0;
 };
 
 // The Qt implementation: modal QMessageBox / QInputDialog and a QProgressDialog
@@ -153,6 +159,7 @@ public:
     void progressHide() override;
     void progressCaption(const std::string& text) override;
     bool progressCancelled() override;
+    void beep() override;
 
 private:
     struct Impl;

@@ -19,6 +19,7 @@
 #include "project/tree/projectnode.h"
 #include "project/tree/projecttablenode.h"
 #include "project/tree/projecttree.h"
+#include "settings/optiondefaults.h"
 #include "settings/options.h"
 
 namespace kavro::project {
@@ -299,9 +300,11 @@ void TRootProjectFolderNodeClass::AddNewProject() {
         NewProjectSettings init;
         try {
             TIniFile ini(Tree.Context.InitIni);
-            const bool grady = ini.ReadBool("jednostki", "grady", true);
+            // Missing keys give the options' own angle unit.
+            namespace d = kavro::options::defaults;
+            const bool grady = ini.ReadBool("jednostki", "grady", d::AnglesInGrads);
             init.AngleUnit = grady ? 0 : 1;
-            if (ini.ReadBool("jednostki", "stopnie2", true)) init.AngleUnit = 2;
+            if (ini.ReadBool("jednostki", "stopnie2", d::DecimalDegrees)) init.AngleUnit = 2;
             init.AreaUnit = ini.ReadBool("jednostki", "hektary", false) ? 0
                             : ini.ReadBool("jednostki", "ary", false) ? 1
                                                                        : 2;

@@ -24,7 +24,7 @@ struct NewProjectSettings {
     int Zone1965 = 0;      // list index
     int Meridian2000 = 0;  // list index
     std::string ScaleFactor;
-    int AngleUnit = 2;     // 0 grady, 1 stopnie, 2 stopnie dziesiętnie
+    int AngleUnit = 0;     // 0 grady, 1 stopnie, 2 stopnie dziesiętnie
     int AreaUnit = 2;      // 0 hektary, 1 ary, 2 m2
     int CodeSet = 0;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -305,8 +307,14 @@ void TRaster::buildTable() {
     tabela_->setObjectName("tabela");
     tabela_->setHorizontalHeaderLabels({"Numer", "X terenowe", "Y terenowe", "Numer", "X rastra", "Y rastra", "Akt.",
                                         "popr dX", "popr dY", ""});
+    // The form's widths, widened where a heading would be cut.
     const int widths[] = {70, 75, 75, 40, 50, 50, 30, 45, 45, 20};
-    for (int i = 0; i < 10; ++i) tabela_->setColumnWidth(i, widths[i]);
+    QHeaderView* heads = tabela_->horizontalHeader();
+    const int margin = 2 * heads->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heads);
+    for (int i = 0; i < 10; ++i) {
+        const QString text = tabela_->horizontalHeaderItem(i) ? tabela_->horizontalHeaderItem(i)->text() : QString();
+        tabela_->setColumnWidth(i, std::max(widths[i], heads->fontMetrics().horizontalAdvance(text) + margin));
+    }
     tabela_->verticalHeader()->setDefaultSectionSize(18);
     for (int r = 0; r < kavro::raster::kFitRowCount; ++r) loadRow(r);
     connect(tabela_, &QTableWidget::cellChanged, this, [this](int r, int col) { cellChanged(r, col); });

@@ -116,6 +116,11 @@ void Tkalk_frm::keyPressEvent(QKeyEvent* e) {
 
 QWidget* OpenCalculator(QWidget* owner) {
     auto* w = new Tkalk_frm(owner);
+    // Over the middle of its owner, not in the screen's corner.
+    if (owner) {
+        const QRect area = owner->window()->frameGeometry();
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
     w->show();
     return w;
 }

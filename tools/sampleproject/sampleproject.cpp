@@ -23,6 +23,8 @@
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
+#include "map/templates/templateeditor.h"
+#include "map/templates/templatestore.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
@@ -387,6 +389,68 @@ void buildProject(const std::string& folder, Topcja& options) {
 
 }  // namespace
 
+namespace {
+
+// Object templates of the sample codes, for the K1 objects window: buildings
+// by outline and label, fences, walls, kerbs and hedges by line, point
+// objects by their code's symbol. Written only into a program without
+// templates.
+bool writeSampleTemplates(const std::string& bin) {
+    namespace tp = kavro::templates;
+    tp::TemplateStore store(bin);
+    if (store.TemplatesExist()) return false;
+    tp::CreateTemplateTables(bin);
+    std::map<std::string, CodeRecord> codes;
+    for (const CodeRecord& c : SampleK1Codes()) codes[c.kod_z] = c;
+    struct Sample {
+        const char* code;
+        const char* layer;
+        tp::ElementKind kind;
+        const char* element;
+    } samples[] = {
+        {"BUD", tp::BuildingLayer, tp::ElementKind::Closed, "obrys budynku"},
+        {"BUDM", tp::BuildingLayer, tp::ElementKind::Closed, "obrys budynku"},
+        {"BUDG", tp::BuildingLayer, tp::ElementKind::Closed, "obrys budynku"},
+        {"GAR", tp::BuildingLayer, tp::ElementKind::Closed, "obrys garażu"},
+        {"SCH", tp::BuildingLayer, tp::ElementKind::Closed, "obrys schodów"},
+        {"PKT", "OSNOWA", tp::ElementKind::Symbol, "znak punktu"},
+        {"REP", "OSNOWA", tp::ElementKind::Symbol, "znak repera"},
+        {"PGR", "GRANICE", tp::ElementKind::Symbol, "znak punktu granicznego"},
+        {"SLP", "UZBROJENIE", tp::ElementKind::Symbol, "znak słupa"},
+        {"LAM", "UZBROJENIE", tp::ElementKind::Symbol, "znak latarni"},
+        {"HYD", "UZBROJENIE", tp::ElementKind::Symbol, "znak hydrantu"},
+        {"ZAS", "UZBROJENIE", tp::ElementKind::Symbol, "znak zasuwy"},
+        {"STU", "UZBROJENIE", tp::ElementKind::Symbol, "znak studzienki"},
+        {"KRA", "DROGI", tp::ElementKind::Open, "krawężnik"},
+        {"DRZ", "ROŚLINNOŚĆ", tp::ElementKind::Symbol, "znak drzewa"},
+        {"DRZI", "ROŚLINNOŚĆ", tp::ElementKind::Symbol, "znak drzewa"},
+        {"ŻYW", "ROŚLINNOŚĆ", tp::ElementKind::Open, "żywopłot"},
+        {"OGR", "OGRODZENIA", tp::ElementKind::Open, "ogrodzenie"},
+        {"MUR", "OGRODZENIA", tp::ElementKind::Open, "mur"},
+    };
+    for (const Sample& sample : samples) {
+        const CodeRecord& c = codes.at(sample.code);
+        const std::int32_t id = store.AddTemplate({0, c.kod_z, c.kod_l, c.n_obiektu, sample.layer});
+        tp::ElementRecord e = tp::NewElementRecord(sample.kind, id);
+        e.Nazwa = sample.element;
+        e.Kod_z = c.kod_z;
+        e.Kod_l = c.kod_l;
+        if (sample.kind != tp::ElementKind::Symbol) e.F = {1.8, 1.8, 2.5, 3.5};  // tenths of a mm per scale
+        store.AddElement(e);
+        if (sample.kind == tp::ElementKind::Closed) {
+            tp::ElementRecord label = tp::NewElementRecord(tp::ElementKind::Text, id);
+            label.Nazwa = "opis";
+            label.Kod_z = c.kod_z;
+            label.F = {2.5, 2.5, 2.5, 3.5};  // mm per scale
+            label.S1 = c.kod_z;
+            store.AddElement(label);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 SampleProjectReport MakeSampleProject(const std::string& programDir) {
     Topcja options;
     options.XYDecimals = 2;
@@ -401,6 +465,7 @@ SampleProjectReport MakeSampleProject(const std::string& programDir) {
         WriteSampleK1CodeTable(bin);
         report.CodeTableWritten = true;
     }
+    report.TemplatesWritten = writeSampleTemplates(bin);
 
     kavro::fs::makeDirectories(ProjectsDir);
     report.ProjectFolder = kavro::fs::resolveNoCase(ProjectsDir, SampleProjectName);

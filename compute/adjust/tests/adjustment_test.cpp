@@ -673,5 +673,77 @@ TEST(AdjustIterationTest, NextIterationCopiesOnlyResultsOfFreeRows) {
     EXPECT_EQ(r.P(10).X, NoValue);
 }
 
+// A grid network with weighted control points (iterated_reference.py): the
+// adjustment and its further iterations reach numpy's converged solution,
+// control points too, whose given coordinates stay as typed.
+TEST(AdjustIterationTest, WeightedControlPointsIterateToTheLeastSquaresSolution) {
+    Net r;
+    struct Adjusted {
+        double x, y, mx, my;
+    };
+    std::map<std::string, Adjusted> expected;
+    std::map<std::string, std::pair<double, double>> givenControl;
+    double m0 = NAN;
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/compute/adjust/tests/data/iterated_network.txt");
+    ASSERT_TRUE(in) << "iterated_network.txt";
+    int points = 0, distances = 0, directions = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        std::string kind, a, b;
+        f >> kind;
+        if (kind == "P") {
+            double x, y, mx, my;
+            int control;
+            f >> a >> x >> y >> mx >> my >> control;
+            TAdjPoint& p = r.point(++points, a, x, y, control == 1);
+            p.MX = mx;
+            p.MY = my;
+            if (control == 1) givenControl[a] = {x, y};
+        } else if (kind == "D" || kind == "R") {
+            double v, m;
+            f >> a >> b >> v >> m;
+            if (kind == "D") r.distance(++distances, a, b, v, m);
+            else r.direction(++directions, a, b, v, m);
+        } else if (kind == "A") {
+            Adjusted e{};
+            f >> a >> e.x >> e.y >> e.mx >> e.my;
+            expected[a] = e;
+        } else if (kind == "M0") {
+            f >> m0;
+        }
+    }
+    ASSERT_EQ(points, 64);
+    ASSERT_EQ(givenControl.size(), 6u);
+
+    r.go(&Twyrownania::AdjustHorizontal);
+    ASSERT_FALSE(r.w.Stop) << r.last();
+    for (int i = 0; i < 6 && r.w.NextIteration(); ++i) {
+        r.go(&Twyrownania::AdjustHorizontal);
+        ASSERT_FALSE(r.w.Stop) << r.last();
+    }
+    EXPECT_NEAR(r.w.M0, m0, 1e-7 * m0);
+    for (int lp = 1; lp <= points; ++lp) {
+        const TAdjPoint& p = r.P(lp);
+        const Adjusted& e = expected.at(p.Number);
+        EXPECT_NEAR(p.XAdj, e.x, 1e-7) << p.Number;
+        EXPECT_NEAR(p.YAdj, e.y, 1e-7) << p.Number;
+        if (e.mx > 1e-4) {  // the fixed points' errors are the engine's own zero
+            EXPECT_NEAR(p.MXAdj, e.mx, 1e-7 * e.mx) << p.Number;
+            EXPECT_NEAR(p.MYAdj, e.my, 1e-7 * e.my) << p.Number;
+        }
+        if (const auto g = givenControl.find(p.Number); g != givenControl.end()) {
+            EXPECT_EQ(p.X, g->second.first) << p.Number;
+            EXPECT_EQ(p.Y, g->second.second) << p.Number;
+        }
+    }
+    // A changed given coordinate is linearised at itself again.
+    TAdjPoint& moved = r.w.Points[7];
+    ASSERT_TRUE(moved.LinearisedApart());
+    moved.X += 0.01;
+    EXPECT_FALSE(moved.LinearisedApart());
+    EXPECT_EQ(moved.LinX(), moved.X);
+}
+
 }  // namespace
 }  // namespace kavro::adjust

@@ -83,16 +83,24 @@ TEST(Azimuths, SpatialLengthsNeedBothHeights) {
     EXPECT_NEAR(r[0].length, 40, 1e-9);
 }
 
-TEST(Azimuths, ComputingStopsAtTheFirstIncompleteRecordAndStoresBothPoints) {
+TEST(Azimuths, IncompleteRecordsAreLeftOutAndTheirPointsNamed) {
     AzimuthSettings s;
-    auto r = records({line(pt("1", 0, 0), pt("2", 0, 100)), line(pt("3", 5, 5), pt("4", 6, 6)),
-                      line(pt("5", 0, 0), pt("6", No, 3)), line(pt("7", 0, 0), pt("8", 1, 1))});
+    auto r = records({line(pt("9", No, No), pt("2", 0, 100)), line(pt("3", 5, 5), pt("4", 6, 6)),
+                      line(pt("5", 0, 0), pt("6", No, 3)), line(pt("7", 0, 0), pt("8", 0, 1)),
+                      line(pt("9", No, No), pt("", No, No))});
+    r[0].value = r[0].length = 1;  // results of an earlier run go
     RecordingStore store;
     store.renumber = {"4"};
-    EXPECT_EQ(ComputeAzimuths(r, false, s, std::ref(store)), 2);
-    EXPECT_EQ(store.numbers(), (std::vector<std::string>{"1", "2", "3", "4a"}));
+    std::vector<std::string> missing;
+    EXPECT_EQ(ComputeAzimuths(r, false, s, std::ref(store), &missing), 2);
+    EXPECT_EQ(missing, (std::vector<std::string>{"9", "6"}));
+    EXPECT_EQ(store.numbers(), (std::vector<std::string>{"3", "4a", "7", "8"}));
     EXPECT_EQ(r[1].point2.number, "4a");  // the number it was stored under
-    EXPECT_EQ(r[3].value, No);            // beyond the incomplete record
+    EXPECT_EQ(r[0].value, No);
+    EXPECT_EQ(r[0].length, No);
+    EXPECT_EQ(r[2].value, No);
+    EXPECT_NEAR(r[3].value, 100, 1e-9);  // beyond the incomplete records
+    EXPECT_NEAR(r[3].length, 1, 1e-9);
     // An aborted batch stores nothing more but still computes.
     RecordingStore aborted;
     aborted.aborted = true;
@@ -130,10 +138,15 @@ TEST(Azimuths, AnglesAtAVertexAndArmLengths) {
         EXPECT_NEAR(r[0].point1.H, std::hypot(c.left.X, c.left.Y), 1e-9);
         EXPECT_NEAR(r[0].point2.H, std::hypot(c.right.X, c.right.Y), 1e-9);
     }
-    // A record without its vertex ends the computation.
+    // A record without its vertex is left out and the vertex named; the next is computed.
     auto r = records({angle(pt("L", 10, 0), pt("P", 0, 20), pt("C", No, No)), angle(pt("L", 10, 0), pt("P", 0, 20), pt("C", 0, 0))});
-    EXPECT_EQ(ComputeAngles(r, s), 0);
-    EXPECT_EQ(r[1].value, No);
+    r[0].point1.H = 5;
+    std::vector<std::string> missing;
+    EXPECT_EQ(ComputeAngles(r, s, &missing), 1);
+    EXPECT_EQ(missing, std::vector<std::string>{"C"});
+    EXPECT_EQ(r[0].value, No);
+    EXPECT_EQ(r[0].point1.H, No);
+    EXPECT_NEAR(r[1].value, 100, 1e-9);
 }
 
 TEST_F(AzimuthFiles, TaskRoundTripGivesTheSameResults) {
@@ -195,6 +208,17 @@ TEST_F(AzimuthFiles, OlderBinaryTasksAreReadWhenTheFileHoldsNoSections) {
     EXPECT_EQ(r[0].value, No);
     // A missing file gives empty records.
     EXPECT_EQ(FilledAzimuthRecords(ReadAzimuthTaskFile(path("none.azd"))), 0);
+    // Bytes that are no task (a text file with no readable record, here one
+    // whose first byte makes a 91-character "number") give empty records, not
+    // numbers holding line ends that a save would write into the task.
+    std::string text = "[TAB]\r\nR=T1\r\n[1]\r\n1=101\r\n";
+    text.resize(2 * 148, 'x');
+    write("text.azd", text);
+    EXPECT_EQ(FilledAzimuthRecords(ReadAzimuthTaskFile(path("text.azd"))), 0);
+    std::string control = bytes;
+    control[45] = '\n';  // a line end inside record 1's second number
+    write("control.azd", control);
+    EXPECT_EQ(FilledAzimuthRecords(ReadAzimuthTaskFile(path("control.azd"))), 0);
 }
 
 TEST(Azimuths, ParkedPageComesBackExactly) {

@@ -102,6 +102,39 @@ TEST_F(AzimuthCalcTest, ComputedLinesStoreTheirPointsInTheWorkTable) {
     EXPECT_EQ(calc_.AzimuthRows[2].Values[AzimuthCalc::AzY], 100);
 }
 
+// A number the table does not know leaves its line out, is named, and the
+// lines after it are computed.
+TEST_F(AzimuthCalcTest, UnknownPointIsNamedAndTheOtherLinesComputed) {
+    calc_.AzimuthRows[0].Number = "77";
+    ASSERT_FALSE(calc_.FetchRow(0));
+    setRow(calc_.AzimuthRows[1], "2", 0, 100);
+    setRow(calc_.AzimuthRows[2], "3", 0, 0);
+    setRow(calc_.AzimuthRows[3], "4", 100, 0);
+    ui_.clear();
+    calc_.ComputeCommand();
+    EXPECT_EQ(calc_.AzimuthRows[0].Values[AzimuthCalc::AzAzimuth], No);
+    EXPECT_NEAR(calc_.AzimuthRows[2].Values[AzimuthCalc::AzAzimuth], 0, 1e-9);
+    EXPECT_NEAR(calc_.AzimuthRows[2].Values[AzimuthCalc::AzLength], 100, 1e-9);
+    only("4");
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().front().message.text, "Nie odnaleziono punktu o numerze :77");
+    EXPECT_EQ(ui_.shown().front().message.icon, kavro::ui::Icon::Error);
+
+    // The angle page names its missing vertex too.
+    calc_.ShowPage(AzimuthPage::Angles);
+    setRow(calc_.AngleRows[0], "L", 10, 0);
+    setRow(calc_.AngleRows[1], "P", 0, 20);
+    calc_.AngleRows[2].Number = "C";
+    setRow(calc_.AngleRows[3], "L", 10, 0);
+    setRow(calc_.AngleRows[4], "P", 0, 20);
+    setRow(calc_.AngleRows[5], "C", 0, 0);
+    ui_.clear();
+    calc_.ComputeCommand();
+    EXPECT_NEAR(calc_.AngleRows[5].Values[AzimuthCalc::AnAngle], 100, 1e-9);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().front().message.text, "Nie odnaleziono punktu o numerze :C");
+}
+
 TEST_F(AzimuthCalcTest, PagesKeepTheirDataAndFlagsInFilesOfTheirOwn) {
     setRow(calc_.AzimuthRows[0], "1", 0, 0);
     setRow(calc_.AzimuthRows[1], "2", 0, 100);

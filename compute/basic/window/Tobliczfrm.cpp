@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "core/services/textformat.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::calc {
 
@@ -139,7 +140,10 @@ public:
             case GridColumn::Kind::Code: r.Code = text.trimmed().left(5).toStdString(); break;
             case GridColumn::Kind::Value: {
                 double v = NoValue;
-                if (!parseValue(text, v) || std::abs(v) >= 1e19) return false;
+                if (!parseValue(text, v) || std::abs(v) >= 1e19) {
+                    w_.ValueRefused(text);
+                    return false;
+                }
                 double& cell = r.Values.at(static_cast<std::size_t>(c.value));
                 if (cell == v) return true;
                 cell = v;
@@ -517,8 +521,10 @@ bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
     // cell as the grid's own Tab does outside an edit. The view's own ending
     // of an edit by Tab would open an editor on the next cell even when the
     // move after a fetched number has put the cursor elsewhere.
+    refused_ = false;
     CommitEdits();
     view->setFocus();
+    if (refused_) return true;  // a refused value keeps the cursor in its cell
     const bool back = key == Qt::Key_Backtab || (tab && (k->modifiers() & Qt::ShiftModifier));
     QKeyEvent move(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
                    back ? Qt::ShiftModifier : Qt::NoModifier);
@@ -607,6 +613,12 @@ void Tobliczfrm::CommitEdits() {
 void Tobliczfrm::UpdateStatus() {
     zmod->setText(QString::fromStdString(frame_.ModifiedText()));
     setWindowTitle(QString::fromStdString(frame_.Caption()));
+}
+
+void Tobliczfrm::ValueRefused(const QString& text) {
+    refused_ = true;
+    header1->setText(QStringLiteral("Błędna liczba: ") + text.trimmed());
+    kavro::ui::beep();
 }
 
 void Tobliczfrm::RefreshAll() {

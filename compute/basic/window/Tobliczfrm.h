@@ -140,6 +140,8 @@ public:
     void CommitEdits();
     // The status after a cell edit.
     void UpdateStatus();
+    // A typed value that is not a number: said in header1, with the sound.
+    void ValueRefused(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -147,6 +149,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool refused_ = false;  // the last committed edit was refused
     void fitPanel();
     QScrollArea* panelScroll_ = nullptr;
     struct GridEntry;

@@ -61,5 +61,13 @@ TEST(TachyDragTest, TabsAndLineEndsInTextsDoNotBreakTheLines) {
     EXPECT_EQ(back->Row.Number, "1 2");
 }
 
+TEST(TachyDragTest, TextsOfAForeignDragAreCutToTheirFields) {
+    const auto d = DecodeTachyDrag("station\tSTANOWISKO-1234567\nrow\t4\nnumber\tŻÓŁW-123456789012\ncode\tABCDEFG\n");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Station, "STANOWISKO-1234");
+    EXPECT_EQ(d->Row.Number, "ŻÓŁW-1234567890") << "15 characters, not bytes";
+    EXPECT_EQ(d->Row.Code, "ABCDE");
+}
+
 }  // namespace
 }  // namespace kavro::tachy

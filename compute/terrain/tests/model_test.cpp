@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -119,6 +120,37 @@ TEST(TerrainModelFileTest, DamagedFilesAreRefusedBeforeAllocating) {
     gb = EncodeGridModel(g);
     std::memcpy(&gb[8], &huge, 4);
     EXPECT_FALSE(DecodeModel(gb)) << "nx beyond the size";
+}
+
+TEST(TerrainModelFileTest, FilesAreReadOnlyAsFarAsTheirHeaderAsks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const GridModel g = flatGrid(4, 4, 1, 0);
+    const auto bytes = EncodeGridModel(g);
+    const std::string good = folder + "/good.nmt";
+    ASSERT_TRUE(WriteFileAtomically(good, bytes));
+    const auto back = ReadModelFile(good);
+    ASSERT_TRUE(back && back->Grid);
+    EXPECT_EQ(back->Grid->Nodes.size(), g.Nodes.size());
+
+    // A model followed by 2 GB of nothing (a sparse file): read, the rest left alone.
+    const std::string padded = folder + "/padded.nmt";
+    ASSERT_TRUE(WriteFileAtomically(padded, bytes));
+    std::filesystem::resize_file(padded, bytes.size() + (std::uintmax_t{2} << 30));
+    const auto paddedBack = ReadModelFile(padded);
+    ASSERT_TRUE(paddedBack && paddedBack->Grid);
+    EXPECT_EQ(paddedBack->Grid->Nodes.size(), g.Nodes.size());
+
+    const std::string cut = folder + "/cut.nmt";
+    ASSERT_TRUE(WriteFileAtomically(cut, std::span(bytes.data(), bytes.size() - 1)));
+    EXPECT_FALSE(ReadModelFile(cut)) << "a body one byte short";
+
+    // Not a file: a link to an endless device, a folder.
+    const std::string zero = folder + "/zero.nmt";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    EXPECT_FALSE(ReadModelFile(zero));
+    EXPECT_FALSE(ReadModelFile(folder));
 }
 
 TEST(TerrainModelFileTest, NamesStayInsideTheProjectFolder) {

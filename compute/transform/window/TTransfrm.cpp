@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -163,7 +164,7 @@ using namespace kavro::transform;
 
 namespace {
 
-QToolButton* button(QHBoxLayout* bar, QWidget* parent, const char* name, const char* hint, bool checkable = false) {
+QToolButton* button(QToolBar* bar, QWidget* parent, const char* name, const char* hint, bool checkable = false) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromUtf8(name));
     b->setText(QString::fromUtf8(hint));
@@ -195,8 +196,11 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
         };
     setObjectName(QStringLiteral("TTransfrm"));
     auto* box = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    box->addLayout(bar);
+    // The tool row keeps the window's width: what does not fit goes to its
+    // "»" button.
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    box->addWidget(bar);
     NewBtn = button(bar, this, "NewBtn", "Nowe dane");
     OpenBtn = button(bar, this, "OpenBtn", "Otwórz zadanie");
     SaveBtn = button(bar, this, "SaveBtn", "Zapisz zadanie");
@@ -219,7 +223,6 @@ TTransfrm::TTransfrm(TransformController& controller, QWidget* parent) : QWidget
     co_druk = button(bar, this, "co_druk", "Co do raportu ?");
     PasteBtn = button(bar, this, "PasteBtn", "Wklej współrzędne");
     CloseBtn = button(bar, this, "CloseBtn", "Zamknij moduł");
-    bar->addStretch();
 
     Pages = new QStackedWidget(this);
     box->addWidget(Pages, 1);

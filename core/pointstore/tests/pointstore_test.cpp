@@ -26,6 +26,25 @@ TEST(Rounding, ValuesAndTolerances) {
     EXPECT_DOUBLE_EQ(CoordinateTolerance(9), 1e-9);
 }
 
+// Values one unit of the last decimal apart, either way round, differ
+// however the binary difference of the rounded values falls.
+TEST(Rounding, EqualAtDecimalsCountsUnitsOfTheLastDecimal) {
+    struct Case {
+        int decimals;
+        double a, b;
+        bool equal;
+    } cases[] = {
+        {2, 112.7126, 112.70, false}, {2, 112.70, 112.7126, false}, {2, 113.1552, 113.15, false},
+        {2, 112.6248, 112.63, false}, {2, 112.7794, 112.79, false}, {2, 112.71, 112.7126, true},
+        {3, 0.123, 0.122, false},     {3, -0.122, -0.123, false},   {3, 7345612.346, 7345612.345, false},
+        {0, 10.4, 9.6, true},         {0, 10.6, 9.6, false},        {2, -0.004, 0.004, true},
+        {2, NoValue, NoValue, true},  {2, NoValue, 0, false},       {5, 1.000004, 1.000001, true},
+        {5, 1.00001, 1.00002, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EqualAtDecimals(c.decimals, c.a, c.b), c.equal) << c.decimals << " " << c.a << " " << c.b;
+}
+
 class StorePointTest : public PointStoreFixture {};
 
 TEST_F(StorePointTest, NewPointIsAppendedWithTrimmedNumberAndCodeAndBroughtOntoTheMap) {
@@ -262,6 +281,43 @@ TEST_F(StorePointTest, HeightOnlyBatchWritesTheHeightAlone) {
     EXPECT_DOUBLE_EQ(only("9").h, 9);
     EndPointStore(store_, &t());
     EXPECT_FALSE(store_.StoreHOnly);
+}
+
+// Adjusted heights one last digit above and below the stored ones: each is
+// asked about and, with "store all", written.
+TEST_F(StorePointTest, HeightsOneLastDigitApartAreAskedAboutAndStored) {
+    struct Case {
+        const char* number;
+        double stored, adjusted;  // 112.62, 112.71, 112.78, 113.16 at two decimals
+    } cases[] = {
+        {"101", 112.63, 112.6248},
+        {"102", 112.70, 112.7126},
+        {"103", 112.79, 112.7794},
+        {"104", 113.15, 113.1552},
+    };
+    for (const Case& c : cases) store(c.number, 1000, 2000, c.stored, "BUD");
+    BeginPointStore(store_);
+    store_.StoreHOnly = true;
+    dialogs_.storeViews.clear();
+    dialogs_.queueStore(StoreButton::StoreAll);
+    for (const Case& c : cases) store(c.number, NoValue, NoValue, c.adjusted);
+    EndPointStore(store_, &t());
+    EXPECT_EQ(dialogs_.storeViews.size(), 1u);  // the first asks; "store all" covers the rest
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(only(c.number).h, c.adjusted) << c.number;
+
+    // Without "store all" every one of them asks.
+    BeginPointStore(store_);
+    store_.StoreHOnly = true;
+    dialogs_.queueStore(StoreButton::StoreAll);
+    for (const Case& c : cases) store(c.number, NoValue, NoValue, c.stored);
+    EndPointStore(store_, &t());
+    for (const Case& c : cases) ASSERT_DOUBLE_EQ(only(c.number).h, c.stored) << c.number;
+    dialogs_.storeViews.clear();
+    BeginPointStore(store_);
+    store_.StoreHOnly = true;
+    for (const Case& c : cases) store(c.number, NoValue, NoValue, c.adjusted);
+    EndPointStore(store_, &t());
+    EXPECT_EQ(dialogs_.storeViews.size(), 4u);
 }
 
 // However it comes about, storing a point without X, Y never takes the stored

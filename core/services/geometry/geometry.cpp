@@ -30,8 +30,7 @@ GeometryOptions GeometryOptions::From(const Topcja& o) {
 
 bool CoordinatesEqual(int decimals, double a, double b) {
     if (a >= NoValue || b >= NoValue) return a >= NoValue && b >= NoValue;
-    const double d = RoundToDecimals(decimals, std::fabs(RoundToDecimals(decimals, a) - RoundToDecimals(decimals, b)));
-    return d < CoordinateTolerance(decimals);
+    return EqualAtDecimals(decimals, a, b);
 }
 
 namespace {

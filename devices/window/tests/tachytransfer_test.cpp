@@ -16,7 +16,9 @@
 #include "compute/tachymetry/tachtask.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "devices/serial/testsupport/ptypeer.h"
+#include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "platform/ini/bigini.h"
 #include "settings/paths.h"
 
 namespace kavro::transfer {
@@ -259,6 +261,52 @@ TEST_F(TachyTransferTest, TheTerminalsOkConvertsItsLogAndCancelNothing) {
     make()->Receive(24);
     ASSERT_FALSE(memo_.empty());
     EXPECT_EQ(memo_[0], (std::pair<int, std::string>{1, "Parametry transmisji w rejestratorze: 19200, E, 7, 1"}));
+}
+
+// The shipped com.INI opens the terminal of every reception with the
+// parameters its memo tells the surveyor to set, and "Przywróć domyślne"
+// gives the same; the memo's first line shows what the port will use.
+TEST_F(TachyTransferTest, ShippedTerminalSettingsAreThoseOfEachReception) {
+    const std::string shipped = std::string(KAVRO_SOURCE_DIR) + "/data/bin/com.INI";
+    ASSERT_TRUE(std::filesystem::exists(shipped));
+    TBigIniFile ini(shipped);
+    int checked = 0;
+    for (int i = 0; i < static_cast<int>(ReceptionCaptions().size()); ++i) {
+        const ReceptionEntry* e = ReceptionEntryOf(i);
+        if (!e || e->converter == Converter::None) continue;
+        const kavro::devices::PortSettings plan = PlanOf(e->kind).port;
+        for (const bool defaults : {false, true}) {
+            std::string name;
+            const kavro::devices::PortSettings s =
+                kavro::devices::TerminalPortSettings(ini, i, defaults, kavro::devices::PortSettings{}, name);
+            EXPECT_EQ(s.baud, plan.baud) << i << " " << defaults;
+            EXPECT_EQ(s.parity, plan.parity) << i << " " << defaults;
+            EXPECT_EQ(s.dataBits, plan.dataBits) << i << " " << defaults;
+            EXPECT_EQ(s.stopBits, plan.stopBits) << i << " " << defaults;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+
+    std::filesystem::copy_file(shipped, ProgramBinFile("com.INI"), std::filesystem::copy_options::overwrite_existing);
+    in_.comIniPath = ProgramBinFile("com.INI");
+    in_.portName = "COM2";
+    hooks_.RunTerminal = [](int) { return false; };
+    make()->Receive(24);
+    ASSERT_FALSE(memo_.empty());
+    EXPECT_EQ(memo_.back(), (std::pair<int, std::string>{0, "Port w programie: COM2 7E1 19200"}));
+    // Settings changed in the terminal are what the memo shows next time.
+    {
+        TBigIniFile changed(in_.comIniPath);
+        kavro::devices::PortSettings s;
+        s.baud = 4800;
+        kavro::devices::SaveTerminalPortSettings(changed, 24, s);
+        changed.UpdateFile();
+    }
+    memo_.clear();
+    make()->Receive(24);
+    ASSERT_FALSE(memo_.empty());
+    EXPECT_EQ(memo_.back(), (std::pair<int, std::string>{0, "Port w programie: COM2 8N1 4800"}));
 }
 
 // The 4.0 mode takes the reception on its own port: a GSI instrument on a

@@ -78,4 +78,19 @@ TEST_F(MsParametersTest, LandUseRecoding) {
     EXPECT_EQ(back[1].From, "R$ka");
 }
 
+TEST_F(MsParametersTest, LandUseRecodingCountBeyondTheFile) {
+    // A count the file cannot hold gives the entries it has, not two
+    // billion empty ones.
+    std::ofstream(file("hostile.ini"), std::ios::binary)
+        << "[uzytki]\r\nn=2147483647\r\nz0=\"A\"\r\nna0=\"B\"\r\nz2=\"C\"\r\n";
+    const auto t = LoadLandUseRecoding(file("hostile.ini"));
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].From, "A");
+    EXPECT_EQ(t[0].To, "B");
+    EXPECT_EQ(t[1].From, "");
+    EXPECT_EQ(t[2].From, "C");
+    std::ofstream(file("short.ini"), std::ios::binary) << "[uzytki]\r\nn=1\r\nz0=\"A\"\r\nz1=\"B\"\r\n";
+    EXPECT_EQ(LoadLandUseRecoding(file("short.ini")).size(), 1u) << "the count still limits the list";
+}
+
 }  // namespace

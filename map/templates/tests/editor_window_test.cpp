@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <unistd.h>
 
 #include <QAction>
@@ -101,8 +103,25 @@ protected:
     std::vector<std::string> shown;
 };
 
+// The conversion is offered only when an earlier version left its
+// definitions; a first install makes the tables empty without a word.
+TEST_F(EditorWindowTest, PaletteConvertsOnlyWhenOldDefinitionsExist) {
+    {
+        Tm95_frm palette(bin, {}, "", nullptr);
+        EXPECT_TRUE(ui.shown().empty());
+        EXPECT_TRUE(tp::TemplateStore(bin).TemplatesExist());
+    }
+    fs::remove_all(root / "bin");
+    fs::create_directories(root / "bin");
+    std::ofstream(bin + "/KODY.DEF", std::ios::binary) << "[1]\r\nL=101\r\nK=BUD\r\nG=BUDYNKI\r\nO=budynek\r\n";
+    Tm95_frm palette(bin, {}, "", nullptr);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text.rfind("Nastąpi teraz konwersja definicji obiektów", 0), 0u);
+    EXPECT_EQ(palette.Model().Layers, std::vector<std::string>{"BUDYNKI"});
+}
+
 TEST_F(EditorWindowTest, PaletteOpensTheEditorThatAddsATemplateWithEveryKindOfElement) {
-    Tm95_frm palette(bin, {}, "", nullptr);  // converts: the tables are made empty
+    Tm95_frm palette(bin, {}, "", nullptr);  // a first install: the tables are made empty
     EXPECT_TRUE(palette.Model().Layers.empty());
     script.push_back([&](QDialog& d) {
         Tdef_ob_dlg& e = as<Tdef_ob_dlg>(d);

@@ -104,10 +104,11 @@ TEST_F(ProjectTreeTest, NewProjectWritesItsFilesAndGoesIntoTheFolderItWasMadeIn)
     TIniFile o(dir + "/opcje.ini");
     EXPECT_EQ(o.ReadInteger("dok", "xy", -1), 2);
     EXPECT_EQ(o.ReadInteger("dok", "kpoz", -1), 4);
-    // Without [jednostki] in init.INI: decimal degrees and square metres.
-    EXPECT_EQ(dialogs.lastInitial.AngleUnit, 2);
+    // Without [jednostki] in init.INI: the options' grads and square metres.
+    EXPECT_EQ(dialogs.lastInitial.AngleUnit, 0);
     EXPECT_EQ(dialogs.lastInitial.AreaUnit, 2);
-    EXPECT_TRUE(o.ReadBool("jednostki", "stopnie2", false));
+    EXPECT_TRUE(o.ReadBool("jednostki", "grady", false));
+    EXPECT_FALSE(o.ReadBool("jednostki", "stopnie2", true));
     EXPECT_TRUE(o.ReadBool("jednostki", "m2", false));
     // The new project is not opened.
     EXPECT_TRUE(options.ProjectFolder.empty());

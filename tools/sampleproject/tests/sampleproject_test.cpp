@@ -8,7 +8,9 @@
 #include <set>
 
 #include "core/store/tests/store_fixture.h"
+#include "core/codes/samplecodes.h"
 #include "map/symbols/linestyles.h"
+#include "map/templates/templatestore.h"
 #include "settings/testsupport/programfolders.h"
 #include "tools/sampleproject/sampleproject.h"
 
@@ -60,6 +62,30 @@ TEST_F(SampleProjectTest, MakesATrueProjectOfTheStore) {
     EXPECT_TRUE(r.CodeTableWritten);
     EXPECT_TRUE(r.LastProjectSet);
     EXPECT_EQ(r.ProjectFolder, project());
+
+    // The K1 objects window has templates of the sample codes, every kind
+    // of element among them, each tied to a code of the dictionary.
+    EXPECT_TRUE(r.TemplatesWritten);
+    {
+        namespace tp = kavro::templates;
+        tp::TemplateStore store(root_ + "/bin");
+        std::map<std::int32_t, std::string> known;
+        for (const CodeRecord& c : SampleK1Codes()) known[c.kod_l] = c.kod_z;
+        std::set<std::string> kinds;
+        ASSERT_FALSE(store.Layers().empty());
+        for (const std::string& layer : store.Layers())
+            for (const tp::TemplateRecord& t : store.TemplatesOfLayer(layer)) {
+                ASSERT_TRUE(known.count(t.Kod_l)) << t.Kod_z;
+                EXPECT_EQ(known[t.Kod_l], t.Kod_z);
+                const auto elements = store.ElementsOf(t.Id);
+                EXPECT_FALSE(elements.empty()) << t.Kod_z;
+                for (const tp::ElementRecord& e : elements) {
+                    kinds.insert(e.Typ);
+                    if (e.Typ == tp::SymbolType) EXPECT_EQ(e.Kod_l, t.Kod_l) << t.Kod_z;
+                }
+            }
+        EXPECT_EQ(kinds, (std::set<std::string>{tp::SymbolType, tp::TextType, tp::OpenType, tp::ClosedType}));
+    }
     for (const auto& e : std::filesystem::directory_iterator(root_ + "/projekty"))
         EXPECT_EQ(e.path().filename(), "przyklad") << "no scratch folder is left";
     EXPECT_EQ(ProgramDir, folders_.SavedProgramDir()) << "the program-wide variables are restored";
@@ -269,6 +295,15 @@ TEST_F(SampleProjectTest, LeavesWhatExists) {
     EXPECT_TRUE(r.ProjectCreated);
     EXPECT_FALSE(r.CodeTableWritten);
     EXPECT_FALSE(r.LastProjectSet);
+    EXPECT_TRUE(r.TemplatesWritten);
+    // Templates of the user's own are never replaced.
+    {
+        kavro::templates::TemplateStore store(root_ + "/bin");
+        store.Clear();
+        store.AddTemplate({0, "MOJ", 999, "moj obiekt", "MOJE"});
+    }
+    EXPECT_FALSE(MakeSampleProject(root_).TemplatesWritten);
+    EXPECT_EQ(kavro::templates::TemplateStore(root_ + "/bin").Layers(), std::vector<std::string>{"MOJE"});
     EXPECT_EQ(Table::open(root_ + "/bin/i_k1.db").recordCount(), 0);
     EXPECT_EQ(readFile(root_ + "/bin/c.INI"), "[projekt]\r\nprojekt=moj\r\n");
 

@@ -87,6 +87,35 @@ TEST_F(CalcWindowTest, CellEditsWriteTheRowsAndSetModified) {
     EXPECT_EQ(frame_.Rows[0].Code, "ABCDE");
 }
 
+// A value that is not a number, ended by Enter or Tab, is refused aloud: the
+// status says what was refused, the sound plays, the old value stays and the
+// cursor stays in its cell.
+TEST_F(CalcWindowTest, RefusedValueIsSaidAndKeepsTheCell) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(::testing::Message() << "key " << key);
+        ASSERT_TRUE(edit(0, 3, "5545012.5"));
+        const int beeps = ui_.beeps();
+        grid_->setFocus();
+        grid_->setCurrentIndex(model().index(0, 3));
+        grid_->edit(model().index(0, 3));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "5545x12.5");
+        QTest::keyClick(editor, key);
+        EXPECT_EQ(frame_.Rows[0].Values[0], 5545012.5);
+        EXPECT_EQ(window_->header1->text(), "Błędna liczba: 5545x12.5");
+        EXPECT_EQ(ui_.beeps(), beeps + 1);
+        EXPECT_EQ(grid_->currentIndex(), model().index(0, 3));
+    }
+    // A number is taken without a sound.
+    const int beeps = ui_.beeps();
+    EXPECT_TRUE(edit(0, 3, "5545.12"));
+    EXPECT_EQ(ui_.beeps(), beeps);
+}
+
 TEST_F(CalcWindowTest, NumberFetchesAStoredPointAndJumpsOn) {
     store("77", 1000.5, 2000.25, 12.0, "");
     grid_->setCurrentIndex(model().index(0, 1));
