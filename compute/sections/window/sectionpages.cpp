@@ -200,12 +200,14 @@ SectionParametersPage::SectionParametersPage(SectionFrame& c, QWidget* parent) :
     for (int L = 1; L <= LayerCount; ++L) {
         auto* b = new QRadioButton(QString::fromUtf8(kPageRoman[L - 1]), layers);
         rg->addButton(b, L);
-        grid->addWidget(b, L - 1, 0);
+        // Two columns of layers, so that the page fits a low screen.
+        const int row = (L - 1) % 8, column = (L - 1) / 8 * 2;
+        grid->addWidget(b, row, column);
         auto* panel = new QPushButton(layers);
         panel->setObjectName(QStringLiteral("Panel%1").arg(L + 2));
         panel->setToolTip(QStringLiteral("Kolor przekroju %1").arg(QString::fromUtf8(kPageRoman[L - 1])));
         panel->setFixedWidth(40);
-        grid->addWidget(panel, L - 1, 1);
+        grid->addWidget(panel, row, column + 1);
         Panel[static_cast<std::size_t>(L - 1)] = panel;
         connect(panel, &QPushButton::clicked, this, [this, L] {
             SectionLayer& l = c_.Task.layer(L);

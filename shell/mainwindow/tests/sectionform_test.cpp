@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -602,6 +603,18 @@ TEST_F(SectionFormTest, BottomFieldsHoldTheirLongestValues) {
         EXPECT_GE(inside, fm.horizontalAdvance(c.longest));
     }
     EXPECT_LE(win->window()->frameGeometry().width(), 1366);
+}
+
+// The window can be made as small as the document area of a low screen.
+TEST_F(SectionFormTest, FitsALowDocumentArea) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(win->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    // 1366x768 less the menus, two tool rows, the window list and the status line.
+    EXPECT_LE(sub->minimumSizeHint().height(), 632);
+    EXPECT_LE(sub->minimumSizeHint().width(), 1362);
 }
 
 }  // namespace sectionform_test
