@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -152,6 +154,22 @@ private:
 
 using namespace kavro::cadastre;
 
+namespace {
+
+// Wide enough to show `digits` characters of the edit's own font.
+void widenForDigits(QLineEdit* e, int digits) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+    const QFontMetrics fm(e->font());
+    const QMargins m = e->textMargins();
+    // Two pixels of the edit's own margin at each side.
+    const QSize text(fm.horizontalAdvance(QString(digits, QLatin1Char('0'))) + m.left() + m.right() + 4, fm.height());
+    e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, e).width());
+}
+
+}  // namespace
+
 TProjekt_dzialek::TProjekt_dzialek(QWidget* parent, std::shared_ptr<Ttabele> table, DivisionObject object,
                                    CadastreEnv env)
     : QDialog(parent), table_(std::move(table)), object_(std::move(object)), env_(std::move(env)) {
@@ -225,6 +243,8 @@ void TProjekt_dzialek::buildForm() {
     rz_projektowana->setObjectName("rz_projektowana");
     rz_projektowana->setMaxLength(14);
     rg->addWidget(rz_projektowana, 1, 1);
+    widenForDigits(projektowana, projektowana->maxLength());
+    widenForDigits(rz_projektowana, rz_projektowana->maxLength());
     rg->addWidget(new QLabel(QStringLiteral("Obliczona projekt."), real), 2, 0);
     rz_projekt = new QLabel(real);
     rg->addWidget(rz_projekt, 2, 1);

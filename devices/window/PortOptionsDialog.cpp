@@ -6,10 +6,28 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
 #include <algorithm>
 #include <QVBoxLayout>
 
 namespace kavro::devices {
+
+namespace {
+
+// Desktops draw a caption bold and up to half as large again as the dialog's
+// text, beside an icon and three buttons about as wide as the bar is high.
+int titleBarWidth(const QWidget& w) {
+    QFont title = w.font();
+    title.setBold(true);
+    if (title.pointSizeF() > 0) title.setPointSizeF(title.pointSizeF() * 1.5);
+    else title.setPixelSize(title.pixelSize() * 3 / 2);
+    const int bar = w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w);
+    return QFontMetrics(title).horizontalAdvance(w.windowTitle()) + 4 * bar + 16;
+}
+
+}  // namespace
 
 PortOptionsDialog::PortOptionsDialog(const PortSettings& current, const std::vector<std::string>& devices,
                                      QWidget* parent)
@@ -68,6 +86,7 @@ PortOptionsDialog::PortOptionsDialog(const PortSettings& current, const std::vec
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     box->addWidget(buttons);
+    setMinimumWidth(std::max(minimumSizeHint().width(), titleBarWidth(*this)));
 }
 
 PortSettings PortOptionsDialog::Chosen() const {

@@ -9,19 +9,26 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/edits/pointhooks.h"
@@ -111,7 +118,11 @@ Tfrmedob::Tfrmedob(const kavro::calc::CalcEnvironment& env, const std::string& t
     grid_->setHorizontalHeaderLabels({"Lp", "Numer", "Kod", "X", "Y", "H"});
     grid_->verticalHeader()->hide();
     grid_->installEventFilter(this);
-    layout->addWidget(grid_, 1);
+    // The map preview, when shown, stands right of the grid.
+    body_ = new QHBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->addWidget(grid_, 1);
+    layout->addLayout(body_, 1);
     sketch_ = new QLabel(this);
     sketch_->setObjectName("Image1");
     sketch_->setFixedSize(140, 100);
@@ -164,9 +175,33 @@ Tfrmedob::Tfrmedob(const kavro::calc::CalcEnvironment& env, const std::string& t
     });
     ApplyFontSize(env.Options.EditorFontHeight > 0 ? env.Options.EditorFontHeight : 8);
     setWindowTitle(QString::fromUtf8("Edytor obiektów dla mapy:") + editorQ(tableName));
-    move(0, y());
-    resize(475, 280);
+    const QSize least = minimumSizeHint();
+    resize(std::max({475, least.width(), gridWidth() + 4}), std::max(280, least.height()));
+    placeAtWorkAreaLeft(parent);
     ClearRows();
+}
+
+// The grid's columns and its frame and scroll bar.
+int Tfrmedob::gridWidth() const {
+    return grid_->horizontalHeader()->length() + 2 * grid_->frameWidth() +
+           grid_->verticalScrollBar()->sizeHint().width();
+}
+
+// At the left edge of the owner's work area (its document area when it has
+// one) and below its menus and tool bars; inside the screen.
+void Tfrmedob::placeAtWorkAreaLeft(QWidget* owner) {
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    QPoint at = avail.topLeft();
+    if (owner) {
+        QWidget* top = owner->window();
+        const QMdiArea* area = top->findChild<QMdiArea*>();
+        at = area && area->isVisible() ? area->mapToGlobal(QPoint(0, 0)) : top->mapToGlobal(QPoint(0, 0));
+    }
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - frame.height())));
+    move(at);
 }
 
 Tfrmedob::~Tfrmedob() {
@@ -380,15 +415,23 @@ void Tfrmedob::TogglePreview() {
         previewPicture_ = new QLabel(previewPanel_);
         previewPicture_->setFixedSize(200, 160);
         l->addWidget(previewPicture_);
-        auto* buttons = new QToolBar(previewPanel_);
-        l->addWidget(buttons);
+        // Two rows of buttons, so that all of them show beside the picture.
+        auto* buttons = new QGridLayout;
+        buttons->setSpacing(1);
+        l->addLayout(buttons);
         preview_ = std::make_unique<ObjectPreview>(*t, TrysujOptionsFrom(editor_->Env.Options, false), 200, 160);
-        const auto button = [this, buttons](const char* text, std::function<void()> run) {
-            QAction* a = buttons->addAction(QString::fromUtf8(text));
+        int at = 0;
+        const auto button = [this, buttons, &at](const char* text, std::function<void()> run) {
+            auto* a = new QAction(QString::fromUtf8(text), previewPanel_);
             connect(a, &QAction::triggered, this, [this, run] {
                 guarded(run);
                 drawPreview();
             });
+            auto* b = new QToolButton(previewPanel_);
+            b->setDefaultAction(a);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            buttons->addWidget(b, at / 2, at % 2);
+            ++at;
         };
         button("+", [this] { preview_->ZoomIn(); });
         button("-", [this] { preview_->ZoomOut(); });
@@ -396,22 +439,17 @@ void Tfrmedob::TogglePreview() {
             if (CentreMaps && preview_->HasCentre) CentreMaps(preview_->CentreX, preview_->CentreY);
         });
         button("Opis punktów", [this] { preview_->ToggleLabels(); });
+        body_->addWidget(previewPanel_, 0, Qt::AlignTop);
+        previewPanel_->hide();
     }
     if (previewPanel_->isVisible()) {
         previewPanel_->hide();
         return;
     }
-    // Right of "Zamknij edytor", 2 pixels below the top; the editor widens
-    // to hold it.
-    int left = bar_->geometry().right();
-    if (QAction* closeAction = Action(QString::fromUtf8("Zamknij edytor")))
-        if (QWidget* b = bar_->widgetForAction(closeAction))
-            left = b->mapTo(this, QPoint(b->width(), 0)).x();
-    previewPanel_->adjustSize();
-    previewPanel_->move(left + 2, 2);
-    const int right = previewPanel_->geometry().right();
-    if (width() < right + 10) resize(right + 10, std::max(height(), previewPanel_->height() + 4));
+    // The editor widens to hold the panel beside the grid's columns.
     previewPanel_->show();
+    const int need = gridWidth() + body_->spacing() + previewPanel_->sizeHint().width() + 8;
+    if (width() < need) resize(need, std::max(height(), previewPanel_->sizeHint().height() + bar_->height() + 8));
     previewPanel_->raise();
     activeRowChanged();
     drawPreview();
@@ -480,6 +518,7 @@ void Tfrmedob::drawSketch() {
 }
 
 bool Tfrmedob::eventFilter(QObject* watched, QEvent* ev) {
+    if (watched == grid_ && ev->type() == QEvent::Resize) placeSketch();
     if (watched == grid_ && ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);
         ObjectEditor& e = *editor_;
@@ -519,8 +558,14 @@ void Tfrmedob::closeEvent(QCloseEvent* ev) {
 
 void Tfrmedob::resizeEvent(QResizeEvent* ev) {
     QWidget::resizeEvent(ev);
-    // The sketch in the lower right corner above the status line.
-    sketch_->move(width() - sketch_->width() - 24, height() - sketch_->height() - 28);
+    placeSketch();
+}
+
+// The sketch in the grid's lower right corner, left of its scroll bar.
+void Tfrmedob::placeSketch() {
+    const QRect g = grid_->geometry();
+    sketch_->move(g.right() - sketch_->width() - grid_->verticalScrollBar()->sizeHint().width() - 2,
+                  g.bottom() - sketch_->height() - 2);
     sketch_->raise();
 }
 

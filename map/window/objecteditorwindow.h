@@ -14,6 +14,7 @@
 #include "map/window/objectpreview.h"
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -70,10 +71,14 @@ private:
     void cellEdited(int row, int column);
     void activeRowChanged();
     void drawSketch();
+    int gridWidth() const;
+    void placeSketch();
+    void placeAtWorkAreaLeft(QWidget* owner);
     void guarded(const std::function<void()>& f);
     std::unique_ptr<ObjectEditor> editor_;
     QTableWidget* grid_ = nullptr;
     QToolBar* bar_ = nullptr;
+    QHBoxLayout* body_ = nullptr;
     QMenu* popup_ = nullptr;
     QMenu* options_ = nullptr;
     QLabel* sketch_ = nullptr;

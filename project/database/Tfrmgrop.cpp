@@ -27,6 +27,7 @@
 #include "project/database/Tfrmstzb.h"
 #include "project/database/qtext.h"
 #include "shell/dialogs/fieldcaption.h"
+#include "shell/dialogs/icons/icons.h"
 
 namespace kavro::database {
 
@@ -40,26 +41,28 @@ namespace {
 struct ButtonSpec {
     const char* name;
     const char* hint;
+    const char* icon;
     bool built;
 };
 
-// The toolbar; buttons of windows still to come are shown disabled.
+// The toolbar: speed buttons with an image, the caption as their hint;
+// buttons of windows still to come are shown disabled.
 const ButtonSpec kButtons[] = {
-    {"SpeedButton1", "Struktura", true},
-    {"SpeedButton2", "Przenieś na mape", true},
-    {"SpeedButton4", "Wyszukiwanie ", true},
-    {"SpeedButton3", "Oblicz pole powierzchni", false},
-    {"SpeedButton7", "Wstaw X,Y,H", false},
-    {"bsql", "Pokaż obiekt", true},
-    {"printbtn", "Drukuj", false},
-    {"SpeedButton5", "Export do DBF", false},
-    {"SpeedButton8", "Wybierz SQL", true},
-    {"oleb", "Przeglądaj memo i ole", true},
-    {"SpeedButton9", "Wykres", false},
-    {"bzewn", "Zewnętrzna baza danych ACCESS", false},
-    {"SpeedButton10", "Model 3D", false},
-    {"sb_export", "Import", false},
-    {"bzewn2", "Zewnętrzna baza danych DBF", false},
+    {"SpeedButton1", "Struktura", "table-structure", true},
+    {"SpeedButton2", "Przenieś na mape", "insert-text", true},
+    {"SpeedButton4", "Wyszukiwanie ", "system-search", true},
+    {"SpeedButton3", "Oblicz pole powierzchni", "area", false},
+    {"SpeedButton7", "Wstaw X,Y,H", "insert-xyh", false},
+    {"bsql", "Pokaż obiekt", "map-preview", true},
+    {"printbtn", "Drukuj", "document-print", false},
+    {"SpeedButton5", "Export do DBF", "export-file", false},
+    {"SpeedButton8", "Wybierz SQL", "sql", true},
+    {"oleb", "Przeglądaj memo i ole", "format-text-rich", true},
+    {"SpeedButton9", "Wykres", "chart", false},
+    {"bzewn", "Zewnętrzna baza danych ACCESS", "database", false},
+    {"SpeedButton10", "Model 3D", "model-3d", false},
+    {"sb_export", "Import", "import-file", false},
+    {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", false},
 };
 
 // Key releases in the grid highlight the row's element at once.
@@ -156,7 +159,11 @@ void Tfrmgrop::buildUi() {
         auto* button = new QToolButton(bar);
         button->setObjectName(b.name);
         button->setToolTip(q(b.hint));
-        button->setText(q(b.hint));
+        button->setAccessibleName(q(b.hint));
+        button->setIcon(kavro::icons::CommandIcon(b.icon));
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
         button->setEnabled(b.built);
         barLayout->addWidget(button);
     }

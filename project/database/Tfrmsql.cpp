@@ -7,10 +7,12 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/layerdatasets.h"
@@ -113,10 +115,31 @@ Tfrmsql::Tfrmsql(Ttabele& table, std::int32_t layer, const std::string& areaFiel
         grid_->setItem(r, 2, new QTableWidgetItem(QString()));
     }
     filling_ = false;
+    fitConditions();
     valid_ = Preview();
 }
 
 Tfrmsql::~Tfrmsql() = default;
+
+// The conditions grid as wide as its headings, a caption of 20 characters,
+// the operator list and a value of 20 characters; the dialog as wide as the grid.
+void Tfrmsql::fitConditions() {
+    const QFontMetrics fm(grid_->font());
+    const int chars20 = 20 * fm.averageCharWidth();
+    QHeaderView* h = grid_->horizontalHeader();
+    int widest = 0;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        if (QTableWidgetItem* item = grid_->item(r, 0)) widest = std::max(widest, fm.horizontalAdvance(item->text()));
+    QComboBox probe;
+    probe.addItems({"", "=", ">", "<", "<>"});
+    const int air = fm.horizontalAdvance(QLatin1Char('0'));
+    grid_->setColumnWidth(0, std::max({h->sectionSizeHint(0), widest + 2 * air, chars20}));
+    grid_->setColumnWidth(1, std::max(h->sectionSizeHint(1), probe.sizeHint().width()));
+    grid_->setColumnWidth(2, std::max(h->sectionSizeHint(2), chars20));
+    h->setStretchLastSection(true);
+    const int gridWidth = h->length() + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    grid_->setMinimumWidth(gridWidth);
+}
 
 int Tfrmsql::Mode() const { return std::max(0, mode_->checkedId()); }
 
@@ -173,6 +196,8 @@ bool Tfrmsql::Preview() {
             ++r;
         }
         if (preview_->columnCount() > 0) preview_->setColumnHidden(0, true);
+        for (int c = 1; c < preview_->columnCount(); ++c)
+            preview_->setColumnWidth(c, std::max(preview_->columnWidth(c), preview_->horizontalHeader()->sectionSizeHint(c)));
         return true;
     } catch (const DbError&) {
         kavro::ui::showError("Błąd.");

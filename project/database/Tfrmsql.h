@@ -45,6 +45,7 @@ protected:
     void done(int r) override;
 
 private:
+    void fitConditions();
     void readGrid();
     kavro::datasets::SelectionQuery query() const;
 

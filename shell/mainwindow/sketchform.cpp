@@ -36,10 +36,12 @@ TSketchForm::TSketchForm(QWidget* parent) : TFormKavroMDI(parent) {
             else close();
         });
     };
-    resize(640, 480);
+    resize(sizeHint());
 }
 
 TSketchForm::~TSketchForm() = default;
+
+QSize TSketchForm::sizeHint() const { return {640, 480}; }
 
 void TSketchForm::changeEvent(QEvent* e) {
     TFormKavroMDI::changeEvent(e);

@@ -15,6 +15,8 @@ public:
     explicit TSketchForm(QWidget* parent = nullptr);
     ~TSketchForm() override;
     Trys_frm* Content() const { return content_; }
+    // The size the sketch opens at inside the document area.
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -117,6 +118,19 @@ TEST_F(DivisionWindow, ModesShowTheirFieldsAndThePreviewHatchesTheDesignedPart) 
     w->odwrotnie->setChecked(true);
     QApplication::processEvents();
     EXPECT_EQ(w->obl_projekt->text().toStdString(), "30.00");
+}
+
+// Both "Projektowana:" fields show a whole area of 14 characters.
+TEST_F(DivisionWindow, TheTargetAreaFieldsHoldFourteenCharacters) {
+    auto w = open(closedObject({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+    for (QLineEdit* e : {w->projektowana, w->rz_projektowana}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->maxLength(), 14);
+        const QFontMetrics fm(e->font());
+        const int text = fm.horizontalAdvance(QStringLiteral("12345678901.23"));
+        EXPECT_GE(e->width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4, text);
+    }
+    EXPECT_LE(w->frameGeometry().width(), 1366);
 }
 
 TEST_F(DivisionWindow, LinesCuttingMoreSidesThanADivisionTakesAreRefusedOnOK) {

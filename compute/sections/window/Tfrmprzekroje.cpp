@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -145,6 +147,20 @@ private:
 }  // namespace kavro::sections
 
 namespace {
+
+// Wide enough to show `chars` characters of the edit's own font: digits, or
+// letters of average width.
+void widenFor(QLineEdit* e, int chars, bool digits) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+    const QFontMetrics fm(e->font());
+    const int text = digits ? fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) : chars * fm.averageCharWidth();
+    const QMargins m = e->textMargins();
+    // Two pixels of the edit's own margin at each side.
+    const QSize size(text + m.left() + m.right() + 4, fm.height());
+    e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, size, e).width());
+}
 
 const char* const kRoman[LayerCount] = {"I",  "II",  "III",  "IV", "V",  "VI",  "VII", "VIII",
                                         "IX", "X",   "XI",   "XII", "XIII", "XIV", "XV"};
@@ -372,6 +388,10 @@ void Tfrmprzekroje::buildLayerPages() {
     sf_pocz_d = new QLineEdit(this);
     sf_pocz_d->setObjectName("sf_pocz_d");
     sf_pocz_d->setMaxLength(14);
+    widenFor(hekt_sf, hekt_sf->maxLength(), true);
+    widenFor(metr_sf, 10, true);
+    widenFor(nw, nw->maxLength(), false);
+    widenFor(sf_pocz_d, sf_pocz_d->maxLength(), true);
     warstwa = new QLabel(this);
     warstwa->setObjectName("warstwa");
     bottom->addWidget(new QLabel(QStringLiteral("Nazwa warstwy:"), this));

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
 
 #include "core/services/textformat.h"
 
@@ -198,12 +200,14 @@ SectionParametersPage::SectionParametersPage(SectionFrame& c, QWidget* parent) :
     for (int L = 1; L <= LayerCount; ++L) {
         auto* b = new QRadioButton(QString::fromUtf8(kPageRoman[L - 1]), layers);
         rg->addButton(b, L);
-        grid->addWidget(b, L - 1, 0);
+        // Two columns of layers, so that the page fits a low screen.
+        const int row = (L - 1) % 8, column = (L - 1) / 8 * 2;
+        grid->addWidget(b, row, column);
         auto* panel = new QPushButton(layers);
         panel->setObjectName(QStringLiteral("Panel%1").arg(L + 2));
         panel->setToolTip(QStringLiteral("Kolor przekroju %1").arg(QString::fromUtf8(kPageRoman[L - 1])));
         panel->setFixedWidth(40);
-        grid->addWidget(panel, L - 1, 1);
+        grid->addWidget(panel, row, column + 1);
         Panel[static_cast<std::size_t>(L - 1)] = panel;
         connect(panel, &QPushButton::clicked, this, [this, L] {
             SectionLayer& l = c_.Task.layer(L);
@@ -232,16 +236,25 @@ SectionParametersPage::SectionParametersPage(SectionFrame& c, QWidget* parent) :
     grd_wci->setObjectName("grd_wci");
     rows_ = new TableRowsModel(c_, [this] { return ChosenLayer(); }, [this] { changed(); }, grd_wci);
     grd_wci->setModel(rows_);
-    for (int col = 0; col < 7; ++col) grd_wci->setColumnWidth(col, std::array{110, 32, 40, 56, 30, 32, 40}[static_cast<std::size_t>(col)]);
-    grd_wci->verticalHeader()->setDefaultSectionSize(23);
+    // Widths in digits of the grid's font, and never narrower than a heading
+    // or the texts of a column.
+    const auto fitColumns = [](QTableView* g, std::initializer_list<int> digits) {
+        const int digit = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        int col = 0;
+        for (int n : digits) {
+            g->resizeColumnToContents(col);
+            g->setColumnWidth(col, std::max({n * digit, g->horizontalHeader()->sectionSizeHint(col), g->columnWidth(col)}));
+            ++col;
+        }
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
+    };
+    fitColumns(grd_wci, {16, 4, 5, 7, 4, 4, 5});
     rowsBox->addWidget(grd_wci, 3);
     grid_wci2 = new QTableView(this);
     grid_wci2->setObjectName("grid_wci2");
     levels_ = new LevelsModel(c_, [this] { return ChosenLayer(); }, [this] { changed(); }, grid_wci2);
     grid_wci2->setModel(levels_);
-    grid_wci2->setColumnWidth(0, 90);
-    grid_wci2->setColumnWidth(1, 80);
-    grid_wci2->verticalHeader()->setDefaultSectionSize(23);
+    fitColumns(grid_wci2, {12, 11});
     rowsBox->addWidget(grid_wci2, 2);
     right->addLayout(rowsBox, 1);
     sb1 = new QToolButton(this);

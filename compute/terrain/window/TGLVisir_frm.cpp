@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "compute/terrain/view3d/scenefile.h"
 #include "compute/terrain/window/GlOutlineFont.h"
@@ -226,7 +227,8 @@ TGLVisir_frm::TGLVisir_frm(int sourceKind, QWidget* parent) : QWidget(parent), k
     setObjectName("GLVisir_frm");
     setWindowTitle("Model 3D");
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(350, 330);
+    // At least 330 high; as wide as the whole tool row, which its layout keeps.
+    setMinimumHeight(330);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QWidget(this);
@@ -338,7 +340,7 @@ TGLVisir_frm::TGLVisir_frm(int sourceKind, QWidget* parent) : QWidget(parent), k
     ActionTimer->setInterval(50);
     connect(ActionTimer, &QTimer::timeout, this, [this] { actionTick(); });
     ActionTimer->start();
-    resize(800, 600);
+    resize(std::max(800, minimumSizeHint().width()), 600);
 }
 
 TGLVisir_frm::~TGLVisir_frm() {

@@ -478,7 +478,7 @@ void TWordPadForm::buildMenu() {
         WPRichText1->setTextCursor(c);
     });
 
-    QMenu* view = MainMenu->addMenu(QStringLiteral("View"));
+    QMenu* view = MainMenu->addMenu(QStringLiteral("&Widok"));
     QAction* wrap = act(view, QStringLiteral("WordWrap"), [this](bool on) {
         WPRichText1->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     });

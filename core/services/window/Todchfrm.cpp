@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/pointstore/pointstore.h"
 #include "core/services/textformat.h"
@@ -19,10 +20,25 @@ QTableWidget* table(QWidget* parent, const QStringList& heads, int rows) {
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
-    // Five rows at least; 22 pixels for each row beyond.
-    const int shown = std::max(rows, 5);
-    t->setFixedHeight(t->horizontalHeader()->sizeHint().height() + 22 * shown + 4);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 8);
     return t;
+}
+
+// The table as large as its columns and five rows at least, one row more for
+// each row beyond, so that nothing hides behind a scroll bar.
+void fitTable(QTableWidget* t) {
+    t->resizeColumnsToContents();
+    QHeaderView* h = t->horizontalHeader();
+    // A little air beside the widest text of a column.
+    const int air = t->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < t->columnCount(); ++c)
+        t->setColumnWidth(c, std::max(h->sectionSizeHint(c), t->columnWidth(c)) + air);
+    const int frame = 2 * t->frameWidth();
+    const int shown = std::max(t->rowCount(), 5);
+    t->setFixedWidth(h->length() + frame);
+    t->setFixedHeight(h->sizeHint().height() + t->verticalHeader()->defaultSectionSize() * shown + frame);
 }
 
 void cell(QTableWidget* t, int row, int col, const std::string& text, bool white = false) {
@@ -58,6 +74,8 @@ Todchfrm::Todchfrm(const kavro::side::Misclosures& m, int xy, int hd, PointStore
         cell(OvcTable2, i, 2, FloatToText(4, a.fk), true);
         cell(OvcTable2, i, 3, FloatToText(hd, a.fh), true);
     }
+    fitTable(OvcTable1);
+    fitTable(OvcTable2);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Odchyłka orientacji fk ="), this));
     Orientation = new QLabel(QString::fromStdString(kavro::side::OrientationText(m.orientation)), this);

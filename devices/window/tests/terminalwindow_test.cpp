@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -198,6 +199,22 @@ TEST_F(TerminalWindowTest, RunTerminalSaysWhetherItEndedWithOk) {
         in_.deviceCode = 1;
         EXPECT_EQ(RunTerminal(in_), ok);
     }
+}
+
+// "Parametry portu COM" shows whole in a desktop's title bar: drawn bold and
+// half as large again as the dialog's text, beside an icon and three buttons.
+TEST(PortOptionsDialogTest, TheCaptionFitsTheTitleBar) {
+    PortOptionsDialog d(PortSettings{}, {"/dev/ttyS0"});
+    d.show();
+    QApplication::processEvents();
+    ASSERT_EQ(d.windowTitle(), "Parametry portu COM");
+    QFont title = d.font();
+    title.setBold(true);
+    if (title.pointSizeF() > 0) title.setPointSizeF(title.pointSizeF() * 1.5);
+    else title.setPixelSize(title.pixelSize() * 3 / 2);
+    const int buttons = 4 * d.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &d);
+    EXPECT_LE(QFontMetrics(title).horizontalAdvance(d.windowTitle()) + buttons, d.width());
+    EXPECT_LE(d.frameGeometry().width(), 1366);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,6 +37,11 @@ namespace kavro::exchange {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The grid at least as wide as its shown columns and its scroll bar.
+void holdColumns(QTableWidget* g) {
+    g->setMinimumWidth(g->horizontalHeader()->length() + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width());
+}
 
 // "Pliki DXF (*.DXF)|*.DXF|" as a name filter of the file dialog, the
 // lower-case pattern beside the upper-case one.
@@ -350,7 +356,12 @@ void Tfrmexpms::layOut() {
     grid->setColumnHidden(ColColour, !l.ShowColour);
     grid->setColumnHidden(ColCode, !l.ShowCode);
     grid->setColumnHidden(ColTarget, !l.ShowTarget);
-    grid->setColumnWidth(ColSelected, 26);
+    grid->setColumnWidth(ColSelected, std::max(26, grid->horizontalHeader()->sectionSizeHint(ColSelected)));
+    // Every heading whole, and every shown column in sight without scrolling.
+    QHeaderView* h = grid->horizontalHeader();
+    for (int c = ColSelected + 1; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) grid->setColumnWidth(c, std::max(grid->columnWidth(c), h->sectionSizeHint(c)));
+    holdColumns(grid);
     // The writers of the other modes come later.
     BitBtn1->setEnabled(l.Built);
 }
@@ -379,6 +390,11 @@ void Tfrmexpms::fillGrid() {
     filling_ = true;
     grid->setRowCount(static_cast<int>(state_.Rows.size()));
     for (int r = 0; r < grid->rowCount(); ++r) fillRow(r);
+    // The layer names whole.
+    const int headed = grid->columnWidth(ColName);
+    grid->resizeColumnToContents(ColName);
+    grid->setColumnWidth(ColName, std::max(headed, grid->columnWidth(ColName)));
+    holdColumns(grid);
     filling_ = false;
 }
 

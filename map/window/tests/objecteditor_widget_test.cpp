@@ -7,12 +7,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "core/edits/tests/edits_fixture.h"
 #include "map/window/objecteditorwindow.h"
@@ -151,21 +156,58 @@ TEST_F(ObjectEditorWindow, MapPreviewFollowsTheActiveRow) {
     const QRgb mark = picture.pixel(picture.width() / 2 + 2, picture.height() / 2);
     EXPECT_GT(qRed(mark), 200);
     EXPECT_LT(qGreen(mark), 80) << "the red circle marks the middle";
-    for (QAction* a : window_->PreviewPanel()->findChildren<QAction*>())
-        if (a->text() == QString::fromUtf8("Pokaż na mapie")) a->trigger();
-    EXPECT_EQ(centred, (std::vector<std::pair<double, double>>{{10, 10}}));
-    // The panel sits inside the editor, right of "Zamknij edytor" and 2
-    // pixels below the top; the editor is widened to hold it.
+    // The panel stands inside the editor beside the grid's columns, under the
+    // tool bar, and shows all its buttons; the editor widened to hold it.
+    QApplication::processEvents();
     QWidget* panel = window_->PreviewPanel();
     EXPECT_FALSE(panel->isWindow());
-    EXPECT_EQ(panel->parentWidget(), window_);
-    EXPECT_EQ(panel->y(), 2);
-    QWidget* closeButton = window_->Bar()->widgetForAction(window_->Action("Zamknij edytor"));
-    ASSERT_NE(closeButton, nullptr);
-    EXPECT_EQ(panel->x(), closeButton->mapTo(window_, QPoint(closeButton->width(), 0)).x() + 2);
-    EXPECT_GE(window_->width(), panel->geometry().right() + 10);
+    EXPECT_TRUE(window_->rect().contains(panel->geometry()));
+    EXPECT_FALSE(panel->geometry().intersects(window_->Bar()->geometry()));
+    const QTableWidget* grid = window_->Grid();
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << "every grid column in sight";
+    EXPECT_LT(grid->geometry().right(), panel->x());
+    QToolButton* onMap = nullptr;
+    for (const char* caption : {"+", "-", "Pokaż na mapie", "Opis punktów"}) {
+        QToolButton* b = nullptr;
+        for (QToolButton* t : panel->findChildren<QToolButton*>())
+            if (t->defaultAction() && t->defaultAction()->text() == QString::fromUtf8(caption)) b = t;
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_TRUE(b->isVisible()) << caption;
+        EXPECT_TRUE(panel->rect().contains(b->geometry())) << caption;
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << caption;
+        if (b->text() == QString::fromUtf8("Pokaż na mapie")) onMap = b;
+    }
+    ASSERT_NE(onMap, nullptr);
+    QTest::mouseClick(onMap, Qt::LeftButton);
+    EXPECT_EQ(centred, (std::vector<std::pair<double, double>>{{10, 10}}));
     window_->Action(QString::fromUtf8("Podgląd mapy"))->trigger();
     EXPECT_FALSE(window_->PreviewPanel()->isVisible());
+}
+
+// Opened from a main window, the editor stands at the left of its document
+// area below the menus and tool bars, inside the screen, with every grid
+// column in sight.
+TEST_F(ObjectEditorWindow, OpensInsideTheMainWindowsWorkArea) {
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("&Plik"));
+    main.addToolBar(QStringLiteral("bar"))->addAction(QStringLiteral("Nowy"));
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.setGeometry(60, 40, 1000, 600);
+    main.show();
+    QApplication::processEvents();
+    kavro::calc::CalcEnvironment env;
+    env.Options = options_;
+    env.Tables = &list();
+    Tfrmedob editor(env, "T1", &main);
+    editor.show();
+    QApplication::processEvents();
+    const QPoint areaTop = area->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(editor.frameGeometry().topLeft(), areaTop);
+    EXPECT_GT(areaTop.y(), main.geometry().top()) << "below the menus and tool bars";
+    EXPECT_TRUE(main.screen()->availableGeometry().contains(editor.frameGeometry()));
+    const QTableWidget* grid = editor.Grid();
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
 }
 
 TEST_F(ObjectEditorWindow, HeadingClicksMoveTheActiveCell) {

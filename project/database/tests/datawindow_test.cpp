@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmprzegrop.h"
+#include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
 #include "project/database/Tfrmzbop.h"
 #include "shell/dialogs/tests/widgettest.h"
@@ -306,6 +309,59 @@ TEST_F(DataWindowTest, TheFieldChooserRefusesBadNames) {
     EXPECT_EQ(messages(), std::vector<std::string>{"Zła nazwa pola"});
     EXPECT_TRUE(chooser.AddField("Pow obl"));
     EXPECT_EQ(chooser.List()->count(), before + 1);
+}
+
+// The toolbar holds its fifteen speed buttons as images with their captions
+// as hints, so that the docked frame fits a narrow dock.
+TEST_F(DataWindowTest, TheToolbarIsSpeedButtonsThatFitANarrowDock) {
+    storeLines(5, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    frame->show();
+    const int narrow = frame->minimumSizeHint().width();
+    EXPECT_LE(narrow, 1366 / 3);
+    frame->resize(narrow, 400);
+    QApplication::processEvents();
+    const QWidget* bar = frame->findChild<QWidget*>("Panel1");
+    ASSERT_NE(bar, nullptr);
+    const std::vector<std::pair<const char*, const char*>> hints = {
+        {"SpeedButton1", "Struktura"}, {"SpeedButton2", "Przenieś na mape"}, {"SpeedButton4", "Wyszukiwanie "},
+        {"SpeedButton3", "Oblicz pole powierzchni"}, {"SpeedButton7", "Wstaw X,Y,H"}, {"bsql", "Pokaż obiekt"},
+        {"printbtn", "Drukuj"}, {"SpeedButton5", "Export do DBF"}, {"SpeedButton8", "Wybierz SQL"},
+        {"oleb", "Przeglądaj memo i ole"}, {"SpeedButton9", "Wykres"}, {"bzewn", "Zewnętrzna baza danych ACCESS"},
+        {"SpeedButton10", "Model 3D"}, {"sb_export", "Import"}, {"bzewn2", "Zewnętrzna baza danych DBF"}};
+    for (const auto& [name, hint] : hints) {
+        const QToolButton* b = frame->Button(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(hint)) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_TRUE(bar->rect().contains(b->geometry())) << name << " lies outside the tool row";
+    }
+}
+
+// "Wybierz SQL" opens wide enough for the headings of its conditions and
+// shows every condition column without scrolling sideways.
+TEST_F(DataWindowTest, TheSelectionDialogShowsItsConditionColumns) {
+    storeLines(5, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    kavro::database::Tfrmsql dialog(t(), 5, "", "m2", 2, kavro::datasets::GrdFile(t().ProjectFolder(), "T1"), 0);
+    ASSERT_TRUE(dialog.Valid());
+    dialog.show();
+    QApplication::processEvents();
+    QTableWidget* grid = dialog.Conditions();
+    const QHeaderView* h = grid->horizontalHeader();
+    EXPECT_LE(h->length(), grid->viewport()->width());
+    const QFontMetrics fm(h->font());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString head = grid->horizontalHeaderItem(c)->text();
+        EXPECT_LE(h->sectionSizeHint(c), h->sectionSize(c)) << head.toStdString();
+        EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(head)) << head.toStdString();
+    }
+    // A value of 20 characters fits the "Warunek" column.
+    EXPECT_GE(h->sectionSize(2), fm.horizontalAdvance(QString(20, QLatin1Char('0'))));
+    EXPECT_LE(dialog.frameGeometry().width(), 1366);
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ constexpr std::array kDrawn{
     Drawn{"model-3d", "G 2 5 8 2 14 5 14 12 8 15 2 12; L 2 5 8 8 14 5; K; L 8 8 8 15"},
     Drawn{"map-preview", "R 1 1 14 14; K; L 3 12 6 6 10 9 13 3; N; D 6 6; D 10 9"},
     Drawn{"table-map", "R 1 1 7 9; L 1 4 8 4; L 1 7 8 7; K; G 9 7 15 7 15 15 9 15; L 10 13 12 9 14 12"},
+    Drawn{"area", "G 2 13 4 3 13 2 14 12; K; F 5 11 6 6 11 5 12 10"},
+    Drawn{"insert-xyh", "R 1 1 8 14; L 1 5 9 5; L 1 9 9 9; K; L 15 8 11 8; F 10 8 12 6 12 10"},
+    Drawn{"export-file", "G 2 1 8 1 11 4 11 15 2 15; K; L 6 9 13 9; F 15 9 12 7 12 11"},
+    Drawn{"import-file", "G 5 1 11 1 14 4 14 15 5 15; K; L 1 9 7 9; F 9 9 6 7 6 11"},
+    Drawn{"sql", "R 1 1 14 8; L 1 4 15 4; L 6 1 6 9; K; F 3 10 13 10 9 13 9 15 7 15 7 13"},
+    Drawn{"chart", "L 1 1 1 15 15 15; K; B 3 9 3 5; B 7 4 3 10; B 11 7 3 7"},
+    Drawn{"database", "G 2 2 14 2 14 14 2 14; L 2 6 14 6; L 2 10 14 10; K; B 2 2 12 4"},
+    Drawn{"database-link", "G 1 3 9 3 9 13 1 13; L 1 6 9 6; L 1 9 9 9; K; L 9 8 12 8; C 13 8 2"},
     Drawn{"documents", "G 3 1 10 1 13 4 13 15 3 15; L 10 1 10 4 13 4; K; L 5 8 11 8; L 5 11 11 11"},
 };
 

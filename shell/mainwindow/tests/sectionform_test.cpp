@@ -14,8 +14,12 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -551,6 +555,66 @@ TEST_F(SectionFormTest, EditableColumnsComeFromTheProgramSettings) {
     ASSERT_TRUE(n->setData(n->index(0, 7), "rów", Qt::EditRole));
     EXPECT_EQ(v.Controller().Task.layer(1).points[0].o[0], "rów");
     v.Controller().Modified = false;
+}
+
+// The headings of the layer grids and of the layer's table rows and levels
+// on "Parametry" are whole.
+TEST_F(SectionFormTest, LayerGridHeadingsAreWhole) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    Tfrmprzekroje& w = content(win);
+    QApplication::processEvents();
+    const auto headingsWhole = [](QTableView* g) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        const QHeaderView* h = g->horizontalHeader();
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c) && g->columnWidth(c) > 0)
+                EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c))
+                    << g->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    };
+    headingsWhole(w.grd_p[0]);
+    headingsWhole(w.Parametry->grd_wci);
+    headingsWhole(w.Parametry->grid_wci2);
+    // The names of the table rows show whole too ("Odległości w terenie").
+    QTableView* rows = w.Parametry->grd_wci;
+    for (int r = 0; r < rows->model()->rowCount(); ++r) {
+        const QString name = rows->model()->index(r, 0).data().toString();
+        EXPECT_LT(rows->fontMetrics().horizontalAdvance(name), rows->columnWidth(0)) << name.toStdString();
+    }
+}
+
+// The fields below the pages show their longest values: the chainage's 8
+// digits, metres with 3 decimals, a layer name of 30 letters and an offset of
+// 14 characters.
+TEST_F(SectionFormTest, BottomFieldsHoldTheirLongestValues) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    Tfrmprzekroje& w = content(win);
+    QApplication::processEvents();
+    struct Case {
+        QLineEdit* edit;
+        QString longest;
+    };
+    for (const Case& c : {Case{w.hekt_sf, "12345678"}, Case{w.metr_sf, "-12345.678"},
+                          Case{w.nw, QString(30, QLatin1Char('x'))}, Case{w.sf_pocz_d, "-123456789.123"}}) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        const QFontMetrics fm(c.edit->font());
+        const int inside = c.edit->width() - 2 * c.edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+        EXPECT_GE(inside, fm.horizontalAdvance(c.longest));
+    }
+    EXPECT_LE(win->window()->frameGeometry().width(), 1366);
+}
+
+// The window can be made as small as the document area of a low screen.
+TEST_F(SectionFormTest, FitsALowDocumentArea) {
+    TCalcForm* win = openFromMenu();
+    ASSERT_NE(win, nullptr);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(win->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    // 1366x768 less the menus, two tool rows, the window list and the status line.
+    EXPECT_LE(sub->minimumSizeHint().height(), 632);
+    EXPECT_LE(sub->minimumSizeHint().width(), 1362);
 }
 
 }  // namespace sectionform_test

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <algorithm>
 
 #include "core/services/sketch/sketch.h"
 #include "core/services/window/Trys_frm.h"
@@ -58,6 +60,12 @@ TEST_F(SketchFormTest, TheSketchCommandShowsOneSketchWindow) {
     EXPECT_TRUE(SketchWindowOpen);
     EXPECT_EQ(windows[0]->Content()->View().data().points.size(), 3u);
     EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget(), windows[0]);
+    // It opens at its own size, as far as the document area holds it.
+    const QSize room = form->MdiArea()->viewport()->size();
+    QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+    EXPECT_GE(windows[0]->width(), std::min(640, room.width() - 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth)));
+    EXPECT_GE(windows[0]->height(), std::min(480, room.height() - 60));
+    EXPECT_TRUE(form->MdiArea()->viewport()->rect().contains(sub->geometry()));
 
     // A second sketch goes to the same window.
     ASSERT_TRUE(RunSketchCommand(sketch(5)));

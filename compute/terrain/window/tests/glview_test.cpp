@@ -361,3 +361,27 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// Every button of the tool row shows its whole caption, at the window's
+// first size and at the narrowest it can be made, and that fits a small screen.
+TEST(GlViewTest, TheToolRowShowsEveryCaption) {
+    auto* w = new TGLVisir_frm(99);
+    ReplaceModelViewWindow(w);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QWidget* bar = w->findChild<QWidget*>("TopPanel");
+    ASSERT_NE(bar, nullptr);
+    for (int width : {w->width(), w->minimumSizeHint().width()}) {
+        w->resize(width, 400);
+        QApplication::processEvents();
+        for (const QToolButton* b : bar->findChildren<QToolButton*>()) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " at " << width;
+            EXPECT_TRUE(bar->rect().contains(b->geometry()));
+        }
+    }
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_GE(w->minimumSize().height(), 330);
+    delete w;
+}

@@ -536,7 +536,7 @@ TEST_F(EditorMenuTest, MenusHoldTheirItems) {
         {"&Plik", "Ustawienia zakładek"}, {"&Plik", "Ustawienia drukarki"}, {"&Plik", "Drukuj"},
         {"&Plik", "Drukuj ..."}, {"&Plik", "Drukuj od strony do strony ...."}, {"&Plik", "Podgląd wydruku"},
         {"&Plik", "Zamknij"}, {"&Edycja", "&Cofnij ..."}, {"&Edycja", "Undo Enabled"}, {"&Edycja", "Usuń w&szytko"},
-        {"View", "WordWrap"}, {"View", "Window Objects as Objects"}, {"View", "Absolute Fontheight"},
+        {"&Widok", "WordWrap"}, {"&Widok", "Window Objects as Objects"}, {"&Widok", "Absolute Fontheight"},
         {"&Wstaw", "&Symbol..."}, {"&Wstaw", "Table"}, {"&Wstaw", "Create Object from file"},
         {"&Wstaw", "&Rysunek (bmp, wmf)"}, {"&Wstaw", "Graphic - date embedded in text"}, {"&Wstaw", "&Numer strony"},
         {"&Wstaw", "&Ilość stron"}, {"&Wstaw", "&Datę"}, {"&Wstaw", "&Czas"}, {"&Wstaw", "&Opis projektu"},
@@ -546,6 +546,10 @@ TEST_F(EditorMenuTest, MenusHoldTheirItems) {
         {"&Format", "No Indent"}, {"&Format", "Indent Style 1"}, {"&Format", "Indent Style 2"}, {"&Format", "Tło"},
         {"&Zamknij edytor"}};
     for (const auto& path : items) EXPECT_NE(menuAction(w.MainMenu, path), nullptr) << path.back().toStdString();
+    // The menu bar itself is Polish throughout.
+    QStringList bar;
+    for (QAction* a : w.MainMenu->actions()) bar << a->text();
+    EXPECT_EQ(bar, QStringList({"&Plik", "&Edycja", "&Widok", "&Wstaw", "&Format", "&Zamknij edytor"}));
 }
 
 }  // namespace
@@ -676,15 +680,15 @@ TEST_F(EditorMenuTest, GridlinesLanguagesAndProtectedText) {
     };
     EXPECT_TRUE(w.GridlinesShown());
     EXPECT_GT(grey(), 50);
-    trigger(w, {"View", "Gridlines"});
+    trigger(w, {"&Widok", "Gridlines"});
     EXPECT_FALSE(w.GridlinesShown());
     EXPECT_EQ(grey(), 0);
     EXPECT_EQ(DocumentToRtf(*w.Body()), before);
 
-    QAction* polski = menuAction(w.MainMenu, {"View", "Language of the Dialogs", "Polski"});
-    QAction* deutsch = menuAction(w.MainMenu, {"View", "Language of the Dialogs", "Deutsch"});
+    QAction* polski = menuAction(w.MainMenu, {"&Widok", "Language of the Dialogs", "Polski"});
+    QAction* deutsch = menuAction(w.MainMenu, {"&Widok", "Language of the Dialogs", "Deutsch"});
     ASSERT_TRUE(polski && deutsch);
-    EXPECT_EQ(menuAction(w.MainMenu, {"View", "Language of the Dialogs"})->menu()->actions().size(), 8);
+    EXPECT_EQ(menuAction(w.MainMenu, {"&Widok", "Language of the Dialogs"})->menu()->actions().size(), 8);
     EXPECT_TRUE(polski->isChecked());
     deutsch->trigger();
     EXPECT_TRUE(deutsch->isChecked());

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -160,4 +161,41 @@ TEST_F(SideWindows, CoordinateEntry) {
     EXPECT_EQ(EnteredPoint.X, 1e20);
     EXPECT_EQ(EnteredPoint.Y, 7);
     EXPECT_EQ(EnteredPoint.H, 8);
+}
+
+namespace {
+
+// Every column and row of the table inside its viewport, and each column as
+// wide as its heading and its widest cell.
+void expectWhollyShown(QTableWidget* t, const char* name) {
+    SCOPED_TRACE(name);
+    EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
+    EXPECT_LE(t->verticalHeader()->length(), t->viewport()->height());
+    const QFontMetrics fm(t->font());
+    for (int c = 0; c < t->columnCount(); ++c) {
+        EXPECT_LE(t->horizontalHeader()->sectionSizeHint(c), t->columnWidth(c)) << "heading of column " << c;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, c))
+                EXPECT_LT(fm.horizontalAdvance(t->item(r, c)->text()), t->columnWidth(c)) << "row " << r << " column " << c;
+    }
+}
+
+}  // namespace
+
+// Long sides and lengths and the largest number of rows: nothing behind a
+// scroll bar, and the window still fits a small screen.
+TEST(MisclosureWindow, ShowsEveryValueWithoutScrolling) {
+    kavro::side::Misclosures m;
+    for (int i = 0; i < kavro::side::kMaxMisclosureRows; ++i) {
+        m.linear.push_back({"1000" + std::to_string(i) + "-2000" + std::to_string(i), 12345.678, 12345.601, -0.077});
+        m.angular.push_back({"5000" + std::to_string(i), -0.0123, 0.052});
+    }
+    PointStoreSession store;
+    Todchfrm d(m, 3, 3, store);
+    d.show();
+    QApplication::processEvents();
+    expectWhollyShown(d.OvcTable1, "OvcTable1");
+    expectWhollyShown(d.OvcTable2, "OvcTable2");
+    EXPECT_LE(d.frameGeometry().height(), 768 - 40);
+    EXPECT_LE(d.frameGeometry().width(), 1366);
 }

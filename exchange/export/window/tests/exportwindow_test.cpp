@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QTimer>
 
 #include <algorithm>
@@ -114,6 +115,30 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
     EXPECT_EQ(d.grid->horizontalHeaderItem(5)->text(), "Warstwa Auto Cad'a");
     EXPECT_TRUE(d.page1->isTabVisible(d.page1->indexOf(d.tab_par2)));
     EXPECT_TRUE(std::filesystem::is_directory(ProgramDir + "/export")) << "the export folder is made";
+}
+
+// Every shown heading of the layer grid is whole ("Warstwa Auto Cad'a" too)
+// and the grid shows all its columns without scrolling sideways.
+TEST_F(ExportWindowTest, LayerGridHeadingsAreWhole) {
+    for (const char* mode : {"dxf", "ms", "mi", "imi", "gi", "gi26", "ew", "ewi", "etango"}) {
+        SCOPED_TRACE(mode);
+        Tfrmexpms d(mode, table(), std::nullopt, env());
+        d.show();
+        QApplication::processEvents();
+        const QHeaderView* h = d.grid->horizontalHeader();
+        const QFontMetrics fm(h->font());
+        for (int c = 1; c < d.grid->columnCount(); ++c) {
+            if (d.grid->isColumnHidden(c)) continue;
+            const QString head = d.grid->horizontalHeaderItem(c)->text();
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << head.toStdString();
+            EXPECT_GT(h->sectionSize(c), fm.horizontalAdvance(head)) << head.toStdString();
+        }
+        EXPECT_LE(h->length(), d.grid->viewport()->width());
+        for (int r = 0; r < d.grid->rowCount(); ++r)
+            EXPECT_LT(d.grid->fontMetrics().horizontalAdvance(d.grid->item(r, 1)->text()), d.grid->columnWidth(1))
+                << d.grid->item(r, 1)->text().toStdString();
+        EXPECT_LE(d.frameGeometry().width(), 1366);
+    }
 }
 
 // The MicroStation parameters are read on the first change of page and
