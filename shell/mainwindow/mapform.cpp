@@ -76,6 +76,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/textcompare.h"
+#include "shell/mainwindow/toolplacement.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -433,7 +434,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                     box, [box] { return static_cast<std::int32_t>(box->ActiveColor()); },
                     [box](std::int32_t c) { box->SetActiveColor(static_cast<kavro::colorpicker::Colour>(c)); }};
             };
-            Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")),
+            const bool first = Tm95_frm::Shared() == nullptr;
+            Tm95_frm* palette = Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")),
                                  {o.PointCodesToLayers, o.SettingsDefaults.LabelFont, CodeDictionary},
                                  kavro::fs::resolveNoCase(folder_, "projekt.INI"),
                                  [main]() -> kavro::mapwindow::MapController* {
@@ -443,6 +445,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                                      kavro::mapwindow::Tmapa* m = static_cast<TMapForm*>(w)->Content();
                                      return m ? &m->Controller() : nullptr;
                                  });
+            // The strip opens along the bottom of the work area, where it hides the least of a map.
+            if (first && palette && main) PlaceInWorkArea(palette, main, WorkAreaCorner::BottomLeft);
         });
     }
     resize(720, 480);

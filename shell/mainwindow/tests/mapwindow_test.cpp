@@ -74,6 +74,7 @@
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/mapwindows_fixture.h"
+#include "shell/mainwindow/tests/toolplacement_check.h"
 #include "shell/mainwindow/windowopeners.h"
 
 namespace {
@@ -569,6 +570,7 @@ TEST_F(MapWindowTest, TheObjectPaletteOpensFromTheMapWindowAndArmsItsTool) {
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->isVisible());
     EXPECT_EQ(palette->windowTitle(), "K1");
+    EXPECT_EQ(ToolWindowPlaceFaults(*form, *palette), "");
     ASSERT_EQ(palette->cb_grupy->count(), 1);
     EXPECT_EQ(palette->cb_grupy->itemText(0), "OGRODZENIA");
     palette->tbx_ob2->setCurrentIndex(0);
