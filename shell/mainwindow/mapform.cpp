@@ -121,16 +121,35 @@ private:
         sub_ = sub;
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates is) {
             if (!((was ^ is) & Qt::WindowActive)) return;
-            const bool active = (is & Qt::WindowActive) != 0;
-            if (content_ && active) content_->FormActivate();
-            else if (content_) content_->FormDeactivate();
-            map_->DigitizerActivation(active, digitiserOptionsNow());
+            if (is & Qt::WindowActive) {
+                activate(true);
+                return;
+            }
+            // Another document window took over, or the program was left for
+            // another one: only the first deactivates the map. The one taking
+            // over is active by the time this runs.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QMdiArea* area = sub_ ? sub_->mdiArea() : nullptr;
+                    QMdiSubWindow* now = area ? area->activeSubWindow() : nullptr;
+                    if (now && now != sub_) activate(false);
+                },
+                Qt::QueuedConnection);
         });
+    }
+    void activate(bool active) {
+        if (active == active_) return;
+        active_ = active;
+        if (content_ && active) content_->FormActivate();
+        else if (content_) content_->FormDeactivate();
+        map_->DigitizerActivation(active, digitiserOptionsNow());
     }
     QWidget* form_;
     QPointer<kavro::mapwindow::Tmapa> content_;
     kavro::mapwindow::MapDigitiser* map_;
     QPointer<QMdiSubWindow> sub_;
+    bool active_ = false;
 };
 
 // The map window's kept geometry of MAPA.INI: restored when its frame is

@@ -1268,6 +1268,19 @@ TEST_F(MapWindowTest, TheSelectionPanelFollowsTheMapWhileItsSelectToolIsOn) {
     QApplication::processEvents();
     EXPECT_EQ(panelText(m, "mf_Panel3").toStdString(), c.ScaleText());
     EXPECT_EQ(panel6(), "Edytowalna : " + firstName);
+
+    // Back from another program, the mouse only moved over the map: X and Y
+    // follow it, no click needed.
+    QEvent away(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &away);
+    QApplication::processEvents();
+    for (const QPoint at : {QPoint(120, 90), QPoint(160, 110)}) {
+        QTest::mouseMove(m.Im(), at);
+        QApplication::processEvents();
+        EXPECT_EQ(panelText(m, "mf_Panel4").toStdString(), c.CoordinateText(true));
+        EXPECT_EQ(panelText(m, "mf_Panel5").toStdString(), c.CoordinateText(false));
+    }
+    EXPECT_FALSE(panelText(m, "mf_Panel4").isEmpty());
 }
 
 }  // namespace
