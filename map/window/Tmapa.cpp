@@ -593,6 +593,8 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     shielded([&] { overview_->FirstDraw(); });
     overviewPanel_ = new OverviewPanel(*overview_, im_);
     connect(overviewPanel_, &OverviewPanel::viewChanged, this, &Tmapa::viewShown);
+    // Closed by its own button: hidden as the toggle hides it.
+    connect(overviewPanel_, &OverviewPanel::OnHide, this, [this] { controller_->Settings().Overview = false; });
     connect(im_, &MapImage::resized, this, &Tmapa::placeOverview);
     placeOverview();
     overviewPanel_->setVisible(controller_->Settings().Overview);
