@@ -464,8 +464,17 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                                      kavro::mapwindow::Tmapa* m = static_cast<TMapForm*>(w)->Content();
                                      return m ? &m->Controller() : nullptr;
                                  });
-            // The strip opens along the bottom of the work area, where it hides the least of a map.
-            if (first && palette && main) PlaceInWorkArea(palette, main, WorkAreaCorner::BottomLeft);
+            // The strip opens along the bottom of the work area, where it hides the least of a map,
+            // above this map's status bar.
+            if (first && palette && main) {
+                PlaceInWorkArea(palette, main, WorkAreaCorner::BottomLeft);
+                if (const QWidget* status = content_ ? content_->findChild<QWidget*>("Panel5") : nullptr) {
+                    const int top = status->mapToGlobal(QPoint(0, 0)).y();
+                    const QRect frame = palette->frameGeometry();
+                    if (status->isVisible() && frame.bottom() >= top && top - frame.height() - 4 >= WorkAreaOf(main).top())
+                        palette->move(frame.left(), top - frame.height() - 4);
+                }
+            }
         });
     }
     resize(720, 480);

@@ -582,6 +582,10 @@ TEST_F(MapWindowTest, TheObjectPaletteOpensFromTheMapWindowAndArmsItsTool) {
     EXPECT_TRUE(palette->isVisible());
     EXPECT_EQ(palette->windowTitle(), "K1");
     EXPECT_EQ(ToolWindowPlaceFaults(*form, *palette), "");
+    // Clear of the map's status bar with its readouts.
+    const QWidget* status = map->Content()->findChild<QWidget*>("Panel5");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(QRect(status->mapToGlobal(QPoint(0, 0)), status->size()).intersects(palette->frameGeometry()));
     ASSERT_EQ(palette->cb_grupy->count(), 1);
     EXPECT_EQ(palette->cb_grupy->itemText(0), "OGRODZENIA");
     palette->tbx_ob2->setCurrentIndex(0);
