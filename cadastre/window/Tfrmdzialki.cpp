@@ -297,9 +297,9 @@ Tfrmdzialki::~Tfrmdzialki() {
 }
 
 Tfrmdzialki* Tfrmdzialki::CreateForMap(QWidget* owner, char kind, const std::string& tableName,
-                                       const kavro::cadastre::CadastreEnv& env) {
+                                       const kavro::cadastre::CadastreEnv& env, const QRect& workArea) {
     auto* w = new Tfrmdzialki(owner, kind, tableName, env);
-    w->move(0, 0);
+    w->move(workArea.isEmpty() ? QPoint(0, 0) : workArea.topLeft());
     w->resize(580, 216 + 200);
     CurrentParcelWindow = w;
     w->show();

@@ -26,9 +26,11 @@ class Ttabele;
 class Tfrmdzialki : public QWidget {
     Q_OBJECT
 public:
-    // Creates and shows the window for the map of `tableName`.
+    // Creates and shows the window for the map of `tableName`, at the left
+    // edge of `workArea` (global; the main window's document area) and at
+    // its top, or at the screen's top left without one.
     static Tfrmdzialki* CreateForMap(QWidget* owner, char kind, const std::string& tableName,
-                                     const kavro::cadastre::CadastreEnv& env);
+                                     const kavro::cadastre::CadastreEnv& env, const QRect& workArea = QRect());
     ~Tfrmdzialki() override;
 
     // Loads object `idO` of layer `layerNr` (changing the map when the table

@@ -79,7 +79,7 @@ Tfrmexptxt::Tfrmexptxt(Ttabele& table, Inputs inputs, QWidget* parent)
     side->addStretch();
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton("Anuluj", this);
     CancelBtn->setObjectName("CancelBtn");
     side->addWidget(OKBtn);
     side->addWidget(CancelBtn);

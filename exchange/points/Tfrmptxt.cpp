@@ -104,7 +104,7 @@ Tfrmptxt::Tfrmptxt(Ttabele& table, Inputs inputs, QWidget* parent)
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton("Anuluj", this);
     CancelBtn->setObjectName("CancelBtn");
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);

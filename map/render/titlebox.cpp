@@ -45,7 +45,17 @@ std::vector<std::string> descriptionLines(const std::string& folder) {
 
 int scaled(double inches, int ppi) { return RoundPixel(inches * ppi); }
 
+QLocale polish() { return QLocale(QLocale::Polish, QLocale::Poland); }
+
 }  // namespace
+
+std::string PrintDateText(const QDateTime& when) {
+    return polish().toString(when.date(), QLocale::ShortFormat).toStdString();
+}
+
+std::string PrintTimeText(const QDateTime& when) {
+    return polish().toString(when.time(), QLocale::ShortFormat).toStdString();
+}
 
 int DrawTitleBox(kavro::gdi::Canvas& cv, int x, int y, const TitleBoxSettings& st) {
     std::vector<std::string> description;
@@ -92,9 +102,8 @@ int DrawTitleBox(kavro::gdi::Canvas& cv, int x, int y, const TitleBoxSettings& s
         std::string d = st.DateText, t = st.TimeText;
         if (d.empty() || t.empty()) {
             const QDateTime now = QDateTime::currentDateTime();
-            const QLocale locale = QLocale::system();
-            if (d.empty()) d = locale.toString(now.date(), QLocale::ShortFormat).toStdString();
-            if (t.empty()) t = locale.toString(now.time(), QLocale::ShortFormat).toStdString();
+            if (d.empty()) d = PrintDateText(now);
+            if (t.empty()) t = PrintTimeText(now);
         }
         cv.textOut(textLeft, cur + gap, "Wydruk wykonano dnia " + d + " o godzinie " + t + ".");
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class QDateTime;
 class Ttabele;
 
 namespace kavro::gdi {
@@ -20,7 +21,7 @@ struct TitleBoxSettings {
     Ttabele* Table = nullptr;   // the table printed; its project folder holds "opis.txt"
     std::string ProjectFolder;  // used when Table is null
     double Scale = 0;           // print scale denominator
-    // The date and time written; empty: now, in the platform's short forms.
+    // The date and time written; empty: now, in Polish short forms.
     std::string DateText;
     std::string TimeText;
 };
@@ -29,3 +30,8 @@ struct TitleBoxSettings {
 // row `bottom` - 1, in the canvas's resolution; nothing when no part is
 // asked for. Returns the box's top row (`bottom` when nothing was drawn).
 int DrawTitleBox(kavro::gdi::Canvas& canvas, int right, int bottom, const TitleBoxSettings& settings);
+
+// The date and time of printing as the box writes them, in Polish short
+// forms whatever the system's locale: "18.12.2026", "14:05".
+std::string PrintDateText(const QDateTime& when);
+std::string PrintTimeText(const QDateTime& when);

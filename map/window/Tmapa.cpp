@@ -515,9 +515,14 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     pnl1_->move(0, 0);
     connect(im_, &MapImage::changed, this, &Tmapa::updateState);
 
+    // The status bar's panels keep their widths: a window narrower than they
+    // are cuts the last ones off at its right edge rather than squeezing
+    // every panel's text.
     auto* status = new QWidget(this);
     status->setObjectName("Panel5");
-    auto* sl = new QHBoxLayout(status);
+    statusPanels_ = new QWidget(status);
+    statusPanels_->setObjectName("Panel5_panels");
+    auto* sl = new QHBoxLayout(statusPanels_);
     sl->setContentsMargins(4, 1, 4, 1);
     scale_ = new QLabel(status);
     scale_->setObjectName("mf_Panel3");
@@ -531,11 +536,14 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         l->setMinimumWidth(110);
         sl->addWidget(l);
     }
+    // The selection's panel takes what is left, down to nothing.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sl->addWidget(status_, 1);
-    addStatusSwitches(status, sl);
-    addAutoNumberFields(status, sl);
+    addStatusSwitches(statusPanels_, sl);
+    addAutoNumberFields(statusPanels_, sl);
     // A narrow window clips the status bar rather than growing for it.
-    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status->setFixedHeight(statusPanels_->sizeHint().height());
     layout->addWidget(status);
     statusRow_ = status;
     status->installEventFilter(this);
@@ -585,6 +593,8 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     shielded([&] { overview_->FirstDraw(); });
     overviewPanel_ = new OverviewPanel(*overview_, im_);
     connect(overviewPanel_, &OverviewPanel::viewChanged, this, &Tmapa::viewShown);
+    // Closed by its own button: hidden as the toggle hides it.
+    connect(overviewPanel_, &OverviewPanel::OnHide, this, [this] { controller_->Settings().Overview = false; });
     connect(im_, &MapImage::resized, this, &Tmapa::placeOverview);
     placeOverview();
     overviewPanel_->setVisible(controller_->Settings().Overview);
@@ -1817,6 +1827,9 @@ bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
     if (watched == panel1_ && e->type() == QEvent::Resize) topBarResized();
     // Panels shown or hidden: the sliding bar takes its new height.
     if (watched == panel1_ && e->type() == QEvent::LayoutRequest) placeSlidingBar();
+    if (watched == statusRow_ && e->type() == QEvent::Resize)
+        statusPanels_->setGeometry(0, 0, std::max(statusRow_->width(), statusPanels_->minimumSizeHint().width()),
+                                   statusRow_->height());
     if (watched == statusRow_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) placeRefusal();
     // A button added from outside (the main window's) gets its picture once named.
     if (bar && watched != panel1_ && e->type() == QEvent::ActionAdded)

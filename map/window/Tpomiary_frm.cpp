@@ -141,7 +141,9 @@ QLineEdit* measureInput(const char* name, QWidget* parent) {
 }  // namespace
 
 Tpomiary_frm::Tpomiary_frm(kavro::calc::CalcEnvironment env, std::vector<std::string> serialPorts, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A window of its own (not a tool window of the main one), so that it
+    // minimises alone; it stays above the main window.
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName("pomiary_frm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -234,9 +236,7 @@ Tpomiary_frm::Tpomiary_frm(kavro::calc::CalcEnvironment env, std::vector<std::st
         resize(was);
     };
     frame_.StepBackTopWindows = [this](bool before) { stepBackTopWindows(before); };
-    frame_.OnCaption = [this](const std::string& c) {
-        if (!c.empty()) setWindowTitle(QString::fromStdString(c));
-    };
+    frame_.OnCaption = [this](const std::string& c) { showCaptionHint(c); };
 
     // Settings of init.INI.
     int start = 0;
@@ -631,7 +631,8 @@ void Tpomiary_frm::ShowPage(int page) {
     // Pages without a report writer have no report buttons.
     rap_btn->setEnabled(frame_.HasReport());
     print_btn->setEnabled(frame_.HasReport());
-    setWindowTitle(QString::fromUtf8(kMeasureCaption));
+    captionHint_.clear();
+    showCaptionHint({});
     RefreshPage();
     updateCaption();
 }
@@ -645,7 +646,16 @@ void Tpomiary_frm::updateCaption() {
         hint = MeasureCellHint(page, 0, 0, true, true);
     else if (page == kPageDivision)
         hint = frame_.DivisionLengthCaption();
-    if (!hint.empty()) setWindowTitle(QString::fromStdString(hint));
+    showCaptionHint(hint);
+}
+
+// The caption, followed by what the active cell holds; an empty hint keeps
+// the last one.
+void Tpomiary_frm::showCaptionHint(const std::string& hint) {
+    if (!hint.empty()) captionHint_ = QString::fromStdString(hint);
+    QString title = QString::fromUtf8(kMeasureCaption);
+    if (!captionHint_.isEmpty()) title += QString::fromUtf8(" \u2013 ") + captionHint_;
+    setWindowTitle(title);
 }
 
 void Tpomiary_frm::inputsToController() {

@@ -1,9 +1,11 @@
 #pragma once
-// "Pomiary i obliczenia na mapie": the map's measuring window, a tool
-// window above the main window over MapMeasureFrame. Its page selector and
+// "Pomiary i obliczenia na mapie": the map's measuring window, a
+// window of its own above the main window over MapMeasureFrame; its caption
+// names the window and then what the active cell holds. Its page selector and
 // pages (grids, inputs, panels), "Oblicz", "Nowe dane", "Raport", "Drukuj
 // wyniki", and the instrument page with its serial port.
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -111,6 +113,7 @@ private:
     void closeStation();
     void writeSettings();
     void updateCaption();
+    void showCaptionHint(const std::string& hint);
 
     kavro::tachy::MapMeasureFrame frame_;
     std::unique_ptr<kavro::devices::SerialPort> port_;
@@ -119,4 +122,5 @@ private:
     bool filling_ = false;
     QMenu* popup_ = nullptr;
     std::vector<QPointer<QWidget>> steppedBack_;
+    QString captionHint_;
 };

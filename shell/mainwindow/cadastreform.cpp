@@ -20,6 +20,7 @@
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/toolplacement.h"
 #include "map/control/mapcontroller.h"
 #include "map/window/Tmapa.h"
 #include "shell/mainwindow/reportforms.h"
@@ -28,6 +29,9 @@
 namespace kavro::mainwindow {
 
 namespace {
+
+// The main window of a window that opens a parcel window.
+const QWidget* mainOf(const QWidget* owner) { return owner ? owner->window() : nullptr; }
 
 // The work table, when a project is open and the table has a map folder.
 bool workTableWithMap(std::string& table) {
@@ -71,11 +75,11 @@ Tfrmdzialki* OpenParcelWindow(TMainForm& main, char kind) {
         CurrentParcelWindow->close();
         delete CurrentParcelWindow;
     }
-    return Tfrmdzialki::CreateForMap(&main, kind, table, CadastreEnvNow());
+    return Tfrmdzialki::CreateForMap(&main, kind, table, CadastreEnvNow(), WorkAreaOf(&main));
 }
 
 Tfrmdzialki* EditParcelObject(QWidget* owner, const std::string& table, std::int32_t idO, std::int32_t layer, char kind) {
-    if (!CurrentParcelWindow) Tfrmdzialki::CreateForMap(owner, kind, table, CadastreEnvNow());
+    if (!CurrentParcelWindow) Tfrmdzialki::CreateForMap(owner, kind, table, CadastreEnvNow(), WorkAreaOf(mainOf(owner)));
     CurrentParcelWindow->LoadParcel(idO, layer, kind, table);
     CurrentParcelWindow->raise();
     return CurrentParcelWindow;
@@ -83,7 +87,7 @@ Tfrmdzialki* EditParcelObject(QWidget* owner, const std::string& table, std::int
 
 Tfrmdzialki* OpenParcelWindowForMap(QWidget* owner, const std::string& table, char kind) {
     if (CurrentParcelWindow) return CurrentParcelWindow;
-    return Tfrmdzialki::CreateForMap(owner, kind, table, CadastreEnvNow());
+    return Tfrmdzialki::CreateForMap(owner, kind, table, CadastreEnvNow(), WorkAreaOf(mainOf(owner)));
 }
 
 void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t layer, std::int32_t idO) {

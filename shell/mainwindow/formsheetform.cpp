@@ -37,7 +37,7 @@ kavro::forms::FormSheetEnvironment FormSheetEnvironmentNow() {
     env.Draw.Renderer = TrysujOptionsFrom(o, UseCharacterCodes);
     env.Draw.ThinLines = o.LineWidthByColour;
     env.Draw.Scheme = kavro::map::SheetSchemeForCoordinateSystem(o.Projection);
-    env.Draw.Date = QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)).toStdString();
+    env.Draw.Date = QLocale(QLocale::Polish, QLocale::Poland).toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     env.FactorVertical = o.PrinterFactorX;
     env.FactorHorizontal = o.PrinterFactorY;
     env.BlackWhite = o.BlackAndWhitePrint;

@@ -76,6 +76,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/textcompare.h"
+#include "shell/mainwindow/toolplacement.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -120,16 +121,35 @@ private:
         sub_ = sub;
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates is) {
             if (!((was ^ is) & Qt::WindowActive)) return;
-            const bool active = (is & Qt::WindowActive) != 0;
-            if (content_ && active) content_->FormActivate();
-            else if (content_) content_->FormDeactivate();
-            map_->DigitizerActivation(active, digitiserOptionsNow());
+            if (is & Qt::WindowActive) {
+                activate(true);
+                return;
+            }
+            // Another document window took over, or the program was left for
+            // another one: only the first deactivates the map. The one taking
+            // over is active by the time this runs.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QMdiArea* area = sub_ ? sub_->mdiArea() : nullptr;
+                    QMdiSubWindow* now = area ? area->activeSubWindow() : nullptr;
+                    if (now && now != sub_) activate(false);
+                },
+                Qt::QueuedConnection);
         });
+    }
+    void activate(bool active) {
+        if (active == active_) return;
+        active_ = active;
+        if (content_ && active) content_->FormActivate();
+        else if (content_) content_->FormDeactivate();
+        map_->DigitizerActivation(active, digitiserOptionsNow());
     }
     QWidget* form_;
     QPointer<kavro::mapwindow::Tmapa> content_;
     kavro::mapwindow::MapDigitiser* map_;
     QPointer<QMdiSubWindow> sub_;
+    bool active_ = false;
 };
 
 // The map window's kept geometry of MAPA.INI: restored when its frame is
@@ -433,7 +453,8 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                     box, [box] { return static_cast<std::int32_t>(box->ActiveColor()); },
                     [box](std::int32_t c) { box->SetActiveColor(static_cast<kavro::colorpicker::Colour>(c)); }};
             };
-            Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")),
+            const bool first = Tm95_frm::Shared() == nullptr;
+            Tm95_frm* palette = Tm95_frm::ShowShared(kavro::fs::parentPath(ProgramBinFile("tmp_ob.db")),
                                  {o.PointCodesToLayers, o.SettingsDefaults.LabelFont, CodeDictionary},
                                  kavro::fs::resolveNoCase(folder_, "projekt.INI"),
                                  [main]() -> kavro::mapwindow::MapController* {
@@ -443,6 +464,17 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
                                      kavro::mapwindow::Tmapa* m = static_cast<TMapForm*>(w)->Content();
                                      return m ? &m->Controller() : nullptr;
                                  });
+            // The strip opens along the bottom of the work area, where it hides the least of a map,
+            // above this map's status bar.
+            if (first && palette && main) {
+                PlaceInWorkArea(palette, main, WorkAreaCorner::BottomLeft);
+                if (const QWidget* status = content_ ? content_->findChild<QWidget*>("Panel5") : nullptr) {
+                    const int top = status->mapToGlobal(QPoint(0, 0)).y();
+                    const QRect frame = palette->frameGeometry();
+                    if (status->isVisible() && frame.bottom() >= top && top - frame.height() - 4 >= WorkAreaOf(main).top())
+                        palette->move(frame.left(), top - frame.height() - 4);
+                }
+            }
         });
     }
     resize(720, 480);

@@ -15,6 +15,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/toolplacement.h"
 
 namespace kavro::mainwindow {
 
@@ -84,6 +85,8 @@ Tpomiary_frm* ShowMapMeasureWindow(QWidget* owner) {
         c.DrawOnMaps = [&c](std::int32_t id, char kind) { drawOnMapsOf(c.TableName(), id, kind); };
         c.SelectedMapObject = [&c] { return selectedObjectOf(c.TableName()); };
         w->MeasureToolOnMaps = [](const std::string& table) { measureToolOnMapsOf(table); };
+        // Over the map's right side, clear of the map's own toolbars.
+        PlaceInWorkArea(w, owner, WorkAreaCorner::TopRight);
     }
     w->show();
     w->raise();

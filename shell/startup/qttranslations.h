@@ -1,10 +1,12 @@
 #pragma once
 // Qt's own texts (the buttons of message boxes, the file dialog) in the
 // program's language: Qt's Polish translations while the interface is
-// Polish, Qt's English otherwise.
+// Polish, Qt's English otherwise. With the Polish ones the file dialogs show
+// their dates in Polish too, whatever the system's locale.
 #include <memory>
 #include <string>
 
+class QObject;
 class QTranslator;
 
 class QtTranslations {
@@ -26,5 +28,6 @@ public:
 private:
     void remove();
     std::unique_ptr<QTranslator> translator_;
+    std::unique_ptr<QObject> fileDialogDates_;
     std::string language_;
 };

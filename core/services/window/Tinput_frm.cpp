@@ -1,13 +1,16 @@
 #include "core/services/window/Tinput_frm.h"
 
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/services/side/misclosures.h"
 #include "core/services/textformat.h"
@@ -17,17 +20,38 @@ using kavro::side::EnteredPoint;
 
 namespace {
 
+// The longest value of each column, in characters.
+constexpr int kLimits[] = {12, 5, 13, 13, 10};
+
 // Limits the typed length of each column.
 class LengthDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
         QWidget* w = QStyledItemDelegate::createEditor(parent, o, index);
-        static const int limits[] = {12, 5, 13, 13, 10};
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setMaxLength(limits[index.column()]);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setMaxLength(kLimits[index.column()]);
         return w;
     }
 };
+
+// Every column as wide as its longest value (and its heading), the grid as
+// large as its columns and its row, so that nothing scrolls out of sight.
+void fitGrid(QTableWidget* t) {
+    const QFontMetrics fm(t->font());
+    const QFontMetrics head(t->horizontalHeader()->font());
+    const int pad = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    int width = 0;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QString heading = t->horizontalHeaderItem(c) ? t->horizontalHeaderItem(c)->text() : QString();
+        const int w = std::max(fm.horizontalAdvance(QString(kLimits[c], QLatin1Char('8'))), head.horizontalAdvance(heading)) + pad;
+        t->setColumnWidth(c, w);
+        width += w;
+    }
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * t->frameWidth();
+    t->setFixedSize(width + frame, t->horizontalHeader()->sizeHint().height() + t->rowHeight(0) + frame);
+}
 
 }  // namespace
 
@@ -42,6 +66,7 @@ Tinput_frm::Tinput_frm(const QString& title, int xy, int hd, QWidget* parent) : 
                                  FloatToText(xy, EnteredPoint.Y), FloatToText(hd, EnteredPoint.H)};
     for (int c = 0; c < 5; ++c) tabela->setItem(0, c, new QTableWidgetItem(QString::fromStdString(texts[c])));
     tabela->installEventFilter(this);
+    fitGrid(tabela);
     box->addWidget(tabela);
     auto* buttons = new QHBoxLayout;
     OKBtn = new QPushButton(QStringLiteral("&OK"), this);

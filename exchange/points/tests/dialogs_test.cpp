@@ -149,4 +149,12 @@ TEST_F(TextDialogs, ImportKeepsTheMarksNotTheOrderAndFindsTabs) {
     tabs.reject();
 }
 
+// Both dialogs speak Polish, whatever the language of Qt's own texts.
+TEST_F(TextDialogs, ButtonsArePolish) {
+    Tfrmptxt import(t(), {ini(), caption, {}});
+    Tfrmexptxt exporting(t(), exportInputs());
+    for (QPushButton* cancel : {import.CancelBtn, exporting.CancelBtn}) EXPECT_EQ(cancel->text().toStdString(), "Anuluj");
+    for (QPushButton* ok : {import.OKBtn, exporting.OKBtn}) EXPECT_EQ(ok->text().toStdString(), "OK");
+}
+
 }  // namespace pointdialogs_test

@@ -1,7 +1,9 @@
 // The printout title box: its size from the parts asked for and its texts.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QImage>
+#include <QLocale>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -52,6 +54,16 @@ int inkRows(const Canvas& c, const Box& b) {
 }
 
 }  // namespace
+
+// Printed on a machine set to C or English, the date still reads Polish.
+TEST(TitleBoxDate, PolishWhateverTheSystemLocale) {
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+    const QDateTime when(QDate(2026, 12, 18), QTime(14, 5));
+    ASSERT_EQ(QLocale::system().toString(when.date(), QLocale::ShortFormat).toStdString(), "18 Dec 2026");
+    EXPECT_EQ(PrintDateText(when), "18.12.2026");
+    EXPECT_EQ(PrintTimeText(when), "14:05");
+}
 
 TEST(TitleBox, SizeFollowsTheLinesAndGroups) {
     QTemporaryDir dir;

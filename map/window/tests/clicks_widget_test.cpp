@@ -192,7 +192,8 @@ TEST_F(MapClicksTest, TheWholeReasonOfARefusedClickIsShownOverTheStatusBar) {
 
     QPointer<const QLabel> whole = labelShowingWhole(w, refused);
     ASSERT_NE(whole, nullptr) << "no label has room for: " << refused.toStdString();
-    const QWidget* bar = w.findChild<QLabel*>("mf_Panel6")->parentWidget();
+    const QWidget* bar = w.findChild<QWidget*>("Panel5");
+    ASSERT_NE(bar, nullptr);
     const QRect barInWindow(bar->mapTo(&w, QPoint()), bar->size());
     const QRect wholeInWindow(whole->mapTo(&w, QPoint()), whole->size());
     EXPECT_EQ(wholeInWindow.bottom(), barInWindow.bottom());

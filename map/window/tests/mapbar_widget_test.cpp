@@ -232,6 +232,30 @@ TEST_F(MapBarWidgetTest, BackgroundAndQuickLabelsOfTheStatusBar) {
     EXPECT_FALSE(child<QAction>("Wspolrzedne")->isChecked());
 }
 
+// In a window narrower than its status bar every panel keeps its whole text
+// ("Opisy punktów", not "Dpisy punktów"); the last ones go past the edge.
+TEST_F(MapBarWidgetTest, StatusPanelsKeepTheirTextInANarrowWindow) {
+    Tmapa& w = openWindow();
+    QTest::mouseMove(w.Im(), QPoint(100, 80));
+    for (int width : {700, 520}) {
+        window_->resize(width, 360);
+        QApplication::processEvents();
+        for (const char* name : {"SpeedButton23", "sb_tlo", "sb_fast_opis"}) {
+            auto* b = child<QToolButton>(name);
+            ASSERT_NE(b, nullptr);
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name << " at " << width;
+            EXPECT_GE(b->height(), b->sizeHint().height()) << name << " at " << width;
+        }
+        for (const char* name : {"mf_Panel3", "mf_Panel4", "mf_Panel5"}) {
+            auto* l = child<QLabel>(name);
+            ASSERT_NE(l, nullptr);
+            EXPECT_FALSE(l->text().isEmpty()) << name;
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << name << " at " << width;
+        }
+        EXPECT_EQ(child<QToolButton>("sb_fast_opis")->text().toStdString(), "Opisy punktów");
+    }
+}
+
 // pnl_godlo shows the sheet under the mouse with the select tool when the
 // options ask for it.
 TEST_F(MapBarWidgetTest, SheetUnderTheMouseInTheStatusBar) {

@@ -91,8 +91,12 @@ protected:
 
 TEST_F(MeasureWindowTest, DistancesPolarPointAndAreaFromPicks) {
     open();
-    EXPECT_EQ(window_->windowTitle().left(5), "Numer");  // the caption tells the active cell
+    // The caption names the window, then tells the active cell.
+    EXPECT_EQ(window_->windowTitle().toStdString(), "Pomiary i obliczenia na mapie \u2013 Numer punktu początkowego");
     EXPECT_TRUE(window_->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A window of its own with a minimise box: minimised, it takes no other window with it.
+    EXPECT_EQ(window_->windowType(), Qt::Window);
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
     pick("A");
     pick("B");
     pick("C");
@@ -104,6 +108,7 @@ TEST_F(MeasureWindowTest, DistancesPolarPointAndAreaFromPicks) {
 
     choose(kPagePolar);
     ASSERT_EQ(window_->ActivePage(), kPagePolar);
+    EXPECT_EQ(window_->windowTitle().toStdString(), "Pomiary i obliczenia na mapie \u2013 Numer stanowiska");
     pick("A");
     pick("C");
     pick("B");

@@ -75,6 +75,7 @@
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/mapwindows_fixture.h"
+#include "shell/mainwindow/tests/toolplacement_check.h"
 #include "shell/mainwindow/windowopeners.h"
 
 namespace {
@@ -217,23 +218,34 @@ TEST_F(MapWindowTest, TheSideWindowsOpenFromTheMainWindowAndTheMapWindow) {
     EXPECT_FALSE(c.Settings().Overview);
     trigger(*form, CommandId::itm_podglad);
     EXPECT_TRUE(overview->isVisibleTo(content));
-    // A press and release on the panel outside the frame centres the view there.
+    // A press and release on the picture outside the frame centres the view there.
     form->show();
     QApplication::processEvents();
+    EXPECT_EQ(overview->HeaderCaption().toStdString(), "Podgląd");
+    QWidget* picture = overview->Picture();
+    ASSERT_NE(picture, nullptr);
     for (int i = 0; i < 3; ++i) c.ZoomInAt(c.Geometry().ImageWidth / 2, c.Geometry().ImageHeight / 2);
     const kavro::gdi::Point target{2, 2};
     ASSERT_FALSE(content->OverviewLogic().PointInFrame(target));
-    const QPoint at(target.x * overview->width() / content->OverviewLogic().Picture().width() + 1,
-                    target.y * overview->height() / content->OverviewLogic().Picture().height() + 1);
-    const kavro::gdi::Point picture{at.x() * content->OverviewLogic().Picture().width() / overview->width(),
-                                    at.y() * content->OverviewLogic().Picture().height() / overview->height()};
-    const double wantX = content->OverviewLogic().Renderer().MapX(picture.x, picture.y);
+    const QPoint at(target.x * picture->width() / content->OverviewLogic().Picture().width() + 1,
+                    target.y * picture->height() / content->OverviewLogic().Picture().height() + 1);
+    const kavro::gdi::Point pixel{at.x() * content->OverviewLogic().Picture().width() / picture->width(),
+                                  at.y() * content->OverviewLogic().Picture().height() / picture->height()};
+    const double wantX = content->OverviewLogic().Renderer().MapX(pixel.x, pixel.y);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), overview->mapToGlobal(QPointF(at)), Qt::LeftButton,
+        QMouseEvent e(type, QPointF(at), picture->mapToGlobal(QPointF(at)), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(overview, &e);
+        QApplication::sendEvent(picture, &e);
     }
     EXPECT_NEAR(c.Centre().X, wantX, 1e-6);
+    // Its own close button hides it as the main window's item does.
+    const auto close = overview->CloseRect();
+    QTest::mouseClick(overview, Qt::LeftButton, {},
+                      overview->Client()->mapTo(overview, QPoint((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2)));
+    EXPECT_FALSE(overview->isVisibleTo(content));
+    EXPECT_FALSE(c.Settings().Overview);
+    trigger(*form, CommandId::itm_podglad);
+    EXPECT_TRUE(overview->isVisibleTo(content));
 
     // "Odszukanie punktu": the search on its point page; a number the table
     // lacks is said so.
@@ -595,6 +607,11 @@ TEST_F(MapWindowTest, TheObjectPaletteOpensFromTheMapWindowAndArmsItsTool) {
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->isVisible());
     EXPECT_EQ(palette->windowTitle(), "K1");
+    EXPECT_EQ(ToolWindowPlaceFaults(*form, *palette), "");
+    // Clear of the map's status bar with its readouts.
+    const QWidget* status = map->Content()->findChild<QWidget*>("Panel5");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(QRect(status->mapToGlobal(QPoint(0, 0)), status->size()).intersects(palette->frameGeometry()));
     ASSERT_EQ(palette->cb_grupy->count(), 1);
     EXPECT_EQ(palette->cb_grupy->itemText(0), "OGRODZENIA");
     palette->tbx_ob2->setCurrentIndex(0);
@@ -1292,6 +1309,19 @@ TEST_F(MapWindowTest, TheSelectionPanelFollowsTheMapWhileItsSelectToolIsOn) {
     QApplication::processEvents();
     EXPECT_EQ(panelText(m, "mf_Panel3").toStdString(), c.ScaleText());
     EXPECT_EQ(panel6(), "Edytowalna : " + firstName);
+
+    // Back from another program, the mouse only moved over the map: X and Y
+    // follow it, no click needed.
+    QEvent away(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &away);
+    QApplication::processEvents();
+    for (const QPoint at : {QPoint(120, 90), QPoint(160, 110)}) {
+        QTest::mouseMove(m.Im(), at);
+        QApplication::processEvents();
+        EXPECT_EQ(panelText(m, "mf_Panel4").toStdString(), c.CoordinateText(true));
+        EXPECT_EQ(panelText(m, "mf_Panel5").toStdString(), c.CoordinateText(false));
+    }
+    EXPECT_FALSE(panelText(m, "mf_Panel4").isEmpty());
 }
 
 }  // namespace

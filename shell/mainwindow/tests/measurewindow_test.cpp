@@ -34,6 +34,7 @@
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/toolplacement_check.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -200,6 +201,31 @@ TEST_F(MeasureWindowInProgramTest, PicksOnTheSampleMapToReportsAndAnOffsetLine) 
     TMapForm* again = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
     ASSERT_TRUE(again && again->Content());
     EXPECT_TRUE(objectThere(line));
+}
+
+// The window opens inside the main window's work area under its own caption,
+// and it is a window of its own: minimised, it leaves the main window as it is.
+TEST_F(MeasureWindowInProgramTest, OpensInsideTheWorkAreaUnderItsCaptionAndMinimisesAlone) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    form->showMaximized();
+    QApplication::processEvents();
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_TRUE(map && map->Content());
+    QAction* button = map->Content()->Panel2()->findChild<QAction*>("sb_obliczenia");
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    QApplication::processEvents();
+    Tpomiary_frm* w = kavro::mainwindow::MapMeasureWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ToolWindowPlaceFaults(*form, *w), "");
+    EXPECT_TRUE(w->windowTitle().startsWith(QString::fromUtf8("Pomiary i obliczenia na mapie"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->windowType(), Qt::Window);
+    w->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isMinimized());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace measurewindow_test

@@ -56,6 +56,7 @@
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/mainwindow/tests/toolplacement_check.h"
 #include "settings/paths.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -170,6 +171,9 @@ TEST_F(ParcelWindowTest, FromDzialkiToTheSettlement) {
     settle();
     ASSERT_NE(CurrentParcelWindow, nullptr);
     EXPECT_EQ(CurrentParcelWindow->windowTitle().toStdString(), std::string("Działki dla mapy :") + SampleTableName);
+    // At the left edge of the work area, under the menus and toolbars.
+    EXPECT_EQ(ToolWindowPlaceFaults(*form, *CurrentParcelWindow), "");
+    EXPECT_EQ(CurrentParcelWindow->frameGeometry().left(), kavro::mainwindow::WorkAreaOf(form.get()).left());
 
     // "Wczytaj obiekt": typing the number highlights it, OK loads it.
     bool chosen = false;
@@ -354,6 +358,7 @@ TEST_F(ParcelWindowTest, TheLayerEditorOpensTheParcelWindowWithItsPreviewKeysAnd
     ASSERT_NE(CurrentParcelWindow, nullptr);
     Tfrmdzialki* w = CurrentParcelWindow;
     EXPECT_EQ(w->windowTitle().toStdString(), std::string("Użytki dla mapy :") + SampleTableName);
+    EXPECT_EQ(ToolWindowPlaceFaults(*form, *w), "");
     // Again, also with the parcel layer editable: the same window, unchanged.
     makeEditable(m, parcels, 'd');
     editor->trigger();

@@ -5,7 +5,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <filesystem>
@@ -70,6 +77,8 @@ protected:
         bool started = false;
         Shown fileDialog;
         Shown messageBox;
+        std::string fileDate;      // the date column of a file in the file dialog
+        std::string modifiedDate;  // the file's time in the system's short form
     };
     Seen runProgram() {
         Seen seen;
@@ -77,13 +86,37 @@ protected:
         r.ProgramDir = program.path();
         r.QuitAfterStart = true;
         r.Ui = &ui;
-        r.Started = [&seen](TMainForm& form) {
+        r.Started = [this, &seen](TMainForm& form) {
             seen.started = true;
-            QFileDialog files(&form, "Otwórz");
+            // A file changed in December, when an English month reads "Dec".
+            program.write("pliki/a.txt", "1");
+            const std::string file = program.path() + "/pliki/a.txt";
+            {
+                QFile f(QString::fromStdString(file));
+                f.open(QIODevice::ReadWrite);
+                f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(14, 5)), QFileDevice::FileModificationTime);
+            }
+            QFileDialog files(&form, "Otwórz", QString::fromStdString(program.path() + "/pliki"));
             files.setOption(QFileDialog::DontUseNativeDialog);
+            files.setViewMode(QFileDialog::Detail);
             files.show();
             QApplication::processEvents();
             seen.fileDialog = textsOf(files);
+            if (auto* view = files.findChild<QTreeView*>("treeView")) {
+                QElapsedTimer clock;
+                clock.start();
+                QModelIndex at;
+                while (clock.elapsed() < 5000) {
+                    QApplication::processEvents();
+                    const QModelIndex root = view->rootIndex();
+                    for (int r = 0; r < view->model()->rowCount(root) && !at.isValid(); ++r)
+                        if (view->model()->index(r, 0, root).data().toString() == "a.txt") at = view->model()->index(r, 3, root);
+                    if (at.isValid()) break;
+                }
+                if (at.isValid()) seen.fileDate = at.data().toString().toStdString();
+            }
+            seen.modifiedDate =
+                QLocale::system().toString(QFileInfo(QString::fromStdString(file)).lastModified(), QLocale::ShortFormat).toStdString();
             files.close();
             QMessageBox box(QMessageBox::Question, "Pytanie", "Zapisać?",
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &form);
@@ -97,7 +130,13 @@ protected:
     }
 };
 
+// Qt's Polish translations, where Debian's qt6-translations-l10n puts them.
+bool polishInstalled() {
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pl.qm");
+}
+
 TEST_F(QtTranslationsTest, QtsDialogsArePolishInThePolishInterface) {
+    if (!polishInstalled()) GTEST_SKIP() << "qtbase_pl.qm is not installed";
     const Seen seen = runProgram();
     ASSERT_TRUE(seen.started);
     EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].message.text;
@@ -108,6 +147,9 @@ TEST_F(QtTranslationsTest, QtsDialogsArePolishInThePolishInterface) {
     EXPECT_TRUE(seen.messageBox.hasButton("Tak"));
     EXPECT_TRUE(seen.messageBox.hasButton("Nie"));
     EXPECT_TRUE(seen.messageBox.hasButton("Anuluj"));
+    // The file's date in Polish, though the system's locale is C.
+    EXPECT_EQ(seen.modifiedDate, "18 Dec 2026 14:05:00");
+    EXPECT_EQ(seen.fileDate, "18.12.2026 14:05");
     // The translations go with the program.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
 }
@@ -119,6 +161,7 @@ TEST_F(QtTranslationsTest, TheEnglishInterfaceKeepsQtsEnglish) {
     EXPECT_TRUE(seen.fileDialog.hasButton("Cancel"));
     EXPECT_TRUE(seen.fileDialog.hasLabel("Look in:"));
     EXPECT_TRUE(seen.messageBox.hasButton("Cancel"));
+    EXPECT_EQ(seen.fileDate, seen.modifiedDate);
 }
 
 TEST_F(QtTranslationsTest, AnotherLanguageOfThePackKeepsQtsEnglish) {
@@ -133,6 +176,7 @@ TEST_F(QtTranslationsTest, AnotherLanguageOfThePackKeepsQtsEnglish) {
 }
 
 TEST(QtTranslations, ReplacedAndRemovedWithTheLanguage) {
+    if (!polishInstalled()) GTEST_SKIP() << "qtbase_pl.qm is not installed";
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(); };
     {
         QtTranslations t;
@@ -153,6 +197,9 @@ TEST(QtTranslations, ReplacedAndRemovedWithTheLanguage) {
 int main(int argc, char** argv) {
     // Test discovery runs the binary without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The system's locale as on a machine set to C: Polish comes from the program.
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
     // Each test runs as its own process: give each its own registry.
     ScratchFolder config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));

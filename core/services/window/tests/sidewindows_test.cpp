@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,33 @@ protected:
 };
 
 QString text(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
+
+// "WSPÓŁRZĘDNE STANOWISKA" shows every column whole, each wide enough for
+// its longest value: nothing is cut or behind a scroll bar.
+TEST_F(SideWindows, CoordinateEntryShowsEveryColumnWhole) {
+    using kavro::side::EnteredPoint;
+    EnteredPoint = PointRecord{};
+    EnteredPoint.number = "123456789012";
+    EnteredPoint.X = 5545000.12;
+    EnteredPoint.Y = 7503398.55;
+    EnteredPoint.H = 123456.123;
+    onNextModal([](QWidget* w) {
+        auto* d = qobject_cast<Tinput_frm*>(w);
+        ASSERT_NE(d, nullptr);
+        QTableWidget* t = d->tabela;
+        const QFontMetrics fm(t->font());
+        const int longest[] = {12, 5, 13, 13, 10};
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_LE(t->columnViewportPosition(c) + t->columnWidth(c), t->viewport()->width()) << "column " << c;
+            EXPECT_GE(t->columnWidth(c), fm.horizontalAdvance(QString(longest[c], '0'))) << "column " << c;
+            EXPECT_TRUE(t->visualItemRect(t->item(0, c)).bottom() < t->viewport()->height()) << "column " << c;
+        }
+        EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(d->rect().contains(QRect(t->mapTo(d, QPoint()), t->size())));
+        d->CancelBtn->click();
+    });
+    ShowCoordinateEntryDialog(QString::fromUtf8("WSPÓŁRZĘDNE STANOWISKA"), 2, 3);
+}
 
 }  // namespace
 
