@@ -30,13 +30,19 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/contours.h"
 #include "core/edits/displayrange.h"
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
+#include "core/edits/drawingimport.h"
 #include "core/edits/elementstyles.h"
+#include "core/edits/gridinsert.h"
 #include "core/edits/importedits.h"
+#include "core/edits/layeroverlay.h"
+#include "core/edits/leaders.h"
 #include "core/edits/maprepair.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/meshedits.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/objectedits.h"
 #include "core/edits/objectmoves.h"
@@ -45,6 +51,7 @@
 #include "core/edits/pointedits.h"
 #include "core/edits/plotdrawing.h"
 #include "core/edits/pointhooks.h"
+#include "core/edits/segmentrings.h"
 #include "core/edits/sheetinsert.h"
 #include "core/edits/slopes.h"
 #include "core/edits/stairs.h"
@@ -255,6 +262,71 @@ kavro::edits::PlotDrawing sweepPlot(const Ttabele& t) {
     d.Objects = {line, datum, mark};
     d.Texts = {{1, "P.p. 95.000", 0.0035, 0.0, 2, 0}};
     return d;
+}
+
+// The first object of letter `typ`.
+std::int32_t objectOfType(Ttabele& t, char typ) {
+    Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+    o.setIndex("");
+    for (o.first(); o.hasCurrent() && !o.eof(); o.next())
+        if (o.field("Typ").asString() == std::string(1, typ)) return static_cast<std::int32_t>(o.rowId());
+    throw std::runtime_error("no such object");
+}
+// The text that reads `napis`.
+std::int32_t textReading(Ttabele& t, const std::string& napis) {
+    Table n = t.N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.setIndex("");
+    for (n.first(); n.hasCurrent() && !n.eof(); n.next())
+        if (n.field("Napis").asString() == napis) return static_cast<std::int32_t>(n.rowId());
+    throw std::runtime_error("no such text");
+}
+
+// A drawing read from an exchange file: points, segments onto a known and a
+// new layer, a text onto a layer of its own.
+kavro::edits::ImportedDrawing sweepDrawing() {
+    kavro::edits::ImportedDrawing d;
+    d.Points = {{"201", -1, 31, 1, 100.5}, {"202", -1, 32, 2, 1e20}};
+    d.Segments = {{"linie", 0, 1, 31, 1, 32, 2}, {"DXF 0", 3, 2, 32, 2, 33, 5}};
+    d.Texts = {{"Budynek", 31, 3, 2.5, 900}};
+    d.Font = "Arial";
+    return d;
+}
+
+// Two contour levels of the default classes on the line layer, one open and
+// one closed line, both labelled.
+void storeContourLines(Ttabele& t) {
+    kavro::edits::ContourSettings s = kavro::edits::ContourSettings::Defaults();
+    s.TextFont = "Arial";
+    std::vector<kavro::edits::ContourLine> lines(2);
+    lines[0].Points = {{40, 40}, {41, 41}, {42, 41.5}, {43, 41}, {44, 40}};
+    lines[0].Level = 100;
+    lines[1].Points = {{50, 50}, {50, 52}, {52, 52}, {52, 50}};
+    lines[1].Closed = true;
+    lines[1].Level = 101;
+    lines[1].Downhill = true;
+    kavro::edits::ContourRunResult r;
+    kavro::edits::StoreContourLines(t, s, lines, r);
+}
+
+// A leader from the free text to grid point 8.
+kavro::edits::LeaderStore sweepLeader(Ttabele& t, const SweepMap& m) {
+    const std::int32_t idN = textReading(t, "wolny");
+    const std::optional<kavro::edits::LeaderText> lt = kavro::edits::ReadLeaderText(t, idN);
+    if (!lt) throw std::runtime_error("no text for the leader");
+    kavro::edits::LeaderStore s;
+    s.AnchorX = lt->X;
+    s.AnchorY = lt->Y;
+    const std::optional<kavro::edits::LeaderBase> base =
+        kavro::edits::LeaderBaseOf(*lt, t.MapScale > 0 ? t.MapScale : 500, 1);
+    if (!base) throw std::runtime_error("no base line");
+    s.Base = *base;
+    s.EndX = m.at(8).X;
+    s.EndY = m.at(8).Y;
+    s.EndPointId = m.ids[8];
+    s.TextId = idN;
+    s.EditableLayer = m.lineLayer;
+    s.WidthClass = 3;
+    return s;
 }
 
 enum class Group { Edits, Letters };
@@ -627,6 +699,123 @@ std::vector<Edit> edits(Group group) {
              kavro::edits::DeleteDataSetObjects(t, m.parcelLayer, ids);
          },
          1, [](T& t, const M& m) { addDataSetRow(t, m.parcelLayer, 9999); }},
+        // The exchange imports' writers.
+        {"StoreImportedDrawing", "StoreImportedDrawing: points, segments onto a known and a new layer, a text layer",
+         [](T& t, const M&, int) { kavro::edits::StoreImportedDrawing(t, sweepDrawing()); }},
+        {"StoreListedPoints", "StoreListedPoints: a known point passed over, new ones with and without a code",
+         [](T& t, const M& m, int) {
+             const kavro::edits::DrawingPoint p[] = {
+                 {"1", -1, 0, 0, 1e20}, {"70", m.pointCode, 3, 7, 101}, {"71", -1, 4, 8, 1e20}};
+             kavro::edits::StoreListedPoints(t, p);
+         }},
+        // The terrain tools.
+        {"StoreTriangleMesh", "StoreTriangleMesh: a triangle on grid points and a filled one on new helper points",
+         [](T& t, const M& m, int) {
+             kavro::edits::MeshTriangle a, b;
+             a.X = {0, 10, 0};
+             a.Y = {0, 0, 10};
+             a.H = {100, 101, 102};
+             b.X = {40, 50, 40};
+             b.Y = {40, 40, 50};
+             b.H = {103, 104, 105};
+             b.Fill = 3;
+             const kavro::edits::MeshTriangle tri[] = {a, b};
+             kavro::edits::StoreTriangleMesh(t, m.lineLayer, 0.01, tri);
+         }},
+        {"StoreContourLines", "StoreContourLines: an open and a closed contour with their labels",
+         [](T& t, const M&, int) { storeContourLines(t); }},
+        // The parcel tools.
+        {"ReplaceRingsFromSegments", "ReplaceRingsFromSegments of the parcel by a ring over its segments",
+         [](T& t, const M& m, int) {
+             kavro::edits::SegmentRing r;
+             const int sides[][2] = {{1, 2}, {2, 5}, {5, 4}, {4, 1}};
+             for (const auto& side : sides) r.Segments.push_back(segmentBetween(t, m.ids[side[0]], m.ids[side[1]]));
+             r.SourceIdO = m.parcel;
+             r.MaxX = 10;
+             r.MaxY = 10;
+             kavro::edits::ReplaceRingsFromSegments(t, 'd', m.parcelLayer, {r}, {m.parcel});
+         }},
+        {"SetParcelNumber", "SetParcelNumber in the point data set",
+         [](T& t, const M& m, int) { kavro::edits::SetParcelNumber(t, m.pointLayer, m.ids[5], "12/3"); },
+         1,
+         [](T& t, const M& m) {
+             Table set = Table::open(kavro::store::TableFilePath(t.MapFolder(), std::to_string(m.pointLayer)));
+             set.addField({"nr_dzialki", kavro::db::FieldType::Text, 20});
+         }},
+        // The map window's object commands.
+        {"JoinObjects", "JoinObjects of the polyline and the line that meet at point 9",
+         [](T& t, const M& m, int) {
+             const kavro::edits::JoinResult r =
+                 kavro::edits::JoinObjects(t, {{'o', m.polyline}, {'l', objectOfType(t, 'l')}}, m.lineLayer);
+             if (r.State != kavro::edits::JoinResult::Status::Joined) throw std::runtime_error("not joined");
+         }},
+        {"SplitIntoSides", "SplitIntoSides of the labelled contour",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::SplitIntoSides(t, m.contour) != 4) throw std::runtime_error("not split");
+         }},
+        {"CloseOpenObject", "CloseOpenObject of the polyline",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::CloseOpenObject(t, m.polyline)) throw std::runtime_error("not closed");
+         }},
+        {"OverlayLayers", "OverlayLayers of the parcels with the line layer's contour into the land-use layer",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::OverlayLayers(t, m.parcelLayer, m.lineLayer, m.useLayer).Ids.empty())
+                 throw std::runtime_error("no overlay");
+         }},
+        {"InsertGridObjects", "InsertGridObjects: a labelled frame and a cross with data-set rows",
+         [](T& t, const M& m, int) {
+             kavro::edits::GridObject frame;
+             frame.Vertices = {{40, 40}, {40, 50}, {50, 50}, {50, 40}};
+             frame.Label = "A.1";
+             frame.LabelX = 49;
+             frame.LabelY = 41;
+             frame.LabelHeight = 2.5;
+             kavro::edits::GridObject cross;
+             cross.Kind = 'w';
+             cross.Vertices = {{55, 60}, {65, 60}, {60, 55}, {60, 65}};
+             kavro::edits::InsertGridObjects(t, m.parcelLayer, {frame, cross}, "Arial");
+         }},
+        // The text writers.
+        {"InsertTextOfPoint", "InsertText of a new label of a grid point",
+         [](T& t, const M& m, int) {
+             kavro::edits::InsertText(t, "3", "Arial", 20, 1, 2.5, 0, m.lineLayer, m.ids[3], 'p', false, "");
+         }},
+        {"InsertTextOverOwner", "InsertText over the contour's label (rewritten), centred and turned",
+         [](T& t, const M& m, int) {
+             kavro::edits::InsertText(t, "kontur 2", "Arial", 5, 5, 3, 450, m.lineLayer, m.contour, 'z', true, "B");
+         }},
+        {"AppendMapText", "AppendMapText of a coloured label of a grid point",
+         [](T& t, const M& m, int) {
+             kavro::edits::MapTextRow r;
+             r.Layer = m.lineLayer;
+             r.X = 20;
+             r.Y = 20;
+             r.W = 2.5;
+             r.D = 1;
+             r.Angle = 900;
+             r.Text = "nowy";
+             r.Font = "Arialn";
+             r.HalfBox = 1;
+             r.Colour = 3;
+             r.OwnerId = m.ids[9];
+             r.OwnerKind = 'p';
+             kavro::edits::AppendMapText(t, r);
+         }},
+        {"RewriteMapTexts", "RewriteMapTexts: a text onto another layer, one turned, a gone one passed over",
+         [](T& t, const M& m, int) {
+             kavro::edits::MapTextChange a, b, gone;
+             a.IdN = firstText(t);
+             a.Text = "inny";
+             a.Layer = m.parcelLayer;
+             b.IdN = textReading(t, "wolny");
+             b.Angle = 900;
+             b.W = 3;
+             gone.IdN = 99999;
+             gone.Text = "x";
+             if (kavro::edits::RewriteMapTexts(t, {a, b, gone}) != 2) throw std::runtime_error("not rewritten");
+         }},
+        {"StoreLeader", "StoreLeader from the free text to a grid point",
+         [](T& t, const M& m, int) { kavro::edits::StoreLeader(t, sweepLeader(t, m)); }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
