@@ -16,13 +16,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -31,6 +35,7 @@
 
 #include "core/edits/boundaryedits.h"
 #include "core/edits/contours.h"
+#include "core/edits/creator.h"
 #include "core/edits/displayrange.h"
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
@@ -42,16 +47,19 @@
 #include "core/edits/leaders.h"
 #include "core/edits/maprepair.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/measures.h"
 #include "core/edits/meshedits.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/objectedits.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/parcelring.h"
 #include "core/edits/parceldivision.h"
+#include "core/edits/pointchange.h"
 #include "core/edits/pointedits.h"
 #include "core/edits/plotdrawing.h"
 #include "core/edits/pointhooks.h"
 #include "core/edits/segmentrings.h"
+#include "core/edits/segmentsplit.h"
 #include "core/edits/sheetinsert.h"
 #include "core/edits/slopes.h"
 #include "core/edits/stairs.h"
@@ -327,6 +335,32 @@ kavro::edits::LeaderStore sweepLeader(Ttabele& t, const SweepMap& m) {
     s.EditableLayer = m.lineLayer;
     s.WidthClass = 3;
     return s;
+}
+
+// A field added to the layer's data set (a change of its structure, made
+// before the edit).
+void addDataSetField(Ttabele& t, std::int32_t layer, const kavro::db::FieldDef& field) {
+    Table set = Table::open(kavro::store::TableFilePath(t.MapFolder(), std::to_string(layer)));
+    set.addField(field);
+}
+// The point's values, which must be there.
+kavro::edits::PointValues valuesOf(Ttabele& t, std::int32_t id) {
+    kavro::edits::PointValues v;
+    if (!kavro::edits::ReadPointValues(t, id, v)) throw std::runtime_error("no such point");
+    return v;
+}
+// Two triangles with heights on the point layer (their corners new helper
+// points), for the contours to be cut from.
+void storeTerrain(Ttabele& t, const SweepMap& m) {
+    kavro::edits::MeshTriangle a, b;
+    a.X = {40, 50, 40};
+    a.Y = {40, 40, 50};
+    a.H = {100, 103, 106};
+    b.X = {50, 50, 40};
+    b.Y = {40, 50, 50};
+    b.H = {103, 109, 106};
+    const kavro::edits::MeshTriangle tri[] = {a, b};
+    kavro::edits::StoreTriangleMesh(t, m.pointLayer, 0.01, tri);
 }
 
 enum class Group { Edits, Letters };
@@ -816,6 +850,127 @@ std::vector<Edit> edits(Group group) {
          }},
         {"StoreLeader", "StoreLeader from the free text to a grid point",
          [](T& t, const M& m, int) { kavro::edits::StoreLeader(t, sweepLeader(t, m)); }},
+        {"RemoveLeader", "RemoveLeader of the free text's leader",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::RemoveLeader(t, textReading(t, "wolny"))) throw std::runtime_error("no leader removed");
+         },
+         1, [](T& t, const M& m) { kavro::edits::StoreLeader(t, sweepLeader(t, m)); }},
+        {"TurnLeader", "TurnLeader of the free text's leader",
+         [](T& t, const M&, int) {
+             const std::optional<std::int32_t> idO = kavro::edits::LeaderOfText(t, textReading(t, "wolny"));
+             if (!idO || !kavro::edits::TurnLeader(t, *idO, 0.3)) throw std::runtime_error("no leader turned");
+         },
+         1, [](T& t, const M& m) { kavro::edits::StoreLeader(t, sweepLeader(t, m)); }},
+        {"RewriteMapText", "RewriteMapText of the contour's label with its colour",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::RewriteMapText(t, firstText(t), "nowy", "Arialn", 2.5, 1, 900, 1, true, 4))
+                 throw std::runtime_error("not rewritten");
+         }},
+        {"WriteTextRow", "WriteTextRow of a new label of a grid point",
+         [](T& t, const M& m, int) {
+             kavro::edits::TextRowWrite row;
+             row.OwnerKind = "p";
+             row.OwnerId = m.ids[6];
+             row.Layer = m.lineLayer;
+             row.Text = "6";
+             row.Font = "Arialn";
+             row.W = 2;
+             row.MaxX = row.MinX = row.X = 21;
+             row.MaxY = row.MinY = row.Y = 11;
+             row.Colour = 2;
+             kavro::edits::WriteTextRow(t, row);
+         }},
+        // The point commands besides the grid's.
+        {"ApplyPointEdit", "ApplyPointEdit of a shared point: a new number and place",
+         [](T& t, const M& m, int) {
+             const kavro::edits::PointValues before = valuesOf(t, m.ids[5]);
+             kavro::edits::PointValues after = before;
+             after.Number = "55";
+             after.X = 11;
+             after.Y = 12;
+             after.H = 99;
+             if (!kavro::edits::ApplyPointEdit(t, m.ids[5], before, after, true)) throw std::runtime_error("no edit");
+         }},
+        {"AppendPointCopy", "AppendPointCopy of a grid point under another code",
+         [](T& t, const M& m, int) {
+             const kavro::edits::PointValues source = valuesOf(t, m.ids[5]);
+             kavro::edits::PointValues copy = source;
+             copy.Code = source.Code == 7 ? 8 : 7;
+             if (kavro::edits::AppendPointCopy(t, source, copy) == 0) throw std::runtime_error("no copy");
+         }},
+        {"SetPointCode", "SetPointCode moving a grid point onto the point layer",
+         [](T& t, const M& m, int) { kavro::edits::SetPointCode(t, m.ids[1], m.pointCode, false); }},
+        {"UpdatePointDataSetRow", "UpdatePointDataSetRow of a point's number and coordinates",
+         [](T& t, const M& m, int) {
+             kavro::edits::UpdatePointDataSetRow(t, m.ids[5], m.pointLayer, "55", 11, 12, NoValue, true);
+         }},
+        {"SetPointColour", "SetPointColour and MarkPoints",
+         [](T& t, const M& m, int stage) {
+             kavro::edits::SetPointColour(t, {m.ids[1], m.ids[2]}, 5);
+             if (stage > 1) kavro::edits::MarkPoints(t, {m.ids[3], m.ids[5]});
+         },
+         2},
+        {"CodeLayer", "CodeLayer of a code that owik does not know yet",
+         [](T& t, const M&, int) { kavro::edits::CodeLayer(t, 77); }},
+        {"EditorPointBatch", "an EditorPointBatch of two new points",
+         [](T& t, const M&, int) {
+             kavro::edits::EditorPointBatch batch(t);
+             PointStoreSession store;
+             store.Hooks = kavro::edits::MapPointHooks();
+             BeginPointStore(store);
+             StorePoint(store, {"300", 31, 1, NoValue, ""}, nullptr, &t);
+             StorePoint(store, {"301", 32, 2, 100, "PGR"}, nullptr, &t);
+             EndPointStore(store, &t);
+             batch.Keep();
+         }},
+        // The remaining object, segment and data-set writers.
+        {"BuildTypedObject", "BuildTypedObject of a list of grid points on the line layer",
+         [](T& t, const M& m, int) {
+             kavro::edits::CreatorRequest r;
+             r.List = "3 6 9 8";
+             r.Layer = m.lineLayer;
+             r.Lookup = [&m](const std::string& number) -> std::optional<VertexEntry> {
+                 const int k = std::atoi(number.c_str());
+                 if (k < 1 || k > SweepMap::GridPoints) return std::nullopt;
+                 return m.at(k);
+             };
+             if (kavro::edits::BuildTypedObject(t, r).State != kavro::edits::CreatorResult::Status::Stored)
+                 throw std::runtime_error("not stored");
+         }},
+        {"FindOrAddSegment", "FindOrAddSegment of a new boundary segment",
+         [](T& t, const M& m, int) { kavro::edits::FindOrAddSegment(t, m.ids[1], m.ids[9], 'w'); }},
+        {"RebuildDesignedParcels", "RebuildDesignedParcels of the shared side at a point on it",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::RebuildDesignedParcels(t, segmentBetween(t, m.ids[2], m.ids[5]),
+                                                      kavro::edits::PointsNumbered(t, {"U2"}).at(0)) == 0)
+                 throw std::runtime_error("nothing rebuilt");
+         },
+         1,
+         [](T& t, const M&) {
+             kavro::edits::PlacedPoint p;
+             p.Number = "U2";
+             p.X = 5;
+             p.Y = 10;
+             kavro::edits::StorePlacedPoint(t, p);
+         }},
+        {"ComputeAreasToField", "ComputeAreasToField of the parcel layer",
+         [](T& t, const M& m, int) { kavro::edits::ComputeAreasToField(t, "pole", m.parcelLayer); }, 1,
+         [](T& t, const M& m) { addDataSetField(t, m.parcelLayer, {"pole", kavro::db::FieldType::Float}); }},
+        {"ComputeLengthsToField", "ComputeLengthsToField of the parcel layer",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::ComputeLengthsToField(t, "dl", m.parcelLayer)) throw std::runtime_error("no lengths");
+         },
+         1, [](T& t, const M& m) { addDataSetField(t, m.parcelLayer, {"dl", kavro::db::FieldType::Float}); }},
+        {"InterpolateContours", "InterpolateContours over two triangles with heights",
+         [](T& t, const M& m, int) {
+             kavro::edits::ContourSettings s = kavro::edits::ContourSettings::Defaults();
+             s.TextFont = "Arial";
+             s.TriangleLayer = m.pointLayer;
+             const std::string work = std::filesystem::path(t.MapFolder()).parent_path().string() + "/warstwice.tmp";
+             if (kavro::edits::InterpolateContours(t, s, work).State != kavro::edits::ContourRunResult::Status::Done)
+                 throw std::runtime_error("no contours");
+         },
+         1, [](T& t, const M& m) { storeTerrain(t, m); }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1121,6 +1276,8 @@ protected:
         const Edit edit = edits(c.group)[c.index];
         SCOPED_TRACE(edit.name);
         const std::vector<std::string> states = allowedStates(edit);
+        // An edit that leaves the rows as they were would prove nothing.
+        ASSERT_NE(states.front(), states.back()) << "the edit changed nothing";
         const Steps steps = countSteps(edit);
         if (fault == Fault::Kill) {
             ASSERT_FALSE(steps.commits.empty()) << "the edit committed nothing";
