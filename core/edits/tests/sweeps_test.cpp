@@ -1372,4 +1372,201 @@ std::vector<SweepCase> sweepCases() {
 INSTANTIATE_TEST_SUITE_P(MapEdits, SweepTest, ::testing::ValuesIn(sweepCases()),
                          [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.key; });
 
+// Every operation of core/edits that writes a table, with the sweep cases
+// that break it off. A function of the headers that takes the table and is
+// listed neither here nor among the readers below fails
+// EveryOperationHasASweepCase.
+const std::map<std::string, std::vector<std::string>>& sweptOperations() {
+    static const std::map<std::string, std::vector<std::string>> ops = {
+        {"AppendMapText", {"AppendMapText"}},
+        {"AppendPointCopy", {"AppendPointCopy"}},
+        {"ApplyDisplayRange", {"ApplyDisplayRange"}},
+        {"ApplyPointEdit", {"ApplyPointEdit"}},
+        {"BuildTypedObject", {"BuildTypedObject"}},
+        {"ClearLayer", {"ClearLineLayer", "ClearParcelLayer"}},
+        {"CloseOpenObject", {"CloseOpenObject"}},
+        {"CodeLayer", {"CodeLayer"}},
+        {"ComputeAreasToField", {"ComputeAreasToField"}},
+        {"ComputeLengthsToField", {"ComputeLengthsToField"}},
+        {"DeleteBoundarySegment", {"DeleteBoundarySegment"}},
+        {"DeleteDataSetObjects", {"DeleteDataSetObjects"}},
+        {"DeleteObject", {"DeleteContour", "DeletePolyline", "DeleteParcel", "DeleteParcelKeepingItsRow", "DeleteLandUse"}},
+        {"DeletePointFromMap", {"DeletePointFromMap", "DeletePointKeepingIt"}},
+        {"DeletePointsNotInUse", {"DeleteOldPoints"}},
+        {"DetachPoint", {"DetachPoint"}},
+        {"EditorPointBatch", {"EditorPointBatch"}},
+        {"FindOrAddSegment", {"FindOrAddSegment"}},
+        {"ImportBatch", {"ImportBatch"}},
+        {"InsertGridObjects", {"InsertGridObjects"}},
+        {"InsertSheetItems", {"InsertSheetItems"}},
+        {"InsertText", {"InsertTextOfPoint", "InsertTextOverOwner"}},
+        {"InsertVertexOnSide", {"InsertVertexOnSide", "InsertVertexOnClosingSide"}},
+        {"InterpolateContours", {"InterpolateContours"}},
+        {"JoinObjects", {"JoinObjects"}},
+        {"MarkPointRows", {"Restyle"}},
+        {"MarkPoints", {"SetPointColour"}},
+        {"MoveBoundaryCorner", {"MoveBoundaryCornerOntoHelper"}},
+        {"MoveObjectVertex", {"MoveVertexOntoPoint", "MoveVertexOntoNewPoint"}},
+        {"MovePoint", {"MoveSharedPoint", "MovePointOffTheMap"}},
+        {"MoveText", {"MoveText"}},
+        {"OverlayLayers", {"OverlayLayers"}},
+        {"PlaceSymbol", {"PlaceSymbolOnPoint"}},
+        // The point grid's and the point commands' transaction.
+        {"PointMapScope", {"GridEditX", "TranslateMarked", "RenumberMarked"}},
+        {"RebuildDesignedParcels", {"RebuildDesignedParcels"}},
+        {"RemoveLeader", {"RemoveLeader"}},
+        {"RemoveObjectVertex", {"RemoveVertexThenObject"}},
+        {"RepairMap", {"RepairMap"}},
+        {"ReplacePlotDrawing", {"ReplacePlotDrawing"}},
+        {"ReplaceRingsFromSegments", {"ReplaceRingsFromSegments"}},
+        {"RewriteMapText", {"RewriteMapText"}},
+        {"RewriteMapTexts", {"RewriteMapTexts"}},
+        {"SetDataSetMarks", {"DataSetMarks"}},
+        {"SetElementColour", {"Restyle"}},
+        {"SetLayerVisibility", {"LayerVisibility"}},
+        {"SetObjectFill", {"Restyle"}},
+        {"SetObjectLineStyle", {"Restyle"}},
+        {"SetParcelNumber", {"SetParcelNumber"}},
+        {"SetPointCode", {"SetPointCode"}},
+        {"SetPointColour", {"SetPointColour"}},
+        {"SetPointHeight", {"SetPointHeight"}},
+        {"SetSymbolAngle", {"TurnSymbol"}},
+        {"SetTextAngle", {"TurnText"}},
+        {"SplitBoundarySegment", {"SplitSharedSegmentAtHelper"}},
+        {"SplitIntoSides", {"SplitIntoSides"}},
+        {"StoreAdjustedAreas", {"StoreAdjustedAreas"}},
+        {"StoreArc", {"StoreArc"}},
+        {"StoreCircle", {"StoreCircle"}},
+        {"StoreContourLines", {"StoreContourLines"}},
+        {"StoreContours", {"StoreContoursWithHole"}},
+        {"StoreDivision", {"StoreDivision"}},
+        {"StoreDrawnPoints", {"StoreDrawnPoints"}},
+        {"StoreEditorObject", {"StoreEditorObject"}},
+        {"StoreHachures", {"StoreHachures", "StoreHachureLines"}},
+        {"StoreHelperObject", {"StoreHelperObject"}},
+        {"StoreImportedDrawing", {"StoreImportedDrawing"}},
+        {"StoreLeader", {"StoreLeader"}},
+        {"StoreListedPoints", {"StoreListedPoints"}},
+        {"StoreParcelDivision", {"StoreParcelDivision"}},
+        {"StoreParcelRing", {"StoreParcelRing"}},
+        {"StorePlacedPoint", {"StorePlacedPoint"}},
+        {"StorePolyline", {"StorePolyline", "StorePolylineParcel", "StorePolylineBoundary"}},
+        {"StoreStairs", {"StoreStairs"}},
+        {"StoreTriangleMesh", {"StoreTriangleMesh"}},
+        {"TextBatch", {"TextBatch"}},
+        {"TransformObject", {"ShiftObject", "ShiftCopy"}},
+        {"TurnLeader", {"TurnLeader"}},
+        {"UpdatePointDataSetRow", {"UpdatePointDataSetRow"}},
+        {"WriteTextRow", {"WriteTextRow"}},
+    };
+    return ops;
+}
+
+// The functions of the headers that take the table but only read it.
+const std::set<std::string>& readingFunctions() {
+    static const std::set<std::string> readers = {
+        "BuildBoundaryPolygon", "BuildObjectInfoList", "CountMarkedPoints", "EditableLayers",
+        "ElementInfoLines",     "FillOutline",         "FreeLayerName",     "IsPointReferenced",
+        "LeaderOfText",         "LoadEditorObject",    "ObjectOutline",     "PointNumberInUse",
+        "PointsNumbered",       "ReadLeaderText",      "ReadObjectChain",   "ReadPointValues",
+        "ReadTriangles",        "SummariseLandUseInParcel", "SummariseLandUseInParcels", "VisibleBoundaryKinds",
+    };
+    return readers;
+}
+
+std::vector<std::filesystem::path> editsFiles(const char* extension) {
+    const char* source = std::getenv("KAVRO_SOURCE_DIR");
+    if (!source || !*source) throw std::runtime_error("KAVRO_SOURCE_DIR is not set");
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(source) / "core/edits"))
+        if (e.is_regular_file() && e.path().extension() == extension) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The public functions (and classes, by their constructors) of core/edits
+// whose first parameter is the table, each with the header declaring it.
+std::map<std::string, std::string> operationsOfTheHeaders() {
+    static const std::regex function(R"(^(?:[A-Za-z_][\w:<>, ]*[\s&*]+)?(\w+)\(Ttabele&)");
+    static const std::regex constructor(R"(^\s+explicit (\w+)\(Ttabele&)");
+    static const std::regex detailOpens(R"(^namespace (kavro::edits::)?detail \{)");
+    static const std::regex namespaceCloses(R"(^\}\s*(//.*)?$)");
+    std::map<std::string, std::string> found;
+    for (const std::filesystem::path& header : editsFiles(".h")) {
+        std::ifstream in(header);
+        bool detail = false;
+        std::smatch m;
+        for (std::string line; std::getline(in, line);) {
+            if (std::regex_search(line, detailOpens)) {
+                detail = true;
+            } else if (detail) {
+                if (std::regex_search(line, namespaceCloses)) detail = false;
+            } else if (std::regex_search(line, m, function) || std::regex_search(line, m, constructor)) {
+                found.emplace(m[1], header.filename().string());
+            }
+        }
+    }
+    return found;
+}
+
+std::set<std::string> sweepCaseKeys() {
+    std::set<std::string> keys;
+    for (Group g : {Group::Edits, Group::Letters})
+        for (const Edit& e : edits(g)) keys.insert(e.key);
+    return keys;
+}
+
+TEST(MapEditSweeps, EveryOperationHasASweepCase) {
+    const std::map<std::string, std::string> declared = operationsOfTheHeaders();
+    const std::set<std::string> keys = sweepCaseKeys();
+    std::string faults;
+    for (const auto& [name, header] : declared)
+        if (!sweptOperations().count(name) && !readingFunctions().count(name))
+            faults += "  " + name + " (" + header + ") has no sweep case\n";
+    for (const auto& [name, cases] : sweptOperations()) {
+        if (!declared.count(name)) faults += "  " + name + " is swept but no header of core/edits declares it\n";
+        if (readingFunctions().count(name)) faults += "  " + name + " is listed both as writing and as reading\n";
+        if (cases.empty()) faults += "  " + name + " names no sweep case\n";
+        for (const std::string& c : cases)
+            if (!keys.count(c)) faults += "  " + name + ": there is no sweep case " + c + "\n";
+    }
+    for (const std::string& name : readingFunctions())
+        if (!declared.count(name)) faults += "  " + name + " is listed as reading but no header declares it\n";
+    EXPECT_EQ(faults, "");
+}
+
+// What a reader's definition may not name: the ways of core/edits and
+// core/store to write a table.
+TEST(MapEditSweeps, TheFunctionsListedAsReadingWriteNothing) {
+    static const std::regex writes(R"(EditContext|EditScope|Transaction|StoreObject|\.(post|append|edit|deleteRow)\(\))");
+    std::set<std::string> defined;
+    std::string faults;
+    for (const std::filesystem::path& file : editsFiles(".cpp")) {
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            static const std::regex definition(R"(^[A-Za-z_].*?\b(\w+)\(Ttabele&)");
+            std::smatch m;
+            if (!std::regex_search(lines[i], m, definition) || !readingFunctions().count(m[1])) continue;
+            const std::string name = m[1];
+            // Its body: to the closing brace at the start of a line, or the
+            // definition's own line when it closes there.
+            std::string body = lines[i];
+            if (body.back() != '}' && body.back() != ';')
+                for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                    body += "\n" + lines[j];
+                    if (lines[j].starts_with("}")) break;
+                }
+            if (body.back() == ';') continue;  // a declaration
+            defined.insert(name);
+            if (std::regex_search(body, writes))
+                faults += "  " + name + " (" + file.filename().string() + ") writes: it needs a sweep case\n";
+        }
+    }
+    for (const std::string& name : readingFunctions())
+        if (!defined.count(name)) faults += "  " + name + ": no definition found in core/edits\n";
+    EXPECT_EQ(faults, "");
+}
+
 }  // namespace
