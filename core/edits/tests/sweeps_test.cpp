@@ -10,6 +10,9 @@
 // spread; the build without sanitizers leaves out the steps the sanitizer
 // build takes. The nightly sweeps
 // (KAVRO_NIGHTLY_SWEEPS=1) take every step of every edit, for both faults.
+// Every operation of core/edits that writes has a case here: the
+// MapEditSweeps tests compare the headers' functions with the list of
+// operations swept and the list of readers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
