@@ -10,19 +10,26 @@
 // spread; the build without sanitizers leaves out the steps the sanitizer
 // build takes. The nightly sweeps
 // (KAVRO_NIGHTLY_SWEEPS=1) take every step of every edit, for both faults.
+// Every operation of core/edits that writes has a case here: the
+// MapEditSweeps tests compare the headers' functions with the list of
+// operations swept and the list of readers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -30,21 +37,32 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/contours.h"
+#include "core/edits/creator.h"
 #include "core/edits/displayrange.h"
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
+#include "core/edits/drawingimport.h"
 #include "core/edits/elementstyles.h"
+#include "core/edits/gridinsert.h"
 #include "core/edits/importedits.h"
+#include "core/edits/layeroverlay.h"
+#include "core/edits/leaders.h"
 #include "core/edits/maprepair.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/measures.h"
+#include "core/edits/meshedits.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/objectedits.h"
 #include "core/edits/objectmoves.h"
 #include "core/edits/parcelring.h"
 #include "core/edits/parceldivision.h"
+#include "core/edits/pointchange.h"
 #include "core/edits/pointedits.h"
 #include "core/edits/plotdrawing.h"
 #include "core/edits/pointhooks.h"
+#include "core/edits/segmentrings.h"
+#include "core/edits/segmentsplit.h"
 #include "core/edits/sheetinsert.h"
 #include "core/edits/slopes.h"
 #include "core/edits/stairs.h"
@@ -255,6 +273,97 @@ kavro::edits::PlotDrawing sweepPlot(const Ttabele& t) {
     d.Objects = {line, datum, mark};
     d.Texts = {{1, "P.p. 95.000", 0.0035, 0.0, 2, 0}};
     return d;
+}
+
+// The first object of letter `typ`.
+std::int32_t objectOfType(Ttabele& t, char typ) {
+    Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+    o.setIndex("");
+    for (o.first(); o.hasCurrent() && !o.eof(); o.next())
+        if (o.field("Typ").asString() == std::string(1, typ)) return static_cast<std::int32_t>(o.rowId());
+    throw std::runtime_error("no such object");
+}
+// The text that reads `napis`.
+std::int32_t textReading(Ttabele& t, const std::string& napis) {
+    Table n = t.N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.setIndex("");
+    for (n.first(); n.hasCurrent() && !n.eof(); n.next())
+        if (n.field("Napis").asString() == napis) return static_cast<std::int32_t>(n.rowId());
+    throw std::runtime_error("no such text");
+}
+
+// A drawing read from an exchange file: points, segments onto a known and a
+// new layer, a text onto a layer of its own.
+kavro::edits::ImportedDrawing sweepDrawing() {
+    kavro::edits::ImportedDrawing d;
+    d.Points = {{"201", -1, 31, 1, 100.5}, {"202", -1, 32, 2, 1e20}};
+    d.Segments = {{"linie", 0, 1, 31, 1, 32, 2}, {"DXF 0", 3, 2, 32, 2, 33, 5}};
+    d.Texts = {{"Budynek", 31, 3, 2.5, 900}};
+    d.Font = "Arial";
+    return d;
+}
+
+// Two contour levels of the default classes on the line layer, one open and
+// one closed line, both labelled.
+void storeContourLines(Ttabele& t) {
+    kavro::edits::ContourSettings s = kavro::edits::ContourSettings::Defaults();
+    s.TextFont = "Arial";
+    std::vector<kavro::edits::ContourLine> lines(2);
+    lines[0].Points = {{40, 40}, {41, 41}, {42, 41.5}, {43, 41}, {44, 40}};
+    lines[0].Level = 100;
+    lines[1].Points = {{50, 50}, {50, 52}, {52, 52}, {52, 50}};
+    lines[1].Closed = true;
+    lines[1].Level = 101;
+    lines[1].Downhill = true;
+    kavro::edits::ContourRunResult r;
+    kavro::edits::StoreContourLines(t, s, lines, r);
+}
+
+// A leader from the free text to grid point 8.
+kavro::edits::LeaderStore sweepLeader(Ttabele& t, const SweepMap& m) {
+    const std::int32_t idN = textReading(t, "wolny");
+    const std::optional<kavro::edits::LeaderText> lt = kavro::edits::ReadLeaderText(t, idN);
+    if (!lt) throw std::runtime_error("no text for the leader");
+    kavro::edits::LeaderStore s;
+    s.AnchorX = lt->X;
+    s.AnchorY = lt->Y;
+    const std::optional<kavro::edits::LeaderBase> base =
+        kavro::edits::LeaderBaseOf(*lt, t.MapScale > 0 ? t.MapScale : 500, 1);
+    if (!base) throw std::runtime_error("no base line");
+    s.Base = *base;
+    s.EndX = m.at(8).X;
+    s.EndY = m.at(8).Y;
+    s.EndPointId = m.ids[8];
+    s.TextId = idN;
+    s.EditableLayer = m.lineLayer;
+    s.WidthClass = 3;
+    return s;
+}
+
+// A field added to the layer's data set (a change of its structure, made
+// before the edit).
+void addDataSetField(Ttabele& t, std::int32_t layer, const kavro::db::FieldDef& field) {
+    Table set = Table::open(kavro::store::TableFilePath(t.MapFolder(), std::to_string(layer)));
+    set.addField(field);
+}
+// The point's values, which must be there.
+kavro::edits::PointValues valuesOf(Ttabele& t, std::int32_t id) {
+    kavro::edits::PointValues v;
+    if (!kavro::edits::ReadPointValues(t, id, v)) throw std::runtime_error("no such point");
+    return v;
+}
+// Two triangles with heights on the point layer (their corners new helper
+// points), for the contours to be cut from.
+void storeTerrain(Ttabele& t, const SweepMap& m) {
+    kavro::edits::MeshTriangle a, b;
+    a.X = {40, 50, 40};
+    a.Y = {40, 40, 50};
+    a.H = {100, 103, 106};
+    b.X = {50, 50, 40};
+    b.Y = {40, 50, 50};
+    b.H = {103, 109, 106};
+    const kavro::edits::MeshTriangle tri[] = {a, b};
+    kavro::edits::StoreTriangleMesh(t, m.pointLayer, 0.01, tri);
 }
 
 enum class Group { Edits, Letters };
@@ -627,6 +736,244 @@ std::vector<Edit> edits(Group group) {
              kavro::edits::DeleteDataSetObjects(t, m.parcelLayer, ids);
          },
          1, [](T& t, const M& m) { addDataSetRow(t, m.parcelLayer, 9999); }},
+        // The exchange imports' writers.
+        {"StoreImportedDrawing", "StoreImportedDrawing: points, segments onto a known and a new layer, a text layer",
+         [](T& t, const M&, int) { kavro::edits::StoreImportedDrawing(t, sweepDrawing()); }},
+        {"StoreListedPoints", "StoreListedPoints: a known point passed over, new ones with and without a code",
+         [](T& t, const M& m, int) {
+             const kavro::edits::DrawingPoint p[] = {
+                 {"1", -1, 0, 0, 1e20}, {"70", m.pointCode, 3, 7, 101}, {"71", -1, 4, 8, 1e20}};
+             kavro::edits::StoreListedPoints(t, p);
+         }},
+        // The terrain tools.
+        {"StoreTriangleMesh", "StoreTriangleMesh: a triangle on grid points and a filled one on new helper points",
+         [](T& t, const M& m, int) {
+             kavro::edits::MeshTriangle a, b;
+             a.X = {0, 10, 0};
+             a.Y = {0, 0, 10};
+             a.H = {100, 101, 102};
+             b.X = {40, 50, 40};
+             b.Y = {40, 40, 50};
+             b.H = {103, 104, 105};
+             b.Fill = 3;
+             const kavro::edits::MeshTriangle tri[] = {a, b};
+             kavro::edits::StoreTriangleMesh(t, m.lineLayer, 0.01, tri);
+         }},
+        {"StoreContourLines", "StoreContourLines: an open and a closed contour with their labels",
+         [](T& t, const M&, int) { storeContourLines(t); }},
+        // The parcel tools.
+        {"ReplaceRingsFromSegments", "ReplaceRingsFromSegments of the parcel by a ring over its segments",
+         [](T& t, const M& m, int) {
+             kavro::edits::SegmentRing r;
+             const int sides[][2] = {{1, 2}, {2, 5}, {5, 4}, {4, 1}};
+             for (const auto& side : sides) r.Segments.push_back(segmentBetween(t, m.ids[side[0]], m.ids[side[1]]));
+             r.SourceIdO = m.parcel;
+             r.MaxX = 10;
+             r.MaxY = 10;
+             kavro::edits::ReplaceRingsFromSegments(t, 'd', m.parcelLayer, {r}, {m.parcel});
+         }},
+        {"SetParcelNumber", "SetParcelNumber in the point data set",
+         [](T& t, const M& m, int) { kavro::edits::SetParcelNumber(t, m.pointLayer, m.ids[5], "12/3"); },
+         1,
+         [](T& t, const M& m) {
+             Table set = Table::open(kavro::store::TableFilePath(t.MapFolder(), std::to_string(m.pointLayer)));
+             set.addField({"nr_dzialki", kavro::db::FieldType::Text, 20});
+         }},
+        // The map window's object commands.
+        {"JoinObjects", "JoinObjects of the polyline and the line that meet at point 9",
+         [](T& t, const M& m, int) {
+             const kavro::edits::JoinResult r =
+                 kavro::edits::JoinObjects(t, {{'o', m.polyline}, {'l', objectOfType(t, 'l')}}, m.lineLayer);
+             if (r.State != kavro::edits::JoinResult::Status::Joined) throw std::runtime_error("not joined");
+         }},
+        {"SplitIntoSides", "SplitIntoSides of the labelled contour",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::SplitIntoSides(t, m.contour) != 4) throw std::runtime_error("not split");
+         }},
+        {"CloseOpenObject", "CloseOpenObject of the polyline",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::CloseOpenObject(t, m.polyline)) throw std::runtime_error("not closed");
+         }},
+        {"OverlayLayers", "OverlayLayers of the parcels with the line layer's contour into the land-use layer",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::OverlayLayers(t, m.parcelLayer, m.lineLayer, m.useLayer).Ids.empty())
+                 throw std::runtime_error("no overlay");
+         }},
+        {"InsertGridObjects", "InsertGridObjects: a labelled frame and a cross with data-set rows",
+         [](T& t, const M& m, int) {
+             kavro::edits::GridObject frame;
+             frame.Vertices = {{40, 40}, {40, 50}, {50, 50}, {50, 40}};
+             frame.Label = "A.1";
+             frame.LabelX = 49;
+             frame.LabelY = 41;
+             frame.LabelHeight = 2.5;
+             kavro::edits::GridObject cross;
+             cross.Kind = 'w';
+             cross.Vertices = {{55, 60}, {65, 60}, {60, 55}, {60, 65}};
+             kavro::edits::InsertGridObjects(t, m.parcelLayer, {frame, cross}, "Arial");
+         }},
+        // The text writers.
+        {"InsertTextOfPoint", "InsertText of a new label of a grid point",
+         [](T& t, const M& m, int) {
+             kavro::edits::InsertText(t, "3", "Arial", 20, 1, 2.5, 0, m.lineLayer, m.ids[3], 'p', false, "");
+         }},
+        {"InsertTextOverOwner", "InsertText over the contour's label (rewritten), centred and turned",
+         [](T& t, const M& m, int) {
+             kavro::edits::InsertText(t, "kontur 2", "Arial", 5, 5, 3, 450, m.lineLayer, m.contour, 'z', true, "B");
+         }},
+        {"AppendMapText", "AppendMapText of a coloured label of a grid point",
+         [](T& t, const M& m, int) {
+             kavro::edits::MapTextRow r;
+             r.Layer = m.lineLayer;
+             r.X = 20;
+             r.Y = 20;
+             r.W = 2.5;
+             r.D = 1;
+             r.Angle = 900;
+             r.Text = "nowy";
+             r.Font = "Arialn";
+             r.HalfBox = 1;
+             r.Colour = 3;
+             r.OwnerId = m.ids[9];
+             r.OwnerKind = 'p';
+             kavro::edits::AppendMapText(t, r);
+         }},
+        {"RewriteMapTexts", "RewriteMapTexts: a text onto another layer, one turned, a gone one passed over",
+         [](T& t, const M& m, int) {
+             kavro::edits::MapTextChange a, b, gone;
+             a.IdN = firstText(t);
+             a.Text = "inny";
+             a.Layer = m.parcelLayer;
+             b.IdN = textReading(t, "wolny");
+             b.Angle = 900;
+             b.W = 3;
+             gone.IdN = 99999;
+             gone.Text = "x";
+             if (kavro::edits::RewriteMapTexts(t, {a, b, gone}) != 2) throw std::runtime_error("not rewritten");
+         }},
+        {"StoreLeader", "StoreLeader from the free text to a grid point",
+         [](T& t, const M& m, int) { kavro::edits::StoreLeader(t, sweepLeader(t, m)); }},
+        {"RemoveLeader", "RemoveLeader of the free text's leader",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::RemoveLeader(t, textReading(t, "wolny"))) throw std::runtime_error("no leader removed");
+         },
+         1, [](T& t, const M& m) { kavro::edits::StoreLeader(t, sweepLeader(t, m)); }},
+        {"TurnLeader", "TurnLeader of the free text's leader",
+         [](T& t, const M&, int) {
+             const std::optional<std::int32_t> idO = kavro::edits::LeaderOfText(t, textReading(t, "wolny"));
+             if (!idO || !kavro::edits::TurnLeader(t, *idO, 0.3)) throw std::runtime_error("no leader turned");
+         },
+         1, [](T& t, const M& m) { kavro::edits::StoreLeader(t, sweepLeader(t, m)); }},
+        {"RewriteMapText", "RewriteMapText of the contour's label with its colour",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::RewriteMapText(t, firstText(t), "nowy", "Arialn", 2.5, 1, 900, 1, true, 4))
+                 throw std::runtime_error("not rewritten");
+         }},
+        {"WriteTextRow", "WriteTextRow of a new label of a grid point",
+         [](T& t, const M& m, int) {
+             kavro::edits::TextRowWrite row;
+             row.OwnerKind = "p";
+             row.OwnerId = m.ids[6];
+             row.Layer = m.lineLayer;
+             row.Text = "6";
+             row.Font = "Arialn";
+             row.W = 2;
+             row.MaxX = row.MinX = row.X = 21;
+             row.MaxY = row.MinY = row.Y = 11;
+             row.Colour = 2;
+             kavro::edits::WriteTextRow(t, row);
+         }},
+        // The point commands besides the grid's.
+        {"ApplyPointEdit", "ApplyPointEdit of a shared point: a new number and place",
+         [](T& t, const M& m, int) {
+             const kavro::edits::PointValues before = valuesOf(t, m.ids[5]);
+             kavro::edits::PointValues after = before;
+             after.Number = "55";
+             after.X = 11;
+             after.Y = 12;
+             after.H = 99;
+             if (!kavro::edits::ApplyPointEdit(t, m.ids[5], before, after, true)) throw std::runtime_error("no edit");
+         }},
+        {"AppendPointCopy", "AppendPointCopy of a grid point under another code",
+         [](T& t, const M& m, int) {
+             const kavro::edits::PointValues source = valuesOf(t, m.ids[5]);
+             kavro::edits::PointValues copy = source;
+             copy.Code = source.Code == 7 ? 8 : 7;
+             if (kavro::edits::AppendPointCopy(t, source, copy) == 0) throw std::runtime_error("no copy");
+         }},
+        {"SetPointCode", "SetPointCode moving a grid point onto the point layer",
+         [](T& t, const M& m, int) { kavro::edits::SetPointCode(t, m.ids[1], m.pointCode, false); }},
+        {"UpdatePointDataSetRow", "UpdatePointDataSetRow of a point's number and coordinates",
+         [](T& t, const M& m, int) {
+             kavro::edits::UpdatePointDataSetRow(t, m.ids[5], m.pointLayer, "55", 11, 12, NoValue, true);
+         }},
+        {"SetPointColour", "SetPointColour and MarkPoints",
+         [](T& t, const M& m, int stage) {
+             kavro::edits::SetPointColour(t, {m.ids[1], m.ids[2]}, 5);
+             if (stage > 1) kavro::edits::MarkPoints(t, {m.ids[3], m.ids[5]});
+         },
+         2},
+        {"CodeLayer", "CodeLayer of a code that owik does not know yet",
+         [](T& t, const M&, int) { kavro::edits::CodeLayer(t, 77); }},
+        {"EditorPointBatch", "an EditorPointBatch of two new points",
+         [](T& t, const M&, int) {
+             kavro::edits::EditorPointBatch batch(t);
+             PointStoreSession store;
+             store.Hooks = kavro::edits::MapPointHooks();
+             BeginPointStore(store);
+             StorePoint(store, {"300", 31, 1, NoValue, ""}, nullptr, &t);
+             StorePoint(store, {"301", 32, 2, 100, "PGR"}, nullptr, &t);
+             EndPointStore(store, &t);
+             batch.Keep();
+         }},
+        // The remaining object, segment and data-set writers.
+        {"BuildTypedObject", "BuildTypedObject of a list of grid points on the line layer",
+         [](T& t, const M& m, int) {
+             kavro::edits::CreatorRequest r;
+             r.List = "3 6 9 8";
+             r.Layer = m.lineLayer;
+             r.Lookup = [&m](const std::string& number) -> std::optional<VertexEntry> {
+                 const int k = std::atoi(number.c_str());
+                 if (k < 1 || k > SweepMap::GridPoints) return std::nullopt;
+                 return m.at(k);
+             };
+             if (kavro::edits::BuildTypedObject(t, r).State != kavro::edits::CreatorResult::Status::Stored)
+                 throw std::runtime_error("not stored");
+         }},
+        {"FindOrAddSegment", "FindOrAddSegment of a new boundary segment",
+         [](T& t, const M& m, int) { kavro::edits::FindOrAddSegment(t, m.ids[1], m.ids[9], 'w'); }},
+        {"RebuildDesignedParcels", "RebuildDesignedParcels of the shared side at a point on it",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::RebuildDesignedParcels(t, segmentBetween(t, m.ids[2], m.ids[5]),
+                                                      kavro::edits::PointsNumbered(t, {"U2"}).at(0)) == 0)
+                 throw std::runtime_error("nothing rebuilt");
+         },
+         1,
+         [](T& t, const M&) {
+             kavro::edits::PlacedPoint p;
+             p.Number = "U2";
+             p.X = 5;
+             p.Y = 10;
+             kavro::edits::StorePlacedPoint(t, p);
+         }},
+        {"ComputeAreasToField", "ComputeAreasToField of the parcel layer",
+         [](T& t, const M& m, int) { kavro::edits::ComputeAreasToField(t, "pole", m.parcelLayer); }, 1,
+         [](T& t, const M& m) { addDataSetField(t, m.parcelLayer, {"pole", kavro::db::FieldType::Float}); }},
+        {"ComputeLengthsToField", "ComputeLengthsToField of the parcel layer",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::ComputeLengthsToField(t, "dl", m.parcelLayer)) throw std::runtime_error("no lengths");
+         },
+         1, [](T& t, const M& m) { addDataSetField(t, m.parcelLayer, {"dl", kavro::db::FieldType::Float}); }},
+        {"InterpolateContours", "InterpolateContours over two triangles with heights",
+         [](T& t, const M& m, int) {
+             kavro::edits::ContourSettings s = kavro::edits::ContourSettings::Defaults();
+             s.TextFont = "Arial";
+             s.TriangleLayer = m.pointLayer;
+             const std::string work = std::filesystem::path(t.MapFolder()).parent_path().string() + "/warstwice.tmp";
+             if (kavro::edits::InterpolateContours(t, s, work).State != kavro::edits::ContourRunResult::Status::Done)
+                 throw std::runtime_error("no contours");
+         },
+         1, [](T& t, const M& m) { storeTerrain(t, m); }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -932,6 +1279,8 @@ protected:
         const Edit edit = edits(c.group)[c.index];
         SCOPED_TRACE(edit.name);
         const std::vector<std::string> states = allowedStates(edit);
+        // An edit that leaves the rows as they were would prove nothing.
+        ASSERT_NE(states.front(), states.back()) << "the edit changed nothing";
         const Steps steps = countSteps(edit);
         if (fault == Fault::Kill) {
             ASSERT_FALSE(steps.commits.empty()) << "the edit committed nothing";
@@ -1025,5 +1374,202 @@ std::vector<SweepCase> sweepCases() {
 }
 INSTANTIATE_TEST_SUITE_P(MapEdits, SweepTest, ::testing::ValuesIn(sweepCases()),
                          [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.key; });
+
+// Every operation of core/edits that writes a table, with the sweep cases
+// that break it off. A function of the headers that takes the table and is
+// listed neither here nor among the readers below fails
+// EveryOperationHasASweepCase.
+const std::map<std::string, std::vector<std::string>>& sweptOperations() {
+    static const std::map<std::string, std::vector<std::string>> ops = {
+        {"AppendMapText", {"AppendMapText"}},
+        {"AppendPointCopy", {"AppendPointCopy"}},
+        {"ApplyDisplayRange", {"ApplyDisplayRange"}},
+        {"ApplyPointEdit", {"ApplyPointEdit"}},
+        {"BuildTypedObject", {"BuildTypedObject"}},
+        {"ClearLayer", {"ClearLineLayer", "ClearParcelLayer"}},
+        {"CloseOpenObject", {"CloseOpenObject"}},
+        {"CodeLayer", {"CodeLayer"}},
+        {"ComputeAreasToField", {"ComputeAreasToField"}},
+        {"ComputeLengthsToField", {"ComputeLengthsToField"}},
+        {"DeleteBoundarySegment", {"DeleteBoundarySegment"}},
+        {"DeleteDataSetObjects", {"DeleteDataSetObjects"}},
+        {"DeleteObject", {"DeleteContour", "DeletePolyline", "DeleteParcel", "DeleteParcelKeepingItsRow", "DeleteLandUse"}},
+        {"DeletePointFromMap", {"DeletePointFromMap", "DeletePointKeepingIt"}},
+        {"DeletePointsNotInUse", {"DeleteOldPoints"}},
+        {"DetachPoint", {"DetachPoint"}},
+        {"EditorPointBatch", {"EditorPointBatch"}},
+        {"FindOrAddSegment", {"FindOrAddSegment"}},
+        {"ImportBatch", {"ImportBatch"}},
+        {"InsertGridObjects", {"InsertGridObjects"}},
+        {"InsertSheetItems", {"InsertSheetItems"}},
+        {"InsertText", {"InsertTextOfPoint", "InsertTextOverOwner"}},
+        {"InsertVertexOnSide", {"InsertVertexOnSide", "InsertVertexOnClosingSide"}},
+        {"InterpolateContours", {"InterpolateContours"}},
+        {"JoinObjects", {"JoinObjects"}},
+        {"MarkPointRows", {"Restyle"}},
+        {"MarkPoints", {"SetPointColour"}},
+        {"MoveBoundaryCorner", {"MoveBoundaryCornerOntoHelper"}},
+        {"MoveObjectVertex", {"MoveVertexOntoPoint", "MoveVertexOntoNewPoint"}},
+        {"MovePoint", {"MoveSharedPoint", "MovePointOffTheMap"}},
+        {"MoveText", {"MoveText"}},
+        {"OverlayLayers", {"OverlayLayers"}},
+        {"PlaceSymbol", {"PlaceSymbolOnPoint"}},
+        // The point grid's and the point commands' transaction.
+        {"PointMapScope", {"GridEditX", "TranslateMarked", "RenumberMarked"}},
+        {"RebuildDesignedParcels", {"RebuildDesignedParcels"}},
+        {"RemoveLeader", {"RemoveLeader"}},
+        {"RemoveObjectVertex", {"RemoveVertexThenObject"}},
+        {"RepairMap", {"RepairMap"}},
+        {"ReplacePlotDrawing", {"ReplacePlotDrawing"}},
+        {"ReplaceRingsFromSegments", {"ReplaceRingsFromSegments"}},
+        {"RewriteMapText", {"RewriteMapText"}},
+        {"RewriteMapTexts", {"RewriteMapTexts"}},
+        {"SetDataSetMarks", {"DataSetMarks"}},
+        {"SetElementColour", {"Restyle"}},
+        {"SetLayerVisibility", {"LayerVisibility"}},
+        {"SetObjectFill", {"Restyle"}},
+        {"SetObjectLineStyle", {"Restyle"}},
+        {"SetParcelNumber", {"SetParcelNumber"}},
+        {"SetPointCode", {"SetPointCode"}},
+        {"SetPointColour", {"SetPointColour"}},
+        {"SetPointHeight", {"SetPointHeight"}},
+        {"SetSymbolAngle", {"TurnSymbol"}},
+        {"SetTextAngle", {"TurnText"}},
+        {"SplitBoundarySegment", {"SplitSharedSegmentAtHelper"}},
+        {"SplitIntoSides", {"SplitIntoSides"}},
+        {"StoreAdjustedAreas", {"StoreAdjustedAreas"}},
+        {"StoreArc", {"StoreArc"}},
+        {"StoreCircle", {"StoreCircle"}},
+        {"StoreContourLines", {"StoreContourLines"}},
+        {"StoreContours", {"StoreContoursWithHole"}},
+        {"StoreDivision", {"StoreDivision"}},
+        {"StoreDrawnPoints", {"StoreDrawnPoints"}},
+        {"StoreEditorObject", {"StoreEditorObject"}},
+        {"StoreHachures", {"StoreHachures", "StoreHachureLines"}},
+        {"StoreHelperObject", {"StoreHelperObject"}},
+        {"StoreImportedDrawing", {"StoreImportedDrawing"}},
+        {"StoreLeader", {"StoreLeader"}},
+        {"StoreListedPoints", {"StoreListedPoints"}},
+        {"StoreParcelDivision", {"StoreParcelDivision"}},
+        {"StoreParcelRing", {"StoreParcelRing"}},
+        {"StorePlacedPoint", {"StorePlacedPoint"}},
+        {"StorePolyline", {"StorePolyline", "StorePolylineParcel", "StorePolylineBoundary"}},
+        {"StoreStairs", {"StoreStairs"}},
+        {"StoreTriangleMesh", {"StoreTriangleMesh"}},
+        {"TextBatch", {"TextBatch"}},
+        {"TransformObject", {"ShiftObject", "ShiftCopy"}},
+        {"TurnLeader", {"TurnLeader"}},
+        {"UpdatePointDataSetRow", {"UpdatePointDataSetRow"}},
+        {"WriteTextRow", {"WriteTextRow"}},
+    };
+    return ops;
+}
+
+// The functions of the headers that take the table but only read it.
+const std::set<std::string>& readingFunctions() {
+    static const std::set<std::string> readers = {
+        "BuildBoundaryPolygon", "BuildObjectInfoList", "CountMarkedPoints", "EditableLayers",
+        "ElementInfoLines",     "FillOutline",         "FreeLayerName",     "IsPointReferenced",
+        "LeaderOfText",         "LoadEditorObject",    "ObjectOutline",     "PointNumberInUse",
+        "PointsNumbered",       "ReadLeaderText",      "ReadObjectChain",   "ReadPointValues",
+        "ReadTriangles",        "SummariseLandUseInParcel", "SummariseLandUseInParcels", "VisibleBoundaryKinds",
+    };
+    return readers;
+}
+
+std::vector<std::filesystem::path> editsFiles(const char* extension) {
+    const char* source = std::getenv("KAVRO_SOURCE_DIR");
+    if (!source || !*source) throw std::runtime_error("KAVRO_SOURCE_DIR is not set");
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(source) / "core/edits"))
+        if (e.is_regular_file() && e.path().extension() == extension) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The public functions (and classes, by their constructors) of core/edits
+// whose first parameter is the table, each with the header declaring it.
+std::map<std::string, std::string> operationsOfTheHeaders() {
+    static const std::regex function(R"(^(?:[A-Za-z_][\w:<>, ]*[\s&*]+)?(\w+)\(Ttabele&)");
+    static const std::regex constructor(R"(^\s+explicit (\w+)\(Ttabele&)");
+    static const std::regex detailOpens(R"(^namespace (kavro::edits::)?detail \{)");
+    static const std::regex namespaceCloses(R"(^\}\s*(//.*)?$)");
+    std::map<std::string, std::string> found;
+    for (const std::filesystem::path& header : editsFiles(".h")) {
+        std::ifstream in(header);
+        bool detail = false;
+        std::smatch m;
+        for (std::string line; std::getline(in, line);) {
+            if (std::regex_search(line, detailOpens)) {
+                detail = true;
+            } else if (detail) {
+                if (std::regex_search(line, namespaceCloses)) detail = false;
+            } else if (std::regex_search(line, m, function) || std::regex_search(line, m, constructor)) {
+                found.emplace(m[1], header.filename().string());
+            }
+        }
+    }
+    return found;
+}
+
+std::set<std::string> sweepCaseKeys() {
+    std::set<std::string> keys;
+    for (Group g : {Group::Edits, Group::Letters})
+        for (const Edit& e : edits(g)) keys.insert(e.key);
+    return keys;
+}
+
+TEST(MapEditSweeps, EveryOperationHasASweepCase) {
+    const std::map<std::string, std::string> declared = operationsOfTheHeaders();
+    const std::set<std::string> keys = sweepCaseKeys();
+    std::string faults;
+    for (const auto& [name, header] : declared)
+        if (!sweptOperations().count(name) && !readingFunctions().count(name))
+            faults += "  " + name + " (" + header + ") has no sweep case\n";
+    for (const auto& [name, cases] : sweptOperations()) {
+        if (!declared.count(name)) faults += "  " + name + " is swept but no header of core/edits declares it\n";
+        if (readingFunctions().count(name)) faults += "  " + name + " is listed both as writing and as reading\n";
+        if (cases.empty()) faults += "  " + name + " names no sweep case\n";
+        for (const std::string& c : cases)
+            if (!keys.count(c)) faults += "  " + name + ": there is no sweep case " + c + "\n";
+    }
+    for (const std::string& name : readingFunctions())
+        if (!declared.count(name)) faults += "  " + name + " is listed as reading but no header declares it\n";
+    EXPECT_EQ(faults, "");
+}
+
+// What a reader's definition may not name: the ways of core/edits and
+// core/store to write a table.
+TEST(MapEditSweeps, TheFunctionsListedAsReadingWriteNothing) {
+    static const std::regex writes(R"(EditContext|EditScope|Transaction|StoreObject|\.(post|append|edit|deleteRow)\(\))");
+    std::set<std::string> defined;
+    std::string faults;
+    for (const std::filesystem::path& file : editsFiles(".cpp")) {
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            static const std::regex definition(R"(^[A-Za-z_].*?\b(\w+)\(Ttabele&)");
+            std::smatch m;
+            if (!std::regex_search(lines[i], m, definition) || !readingFunctions().count(m[1])) continue;
+            const std::string name = m[1];
+            // Its body: to the closing brace at the start of a line, or the
+            // definition's own line when it closes there.
+            std::string body = lines[i];
+            if (body.back() != '}' && body.back() != ';')
+                for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                    body += "\n" + lines[j];
+                    if (lines[j].starts_with("}")) break;
+                }
+            if (body.back() == ';') continue;  // a declaration
+            defined.insert(name);
+            if (std::regex_search(body, writes))
+                faults += "  " + name + " (" + file.filename().string() + ") writes: it needs a sweep case\n";
+        }
+    }
+    for (const std::string& name : readingFunctions())
+        if (!defined.count(name)) faults += "  " + name + ": no definition found in core/edits\n";
+    EXPECT_EQ(faults, "");
+}
 
 }  // namespace
