@@ -85,6 +85,7 @@
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 #include "shell/dialogs/icons/icons.h"
+#include "shell/dialogs/wrappingrow.h"
 
 namespace kavro::mapwindow {
 
@@ -516,13 +517,10 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
     connect(im_, &MapImage::changed, this, &Tmapa::updateState);
 
     // The status bar's panels keep their widths: a window narrower than they
-    // are cuts the last ones off at its right edge rather than squeezing
-    // every panel's text.
+    // are takes them in more rows rather than squeezing or cutting any.
     auto* status = new QWidget(this);
     status->setObjectName("Panel5");
-    statusPanels_ = new QWidget(status);
-    statusPanels_->setObjectName("Panel5_panels");
-    auto* sl = new QHBoxLayout(statusPanels_);
+    auto* sl = new WrappingRowLayout(status);
     sl->setContentsMargins(4, 1, 4, 1);
     scale_ = new QLabel(status);
     scale_->setObjectName("mf_Panel3");
@@ -536,14 +534,12 @@ Tmapa::Tmapa(std::unique_ptr<MapController> controller, QWidget* parent)
         l->setMinimumWidth(110);
         sl->addWidget(l);
     }
-    // The selection's panel takes what is left, down to nothing.
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    sl->addWidget(status_, 1);
-    addStatusSwitches(statusPanels_, sl);
-    addAutoNumberFields(statusPanels_, sl);
-    // A narrow window clips the status bar rather than growing for it.
-    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    status->setFixedHeight(statusPanels_->sizeHint().height());
+    sl->addWidget(status_);
+    addStatusSwitches(status, sl);
+    addAutoNumberFields(status, sl);
+    QSizePolicy statusPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPolicy.setHeightForWidth(true);
+    status->setSizePolicy(statusPolicy);
     layout->addWidget(status);
     statusRow_ = status;
     status->installEventFilter(this);
@@ -1827,9 +1823,6 @@ bool Tmapa::eventFilter(QObject* watched, QEvent* e) {
     if (watched == panel1_ && e->type() == QEvent::Resize) topBarResized();
     // Panels shown or hidden: the sliding bar takes its new height.
     if (watched == panel1_ && e->type() == QEvent::LayoutRequest) placeSlidingBar();
-    if (watched == statusRow_ && e->type() == QEvent::Resize)
-        statusPanels_->setGeometry(0, 0, std::max(statusRow_->width(), statusPanels_->minimumSizeHint().width()),
-                                   statusRow_->height());
     if (watched == statusRow_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) placeRefusal();
     // A button added from outside (the main window's) gets its picture once named.
     if (bar && watched != panel1_ && e->type() == QEvent::ActionAdded)

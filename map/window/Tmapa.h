@@ -376,7 +376,6 @@ private:
     QLabel* status_ = nullptr; // mf_Panel6
     bool deactivated_ = false;  // another document window is the active one
     QWidget* statusRow_ = nullptr;
-    QWidget* statusPanels_ = nullptr;  // the panels of statusRow_, at least as wide as they need
     QLabel* refusal_ = nullptr;
     QLabel* sheet_ = nullptr;  // pnl_godlo
     QToolButton* numbersButton_ = nullptr, *heightButton_ = nullptr;

@@ -30,7 +30,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -89,15 +88,21 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     splitter_ = new QSplitter(Qt::Horizontal, this);
     layout->addWidget(splitter_, 1);
-    auto* sb = new QStatusBar(this);
+    // The two status panels one above the other: a path longer than a
+    // narrow panel goes on in the next line (it may break after each "/")
+    // rather than widening the frame or being cut.
+    auto* sb = new QWidget(this);
     sb->setObjectName("sb");
-    status_[0] = new QLabel(sb);
-    status_[1] = new QLabel(sb);
-    // 300 and 50 pixels wide where there is room; a narrow panel clips
-    // them rather than widening the frame.
-    for (QLabel* l : status_) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    sb->addWidget(status_[0], 6);
-    sb->addWidget(status_[1], 1);
+    auto* sbl = new QVBoxLayout(sb);
+    sbl->setContentsMargins(3, 1, 3, 1);
+    sbl->setSpacing(0);
+    for (QLabel*& l : status_) {
+        l = new QLabel(sb);
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setTextFormat(Qt::PlainText);
+        sbl->addWidget(l);
+    }
     layout->addWidget(sb);
 
     panel1_ = new QWidget(splitter_);
@@ -149,8 +154,12 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     auto userStatus = context.Status;
     context.Status = [this, userStatus](int panel, const std::string& text) {
         if (panel >= 0 && panel < 2) {
-            status_[panel]->setText(q(text));
+            // A break may follow each folder separator of a path.
+            QString shown = q(text);
+            shown.replace('/', QStringLiteral("/\u200B"));
+            status_[panel]->setText(shown);
             status_[panel]->setToolTip(q(text));
+            status_[panel]->setVisible(!text.empty());
         }
         if (userStatus) userStatus(panel, text);
     };

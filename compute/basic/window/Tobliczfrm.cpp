@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "core/services/textformat.h"
+#include "shell/dialogs/wrappingrow.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::calc {
@@ -218,65 +219,6 @@ private:
 
 }  // namespace
 
-namespace {
-
-// A row of tool buttons that goes on in a new row where the width ends;
-// stretches and hidden buttons take no place.
-class WrappingRowLayout : public QHBoxLayout {
-public:
-    using QHBoxLayout::QHBoxLayout;
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize minimumSize() const override {
-        QSize s;
-        for (int i = 0; i < count(); ++i)
-            if (QLayoutItem* it = itemAt(i); !it->isEmpty() && !it->spacerItem()) s = s.expandedTo(it->minimumSize());
-        const QMargins m = contentsMargins();
-        return s + QSize(m.left() + m.right(), m.top() + m.bottom());
-    }
-    QSize sizeHint() const override {
-        int w = 0, h = 0;
-        for (int i = 0; i < count(); ++i) {
-            QLayoutItem* it = itemAt(i);
-            if (it->isEmpty() || it->spacerItem()) continue;
-            w += (w ? spacing() : 0) + it->sizeHint().width();
-            h = std::max(h, it->sizeHint().height());
-        }
-        const QMargins m = contentsMargins();
-        return {w + m.left() + m.right(), h + m.top() + m.bottom()};
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect& r) override {
-        QLayout::setGeometry(r);
-        place(r, true);
-    }
-
-private:
-    // The height the items take in the rectangle's width; apply: moves them.
-    int place(const QRect& r, bool apply) const {
-        const QMargins m = contentsMargins();
-        const QRect area = r.marginsRemoved(m);
-        const int gap = std::max(spacing(), 0);
-        int x = area.x(), y = area.y(), rowHeight = 0;
-        for (int i = 0; i < count(); ++i) {
-            QLayoutItem* it = itemAt(i);
-            if (it->isEmpty() || it->spacerItem()) continue;
-            const QSize hint = it->sizeHint().expandedTo(it->minimumSize());
-            if (x > area.x() && x + hint.width() > area.right() + 1) {
-                x = area.x();
-                y += rowHeight + gap;
-                rowHeight = 0;
-            }
-            if (apply) it->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + gap;
-            rowHeight = std::max(rowHeight, hint.height());
-        }
-        return y + rowHeight - r.y() + m.bottom();
-    }
-};
-
-}  // namespace
 
 struct Tobliczfrm::GridEntry {
     QTableView* view = nullptr;

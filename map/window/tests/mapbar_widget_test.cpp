@@ -233,7 +233,8 @@ TEST_F(MapBarWidgetTest, BackgroundAndQuickLabelsOfTheStatusBar) {
 }
 
 // In a window narrower than its status bar every panel keeps its whole text
-// ("Opisy punktów", not "Dpisy punktów"); the last ones go past the edge.
+// ("Opisy punktów", not "Dpisy punktów") and stays inside the bar, which
+// takes more rows.
 TEST_F(MapBarWidgetTest, StatusPanelsKeepTheirTextInANarrowWindow) {
     Tmapa& w = openWindow();
     QTest::mouseMove(w.Im(), QPoint(100, 80));
@@ -253,6 +254,16 @@ TEST_F(MapBarWidgetTest, StatusPanelsKeepTheirTextInANarrowWindow) {
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << name << " at " << width;
         }
         EXPECT_EQ(child<QToolButton>("sb_fast_opis")->text().toStdString(), "Opisy punktów");
+        auto* bar = child<QWidget>("Panel5");
+        ASSERT_NE(bar, nullptr);
+        for (const char* name : {"mf_Panel6", "h_btn", "numery_btn", "Edit_h"}) {
+            auto* part = child<QWidget>(name);
+            ASSERT_NE(part, nullptr) << name;
+            if (!part->isVisibleTo(bar)) continue;
+            const QRect inBar(part->mapTo(bar, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(bar->rect().contains(inBar)) << name << " at " << width << " lies outside the status bar";
+            if (qobject_cast<QToolButton*>(part)) EXPECT_GE(part->width(), part->sizeHint().width()) << name << " at " << width;
+        }
     }
 }
 
