@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -71,9 +73,18 @@ protected:
     void SetUp() override {
         faults::install();
         EditsFixture::SetUp();
-        text_ = largeDrawing(kEntities);
-        drawing_ = ReadDxf(text_);
-        ASSERT_EQ(drawing_.entities.size(), static_cast<std::size_t>(kEntities));
+        // KAVRO_DXF_KILL_FILE names a drawing to break off instead, for a
+        // run by hand with one too large for every test run.
+        if (const char* file = std::getenv("KAVRO_DXF_KILL_FILE"); file && *file) {
+            std::ifstream in(file, std::ios::binary);
+            ASSERT_TRUE(in) << file;
+            text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            drawing_ = ReadDxf(text_);
+        } else {
+            text_ = largeDrawing(kEntities);
+            drawing_ = ReadDxf(text_);
+            ASSERT_EQ(drawing_.entities.size(), static_cast<std::size_t>(kEntities));
+        }
         // The fixture's map closed: each run starts from a copy of its files.
         checkConsistency_ = false;
         table_.reset();
