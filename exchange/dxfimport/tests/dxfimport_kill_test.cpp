@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "core/edits/tests/edits_fixture.h"
-#include "core/store/tablefiles.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/dxfimport/dxfreader.h"
 #include "platform/db/testsupport/faults.h"
+#include "platform/ui/ui.h"
 
 namespace dxfimport_kill_test {
 

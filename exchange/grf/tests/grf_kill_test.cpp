@@ -13,10 +13,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/edits/maptexts.h"
 #include "core/edits/tests/edits_fixture.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/grf/grf.h"
