@@ -65,8 +65,22 @@ std::string largeDrawing(int n) {
     return s;
 }
 
-// Enough for several transactions had the import been split into chunks.
-constexpr int kEntities = 3000;
+// The sanitizer build, several times slower, breaks off a smaller drawing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Enough for several transactions had the import been split into chunks of
+// 500 (the sanitizer build's too).
+constexpr int kEntities = kSanitized ? 1200 : 3000;
 // Steps of the import broken off besides those right after a commit.
 constexpr long kSpread = 20;
 
