@@ -75,6 +75,7 @@
 #include "core/store/testsupport/sweepmap.h"
 #include "core/store/tests/store_fixture.h"
 #include "platform/db/testsupport/faults.h"
+#include "platform/testsupport/sanitizers.h"
 
 namespace {
 
@@ -1058,17 +1059,7 @@ void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.key; }
 // The sanitizer build, several times slower, takes those edits at the
 // spread as well; the build as users make it takes them at every step (CI
 // runs both).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using kavro::testing::kSanitized;
 
 // Deletions, layer clearing, point moves and stores: about a dozen steps
 // each; StoreObject, whose letters share a few paths: about five. Under the

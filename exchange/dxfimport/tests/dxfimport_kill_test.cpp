@@ -29,6 +29,7 @@
 #include "exchange/dxfimport/dxfreader.h"
 #include "platform/db/testsupport/faults.h"
 #include "platform/ui/ui.h"
+#include "platform/testsupport/sanitizers.h"
 
 namespace dxfimport_kill_test {
 
@@ -66,17 +67,7 @@ std::string largeDrawing(int n) {
 }
 
 // The sanitizer build, several times slower, breaks off a smaller drawing.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using kavro::testing::kSanitized;
 
 // Enough for several transactions had the import been split into chunks of
 // 500 (the sanitizer build's too).

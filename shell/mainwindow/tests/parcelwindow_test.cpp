@@ -60,6 +60,7 @@
 #include "settings/paths.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
+#include "platform/testsupport/keytyping.h"
 
 namespace parcelwindow_test {
 
@@ -485,20 +486,9 @@ TEST_F(ParcelWindowTest, TheLayerEditorOpensTheParcelWindowWithItsPreviewKeysAnd
     EXPECT_TRUE(CurrentParcelWindow->Prys->isHidden());
 }
 
-// Keys typed as a user types them: to the widget that has the focus.
-static void typeKey(int key, const QString& text = {}) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr) << "no widget has the focus";
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
-}
-
-static void typeText(const QString& text) {
-    for (QChar ch : text) typeKey(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Period, QString(ch));
-}
+// A grid that reloads after each edit: a few rounds of events after each key.
+static void typeKey(int key, const QString& text = {}) { kavro::testing::typeKey(key, text, 10); }
+static void typeText(const QString& text) { kavro::testing::typeText(text, 10); }
 
 // A ring typed into "Działki" from the keyboard alone, with the shipped
 // options (measured fronts edited): a number of the table fills X and Y and

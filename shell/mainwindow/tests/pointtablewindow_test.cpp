@@ -48,31 +48,16 @@
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
+#include "platform/testsupport/keytyping.h"
 
 namespace {
 
 using kavro::mainwindow::CommandAction;
+using kavro::testing::typeKey;
+using kavro::testing::typeText;
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::ProjectTreeFrame;
 using kavro::mainwindow::TPointTableForm;
-
-// Keys typed as a user types them: to the widget that has the focus.
-void typeKey(int key, const QString& text = {}) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr) << "no widget has the focus";
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
-    QApplication::processEvents();
-}
-
-void typeText(const QString& text) {
-    for (QChar ch : text) {
-        const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : ch == '.' ? Qt::Key_Period : Qt::Key_Minus;
-        typeKey(key, QString(ch));
-    }
-}
 
 void waitMs(int ms) {
     QElapsedTimer clock;

@@ -59,9 +59,13 @@
 #include "core/reports/window/TWordPadForm.h"
 #include "shell/dialogs/Tfrmlipol2.h"
 #include "shell/dialogs/tests/widgettest.h"
+#include "platform/testsupport/keytyping.h"
 
 namespace pointtools_test {
 namespace {
+
+using kavro::testing::typeKey;
+using kavro::testing::typeText;
 
 using kavro::testing::onModal;
 using Strings = std::vector<std::string>;
@@ -532,17 +536,6 @@ TEST_F(WindowCommandsTest, CountsLineIsNeverCutAndSwatchesShowThePointsColour) {
 namespace pointtools_test {
 namespace {
 
-// Keys typed as a user types them: to the widget that has the focus.
-void typeKey(int key, const QString& text = {}) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr) << "no widget has the focus";
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
-    QApplication::processEvents();
-}
-
 // A new table's blank row takes a number and then the next row, however
 // the number's edit ends; the keys after an edit still reach the grid.
 TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
@@ -598,16 +591,6 @@ TEST_F(WindowCommandsTest, NewTableTakesRowsAfterItsFirstNumber) {
         EXPECT_EQ(numberAtRow(2), "53");
         EXPECT_EQ(win.ActiveRow(), 1);
         EXPECT_EQ(m->rowCount(), 3);
-    }
-}
-
-// Text typed key by key, as a user types it.
-void typeText(const QString& text) {
-    for (QChar ch : text) {
-        const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue()
-                        : ch == '.' ? Qt::Key_Period
-                                    : Qt::Key_A + (ch.toUpper().unicode() - 'A');
-        typeKey(key, QString(ch));
     }
 }
 
