@@ -1,6 +1,8 @@
 // The polar computation window over a project with a work table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <cmath>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -164,7 +167,7 @@ TEST_F(PolarWindowTest, ToolPanelKeepsEveryButtonWholeAndInView) {
         QApplication::processEvents();
         const auto buttons = panel->findChildren<QToolButton*>();
         ASSERT_GE(buttons.size(), 10);
-        std::set<int> rows;
+        std::vector<int> centres;  // of the buttons, which each row centres in it
         for (QToolButton* b : buttons) {
             if (!b->isVisible()) continue;
             const std::string name = b->text().toStdString() + " at " + std::to_string(width);
@@ -173,9 +176,10 @@ TEST_F(PolarWindowTest, ToolPanelKeepsEveryButtonWholeAndInView) {
             EXPECT_TRUE(window_->rect().contains(r)) << name;
             for (QToolButton* o : buttons)
                 if (o != b && o->isVisible()) EXPECT_FALSE(o->geometry().intersects(b->geometry())) << name;
-            rows.insert(b->y());
+            centres.push_back(b->geometry().center().y());
         }
-        EXPECT_EQ(rows.size() > 1, width == 500) << width;
+        const auto [low, high] = std::minmax_element(centres.begin(), centres.end());
+        EXPECT_EQ(*high - *low > 2, width == 500) << width << ": more than one row";
         // The grid starts below the panel.
         EXPECT_GE(window_->tabela->mapTo(window_.get(), QPoint(0, 0)).y(),
                   panel->mapTo(window_.get(), QPoint(0, 0)).y() + panel->height());
