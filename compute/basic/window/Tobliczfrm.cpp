@@ -420,6 +420,14 @@ QTableView* Tobliczfrm::AddGrid(int page, kavro::calc::RowList& rows, std::vecto
     return view;
 }
 
+void Tobliczfrm::AddOwnGrid(QTableView* grid) {
+    if (!grid) return;
+    grid->setItemDelegate(
+        new KeyWatchingDelegate([this](QObject* watched, QEvent* event) { return eventFilter(watched, event); }, grid));
+    grid->installEventFilter(this);
+    ownGrids_.push_back(grid);
+}
+
 Tobliczfrm::GridEntry* Tobliczfrm::entryOf(const QTableView* grid) const {
     for (const auto& g : grids_)
         if (g->view == grid) return g.get();
@@ -483,8 +491,10 @@ bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
     const int key = k->key();
     // The grid itself, or a cell editor on its viewport.
     QTableView* view = nullptr;
-    for (QObject* o = watched; o && !view; o = o->parent())
-        if (GridEntry* g = entryOf(qobject_cast<QTableView*>(o))) view = g->view;
+    for (QObject* o = watched; o && !view; o = o->parent()) {
+        auto* grid = qobject_cast<QTableView*>(o);
+        if (grid && (entryOf(grid) || std::find(ownGrids_.begin(), ownGrids_.end(), grid) != ownGrids_.end())) view = grid;
+    }
     if (!view) return QWidget::eventFilter(watched, event);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (OnGridKey && (key == Qt::Key_Up || key == Qt::Key_Down || enter)) {
@@ -594,14 +604,16 @@ bool Tobliczfrm::CodesEditable() const { return CodesAction && CodesAction->isCh
 
 void Tobliczfrm::CommitEdits() {
     // An open cell editor writes its text into the row and closes.
-    for (auto& g : grids_) {
-        QAbstractItemDelegate* d = g->view->itemDelegate();
-        for (QLineEdit* editor : g->view->viewport()->findChildren<QLineEdit*>()) {
+    auto commit = [](QTableView* view) {
+        QAbstractItemDelegate* d = view->itemDelegate();
+        for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
             if (!editor->isVisible()) continue;
             emit d->commitData(editor);
             emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
-    }
+    };
+    for (auto& g : grids_) commit(g->view);
+    for (QTableView* view : ownGrids_) commit(view);
 }
 
 void Tobliczfrm::UpdateStatus() {

@@ -383,4 +383,54 @@ TEST_F(GridTypingTest, EveryComputationGridTakesRowsTypedWithTabAndEnter) {
 }
 
 
+// The field books and the network adjustment keep grids of their own on the
+// common frame: on every page a row typed with Tab and the next with Enter
+// land in the cells they were typed for, and each ends on the next row's
+// first editable cell (past the read-only station cell of the angle book's
+// second row).
+TEST_F(GridTypingTest, FieldBookAndAdjustmentPagesTakeRowsTypedWithTabAndEnter) {
+    const std::pair<CommandId, const char*> windows[] = {
+        {CommandId::Dziennikktwibokw1, "Dziennik kątów i boków"},
+        {CommandId::Wyrwnaniecise1, "Wyrównanie ścisłe"},
+    };
+    for (const auto& [id, name] : windows) {
+        QAction* item = kavro::mainwindow::CommandAction(*form, id);
+        ASSERT_TRUE(item && item->isEnabled()) << name;
+        item->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << name;
+        auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+        ASSERT_NE(frame, nullptr) << name;
+        for (int page = 0; page < frame->Notebook1->count(); ++page) {
+            const std::string at = std::string(name) + " page " + std::to_string(page);
+            SCOPED_TRACE(at);
+            frame->TabSet1->setCurrentIndex(page);
+            QApplication::processEvents();
+            auto* grid = frame->Notebook1->widget(page)->findChild<QTableView*>();
+            ASSERT_NE(grid, nullptr);
+            const QAbstractItemModel* m = grid->model();
+            // The editable cells of a row in the order Tab visits them.
+            auto editable = [&](int row) {
+                std::vector<int> cells;
+                for (int v = 0; v < m->columnCount(); ++v) {
+                    const int c = grid->horizontalHeader()->logicalIndex(v);
+                    if (!grid->isColumnHidden(c) && (m->flags(m->index(row, c)) & Qt::ItemIsEditable)) cells.push_back(c);
+                }
+                return cells;
+            };
+            for (int row = 0; row < 2; ++row) {
+                TypedRow typed{{}, row == 0 ? Qt::Key_Tab : Qt::Key_Return, editable(row)};
+                ASSERT_FALSE(typed.columns.empty()) << "no editable cell in row " << row;
+                for (int c : typed.columns) typed.texts.push_back(QString::number(10 * (row + 1) + c) + ".5");
+                if (row == 0) startAt(grid, row, typed.columns.front());
+                type(grid, typed);
+                expectLanded(grid, row, typed, at);
+                expectCursor(grid, row + 1, editable(row + 1).front(), at);
+            }
+        }
+    }
+}
+
+
 }  // namespace gridtyping_test
