@@ -433,4 +433,41 @@ TEST_F(GridTypingTest, FieldBookAndAdjustmentPagesTakeRowsTypedWithTabAndEnter) 
 }
 
 
+// A number of the point table typed into the adjustment's coordinates or
+// heights fetches the point, and Tab goes past the fetched values: the next
+// value typed lands in "mx" or "mH", not over the fetched X or H.
+TEST_F(GridTypingTest, AdjustmentNumberFetchedThenTabSkipsTheFetchedValues) {
+    QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Wyrwnaniecise1);
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        int page;
+        int fetched;  // the first fetched column
+        int next;     // where Tab goes after the number
+    };
+    for (const Case& c : {Case{0, 2, 4}, Case{4, 2, 3}}) {
+        SCOPED_TRACE("page " + std::to_string(c.page));
+        frame->TabSet1->setCurrentIndex(c.page);
+        QApplication::processEvents();
+        auto* grid = frame->Notebook1->widget(c.page)->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        startAt(grid, 0, 1);
+        type(grid, {{"5001"}, Qt::Key_Tab, {1}});
+        const QString fetched = shown(grid, 0, c.fetched);
+        EXPECT_FALSE(fetched.isEmpty());
+        if (c.page == 4) EXPECT_EQ(fetched.toDouble(), 112.48);
+        expectCursor(grid, 0, c.next, "Wyrównanie ścisłe");
+        const TypedRow rest{{"0.015"}, Qt::Key_Tab, {c.next}};
+        type(grid, rest);
+        expectLanded(grid, 0, rest, "Wyrównanie ścisłe");
+        EXPECT_EQ(shown(grid, 0, c.fetched).toStdString(), fetched.toStdString());
+    }
+}
+
+
 }  // namespace gridtyping_test
