@@ -470,4 +470,44 @@ TEST_F(GridTypingTest, AdjustmentNumberFetchedThenTabSkipsTheFetchedValues) {
 }
 
 
+// "Wstaw linie" and "Kasuj linie" in the field books and the adjustment
+// leave the cursor where it was: the row typed next lands in the row the
+// cursor showed.
+TEST_F(GridTypingTest, RowInsertedOrDeletedKeepsTheCursorForTheNextTypedRow) {
+    const struct {
+        CommandId id;
+        const char* name;
+        int page;
+    } windows[] = {
+        {CommandId::Dziennikktwibokw1, "Dziennik kątów i boków", 1},
+        {CommandId::Wyrwnaniecise1, "Wyrównanie ścisłe", 3},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        QAction* item = kavro::mainwindow::CommandAction(*form, w.id);
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+        ASSERT_NE(frame, nullptr);
+        frame->TabSet1->setCurrentIndex(w.page);
+        QApplication::processEvents();
+        auto* grid = frame->Notebook1->widget(w.page)->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        for (QAction* command : {frame->InsertRowAction, frame->DeleteRowAction}) {
+            SCOPED_TRACE(command->text().toStdString());
+            startAt(grid, 2, 1);
+            command->trigger();
+            QApplication::processEvents();
+            expectCursor(grid, 2, 1, w.name);
+            const TypedRow row{{"A1", "B1", "12.5"}, Qt::Key_Tab, {1, 2, 3}};
+            type(grid, row);
+            expectLanded(grid, 2, row, w.name);
+        }
+    }
+}
+
+
 }  // namespace gridtyping_test
