@@ -383,17 +383,24 @@ TEST_F(GridTypingTest, EveryComputationGridTakesRowsTypedWithTabAndEnter) {
 }
 
 
-// The field books and the network adjustment keep grids of their own on the
-// common frame: on every page a row typed with Tab and the next with Enter
-// land in the cells they were typed for, and each ends on the next row's
-// first editable cell (past the read-only station cell of the angle book's
-// second row).
-TEST_F(GridTypingTest, FieldBookAndAdjustmentPagesTakeRowsTypedWithTabAndEnter) {
-    const std::pair<CommandId, const char*> windows[] = {
-        {CommandId::Dziennikktwibokw1, "Dziennik kątów i boków"},
-        {CommandId::Wyrwnaniecise1, "Wyrównanie ścisłe"},
+// The field books, the network adjustment and the sections keep grids of
+// their own on the common frame: on every page (the sections' 15 layer
+// pages) a row typed with Tab and the next with Enter land in
+// the cells they were typed for, and each ends on the next row's first
+// editable cell (past the read-only station cell of the angle book's second
+// row).
+TEST_F(GridTypingTest, FieldBookAdjustmentAndSectionPagesTakeRowsTypedWithTabAndEnter) {
+    const struct {
+        CommandId id;
+        const char* name;
+        int firstPage;
+        int pages;  // 0: to the last page
+    } windows[] = {
+        {CommandId::Dziennikktwibokw1, "Dziennik kątów i boków", 0, 0},
+        {CommandId::Wyrwnaniecise1, "Wyrównanie ścisłe", 0, 0},
+        {CommandId::Przekroje1, "Przekroje", 1, 15},
     };
-    for (const auto& [id, name] : windows) {
+    for (const auto& [id, name, firstPage, pages] : windows) {
         QAction* item = kavro::mainwindow::CommandAction(*form, id);
         ASSERT_TRUE(item && item->isEnabled()) << name;
         item->trigger();
@@ -402,7 +409,8 @@ TEST_F(GridTypingTest, FieldBookAndAdjustmentPagesTakeRowsTypedWithTabAndEnter) 
         ASSERT_NE(sub, nullptr) << name;
         auto* frame = sub->widget()->findChild<Tobliczfrm*>();
         ASSERT_NE(frame, nullptr) << name;
-        for (int page = 0; page < frame->Notebook1->count(); ++page) {
+        const int end = pages > 0 ? firstPage + pages : frame->Notebook1->count();
+        for (int page = firstPage; page < end; ++page) {
             const std::string at = std::string(name) + " page " + std::to_string(page);
             SCOPED_TRACE(at);
             frame->TabSet1->setCurrentIndex(page);
