@@ -131,10 +131,11 @@ public:
         reset();
     }
     void toggleSkip(int row) {
+        const int rowsBefore = rowCount();
         SectionPoint& p = c_.Row(L_, row);
         p.t = !p.t;
         c_.MarkModified();
-        reset();
+        rowsChanged(rowsBefore);
     }
     void reset() {
         beginResetModel();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -515,6 +516,37 @@ TEST_F(GridTypingTest, RowInsertedOrDeletedKeepsTheCursorForTheNextTypedRow) {
             expectLanded(grid, 2, row, w.name);
         }
     }
+}
+
+
+// F5 in a section layer marks the point passed over (its row header red) and
+// leaves the cursor on it: the value typed next lands in that row, and F5
+// again takes the mark off.
+TEST_F(GridTypingTest, SectionSkipMarkKeepsTheCursorOnItsRow) {
+    QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Przekroje1);
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+    ASSERT_NE(frame, nullptr);
+    frame->TabSet1->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* grid = frame->Notebook1->widget(1)->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    auto red = [&] { return grid->model()->headerData(3, Qt::Vertical, Qt::BackgroundRole) == QColor(Qt::red); };
+    startAt(grid, 3, 1);
+    QTest::keyClick(grid, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_TRUE(red());
+    expectCursor(grid, 3, 1, "Przekroje");
+    const TypedRow row{{"12.5"}, Qt::Key_Tab, {1}};
+    type(grid, row);
+    expectLanded(grid, 3, row, "Przekroje");
+    QTest::keyClick(grid, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_FALSE(red());
 }
 
 
