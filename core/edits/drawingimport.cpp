@@ -7,7 +7,10 @@
 #include "core/edits/editcontext.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/pointedits.h"
+#include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
+#include "platform/fs/fs.h"
+#include "platform/ini/inifile.h"
 
 namespace kavro::edits {
 
@@ -18,6 +21,8 @@ using kavro::db::DbError;
 using kavro::db::OpenMode;
 using kavro::db::Table;
 using kavro::db::Value;
+
+StoredImport storeDrawing(Ttabele& t, EditContext& ctx, const ImportedDrawing& drawing);
 
 constexpr std::int32_t kImportedPointLayer = 1;
 constexpr std::int32_t kTextLayerLineType = 257;
@@ -118,8 +123,39 @@ StoredImport StoreImportedDrawing(Ttabele& t, const ImportedDrawing& drawing) {
     if (t.Opis.isReadOnly())
         throw DbError(DbError::Kind::ReadOnly, "Tabela " + t.TableName() + " jest otwarta tylko do odczytu.");
     StoredImport out;
-    EditContext ctx(t);
-    ctx.join(t.Opis);
+    const double oldScale = t.MapScale;
+    const std::string ini = kavro::fs::resolveNoCase(t.ProjectFolder(), "projekt.INI");
+    std::optional<std::string> oldNote;
+    if (drawing.Scale > 0 && TIniFile(ini).ValueExists("Dane mapy", t.TableName()))
+        oldNote = TIniFile(ini).ReadString("Dane mapy", t.TableName(), "");
+    try {
+        EditContext ctx(t);
+        ctx.join(t.Opis);
+        if (drawing.Scale > 0) t.SetMapScale(drawing.Scale);
+        out = storeDrawing(t, ctx, drawing);
+        ctx.commit();
+    } catch (...) {
+        t.VertexCount = 0;
+        // The rows went back with the edit; the scale the table keeps and
+        // the project's note of it follow them.
+        if (t.MapScale != oldScale) {
+            t.MapScale = oldScale;
+            try {
+                TIniFile note(ini);
+                if (oldNote) note.WriteString("Dane mapy", t.TableName(), *oldNote);
+                else note.DeleteKey("Dane mapy", t.TableName());
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return out;
+}
+
+namespace {
+
+StoredImport storeDrawing(Ttabele& t, EditContext& ctx, const ImportedDrawing& drawing) {
+    StoredImport out;
     LayerNames layers(t);
 
     {
@@ -155,9 +191,10 @@ StoredImport StoreImportedDrawing(Ttabele& t, const ImportedDrawing& drawing) {
             ++out.Texts;
         }
     }
-    ctx.commit();
     return out;
 }
+
+}  // namespace
 
 int StoreListedPoints(Ttabele& t, std::span<const DrawingPoint> list) {
     const bool map = detail::hasMap(t);

@@ -42,6 +42,9 @@ struct ImportedDrawing {
     // "<name> 2", "<name> 3", ... that no layer has.
     std::string TextLayer = "Napisy";
     std::string Font;
+    // The map's scale set first, in the same edit, so that the texts' boxes
+    // follow it; 0 keeps the map's own.
+    double Scale = 0;
 };
 
 struct StoredImport {
@@ -54,7 +57,7 @@ struct StoredImport {
 // Ordinary points (pomoc 0) appended on layer 1 without looking for their
 // numbers, segments as objects of type l without points, texts on their new
 // layer (colour 0, line type 257). A table without a map takes nothing (DbError NotFound); any
-// error (kavro::db::DbError) leaves the table as it was.
+// error (kavro::db::DbError) leaves the table, its scale included, as it was.
 StoredImport StoreImportedDrawing(Ttabele& table, const ImportedDrawing& drawing);
 
 // A name that no layer of the table has (compared without regard to case):

@@ -21,8 +21,6 @@ namespace kavro::dxf {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Entities written in one transaction.
-constexpr int kChunk = 500;
 
 bool absent(double v) { return !(v < Absent) || !(v > -Absent); }
 
@@ -70,35 +68,25 @@ public:
         : t_(t), choice_(choice), options_(options), progress_(progress), totals_(totals), layers_(t, totals) {}
 
     void run(const DxfDrawing& d) {
+        // The whole drawing is one edit: an error keeps nothing of it.
+        const DxfImportTotals before = totals_;
         for (const auto& [kind, count] : d.skippedKinds) totals_.skipped[kind] += count;
         totals_.cutPolylines += d.cutPolylines;
-        batch_ = std::make_unique<kavro::edits::ImportBatch>(t_);
-        // The layers the table declares and the user chose, as their entries
-        // come: named in lower case, coloured as the drawing colours them.
-        for (const DxfLayer& l : d.layers) {
-            const std::string name = kavro::text::toLower(l.name);
-            if (DxfAcceptLayer(choice_, name)) layers_.get(name, DxfColourToRgb(l.colour));
-        }
-        int inChunk = 0;
-        // What stays when an error rolls the open chunk back.
-        DxfImportTotals committed = totals_;
         try {
-            for (const DxfEntity& e : d.entities) {
-                entity(e);
-                if (++inChunk == kChunk) {
-                    batch_->Commit();
-                    committed = totals_;
-                    batch_.reset();
-                    batch_ = std::make_unique<kavro::edits::ImportBatch>(t_);
-                    inChunk = 0;
-                }
+            batch_ = std::make_unique<kavro::edits::ImportBatch>(t_);
+            // The layers the table declares and the user chose, as their
+            // entries come: named in lower case, coloured as the drawing
+            // colours them.
+            for (const DxfLayer& l : d.layers) {
+                const std::string name = kavro::text::toLower(l.name);
+                if (DxfAcceptLayer(choice_, name)) layers_.get(name, DxfColourToRgb(l.colour));
             }
+            for (const DxfEntity& e : d.entities) entity(e);
             batch_->Commit();
-            committed = totals_;
             batch_.reset();
         } catch (...) {
             batch_.reset();
-            totals_ = committed;
+            totals_ = before;
             throw;
         }
         t_.FlushTables();
@@ -390,9 +378,10 @@ bool RunDxfImport(const std::string& path, Ttabele& table, const DxfLayerChooser
         } catch (const std::exception& e) {
             error = e.what();
         }
-        progress.ShowTotals(totals);
+        // A failed import stored nothing: no totals then.
+        if (error.empty()) progress.ShowTotals(totals);
     }
-    if (!error.empty()) kavro::ui::showError(error);
+    if (!error.empty()) kavro::ui::showError(error + ". Import przerwany, nic nie zapisano.");
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A DXF drawing (dxfreader.h) imported into the map of one table: layers,
 // helper and coded points, objects and texts. Map rows are written through
-// the operations of core/edits and core/layers, in transactions of a few
-// hundred entities each: what was stored before an error stays.
+// the operations of core/edits and core/layers, all in one transaction: an
+// error keeps nothing of the drawing.
 //
 // The x (east) of the drawing is the map's Y, its y (north) the map's X.
 #include <cstdint>
@@ -57,8 +57,8 @@ struct DxfImportTotals {
 std::vector<std::string> DxfTotalsLines(const DxfImportTotals& totals);
 
 // Imports the entities into the table's map. The table must have a map.
-// Errors of the table layer reach the caller (kavro::db::DbError); the
-// totals so far are in `totals` then.
+// Errors of the table layer reach the caller (kavro::db::DbError); the map
+// is then as it was and `totals` as it was passed in.
 void ImportDxf(Ttabele& table, const DxfDrawing& drawing, const DxfLayerChoice& choice,
                const DxfImportOptions& options, Tfrmmetdxf* progress, DxfImportTotals& totals);
 

@@ -190,18 +190,11 @@ bool ImportGrfFile(Ttabele& table, const std::string& fileName, double scale, co
     for (const GrfText& t : grf->Texts)
         drawing.Texts.push_back({t.Text, t.X, t.Y, GrfTextHeight(t.Size), GrfTextAngle(t.Grads)});
 
-    // The texts' boxes follow the scale: it is set first and put back when
-    // the drawing is not stored.
-    const double oldScale = table.MapScale;
+    // The scale is set in the same edit: a drawing not stored keeps the old.
+    drawing.Scale = scale;
     try {
-        table.SetMapScale(scale);
         kavro::edits::StoreImportedDrawing(table, drawing);
     } catch (const kavro::db::DbError& e) {
-        table.VertexCount = 0;
-        try {
-            if (table.MapScale != oldScale) table.SetMapScale(oldScale);
-        } catch (const kavro::db::DbError&) {
-        }
         tellRefused(fileName, e.message());
         return false;
     }

@@ -8,6 +8,8 @@
 #include <QMargins>
 #include <QRect>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 class WrappingRowLayout : public QHBoxLayout {
 public:
@@ -57,18 +59,28 @@ inline int WrappingRowLayout::place(const QRect& r, bool apply) const {
     const QRect area = r.marginsRemoved(m);
     const int gap = std::max(spacing(), 0);
     int x = area.x(), y = area.y(), rowHeight = 0;
+    // The items of the row being filled, placed once its height is known:
+    // each is centred in it.
+    std::vector<std::pair<QLayoutItem*, QRect>> row;
+    const auto endRow = [&] {
+        if (apply)
+            for (auto& [it, g] : row) it->setGeometry(g.translated(0, (rowHeight - g.height()) / 2));
+        row.clear();
+    };
     for (int i = 0; i < count(); ++i) {
         QLayoutItem* it = itemAt(i);
         if (it->isEmpty() || it->spacerItem()) continue;
         const QSize hint = it->sizeHint().expandedTo(it->minimumSize());
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            endRow();
             x = area.x();
             y += rowHeight + gap;
             rowHeight = 0;
         }
-        if (apply) it->setGeometry(QRect(QPoint(x, y), hint));
+        row.emplace_back(it, QRect(QPoint(x, y), hint));
         x += hint.width() + gap;
         rowHeight = std::max(rowHeight, hint.height());
     }
+    endRow();
     return y + rowHeight - r.y() + m.bottom();
 }

@@ -296,7 +296,7 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
                         if (jump) view->setCurrentIndex(view->model()->index(cur.row(), p == PagePoints ? 4 : 3));
                     });
         pageWidget->layout()->addWidget(view);
-        frame_->AddOwnGrid(view);
+        frame_->AddKeyGrid(view);
         grids_[p] = view;
         models_[p] = model;
     }

@@ -420,12 +420,11 @@ QTableView* Tobliczfrm::AddGrid(int page, kavro::calc::RowList& rows, std::vecto
     return view;
 }
 
-void Tobliczfrm::AddOwnGrid(QTableView* grid) {
-    if (!grid) return;
+void Tobliczfrm::AddKeyGrid(QTableView* grid) {
     grid->setItemDelegate(
         new KeyWatchingDelegate([this](QObject* watched, QEvent* event) { return eventFilter(watched, event); }, grid));
     grid->installEventFilter(this);
-    ownGrids_.push_back(grid);
+    keyGrids_.emplace_back(grid);
 }
 
 Tobliczfrm::GridEntry* Tobliczfrm::entryOf(const QTableView* grid) const {
@@ -493,7 +492,8 @@ bool Tobliczfrm::eventFilter(QObject* watched, QEvent* event) {
     QTableView* view = nullptr;
     for (QObject* o = watched; o && !view; o = o->parent()) {
         auto* grid = qobject_cast<QTableView*>(o);
-        if (grid && (entryOf(grid) || std::find(ownGrids_.begin(), ownGrids_.end(), grid) != ownGrids_.end())) view = grid;
+        if (!grid) continue;
+        if (entryOf(grid) || std::find(keyGrids_.begin(), keyGrids_.end(), grid) != keyGrids_.end()) view = grid;
     }
     if (!view) return QWidget::eventFilter(watched, event);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -604,16 +604,18 @@ bool Tobliczfrm::CodesEditable() const { return CodesAction && CodesAction->isCh
 
 void Tobliczfrm::CommitEdits() {
     // An open cell editor writes its text into the row and closes.
-    auto commit = [](QTableView* view) {
+    std::vector<QTableView*> views;
+    for (const QPointer<QTableView>& grid : keyGrids_)
+        if (grid) views.push_back(grid);
+    for (auto& g : grids_) views.push_back(g->view);
+    for (QTableView* view : views) {
         QAbstractItemDelegate* d = view->itemDelegate();
         for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
             if (!editor->isVisible()) continue;
             emit d->commitData(editor);
             emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
-    };
-    for (auto& g : grids_) commit(g->view);
-    for (QTableView* view : ownGrids_) commit(view);
+    }
 }
 
 void Tobliczfrm::UpdateStatus() {

@@ -12,6 +12,7 @@
 // before closing. The grids read the controller's rows in place: delete the
 // Tobliczfrm before the controller goes.
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -62,9 +63,10 @@ public:
     // A notebook page with its tab; its index.
     int AddPage(const QString& tab);
     QTableView* AddGrid(int page, kavro::calc::RowList& rows, std::vector<kavro::calc::GridColumn> columns);
-    // A grid over a model of the window's own: Tab and Enter in it store the
-    // value and move to the next editable cell, and CommitEdits ends its edit.
-    void AddOwnGrid(QTableView* grid);
+    // A grid over a model of the window's own that takes Tab and Enter as
+    // the frame's grids do (store the value, move to the next editable
+    // cell); CommitEdits ends its edits too. Sets the grid's delegate.
+    void AddKeyGrid(QTableView* grid);
     // The grid's number cells fetch points: X, Y, H value indexes (-1:
     // none); rowFetches (empty: every row) tells which rows take input.
     void SetFetch(QTableView* grid, int x, int y, int h, std::function<bool(int row)> rowFetches = {});
@@ -163,7 +165,7 @@ private:
     kavro::calc::CalcFrame& frame_;
     bool moving_ = false;  // Tab and Enter are moving the cursor
     std::vector<std::unique_ptr<GridEntry>> grids_;
-    std::vector<QTableView*> ownGrids_;
+    std::vector<QPointer<QTableView>> keyGrids_;  // AddKeyGrid
     std::vector<int> gridPage_;
     friend class kavro::calc::CalcGridModel;
 };

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
+#include <QAbstractItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -300,10 +300,10 @@ Tprze_frm::Tprze_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { frame_->PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
-        // A typed text reaches the task at once, so that every command sees it.
-        auto* delegate = new QStyledItemDelegate(view);
-        view->setItemDelegate(delegate);
-        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { Refresh(); });
+        // Tab and Enter as in the frame's grids. A typed text reaches the task
+        // at once, so that every command sees it.
+        frame_->AddKeyGrid(view);
+        connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { Refresh(); });
         model->onEdited = [this, page](int row, int column, bool numberCell) {
             IntersectionCalc& ctl = *controller_;
             ctl.CellEdited(numberCell);
@@ -375,7 +375,12 @@ Tprze_frm::~Tprze_frm() {
 }
 
 void Tprze_frm::Refresh() {
-    for (IntersectionGridModel* m : models_) m->reset();
+    // The grids reload with the cursor where it was.
+    for (std::size_t i = 0; i < models_.size(); ++i) {
+        const QModelIndex at = grids_[i]->currentIndex();
+        models_[i]->reset();
+        if (at.isValid()) grids_[i]->setCurrentIndex(models_[i]->index(at.row(), at.column()));
+    }
     if (label_r && controller_->Page == kavro::calc::kThreePointPage)
         label_r->setText(QString::fromStdString(controller_->RadiusText()));
     frame_->UpdateStatus();

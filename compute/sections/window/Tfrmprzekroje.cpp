@@ -259,7 +259,7 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
         grid->setModel(model);
         grid->installEventFilter(new SkipKeyFilter(grid, model));
         frame_->Notebook1->widget(p)->layout()->addWidget(grid);
-        frame_->AddOwnGrid(grid);
+        frame_->AddKeyGrid(grid);
         grd_p[static_cast<std::size_t>(L - 1)] = grid;
         models_[static_cast<std::size_t>(L - 1)] = model;
     }

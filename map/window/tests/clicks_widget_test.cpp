@@ -135,7 +135,7 @@ TEST_F(MapClicksTest, ARefusedClickSaysWhyInTheStatusBar) {
     QTest::mouseMove(w.Im(), {183, 152});
     QApplication::processEvents();
     EXPECT_EQ(status(w), refused);
-    QTest::mouseMove(w.Im(), {240, 200});
+    QTest::mouseMove(w.Im(), {240, 150});
     QApplication::processEvents();
     EXPECT_FALSE(status(w).startsWith(QString::fromUtf8("Kliknięcie odrzucone"))) << status(w).toStdString();
 

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "compute/basic/window/Tobliczfrm.h"
@@ -383,6 +384,121 @@ TEST_F(GridTypingTest, EveryComputationGridTakesRowsTypedWithTabAndEnter) {
     }
 }
 
+// Windows whose grids fetch points or have a model of their own, each in a
+// window of its own on the sample project: the first rows of the grid the
+// window opens on typed with Tab and Enter in turn, numbers the tables do
+// not hold, every value in the editable cell it was typed for.
+class GridTypingOwnGridsTest : public GridTypingTest {
+protected:
+    QTableView* openGrid(CommandId id) {
+        QAction* item = kavro::mainwindow::CommandAction(*form, id);
+        if (!item || !item->isEnabled()) return nullptr;
+        item->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+        auto* frame = sub ? sub->widget()->findChild<Tobliczfrm*>() : nullptr;
+        if (!frame) return nullptr;
+        QTableView* grid = frame->CurrentGrid();
+        if (!grid) grid = frame->Notebook1->currentWidget()->findChild<QTableView*>();
+        return grid;
+    }
+    // Numbers in the "Numer" cells (the prefix and the row: a computation
+    // of one window stores its points, which the next window would fetch),
+    // a value made of the row and the visual column elsewhere.
+    static void typeRows(QTableView* grid, int rows, const QString& prefix, const std::string& name) {
+        const QAbstractItemModel* m = grid->model();
+        for (int row = 0; row < rows; ++row) {
+            if (grid->isRowHidden(row)) continue;
+            TypedRow typed{{}, row % 2 == 0 ? Qt::Key_Tab : Qt::Key_Return, {}};
+            int first = -1;
+            for (int v = 0; v < m->columnCount(); ++v) {
+                const int c = grid->horizontalHeader()->logicalIndex(v);
+                if (grid->isColumnHidden(c) || !(m->flags(m->index(row, c)) & Qt::ItemIsEditable)) continue;
+                if (first < 0) first = c;
+                const bool text = m->headerData(c, Qt::Horizontal).toString().startsWith("Numer");
+                typed.texts.push_back(text ? prefix + QString::number(row) : QString::number(10 * (row + 1) + v) + ".5");
+                typed.columns.push_back(c);
+            }
+            ASSERT_GE(first, 0) << name << ": no editable cell in row " << row;
+            startAt(grid, row, first);
+            type(grid, typed);
+            expectLanded(grid, row, typed, name);
+        }
+    }
+};
+
+TEST_F(GridTypingOwnGridsTest, GridsTakeRowsTypedWithTabAndEnter) {
+    const std::tuple<CommandId, const char*, int, const char*> windows[] = {
+        {CommandId::Przecicia1, "Przecięcia", 2, "NP"},
+        {CommandId::Biegunowe1, "Obliczenia biegunowe", 3, "NB"},
+        {CommandId::Cigpoligonowy1, "Ciąg poligonowy", 4, "NC"},
+    };
+    for (const auto& [id, name, rows, prefix] : windows) {
+        SCOPED_TRACE(name);
+        QTableView* grid = openGrid(id);
+        ASSERT_NE(grid, nullptr);
+        typeRows(grid, rows, prefix, name);
+    }
+}
+
+// A number the tables hold fills the point and moves the cursor on to the
+// cell the window takes next; what is typed there lands in it.
+TEST_F(GridTypingOwnGridsTest, FetchedNumbersMoveToTheWindowsNextCell) {
+    struct Step {
+        int row;
+        const char* number;
+        int toRow, toColumn;  // the cursor after the number
+    };
+    struct Window {
+        CommandId id;
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Window windows[] = {
+        // After the station its first reference, after a reference its direction.
+        {CommandId::Biegunowe1, "Obliczenia biegunowe", {{0, "5001", 1, 1}, {1, "5002", 1, 5}, {2, "101", 2, 5}}},
+        // P1 and K1 to their azimuth, P2 to K1's number, K2 to its Y.
+        {CommandId::Cigpoligonowy1, "Ciąg poligonowy", {{0, "5001", 0, 5}, {1, "5002", 2, 1}, {2, "101", 2, 5}, {3, "102", 3, 4}}},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        QTableView* grid = openGrid(w.id);
+        ASSERT_NE(grid, nullptr);
+        for (const Step& s : w.steps) {
+            startAt(grid, s.row, 1);
+            type(grid, TypedRow{{s.number}, Qt::Key_Tab, {1}});
+            expectLanded(grid, s.row, TypedRow{{s.number}, Qt::Key_Tab, {1}}, w.name);
+            EXPECT_FALSE(shown(grid, s.row, 3).isEmpty()) << s.number << " fetched no X";
+            expectCursor(grid, s.toRow, s.toColumn, w.name + std::string(" after ") + s.number);
+            if (s.toColumn == 5) {
+                const TypedRow next{{"7.5"}, Qt::Key_Return, {5}};
+                type(grid, next);
+                expectLanded(grid, s.toRow, next, w.name);
+            }
+        }
+    }
+}
+
+// The line page of "Przecięcia": both points of a line typed along the row,
+// the shift and the angle after them; the second line with Enter.
+TEST_F(GridTypingOwnGridsTest, IntersectionLinesTypedAlongTheRow) {
+    ASSERT_NE(openGrid(CommandId::Przecicia1), nullptr);
+    auto* calc = form->MdiArea()->activeSubWindow()->widget()->findChild<Tobliczfrm*>();
+    calc->TabSet1->setCurrentIndex(0);
+    QApplication::processEvents();
+    QTableView* grid = calc->Notebook1->currentWidget()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    const std::vector<int> columns = {1, 3, 4, 5, 7, 8, 9, 10};
+    const TypedRow first{{"A1", "100.5", "200.5", "A2", "300.5", "400.5", "1.5", "10.5"}, Qt::Key_Tab, columns};
+    startAt(grid, 0, 1);
+    type(grid, first);
+    expectLanded(grid, 0, first, "Przecięcia");
+    expectCursor(grid, 1, 1, "Przecięcia");
+    const TypedRow second{{"B1", "150.5", "250.5", "B2", "350.5", "450.5", "", ""}, Qt::Key_Return, columns};
+    type(grid, second);
+    expectLanded(grid, 1, second, "Przecięcia");
+}
 
 // The field books, the network adjustment and the sections keep grids of
 // their own on the common frame: on every page (the sections' 15 layer

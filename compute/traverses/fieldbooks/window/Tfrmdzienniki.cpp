@@ -315,7 +315,7 @@ QTableView* Tfrmdzienniki::addGrid(int page, BookPage book) {
                     frame_->header1->setText(QString::fromUtf8(kavro::fieldbook::kSideMeanings[c]));
             });
     p->layout()->addWidget(view);
-    frame_->AddOwnGrid(view);
+    frame_->AddKeyGrid(view);
     return view;
 }
 

@@ -1,0 +1,282 @@
+// A DXF import broken off: the process killed right after each commit of a
+// table file and at a spread of other steps, or the disk full from a step
+// on. The map opened afterwards is consistent, its files pass their
+// integrity check, and its rows are those of before the import or those of
+// after the whole drawing, never a part of it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/edits/tests/edits_fixture.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/sweepmap.h"
+#include "exchange/dxfimport/dxfimport.h"
+#include "exchange/dxfimport/dxfreader.h"
+#include "platform/db/testsupport/faults.h"
+#include "platform/ui/ui.h"
+
+namespace dxfimport_kill_test {
+
+namespace faults = kavro::db::faults;
+using namespace kavro::dxf;
+
+// A drawing of `n` entities over three new layers: lines, closed and open
+// polylines, helper points and texts, so that every map file takes rows.
+std::string largeDrawing(int n) {
+    std::string s = "0\nSECTION\n2\nENTITIES\n";
+    auto pair = [&](int code, const std::string& v) { s += std::to_string(code) + "\n" + v + "\n"; };
+    for (int i = 0; i < n; ++i) {
+        const std::string layer = "w" + std::to_string(i % 3);
+        const std::string x = std::to_string(1000 + (i % 60) * 3), y = std::to_string(2000 + (i / 60) * 3);
+        const std::string x1 = std::to_string(1001 + (i % 60) * 3), y1 = std::to_string(2001 + (i / 60) * 3);
+        switch (i % 4) {
+            case 0:
+                pair(0, "LINE"), pair(8, layer), pair(10, x), pair(20, y), pair(11, x1), pair(21, y1);
+                break;
+            case 1:
+                pair(0, "LWPOLYLINE"), pair(8, layer), pair(70, i % 8 == 1 ? "1" : "0");
+                pair(10, x), pair(20, y), pair(10, x1), pair(20, y), pair(10, x1), pair(20, y1);
+                break;
+            case 2:
+                pair(0, "POINT"), pair(8, layer), pair(10, x), pair(20, y), pair(30, "101.5");
+                break;
+            default:
+                pair(0, "TEXT"), pair(8, layer), pair(10, x), pair(20, y), pair(40, "1.5"),
+                    pair(1, "T" + std::to_string(i));
+                break;
+        }
+    }
+    s += "0\nENDSEC\n0\nEOF\n";
+    return s;
+}
+
+// The sanitizer build, several times slower, breaks off a smaller drawing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Enough for several transactions had the import been split into chunks of
+// 500 (the sanitizer build's too).
+constexpr int kEntities = kSanitized ? 1200 : 3000;
+// Steps of the import broken off besides those right after a commit.
+constexpr long kSpread = 20;
+
+class DxfImportKillTest : public edits_test::EditsFixture {
+protected:
+    void SetUp() override {
+        faults::install();
+        EditsFixture::SetUp();
+        // KAVRO_DXF_KILL_FILE names a drawing to break off instead, for a
+        // run by hand with one too large for every test run.
+        if (const char* file = std::getenv("KAVRO_DXF_KILL_FILE"); file && *file) {
+            std::ifstream in(file, std::ios::binary);
+            ASSERT_TRUE(in) << file;
+            text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            drawing_ = ReadDxf(text_);
+        } else {
+            text_ = largeDrawing(kEntities);
+            drawing_ = ReadDxf(text_);
+            ASSERT_EQ(drawing_.entities.size(), static_cast<std::size_t>(kEntities));
+        }
+        // The fixture's map closed: each run starts from a copy of its files.
+        checkConsistency_ = false;
+        table_.reset();
+        list_.reset();
+        before_ = kavro::store::testing::MapRowsDigest(project());
+    }
+
+    std::string scratch() {
+        const std::string folder = root_ + "/run" + std::to_string(++runs_);
+        faults::copyFolder(project(), folder);
+        return folder;
+    }
+
+    void importInto(Ttabele& t) {
+        DxfImportTotals totals;
+        ImportDxf(t, drawing_, DxfLayerChoice{}, DxfImportOptions{"Arial"}, nullptr, totals);
+    }
+
+    template <class F>
+    void withTable(const std::string& folder, F&& work) {
+        Topcja options = options_;
+        Tlisttabele list(folder, &options, true);
+        std::shared_ptr<Ttabele> t = list.AcquireTable("T1");
+        if (!t) throw std::runtime_error("T1 did not open");
+        work(*t);
+    }
+
+    // The digest after the whole import, and the steps it takes with those
+    // that complete a commit.
+    struct Steps {
+        long all = 0;
+        std::vector<long> commits;
+    };
+    Steps countSteps(std::string& after) {
+        const std::string folder = scratch();
+        faults::disarm();
+        Steps n;
+        withTable(folder, [&](Ttabele& t) {
+            faults::resetCount();
+            importInto(t);
+            n.all = faults::steps();
+            n.commits = faults::commitSteps();
+        });
+        after = kavro::store::testing::MapRowsDigest(folder);
+        std::filesystem::remove_all(folder);
+        return n;
+    }
+
+    // Killed at step n in a child; true when the import finished first.
+    bool killAt(long n, const std::string& folder) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid < 0) throw std::runtime_error("fork failed");
+        if (pid == 0) {
+            int status = 0;
+            try {
+                // Left open, as a kill would leave it.
+                Topcja* options = new Topcja(options_);
+                Tlisttabele* list = new Tlisttabele(folder, options, true);
+                std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+                faults::arm(faults::Fault::Kill, n);
+                importInto(*t);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "step %ld: %s\n", n, e.what());
+                status = 2;
+            }
+            std::fflush(nullptr);
+            ::_exit(status);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == faults::kKilledStatus) return false;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+        throw std::runtime_error("the import failed without the kill at step " + std::to_string(n));
+    }
+
+    // The faults of the folder's map and files, and its rows' digest.
+    std::string faultsOf(const std::string& folder, std::string& digest) {
+        std::string found;
+        {
+            // Every file opened first, as the program's opening does: what a
+            // broken import left behind is mended then.
+            std::vector<kavro::db::Table> files;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                if (e.is_regular_file() && e.path().extension() == ".db")
+                    files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
+            for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
+                found += "  " + f + "\n";
+        }
+        for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
+        digest = kavro::store::testing::MapRowsDigest(folder);
+        return found;
+    }
+
+    std::string text_;
+    DxfDrawing drawing_;
+    std::string before_;
+    int runs_ = 0;
+};
+
+TEST_F(DxfImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeDrawing) {
+    std::string after;
+    const Steps steps = countSteps(after);
+    ASSERT_NE(after, before_) << "the import stored nothing";
+    ASSERT_FALSE(steps.commits.empty());
+    // Right after each commit, a spread over the whole import, and past it.
+    std::vector<long> chosen;
+    for (long s : steps.commits) chosen.push_back(s + 1);
+    for (long k = 1; k <= kSpread; ++k) chosen.push_back(std::max(1L, steps.all * k / (kSpread + 1)));
+    chosen.push_back(steps.all + 1);
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+
+    std::string failures;
+    int untouched = 0, whole = 0;
+    for (long n : chosen) {
+        const std::string folder = scratch();
+        const bool finished = killAt(n, folder);
+        std::string digest;
+        std::string found = faultsOf(folder, digest);
+        if (digest == before_ && !finished) ++untouched;
+        else if (digest == after) ++whole;
+        else found += "  the map holds part of the drawing\n";
+        if (!found.empty() && failures.size() < 4000)
+            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        std::filesystem::remove_all(folder);
+    }
+    EXPECT_EQ(failures, "");
+    EXPECT_GE(untouched, 1);
+    EXPECT_GE(whole, 1);
+    std::fprintf(stderr, "%zu runs over %ld steps, %zu commits\n", chosen.size(), steps.all, steps.commits.size());
+}
+
+TEST_F(DxfImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
+    std::string after;
+    const Steps steps = countSteps(after);
+    const std::string path = root_ + "/drawing.dxf";
+    std::ofstream(path, std::ios::binary) << text_;
+    const auto everyLayer = [](const std::vector<std::string>& names) -> std::optional<std::vector<std::string>> {
+        return names;
+    };
+    std::string failures;
+    ASSERT_FALSE(steps.commits.empty());
+    for (long k = 1; k <= kSpread; ++k) {
+        const long n = std::max(1L, steps.all * k / (kSpread + 1));
+        const std::string folder = scratch();
+        const std::size_t shownBefore = ui_.shown().size();
+        withTable(folder, [&](Ttabele& t) {
+            faults::arm(faults::Fault::DiskFull, n);
+            EXPECT_TRUE(RunDxfImport(path, t, everyLayer, DxfImportOptions{"Arial"}));
+            faults::disarm();
+        });
+        std::string digest;
+        std::string found = faultsOf(folder, digest);
+        const std::vector<kavro::ui::ScriptedUi::Shown> shown(ui_.shown().begin() + shownBefore, ui_.shown().end());
+        std::string messages;
+        for (const auto& s : shown) messages += " [" + s.message.caption + ": " + s.message.text + "]";
+        if (n <= steps.commits.back()) {
+            // Before the last file's commit: nothing of the drawing, and
+            // the user told so.
+            if (digest != before_) found += "  the map is not as before the import\n";
+            const bool told = shown.size() == 1 && shown[0].message.icon == kavro::ui::Icon::Error &&
+                              shown[0].message.text.ends_with(". Import przerwany, nic nie zapisano.");
+            if (!told) found += "  the user was not told that nothing was stored:" + messages + "\n";
+        } else {
+            // The drawing was stored: only the flushing afterwards failed.
+            if (digest != after) found += "  the map does not hold the whole drawing\n";
+            if (shown.size() != 1 || shown[0].message.icon == kavro::ui::Icon::Error)
+                found += "  the user was not shown the totals alone:" + messages + "\n";
+        }
+        if (!found.empty() && failures.size() < 4000)
+            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        std::filesystem::remove_all(folder);
+    }
+    EXPECT_EQ(failures, "");
+}
+
+}  // namespace dxfimport_kill_test
