@@ -585,7 +585,9 @@ TEST_F(GridTypingTest, AdjustmentNumberFetchedThenTabSkipsTheFetchedValues) {
         type(grid, {{"5001"}, Qt::Key_Tab, {1}});
         const QString fetched = shown(grid, 0, c.fetched);
         EXPECT_FALSE(fetched.isEmpty());
-        if (c.page == 4) EXPECT_EQ(fetched.toDouble(), 112.48);
+        if (c.page == 4) {
+            EXPECT_EQ(fetched.toDouble(), 112.48);
+        }
         expectCursor(grid, 0, c.next, "Wyrównanie ścisłe");
         const TypedRow rest{{"0.015"}, Qt::Key_Tab, {c.next}};
         type(grid, rest);
