@@ -296,6 +296,7 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
                         if (jump) view->setCurrentIndex(view->model()->index(cur.row(), p == PagePoints ? 4 : 3));
                     });
         pageWidget->layout()->addWidget(view);
+        frame_->AddKeyGrid(view);
         grids_[p] = view;
         models_[p] = model;
     }
@@ -337,13 +338,13 @@ Twyr_frm::Twyr_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         CommitEdits();
         const int p = controller_->CurrentPage;
         controller_->InsertTableRow(p, currentRow(p));
-        Refresh();
+        refreshKeepingCursor();
     });
     connect(frame_->DeleteRowAction, &QAction::triggered, this, [this] {
         CommitEdits();
         const int p = controller_->CurrentPage;
         controller_->DeleteTableRow(p, currentRow(p));
-        Refresh();
+        refreshKeepingCursor();
     });
 
     auto menuButton = [this](const QString& text, QMenu*& menu) {
@@ -492,6 +493,14 @@ void Twyr_frm::AttachPointTables(Tlisttabele* list) { controller_->AttachPointTa
 void Twyr_frm::Refresh() {
     for (AdjustGridModel* m : models_) m->reload();
     frame_->UpdateStatus();
+}
+
+void Twyr_frm::refreshKeepingCursor() {
+    QModelIndex at[kPages];
+    for (int p = 0; p < kPages; ++p) at[p] = grids_[p]->currentIndex();
+    Refresh();
+    for (int p = 0; p < kPages; ++p)
+        if (at[p].isValid()) grids_[p]->setCurrentIndex(grids_[p]->model()->index(at[p].row(), at[p].column()));
 }
 
 void Twyr_frm::CommitEdits() {

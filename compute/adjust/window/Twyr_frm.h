@@ -72,6 +72,8 @@ private:
     void run(void (kavro::adjust::AdjustFrame::*command)());
     void pageChanged(int page);
     int currentRow(int page) const;
+    // Refresh with each grid's cursor kept on its row and column.
+    void refreshKeepingCursor();
 
     std::unique_ptr<kavro::adjust::AdjustFrame> controller_;
     Tobliczfrm* frame_ = nullptr;

@@ -100,6 +100,7 @@ public:
     }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override {
         if (role != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
+        const int rowsBefore = rowCount();
         SectionPoint& p = c_.Row(L_, i.row());
         const std::string text = v.toString().trimmed().toStdString();
         auto number = [&] { return text.empty() ? NoValue : ParseTaskNumber(text, NoValue); };
@@ -120,7 +121,8 @@ public:
         }
         c_.MarkModified();
         if (auto n = CountLayerPoints(c_.Task, L_)) c_.Task.layer(L_).count = *n;
-        reset();
+        // Rows change in place: a reset would take the cursor off the cell.
+        rowsChanged(rowsBefore);
         return true;
     }
     void appendRow() {
@@ -129,14 +131,27 @@ public:
         reset();
     }
     void toggleSkip(int row) {
+        const int rowsBefore = rowCount();
         SectionPoint& p = c_.Row(L_, row);
         p.t = !p.t;
         c_.MarkModified();
-        reset();
+        rowsChanged(rowsBefore);
     }
     void reset() {
         beginResetModel();
         endResetModel();
+    }
+    void rowsChanged(int rowsBefore) {
+        const int rows = rowCount();
+        if (rows > rowsBefore) {
+            beginInsertRows({}, rowsBefore, rows - 1);
+            endInsertRows();
+        } else if (rows < rowsBefore) {
+            beginRemoveRows({}, rows, rowsBefore - 1);
+            endRemoveRows();
+        }
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, 0, rows - 1);
     }
 
 private:
@@ -244,6 +259,7 @@ Tfrmprzekroje::Tfrmprzekroje(kavro::calc::CalcEnvironment env, QWidget* parent)
         grid->setModel(model);
         grid->installEventFilter(new SkipKeyFilter(grid, model));
         frame_->Notebook1->widget(p)->layout()->addWidget(grid);
+        frame_->AddKeyGrid(grid);
         grd_p[static_cast<std::size_t>(L - 1)] = grid;
         models_[static_cast<std::size_t>(L - 1)] = model;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -498,5 +499,173 @@ TEST_F(GridTypingOwnGridsTest, IntersectionLinesTypedAlongTheRow) {
     type(grid, second);
     expectLanded(grid, 1, second, "Przecięcia");
 }
+
+// The field books, the network adjustment and the sections keep grids of
+// their own on the common frame: on every page (the sections' 15 layer
+// pages) a row typed with Tab and the next with Enter land in
+// the cells they were typed for, and each ends on the next row's first
+// editable cell (past the read-only station cell of the angle book's second
+// row).
+TEST_F(GridTypingTest, FieldBookAdjustmentAndSectionPagesTakeRowsTypedWithTabAndEnter) {
+    const struct {
+        CommandId id;
+        const char* name;
+        int firstPage;
+        int pages;  // 0: to the last page
+    } windows[] = {
+        {CommandId::Dziennikktwibokw1, "Dziennik kątów i boków", 0, 0},
+        {CommandId::Wyrwnaniecise1, "Wyrównanie ścisłe", 0, 0},
+        {CommandId::Przekroje1, "Przekroje", 1, 15},
+    };
+    for (const auto& [id, name, firstPage, pages] : windows) {
+        QAction* item = kavro::mainwindow::CommandAction(*form, id);
+        ASSERT_TRUE(item && item->isEnabled()) << name;
+        item->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << name;
+        auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+        ASSERT_NE(frame, nullptr) << name;
+        const int end = pages > 0 ? firstPage + pages : frame->Notebook1->count();
+        for (int page = firstPage; page < end; ++page) {
+            const std::string at = std::string(name) + " page " + std::to_string(page);
+            SCOPED_TRACE(at);
+            frame->TabSet1->setCurrentIndex(page);
+            QApplication::processEvents();
+            auto* grid = frame->Notebook1->widget(page)->findChild<QTableView*>();
+            ASSERT_NE(grid, nullptr);
+            const QAbstractItemModel* m = grid->model();
+            // The editable cells of a row in the order Tab visits them.
+            auto editable = [&](int row) {
+                std::vector<int> cells;
+                for (int v = 0; v < m->columnCount(); ++v) {
+                    const int c = grid->horizontalHeader()->logicalIndex(v);
+                    if (!grid->isColumnHidden(c) && (m->flags(m->index(row, c)) & Qt::ItemIsEditable)) cells.push_back(c);
+                }
+                return cells;
+            };
+            for (int row = 0; row < 2; ++row) {
+                TypedRow typed{{}, row == 0 ? Qt::Key_Tab : Qt::Key_Return, editable(row)};
+                ASSERT_FALSE(typed.columns.empty()) << "no editable cell in row " << row;
+                for (int c : typed.columns) typed.texts.push_back(QString::number(10 * (row + 1) + c) + ".5");
+                if (row == 0) startAt(grid, row, typed.columns.front());
+                type(grid, typed);
+                expectLanded(grid, row, typed, at);
+                expectCursor(grid, row + 1, editable(row + 1).front(), at);
+            }
+        }
+    }
+}
+
+
+// A number of the point table typed into the adjustment's coordinates or
+// heights fetches the point, and Tab goes past the fetched values: the next
+// value typed lands in "mx" or "mH", not over the fetched X or H.
+TEST_F(GridTypingTest, AdjustmentNumberFetchedThenTabSkipsTheFetchedValues) {
+    QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Wyrwnaniecise1);
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        int page;
+        int fetched;  // the first fetched column
+        int next;     // where Tab goes after the number
+    };
+    for (const Case& c : {Case{0, 2, 4}, Case{4, 2, 3}}) {
+        SCOPED_TRACE("page " + std::to_string(c.page));
+        frame->TabSet1->setCurrentIndex(c.page);
+        QApplication::processEvents();
+        auto* grid = frame->Notebook1->widget(c.page)->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        startAt(grid, 0, 1);
+        type(grid, {{"5001"}, Qt::Key_Tab, {1}});
+        const QString fetched = shown(grid, 0, c.fetched);
+        EXPECT_FALSE(fetched.isEmpty());
+        if (c.page == 4) {
+            EXPECT_EQ(fetched.toDouble(), 112.48);
+        }
+        expectCursor(grid, 0, c.next, "Wyrównanie ścisłe");
+        const TypedRow rest{{"0.015"}, Qt::Key_Tab, {c.next}};
+        type(grid, rest);
+        expectLanded(grid, 0, rest, "Wyrównanie ścisłe");
+        EXPECT_EQ(shown(grid, 0, c.fetched).toStdString(), fetched.toStdString());
+    }
+}
+
+
+// "Wstaw linie" and "Kasuj linie" in the field books and the adjustment
+// leave the cursor where it was: the row typed next lands in the row the
+// cursor showed.
+TEST_F(GridTypingTest, RowInsertedOrDeletedKeepsTheCursorForTheNextTypedRow) {
+    const struct {
+        CommandId id;
+        const char* name;
+        int page;
+    } windows[] = {
+        {CommandId::Dziennikktwibokw1, "Dziennik kątów i boków", 1},
+        {CommandId::Wyrwnaniecise1, "Wyrównanie ścisłe", 3},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        QAction* item = kavro::mainwindow::CommandAction(*form, w.id);
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+        ASSERT_NE(frame, nullptr);
+        frame->TabSet1->setCurrentIndex(w.page);
+        QApplication::processEvents();
+        auto* grid = frame->Notebook1->widget(w.page)->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        for (QAction* command : {frame->InsertRowAction, frame->DeleteRowAction}) {
+            SCOPED_TRACE(command->text().toStdString());
+            startAt(grid, 2, 1);
+            command->trigger();
+            QApplication::processEvents();
+            expectCursor(grid, 2, 1, w.name);
+            const TypedRow row{{"A1", "B1", "12.5"}, Qt::Key_Tab, {1, 2, 3}};
+            type(grid, row);
+            expectLanded(grid, 2, row, w.name);
+        }
+    }
+}
+
+
+// F5 in a section layer marks the point passed over (its row header red) and
+// leaves the cursor on it: the value typed next lands in that row, and F5
+// again takes the mark off.
+TEST_F(GridTypingTest, SectionSkipMarkKeepsTheCursorOnItsRow) {
+    QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Przekroje1);
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = form->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* frame = sub->widget()->findChild<Tobliczfrm*>();
+    ASSERT_NE(frame, nullptr);
+    frame->TabSet1->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* grid = frame->Notebook1->widget(1)->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    auto red = [&] { return grid->model()->headerData(3, Qt::Vertical, Qt::BackgroundRole) == QColor(Qt::red); };
+    startAt(grid, 3, 1);
+    QTest::keyClick(grid, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_TRUE(red());
+    expectCursor(grid, 3, 1, "Przekroje");
+    const TypedRow row{{"12.5"}, Qt::Key_Tab, {1}};
+    type(grid, row);
+    expectLanded(grid, 3, row, "Przekroje");
+    QTest::keyClick(grid, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_FALSE(red());
+}
+
 
 }  // namespace gridtyping_test

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "compute/basic/window/Tobliczfrm.h"
@@ -314,6 +315,7 @@ QTableView* Tfrmdzienniki::addGrid(int page, BookPage book) {
                     frame_->header1->setText(QString::fromUtf8(kavro::fieldbook::kSideMeanings[c]));
             });
     p->layout()->addWidget(view);
+    frame_->AddKeyGrid(view);
     return view;
 }
 
@@ -323,7 +325,16 @@ int Tfrmdzienniki::currentRow() const {
 }
 
 void Tfrmdzienniki::commandDone() {
+    // The grids reload with the cursor where it was.
+    QTableView* const grids[] = {grd1, grd2, tabela3};
+    QModelIndex at[3];
+    for (int i = 0; i < 3; ++i) at[i] = grids[i]->currentIndex();
     Refresh();
+    for (int i = 0; i < 3; ++i) {
+        const QAbstractItemModel* m = grids[i]->model();
+        if (at[i].isValid() && m->rowCount() > 0)
+            grids[i]->setCurrentIndex(m->index(std::min(at[i].row(), m->rowCount() - 1), at[i].column()));
+    }
 }
 
 void Tfrmdzienniki::Refresh() {
