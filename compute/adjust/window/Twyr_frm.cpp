@@ -503,17 +503,8 @@ void Twyr_frm::refreshKeepingCursor() {
         if (at[p].isValid()) grids_[p]->setCurrentIndex(grids_[p]->model()->index(at[p].row(), at[p].column()));
 }
 
-void Twyr_frm::CommitEdits() {
-    frame_->CommitEdits();
-    for (QTableView* v : grids_) {
-        QAbstractItemDelegate* d = v->itemDelegate();
-        for (QLineEdit* editor : v->viewport()->findChildren<QLineEdit*>()) {
-            if (!editor->isVisible()) continue;
-            emit d->commitData(editor);
-            emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-}
+// The pages' grids are the frame's key grids: it ends their edits too.
+void Twyr_frm::CommitEdits() { frame_->CommitEdits(); }
 
 bool Twyr_frm::CanClose() {
     CommitEdits();

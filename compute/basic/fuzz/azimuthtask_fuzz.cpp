@@ -3,8 +3,6 @@
 // never more records than the page holds, numbers keep at most 15
 // characters and codes 10; a task written again reads back with the same
 // numbers and codes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,19 +13,11 @@
 
 #include "compute/basic/azimuths.h"
 #include "platform/text/codepage.h"
+#include "platform/testsupport/fuzz_scratch.h"
 
 using namespace kavro::calc;
 
 namespace {
-
-std::string scratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/azimuthtask_fuzz-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    return name;
-}
 
 void check(const std::vector<AzimuthRecord>& records) {
     if (records.size() > static_cast<std::size_t>(kAzimuthRecordCount)) std::abort();
@@ -39,7 +29,7 @@ void check(const std::vector<AzimuthRecord>& records) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = scratchFile();
+    static const std::string path = kavro::testing::FuzzScratchFile("azimuthtask_fuzz", "");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

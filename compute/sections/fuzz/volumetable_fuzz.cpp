@@ -1,7 +1,5 @@
 // Reads any bytes as a volume table file. Nothing may crash and there is
 // never more than one line per line break, plus the last.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,22 +9,10 @@
 #include <string>
 
 #include "compute/sections/sectionreports.h"
-
-namespace {
-
-std::string scratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/volumetable_fuzz-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    return name;
-}
-
-}  // namespace
+#include "platform/testsupport/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = scratchFile();
+    static const std::string path = kavro::testing::FuzzScratchFile("volumetable_fuzz", "");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -2,8 +2,6 @@
 // recoding table (both forms), the MicroStation parameters and cells, the
 // EWMAPA code table and export.ini in every mode. Nothing read may crash, and
 // no list may grow past what the file's bytes can hold.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,19 +15,11 @@
 #include "exchange/export/msparameters.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
+#include "platform/testsupport/fuzz_scratch.h"
 
 using namespace kavro::exchange;
 
 namespace {
-
-std::string scratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/exportsettings_fuzz-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) std::abort();
-    ::close(fd);
-    return name;
-}
 
 ExportDialogState stateOf(const std::string& mode) {
     ExportDialogState s;
@@ -47,7 +37,7 @@ ExportDialogState stateOf(const std::string& mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = scratchFile();
+    static const std::string path = kavro::testing::FuzzScratchFile("exportsettings_fuzz", "");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
