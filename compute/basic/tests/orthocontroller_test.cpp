@@ -236,6 +236,24 @@ TEST_F(OrthoControllerTest, DrawingIntoTheMap) {
     EXPECT_EQ(count(t.O) - objects, 6);
 }
 
+// The lines and their texts are one edit: a text refused leaves no line.
+TEST_F(OrthoControllerTest, ADrawingRefusedLeavesNeitherLinesNorTexts) {
+    c_.AttachPointTables(&list());
+    fill();
+    Ttabele& t = *c_.WorkTable();
+    {
+        kavro::db::Table opis = t.Opis.openAnother();
+        opis.setIndex("");
+        ASSERT_TRUE(opis.findKey({kavro::db::Value(1)}));
+        opis.deleteRow();
+    }
+    const auto objects = count(t.O), vertices = count(t.L), texts = count(t.N);
+    EXPECT_FALSE(c_.DrawIntoMapCommand());
+    EXPECT_EQ(count(t.O), objects);
+    EXPECT_EQ(count(t.L), vertices);
+    EXPECT_EQ(count(t.N), texts);
+}
+
 TEST_F(OrthoControllerTest, DrawingNeedsAWorkTableWithAMap) {
     fill();
     EXPECT_FALSE(c_.DrawIntoMapCommand());

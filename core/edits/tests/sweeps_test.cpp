@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/computationdrawing.h"
 #include "core/edits/contours.h"
 #include "core/edits/creator.h"
 #include "core/edits/displayrange.h"
@@ -975,6 +976,15 @@ std::vector<Edit> edits(Group group) {
                  throw std::runtime_error("no contours");
          },
          1, [](T& t, const M& m) { storeTerrain(t, m); }},
+        // The computations' writers.
+        {"StoreComputationDrawing", "StoreComputationDrawing: two lines, one end on no point, and their texts",
+         [](T& t, const M&, int) {
+             const kavro::edits::ComputationLine lines[] = {{{"1", 0, 0}, {"9", 20, 20}, 37},
+                                                            {{"1", 0, 0}, {"", 25, 25}, 39}};
+             const kavro::edits::ComputationText texts[] = {{"-28.28-, k=0.0000", 10, 11, 450, 0, true},
+                                                            {"35.36", 12, 13, 450, 'l', false}};
+             kavro::edits::StoreComputationDrawing(t, lines, texts, "Arial");
+         }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1431,6 +1441,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"StoreAdjustedAreas", {"StoreAdjustedAreas"}},
         {"StoreArc", {"StoreArc"}},
         {"StoreCircle", {"StoreCircle"}},
+        {"StoreComputationDrawing", {"StoreComputationDrawing"}},
         {"StoreContourLines", {"StoreContourLines"}},
         {"StoreContours", {"StoreContoursWithHole"}},
         {"StoreDivision", {"StoreDivision"}},
