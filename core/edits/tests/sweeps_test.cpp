@@ -49,6 +49,7 @@
 #include "core/edits/importedits.h"
 #include "core/edits/layeroverlay.h"
 #include "core/edits/leaders.h"
+#include "core/edits/mapcoordinates.h"
 #include "core/edits/maprepair.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/measures.h"
@@ -985,6 +986,36 @@ std::vector<Edit> edits(Group group) {
                                                             {"35.36", 12, 13, 450, 'l', false}};
              kavro::edits::StoreComputationDrawing(t, lines, texts, "Arial");
          }},
+        {"TransformMapPlane", "TransformMapPlane of the whole map by a turn, a scale and a shift",
+         [](T& t, const M&, int) {
+             kavro::edits::MapPlaneTransformation a;
+             a.SX = 100;
+             a.SY = -50;
+             a.A2 = 0.6;
+             a.A3 = -0.8;
+             a.B2 = 0.8;
+             a.B3 = 0.6;
+             a.TextAngle = [](std::int32_t k) { return k + 531; };
+             a.PointAngle = [](double d) { return d + 53.1; };
+             if (!kavro::edits::TransformMapPlane(t, a, [](std::int64_t) { return true; }))
+                 throw std::runtime_error("cancelled");
+         }},
+        {"ConvertMapCoordinates", "ConvertMapCoordinates of the whole map, heights of points corrected",
+         [](T& t, const M&, int) {
+             kavro::edits::MapCoordinateConversion c;
+             c.Move = [](double& x, double& y) {
+                 x = 5000000 + x * 1.0001;
+                 y = 6000000 + y * 0.9999;
+                 return true;
+             };
+             c.MovePoint = [&c](double& x, double& y, double h, std::optional<double>& newHeight) {
+                 if (!(x < 1e19 && y < 1e19) || !c.Move(x, y)) return false;
+                 if (h < 1e19) newHeight = h + 0.25;
+                 return true;
+             };
+             c.Step = [] { return true; };
+             if (!kavro::edits::ConvertMapCoordinates(t, c)) throw std::runtime_error("cancelled");
+         }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1392,6 +1423,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"CodeLayer", {"CodeLayer"}},
         {"ComputeAreasToField", {"ComputeAreasToField"}},
         {"ComputeLengthsToField", {"ComputeLengthsToField"}},
+        {"ConvertMapCoordinates", {"ConvertMapCoordinates"}},
         {"DeleteBoundarySegment", {"DeleteBoundarySegment"}},
         {"DeleteDataSetObjects", {"DeleteDataSetObjects"}},
         {"DeleteObject", {"DeleteContour", "DeletePolyline", "DeleteParcel", "DeleteParcelKeepingItsRow", "DeleteLandUse"}},
@@ -1459,6 +1491,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"StoreStairs", {"StoreStairs"}},
         {"StoreTriangleMesh", {"StoreTriangleMesh"}},
         {"TextBatch", {"TextBatch"}},
+        {"TransformMapPlane", {"TransformMapPlane"}},
         {"TransformObject", {"ShiftObject", "ShiftCopy"}},
         {"TurnLeader", {"TurnLeader"}},
         {"UpdatePointDataSetRow", {"UpdatePointDataSetRow"}},
