@@ -57,6 +57,7 @@
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/objectedits.h"
 #include "core/edits/objectmoves.h"
+#include "core/edits/oldtexts.h"
 #include "core/edits/parcelring.h"
 #include "core/edits/parceldivision.h"
 #include "core/edits/pointchange.h"
@@ -72,6 +73,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/pointtablecontroller.h"
 #include "core/pointtable/renumber.h"
+#include "core/store/maptables.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tablefiles.h"
 #include "core/store/testsupport/sweepmap.h"
@@ -1015,6 +1017,36 @@ std::vector<Edit> edits(Group group) {
              };
              c.Step = [] { return true; };
              if (!kavro::edits::ConvertMapCoordinates(t, c)) throw std::runtime_error("cancelled");
+         }},
+        {"ConvertOldLayoutTexts", "ConvertOldLayoutTexts of an old texts table: the field added, its rows moved",
+         [](T& t, const M&, int) {
+             Table n = Table::open(std::filesystem::path(t.MapFolder()).parent_path().string() + "/stare_n.db",
+                                   kavro::db::OpenMode::Exclusive);
+             if (kavro::edits::ConvertOldLayoutTexts(n, 500) != 2) throw std::runtime_error("not converted");
+         },
+         1,
+         [](T& t, const M&) {
+             // The texts table without wyb and the indexes on it.
+             kavro::db::TableDef def = kavro::store::TextTableDef();
+             std::erase_if(def.fields, [](const kavro::db::FieldDef& f) { return f.name == "wyb"; });
+             std::erase_if(def.indexes, [](const kavro::db::IndexDef& i) { return i.fields.front() == "wyb"; });
+             const std::string path = std::filesystem::path(t.MapFolder()).parent_path().string() + "/stare_n.db";
+             kavro::db::createTable(path, def);
+             Table n = Table::open(path);
+             for (int k = 0; k < 2; ++k) {
+                 n.append();
+                 n.field("Warstwa").setInteger(1);
+                 n.field("X").setFloat(10 + k);
+                 n.field("Y").setFloat(20);
+                 n.field("W").setFloat(2.5);
+                 n.field("Kat").setInteger(450 * k);
+                 n.field("Napis").setString("stary " + std::to_string(k));
+                 n.field("Max_x").setFloat(12 + k);
+                 n.field("Max_y").setFloat(22);
+                 n.field("Min_x").setFloat(10 + k);
+                 n.field("Min_y").setFloat(20);
+                 n.post();
+             }
          }},
     };
     if (group == Group::Edits) return e;
