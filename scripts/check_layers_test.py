@@ -61,6 +61,8 @@ PLANTED = [
     ("a data set by its path",
      "const std::string path = kavro::datasets::DataSetPath(t, 3);\nTable set = Table::open(path);\nset.append();",
      3, "append on map table"),
+    ("a data set through its helper", "Table set = kavro::datasets::OpenSetTable(t, nr);\nset.edit();", 2,
+     "edit on data set"),
     ("a map file by its name",
      "Table cz = Table::open(kavro::store::TableFilePath(folder, \"cz\"));\nkavro::db::Transaction tx(cz);", 2,
      "Transaction over cz"),
