@@ -1,8 +1,9 @@
 #pragma once
 // Normal equations N x = b of one adjustment run, in memory and sized from
 // the network: N is accumulated in long double, factorised as a sparse LDLT
-// and only the entries of N^-1 on N's own pattern (every pair of parameters
-// that share an observation, and each point's X-Y pair) are formed.
+// with a fill-reducing ordering, and N^-1 is formed only on the factor's
+// pattern, which holds N's own (every pair of parameters that share an
+// observation, and each point's X-Y pair).
 #include <memory>
 #include <utility>
 #include <vector>
