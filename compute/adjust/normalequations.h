@@ -34,6 +34,8 @@ public:
     bool Solve(int& failed);
 
     double Solution(int i) const { return x_[static_cast<std::size_t>(i)]; }
+    // N^-1(i, j) where the factor's pattern holds it (every pair on N's own
+    // and those asked for by Need), else 0.
     long double Inverse(int i, int j) const;
     // a^T N^-1 a of the equation's terms.
     double Cofactor(const Equation& eq) const;
