@@ -143,7 +143,8 @@ bool NormalEquations::Solve(int& failed) {
 
     impl_->selectedInverse(ldlt.matrixL().nestedExpression(), ldlt.vectorD());
     const auto& p = ldlt.permutationP().indices();
-    impl_->position.assign(p.data(), p.data() + p.size());
+    impl_->position.resize(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) impl_->position[static_cast<std::size_t>(i)] = p.size() == n_ ? p[i] : i;
     return true;
 }
 
