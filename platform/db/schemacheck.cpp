@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,27 @@ std::string fileUri(const std::string& path) {
     return u + "?immutable=1";
 }
 
+// The checks before the definitions are loaded: the first read (it gives the
+// reason a file cannot be read, such as a hot journal in a read-only
+// connection), the program's own tables present, the kinds and names of the
+// objects. Returns SQLite's result code where the file could not be read.
+int firstChecks(sqlite3* db, const std::string& file) {
+    {
+        Stmt st;
+        int rc = sqlite3_prepare_v2(db,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                "('data', 'kavro_info', 'kavro_fields', 'kavro_indexes')",
+                                -1, &st.s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW) return sqlite3_extended_errcode(db);
+        if (sqlite3_column_int(st.s, 0) != 4)
+            throw DbError(K::Damaged, msg::cannotOpen(file), "the file holds no table of this program");
+    }
+    // Kinds and names first: the definitions are read only from tables.
+    checkSchemaObjects(db, "main", nullptr, file);
+    return SQLITE_OK;
+}
+
 // Opens `name` read-only, loads the definitions and checks the objects.
 // Returns SQLite's result code where the file could not be read.
 int inspectOn(const std::string& name, int flags, const std::string& file, int busyTimeoutMs) {
@@ -211,23 +233,8 @@ int inspectOn(const std::string& name, int flags, const std::string& file, int b
     } closer{db};
     if (rc != SQLITE_OK) return rc;
     configureConnection(db, busyTimeoutMs);
-    // The first read gives the reason a file cannot be read (a hot journal
-    // in a read-only connection) before the definitions are taken.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
-    {
-        Stmt st;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                                "('data', 'kavro_info', 'kavro_fields', 'kavro_indexes')",
-                                -1, &st.s, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st.s);
-        if (rc != SQLITE_ROW) return sqlite3_extended_errcode(db);
-        if (sqlite3_column_int(st.s, 0) != 4)
-            throw DbError(K::Damaged, msg::cannotOpen(file), "the file holds no table of this program");
-    }
-    // Kinds and names first: the definitions are read only from tables.
-    checkSchemaObjects(db, "main", nullptr, file);
+    rc = firstChecks(db, file);
+    if (rc != SQLITE_OK) return rc;
     std::shared_ptr<Schema> schema;
     try {
         schema = Schema::load(db, file);
@@ -269,12 +276,19 @@ void inspectRecoveredCopy(const std::string& path, int busyTimeoutMs) {
 
 }  // namespace
 
+bool hasJournalBeside(const std::string& path) { return exists(path + "-wal") || exists(path + "-journal"); }
+
+void checkOpenedTableFile(sqlite3* db, const std::string& path) {
+    const int rc = firstChecks(db, path);
+    if (rc != SQLITE_OK) unreadable(rc, path);
+}
+
 void inspectTableFile(const std::string& path, int busyTimeoutMs) {
     // Without a -wal or -journal file the file alone is the table: read as
     // immutable, SQLite makes no -wal or -shm beside it.
     // A writer that began meanwhile leaves its journal or WAL: then the file
     // is read again in the ordinary way.
-    auto besideFiles = [&path] { return exists(path + "-wal") || exists(path + "-journal"); };
+    auto besideFiles = [&path] { return hasJournalBeside(path); };
     int rc = SQLITE_CANTOPEN;
     if (!besideFiles())
         rc = inspectOn(fileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, path,

@@ -25,6 +25,18 @@ void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema
 // waited for busyTimeoutMs at most. Throws DbError.
 void inspectTableFile(const std::string& path, int busyTimeoutMs = 2000);
 
+// Whether a -wal or -journal file lies beside the table file. Without one,
+// a connection that may write changes nothing in the file when it first
+// reads it, so the checks can run on that connection (checkOpenedTableFile
+// before Schema::load, checkSchemaObjects with the definitions after it);
+// with one, the file is inspected first (inspectTableFile).
+bool hasJournalBeside(const std::string& path);
+
+// On the connection that will be used: the first read, the program's own
+// tables present, the kinds and names of the objects, before the definitions
+// are loaded. Throws DbError as inspectTableFile does.
+void checkOpenedTableFile(sqlite3* db, const std::string& path);
+
 // Applies the connection settings that keep a database's schema from running
 // anything: defensive mode, untrusted schema, triggers and views off.
 void harden(sqlite3* db);
