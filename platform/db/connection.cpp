@@ -364,14 +364,17 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
     configureConnection(c->db_, options.busyTimeoutMs);
     installAuthorizer(c->db_, &c->userSql);
     if (c->exclusive_) execOn(c->db_, "PRAGMA locking_mode = EXCLUSIVE", path);
-    if (!inspected) checkOpenedTableFile(c->db_, path);
-    try {
-        c->schema_ = Schema::load(c->db_, path);
-    } catch (const DbError& e) {
-        if (e.kind() == K::Damaged) throw DbError(K::Damaged, msg::cannotOpen(path), e.details());
-        throw;
+    if (!inspected) {
+        c->schema_ = checkOpenedTableFile(c->db_, path);
+    } else {
+        try {
+            c->schema_ = Schema::load(c->db_, path);
+        } catch (const DbError& e) {
+            if (e.kind() == K::Damaged) throw DbError(K::Damaged, msg::cannotOpen(path), e.details());
+            throw;
+        }
+        checkSchemaObjects(c->db_, "main", c->schema_.get(), path);
     }
-    checkSchemaObjects(c->db_, "main", c->schema_.get(), path);
     if (writable && mode != OpenMode::ReadOnly) {
         if (lowerAscii(queryText(c->db_, "PRAGMA journal_mode", path)) != "wal")
             execOn(c->db_, "PRAGMA journal_mode = WAL", path);

@@ -5,6 +5,7 @@
 // own field and index definitions), before anything is written into it.
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
 namespace kavro::db {
@@ -27,15 +28,14 @@ void inspectTableFile(const std::string& path, int busyTimeoutMs = 2000);
 
 // Whether a -wal or -journal file lies beside the table file. Without one,
 // a connection that may write changes nothing in the file when it first
-// reads it, so the checks can run on that connection (checkOpenedTableFile
-// before Schema::load, checkSchemaObjects with the definitions after it);
+// reads it, so the checks can run on that connection (checkOpenedTableFile);
 // with one, the file is inspected first (inspectTableFile).
 bool hasJournalBeside(const std::string& path);
 
-// On the connection that will be used: the first read, the program's own
-// tables present, the kinds and names of the objects, before the definitions
-// are loaded. Throws DbError as inspectTableFile does.
-void checkOpenedTableFile(sqlite3* db, const std::string& path);
+// The whole check of inspectTableFile on the connection that will be used;
+// returns the definitions the file holds. Throws DbError as
+// inspectTableFile does.
+std::shared_ptr<Schema> checkOpenedTableFile(sqlite3* db, const std::string& path);
 
 // Applies the connection settings that keep a database's schema from running
 // anything: defensive mode, untrusted schema, triggers and views off.
