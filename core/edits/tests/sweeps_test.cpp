@@ -47,6 +47,7 @@
 #include "core/edits/elementstyles.h"
 #include "core/edits/gridinsert.h"
 #include "core/edits/importedits.h"
+#include "core/edits/importlayers.h"
 #include "core/edits/layeroverlay.h"
 #include "core/edits/leaders.h"
 #include "core/edits/mapcoordinates.h"
@@ -1048,6 +1049,16 @@ std::vector<Edit> edits(Group group) {
                  n.post();
              }
          }},
+        // The importers' layers and point columns.
+        {"EnsureImportLayer", "EnsureImportLayer of a new layer",
+         [](T& t, const M&, int) {
+             if (kavro::edits::EnsureImportLayer(t, "Drogi") <= 0) throw std::runtime_error("no layer");
+         }},
+        {"SetPointCells", "SetPointCells of a grid point's old number and height",
+         [](T& t, const M& m, int) {
+             const kavro::edits::PointCell cells[] = {{"snum", Value("S5")}, {"H", Value(101.5)}};
+             if (!kavro::edits::SetPointCells(t, m.ids[5], cells)) throw std::runtime_error("no point");
+         }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1463,6 +1474,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"DeletePointsNotInUse", {"DeleteOldPoints"}},
         {"DetachPoint", {"DetachPoint"}},
         {"EditorPointBatch", {"EditorPointBatch"}},
+        {"EnsureImportLayer", {"EnsureImportLayer"}},
         {"FindOrAddSegment", {"FindOrAddSegment"}},
         {"ImportBatch", {"ImportBatch"}},
         {"InsertGridObjects", {"InsertGridObjects"}},
@@ -1496,6 +1508,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"SetObjectLineStyle", {"Restyle"}},
         {"SetParcelNumber", {"SetParcelNumber"}},
         {"SetPointCode", {"SetPointCode"}},
+        {"SetPointCells", {"SetPointCells"}},
         {"SetPointColour", {"SetPointColour"}},
         {"SetPointHeight", {"SetPointHeight"}},
         {"SetSymbolAngle", {"TurnSymbol"}},
