@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/edits/layerorder.h"
 #include "core/edits/maptexts.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
@@ -25,7 +26,7 @@ constexpr const char* kDestroyQuestion =
 LayerManager::LayerManager(Ttabele& table, std::string settingsPath)
     : table_(table), settingsPath_(std::move(settingsPath)) {
     try {
-        table_.RenumberLayerOrder();
+        kavro::edits::RenumberLayerOrder(table_);
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
     }
@@ -208,7 +209,7 @@ void LayerManager::Delete() {
     if (!s || !kavro::ui::askYesNo(kDestroyQuestion, "Potwierdzenie")) return;
     DeleteLayer(table_, s->Name);
     try {
-        table_.RenumberLayerOrder();
+        kavro::edits::RenumberLayerOrder(table_);
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
     }

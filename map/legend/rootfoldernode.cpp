@@ -99,7 +99,7 @@ void TRootFolderNodeClass::AddLayer() {
     std::int32_t nr = 0;
     if (!::AddLayer(t, *name, 0, 257, nr)) return;
     const std::int32_t folder = FolderId;
-    if (folder != 0) nodes::writeLayer(t, nr, [folder](Table& opis) { opis.field("IdFolder").setInteger(folder); });
+    if (folder != 0) nodes::writeLayer(t, nr, {.Folder = folder});
     tree_.AddLayerRow(nr, true);
 }
 
