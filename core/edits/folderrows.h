@@ -17,8 +17,8 @@ std::int32_t AddFolderRow(Ttabele& table, const std::string& name, std::int32_t 
 
 // Each field that holds a value is written.
 struct FolderRowChange {
-    std::optional<std::string> Name;
-    std::optional<std::int32_t> Parent;
+    std::optional<std::string> Name{};
+    std::optional<std::int32_t> Parent{};
 };
 // False, and nothing written, when there is no such folder or the table is
 // not open or read-only.

@@ -12,8 +12,8 @@ namespace kavro::edits {
 // Each field that holds a value is written; Printable and Pattern only where
 // opis has the columns print (set when the layer is not printed) and wzor.
 struct LayerRowChange {
-    std::optional<bool> Visible, Selectable, Editable, Printable;
-    std::optional<std::int32_t> Colour, LineType, Pattern, Folder;
+    std::optional<bool> Visible{}, Selectable{}, Editable{}, Printable{};
+    std::optional<std::int32_t> Colour{}, LineType{}, Pattern{}, Folder{};
 };
 
 // Writes the change of layer `nr` in one transaction. False, and nothing

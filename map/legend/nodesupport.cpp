@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/db/table.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
 
