@@ -78,7 +78,6 @@ bool AddCodeLayerRow(Ttabele& t, std::int32_t code, std::int32_t layer) {
     owik.setIndex("");
     for (owik.first(); owik.hasCurrent() && !owik.eof(); owik.next())
         if (!owik.field("Kod").isNull() && owik.field("Kod").asInteger() == code) return false;
-    detail::requireWritable(t);
     EditContext ctx(t);
     owik.append();
     owik.field("Kod").setInteger(code);
