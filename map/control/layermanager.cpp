@@ -4,6 +4,7 @@
 
 #include "core/edits/layerorder.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/pointedits.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "platform/ini/inifile.h"
@@ -207,9 +208,11 @@ void LayerManager::Rename() {
 void LayerManager::Delete() {
     const LayerState* s = SelectedLayer();
     if (!s || !kavro::ui::askYesNo(kDestroyQuestion, "Potwierdzenie")) return;
-    DeleteLayer(table_, s->Name);
     try {
-        kavro::edits::RenumberLayerOrder(table_);
+        // The layer and the order of the layers left go as one edit.
+        kavro::edits::PointMapScope scope(table_);
+        if (DeleteLayer(table_, s->Name)) kavro::edits::RenumberLayerOrder(table_);
+        scope.commit();
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
     }

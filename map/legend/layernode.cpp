@@ -5,6 +5,7 @@
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/layerorder.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/pointedits.h"
 #include "core/layers/layercommands.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
@@ -327,11 +328,16 @@ void TLayerNodeClass::RenameLayer() {
 bool TLayerNodeClass::DeleteRow() {
     Ttabele& t = tree_.Table();
     const std::optional<kavro::layers::LayerState> s = kavro::layers::ReadLayerState(t, Nr);
-    if (!s || !::DeleteLayer(t, s->Name)) return false;
+    if (!s) return false;
     try {
+        // The layer and the order of the layers left go as one edit.
+        kavro::edits::PointMapScope scope(t);
+        if (!::DeleteLayer(t, s->Name)) return false;
         kavro::edits::RenumberLayerOrder(t);
+        scope.commit();
     } catch (const DbError& e) {
         kavro::ui::showError(e.message());
+        return false;
     }
     return true;
 }
