@@ -39,19 +39,24 @@
 #include "core/edits/boundaryedits.h"
 #include "core/edits/computationdrawing.h"
 #include "core/edits/contours.h"
+#include "core/edits/constructionedits.h"
 #include "core/edits/creator.h"
 #include "core/edits/displayrange.h"
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
 #include "core/edits/drawingimport.h"
 #include "core/edits/elementstyles.h"
+#include "core/edits/folderrows.h"
 #include "core/edits/gridinsert.h"
 #include "core/edits/importedits.h"
 #include "core/edits/importlayers.h"
+#include "core/edits/layerorder.h"
 #include "core/edits/layeroverlay.h"
+#include "core/edits/layerrows.h"
 #include "core/edits/leaders.h"
 #include "core/edits/mapcoordinates.h"
 #include "core/edits/maprepair.h"
+#include "core/edits/mapscale.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/measures.h"
 #include "core/edits/meshedits.h"
@@ -1059,6 +1064,84 @@ std::vector<Edit> edits(Group group) {
              const kavro::edits::PointCell cells[] = {{"snum", Value("S5")}, {"H", Value(101.5)}};
              if (!kavro::edits::SetPointCells(t, m.ids[5], cells)) throw std::runtime_error("no point");
          }},
+        // The map window's stores: constructions, the scale, layer and folder rows.
+        {"StoreConstruction", "StoreConstruction of two new points and the coloured line between them",
+         [](T& t, const M& m, int) {
+             kavro::edits::ConstructionStore c;
+             c.Start = kavro::edits::ConstructionPoint{0, "K1", 40, 0};
+             c.End = kavro::edits::ConstructionPoint{0, "K2", 40, 20};
+             c.Line = true;
+             c.Layer = m.lineLayer;
+             c.Colour = 12;
+             const kavro::edits::StoredConstruction r = kavro::edits::StoreConstruction(t, c);
+             if (r.StartId <= 0 || r.EndId <= 0 || r.Line <= 0) throw std::runtime_error("not stored");
+         }},
+        {"StoreConstructionFromPoint", "StoreConstruction of a line from a grid point to a new point",
+         [](T& t, const M& m, int) {
+             kavro::edits::ConstructionStore c;
+             c.Start = kavro::edits::ConstructionPoint{m.ids[9], "", 0, 0};
+             c.End = kavro::edits::ConstructionPoint{0, "K3", 45, 25};
+             c.Line = true;
+             c.Layer = m.lineLayer;
+             if (kavro::edits::StoreConstruction(t, c).Line <= 0) throw std::runtime_error("no line");
+         }},
+        {"ChangeMapScale", "ChangeMapScale to twice the scale: text boxes and layer line types",
+         [](T& t, const M&, int) { kavro::edits::ChangeMapScale(t, t.MapScale * 2); }},
+        {"RenumberLayerOrder", "RenumberLayerOrder of layers whose Kolej runs backwards with gaps",
+         [](T& t, const M&, int) { kavro::edits::RenumberLayerOrder(t); }, 1,
+         [](T& t, const M&) {
+             Table opis = t.Opis.openAnother();
+             opis.setIndex("");
+             for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) {
+                 opis.edit();
+                 opis.field("Kolej").setInteger(100 - 10 * opis.field("Nr").asInteger());
+                 opis.post();
+             }
+         }},
+        {"ChangeLayerRow", "ChangeLayerRow hiding the parcel layer, with its colour and folder",
+         [](T& t, const M& m, int) {
+             kavro::edits::LayerRowChange c;
+             c.Visible = c.Selectable = c.Editable = false;
+             c.Colour = 9;
+             c.Folder = 3;
+             if (!kavro::edits::ChangeLayerRow(t, m.parcelLayer, c)) throw std::runtime_error("no layer");
+         }},
+        {"SetEditableLayer", "SetEditableLayer taking the mark from two layers to the parcel layer",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::SetEditableLayer(t, m.parcelLayer, true)) throw std::runtime_error("no layer");
+         },
+         1,
+         [](T& t, const M& m) {
+             for (std::int32_t nr : {m.lineLayer, m.useLayer})
+                 kavro::edits::ChangeLayerRow(t, nr, {.Visible = false, .Editable = true});
+         }},
+        {"AddCodeLayerRow", "AddCodeLayerRow of a new code on the point layer",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::AddCodeLayerRow(t, 78, m.pointLayer)) throw std::runtime_error("not added");
+         }},
+        {"AddFolderRow", "AddFolderRow of a layer folder",
+         [](T& t, const M&, int) {
+             if (kavro::edits::AddFolderRow(t, "Ewidencja", 0, 1) <= 0) throw std::runtime_error("not added");
+         }},
+        {"ChangeFolderRow", "ChangeFolderRow renaming a folder and moving it under another",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::ChangeFolderRow(t, 2, {.Name = "Uzbrojenie", .Parent = 1}))
+                 throw std::runtime_error("no folder");
+         },
+         1,
+         [](T& t, const M&) {
+             kavro::edits::AddFolderRow(t, "A", 0, 1);
+             kavro::edits::AddFolderRow(t, "B", 0, 1);
+         }},
+        {"DeleteFolderRow", "DeleteFolderRow of one of two folders",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::DeleteFolderRow(t, 1)) throw std::runtime_error("no folder");
+         },
+         1,
+         [](T& t, const M&) {
+             kavro::edits::AddFolderRow(t, "A", 0, 1);
+             kavro::edits::AddFolderRow(t, "B", 0, 1);
+         }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1456,11 +1539,16 @@ INSTANTIATE_TEST_SUITE_P(MapEdits, SweepTest, ::testing::ValuesIn(sweepCases()),
 // EveryOperationHasASweepCase.
 const std::map<std::string, std::vector<std::string>>& sweptOperations() {
     static const std::map<std::string, std::vector<std::string>> ops = {
+        {"AddCodeLayerRow", {"AddCodeLayerRow"}},
+        {"AddFolderRow", {"AddFolderRow"}},
         {"AppendMapText", {"AppendMapText"}},
         {"AppendPointCopy", {"AppendPointCopy"}},
         {"ApplyDisplayRange", {"ApplyDisplayRange"}},
         {"ApplyPointEdit", {"ApplyPointEdit"}},
         {"BuildTypedObject", {"BuildTypedObject"}},
+        {"ChangeFolderRow", {"ChangeFolderRow"}},
+        {"ChangeLayerRow", {"ChangeLayerRow"}},
+        {"ChangeMapScale", {"ChangeMapScale"}},
         {"ClearLayer", {"ClearLineLayer", "ClearParcelLayer"}},
         {"CloseOpenObject", {"CloseOpenObject"}},
         {"CodeLayer", {"CodeLayer"}},
@@ -1469,6 +1557,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"ConvertMapCoordinates", {"ConvertMapCoordinates"}},
         {"DeleteBoundarySegment", {"DeleteBoundarySegment"}},
         {"DeleteDataSetObjects", {"DeleteDataSetObjects"}},
+        {"DeleteFolderRow", {"DeleteFolderRow"}},
         {"DeleteObject", {"DeleteContour", "DeletePolyline", "DeleteParcel", "DeleteParcelKeepingItsRow", "DeleteLandUse"}},
         {"DeletePointFromMap", {"DeletePointFromMap", "DeletePointKeepingIt"}},
         {"DeletePointsNotInUse", {"DeleteOldPoints"}},
@@ -1496,12 +1585,14 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"RebuildDesignedParcels", {"RebuildDesignedParcels"}},
         {"RemoveLeader", {"RemoveLeader"}},
         {"RemoveObjectVertex", {"RemoveVertexThenObject"}},
+        {"RenumberLayerOrder", {"RenumberLayerOrder"}},
         {"RepairMap", {"RepairMap"}},
         {"ReplacePlotDrawing", {"ReplacePlotDrawing"}},
         {"ReplaceRingsFromSegments", {"ReplaceRingsFromSegments"}},
         {"RewriteMapText", {"RewriteMapText"}},
         {"RewriteMapTexts", {"RewriteMapTexts"}},
         {"SetDataSetMarks", {"DataSetMarks"}},
+        {"SetEditableLayer", {"SetEditableLayer"}},
         {"SetElementColour", {"Restyle"}},
         {"SetLayerVisibility", {"LayerVisibility"}},
         {"SetObjectFill", {"Restyle"}},
@@ -1519,6 +1610,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"StoreArc", {"StoreArc"}},
         {"StoreCircle", {"StoreCircle"}},
         {"StoreComputationDrawing", {"StoreComputationDrawing"}},
+        {"StoreConstruction", {"StoreConstruction", "StoreConstructionFromPoint"}},
         {"StoreContourLines", {"StoreContourLines"}},
         {"StoreContours", {"StoreContoursWithHole"}},
         {"StoreDivision", {"StoreDivision"}},
