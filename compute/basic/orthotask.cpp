@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "compute/basic/oldtaskfile.h"
 #include "core/services/textformat.h"
 #include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
@@ -84,6 +85,15 @@ std::string EncodeOldTaskRecord(const OldTaskRecord& r) {
     return out;
 }
 
+bool OldOrthoRecordsOk(std::string_view bytes) {
+    const std::size_t n = std::min(bytes.size() / kOldRecordSize, kMaxBinaryRecords);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* b = bytes.data() + i * kOldRecordSize;
+        if (!kavro::calc::OldTextOk(b, 10) || !kavro::calc::OldTextOk(b + 11, 5)) return false;
+    }
+    return true;
+}
+
 OrthoTask ReadBinaryOrthoTask(std::string_view bytes) {
     OrthoTask t;
     const std::size_t n = std::min(bytes.size() / kOldRecordSize, kMaxBinaryRecords);
@@ -155,7 +165,11 @@ OrthoTask ReadOrthoTask(const std::string& path) {
     } catch (const IniError& e) {
         throw OrthoTaskError(e.what());
     }
-    if (binary) return ReadBinaryOrthoTask(readWhole(path));
+    if (binary) {
+        const std::string bytes = readWhole(path);
+        if (!OldOrthoRecordsOk(bytes)) throw OrthoTaskError(kavro::calc::NotATaskText(path));
+        return ReadBinaryOrthoTask(bytes);
+    }
     return t;
 }
 

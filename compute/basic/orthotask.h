@@ -46,6 +46,9 @@ std::string EncodeOldTaskRecord(const OldTaskRecord& r);
 // The task from a binary .ort's bytes (whole records only, at most
 // kMaxBinaryRecords read).
 OrthoTask ReadBinaryOrthoTask(std::string_view bytes);
+// Whether the records a binary .ort's reading takes hold numbers and codes
+// as the layout has them (else the file is no such task).
+bool OldOrthoRecordsOk(std::string_view bytes);
 // The task from a DOS task's bytes; forward when the name ends in "1".
 // Throws OrthoTaskError for fewer than kMinDosRecords or more than
 // kMaxDosRecords records.

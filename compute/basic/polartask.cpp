@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "compute/basic/oldtaskfile.h"
 #include "core/services/textformat.h"
 #include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
@@ -116,6 +117,15 @@ void WritePolarTask(const std::string& path, const PolarTask& t, const PolarTask
     ini.UpdateFile();
 }
 
+bool PolarBinaryRecordsOk(std::string_view bytes) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() / kRecordSize, 3 + kPointRows);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* p = bytes.data() + i * kRecordSize;
+        if (!kavro::calc::OldTextOk(p, 10) || !kavro::calc::OldTextOk(p + 11, 8)) return false;
+    }
+    return true;
+}
+
 void ReadPolarBinaryTask(std::string_view bytes, PolarTask& t) {
     t.Clear();
     const std::size_t n = std::min<std::size_t>(bytes.size() / kRecordSize, 3 + kPointRows);
@@ -173,9 +183,20 @@ void ReadPolarTextTask(const std::string& path, PolarTask& t) {
         binary = true;
     }
     if (!binary) return;
-    if (std::optional<std::string> bytes = readWhole(path)) {
-        if (bytes->size() >= kRecordSize) ReadPolarBinaryTask(*bytes, t);
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(path);
+    } catch (const std::exception& e) {
+        // A folder or a device under the task's name.
+        t.Clear();
+        throw kavro::calc::TaskFileRefused(e.what());
     }
+    if (!bytes || bytes->size() < kRecordSize) return;
+    if (!PolarBinaryRecordsOk(*bytes)) {
+        t.Clear();
+        throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+    }
+    ReadPolarBinaryTask(*bytes, t);
 }
 
 bool ReadPolarTask(const std::string& path, PolarTask& t) {
