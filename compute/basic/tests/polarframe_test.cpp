@@ -120,7 +120,7 @@ TEST_F(PolarFrameTest, ALinkToAnotherFileIsRefusedWithAMessage) {
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].message.text, "Plik " + task + " nie jest zadaniem tego rodzaju i nie został wczytany.");
     EXPECT_TRUE(frame_.TaskFileName.empty());
-    EXPECT_EQ(frame_.Caption(), "Biegunowe");
+    EXPECT_EQ(frame_.Caption(), "Obliczenia biegunowe");
     EXPECT_TRUE(frame_.Task.Control[Station].Number.empty());
     EXPECT_TRUE(frame_.Task.Points[0].Number.empty());
     EXPECT_FALSE(frame_.Modified);
