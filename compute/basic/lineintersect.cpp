@@ -492,9 +492,13 @@ void DecodeOldIntersectionTask(const std::string& bytes, IntersectionTask& task)
 void ReadIntersectionTaskFile(const std::string& path, IntersectionTask& task) {
     task.Clear();
     bool found = false;
+    bool sectioned = false;  // the file has INI sections: a text task, maybe empty
     try {
         TBigIniFile ini(path);
         found = ReadIntersectionTaskIni(ini, task);
+        TStrings sections;
+        ini.ReadSections(sections);
+        sectioned = !sections.empty();
         ini.Modified = false;
     } catch (...) {
         task.Clear();
@@ -509,7 +513,10 @@ void ReadIntersectionTaskFile(const std::string& path, IntersectionTask& task) {
         throw kavro::calc::TaskFileRefused(e.what());
     }
     if (!bytes) return;
-    if (!OldIntersectionRecordsOk(*bytes)) throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+    if (!OldIntersectionRecordsOk(*bytes)) {
+        if (sectioned) return;
+        throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+    }
     DecodeOldIntersectionTask(*bytes, task);
 }
 

@@ -128,6 +128,7 @@ OrthoTask ReadDosOrthoTask(std::string_view bytes, bool forward) {
 OrthoTask ReadOrthoTask(const std::string& path) {
     OrthoTask t;
     bool binary = false;
+    bool sectioned = false;  // the file has INI sections
     try {
         TBigIniFile ini(path);
         const std::string s = "0";
@@ -161,13 +162,19 @@ OrthoTask ReadOrthoTask(const std::string& path) {
         // A text task always has Px, absent or not; a binary file read as INI
         // has nothing.
         binary = !present(t.start.X) && !ini.ValueExists(s, "Px");
+        TStrings sections;
+        ini.ReadSections(sections);
+        sectioned = !sections.empty();
         ini.Modified = false;
     } catch (const IniError& e) {
         throw OrthoTaskError(e.what());
     }
     if (binary) {
         const std::string bytes = readWhole(path);
-        if (!OldOrthoRecordsOk(bytes)) throw OrthoTaskError(kavro::calc::NotATaskText(path));
+        if (!OldOrthoRecordsOk(bytes)) {
+            if (sectioned) return t;
+            throw OrthoTaskError(kavro::calc::NotATaskText(path));
+        }
         return ReadBinaryOrthoTask(bytes);
     }
     return t;

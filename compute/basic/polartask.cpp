@@ -154,6 +154,7 @@ void ReadPolarDosTask(std::string_view bytes, bool measures, PolarTask& t) {
 void ReadPolarTextTask(const std::string& path, PolarTask& t) {
     t.Clear();
     bool binary = false;
+    bool sectioned = false;  // the file has INI sections
     try {
         TBigIniFile ini(path);
         const std::string s = "0";
@@ -179,6 +180,9 @@ void ReadPolarTextTask(const std::string& path, PolarTask& t) {
         }
         // A text task always has STx; a binary file read as INI has nothing.
         binary = !kavro::calc::HasValue(t.Control[Station].Values[V3]) && !ini.ValueExists(s, "STx");
+        TStrings sections;
+        ini.ReadSections(sections);
+        sectioned = !sections.empty();
     } catch (const std::exception&) {
         binary = true;
     }
@@ -194,6 +198,7 @@ void ReadPolarTextTask(const std::string& path, PolarTask& t) {
     if (!bytes || bytes->size() < kRecordSize) return;
     if (!PolarBinaryRecordsOk(*bytes)) {
         t.Clear();
+        if (sectioned) return;
         throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
     }
     ReadPolarBinaryTask(*bytes, t);

@@ -103,7 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
-    checkAzimuths(ReadAzimuthTaskFile(file));
+    try {
+        checkAzimuths(ReadAzimuthTaskFile(file));
+    } catch (const kavro::calc::TaskFileRefused&) {
+    }
     checkAzimuths(DecodeAzimuthScratch(bytes));
     IntersectionTask t;
     try {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "compute/basic/azimuths.h"
 #include "compute/basic/lineintersect.h"
 #include "compute/basic/oldtaskfile.h"
 #include "compute/basic/orthotask.h"
@@ -35,6 +36,16 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
+    {"Azymuty", ".azd",
+     [](const std::string& path, bool& kept) -> std::string {
+         try {
+             kept = kavro::calc::FilledAzimuthRecords(kavro::calc::ReadAzimuthTaskFile(path)) > 0;
+         } catch (const kavro::calc::TaskFileRefused& e) {
+             kept = false;
+             return e.what();
+         }
+         return {};
+     }},
     {"Biegunowe", ".bgn",
      [](const std::string& path, bool& kept) -> std::string {
          kavro::polar::PolarTask t;
@@ -97,6 +108,20 @@ TEST_F(TaskRefusalTest, ALinkToAnotherFileOrAFolderIsNoTask) {
         EXPECT_NE(dir.find("(to jest folder)"), std::string::npos) << dir;
         EXPECT_EQ(dir.find("Is a directory"), std::string::npos) << dir;
         EXPECT_FALSE(kept);
+    }
+}
+
+// A text task with sections but no data (an emptied task saved) is no
+// binary task: it opens empty, without a refusal.
+TEST_F(TaskRefusalTest, ATextTaskWithoutDataIsNoRefusal) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        const std::string file = path(std::string("empty") + k.extension);
+        // Long enough for two records of every old layout.
+        std::ofstream(file, std::ios::binary) << "[0]\r\nTyp=1\r\n\r\n[Opcje]\r\nrobocza=T1\r\nopis="
+                                              << std::string(400, 'x') << "\r\n";
+        bool kept = true;
+        EXPECT_EQ(k.read(file, kept), "");
     }
 }
 
