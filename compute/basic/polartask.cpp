@@ -75,14 +75,6 @@ std::string upperTail(const std::string& path) {
     return tail;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-    try {
-        return fs::readFile(path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 const char* controlKey(int k) { return k == Station ? "ST" : k == Reference1 ? "1" : "2"; }
 
 }  // namespace
@@ -117,14 +109,21 @@ void WritePolarTask(const std::string& path, const PolarTask& t, const PolarTask
     ini.UpdateFile();
 }
 
-bool PolarBinaryRecordsOk(std::string_view bytes) {
-    const std::size_t n = std::min<std::size_t>(bytes.size() / kRecordSize, 3 + kPointRows);
+namespace {
+
+// The first `count` records hold numbers and codes as the layout has them.
+bool recordsOk(std::string_view bytes, std::size_t count) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() / kRecordSize, count);
     for (std::size_t i = 0; i < n; ++i) {
         const char* p = bytes.data() + i * kRecordSize;
         if (!kavro::calc::OldTextOk(p, 10) || !kavro::calc::OldTextOk(p + 11, 8)) return false;
     }
     return true;
 }
+
+}  // namespace
+
+bool PolarBinaryRecordsOk(std::string_view bytes) { return recordsOk(bytes, 3 + kPointRows); }
 
 void ReadPolarBinaryTask(std::string_view bytes, PolarTask& t) {
     t.Clear();
@@ -212,7 +211,16 @@ bool ReadPolarTask(const std::string& path, PolarTask& t) {
     }
     if (ext == "BG1" || ext == "BG2") {
         t.Clear();
-        if (std::optional<std::string> bytes = readWhole(path)) ReadPolarDosTask(*bytes, ext == "BG1", t);
+        std::optional<std::string> bytes;
+        try {
+            bytes = fs::readFile(path);
+        } catch (const std::exception& e) {
+            // A folder or a device under the task's name.
+            throw kavro::calc::TaskFileRefused(e.what());
+        }
+        if (bytes && !recordsOk(*bytes, kPointRows))
+            throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+        if (bytes) ReadPolarDosTask(*bytes, ext == "BG1", t);
         else t.Mode = ext == "BG1" ? 1 : 0;
         return true;
     }

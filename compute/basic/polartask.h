@@ -37,7 +37,8 @@ bool PolarBinaryRecordsOk(std::string_view bytes);
 // A DOS task from its bytes; measures (mode 1) when the name ends in "1".
 void ReadPolarDosTask(std::string_view bytes, bool measures, PolarTask& task);
 // By the extension, without regard to case: BGN, BGW the INI reader, BG1,
-// BG2 the DOS reader; false for any other (nothing read).
+// BG2 the DOS reader (a folder, a device or bytes that are no DOS task are
+// refused: kavro::calc::TaskFileRefused); false for any other (nothing read).
 bool ReadPolarTask(const std::string& path, PolarTask& task);
 
 }  // namespace kavro::polar

@@ -30,13 +30,14 @@ std::string accountList() {
 struct Kind {
     const char* name;
     const char* extension;
+    bool textLayout;  // the kind has an INI layout besides the binary one
     // Reads the file; the refusal's message, or empty when it was read. Also
     // says whether anything of the file was kept.
     std::function<std::string(const std::string& path, bool& kept)> read;
 };
 
 const Kind kKinds[] = {
-    {"Azymuty", ".azd",
+    {"Azymuty", ".azd", true,
      [](const std::string& path, bool& kept) -> std::string {
          try {
              kept = kavro::calc::FilledAzimuthRecords(kavro::calc::ReadAzimuthTaskFile(path)) > 0;
@@ -46,7 +47,7 @@ const Kind kKinds[] = {
          }
          return {};
      }},
-    {"Biegunowe", ".bgn",
+    {"Biegunowe", ".bgn", true,
      [](const std::string& path, bool& kept) -> std::string {
          kavro::polar::PolarTask t;
          try {
@@ -58,7 +59,19 @@ const Kind kKinds[] = {
          kept = true;
          return {};
      }},
-    {"Ortogonalne", ".ort",
+    {"Biegunowe DOS", ".bg1", false,
+     [](const std::string& path, bool& kept) -> std::string {
+         kavro::polar::PolarTask t;
+         try {
+             kavro::polar::ReadPolarTask(path, t);
+         } catch (const kavro::calc::TaskFileRefused& e) {
+             kept = !t.Control[0].Number.empty() || !t.Points[0].Number.empty();
+             return e.what();
+         }
+         kept = true;
+         return {};
+     }},
+    {"Ortogonalne", ".ort", true,
      [](const std::string& path, bool& kept) -> std::string {
          try {
              kavro::ortho::ReadOrthoTask(path);
@@ -69,7 +82,7 @@ const Kind kKinds[] = {
          kept = true;
          return {};
      }},
-    {"Przecięcia", ".prz",
+    {"Przecięcia", ".prz", true,
      [](const std::string& path, bool& kept) -> std::string {
          kavro::calc::IntersectionTask t;
          try {
@@ -115,6 +128,7 @@ TEST_F(TaskRefusalTest, ALinkToAnotherFileOrAFolderIsNoTask) {
 // binary task: it opens empty, without a refusal.
 TEST_F(TaskRefusalTest, ATextTaskWithoutDataIsNoRefusal) {
     for (const Kind& k : kKinds) {
+        if (!k.textLayout) continue;
         SCOPED_TRACE(k.name);
         const std::string file = path(std::string("empty") + k.extension);
         // Long enough for two records of every old layout.
