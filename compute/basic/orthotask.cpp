@@ -181,7 +181,9 @@ OrthoTask ReadOrthoTask(const std::string& path) {
 }
 
 OrthoTask ReadOrthoDosTaskFile(const std::string& path) {
-    return ReadDosOrthoTask(readWhole(path), !path.empty() && path.back() == '1');
+    const std::string bytes = readWhole(path);
+    if (!OldOrthoRecordsOk(bytes)) throw OrthoTaskError(kavro::calc::NotATaskText(path));
+    return ReadDosOrthoTask(bytes, !path.empty() && path.back() == '1');
 }
 
 TaskFileKind OrthoTaskKind(const std::string& name) {

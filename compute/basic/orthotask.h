@@ -57,7 +57,8 @@ OrthoTask ReadDosOrthoTask(std::string_view bytes, bool forward);
 // Reads the INI form, falling back to the binary form when the file holds
 // no start point X. Throws OrthoTaskError when the file cannot be read.
 OrthoTask ReadOrthoTask(const std::string& path);
-// Reads a DOS task from a file.
+// Reads a DOS task from a file; bytes that are no DOS records are refused
+// (OrthoTaskError).
 OrthoTask ReadOrthoDosTaskFile(const std::string& path);
 
 enum class TaskFileKind { Ini, Dos, Other };

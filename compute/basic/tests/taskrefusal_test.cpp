@@ -82,6 +82,17 @@ const Kind kKinds[] = {
          kept = true;
          return {};
      }},
+    {"Ortogonalne DOS", ".or1", false,
+     [](const std::string& path, bool& kept) -> std::string {
+         try {
+             kavro::ortho::ReadOrthoDosTaskFile(path);
+         } catch (const kavro::ortho::OrthoTaskError& e) {
+             kept = false;
+             return e.what();
+         }
+         kept = true;
+         return {};
+     }},
     {"Przecięcia", ".prz", true,
      [](const std::string& path, bool& kept) -> std::string {
          kavro::calc::IntersectionTask t;
