@@ -41,7 +41,7 @@ Tdziuzy_z_odc::Tdziuzy_z_odc(QWidget* parent, Ttabele& table, char kind, ZoomHoo
     Label1->setObjectName("Label1");
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton("Anuluj", this);
     CancelBtn->setObjectName("CancelBtn");
     BitBtn1 = new QPushButton(QString::fromUtf8("Pomiń"), this);
     BitBtn1->setObjectName("BitBtn1");

@@ -36,6 +36,7 @@
 #include "core/store/Ttabele.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/reports/markup.h"
+#include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 
@@ -640,13 +641,12 @@ void Tfrmdzialki::Paste() {
 }
 
 void Tfrmdzialki::ExportText(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    try {
+        kavro::fs::writeFileAtomic(path, editor_->List.ExportText(editor_->Settings.XYDecimals));
+    } catch (const kavro::fs::FsError& e) {
         ParcelWindowShrink shrink(this);
-        kavro::ui::showError("Nie można zapisać pliku " + path);
-        return;
+        kavro::ui::showError(e.what());
     }
-    f.write(QByteArray::fromStdString(editor_->List.ExportText(editor_->Settings.XYDecimals)));
 }
 
 void Tfrmdzialki::ImportText(const std::string& path) {

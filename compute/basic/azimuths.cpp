@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "compute/basic/oldtaskfile.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "platform/binrec/binrec.h"
@@ -230,6 +231,13 @@ bool oldRecordOk(const char* b) {
     return true;
 }
 
+bool OldAzimuthRecordsOk(const std::string& bytes) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() / kOldRecordSize, kAzimuthRecordCount);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!oldRecordOk(bytes.data() + i * kOldRecordSize)) return false;
+    return true;
+}
+
 std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes) {
     std::vector<AzimuthRecord> records = EmptyAzimuthRecords();
     const std::size_t n = std::min<std::size_t>(bytes.size() / kOldRecordSize, kAzimuthRecordCount);
@@ -249,18 +257,31 @@ std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes) {
 
 std::vector<AzimuthRecord> ReadAzimuthTaskFile(const std::string& path) {
     std::vector<AzimuthRecord> records = EmptyAzimuthRecords();
+    bool sectioned = false;  // the file has INI sections: a text task, maybe empty
     try {
         TBigIniFile ini(path);
         ReadAzimuthTaskIni(ini, records);
+        TStrings sections;
+        ini.ReadSections(sections);
+        sectioned = !sections.empty();
         ini.Modified = false;
     } catch (...) {
         records = EmptyAzimuthRecords();
     }
     if (present(records[0].point1.X)) return records;
+    std::optional<std::string> bytes;
     try {
-        if (std::optional<std::string> bytes = kavro::fs::readFile(path)) return DecodeOldAzimuthTask(*bytes);
-    } catch (...) {
+        bytes = kavro::fs::readFile(path);
+    } catch (const std::exception& e) {
+        // A folder or a device under the task's name.
+        throw kavro::calc::TaskFileRefused(e.what());
     }
+    if (!bytes) return records;
+    if (!OldAzimuthRecordsOk(*bytes)) {
+        if (sectioned) return records;
+        throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+    }
+    return DecodeOldAzimuthTask(*bytes);
     return records;
 }
 

@@ -84,8 +84,11 @@ int ReadAzimuthTaskIni(TBigIniFile& ini, std::vector<AzimuthRecord>& records);
 // Bytes whose texts are no such records (a length past its field, control
 // characters) are no task: empty records.
 std::vector<AzimuthRecord> DecodeOldAzimuthTask(const std::string& bytes);
+// Whether the bytes' records are such records.
+bool OldAzimuthRecordsOk(const std::string& bytes);
 // A task file: the INI layout, or the binary one when the INI gives no record.
-// A file that cannot be read gives empty records.
+// A missing file gives empty records; a folder, a device or bytes that are no
+// binary task are refused (kavro::calc::TaskFileRefused).
 std::vector<AzimuthRecord> ReadAzimuthTaskFile(const std::string& path);
 // Writes the task file; throws kavro::IniError when it cannot be written.
 void SaveAzimuthTaskFile(const std::string& path, const std::vector<AzimuthRecord>& records,

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "compute/basic/oldtaskfile.h"
 #include "compute/basic/taskopen.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
@@ -339,6 +340,11 @@ void CalcFrame::OpenTask(const std::string& path) {
     ClearData(true);
     try {
         ReadTaskFile(path);
+    } catch (const TaskFileRefused& e) {
+        // Nothing of a file that is no task stays, nor its name for "Zapisz".
+        ClearData(true);
+        TaskFileName.clear();
+        showFailure(e);
     } catch (const std::exception&) {
         // File errors are not reported: what was read stays.
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "compute/basic/oldtaskfile.h"
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "platform/binrec/binrec.h"
@@ -425,6 +426,23 @@ bool ReadIntersectionTaskIni(TBigIniFile& ini, IntersectionTask& task) {
            present(task.CircleRows[0].X) || present(task.ThreePointRows[0].X);
 }
 
+bool OldIntersectionRecordsOk(const std::string& bytes) {
+    const std::size_t n = bytes.size() / kOldIntersectionRecordSize;
+    if (n < 2) return true;
+    const std::size_t rows = std::min<std::size_t>(n - 2, kLineRowCount);
+    // The first `points` numbers and codes of record i, as the reading takes them.
+    auto ok = [&](std::size_t i, int points) {
+        const char* b = bytes.data() + i * kOldIntersectionRecordSize;
+        for (int k = 0; k < points; ++k)
+            if (!kavro::calc::OldTextOk(b + 11 * k, 10) || !kavro::calc::OldTextOk(b + 55 + 6 * k, 5)) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < rows; ++i)
+        if (!ok(i, 5)) return false;
+    const char* frame = bytes.data() + (n - 1) * kOldIntersectionRecordSize;
+    return ok(n - 2, 4) && kavro::calc::OldTextOk(frame + 33, 10);
+}
+
 void DecodeOldIntersectionTask(const std::string& bytes, IntersectionTask& task) {
     const std::size_t n = bytes.size() / kOldIntersectionRecordSize;
     if (n < 2) return;
@@ -474,19 +492,32 @@ void DecodeOldIntersectionTask(const std::string& bytes, IntersectionTask& task)
 void ReadIntersectionTaskFile(const std::string& path, IntersectionTask& task) {
     task.Clear();
     bool found = false;
+    bool sectioned = false;  // the file has INI sections: a text task, maybe empty
     try {
         TBigIniFile ini(path);
         found = ReadIntersectionTaskIni(ini, task);
+        TStrings sections;
+        ini.ReadSections(sections);
+        sectioned = !sections.empty();
         ini.Modified = false;
     } catch (...) {
         task.Clear();
     }
     if (found) return;
     task.Clear();
+    std::optional<std::string> bytes;
     try {
-        if (std::optional<std::string> bytes = kavro::fs::readFile(path)) DecodeOldIntersectionTask(*bytes, task);
-    } catch (...) {
+        bytes = kavro::fs::readFile(path);
+    } catch (const std::exception& e) {
+        // A folder or a device under the task's name.
+        throw kavro::calc::TaskFileRefused(e.what());
     }
+    if (!bytes) return;
+    if (!OldIntersectionRecordsOk(*bytes)) {
+        if (sectioned) return;
+        throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+    }
+    DecodeOldIntersectionTask(*bytes, task);
 }
 
 void SaveIntersectionTaskFile(const std::string& path, const IntersectionTask& task, int xyDecimals) {

@@ -117,8 +117,13 @@ bool ReadIntersectionTaskIni(TBigIniFile& ini, IntersectionTask& task);
 // The old binary layout: rows of the line page, then the frame page's points
 // and its frame. Fewer than two records give nothing.
 void DecodeOldIntersectionTask(const std::string& bytes, IntersectionTask& task);
+// Whether the records the old layout's reading takes hold numbers and codes
+// as the layout has them (else the file is no such task).
+bool OldIntersectionRecordsOk(const std::string& bytes);
 inline constexpr std::size_t kOldIntersectionRecordSize = 184;
-// A task file, either layout; a file that cannot be read leaves the task empty.
+// A task file, either layout; a file that cannot be read leaves the task
+// empty. A folder, a device or bytes that are no old task are refused
+// (kavro::calc::TaskFileRefused).
 void ReadIntersectionTaskFile(const std::string& path, IntersectionTask& task);
 // Throws kavro::IniError when the file cannot be written.
 void SaveIntersectionTaskFile(const std::string& path, const IntersectionTask& task, int xyDecimals);

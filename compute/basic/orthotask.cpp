@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "compute/basic/oldtaskfile.h"
 #include "core/services/textformat.h"
 #include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
@@ -84,6 +85,15 @@ std::string EncodeOldTaskRecord(const OldTaskRecord& r) {
     return out;
 }
 
+bool OldOrthoRecordsOk(std::string_view bytes) {
+    const std::size_t n = std::min(bytes.size() / kOldRecordSize, kMaxBinaryRecords);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* b = bytes.data() + i * kOldRecordSize;
+        if (!kavro::calc::OldTextOk(b, 10) || !kavro::calc::OldTextOk(b + 11, 5)) return false;
+    }
+    return true;
+}
+
 OrthoTask ReadBinaryOrthoTask(std::string_view bytes) {
     OrthoTask t;
     const std::size_t n = std::min(bytes.size() / kOldRecordSize, kMaxBinaryRecords);
@@ -118,6 +128,7 @@ OrthoTask ReadDosOrthoTask(std::string_view bytes, bool forward) {
 OrthoTask ReadOrthoTask(const std::string& path) {
     OrthoTask t;
     bool binary = false;
+    bool sectioned = false;  // the file has INI sections
     try {
         TBigIniFile ini(path);
         const std::string s = "0";
@@ -151,16 +162,28 @@ OrthoTask ReadOrthoTask(const std::string& path) {
         // A text task always has Px, absent or not; a binary file read as INI
         // has nothing.
         binary = !present(t.start.X) && !ini.ValueExists(s, "Px");
+        TStrings sections;
+        ini.ReadSections(sections);
+        sectioned = !sections.empty();
         ini.Modified = false;
     } catch (const IniError& e) {
         throw OrthoTaskError(e.what());
     }
-    if (binary) return ReadBinaryOrthoTask(readWhole(path));
+    if (binary) {
+        const std::string bytes = readWhole(path);
+        if (!OldOrthoRecordsOk(bytes)) {
+            if (sectioned) return t;
+            throw OrthoTaskError(kavro::calc::NotATaskText(path));
+        }
+        return ReadBinaryOrthoTask(bytes);
+    }
     return t;
 }
 
 OrthoTask ReadOrthoDosTaskFile(const std::string& path) {
-    return ReadDosOrthoTask(readWhole(path), !path.empty() && path.back() == '1');
+    const std::string bytes = readWhole(path);
+    if (!OldOrthoRecordsOk(bytes)) throw OrthoTaskError(kavro::calc::NotATaskText(path));
+    return ReadDosOrthoTask(bytes, !path.empty() && path.back() == '1');
 }
 
 TaskFileKind OrthoTaskKind(const std::string& name) {

@@ -46,6 +46,9 @@ std::string EncodeOldTaskRecord(const OldTaskRecord& r);
 // The task from a binary .ort's bytes (whole records only, at most
 // kMaxBinaryRecords read).
 OrthoTask ReadBinaryOrthoTask(std::string_view bytes);
+// Whether the records a binary .ort's reading takes hold numbers and codes
+// as the layout has them (else the file is no such task).
+bool OldOrthoRecordsOk(std::string_view bytes);
 // The task from a DOS task's bytes; forward when the name ends in "1".
 // Throws OrthoTaskError for fewer than kMinDosRecords or more than
 // kMaxDosRecords records.
@@ -54,7 +57,8 @@ OrthoTask ReadDosOrthoTask(std::string_view bytes, bool forward);
 // Reads the INI form, falling back to the binary form when the file holds
 // no start point X. Throws OrthoTaskError when the file cannot be read.
 OrthoTask ReadOrthoTask(const std::string& path);
-// Reads a DOS task from a file.
+// Reads a DOS task from a file; bytes that are no DOS records are refused
+// (OrthoTaskError).
 OrthoTask ReadOrthoDosTaskFile(const std::string& path);
 
 enum class TaskFileKind { Ini, Dos, Other };

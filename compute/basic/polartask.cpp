@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "compute/basic/oldtaskfile.h"
 #include "core/services/textformat.h"
 #include "platform/binrec/binrec.h"
 #include "platform/fs/fs.h"
@@ -74,14 +75,6 @@ std::string upperTail(const std::string& path) {
     return tail;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-    try {
-        return fs::readFile(path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 const char* controlKey(int k) { return k == Station ? "ST" : k == Reference1 ? "1" : "2"; }
 
 }  // namespace
@@ -116,6 +109,22 @@ void WritePolarTask(const std::string& path, const PolarTask& t, const PolarTask
     ini.UpdateFile();
 }
 
+namespace {
+
+// The first `count` records hold numbers and codes as the layout has them.
+bool recordsOk(std::string_view bytes, std::size_t count) {
+    const std::size_t n = std::min<std::size_t>(bytes.size() / kRecordSize, count);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* p = bytes.data() + i * kRecordSize;
+        if (!kavro::calc::OldTextOk(p, 10) || !kavro::calc::OldTextOk(p + 11, 8)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PolarBinaryRecordsOk(std::string_view bytes) { return recordsOk(bytes, 3 + kPointRows); }
+
 void ReadPolarBinaryTask(std::string_view bytes, PolarTask& t) {
     t.Clear();
     const std::size_t n = std::min<std::size_t>(bytes.size() / kRecordSize, 3 + kPointRows);
@@ -144,6 +153,7 @@ void ReadPolarDosTask(std::string_view bytes, bool measures, PolarTask& t) {
 void ReadPolarTextTask(const std::string& path, PolarTask& t) {
     t.Clear();
     bool binary = false;
+    bool sectioned = false;  // the file has INI sections
     try {
         TBigIniFile ini(path);
         const std::string s = "0";
@@ -169,13 +179,28 @@ void ReadPolarTextTask(const std::string& path, PolarTask& t) {
         }
         // A text task always has STx; a binary file read as INI has nothing.
         binary = !kavro::calc::HasValue(t.Control[Station].Values[V3]) && !ini.ValueExists(s, "STx");
+        TStrings sections;
+        ini.ReadSections(sections);
+        sectioned = !sections.empty();
     } catch (const std::exception&) {
         binary = true;
     }
     if (!binary) return;
-    if (std::optional<std::string> bytes = readWhole(path)) {
-        if (bytes->size() >= kRecordSize) ReadPolarBinaryTask(*bytes, t);
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(path);
+    } catch (const std::exception& e) {
+        // A folder or a device under the task's name.
+        t.Clear();
+        throw kavro::calc::TaskFileRefused(e.what());
     }
+    if (!bytes || bytes->size() < kRecordSize) return;
+    if (!PolarBinaryRecordsOk(*bytes)) {
+        t.Clear();
+        if (sectioned) return;
+        throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+    }
+    ReadPolarBinaryTask(*bytes, t);
 }
 
 bool ReadPolarTask(const std::string& path, PolarTask& t) {
@@ -186,7 +211,16 @@ bool ReadPolarTask(const std::string& path, PolarTask& t) {
     }
     if (ext == "BG1" || ext == "BG2") {
         t.Clear();
-        if (std::optional<std::string> bytes = readWhole(path)) ReadPolarDosTask(*bytes, ext == "BG1", t);
+        std::optional<std::string> bytes;
+        try {
+            bytes = fs::readFile(path);
+        } catch (const std::exception& e) {
+            // A folder or a device under the task's name.
+            throw kavro::calc::TaskFileRefused(e.what());
+        }
+        if (bytes && !recordsOk(*bytes, kPointRows))
+            throw kavro::calc::TaskFileRefused(kavro::calc::NotATaskText(path));
+        if (bytes) ReadPolarDosTask(*bytes, ext == "BG1", t);
         else t.Mode = ext == "BG1" ? 1 : 0;
         return true;
     }

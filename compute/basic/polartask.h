@@ -25,14 +25,20 @@ void WritePolarTask(const std::string& path, const PolarTask& task, const PolarT
 
 // The readers empty the task first. Values that are not finite are read as
 // absent. A file that cannot be read leaves what was read.
-// INI form, falling back to the older binary form when the station has no X.
+// INI form, falling back to the older binary form when the station has no X;
+// a folder, a device or bytes that are no binary task are refused
+// (kavro::calc::TaskFileRefused).
 void ReadPolarTextTask(const std::string& path, PolarTask& task);
 // The older binary .bgn from its bytes.
 void ReadPolarBinaryTask(std::string_view bytes, PolarTask& task);
+// Whether the records the binary reading takes hold numbers and codes as the
+// layout has them.
+bool PolarBinaryRecordsOk(std::string_view bytes);
 // A DOS task from its bytes; measures (mode 1) when the name ends in "1".
 void ReadPolarDosTask(std::string_view bytes, bool measures, PolarTask& task);
 // By the extension, without regard to case: BGN, BGW the INI reader, BG1,
-// BG2 the DOS reader; false for any other (nothing read).
+// BG2 the DOS reader (a folder, a device or bytes that are no DOS task are
+// refused: kavro::calc::TaskFileRefused); false for any other (nothing read).
 bool ReadPolarTask(const std::string& path, PolarTask& task);
 
 }  // namespace kavro::polar

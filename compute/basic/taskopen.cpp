@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -135,7 +136,8 @@ void TaskOpenModel::DeleteSelected(const std::vector<int>& selected) {
         if (ui::current().message(m) != ui::Button::Yes) continue;
         std::error_code ec;
         if (!sfs::remove(Folder + "/" + Files[i].FileName, ec) || ec) {
-            ui::showError(ec ? ec.message() : "Nie można usunąć pliku " + Files[i].FileName);
+            ui::showError("Nie można usunąć pliku " + Files[i].FileName +
+                          (ec ? " (" + fs::SystemErrorText(ec.value()) + ")" : std::string()));
             return;
         }
     }

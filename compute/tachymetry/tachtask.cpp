@@ -44,10 +44,11 @@ bool readFlag(TBigIniFile& ini, const std::string& section, const std::string& k
     return ini.ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
+std::optional<std::string> readWhole(const std::string& path, std::string* error = nullptr) {
     try {
         return fs::readFile(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return std::nullopt;
     }
 }
@@ -104,6 +105,21 @@ void headerFromRecord(Station& st, const Record& h) {
     st.Data.InstrumentHeight = h.target;
 }
 
+// A short string of a record: its length within the field and no control
+// characters in it.
+bool shortTextOk(const char* p, std::size_t capacity) {
+    const std::size_t n = static_cast<unsigned char>(p[0]);
+    if (n > capacity) return false;
+    for (std::size_t i = 1; i <= n; ++i)
+        if (static_cast<unsigned char>(p[i]) < 0x20) return false;
+    return true;
+}
+
+bool recordOk(std::string_view bytes, std::size_t i) {
+    const char* p = bytes.data() + i * kRecordSize;
+    return shortTextOk(p, 10) && shortTextOk(p + 11, 5);
+}
+
 // Rows are the records before the last one (at most 1000); the last is the header.
 std::size_t recordRows(std::string_view bytes) {
     return std::min<std::size_t>(bytes.size() / kRecordSize - 1, kMaxRows);
@@ -120,9 +136,17 @@ std::optional<Record> readRecords(std::string_view bytes, text::CodePage cp, Sta
         res.Message = kBinaryTooShort;
         return std::nullopt;
     }
-    st.Clear();
     const std::size_t records = bytes.size() / kRecordSize;
     const std::size_t rows = recordRows(bytes);
+    for (std::size_t i = 0; i < records; ++i) {
+        if (i < rows || i == records - 1) {
+            if (recordOk(bytes, i)) continue;
+            res.Outcome = ReadOutcome::Refused;
+            res.Message = kNotATaskFile;
+            return std::nullopt;
+        }
+    }
+    st.Clear();
     for (std::size_t i = 0; i < rows; ++i) {
         ObservationRow& row = st.Rows[static_cast<int>(i + 1)];
         rowFromRecord(row, record(bytes, i, cp));
@@ -302,9 +326,12 @@ ReadResult ReadTchTask(const std::string& path, Station& st) {
     } catch (const std::exception&) {
         // Not readable as text: the binary reader decides below.
     }
-    const std::optional<std::string> bytes = readWhole(path);
+    std::string error;
+    const std::optional<std::string> bytes = readWhole(path, &error);
     if (!bytes) {
-        res.Outcome = ReadOutcome::Missing;
+        // A folder or a device under the task's name.
+        res.Outcome = error.empty() ? ReadOutcome::Missing : ReadOutcome::Refused;
+        res.Message = error;
         return res;
     }
     if (bytes->empty()) return res;

@@ -60,6 +60,9 @@ inline constexpr const char* kAskTextCodes = "Czy zbiór tekstowy zawiera kody p
 inline constexpr const char* kAskOverwriteTask = "Zadanie o podanej nazwie istnieje. Kontynuować ?";
 // The message of a binary file shorter than one record.
 inline constexpr const char* kBinaryTooShort = "Zbiór jest za krótki: nie zawiera ani jednego rekordu zadania.";
+// The message of a file whose records are no task records (another file
+// given the task's name).
+inline constexpr const char* kNotATaskFile = "Zbiór nie jest zadaniem tachimetrycznym i nie został wczytany.";
 
 // Remarks to the value of key "Uwagi" and back: line breaks as "~~", a "~"
 // of the text as "~^". Reading also takes a lone "~" as a line break (as
@@ -73,7 +76,8 @@ std::string DecodeRemarks(const std::string& value);
 // then unchanged. No backup is made here (see MakeTaskBackup).
 void WriteTchTask(const std::string& path, const Station& station, const TaskFormat& format);
 // Replaces the station with the file. A file without any INI section (and
-// not empty) is read as an old binary task.
+// not empty) is read as an old binary task. A folder or a device is refused
+// with the reason, bytes that are no task records with kNotATaskFile.
 ReadResult ReadTchTask(const std::string& path, Station& station);
 // Appends the rows of a .tch after the station's last observed row and
 // takes its station fields and modes; refused (kAppendModesDiffer) when the
@@ -82,7 +86,8 @@ ReadResult AppendTchTask(const std::string& path, Station& station);
 
 // Old binary task from its bytes; fileName (without folder) gives the
 // station number when the header has none. Refused when shorter than one
-// record.
+// record, and (kNotATaskFile) when a record's number or code is no short
+// string of its field.
 ReadResult ReadOldBinaryTask(std::string_view bytes, const std::string& fileName, Station& station);
 
 // DOS task: the file chosen and the station number its name gives.

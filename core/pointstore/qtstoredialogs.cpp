@@ -159,7 +159,7 @@ std::optional<std::string> QtStoreDialogs::ShowChangeNumber(const std::function<
     ok->setObjectName("OKBtn");
     ok->setEnabled(false);
     ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", &d);
+    auto* cancel = new QPushButton("Anuluj", &d);
     cancel->setObjectName("CancelBtn");
     QObject::connect(number, &QLineEdit::textChanged, &d,
                      [&](const QString& text) { ok->setEnabled(isFree(text.toStdString())); });

@@ -28,7 +28,7 @@ Tfrmwybwar::Tfrmwybwar(QWidget* parent) : QDialog(parent) {
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton("Anuluj", this);
     CancelBtn->setObjectName("CancelBtn");
     buttons->addStretch();
     buttons->addWidget(OKBtn);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -76,6 +77,76 @@ public:
 
 private:
     std::function<void()> released_;
+};
+
+// Tab and Enter store the typed value and move to the next cell that takes
+// typing (Shift+Tab back), past check boxes, memos and pictures, from the
+// row's last cell to the next row's first; the cursor stays with the object
+// it typed into when the value moved it in the order. The delegate sees the
+// keys of the cell editor, the filter those of the grid outside an edit.
+class GridTyping : public QStyledItemDelegate {
+public:
+    GridTyping(QTableView* grid, DataSetGridModel* model) : QStyledItemDelegate(grid), grid_(grid), model_(model) {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            const int key = k->key();
+            const bool plain = (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+            const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !(k->modifiers() & Qt::ShiftModifier);
+            if (plain && (tab || enter)) {
+                const bool back = key == Qt::Key_Backtab || (tab && (k->modifiers() & Qt::ShiftModifier));
+                moveOn(watched == grid_ ? nullptr : qobject_cast<QWidget*>(watched), !back);
+                return true;
+            }
+        }
+        if (watched == grid_) return false;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    void moveOn(QWidget* editor, bool forward) {
+        const QModelIndex at = grid_->currentIndex();
+        if (!at.isValid()) return;
+        const std::int32_t id = model_->IdAt(at.row());
+        if (editor) {
+            emit commitData(editor);
+            if (editor->isVisible()) emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        grid_->setFocus();
+        int row = id >= 0 ? model_->RowOf(id) : -1;
+        if (row < 0) row = at.row();
+        const QHeaderView* header = grid_->horizontalHeader();
+        const int columns = model_->columnCount();
+        int visual = header->visualIndex(at.column());
+        for (int step = 0; step < 2 * columns + 1; ++step) {
+            visual += forward ? 1 : -1;
+            if (visual >= columns) {
+                visual = 0;
+                ++row;
+            } else if (visual < 0) {
+                visual = columns - 1;
+                --row;
+            }
+            if (row < 0 || row >= model_->rowCount()) break;
+            const int column = header->logicalIndex(visual);
+            if (grid_->isColumnHidden(column)) continue;
+            const QModelIndex next = model_->index(row, column);
+            if (!(model_->flags(next) & Qt::ItemIsEditable)) continue;
+            grid_->setCurrentIndex(next);
+            return;
+        }
+        // Past the last cell: the cursor stays on the object it typed into.
+        const int stay = id >= 0 ? model_->RowOf(id) : -1;
+        if (stay >= 0) grid_->setCurrentIndex(model_->index(stay, at.column()));
+    }
+
+    QTableView* grid_;
+    DataSetGridModel* model_;
 };
 
 }  // namespace
@@ -176,6 +247,7 @@ void Tfrmgrop::buildUi() {
     grid_->setObjectName("DBGrid1");
     model_ = new DataSetGridModel(this);
     grid_->setModel(model_);
+    grid_->setItemDelegate(new GridTyping(grid_, model_));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->horizontalHeader()->setSectionsMovable(true);

@@ -21,7 +21,7 @@ TInputForm::TInputForm(QWidget* owner) : QDialog(owner) {
     OkBtn = new QPushButton("Ok", this);
     OkBtn->setGeometry(145, 88, 75, 25);
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton("Anuluj", this);
     CancelBtn->setGeometry(226, 88, 75, 25);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

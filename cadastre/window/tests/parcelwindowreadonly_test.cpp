@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -146,6 +148,48 @@ TEST(ParcelWindowReadOnly, ClosingTheRingStoresNothingAndSaysNothing) {
         w.reset();
         EXPECT_EQ(CurrentParcelWindow, nullptr);
     }
+}
+
+// "Eksport do pliku tekstowego" that cannot write says why in Polish and
+// leaves what was there; a good path gets the list's text.
+TEST(ParcelWindowReadOnly, TextExportThatCannotWriteSaysSo) {
+    ReadOnlyProject project;
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    ui.queueAnswer(kavro::ui::Button::Yes);  // keep the old table as it is
+    auto list = std::make_unique<Tlisttabele>(project.root + "/projekty/Proj", &project.options, true);
+    kavro::cadastre::CadastreEnv env;
+    env.Tables = list.get();
+    env.Options = &project.options;
+    std::unique_ptr<Tfrmdzialki> w(Tfrmdzialki::CreateForMap(nullptr, 'd', "T1", env));
+    w->Editor()->List.Rows[1].Number = "17";
+    w->Editor()->List.Rows[1].X = 100.25;
+    w->Editor()->List.Rows[1].Y = 200.5;
+    const std::string folder = project.root + "/eksport.txt";
+    std::filesystem::create_directories(folder + "/inside");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {project.root + "/brak/dzialka.txt", "(nie ma takiego pliku ani folderu)"},
+        {folder, "(to jest folder)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::size_t before = ui.shown().size();
+        w->ExportText(c.path);
+        ASSERT_EQ(ui.shown().size(), before + 1);
+        EXPECT_EQ(ui.shown().back().message.text, "Nie można zapisać pliku: " + c.path + " " + c.reason);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/inside"));
+    const std::string good = project.root + "/dzialka.txt";
+    const std::size_t before = ui.shown().size();
+    w->ExportText(good);
+    EXPECT_EQ(ui.shown().size(), before);
+    std::ifstream in(good);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("17 100.25", 0), 0u) << text;
+    EXPECT_EQ(text, w->Editor()->List.ExportText(w->Editor()->Settings.XYDecimals));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // frames of a phase repeat.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QStringList>
+
 #include <QColor>
 #include <QImage>
 
 #include "cadastre/window/Tdziuzy_z_odc.h"
+#include "core/edits/tests/edits_fixture.h"
 
 namespace {
 
@@ -44,6 +48,17 @@ TEST(SegmentRunFrames, EachPhaseShowsItsPictureAndRepeats) {
     EXPECT_EQ(SegmentRunFrame(0, 1), SegmentRunFrame(0, 5));
     EXPECT_EQ(SegmentRunFrame(2, 2), SegmentRunFrame(2, 7));
     EXPECT_EQ(SegmentRunFrame(1, 0).size(), QSize(48, 48));
+}
+
+// The window's buttons in Polish, none of Qt's English defaults.
+class SegmentRunButtons : public EditsFixture {};
+
+TEST_F(SegmentRunButtons, CaptionsArePolish) {
+    Tdziuzy_z_odc w(nullptr, t(), 'd', {});
+    QStringList captions;
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) captions << b->text();
+    captions.sort();
+    EXPECT_EQ(captions.join('|').toStdString(), "Anuluj|OK|Pomiń");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compute/basic/azimuths.h"
+#include "compute/basic/oldtaskfile.h"
 #include "platform/text/codepage.h"
 #include "platform/testsupport/fuzz_scratch.h"
 
@@ -35,7 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    const std::vector<AzimuthRecord> records = ReadAzimuthTaskFile(path);
+    std::vector<AzimuthRecord> records = EmptyAzimuthRecords();
+    try {
+        records = ReadAzimuthTaskFile(path);
+    } catch (const kavro::calc::TaskFileRefused&) {
+        // No task: nothing of the file is kept.
+    }
     check(records);
     check(DecodeOldAzimuthTask(bytes));
     check(DecodeAzimuthScratch(bytes));

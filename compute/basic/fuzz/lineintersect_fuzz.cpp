@@ -15,6 +15,7 @@
 
 #include "compute/basic/azimuths.h"
 #include "compute/basic/lineintersect.h"
+#include "compute/basic/oldtaskfile.h"
 #include "core/reports/markup.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -102,10 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
-    checkAzimuths(ReadAzimuthTaskFile(file));
+    try {
+        checkAzimuths(ReadAzimuthTaskFile(file));
+    } catch (const kavro::calc::TaskFileRefused&) {
+    }
     checkAzimuths(DecodeAzimuthScratch(bytes));
     IntersectionTask t;
-    ReadIntersectionTaskFile(file, t);
+    try {
+        ReadIntersectionTaskFile(file, t);
+    } catch (const kavro::calc::TaskFileRefused&) {
+        // No task: nothing of the file is kept.
+        if (!t.LineRows[0].StartNumber1.empty() || !t.Frame.LineStart.number.empty()) std::abort();
+    }
     checkTask(t, report);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "compute/basic/oldtaskfile.h"
 #include "compute/basic/polartask.h"
 #include "platform/testsupport/fuzz_scratch.h"
 #include "platform/text/codepage.h"
@@ -51,7 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string again = scratchFile(".BGN");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     PolarTask text;
-    ReadPolarTextTask(file, text);
+    try {
+        ReadPolarTextTask(file, text);
+    } catch (const kavro::calc::TaskFileRefused&) {
+        // No task: nothing of the file is kept.
+        if (!text.Control[0].Number.empty() || !text.Points[0].Number.empty()) std::abort();
+    }
     check(text);
     // Written with 10 decimals and read back: the same rows to that precision.
     WritePolarTask(again, text, {2, false});

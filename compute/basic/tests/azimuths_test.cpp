@@ -1,4 +1,5 @@
 #include "compute/basic/azimuths.h"
+#include "compute/basic/oldtaskfile.h"
 
 #include <gtest/gtest.h>
 
@@ -208,9 +209,10 @@ TEST_F(AzimuthFiles, OlderBinaryTasksAreReadWhenTheFileHoldsNoSections) {
     EXPECT_EQ(r[0].value, No);
     // A missing file gives empty records.
     EXPECT_EQ(FilledAzimuthRecords(ReadAzimuthTaskFile(path("none.azd"))), 0);
-    // Bytes that are no task (a text file with no readable record, here one
-    // whose first byte makes a 91-character "number") give empty records, not
-    // numbers holding line ends that a save would write into the task.
+    // Bytes that are no task give no numbers holding line ends that a save
+    // would write into the task: a text task with no readable record (here
+    // one whose first byte makes a 91-character "number") gives empty
+    // records, bytes without sections are refused.
     std::string text = "[TAB]\r\nR=T1\r\n[1]\r\n1=101\r\n";
     text.resize(2 * 148, 'x');
     write("text.azd", text);
@@ -218,7 +220,7 @@ TEST_F(AzimuthFiles, OlderBinaryTasksAreReadWhenTheFileHoldsNoSections) {
     std::string control = bytes;
     control[45] = '\n';  // a line end inside record 1's second number
     write("control.azd", control);
-    EXPECT_EQ(FilledAzimuthRecords(ReadAzimuthTaskFile(path("control.azd"))), 0);
+    EXPECT_THROW(ReadAzimuthTaskFile(path("control.azd")), kavro::calc::TaskFileRefused);
 }
 
 TEST(Azimuths, ParkedPageComesBackExactly) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include "compute/basic/polardraw.h"
 #include "compute/basic/polarframe.h"
@@ -13,6 +14,7 @@
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
 #include "settings/paths.h"
+#include "platform/ui/ui.h"
 #include "settings/reportoutput.h"
 
 namespace {
@@ -103,6 +105,26 @@ TEST_F(PolarFrameTest, SavedTaskReopensAndComputesTheSameWithOneBackup) {
     for (const auto& e : std::filesystem::directory_iterator(project()))
         copies += e.path().filename().string().rfind("ZAD1.", 0) == 0;
     EXPECT_EQ(copies, 2);
+}
+
+// A task name that is a link to a system file: the window says so, keeps
+// nothing of it and forgets the name, so that "Zapisz zadanie" asks again.
+TEST_F(PolarFrameTest, ALinkToAnotherFileIsRefusedWithAMessage) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    const std::string other = project() + "/passwd";
+    std::ofstream(other) << "s:x:101:10::/nonexistent:/usr/sbin/nologin\nroot:x:0:0:root:/root:/bin/bash\n";
+    const std::string task = project() + "/LINK.BGN";
+    std::filesystem::create_symlink(other, task);
+    textbook();
+    frame_.OpenTask(task);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Plik " + task + " nie jest zadaniem tego rodzaju i nie został wczytany.");
+    EXPECT_TRUE(frame_.TaskFileName.empty());
+    EXPECT_EQ(frame_.Caption(), "Obliczenia biegunowe");
+    EXPECT_TRUE(frame_.Task.Control[Station].Number.empty());
+    EXPECT_TRUE(frame_.Task.Points[0].Number.empty());
+    EXPECT_FALSE(frame_.Modified);
 }
 
 TEST_F(PolarFrameTest, PrintedReportConvertsToRtfAndOpensTheEditor) {

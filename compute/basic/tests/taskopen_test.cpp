@@ -97,3 +97,18 @@ TEST_F(TaskOpenTest, DeleteAsksForEachFileAndTheSortOrderIsKept) {
     TaskOpenModel::WriteSortState(ini, 3);
     EXPECT_EQ(TaskOpenModel::ReadSortState(ini), 3);
 }
+
+// A listed file that became a folder with files before "Usuń": the reason
+// is said in Polish, and the deletion stops there.
+TEST_F(TaskOpenTest, DeleteThatFailsSaysWhyInPolish) {
+    TaskOpenModel m("ort", "Wszystkie pliki|*.*", 0);
+    m.SetFolder(dir_);
+    ASSERT_EQ(m.Files[1].FileName, "b.ort");
+    std::filesystem::remove(dir_ + "/b.ort");
+    std::filesystem::create_directories(dir_ + "/b.ort/inside");
+    ui_.queueAnswer(Button::Yes);
+    m.DeleteSelected({1});
+    ASSERT_EQ(ui_.shown().size(), 2u);
+    EXPECT_EQ(ui_.shown()[1].message.text, "Nie można usunąć pliku b.ort (folder nie jest pusty)");
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/b.ort/inside"));
+}

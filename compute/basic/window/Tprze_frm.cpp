@@ -17,6 +17,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "core/services/textformat.h"
@@ -200,6 +202,33 @@ QString cellMeaning(int page, int row, int col) {
     return {};
 }
 
+// Where a move into (row, column) goes after a fetched number; none: the
+// move stays.
+std::optional<std::pair<int, int>> jumpAfterFetch(int page, int row, int column) {
+    using P = std::pair<int, int>;
+    const bool codeOrX = column == 2 || column == 3;
+    switch (page) {
+        case kavro::calc::kLinesPage:
+            if (codeOrX) return P{row, 5};
+            if (column == 6 || column == 7) return P{row, 9};
+            break;
+        case kavro::calc::kSheetFramePage:
+            if (column == 3) return P{row + 1, 1};
+            break;
+        case kavro::calc::kLineCirclePage:
+            if (codeOrX) return row == 2 ? P{2, 5} : P{row + 1, 1};
+            break;
+        case kavro::calc::kCirclesPage:
+            if (codeOrX) return P{row, 5};
+            break;
+        case kavro::calc::kThreePointPage:
+            if (codeOrX) return P{row + 1, 1};
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Tprze_frm::Tprze_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
@@ -307,16 +336,31 @@ Tprze_frm::Tprze_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
         model->onEdited = [this, page](int row, int column, bool numberCell) {
             IntersectionCalc& ctl = *controller_;
             ctl.CellEdited(numberCell);
+            jumpAfterFetch_[static_cast<std::size_t>(page)] = false;
             if (numberCell) {
-                if (page == kavro::calc::kLinesPage) ctl.FetchLinePoint(row, column);
+                bool fetched = false;
+                if (page == kavro::calc::kLinesPage) fetched = ctl.FetchLinePoint(row, column);
                 else if (page == kavro::calc::kSheetFramePage && row == 4) ctl.SheetDesignationEdited();
-                else ctl.FetchPagePoint(row);
+                else fetched = ctl.FetchPagePoint(row);
+                jumpAfterFetch_[static_cast<std::size_t>(page)] = fetched;
             }
             frame_->UpdateStatus();
         };
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, page](const QModelIndex& cur, const QModelIndex&) {
-                    if (!cur.isValid()) return;
+                [this, page, view, model](const QModelIndex& cur, const QModelIndex&) {
+                    if (!cur.isValid() || reloading_) return;
+                    // The move after a fetched number: the cells the page
+                    // takes next, past the cells that take no typing.
+                    if (jumpAfterFetch_[static_cast<std::size_t>(page)]) {
+                        const auto to = jumpAfterFetch(page, cur.row(), cur.column());
+                        const QModelIndex target = to ? model->index(to->first, to->second) : QModelIndex();
+                        if (target.isValid() && (model->flags(target) & Qt::ItemIsEditable)) {
+                            jumpAfterFetch_[static_cast<std::size_t>(page)] = false;
+                            view->setCurrentIndex(target);
+                            return;
+                        }
+                        if (model->flags(cur) & Qt::ItemIsEditable) jumpAfterFetch_[static_cast<std::size_t>(page)] = false;
+                    }
                     const QString meaning = cellMeaning(page, cur.row(), cur.column());
                     // On the line page a cell without a text leaves the one before.
                     if (!meaning.isEmpty() || page != kavro::calc::kLinesPage) frame_->header1->setText(meaning);
@@ -375,12 +419,15 @@ Tprze_frm::~Tprze_frm() {
 }
 
 void Tprze_frm::Refresh() {
-    // The grids reload with the cursor where it was.
+    // The grids reload with the cursor where it was; that is no move of the
+    // cursor.
+    reloading_ = true;
     for (std::size_t i = 0; i < models_.size(); ++i) {
         const QModelIndex at = grids_[i]->currentIndex();
         models_[i]->reset();
         if (at.isValid()) grids_[i]->setCurrentIndex(models_[i]->index(at.row(), at.column()));
     }
+    reloading_ = false;
     if (label_r && controller_->Page == kavro::calc::kThreePointPage)
         label_r->setText(QString::fromStdString(controller_->RadiusText()));
     frame_->UpdateStatus();

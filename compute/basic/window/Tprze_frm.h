@@ -42,4 +42,8 @@ private:
     Tobliczfrm* frame_ = nullptr;
     std::vector<QTableView*> grids_;
     std::vector<kavro::calc::IntersectionGridModel*> models_;
+    // A number fetched a point: the next move into the page's jump cells
+    // goes on to the cell the page takes next.
+    std::vector<bool> jumpAfterFetch_ = std::vector<bool>(5, false);
+    bool reloading_ = false;
 };

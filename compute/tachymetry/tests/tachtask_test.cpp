@@ -281,6 +281,40 @@ TEST_F(TachTaskTest, BinaryShorterThanARecordIsRefused) {
     EXPECT_EQ(ReadTchTask(path("short.tch"), st).Outcome, ReadOutcome::Refused);
 }
 
+// A .tch that is a link to another file or to a folder is refused with a
+// Polish message and reads no station; the same bytes through the DOS
+// reader too.
+TEST_F(TachTaskTest, LinkToAnotherFileOrAFolderIsRefused) {
+    std::string accounts;
+    for (int i = 0; i < 8; ++i) accounts += "s:x:101:10" + std::to_string(i) + "::/nonexistent:/usr/sbin/nologin\n";
+    write(path("passwd"), accounts);
+    std::filesystem::create_directories(path("folder/inside"));
+    std::filesystem::create_symlink(path("passwd"), path("text.tch"));
+    std::filesystem::create_directory_symlink(path("folder"), path("folder.tch"));
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"text.tch", kNotATaskFile},
+        {"folder.tch", "(to jest folder)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Station st;
+        const ReadResult res = ReadTchTask(path(c.file), st);
+        EXPECT_EQ(res.Outcome, ReadOutcome::Refused);
+        EXPECT_NE(res.Message.find(c.message), std::string::npos) << res.Message;
+        EXPECT_EQ(res.Message.find("Is a directory"), std::string::npos) << res.Message;
+        EXPECT_EQ(st.Data.Number, "");
+        EXPECT_EQ(st.Rows.LastDataRow(), 0);
+    }
+    Station dos = sample();
+    const ReadResult res = ReadDosTaskBytes(accounts, "A", dos);
+    EXPECT_EQ(res.Outcome, ReadOutcome::Refused);
+    EXPECT_EQ(res.Message, kNotATaskFile);
+    EXPECT_EQ(dos.Data.Number, "ST1");
+}
+
 TEST_F(TachTaskTest, DosRoundTripsWhatItHolds) {
     Station st = sample();
     st.Data.Date = kEmptyDate;

@@ -84,7 +84,7 @@ TOptions3DForm::TOptions3DForm(QWidget* parent) : QDialog(parent) {
     OkBtn = new QPushButton("OK", this);
     OkBtn->setObjectName("OkBtn");
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton("Anuluj", this);
     CancelBtn->setObjectName("CancelBtn");
     buttons->addWidget(OkBtn);
     buttons->addWidget(CancelBtn);

@@ -52,7 +52,7 @@ Tw_kodu::Tw_kodu(std::int32_t symbol, QWidget* parent, SymbolSheet::LibraryOf li
     number_->setObjectName("nr_sym");
     numberLayout->addWidget(number_);
     auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton("Anuluj", this);
     auto* none = new QPushButton(QString::fromUtf8("&Brak"), this);
     none->setObjectName("Brak");
     bottom->addWidget(scaleBox);

@@ -22,7 +22,7 @@ Tfrmprn::Tfrmprn(QWidget* owner) : QDialog(owner) {
     Label3->setBuddy(Edit1);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton("Anuluj", this);
     grid->addWidget(Label1, 0, 0, 1, 3);
     grid->addWidget(Label2, 1, 0, 1, 3);
     grid->addWidget(Label3, 2, 0);

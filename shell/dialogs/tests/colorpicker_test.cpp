@@ -316,6 +316,8 @@ TEST(InputForm, TakesTheTextUnlessCancelled) {
     EXPECT_EQ(form.Label1->pos(), QPoint(49, 12));
     EXPECT_EQ(form.Edit1->geometry().topLeft(), QPoint(49, 30));
     EXPECT_EQ(form.Edit1->width(), 252);
+    EXPECT_EQ(form.OkBtn->text().toStdString(), "Ok");
+    EXPECT_EQ(form.CancelBtn->text().toStdString(), "Anuluj");
     form.setWindowTitle("Nazwa");
     form.Label1->setText("Podaj nazwę:");
     kavro::testing::onModal<TInputForm>([](TInputForm* f) {

@@ -98,6 +98,8 @@ TEST_F(DxfImportWindowTest, ADrawingImportedIntoANewTablesMapStaysThereAfterARes
         }
         chooserSeen = true;
         EXPECT_EQ(c->windowTitle(), "Wybor warstw do importu");
+        EXPECT_EQ(c->OKBtn->text().toStdString(), "OK");
+        EXPECT_EQ(c->CancelBtn->text().toStdString(), "Anuluj");
         for (int i = 0; i < c->list->count(); ++i) offered << c->list->item(i)->text();
         // Ctrl+A in the list takes every layer.
         c->list->setFocus();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStackedWidget>
@@ -31,6 +32,16 @@
 #include "compute/traverses/levelling/window/Tniw_frm.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
+#include "platform/db/table.h"
+#include "project/database/Tfrmgrop.h"
+#include "project/database/Tfrmliwa.h"
+#include "project/database/Tfrmzbop.h"
+#include "project/database/datasetgridmodel.h"
+#include "shell/dialogs/tests/widgettest.h"
+#include "shell/mainwindow/datasetpanel.h"
+#include "shell/mainwindow/legenddock.h"
+#include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/windowopeners.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/fieldbookform.h"
@@ -479,6 +490,57 @@ TEST_F(GridTypingOwnGridsTest, FetchedNumbersMoveToTheWindowsNextCell) {
     }
 }
 
+// "Przecięcia": a number the tables hold fills the point, and the move on
+// goes where the page takes its next value: on the line page from the
+// start point to the end point's number and from there to the shift; on
+// the frame and three-point pages to the next row's number; on the circle
+// pages to the radius. A number the tables do not hold moves as Tab does.
+TEST_F(GridTypingOwnGridsTest, IntersectionFetchedNumbersJumpAsTheirPageTakesThem) {
+    ASSERT_NE(openGrid(CommandId::Przecicia1), nullptr);
+    auto* calc = form->MdiArea()->activeSubWindow()->widget()->findChild<Tobliczfrm*>();
+    ASSERT_NE(calc, nullptr);
+    struct Step {
+        int page, row, column;
+        const char* number;
+        int fetchedX;  // the X column the point fills; -1: not found
+        int toRow, toColumn;
+    };
+    const Step steps[] = {
+        {0, 0, 1, "5001", 3, 0, 5},
+        {0, 0, 5, "5002", 7, 0, 9},
+        {0, 1, 1, "Q77", -1, 1, 3},
+        {1, 0, 1, "5001", 3, 1, 1},
+        {1, 1, 1, "5002", 3, 2, 1},
+        {2, 0, 1, "5001", 3, 1, 1},
+        {2, 2, 1, "101", 3, 2, 5},
+        {3, 0, 1, "5001", 3, 0, 5},
+        {3, 1, 1, "102", 3, 1, 5},
+        {4, 0, 1, "5001", 3, 1, 1},
+        {4, 2, 1, "101", 3, 3, 1},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        const std::string at = "page " + std::to_string(s.page) + " row " + std::to_string(s.row) + " " + s.number;
+        SCOPED_TRACE(at);
+        calc->TabSet1->setCurrentIndex(s.page);
+        QApplication::processEvents();
+        auto* grid = calc->Notebook1->widget(s.page)->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        const TypedRow typed{{s.number}, ++i % 2 ? Qt::Key_Tab : Qt::Key_Return, {s.column}};
+        startAt(grid, s.row, s.column);
+        type(grid, typed);
+        expectLanded(grid, s.row, typed, "Przecięcia");
+        if (s.fetchedX >= 0) EXPECT_FALSE(shown(grid, s.row, s.fetchedX).isEmpty()) << s.number << " fetched no X";
+        expectCursor(grid, s.toRow, s.toColumn, "Przecięcia " + at);
+        // What is typed there lands in that cell.
+        if (s.toColumn == 5 || s.toColumn == 9) {
+            const TypedRow next{{"7.5"}, Qt::Key_Tab, {s.toColumn}};
+            type(grid, next);
+            expectLanded(grid, s.toRow, next, "Przecięcia " + at);
+        }
+    }
+}
+
 // The line page of "Przecięcia": both points of a line typed along the row,
 // the shift and the angle after them; the second line with Enter.
 TEST_F(GridTypingOwnGridsTest, IntersectionLinesTypedAlongTheRow) {
@@ -667,5 +729,123 @@ TEST_F(GridTypingTest, SectionSkipMarkKeepsTheCursorOnItsRow) {
     EXPECT_FALSE(red());
 }
 
+
+// The data set of the parcel layer in "Baza danych", made and opened from
+// "&Dane" as a user does: two rows typed cell by cell, the first with Tab,
+// the second with Enter, every value in its cell; the first row ends on the
+// next row's first cell that takes typing (past the check box "Ozn"), the
+// last stays on its object.
+class GridTypingDataSetTest : public GridTypingTest {
+protected:
+    void SetUp() override {
+        kavro::mainwindow::RegisterMapWindow();
+        GridTypingTest::SetUp();
+    }
+    void TearDown() override {
+        GridTypingTest::TearDown();
+        RegisterWindowOpener(LayoutKind::Table, {});
+        RegisterWindowOpener(LayoutKind::Map, {});
+        kavro::mainwindow::UnregisterDataSetPanel();
+        kavro::mainwindow::UnregisterLegendPanel();
+    }
+    static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
+    // The name of the parcel layer (kind d) of the sample's map.
+    static std::string parcelLayerName() {
+        kavro::db::Table opis = kavro::db::Table::open(project() + "/" + SampleTableName + ".map/opis.db",
+                                                       kavro::db::OpenMode::ReadOnly);
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis["Typ_w"].asString() == "d") return opis["Nazwa"].asString();
+        return {};
+    }
+    static QListWidgetItem* itemNamed(QListWidget* l, const std::string& name) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text() == QString::fromStdString(name)) return l->item(i);
+        return nullptr;
+    }
+};
+
+TEST_F(GridTypingDataSetTest, DataSetRowsTypedWithTabAndEnter) {
+    ASSERT_NE(kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName), nullptr);
+    const std::string parcels = parcelLayerName();
+    ASSERT_FALSE(parcels.empty());
+    bool shown = false;
+    kavro::testing::onModal<kavro::database::Tfrmzbop>([&](kavro::database::Tfrmzbop* w) {
+        shown = true;
+        kavro::testing::onModal<kavro::database::Tfrmliwa>([&](kavro::database::Tfrmliwa* n) {
+            QListWidgetItem* item = itemNamed(n->Layers(), parcels);
+            ASSERT_NE(item, nullptr);
+            n->Layers()->setCurrentItem(item);
+            n->ObjectsButton()->click();
+        });
+        w->Button3Click();
+        QListWidgetItem* set = itemNamed(w->Sets(), parcels);
+        ASSERT_NE(set, nullptr);
+        w->Sets()->setCurrentItem(set);
+        w->OpenButton()->click();
+    });
+    kavro::mainwindow::CommandAction(*form, CommandId::Dane1)->trigger();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_TRUE(shown);
+    kavro::database::Tfrmgrop* frame = kavro::mainwindow::CurrentDataSetFrame();
+    ASSERT_NE(frame, nullptr);
+    QTableView* grid = frame->Grid();
+    kavro::database::DataSetGridModel* m = frame->Model();
+    ASSERT_EQ(m->rowCount(), 2) << "the sample's parcels";
+    // The cells that take typing, in the order Tab visits them.
+    std::vector<int> cells;
+    for (int v = 0; v < m->columnCount(); ++v) {
+        const int c = grid->horizontalHeader()->logicalIndex(v);
+        if (!grid->isColumnHidden(c) && (m->flags(m->index(0, c)) & Qt::ItemIsEditable)) cells.push_back(c);
+    }
+    ASSERT_GE(cells.size(), 2u);
+    const int ozn = m->ColumnOf("ozn");
+    ASSERT_GE(ozn, 0);
+    EXPECT_FALSE(m->flags(m->index(0, ozn)) & Qt::ItemIsEditable);
+    std::vector<std::int32_t> ids;
+    for (int row = 0; row < 2; ++row) {
+        ids.push_back(m->IdAt(row));
+        TypedRow typed{{}, row == 0 ? Qt::Key_Tab : Qt::Key_Return, cells};
+        for (int c : cells) {
+            const kavro::db::FieldType t = m->TypeOf(c);
+            const bool text = t == kavro::db::FieldType::Text;
+            const bool whole = t == kavro::db::FieldType::Int16 || t == kavro::db::FieldType::Int32;
+            typed.texts.push_back(text ? QString("D%1K%2").arg(row).arg(c)
+                                       : whole ? QString::number(10 * (row + 1) + c)
+                                               : QString::number(10 * (row + 1) + c) + ".5");
+        }
+        if (row == 0) startAt(grid, 0, cells.front());
+        type(grid, typed);
+        // Read back by the object typed into, wherever the order put it:
+        // the stored value (areas are typed in square metres, whatever the
+        // unit they are shown in).
+        const int at = m->RowOf(ids.back());
+        ASSERT_GE(at, 0);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QString stored = m->data(m->index(at, cells[i]), Qt::EditRole).toString();
+            const std::string where = "Baza danych row " + std::to_string(row) + " column " + std::to_string(cells[i]);
+            if (m->TypeOf(cells[i]) == kavro::db::FieldType::Text)
+                EXPECT_EQ(stored.toStdString(), typed.texts[i].toStdString()) << where;
+            else
+                EXPECT_NEAR(stored.toDouble(), typed.texts[i].toDouble(), 1e-9) << where << ": " << stored.toStdString();
+        }
+        if (row == 0) {
+            EXPECT_EQ(grid->currentIndex().column(), cells.front());
+            EXPECT_EQ(grid->currentIndex().row(), at + 1);
+        } else {
+            EXPECT_EQ(m->IdAt(grid->currentIndex().row()), ids.back());
+            EXPECT_EQ(grid->currentIndex().column(), cells.back());
+        }
+        if (HasFatalFailure()) return;
+    }
+    // What was typed is in the data set's file, not only in the grid.
+    for (int row = 0; row < 2; ++row) {
+        m->Reload();
+        const int at = m->RowOf(ids[static_cast<std::size_t>(row)]);
+        ASSERT_GE(at, 0);
+        for (int c : cells)
+            if (m->TypeOf(c) == kavro::db::FieldType::Text)
+                EXPECT_EQ(m->Text(at, c), QString("D%1K%2").arg(row).arg(c).toStdString());
+    }
+}
 
 }  // namespace gridtyping_test

@@ -170,6 +170,16 @@ bool isEnglishCaption(QString caption) {
     return english.contains(caption.trimmed());
 }
 
+// Captions of Qt's own English buttons (a dialog's standard buttons) that
+// the Polish interface must not show; "OK" is Polish too.
+bool isEnglishButton(QString caption) {
+    caption = shownText(caption).trimmed();
+    static const QSet<QString> english = {"Cancel", "Yes", "No", "Close", "Apply", "Abort", "Retry", "Ignore",
+                                          "Discard", "Reset", "Restore Defaults", "Yes to All", "No to All",
+                                          "Save All", "Don't Save", "Browse"};
+    return english.contains(caption) || isEnglishCaption(caption);
+}
+
 // The faults of one window, each a line naming it.
 class Inspector {
 public:
@@ -200,6 +210,7 @@ public:
         toolbars(root);
         captions(root);
         menus(root);
+        buttons(root);
     }
 
     // A document window as it opens, then maximised: what the second shows
@@ -476,6 +487,13 @@ private:
         for (QLabel* l : edit.window()->findChildren<QLabel*>())
             if (l->buddy() == &edit) return shownText(l->text());
         return edit.objectName().isEmpty() ? edit.metaObject()->className() : edit.objectName();
+    }
+
+    void buttons(QWidget* root) {
+        for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+            if (!belongs(b, root) || b->text().isEmpty()) continue;
+            if (isEnglishButton(b->text())) fault(QString("its button shows the English %1").arg(quoted(shownText(b->text()))));
+        }
     }
 
     void menus(QWidget* root) {

@@ -279,6 +279,8 @@ TEST(GlViewTest, OptionsButtonsAndStyles) {
 
     // "opis" shows the tick labels: more is drawn; "widoczne" off hides all.
     answerModal<TOptions3DForm>([w] { w->OptionsBtn->click(); }, [&](TOptions3DForm* d) {
+        EXPECT_EQ(d->OkBtn->text().toStdString(), "OK");
+        EXPECT_EQ(d->CancelBtn->text().toStdString(), "Anuluj");
         d->TicksCheck->click();
         EXPECT_TRUE(s.TicksVisible);
         d->HalfCheck->click();
