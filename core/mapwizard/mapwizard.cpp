@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/edits/layeredits.h"
 #include "core/layers/TLista_Obiektow.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
@@ -374,7 +375,7 @@ void MapWizard::AddCodeToLayer() {
         }
         const std::int32_t nr = kavro::layers::FindLayerNr(table_, name);
         if (nr < 1) return false;
-        kavro::db::Table owik = table_.Owik.openAnother();
+        kavro::db::Table owik = table_.Owik.openAnother(kavro::db::OpenMode::ReadOnly);
         owik.setIndex("");
         if (owik.findKey({Value(code)})) {
             const auto onLayer = static_cast<std::int32_t>(owik.field("Id_w").asInteger());
@@ -390,12 +391,8 @@ void MapWizard::AddCodeToLayer() {
                 inform("Kod : " + *text + " istnieje już na warstwie : " + where);
             }
         } else {
-            kavro::db::Transaction tx(owik);
-            owik.append();
-            owik.field("Kod").setInteger(code);
-            owik.field("Id_w").setInteger(nr);
-            owik.post();
-            tx.commit();
+            owik.close();
+            MapCodeToLayer(table_, code, nr);
         }
         refillLayerCodes();
         refillFreeCodes();

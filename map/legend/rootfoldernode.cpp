@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/layernode.h"
