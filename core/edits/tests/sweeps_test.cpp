@@ -39,6 +39,7 @@
 #include "core/edits/boundaryedits.h"
 #include "core/edits/contours.h"
 #include "core/edits/creator.h"
+#include "core/edits/datasetedits.h"
 #include "core/edits/displayrange.h"
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
@@ -1040,6 +1041,27 @@ std::vector<Edit> edits(Group group) {
              if (stage > 7) done(SetLayerPattern(t, m.useLayer, 3), "SetLayerPattern");
          },
          8},
+        // Data-set edits: values, renumbering, topping up, the layer's columns.
+        {"SetDataSetValue", "SetDataSetValue of the parcel's number",
+         [](T& t, const M& m, int) {
+             done(kavro::edits::SetDataSetValue(t, m.parcelLayer, m.parcel, "numer", "12/7"), "SetDataSetValue");
+         }},
+        {"WriteDataSetTexts", "WriteDataSetTexts of the parcels' numbers",
+         [](T& t, const M& m, int) {
+             const kavro::edits::DataSetWrite w =
+                 kavro::edits::WriteDataSetTexts(t, m.parcelLayer, "numer", {{m.parcel, "1"}, {m.parcel2, "2"}});
+             if (w.Written == 0 || !w.Error.empty()) throw std::runtime_error("WriteDataSetTexts: " + w.Error);
+         }},
+        {"AppendDataSetRows", "AppendDataSetRows of two points to the point data set",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::AppendDataSetRows(t, m.pointLayer, {{m.ids[9], "9"}, {m.ids[7], std::nullopt}}) != 2)
+                 throw std::runtime_error("AppendDataSetRows appended nothing");
+         }},
+        {"SetLayerDataSetFields", "SetLayerDataSetFields of two layers",
+         [](T& t, const M& m, int) {
+             kavro::edits::SetLayerDataSetFields(
+                 t, {{m.pointLayer, false, false, "", ""}, {m.parcelLayer, std::nullopt, std::nullopt, "numer", "pole"}});
+         }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1438,6 +1460,7 @@ INSTANTIATE_TEST_SUITE_P(MapEdits, SweepTest, ::testing::ValuesIn(sweepCases()),
 const std::map<std::string, std::vector<std::string>>& sweptOperations() {
     static const std::map<std::string, std::vector<std::string>> ops = {
         {"AddLayer", {"AddLayer"}},
+        {"AppendDataSetRows", {"AppendDataSetRows"}},
         {"AppendMapText", {"AppendMapText"}},
         {"AppendPointCopy", {"AppendPointCopy"}},
         {"ApplyDisplayRange", {"ApplyDisplayRange"}},
@@ -1497,7 +1520,9 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"RewriteMapTexts", {"RewriteMapTexts"}},
         {"RunLayerCommand", {"LayerTable"}},
         {"SetDataSetMarks", {"DataSetMarks"}},
+        {"SetDataSetValue", {"SetDataSetValue"}},
         {"SetElementColour", {"Restyle"}},
+        {"SetLayerDataSetFields", {"SetLayerDataSetFields"}},
         {"SetLayerNotPrinted", {"LayerTable"}},
         {"SetLayerPattern", {"LayerTable"}},
         {"SetLayerStyle", {"LayerTable"}},
@@ -1539,6 +1564,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"TurnLeader", {"TurnLeader"}},
         {"UnassignCode", {"UnassignCode"}},
         {"UpdatePointDataSetRow", {"UpdatePointDataSetRow"}},
+        {"WriteDataSetTexts", {"WriteDataSetTexts"}},
         {"WriteTextRow", {"WriteTextRow"}},
     };
     return ops;
