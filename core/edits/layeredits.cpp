@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/codes/tkodk.h"
+#include "core/edits/editcontext.h"
+#include "core/edits/layerhooks.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/pointedits.h"
 #include "core/layers/layers.h"  // BaseLayerName
-#include "core/edits/editcontext.h"
-#include "core/edits/layerhooks.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "platform/db/query.h"
