@@ -10,7 +10,9 @@
 // the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -116,6 +118,11 @@ std::string makePointMap() {
     return folder;
 }
 
+const std::string& pointMap() {
+    static const std::string folder = makePointMap();
+    return folder;
+}
+
 struct Window {
     Tlisttabele list;
     std::unique_ptr<MapController> map;
@@ -167,7 +174,7 @@ BENCHMARK(BM_BoxSelection4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // size (about 28,000 and 3,000 points inside); Ozn is set back between the
 // runs.
 void BM_MarkPointsInPolygon1M(benchmark::State& state) {
-    static const std::string folder = makePointMap();
+    const std::string& folder = pointMap();
     Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
     std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
     if (!t) return state.SkipWithError("the table did not open");
@@ -192,6 +199,55 @@ void BM_MarkPointsInPolygon1M(benchmark::State& state) {
     list.ReleaseTable(t.get());
 }
 BENCHMARK(BM_MarkPointsInPolygon1M)->Arg(100)->Arg(30)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The comparator of the marking: one bare SQL UPDATE of the same file that
+// sets Ozn on the same rows, the box and the layers tested as above and the
+// triangle by the same crossings of the same ray, written out in SQL.
+std::string crossingSql(const MapPoint& a, const MapPoint& b) {
+    const auto num = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return std::string(buf);
+    };
+    const std::string ax = "(" + num(a.X) + " - X)", ay = "(" + num(a.Y) + " - Y)";
+    const std::string bx = "(" + num(b.X) + " - X)", by = "(" + num(b.Y) + " - Y)";
+    const std::string ua = "(" + ax + " - " + ay + ")", ub = "(" + bx + " - " + by + ")";
+    const std::string p = "(" + ua + " * " + ub + ")";
+    return "((" + bx + " * " + ay + " - " + ax + " * " + by + ") * (" + ub + " - " + ua + ") > 0 AND (" + p +
+           " < 0 OR (" + p + " = 0 AND " + ua + " + " + ub + " > 0)))";
+}
+
+void BM_MarkPointsInPolygon1MBareUpdate(benchmark::State& state) {
+    const std::string& folder = pointMap();
+    std::vector<MapPoint> polygon{{kX0 + 100, kY0 + 100}, {kX0 + 900, kY0 + 150}, {kX0 + 500, kY0 + 900}};
+    const double cx = (polygon[0].X + polygon[1].X + polygon[2].X) / 3;
+    const double cy = (polygon[0].Y + polygon[1].Y + polygon[2].Y) / 3;
+    const double scale = static_cast<double>(state.range(0)) / 100;
+    for (MapPoint& p : polygon) p = {cx + (p.X - cx) * scale, cy + (p.Y - cy) * scale};
+    double minX = polygon[0].X, maxX = minX, minY = polygon[0].Y, maxY = minY;
+    for (const MapPoint& p : polygon) {
+        minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+        minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+    }
+    const std::string table = kavro::db::quoteTableName("pomiar.db");
+    char box[256];
+    std::snprintf(box, sizeof box, "X >= %.17g AND X <= %.17g AND Y >= %.17g AND Y <= %.17g", minX, maxX, minY, maxY);
+    const std::string update = "UPDATE " + table + " SET Ozn = 1 WHERE Ozn IS NOT 1 AND " + box +
+                               " AND Warstwa IN (1, 2) AND (" + crossingSql(polygon[2], polygon[0]) + " + " +
+                               crossingSql(polygon[0], polygon[1]) + " + " + crossingSql(polygon[1], polygon[2]) +
+                               ") % 2 = 1";
+    kavro::db::Query q(folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        q.exec("UPDATE " + table + " SET Ozn = 0");
+        state.ResumeTiming();
+        q.exec(update);
+    }
+    q.exec("SELECT count(*) FROM " + table + " WHERE Ozn = 1");
+    state.counters["inside"] = q.next() ? static_cast<double>(q.asInteger(0)) : -1;
+    q.close();
+}
+BENCHMARK(BM_MarkPointsInPolygon1MBareUpdate)->Arg(100)->Arg(30)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A closed object of 1,000 clicked vertices (each a new point) stored on
 // the editable layer of the box map: points, chain, object row, flush and

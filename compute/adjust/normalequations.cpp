@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kavro::adjust {
 
@@ -12,7 +14,6 @@ namespace {
 
 using Real = long double;
 using SparseMatrix = Eigen::SparseMatrix<Real, Eigen::ColMajor, int>;
-using Dense = Eigen::Matrix<Real, Eigen::Dynamic, Eigen::Dynamic>;
 using Vector = Eigen::Matrix<Real, Eigen::Dynamic, 1>;
 
 // A pivot this small against its diagonal is taken as zero: with long
@@ -34,8 +35,64 @@ int firstBadPivot(const Solver& s, const SparseMatrix& n, bool permuted) {
 
 struct NormalEquations::Impl {
     std::vector<Eigen::Triplet<Real>> triplets;
-    SparseMatrix q;  // N^-1 on N's lower pattern
+    // N^-1 in the factor's numbering on the factor's pattern: strictly lower
+    // columns (rows ascending) and the diagonal; `position` maps a parameter
+    // to its place in that numbering.
+    std::vector<int> start, rows, position;
+    std::vector<Real> lower, diagonal;
+
+    // Takahashi's recurrence from the last column back: each column of N^-1
+    // below the diagonal needs only entries of N^-1 on the pattern of L.
+    void selectedInverse(const SparseMatrix& l, const Vector& d);
 };
+
+void NormalEquations::Impl::selectedInverse(const SparseMatrix& l, const Vector& d) {
+    const int n = static_cast<int>(l.cols());
+    start.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int j = 0; j < n; ++j)
+        start[static_cast<std::size_t>(j) + 1] = start[static_cast<std::size_t>(j)] + static_cast<int>(l.innerVector(j).nonZeros());
+    rows.resize(static_cast<std::size_t>(start.back()));
+    std::vector<Real> factor(rows.size());
+    for (int j = 0; j < n; ++j) {
+        std::size_t p = static_cast<std::size_t>(start[static_cast<std::size_t>(j)]);
+        for (SparseMatrix::InnerIterator it(l, j); it; ++it, ++p) {
+            rows[p] = static_cast<int>(it.row());
+            factor[p] = it.value();
+        }
+    }
+    lower.assign(rows.size(), 0);
+    diagonal.assign(static_cast<std::size_t>(n), 0);
+    std::vector<int> slot(static_cast<std::size_t>(n), -1);
+    std::vector<Real> y;
+    for (int j = n - 1; j >= 0; --j) {
+        const int b0 = start[static_cast<std::size_t>(j)], b1 = start[static_cast<std::size_t>(j) + 1];
+        const int m = b1 - b0;
+        y.assign(static_cast<std::size_t>(m), 0);
+        for (int a = 0; a < m; ++a) slot[static_cast<std::size_t>(rows[static_cast<std::size_t>(b0 + a)])] = a;
+        // y = Z(r, r) L(r, j) over the rows r of column j; Z(r, r) is symmetric
+        // and each of its lower entries lies in a column k of r.
+        for (int b = 0; b < m; ++b) {
+            const int k = rows[static_cast<std::size_t>(b0 + b)];
+            const Real lk = factor[static_cast<std::size_t>(b0 + b)];
+            Real yb = diagonal[static_cast<std::size_t>(k)] * lk;
+            for (int q = start[static_cast<std::size_t>(k)]; q < start[static_cast<std::size_t>(k) + 1]; ++q) {
+                const int a = slot[static_cast<std::size_t>(rows[static_cast<std::size_t>(q)])];
+                if (a < 0) continue;
+                const Real z = lower[static_cast<std::size_t>(q)];
+                y[static_cast<std::size_t>(a)] += z * lk;
+                yb += z * factor[static_cast<std::size_t>(b0 + a)];
+            }
+            y[static_cast<std::size_t>(b)] += yb;
+        }
+        Real zjj = 1 / d[j];
+        for (int a = 0; a < m; ++a) {
+            lower[static_cast<std::size_t>(b0 + a)] = -y[static_cast<std::size_t>(a)];
+            zjj += factor[static_cast<std::size_t>(b0 + a)] * y[static_cast<std::size_t>(a)];
+            slot[static_cast<std::size_t>(rows[static_cast<std::size_t>(b0 + a)])] = -1;
+        }
+        diagonal[static_cast<std::size_t>(j)] = zjj;
+    }
+}
 
 NormalEquations::NormalEquations(int parameters)
     : impl_(std::make_unique<Impl>()), n_(parameters), b_(static_cast<std::size_t>(parameters), 0.0),
@@ -84,22 +141,24 @@ bool NormalEquations::Solve(int& failed) {
     const Vector x = ldlt.solve(b);
     for (int i = 0; i < n_; ++i) x_[static_cast<std::size_t>(i)] = static_cast<double>(x[i]);
 
-    // Columns of N^-1 in blocks; only N's pattern is kept.
-    impl_->q = n;
-    constexpr int kBlock = 64;
-    Dense e, cols;
-    for (int c0 = 0; c0 < n_; c0 += kBlock) {
-        const int w = std::min(kBlock, n_ - c0);
-        e.setZero(n_, w);
-        for (int j = 0; j < w; ++j) e(c0 + j, j) = 1;
-        cols = ldlt.solve(e);
-        for (int j = 0; j < w; ++j)
-            for (SparseMatrix::InnerIterator it(impl_->q, c0 + j); it; ++it) it.valueRef() = cols(it.row(), j);
-    }
+    impl_->selectedInverse(ldlt.matrixL().nestedExpression(), ldlt.vectorD());
+    const auto& p = ldlt.permutationP().indices();
+    impl_->position.resize(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) impl_->position[static_cast<std::size_t>(i)] = p.size() == n_ ? p[i] : i;
     return true;
 }
 
-long double NormalEquations::Inverse(int i, int j) const { return impl_->q.coeff(std::max(i, j), std::min(i, j)); }
+long double NormalEquations::Inverse(int i, int j) const {
+    const Impl& q = *impl_;
+    if (q.position.empty()) return 0;
+    int a = q.position[static_cast<std::size_t>(i)], b = q.position[static_cast<std::size_t>(j)];
+    if (a == b) return q.diagonal[static_cast<std::size_t>(a)];
+    if (a < b) std::swap(a, b);
+    const auto first = q.rows.begin() + q.start[static_cast<std::size_t>(b)];
+    const auto last = q.rows.begin() + q.start[static_cast<std::size_t>(b) + 1];
+    const auto it = std::lower_bound(first, last, a);
+    return it != last && *it == a ? q.lower[static_cast<std::size_t>(it - q.rows.begin())] : 0;
+}
 
 double NormalEquations::Cofactor(const Equation& eq) const {
     Real sum = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // Normal equations N x = b of one adjustment run, in memory and sized from
 // the network: N is accumulated in long double, factorised as a sparse LDLT
-// and only the entries of N^-1 on N's own pattern (every pair of parameters
-// that share an observation, and each point's X-Y pair) are formed.
+// with a fill-reducing ordering, and N^-1 is formed only on the factor's
+// pattern, which holds N's own (every pair of parameters that share an
+// observation, and each point's X-Y pair).
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     bool Solve(int& failed);
 
     double Solution(int i) const { return x_[static_cast<std::size_t>(i)]; }
+    // N^-1(i, j) where the factor's pattern holds it (every pair on N's own
+    // and those asked for by Need), else 0.
     long double Inverse(int i, int j) const;
     // a^T N^-1 a of the equation's terms.
     double Cofactor(const Equation& eq) const;

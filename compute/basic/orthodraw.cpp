@@ -1,8 +1,9 @@
 #include "compute/basic/orthodraw.h"
 
 #include <cmath>
+#include <vector>
 
-#include "core/edits/maptexts.h"
+#include "core/edits/computationdrawing.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
@@ -142,26 +143,15 @@ OrthoDrawing PlanOrthoDrawing(const OrthoTask& task, const OrthoDrawOptions& o) 
 }
 
 StoredDrawing StoreOrthoDrawing(Ttabele& table, const OrthoDrawing& d, const std::string& face) {
-    StoredDrawing stored;
-    kavro::db::Table& points = table.Points;
-    auto pointId = [&](const std::string& number) -> std::int32_t {
-        if (number.empty()) return -1;
-        points.setIndex("numer");
-        if (!points.findKey({kavro::db::Value(number)})) return -1;
-        return static_cast<std::int32_t>(points.field("id_p").asInteger());
-    };
-    for (const OrthoMapLine& l : d.lines) {
-        table.VertexCount = 2;
-        table.Vertices[0] = {pointId(l.p1.number), l.p1.X, l.p1.Y, 0};
-        table.Vertices[1] = {pointId(l.p2.number), l.p2.X, l.p2.Y, 0};
-        double area = 0;
-        stored.objects.push_back(table.StoreObject(-1, 1, l.lineType, 'o', true, area));
-    }
-    for (const OrthoMapText& t : d.texts)
-        stored.texts.push_back(
-            kavro::edits::InsertText(table, t.text, face, t.X, t.Y, 2.0, t.angle, 1, 0, 'l', t.centre, "n"));
-    points.setIndex("moj");
-    return stored;
+    std::vector<kavro::edits::ComputationLine> lines;
+    std::vector<kavro::edits::ComputationText> texts;
+    for (const OrthoMapLine& l : d.lines)
+        lines.push_back({{l.p1.number, l.p1.X, l.p1.Y}, {l.p2.number, l.p2.X, l.p2.Y}, l.lineType});
+    for (const OrthoMapText& t : d.texts) texts.push_back({t.text, t.X, t.Y, t.angle, 'l', t.centre});
+    const kavro::edits::StoredComputationDrawing written =
+        kavro::edits::StoreComputationDrawing(table, lines, texts, face);
+    table.Points.setIndex("moj");
+    return {written.Objects, written.Texts};
 }
 
 }  // namespace kavro::ortho

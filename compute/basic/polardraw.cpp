@@ -1,8 +1,9 @@
 #include "compute/basic/polardraw.h"
 
 #include <cmath>
+#include <vector>
 
-#include "core/edits/maptexts.h"
+#include "core/edits/computationdrawing.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
@@ -53,22 +54,14 @@ std::vector<PolarMapLine> PlanPolarDrawing(const PolarTask& t, const PolarDrawOp
 }
 
 void StorePolarDrawing(Ttabele& table, const std::vector<PolarMapLine>& lines, const std::string& face) {
-    kavro::db::Table& points = table.Points;
-    auto pointId = [&](const std::string& number) -> std::int32_t {
-        if (number.empty()) return -1;
-        points.setIndex("numer");
-        if (!points.findKey({kavro::db::Value(number)})) return -1;
-        return static_cast<std::int32_t>(points.field("id_p").asInteger());
-    };
+    std::vector<kavro::edits::ComputationLine> drawn;
+    std::vector<kavro::edits::ComputationText> texts;
     for (const PolarMapLine& l : lines) {
-        table.VertexCount = 2;
-        table.Vertices[0] = {pointId(l.from.number), l.from.X, l.from.Y, 0};
-        table.Vertices[1] = {pointId(l.to.number), l.to.X, l.to.Y, 0};
-        double area = 0;
-        table.StoreObject(-1, 1, l.lineType, 'o', true, area);
-        kavro::edits::InsertText(table, l.text, face, l.textX, l.textY, 2.0, l.angle, 1, 0, 0, true, "n");
+        drawn.push_back({{l.from.number, l.from.X, l.from.Y}, {l.to.number, l.to.X, l.to.Y}, l.lineType});
+        texts.push_back({l.text, l.textX, l.textY, l.angle, 0, true});
     }
-    points.setIndex("moj");
+    kavro::edits::StoreComputationDrawing(table, drawn, texts, face);
+    table.Points.setIndex("moj");
 }
 
 }  // namespace kavro::polar

@@ -463,28 +463,97 @@ std::int32_t KindColour(char kind) {
 
 }  // namespace kavro::layers
 
+namespace {
+
+void resetLayers(Ttabele& t) {
+    Query map(kavro::fs::parentPath(t.Opis.path()));
+    map.exec("DELETE FROM " + sqlName(t.Opis));
+    map.exec("DELETE FROM " + sqlName(t.Owik));
+    appendLayer(t, kBaseLayer, kavro::layers::BaseLayerName, false, 0, 257, std::nullopt);
+    Query q(t.ProjectFolder());
+    q.exec("SELECT DISTINCT \"Kod\" FROM " + sqlName(t.PointTablePath()) +
+           " WHERE \"Kod\" IS NOT NULL AND \"Kod\" <> -1 ORDER BY \"Kod\"");
+    std::vector<std::int64_t> codes;
+    while (q.next()) codes.push_back(q.asInteger(0));
+    q.close();
+    t.Owik.setIndex("");
+    for (std::int64_t code : codes) {
+        t.Owik.append();
+        t.CodeLayerFields.Kod->setInteger(code);
+        t.CodeLayerFields.Id_w->setInteger(0);
+        t.Owik.post();
+    }
+}
+
+// The layers that the codes of the points make: layer 1, then one layer
+// named after each code's text (with "#" before it until no layer has the
+// name) that its points move to and owik maps it to.
+void buildLayersFromCodes(Ttabele& t) {
+    Query q(t.ProjectFolder());
+    const std::string points = sqlName(t.PointTablePath());
+    std::vector<std::int32_t> codes;
+    q.exec("SELECT DISTINCT \"Kod\" FROM " + points + " WHERE \"Kod\" IS NOT NULL ORDER BY \"Kod\"");
+    while (q.next()) codes.push_back(static_cast<std::int32_t>(q.asInteger(0)));
+    q.close();
+    kavro::ui::ProgressScope progress(static_cast<int>(codes.size()));
+    Query(kavro::fs::parentPath(t.Opis.path())).exec("DELETE FROM " + sqlName(t.Opis));
+    appendLayer(t, kBaseLayer, kavro::layers::BaseLayerName, true, 0, 257, 0);
+    const std::string nazwai = ownIndex(t.Opis, "nazwai");
+    for (std::int32_t code : codes) {
+        std::int32_t layer = kBaseLayer;
+        if (code != -1) {
+            std::string name = t.GetCodeText(code);
+            t.Opis.setIndex(nazwai);
+            while (t.Opis.findKey({Value(name)})) name = "#" + name;
+            t.Opis.setIndex("");
+            t.Opis.last();
+            layer = t.Opis.hasCurrent() ? static_cast<std::int32_t>(t.LayerFields.Nr->asInteger()) + 1 : kBaseLayer;
+            appendLayer(t, layer, name, false, 0, 257, layer);
+            t.Owik.setIndex("");
+            if (t.Owik.findKey({Value(code)})) {
+                t.Owik.edit();
+            } else {
+                t.Owik.append();
+                t.CodeLayerFields.Kod->setInteger(code);
+            }
+            t.CodeLayerFields.Id_w->setInteger(layer);
+            t.Owik.post();
+        }
+        q.exec("UPDATE " + points + " SET \"warstwa\" = ? WHERE \"Kod\" = ?", {Value(layer), Value(code)});
+        progress.step();
+    }
+}
+
+}  // namespace
+
 bool ResetLayers(Ttabele& t) {
     if (!writableMap(t)) return false;
     return inEdit(t, [&] {
-        Query map(kavro::fs::parentPath(t.Opis.path()));
-        map.exec("DELETE FROM " + sqlName(t.Opis));
-        map.exec("DELETE FROM " + sqlName(t.Owik));
-        appendLayer(t, kBaseLayer, kavro::layers::BaseLayerName, false, 0, 257, std::nullopt);
-        Query q(t.ProjectFolder());
-        q.exec("SELECT DISTINCT \"Kod\" FROM " + sqlName(t.PointTablePath()) +
-               " WHERE \"Kod\" IS NOT NULL AND \"Kod\" <> -1 ORDER BY \"Kod\"");
-        std::vector<std::int64_t> codes;
-        while (q.next()) codes.push_back(q.asInteger(0));
-        q.close();
-        t.Owik.setIndex("");
-        for (std::int64_t code : codes) {
-            t.Owik.append();
-            t.CodeLayerFields.Kod->setInteger(code);
-            t.CodeLayerFields.Id_w->setInteger(0);
-            t.Owik.post();
-        }
+        resetLayers(t);
         return true;
     });
+}
+
+void ClearMap(Ttabele& t, MapLayers layers) {
+    kavro::edits::detail::requireWritable(t);
+    if (t.Opis.isReadOnly())
+        throw DbError(DbError::Kind::ReadOnly, "Tabela jest otwarta tylko do odczytu: " + t.TableName() + ".",
+                      t.Opis.path());
+    {
+        kavro::edits::detail::EditContext ctx(t);
+        ctx.join(t.Opis);
+        Query(t.ProjectFolder())
+            .exec("DELETE FROM " + sqlName(t.PointTablePath()) + " WHERE \"pomoc\" = ?",
+                  {Value(kavro::store::HelperPointMark)});
+        Query map(t.MapFolder());
+        for (const Table* rows : {&t.Opis, &t.Owik, &t.O, &t.L, &t.N, &t.CZ, &t.DP})
+            map.exec("DELETE FROM " + sqlName(*rows));
+        if (layers == MapLayers::Base) resetLayers(t);
+        if (layers == MapLayers::FromCodes) buildLayersFromCodes(t);
+        ctx.commit();
+    }
+    // The helper points went: the table's cursor reads the table again.
+    t.ReopenPointTable();
 }
 
 bool AddLayer(Ttabele& t, const std::string& name, std::int32_t colour, std::int32_t lineType, std::int32_t& nr) {
@@ -736,19 +805,4 @@ bool MakeBuildingLayer(Ttabele& t, const std::string& name) {
         setLayerKind(t, layer->Nr, "b");
         return true;
     });
-}
-
-bool MapCodeToLayer(Ttabele& t, std::int32_t code, std::int32_t nr) {
-    kavro::edits::detail::requireWritable(t);
-    kavro::edits::detail::EditContext ctx(t);
-    Table owik = t.Owik.openAnother();
-    owik.setIndex("");
-    if (owik.findKey({Value(code)})) return false;
-    owik.append();
-    owik.field("Kod").setInteger(code);
-    owik.field("Id_w").setInteger(nr);
-    owik.post();
-    owik.close();
-    ctx.commit();
-    return true;
 }

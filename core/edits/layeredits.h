@@ -31,6 +31,14 @@ std::int32_t KindColour(char kind);
 // points; points keep their layer numbers. Any rows of opis and owik are
 // replaced.
 bool ResetLayers(Ttabele& table);
+// A new start for the map's objects, in one edit: the helper points and
+// every row of the map tables go, then the layers are none (None), those of
+// ResetLayers (Base) or one for each code of the points, which move onto it
+// (FromCodes: layer 1 editable, then a layer named after each code's text,
+// "#" put before it while another layer has the name). Errors reach the
+// caller, with nothing changed.
+enum class MapLayers { None, Base, FromCodes };
+void ClearMap(Ttabele& table, MapLayers layers);
 // Appends layer Nr = the highest Nr + 1 (Kolej the same) and puts its number
 // into `nr`. A name that is empty or that a layer has already is refused.
 bool AddLayer(Ttabele& table, const std::string& name, std::int32_t colour, std::int32_t lineType, std::int32_t& nr);
@@ -62,9 +70,3 @@ void ConvertLayerObjects(Ttabele& table, std::int32_t layer, int kind);
 void RevertLayerObjects(Ttabele& table, std::int32_t layer, int kind);
 // Every segment and every ring of the other kind becomes of kind 2 or 3.
 void RetypeSegmentsAndObjects(Ttabele& table, int kind);
-
-// Maps a code that owik has no row for to layer `nr`, its points left where
-// they are (the code chooser's and the map wizard's new codes). False, with
-// nothing written, when owik has a row for the code already. Errors of the
-// engine reach the caller.
-bool MapCodeToLayer(Ttabele& table, std::int32_t code, std::int32_t nr);

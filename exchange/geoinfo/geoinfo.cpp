@@ -6,6 +6,7 @@
 
 #include "core/datasets/objectlist.h"
 #include "core/edits/drawingimport.h"
+#include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
@@ -133,13 +134,22 @@ GeoInfoPointsResult ImportGeoInfoPoints(Ttabele& table, const std::string& fileN
 int ImportGeoInfoObjects(Ttabele& table, const std::vector<std::string>& fileNames) {
     const bool withMap = table.HasMapTables();
     int imported = 0;
-    for (const std::string& name : fileNames) {
-        const char kind = GeoInfoFileKind(name, withMap);
-        if (kind == 0) continue;
-        const bool ok = kind == 'w' ? ImportGeoInfoPoints(table, name).Imported
-                                    : ImportObjectList(table, name, kind).Imported;
-        if (!ok) break;
-        ++imported;
+    try {
+        // Every file in one edit: the files before one that fails go back
+        // with it.
+        kavro::edits::PointMapScope edit(table);
+        for (const std::string& name : fileNames) {
+            const char kind = GeoInfoFileKind(name, withMap);
+            if (kind == 0) continue;
+            const bool ok = kind == 'w' ? ImportGeoInfoPoints(table, name).Imported
+                                        : ImportObjectList(table, name, kind).Imported;
+            if (!ok) return 0;
+            ++imported;
+        }
+        edit.commit();
+    } catch (const kavro::db::DbError& e) {
+        kavro::ui::showError(e.message() + ". Import przerwany, nic nie zapisano.");
+        return 0;
     }
     return imported;
 }

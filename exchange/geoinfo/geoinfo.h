@@ -48,8 +48,9 @@ struct GeoInfoPointsResult {
 // without them and counted, and the user is told how many.
 GeoInfoPointsResult ImportGeoInfoPoints(Ttabele& table, const std::string& fileName);
 
-// Imports the files in their order, each by its kind; stops at the first
-// file that fails. Returns how many files were imported.
+// Imports the files in their order, each by its kind, as one edit: the
+// first file that fails stops the import and nothing of it is kept. Returns
+// how many files were imported (0 when the import stopped).
 int ImportGeoInfoObjects(Ttabele& table, const std::vector<std::string>& fileNames);
 
 }  // namespace kavro::exchange::geoinfo

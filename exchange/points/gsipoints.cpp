@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/edits/importlayers.h"
+#include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "devices/tachymetry/gsi.h"
@@ -285,6 +287,9 @@ PointImportResult storeBatch(std::size_t count, Ttabele& table, const PointStore
     PointStoreSession store;
     store.Hooks = hooks;
     BeginPointStore(store);
+    // The points with what is written to them after: one edit (a store
+    // batch left open was ended above).
+    kavro::edits::PointMapScope edit(table);
     try {
         for (std::size_t i = 0; i < count; ++i) {
             each(store, i);
@@ -302,6 +307,7 @@ PointImportResult storeBatch(std::size_t count, Ttabele& table, const PointStore
         throw;
     }
     EndPointStore(store, &table);
+    edit.commit();
     return result;
 }
 
@@ -342,21 +348,8 @@ PointImportResult StoreCodedPoints(const std::vector<CodedGsiPoint>& points, Tta
         table.LastPointId = -1;
         StorePoint(s, r, nullptr, &table);
         if (s.StoreAborted || table.LastPointId < 0 || !withAttribute) return;
-        kavro::db::Table& p = table.Points;
-        p.setIndex("id_p");
-        const bool found = p.findKey({kavro::db::Value(static_cast<std::int64_t>(table.LastPointId))});
-        if (found) {
-            p.edit();
-            try {
-                p["attr"].setString(c.Attribute);
-                p.post();
-            } catch (...) {
-                p.cancel();
-                p.setIndex("moj");
-                throw;
-            }
-        }
-        p.setIndex("moj");
+        const kavro::edits::PointCell attribute{"attr", kavro::db::Value(c.Attribute)};
+        kavro::edits::SetPointCells(table, table.LastPointId, {&attribute, 1});
     });
 }
 

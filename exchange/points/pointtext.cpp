@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/edits/importlayers.h"
+#include "core/edits/pointedits.h"
 #include "core/services/textformat.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
@@ -117,45 +119,30 @@ namespace {
 
 // The old number and further columns of a line into the point `id`.
 void writeLineExtras(Ttabele& table, std::int32_t id, const TextImportLine& line) {
-    kavro::db::Table& p = table.Points;
-    p.setIndex("id_p");
-    struct BackToMoj {
-        kavro::db::Table& p;
-        ~BackToMoj() {
-            try {
-                p.setIndex("moj");
-            } catch (...) {
-            }
+    std::vector<kavro::edits::PointCell> cells;
+    cells.push_back({"snum", kavro::db::Value(line.OldNumber)});
+    const std::vector<kavro::db::FieldDef>& fields = table.Points.fields();
+    for (const auto& [name, token] : line.Extra) {
+        const int index = table.Points.fieldIndex(name);
+        if (index < 0) continue;
+        using kavro::db::FieldType;
+        const FieldType type = fields[static_cast<std::size_t>(index)].type;
+        if (type == FieldType::Text || type == FieldType::Memo) {
+            cells.push_back({name, kavro::db::Value(token)});
+            continue;
         }
-    } back{p};
-    if (!p.findKey({kavro::db::Value(static_cast<std::int64_t>(id))})) return;
-    p.edit();
-    try {
-        p["snum"].setString(line.OldNumber);
-        for (const auto& [name, token] : line.Extra) {
-            const int index = p.fieldIndex(name);
-            if (index < 0) continue;
-            kavro::db::Field f = p.field(index);
-            using kavro::db::FieldType;
-            if (f.type() == FieldType::Text || f.type() == FieldType::Memo) {
-                f.setString(token);
-            } else {
-                const double v = ParseDecimal(token);
-                if (v >= kavro::store::NoValue) continue;
-                if (f.type() == FieldType::Float)
-                    f.setFloat(v);
-                else if (f.type() == FieldType::Int16 || f.type() == FieldType::Int32) {
-                    // A number the column cannot hold leaves it as it was.
-                    const double limit = f.type() == FieldType::Int16 ? 32767.0 : 2147483647.0;
-                    if (std::fabs(v) <= limit) f.setInteger(static_cast<std::int64_t>(std::llround(v)));
-                }
-            }
+        const double v = ParseDecimal(token);
+        if (v >= kavro::store::NoValue) continue;
+        if (type == FieldType::Float) {
+            cells.push_back({name, kavro::db::Value(v)});
+        } else if (type == FieldType::Int16 || type == FieldType::Int32) {
+            // A number the column cannot hold leaves it as it was.
+            const double limit = type == FieldType::Int16 ? 32767.0 : 2147483647.0;
+            if (std::fabs(v) <= limit)
+                cells.push_back({name, kavro::db::Value(static_cast<std::int64_t>(std::llround(v)))});
         }
-        p.post();
-    } catch (...) {
-        p.cancel();
-        throw;
     }
+    kavro::edits::SetPointCells(table, id, cells);
 }
 
 }  // namespace
@@ -167,6 +154,9 @@ TextImportResult ImportTextLines(const std::vector<std::string>& lines, const Te
     PointStoreSession store;
     store.Hooks = hooks;
     BeginPointStore(store);
+    // The points with their further columns: one edit (a store batch left
+    // open was ended above).
+    kavro::edits::PointMapScope edit(table);
     try {
         for (std::size_t i = settings.TitleLine ? 1 : 0; i < lines.size(); ++i) {
             const TextImportLine line = ParseTextImportLine(lines[i], settings);
@@ -191,6 +181,7 @@ TextImportResult ImportTextLines(const std::vector<std::string>& lines, const Te
         throw;
     }
     EndPointStore(store, &table);
+    edit.commit();
     return result;
 }
 

@@ -114,10 +114,6 @@ bool ReadShapefile(const std::string& fileName, ShpContents& out, std::string& e
 // folder and extension.
 std::string LayerNameOfFile(const std::string& fileName);
 
-// The layer named `name`, appended (line type 257, visible, selectable) when
-// the map has none. Returns its Nr.
-std::int32_t EnsureLayer(Ttabele& table, const std::string& name);
-
 struct ShpImportResult {
     bool Imported = false;
     int Points = 0, Objects = 0, HelperPoints = 0, Rows = 0;
@@ -133,9 +129,14 @@ struct ShpImportResult {
 // their height; lines (3, 13, 23) as open and polygons (5, 15, 25) as closed
 // objects, one per part, their vertices existing points within 10^-decimals
 // or new helper points (with Z as their height); each stored point or object
-// gets its row of the layer's data set with the attributes.
+// gets its row of the layer's data set with the attributes. With `addLayer`
+// a layer of that name is appended when the map has none.
+//
+// One edit: the layer, the points, the objects and the rows are stored
+// together or not at all. A data set that the layer lacks, or columns that
+// it lacks, are made before it.
 ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, const std::string& layerName,
-                                PointStoreSession& session);
+                                PointStoreSession& session, bool addLayer = false);
 
 // The message of a result for the user: empty when there is nothing to say.
 std::string ImportNotes(const ShpImportResult& r);

@@ -11,9 +11,9 @@
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/importedits.h"
+#include "core/edits/importlayers.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/pointtable.h"
 #include "exchange/shp/shpfiles.h"
 #include "exchange/shp/shpsupport.h"
@@ -197,43 +197,6 @@ std::string LayerNameOfFile(const std::string& fileName) {
     return std::filesystem::path(fileName).stem().string();
 }
 
-std::int32_t EnsureLayer(Ttabele& table, const std::string& name) {
-    {
-        Table opis = table.Opis.openAnother(OpenMode::ReadOnly);
-        for (opis.first(); opis.hasCurrent();) {
-            if (kavro::text::equalsNoCase(opis["Nazwa"].asString(), name))
-                return static_cast<std::int32_t>(opis["Nr"].asInteger());
-            opis.next();
-            if (opis.eof()) break;
-        }
-    }
-    Table opis = table.Opis.openAnother();
-    std::int64_t maxNr = 0, maxKolej = 0;
-    const bool hasKolej = opis.hasField("Kolej");
-    for (opis.first(); opis.hasCurrent();) {
-        maxNr = std::max(maxNr, opis["Nr"].asInteger());
-        if (hasKolej) maxKolej = std::max(maxKolej, opis["Kolej"].asInteger());
-        opis.next();
-        if (opis.eof()) break;
-    }
-    kavro::store::EditScope tx(opis);
-    opis.append();
-    opis["Nr"].setInteger(maxNr + 1);
-    opis["Nazwa"].setString(name);
-    opis["Widoczna"].setBool(true);
-    opis["Wybieralna"].setBool(true);
-    opis["Edytowalna"].setBool(false);
-    opis["Typ_lini"].setInteger(257);
-    opis["Kolor"].setInteger(0);
-    opis["Zbior"].setBool(false);
-    if (opis.hasField("N_n")) opis["N_n"].setString("");
-    if (opis.hasField("N_p")) opis["N_p"].setString("");
-    if (hasKolej) opis["Kolej"].setInteger(maxKolej + 1);
-    opis.post();
-    tx.commit();
-    return static_cast<std::int32_t>(maxNr + 1);
-}
-
 std::string ImportNotes(const ShpImportResult& r) {
     std::string s;
     if (r.Holes > 0)
@@ -248,11 +211,15 @@ std::string ImportNotes(const ShpImportResult& r) {
 }
 
 ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, const std::string& layerName,
-                                PointStoreSession& session) {
+                                PointStoreSession& session, bool addLayer) {
     ShpImportResult result;
     ShpContents file;
     if (!ReadShapefile(fileName, file, result.Error)) return result;
     const int type = file.ShapeType;
+    if (!isPointType(type) && !isLineType(type) && !isPolygonType(type)) {
+        result.Error = "Nieobsługiwany typ pliku SHP: " + std::to_string(type);
+        return result;
+    }
     try {
         // The target layer.
         std::int32_t nr = -1;
@@ -269,14 +236,17 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
                 if (opis.eof()) break;
             }
         }
-        if (nr < 0) {
+        if (nr < 0 && !addLayer) {
             result.Error = "Brak warstwy " + layerName;
             return result;
         }
-        // The data set with a column for every attribute field.
+        // The data set with a column for every attribute field: a change of
+        // the set's structure, made before the rows' edit (a new layer with
+        // it).
         std::vector<std::string> columnOf(file.Fields.size());
         const bool attributes = file.HasTable && !file.Fields.empty();
         if (attributes) {
+            if (nr < 0) nr = kavro::edits::EnsureImportLayer(table, layerName);
             const std::string path = kavro::datasets::DataSetPath(table, nr);
             if (!hasSet || !std::filesystem::exists(path)) {
                 if (!::CreateLayerDataSet(
@@ -322,9 +292,28 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
         std::vector<std::pair<std::int32_t, std::size_t>> stored;
         std::vector<std::int32_t> ids;
 
+        // The layer, the points, their layer or the objects, and the
+        // data-set rows: one edit.
+        // (A store batch left open is ended before.)
+        if (isPointType(type)) BeginPointStore(session);
+        kavro::edits::ImportBatch batch(table);
+        if (nr < 0) nr = kavro::edits::EnsureImportLayer(table, layerName);
         if (isPointType(type)) {
             std::int64_t running = 0;
-            BeginPointStore(session);
+            // The store's own batch ends inside the import's edit, also when
+            // a point fails.
+            struct EndStore {
+                PointStoreSession& session;
+                Ttabele& table;
+                bool ended = false;
+                ~EndStore() {
+                    if (ended) return;
+                    try {
+                        EndPointStore(session, &table);
+                    } catch (...) {
+                    }
+                }
+            } end{session, table};
             for (std::size_t i = 0; i < file.Shapes.size() && !session.StoreAborted; ++i) {
                 std::size_t k = 0;
                 for (const auto& part : file.Shapes[i].Parts)
@@ -351,15 +340,10 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
                         }
                     }
             }
+            end.ended = true;
             EndPointStore(session, &table);
-        } else if (!isLineType(type) && !isPolygonType(type)) {
-            result.Error = "Nieobsługiwany typ pliku SHP: " + std::to_string(type);
-            return result;
         }
 
-        // The points' layer, or the objects, and the data-set rows: one
-        // transaction.
-        kavro::edits::ImportBatch batch(table);
         if (isPointType(type)) {
             batch.MovePointsToLayer(ids, nr);
         } else {

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "compute/transform/panelgeometry.h"
-#include "core/edits/pointhooks.h"
-#include "core/pointstore/pointstore.h"
+#include "core/edits/constructionedits.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "map/interact/maprows.h"
 
 #include "map/fonts/vectorfont.h"
@@ -397,31 +395,6 @@ ConstructionResult ComputePage(ConstructionPanel& panel, Ttabele& t, const Const
 
 // ------------------------------------------------------------------ storing
 
-namespace {
-
-// The point stored under its number (cut to 15 characters); its id, 0 when
-// none was written or found.
-std::int32_t storePoint(Ttabele& t, const std::string& number, MapPoint at) {
-    ::PointRecord rec;
-    rec.number = number.substr(0, ::PointRecord::NumberLength);
-    rec.X = at.X;
-    rec.Y = at.Y;
-    t.LastPointId = 0;
-    ::PointStoreSession store;
-    store.Hooks = kavro::edits::MapPointHooks();
-    ::BeginPointStore(store);
-    ::StorePoint(store, rec, nullptr, &t);
-    ::EndPointStore(store, &t);
-    std::int32_t id = t.LastPointId;
-    if (id <= 0) {
-        double x = 0, y = 0;
-        if (!LookupPanelPoint(t, rec.number, x, y, &id)) id = 0;
-    }
-    return id;
-}
-
-}  // namespace
-
 std::int32_t ConstructionCommands::Compute() {
     ConstructionGeometry g;
     g.Options = Geometry;
@@ -430,49 +403,27 @@ std::int32_t ConstructionCommands::Compute() {
     if (!(page >= 1 && page <= 6) && page != 15) return 0;
     const ConstructionResult r = ComputePage(panel_, t, g);
     if (r.HasStart) panel_.ComputeEnabled = false;
-    std::int32_t startId = 0, endId = 0;
-    std::vector<std::pair<char, std::int32_t>> painted;
-    // The points and the line are written as one edit.
-    kavro::store::EditScope scope(t.Points, {&t.O, &t.L, &t.Owik});
+    kavro::edits::ConstructionStore store;
     if (r.HasStart) {
-        if (r.StartId > 0) {
-            startId = r.StartId;
-            painted.push_back({'p', startId});
-        } else if (!r.StartNumber.empty()) {
-            startId = storePoint(t, r.StartNumber, r.Start);
-            if (startId > 0) painted.push_back({'p', startId});
-        }
+        if (r.StartId > 0)
+            store.Start = kavro::edits::ConstructionPoint{r.StartId, {}, 0, 0};
+        else if (!r.StartNumber.empty())
+            store.Start = kavro::edits::ConstructionPoint{0, r.StartNumber, r.Start.X, r.Start.Y};
     }
-    if (r.HasEnd && !r.EndNumber.empty()) {
-        endId = storePoint(t, r.EndNumber, r.End);
-        if (endId > 0) painted.push_back({'p', endId});
-    }
-    std::int32_t line = 0;
+    if (r.HasEnd && !r.EndNumber.empty())
+        store.End = kavro::edits::ConstructionPoint{0, r.EndNumber, r.End.X, r.End.Y};
     const char kind = map_.EditableLayerKind();
-    if (startId > 0 && endId > 0 && map_.EditableLayer() > 0 && kind != 'd' && kind != 'u') {
-        double sx = 0, sy = 0, ex = 0, ey = 0;
-        kavro::interact::PointRow a, b;
-        kavro::db::Table pts = t.Points.openAnother();
-        if (kavro::interact::ReadPoint(pts, startId, a) && kavro::interact::ReadPoint(pts, endId, b)) {
-            sx = a.X, sy = a.Y, ex = b.X, ey = b.Y;
-            t.Vertices[0] = {startId, sx, sy, 0};
-            t.Vertices[1] = {endId, ex, ey, 0};
-            t.VertexCount = 2;
-            double area = 0;
-            line = t.StoreObject(-1, map_.EditableLayer(), map_.Drawing().CurrentLineType, 'o', true, area);
-            if (line > 0 && map_.Drawing().CurrentColour != -1) {
-                kavro::db::Table o = t.O.openAnother();
-                if (o.findRowId(line)) {
-                    o.edit();
-                    o.field("kolor").setInteger(map_.Drawing().CurrentColour);
-                    o.post();
-                }
-            }
-            if (line > 0) painted.push_back({'o', line});
-        }
-    }
-    scope.commit();
-    t.FlushTables();
+    store.Line = map_.EditableLayer() > 0 && kind != 'd' && kind != 'u';
+    store.Layer = map_.EditableLayer();
+    store.LineType = map_.Drawing().CurrentLineType;
+    store.Colour = map_.Drawing().CurrentColour;
+    // The points and the line are written as one edit.
+    const kavro::edits::StoredConstruction stored = kavro::edits::StoreConstruction(t, store);
+    const std::int32_t startId = stored.StartId, line = stored.Line;
+    std::vector<std::pair<char, std::int32_t>> painted;
+    if (stored.StartId > 0) painted.push_back({'p', stored.StartId});
+    if (stored.EndId > 0) painted.push_back({'p', stored.EndId});
+    if (line > 0) painted.push_back({'o', line});
     if (PaintElement)
         for (const auto& [kind, id] : painted) PaintElement(kind, id);
     if (PanelChanged) PanelChanged();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/edits/layeredits.h"
+#include "core/edits/layerorder.h"
 #include "core/edits/maptexts.h"
+#include "core/edits/pointedits.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "platform/ini/inifile.h"
@@ -26,7 +28,7 @@ constexpr const char* kDestroyQuestion =
 LayerManager::LayerManager(Ttabele& table, std::string settingsPath)
     : table_(table), settingsPath_(std::move(settingsPath)) {
     try {
-        table_.RenumberLayerOrder();
+        kavro::edits::RenumberLayerOrder(table_);
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
     }
@@ -207,9 +209,11 @@ void LayerManager::Rename() {
 void LayerManager::Delete() {
     const LayerState* s = SelectedLayer();
     if (!s || !kavro::ui::askYesNo(kDestroyQuestion, "Potwierdzenie")) return;
-    DeleteLayer(table_, s->Name);
     try {
-        table_.RenumberLayerOrder();
+        // The layer and the order of the layers left go as one edit.
+        kavro::edits::PointMapScope scope(table_);
+        if (DeleteLayer(table_, s->Name)) kavro::edits::RenumberLayerOrder(table_);
+        scope.commit();
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/edits/mapscale.h"
 #include "core/store/Tlisttabele.h"
 #include "core/layers/TLista_Obiektow.h"
 #include "core/store/Ttabele.h"
@@ -350,7 +351,7 @@ bool MapController::ChangeStandardScale() {
 }
 
 void MapController::SetStandardScale(double v) {
-    table_->SetMapScale(v);
+    kavro::edits::ChangeMapScale(*table_, v);
     caption_ = "Mapa: " + tableName_ + "  1:" + DecimalText(v);
 }
 

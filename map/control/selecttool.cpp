@@ -11,6 +11,7 @@
 #include "core/codes/codelookups.h"
 #include "core/edits/boundaryedits.h"
 #include "core/edits/elementstyles.h"
+#include "core/edits/maptexts.h"
 #include "core/edits/pointedits.h"
 #include "core/layers/TLista_Obiektow.h"
 #include "core/services/textformat.h"
@@ -487,9 +488,8 @@ bool SelectInput::DeleteElement(std::int32_t id, char kind, std::int32_t layer) 
     if (!kavro::interact::FindLayer(layers, layer)) return false;
     if (kind == 'n') {
         if (id > 0) {
-            kavro::db::Table n = t.N.openAnother();
-            n.setIndex("");
-            if (n.findRowId(id)) n.deleteRow();
+            kavro::edits::TextBatch texts(t);
+            if (texts.Delete(id)) texts.Commit();
         }
         leaveGroup(id, 'n');
         return true;

@@ -67,11 +67,9 @@ void TFolderNodeClass::RenameFolder() {
             kavro::ui::showInformation("Folder o takiej nazwie już istnieje");
             return;
         }
-    if (nodes::writeFolder(tree_.Table(), FolderId, [&](Table& f) {
-            f.edit();
-            f.field("Nazwa").setString(*name);
-            f.post();
-        })) {
+    kavro::edits::FolderRowChange change;
+    change.Name = *name;
+    if (nodes::writeFolder(tree_.Table(), FolderId, change)) {
         SetCaption(*name);
         tree_.Model().Changed();
     }

@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "core/datasets/layerdatasets.h"
-#include "core/edits/layeredits.h"
-#include "core/edits/maptexts.h"
 #include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
+#include "core/edits/layerorder.h"
+#include "core/edits/maptexts.h"
+#include "core/edits/pointedits.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/nodesupport.h"
@@ -149,7 +151,7 @@ void TLayerNodeClass::DropOn(TreeRow* target) {
 }
 
 void TLayerNodeClass::SetParentFolderId(std::int32_t id) {
-    if (nodes::writeLayer(tree_.Table(), Nr, [id](Table& opis) { opis.field("IdFolder").setInteger(id); })) {
+    if (nodes::writeLayer(tree_.Table(), Nr, {.Folder = id})) {
         ParentFolderId = id;
         FolderId = id;
     }
@@ -178,27 +180,22 @@ bool TLayerNodeClass::IsEditable() {
 }
 
 void TLayerNodeClass::SetVisible(bool visible) {
-    if (!nodes::writeLayer(tree_.Table(), Nr, [visible](Table& opis) {
-            opis.field("Widoczna").setBool(visible);
-            if (!visible) {
-                opis.field("Wybieralna").setBool(false);
-                opis.field("Edytowalna").setBool(false);
-            }
-        }))
-        return;
+    kavro::edits::LayerRowChange change;
+    change.Visible = visible;
+    if (!visible) change.Selectable = change.Editable = false;
+    if (!nodes::writeLayer(tree_.Table(), Nr, change)) return;
     Visible = visible;
     if (!visible) Selectable = Editable = false;
     UpdateImage();
 }
 
 void TLayerNodeClass::SetSelectable(bool selectable) {
-    if (!nodes::writeLayer(tree_.Table(), Nr, [selectable](Table& opis) {
-            opis.field("Wybieralna").setBool(selectable);
-            if (selectable) opis.field("Widoczna").setBool(true);
-            else
-                opis.field("Edytowalna").setBool(false);
-        }))
-        return;
+    kavro::edits::LayerRowChange change;
+    change.Selectable = selectable;
+    if (selectable) change.Visible = true;
+    else
+        change.Editable = false;
+    if (!nodes::writeLayer(tree_.Table(), Nr, change)) return;
     Selectable = selectable;
     if (selectable) Visible = true;
     else
@@ -207,46 +204,35 @@ void TLayerNodeClass::SetSelectable(bool selectable) {
 }
 
 void TLayerNodeClass::SetPrintable(bool printable) {
-    if (nodes::writeLayer(tree_.Table(), Nr, [printable](Table& opis) {
-            if (opis.hasField("print")) opis.field("print").setBool(!printable);
-        }))
+    if (nodes::writeLayer(tree_.Table(), Nr, {.Printable = printable}))
         Printable = printable;
     tree_.Model().Changed();
 }
 
 void TLayerNodeClass::SetEditable(bool editable) {
     Ttabele& t = tree_.Table();
-    if (editable) {
-        // At most one layer of a map is editable.
-        for (const kavro::layers::LayerState& s : kavro::layers::ReadLayerStates(t))
-            if (s.Editable && s.Nr != Nr)
-                nodes::writeLayer(t, s.Nr, [](Table& opis) { opis.field("Edytowalna").setBool(false); });
+    // At most one layer of a map is editable.
+    try {
+        kavro::edits::SetEditableLayer(t, Nr, editable);
+    } catch (const DbError& e) {
+        kavro::ui::showError(e.message());
     }
-    nodes::writeLayer(t, Nr, [editable](Table& opis) {
-        if (editable) {
-            opis.field("Widoczna").setBool(true);
-            opis.field("Wybieralna").setBool(true);
-        }
-        opis.field("Edytowalna").setBool(editable);
-    });
     tree_.ReloadAllLayerRows();
 }
 
 void TLayerNodeClass::SetColour(std::int32_t colour) {
-    nodes::writeLayer(tree_.Table(), Nr, [colour](Table& opis) { opis.field("Kolor").setInteger(colour); });
+    nodes::writeLayer(tree_.Table(), Nr, {.Colour = colour});
     Colour = colour;
 }
 
 void TLayerNodeClass::SetLineType(std::int32_t code) {
     const std::int32_t value = code & 0xFFFF;
-    nodes::writeLayer(tree_.Table(), Nr, [value](Table& opis) { opis.field("Typ_lini").setInteger(value); });
+    nodes::writeLayer(tree_.Table(), Nr, {.LineType = value});
     LineType = value;
 }
 
 void TLayerNodeClass::SetFillPattern(std::int32_t pattern) {
-    nodes::writeLayer(tree_.Table(), Nr, [pattern](Table& opis) {
-        if (opis.hasField("wzor")) opis.field("wzor").setInteger(pattern);
-    });
+    nodes::writeLayer(tree_.Table(), Nr, {.Pattern = pattern});
     FillPattern = pattern;
 }
 
@@ -343,11 +329,16 @@ void TLayerNodeClass::RenameLayer() {
 bool TLayerNodeClass::DeleteRow() {
     Ttabele& t = tree_.Table();
     const std::optional<kavro::layers::LayerState> s = kavro::layers::ReadLayerState(t, Nr);
-    if (!s || !::DeleteLayer(t, s->Name)) return false;
+    if (!s) return false;
     try {
-        t.RenumberLayerOrder();
+        // The layer and the order of the layers left go as one edit.
+        kavro::edits::PointMapScope scope(t);
+        if (!::DeleteLayer(t, s->Name)) return false;
+        kavro::edits::RenumberLayerOrder(t);
+        scope.commit();
     } catch (const DbError& e) {
         kavro::ui::showError(e.message());
+        return false;
     }
     return true;
 }

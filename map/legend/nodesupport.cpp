@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/db/table.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
 
@@ -40,14 +41,7 @@ TreeRow* addFolderRecord(TTreeViewLayer& tree, std::int32_t parent, int type) {
     if (!t.Folder.isOpen() || t.Folder.isReadOnly()) return nullptr;
     FolderRecord r;
     try {
-        kavro::db::Transaction tx(t.Folder);
-        t.Folder.append();
-        t.Folder.field("Nazwa").setString(*name);
-        t.Folder.field("IdNFolder").setInteger(parent);
-        t.Folder.field("type").setString(std::to_string(type));
-        t.Folder.post();
-        r.IdFolder = static_cast<std::int32_t>(t.Folder.field("IdFolder").asInteger());
-        tx.commit();
+        r.IdFolder = kavro::edits::AddFolderRow(t, *name, parent, type);
     } catch (const kavro::db::DbError& e) {
         kavro::ui::showError(e.message());
         return nullptr;
@@ -63,16 +57,38 @@ TreeRow* addFolderRecord(TTreeViewLayer& tree, std::int32_t parent, int type) {
     }
 }
 
+bool writeLayer(Ttabele& t, std::int32_t nr, const kavro::edits::LayerRowChange& change) {
+    if (!t.IsOpen() || !t.HasMapTables() || t.Opis.isReadOnly()) return false;
+    try {
+        return kavro::edits::ChangeLayerRow(t, nr, change);
+    } catch (const kavro::db::DbError& e) {
+        kavro::ui::showError(e.message());
+        return false;
+    }
+}
+
+bool writeFolder(Ttabele& t, std::int32_t id, const kavro::edits::FolderRowChange& change) {
+    try {
+        return kavro::edits::ChangeFolderRow(t, id, change);
+    } catch (const kavro::db::DbError& e) {
+        kavro::ui::showError(e.message());
+        return false;
+    }
+}
+
 bool deleteFolderRecord(Ttabele& t, std::int32_t id) {
-    return writeFolder(t, id, [](kavro::db::Table& f) { f.deleteRow(); });
+    try {
+        return kavro::edits::DeleteFolderRow(t, id);
+    } catch (const kavro::db::DbError& e) {
+        kavro::ui::showError(e.message());
+        return false;
+    }
 }
 
 bool setFolderParent(Ttabele& t, std::int32_t id, std::int32_t parent) {
-    return writeFolder(t, id, [parent](kavro::db::Table& f) {
-        f.edit();
-        f.field("IdNFolder").setInteger(parent);
-        f.post();
-    });
+    kavro::edits::FolderRowChange change;
+    change.Parent = parent;
+    return writeFolder(t, id, change);
 }
 
 void setUpNode(TNodeClass& node, TreeRow* row, const std::string& caption, int image) {

@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "core/edits/folderrows.h"
+#include "core/edits/layerrows.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/legendtree.h"
-#include "platform/db/table.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::legend::nodes {
@@ -24,42 +25,11 @@ bool confirm(const std::string& text);
 // The text typed; nullopt when nothing was typed or the dialog was cancelled.
 std::optional<std::string> ask(const std::string& caption, const std::string& prompt, const std::string& initial);
 
-// Writes one layer's record found by Nr in one transaction; false when it
-// is missing or the engine fails (shown).
-template <class F>
-bool writeLayer(Ttabele& t, std::int32_t nr, F&& f) {
-    if (!t.IsOpen() || !t.HasMapTables() || t.Opis.isReadOnly()) return false;
-    try {
-        kavro::db::Transaction tx(t.Opis);
-        t.Opis.setIndex("");
-        if (!t.Opis.findKey({kavro::db::Value(nr)})) return false;
-        t.Opis.edit();
-        f(t.Opis);
-        t.Opis.post();
-        tx.commit();
-        return true;
-    } catch (const kavro::db::DbError& e) {
-        kavro::ui::showError(e.message());
-        return false;
-    }
-}
-
+// Writes the change of one layer's record found by Nr; false when it is
+// missing or the engine fails (shown).
+bool writeLayer(Ttabele& t, std::int32_t nr, const kavro::edits::LayerRowChange& change);
 // The same for one folder record found by its id.
-template <class F>
-bool writeFolder(Ttabele& t, std::int32_t id, F&& f) {
-    if (!t.Folder.isOpen() || t.Folder.isReadOnly()) return false;
-    try {
-        kavro::db::Transaction tx(t.Folder);
-        t.Folder.setIndex("");
-        if (!t.Folder.findKey({kavro::db::Value(id)})) return false;
-        f(t.Folder);
-        tx.commit();
-        return true;
-    } catch (const kavro::db::DbError& e) {
-        kavro::ui::showError(e.message());
-        return false;
-    }
-}
+bool writeFolder(Ttabele& t, std::int32_t id, const kavro::edits::FolderRowChange& change);
 
 // "Dodaj folder" of every branch: a name that a folder of the type has
 // already does nothing.

@@ -5,6 +5,7 @@
 
 #include "core/edits/layercommands.h"
 #include "core/edits/layeredits.h"
+#include "core/edits/pointedits.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/layernode.h"
@@ -100,7 +101,7 @@ void TRootFolderNodeClass::AddLayer() {
     std::int32_t nr = 0;
     if (!::AddLayer(t, *name, 0, 257, nr)) return;
     const std::int32_t folder = FolderId;
-    if (folder != 0) nodes::writeLayer(t, nr, [folder](Table& opis) { opis.field("IdFolder").setInteger(folder); });
+    if (folder != 0) nodes::writeLayer(t, nr, {.Folder = folder});
     tree_.AddLayerRow(nr, true);
 }
 
@@ -134,10 +135,11 @@ void TRootFolderNodeClass::DeleteEmptyLayers() {
     TTreeViewLayer& tree = tree_;
     std::vector<TreeRow*> gone;
     try {
-        kavro::db::Transaction tx{&t.Points, &t.Opis, &t.Owik, &t.O, &t.L, &t.DP, &t.CZ, &t.N};
+        // The layers chosen go in one edit.
+        kavro::edits::PointMapScope scope(t);
         for (std::size_t i = 0; i < empty.size() && i < items.size(); ++i)
             if (items[i].second && empty[i]->DeleteRow()) gone.push_back(empty[i]->Node);
-        tx.commit();
+        scope.commit();
     } catch (const DbError& e) {
         kavro::ui::showError(e.message());
         gone.clear();

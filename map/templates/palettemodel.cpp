@@ -4,6 +4,7 @@
 
 #include "core/codes/tkodk.h"
 #include "core/edits/layeredits.h"
+#include "core/edits/layerrows.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "map/interact/maprows.h"
@@ -100,20 +101,7 @@ void makeEditable(Ttabele& t, std::int32_t nr) {
     const std::vector<kavro::interact::LayerInfo> layers = kavro::interact::ReadLayers(t);
     const kavro::interact::LayerInfo* taken = kavro::interact::FindLayer(layers, nr);
     if (!taken || taken->Editable) return;
-    kavro::db::Transaction tx(t.Opis);
-    t.Opis.setIndex("");
-    for (t.Opis.first(); !t.Opis.eof(); t.Opis.next()) {
-        const bool isTaken = t.LayerFields.Nr->asInteger() == nr;
-        if (!isTaken && !t.LayerFields.Edytowalna->asBool()) continue;
-        t.Opis.edit();
-        t.LayerFields.Edytowalna->setBool(isTaken);
-        if (isTaken) {
-            t.LayerFields.Widoczna->setBool(true);
-            t.LayerFields.Wybieralna->setBool(true);
-        }
-        t.Opis.post();
-    }
-    tx.commit();
+    kavro::edits::SetEditableLayer(t, nr, true);
 }
 
 }  // namespace
@@ -342,20 +330,7 @@ void ObjectPalette::PickSymbol(std::int32_t element, bool fromMenu, kavro::mapwi
         codes->SetIndexfieldnames("id_k");
     }
     if (options_.CodesToLayers) {
-        if (p.Layer != 0) {
-            t.Owik.setIndex("");
-            bool held = false;
-            for (t.Owik.first(); !t.Owik.eof() && !held; t.Owik.next())
-                held = t.CodeLayerFields.Kod->asInteger() == id_k;
-            if (!held) {
-                kavro::db::Transaction tx(t.Owik);
-                t.Owik.append();
-                t.CodeLayerFields.Kod->setInteger(id_k);
-                t.CodeLayerFields.Id_w->setInteger(p.Layer);
-                t.Owik.post();
-                tx.commit();
-            }
-        }
+        if (p.Layer != 0) kavro::edits::AddCodeLayerRow(t, id_k, p.Layer);
     } else {
         p.Layer = ActivateTemplateLayer(t, Layer);
     }

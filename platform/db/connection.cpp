@@ -342,7 +342,12 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
     if (!writable && mode != OpenMode::ReadOnly)
         throw DbError(K::ReadOnly, msg::readOnly(), path + ": the file cannot be written");
 
-    inspectTableFile(path, options.busyTimeoutMs);  // before anything may be written into the file
+    // Nothing is written into the file before it has passed the checks: with
+    // a journal or WAL beside it (a connection that may write would recover
+    // it) it is inspected on a private connection first; without one the
+    // checks run on the connection that is then kept.
+    const bool inspected = hasJournalBeside(path);
+    if (inspected) inspectTableFile(path, options.busyTimeoutMs);
     std::shared_ptr<Connection> c(new Connection());
     c->file_ = path;
     c->canonical_ = canon;
@@ -359,13 +364,17 @@ std::shared_ptr<Connection> Connection::acquire(const std::string& path, OpenMod
     configureConnection(c->db_, options.busyTimeoutMs);
     installAuthorizer(c->db_, &c->userSql);
     if (c->exclusive_) execOn(c->db_, "PRAGMA locking_mode = EXCLUSIVE", path);
-    try {
-        c->schema_ = Schema::load(c->db_, path);
-    } catch (const DbError& e) {
-        if (e.kind() == K::Damaged) throw DbError(K::Damaged, msg::cannotOpen(path), e.details());
-        throw;
+    if (!inspected) {
+        c->schema_ = checkOpenedTableFile(c->db_, path);
+    } else {
+        try {
+            c->schema_ = Schema::load(c->db_, path);
+        } catch (const DbError& e) {
+            if (e.kind() == K::Damaged) throw DbError(K::Damaged, msg::cannotOpen(path), e.details());
+            throw;
+        }
+        checkSchemaObjects(c->db_, "main", c->schema_.get(), path);
     }
-    checkSchemaObjects(c->db_, "main", c->schema_.get(), path);
     if (writable && mode != OpenMode::ReadOnly) {
         if (lowerAscii(queryText(c->db_, "PRAGMA journal_mode", path)) != "wal")
             execOn(c->db_, "PRAGMA journal_mode = WAL", path);

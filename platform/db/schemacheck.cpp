@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -120,18 +121,45 @@ void harden(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
 }
 
-void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema* schema, const std::string& file) {
+namespace {
+
+// One row of a database's sqlite_master.
+struct MasterRow {
+    std::string type, name, table, sql, rawName;
+    bool hasSql = false;
+};
+
+// Reads the rows of `schemaName`.sqlite_master. Returns SQLite's result code
+// where they could not be read.
+int readMaster(sqlite3* db, const std::string& schemaName, std::vector<MasterRow>& rows) {
     Stmt st;
     const std::string sql = "SELECT type, name, tbl_name, sql FROM " + quoteIdentifier(schemaName) + ".sqlite_master";
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st.s, nullptr);
-    if (rc != SQLITE_OK) throwSqlite(db, rc, file);
+    if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        const std::string type = text(st.s, 0);
-        const std::string name = lowerAscii(text(st.s, 1));
-        const std::string table = lowerAscii(text(st.s, 2));
-        const bool hasSql = sqlite3_column_type(st.s, 3) != SQLITE_NULL;
-        const std::string objSql = text(st.s, 3);
-        const std::string what = type + " '" + text(st.s, 1) + "'";
+        MasterRow r;
+        r.type = text(st.s, 0);
+        r.rawName = text(st.s, 1);
+        r.name = lowerAscii(r.rawName);
+        r.table = lowerAscii(text(st.s, 2));
+        r.hasSql = sqlite3_column_type(st.s, 3) != SQLITE_NULL;
+        r.sql = text(st.s, 3);
+        rows.push_back(std::move(r));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+}
+
+// The check of checkSchemaObjects on rows already read; the data table's
+// generated columns are looked for only with `hiddenColumns`.
+void checkRows(sqlite3* db, const std::string& schemaName, const std::vector<MasterRow>& rows, const Schema* schema,
+               const std::string& file, bool hiddenColumns) {
+    for (const MasterRow& r : rows) {
+        const std::string& type = r.type;
+        const std::string& name = r.name;
+        const std::string& table = r.table;
+        const bool hasSql = r.hasSql;
+        const std::string& objSql = r.sql;
+        const std::string what = type + " '" + r.rawName + "'";
         if (type == "table") {
             if (name == "data") {
                 bool ok;
@@ -141,14 +169,14 @@ void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema
                     const Shape shape = shapeOf(objSql);
                     ok = shape.size() > 2 && shape[1] == Shape::value_type(0, "table");
                 }
-                if (!ok || hasHiddenColumns(db, schemaName, "data", file))
+                if (!ok || (hiddenColumns && hasHiddenColumns(db, schemaName, "data", file)))
                     refuse(file, "the data table is not built from its field definitions");
             } else if (name == "kavro_undo") {
                 if (!plainTable(objSql, name)) refuse(file, "the undo table is not a plain table");
             } else if (const char* fixed = fixedTableSql(name)) {
                 if (!sameSql(objSql, fixed)) refuse(file, "the table '" + name + "' is not built as this program builds it");
             } else {
-                refuse(file, "a foreign table '" + text(st.s, 1) + "'");
+                refuse(file, "a foreign table '" + r.rawName + "'");
             }
         } else if (type == "index") {
             if (!hasSql) {
@@ -175,7 +203,14 @@ void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema
             refuse(file, "a " + what);  // trigger, view
         }
     }
-    if (rc != SQLITE_DONE) throwSqlite(db, rc, file);
+}
+
+}  // namespace
+
+void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema* schema, const std::string& file) {
+    std::vector<MasterRow> rows;
+    if (const int rc = readMaster(db, schemaName, rows); rc != SQLITE_OK) throwSqlite(db, rc, file);
+    checkRows(db, schemaName, rows, schema, file, true);
 }
 
 namespace {
@@ -200,6 +235,32 @@ std::string fileUri(const std::string& path) {
     return u + "?immutable=1";
 }
 
+// The definitions loaded and checked on `db`, sqlite_master read once: the
+// first read (it gives the reason a file cannot be read, such as a hot
+// journal in a read-only connection), the program's own tables present, the
+// kinds and names of the objects before the definitions are read (they are
+// read only from tables), then every object against the definitions. Returns
+// SQLite's result code where the file could not be read.
+int checkAndLoad(sqlite3* db, const std::string& file, std::shared_ptr<Schema>& schema) {
+    std::vector<MasterRow> rows;
+    if (const int rc = readMaster(db, "main", rows); rc != SQLITE_OK) return rc;
+    int ours = 0;
+    for (const MasterRow& r : rows)
+        if (r.type == "table" && (r.rawName == "data" || r.rawName == "kavro_info" || r.rawName == "kavro_fields" ||
+                                  r.rawName == "kavro_indexes"))
+            ++ours;
+    if (ours != 4) throw DbError(K::Damaged, msg::cannotOpen(file), "the file holds no table of this program");
+    checkRows(db, "main", rows, nullptr, file, true);
+    try {
+        schema = Schema::load(db, file);
+    } catch (const DbError& e) {
+        if (e.kind() == K::Damaged) throw DbError(K::Damaged, msg::cannotOpen(file), e.details());
+        throw;
+    }
+    checkRows(db, "main", rows, schema.get(), file, false);
+    return SQLITE_OK;
+}
+
 // Opens `name` read-only, loads the definitions and checks the objects.
 // Returns SQLite's result code where the file could not be read.
 int inspectOn(const std::string& name, int flags, const std::string& file, int busyTimeoutMs) {
@@ -211,32 +272,8 @@ int inspectOn(const std::string& name, int flags, const std::string& file, int b
     } closer{db};
     if (rc != SQLITE_OK) return rc;
     configureConnection(db, busyTimeoutMs);
-    // The first read gives the reason a file cannot be read (a hot journal
-    // in a read-only connection) before the definitions are taken.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
-    {
-        Stmt st;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                                "('data', 'kavro_info', 'kavro_fields', 'kavro_indexes')",
-                                -1, &st.s, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st.s);
-        if (rc != SQLITE_ROW) return sqlite3_extended_errcode(db);
-        if (sqlite3_column_int(st.s, 0) != 4)
-            throw DbError(K::Damaged, msg::cannotOpen(file), "the file holds no table of this program");
-    }
-    // Kinds and names first: the definitions are read only from tables.
-    checkSchemaObjects(db, "main", nullptr, file);
     std::shared_ptr<Schema> schema;
-    try {
-        schema = Schema::load(db, file);
-    } catch (const DbError& e) {
-        if (e.kind() == K::Damaged) throw DbError(K::Damaged, msg::cannotOpen(file), e.details());
-        throw;
-    }
-    checkSchemaObjects(db, "main", schema.get(), file);
-    return SQLITE_OK;
+    return checkAndLoad(db, file, schema);
 }
 
 [[noreturn]] void unreadable(int rc, const std::string& path) {
@@ -269,12 +306,20 @@ void inspectRecoveredCopy(const std::string& path, int busyTimeoutMs) {
 
 }  // namespace
 
+bool hasJournalBeside(const std::string& path) { return exists(path + "-wal") || exists(path + "-journal"); }
+
+std::shared_ptr<Schema> checkOpenedTableFile(sqlite3* db, const std::string& path) {
+    std::shared_ptr<Schema> schema;
+    if (const int rc = checkAndLoad(db, path, schema); rc != SQLITE_OK) unreadable(rc, path);
+    return schema;
+}
+
 void inspectTableFile(const std::string& path, int busyTimeoutMs) {
     // Without a -wal or -journal file the file alone is the table: read as
     // immutable, SQLite makes no -wal or -shm beside it.
     // A writer that began meanwhile leaves its journal or WAL: then the file
     // is read again in the ordinary way.
-    auto besideFiles = [&path] { return exists(path + "-wal") || exists(path + "-journal"); };
+    auto besideFiles = [&path] { return hasJournalBeside(path); };
     int rc = SQLITE_CANTOPEN;
     if (!besideFiles())
         rc = inspectOn(fileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, path,

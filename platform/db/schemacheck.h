@@ -5,6 +5,7 @@
 // own field and index definitions), before anything is written into it.
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
 namespace kavro::db {
@@ -24,6 +25,17 @@ void checkSchemaObjects(sqlite3* db, const std::string& schemaName, const Schema
 // The file must have passed checkTableFile. A lock another process holds is
 // waited for busyTimeoutMs at most. Throws DbError.
 void inspectTableFile(const std::string& path, int busyTimeoutMs = 2000);
+
+// Whether a -wal or -journal file lies beside the table file. Without one,
+// a connection that may write changes nothing in the file when it first
+// reads it, so the checks can run on that connection (checkOpenedTableFile);
+// with one, the file is inspected first (inspectTableFile).
+bool hasJournalBeside(const std::string& path);
+
+// The whole check of inspectTableFile on the connection that will be used;
+// returns the definitions the file holds. Throws DbError as
+// inspectTableFile does.
+std::shared_ptr<Schema> checkOpenedTableFile(sqlite3* db, const std::string& path);
 
 // Applies the connection settings that keep a database's schema from running
 // anything: defensive mode, untrusted schema, triggers and views off.

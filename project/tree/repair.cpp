@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "core/edits/oldtexts.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/neighbours.h"
 #include "core/store/pointtable.h"
-#include "core/store/rows.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"
@@ -29,8 +29,6 @@ using kavro::db::TableDef;
 constexpr const char* kOldLayoutQuestion =
     "To jest stara wersja projektu. Kontynuacja spowoduje konwersję tabeli do nowego formatu, który nie będzie "
     "czytany przez poprzednie wersje KAVRO. Czy przerwać działanie?";
-
-using kavro::store::forEachRow;
 
 // The conversion window, made at the first step that needs it.
 class Progress {
@@ -164,29 +162,8 @@ RepairResult RepairTable(const std::string& projectFolder, const std::string& ta
                     progress.line("Tabela czołówek");
                     t.addField({"wyb", FieldType::Bool});
                 } else if (name == "n") {
-                    const bool old = !t.hasField("wyb");
-                    kavro::db::Transaction tx(t);
-                    if (old) {
-                        progress.line("Tabela napisów - struktura");
-                        t.addField({"wyb", FieldType::Bool});
-                    }
-                    kavro::store::OldLayoutText text(t);
-                    kavro::db::Field napis = t.field("Napis");
-                    t.setIndex("");
-                    forEachRow(t, [&] {
-                        bool readable = true;
-                        try {
-                            (void)napis.asString();
-                        } catch (const std::exception&) {
-                            readable = false;
-                        }
-                        if (!old && readable) return;
-                        t.edit();
-                        if (!readable) napis.setString("B");
-                        if (old) text.ConvertRow(mapScale);
-                        t.post();
-                    });
-                    tx.commit();
+                    if (!t.hasField("wyb")) progress.line("Tabela napisów - struktura");
+                    kavro::edits::ConvertOldLayoutTexts(t, mapScale);
                 }
             });
         }

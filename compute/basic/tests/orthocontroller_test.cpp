@@ -7,6 +7,8 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "compute/basic/orthocontroller.h"
 #include "compute/basic/orthotask.h"
@@ -234,6 +236,51 @@ TEST_F(OrthoControllerTest, DrawingIntoTheMap) {
     // Drawing twice stores everything twice.
     ASSERT_TRUE(c_.DrawIntoMapCommand());
     EXPECT_EQ(count(t.O) - objects, 6);
+}
+
+// The measuring line runs between the points of its ends; an offset line
+// from its foot, which is no point, to its point.
+TEST_F(OrthoControllerTest, TheDrawnLinesLinkTheirEndsToThePointsOfTheirNumbers) {
+    c_.AttachPointTables(&list());
+    fill();
+    Ttabele& t = *c_.WorkTable();
+    kavro::db::Table vertices = t.L.openAnother(kavro::db::OpenMode::ReadOnly);
+    vertices.setIndex("");
+    vertices.last();
+    const std::int64_t before = vertices.hasCurrent() ? vertices.rowId() : 0;
+    ASSERT_TRUE(c_.DrawIntoMapCommand());
+    const auto idOf = [&](const std::string& number) -> std::int64_t {
+        kavro::db::Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex("numer");
+        return p.findKey({kavro::db::Value(number)}) ? p.field("id_p").asInteger() : 0;
+    };
+    std::vector<std::int64_t> ends;
+    vertices.refresh();
+    vertices.setIndex("");
+    for (vertices.first(); vertices.hasCurrent() && !vertices.eof(); vertices.next())
+        if (vertices.rowId() > before) ends.push_back(vertices.field("Id_p").asInteger());
+    // The measuring line, then the offset lines of points 1 and 3 (2 lies on the line).
+    const std::vector<std::int64_t> expected = {idOf("100"), idOf("101"), -1, idOf("1"), -1, idOf("3")};
+    EXPECT_EQ(ends, expected);
+    for (std::int64_t id : expected) EXPECT_NE(id, 0);
+}
+
+// The lines and their texts are one edit: a text refused leaves no line.
+TEST_F(OrthoControllerTest, ADrawingRefusedLeavesNeitherLinesNorTexts) {
+    c_.AttachPointTables(&list());
+    fill();
+    Ttabele& t = *c_.WorkTable();
+    {
+        kavro::db::Table opis = t.Opis.openAnother();
+        opis.setIndex("");
+        ASSERT_TRUE(opis.findKey({kavro::db::Value(1)}));
+        opis.deleteRow();
+    }
+    const auto objects = count(t.O), vertices = count(t.L), texts = count(t.N);
+    EXPECT_FALSE(c_.DrawIntoMapCommand());
+    EXPECT_EQ(count(t.O), objects);
+    EXPECT_EQ(count(t.L), vertices);
+    EXPECT_EQ(count(t.N), texts);
 }
 
 TEST_F(OrthoControllerTest, DrawingNeedsAWorkTableWithAMap) {

@@ -11,6 +11,7 @@
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "core/reports/markup.h"
 #include "core/store/Ttabele.h"
+#include "platform/db/table.h"
 #include "settings/paths.h"
 #include "settings/reportoutput.h"
 
@@ -151,6 +152,25 @@ TEST_F(PolarFrameTest, DrawingIntoTheMapTwiceDrawsTwice) {
     EXPECT_EQ(t.N.recordCount() - texts, 2);
     ASSERT_TRUE(frame_.DrawIntoMapCommand());
     EXPECT_EQ(t.O.recordCount() - objects, 4);
+}
+
+// The lines and their texts are one edit: a text refused leaves no line.
+TEST_F(PolarFrameTest, ADrawingRefusedLeavesNeitherLinesNorTexts) {
+    textbook();
+    Ttabele& t = *frame_.WorkTable();
+    {
+        kavro::db::Table opis = t.Opis.openAnother();
+        opis.setIndex("");
+        ASSERT_TRUE(opis.findKey({kavro::db::Value(1)}));
+        opis.deleteRow();
+    }
+    const auto objects = t.O.recordCount(), vertices = t.L.recordCount(), texts = t.N.recordCount();
+    EXPECT_FALSE(frame_.DrawIntoMapCommand());
+    EXPECT_EQ(t.O.recordCount(), objects);
+    EXPECT_EQ(t.L.recordCount(), vertices);
+    EXPECT_EQ(t.N.recordCount(), texts);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Warstwa 1 nie istnieje. Rysunek nie został zapisany.");
 }
 
 TEST_F(PolarFrameTest, DrawingNeedsAWorkTable) {

@@ -9,7 +9,7 @@
 
 #include "core/codes/codesetgroups.h"
 #include "core/codes/window/symbolsheet.h"
-#include "core/edits/layeredits.h"
+#include "core/edits/layerrows.h"
 #include "core/store/Ttabele.h"
 #include "map/graphics/graphics.h"
 #include "map/symbols/symbollibrary.h"
@@ -302,7 +302,7 @@ CodeChooser::Refusal CodeChooser::Accept(CodeChoiceValues& out) {
         owik.close();
         if (!known) {
             layer_ = layerRow_ >= 0 ? layerNumbers_[static_cast<std::size_t>(layerRow_)] : 1;
-            MapCodeToLayer(table_, code_, layer_);
+            kavro::edits::AddCodeLayerRow(table_, code_, layer_);
         }
     }
     out = Position;

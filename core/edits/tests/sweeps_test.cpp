@@ -37,7 +37,9 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/computationdrawing.h"
 #include "core/edits/contours.h"
+#include "core/edits/constructionedits.h"
 #include "core/edits/creator.h"
 #include "core/edits/datasetedits.h"
 #include "core/edits/displayrange.h"
@@ -45,19 +47,26 @@
 #include "core/edits/drawedits.h"
 #include "core/edits/drawingimport.h"
 #include "core/edits/elementstyles.h"
+#include "core/edits/folderrows.h"
 #include "core/edits/gridinsert.h"
 #include "core/edits/importedits.h"
+#include "core/edits/importlayers.h"
 #include "core/edits/layercommands.h"
 #include "core/edits/layeredits.h"
+#include "core/edits/layerorder.h"
 #include "core/edits/layeroverlay.h"
+#include "core/edits/layerrows.h"
 #include "core/edits/leaders.h"
+#include "core/edits/mapcoordinates.h"
 #include "core/edits/maprepair.h"
+#include "core/edits/mapscale.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/measures.h"
 #include "core/edits/meshedits.h"
 #include "core/edits/objecteditorstore.h"
 #include "core/edits/objectedits.h"
 #include "core/edits/objectmoves.h"
+#include "core/edits/oldtexts.h"
 #include "core/edits/parcelring.h"
 #include "core/edits/parceldivision.h"
 #include "core/edits/pointchange.h"
@@ -73,6 +82,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/pointtablecontroller.h"
 #include "core/pointtable/renumber.h"
+#include "core/store/maptables.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tablefiles.h"
 #include "core/store/testsupport/sweepmap.h"
@@ -987,6 +997,163 @@ std::vector<Edit> edits(Group group) {
                  throw std::runtime_error("no contours");
          },
          1, [](T& t, const M& m) { storeTerrain(t, m); }},
+        // The computations' writers.
+        {"StoreComputationDrawing", "StoreComputationDrawing: two lines, one end on no point, and their texts",
+         [](T& t, const M&, int) {
+             const kavro::edits::ComputationLine lines[] = {{{"1", 0, 0}, {"9", 20, 20}, 37},
+                                                            {{"1", 0, 0}, {"", 25, 25}, 39}};
+             const kavro::edits::ComputationText texts[] = {{"-28.28-, k=0.0000", 10, 11, 450, 0, true},
+                                                            {"35.36", 12, 13, 450, 'l', false}};
+             kavro::edits::StoreComputationDrawing(t, lines, texts, "Arial");
+         }},
+        {"TransformMapPlane", "TransformMapPlane of the whole map by a turn, a scale and a shift",
+         [](T& t, const M&, int) {
+             kavro::edits::MapPlaneTransformation a;
+             a.SX = 100;
+             a.SY = -50;
+             a.A2 = 0.6;
+             a.A3 = -0.8;
+             a.B2 = 0.8;
+             a.B3 = 0.6;
+             a.TextAngle = [](std::int32_t k) { return k + 531; };
+             a.PointAngle = [](double d) { return d + 53.1; };
+             if (!kavro::edits::TransformMapPlane(t, a, [](std::int64_t) { return true; }))
+                 throw std::runtime_error("cancelled");
+         }},
+        {"ConvertMapCoordinates", "ConvertMapCoordinates of the whole map, heights of points corrected",
+         [](T& t, const M&, int) {
+             kavro::edits::MapCoordinateConversion c;
+             c.Move = [](double& x, double& y) {
+                 x = 5000000 + x * 1.0001;
+                 y = 6000000 + y * 0.9999;
+                 return true;
+             };
+             c.MovePoint = [&c](double& x, double& y, double h, std::optional<double>& newHeight) {
+                 if (!(x < 1e19 && y < 1e19) || !c.Move(x, y)) return false;
+                 if (h < 1e19) newHeight = h + 0.25;
+                 return true;
+             };
+             c.Step = [] { return true; };
+             if (!kavro::edits::ConvertMapCoordinates(t, c)) throw std::runtime_error("cancelled");
+         }},
+        {"ConvertOldLayoutTexts", "ConvertOldLayoutTexts of an old texts table: the field added, its rows moved",
+         [](T& t, const M&, int) {
+             Table n = Table::open(std::filesystem::path(t.MapFolder()).parent_path().string() + "/stare_n.db",
+                                   kavro::db::OpenMode::Exclusive);
+             if (kavro::edits::ConvertOldLayoutTexts(n, 500) != 2) throw std::runtime_error("not converted");
+         },
+         1,
+         [](T& t, const M&) {
+             // The texts table without wyb and the indexes on it.
+             kavro::db::TableDef def = kavro::store::TextTableDef();
+             std::erase_if(def.fields, [](const kavro::db::FieldDef& f) { return f.name == "wyb"; });
+             std::erase_if(def.indexes, [](const kavro::db::IndexDef& i) { return i.fields.front() == "wyb"; });
+             const std::string path = std::filesystem::path(t.MapFolder()).parent_path().string() + "/stare_n.db";
+             kavro::db::createTable(path, def);
+             Table n = Table::open(path);
+             for (int k = 0; k < 2; ++k) {
+                 n.append();
+                 n.field("Warstwa").setInteger(1);
+                 n.field("X").setFloat(10 + k);
+                 n.field("Y").setFloat(20);
+                 n.field("W").setFloat(2.5);
+                 n.field("Kat").setInteger(450 * k);
+                 n.field("Napis").setString("stary " + std::to_string(k));
+                 n.field("Max_x").setFloat(12 + k);
+                 n.field("Max_y").setFloat(22);
+                 n.field("Min_x").setFloat(10 + k);
+                 n.field("Min_y").setFloat(20);
+                 n.post();
+             }
+         }},
+        // The importers' layers and point columns.
+        {"EnsureImportLayer", "EnsureImportLayer of a new layer",
+         [](T& t, const M&, int) {
+             if (kavro::edits::EnsureImportLayer(t, "Drogi") <= 0) throw std::runtime_error("no layer");
+         }},
+        {"SetPointCells", "SetPointCells of a grid point's old number and height",
+         [](T& t, const M& m, int) {
+             const kavro::edits::PointCell cells[] = {{"snum", Value("S5")}, {"H", Value(101.5)}};
+             if (!kavro::edits::SetPointCells(t, m.ids[5], cells)) throw std::runtime_error("no point");
+         }},
+        // The map window's stores: constructions, the scale, layer and folder rows.
+        {"StoreConstruction", "StoreConstruction of two new points and the coloured line between them",
+         [](T& t, const M& m, int) {
+             kavro::edits::ConstructionStore c;
+             c.Start = kavro::edits::ConstructionPoint{0, "K1", 40, 0};
+             c.End = kavro::edits::ConstructionPoint{0, "K2", 40, 20};
+             c.Line = true;
+             c.Layer = m.lineLayer;
+             c.Colour = 12;
+             const kavro::edits::StoredConstruction r = kavro::edits::StoreConstruction(t, c);
+             if (r.StartId <= 0 || r.EndId <= 0 || r.Line <= 0) throw std::runtime_error("not stored");
+         }},
+        {"StoreConstructionFromPoint", "StoreConstruction of a line from a grid point to a new point",
+         [](T& t, const M& m, int) {
+             kavro::edits::ConstructionStore c;
+             c.Start = kavro::edits::ConstructionPoint{m.ids[9], "", 0, 0};
+             c.End = kavro::edits::ConstructionPoint{0, "K3", 45, 25};
+             c.Line = true;
+             c.Layer = m.lineLayer;
+             if (kavro::edits::StoreConstruction(t, c).Line <= 0) throw std::runtime_error("no line");
+         }},
+        {"ChangeMapScale", "ChangeMapScale to twice the scale: text boxes and layer line types",
+         [](T& t, const M&, int) { kavro::edits::ChangeMapScale(t, t.MapScale * 2); }},
+        {"RenumberLayerOrder", "RenumberLayerOrder of layers whose Kolej runs backwards with gaps",
+         [](T& t, const M&, int) { kavro::edits::RenumberLayerOrder(t); }, 1,
+         [](T& t, const M&) {
+             Table opis = t.Opis.openAnother();
+             opis.setIndex("");
+             for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) {
+                 opis.edit();
+                 opis.field("Kolej").setInteger(100 - 10 * opis.field("Nr").asInteger());
+                 opis.post();
+             }
+         }},
+        {"ChangeLayerRow", "ChangeLayerRow hiding the parcel layer, with its colour and folder",
+         [](T& t, const M& m, int) {
+             kavro::edits::LayerRowChange c;
+             c.Visible = c.Selectable = c.Editable = false;
+             c.Colour = 9;
+             c.Folder = 3;
+             if (!kavro::edits::ChangeLayerRow(t, m.parcelLayer, c)) throw std::runtime_error("no layer");
+         }},
+        {"SetEditableLayer", "SetEditableLayer taking the mark from two layers to the parcel layer",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::SetEditableLayer(t, m.parcelLayer, true)) throw std::runtime_error("no layer");
+         },
+         1,
+         [](T& t, const M& m) {
+             for (std::int32_t nr : {m.lineLayer, m.useLayer})
+                 kavro::edits::ChangeLayerRow(t, nr, {.Visible = false, .Editable = true});
+         }},
+        {"AddCodeLayerRow", "AddCodeLayerRow of a new code on the point layer",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::AddCodeLayerRow(t, 78, m.pointLayer)) throw std::runtime_error("not added");
+         }},
+        {"AddFolderRow", "AddFolderRow of a layer folder",
+         [](T& t, const M&, int) {
+             if (kavro::edits::AddFolderRow(t, "Ewidencja", 0, 1) <= 0) throw std::runtime_error("not added");
+         }},
+        {"ChangeFolderRow", "ChangeFolderRow renaming a folder and moving it under another",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::ChangeFolderRow(t, 2, {.Name = "Uzbrojenie", .Parent = 1}))
+                 throw std::runtime_error("no folder");
+         },
+         1,
+         [](T& t, const M&) {
+             kavro::edits::AddFolderRow(t, "A", 0, 1);
+             kavro::edits::AddFolderRow(t, "B", 0, 1);
+         }},
+        {"DeleteFolderRow", "DeleteFolderRow of one of two folders",
+         [](T& t, const M&, int) {
+             if (!kavro::edits::DeleteFolderRow(t, 1)) throw std::runtime_error("no folder");
+         },
+         1,
+         [](T& t, const M&) {
+             kavro::edits::AddFolderRow(t, "A", 0, 1);
+             kavro::edits::AddFolderRow(t, "B", 0, 1);
+         }},
         // Layer edits: the layer table, codes, kinds and layer content.
         {"ResetLayers", "ResetLayers: layer 1 alone and the codes on no layer",
          [](T& t, const M&, int) { done(ResetLayers(t), "ResetLayers"); }},
@@ -1001,8 +1168,6 @@ std::vector<Edit> edits(Group group) {
          [](T& t, const M& m, int) { done(AssignCodeToLayer(t, needCode(m), "Linie"), "AssignCodeToLayer"); }},
         {"UnassignCode", "UnassignCode of the point code, its rows leaving the point data set",
          [](T& t, const M& m, int) { done(UnassignCode(t, needCode(m)), "UnassignCode"); }},
-        {"MapCodeToLayer", "MapCodeToLayer of a code that owik does not know yet",
-         [](T& t, const M& m, int) { done(MapCodeToLayer(t, 77, m.pointLayer), "MapCodeToLayer"); }},
         {"MakeOrdinaryLayer", "MakeOrdinaryLayer of the parcel layer: rings back into polygons",
          [](T& t, const M&, int) { done(MakeOrdinaryLayer(t, "Dzialki"), "MakeOrdinaryLayer"); }},
         {"MakeParcelLayer", "MakeParcelLayer of the land-use layer, the parcel layer made ordinary",
@@ -1028,6 +1193,11 @@ std::vector<Edit> edits(Group group) {
              if (kavro::layers::CopyLayerContent(t, m.parcelLayer, m.lineLayer, {}) <= 0)
                  throw std::runtime_error("CopyLayerContent copied nothing");
          }},
+        {"ClearMapBase", "ClearMap with layer 1 and the codes on no layer",
+         [](T& t, const M&, int) { ClearMap(t, MapLayers::Base); }},
+        {"ClearMapFromCodes", "ClearMap with a layer for each code of the points",
+         [](T& t, const M&, int) { ClearMap(t, MapLayers::FromCodes); }},
+        {"ClearMapNone", "ClearMap without layers", [](T& t, const M&, int) { ClearMap(t, MapLayers::None); }},
         {"LayerTable", "the layer manager's edits of the layer table, one after another",
          [](T& t, const M& m, int stage) {
              using namespace kavro::layers;
@@ -1459,6 +1629,8 @@ INSTANTIATE_TEST_SUITE_P(MapEdits, SweepTest, ::testing::ValuesIn(sweepCases()),
 // EveryOperationHasASweepCase.
 const std::map<std::string, std::vector<std::string>>& sweptOperations() {
     static const std::map<std::string, std::vector<std::string>> ops = {
+        {"AddCodeLayerRow", {"AddCodeLayerRow"}},
+        {"AddFolderRow", {"AddFolderRow"}},
         {"AddLayer", {"AddLayer"}},
         {"AppendDataSetRows", {"AppendDataSetRows"}},
         {"AppendMapText", {"AppendMapText"}},
@@ -1467,21 +1639,28 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"ApplyPointEdit", {"ApplyPointEdit"}},
         {"AssignCodeToLayer", {"AssignCodeToLayer"}},
         {"BuildTypedObject", {"BuildTypedObject"}},
+        {"ChangeFolderRow", {"ChangeFolderRow"}},
+        {"ChangeLayerRow", {"ChangeLayerRow"}},
+        {"ChangeMapScale", {"ChangeMapScale"}},
         {"ClearLayer", {"ClearLineLayer", "ClearParcelLayer"}},
+        {"ClearMap", {"ClearMapBase", "ClearMapFromCodes", "ClearMapNone"}},
         {"CloseOpenObject", {"CloseOpenObject"}},
         {"CodeLayer", {"CodeLayer"}},
         {"ComputeAreasToField", {"ComputeAreasToField"}},
         {"ComputeLengthsToField", {"ComputeLengthsToField"}},
         {"ConvertLayerObjects", {"ConvertLayerObjects"}},
+        {"ConvertMapCoordinates", {"ConvertMapCoordinates"}},
         {"CopyLayerContent", {"CopyLayerContent"}},
         {"DeleteBoundarySegment", {"DeleteBoundarySegment"}},
         {"DeleteDataSetObjects", {"DeleteDataSetObjects"}},
+        {"DeleteFolderRow", {"DeleteFolderRow"}},
         {"DeleteLayer", {"DeleteLayer"}},
         {"DeleteObject", {"DeleteContour", "DeletePolyline", "DeleteParcel", "DeleteParcelKeepingItsRow", "DeleteLandUse"}},
         {"DeletePointFromMap", {"DeletePointFromMap", "DeletePointKeepingIt"}},
         {"DeletePointsNotInUse", {"DeleteOldPoints"}},
         {"DetachPoint", {"DetachPoint"}},
         {"EditorPointBatch", {"EditorPointBatch"}},
+        {"EnsureImportLayer", {"EnsureImportLayer"}},
         {"FindOrAddSegment", {"FindOrAddSegment"}},
         {"ImportBatch", {"ImportBatch"}},
         {"InsertGridObjects", {"InsertGridObjects"}},
@@ -1494,7 +1673,6 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"MakeLandUseLayer", {"MakeLandUseLayer"}},
         {"MakeOrdinaryLayer", {"MakeOrdinaryLayer"}},
         {"MakeParcelLayer", {"MakeParcelLayer"}},
-        {"MapCodeToLayer", {"MapCodeToLayer"}},
         {"MarkPointRows", {"Restyle"}},
         {"MarkPoints", {"SetPointColour"}},
         {"MoveBoundaryCorner", {"MoveBoundaryCornerOntoHelper"}},
@@ -1510,6 +1688,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"RemoveLeader", {"RemoveLeader"}},
         {"RemoveObjectVertex", {"RemoveVertexThenObject"}},
         {"RenameLayer", {"LayerTable"}},
+        {"RenumberLayerOrder", {"RenumberLayerOrder"}},
         {"RepairMap", {"RepairMap"}},
         {"ReplacePlotDrawing", {"ReplacePlotDrawing"}},
         {"ReplaceRingsFromSegments", {"ReplaceRingsFromSegments"}},
@@ -1521,6 +1700,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"RunLayerCommand", {"LayerTable"}},
         {"SetDataSetMarks", {"DataSetMarks"}},
         {"SetDataSetValue", {"SetDataSetValue"}},
+        {"SetEditableLayer", {"SetEditableLayer"}},
         {"SetElementColour", {"Restyle"}},
         {"SetLayerDataSetFields", {"SetLayerDataSetFields"}},
         {"SetLayerNotPrinted", {"LayerTable"}},
@@ -1531,6 +1711,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"SetObjectLineStyle", {"Restyle"}},
         {"SetParcelNumber", {"SetParcelNumber"}},
         {"SetPointCode", {"SetPointCode"}},
+        {"SetPointCells", {"SetPointCells"}},
         {"SetPointColour", {"SetPointColour"}},
         {"SetPointHeight", {"SetPointHeight"}},
         {"SetSymbolAngle", {"TurnSymbol"}},
@@ -1540,6 +1721,8 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"StoreAdjustedAreas", {"StoreAdjustedAreas"}},
         {"StoreArc", {"StoreArc"}},
         {"StoreCircle", {"StoreCircle"}},
+        {"StoreComputationDrawing", {"StoreComputationDrawing"}},
+        {"StoreConstruction", {"StoreConstruction", "StoreConstructionFromPoint"}},
         {"StoreContourLines", {"StoreContourLines"}},
         {"StoreContours", {"StoreContoursWithHole"}},
         {"StoreDivision", {"StoreDivision"}},
@@ -1560,6 +1743,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"TextBatch", {"TextBatch"}},
         {"ToggleFlagForAll", {"LayerTable"}},
         {"ToggleLayerFlag", {"LayerTable"}},
+        {"TransformMapPlane", {"TransformMapPlane"}},
         {"TransformObject", {"ShiftObject", "ShiftCopy"}},
         {"TurnLeader", {"TurnLeader"}},
         {"UnassignCode", {"UnassignCode"}},

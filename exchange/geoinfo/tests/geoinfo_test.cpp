@@ -198,6 +198,20 @@ TEST_F(GeoInfoImportTest, OtherObjectsGoOntoTheChosenLayerOrStop) {
     expectConsistent();
 }
 
+// The points of the first file go back with the list whose layer was not
+// chosen: the import is one edit.
+TEST_F(GeoInfoImportTest, AStoppedImportKeepsNoneOfItsFiles) {
+    const std::int64_t before = pointCount();
+    kavro::datasets::ObjectListLayerChooser() = [](Ttabele&) { return -1; };
+    EXPECT_EQ(ImportGeoInfoObjects(t(), {dataFile("points.wsp"), dataFile("others.INN")}), 0);
+    kavro::datasets::ObjectListLayerChooser() = nullptr;
+    EXPECT_EQ(pointCount(), before);
+    EXPECT_TRUE(pointsNamed("21").empty());
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Nie wybrano warstwy. Import przerwany");
+    expectConsistent();
+}
+
 TEST_F(GeoInfoImportTest, WithoutAMapOnlyPointsOnLayerZero) {
     ASSERT_TRUE(CreatePointTable(project(), "T2"));
     std::shared_ptr<Ttabele> table = list().AcquireTable("T2");

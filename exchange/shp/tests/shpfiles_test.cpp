@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/datasets/tests/datasets_fixture.h"
+#include "core/edits/importlayers.h"
 #include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
 
@@ -450,15 +451,17 @@ TEST_F(ShpTest, UnreadableFileIsRefused) {
     EXPECT_EQ(r.Error, "Błąd w pliku SHP!");
 }
 
-TEST_F(ShpTest, EnsureLayerMakesTheLayerOnce) {
+TEST_F(ShpTest, EnsureImportLayerMakesTheLayerOnce) {
     EXPECT_EQ(LayerNameOfFile("/a/b/Drogi.shp"), "Drogi");
-    const std::int32_t nr = EnsureLayer(t(), "Drogi");
+    const std::int32_t nr = kavro::edits::EnsureImportLayer(t(), "Drogi");
     EXPECT_EQ(nr, 6);
-    EXPECT_EQ(EnsureLayer(t(), "Drogi"), 6);
+    EXPECT_EQ(kavro::edits::EnsureImportLayer(t(), "drogi"), 6);
     Table opis = Table::open(mapFile("opis"), OpenMode::ReadOnly);
     ASSERT_TRUE(opis.findKey({Value(6)}));
     EXPECT_EQ(opis["Typ_lini"].asInteger(), 257);
     EXPECT_EQ(opis["Kolej"].asInteger(), 6);
+    EXPECT_FALSE(opis["Edytowalna"].asBool());
+    EXPECT_TRUE(opis["Widoczna"].asBool());
 }
 
 }  // namespace

@@ -444,24 +444,17 @@ void Timp_shp_dlg::showEvent(QShowEvent* e) {
 
 void Timp_shp_dlg::Timer1Timer() {
     for (const std::string& f : files_) {
-        const std::string layer = LayerNameOfFile(f);
-        try {
-            EnsureLayer(table_, layer);
-        } catch (const kavro::db::DbError& e) {
-            kavro::ui::showError(e.message());
-            continue;
-        }
-        czytaj(f, layer);
+        czytaj(f, LayerNameOfFile(f), true);
         pb1_->setValue(pb1_->value() + 1);
     }
     accept();
 }
 
-void Timp_shp_dlg::czytaj(const std::string& file, const std::string& layer) {
+void Timp_shp_dlg::czytaj(const std::string& file, const std::string& layer, bool addLayer) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PointStoreSession session;
     session.Hooks = kavro::edits::MapPointHooks();
-    ShpImportResult r = ImportShapefile(table_, file, layer, session);
+    ShpImportResult r = ImportShapefile(table_, file, layer, session, addLayer);
     QApplication::restoreOverrideCursor();
     if (!r.Imported) kavro::ui::showError(r.Error);
     else if (const std::string notes = ImportNotes(r); !notes.empty()) kavro::ui::showInformation(notes);

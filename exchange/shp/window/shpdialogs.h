@@ -115,7 +115,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void czytaj(const std::string& file, const std::string& layer);
+    void czytaj(const std::string& file, const std::string& layer, bool addLayer = false);
     void Timer1Timer();
 
     std::vector<std::string> files_;

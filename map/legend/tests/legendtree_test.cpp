@@ -14,6 +14,7 @@
 
 #include "core/edits/layercommands.h"
 #include "core/edits/layeredits.h"
+#include "core/edits/layerorder.h"
 #include "core/layers/layers.h"
 #include "core/store/neighbours.h"
 #include "core/store/tests/store_fixture.h"
@@ -21,6 +22,7 @@
 #include "map/legend/legendnodes.h"
 #include "map/legend/layerproperties.h"
 #include "map/legend/legendtree.h"
+#include "platform/db/testsupport/faults.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
 #include "platform/ini/inifile.h"
@@ -1185,6 +1187,67 @@ TEST_F(LegendTest, ShiftingARasterOfAnotherKindLeavesItUntouched) {
     }
     EXPECT_EQ(notified, 3);
     EXPECT_DOUBLE_EQ(t().RasterChain[0]->CornerX, cornerX);
+}
+
+// "Usuń warstwę" deletes the layer and renumbers the order of those left as
+// one edit: killed at any step, it leaves the layer with the order as it
+// was, or the layer gone with the order running on without a gap.
+class LayerDeletionTest : public LegendTest {
+protected:
+    // Nr and Kolej of every layer of the map in `folder`, in Nr order.
+    static std::vector<std::pair<std::int32_t, std::int64_t>> order(const std::string& folder) {
+        std::vector<std::pair<std::int32_t, std::int64_t>> out;
+        kavro::db::Table opis = kavro::db::Table::open(folder + "/T1.map/opis.db", kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            out.emplace_back(static_cast<std::int32_t>(opis.field("Nr").asInteger()),
+                             opis.field("Kolej").isNull() ? -1 : opis.field("Kolej").asInteger());
+        return out;
+    }
+};
+
+TEST_F(LayerDeletionTest, AKilledDeletionLeavesTheLayersAsBeforeOrAsAfter) {
+    layer("Domy");
+    const std::int32_t gone = layer("Mury");
+    layer("Drogi");
+    kavro::edits::RenumberLayerOrder(t());
+    table_.reset();
+    list_.reset();
+    const auto before = order(project());
+    ASSERT_EQ(before.size(), 4u);
+    std::vector<std::pair<std::int32_t, std::int64_t>> after;
+    for (std::size_t i = 0, k = 1; i < before.size(); ++i)
+        if (before[i].first != gone) after.emplace_back(before[i].first, static_cast<std::int64_t>(k++));
+
+    int kept = 0;
+    std::string faults;
+    const kavro::db::faults::SweepResult r = kavro::db::faults::killSweep(
+        project(),
+        [&](const std::string& folder) {
+            Tlisttabele list(folder, &options_, true, tableCodes_);
+            ScopedTable table(list, "T1");
+            TTreeViewLayer tree(*table);
+            ui_.queueAnswer(Button::Yes);
+            tree.LayerNode(gone)->DeleteLayer();
+        },
+        [&](const std::string& folder, const kavro::db::faults::Outcome& o) {
+            // The rows as the kill left them (opening the table would
+            // renumber the order itself).
+            std::vector<kavro::db::Table> files;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                if (e.is_regular_file() && e.path().extension() == ".db")
+                    files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
+            const auto found = order(folder);
+            kept += found == before ? 1 : 0;  // a kill before the commit
+            if (o.finished && found != after) faults += "finished, but not as after the deletion\n";
+            if (found != before && found != after)
+                faults += "step " + std::to_string(o.step) + ": the order is neither as before nor as after\n";
+        });
+    EXPECT_EQ(r.problem, "");
+    EXPECT_TRUE(r.completed);
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(faults, "");
+    table_ = std::make_unique<ScopedTable>(list(), "T1");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // click, F5, the keypad keys and the popup menu; the export range passed to
 // the writer; the precinct names as file names; the import's progress form.
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "exchange/export/tests/exportmap_fixture.h"
 #include "exchange/shp/shpfiles.h"
@@ -253,6 +255,42 @@ TEST_F(ShpDialogTest, SeveralFilesImportIsAFixedProgressForm) {
 
     Timp_shp_dlg one(nullptr, {"a.shp"}, table());
     EXPECT_NE(one.maximumHeight(), 100) << "one file: the layer list, sized freely";
+}
+
+// Each file of several goes onto a layer named after it, made in the
+// file's own import when the map has none.
+TEST_F(ShpDialogTest, SeveralFilesGoOntoLayersNamedAfterThem) {
+    const std::string folder = root_ + "/shp";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Drogi", "Rowy"}) {
+        SHPHandle h = SHPCreate((folder + "/" + name).c_str(), SHPT_ARC);
+        double x[] = {5000, 5010}, y[] = {6000, 6010};
+        SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 2, y, x, nullptr);
+        SHPWriteObject(h, -1, o);
+        SHPDestroyObject(o);
+        SHPClose(h);
+    }
+    Timp_shp_dlg several(nullptr, {folder + "/Drogi.shp", folder + "/Rowy.shp"}, table());
+    several.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !several.isVisible(); }, 10000));
+    ASSERT_EQ(several.Results().size(), 2u);
+    for (const auto& r : several.Results()) {
+        EXPECT_TRUE(r.Imported) << r.Error;
+        EXPECT_EQ(r.Objects, 1);
+    }
+    const auto layerOf = [&](const std::string& name) {
+        const std::int32_t nr = kavro::layers::FindLayerNr(table(), name);
+        kavro::db::Table o = table().O.openAnother(kavro::db::OpenMode::ReadOnly);
+        int objects = 0;
+        for (o.first(); o.hasCurrent() && !o.eof(); o.next()) objects += o["Warstwa"].asInteger() == nr;
+        return std::pair{nr, objects};
+    };
+    const auto [drogi, onDrogi] = layerOf("Drogi");
+    const auto [rowy, onRowy] = layerOf("Rowy");
+    EXPECT_GT(drogi, 0);
+    EXPECT_EQ(rowy, drogi + 1);
+    EXPECT_EQ(onDrogi, 1);
+    EXPECT_EQ(onRowy, 1);
 }
 
 }  // namespace

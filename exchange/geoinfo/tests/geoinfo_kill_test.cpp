@@ -1,0 +1,185 @@
+// A Geo-Info import of a point file and a parcel list broken off: the
+// process killed right after each commit and at a spread of other steps, or
+// the disk full from a step on. The map opened afterwards passes its checks
+// and holds its rows of before the import or those of after both files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/datasets/layerdatasets.h"
+#include "core/datasets/tests/datasets_fixture.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
+#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/sweepmap.h"
+#include "exchange/geoinfo/geoinfo.h"
+#include "platform/db/testsupport/faults.h"
+#include "platform/testsupport/sanitizers.h"
+#include "platform/ui/ui.h"
+
+namespace geoinfo_kill_test {
+
+namespace faults = kavro::db::faults;
+
+constexpr long kSpread = kavro::testing::kSanitized ? 8 : 20;
+
+std::string dataFile(const std::string& name) {
+    return std::string(KAVRO_SOURCE_DIR) + "/exchange/geoinfo/tests/data/" + name;
+}
+
+class GeoInfoImportKillTest : public datasets_test::DataSetFixture {
+protected:
+    void SetUp() override {
+        faults::install();
+        DataSetFixture::SetUp();
+        // The parcel layer has its data set: the import writes rows only.
+        ASSERT_TRUE(CreateLayerDataSet(t(), 2, kavro::datasets::ParcelSet));
+        files_ = {dataFile("points.wsp"), dataFile("parcels.DZI")};
+        table_.reset();
+        list_.reset();
+        {
+            Topcja options = options_;
+            Tlisttabele list(project(), &options, true);
+            ASSERT_TRUE(list.AcquireTable("T1"));
+        }
+        before_ = kavro::store::testing::MapRowsDigest(project());
+    }
+
+    std::string scratch() {
+        const std::string folder = root_ + "/run" + std::to_string(++runs_);
+        faults::copyFolder(project(), folder);
+        return folder;
+    }
+
+    int importInto(const std::string& folder, const std::function<void()>& opened) {
+        Topcja options = options_;
+        Tlisttabele list(folder, &options, true);
+        std::shared_ptr<Ttabele> t = list.AcquireTable("T1");
+        if (!t) throw std::runtime_error("T1 did not open");
+        opened();
+        return kavro::exchange::geoinfo::ImportGeoInfoObjects(*t, files_);
+    }
+
+    std::string faultsOf(const std::string& folder, std::string& digest) {
+        std::string found;
+        {
+            std::vector<kavro::db::Table> files;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                if (e.is_regular_file() && e.path().extension() == ".db")
+                    files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
+            for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
+                found += "  " + f + "\n";
+        }
+        for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
+        digest = kavro::store::testing::MapRowsDigest(folder);
+        return found;
+    }
+
+    struct Steps {
+        long all = 0;
+        std::vector<long> commits;
+    };
+    Steps countSteps(std::string& after) {
+        const std::string folder = scratch();
+        faults::disarm();
+        EXPECT_EQ(importInto(folder, [] { faults::resetCount(); }), 2);
+        Steps n{faults::steps(), faults::commitSteps()};
+        after = kavro::store::testing::MapRowsDigest(folder);
+        std::filesystem::remove_all(folder);
+        return n;
+    }
+
+    std::vector<std::string> files_;
+    std::string before_;
+    int runs_ = 0;
+};
+
+TEST_F(GeoInfoImportKillTest, AKillLeavesTheMapUntouchedOrWithBothFiles) {
+    std::string after;
+    const Steps steps = countSteps(after);
+    ASSERT_NE(after, before_);
+    std::vector<long> chosen;
+    for (long s : steps.commits) chosen.push_back(s + 1);
+    for (long k = 1; k <= kSpread; ++k) chosen.push_back(std::max(1L, steps.all * k / (kSpread + 1)));
+    chosen.push_back(steps.all + 1);
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    std::string failures;
+    int untouched = 0, whole = 0;
+    for (long n : chosen) {
+        const std::string folder = scratch();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int status = 0;
+            try {
+                status = importInto(folder, [n] { faults::arm(faults::Fault::Kill, n); }) == 2 ? 0 : 3;
+            } catch (const std::exception&) {
+                status = 2;
+            }
+            std::fflush(nullptr);
+            ::_exit(status);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+        }
+        std::string found;
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != faults::kKilledStatus))
+            found = "  the import failed without the kill\n";
+        std::string digest;
+        found += faultsOf(folder, digest);
+        if (digest == before_) ++untouched;
+        else if (digest == after) ++whole;
+        else found += "  the map holds part of the import\n";
+        if (!found.empty() && failures.size() < 4000)
+            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        std::filesystem::remove_all(folder);
+    }
+    EXPECT_EQ(failures, "");
+    EXPECT_GE(untouched, 1);
+    EXPECT_GE(whole, 1);
+}
+
+TEST_F(GeoInfoImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
+    std::string after;
+    const Steps steps = countSteps(after);
+    std::string failures;
+    int refused = 0;
+    for (long k = 1; k <= kSpread; ++k) {
+        const long n = std::max(1L, steps.all * k / (kSpread + 1));
+        const std::string folder = scratch();
+        ui_.clear();
+        const int imported = importInto(folder, [n] { faults::arm(faults::Fault::DiskFull, n); });
+        faults::disarm();
+        std::string digest;
+        std::string found = faultsOf(folder, digest);
+        if (imported == 2) {
+            if (digest != after) found += "  the import reported success without both files\n";
+        } else {
+            ++refused;
+            if (imported != 0) found += "  " + std::to_string(imported) + " files reported imported\n";
+            if (digest != before_) found += "  the map is not as before the import\n";
+            bool told = false;
+            for (const auto& s : ui_.shown()) told = told || s.message.icon == kavro::ui::Icon::Error;
+            if (!told) found += "  the user was not told\n";
+        }
+        if (!found.empty() && failures.size() < 4000)
+            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        std::filesystem::remove_all(folder);
+    }
+    EXPECT_EQ(failures, "");
+    EXPECT_GE(refused, 1);
+}
+
+}  // namespace geoinfo_kill_test
