@@ -4,6 +4,7 @@
 
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/datasetedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/table.h"
@@ -83,7 +84,7 @@ bool DeleteDataSet(Ttabele& table, const std::string& name) {
         if (!RequireMap(table)) return false;
         std::vector<std::int32_t> layers;
         {
-            Table opis = table.Opis.openAnother();
+            Table opis = table.Opis.openAnother(OpenMode::ReadOnly);
             opis.setIndex("");
             for (opis.first(); opis.hasCurrent();) {
                 if (opis.field("Nazwa").asString() == name) layers.push_back(static_cast<std::int32_t>(opis.field("Nr").asInteger()));
@@ -92,17 +93,10 @@ bool DeleteDataSet(Ttabele& table, const std::string& name) {
             }
             if (layers.empty()) return false;
             for (std::int32_t nr : layers) FreeDataSetFrameFor(table, nr);
-            kavro::db::Transaction tx(opis);
-            for (std::int32_t nr : layers) {
-                if (!opis.findKey({Value(nr)})) continue;
-                opis.edit();
-                opis.field("Zbior").setBool(false);
-                opis.field("N_n").setString("");
-                opis.field("N_p").setString("");
-                opis.post();
-            }
-            tx.commit();
         }
+        std::vector<kavro::edits::LayerDataSetFields> cleared;
+        for (std::int32_t nr : layers) cleared.push_back({nr, false, std::nullopt, "", ""});
+        kavro::edits::SetLayerDataSetFields(table, cleared);
         const std::string path = DataSetPath(table, layers.back());
         if (table.Spare.isOpen() && table.Spare.path() == path) table.Spare.close();
         kavro::db::deleteTable(path);

@@ -1,7 +1,7 @@
 #include "core/datasets/datasethooks.h"
 
 #include "core/datasets/layerdatasets.h"
-#include "core/layers/mapedits.h"
+#include "core/edits/layerhooks.h"
 
 namespace kavro::datasets {
 

@@ -6,6 +6,7 @@
 #include "core/datasets/datasetselection.h"
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/datasetedits.h"
 #include "core/edits/elementstyles.h"
 #include "core/edits/importedits.h"
 #include "core/edits/pointedits.h"
@@ -249,26 +250,7 @@ int MarkElementPoints(Ttabele& table, std::int32_t nr, std::int32_t id) {
 bool SetRowValue(Ttabele& table, std::int32_t nr, std::int32_t idO, const std::string& field, const std::string& text,
                  std::string& error) {
     try {
-        Table set = OpenSetTable(table, nr);
-        set.setIndex("");
-        if (!set.findKey({Value(idO)})) return false;
-        const int f = set.fieldIndex(field);
-        if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
-        set.edit();
-        try {
-            const kavro::db::FieldType type = set.fields()[static_cast<std::size_t>(f)].type;
-            if (text.empty() && type != kavro::db::FieldType::Text && type != kavro::db::FieldType::Memo)
-                set.field(f).clear();
-            else if (type == kavro::db::FieldType::Bool)
-                set.field(f).setBool(text == "1" || kavro::text::equalsNoCase(text, "true"));
-            else
-                set.field(f).setString(text);
-            set.post();
-        } catch (...) {
-            set.cancel();
-            throw;
-        }
-        return true;
+        return kavro::edits::SetDataSetValue(table, nr, idO, field, text);
     } catch (const DbError& e) {
         error = e.message();
         return false;

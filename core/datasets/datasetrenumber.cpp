@@ -5,6 +5,7 @@
 
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/datasetedits.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
 #include "platform/ini/inifile.h"
@@ -119,45 +120,40 @@ RenumberResult Renumber(Ttabele& table, std::int32_t nr, const std::string& fiel
                         const std::vector<std::int32_t>& order, const RenumberSettings& s) {
     RenumberResult out;
     try {
-        Table set = OpenSetTable(table, nr);
-        const int f = set.fieldIndex(field);
-        if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
-        const bool text = set.fields()[static_cast<std::size_t>(f)].type == FieldType::Text;
-        long long n = readWhole(s.Start).value_or(0);
-        const std::optional<long long> step = readWhole(s.Step);
-        const bool numbering = step && *step >= 0;
-        set.setIndex("");
-        std::vector<std::int32_t> ids;
-        for (std::int32_t id : order) {
-            if (!set.findKey({Value(id)})) continue;
-            if (s.OnlyMarked && !marked(set)) continue;
-            ids.push_back(id);
-        }
-        kavro::ui::ProgressScope progress(static_cast<int>(ids.size()));
-        kavro::db::Transaction tx(set);
-        try {
+        std::vector<kavro::edits::DataSetText> texts;
+        {
+            Table set = OpenSetTable(table, nr);
+            const int f = set.fieldIndex(field);
+            if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
+            const bool text = set.fields()[static_cast<std::size_t>(f)].type == FieldType::Text;
+            long long n = readWhole(s.Start).value_or(0);
+            const std::optional<long long> step = readWhole(s.Step);
+            const bool numbering = step && *step >= 0;
+            set.setIndex("");
+            std::vector<std::int32_t> ids;
+            for (std::int32_t id : order) {
+                if (!set.findKey({Value(id)})) continue;
+                if (s.OnlyMarked && !marked(set)) continue;
+                ids.push_back(id);
+            }
+            kavro::ui::ProgressScope progress(static_cast<int>(ids.size()));
             for (std::int32_t id : ids) {
                 if (!set.findKey({Value(id)})) continue;
-                std::string value;
                 if (numbering)
-                    value = text ? s.Prefix + std::to_string(n) + s.Suffix : std::to_string(n);
+                    texts.push_back({id, text ? s.Prefix + std::to_string(n) + s.Suffix : std::to_string(n)});
                 else if (text)
-                    value = s.Prefix + set.field(f).asString() + s.Suffix;
-                if (numbering || text) {
-                    set.edit();
-                    set.field(f).setString(value);
-                    set.post();
-                    ++out.Changed;
-                }
+                    texts.push_back({id, s.Prefix + set.field(f).asString() + s.Suffix});
                 progress.step();
                 if (numbering) n += *step;
             }
-        } catch (const DbError&) {
-            if (set.state() != Table::State::Browse) set.cancel();
-            tx.commit();  // the rows before the refused one keep their values
-            throw;
         }
-        tx.commit();
+        // The rows before a refused one keep their values.
+        const kavro::edits::DataSetWrite w = kavro::edits::WriteDataSetTexts(table, nr, field, texts);
+        out.Changed = w.Written;
+        if (!w.Error.empty()) {
+            out.Ok = false;
+            out.Error = w.Error;
+        }
     } catch (const DbError& e) {
         out.Ok = false;
         out.Error = e.message();
@@ -168,14 +164,16 @@ RenumberResult Renumber(Ttabele& table, std::int32_t nr, const std::string& fiel
 RenumberResult RemoveCharacters(Ttabele& table, std::int32_t nr, const std::string& field, const RenumberSettings& s) {
     RenumberResult out;
     try {
-        Table set = OpenSetTable(table, nr);
-        const int f = set.fieldIndex(field);
-        if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
-        const std::size_t m = s.Characters > 0 ? static_cast<std::size_t>(s.Characters) : 0;
-        if (m == 0) return out;
-        set.setIndex("");
-        kavro::db::Transaction tx(set);
-        try {
+        std::vector<kavro::edits::DataSetText> texts;
+        {
+            Table set = OpenSetTable(table, nr);
+            const int f = set.fieldIndex(field);
+            if (f < 0) throw DbError(DbError::Kind::NotFound, "Brak pola " + field + " w zbiorze danych.");
+            const std::size_t m = s.Characters > 0 ? static_cast<std::size_t>(s.Characters) : 0;
+            if (m == 0) return out;
+            const int idField = set.fieldIndex("id_o");
+            if (idField < 0) throw DbError(DbError::Kind::NotFound, "Brak pola Id_o w zbiorze danych " + set.path());
+            set.setIndex("");
             for (set.first(); set.hasCurrent();) {
                 if (!s.OnlyMarked || marked(set)) {
                     const std::string v = set.field(f).asString();
@@ -183,20 +181,18 @@ RenumberResult RemoveCharacters(Ttabele& table, std::int32_t nr, const std::stri
                     const std::size_t count = at.size() - 1;
                     std::string cut;
                     if (count > m) cut = s.FromStart ? v.substr(at[m]) : v.substr(0, at[count - m]);
-                    set.edit();
-                    set.field(f).setString(cut);
-                    set.post();
-                    ++out.Changed;
+                    texts.push_back({static_cast<std::int32_t>(set.field(idField).asInteger()), cut});
                 }
                 set.next();
                 if (set.eof()) break;
             }
-        } catch (const DbError&) {
-            if (set.state() != Table::State::Browse) set.cancel();
-            tx.commit();
-            throw;
         }
-        tx.commit();
+        const kavro::edits::DataSetWrite w = kavro::edits::WriteDataSetTexts(table, nr, field, texts);
+        out.Changed = w.Written;
+        if (!w.Error.empty()) {
+            out.Ok = false;
+            out.Error = w.Error;
+        }
     } catch (const DbError& e) {
         out.Ok = false;
         out.Error = e.message();

@@ -6,6 +6,7 @@
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/datasetsupport.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/datasetedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/query.h"
@@ -263,32 +264,27 @@ bool StructureEditor::Apply(Ttabele& table) {
     try {
         const std::string path = DataSetPath(table, nr_);
         SpareClosed spare(table, path);
-        Table opis = table.Opis.openAnother();
-        opis.setIndex("");
-        kavro::db::Transaction tx(opis);
-        if (!opis.findKey({Value(nr_)}))
-            throw DbError(DbError::Kind::NotFound, "Warstwa " + std::to_string(nr_) + " nie istnieje.");
-        opis.edit();
-        opis.field("N_n").setString(plan.NumberField);
-        opis.field("N_p").setString(plan.AreaField);
-        opis.post();
-        kavro::store::UpgradeTableFile(path, [&](const std::string& copy) {
-            Table t = Table::open(copy, OpenMode::Exclusive);
-            // An index over a field that goes goes first.
-            for (const kavro::db::IndexDef& ix : t.indexes()) {
-                if (ix.primary) continue;
-                const bool usesDropped = std::any_of(ix.fields.begin(), ix.fields.end(), [&](const std::string& f) {
-                    return std::any_of(plan.Drop.begin(), plan.Drop.end(),
-                                       [&](const std::string& d) { return sameName(d, f); });
-                });
-                const bool renewed = plan.IndexNumber && sameName(ix.name, "numer");
-                if (usesDropped || renewed) t.dropIndex(ix.name);
-            }
-            for (const std::string& name : plan.Drop) t.dropField(name);
-            for (const FieldDef& f : plan.Add) t.addField(f);
-            if (plan.IndexNumber) t.addIndex(kavro::db::secondaryIndex("numer", plan.NumberField, true));
-        });
-        tx.commit();
+        // The layer's columns and the set's new structure in one edit.
+        const auto upgrade = [&] {
+            kavro::store::UpgradeTableFile(path, [&](const std::string& copy) {
+                Table t = Table::open(copy, OpenMode::Exclusive);
+                // An index over a field that goes goes first.
+                for (const kavro::db::IndexDef& ix : t.indexes()) {
+                    if (ix.primary) continue;
+                    const bool usesDropped = std::any_of(ix.fields.begin(), ix.fields.end(), [&](const std::string& f) {
+                        return std::any_of(plan.Drop.begin(), plan.Drop.end(),
+                                           [&](const std::string& d) { return sameName(d, f); });
+                    });
+                    const bool renewed = plan.IndexNumber && sameName(ix.name, "numer");
+                    if (usesDropped || renewed) t.dropIndex(ix.name);
+                }
+                for (const std::string& name : plan.Drop) t.dropField(name);
+                for (const FieldDef& f : plan.Add) t.addField(f);
+                if (plan.IndexNumber) t.addIndex(kavro::db::secondaryIndex("numer", plan.NumberField, true));
+            });
+        };
+        kavro::edits::SetLayerDataSetFields(table, {{nr_, std::nullopt, std::nullopt, plan.NumberField, plan.AreaField}},
+                                            upgrade);
         return true;
     } catch (const DbError& e) {
         ReportError(e.message());

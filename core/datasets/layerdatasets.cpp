@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "core/datasets/datasetsupport.h"
+#include "core/edits/datasetedits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
@@ -106,32 +108,33 @@ int requireIdField(const Table& set) {
     return f;
 }
 
-void fillObjectsInto(Ttabele& t, const std::string& path, std::int32_t nr) {
-    Table set = Table::open(path);
+// The rows that topping up a set adds: an Id_o for each object of layer
+// `nr` (each point of it, with its number, not helper points) that the set
+// at `path` lacks.
+std::vector<kavro::edits::NewDataSetRow> missingObjectRows(Ttabele& t, const std::string& path, std::int32_t nr) {
+    Table set = Table::open(path, OpenMode::ReadOnly);
     const int idField = requireIdField(set);
     std::unordered_set<std::int64_t> have = existingIds(set, idField);
+    set.close();
+    std::vector<kavro::edits::NewDataSetRow> rows;
     Table o = t.O.openAnother(OpenMode::ReadOnly);
     o.setIndex(IndexNamed(o, "war"));
     o.setRange({Value(Null{}), Value(nr)}, {Value(Null{}), Value(nr)});
-    kavro::db::Transaction tx(set);
     for (o.first(); o.hasCurrent();) {
         const std::int64_t id = o.field("Id_o").asInteger();
-        if (have.insert(id).second) {
-            set.append();
-            set.field(idField).setInteger(id);
-            set.post();
-        }
+        if (have.insert(id).second) rows.push_back({id, std::nullopt});
         o.next();
         if (o.eof()) break;
     }
-    tx.commit();
+    return rows;
 }
 
-void fillPointsInto(Ttabele& t, const std::string& path, std::int32_t nr) {
-    Table set = Table::open(path);
+std::vector<kavro::edits::NewDataSetRow> missingPointRows(Ttabele& t, const std::string& path, std::int32_t nr) {
+    Table set = Table::open(path, OpenMode::ReadOnly);
     const int idField = requireIdField(set);
-    const int numerField = set.fieldIndex("numer");
     std::unordered_set<std::int64_t> have = existingIds(set, idField);
+    set.close();
+    std::vector<kavro::edits::NewDataSetRow> rows;
     Table p = t.Points.openAnother(OpenMode::ReadOnly);
     // A table without the layer index is walked whole in Id_p order.
     const bool layerIndex = p.hasIndex("war");
@@ -139,7 +142,6 @@ void fillPointsInto(Ttabele& t, const std::string& path, std::int32_t nr) {
         p.setIndex(IndexNamed(p, "war"));
         p.setRange({Value(nr), Value(0)}, {Value(nr), Value(2147483647)});
     }
-    kavro::db::Transaction tx(set);
     for (p.first(); p.hasCurrent();) {
         if (!layerIndex && p.field("warstwa").asInteger() != nr) {
             p.next();
@@ -148,14 +150,24 @@ void fillPointsInto(Ttabele& t, const std::string& path, std::int32_t nr) {
         }
         const bool helper = !p.field("pomoc").isNull() && p.field("pomoc").asInteger() == kavro::store::HelperPointMark;
         const std::int64_t id = p.field("Id_p").asInteger();
-        if (!helper && have.insert(id).second) {
-            set.append();
-            set.field(idField).setInteger(id);
-            if (numerField >= 0) set.field(numerField).setString(p.field("Numer").asString());
-            set.post();
-        }
+        if (!helper && have.insert(id).second) rows.push_back({id, p.field("Numer").asString()});
         p.next();
         if (p.eof()) break;
+    }
+    return rows;
+}
+
+// Writes the rows into a set being built, which is no table of the map yet.
+void appendToNewSet(const std::string& path, const std::vector<kavro::edits::NewDataSetRow>& rows) {
+    Table set = Table::open(path);
+    const int idField = requireIdField(set);
+    const int numberField = set.fieldIndex("numer");
+    kavro::db::Transaction tx(set);
+    for (const kavro::edits::NewDataSetRow& r : rows) {
+        set.append();
+        set.field(idField).setInteger(r.IdO);
+        if (numberField >= 0 && r.Number) set.field(numberField).setString(*r.Number);
+        set.post();
     }
     tx.commit();
 }
@@ -172,10 +184,7 @@ void buildDataSet(Ttabele& t, std::int32_t nr, int kind) {
         kavro::db::Query q(folder);
         q.exec(CreateStatement(kind, kavro::db::quoteTableName(scratchName)));
         q.exec(IndexStatement(kind, kavro::db::quoteTableName(scratchName)));
-        if (kind == PointSet)
-            fillPointsInto(t, scratch, nr);
-        else
-            fillObjectsInto(t, scratch, nr);
+        appendToNewSet(scratch, kind == PointSet ? missingPointRows(t, scratch, nr) : missingObjectRows(t, scratch, nr));
         if (nonEmptyFile(scratch + "-wal"))
             throw DbError(DbError::Kind::State, "Nie można utworzyć zbioru danych warstwy " + std::to_string(nr),
                           "the new table is still open");
@@ -307,16 +316,9 @@ bool CreateLayerDataSet(Ttabele& table, std::int32_t nr, int kind) {
         closeSpareOn(table, DataSetPath(table, nr));
         buildDataSet(table, nr, k);
 
-        Table opis = table.Opis.openAnother();
-        opis.setIndex("");
-        if (!opis.findKey({Value(nr)}))
-            throw DbError(DbError::Kind::NotFound, "Warstwa " + std::to_string(nr) + " nie istnieje.");
-        opis.edit();
-        opis.field("Zbior").setBool(true);
-        opis.field("Typ_z").setBool(k == PointSet);
-        opis.field("N_n").setString(NameFieldOf(k));
-        if (k != BuildingSet) opis.field("N_p").setString(AreaFieldOf(k));
-        opis.post();
+        kavro::edits::LayerDataSetFields fields{nr, true, k == PointSet, NameFieldOf(k), std::nullopt};
+        if (k != BuildingSet) fields.N_p = AreaFieldOf(k);
+        kavro::edits::SetLayerDataSetFields(table, {fields});
         return true;
     } catch (const DbError& e) {
         ReportError(e.message());
@@ -324,10 +326,12 @@ bool CreateLayerDataSet(Ttabele& table, std::int32_t nr, int kind) {
     }
 }
 
-void FillObjectDataSet(Ttabele& table, std::int32_t nr) { fillObjectsInto(table, DataSetPath(table, nr), nr); }
+void FillObjectDataSet(Ttabele& table, std::int32_t nr) {
+    kavro::edits::AppendDataSetRows(table, nr, missingObjectRows(table, DataSetPath(table, nr), nr));
+}
 
 bool FillPointDataSet(Ttabele& table, std::int32_t nr) {
-    fillPointsInto(table, DataSetPath(table, nr), nr);
+    kavro::edits::AppendDataSetRows(table, nr, missingPointRows(table, DataSetPath(table, nr), nr));
     return true;
 }
 

@@ -2,17 +2,10 @@
 // Layers of a map: the rows of opis (numbered by Nr) that every point, object
 // and text sits on, and owik, which maps an object code to the layer of its
 // points. Layer 1 is the base layer and cannot go; Nr 0 is no layer. A layer
-// may be of a kind: parcels "d", land use "u" or buildings "b", at most one
-// layer of each; parcels and land use keep their objects as segment rings, so
-// changing into or out of those kinds rewrites the layer's objects.
+// may be of a kind: parcels "d", land use "u" or buildings "b".
 //
-// Building the layers from the point codes is Ttabele::BuildLayersFromCodes.
-//
-// Every operation that changes the tables checks its input first: a table
-// without a map or open read-only, a layer name or a code that the tables
-// do not hold, is shown to the user and changes nothing (result false). An
-// engine error on the way is shown with the engine's message and everything
-// the operation wrote is rolled back. Questions go through kavro::ui.
+// What changes the layers is an edit of core/edits/layeredits.h; building
+// the layers from the point codes is Ttabele::BuildLayersFromCodes.
 #include <cstdint>
 #include <string>
 
@@ -22,49 +15,10 @@ namespace kavro::layers {
 
 inline constexpr const char* BaseLayerName = "Warstwa_zerowa";
 
-// Line-type code and colour of a kind layer ('d', 'u', 'b') on a map of the
-// given scale; 257 and 0 for any other letter.
-std::int32_t KindLineType(char kind, double mapScale);
-std::int32_t KindColour(char kind);
-
 // The layer of that name (without regard to case): its Nr, or 0 when none.
 std::int32_t FindLayerNr(Ttabele& table, const std::string& name);
 
 }  // namespace kavro::layers
 
-// Layer 1 (not editable) and an owik row with Id_w 0 for every code of the
-// points; points keep their layer numbers. Any rows of opis and owik are
-// replaced.
-bool ResetLayers(Ttabele& table);
-// Appends layer Nr = the highest Nr + 1 (Kolej the same) and puts its number
-// into `nr`. A name that is empty or that a layer has already is refused.
-bool AddLayer(Ttabele& table, const std::string& name, std::int32_t colour, std::int32_t lineType, std::int32_t& nr);
-// Deletes the layer with its objects, texts and (parcels, land use) its
-// segments; its codes and every point, object and text still on it move to
-// layer 1. False for layer 1 (with the warning) and for a name no layer has.
-bool DeleteLayer(Ttabele& table, const std::string& name);
-// Puts the points of `code` on the layer and maps the code to it (tops up the
-// layer's point data set).
-bool AssignCodeToLayer(Ttabele& table, std::int32_t code, const std::string& layerName);
-// Maps the code to no layer (Id_w 0) and puts its points on layer 0; they
-// leave the point data set of their old layer.
-bool UnassignCode(Ttabele& table, std::int32_t code);
 // The first letter of the layer's Typ_w; '\0' for an ordinary layer or none.
 char GetLayerKind(Ttabele& table, std::int32_t nr);
-
-bool MakeOrdinaryLayer(Ttabele& table, const std::string& name);
-bool MakeParcelLayer(Ttabele& table, const std::string& name);
-bool MakeLandUseLayer(Ttabele& table, const std::string& name);
-bool MakeBuildingLayer(Ttabele& table, const std::string& name);
-
-// The steps of the kind changes, for callers that run them in their own
-// transaction; errors of the engine reach the caller.
-//
-// The objects of layer `layer` into rings of kind 2 (parcels) or 3 (land
-// use): z polygons become rings, o lines free segments, the rest goes.
-void ConvertLayerObjects(Ttabele& table, std::int32_t layer, int kind);
-// Back again: rings of the kind become z polygons, free segments of the kind
-// (and shared ones, "w") o lines on the layer.
-void RevertLayerObjects(Ttabele& table, std::int32_t layer, int kind);
-// Every segment and every ring of the other kind becomes of kind 2 or 3.
-void RetypeSegmentsAndObjects(Ttabele& table, int kind);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/query.h"
 #include "platform/fs/fs.h"

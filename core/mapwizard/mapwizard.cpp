@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/edits/layeredits.h"
+#include "core/edits/layerorder.h"
+#include "core/edits/layerrows.h"
 #include "core/layers/TLista_Obiektow.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
@@ -164,12 +167,6 @@ bool MapWizard::StoreScale() {
     return true;
 }
 
-void MapWizard::clearMap() {
-    ClearMapTables(table_.ProjectFolder(), table_.TableName());
-    // The helper points went: the table's cursor reads the table again.
-    table_.ReopenPointTable();
-}
-
 void MapWizard::replaceObjectIndex() {
     const std::string file = kavro::fs::resolveNoCase(table_.ProjectFolder(), table_.TableName() + ".k2");
     if (table_.ElementGroups) {
@@ -190,15 +187,13 @@ bool MapWizard::Next() {
             !askWarning("Ta operacja zniszczy wszystkie obiekty mapy. Czy kontynuować?"))
             return false;
         if (!Automatic) {
-            clearMap();
-            if (!ResetLayers(table_)) return false;
+            ClearMap(table_, MapLayers::Base);
             step_ = 2;
             openMapVisible_ = true;
             nextVisible_ = false;
         } else {
-            clearMap();
+            ClearMap(table_, MapLayers::FromCodes);
             replaceObjectIndex();
-            table_.BuildLayersFromCodes();
             step_ = 2;
             openMapVisible_ = true;
             nextEnabled_ = false;
@@ -227,7 +222,7 @@ bool MapWizard::LoadTemplate(const TemplateChooser& choose) {
         if ((!table_.O.isEmpty() || !table_.N.isEmpty()) &&
             !askWarning("Ta operacja zniszczy wszystkie obiekty mapy. Czy kontynuować?"))
             return false;
-        clearMap();
+        ClearMap(table_, MapLayers::None);
         if (!kavro::store::LoadLayerSetFile(table_, *file)) return false;
         step_ = 2;
         openMapVisible_ = true;
@@ -351,7 +346,7 @@ void MapWizard::DeleteLayer() {
     if (!kavro::ui::askYesNo("Wszystkie obiekty i napisy na tej warstwie zostaną zniszczone. Czy chcesz kontynuować?"))
         return;
     guarded([&] {
-        if (::DeleteLayer(table_, name)) table_.RenumberLayerOrder();
+        if (::DeleteLayer(table_, name)) kavro::edits::RenumberLayerOrder(table_);
         refillLayers();
         refillLayerCodes();
         refillFreeCodes();
@@ -374,7 +369,7 @@ void MapWizard::AddCodeToLayer() {
         }
         const std::int32_t nr = kavro::layers::FindLayerNr(table_, name);
         if (nr < 1) return false;
-        kavro::db::Table owik = table_.Owik.openAnother();
+        kavro::db::Table owik = table_.Owik.openAnother(kavro::db::OpenMode::ReadOnly);
         owik.setIndex("");
         if (owik.findKey({Value(code)})) {
             const auto onLayer = static_cast<std::int32_t>(owik.field("Id_w").asInteger());
@@ -390,12 +385,8 @@ void MapWizard::AddCodeToLayer() {
                 inform("Kod : " + *text + " istnieje już na warstwie : " + where);
             }
         } else {
-            kavro::db::Transaction tx(owik);
-            owik.append();
-            owik.field("Kod").setInteger(code);
-            owik.field("Id_w").setInteger(nr);
-            owik.post();
-            tx.commit();
+            owik.close();
+            kavro::edits::AddCodeLayerRow(table_, code, nr);
         }
         refillLayerCodes();
         refillFreeCodes();

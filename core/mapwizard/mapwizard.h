@@ -104,7 +104,6 @@ private:
     void fillScale();
     void createMap();
     bool ensureMapTables();
-    void clearMap();
     void replaceObjectIndex();
     void showCodesPage();
     void refillLayers();

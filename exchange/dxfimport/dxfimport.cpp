@@ -9,6 +9,7 @@
 
 #include "core/edits/drawedits.h"
 #include "core/edits/importedits.h"
+#include "core/edits/layeredits.h"
 #include "core/edits/maptexts.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/edits/layeredits.h"
 #include "core/edits/layerorder.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/pointedits.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 
 class Ttabele;
 

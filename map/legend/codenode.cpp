@@ -1,6 +1,6 @@
 #include "map/legend/codenode.h"
 
-#include "core/layers/layers.h"
+#include "core/edits/layeredits.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/layernode.h"
 #include "map/legend/nodesupport.h"

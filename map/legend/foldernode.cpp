@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/layers/layers.h"
+#include "core/edits/layeredits.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/layernode.h"
 #include "map/legend/nodesupport.h"

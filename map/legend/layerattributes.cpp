@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "platform/fs/fs.h"
 
 namespace kavro::legend {

@@ -3,10 +3,11 @@
 #include <optional>
 
 #include "core/datasets/layerdatasets.h"
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/edits/layerorder.h"
 #include "core/edits/maptexts.h"
 #include "core/edits/pointedits.h"
-#include "core/layers/layercommands.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/nodesupport.h"

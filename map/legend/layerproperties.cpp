@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
 #include "platform/ui/ui.h"

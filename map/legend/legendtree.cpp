@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "core/store/Ttabele.h"
 #include "core/store/neighbours.h"
 #include "map/legend/legendnodes.h"

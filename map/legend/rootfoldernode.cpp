@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/edits/pointedits.h"
-#include "core/layers/layercommands.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "map/legend/layernode.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/codes/tkodk.h"
+#include "core/edits/layeredits.h"
 #include "core/edits/layerrows.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"

@@ -1,6 +1,6 @@
 #include "map/window/layerdialog.h"
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "core/store/Ttabele.h"
 #include "map/control/drawtool.h"
 #include "map/control/mapcontroller.h"

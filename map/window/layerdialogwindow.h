@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 
 class QListWidget;
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include "core/datasets/layerdatasets.h"
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "platform/ui/ui.h"
 
 namespace kavro::mapwindow {

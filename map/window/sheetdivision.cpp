@@ -2,7 +2,7 @@
 
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/edits/objectedits.h"
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "core/store/Ttabele.h"
 #include "map/control/mapcontroller.h"
 #include "platform/ui/ui.h"

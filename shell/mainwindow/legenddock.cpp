@@ -11,7 +11,7 @@
 #include <cctype>
 
 #include "compute/basic/calcframe.h"
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "core/store/Ttabele.h"

@@ -9,8 +9,8 @@
 
 #include "core/codes/codesetgroups.h"
 #include "core/codes/window/symbolsheet.h"
+#include "core/edits/layerrows.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "map/graphics/graphics.h"
 #include "map/symbols/symbollibrary.h"
 #include "platform/db/table.h"
@@ -302,14 +302,7 @@ CodeChooser::Refusal CodeChooser::Accept(CodeChoiceValues& out) {
         owik.close();
         if (!known) {
             layer_ = layerRow_ >= 0 ? layerNumbers_[static_cast<std::size_t>(layerRow_)] : 1;
-            kavro::store::EditScope scope(table_.Points, {&table_.Owik});
-            kavro::db::Table add = table_.Owik.openAnother();
-            add.append();
-            add.field("Kod").setInteger(code_);
-            add.field("Id_w").setInteger(layer_);
-            add.post();
-            add.close();
-            scope.commit();
+            kavro::edits::AddCodeLayerRow(table_, code_, layer_);
         }
     }
     out = Position;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/layers/layers.h"
-#include "core/layers/mapedits.h"
+#include "core/edits/layeredits.h"
+#include "core/edits/layerhooks.h"
 #include "datasets_fixture.h"
 
 namespace datasets_test {

@@ -9,6 +9,7 @@
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/datasetstructure.h"
+#include "core/edits/datasetedits.h"
 #include "datasets_fixture.h"
 #include "platform/ini/inifile.h"
 
@@ -164,6 +165,24 @@ TEST_F(StructureTest, ARefusedPlanChangesNothing) {
     const_cast<StructureEntry&>(e.Entries()[static_cast<std::size_t>(added)]).Name = "a\"b";
     EXPECT_FALSE(e.Apply(t()));
     EXPECT_EQ(fields(7), before);
+    expectConsistent();
+}
+
+// The layer's columns and the change of the set's file are one edit: when
+// the file change fails, the columns stay as they were.
+TEST_F(StructureTest, TheLayerColumnsGoWithTheFileChange) {
+    const auto fail = [] { throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "disk gone"); };
+    EXPECT_THROW(kavro::edits::SetLayerDataSetFields(t(), {{7, false, std::nullopt, "Numer", "Pole"}}, fail),
+                 kavro::db::DbError);
+    EXPECT_EQ(layer(7), (datasets_test::LayerState{true, false, "Kod", ""}));
+    bool ran = false;
+    kavro::edits::SetLayerDataSetFields(t(), {{7, std::nullopt, true, "Numer", std::nullopt}}, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(layer(7), (datasets_test::LayerState{true, true, "Numer", ""}));
+    // A layer that opis lacks refuses the whole edit.
+    EXPECT_THROW(kavro::edits::SetLayerDataSetFields(t(), {{7, false, std::nullopt, "", ""}, {99, false, {}, {}, {}}}),
+                 kavro::db::DbError);
+    EXPECT_EQ(layer(7), (datasets_test::LayerState{true, true, "Numer", ""}));
     expectConsistent();
 }
 

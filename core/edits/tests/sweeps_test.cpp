@@ -41,6 +41,7 @@
 #include "core/edits/contours.h"
 #include "core/edits/constructionedits.h"
 #include "core/edits/creator.h"
+#include "core/edits/datasetedits.h"
 #include "core/edits/displayrange.h"
 #include "core/edits/divisionedits.h"
 #include "core/edits/drawedits.h"
@@ -50,6 +51,8 @@
 #include "core/edits/gridinsert.h"
 #include "core/edits/importedits.h"
 #include "core/edits/importlayers.h"
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/edits/layerorder.h"
 #include "core/edits/layeroverlay.h"
 #include "core/edits/layerrows.h"
@@ -378,6 +381,15 @@ void storeTerrain(Ttabele& t, const SweepMap& m) {
 }
 
 enum class Group { Edits, Letters };
+
+// A layer edit that reports failure by its result.
+void done(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(std::string(what) + " changed nothing");
+}
+std::int32_t needCode(const SweepMap& m) {
+    if (m.pointCode < 0) throw std::runtime_error("the sweep map has no point code");
+    return m.pointCode;
+}
 
 std::vector<Edit> edits(Group group) {
     using T = Ttabele;
@@ -1142,6 +1154,84 @@ std::vector<Edit> edits(Group group) {
              kavro::edits::AddFolderRow(t, "A", 0, 1);
              kavro::edits::AddFolderRow(t, "B", 0, 1);
          }},
+        // Layer edits: the layer table, codes, kinds and layer content.
+        {"ResetLayers", "ResetLayers: layer 1 alone and the codes on no layer",
+         [](T& t, const M&, int) { done(ResetLayers(t), "ResetLayers"); }},
+        {"AddLayer", "AddLayer after the highest layer",
+         [](T& t, const M&, int) {
+             std::int32_t nr = 0;
+             done(AddLayer(t, "Nowa", 255, 257, nr), "AddLayer");
+         }},
+        {"DeleteLayer", "DeleteLayer of the point layer, its code going to layer 1",
+         [](T& t, const M&, int) { done(DeleteLayer(t, "Punkty"), "DeleteLayer"); }},
+        {"AssignCodeToLayer", "AssignCodeToLayer of the point code to the line layer",
+         [](T& t, const M& m, int) { done(AssignCodeToLayer(t, needCode(m), "Linie"), "AssignCodeToLayer"); }},
+        {"UnassignCode", "UnassignCode of the point code, its rows leaving the point data set",
+         [](T& t, const M& m, int) { done(UnassignCode(t, needCode(m)), "UnassignCode"); }},
+        {"MakeOrdinaryLayer", "MakeOrdinaryLayer of the parcel layer: rings back into polygons",
+         [](T& t, const M&, int) { done(MakeOrdinaryLayer(t, "Dzialki"), "MakeOrdinaryLayer"); }},
+        {"MakeParcelLayer", "MakeParcelLayer of the land-use layer, the parcel layer made ordinary",
+         [](T& t, const M&, int) { done(MakeParcelLayer(t, "Uzytki"), "MakeParcelLayer"); }},
+        {"MakeLandUseLayer", "MakeLandUseLayer of the parcel layer, the land-use layer made ordinary",
+         [](T& t, const M&, int) { done(MakeLandUseLayer(t, "Dzialki"), "MakeLandUseLayer"); }},
+        {"MakeBuildingLayer", "MakeBuildingLayer of the line layer",
+         [](T& t, const M&, int) { done(MakeBuildingLayer(t, "Linie"), "MakeBuildingLayer"); }},
+        {"ConvertLayerObjects", "ConvertLayerObjects of the line layer into parcels",
+         [](T& t, const M& m, int) { ConvertLayerObjects(t, m.lineLayer, 2); }},
+        {"RevertLayerObjects", "RevertLayerObjects of the parcel layer",
+         [](T& t, const M& m, int) { RevertLayerObjects(t, m.parcelLayer, 2); }},
+        {"RetypeSegmentsAndObjects", "RetypeSegmentsAndObjects into land use",
+         [](T& t, const M&, int) { RetypeSegmentsAndObjects(t, 3); }},
+        {"MoveElementsToLayer", "MoveElementsToLayer of the polyline, the circle and a text to the point layer",
+         [](T& t, const M& m, int) {
+             done(kavro::layers::MoveElementsToLayer(
+                      t, {{m.polyline, 'o'}, {m.circle, 'e'}, {firstText(t), 'n'}}, m.pointLayer),
+                  "MoveElementsToLayer");
+         }},
+        {"CopyLayerContent", "CopyLayerContent of the parcel layer to the line layer",
+         [](T& t, const M& m, int) {
+             if (kavro::layers::CopyLayerContent(t, m.parcelLayer, m.lineLayer, {}) <= 0)
+                 throw std::runtime_error("CopyLayerContent copied nothing");
+         }},
+        {"ClearMapBase", "ClearMap with layer 1 and the codes on no layer",
+         [](T& t, const M&, int) { ClearMap(t, MapLayers::Base); }},
+        {"ClearMapFromCodes", "ClearMap with a layer for each code of the points",
+         [](T& t, const M&, int) { ClearMap(t, MapLayers::FromCodes); }},
+        {"ClearMapNone", "ClearMap without layers", [](T& t, const M&, int) { ClearMap(t, MapLayers::None); }},
+        {"LayerTable", "the layer manager's edits of the layer table, one after another",
+         [](T& t, const M& m, int stage) {
+             using namespace kavro::layers;
+             done(RunLayerCommand(t, LayerCommand::Exclusive, m.parcelLayer), "RunLayerCommand");
+             if (stage > 1) done(RenameLayer(t, m.useLayer, "Uzytki gruntowe"), "RenameLayer");
+             if (stage > 2) done(ToggleLayerFlag(t, m.pointLayer, LayerFlag::Editable), "ToggleLayerFlag");
+             if (stage > 3) done(ToggleFlagForAll(t, m.lineLayer, LayerFlag::Visible), "ToggleFlagForAll");
+             if (stage > 4) done(SwapLayerOrder(t, m.lineLayer, m.pointLayer), "SwapLayerOrder");
+             if (stage > 5) done(SetLayerStyle(t, m.parcelLayer, 258, 255), "SetLayerStyle");
+             if (stage > 6) done(SetLayerNotPrinted(t, m.useLayer, true), "SetLayerNotPrinted");
+             if (stage > 7) done(SetLayerPattern(t, m.useLayer, 3), "SetLayerPattern");
+         },
+         8},
+        // Data-set edits: values, renumbering, topping up, the layer's columns.
+        {"SetDataSetValue", "SetDataSetValue of the parcel's number",
+         [](T& t, const M& m, int) {
+             done(kavro::edits::SetDataSetValue(t, m.parcelLayer, m.parcel, "numer", "12/7"), "SetDataSetValue");
+         }},
+        {"WriteDataSetTexts", "WriteDataSetTexts of the parcels' numbers",
+         [](T& t, const M& m, int) {
+             const kavro::edits::DataSetWrite w =
+                 kavro::edits::WriteDataSetTexts(t, m.parcelLayer, "numer", {{m.parcel, "1"}, {m.parcel2, "2"}});
+             if (w.Written == 0 || !w.Error.empty()) throw std::runtime_error("WriteDataSetTexts: " + w.Error);
+         }},
+        {"AppendDataSetRows", "AppendDataSetRows of two points to the point data set",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::AppendDataSetRows(t, m.pointLayer, {{m.ids[9], "9"}, {m.ids[7], std::nullopt}}) != 2)
+                 throw std::runtime_error("AppendDataSetRows appended nothing");
+         }},
+        {"SetLayerDataSetFields", "SetLayerDataSetFields of two layers",
+         [](T& t, const M& m, int) {
+             kavro::edits::SetLayerDataSetFields(
+                 t, {{m.pointLayer, false, false, "", ""}, {m.parcelLayer, std::nullopt, std::nullopt, "numer", "pole"}});
+         }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1541,23 +1631,30 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
     static const std::map<std::string, std::vector<std::string>> ops = {
         {"AddCodeLayerRow", {"AddCodeLayerRow"}},
         {"AddFolderRow", {"AddFolderRow"}},
+        {"AddLayer", {"AddLayer"}},
+        {"AppendDataSetRows", {"AppendDataSetRows"}},
         {"AppendMapText", {"AppendMapText"}},
         {"AppendPointCopy", {"AppendPointCopy"}},
         {"ApplyDisplayRange", {"ApplyDisplayRange"}},
         {"ApplyPointEdit", {"ApplyPointEdit"}},
+        {"AssignCodeToLayer", {"AssignCodeToLayer"}},
         {"BuildTypedObject", {"BuildTypedObject"}},
         {"ChangeFolderRow", {"ChangeFolderRow"}},
         {"ChangeLayerRow", {"ChangeLayerRow"}},
         {"ChangeMapScale", {"ChangeMapScale"}},
         {"ClearLayer", {"ClearLineLayer", "ClearParcelLayer"}},
+        {"ClearMap", {"ClearMapBase", "ClearMapFromCodes", "ClearMapNone"}},
         {"CloseOpenObject", {"CloseOpenObject"}},
         {"CodeLayer", {"CodeLayer"}},
         {"ComputeAreasToField", {"ComputeAreasToField"}},
         {"ComputeLengthsToField", {"ComputeLengthsToField"}},
+        {"ConvertLayerObjects", {"ConvertLayerObjects"}},
         {"ConvertMapCoordinates", {"ConvertMapCoordinates"}},
+        {"CopyLayerContent", {"CopyLayerContent"}},
         {"DeleteBoundarySegment", {"DeleteBoundarySegment"}},
         {"DeleteDataSetObjects", {"DeleteDataSetObjects"}},
         {"DeleteFolderRow", {"DeleteFolderRow"}},
+        {"DeleteLayer", {"DeleteLayer"}},
         {"DeleteObject", {"DeleteContour", "DeletePolyline", "DeleteParcel", "DeleteParcelKeepingItsRow", "DeleteLandUse"}},
         {"DeletePointFromMap", {"DeletePointFromMap", "DeletePointKeepingIt"}},
         {"DeletePointsNotInUse", {"DeleteOldPoints"}},
@@ -1572,9 +1669,14 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"InsertVertexOnSide", {"InsertVertexOnSide", "InsertVertexOnClosingSide"}},
         {"InterpolateContours", {"InterpolateContours"}},
         {"JoinObjects", {"JoinObjects"}},
+        {"MakeBuildingLayer", {"MakeBuildingLayer"}},
+        {"MakeLandUseLayer", {"MakeLandUseLayer"}},
+        {"MakeOrdinaryLayer", {"MakeOrdinaryLayer"}},
+        {"MakeParcelLayer", {"MakeParcelLayer"}},
         {"MarkPointRows", {"Restyle"}},
         {"MarkPoints", {"SetPointColour"}},
         {"MoveBoundaryCorner", {"MoveBoundaryCornerOntoHelper"}},
+        {"MoveElementsToLayer", {"MoveElementsToLayer"}},
         {"MoveObjectVertex", {"MoveVertexOntoPoint", "MoveVertexOntoNewPoint"}},
         {"MovePoint", {"MoveSharedPoint", "MovePointOffTheMap"}},
         {"MoveText", {"MoveText"}},
@@ -1585,15 +1687,25 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"RebuildDesignedParcels", {"RebuildDesignedParcels"}},
         {"RemoveLeader", {"RemoveLeader"}},
         {"RemoveObjectVertex", {"RemoveVertexThenObject"}},
+        {"RenameLayer", {"LayerTable"}},
         {"RenumberLayerOrder", {"RenumberLayerOrder"}},
         {"RepairMap", {"RepairMap"}},
         {"ReplacePlotDrawing", {"ReplacePlotDrawing"}},
         {"ReplaceRingsFromSegments", {"ReplaceRingsFromSegments"}},
+        {"ResetLayers", {"ResetLayers"}},
+        {"RetypeSegmentsAndObjects", {"RetypeSegmentsAndObjects", "MakeParcelLayer"}},
+        {"RevertLayerObjects", {"RevertLayerObjects", "MakeOrdinaryLayer"}},
         {"RewriteMapText", {"RewriteMapText"}},
         {"RewriteMapTexts", {"RewriteMapTexts"}},
+        {"RunLayerCommand", {"LayerTable"}},
         {"SetDataSetMarks", {"DataSetMarks"}},
+        {"SetDataSetValue", {"SetDataSetValue"}},
         {"SetEditableLayer", {"SetEditableLayer"}},
         {"SetElementColour", {"Restyle"}},
+        {"SetLayerDataSetFields", {"SetLayerDataSetFields"}},
+        {"SetLayerNotPrinted", {"LayerTable"}},
+        {"SetLayerPattern", {"LayerTable"}},
+        {"SetLayerStyle", {"LayerTable"}},
         {"SetLayerVisibility", {"LayerVisibility"}},
         {"SetObjectFill", {"Restyle"}},
         {"SetObjectLineStyle", {"Restyle"}},
@@ -1627,11 +1739,16 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"StorePolyline", {"StorePolyline", "StorePolylineParcel", "StorePolylineBoundary"}},
         {"StoreStairs", {"StoreStairs"}},
         {"StoreTriangleMesh", {"StoreTriangleMesh"}},
+        {"SwapLayerOrder", {"LayerTable"}},
         {"TextBatch", {"TextBatch"}},
+        {"ToggleFlagForAll", {"LayerTable"}},
+        {"ToggleLayerFlag", {"LayerTable"}},
         {"TransformMapPlane", {"TransformMapPlane"}},
         {"TransformObject", {"ShiftObject", "ShiftCopy"}},
         {"TurnLeader", {"TurnLeader"}},
+        {"UnassignCode", {"UnassignCode"}},
         {"UpdatePointDataSetRow", {"UpdatePointDataSetRow"}},
+        {"WriteDataSetTexts", {"WriteDataSetTexts"}},
         {"WriteTextRow", {"WriteTextRow"}},
     };
     return ops;
@@ -1641,6 +1758,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
 const std::set<std::string>& readingFunctions() {
     static const std::set<std::string> readers = {
         "BuildBoundaryPolygon", "BuildObjectInfoList", "CountMarkedPoints", "EditableLayers",
+        "ElementLayer", "MoveTargets", "ReadLayerState", "ReadLayerStates",
         "ElementInfoLines",     "FillOutline",         "FreeLayerName",     "IsPointReferenced",
         "LeaderOfText",         "LoadEditorObject",    "ObjectOutline",     "PointNumberInUse",
         "PointsNumbered",       "ReadLeaderText",      "ReadObjectChain",   "ReadPointValues",

@@ -7,8 +7,8 @@
 
 #include "core/datasets/datasethooks.h"
 #include "core/datasets/layerdatasets.h"
-#include "core/layers/layers.h"
-#include "core/layers/mapedits.h"
+#include "core/edits/layeredits.h"
+#include "core/edits/layerhooks.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tests/store_fixture.h"
 

@@ -9,8 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "core/edits/layeredits.h"
 #include "core/layers/layers.h"
-#include "core/layers/mapedits.h"
+#include "core/edits/layerhooks.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tests/store_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layers/layers.h"
+#include "core/edits/layeredits.h"
 #include "core/layers/layerstatistics.h"
 #include "core/store/tests/store_fixture.h"
 

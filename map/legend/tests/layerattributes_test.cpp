@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/layers/layers.h"
 #include "core/store/tests/store_fixture.h"
 #include "map/legend/layerattributes.h"

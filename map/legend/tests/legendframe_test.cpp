@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/layers/layercommands.h"
-#include "core/layers/layers.h"
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/store/neighbours.h"
 #include "core/store/tests/store_fixture.h"
 #include "map/legend/Tfrmlegendaf.h"

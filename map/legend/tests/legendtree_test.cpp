@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/edits/layerorder.h"
-#include "core/layers/layercommands.h"
 #include "core/layers/layers.h"
 #include "core/store/neighbours.h"
 #include "core/store/tests/store_fixture.h"

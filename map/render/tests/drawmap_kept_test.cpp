@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/edits/pointedits.h"
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "drawmap_fixture.h"
 #include "platform/db/table.h"

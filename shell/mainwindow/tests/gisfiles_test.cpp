@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/edits/layeredits.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"

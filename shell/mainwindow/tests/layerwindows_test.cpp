@@ -19,8 +19,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/layers/layercommands.h"
-#include "core/layers/layers.h"
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/pointtable/window/commands.h"
 #include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"

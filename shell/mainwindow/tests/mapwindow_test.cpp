@@ -35,7 +35,7 @@
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/codes/tkodk.h"
-#include "core/layers/layers.h"
+#include "core/edits/layeredits.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/neighbours.h"

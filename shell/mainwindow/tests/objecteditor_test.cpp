@@ -24,7 +24,7 @@
 #include "core/edits/drawedits.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/objecteditorstore.h"
-#include "core/layers/layers.h"
+#include "core/edits/layeredits.h"
 #include "core/reports/register.h"
 #include "core/store/Ttabele.h"
 #include "map/window/Tmapa.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "core/layers/layercommands.h"
-#include "core/layers/layers.h"
+#include "core/edits/layercommands.h"
+#include "core/edits/layeredits.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/store/Ttabele.h"
 #include "core/pointtable/window/commands.h"

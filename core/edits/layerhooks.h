@@ -1,8 +1,7 @@
 #pragma once
-// What the layer operations need of other modules of the data store: object
-// deletion and layer clearing (core/edits, called directly) and the layers'
-// data sets (hooks that core/datasets installs: InstallDataSetHooks). The
-// detail functions are internal to core/layers.
+// What the layer edits need of the data-set module: the layers' data sets,
+// through hooks that core/datasets installs (InstallDataSetHooks). The
+// detail functions are internal to core/edits.
 #include <cstdint>
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "core/layers/layercommands.h"
+#include "core/edits/layercommands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include <set>
 #include <string_view>
 
+#include "core/edits/editcontext.h"
 #include "core/store/Ttabele.h"
-#include "core/store/editscope.h"
 #include "core/store/tablefiles.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
@@ -18,6 +18,7 @@ using kavro::db::DbError;
 using kavro::db::OpenMode;
 using kavro::db::Table;
 using kavro::db::Value;
+using kavro::edits::detail::EditContext;
 
 namespace kavro::layers {
 namespace {
@@ -114,13 +115,14 @@ std::vector<LayerState> ReadLayerStates(Ttabele& table) {
 bool RunLayerCommand(Ttabele& t, LayerCommand command, std::int32_t highlighted) {
     if (!t.IsOpen() || !t.HasMapTables() || t.Opis.isReadOnly()) return false;
     try {
-        kavro::db::Transaction tx(t.Opis);
+        EditContext ctx(t, EditContext::Scopes::OnWrite);
+        ctx.join(t.Opis);
         Table& opis = t.Opis;
         opis.setIndex("");
         if (command == LayerCommand::Hide) {
             if (highlighted == 0 || !opis.findKey({Value(highlighted)})) return false;
             setFlags(opis, false, std::nullopt, std::nullopt);
-            tx.commit();
+            ctx.commit();
             return true;
         }
         if (command == LayerCommand::SelectionMode) {
@@ -139,7 +141,7 @@ bool RunLayerCommand(Ttabele& t, LayerCommand command, std::int32_t highlighted)
             if (exclusive && opis.findKey({Value(1)})) setFlags(opis, true, true, false);
             if (opis.findKey({Value(highlighted)})) setFlags(opis, true, true, true);
         }
-        tx.commit();
+        ctx.commit();
         return true;
     } catch (const DbError& e) {
         report(e.message());
@@ -252,9 +254,9 @@ bool MoveElementsToLayer(Ttabele& t, const std::vector<LayerMoveElement>& elemen
             if (!kavro::ui::askYesNo(text, "Potwierdzenie")) return false;
         }
 
-        kavro::store::EditScope scope(t.Points, {&t.O, &t.N, &t.DP, &t.CZ});
+        EditContext ctx(t);
         for (auto& [nr, set] : sets)
-            if (set) scope.add(*set.table);
+            if (set) ctx.join(*set.table);
 
         LayerMoveResult done;
         for (const Step& s : steps) {
@@ -336,7 +338,7 @@ bool MoveElementsToLayer(Ttabele& t, const std::vector<LayerMoveElement>& elemen
             done.LastLayer = target;
             ++done.Moved;
         }
-        scope.commit();
+        ctx.commit();
         if (result) *result = done;
         return done.Moved > 0;
     } catch (const DbError& e) {
@@ -355,10 +357,11 @@ template <typename F>
 bool onLayers(Ttabele& t, F&& work) {
     if (!t.IsOpen() || !t.HasMapTables() || t.Opis.isReadOnly()) return false;
     try {
-        kavro::db::Transaction tx(t.Opis);
+        EditContext ctx(t, EditContext::Scopes::OnWrite);
+        ctx.join(t.Opis);
         t.Opis.setIndex("");
         if (!work(t.Opis)) return false;
-        tx.commit();
+        ctx.commit();
         return true;
     } catch (const DbError& e) {
         report(e.message());
@@ -524,7 +527,7 @@ int CopyLayerContent(Ttabele& t, std::int32_t source, std::int32_t target, const
                 objects.push_back(k);
             }
         }
-        kavro::store::EditScope scope(t.Points, {&t.O, &t.L, &t.DP, &t.CZ, &t.N});
+        EditContext ctx(t);
         int written = 0;
         const bool kindTarget = isParcelOrLandUse(to->Kind);
         for (const Kept& k : objects) {
@@ -564,7 +567,7 @@ int CopyLayerContent(Ttabele& t, std::int32_t source, std::int32_t target, const
                 ++written;
             }
         }
-        scope.commit();
+        ctx.commit();
         return written;
     } catch (const DbError& e) {
         report(e.message());

@@ -1,4 +1,4 @@
-#include "core/layers/mapedits.h"
+#include "core/edits/layerhooks.h"
 
 namespace kavro::layers {
 
