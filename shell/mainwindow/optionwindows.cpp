@@ -55,7 +55,6 @@ std::string upper(const std::string& s) { return QString::fromStdString(s).toUpp
 void ApplyOptionsToOpenWindows(TMainForm& form, const kavro::options::OptionsDialogOutcome& outcome) {
     if (!GlobalOptions) return;
     const Topcja& g = *GlobalOptions;
-    UseCharacterCodes = outcome.UseCharacterCodes;
 
     if (outcome.ToolbarsChanged) {
         if (MainCommands* commands = MainCommandsOf(form))
@@ -104,6 +103,7 @@ void RunOptionsDialog(TMainForm& form) {
     if (dialog->exec() != QDialog::Accepted) return;
     const kavro::options::OptionsDialogOutcome outcome = dialog->Outcome();
     dialog.reset();
+    UseCharacterCodes = outcome.UseCharacterCodes;
     ApplyOptionsToOpenWindows(form, outcome);
     form.setWindowTitle(QString::fromStdString(ProjectCaption(*GlobalOptions, GlobalOptions->ProjectFolder)));
     if (MainCommands* commands = MainCommandsOf(form)) {

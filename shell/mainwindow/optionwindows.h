@@ -1,12 +1,9 @@
 #pragma once
 // The options dialog from the main menu, and the open windows that keep
 // options of their own taking the program's options again after its OK.
+#include "settings/optionsdialog.h"
 
 class TMainForm;
-
-namespace kavro::options {
-struct OptionsDialogOutcome;
-}
 
 namespace kavro::mainwindow {
 
