@@ -4,6 +4,7 @@
 // opcje.INI; checked whole, then written to both files, each once and whole,
 // and only then set in the record. A failure anywhere changes nothing.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 

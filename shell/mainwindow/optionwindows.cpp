@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QString>
 #include <exception>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cadastre/window/Tfrmdzialki.h"
 #include "core/codes/window/Tfrmtabkod.h"
