@@ -73,6 +73,9 @@ TEST_F(OptionsDialogFromTheMenu, OkChangesTheCaptionTheMapAndHoldsAfterARestart)
         << form->windowTitle().toStdString();
     EXPECT_EQ(GlobalOptions->XYDecimals, 3);
     EXPECT_EQ(GlobalOptions->CodeSet, 1);
+    auto* commands = kavro::mainwindow::MainCommandsOf(*form);
+    ASSERT_NE(commands, nullptr);
+    EXPECT_EQ(commands->Caption(CommandId::GeoInfo2), "GeoInfo 2.0") << "the Geo-Info export item";
     QApplication::processEvents();
     EXPECT_EQ(c.Image().pixel(3, 3), 0u) << "the open map redrew dark";
     EXPECT_EQ(TIniFile(ProgramBinFile("init.INI")).ReadString("Instrukcja", "numer", ""), "1");
