@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +32,7 @@ protected:
         std::filesystem::create_directory(dir_ + "/projekt");
         project_ = dir_ + "/projekt/opcje.INI";
     }
-    void TearDown() override {
-        ::chmod((dir_ + "/projekt").c_str(), 0755);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     static std::string slurp(const std::string& path) {
@@ -362,21 +358,25 @@ TEST_F(OptionsDialogFiles, AFieldThatIsNotANumberChangesNothing) {
     }
 }
 
-// A project file that cannot be written: bin init goes back to its bytes.
+// A project file that cannot be written (its folder is gone): bin init,
+// written first, goes back to its bytes, and the record stays.
 TEST_F(OptionsDialogFiles, AFileThatCannotBeWrittenChangesNeither) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes a read-only folder";
     const std::string binText = "[dok]\r\nxy=2\r\n";
     write(bin_, binText);
-    write(project_, "[dok]\r\nxy=2\r\n");
-    ::chmod((dir_ + "/projekt").c_str(), 0555);
+    const std::string gone = dir_ + "/usunięty/opcje.INI";
     Topcja record;
     const Topcja before = record;
-    OptionsDialogValues v = open(true);
+    OptionsDialogValues v = LoadOptionsDialog(record, bin_, gone);
     v.XYDecimals = 4;
-    const auto result = SaveOptionsDialog(v, bin_, project_, record);
+    const auto result = SaveOptionsDialog(v, bin_, gone, record);
     EXPECT_TRUE(result.Error);
     EXPECT_EQ(slurp(bin_), binText);
     EXPECT_TRUE(record == before);
+
+    // A missing bin init is removed again.
+    std::filesystem::remove(bin_);
+    EXPECT_TRUE(SaveOptionsDialog(v, bin_, gone, record).Error);
+    EXPECT_FALSE(std::filesystem::exists(bin_));
 }
 
 TEST_F(OptionsDialogFiles, OpeningAndCancelLeaveTheFilesAlone) {
