@@ -72,8 +72,7 @@ void ApplyOptionsToOpenWindows(TMainForm& form, const kavro::options::OptionsDia
     SwitchCodeSet(CodeDictionary, g.CodeSet);
     for (TCodeTableForm* codes : windowsOf<TCodeTableForm>(form))
         if (codes->Content()) codes->Content()->LoadCodes();
-    for (TPointTableForm* table : windowsOf<TPointTableForm>(form))
-        if (table->Content() && table->Content()->Valid()) table->Content()->RefreshView();
+    for (TPointTableForm* table : windowsOf<TPointTableForm>(form)) table->ApplyOptions();
     if (CurrentParcelWindow) CurrentParcelWindow->ApplyOptions();
     if (kavro::mapwindow::Tfrmedob* editor = kavro::mapwindow::CurrentObjectEditor())
         editor->ApplyFontSize(g.EditorFontHeight > 0 ? g.EditorFontHeight : 8);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "map/control/mapcontroller.h"
+#include "core/pointtable/window/Tfrmbaza.h"
 #include "map/window/Tmapa.h"
 #include "map/window/constructionpanelwindow.h"
 #include "platform/ini/inifile.h"
@@ -73,6 +74,9 @@ TEST_F(OptionsDialogFromTheMenu, OkChangesTheCaptionTheMapAndHoldsAfterARestart)
         << form->windowTitle().toStdString();
     EXPECT_EQ(GlobalOptions->XYDecimals, 3);
     EXPECT_EQ(GlobalOptions->CodeSet, 1);
+    auto tables = windows<kavro::mainwindow::TPointTableForm>(*form);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->Content()->Controller().Options().XYDecimals, 3) << "the open point table";
     auto* commands = kavro::mainwindow::MainCommandsOf(*form);
     ASSERT_NE(commands, nullptr);
     EXPECT_EQ(commands->Caption(CommandId::GeoInfo2), "GeoInfo 2.0") << "the Geo-Info export item";
