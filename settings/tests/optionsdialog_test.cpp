@@ -464,3 +464,27 @@ TEST(OptionsDialogSpin, StepsWithinTheirLimits) {
             EXPECT_FALSE(got);
     }
 }
+
+// The dialog shows no controls for these: OK writes them back as they were read.
+TEST_F(OptionsDialogFiles, HiddenControlsGiveTheirKeysBackAsRead) {
+    write(bin_, "[mapa]\r\npasek=1\r\ngodlo=1\r\nnew_tool=1\r\n[dok]\r\nkpion=2\r\n"
+                "[poczatki]\r\nn=P7\r\nx=5000.5\r\ny=-12\r\nh=3\r\n[zachowanie]\r\nautomat=1\r\nczas=9\r\n"
+                "[projekt]\r\narj=/opt/arj\r\n[Napisy]\r\nrap_font_h_tyt=4.5\r\nrap_font_h=2.8\r\nrap_ods=0.35\r\n"
+                "[transmisja]\r\nstop=2\r\n");
+    Topcja record;
+    OptionsDialogValues v = open(false);
+    ASSERT_FALSE(SaveOptionsDialog(v, bin_, "", record).Error);
+    const struct {
+        const char *section, *name, *value;
+    } keys[] = {
+        {"mapa", "pasek", "1"},        {"mapa", "godlo", "1"},       {"mapa", "new_tool", "1"},
+        {"dok", "kpion", "2"},         {"poczatki", "n", "P7"},      {"poczatki", "x", "5000.5"},
+        {"poczatki", "y", "-12"},      {"poczatki", "h", "3"},       {"zachowanie", "automat", "1"},
+        {"zachowanie", "czas", "9"},   {"projekt", "arj", "/opt/arj"}, {"Napisy", "rap_font_h_tyt", "4.5"},
+        {"Napisy", "rap_font_h", "2.8"}, {"Napisy", "rap_ods", "0.3500"}, {"transmisja", "stop", "2"},
+    };
+    for (const auto& k : keys) EXPECT_EQ(key(bin_, k.section, k.name), k.value) << k.section << " " << k.name;
+    EXPECT_TRUE(record.GlobalToolbars);
+    EXPECT_TRUE(record.SlideMapMenuBar);
+    EXPECT_EQ(record.OriginX, "5000.5");
+}
