@@ -56,8 +56,31 @@ void warn(const std::string& text) {
     }
 }
 
-// Switches the code dictionary to the code set that opcje.INI names.
-void switchCodeSet(tkodk* codes, int set) {
+void applyProjectOptions(const std::string& folder, Topcja& options, tkodk* codes) {
+    const std::string path = kavro::fs::resolveNoCase(folder, "opcje.INI");
+    int set = -1;
+    try {
+        TBigIniFile ini(path);
+        set = ApplyProjectOptions(ini, options);
+    } catch (const kavro::IniError&) {
+        EmptyIniSource none;
+        set = ApplyProjectOptions(none, options);
+    }
+    SwitchCodeSet(codes, set);
+}
+
+void stampOpeningTime(const std::string& folder) {
+    try {
+        TIniFile ini(kavro::fs::resolveNoCase(folder, "projekt.INI"));
+        ini.WriteString("main", "data_mod", kavro::ini::formatDateTime(Now()));
+    } catch (const kavro::IniError&) {
+        // A project folder that cannot be written still opens.
+    }
+}
+
+}  // namespace
+
+void SwitchCodeSet(tkodk* codes, int set) {
     if (set < 0 || !codes) return;
     try {
         codes->Save();
@@ -78,30 +101,6 @@ void switchCodeSet(tkodk* codes, int set) {
         warn(e.what());
     }
 }
-
-void applyProjectOptions(const std::string& folder, Topcja& options, tkodk* codes) {
-    const std::string path = kavro::fs::resolveNoCase(folder, "opcje.INI");
-    int set = -1;
-    try {
-        TBigIniFile ini(path);
-        set = ApplyProjectOptions(ini, options);
-    } catch (const kavro::IniError&) {
-        EmptyIniSource none;
-        set = ApplyProjectOptions(none, options);
-    }
-    switchCodeSet(codes, set);
-}
-
-void stampOpeningTime(const std::string& folder) {
-    try {
-        TIniFile ini(kavro::fs::resolveNoCase(folder, "projekt.INI"));
-        ini.WriteString("main", "data_mod", kavro::ini::formatDateTime(Now()));
-    } catch (const kavro::IniError&) {
-        // A project folder that cannot be written still opens.
-    }
-}
-
-}  // namespace
 
 Tlisttabele::Tlisttabele(std::string projectFolder, Topcja* options, bool characterCodes, tkodk* codes)
     : projectFolder_(std::move(projectFolder)) {

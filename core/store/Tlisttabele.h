@@ -29,6 +29,12 @@ struct Ttabeleitems {
     std::shared_ptr<Ttabele> Table;
 };
 
+// Switches the code dictionary `codes` to code set `set`: saves it, loads the
+// code-set record of the set's family and, for a set from 0 to 6, names the
+// set's code table, then loads it again. Errors are shown, not thrown. A
+// negative set or no dictionary does nothing.
+void SwitchCodeSet(tkodk* codes, int set);
+
 class Tlisttabele {
 public:
     // The project folder exactly as given (without a trailing '/'). The

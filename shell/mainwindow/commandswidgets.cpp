@@ -29,6 +29,7 @@
 #include "shell/dialogs/smalldialogs.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/optionwindows.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/routing.h"
@@ -125,6 +126,7 @@ public:
     }
     void OpenCalculator() override { ::OpenCalculator(&form_); }
     void ShowAbout() override { ShowAboutBox(&form_, form_.VersionText()); }
+    void ShowOptions() override { RunOptionsDialog(form_); }
     void OpenComputationWindow(int moduleKind) override {
         if (moduleKind == 12) OpenTransformWindow(form_);
         if (moduleKind == 24) OpenRasterFitWindow(form_);

@@ -1,11 +1,22 @@
 #pragma once
-// The open windows that keep options of their own take the program's
-// options again once they have changed (the options dialog's OK).
+// The options dialog from the main menu, and the open windows that keep
+// options of their own taking the program's options again after its OK.
+#include "settings/optionsdialog.h"
+
+class TMainForm;
 
 namespace kavro::mainwindow {
 
-// The parcel window reapplies the options (area unit, decimals, grid font)
-// and the object editor its grid font, each when open.
-void ApplyOptionsToOpenWindows();
+// "&Parametry programu": the options dialog over bin/init.INI and the open
+// project's opcje.INI, modal; after OK the windows follow the new options,
+// and the caption and the Geo-Info export item show the code set.
+void RunOptionsDialog(TMainForm& form);
+
+// After the options dialog's OK: the map toolbars and the map windows' tool
+// panels when GlobalToolbars changed, the code dictionary switched to the
+// code set, the code-table windows reloaded, the point tables refreshed, the
+// map windows redrawn with the background and sheet frames, and the parcel
+// window and the object editor given the options again.
+void ApplyOptionsToOpenWindows(TMainForm& form, const kavro::options::OptionsDialogOutcome& outcome);
 
 }  // namespace kavro::mainwindow

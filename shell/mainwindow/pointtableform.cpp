@@ -43,6 +43,12 @@ kavro::pointtable::PointTableOptions optionsNow() {
 
 }  // namespace
 
+void TPointTableForm::ApplyOptions() {
+    if (!content_ || !content_->Valid()) return;
+    content_->Controller().SetOptions(optionsNow());
+    content_->RefreshView();
+}
+
 TPointTableForm::TPointTableForm(const std::string& folder, const std::string& name, QWidget* parent)
     : TFormKavroMDI(parent), folder_(folder), name_(name) {
     ModuleKind = PointTableWindowKind;

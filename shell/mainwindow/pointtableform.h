@@ -23,6 +23,9 @@ public:
     std::string GetSortField() const override;
     std::string TableFolder() const override { return folder_; }
     std::string TableName() const override { return name_; }
+    // The program's options again (decimals, numbering, code display), then
+    // the view refreshed.
+    void ApplyOptions();
 
 protected:
     void changeEvent(QEvent* e) override;

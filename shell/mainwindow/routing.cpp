@@ -542,6 +542,7 @@ void MoreColours(MainCommands& c, const CommandEntry&) {
 void OpenCalculatorWindow(MainCommands& c, const CommandEntry&) { c.frame().OpenCalculator(); }
 
 void ShowAboutWindow(MainCommands& c, const CommandEntry&) { c.frame().ShowAbout(); }
+void ShowOptionsWindow(MainCommands& c, const CommandEntry&) { c.frame().ShowOptions(); }
 
 void OpenComputationWindow(MainCommands& c, const CommandEntry& e) { c.frame().OpenComputationWindow(e.arg); }
 

@@ -47,6 +47,8 @@ public:
     virtual void OpenCalculator() = 0;
     // Shows the About box modally.
     virtual void ShowAbout() = 0;
+    // Shows the options dialog modally; after OK the windows follow the options.
+    virtual void ShowOptions() {}
     // The state of some items changed: show it.
     virtual void Changed() = 0;
     // Runs the work that a docked panel registered for the command
@@ -212,6 +214,7 @@ void DefaultColour(MainCommands&, const CommandEntry&);
 void MoreColours(MainCommands&, const CommandEntry&);
 void OpenCalculatorWindow(MainCommands&, const CommandEntry&);
 void ShowAboutWindow(MainCommands&, const CommandEntry&);
+void ShowOptionsWindow(MainCommands&, const CommandEntry&);
 // A computation window of the kind in the command's argument.
 void OpenComputationWindow(MainCommands&, const CommandEntry&);
 // The command's work is a docked panel's (dockpanels.h): the command is built

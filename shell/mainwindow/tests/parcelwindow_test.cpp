@@ -687,7 +687,7 @@ TEST_F(ParcelWindowTest, OpenWindowsTakeChangedOptions) {
     const int s = s0 == 12 ? 14 : 12;
     GlobalOptions->EditorFontHeight = s;
     GlobalOptions->AreaUnit = GlobalOptions->AreaUnit == "m2" ? "ha" : "m2";
-    kavro::mainwindow::ApplyOptionsToOpenWindows();
+    kavro::mainwindow::ApplyOptionsToOpenWindows(*form, {});
 
     EXPECT_EQ(w->grid->font().pointSize(), s);
     EXPECT_EQ(w->grid->columnWidth(1), 11 * s);
@@ -700,10 +700,10 @@ TEST_F(ParcelWindowTest, OpenWindowsTakeChangedOptions) {
     EXPECT_EQ(editor->Grid()->columnWidth(2), 6 * s);
     // An option outside the range gives the editor its default size.
     GlobalOptions->EditorFontHeight = 0;
-    kavro::mainwindow::ApplyOptionsToOpenWindows();
+    kavro::mainwindow::ApplyOptionsToOpenWindows(*form, {});
     EXPECT_EQ(editor->Grid()->font().pointSize(), 8);
     *GlobalOptions = saved;
-    kavro::mainwindow::ApplyOptionsToOpenWindows();
+    kavro::mainwindow::ApplyOptionsToOpenWindows(*form, {});
     EXPECT_EQ(w->grid->font().pointSize(), s0);
     editor->close();
 }
