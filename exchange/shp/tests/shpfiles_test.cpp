@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,60 @@ void writePolylines(const std::string& base, const std::vector<std::vector<std::
         SHPDestroyObject(o);
     }
     SHPClose(h);
+}
+
+// Every row of every table file of the map and of the point table, in row
+// order, one line a row.
+std::string dumpRows(const std::string& pointFile, const std::string& mapDir) {
+    std::vector<std::string> files{pointFile};
+    std::vector<std::string> inMap;
+    for (const auto& e : fs::directory_iterator(mapDir))
+        if (e.path().extension() == ".db") inMap.push_back(e.path().string());
+    std::sort(inMap.begin(), inMap.end());
+    files.insert(files.end(), inMap.begin(), inMap.end());
+    std::string out;
+    for (const std::string& file : files) {
+        Table tb = Table::open(file, OpenMode::ReadOnly);
+        tb.setIndex("");
+        out += "# " + fs::path(file).filename().string() + ":";
+        for (const auto& f : tb.fields()) out += " " + f.name;
+        out += "\n";
+        for (tb.first(); tb.hasCurrent();) {
+            std::string line;
+            for (std::size_t i = 0; i < tb.fields().size(); ++i) {
+                const kavro::db::Field f = tb.field(static_cast<int>(i));
+                line += i ? "|" : "";
+                line += f.isNull() ? "(null)" : f.asString();
+            }
+            out += line + "\n";
+            tb.next();
+            if (tb.eof()) break;
+        }
+    }
+    return out;
+}
+
+// Polylines onto a layer with a data set, polygons with a hole onto a new
+// layer, a PointZ file: the stored rows stay those of the reference, row for
+// row.
+TEST_F(ShpTest, ImportStoresTheReferenceRows) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, kavro::datasets::ObjectSet));
+    const std::string d = dataDir() + "/import/";
+    const ShpImportResult a = ImportShapefile(t(), d + "importlines.shp", "Warstwa 1", session_);
+    ASSERT_TRUE(a.Imported) << a.Error;
+    EXPECT_EQ(a.Objects, 4);
+    const ShpImportResult b = ImportShapefile(t(), d + "importrings.shp", "Nowa", session_, true);
+    ASSERT_TRUE(b.Imported) << b.Error;
+    EXPECT_EQ(b.Holes, 1);
+    const ShpImportResult c = ImportShapefile(t(), dataDir() + "/pointz.shp", "Warstwa 2", session_);
+    ASSERT_TRUE(c.Imported) << c.Error;
+    expectConsistent();
+    const std::string rows = dumpRows(pointFile(), mapDir());
+    if (const char* keep = std::getenv("KAVRO_SHP_IMPORT_REFERENCE_OUT")) {
+        std::ofstream f(keep, std::ios::binary | std::ios::trunc);
+        f << rows;
+    }
+    EXPECT_EQ(rows, readBytes(d + "rows.txt"));
 }
 
 TEST_F(ShpTest, SharedVertexIsOneHelperPointAndNearVertexTakesThePoint) {
