@@ -1,13 +1,17 @@
 // Writing a map's layers as shapefiles.
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "core/datasets/layerdatasets.h"
 #include "core/pointstore/pointstore.h"
@@ -37,6 +41,102 @@ struct DbfCloser {
 using ShpPtr = std::unique_ptr<SHPInfo, ShpCloser>;
 using DbfPtr = std::unique_ptr<DBFInfo, DbfCloser>;
 
+// The files of one output held in memory and written out whole when shapelib
+// closes them: the library seeks before every record, and through stdio each
+// seek costs a flush and a system call. The files that could not be written
+// are listed for the output to report.
+struct FileFailures {
+    std::vector<std::string> files;
+};
+
+struct MemFile {
+    std::string path;
+    std::string data;
+    std::size_t pos = 0;
+    bool dirty = false;
+    FileFailures* failures = nullptr;
+};
+
+// Where the files opened on this thread report; set while an output opens
+// its files (shapelib's hooks carry no data of their own).
+thread_local FileFailures* openingFor = nullptr;
+
+MemFile* memFile(SAFile f) { return reinterpret_cast<MemFile*>(f); }
+
+SAFile memOpen(const char* name, const char* access) {
+    auto f = std::make_unique<MemFile>();
+    f->path = name;
+    f->failures = openingFor;
+    const std::string_view mode(access);
+    if (mode.find('w') != std::string_view::npos) {
+        f->dirty = true;  // created empty, as "wb" truncates
+    } else {
+        std::FILE* in = std::fopen(name, "rb");
+        if (!in) return nullptr;
+        char buf[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) f->data.append(buf, got);
+        const bool bad = std::ferror(in) != 0;
+        std::fclose(in);
+        if (bad) return nullptr;
+    }
+    return reinterpret_cast<SAFile>(f.release());
+}
+
+SAOffset memRead(void* p, SAOffset size, SAOffset count, SAFile file) {
+    MemFile* f = memFile(file);
+    if (size == 0 || f->pos >= f->data.size()) return 0;
+    const SAOffset n = std::min<SAOffset>(count, (f->data.size() - f->pos) / size);
+    std::memcpy(p, f->data.data() + f->pos, n * size);
+    f->pos += n * size;
+    return n;
+}
+
+SAOffset memWrite(void* p, SAOffset size, SAOffset count, SAFile file) {
+    MemFile* f = memFile(file);
+    const std::size_t bytes = size * count;
+    if (f->data.size() < f->pos + bytes) f->data.resize(f->pos + bytes, '\0');
+    if (bytes) std::memcpy(f->data.data() + f->pos, p, bytes);
+    f->pos += bytes;
+    f->dirty = true;
+    return count;
+}
+
+SAOffset memSeek(SAFile file, SAOffset offset, int whence) {
+    MemFile* f = memFile(file);
+    const SAOffset base = whence == SEEK_CUR ? f->pos : whence == SEEK_END ? f->data.size() : 0;
+    f->pos = base + offset;
+    return 0;
+}
+
+SAOffset memTell(SAFile file) { return memFile(file)->pos; }
+
+int memFlush(SAFile) { return 0; }
+
+int memClose(SAFile file) {
+    std::unique_ptr<MemFile> f(memFile(file));
+    if (!f->dirty) return 0;
+    std::FILE* out = std::fopen(f->path.c_str(), "wb");
+    bool ok = out != nullptr;
+    if (ok) ok = std::fwrite(f->data.data(), 1, f->data.size(), out) == f->data.size();
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok && f->failures) f->failures->files.push_back(f->path);
+    return ok ? 0 : -1;
+}
+
+SAHooks memHooks() {
+    SAHooks h;
+    SASetupDefaultHooks(&h);
+    h.FOpen = memOpen;
+    h.FRead = memRead;
+    h.FWrite = memWrite;
+    h.FSeek = memSeek;
+    h.FTell = memTell;
+    h.FFlush = memFlush;
+    h.FClose = memClose;
+    return h;
+}
+
 std::string withoutShpExtension(const std::string& name) {
     if (name.size() > 4) {
         std::string ext = name.substr(name.size() - 4);
@@ -56,14 +156,18 @@ struct Column {
 // The shapefile and the DBF of one output, created anew; the DBF declares
 // code page 1250 in its header and by "<base>.cpg".
 struct Output {
+    FileFailures failures;
+    SAHooks hooks = memHooks();
     ShpPtr shp;
     DbfPtr dbf;
     std::vector<Column> columns;
 
     bool create(const std::string& base, int shapeType, std::string& error) {
-        shp.reset(SHPCreate(base.c_str(), shapeType));
-        dbf.reset(DBFCreateEx(base.c_str(), "LDID/200"));
-        if (!shp || !dbf) {
+        openingFor = &failures;
+        shp.reset(SHPCreateLL(base.c_str(), shapeType, &hooks));
+        dbf.reset(DBFCreateLL(base.c_str(), "LDID/200", &hooks));
+        openingFor = nullptr;
+        if (!shp || !dbf || !failures.files.empty()) {
             error = "Nie mogę utworzyć pliku " + base + ".shp";
             return false;
         }
@@ -100,6 +204,15 @@ struct Output {
             columns.push_back(c);
         }
         return true;
+    }
+
+    // Closes both files; false (with the message) when one could not be written.
+    bool finish(std::string& error) {
+        shp.reset();
+        dbf.reset();
+        if (failures.files.empty()) return true;
+        error = "Błąd zapisu pliku " + failures.files.front();
+        return false;
     }
 
     void writeText(int rec, int col, const std::string& utf8) {
@@ -274,6 +387,7 @@ bool writeLayerShapefile(Ttabele& table, const ShpExportRequest& req, const ShpL
         ++rec;
         ++result.Shapes;
     }
+    if (!out.finish(result.Error)) return false;
     ++result.Files;
     return true;
 }
@@ -375,7 +489,10 @@ bool WritePointShapefile(Ttabele& table, const std::string& fileName, std::int32
         if (!out.addColumns(names, cols, widths, error)) return false;
 
         Table p = table.Points.openAnother(OpenMode::ReadOnly);
-        p.setIndex("");
+        // One layer's points through its index, in the same Id_p order.
+        const std::string byLayer = layer >= 0 ? IndexOrEmpty(p, "war") : std::string();
+        p.setIndex(byLayer);
+        if (!byLayer.empty()) p.setRange({Value(layer)}, {Value(layer)});
         const Field fId = p.field("Id_p"), fNum = p.field("Numer"), fX = p.field("X"), fY = p.field("Y"),
                     fKod = p.field("Kod"), fWar = p.field("Warstwa"), fOzn = p.field("Ozn");
         int n = 0;
@@ -406,6 +523,7 @@ bool WritePointShapefile(Ttabele& table, const std::string& fileName, std::int32
             p.next();
             if (p.eof()) break;
         }
+        if (!out.finish(error)) return false;
         if (written) *written = n;
         return true;
     } catch (const DbError& e) {
