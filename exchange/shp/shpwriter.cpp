@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -302,12 +303,83 @@ Table openDataSet(Ttabele& table, std::int32_t nr) {
     return set;
 }
 
+// The vertex chains (l rows) of the map read in one pass, for an export that
+// takes a good share of the objects: an object's chain is then walked in
+// memory the way Ttabele::LoadObject walks it, from its first row in Id order
+// up to the row whose Next is 0 or the first row's Id.
+class Chains {
+public:
+    explicit Chains(Ttabele& table) {
+        Table l = table.L.openAnother(OpenMode::ReadOnly);
+        const int iId = l.fieldIndex("Id"), iX = l.fieldIndex("x"), iY = l.fieldIndex("y"),
+                  iNext = l.fieldIndex("Next");
+        if (iId < 0 || iX < 0 || iY < 0 || iNext < 0) return;
+        l.readFields({iId, iX, iY, iNext}, [&](std::int64_t, const std::vector<Value>& v) {
+            rows_.push_back({v[0].asInteger(), v[1].asFloat(), v[2].asFloat(), v[3].asInteger()});
+        });
+        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+        usable_ = true;
+    }
+    bool usable() const { return usable_; }
+
+    // The chain from row `id` as (X, Y) in `out`, a closed chain with its
+    // first vertex again at the end when `appendClosing`. False when the
+    // chain is longer than a buffer (LoadObject then says so).
+    bool load(std::int64_t id, bool appendClosing, std::vector<std::pair<double, double>>& out) const {
+        out.clear();
+        auto it = std::lower_bound(rows_.begin(), rows_.end(), id, [](const Row& r, std::int64_t k) { return r.id < k; });
+        if (it == rows_.end() || it->id != id) return true;
+        bool closed = false;
+        for (; it != rows_.end(); ++it) {
+            if (out.size() == static_cast<std::size_t>(Ttabele::MaxVertices)) return false;
+            out.emplace_back(it->x, it->y);
+            if (it->next == 0) break;
+            if (it->next == id) {
+                closed = true;
+                break;
+            }
+        }
+        if (appendClosing && closed) {
+            if (out.size() == static_cast<std::size_t>(Ttabele::MaxVertices)) return false;
+            out.push_back(out.front());
+        }
+        return true;
+    }
+
+private:
+    struct Row {
+        std::int64_t id;
+        double x, y;
+        std::int64_t next;
+    };
+    std::vector<Row> rows_;
+    bool usable_ = false;
+};
+
+// The chains read once a file of the export takes objects for at least a
+// 128th of the l rows (a walk from the table costs a query or more).
+struct ChainSource {
+    Ttabele& table;
+    std::optional<Chains> chains;
+    std::int64_t rows = -1;
+
+    const Chains* forObjects(std::size_t objects) {
+        if (chains) return chains->usable() ? &*chains : nullptr;
+        if (rows < 0) rows = table.L.openAnother(OpenMode::ReadOnly).recordCount();
+        if (static_cast<std::int64_t>(objects) * 128 < rows) return nullptr;
+        chains.emplace(table);
+        return chains->usable() ? &*chains : nullptr;
+    }
+};
+
+bool isChainLetter(char c) { return c == 'S' || c == 'b' || c == 'h' || c == 'o' || c == 's' || c == 'z'; }
+
 bool isArcLetter(char c) { return c == 'S' || c == 'b' || c == 'h' || c == 'l' || c == 'o' || c == 's'; }
 bool isAreaLetter(char c) { return c == 'd' || c == 'u' || c == 'z'; }
 
 // One of the two object files of a row.
 bool writeLayerShapefile(Ttabele& table, const ShpExportRequest& req, const ShpLayerRow& row,
-                         const LayerInfo& layer, bool polygons, ShpExportResult& result) {
+                         const LayerInfo& layer, bool polygons, ChainSource& source, ShpExportResult& result) {
     const std::string base = req.Folder + "/" + row.Target + (polygons ? "_POLYGON" : "_ARC");
     Output out;
     if (!out.create(base, polygons ? SHPT_POLYGON : SHPT_ARC, result.Error)) return false;
@@ -352,16 +424,26 @@ bool writeLayerShapefile(Ttabele& table, const ShpExportRequest& req, const ShpL
             if (o.eof()) break;
         }
     }
+    const Chains* chains = source.forObjects(items.size());
+    std::vector<std::pair<double, double>> chain;
     std::vector<double> xs, ys;
     int rec = 0;
     for (const Item& it : items) {
-        if (!table.LoadObject(it.idO, it.id, it.typ) || table.VertexCount < 1) continue;
         xs.clear();
         ys.clear();
-        for (int i = 0; i < table.VertexCount; ++i) {
-            const auto& v = table.Vertices[static_cast<std::size_t>(i)];
-            xs.push_back(RoundToDecimals(req.XYDecimals, v.Y));
-            ys.push_back(RoundToDecimals(req.XYDecimals, v.X));
+        if (chains && isChainLetter(it.typ) && chains->load(it.id, it.typ != 'z', chain)) {
+            if (chain.empty()) continue;
+            for (const auto& [x, y] : chain) {
+                xs.push_back(RoundToDecimals(req.XYDecimals, y));
+                ys.push_back(RoundToDecimals(req.XYDecimals, x));
+            }
+        } else {
+            if (!table.LoadObject(it.idO, it.id, it.typ) || table.VertexCount < 1) continue;
+            for (int i = 0; i < table.VertexCount; ++i) {
+                const auto& v = table.Vertices[static_cast<std::size_t>(i)];
+                xs.push_back(RoundToDecimals(req.XYDecimals, v.Y));
+                ys.push_back(RoundToDecimals(req.XYDecimals, v.X));
+            }
         }
         if (polygons && (xs.front() != xs.back() || ys.front() != ys.back())) {
             xs.push_back(xs.front());
@@ -541,6 +623,7 @@ ShpExportResult ExportLayers(Ttabele& table, const ShpExportRequest& req) {
         return result;
     }
     try {
+        ChainSource chains{table, std::nullopt, -1};
         for (const ShpLayerRow& row : req.Layers) {
             if (!row.Selected) continue;
             if (!SafeFileBase(row.Target)) {
@@ -549,7 +632,7 @@ ShpExportResult ExportLayers(Ttabele& table, const ShpExportRequest& req) {
             }
             const auto layer = layerByName(table, row.Name);
             if (!layer) continue;
-            if (!writeLayerShapefile(table, req, row, *layer, false, result)) return result;
+            if (!writeLayerShapefile(table, req, row, *layer, false, chains, result)) return result;
             int n = 0;
             // Every point of the layer: the mark choice is the objects'.
             if (!WritePointShapefile(table, req.Folder + "/" + row.Target + "_POINT", layer->Nr, false, &row,
@@ -557,7 +640,7 @@ ShpExportResult ExportLayers(Ttabele& table, const ShpExportRequest& req) {
                 return result;
             ++result.Files;
             result.Shapes += n;
-            if (!writeLayerShapefile(table, req, row, *layer, true, result)) return result;
+            if (!writeLayerShapefile(table, req, row, *layer, true, chains, result)) return result;
         }
         result.Done = true;
     } catch (const DbError& e) {
