@@ -72,6 +72,9 @@ SAFile memOpen(const char* name, const char* access) {
     if (mode.find('w') != std::string_view::npos) {
         f->dirty = true;  // created empty, as "wb" truncates
     } else {
+        // Only a file this output wrote is opened again (a device would never end).
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(name, ec)) return nullptr;
         std::FILE* in = std::fopen(name, "rb");
         if (!in) return nullptr;
         char buf[65536];

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +218,58 @@ TEST_F(ShpTest, ExportRefusesFileNamesOutsideTheFolder) {
 
 // The committed files are what the writer writes (see make_reference.sh,
 // which checks them with GDAL, shapelib's tools and shapely).
+// A file that cannot be written whole (here one on a full disk) fails the
+// export with its name, also when only its closing write fails.
+TEST_F(ShpTest, ExportOntoAFullDiskSaysSo) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    makeLayer5();
+    for (const char* file : {"W5_ARC.dbf", "W5_POINT.dbf", "W5_POLYGON.shp"}) {
+        SCOPED_TRACE(file);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        fs::create_symlink("/dev/full", out_ + "/" + file);
+        const ShpExportResult r = exportLayer("Warstwa 5", "W5");
+        EXPECT_FALSE(r.Done);
+        EXPECT_NE(r.Error.find("W5_"), std::string::npos) << r.Error;
+    }
+}
+
+// Files may grow to 160 bytes while one lives: the headers are written, the
+// records not.
+TEST_F(ShpTest, ExportWhoseRecordsCannotBeWrittenSaysSo) {
+    storeObject('o', 1, {1, 3, 6});
+    ShpExportRequest req;
+    req.Folder = out_;
+    for (ShpLayerRow r : LayerRows(t()))
+        if (r.Name == "Warstwa 1") {
+            r.Target = "W1";
+            req.Layers.push_back(r);
+        }
+    fs::create_directories(out_);
+    struct Limit {
+        rlimit old{};
+        void (*oldSignal)(int) = nullptr;
+        Limit() {
+            getrlimit(RLIMIT_FSIZE, &old);
+            oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = old;
+            small.rlim_cur = 160;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~Limit() {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldSignal);
+        }
+    };
+    ShpExportResult r;
+    {
+        Limit limit;
+        r = ExportLayers(t(), req);
+    }
+    EXPECT_FALSE(r.Done);
+    EXPECT_NE(r.Error.find("W1_ARC"), std::string::npos) << r.Error;
+}
+
 TEST_F(ShpTest, ExportMatchesTheCheckedReference) {
     makeLayer5();
     ASSERT_TRUE(exportLayer("Warstwa 5", "W5").Done);
