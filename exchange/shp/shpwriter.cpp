@@ -1,13 +1,18 @@
 // Writing a map's layers as shapefiles.
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
+#include <string_view>
+#include <vector>
 
 #include "core/datasets/layerdatasets.h"
 #include "core/pointstore/pointstore.h"
@@ -37,6 +42,105 @@ struct DbfCloser {
 using ShpPtr = std::unique_ptr<SHPInfo, ShpCloser>;
 using DbfPtr = std::unique_ptr<DBFInfo, DbfCloser>;
 
+// The files of one output held in memory and written out whole when shapelib
+// closes them: the library seeks before every record, and through stdio each
+// seek costs a flush and a system call. The files that could not be written
+// are listed for the output to report.
+struct FileFailures {
+    std::vector<std::string> files;
+};
+
+struct MemFile {
+    std::string path;
+    std::string data;
+    std::size_t pos = 0;
+    bool dirty = false;
+    FileFailures* failures = nullptr;
+};
+
+// Where the files opened on this thread report; set while an output opens
+// its files (shapelib's hooks carry no data of their own).
+thread_local FileFailures* openingFor = nullptr;
+
+MemFile* memFile(SAFile f) { return reinterpret_cast<MemFile*>(f); }
+
+SAFile memOpen(const char* name, const char* access) {
+    auto f = std::make_unique<MemFile>();
+    f->path = name;
+    f->failures = openingFor;
+    const std::string_view mode(access);
+    if (mode.find('w') != std::string_view::npos) {
+        f->dirty = true;  // created empty, as "wb" truncates
+    } else {
+        // Only a file this output wrote is opened again (a device would never end).
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(name, ec)) return nullptr;
+        std::FILE* in = std::fopen(name, "rb");
+        if (!in) return nullptr;
+        char buf[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) f->data.append(buf, got);
+        const bool bad = std::ferror(in) != 0;
+        std::fclose(in);
+        if (bad) return nullptr;
+    }
+    return reinterpret_cast<SAFile>(f.release());
+}
+
+SAOffset memRead(void* p, SAOffset size, SAOffset count, SAFile file) {
+    MemFile* f = memFile(file);
+    if (size == 0 || f->pos >= f->data.size()) return 0;
+    const SAOffset n = std::min<SAOffset>(count, (f->data.size() - f->pos) / size);
+    std::memcpy(p, f->data.data() + f->pos, n * size);
+    f->pos += n * size;
+    return n;
+}
+
+SAOffset memWrite(void* p, SAOffset size, SAOffset count, SAFile file) {
+    MemFile* f = memFile(file);
+    const std::size_t bytes = size * count;
+    if (f->data.size() < f->pos + bytes) f->data.resize(f->pos + bytes, '\0');
+    if (bytes) std::memcpy(f->data.data() + f->pos, p, bytes);
+    f->pos += bytes;
+    f->dirty = true;
+    return count;
+}
+
+SAOffset memSeek(SAFile file, SAOffset offset, int whence) {
+    MemFile* f = memFile(file);
+    const SAOffset base = whence == SEEK_CUR ? f->pos : whence == SEEK_END ? f->data.size() : 0;
+    f->pos = base + offset;
+    return 0;
+}
+
+SAOffset memTell(SAFile file) { return memFile(file)->pos; }
+
+int memFlush(SAFile) { return 0; }
+
+int memClose(SAFile file) {
+    std::unique_ptr<MemFile> f(memFile(file));
+    if (!f->dirty) return 0;
+    std::FILE* out = std::fopen(f->path.c_str(), "wb");
+    bool ok = out != nullptr;
+    if (ok) ok = std::fwrite(f->data.data(), 1, f->data.size(), out) == f->data.size();
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok && f->failures) f->failures->files.push_back(f->path);
+    return ok ? 0 : -1;
+}
+
+SAHooks memHooks() {
+    SAHooks h;
+    SASetupDefaultHooks(&h);
+    h.FOpen = memOpen;
+    h.FRead = memRead;
+    h.FWrite = memWrite;
+    h.FSeek = memSeek;
+    h.FTell = memTell;
+    h.FFlush = memFlush;
+    h.FClose = memClose;
+    return h;
+}
+
 std::string withoutShpExtension(const std::string& name) {
     if (name.size() > 4) {
         std::string ext = name.substr(name.size() - 4);
@@ -56,14 +160,18 @@ struct Column {
 // The shapefile and the DBF of one output, created anew; the DBF declares
 // code page 1250 in its header and by "<base>.cpg".
 struct Output {
+    FileFailures failures;
+    SAHooks hooks = memHooks();
     ShpPtr shp;
     DbfPtr dbf;
     std::vector<Column> columns;
 
     bool create(const std::string& base, int shapeType, std::string& error) {
-        shp.reset(SHPCreate(base.c_str(), shapeType));
-        dbf.reset(DBFCreateEx(base.c_str(), "LDID/200"));
-        if (!shp || !dbf) {
+        openingFor = &failures;
+        shp.reset(SHPCreateLL(base.c_str(), shapeType, &hooks));
+        dbf.reset(DBFCreateLL(base.c_str(), "LDID/200", &hooks));
+        openingFor = nullptr;
+        if (!shp || !dbf || !failures.files.empty()) {
             error = "Nie mogę utworzyć pliku " + base + ".shp";
             return false;
         }
@@ -100,6 +208,15 @@ struct Output {
             columns.push_back(c);
         }
         return true;
+    }
+
+    // Closes both files; false (with the message) when one could not be written.
+    bool finish(std::string& error) {
+        shp.reset();
+        dbf.reset();
+        if (failures.files.empty()) return true;
+        error = "Błąd zapisu pliku " + failures.files.front();
+        return false;
     }
 
     void writeText(int rec, int col, const std::string& utf8) {
@@ -189,12 +306,83 @@ Table openDataSet(Ttabele& table, std::int32_t nr) {
     return set;
 }
 
+// The vertex chains (l rows) of the map read in one pass, for an export that
+// takes a good share of the objects: an object's chain is then walked in
+// memory the way Ttabele::LoadObject walks it, from its first row in Id order
+// up to the row whose Next is 0 or the first row's Id.
+class Chains {
+public:
+    explicit Chains(Ttabele& table) {
+        Table l = table.L.openAnother(OpenMode::ReadOnly);
+        const int iId = l.fieldIndex("Id"), iX = l.fieldIndex("x"), iY = l.fieldIndex("y"),
+                  iNext = l.fieldIndex("Next");
+        if (iId < 0 || iX < 0 || iY < 0 || iNext < 0) return;
+        l.readFields({iId, iX, iY, iNext}, [&](std::int64_t, const std::vector<Value>& v) {
+            rows_.push_back({v[0].asInteger(), v[1].asFloat(), v[2].asFloat(), v[3].asInteger()});
+        });
+        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+        usable_ = true;
+    }
+    bool usable() const { return usable_; }
+
+    // The chain from row `id` as (X, Y) in `out`, a closed chain with its
+    // first vertex again at the end when `appendClosing`. False when the
+    // chain is longer than a buffer (LoadObject then says so).
+    bool load(std::int64_t id, bool appendClosing, std::vector<std::pair<double, double>>& out) const {
+        out.clear();
+        auto it = std::lower_bound(rows_.begin(), rows_.end(), id, [](const Row& r, std::int64_t k) { return r.id < k; });
+        if (it == rows_.end() || it->id != id) return true;
+        bool closed = false;
+        for (; it != rows_.end(); ++it) {
+            if (out.size() == static_cast<std::size_t>(Ttabele::MaxVertices)) return false;
+            out.emplace_back(it->x, it->y);
+            if (it->next == 0) break;
+            if (it->next == id) {
+                closed = true;
+                break;
+            }
+        }
+        if (appendClosing && closed) {
+            if (out.size() == static_cast<std::size_t>(Ttabele::MaxVertices)) return false;
+            out.push_back(out.front());
+        }
+        return true;
+    }
+
+private:
+    struct Row {
+        std::int64_t id;
+        double x, y;
+        std::int64_t next;
+    };
+    std::vector<Row> rows_;
+    bool usable_ = false;
+};
+
+// The chains read once a file of the export takes objects for at least a
+// 128th of the l rows (a walk from the table costs a query or more).
+struct ChainSource {
+    Ttabele& table;
+    std::optional<Chains> chains;
+    std::int64_t rows = -1;
+
+    const Chains* forObjects(std::size_t objects) {
+        if (chains) return chains->usable() ? &*chains : nullptr;
+        if (rows < 0) rows = table.L.openAnother(OpenMode::ReadOnly).recordCount();
+        if (static_cast<std::int64_t>(objects) * 128 < rows) return nullptr;
+        chains.emplace(table);
+        return chains->usable() ? &*chains : nullptr;
+    }
+};
+
+bool isChainLetter(char c) { return c == 'S' || c == 'b' || c == 'h' || c == 'o' || c == 's' || c == 'z'; }
+
 bool isArcLetter(char c) { return c == 'S' || c == 'b' || c == 'h' || c == 'l' || c == 'o' || c == 's'; }
 bool isAreaLetter(char c) { return c == 'd' || c == 'u' || c == 'z'; }
 
 // One of the two object files of a row.
 bool writeLayerShapefile(Ttabele& table, const ShpExportRequest& req, const ShpLayerRow& row,
-                         const LayerInfo& layer, bool polygons, ShpExportResult& result) {
+                         const LayerInfo& layer, bool polygons, ChainSource& source, ShpExportResult& result) {
     const std::string base = req.Folder + "/" + row.Target + (polygons ? "_POLYGON" : "_ARC");
     Output out;
     if (!out.create(base, polygons ? SHPT_POLYGON : SHPT_ARC, result.Error)) return false;
@@ -239,16 +427,26 @@ bool writeLayerShapefile(Ttabele& table, const ShpExportRequest& req, const ShpL
             if (o.eof()) break;
         }
     }
+    const Chains* chains = source.forObjects(items.size());
+    std::vector<std::pair<double, double>> chain;
     std::vector<double> xs, ys;
     int rec = 0;
     for (const Item& it : items) {
-        if (!table.LoadObject(it.idO, it.id, it.typ) || table.VertexCount < 1) continue;
         xs.clear();
         ys.clear();
-        for (int i = 0; i < table.VertexCount; ++i) {
-            const auto& v = table.Vertices[static_cast<std::size_t>(i)];
-            xs.push_back(RoundToDecimals(req.XYDecimals, v.Y));
-            ys.push_back(RoundToDecimals(req.XYDecimals, v.X));
+        if (chains && isChainLetter(it.typ) && chains->load(it.id, it.typ != 'z', chain)) {
+            if (chain.empty()) continue;
+            for (const auto& [x, y] : chain) {
+                xs.push_back(RoundToDecimals(req.XYDecimals, y));
+                ys.push_back(RoundToDecimals(req.XYDecimals, x));
+            }
+        } else {
+            if (!table.LoadObject(it.idO, it.id, it.typ) || table.VertexCount < 1) continue;
+            for (int i = 0; i < table.VertexCount; ++i) {
+                const auto& v = table.Vertices[static_cast<std::size_t>(i)];
+                xs.push_back(RoundToDecimals(req.XYDecimals, v.Y));
+                ys.push_back(RoundToDecimals(req.XYDecimals, v.X));
+            }
         }
         if (polygons && (xs.front() != xs.back() || ys.front() != ys.back())) {
             xs.push_back(xs.front());
@@ -274,6 +472,7 @@ bool writeLayerShapefile(Ttabele& table, const ShpExportRequest& req, const ShpL
         ++rec;
         ++result.Shapes;
     }
+    if (!out.finish(result.Error)) return false;
     ++result.Files;
     return true;
 }
@@ -375,7 +574,10 @@ bool WritePointShapefile(Ttabele& table, const std::string& fileName, std::int32
         if (!out.addColumns(names, cols, widths, error)) return false;
 
         Table p = table.Points.openAnother(OpenMode::ReadOnly);
-        p.setIndex("");
+        // One layer's points through its index, in the same Id_p order.
+        const std::string byLayer = layer >= 0 ? IndexOrEmpty(p, "war") : std::string();
+        p.setIndex(byLayer);
+        if (!byLayer.empty()) p.setRange({Value(layer)}, {Value(layer)});
         const Field fId = p.field("Id_p"), fNum = p.field("Numer"), fX = p.field("X"), fY = p.field("Y"),
                     fKod = p.field("Kod"), fWar = p.field("Warstwa"), fOzn = p.field("Ozn");
         int n = 0;
@@ -406,6 +608,7 @@ bool WritePointShapefile(Ttabele& table, const std::string& fileName, std::int32
             p.next();
             if (p.eof()) break;
         }
+        if (!out.finish(error)) return false;
         if (written) *written = n;
         return true;
     } catch (const DbError& e) {
@@ -423,6 +626,7 @@ ShpExportResult ExportLayers(Ttabele& table, const ShpExportRequest& req) {
         return result;
     }
     try {
+        ChainSource chains{table, std::nullopt, -1};
         for (const ShpLayerRow& row : req.Layers) {
             if (!row.Selected) continue;
             if (!SafeFileBase(row.Target)) {
@@ -431,7 +635,7 @@ ShpExportResult ExportLayers(Ttabele& table, const ShpExportRequest& req) {
             }
             const auto layer = layerByName(table, row.Name);
             if (!layer) continue;
-            if (!writeLayerShapefile(table, req, row, *layer, false, result)) return result;
+            if (!writeLayerShapefile(table, req, row, *layer, false, chains, result)) return result;
             int n = 0;
             // Every point of the layer: the mark choice is the objects'.
             if (!WritePointShapefile(table, req.Folder + "/" + row.Target + "_POINT", layer->Nr, false, &row,
@@ -439,7 +643,7 @@ ShpExportResult ExportLayers(Ttabele& table, const ShpExportRequest& req) {
                 return result;
             ++result.Files;
             result.Shapes += n;
-            if (!writeLayerShapefile(table, req, row, *layer, true, result)) return result;
+            if (!writeLayerShapefile(table, req, row, *layer, true, chains, result)) return result;
         }
         result.Done = true;
     } catch (const DbError& e) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +218,58 @@ TEST_F(ShpTest, ExportRefusesFileNamesOutsideTheFolder) {
 
 // The committed files are what the writer writes (see make_reference.sh,
 // which checks them with GDAL, shapelib's tools and shapely).
+// A file that cannot be written whole (here one on a full disk) fails the
+// export with its name, also when only its closing write fails.
+TEST_F(ShpTest, ExportOntoAFullDiskSaysSo) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    makeLayer5();
+    for (const char* file : {"W5_ARC.dbf", "W5_POINT.dbf", "W5_POLYGON.shp"}) {
+        SCOPED_TRACE(file);
+        fs::remove_all(out_);
+        fs::create_directories(out_);
+        fs::create_symlink("/dev/full", out_ + "/" + file);
+        const ShpExportResult r = exportLayer("Warstwa 5", "W5");
+        EXPECT_FALSE(r.Done);
+        EXPECT_NE(r.Error.find("W5_"), std::string::npos) << r.Error;
+    }
+}
+
+// Files may grow to 160 bytes while one lives: the headers are written, the
+// records not.
+TEST_F(ShpTest, ExportWhoseRecordsCannotBeWrittenSaysSo) {
+    storeObject('o', 1, {1, 3, 6});
+    ShpExportRequest req;
+    req.Folder = out_;
+    for (ShpLayerRow r : LayerRows(t()))
+        if (r.Name == "Warstwa 1") {
+            r.Target = "W1";
+            req.Layers.push_back(r);
+        }
+    fs::create_directories(out_);
+    struct Limit {
+        rlimit old{};
+        void (*oldSignal)(int) = nullptr;
+        Limit() {
+            getrlimit(RLIMIT_FSIZE, &old);
+            oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = old;
+            small.rlim_cur = 160;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~Limit() {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldSignal);
+        }
+    };
+    ShpExportResult r;
+    {
+        Limit limit;
+        r = ExportLayers(t(), req);
+    }
+    EXPECT_FALSE(r.Done);
+    EXPECT_NE(r.Error.find("W1_ARC"), std::string::npos) << r.Error;
+}
+
 TEST_F(ShpTest, ExportMatchesTheCheckedReference) {
     makeLayer5();
     ASSERT_TRUE(exportLayer("Warstwa 5", "W5").Done);
@@ -264,6 +320,60 @@ void writePolylines(const std::string& base, const std::vector<std::vector<std::
         SHPDestroyObject(o);
     }
     SHPClose(h);
+}
+
+// Every row of every table file of the map and of the point table, in row
+// order, one line a row.
+std::string dumpRows(const std::string& pointFile, const std::string& mapDir) {
+    std::vector<std::string> files{pointFile};
+    std::vector<std::string> inMap;
+    for (const auto& e : fs::directory_iterator(mapDir))
+        if (e.path().extension() == ".db") inMap.push_back(e.path().string());
+    std::sort(inMap.begin(), inMap.end());
+    files.insert(files.end(), inMap.begin(), inMap.end());
+    std::string out;
+    for (const std::string& file : files) {
+        Table tb = Table::open(file, OpenMode::ReadOnly);
+        tb.setIndex("");
+        out += "# " + fs::path(file).filename().string() + ":";
+        for (const auto& f : tb.fields()) out += " " + f.name;
+        out += "\n";
+        for (tb.first(); tb.hasCurrent();) {
+            std::string line;
+            for (std::size_t i = 0; i < tb.fields().size(); ++i) {
+                const kavro::db::Field f = tb.field(static_cast<int>(i));
+                line += i ? "|" : "";
+                line += f.isNull() ? "(null)" : f.asString();
+            }
+            out += line + "\n";
+            tb.next();
+            if (tb.eof()) break;
+        }
+    }
+    return out;
+}
+
+// Polylines onto a layer with a data set, polygons with a hole onto a new
+// layer, a PointZ file: the stored rows stay those of the reference, row for
+// row.
+TEST_F(ShpTest, ImportStoresTheReferenceRows) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, kavro::datasets::ObjectSet));
+    const std::string d = dataDir() + "/import/";
+    const ShpImportResult a = ImportShapefile(t(), d + "importlines.shp", "Warstwa 1", session_);
+    ASSERT_TRUE(a.Imported) << a.Error;
+    EXPECT_EQ(a.Objects, 4);
+    const ShpImportResult b = ImportShapefile(t(), d + "importrings.shp", "Nowa", session_, true);
+    ASSERT_TRUE(b.Imported) << b.Error;
+    EXPECT_EQ(b.Holes, 1);
+    const ShpImportResult c = ImportShapefile(t(), dataDir() + "/pointz.shp", "Warstwa 2", session_);
+    ASSERT_TRUE(c.Imported) << c.Error;
+    expectConsistent();
+    const std::string rows = dumpRows(pointFile(), mapDir());
+    if (const char* keep = std::getenv("KAVRO_SHP_IMPORT_REFERENCE_OUT")) {
+        std::ofstream f(keep, std::ios::binary | std::ios::trunc);
+        f << rows;
+    }
+    EXPECT_EQ(rows, readBytes(d + "rows.txt"));
 }
 
 TEST_F(ShpTest, SharedVertexIsOneHelperPointAndNearVertexTakesThePoint) {
