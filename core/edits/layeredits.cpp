@@ -698,6 +698,31 @@ void RevertLayerObjects(Ttabele& t, std::int32_t layer, int kind) {
     asEdit(t, [&] { revertLayerObjects(t, layer, kind); });
 }
 
+namespace {
+
+// The layer becomes the one layer of kind `own` (parcels, type 2, or land
+// uses, type 3): the layer that was it becomes ordinary, and the objects of
+// this one are retyped from the other area kind or converted.
+bool switchAreaLayer(Ttabele& t, const LayerInfo& layer, char kind, DataSetStep dataSet, char own, char other,
+                     int typ) {
+    return inEdit(t, [&] {
+        if (!makeKindDataSet(t, layer, dataSet, typ)) return false;
+        if (const std::optional<LayerInfo> current = layerOfKind(t, own)) {
+            setLayerKind(t, current->Nr, "");
+            revertLayerObjects(t, current->Nr, typ);
+        }
+        if (kind == other)
+            retypeSegmentsAndObjects(t, typ);
+        else
+            convertLayerObjects(t, layer.Nr, typ);
+        setKindStyle(t, layer.Nr, own);
+        setLayerKind(t, layer.Nr, std::string(1, own));
+        return true;
+    });
+}
+
+}  // namespace
+
 bool MakeOrdinaryLayer(Ttabele& t, const std::string& name) {
     const std::optional<LayerInfo> layer = kindChangeLayer(t, name);
     if (!layer) return false;
@@ -734,20 +759,7 @@ bool MakeParcelLayer(Ttabele& t, const std::string& name) {
     const DataSetStep dataSet =
         askKindDataSet(*layer, "Warstwa dzialek wymaga zbioru danych dla obiektów. Kontynuacja ");
     if (dataSet == DataSetStep::Declined) return false;
-    return inEdit(t, [&] {
-        if (!makeKindDataSet(t, *layer, dataSet, 2)) return false;
-        if (const std::optional<LayerInfo> current = layerOfKind(t, 'd')) {
-            setLayerKind(t, current->Nr, "");
-            revertLayerObjects(t, current->Nr, 2);
-        }
-        if (kind == 'u')
-            retypeSegmentsAndObjects(t, 2);
-        else
-            convertLayerObjects(t, layer->Nr, 2);
-        setKindStyle(t, layer->Nr, 'd');
-        setLayerKind(t, layer->Nr, "d");
-        return true;
-    });
+    return switchAreaLayer(t, *layer, kind, dataSet, 'd', 'u', 2);
 }
 
 bool MakeLandUseLayer(Ttabele& t, const std::string& name) {
@@ -771,20 +783,7 @@ bool MakeLandUseLayer(Ttabele& t, const std::string& name) {
     const DataSetStep dataSet =
         askKindDataSet(*layer, "Warstwa uzytków wymaga zbioru danych dla obiektów .Kontynuacja ");
     if (dataSet == DataSetStep::Declined) return false;
-    return inEdit(t, [&] {
-        if (!makeKindDataSet(t, *layer, dataSet, 3)) return false;
-        if (const std::optional<LayerInfo> current = layerOfKind(t, 'u')) {
-            setLayerKind(t, current->Nr, "");
-            revertLayerObjects(t, current->Nr, 3);
-        }
-        if (kind == 'd')
-            retypeSegmentsAndObjects(t, 3);
-        else
-            convertLayerObjects(t, layer->Nr, 3);
-        setKindStyle(t, layer->Nr, 'u');
-        setLayerKind(t, layer->Nr, "u");
-        return true;
-    });
+    return switchAreaLayer(t, *layer, kind, dataSet, 'u', 'd', 3);
 }
 
 bool MakeBuildingLayer(Ttabele& t, const std::string& name) {
