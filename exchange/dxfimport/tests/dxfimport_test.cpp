@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "core/edits/drawedits.h"
 #include "core/edits/tests/edits_fixture.h"
+#include "core/store/testsupport/sweepmap.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/dxfimport/dxfreader.h"
 #include "platform/db/query.h"
@@ -537,6 +539,25 @@ TEST_F(DxfImportTest, OnAParcelLayerOnlyClosedPolylinesBecomeParcels) {
     const std::string lines = totals().second;
     EXPECT_NE(lines.find("Pominięto otwarta polilinia na warstwie działek lub użytków : 1"), std::string::npos);
     EXPECT_NE(lines.find("Pominięto łuk na warstwie działek lub użytków : 1"), std::string::npos);
+}
+
+// Every row of every table file after importing data/rows.dxf (each kind of
+// entity, a parcel layer, a layer with an object data set, layers declared
+// and not) against data/rows_reference.txt. KAVRO_DXF_ROWS_REFERENCE=<file>
+// writes the rows there instead, to make the reference anew.
+TEST_F(DxfImportTest, TheDrawingsRowsAreTheReferenceRows) {
+    addLayer(2, "dzialki", "d");
+    addLayer(3, "zbior", "", true);
+    addDataSet(3, {{"uwagi", kavro::db::FieldType::Text, 20}});
+    ASSERT_TRUE(import(readData("rows.dxf")));
+    const std::string rows = kavro::store::testing::MapRowsDigest(project());
+    if (const char* out = std::getenv("KAVRO_DXF_ROWS_REFERENCE")) {
+        std::ofstream(out, std::ios::binary) << rows;
+        GTEST_SKIP() << "reference written to " << out;
+    }
+    const std::string reference = readData("rows_reference.txt");
+    ASSERT_FALSE(reference.empty());
+    EXPECT_EQ(rows, reference);
 }
 
 }  // namespace dxfimport_test
