@@ -44,6 +44,7 @@ ImportBatch::ImportBatch(Ttabele& table) : table_(table) {
 ImportBatch::~ImportBatch() = default;
 
 void ImportBatch::Commit() {
+    FlushPoints();
     scopes_->ctx.commit();
     scopes_->files.commit();
 }
@@ -51,6 +52,7 @@ void ImportBatch::Commit() {
 detail::EditContext& ImportBatch::ctx() { return scopes_->ctx; }
 
 std::int32_t ImportBatch::StorePoint(const ImportedPoint& point) {
+    FlushPoints();
     Table& p = ctx().points();
     p.append();
     p.field("Ozn").setBool(false);
@@ -122,6 +124,7 @@ void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {
+    FlushPoints();
     Table& p = ctx().points();
     const int w = p.fieldIndex("Warstwa");
     for (std::int32_t id : pointIds) {
@@ -134,6 +137,7 @@ void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std:
 }
 
 std::int32_t ImportBatch::AddVertexPoint(double x, double y, double h, const std::string& number) {
+    FlushPoints();
     Table& p = ctx().points();
     p.append();
     p.field("Ozn").setBool(false);
@@ -157,6 +161,7 @@ std::int32_t ImportBatch::AddVertexPoint(double x, double y, double h, const std
 }
 
 std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spots) {
+    FlushPoints();
     std::vector<std::int32_t> ids;
     if (spots.empty()) return ids;
     ids.reserve(spots.size());
@@ -211,6 +216,73 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
         done += static_cast<std::size_t>(count);
     }
     return ids;
+}
+
+std::int32_t ImportBatch::StoreDrawnChain(char letter, std::int32_t layer, std::span<const Spot> vertices) {
+    if (vertices.size() > static_cast<std::size_t>(Ttabele::MaxVertices))
+        throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
+                                                " wierzchołków.");
+    Ttabele& t = table_;
+    if (vertexLayer_ == 0) vertexLayer_ = detail::codeLayer(ctx(), -1);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Spot& q = vertices[i];
+        std::int64_t id = 0;
+        if (nextPointId_ == 0) {
+            // Posted alone, so that the table's counter gives its Id; the
+            // points after it follow on.
+            DrawnVertex v;
+            v.X = q.X;
+            v.Y = q.Y;
+            v.H = q.H;
+            id = detail::appendDrawnPoint(ctx().points(), v, false, vertexLayer_);
+        } else {
+            id = nextPointId_;
+            pending_.push_back({id, q});
+        }
+        nextPointId_ = id + 1;
+        t.Vertices[i] = {static_cast<std::int32_t>(id), q.X, q.Y, 0};
+    }
+    t.VertexCount = static_cast<int>(vertices.size());
+    double area = 0;
+    std::int32_t idO = 0;
+    try {
+        idO = t.StoreObject(-1, layer, 0, letter, true, area);
+    } catch (...) {
+        t.VertexCount = 0;
+        throw;
+    }
+    t.VertexCount = 0;
+    if (pending_.size() >= static_cast<std::size_t>(kHelperRowsPerStatement)) writePending();
+    return idO;
+}
+
+void ImportBatch::FlushPoints() {
+    writePending();
+    // Points written by others come next: the next chain asks the counter again.
+    nextPointId_ = 0;
+}
+
+void ImportBatch::writePending() {
+    if (pending_.empty()) return;
+    Table& points = ctx().points();
+    const int iId = points.fieldIndex("Id_p"), iOzn = points.fieldIndex("Ozn"), iNumer = points.fieldIndex("Numer"),
+              iKod = points.fieldIndex("Kod"), iX = points.fieldIndex("x"), iY = points.fieldIndex("y"),
+              iH = points.fieldIndex("h"), iSnum = points.fieldIndex("snum"), iW = points.fieldIndex("warstwa"),
+              iPomoc = points.fieldIndex("pomoc");
+    points.appendRows(static_cast<int>(pending_.size()), [&](int k) {
+        const PendingPoint& p = pending_[static_cast<std::size_t>(k)];
+        points.field(iId).setInteger(p.id);
+        points.field(iOzn).setBool(false);
+        points.field(iNumer).setString("@" + std::to_string(p.id));
+        points.field(iKod).setInteger(-1);
+        points.field(iX).setFloat(p.at.X);
+        points.field(iY).setFloat(p.at.Y);
+        points.field(iH).setFloat(p.at.H);
+        points.field(iSnum).setString("");
+        points.field(iW).setInteger(vertexLayer_);
+        points.field(iPomoc).setInteger(kavro::store::HelperPointMark);
+    });
+    pending_.clear();
 }
 
 void SetDataSetMarks(Ttabele& table, std::int32_t layer, std::span<const DataSetMarks> groups) {

@@ -89,11 +89,30 @@ public:
     std::int32_t AddVertexPoint(double x, double y, double h, const std::string& number);
     std::vector<std::int32_t> AddHelperPoints(std::span<const Spot> spots);
 
+    // What StorePolyline stores for vertices without points (letter o or z,
+    // line type 0, no colour): a point for each vertex, "@<Id_p>" with the
+    // helper mark, code -1, on the layer of code -1, and the object with its
+    // data-set row. The point rows are written many to a statement, at the
+    // latest by Commit() or FlushPoints(). Returns the Id_o.
+    std::int32_t StoreDrawnChain(char letter, std::int32_t layer, std::span<const Spot> vertices);
+    // Writes the points StoreDrawnChain holds; to be called before anything
+    // but the batch writes points (its own point operations call it).
+    void FlushPoints();
+
 private:
     struct Context;
     detail::EditContext& ctx();
+    void writePending();
     Ttabele& table_;
     std::unique_ptr<Context> scopes_;
+    // The Id_p the next chain point gets; 0 until a point posted alone tells.
+    std::int64_t nextPointId_ = 0;
+    std::int32_t vertexLayer_ = 0;  // of code -1; 0 not looked up yet
+    struct PendingPoint {
+        std::int64_t id;
+        Spot at;
+    };
+    std::vector<PendingPoint> pending_;
 };
 
 // A group of marks for SetDataSetMarks: the rows (their row ids) of the
