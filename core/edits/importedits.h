@@ -12,6 +12,7 @@
 // A read-only table is refused before anything is written; errors of the
 // engine reach the caller as kavro::db::DbError.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -92,27 +93,43 @@ public:
     // What StorePolyline stores for vertices without points (letter o or z,
     // line type 0, no colour): a point for each vertex, "@<Id_p>" with the
     // helper mark, code -1, on the layer of code -1, and the object with its
-    // data-set row. The point rows are written many to a statement, at the
-    // latest by Commit() or FlushPoints(). Returns the Id_o.
+    // data-set row. The rows are held and written many to a statement, at
+    // the latest by Commit() or Flush(). Returns the Id_o.
     std::int32_t StoreDrawnChain(char letter, std::int32_t layer, std::span<const Spot> vertices);
-    // Writes the points StoreDrawnChain holds; to be called before anything
-    // but the batch writes points (its own point operations call it).
-    void FlushPoints();
+    // Writes the rows StoreDrawnChain holds; to be called before anything but
+    // the batch writes to the table (its own other operations call it).
+    void Flush();
 
 private:
     struct Context;
     detail::EditContext& ctx();
+    bool hasObjectDataSet(std::int32_t layer);
+    std::int32_t storeChainByRows(char letter, std::int32_t layer, std::span<const Spot> vertices);
     void writePending();
     Ttabele& table_;
     std::unique_ptr<Context> scopes_;
-    // The Id_p the next chain point gets; 0 until a point posted alone tells.
-    std::int64_t nextPointId_ = 0;
+    // The ids the next chain's rows get (points, l, o); 0 until a chain
+    // stored row by row tells them.
+    std::int64_t nextPointId_ = 0, nextVertexId_ = 0, nextObjectId_ = 0;
     std::int32_t vertexLayer_ = 0;  // of code -1; 0 not looked up yet
+    std::map<std::int32_t, bool> objectDataSets_;  // by layer
+    struct PendingVertex {
+        std::int64_t id, pointId, next;
+        double x, y;
+    };
+    struct PendingObject {
+        std::int64_t id, firstVertex;
+        char letter;
+        std::int32_t layer;
+        double minX, maxX, minY, maxY;
+    };
     struct PendingPoint {
         std::int64_t id;
         Spot at;
     };
     std::vector<PendingPoint> pending_;
+    std::vector<PendingVertex> vertices_;
+    std::vector<PendingObject> objects_;
 };
 
 // A group of marks for SetDataSetMarks: the rows (their row ids) of the

@@ -189,7 +189,7 @@ private:
             batch_->StoreDrawnChain('o', layer, spots);
             return object();
         }
-        batch_->FlushPoints();
+        batch_->Flush();
         std::array<kavro::edits::DrawnVertex, 2> v;
         v[0].X = e.at.y;
         v[0].Y = e.at.x;
@@ -223,7 +223,7 @@ private:
                 tick();
                 return skip("otwarta polilinia na warstwie działek lub użytków");
             }
-            batch_->FlushPoints();
+            batch_->Flush();
             std::vector<kavro::edits::DrawnVertex> ring(v.size());
             for (std::size_t i = 0; i < v.size(); ++i) {
                 ring[i].X = v[i].X;
@@ -246,7 +246,7 @@ private:
         kavro::edits::DrawnVertex centre;
         centre.X = e.at.y;
         centre.Y = e.at.x;
-        batch_->FlushPoints();
+        batch_->Flush();
         kavro::edits::StoreCircle(t_, layer, &centre, centre.X, centre.Y, e.size, style(layer));
         object();
     }
@@ -273,7 +273,7 @@ private:
         const double mean = (e.angle1 + e.angle2) / 2;
         std::array<kavro::edits::DrawnVertex, 3> v{at(e.angle1, 1), at(e.angle2, 1),
                                                    e.angle1 < e.angle2 ? at(mean, 1) : at(mean, -1)};
-        batch_->FlushPoints();
+        batch_->Flush();
         kavro::edits::StoreArc(t_, layer, v, style(layer));
         object();
     }
@@ -296,7 +296,7 @@ private:
         kat %= 3600;
         if (kat < 0) kat += 3600;
         const double scale = t_.MapScale > 0 ? t_.MapScale : 500;
-        batch_->FlushPoints();
+        batch_->Flush();
         kavro::edits::InsertText(t_, e.text, options_.textFont, x, y, h * 1000 / scale, static_cast<std::int32_t>(kat),
                                  layer, 0, 'd', false, "n");
         ++totals_.texts;
