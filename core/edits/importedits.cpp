@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/edits/editcontext.h"
 #include "core/edits/pointedits.h"
@@ -25,6 +26,20 @@ constexpr std::size_t kSnumLength = 20;
 constexpr int kHelperRowsPerStatement = 20000;
 
 double heightOrNone(double h) { return std::fabs(h) < 1e20 ? h : 1e20; }
+
+// Rows held by an import batch before they are written; and how many rows
+// appended at once, at least as many as the table has, are worth making its
+// secondary indexes once afterwards rather than row by row.
+constexpr std::size_t kHeldRows = 1'000'000;
+constexpr int kRowsForIndexRebuild = 20'000;
+
+void appendBulk(Table& t, int count, const std::function<void(int)>& fill) {
+    const bool rebuild =
+        count >= kRowsForIndexRebuild && count >= t.openAnother(kavro::db::OpenMode::ReadOnly).recordCount();
+    if (rebuild) t.dropSecondaryIndexes();
+    t.appendRows(count, fill);
+    if (rebuild) t.rebuildSecondaryIndexes();
+}
 
 }  // namespace
 
@@ -290,7 +305,7 @@ std::int32_t ImportBatch::StoreDrawnChain(char letter, std::int32_t layer, std::
     o.minY = box.e.MinY;
     o.maxY = box.e.MaxY;
     objects_.push_back(o);
-    if (pending_.size() >= static_cast<std::size_t>(kHelperRowsPerStatement)) writePending();
+    if (pending_.size() >= kHeldRows) writePending();
     return static_cast<std::int32_t>(o.id);
 }
 
@@ -308,7 +323,7 @@ void ImportBatch::writePending() {
                   iNumer = points.fieldIndex("Numer"), iKod = points.fieldIndex("Kod"), iX = points.fieldIndex("x"),
                   iY = points.fieldIndex("y"), iH = points.fieldIndex("h"), iSnum = points.fieldIndex("snum"),
                   iW = points.fieldIndex("warstwa"), iPomoc = points.fieldIndex("pomoc");
-        points.appendRows(static_cast<int>(pending_.size()), [&](int k) {
+        appendBulk(points, static_cast<int>(pending_.size()), [&](int k) {
             const PendingPoint& p = pending_[static_cast<std::size_t>(k)];
             points.field(iId).setInteger(p.id);
             points.field(iOzn).setBool(false);
@@ -328,7 +343,7 @@ void ImportBatch::writePending() {
         l.setIndex("");
         const int iId = l.fieldIndex("Id"), iP = l.fieldIndex("Id_p"), iX = l.fieldIndex("x"), iY = l.fieldIndex("y"),
                   iNext = l.fieldIndex("Next");
-        l.appendRows(static_cast<int>(vertices_.size()), [&](int k) {
+        appendBulk(l, static_cast<int>(vertices_.size()), [&](int k) {
             const PendingVertex& v = vertices_[static_cast<std::size_t>(k)];
             l.field(iId).setInteger(v.id);
             l.field(iP).setInteger(v.pointId);
@@ -345,7 +360,7 @@ void ImportBatch::writePending() {
                   iChain = o.fieldIndex("Id"), iMaxX = o.fieldIndex("Max_x"), iMaxY = o.fieldIndex("Max_y"),
                   iMinX = o.fieldIndex("Min_x"), iMinY = o.fieldIndex("Min_y"), iTypL = o.fieldIndex("Typ_l"),
                   iT = o.fieldIndex("t"), iKolor = o.fieldIndex("kolor");
-        o.appendRows(static_cast<int>(objects_.size()), [&](int k) {
+        appendBulk(o, static_cast<int>(objects_.size()), [&](int k) {
             const PendingObject& r = objects_[static_cast<std::size_t>(k)];
             o.field(iId).setInteger(r.id);
             o.field(iTyp).setString(std::string(1, r.letter));
