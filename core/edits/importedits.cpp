@@ -288,22 +288,48 @@ std::int32_t ImportBatch::StoreDrawnChain(char letter, std::int32_t layer, std::
     const kavro::store::EntryBounds bounds = kavro::store::StoreEntryBounds(letter);
     const auto n = static_cast<int>(vertices.size());
     if ((letter != 'o' && letter != 'z') || n < bounds.MinEntries || n > bounds.MaxEntries || nextObjectId_ == 0 ||
-        hasObjectDataSet(layer))
+        nextPointId_ == 0 || nextVertexId_ == 0 || hasObjectDataSet(layer))
         return storeChainByRows(letter, layer, vertices);
     PendingObject o{nextObjectId_++, nextVertexId_, letter, layer, 0, 0, 0, 0};
     ExtentAccumulator box;
     for (int k = 0; k < n; ++k) {
         const Spot& q = vertices[static_cast<std::size_t>(k)];
         const std::int64_t id = nextPointId_++;
-        pending_.push_back({id, q});
+        pending_.push_back({id, q, vertexLayer_});
         const std::int64_t v = nextVertexId_++;
-        vertices_.push_back({v, id, k + 1 < n ? v + 1 : letter == 'z' ? o.firstVertex : 0, q.X, q.Y});
+        vertices_.push_back({v, id, k + 1 < n ? v + 1 : letter == 'z' ? o.chain : 0, q.X, q.Y});
         box.add(q.X, q.Y);
     }
     o.minX = box.e.MinX;
     o.maxX = box.e.MaxX;
     o.minY = box.e.MinY;
     o.maxY = box.e.MaxY;
+    objects_.push_back(o);
+    if (pending_.size() >= kHeldRows) writePending();
+    return static_cast<std::int32_t>(o.id);
+}
+
+std::int32_t ImportBatch::StoreDrawnCircle(std::int32_t layer, double x, double y, double r) {
+    if (nextObjectId_ == 0 || nextPointId_ == 0 || hasObjectDataSet(layer)) {
+        // Row by row; the ids of its rows tell where the next ones go.
+        const std::int64_t nextVertex = nextVertexId_;
+        Flush();
+        DrawnVertex centre;
+        centre.X = x;
+        centre.Y = y;
+        DrawingStyle style;
+        style.LineType = 0;
+        const StoredDrawing stored = StoreCircle(table_, layer, &centre, x, y, r, style);
+        if (!hasObjectDataSet(layer) && stored.NewPoints.size() == 1) {
+            nextPointId_ = stored.NewPoints[0] + 1;
+            nextObjectId_ = stored.IdO + 1;
+            nextVertexId_ = nextVertex;  // a circle writes no l rows
+        }
+        return stored.IdO;
+    }
+    const std::int64_t point = nextPointId_++;
+    pending_.push_back({point, Spot{x, y, 1e20}, 1});
+    const PendingObject o{nextObjectId_++, point, 'e', layer, x - r, x + r, y - r, y + r};
     objects_.push_back(o);
     if (pending_.size() >= kHeldRows) writePending();
     return static_cast<std::int32_t>(o.id);
@@ -333,7 +359,7 @@ void ImportBatch::writePending() {
             points.field(iY).setFloat(p.at.Y);
             points.field(iH).setFloat(p.at.H);
             points.field(iSnum).setString("");
-            points.field(iW).setInteger(vertexLayer_);
+            points.field(iW).setInteger(p.layer);
             points.field(iPomoc).setInteger(kavro::store::HelperPointMark);
         });
         pending_.clear();
@@ -365,7 +391,7 @@ void ImportBatch::writePending() {
             o.field(iId).setInteger(r.id);
             o.field(iTyp).setString(std::string(1, r.letter));
             o.field(iW).setInteger(r.layer);
-            o.field(iChain).setInteger(r.firstVertex);
+            o.field(iChain).setInteger(r.chain);
             o.field(iMaxX).setFloat(r.maxX);
             o.field(iMaxY).setFloat(r.maxY);
             o.field(iMinX).setFloat(r.minX);

@@ -96,7 +96,12 @@ public:
     // data-set row. The rows are held and written many to a statement, at
     // the latest by Commit() or Flush(). Returns the Id_o.
     std::int32_t StoreDrawnChain(char letter, std::int32_t layer, std::span<const Spot> vertices);
-    // Writes the rows StoreDrawnChain holds; to be called before anything but
+    // What StoreCircle stores for a circle about a new centre (line type 0,
+    // no colour): a helper point "@<Id_p>" on layer 1 and the e object with
+    // its data-set row; held as StoreDrawnChain holds its rows. Returns the
+    // Id_o.
+    std::int32_t StoreDrawnCircle(std::int32_t layer, double x, double y, double r);
+    // Writes the rows StoreDrawnChain and StoreDrawnCircle hold; to be called before anything but
     // the batch writes to the table (its own other operations call it).
     void Flush();
 
@@ -118,7 +123,7 @@ private:
         double x, y;
     };
     struct PendingObject {
-        std::int64_t id, firstVertex;
+        std::int64_t id, chain;  // Id_o, and Id: the first l row or the centre
         char letter;
         std::int32_t layer;
         double minX, maxX, minY, maxY;
@@ -126,6 +131,7 @@ private:
     struct PendingPoint {
         std::int64_t id;
         Spot at;
+        std::int32_t layer;
     };
     std::vector<PendingPoint> pending_;
     std::vector<PendingVertex> vertices_;

@@ -243,11 +243,7 @@ private:
             tick();
             return skip("CIRCLE bez środka lub promienia");
         }
-        kavro::edits::DrawnVertex centre;
-        centre.X = e.at.y;
-        centre.Y = e.at.x;
-        batch_->Flush();
-        kavro::edits::StoreCircle(t_, layer, &centre, centre.X, centre.Y, e.size, style(layer));
+        batch_->StoreDrawnCircle(layer, e.at.y, e.at.x, e.size);
         object();
     }
 
