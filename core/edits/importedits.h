@@ -8,7 +8,9 @@
 // An ImportBatch is one transaction over the point table and every map file,
 // joined by each data set it writes: the import commits as a whole, or,
 // destroyed without Commit(), writes nothing. The other operations of
-// core/edits called on the table while a batch is open join its transaction.
+// core/edits called on the table while a batch is open join its transaction;
+// rows the batch holds (StoreDrawnChain, StoreDrawnCircle) are written by
+// Flush() first, so that those operations see them and the ids follow on.
 // A read-only table is refused before anything is written; errors of the
 // engine reach the caller as kavro::db::DbError.
 #include <cstdint>
