@@ -6,7 +6,8 @@
 //   ninja -C build-release dxfimport_bench && build-release/bench/dxfimport_bench
 //
 // Each run makes its drawing and table in a scratch folder under $TMPDIR
-// (not timed).
+// (not timed). `dxfimport_bench --write-drawing=<file>` writes the drawing
+// and exits: bench/compare-ogr2ogr.sh times ogr2ogr on it.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -130,4 +131,16 @@ BENCHMARK(BM_ImportDxf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::string write = "--write-drawing=";
+    if (argc == 2 && std::string(argv[1]).rfind(write, 0) == 0) {
+        std::ofstream out(std::string(argv[1]).substr(write.size()), std::ios::binary);
+        out << drawing();
+        return out ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/edits/editcontext.h"
 #include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
+#include "core/store/objectgeometry.h"
 #include "core/store/pointtable.h"
+#include "core/store/tablefiles.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 
@@ -23,6 +26,20 @@ constexpr std::size_t kSnumLength = 20;
 constexpr int kHelperRowsPerStatement = 20000;
 
 double heightOrNone(double h) { return std::fabs(h) < 1e20 ? h : 1e20; }
+
+// Rows held by an import batch before they are written; and how many rows
+// appended at once, at least as many as the table has, are worth making its
+// secondary indexes once afterwards rather than row by row.
+constexpr std::size_t kHeldRows = 1'000'000;
+constexpr int kRowsForIndexRebuild = 20'000;
+
+void appendBulk(Table& t, int count, const std::function<void(int)>& fill) {
+    const bool rebuild =
+        count >= kRowsForIndexRebuild && count >= t.openAnother(kavro::db::OpenMode::ReadOnly).recordCount();
+    if (rebuild) t.dropSecondaryIndexes();
+    t.appendRows(count, fill);
+    if (rebuild) t.rebuildSecondaryIndexes();
+}
 
 }  // namespace
 
@@ -44,6 +61,7 @@ ImportBatch::ImportBatch(Ttabele& table) : table_(table) {
 ImportBatch::~ImportBatch() = default;
 
 void ImportBatch::Commit() {
+    Flush();
     scopes_->ctx.commit();
     scopes_->files.commit();
 }
@@ -51,6 +69,7 @@ void ImportBatch::Commit() {
 detail::EditContext& ImportBatch::ctx() { return scopes_->ctx; }
 
 std::int32_t ImportBatch::StorePoint(const ImportedPoint& point) {
+    Flush();
     Table& p = ctx().points();
     p.append();
     p.field("Ozn").setBool(false);
@@ -122,6 +141,7 @@ void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {
+    Flush();
     Table& p = ctx().points();
     const int w = p.fieldIndex("Warstwa");
     for (std::int32_t id : pointIds) {
@@ -134,6 +154,7 @@ void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std:
 }
 
 std::int32_t ImportBatch::AddVertexPoint(double x, double y, double h, const std::string& number) {
+    Flush();
     Table& p = ctx().points();
     p.append();
     p.field("Ozn").setBool(false);
@@ -157,6 +178,7 @@ std::int32_t ImportBatch::AddVertexPoint(double x, double y, double h, const std
 }
 
 std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spots) {
+    Flush();
     std::vector<std::int32_t> ids;
     if (spots.empty()) return ids;
     ids.reserve(spots.size());
@@ -211,6 +233,175 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
         done += static_cast<std::size_t>(count);
     }
     return ids;
+}
+
+bool ImportBatch::hasObjectDataSet(std::int32_t layer) {
+    if (auto it = objectDataSets_.find(layer); it != objectDataSets_.end()) return it->second;
+    bool has = false;
+    {
+        Table opis = table_.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        has = opis.findKey({Value(layer)}) && opis.field("Zbior").asBool() && !opis.field("Typ_z").asBool();
+    }
+    has = has && kavro::db::tableExists(kavro::store::TableFilePath(table_.MapFolder(), std::to_string(layer)));
+    objectDataSets_[layer] = has;
+    return has;
+}
+
+// As StorePolyline stores it, row by row; the ids of the rows tell where the
+// next chain's rows go.
+std::int32_t ImportBatch::storeChainByRows(char letter, std::int32_t layer, std::span<const Spot> vertices) {
+    Flush();
+    Ttabele& t = table_;
+    Table& points = ctx().points();
+    std::int64_t lastPoint = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        DrawnVertex v;
+        v.X = vertices[i].X;
+        v.Y = vertices[i].Y;
+        v.H = vertices[i].H;
+        lastPoint = detail::appendDrawnPoint(points, v, false, vertexLayer_);
+        t.Vertices[i] = {static_cast<std::int32_t>(lastPoint), v.X, v.Y, 0};
+    }
+    t.VertexCount = static_cast<int>(vertices.size());
+    double area = 0;
+    std::int32_t idO = 0;
+    try {
+        idO = t.StoreObject(-1, layer, 0, letter, true, area);
+    } catch (...) {
+        t.VertexCount = 0;
+        throw;
+    }
+    t.VertexCount = 0;
+    if (!hasObjectDataSet(layer) && t.L.hasCurrent()) {
+        nextPointId_ = lastPoint + 1;
+        nextVertexId_ = t.L.rowId() + 1;
+        nextObjectId_ = idO + 1;
+    }
+    return idO;
+}
+
+std::int32_t ImportBatch::StoreDrawnChain(char letter, std::int32_t layer, std::span<const Spot> vertices) {
+    if (vertices.size() > static_cast<std::size_t>(Ttabele::MaxVertices))
+        throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
+                                                " wierzchołków.");
+    if (vertexLayer_ == 0) vertexLayer_ = detail::codeLayer(ctx(), -1);
+    const kavro::store::EntryBounds bounds = kavro::store::StoreEntryBounds(letter);
+    const auto n = static_cast<int>(vertices.size());
+    if ((letter != 'o' && letter != 'z') || n < bounds.MinEntries || n > bounds.MaxEntries || nextObjectId_ == 0 ||
+        nextPointId_ == 0 || nextVertexId_ == 0 || hasObjectDataSet(layer))
+        return storeChainByRows(letter, layer, vertices);
+    PendingObject o{nextObjectId_++, nextVertexId_, letter, layer, 0, 0, 0, 0};
+    ExtentAccumulator box;
+    for (int k = 0; k < n; ++k) {
+        const Spot& q = vertices[static_cast<std::size_t>(k)];
+        const std::int64_t id = nextPointId_++;
+        pending_.push_back({id, q, vertexLayer_});
+        const std::int64_t v = nextVertexId_++;
+        vertices_.push_back({v, id, k + 1 < n ? v + 1 : letter == 'z' ? o.chain : 0, q.X, q.Y});
+        box.add(q.X, q.Y);
+    }
+    o.minX = box.e.MinX;
+    o.maxX = box.e.MaxX;
+    o.minY = box.e.MinY;
+    o.maxY = box.e.MaxY;
+    objects_.push_back(o);
+    if (pending_.size() >= kHeldRows) writePending();
+    return static_cast<std::int32_t>(o.id);
+}
+
+std::int32_t ImportBatch::StoreDrawnCircle(std::int32_t layer, double x, double y, double r) {
+    if (nextObjectId_ == 0 || nextPointId_ == 0 || hasObjectDataSet(layer)) {
+        // Row by row; the ids of its rows tell where the next ones go.
+        const std::int64_t nextVertex = nextVertexId_;
+        Flush();
+        DrawnVertex centre;
+        centre.X = x;
+        centre.Y = y;
+        DrawingStyle style;
+        style.LineType = 0;
+        const StoredDrawing stored = StoreCircle(table_, layer, &centre, x, y, r, style);
+        if (!hasObjectDataSet(layer) && stored.NewPoints.size() == 1) {
+            nextPointId_ = stored.NewPoints[0] + 1;
+            nextObjectId_ = stored.IdO + 1;
+            nextVertexId_ = nextVertex;  // a circle writes no l rows
+        }
+        return stored.IdO;
+    }
+    const std::int64_t point = nextPointId_++;
+    pending_.push_back({point, Spot{x, y, 1e20}, 1});
+    const PendingObject o{nextObjectId_++, point, 'e', layer, x - r, x + r, y - r, y + r};
+    objects_.push_back(o);
+    if (pending_.size() >= kHeldRows) writePending();
+    return static_cast<std::int32_t>(o.id);
+}
+
+void ImportBatch::Flush() {
+    writePending();
+    // Rows written by others come next: the next chain asks the counters again.
+    nextPointId_ = nextVertexId_ = nextObjectId_ = 0;
+}
+
+void ImportBatch::writePending() {
+    Ttabele& t = table_;
+    if (!pending_.empty()) {
+        Table& points = ctx().points();
+        const int iId = points.fieldIndex("Id_p"), iOzn = points.fieldIndex("Ozn"),
+                  iNumer = points.fieldIndex("Numer"), iKod = points.fieldIndex("Kod"), iX = points.fieldIndex("x"),
+                  iY = points.fieldIndex("y"), iH = points.fieldIndex("h"), iSnum = points.fieldIndex("snum"),
+                  iW = points.fieldIndex("warstwa"), iPomoc = points.fieldIndex("pomoc");
+        appendBulk(points, static_cast<int>(pending_.size()), [&](int k) {
+            const PendingPoint& p = pending_[static_cast<std::size_t>(k)];
+            points.field(iId).setInteger(p.id);
+            points.field(iOzn).setBool(false);
+            points.field(iNumer).setString("@" + std::to_string(p.id));
+            points.field(iKod).setInteger(-1);
+            points.field(iX).setFloat(p.at.X);
+            points.field(iY).setFloat(p.at.Y);
+            points.field(iH).setFloat(p.at.H);
+            points.field(iSnum).setString("");
+            points.field(iW).setInteger(p.layer);
+            points.field(iPomoc).setInteger(kavro::store::HelperPointMark);
+        });
+        pending_.clear();
+    }
+    if (!vertices_.empty()) {
+        Table& l = t.L;
+        l.setIndex("");
+        const int iId = l.fieldIndex("Id"), iP = l.fieldIndex("Id_p"), iX = l.fieldIndex("x"), iY = l.fieldIndex("y"),
+                  iNext = l.fieldIndex("Next");
+        appendBulk(l, static_cast<int>(vertices_.size()), [&](int k) {
+            const PendingVertex& v = vertices_[static_cast<std::size_t>(k)];
+            l.field(iId).setInteger(v.id);
+            l.field(iP).setInteger(v.pointId);
+            l.field(iX).setFloat(v.x);
+            l.field(iY).setFloat(v.y);
+            l.field(iNext).setInteger(v.next);
+        });
+        vertices_.clear();
+    }
+    if (!objects_.empty()) {
+        Table& o = t.O;
+        o.setIndex("");
+        const int iId = o.fieldIndex("Id_o"), iTyp = o.fieldIndex("Typ"), iW = o.fieldIndex("Warstwa"),
+                  iChain = o.fieldIndex("Id"), iMaxX = o.fieldIndex("Max_x"), iMaxY = o.fieldIndex("Max_y"),
+                  iMinX = o.fieldIndex("Min_x"), iMinY = o.fieldIndex("Min_y"), iTypL = o.fieldIndex("Typ_l"),
+                  iT = o.fieldIndex("t"), iKolor = o.fieldIndex("kolor");
+        appendBulk(o, static_cast<int>(objects_.size()), [&](int k) {
+            const PendingObject& r = objects_[static_cast<std::size_t>(k)];
+            o.field(iId).setInteger(r.id);
+            o.field(iTyp).setString(std::string(1, r.letter));
+            o.field(iW).setInteger(r.layer);
+            o.field(iChain).setInteger(r.chain);
+            o.field(iMaxX).setFloat(r.maxX);
+            o.field(iMaxY).setFloat(r.maxY);
+            o.field(iMinX).setFloat(r.minX);
+            o.field(iMinY).setFloat(r.minY);
+            o.field(iTypL).setInteger(0);
+            if (iT >= 0) o.field(iT).setBool(false);
+            if (iKolor >= 0) o.field(iKolor).setInteger(-1);
+        });
+        objects_.clear();
+    }
 }
 
 void SetDataSetMarks(Ttabele& table, std::int32_t layer, std::span<const DataSetMarks> groups) {

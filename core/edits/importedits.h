@@ -8,10 +8,13 @@
 // An ImportBatch is one transaction over the point table and every map file,
 // joined by each data set it writes: the import commits as a whole, or,
 // destroyed without Commit(), writes nothing. The other operations of
-// core/edits called on the table while a batch is open join its transaction.
+// core/edits called on the table while a batch is open join its transaction;
+// rows the batch holds (StoreDrawnChain, StoreDrawnCircle) are written by
+// Flush() first, so that those operations see them and the ids follow on.
 // A read-only table is refused before anything is written; errors of the
 // engine reach the caller as kavro::db::DbError.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -89,11 +92,52 @@ public:
     std::int32_t AddVertexPoint(double x, double y, double h, const std::string& number);
     std::vector<std::int32_t> AddHelperPoints(std::span<const Spot> spots);
 
+    // What StorePolyline stores for vertices without points (letter o or z,
+    // line type 0, no colour): a point for each vertex, "@<Id_p>" with the
+    // helper mark, code -1, on the layer of code -1, and the object with its
+    // data-set row. The rows are held and written many to a statement, at
+    // the latest by Commit() or Flush(). Returns the Id_o.
+    std::int32_t StoreDrawnChain(char letter, std::int32_t layer, std::span<const Spot> vertices);
+    // What StoreCircle stores for a circle about a new centre (line type 0,
+    // no colour): a helper point "@<Id_p>" on layer 1 and the e object with
+    // its data-set row; held as StoreDrawnChain holds its rows. Returns the
+    // Id_o.
+    std::int32_t StoreDrawnCircle(std::int32_t layer, double x, double y, double r);
+    // Writes the rows StoreDrawnChain and StoreDrawnCircle hold; to be called before anything but
+    // the batch writes to the table (its own other operations call it).
+    void Flush();
+
 private:
     struct Context;
     detail::EditContext& ctx();
+    bool hasObjectDataSet(std::int32_t layer);
+    std::int32_t storeChainByRows(char letter, std::int32_t layer, std::span<const Spot> vertices);
+    void writePending();
     Ttabele& table_;
     std::unique_ptr<Context> scopes_;
+    // The ids the next chain's rows get (points, l, o); 0 until a chain
+    // stored row by row tells them.
+    std::int64_t nextPointId_ = 0, nextVertexId_ = 0, nextObjectId_ = 0;
+    std::int32_t vertexLayer_ = 0;  // of code -1; 0 not looked up yet
+    std::map<std::int32_t, bool> objectDataSets_;  // by layer
+    struct PendingVertex {
+        std::int64_t id, pointId, next;
+        double x, y;
+    };
+    struct PendingObject {
+        std::int64_t id, chain;  // Id_o, and Id: the first l row or the centre
+        char letter;
+        std::int32_t layer;
+        double minX, maxX, minY, maxY;
+    };
+    struct PendingPoint {
+        std::int64_t id;
+        Spot at;
+        std::int32_t layer;
+    };
+    std::vector<PendingPoint> pending_;
+    std::vector<PendingVertex> vertices_;
+    std::vector<PendingObject> objects_;
 };
 
 // A group of marks for SetDataSetMarks: the rows (their row ids) of the

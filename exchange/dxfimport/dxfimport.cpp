@@ -184,6 +184,13 @@ private:
             tick();
             return skip("LINE bez współrzędnych");
         }
+        if (!ringLayer(layer)) {
+            const std::array<kavro::edits::ImportBatch::Spot, 2> spots{
+                {{e.at.y, e.at.x, absent(e.at.z) ? Absent : e.at.z}, {e.to.y, e.to.x, absent(e.to.z) ? Absent : e.to.z}}};
+            batch_->StoreDrawnChain('o', layer, spots);
+            return object();
+        }
+        batch_->Flush();
         std::array<kavro::edits::DrawnVertex, 2> v;
         v[0].X = e.at.y;
         v[0].Y = e.at.x;
@@ -198,14 +205,11 @@ private:
     void polyline(const DxfEntity& e) {
         const std::int32_t layer = accepted(e.layer);
         if (layer == 0) return tick();
-        std::vector<kavro::edits::DrawnVertex> v;
-        v.reserve(e.vertices.size());
+        std::vector<kavro::edits::ImportBatch::Spot>& v = spots_;
+        v.clear();
         for (const DxfVertex& p : e.vertices) {
             if (absent(p.x) || absent(p.y)) continue;
-            kavro::edits::DrawnVertex d;
-            d.X = p.y;
-            d.Y = p.x;
-            v.push_back(d);
+            v.push_back({p.y, p.x, Absent});
         }
         bool closed = e.closed;
         // A closed line back on its first vertex keeps that vertex once.
@@ -215,11 +219,21 @@ private:
             return skip("POLYLINE bez wierzchołków");
         }
         if (closed && v.size() < 3) closed = false;
-        if (ringLayer(layer) && !closed) {
-            tick();
-            return skip("otwarta polilinia na warstwie działek lub użytków");
+        if (ringLayer(layer)) {
+            if (!closed) {
+                tick();
+                return skip("otwarta polilinia na warstwie działek lub użytków");
+            }
+            batch_->Flush();
+            std::vector<kavro::edits::DrawnVertex> ring(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                ring[i].X = v[i].X;
+                ring[i].Y = v[i].Y;
+            }
+            kavro::edits::StorePolyline(t_, 'z', layer, ring, style(layer));
+            return object();
         }
-        kavro::edits::StorePolyline(t_, closed ? 'z' : 'o', layer, v, style(layer));
+        batch_->StoreDrawnChain(closed ? 'z' : 'o', layer, v);
         object();
     }
 
@@ -230,10 +244,7 @@ private:
             tick();
             return skip("CIRCLE bez środka lub promienia");
         }
-        kavro::edits::DrawnVertex centre;
-        centre.X = e.at.y;
-        centre.Y = e.at.x;
-        kavro::edits::StoreCircle(t_, layer, &centre, centre.X, centre.Y, e.size, style(layer));
+        batch_->StoreDrawnCircle(layer, e.at.y, e.at.x, e.size);
         object();
     }
 
@@ -259,6 +270,7 @@ private:
         const double mean = (e.angle1 + e.angle2) / 2;
         std::array<kavro::edits::DrawnVertex, 3> v{at(e.angle1, 1), at(e.angle2, 1),
                                                    e.angle1 < e.angle2 ? at(mean, 1) : at(mean, -1)};
+        batch_->Flush();
         kavro::edits::StoreArc(t_, layer, v, style(layer));
         object();
     }
@@ -281,6 +293,7 @@ private:
         kat %= 3600;
         if (kat < 0) kat += 3600;
         const double scale = t_.MapScale > 0 ? t_.MapScale : 500;
+        batch_->Flush();
         kavro::edits::InsertText(t_, e.text, options_.textFont, x, y, h * 1000 / scale, static_cast<std::int32_t>(kat),
                                  layer, 0, 'd', false, "n");
         ++totals_.texts;
@@ -294,6 +307,7 @@ private:
     Layers layers_;
     std::unique_ptr<kavro::edits::ImportBatch> batch_;
     std::string lastNumber_;
+    std::vector<kavro::edits::ImportBatch::Spot> spots_;
 };
 
 bool containsNoCase(const std::vector<std::string>& list, const std::string& name) {

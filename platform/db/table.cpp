@@ -1197,6 +1197,24 @@ void TableImpl::dropIndex(std::string_view name) {
     afterStructureChange();
 }
 
+void TableImpl::dropSecondaryIndexes() {
+    checkBrowse();
+    checkWritable();
+    if (conn->txDepth == 0) error(K::State, msg::notEditing(), "indexes are dropped only inside a transaction");
+    for (const IndexInfo& ix : schema->indexes)
+        if (!ix.def.primary && !ix.sqlName.empty())
+            conn->exec(("DROP INDEX IF EXISTS " + quoteIdentifier(ix.sqlName)).c_str());
+    conn->bump();
+}
+
+void TableImpl::rebuildSecondaryIndexes() {
+    checkBrowse();
+    checkWritable();
+    for (const IndexInfo& ix : schema->indexes)
+        if (!ix.def.primary && !ix.sqlName.empty()) conn->exec(schema->createIndexSql(ix).c_str());
+    conn->bump();
+}
+
 void TableImpl::addField(const FieldDef& def) {
     checkBrowse();
     checkWritable();
@@ -1450,6 +1468,8 @@ bool Table::hasIndex(std::string_view name) const { return impl().schema->indexO
 
 void Table::addIndex(const IndexDef& def) { impl().addIndex(def); }
 void Table::dropIndex(std::string_view name) { impl().dropIndex(name); }
+void Table::dropSecondaryIndexes() { impl().dropSecondaryIndexes(); }
+void Table::rebuildSecondaryIndexes() { impl().rebuildSecondaryIndexes(); }
 void Table::addField(const FieldDef& def) { impl().addField(def); }
 void Table::dropField(std::string_view name) { impl().dropField(name); }
 void Table::changeFieldType(std::string_view name, const FieldDef& def) { impl().changeFieldType(name, def); }

@@ -246,6 +246,13 @@ public:
     // cursor is on the first row in the primary order.
     void addIndex(const IndexDef& def);
     void dropIndex(std::string_view name);
+    // For a bulk load inside an open transaction: the SQL indexes of the
+    // secondary orders are dropped, and made again from the rows by
+    // rebuildSecondaryIndexes(), which must run before the transaction
+    // commits (a rollback brings them back). Orders still work meanwhile, by
+    // sorting.
+    void dropSecondaryIndexes();
+    void rebuildSecondaryIndexes();
     void addField(const FieldDef& def);  // a blank column; not AutoInc, not required
     void dropField(std::string_view name);  // not a field of an index
     // Rebuilds the table with field `name` redefined as `def` (its new name,

@@ -70,6 +70,8 @@ public:
 
     void addIndex(const IndexDef& def);
     void dropIndex(std::string_view name);
+    void dropSecondaryIndexes();
+    void rebuildSecondaryIndexes();
     void addField(const FieldDef& def);
     void dropField(std::string_view name);
     void changeFieldType(std::string_view name, const FieldDef& def);

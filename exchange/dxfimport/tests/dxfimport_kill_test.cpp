@@ -66,6 +66,20 @@ std::string largeDrawing(int n) {
     return s;
 }
 
+// Closed and open polylines alone, `n` of 5 vertices: the import holds
+// their rows and writes them at the end, in bulk.
+std::string chainDrawing(int n) {
+    std::string s = "0\nSECTION\n2\nENTITIES\n";
+    auto pair = [&](int code, const std::string& v) { s += std::to_string(code) + "\n" + v + "\n"; };
+    for (int i = 0; i < n; ++i) {
+        pair(0, "LWPOLYLINE"), pair(8, "w" + std::to_string(i % 3)), pair(70, i % 2 ? "1" : "0");
+        for (int k = 0; k < 5; ++k)
+            pair(10, std::to_string(1000 + (i % 60) * 3 + k)), pair(20, std::to_string(2000 + (i / 60) * 3 + k % 2));
+    }
+    s += "0\nENDSEC\n0\nEOF\n";
+    return s;
+}
+
 // The sanitizer build, several times slower, breaks off a smaller drawing.
 using kavro::testing::kSanitized;
 
@@ -187,13 +201,22 @@ protected:
         return found;
     }
 
+    // The drawing broken off from here on.
+    void useDrawing(std::string text) {
+        text_ = std::move(text);
+        drawing_ = ReadDxf(text_);
+    }
+
+    void killSweep();
+    void fullDiskSweep();
+
     std::string text_;
     DxfDrawing drawing_;
     std::string before_;
     int runs_ = 0;
 };
 
-TEST_F(DxfImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeDrawing) {
+void DxfImportKillTest::killSweep() {
     std::string after;
     const Steps steps = countSteps(after);
     ASSERT_NE(after, before_) << "the import stored nothing";
@@ -226,7 +249,7 @@ TEST_F(DxfImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeDrawing) {
     std::fprintf(stderr, "%zu runs over %ld steps, %zu commits\n", chosen.size(), steps.all, steps.commits.size());
 }
 
-TEST_F(DxfImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
+void DxfImportKillTest::fullDiskSweep() {
     std::string after;
     const Steps steps = countSteps(after);
     const std::string path = root_ + "/drawing.dxf";
@@ -268,6 +291,20 @@ TEST_F(DxfImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
         std::filesystem::remove_all(folder);
     }
     EXPECT_EQ(failures, "");
+}
+
+TEST_F(DxfImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeDrawing) { killSweep(); }
+TEST_F(DxfImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) { fullDiskSweep(); }
+
+// 25,000 vertices: many more rows than the tables have, written with the
+// tables' secondary indexes made once at the end.
+TEST_F(DxfImportKillTest, AKillDuringABulkLoadLeavesTheMapUntouchedOrWhole) {
+    useDrawing(chainDrawing(5000));
+    killSweep();
+}
+TEST_F(DxfImportKillTest, AFullDiskDuringABulkLoadLeavesTheMapUntouched) {
+    useDrawing(chainDrawing(5000));
+    fullDiskSweep();
 }
 
 }  // namespace dxfimport_kill_test

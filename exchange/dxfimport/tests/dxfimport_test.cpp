@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "core/edits/drawedits.h"
 #include "core/edits/tests/edits_fixture.h"
+#include "core/store/testsupport/sweepmap.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/dxfimport/dxfreader.h"
 #include "platform/db/query.h"
@@ -537,6 +541,73 @@ TEST_F(DxfImportTest, OnAParcelLayerOnlyClosedPolylinesBecomeParcels) {
     const std::string lines = totals().second;
     EXPECT_NE(lines.find("Pominięto otwarta polilinia na warstwie działek lub użytków : 1"), std::string::npos);
     EXPECT_NE(lines.find("Pominięto łuk na warstwie działek lub użytków : 1"), std::string::npos);
+}
+
+// Every row of every table file after importing data/rows.dxf (each kind of
+// entity, a parcel layer, a layer with an object data set, layers declared
+// and not) against data/rows_reference.txt. KAVRO_DXF_ROWS_REFERENCE=<file>
+// writes the rows there instead, to make the reference anew.
+TEST_F(DxfImportTest, TheDrawingsRowsAreTheReferenceRows) {
+    addLayer(2, "dzialki", "d");
+    addLayer(3, "zbior", "", true);
+    addDataSet(3, {{"uwagi", kavro::db::FieldType::Text, 20}});
+    ASSERT_TRUE(import(readData("rows.dxf")));
+    const std::string rows = kavro::store::testing::MapRowsDigest(project());
+    if (const char* out = std::getenv("KAVRO_DXF_ROWS_REFERENCE")) {
+        std::ofstream(out, std::ios::binary) << rows;
+        GTEST_SKIP() << "reference written to " << out;
+    }
+    const std::string reference = readData("rows_reference.txt");
+    ASSERT_FALSE(reference.empty());
+    EXPECT_EQ(rows, reference);
+}
+
+// The SQL indexes of a table file, name and statement, in name order.
+std::string sqlIndexes(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name", -1, &s,
+                           nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW) {
+            const auto* sql = sqlite3_column_text(s, 1);
+            out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + ": " +
+                   (sql ? reinterpret_cast<const char*>(sql) : "-") + "\n";
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Many more vertices than the tables have rows: their secondary indexes are
+// made once at the end, and are there afterwards, whole, as they were.
+TEST_F(DxfImportTest, ABulkLoadLeavesEveryIndexWithEveryRow) {
+    const std::vector<std::string> files = {pointFile(), mapFile("l"), mapFile("o")};
+    std::vector<std::string> before;
+    for (const std::string& f : files) before.push_back(sqlIndexes(f));
+    ASSERT_NE(before[0].find("numer"), std::string::npos) << before[0];
+    std::string body;
+    for (int i = 0; i < 5000; ++i) {
+        body += dxf({{0, "LWPOLYLINE"}, {8, "w"}, {70, i % 2 ? "1" : "0"}});
+        for (int k = 0; k < 5; ++k)
+            body += dxf({{10, std::to_string(i % 70 * 3 + k)}, {20, std::to_string(i / 70 * 3 + k % 2)}});
+    }
+    body += dxf({{0, "POINT"}, {8, "w"}, {10, "1"}, {20, "2"}});
+    ASSERT_TRUE(import(entities(body)));
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(sqlIndexes(files[i]), before[i]) << files[i];
+    EXPECT_EQ(kavro::store::testing::TableFileFaults(project()), std::vector<std::string>{});
+    EXPECT_EQ(objects().size(), 5000u);
+    // Found through the index by number: the last vertex point and the POINT after it.
+    const std::int64_t last = sql("SELECT MAX(Id_p) FROM \"T1.db\"");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM \"T1.db\""), 9 + 25000 + 1);
+    kavro::db::Table points = kavro::db::Table::open(pointFile(), kavro::db::OpenMode::ReadOnly);
+    points.setIndex("numer");
+    ASSERT_TRUE(points.findKey({kavro::db::Value("@" + std::to_string(last - 1))}));
+    EXPECT_EQ(points.field("y").asFloat(), 4999 % 70 * 3 + 4);
+    ASSERT_TRUE(points.findKey({kavro::db::Value("@" + std::to_string(last))}));
+    EXPECT_EQ(points.field("pomoc").asInteger(), HelperPointMark);
 }
 
 }  // namespace dxfimport_test
