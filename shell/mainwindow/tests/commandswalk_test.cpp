@@ -32,6 +32,7 @@
 #include "settings/paths.h"
 #include "settings/testsupport/programfolders.h"
 #include "shell/dialogs/TAboutBox.h"
+#include "shell/mainwindow/tooldialog.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/cadastreform.h"
@@ -401,6 +402,20 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                       EXPECT_EQ(aboutLine, TAboutBox::VersionLine(""));
                                       EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                                   }};
+    // "Paski narzędzi": the toolbar customiser, modal, listing the bars.
+    QStringList customisedBars;
+    effects[Id::itm_tools] = {[&] {
+                                  kavro::testing::onModal<kavro::mainwindow::Ttool_dlg>([&](kavro::mainwindow::Ttool_dlg* d) {
+                                      for (const auto& row : d->Model().BarRows())
+                                          customisedBars << QString::fromStdString(row.Bar);
+                                      d->reject();
+                                  });
+                              },
+                              [&] {
+                                  EXPECT_EQ(customisedBars, (QStringList{"tool_zoom", "tool_rys", "tool_n", "tool_obl",
+                                                                         "tool_mod", "tool_opisy", "tool_okna"}));
+                                  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                              }};
     // "Parametry raportów": the report parameters dialog, modal.
     QString parametersTitle;
     effects[Id::Parametryraportw1] = {[&] {
