@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDockWidget>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -156,6 +157,7 @@ public:
     }
     // Shows the bar as the layout has it.
     void applyBar(const std::string& name);
+    void restorePositions(const std::string& key);
     void loadPositions();
     void saveResetSnapshot();
     void savePositions();
@@ -733,10 +735,29 @@ void CommandsView::writePositions(const std::string& key) {
         reg.writeInteger(registry::Hive::CurrentUser, key + "\\" + name, "Rev", kStateRevision);
 }
 
-void CommandsView::loadPositions() {
+void CommandsView::restorePositions(const std::string& key) {
     const registry::Registry reg;
-    const std::string state = reg.readString(registry::Hive::CurrentUser, windowKey(), kStateValue);
-    if (!state.empty()) form_.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)), kStateRevision);
+    const std::string state = reg.readString(registry::Hive::CurrentUser, key, kStateValue);
+    if (state.empty()) return;
+    // Only the toolbars move: the docked panels stay as their own code put them.
+    struct Panel {
+        QDockWidget* dock;
+        Qt::DockWidgetArea area;
+        bool floating, hidden;
+    };
+    std::vector<Panel> panels;
+    for (QDockWidget* d : form_.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        panels.push_back({d, form_.dockWidgetArea(d), d->isFloating(), d->isHidden()});
+    form_.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)), kStateRevision);
+    for (const Panel& p : panels) {
+        if (p.area != Qt::NoDockWidgetArea && form_.dockWidgetArea(p.dock) != p.area) form_.addDockWidget(p.area, p.dock);
+        p.dock->setFloating(p.floating);
+        p.dock->setHidden(p.hidden);
+    }
+}
+
+void CommandsView::loadPositions() {
+    restorePositions(windowKey());
     // The visibility the positions gave is the user's.
     for (const CommandEntry& e : commands_->Table())
         if (e.kind == ItemKind::Toolbar)
@@ -761,8 +782,7 @@ void CommandsView::resetLayout() {
     registry::Registry reg;
     reg.deleteKey(registry::Hive::CurrentUser, ToolbarLayoutKey);
     layoutReset_ = true;
-    const std::string state = reg.readString(registry::Hive::CurrentUser, resetKey(), kStateValue);
-    if (!state.empty()) form_.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)), kStateRevision);
+    restorePositions(resetKey());
 }
 
 void CommandsView::CustomiseToolbars() {
