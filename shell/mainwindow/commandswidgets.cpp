@@ -739,21 +739,15 @@ void CommandsView::restorePositions(const std::string& key) {
     const registry::Registry reg;
     const std::string state = reg.readString(registry::Hive::CurrentUser, key, kStateValue);
     if (state.empty()) return;
-    // Only the toolbars move: the docked panels stay as their own code put them.
-    struct Panel {
-        QDockWidget* dock;
-        Qt::DockWidgetArea area;
-        bool floating, hidden;
-    };
-    std::vector<Panel> panels;
-    for (QDockWidget* d : form_.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-        panels.push_back({d, form_.dockWidgetArea(d), d->isFloating(), d->isHidden()});
-    form_.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)), kStateRevision);
-    for (const Panel& p : panels) {
-        if (p.area != Qt::NoDockWidgetArea && form_.dockWidgetArea(p.dock) != p.area) form_.addDockWidget(p.area, p.dock);
-        p.dock->setFloating(p.floating);
-        p.dock->setHidden(p.hidden);
+    // Only the toolbars move: the docked panels, nameless meanwhile, are not
+    // found in the state and stay as their own code put them.
+    std::vector<std::pair<QDockWidget*, QString>> panels;
+    for (QDockWidget* d : form_.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        panels.emplace_back(d, d->objectName());
+        d->setObjectName(QString());
     }
+    form_.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)), kStateRevision);
+    for (const auto& [d, name] : panels) d->setObjectName(name);
 }
 
 void CommandsView::loadPositions() {
