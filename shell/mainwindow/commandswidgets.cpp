@@ -73,7 +73,7 @@ constexpr std::array kToolbarRows{CommandId::tool_proj, CommandId::tool_zoom,  C
 constexpr std::array kSourceBars{"tool_zoom", "tool_rys", "tool_n", "tool_obl", "tool_mod", "tool_opisy", "tool_okna"};
 constexpr const char* kWindowName = "MainForm";
 // The value of the window key (and of the reset snapshot) that holds the
-// positions; each bar's key marks them with "Rev".
+// positions; the snapshot marks each bar's key with "Rev".
 constexpr const char* kStateValue = "State";
 constexpr int kStateRevision = 1;
 
@@ -184,7 +184,9 @@ private:
     // main window's item with that key waits (it still shows the key).
     void yieldKeysToDocument(const QKeySequence& key);
     void makeLayout();
-    void writePositions(const std::string& key);
+    // The positions as one value of `key`; `markBars`: each bar's subkey
+    // marked with "Rev" too.
+    void writePositions(const std::string& key, bool markBars);
     QAction* actionOfItem(const LayoutItem& item);
     void addToBar(QToolBar* tb, QAction* a);
 
@@ -728,11 +730,12 @@ void CommandsView::applyBar(const std::string& name) {
     sync();
 }
 
-void CommandsView::writePositions(const std::string& key) {
+void CommandsView::writePositions(const std::string& key, bool markBars) {
     registry::Registry reg;
     reg.writeString(registry::Hive::CurrentUser, key, kStateValue, form_.saveState(kStateRevision).toBase64().toStdString());
-    for (const auto& [name, tb] : barsByName_)
-        reg.writeInteger(registry::Hive::CurrentUser, key + "\\" + name, "Rev", kStateRevision);
+    if (markBars)
+        for (const auto& [name, tb] : barsByName_)
+            reg.writeInteger(registry::Hive::CurrentUser, key + "\\" + name, "Rev", kStateRevision);
 }
 
 void CommandsView::restorePositions(const std::string& key) {
@@ -760,7 +763,7 @@ void CommandsView::loadPositions() {
 
 void CommandsView::saveResetSnapshot() {
     const registry::Registry reg;
-    if (!reg.valueExists(registry::Hive::CurrentUser, resetKey() + "\\tool_zoom", "Rev")) writePositions(resetKey());
+    if (!reg.valueExists(registry::Hive::CurrentUser, resetKey() + "\\tool_zoom", "Rev")) writePositions(resetKey(), true);
 }
 
 void CommandsView::savePositions() {
@@ -769,7 +772,7 @@ void CommandsView::savePositions() {
     for (const CommandEntry& e : commands_->Table())
         if (e.kind == ItemKind::Toolbar)
             if (QToolBar* tb = toolbar(e.id)) tb->setHidden(commands_->ToolbarTag(e.id) != 1);
-    writePositions(windowKey());
+    writePositions(windowKey(), false);
 }
 
 void CommandsView::resetLayout() {

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/icons.h"

@@ -32,6 +32,8 @@
 #include "settings/paths.h"
 #include "settings/testsupport/programfolders.h"
 #include "shell/dialogs/TAboutBox.h"
+#include "platform/registry/registry.h"
+#include "shell/mainwindow/toolbarlayout.h"
 #include "shell/mainwindow/tooldialog.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
@@ -113,6 +115,8 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterIsectWindow();
         kavro::mainwindow::RegisterRasterTransformWindow();
         kavro::mainwindow::RegisterDataSetPanel();
+        // Each case starts as the first start: no toolbar layout kept.
+        kavro::registry::Registry().deleteKey(kavro::registry::Hive::CurrentUser, kavro::mainwindow::ToolbarLayoutKey);
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
