@@ -100,6 +100,7 @@ void storeToolbarLayout() {
 }
 
 void BM_StartWithStoredToolbarLayout(benchmark::State& state) {
+    sample();  // made once, outside the timing
     storeToolbarLayout();
     BM_StartToUsableMainWindow(state);
 }
