@@ -1,6 +1,7 @@
 #include "shell/mainwindow/toolbarlayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "platform/registry/registry.h"
@@ -13,6 +14,16 @@ constexpr const char* CopyItemPrefix = "TB2KItem";
 constexpr const char* NewSeparatorPrefix = "NewSep";
 
 bool beginsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Names of bars, items and commands, like the registry's keys, are compared
+// without regard to case.
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 std::string numbered(const char* name, std::size_t i) {
     char digits[24];
@@ -36,7 +47,7 @@ int LayoutBar::ShownCount() const {
 
 int LayoutBar::FindItem(const std::string& name) const {
     for (int i = static_cast<int>(Items.size()) - 1; i >= 0; --i)
-        if (Items[static_cast<std::size_t>(i)].Name == name) return i;
+        if (sameName(Items[static_cast<std::size_t>(i)].Name, name)) return i;
     return -1;
 }
 
@@ -56,13 +67,22 @@ ToolbarLayout::ToolbarLayout(std::vector<LayoutBar> bars, std::map<std::string, 
 
 LayoutBar* ToolbarLayout::Find(const std::string& barName) {
     for (LayoutBar& b : bars_)
-        if (b.Name == barName) return &b;
+        if (sameName(b.Name, barName)) return &b;
     return nullptr;
 }
 
 const CopyableCommand* ToolbarLayout::Copyable(const std::string& command) const {
     auto it = commands_.find(command);
-    return it == commands_.end() ? nullptr : &it->second;
+    if (it != commands_.end()) return &it->second;
+    for (const auto& [name, c] : commands_)
+        if (sameName(name, command)) return &c;
+    return nullptr;
+}
+
+std::string ToolbarLayout::canonicalCommand(const std::string& command) const {
+    for (const auto& [name, c] : commands_)
+        if (sameName(name, command)) return name;
+    return command;
 }
 
 int ToolbarLayout::nextCopyNumber() const {
@@ -90,7 +110,8 @@ void ToolbarLayout::Rebuild(LayoutBar& bar, const std::vector<std::string>& name
     bar.Large = bar.HasImages && large;
     for (LayoutItem& i : bar.Items) i.Shown = false;
     std::erase_if(bar.Items, [&](const LayoutItem& i) {
-        return beginsWith(i.Name, CopyItemPrefix) && std::find(names.begin(), names.end(), i.Name) == names.end();
+        return beginsWith(i.Name, CopyItemPrefix) &&
+               std::none_of(names.begin(), names.end(), [&](const std::string& n) { return sameName(n, i.Name); });
     });
     int nextSeparator = separatorCount() + 1;
     for (std::size_t p = 0; p < names.size(); ++p) {
@@ -109,11 +130,11 @@ void ToolbarLayout::Rebuild(LayoutBar& bar, const std::vector<std::string>& name
             // The source is a command, or a copy made earlier on some bar.
             std::string command;
             if (Copyable(source)) {
-                command = source;
+                command = canonicalCommand(source);
             } else {
                 for (const LayoutBar& b : bars_)
                     for (const LayoutItem& i : b.Items)
-                        if (i.Name == source && !i.Separator) command = i.Command;
+                        if (sameName(i.Name, source) && !i.Separator) command = i.Command;
             }
             const CopyableCommand* c = command.empty() ? nullptr : Copyable(command);
             if (!c) continue;

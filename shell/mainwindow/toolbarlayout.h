@@ -46,7 +46,7 @@ struct LayoutBar {
     int FontColour = 0;
 
     int ShownCount() const;
-    // The index of the last item named `name`; -1 when there is none.
+    // The index of the last item named `name` (in any case); -1 when there is none.
     int FindItem(const std::string& name) const;
 };
 
@@ -91,6 +91,7 @@ public:
     bool HintEditing = true;
 
 private:
+    std::string canonicalCommand(const std::string& command) const;
     int nextCopyNumber() const;
     int separatorCount() const;
 

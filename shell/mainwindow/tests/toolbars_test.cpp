@@ -161,6 +161,18 @@ TEST_F(StoredToolbarLayout, StoredUserBarsAreMadeAndForeignEntriesPassedOver) {
     EXPECT_EQ(shown(n), std::vector<std::string>{"layers"});
 }
 
+TEST_F(StoredToolbarLayout, StoredNamesAreFoundWhateverTheirCase) {
+    // The registry's keys have no case: a bar's key spelt otherwise is still the bar's.
+    reg.writeString(Hive::CurrentUser, kWindowKey + "\\TOOL_N\\Options", "Caption", "");
+    reg.writeString(Hive::CurrentUser, kWindowKey + "\\TOOL_N\\Buttons", "Button00", "LAYERS");
+    reg.writeString(Hive::CurrentUser, kWindowKey + "\\TOOL_N\\Buttons", "Button01", "TBXItem_Zoom_In");
+    EXPECT_TRUE(layout.Load(reg, kavro::mainwindow::ToolbarLayoutKey, "MainForm").empty()) << "no user bar";
+    ASSERT_EQ(layout.Bars().size(), 2u);
+    const LayoutBar& n = *layout.Find("tool_n");
+    EXPECT_EQ(shown(n), (std::vector<std::string>{"layers", "TB2KItemtool_n1qZoom_In"}));
+    EXPECT_EQ(n.Items[1].Command, "zoom_in");
+}
+
 TEST_F(StoredToolbarLayout, ABarAppliedEmptyIsStoredEmptyAndRebuiltEmpty) {
     layout.Rebuild(*layout.Find("tool_n"), {}, {}, {}, false, false, 3);
     save("tool_n");
