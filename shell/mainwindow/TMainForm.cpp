@@ -128,6 +128,7 @@ TMainForm::TMainForm(const MainFormInputs& inputs, QWidget* parent)
 
     kavro::mainwindow::InstallMainCommands(*this);
     kavro::mainwindow::InstallDockPanels(*this);
+    kavro::mainwindow::LoadToolbarPositions(*this);
     FormCreate(inputs);
     if (usable_) c_->Timer1->start();
 }
@@ -245,6 +246,7 @@ void TMainForm::FormShow() {
     PointClipboard->Codes = CodeDictionary;
     setWindowState(windowState() | Qt::WindowMaximized);
     c_->tim->start();
+    kavro::mainwindow::SaveToolbarResetSnapshot(*this);
 }
 
 void TMainForm::timTimer() {
@@ -302,6 +304,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 void TMainForm::FormDestroy() {
     FreeAllWindows();
     if (optionsLoaded_) {
+        kavro::mainwindow::SaveToolbarPositions(*this);
         try {
             if (ProjectTableList) ProjectTableList->Recent.Save(ProjectsDir, GlobalOptions->ProjectFolder);
         } catch (...) {

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDockWidget>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/registry/registry.h"
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/dialogs/smalldialogs.h"
@@ -34,6 +36,8 @@
 #include "shell/mainwindow/icons.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/rasterfitform.h"
+#include "shell/mainwindow/toolbarlayout.h"
+#include "shell/mainwindow/tooldialog.h"
 #include "shell/mainwindow/transformform.h"
 #include "shell/session/session.h"
 
@@ -65,6 +69,17 @@ constexpr std::array kToolbarRows{CommandId::tool_proj, CommandId::tool_zoom,  C
                                   CommandId::Count,     CommandId::tool_n,     CommandId::tool_obl,
                                   CommandId::tool_mod,  CommandId::tool_opisy, CommandId::Count,
                                   CommandId::tool_tab};
+
+// The bars the customiser offers, in its order.
+constexpr std::array kSourceBars{"tool_zoom", "tool_rys", "tool_n", "tool_obl", "tool_mod", "tool_opisy", "tool_okna"};
+constexpr const char* kWindowName = "MainForm";
+// The value of the window key (and of the reset snapshot) that holds the
+// positions; the snapshot marks each bar's key with "Rev".
+constexpr const char* kStateValue = "State";
+constexpr int kStateRevision = 1;
+
+std::string windowKey() { return std::string(ToolbarLayoutKey) + "\\" + kWindowName; }
+std::string resetKey() { return std::string(ToolbarResetKey) + "\\" + kWindowName; }
 
 class CommandsView final : public QObject, public Frame {
 public:
@@ -135,6 +150,21 @@ public:
     void RunPanelCommand(const CommandEntry& e) override {
         if (const PanelCommand* run = FindPanelCommand(e.id)) (*run)(form_, e);
     }
+    void CustomiseToolbars() override;
+
+    ToolbarLayout& layout() { return *layout_; }
+    QToolBar* toolbarNamed(const std::string& name) const {
+        auto it = barsByName_.find(name);
+        return it == barsByName_.end() ? nullptr : it->second;
+    }
+    // Shows the bar as the layout has it.
+    void applyBar(const std::string& name);
+    void restorePositions(const std::string& key);
+    void loadPositions();
+    void saveResetSnapshot();
+    void savePositions();
+    void resetLayout();
+    bool layoutReset() const { return layoutReset_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +185,12 @@ private:
     // A key the focused document window binds itself is the window's: the
     // main window's item with that key waits (it still shows the key).
     void yieldKeysToDocument(const QKeySequence& key);
+    void makeLayout();
+    // The positions as one value of `key`; `markBars`: each bar's subkey
+    // marked with "Rev" too.
+    void writePositions(const std::string& key, bool markBars);
+    QAction* actionOfItem(const LayoutItem& item);
+    void addToBar(QToolBar* tb, QAction* a);
 
     TMainForm& form_;
     QMdiArea* mdi_;
@@ -168,6 +204,13 @@ private:
     // The items with a key and the context their key has when no document
     // window claims it.
     std::vector<std::pair<QPointer<QAction>, Qt::ShortcutContext>> keyed_;
+    std::unique_ptr<ToolbarLayout> layout_;
+    std::map<std::string, QToolBar*> barsByName_;
+    // The copies on the bars, by item name.
+    std::map<std::string, QAction*> copies_;
+    // Where the window list's items go on its bar.
+    QAction* windowListMarker_ = nullptr;
+    bool layoutReset_ = false;
     bool ready_ = false;
     bool syncing_ = false;
     bool changePending_ = false;
@@ -181,6 +224,7 @@ CommandsView::CommandsView(TMainForm& form) : QObject(&form), form_(form), mdi_(
     // (TMainForm::FormCreate), which runs next.
     if (!ProgramDir.empty()) commands_->SetToolbarFollow(ReadToolbarFollow(ProgramFile("opcje.ini")));
     build();
+    makeLayout();
     ready_ = true;
     commands_->SetTableToolbar(false);
     commands_->UpdateMenuItems();
@@ -302,6 +346,12 @@ void CommandsView::build() {
             case ItemKind::WindowList:
                 // Filled when the menu opens or the windows change.
                 if (parentMenu) parentMenu->addSeparator();
+                if (parentBar) {
+                    windowListMarker_ = new QAction(&form_);
+                    windowListMarker_->setObjectName(qs(e.name));
+                    windowListMarker_->setVisible(false);
+                    parentBar->addAction(windowListMarker_);
+                }
                 break;
             case ItemKind::Item:
             case ItemKind::Check:
@@ -488,7 +538,8 @@ void CommandsView::rebuildWindowLists() {
             const int index = static_cast<int>(i);
             connect(a, &QAction::triggered, this, [this, index] { commands_->ActivateWindow(index); });
             if (place == 0) windowMenu->addAction(a);
-            else windowBar->addAction(a);
+            else if (windowListMarker_ && windowBar->actions().contains(windowListMarker_))
+                windowBar->insertAction(windowListMarker_, a);
             windowMenuItems_.emplace_back(a);
         }
     }
@@ -522,6 +573,13 @@ void CommandsView::sync() {
                 a->setText(qs(shown));
             }
         }
+    }
+    for (const auto& [name, copy] : copies_) {
+        const CommandEntry* e = FindCommand(copy->property("command").toString().toStdString());
+        if (!e) continue;
+        copy->setEnabled(c.Enabled(e->id));
+        copy->setVisible(c.Visible(e->id));
+        if (copy->isCheckable()) copy->setChecked(c.Checked(e->id));
     }
     if (QAction* colour = action(CommandId::itm_kolor)) {
         CommandTarget* map = c.ActiveOfKind(MapWindowKind);
@@ -561,6 +619,199 @@ void CommandsView::ArrangeIcons() {
     }
 }
 
+void CommandsView::makeLayout() {
+    std::vector<LayoutBar> bars;
+    std::map<std::string, CopyableCommand> copyable;
+    for (const CommandEntry& e : commands_->Table()) {
+        const bool item = e.kind == ItemKind::Item || e.kind == ItemKind::Check || e.kind == ItemKind::Radio ||
+                          e.kind == ItemKind::Menu;
+        if (item && action(e.id)) copyable[e.name] = {e.caption, e.hint};
+        if (e.kind == ItemKind::Toolbar) {
+            LayoutBar bar;
+            bar.Name = e.name;
+            bar.Caption = e.caption;
+            bars.push_back(std::move(bar));
+            barsByName_[e.name] = toolbar(e.id);
+            continue;
+        }
+        if (!item && e.kind != ItemKind::WindowList) continue;
+        for (LayoutBar& bar : bars)
+            if (bar.Name == e.parent) {
+                LayoutItem li;
+                li.Name = e.name;
+                li.Command = e.name;
+                li.Caption = e.kind == ItemKind::WindowList ? "Lista otwartych okien" : e.caption;
+                li.Hint = e.hint;
+                bar.Items.push_back(std::move(li));
+            }
+    }
+    layout_ = std::make_unique<ToolbarLayout>(std::move(bars), std::move(copyable));
+    const registry::Registry reg;
+    const std::vector<std::string> users = layout_->Load(reg, ToolbarLayoutKey, kWindowName);
+    for (const std::string& name : users) {
+        const LayoutBar* bar = layout_->Find(name);
+        auto* tb = new QToolBar(qs(bar->Caption), &form_);
+        tb->setObjectName(qs(name));
+        tb->setIconSize(QSize(16, 16));
+        form_.addToolBar(Qt::TopToolBarArea, tb);
+        barsByName_[name] = tb;
+    }
+    // Only the bars the stored layout changed are built anew.
+    for (const std::string& s : reg.subKeys(registry::Hive::CurrentUser, windowKey()))
+        if (layout_->Find(s) && reg.keyExists(registry::Hive::CurrentUser, windowKey() + "\\" + s + "\\Options"))
+            applyBar(s);
+}
+
+QAction* CommandsView::actionOfItem(const LayoutItem& item) {
+    const CommandEntry* e = FindCommand(item.Command);
+    if (!e) return nullptr;
+    if (e->kind == ItemKind::WindowList) return item.Name == e->name ? windowListMarker_ : nullptr;
+    if (item.CopyNumber == 0) return action(e->id);
+    QAction*& copy = copies_[item.Name];
+    if (!copy) {
+        QAction* source = action(e->id);
+        copy = new QAction(source->icon(), source->text(), &form_);
+        copy->setObjectName(qs(item.Name));
+        copy->setProperty("command", qs(e->name));
+        copy->setCheckable(source->isCheckable());
+        copy->setToolTip(source->toolTip());
+        copy->setStatusTip(source->statusTip());
+        if (QMenu* m = source->menu()) copy->setMenu(m);
+        const CommandId id = e->id;
+        if (!source->menu()) connect(copy, &QAction::triggered, this, [this, id] { commands_->Trigger(id); });
+    }
+    return copy;
+}
+
+void CommandsView::addToBar(QToolBar* tb, QAction* a) {
+    tb->addAction(a);
+    if (a->menu())
+        if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(a)))
+            button->setPopupMode(QToolButton::InstantPopup);
+}
+
+void CommandsView::applyBar(const std::string& name) {
+    const LayoutBar* bar = layout_->Find(name);
+    QToolBar* tb = toolbarNamed(name);
+    if (!bar || !tb) return;
+    const bool windowBar = tb == toolbar(CommandId::tool_okna);
+    tb->clear();
+    tb->setWindowTitle(qs(bar->Caption));
+    tb->toggleViewAction()->setText(qs(bar->Caption));
+    tb->setIconSize(bar->Large ? QSize(24, 24) : QSize(16, 16));
+    tb->setToolButtonStyle(bar->HasImages ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    for (const LayoutItem& item : bar->Items) {
+        if (!item.Shown) continue;
+        if (item.Separator) {
+            tb->addSeparator();
+            continue;
+        }
+        QAction* a = actionOfItem(item);
+        if (!a) continue;
+        if (a != windowListMarker_) {
+            if (!item.Caption.empty() && a->text() != qs(item.Caption)) {
+                a->setText(qs(item.Caption));
+                a->setToolTip(qs(item.Caption));
+            }
+            a->setStatusTip(qs(item.Hint));
+        }
+        addToBar(tb, a);
+    }
+    // Copies no bar shows any more go.
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        bool kept = false;
+        for (const LayoutBar& b : layout_->Bars()) kept = kept || b.FindItem(it->first) >= 0;
+        if (kept) {
+            ++it;
+        } else {
+            it->second->deleteLater();
+            it = copies_.erase(it);
+        }
+    }
+    if (windowBar) rebuildWindowLists();
+    sync();
+}
+
+void CommandsView::writePositions(const std::string& key, bool markBars) {
+    registry::Registry reg;
+    reg.writeString(registry::Hive::CurrentUser, key, kStateValue, form_.saveState(kStateRevision).toBase64().toStdString());
+    if (markBars)
+        for (const auto& [name, tb] : barsByName_)
+            reg.writeInteger(registry::Hive::CurrentUser, key + "\\" + name, "Rev", kStateRevision);
+}
+
+void CommandsView::restorePositions(const std::string& key) {
+    const registry::Registry reg;
+    const std::string state = reg.readString(registry::Hive::CurrentUser, key, kStateValue);
+    if (state.empty()) return;
+    // Only the toolbars move: the docked panels, nameless meanwhile, are not
+    // found in the state and stay as their own code put them.
+    std::vector<std::pair<QDockWidget*, QString>> panels;
+    for (QDockWidget* d : form_.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        panels.emplace_back(d, d->objectName());
+        d->setObjectName(QString());
+    }
+    form_.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)), kStateRevision);
+    for (const auto& [d, name] : panels) d->setObjectName(name);
+}
+
+void CommandsView::loadPositions() {
+    restorePositions(windowKey());
+    // The visibility the positions gave is the user's.
+    for (const CommandEntry& e : commands_->Table())
+        if (e.kind == ItemKind::Toolbar)
+            if (QToolBar* tb = toolbar(e.id)) commands_->ToolbarVisibilityChanged(e.id, !tb->isHidden());
+}
+
+void CommandsView::saveResetSnapshot() {
+    const registry::Registry reg;
+    if (!reg.valueExists(registry::Hive::CurrentUser, resetKey() + "\\tool_zoom", "Rev")) writePositions(resetKey(), true);
+}
+
+void CommandsView::savePositions() {
+    if (layoutReset_) return;
+    // Each bar as the user left it, not as the active window switched it.
+    for (const CommandEntry& e : commands_->Table())
+        if (e.kind == ItemKind::Toolbar)
+            if (QToolBar* tb = toolbar(e.id)) tb->setHidden(commands_->ToolbarTag(e.id) != 1);
+    writePositions(windowKey(), false);
+}
+
+void CommandsView::resetLayout() {
+    registry::Registry reg;
+    reg.deleteKey(registry::Hive::CurrentUser, ToolbarLayoutKey);
+    layoutReset_ = true;
+    restorePositions(resetKey());
+}
+
+void CommandsView::CustomiseToolbars() {
+    registry::Registry reg;
+    const std::string opcje = ProgramFile("opcje.ini");
+    int reset = 0;
+    {
+        Ttool_dlg dialog(*layout_, {kSourceBars.begin(), kSourceBars.end()}, reg, windowKey(), opcje,
+                         [this](const std::string& bar) {
+                             QToolBar* tb = toolbarNamed(bar);
+                             return tb && !tb->isHidden();
+                         },
+                         &form_);
+        dialog.Model().BarRebuilt = [this](const std::string& bar) { applyBar(bar); };
+        dialog.Model().BarShownChanged = [this](const std::string& bar, bool shown) {
+            if (QToolBar* tb = toolbarNamed(bar)) {
+                tb->setVisible(shown);
+                if (const CommandEntry* e = FindCommand(bar); e && e->kind == ItemKind::Toolbar)
+                    commands_->ToolbarVisibilityChanged(e->id, shown);
+            }
+        };
+        dialog.exec();
+        reset = dialog.ResetRequest();
+    }
+    if (reset == 1) resetLayout();
+    commands_->SetToolbarFollow(ReadToolbarFollow(opcje));
+    commands_->UpdateMenuItems();
+    form_.update();
+}
+
 // Only CommandsView takes this name among the form's own children.
 CommandsView* viewOf(TMainForm& form) {
     return static_cast<CommandsView*>(form.findChild<QObject*>("MainCommands", Qt::FindDirectChildrenOnly));
@@ -590,6 +841,28 @@ QMenu* CommandMenu(TMainForm& form, CommandId id) {
 QToolBar* CommandToolbar(TMainForm& form, CommandId id) {
     CommandsView* v = viewOf(form);
     return v ? v->toolbar(id) : nullptr;
+}
+
+ToolbarLayout* ToolbarLayoutOf(TMainForm& form) {
+    CommandsView* v = viewOf(form);
+    return v ? &v->layout() : nullptr;
+}
+
+QToolBar* ToolbarNamed(TMainForm& form, const std::string& name) {
+    CommandsView* v = viewOf(form);
+    return v ? v->toolbarNamed(name) : nullptr;
+}
+
+void LoadToolbarPositions(TMainForm& form) {
+    if (CommandsView* v = viewOf(form)) v->loadPositions();
+}
+
+void SaveToolbarResetSnapshot(TMainForm& form) {
+    if (CommandsView* v = viewOf(form)) v->saveResetSnapshot();
+}
+
+void SaveToolbarPositions(TMainForm& form) {
+    if (CommandsView* v = viewOf(form)) v->savePositions();
 }
 
 void SetProgramStarter(ProgramStarter starter) { programStarter() = std::move(starter); }

@@ -29,6 +29,19 @@ QAction* CommandAction(TMainForm& form, CommandId id);
 QMenu* CommandMenu(TMainForm& form, CommandId id);
 QToolBar* CommandToolbar(TMainForm& form, CommandId id);
 
+// The toolbar layout of the form's bars (toolbarlayout.h), read from the
+// user's registry when the commands were installed; the bar of a name, the
+// user bars included.
+class ToolbarLayout;
+ToolbarLayout* ToolbarLayoutOf(TMainForm& form);
+QToolBar* ToolbarNamed(TMainForm& form, const std::string& name);
+// The bars' positions: read from the layout key at creation; the reset
+// snapshot taken at the first showing unless one exists; written at exit
+// unless "Przywróć" reset the layout in this run.
+void LoadToolbarPositions(TMainForm& form);
+void SaveToolbarResetSnapshot(TMainForm& form);
+void SaveToolbarPositions(TMainForm& form);
+
 // How companion programs are started and the colour dialog is shown; tests
 // replace them. Empty functions restore the defaults (a detached process, the
 // Qt colour dialog).

@@ -548,4 +548,6 @@ void OpenComputationWindow(MainCommands& c, const CommandEntry& e) { c.frame().O
 
 void RunPanelCommand(MainCommands& c, const CommandEntry& e) { c.frame().RunPanelCommand(e); }
 
+void CustomiseToolbars(MainCommands& c, const CommandEntry&) { c.frame().CustomiseToolbars(); }
+
 }  // namespace kavro::mainwindow

@@ -56,6 +56,8 @@ public:
     virtual void RunPanelCommand(const CommandEntry& /*entry*/) {}
     // Opens a new computation window of the window kind (12 transformation).
     virtual void OpenComputationWindow(int /*moduleKind*/) {}
+    // "Paski narzędzi": the toolbar customiser, modal.
+    virtual void CustomiseToolbars() {}
 };
 
 // The palette's value for no colour chosen.
@@ -217,6 +219,7 @@ void ShowAboutWindow(MainCommands&, const CommandEntry&);
 void ShowOptionsWindow(MainCommands&, const CommandEntry&);
 // A computation window of the kind in the command's argument.
 void OpenComputationWindow(MainCommands&, const CommandEntry&);
+void CustomiseToolbars(MainCommands&, const CommandEntry&);
 // The command's work is a docked panel's (dockpanels.h): the command is built
 // once the panel has registered it.
 void RunPanelCommand(MainCommands&, const CommandEntry&);

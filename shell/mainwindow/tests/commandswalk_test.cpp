@@ -32,6 +32,9 @@
 #include "settings/paths.h"
 #include "settings/testsupport/programfolders.h"
 #include "shell/dialogs/TAboutBox.h"
+#include "platform/registry/registry.h"
+#include "shell/mainwindow/toolbarlayout.h"
+#include "shell/mainwindow/tooldialog.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/cadastreform.h"
@@ -112,6 +115,8 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterIsectWindow();
         kavro::mainwindow::RegisterRasterTransformWindow();
         kavro::mainwindow::RegisterDataSetPanel();
+        // Each case starts as the first start: no toolbar layout kept.
+        kavro::registry::Registry().deleteKey(kavro::registry::Hive::CurrentUser, kavro::mainwindow::ToolbarLayoutKey);
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
@@ -401,6 +406,20 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                       EXPECT_EQ(aboutLine, TAboutBox::VersionLine(""));
                                       EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                                   }};
+    // "Paski narzędzi": the toolbar customiser, modal, listing the bars.
+    QStringList customisedBars;
+    effects[Id::itm_tools] = {[&] {
+                                  kavro::testing::onModal<kavro::mainwindow::Ttool_dlg>([&](kavro::mainwindow::Ttool_dlg* d) {
+                                      for (const auto& row : d->Model().BarRows())
+                                          customisedBars << QString::fromStdString(row.Bar);
+                                      d->reject();
+                                  });
+                              },
+                              [&] {
+                                  EXPECT_EQ(customisedBars, (QStringList{"tool_zoom", "tool_rys", "tool_n", "tool_obl",
+                                                                         "tool_mod", "tool_opisy", "tool_okna"}));
+                                  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                              }};
     // "Parametry raportów": the report parameters dialog, modal.
     QString parametersTitle;
     effects[Id::Parametryraportw1] = {[&] {

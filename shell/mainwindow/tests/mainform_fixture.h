@@ -14,10 +14,12 @@
 
 #include "core/store/Tlisttabele.h"
 #include "platform/db/table.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/toolbarlayout.h"
 #include "shell/session/session.h"
 #include "shell/startup/startup.h"
 #include "shell/startup/tests/scratch.h"
@@ -33,6 +35,8 @@ protected:
         ReleaseShellGlobals();
         // Maps do not open by themselves with their tables, unless a test asks.
         program.write("bin/init.INI", "[opcje]\r\nlog=0\r\n[mapa]\r\nAutoMapy=0\r\n");
+        // Each case starts as the first start: no toolbar layout kept.
+        kavro::registry::Registry().deleteKey(kavro::registry::Hive::CurrentUser, kavro::mainwindow::ToolbarLayoutKey);
         ASSERT_TRUE(InitializeShellGlobals(program.path()));
     }
     void TearDown() override {
