@@ -436,6 +436,7 @@ void Trysuj::MapPass::closed() {
         fill.BuildingLayer = layerKind == 'b';
         if (r.FillClosedElement(pixelSpan(n), fill)) maskRequest = true;
         r.DashPhase = 0;
+        if (r.drawSolidChain(colour, lineType, pixelSpan(n), true, rect)) continue;
         r.JointMode = true;
         vertices[static_cast<std::size_t>(n)] = vertices[0];
         for (int i = 0; i < n; ++i) {
@@ -452,46 +453,50 @@ void Trysuj::MapPass::closed() {
     }
 }
 
-// Open chains are streamed segment by segment. A chain whose last row leads
-// back to its first ends there with the closing segment (it never runs on
-// into the rows of the next object).
+// Open chains: a chain whose last row leads back to its first ends there
+// with the closing segment (it never runs on into the rows of the next
+// object).
 void Trysuj::MapPass::open() {
-    r.JointMode = true;
     const std::vector<const MapIndexEntry*>& list = elements('o');
     for (std::size_t i = 0; i < list.size(); ++i) {
         const MapIndexEntry* e = list[i];
         ahead(list, i);
         if (progress()) break;
         r.DashPhase = 0;
-        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
         if (!seek(e->Id)) continue;
-        const MapPoint first = here();
-        MapPoint p0 = first;
+        vertices[0] = here();
         std::int64_t next = nextOf();
         if (next == 0 || next == e->Id) continue;
         if (!forward()) continue;
-        MapPoint p1 = here();
+        vertices[1] = here();
         next = nextOf();
         int n = 2;
         while (next != 0 && n < kChainLimit) {
-            MapPoint after;
             if (next == e->Id) {
-                after = first;
-                next = 0;
-            } else {
-                if (!forward()) break;
-                after = here();
-                next = nextOf();
+                vertices[static_cast<std::size_t>(n++)] = vertices[0];
+                break;
             }
-            ++n;
-            r.NextVertexX = after.X, r.NextVertexY = after.Y;
-            r.DrawSegment(elementColour(*e), elementLineType(*e), p0.X, p0.Y, p1.X, p1.Y, rect);
-            r.PrevVertexX = p0.X, r.PrevVertexY = p0.Y;
-            p0 = p1;
-            p1 = after;
-            r.NextVertexX = r.NextVertexY = 1e20;
+            if (!forward()) break;
+            vertices[static_cast<std::size_t>(n++)] = here();
+            next = nextOf();
         }
-        r.DrawSegment(elementColour(*e), elementLineType(*e), p0.X, p0.Y, p1.X, p1.Y, rect);
+        const Colour colour = elementColour(*e);
+        const std::uint16_t lineType = elementLineType(*e);
+        toPixels(n);
+        if (r.drawSolidChain(colour, lineType, pixelSpan(n), false, rect)) continue;
+        // Segment by segment, each knowing the vertices before and after it.
+        r.JointMode = true;
+        for (int k = 0; k + 1 < n; ++k) {
+            const MapPoint& a = vertices[static_cast<std::size_t>(k)];
+            const MapPoint& b = vertices[static_cast<std::size_t>(k + 1)];
+            if (k > 0) r.PrevVertexX = vertices[static_cast<std::size_t>(k - 1)].X, r.PrevVertexY = vertices[static_cast<std::size_t>(k - 1)].Y;
+            else r.PrevVertexX = r.PrevVertexY = 1e20;
+            if (k + 2 < n) r.NextVertexX = vertices[static_cast<std::size_t>(k + 2)].X, r.NextVertexY = vertices[static_cast<std::size_t>(k + 2)].Y;
+            else r.NextVertexX = r.NextVertexY = 1e20;
+            r.DrawSegment(colour, lineType, a.X, a.Y, b.X, b.Y, rect);
+        }
+        r.JointMode = false;
+        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
     }
     r.JointMode = false;
     r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
