@@ -13,6 +13,7 @@
 #include "core/store/spatialindex.h"
 #include "core/store/tablefiles.h"
 #include "map/render/trysuj.h"
+#include "map/render/pixelround.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 
@@ -254,10 +255,14 @@ struct Trysuj::MapPass {
     std::int64_t nextOf() const { return row.Next; }
     int readChain(std::int32_t id, bool* closed);
     void readMissingChains();
+    // As ScreenX and ScreenY, without a call for each coordinate.
     void toPixels(int count) {
+        const double ox = r.OriginX, oy = r.OriginY, cx = r.cx_, cy = r.cy_, rx = r.rx_, ry = r.ry_;
         for (int i = 0; i < count; ++i) {
             const MapPoint& v = vertices[static_cast<std::size_t>(i)];
-            pixels[static_cast<std::size_t>(i)] = {r.ScreenX(v.X, v.Y), r.ScreenY(v.X, v.Y)};
+            const double dx = v.X - ox, dy = v.Y - oy;
+            pixels[static_cast<std::size_t>(i)] = {kavro::render::RoundPixel(dx * cx + dy * cy),
+                                                   kavro::render::RoundPixel(dx * rx + dy * ry)};
         }
     }
     std::span<const Point> pixelSpan(int count) const { return {pixels.data(), static_cast<std::size_t>(count)}; }

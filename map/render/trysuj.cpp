@@ -338,13 +338,15 @@ bool Trysuj::drawSolidChain(Colour colour, std::uint16_t lineType, std::span<con
         if (closed && pts.back() != px[0]) pts.push_back(px[0]);
         cv.polyline(pts);
     } else {
-        // Wider, each segment is stroked by itself, with its own ends.
-        std::vector<int>& counts = chainCounts_;
-        counts.assign(segments, 2);
+        // Wider, each segment is stroked by itself, with its own ends; here
+        // too a segment whose ends fall on one pixel sets none.
         for (std::size_t i = 0; i < segments; ++i) {
+            if (px[i] == px[(i + 1) % n]) continue;
             pts.push_back(px[i]);
             pts.push_back(px[(i + 1) % n]);
         }
+        std::vector<int>& counts = chainCounts_;
+        counts.assign(pts.size() / 2, 2);
         cv.polyPolyline(pts, counts);
     }
     cv.setPenMode(saved.mode);

@@ -1,6 +1,8 @@
 // The outlines and lines of the whole-map pass against the same chains drawn
 // segment by segment: one pixel and wider, vertices that fall on one pixel,
 // chains the view cuts, at several scales.
+#include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -54,7 +56,45 @@ struct ChainView {
     double shiftCol, shiftRow;  // pixels at 1:100
 };
 
-class DrawMapChains : public DrawMapFixture, public ::testing::WithParamInterface<ChainView> {};
+// The chains drawn by DrawSegment on a canvas of their own, the view set up by
+// `place`, against the canvas of the map pass.
+struct Comparison {
+    int differ = 0, ink = 0;
+};
+
+class ChainsFixture : public DrawMapFixture {
+protected:
+    template <class Place>
+    Comparison compareWithSegments(const std::vector<ChainCase>& all, Place place) {
+        auto reference = kavro::gdi::Canvas::bitmap(canvas_->width(), canvas_->height(), kavro::gdi::kWhite, 254);
+        Trysuj s(reference.get(), &table(), 254, 254, 0, TrysujOptionsFrom(options_, true));
+        s.NominalScale = 100;
+        s.SetScale(100);
+        place(s);
+        const kavro::gdi::Rect clip{0, 0, reference->width(), reference->height()};
+        for (const ChainCase& c : all) {
+            const std::size_t n = c.pixels.size(), segments = c.typ == 'z' ? n : n - 1;
+            for (std::size_t i = 0; i < segments; ++i) {
+                const Px a = c.pixels[i], b = c.pixels[(i + 1) % n];
+                s.DrawSegment(kBlue, static_cast<std::uint16_t>(c.lineType), mapX(a), mapY(a), mapX(b), mapY(b),
+                              clip);
+            }
+        }
+        Comparison out;
+        for (int y = 0; y < reference->height(); ++y)
+            for (int x = 0; x < reference->width(); ++x) {
+                const Colour want = reference->pixel(x, y);
+                out.ink += want != kavro::gdi::kWhite;
+                if (canvas_->pixel(x, y) != want && ++out.differ <= 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << std::hex << canvas_->pixel(x, y)
+                                  << " instead of " << want;
+            }
+        return out;
+    }
+};
+
+class DrawMapChains : public ChainsFixture, public ::testing::WithParamInterface<ChainView> {};
+class DrawMapChainsWhole : public ChainsFixture {};
 
 TEST_P(DrawMapChains, MatchSegmentBySegment) {
     const ChainView v = GetParam();
@@ -63,38 +103,41 @@ TEST_P(DrawMapChains, MatchSegmentBySegment) {
     for (const ChainCase& c : all) ASSERT_GE(addObject(c.typ, 1, c.pixels, -1, c.lineType), 0);
 
     auto place = [&](Trysuj& r) {
-        r.NominalScale = 100;
         r.SetScale(v.scale);
         r.OriginX = -v.shiftRow / 100.0;
         r.OriginY = v.shiftCol / 100.0;
     };
-    Trysuj& r = renderer();
-    place(r);
+    place(renderer());
     draw();
+    const Comparison c = compareWithSegments(all, place);
+    EXPECT_EQ(c.differ, 0);
+    EXPECT_GT(c.ink, 500);
+}
 
-    auto reference = kavro::gdi::Canvas::bitmap(canvas_->width(), canvas_->height(), kavro::gdi::kWhite, 254);
-    Trysuj s(reference.get(), &table(), 254, 254, 0, TrysujOptionsFrom(options_, true));
-    place(s);
-    const kavro::gdi::Rect clip{0, 0, reference->width(), reference->height()};
-    for (const ChainCase& c : all) {
-        const std::size_t n = c.pixels.size(), segments = c.typ == 'z' ? n : n - 1;
-        for (std::size_t i = 0; i < segments; ++i) {
-            const Px a = c.pixels[i], b = c.pixels[(i + 1) % n];
-            s.DrawSegment(kBlue, static_cast<std::uint16_t>(c.lineType), mapX(a), mapY(a), mapX(b), mapY(b), clip);
+// A map seen whole: 600 rings and zigzags a few pixels across (most of
+// their vertices on a pixel of a neighbour), one and more pixels wide,
+// against the same chains segment by segment.
+TEST_F(DrawMapChainsWhole, SmallChainsMatchSegmentBySegment) {
+    addLayer(1, 1, kBlue, kThin);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(-5, 195), turn(0, 6.283185307179586), size(0.5, 4);
+    std::vector<ChainCase> all;
+    for (int o = 0; o < 600; ++o) {
+        const double c = at(rng), w = at(rng), a = turn(rng), s = size(rng);
+        const bool closed = o % 2 == 0;
+        ChainCase k{closed ? 'z' : 'o', o % 3 == 0 ? kThin : o % 3 == 1 ? kWide : kWidest, {}};
+        for (int i = 0; i < 10; ++i) {
+            const double u = closed ? s * std::cos(a + i * 0.6283) : s * (-1.5 + 0.33 * i);
+            const double v = closed ? s * std::sin(a + i * 0.6283) : (i % 2 ? 0.2 : -0.2) * s;
+            k.pixels.push_back({c + u * std::cos(a) - v * std::sin(a), w + u * std::sin(a) + v * std::cos(a)});
         }
+        all.push_back(std::move(k));
     }
-
-    int differ = 0, ink = 0;
-    for (int y = 0; y < reference->height(); ++y)
-        for (int x = 0; x < reference->width(); ++x) {
-            const Colour want = reference->pixel(x, y);
-            ink += want != kavro::gdi::kWhite;
-            if (canvas_->pixel(x, y) != want && ++differ <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << std::hex << canvas_->pixel(x, y) << " instead of "
-                              << want;
-        }
-    EXPECT_EQ(differ, 0);
-    EXPECT_GT(ink, 500);
+    for (const ChainCase& k : all) ASSERT_GE(addObject(k.typ, 1, k.pixels, -1, k.lineType), 0);
+    draw();
+    const Comparison c = compareWithSegments(all, [](Trysuj&) {});
+    EXPECT_EQ(c.differ, 0);
+    EXPECT_GT(c.ink, 3000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DrawMapChains,
