@@ -3,6 +3,7 @@
 // chains the view cuts, at several scales.
 #include <cmath>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
