@@ -506,6 +506,7 @@ void VertexRowCache::grow() {
     slots_ = std::vector<Slot>(std::size_t{1} << bits_);
     for (Slot& s : old)
         if (!s.rows.empty()) slots_[slotOf(s.first)] = std::move(s);
+    ++version_;  // the readings moved
 }
 
 // Backward-shift deletion: the readings after the slot that would no longer

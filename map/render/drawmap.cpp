@@ -13,6 +13,7 @@
 #include "core/store/spatialindex.h"
 #include "core/store/tablefiles.h"
 #include "map/render/trysuj.h"
+#include "map/render/pixelround.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 
@@ -130,6 +131,14 @@ struct Trysuj::DrawnLists {
     std::weak_ptr<kavro::store::VertexRowCache> rowCache;
     std::uint64_t rowVersion = 0;
     std::vector<std::pair<std::int32_t, bool>> chainLayers;
+    // Per list of objects, the readings of the row cache that hold the chain
+    // of each element, found at this version of the cache.
+    struct Readings {
+        std::uint64_t version = 0;
+        std::vector<const std::vector<kavro::store::VertexRow>*> rows;
+    };
+    std::weak_ptr<kavro::store::VertexRowCache> readingsCache;
+    std::unordered_map<std::int64_t, Readings> readings;
 };
 
 void Trysuj::DrawnListsDeleter::operator()(DrawnLists* l) const { delete l; }
@@ -222,6 +231,34 @@ struct Trysuj::MapPass {
         reading.push_back(row);
         return true;
     }
+    // The readings of the row cache for the elements of a list, found once
+    // while the cache stays as it is; null without a cache.
+    const DrawnLists::Readings* readingsOf(const std::vector<const MapIndexEntry*>& list, char letter) {
+        if (!rowCache) return nullptr;
+        if (lists.readingsCache.lock() != rowCache) {
+            lists.readings.clear();
+            lists.readingsCache = rowCache;
+        }
+        DrawnLists::Readings& found = lists.readings[key(layerNr, letter)];
+        if (found.rows.size() != list.size() || found.version != rowCache->Version()) {
+            found.rows.resize(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i) found.rows[i] = rowCache->Find(list[i]->Id);
+            found.version = rowCache->Version();
+        }
+        return &found;
+    }
+    // As seek(id), from the reading found for the element while the cache
+    // has not changed since.
+    bool seekIn(const DrawnLists::Readings* r, std::size_t i, std::int32_t id) {
+        if (!r || r->version != rowCache->Version() || !r->rows[i]) return seek(id);
+        keepRows();
+        if (r->version != rowCache->Version()) return seek(id);
+        chainFirst = id;
+        position = 0;
+        cached = r->rows[i];
+        row = (*cached)[0];
+        return true;
+    }
     bool forward() {
         if (cached) {
             if (position + 1 < cached->size()) {
@@ -244,20 +281,30 @@ struct Trysuj::MapPass {
     // their rows, brought toward the processor's cache while this one is
     // drawn: the lists are in box order, the entries and rows in no order
     // of it.
-    void ahead(const std::vector<const MapIndexEntry*>& list, std::size_t i) const {
+    void ahead(const std::vector<const MapIndexEntry*>& list, std::size_t i,
+               const DrawnLists::Readings* readings) const {
         if (i + 6 < list.size()) __builtin_prefetch(list[i + 6]);
         if (!rowCache) return;
+        if (readings && readings->version == rowCache->Version()) {
+            if (i + 4 < list.size() && readings->rows[i + 4]) __builtin_prefetch(readings->rows[i + 4]);
+            if (i + 2 < list.size() && readings->rows[i + 2]) __builtin_prefetch(readings->rows[i + 2]->data());
+            return;
+        }
         if (i + 4 < list.size()) rowCache->Prefetch(list[i + 4]->Id, false);
         if (i + 2 < list.size()) rowCache->Prefetch(list[i + 2]->Id, true);
     }
     MapPoint here() const { return {row.X, row.Y}; }
     std::int64_t nextOf() const { return row.Next; }
-    int readChain(std::int32_t id, bool* closed);
+    int readChain(std::int32_t id, bool* closed, const DrawnLists::Readings* readings = nullptr, std::size_t i = 0);
     void readMissingChains();
+    // As ScreenX and ScreenY, without a call for each coordinate.
     void toPixels(int count) {
+        const double ox = r.OriginX, oy = r.OriginY, cx = r.cx_, cy = r.cy_, rx = r.rx_, ry = r.ry_;
         for (int i = 0; i < count; ++i) {
             const MapPoint& v = vertices[static_cast<std::size_t>(i)];
-            pixels[static_cast<std::size_t>(i)] = {r.ScreenX(v.X, v.Y), r.ScreenY(v.X, v.Y)};
+            const double dx = v.X - ox, dy = v.Y - oy;
+            pixels[static_cast<std::size_t>(i)] = {kavro::render::RoundPixel(dx * cx + dy * cy),
+                                                   kavro::render::RoundPixel(dx * rx + dy * ry)};
         }
     }
     std::span<const Point> pixelSpan(int count) const { return {pixels.data(), static_cast<std::size_t>(count)}; }
@@ -307,6 +354,7 @@ void Trysuj::MapPass::setUp(Ttabele& table) {
             if (e->MaxX < kNone && e->MaxY < kNone) lists.objects.lists[key(e->Layer, lower(e->Letter))].push_back(e);
         for (auto& [k, list] : lists.objects.lists) std::sort(list.begin(), list.end(), boxOrder);
         lists.rowCache.reset();
+        lists.readings.clear();
     }
     readMissingChains();
 }
@@ -369,8 +417,8 @@ const std::vector<const MapIndexEntry*>& Trysuj::MapPass::elements(char letter) 
 
 // The chain from the row `id` into `vertices`, at most 5115; -1 when its
 // first row is missing. `closed`: the last row read leads back to the first.
-int Trysuj::MapPass::readChain(std::int32_t id, bool* closed) {
-    if (!seek(id)) return -1;
+int Trysuj::MapPass::readChain(std::int32_t id, bool* closed, const DrawnLists::Readings* readings, std::size_t i) {
+    if (!seekIn(readings, i, id)) return -1;
     int n = 0;
     vertices[static_cast<std::size_t>(n++)] = here();
     std::int64_t next = nextOf();
@@ -417,11 +465,12 @@ void Trysuj::MapPass::ordinaryKinds(const LayerRow&) {
 
 void Trysuj::MapPass::closed() {
     const std::vector<const MapIndexEntry*>& list = elements('z');
+    const DrawnLists::Readings* readings = readingsOf(list, 'z');
     for (std::size_t i = 0; i < list.size(); ++i) {
         const MapIndexEntry* e = list[i];
-        ahead(list, i);
+        ahead(list, i, readings);
         if (progress()) return;
-        const int n = readChain(e->Id, nullptr);
+        const int n = readChain(e->Id, nullptr, readings, i);
         if (n < 0) continue;
         const Colour colour = elementColour(*e);
         const std::uint16_t lineType = elementLineType(*e);
@@ -436,6 +485,7 @@ void Trysuj::MapPass::closed() {
         fill.BuildingLayer = layerKind == 'b';
         if (r.FillClosedElement(pixelSpan(n), fill)) maskRequest = true;
         r.DashPhase = 0;
+        if (r.drawSolidChain(colour, lineType, pixelSpan(n), true, rect)) continue;
         r.JointMode = true;
         vertices[static_cast<std::size_t>(n)] = vertices[0];
         for (int i = 0; i < n; ++i) {
@@ -452,46 +502,51 @@ void Trysuj::MapPass::closed() {
     }
 }
 
-// Open chains are streamed segment by segment. A chain whose last row leads
-// back to its first ends there with the closing segment (it never runs on
-// into the rows of the next object).
+// Open chains: a chain whose last row leads back to its first ends there
+// with the closing segment (it never runs on into the rows of the next
+// object).
 void Trysuj::MapPass::open() {
-    r.JointMode = true;
     const std::vector<const MapIndexEntry*>& list = elements('o');
+    const DrawnLists::Readings* readings = readingsOf(list, 'o');
     for (std::size_t i = 0; i < list.size(); ++i) {
         const MapIndexEntry* e = list[i];
-        ahead(list, i);
+        ahead(list, i, readings);
         if (progress()) break;
         r.DashPhase = 0;
-        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
-        if (!seek(e->Id)) continue;
-        const MapPoint first = here();
-        MapPoint p0 = first;
+        if (!seekIn(readings, i, e->Id)) continue;
+        vertices[0] = here();
         std::int64_t next = nextOf();
         if (next == 0 || next == e->Id) continue;
         if (!forward()) continue;
-        MapPoint p1 = here();
+        vertices[1] = here();
         next = nextOf();
         int n = 2;
         while (next != 0 && n < kChainLimit) {
-            MapPoint after;
             if (next == e->Id) {
-                after = first;
-                next = 0;
-            } else {
-                if (!forward()) break;
-                after = here();
-                next = nextOf();
+                vertices[static_cast<std::size_t>(n++)] = vertices[0];
+                break;
             }
-            ++n;
-            r.NextVertexX = after.X, r.NextVertexY = after.Y;
-            r.DrawSegment(elementColour(*e), elementLineType(*e), p0.X, p0.Y, p1.X, p1.Y, rect);
-            r.PrevVertexX = p0.X, r.PrevVertexY = p0.Y;
-            p0 = p1;
-            p1 = after;
-            r.NextVertexX = r.NextVertexY = 1e20;
+            if (!forward()) break;
+            vertices[static_cast<std::size_t>(n++)] = here();
+            next = nextOf();
         }
-        r.DrawSegment(elementColour(*e), elementLineType(*e), p0.X, p0.Y, p1.X, p1.Y, rect);
+        const Colour colour = elementColour(*e);
+        const std::uint16_t lineType = elementLineType(*e);
+        toPixels(n);
+        if (r.drawSolidChain(colour, lineType, pixelSpan(n), false, rect)) continue;
+        // Segment by segment, each knowing the vertices before and after it.
+        r.JointMode = true;
+        for (int k = 0; k + 1 < n; ++k) {
+            const MapPoint& a = vertices[static_cast<std::size_t>(k)];
+            const MapPoint& b = vertices[static_cast<std::size_t>(k + 1)];
+            if (k > 0) r.PrevVertexX = vertices[static_cast<std::size_t>(k - 1)].X, r.PrevVertexY = vertices[static_cast<std::size_t>(k - 1)].Y;
+            else r.PrevVertexX = r.PrevVertexY = 1e20;
+            if (k + 2 < n) r.NextVertexX = vertices[static_cast<std::size_t>(k + 2)].X, r.NextVertexY = vertices[static_cast<std::size_t>(k + 2)].Y;
+            else r.NextVertexX = r.NextVertexY = 1e20;
+            r.DrawSegment(colour, lineType, a.X, a.Y, b.X, b.Y, rect);
+        }
+        r.JointMode = false;
+        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
     }
     r.JointMode = false;
     r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;

@@ -306,6 +306,57 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
     StartFree = EndFree = true;
 }
 
+bool Trysuj::drawSolidChain(Colour colour, std::uint16_t lineType, std::span<const Point> px, bool closed,
+                            const Rect& clip) {
+    kavro::gdi::Canvas& cv = *Canvas;
+    if (px.size() < 2 || cv.isRecording()) return false;
+    auto all = sets();
+    const LineStyle32 lt = ResolveLineType(lineType, ScaleClass, all);
+    int style = lt.Style;
+    const LineStyleSet* set = lt.Set < all.size() ? &all[lt.Set] : nullptr;
+    if (style >= 2 && (!set || style > set->LastStyleNo)) style = 1;
+    if (style != 1) return false;
+    // Ends within the clip are never cut.
+    for (const Point p : px)
+        if (p.x < clip.left || p.x > clip.right || p.y < clip.top || p.y > clip.bottom) return false;
+
+    const kavro::gdi::Pen saved = cv.pen();
+    cv.setPenColour(gdiColour(colour));
+    cv.setPenStyle(PenStyle::Solid);
+    cv.setPenMode(PenMode::Copy);
+    const int width = PenWidth(lt.Width);
+    cv.setPenWidth(width);
+    std::vector<Point>& pts = chainPoints_;
+    pts.clear();
+    const std::size_t n = px.size(), segments = closed ? n : n - 1;
+    if (width == 1) {
+        // One pixel wide, a polyline sets the pixels of its segments one by
+        // one, each without its end; a segment whose ends fall on one pixel
+        // sets none.
+        for (const Point p : px)
+            if (pts.empty() || pts.back() != p) pts.push_back(p);
+        if (closed && pts.back() != px[0]) pts.push_back(px[0]);
+        cv.polyline(pts);
+    } else {
+        // Wider, each segment is stroked by itself, with its own ends; here
+        // too a segment whose ends fall on one pixel sets none.
+        for (std::size_t i = 0; i < segments; ++i) {
+            if (px[i] == px[(i + 1) % n]) continue;
+            pts.push_back(px[i]);
+            pts.push_back(px[(i + 1) % n]);
+        }
+        std::vector<int>& counts = chainCounts_;
+        counts.assign(pts.size() / 2, 2);
+        cv.polyPolyline(pts, counts);
+    }
+    cv.setPenMode(saved.mode);
+    cv.setPenStyle(saved.style);
+    cv.setPenWidth(saved.width);
+    StartFree = EndFree = true;
+    prevValid_ = nextValid_ = false;
+    return true;
+}
+
 void Trysuj::DrawStyledSegment(std::uint8_t styleNo, std::uint8_t setNo, std::int32_t x1, std::int32_t y1,
                                std::int32_t x2, std::int32_t y2, double& phase) {
     const double dx = double(x2) - x1, dy = double(y2) - y1;

@@ -313,6 +313,12 @@ private:
                   double t0, double tEnd, const kavro::gdi::Rect& box, const kavro::gdi::Rect& clip);
     void clippedCurve(double x1, double y1, double x2, double y2, bool whole, double xs, double ys, double xe,
                       double ye);
+    // The segments between consecutive pixels (and back to the first when
+    // closed) drawn as DrawSegment draws each, in one call to the canvas; only
+    // for a solid line type whose pixels all lie within the clip, on a canvas
+    // that does not record. False, with nothing drawn, for any other.
+    bool drawSolidChain(Colour colour, std::uint16_t lineType, std::span<const kavro::gdi::Point> pixels,
+                        bool closed, const kavro::gdi::Rect& clip);
 
     double cx_ = 0, rx_ = 0, cy_ = 0, ry_ = 0;     // forward: column-from-X, row-from-X, column-from-Y, row-from-Y
     double xc_ = 0, yc_ = 0, xr_ = 0, yr_ = 0;     // inverse: X-from-column, Y-from-column, X-from-row, Y-from-row
@@ -330,6 +336,8 @@ private:
     mutable PenWidthKept penWidths_[7];
     std::vector<kavro::gdi::Point> batchPoints_;
     std::vector<int> batchCounts_;
+    std::vector<kavro::gdi::Point> chainPoints_;
+    std::vector<int> chainCounts_;
 
     // ---------------------------------------------------------------- point symbols, labels, map texts
     const struct SymbolLibrary& symbolLibrary() const;
