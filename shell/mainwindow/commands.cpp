@@ -19,7 +19,6 @@ constexpr const char* Computations = "computation windows";
 constexpr const char* OptionsDialog = "options dialog";
 constexpr const char* ToolbarCustomiser = "toolbar customiser";
 constexpr const char* HelpFile = "help file";
-constexpr const char* DocumentsPanel = "documents panel";
 
 using enum ItemKind;
 using enum Rule;
