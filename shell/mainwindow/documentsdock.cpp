@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <utility>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"

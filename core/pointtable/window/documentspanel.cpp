@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"

@@ -14,10 +14,13 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "core/pointtable/pointdocuments.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/documentspanel.h"
+#include "settings/paths.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/datasetpanel.h"
 #include "shell/mainwindow/dockpanels.h"
