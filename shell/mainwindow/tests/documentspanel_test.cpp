@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QToolBar>
 #include <filesystem>
 #include <memory>
@@ -112,6 +113,16 @@ TEST_F(DocumentsPanelTest, APictureOfTheCurrentPointAddedKeptOverARestartAndDele
     ASSERT_EQ(panel->Thumbnails()->count(), 1);
     const QString id = panel->Thumbnails()->item(0)->text();
     EXPECT_EQ(kavro::pointtable::ReadPointDocumentThumbnails(project(), SampleTableName, 0, point).size(), 1u);
+    // The table window's next row: the panel follows it, and back.
+    table->Grid()->setCurrentIndex(table->Grid()->model()->index(1, 0));
+    table->FollowActiveRow();
+    ASSERT_NE(table->CurrentPointId(), point);
+    EXPECT_EQ(panel->State().ShownId(), table->CurrentPointId());
+    EXPECT_EQ(panel->Thumbnails()->count(), 0);
+    table->Grid()->setCurrentIndex(table->Grid()->model()->index(0, 0));
+    table->FollowActiveRow();
+    ASSERT_EQ(table->CurrentPointId(), point);
+    EXPECT_EQ(panel->Thumbnails()->count(), 1);
 
     // Restart: the point's thumbnail is there again.
     form.reset();
