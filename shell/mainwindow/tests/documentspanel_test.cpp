@@ -21,6 +21,9 @@
 #include "core/pointtable/pointdocuments.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/documentspanel.h"
+#include "map/control/mapcontroller.h"
+#include "map/control/selecttool.h"
+#include "map/window/Tmapa.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/datasetpanel.h"
@@ -176,8 +179,13 @@ TEST_F(DocumentsPanelTest, AnotherKindOfWindowOrNoPickSaysSoAndAddsNothing) {
     EXPECT_FALSE(asked);
     EXPECT_GE(ui.shown().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(project() + "/pkt/" + SampleTableName + ".db"));
-    // An element picked on the map: added for it.
-    kavro::mainwindow::ShowElementDocuments(*form, 1, 3);
+    // An object picked on the map (the select tool's receivers): added for it.
+    auto& receivers = map->Content()->Controller().Selecting().Receivers;
+    ASSERT_TRUE(receivers.DocumentsShown && receivers.LoadDocuments);
+    EXPECT_TRUE(receivers.DocumentsShown());
+    receivers.LoadDocuments(3, 1);
+    EXPECT_EQ(panel->State().ShownTyp(), 1);
+    EXPECT_EQ(panel->State().ShownId(), 3);
     panel->findChild<QAction*>("tbx_dod_foto")->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(kavro::pointtable::ReadPointDocumentThumbnails(project(), SampleTableName, 1, 3).size(), 1u);
