@@ -34,6 +34,9 @@
 #include "shell/dialogs/TAboutBox.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
+#include "core/pointtable/window/documentspanel.h"
+#include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/documentsdock.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
@@ -112,12 +115,14 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterIsectWindow();
         kavro::mainwindow::RegisterRasterTransformWindow();
         kavro::mainwindow::RegisterDataSetPanel();
+        kavro::mainwindow::RegisterDocumentsPanel();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
     }
     ~Walk() override {
         form.reset();
+        kavro::mainwindow::UnregisterDocumentsPanel();
         UnregisterProjectPanel();
         UnregisterReportWindows();
         kavro::mainwindow::UnregisterCodeTableWindow();
@@ -342,6 +347,15 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  QApplication::processEvents();
                              }};
     effects[Id::Projekty1] = effects[Id::Projekt1];
+    // "Dokumenty": the hidden documents panel is shown, with no table current.
+    effects[Id::TBXItem2] = {[&] { kavro::mainwindow::DockPanelOf(*form, "pnl_dok")->hide(); }, [&] {
+                                 QDockWidget* dock = kavro::mainwindow::DockPanelOf(*form, "pnl_dok");
+                                 EXPECT_TRUE(dock->isVisible());
+                                 ASSERT_NE(kavro::mainwindow::DocumentsPanelOf(*form), nullptr);
+                                 EXPECT_EQ(kavro::mainwindow::DocumentsPanelOf(*form)->State().CurrentTable(), "");
+                                 dock->hide();
+                                 QApplication::processEvents();
+                             }};
     effects[Id::itm_projekty] = effects[Id::Projekt1];
     effects[Id::clrdefault] = {mapActive, [&] {
                                    EXPECT_EQ(commands->PaletteColour(), NoColour);
