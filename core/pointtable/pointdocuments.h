@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class QImage;
+
 namespace kavro::pointtable {
 
 // Kind of the element a document belongs to (field typ).
@@ -42,6 +44,89 @@ std::optional<std::string> ReadPointDocument(const std::string& tableFolder, con
 // The file extension for a picture's bytes, from their signature: "jpg",
 // "png", "tif", "bmp", "gif", "pdf"; "dat" for anything else.
 std::string DocumentFileExtension(std::string_view bytes);
+
+// How a picture is kept, by its number of colours: more than 256 a JPEG of
+// quality 75, fewer than 3 a TIFF with CCITT group 4 compression, else PNG.
+enum class DocumentStorageForm { Jpeg, Tiff, Png };
+inline constexpr int DocumentJpegQuality = 75;
+inline constexpr int DocumentThumbnailWidth = 150;
+
+// Distinct colours of the picture, counted up to `limit` + 1.
+int CountDocumentColours(const QImage& picture, int limit = 256);
+DocumentStorageForm ChooseDocumentStorageForm(const QImage& picture);
+// The picture at 150 pixels wide, its height in proportion (at least 1).
+QImage DocumentThumbnail(const QImage& picture);
+
+struct EncodedDocument {
+    DocumentStorageForm Form = DocumentStorageForm::Png;
+    std::string Big;   // the picture in its storage form
+    std::string Mini;  // the thumbnail, JPEG
+};
+// Empty bytes when the picture is null or cannot be encoded.
+EncodedDocument EncodeDocument(const QImage& picture);
+
+// Stores the picture for element (typ, id) of the table, making pkt/<table>.db
+// first when it is missing; the new document's Id. Throws the store's error
+// when the folder or table cannot be made or written; -1 when the picture
+// cannot be encoded.
+std::int32_t AddPointDocument(const std::string& tableFolder, const std::string& tableName, int typ, std::int32_t id,
+                              const QImage& picture);
+// Deletes document `documentId`; false when the table or the document is missing.
+bool DeletePointDocument(const std::string& tableFolder, const std::string& tableName, std::int32_t documentId);
+
+// What the main window's documents panel shows, whichever window is active:
+// the current table (of the active map or point-table window, "" for none)
+// and the element last shown, each thumbnail with the table it was read from.
+class DocumentsPanelState {
+public:
+    struct Thumbnail {
+        std::int32_t Id = 0;
+        std::string Mini;
+        std::string Folder;  // the table the document belongs to
+        std::string Table;
+    };
+
+    // The active window's table; another table than before clears the view
+    // and the element shown.
+    void SetCurrentTable(const std::string& tableFolder, const std::string& tableName);
+    const std::string& CurrentFolder() const { return folder_; }
+    const std::string& CurrentTable() const { return table_; }
+
+    // Shows element (typ, id) of the current table; nothing is read when it
+    // is shown already. True when the view changed.
+    bool Load(int typ, std::int32_t id);
+    // Forgets the element shown, so that the next Load reads again.
+    void Reset() { shown_ = false; }
+
+    // Whether "Dodaj" has an element: one shown for the current table.
+    bool HasElement() const { return !table_.empty() && shown_ && id_ >= 0 && shownTable_ == table_ && shownFolder_ == folder_; }
+    int ShownTyp() const { return typ_; }
+    std::int32_t ShownId() const { return id_; }
+    // Stores the picture for the element shown and reads the view again; the
+    // new Id, -1 without an element or an encodable picture.
+    std::int32_t Add(const QImage& picture);
+    // Deletes the thumbnail's document from the table it came from and reads
+    // the view again; false for a thumbnail not shown.
+    bool Delete(std::int32_t documentId);
+    // The picture of a thumbnail shown, from its own table.
+    std::optional<std::string> Picture(std::int32_t documentId) const;
+    const Thumbnail* Find(std::int32_t documentId) const;
+
+    const std::vector<Thumbnail>& Thumbnails() const { return thumbnails_; }
+    // How often the documents table was read (for the same element twice: once).
+    int Reads() const { return reads_; }
+
+private:
+    void clear();
+    std::string folder_, table_;
+    std::string shownFolder_, shownTable_;
+    int typ_ = -1;
+    std::int32_t id_ = -1;
+    bool shown_ = false;
+    bool shownHadTable_ = false;
+    std::vector<Thumbnail> thumbnails_;
+    int reads_ = 0;
+};
 
 // Opens a file with the desktop's program for its kind; false when none ran.
 using DocumentOpener = std::function<bool(const std::string& path)>;

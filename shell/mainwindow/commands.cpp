@@ -17,7 +17,6 @@ constexpr const char* Rasters = "raster fitting and transformation";
 constexpr const char* Cadastre = "cadastral windows (SWDE, GEO/CTD)";
 constexpr const char* Computations = "computation windows";
 constexpr const char* HelpFile = "help file";
-constexpr const char* DocumentsPanel = "documents panel";
 
 using enum ItemKind;
 using enum Rule;

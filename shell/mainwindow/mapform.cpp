@@ -5,6 +5,7 @@
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/datasetpanel.h"
+#include "shell/mainwindow/documentsdock.h"
 #include "shell/mainwindow/drawingimports.h"
 
 #include <QAction>
@@ -412,6 +413,14 @@ TMapForm::TMapForm(const std::string& folder, const std::string& name, QWidget* 
         if (!d.Accepted) return std::nullopt;
         return d.SelectedColor == Tcolor_dlg::NoColour ? -1 : d.SelectedColor;
     };
+    // A picked element's documents in the panel "Dokumenty".
+    content_->Controller().Selecting().Receivers.DocumentsShown = [this] {
+        auto* f = qobject_cast<TMainForm*>(window());
+        return f && DocumentsPanelShown(*f);
+    };
+    content_->Controller().Selecting().Receivers.LoadDocuments = [this](std::int32_t id, int documentType) {
+        if (auto* f = qobject_cast<TMainForm*>(window())) ShowElementDocuments(*f, documentType, id);
+    };
     // A point chosen on the map becomes the current row of the first point-table window of the table.
     content_->Controller().Selecting().Receivers.GotoPoint = [this](const std::string& table, std::int32_t id) {
         auto* f = qobject_cast<TMainForm*>(window());
@@ -818,6 +827,7 @@ void RegisterMapWindow() {
     RegisterLegendPanel();
     InstallObjectListChooser();
     RegisterDataSetPanel();
+    RegisterDocumentsPanel();
     RegisterWindowOpener(LayoutKind::Map, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TMapForm(e.TableFolder, e.TableName);
         if (!w->Content()) {

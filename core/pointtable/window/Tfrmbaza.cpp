@@ -1020,6 +1020,8 @@ void Tfrmbaza::FollowActiveRow() {
     kavro::pointtable::RunPointTableCommand("HighlightPointOnMap", *this);
     DrawMapPreview();
     loadDocumentThumbnails();
+    // The main window's documents panel follows the point too.
+    kavro::pointtable::RunPointTableCommand("ShowPointDocuments", *this);
 }
 
 // ---------------------------------------------------------- point documents

@@ -37,6 +37,9 @@
 #include "shell/mainwindow/tooldialog.h"
 #include "shell/dialogs/Tkalk_frm.h"
 #include "shell/dialogs/tests/widgettest.h"
+#include "core/pointtable/window/documentspanel.h"
+#include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/documentsdock.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
@@ -117,12 +120,14 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::RegisterDataSetPanel();
         // Each case starts as the first start: no toolbar layout kept.
         kavro::registry::Registry().deleteKey(kavro::registry::Hive::CurrentUser, kavro::mainwindow::ToolbarLayoutKey);
+        kavro::mainwindow::RegisterDocumentsPanel();
         form = std::make_unique<TMainForm>();
         form->show();
         commands = MainCommandsOf(*form);
     }
     ~Walk() override {
         form.reset();
+        kavro::mainwindow::UnregisterDocumentsPanel();
         UnregisterProjectPanel();
         UnregisterReportWindows();
         kavro::mainwindow::UnregisterCodeTableWindow();
@@ -347,6 +352,15 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  QApplication::processEvents();
                              }};
     effects[Id::Projekty1] = effects[Id::Projekt1];
+    // "Dokumenty": the hidden documents panel is shown, with no table current.
+    effects[Id::TBXItem2] = {[&] { kavro::mainwindow::DockPanelOf(*form, "pnl_dok")->hide(); }, [&] {
+                                 QDockWidget* dock = kavro::mainwindow::DockPanelOf(*form, "pnl_dok");
+                                 EXPECT_TRUE(dock->isVisible());
+                                 ASSERT_NE(kavro::mainwindow::DocumentsPanelOf(*form), nullptr);
+                                 EXPECT_EQ(kavro::mainwindow::DocumentsPanelOf(*form)->State().CurrentTable(), "");
+                                 dock->hide();
+                                 QApplication::processEvents();
+                             }};
     effects[Id::itm_projekty] = effects[Id::Projekt1];
     effects[Id::clrdefault] = {mapActive, [&] {
                                    EXPECT_EQ(commands->PaletteColour(), NoColour);
