@@ -110,6 +110,18 @@ bool TaskOpenModel::Ok(int current) {
         Result = folder + typed;
         return true;
     }
+    // Otherwise the file of that name in any case, as the folder spells it.
+    const std::string folded = text::foldCase(typed);
+    std::vector<std::string> matches;
+    for (sfs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        const std::string name = it->path().filename().string();
+        if (text::foldCase(name) == folded && it->is_regular_file(e2)) matches.push_back(name);
+    }
+    if (!matches.empty()) {
+        Result = folder + *std::min_element(matches.begin(), matches.end());
+        return true;
+    }
     ui::Message m;
     m.caption = "Informacja";
     m.text = "Brak pliku " + typed;

@@ -48,7 +48,8 @@ public:
     // Clicking an item puts its name into the name box.
     void ItemClicked(int item);
     // BitBtn1Click: true when the dialog closes. `current` is the current
-    // item (-1: none). A typed name that does not exist shows "Brak pliku".
+    // item (-1: none). A typed name is found whatever its case and taken as
+    // the folder spells it; one that does not exist shows "Brak pliku".
     bool Ok(int current);
     // BitBtn2Click.
     void Cancel();
