@@ -49,6 +49,7 @@ struct Answer {
     bool shown = false;
     std::string folder;     // where the dialog started
     std::vector<std::string> others;  // titles of other modal windows closed
+    bool stayedOpen = false;          // OK left the dialog open
 };
 
 // Answers the open dialog that shows next; any other modal window on the
@@ -95,6 +96,11 @@ void answerNextDialog(Answer& a) {
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 if (list->topLevelItem(i)->text(0).toStdString() == a.pick) list->setCurrentItem(list->topLevelItem(i));
         ok->click();
+        // Still open (the name was not found): cancelled, so the test goes on.
+        if (modal->isVisible()) {
+            a.stayedOpen = true;
+            cancel->click();
+        }
     });
     timer->start();
 }
@@ -155,6 +161,7 @@ TEST_F(TaskOpenWindowsTest, EveryComputationWindowOpensATypedNameWhateverItsCase
         a.typed = "zad1";
         pressOpen(*f, a);
         EXPECT_TRUE(a.shown) << "no task-open dialog";
+        EXPECT_FALSE(a.stayedOpen);
         for (const std::string& t : a.others) ADD_FAILURE() << "also shown: " << t;
         EXPECT_EQ(a.folder, folder);
         EXPECT_EQ(frame.TaskFileName, file);
