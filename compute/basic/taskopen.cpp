@@ -75,6 +75,19 @@ std::vector<TaskFileEntry> AddFiles(const std::string& folder, const std::string
     return out;
 }
 
+std::string FindFileAnyCase(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    if (sfs::is_regular_file(sfs::path(folder) / name, ec)) return name;
+    const std::string folded = text::foldCase(name);
+    std::vector<std::string> matches;
+    for (sfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        const std::string entry = it->path().filename().string();
+        if (text::foldCase(entry) == folded && it->is_regular_file(e2)) matches.push_back(entry);
+    }
+    return matches.empty() ? std::string() : *std::min_element(matches.begin(), matches.end());
+}
+
 TaskOpenModel::TaskOpenModel(std::string defaultExt, std::string filter, int filterIndex, std::string initialResult)
     : DefaultExt(std::move(defaultExt)), Filters(FilterPairs(filter)), FilterIndex(filterIndex),
       Result(std::move(initialResult)) {}
@@ -106,9 +119,9 @@ bool TaskOpenModel::Ok(int current) {
         Result = folder + Files[current].FileName;
     if (!Result.empty()) return true;
     const std::string typed = NameBox + "." + DefaultExt;
-    std::error_code ec;
-    if (sfs::is_regular_file(folder + typed, ec)) {
-        Result = folder + typed;
+    const std::string found = FindFileAnyCase(Folder, typed);
+    if (!found.empty()) {
+        Result = folder + found;
         return true;
     }
     ui::Message m;

@@ -26,6 +26,10 @@ std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& 
 // regard to case, by name.
 std::vector<TaskFileEntry> AddFiles(const std::string& folder, const std::string& mask);
 
+// The regular file of `folder` named `name` in any case: that name when it
+// exists, else the folder's spelling of it; empty when there is none.
+std::string FindFileAnyCase(const std::string& folder, const std::string& name);
+
 // The size as the list shows it: "#,###,###,###" ("1,234"; "0" for 0).
 std::string FormatFileSize(std::int64_t size);
 
@@ -48,7 +52,8 @@ public:
     // Clicking an item puts its name into the name box.
     void ItemClicked(int item);
     // BitBtn1Click: true when the dialog closes. `current` is the current
-    // item (-1: none). A typed name that does not exist shows "Brak pliku".
+    // item (-1: none). A typed name is found whatever its case and taken as
+    // the folder spells it; one that does not exist shows "Brak pliku".
     bool Ok(int current);
     // BitBtn2Click.
     void Cancel();

@@ -41,6 +41,7 @@
 #include "shell/mainwindow/layout.h"
 #include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/wallpaperpaint.h"
 #include "shell/session/session.h"
 
 namespace {
@@ -108,6 +109,10 @@ TMainForm::TMainForm(const MainFormInputs& inputs, QWidget* parent)
     // it: activating one does not maximise it because another is.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi_);
+    wallpaper_ = new MdiWallpaperPainter(mdi_);
+    wallpaper_->Wallpaper().SetPicture(KavroWallpaperPicture());
+    wallpaper_->Wallpaper().SetMode(TWallpaperMode::wpBottomRight);
+    wallpaper_->Wallpaper().SetShiftMode(TShiftMode::smColumns);
     resize(1024, 720);
 
     for (int i = 0; i < kPanels; ++i) {
@@ -134,6 +139,8 @@ TMainForm::TMainForm(const MainFormInputs& inputs, QWidget* parent)
 }
 
 TMainForm::~TMainForm() { FormDestroy(); }
+
+TMDIWallpaper& TMainForm::MDIWallpaper1() { return wallpaper_->Wallpaper(); }
 
 void TMainForm::fail(const std::string& text) {
     usable_ = false;

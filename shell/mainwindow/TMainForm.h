@@ -17,6 +17,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class TMainForm;
 class TFormKavroMDI;
+class TMDIWallpaper;
+class MdiWallpaperPainter;
 class Trysuj;
 class tkodk;
 namespace kavro::db {
@@ -48,6 +50,8 @@ public:
     bool Usable() const { return usable_; }
 
     QMdiArea* MdiArea() const { return mdi_; }
+    // The picture behind the document windows (bottom-right).
+    TMDIWallpaper& MDIWallpaper1();
     // The active document window; nullptr when none.
     TFormKavroMDI* ActiveChild() const;
     // Makes `window` a document window of the frame, shown and active.
@@ -102,6 +106,7 @@ private:
     void fail(const std::string& text);
 
     QMdiArea* mdi_ = nullptr;
+    MdiWallpaperPainter* wallpaper_ = nullptr;
     std::unique_ptr<Components> c_;
     std::string versionText_;
     bool usable_ = true;

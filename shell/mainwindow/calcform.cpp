@@ -15,6 +15,7 @@
 #include "compute/basic/window/Tazd_frm.h"
 #include "compute/basic/window/Tbiegfrm.h"
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/basic/window/taskopenform.h"
 #include "compute/basic/window/Tortofrm.h"
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"

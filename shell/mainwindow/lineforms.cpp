@@ -7,6 +7,7 @@
 
 #include "compute/basic/window/Tazd_frm.h"
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/basic/window/taskopenform.h"
 #include "compute/basic/window/Tprze_frm.h"
 #include "core/store/Tlisttabele.h"
 #include "settings/options.h"

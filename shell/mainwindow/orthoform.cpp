@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/basic/window/taskopenform.h"
 #include "compute/basic/window/Tortofrm.h"
 #include "map/window/Tmapa.h"
 #include "map/control/mapcontroller.h"

@@ -82,6 +82,31 @@ TEST_F(TaskOpenTest, OkCancelAndTypedNames) {
     EXPECT_TRUE(withInitial.Result.empty());
 }
 
+TEST_F(TaskOpenTest, ATypedNameIsFoundWhateverItsCaseAsTheFolderSpellsIt) {
+    file("ZAD1.ORT", 5);
+    struct Case {
+        const char* typed;
+        const char* result;  // empty: not found
+    };
+    const Case cases[] = {
+        {"zad1", "ZAD1.ORT"}, {"Zad1", "ZAD1.ORT"}, {"a", "A.ORT"}, {"B", "b.ort"},
+        {"sub", ""},  // a folder of that name is no task
+        {"zad2", ""},
+    };
+    for (const Case& c : cases) {
+        TaskOpenModel m("ort", "Obliczenia ortogonalne|*.ort", 0);
+        m.SetFolder(dir_);
+        m.NameBox = c.typed;
+        const std::size_t shown = ui_.shown().size();
+        const bool found = *c.result != 0;
+        EXPECT_EQ(m.Ok(-1), found) << c.typed;
+        EXPECT_EQ(m.Result, found ? dir_ + "/" + c.result : std::string()) << c.typed;
+        if (found) EXPECT_TRUE(std::filesystem::is_regular_file(m.Result)) << c.typed;
+        ASSERT_EQ(ui_.shown().size(), shown + (found ? 0 : 1)) << c.typed;
+        if (!found) EXPECT_EQ(ui_.shown().back().message.text, std::string("Brak pliku ") + c.typed + ".ort");
+    }
+}
+
 TEST_F(TaskOpenTest, DeleteAsksForEachFileAndTheSortOrderIsKept) {
     TaskOpenModel m("ort", "Wszystkie pliki|*.*", 0);
     m.SetFolder(dir_);

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -178,20 +177,6 @@ private:
     RowList& rows_;
     std::vector<GridColumn> columns_;
 };
-
-void InstallQtTaskFileDialog() {
-    TaskFileDialog() = [](const FileDialogRequest& r) -> std::optional<std::string> {
-        const QString filter = QString::fromStdString(QtFilterOf(r.filter));
-        QString path = r.save ? QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(r.caption),
-                                                             QString::fromStdString(r.folder), filter)
-                              : QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(r.caption),
-                                                             QString::fromStdString(r.folder), filter);
-        if (path.isEmpty()) return std::nullopt;
-        if (r.save && !r.defaultExt.empty() && QFileInfo(path).suffix().isEmpty())
-            path += "." + QString::fromStdString(r.defaultExt);
-        return path.toStdString();
-    };
-}
 
 }  // namespace kavro::calc
 

@@ -47,8 +47,6 @@ struct GridColumn {
 
 class CalcGridModel;
 
-// Installs QFileDialog as the task file dialog (TaskFileDialog()).
-void InstallQtTaskFileDialog();
 
 }  // namespace kavro::calc
 

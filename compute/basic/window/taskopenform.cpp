@@ -1,6 +1,9 @@
 #include "compute/basic/window/taskopenform.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "compute/basic/calcframe.h"
 #include "core/reports/markup.h"
 #include "core/services/taskfolder.h"
 #include "settings/options.h"
@@ -182,3 +186,26 @@ kavro::ortho::OpenChoice RunTaskOpenDialog(QWidget* parent, const std::string& f
     c.selected = d.SelectedNames();
     return c;
 }
+
+std::optional<std::string> RunTaskOpenDialogIn(QWidget* parent, const std::string& filter, const std::string& ext,
+                                               int filterIndex, const std::string& folder) {
+    TOpen2_frm d(ext, filter, filterIndex, folder, {}, parent);
+    if (d.exec() != QDialog::Accepted || d.Model().Result.empty()) return std::nullopt;
+    return d.Model().Result;
+}
+
+namespace kavro::calc {
+
+void InstallQtTaskFileDialog() {
+    TaskFileDialog() = [](const FileDialogRequest& r) -> std::optional<std::string> {
+        if (!r.save) return RunTaskOpenDialogIn(QApplication::activeWindow(), r.filter, r.defaultExt, 0, r.folder);
+        QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(r.caption),
+                                                    QString::fromStdString(r.folder),
+                                                    QString::fromStdString(QtFilterOf(r.filter)));
+        if (path.isEmpty()) return std::nullopt;
+        if (!r.defaultExt.empty() && QFileInfo(path).suffix().isEmpty()) path += "." + QString::fromStdString(r.defaultExt);
+        return path.toStdString();
+    };
+}
+
+}  // namespace kavro::calc

@@ -2,6 +2,7 @@
 // "Otwórz": the modal task-file open dialog with its file list (several
 // files may be selected), the folder list, the file types and deletion.
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "compute/basic/orthocontroller.h"
@@ -54,3 +55,13 @@ private:
 // folders per work table are on) and gives what was chosen.
 kavro::ortho::OpenChoice RunTaskOpenDialog(QWidget* parent, const std::string& filter, const std::string& ext,
                                            int filterIndex, const Topcja& options, const std::string& projectsDir);
+
+// Runs the dialog in `folder` and gives the file chosen; none when cancelled.
+std::optional<std::string> RunTaskOpenDialogIn(QWidget* parent, const std::string& filter, const std::string& ext,
+                                               int filterIndex, const std::string& folder);
+
+namespace kavro::calc {
+// Installs the task file dialogs (TaskFileDialog()): opening through the
+// dialog above, saving through the platform's save dialog.
+void InstallQtTaskFileDialog();
+}  // namespace kavro::calc

@@ -345,10 +345,10 @@ void TOpentch_frm::OKClick() {
         return;
     }
     const std::string typed = file_n->text().trimmed().toStdString() + "." + ext_;
-    const std::string path = (std::filesystem::path(folder_) / typed).string();
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        Path = path;
+    // The typed name in any case, as the folder spells it.
+    const std::string found = kavro::taskopen::FindFileAnyCase(folder_, typed);
+    if (!found.empty()) {
+        Path = (std::filesystem::path(folder_) / found).string();
         accept();
         return;
     }
