@@ -32,6 +32,7 @@
 #include "settings/paths.h"
 #include "settings/testsupport/programfolders.h"
 #include "shell/dialogs/TAboutBox.h"
+#include "shell/options/Tfrmopcje.h"
 #include "platform/registry/registry.h"
 #include "shell/mainwindow/toolbarlayout.h"
 #include "shell/mainwindow/tooldialog.h"
@@ -434,6 +435,18 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                                                          "tool_mod", "tool_opisy", "tool_okna"}));
                                   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                               }};
+    // "&Parametry programu": the program options dialog, modal.
+    QString optionsTitle;
+    effects[Id::Ustawienia1] = {[&] {
+                                    kavro::testing::onModal<Tfrmopcje>([&](Tfrmopcje* d) {
+                                        optionsTitle = d->windowTitle();
+                                        d->reject();
+                                    });
+                                },
+                                [&] {
+                                    EXPECT_EQ(optionsTitle, "Opcje");
+                                    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                                }};
     // "Parametry raportów": the report parameters dialog, modal.
     QString parametersTitle;
     effects[Id::Parametryraportw1] = {[&] {
