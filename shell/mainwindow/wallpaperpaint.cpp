@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
-MdiWallpaperPainter::MdiWallpaperPainter(QMdiArea* area) : QObject(area), area_(area) {
-    QWidget* viewport = area_->viewport();
+MdiWallpaperPainter::MdiWallpaperPainter(QMdiArea* area)
+    : QObject(area), area_(area), viewport_(area->viewport()) {
+    QWidget* viewport = viewport_;
     wallpaper_.Repaint = [viewport] { viewport->update(); };
     viewport->installEventFilter(this);
     QScrollBar* h = area_->horizontalScrollBar();
@@ -39,7 +40,7 @@ WallpaperArea MdiWallpaperPainter::Area() const {
 }
 
 bool MdiWallpaperPainter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != area_->viewport()) return false;
+    if (watched != viewport_) return false;
     switch (event->type()) {
     case QEvent::Paint: {
         if (!wallpaper_.Enabled()) return false;

@@ -6,6 +6,7 @@
 #include "shell/wallpaper/wallpaper.h"
 
 class QMdiArea;
+class QWidget;
 
 class MdiWallpaperPainter : public QObject {
 public:
@@ -23,6 +24,9 @@ protected:
 
 private:
     QMdiArea* area_;
+    // Compared with before the area is asked anything: the viewport sends its
+    // last events while the area is being destroyed.
+    QWidget* viewport_;
     TMDIWallpaper wallpaper_;
     int hPos_ = 0, vPos_ = 0;
 };
