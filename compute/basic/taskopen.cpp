@@ -76,16 +76,12 @@ std::vector<TaskFileEntry> AddFiles(const std::string& folder, const std::string
 }
 
 std::string FindFileAnyCase(const std::string& folder, const std::string& name) {
+    const std::string path = kavro::fs::resolveNoCase(folder, name);
     std::error_code ec;
-    if (sfs::is_regular_file(sfs::path(folder) / name, ec)) return name;
-    const std::string folded = text::foldCase(name);
-    std::vector<std::string> matches;
-    for (sfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        const std::string entry = it->path().filename().string();
-        if (text::foldCase(entry) == folded && it->is_regular_file(e2)) matches.push_back(entry);
-    }
-    return matches.empty() ? std::string() : *std::min_element(matches.begin(), matches.end());
+    if (!sfs::is_regular_file(path, ec)) return {};
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return path.substr(base.size() + 1);
 }
 
 TaskOpenModel::TaskOpenModel(std::string defaultExt, std::string filter, int filterIndex, std::string initialResult)
