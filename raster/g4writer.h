@@ -15,4 +15,10 @@ using BilevelRow = std::function<const std::uint8_t*(int y)>;
 // resolution.
 std::string EncodeG4Tiff(int width, int height, const BilevelRow& row, double dpi = 0);
 
+// The same file written straight to `fileName`, its rows asked for in order,
+// so that a picture drawn in bands never lies whole in memory (over 3.5 GB
+// of raw rows it is a BigTIFF). False, and no file, when it cannot be
+// written; a row that throws leaves no file either.
+bool WriteG4Tiff(const std::string& fileName, int width, int height, const BilevelRow& row, double dpi = 0);
+
 }  // namespace kavro::raster

@@ -26,6 +26,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/metafile/wmfcanvas.h"
 #include "platform/ui/ui.h"
+#include "raster/g4writer.h"
 #include "raster/georef.h"
 #include "raster/rcf.h"
 
@@ -104,7 +105,6 @@ std::uint16_t tiffCompression(int list) {
     case 1: return COMPRESSION_CCITTRLE;
     case 2:
     case 3: return COMPRESSION_CCITTFAX3;
-    case 4: return COMPRESSION_CCITTFAX4;
     case 5: return COMPRESSION_LZW;
     case 6: return COMPRESSION_JPEG;
     case 7: return COMPRESSION_PACKBITS;
@@ -155,6 +155,26 @@ bool writeTiffBands(const std::string& fileName, const RasterExportParameters& p
                     const BandDraw& draw) {
     auto canvas = kavro::gdi::Canvas::bitmap(width, bandRows, kavro::gdi::kWhite, p.Dpi);
     QImage& image = *canvas->image();
+    if (p.TiffCompression == 4 && p.ColourMode == 3) {
+        // Group 4 of a black and white picture: the shared writer, a band
+        // drawn when its first row is asked for.
+        std::vector<std::uint8_t> line(static_cast<std::size_t>((width + 7) / 8));
+        int row0 = -bandRows;
+        return kavro::raster::WriteG4Tiff(fileName, width, height, [&](int y) {
+            if (y >= row0 + bandRows) {
+                row0 = y;
+                draw(*canvas, row0);
+                if (p.OnBand) p.OnBand();
+            }
+            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y - row0));
+            std::fill(line.begin(), line.end(), 0);
+            for (int c = 0; c < width; ++c)
+                if (qGray(px[c]) < 128) line[static_cast<std::size_t>(c / 8)] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
+            return line.data();
+        }, p.Dpi);
+    }
+    // Group 4 holds black and white only.
+    if (p.TiffCompression == 4) return false;
 
     TiffErrors errors;
     TIFFOpenOptions* o = TIFFOpenOptionsAlloc();

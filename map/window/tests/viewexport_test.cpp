@@ -28,6 +28,7 @@
 #include "map/control/tests/window_fixture.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/ui.h"
+#include "raster/g4writer.h"
 #include "raster/georef.h"
 
 using namespace kavro::mapwindow;
@@ -599,4 +600,48 @@ TEST_F(ViewExport, TheGeoreferenceAndTheReportOfTheRaster) {
     f.XMax = f.XMin;
     EXPECT_EQ(RasterGeoreferenceOf(f, 500).PixelX, kNoPixel);
     EXPECT_EQ(RasterReportLines(f, 500, 2)[11].Text, "Rozmiar piksela w osi X: ");
+}
+
+// A group 4 TIFF drawn in bands is the shared writer's file of the picture
+// that the uncompressed black and white export holds, byte for byte.
+TEST_F(ViewExport, Group4InBandsIsTheSharedWritersFileOfThePicture) {
+    addLayer(2, 2, drawmap_test::kBlue, drawmap_test::kThin, "", true, false, 7);
+    addObject('z', 2, {{10, 10}, {280, 30}, {60, 190}});
+    addText(1, {20, 150}, "KAVRO 7", 0, 1.0);
+    close();
+    MapController& c = open();
+    RasterExportParameters plain;
+    plain.Dpi = 254;
+    plain.ColourMode = 3;
+    RasterExportParameters g4 = plain;
+    g4.TiffCompression = 4;
+    g4.MaxBandPixels = 60 * 7;
+    int bands = 0;
+    g4.OnBand = [&] { ++bands; };
+    ASSERT_TRUE(RenderMapToRaster(c, file("plain.tif"), plain, -2, 0, 0, 3));
+    ASSERT_TRUE(RenderMapToRaster(c, file("g4.tif"), g4, -2, 0, 0, 3));
+    EXPECT_GT(bands, 1);
+
+    const Picture a = readTiff(file("plain.tif"));
+    ASSERT_EQ(a.bits, 1);
+    ASSERT_EQ(a.rows.size(), 40u);
+    // The uncompressed file keeps white as 1; the group 4 writer black as 1.
+    std::vector<std::vector<std::uint8_t>> black = a.rows;
+    int drawn = 0;
+    for (auto& row : black)
+        for (std::uint8_t& byte : row) {
+            byte = static_cast<std::uint8_t>(~byte);
+            drawn += byte != 0;
+        }
+    EXPECT_GT(drawn, 50);
+    const std::string expected = kavro::raster::EncodeG4Tiff(
+        static_cast<int>(a.width), static_cast<int>(a.height),
+        [&](int y) { return black[static_cast<std::size_t>(y)].data(); }, plain.Dpi);
+    ASSERT_FALSE(expected.empty());
+    std::ifstream in(file("g4.tif"), std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(written == expected) << written.size() << " bytes against " << expected.size();
+    const Picture b = readTiff(file("g4.tif"));
+    EXPECT_EQ(b.compression, COMPRESSION_CCITTFAX4);
+    EXPECT_EQ(b.dpi, 254.0f);
 }
