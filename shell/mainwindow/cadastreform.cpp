@@ -1,5 +1,7 @@
 #include "shell/mainwindow/cadastreform.h"
 
+#include <QAction>
+#include <QDockWidget>
 #include <QPointer>
 
 #include "cadastre/window/TNap_map.h"
@@ -11,15 +13,17 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
-#include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/areachecks.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/toolplacement.h"
 #include "map/control/mapcontroller.h"
 #include "map/window/Tmapa.h"
@@ -33,23 +37,32 @@ namespace {
 // The main window of a window that opens a parcel window.
 const QWidget* mainOf(const QWidget* owner) { return owner ? owner->window() : nullptr; }
 
-// The work table, when a project is open and the table has a map folder.
-bool workTableWithMap(std::string& table) {
-    if (!GlobalOptions || GlobalOptions->ProjectFolder.empty() || !ProjectTableList) {
-        kavro::ui::showInformation("Brak otwartego projektu");
-        return false;
+// The project list shown as "&Projekty" shows it.
+void showProjectList(TMainForm& form) {
+    QDockWidget* panel = ProjectDock(form);
+    if (!panel) return;
+    if (!panel->isVisible()) {
+        if (QAction* projekty = CommandAction(form, CommandId::Projekty1)) projekty->trigger();
+        return;
     }
-    table = GlobalOptions->WorkTableName;
-    if (table.empty()) {
-        kavro::ui::showInformation("Nie wybrano tabeli roboczej");
-        return false;
+    if (!ProjectTreeFrame(form)) OpenProjectTree(form);
+}
+
+// The work table, when the area commands' checks pass.
+bool checkedWorkTable(TMainForm& form, std::string& table) {
+    AreaCheckInputs in;
+    in.English = GlobalOptions && GlobalOptions->EnglishInterface;
+    in.ProjectOpen = GlobalOptions && !GlobalOptions->ProjectFolder.empty() && ProjectTableList;
+    if (in.ProjectOpen) {
+        in.ProjectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        in.WorkTable = GlobalOptions->WorkTableName;
     }
-    const std::string mapFolder = ProjectDirOf(*GlobalOptions, ProjectsDir) + "/" + table + ".map";
-    if (!kavro::fs::isDirectory(mapFolder)) {
-        kavro::ui::showInformation("Brak mapy dla tabeli " + table);
-        return false;
+    switch (CheckAreaCommand(in)) {
+        case AreaCheck::Passed: table = in.WorkTable; return true;
+        case AreaCheck::ShowProjects: showProjectList(form); return false;
+        case AreaCheck::Refused: return false;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -70,7 +83,7 @@ kavro::cadastre::CadastreEnv CadastreEnvNow() {
 
 Tfrmdzialki* OpenParcelWindow(TMainForm& main, char kind) {
     std::string table;
-    if (!workTableWithMap(table)) return nullptr;
+    if (!checkedWorkTable(main, table)) return nullptr;
     if (CurrentParcelWindow) {
         CurrentParcelWindow->close();
         delete CurrentParcelWindow;
@@ -122,11 +135,7 @@ void RegisterCadastreWindows() {
     RegisterPanelCommand(CommandId::Urzytki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'u'); });
     const auto settle = [](TMainForm& form, const CommandEntry& e) {
         std::string table;
-        if (!GlobalOptions || GlobalOptions->ProjectFolder.empty() || !ProjectTableList) {
-            kavro::ui::showInformation("Brak otwartego projektu");
-            return;
-        }
-        table = GlobalOptions->WorkTableName;
+        if (!checkedWorkTable(form, table)) return;
         ShowLandUseSettlement(&form, e.arg, table, CadastreEnvNow());
     };
     RegisterPanelCommand(CommandId::Powierzchniegeodezyjne1, settle);

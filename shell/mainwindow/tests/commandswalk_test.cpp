@@ -555,7 +555,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                       }};
     };
     // "&Działki", "&Użytki" and the land-use settlements: without a project
-    // they say so and open nothing (the parcel window test runs them with one).
+    // they ask to show the project list, closed unanswered they open nothing
+    // (the area commands' and the parcel window's tests run them with one).
     for (Id id : {Id::Dziaki1, Id::Urzytki1, Id::Powierzchniegeodezyjne1, Id::Powierzchnierzeczywistezredukowane651,
                   Id::Powierzchniewyrwnane1})
         effects[id] = {[&] {
@@ -565,7 +566,7 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                        [&] {
                            EXPECT_EQ(childCount(), 0);
                            ASSERT_EQ(ui.shown().size(), 1u);
-                           EXPECT_EQ(ui.shown().front().message.text, "Brak otwartego projektu");
+                           EXPECT_EQ(ui.shown().front().message.text, "Nie wybrano projektu. Czy przejść do okna projektów ?");
                            ui.clear();
                        }};
     // "Stwórz obiekty" and "&Kontrola spójności mapy" act on the active map
