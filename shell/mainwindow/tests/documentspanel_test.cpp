@@ -13,10 +13,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
+#include <QTreeWidgetItem>
+#include <QCursor>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/pointtable/pointdocuments.h"
 #include "core/pointtable/window/Tfrmbaza.h"
@@ -24,6 +29,9 @@
 #include "map/control/mapcontroller.h"
 #include "map/control/selecttool.h"
 #include "map/window/Tmapa.h"
+#include "project/tree/TTreeViewProject.h"
+#include "project/tree/Tfrmprojekf.h"
+#include "project/tree/projecttree.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/datasetpanel.h"
@@ -64,16 +72,60 @@ protected:
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
-    Tfrmbaza* openTable() {
-        kavro::mainwindow::ShowTableWindows(*form, project(), SampleTableName);
+    // The sample table's window opened as the user opens it: "&Projekty",
+    // a double click on the table in the project tree.
+    Tfrmbaza* openTableFromTree() {
+        QDockWidget* projects = kavro::mainwindow::ProjectDock(*form);
+        if (!projects) return nullptr;
+        if (!projects->isVisible()) CommandAction(*form, CommandId::Projekty1)->trigger();
+        settle();
+        Tfrmprojekf* frame = kavro::mainwindow::ProjectTreeFrame(*form);
+        if (!frame) return nullptr;
+        kavro::project::ProjectTree& tree = frame->Tree();
+        kavro::project::TreeRow* row = tree.FindTableRow(SampleProjectName, SampleTableName);
+        if (!row) return nullptr;
+        for (kavro::project::TreeRow* up = row->Parent(); up; up = up->Parent()) tree.Model.Expand(up);
+        frame->View()->Sync();
+        settle();
+        QTreeWidgetItem* item = frame->View()->ItemOf(row);
+        if (!item) return nullptr;
+        frame->View()->scrollToItem(item);
+        const QPoint at = frame->View()->visualItemRect(item).center();
+        QCursor::setPos(frame->View()->viewport()->mapToGlobal(at));
+        QTest::mouseClick(frame->View()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(frame->View()->viewport(), Qt::LeftButton, {}, at);
         settle();
         auto* w = dynamic_cast<kavro::mainwindow::TPointTableForm*>(form->ActiveChild());
         return w ? w->Content() : nullptr;
+    }
+    // "Dokumenty" flipped by its button on the main window's toolbar.
+    DocumentsPanel* clickDocumentsButton() {
+        QAction* action = CommandAction(*form, CommandId::TBXItem2);
+        QWidget* button = nullptr;
+        for (QToolBar* bar : form->findChildren<QToolBar*>())
+            if (bar->isVisible())
+                if (QWidget* b = bar->widgetForAction(action); b && b->isVisible()) button = b;
+        if (!button) {
+            ADD_FAILURE() << "no visible \"Dokumenty\" button";
+            return nullptr;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        return kavro::mainwindow::DocumentsPanelOf(*form);
     }
     DocumentsPanel* showPanel() {
         CommandAction(*form, CommandId::TBXItem2)->trigger();
         settle();
         return kavro::mainwindow::DocumentsPanelOf(*form);
+    }
+    // The program ends; the next one starts in the same program folder.
+    void restart() {
+        form->close();
+        form.reset();
+        ProjectTableList.reset();
+        ReleaseShellGlobals();
+        ASSERT_TRUE(InitializeShellGlobals(program.path()));
+        form = start();
     }
     std::string writePng(const char* name) {
         QImage p(40, 30, QImage::Format_RGB32);
@@ -89,15 +141,15 @@ protected:
 TEST_F(DocumentsPanelTest, APictureOfTheCurrentPointAddedKeptOverARestartAndDeleted) {
     form = start();
     ASSERT_TRUE(form->Usable());
-    Tfrmbaza* table = openTable();
+    Tfrmbaza* table = openTableFromTree();
     ASSERT_TRUE(table);
-    table->FollowActiveRow();
+    EXPECT_EQ(table->TableName(), SampleTableName);
     const std::int32_t point = table->CurrentPointId();
     ASSERT_GT(point, 0);
     QDockWidget* dock = kavro::mainwindow::DockPanelOf(*form, "pnl_dok");
     ASSERT_TRUE(dock);
     EXPECT_TRUE(dock->isHidden());
-    DocumentsPanel* panel = showPanel();
+    DocumentsPanel* panel = clickDocumentsButton();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(dock->isHidden());
     EXPECT_EQ(dock->windowTitle(), "Dokumenty");
@@ -128,14 +180,12 @@ TEST_F(DocumentsPanelTest, APictureOfTheCurrentPointAddedKeptOverARestartAndDele
     EXPECT_EQ(panel->Thumbnails()->count(), 1);
 
     // Restart: the point's thumbnail is there again.
-    form.reset();
-    form = start();
+    restart();
     ASSERT_TRUE(form->Usable());
-    table = openTable();
+    table = openTableFromTree();
     ASSERT_TRUE(table);
-    table->FollowActiveRow();
     ASSERT_EQ(table->CurrentPointId(), point);
-    panel = showPanel();
+    panel = clickDocumentsButton();
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->Thumbnails()->count(), 1);
     EXPECT_EQ(panel->Thumbnails()->item(0)->text(), id);
@@ -151,8 +201,104 @@ TEST_F(DocumentsPanelTest, APictureOfTheCurrentPointAddedKeptOverARestartAndDele
     // The button hides the panel again.
     dock = kavro::mainwindow::DockPanelOf(*form, "pnl_dok");
     ASSERT_TRUE(dock && !dock->isHidden());
-    CommandAction(*form, CommandId::TBXItem2)->trigger();
+    clickDocumentsButton();
     EXPECT_TRUE(dock->isHidden());
+}
+
+// "Zapisz": the selected document under the chosen name; its own kind as
+// stored, another kind converted; cancelled, nothing; a folder that does not
+// exist, an error and no file.
+TEST_F(DocumentsPanelTest, ZapiszWritesTheSelectedDocumentUnderTheChosenName) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    Tfrmbaza* table = openTableFromTree();
+    ASSERT_TRUE(table);
+    const std::int32_t point = table->CurrentPointId();
+    ASSERT_GT(point, 0);
+    DocumentsPanel* panel = clickDocumentsButton();
+    ASSERT_TRUE(panel);
+    // A drawing of 12 colours is kept as PNG, a photograph as JPEG.
+    const std::string png = writePng("plan.png");
+    QImage photo(64, 48, QImage::Format_RGB32);
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 48; ++y) photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    const std::string jpg = program.path() + "/photo.png";
+    ASSERT_TRUE(photo.save(QString::fromStdString(jpg), "PNG"));
+    std::string chosen;
+    std::vector<std::string> suggested;
+    const auto add = [&](const std::string& file) {
+        panel->SetHooks({[file] { return file; },
+                         [&](const std::string& name) {
+                             suggested.push_back(name);
+                             return chosen;
+                         },
+                         {}});
+        panel->findChild<QAction*>("tbx_dod_foto")->trigger();
+    };
+    add(png);
+    add(jpg);
+    ASSERT_EQ(panel->Thumbnails()->count(), 2);
+    QAction* save = panel->findChild<QAction*>("tbx_save_foto");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->text(), "Zapisz");
+
+    // Nothing selected: nothing asked.
+    panel->Thumbnails()->clearSelection();
+    save->trigger();
+    EXPECT_TRUE(suggested.empty());
+
+    struct Case {
+        int row;
+        const char* name;     // under the program folder; "" cancels
+        const char* header;   // the file's first bytes; nullptr: no file
+        bool asStored;        // the stored bytes themselves
+        const char* error;    // the start of the error shown
+    };
+    const Case cases[] = {
+        {0, "", nullptr, false, nullptr},
+        {0, "kopia.png", "\x89PNG", true, nullptr},
+        {0, "kopia.bmp", "BM", false, nullptr},
+        {1, "foto.jpeg", "\xFF\xD8", true, nullptr},
+        {1, "foto.png", "\x89PNG", false, nullptr},
+        {0, "brak/kopia.bmp", nullptr, false, "Nie można zapisać pliku "},
+        {0, "brak/kopia.png", nullptr, false, ""},
+    };
+    const std::string extensions[] = {"png", "jpg"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        suggested.clear();
+        panel->Thumbnails()->setCurrentRow(c.row);
+        const std::int32_t id = panel->Thumbnails()->item(c.row)->data(Qt::UserRole).toInt();
+        const std::string path = program.path() + "/" + c.name;
+        chosen = *c.name ? path : std::string();
+        save->trigger();
+        ASSERT_EQ(suggested.size(), 1u);
+        EXPECT_EQ(suggested[0], std::to_string(id) + "." + extensions[c.row]);
+        if (c.error) {
+            ASSERT_EQ(ui.shown().size(), 1u);
+            EXPECT_EQ(ui.shown()[0].message.icon, kavro::ui::Icon::Error);
+            EXPECT_EQ(ui.shown()[0].message.text.rfind(c.error, 0), 0u) << ui.shown()[0].message.text;
+        } else {
+            EXPECT_TRUE(ui.shown().empty());
+        }
+        if (!c.header) {
+            if (*c.name) EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        const std::string bytes = program.read(c.name);
+        EXPECT_EQ(bytes.rfind(c.header, 0), 0u);
+        const std::optional<std::string> stored = panel->State().Picture(id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(bytes == *stored, c.asStored);
+        // The drawing comes back pixel for pixel; the photograph as JPEG keeps its size.
+        const QImage back(QString::fromStdString(path));
+        ASSERT_FALSE(back.isNull());
+        if (c.row == 0)
+            EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32));
+        else
+            EXPECT_EQ(back.size(), photo.size());
+    }
 }
 
 TEST_F(DocumentsPanelTest, AnotherKindOfWindowOrNoPickSaysSoAndAddsNothing) {
