@@ -1,11 +1,13 @@
 // The group 4 writer: the file written straight to disk is the bytes made in
-// memory, and a write that fails or a row that throws leaves no file.
+// memory, its strips are those libtiff-tools write, and a write that fails or
+// a row that throws leaves no file.
 #include "raster/g4writer.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,43 @@ TEST_F(G4Writer, TheFileIsTheMemoryWritersBytesAndDecodesToThePicture) {
         EXPECT_EQ(line, rows[static_cast<std::size_t>(y)]) << "row " << y;
     }
     TIFFClose(t);
+}
+
+// page_g4_301x203.tif is libtiff-tools' ppm2tiff -c g4 -r 64 of the page
+// (data/make_hostile_tiffs.py): the same picture gives the same strips.
+TEST_F(G4Writer, StripsAreThoseOfPpm2tiff) {
+    const int w = 301, h = 203;
+    std::vector<std::vector<std::uint8_t>> rows(h, std::vector<std::uint8_t>((w + 7) / 8));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x / 3 + y / 5) % 7 == 0 || (40 <= x && x < 90 && 30 <= y && y < 34))
+                rows[y][x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    ASSERT_TRUE(WriteG4Tiff(file("page.tif"), w, h, [&](int y) { return rows[static_cast<std::size_t>(y)].data(); }));
+    const std::string reference = std::string(KAVRO_SOURCE_DIR) + "/raster/tests/data/page_g4_301x203.tif";
+    TIFF* a = TIFFOpen(file("page.tif").c_str(), "r");
+    TIFF* b = TIFFOpen(reference.c_str(), "r");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(TIFFNumberOfStrips(a), 4u);
+    ASSERT_EQ(TIFFNumberOfStrips(b), 4u);
+    for (tstrip_t s = 0; s < 4; ++s) {
+        SCOPED_TRACE(s);
+        const auto raw = [s](TIFF* t) {
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(TIFFRawStripSize64(t, s)));
+            bytes.resize(static_cast<std::size_t>(std::max<tmsize_t>(
+                TIFFReadRawStrip(t, s, bytes.data(), static_cast<tmsize_t>(bytes.size())), 0)));
+            return bytes;
+        };
+        const std::vector<std::uint8_t> ours = raw(a);
+        EXPECT_FALSE(ours.empty());
+        EXPECT_EQ(ours, raw(b));
+    }
+    for (TIFF* t : {a, b}) {
+        std::uint16_t photometric = 0;
+        TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+        EXPECT_EQ(photometric, PHOTOMETRIC_MINISWHITE);
+    }
+    TIFFClose(a);
+    TIFFClose(b);
 }
 
 TEST_F(G4Writer, AFailedWriteLeavesNoFile) {
