@@ -144,6 +144,9 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     pprojekt_ = new QWidget(dp_);
     pprojekt_->setObjectName("pprojekt");
     auto* pl = new QVBoxLayout(pprojekt_);
+    auto* locate = new QPushButton("Wybierz położenie", pprojekt_);
+    locate->setObjectName("Button1");
+    pl->addWidget(locate);
     projectInspector_ = makeInspector(pprojekt_, "dxDBInspector1", 100);
     pl->addWidget(projectInspector_, 1);
     right->addWidget(pprojekt_, 1);
@@ -183,6 +186,7 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     tree_->RootRow->Expanded = true;
     view_->Sync();
     connect(view_, &TTreeViewProject::FocusChanged, this, [this] { RefreshPanes(); });
+    connect(locate, &QPushButton::clicked, view_, &TTreeViewProject::EditTeryt);
     connect(splitter_, &QSplitter::splitterMoved, this, [this](int pos, int) { treeWidth_ = pos; });
     connect(memop_, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_) storeDescription();
