@@ -38,6 +38,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
 #include "project/tree/TTreeViewProject.h"
+#include "project/tree/Tfrmsearchpoint.h"
 #include "project/tree/projectnodes.h"
 #include "settings/paths.h"
 
@@ -637,6 +638,11 @@ bool TProjectFindDialog::FindNext() {
 }
 
 QtTreeDialogs::~QtTreeDialogs() { delete find_.data(); }
+
+void QtTreeDialogs::SearchPoints(ProjectTree& tree) {
+    Tfrmsearchpoint window(tree, parent_);
+    window.exec();
+}
 
 void QtTreeDialogs::ShowFind(std::function<bool(const std::string&)> findNext) {
     delete find_.data();
