@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
+#include "project/teryt/Tteryt_dlg.h"
 #include "project/tree/computenodes.h"
+#include "project/tree/inspectorrow.h"
 #include "project/tree/projectnodes.h"
 
 using namespace kavro::project;
@@ -195,6 +197,19 @@ void TTreeViewProject::FillActionMenu(QMenu& menu) {
         }
     };
     fill(menu, layout);
+}
+
+void TTreeViewProject::EditTeryt() {
+    TreeRow* row = tree_.Model.Focused();
+    auto* project = row ? dynamic_cast<kavro::project::TProjectNodeClass*>(row->Node()) : nullptr;
+    if (!project) return;
+    const std::string& ini = tree_.Context.InitIni;
+    const std::size_t slash = ini.find_last_of('/');
+    const std::string binDir = slash == std::string::npos ? std::string(".") : ini.substr(0, slash);
+    const auto values = RunTerytDialog(this, binDir, kavro::project::ProjectLocation(*project));
+    if (!values) return;
+    kavro::project::StoreProjectLocation(*project, *values);
+    emit FocusChanged();
 }
 
 void TTreeViewProject::dragMoveEvent(QDragMoveEvent* e) {

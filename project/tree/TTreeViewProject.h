@@ -25,6 +25,9 @@ public:
     QTreeWidgetItem* ItemOf(const kavro::project::TreeRow* row) const;
     // Rebuilds a popup menu from the focused node's actions (FillActionMenu).
     void FillActionMenu(QMenu& menu);
+    // "Wybierz położenie": "Dane TERYT" for the focused project, its answer
+    // stored in the project.
+    void EditTeryt();
 
 signals:
     void FocusChanged();

@@ -38,6 +38,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
 #include "project/tree/TTreeViewProject.h"
+#include "project/tree/Tfrmsearchpoint.h"
 #include "project/tree/projectnodes.h"
 #include "settings/paths.h"
 
@@ -144,6 +145,9 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     pprojekt_ = new QWidget(dp_);
     pprojekt_->setObjectName("pprojekt");
     auto* pl = new QVBoxLayout(pprojekt_);
+    auto* locate = new QPushButton("Wybierz położenie", pprojekt_);
+    locate->setObjectName("Button1");
+    pl->addWidget(locate);
     projectInspector_ = makeInspector(pprojekt_, "dxDBInspector1", 100);
     pl->addWidget(projectInspector_, 1);
     right->addWidget(pprojekt_, 1);
@@ -183,6 +187,7 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     tree_->RootRow->Expanded = true;
     view_->Sync();
     connect(view_, &TTreeViewProject::FocusChanged, this, [this] { RefreshPanes(); });
+    connect(locate, &QPushButton::clicked, view_, &TTreeViewProject::EditTeryt);
     connect(splitter_, &QSplitter::splitterMoved, this, [this](int pos, int) { treeWidth_ = pos; });
     connect(memop_, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_) storeDescription();
@@ -633,6 +638,11 @@ bool TProjectFindDialog::FindNext() {
 }
 
 QtTreeDialogs::~QtTreeDialogs() { delete find_.data(); }
+
+void QtTreeDialogs::SearchPoints(ProjectTree& tree) {
+    Tfrmsearchpoint window(tree, parent_);
+    window.exec();
+}
 
 void QtTreeDialogs::ShowFind(std::function<bool(const std::string&)> findNext) {
     delete find_.data();

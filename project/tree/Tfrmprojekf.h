@@ -142,6 +142,7 @@ public:
     std::optional<std::vector<std::string>> ChooseProjects(const std::vector<std::string>& names) override;
     std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string& start) override;
     void ShowFind(std::function<bool(const std::string&)> findNext) override;
+    void SearchPoints(kavro::project::ProjectTree& tree) override;
     // The dialog of the running search; nullptr when none is open.
     TProjectFindDialog* FindDialog() const { return find_; }
 

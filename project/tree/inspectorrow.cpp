@@ -1,5 +1,7 @@
 #include "project/tree/inspectorrow.h"
 
+#include "project/teryt/terytpicker.h"
+
 #include "platform/ini/initext.h"
 #include "platform/ui/ui.h"
 #include "project/tree/nodesupport.h"
@@ -79,6 +81,38 @@ bool StoreTableInspector(TProjectTableNodeClass& t, const std::vector<std::strin
         ok = true;
     });
     return ok;
+}
+
+bool StoreProjectLocation(TProjectNodeClass& p, const kavro::teryt::TerytValues& v) {
+    if (!p.RequireWritable()) return false;
+    const ProjectMeta before = p.Meta;
+    ProjectMeta& m = p.Meta;
+    m.NrTeryt = v.TerytNumber;
+    m.Wojewodztwo = v.VoivodeshipName;
+    m.Powiat = v.DistrictName;
+    m.Gmina = v.CommuneName;
+    m.IdObreb = v.PrecinctId;
+    m.NazwaObreb = v.PrecinctName;
+    m.KartaMapy = v.MapSheet;
+    bool ok = false;
+    nodes::guarded([&] {
+        p.SaveMetadata();
+        ok = true;
+    });
+    if (!ok) p.Meta = before;
+    return ok;
+}
+
+kavro::teryt::TerytValues ProjectLocation(const TProjectNodeClass& p) {
+    kavro::teryt::TerytValues v;
+    v.VoivodeshipName = p.Meta.Wojewodztwo;
+    v.DistrictName = p.Meta.Powiat;
+    v.CommuneName = p.Meta.Gmina;
+    v.TerytNumber = p.Meta.NrTeryt;
+    v.PrecinctId = p.Meta.IdObreb;
+    v.PrecinctName = p.Meta.NazwaObreb;
+    v.MapSheet = p.Meta.KartaMapy;
+    return v;
 }
 
 }  // namespace kavro::project

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace kavro::teryt {
+struct TerytValues;
+}
+
 namespace kavro::project {
 
 class TProjectNodeClass;
@@ -23,5 +27,11 @@ std::vector<InspectorRow> TableInspectorRows(const TProjectTableNodeClass& table
 // cannot be written; the reason has been shown.
 bool StoreProjectInspector(TProjectNodeClass& project, const std::vector<std::string>& values);
 bool StoreTableInspector(TProjectTableNodeClass& table, const std::vector<std::string>& values);
+// The project's location from "Dane TERYT" (number, voivodeship, district,
+// commune, precinct id and name, map sheet) into the node and projekt.ini,
+// written once. False (nothing saved) when the project cannot be written.
+bool StoreProjectLocation(TProjectNodeClass& project, const kavro::teryt::TerytValues& values);
+// The project's location as "Dane TERYT" opens with it.
+kavro::teryt::TerytValues ProjectLocation(const TProjectNodeClass& project);
 
 }  // namespace kavro::project

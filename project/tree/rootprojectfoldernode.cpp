@@ -69,6 +69,10 @@ void TRootProjectFolderNodeClass::BuildActions() {
         Actions.push_back(nodes::action(f.caption, -1, [this, c] { Tree.Search(c); }, f.tag, 2));
     }
     Actions.push_back(Separator());
+    if (Mode != 1) {
+        Actions.push_back(nodes::action("Wyszukaj punkty", 1, [this] { SearchPoints(); }));
+        Actions.push_back(Separator());
+    }
     Actions.push_back(nodes::action("Odswież", 233, [this] { Refresh(); }));
 }
 
@@ -554,6 +558,10 @@ void TRootProjectFolderNodeClass::ChangeProjectsFolder() {
         Refresh();
         LoadData();
     });
+}
+
+void TRootProjectFolderNodeClass::SearchPoints() {
+    if (Tree.Context.Dialogs) Tree.Context.Dialogs->SearchPoints(Tree);
 }
 
 }  // namespace kavro::project

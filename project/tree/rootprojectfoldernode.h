@@ -41,6 +41,8 @@ public:
 
     // Root only.
     void Refresh();
+    // "Wyszukaj punkty": the point search window.
+    void SearchPoints();
     void LoadFolders();
     void LoadProjects();
     TreeRow* FindFolderRow(std::int32_t id);

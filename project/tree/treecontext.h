@@ -13,8 +13,11 @@
 struct Topcja;
 class Tlisttabele;
 class tkodk;
+class TPolStr;
 
 namespace kavro::project {
+
+class ProjectTree;
 
 // The values of the dialog "Zakładanie nowego projektu".
 struct NewProjectSettings {
@@ -57,6 +60,8 @@ public:
     // calls `findNext` with the typed text (true when a project was found).
     // A new search replaces the dialog of the one before.
     virtual void ShowFind(std::function<bool(const std::string& text)> findNext) = 0;
+    // "Wyszukaj punkty": the point search over the tree's projects, modal.
+    virtual void SearchPoints(ProjectTree& tree) = 0;
 };
 
 // What the tree asks of the main window. Each hook may be empty.
@@ -90,6 +95,8 @@ struct TreeContext {
     std::string User;
     bool CharacterCodes = false;
     tkodk* Codes = nullptr;     // the code dictionary of the tables; not owned
+    // The point clipboard, where found points are copied; may give null.
+    std::function<TPolStr*()> PointClipboard;
     std::uint8_t Mode = 0;      // 0 the main window's list, 1 the "Projekty" chooser
     TreeShell Shell;
     TreeDialogs* Dialogs = nullptr;

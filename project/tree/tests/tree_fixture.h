@@ -60,6 +60,8 @@ public:
     std::optional<std::pair<std::string, std::string>> ChooseBaseTable(const std::string&) override {
         return pop(baseTables);
     }
+    int searchWindows = 0;
+    void SearchPoints(ProjectTree&) override { ++searchWindows; }
     void ShowFind(std::function<bool(const std::string&)> findNext) override {
         ++findDialogs;
         find = std::move(findNext);
