@@ -340,7 +340,7 @@ void Tfrmsearchf::MarkAll(bool mark) {
 }
 
 void Tfrmsearchf::CopyMarked() {
-    TPolStr* clipboard = tree_.Context.PointClipboard ? tree_.Context.PointClipboard() : nullptr;
+    TPolStr* clipboard = tree_.Context.Clipboard ? tree_.Context.Clipboard() : nullptr;
     if (clipboard) search_->CopyMarkedToStore(*clipboard);
 }
 

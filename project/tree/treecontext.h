@@ -96,7 +96,7 @@ struct TreeContext {
     bool CharacterCodes = false;
     tkodk* Codes = nullptr;     // the code dictionary of the tables; not owned
     // The point clipboard, where found points are copied; may give null.
-    std::function<TPolStr*()> PointClipboard;
+    std::function<TPolStr*()> Clipboard;
     std::uint8_t Mode = 0;      // 0 the main window's list, 1 the "Projekty" chooser
     TreeShell Shell;
     TreeDialogs* Dialogs = nullptr;

@@ -53,7 +53,7 @@ kavro::project::TreeContext contextFor(TMainForm& form) {
     c.User = CurrentUser;
     c.CharacterCodes = UseCharacterCodes;
     c.Codes = CodeDictionary;
-    c.PointClipboard = [] { return PointClipboard.get(); };
+    c.Clipboard = [] { return PointClipboard.get(); };
     QPointer<TMainForm> f(&form);
     c.Shell.CloseAllWindows = [f] { return !f || f->CloseAllWindows(); };
     c.Shell.ProjectChanged = [f](const std::string& project) {

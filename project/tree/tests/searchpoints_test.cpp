@@ -217,7 +217,7 @@ TEST_F(SearchPointsTest, TheWindowFromTheRootMenuTypedIntoByKeys) {
     c.Codes = &codes;
     c.CharacterCodes = true;
     TPolStr clipboard(scratch.path().toStdString() + "/kody.q");
-    c.PointClipboard = [&clipboard] { return &clipboard; };
+    c.Clipboard = [&clipboard] { return &clipboard; };
     auto frame = std::make_unique<Tfrmprojekf>(std::move(c));
     frame->show();
     TTreeViewProject* view = frame->View();
