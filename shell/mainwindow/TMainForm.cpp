@@ -36,6 +36,7 @@
 #include "shell/mainwindow/TFormKavroMDI.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/pluginmenu.h"
 #include "shell/mainwindow/creation.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/layout.h"
@@ -195,6 +196,7 @@ void TMainForm::FormCreate(const MainFormInputs& inputs) {
     if (auto* commands = kavro::mainwindow::MainCommandsOf(*this)) {
         commands->SetLanguageId(inputs.LanguageId);
         commands->ApplyStartVisibility(inputs.LanguageId, !RasterEditor.empty());
+        kavro::mainwindow::BuildPluginMenu(*this);
     }
 
     component("Nie można wczytać bibliotek symboli.", [&] {

@@ -16,7 +16,6 @@ constexpr const char* OpenData = "open-data window";
 constexpr const char* Rasters = "raster fitting and transformation";
 constexpr const char* Cadastre = "cadastral windows (SWDE, GEO/CTD)";
 constexpr const char* Computations = "computation windows";
-constexpr const char* HelpFile = "help file";
 
 using enum ItemKind;
 using enum Rule;

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QEvent>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QWidgetAction>
 #include <array>
 #include <map>
@@ -51,6 +53,10 @@ ProgramStarter& programStarter() {
 ColourChooser& colourChooser() {
     static ColourChooser c;
     return c;
+}
+UrlOpener& urlOpener() {
+    static UrlOpener o;
+    return o;
 }
 
 QString qs(const char* s) { return QString::fromUtf8(s); }
@@ -141,6 +147,13 @@ public:
     }
     void OpenCalculator() override { ::OpenCalculator(&form_); }
     void ShowAbout() override { ShowAboutBox(&form_, form_.VersionText()); }
+    void OpenHelp(const std::string& file) override {
+        const QUrl url = QUrl::fromLocalFile(qs(file));
+        if (urlOpener())
+            urlOpener()(url.toString().toStdString());
+        else
+            QDesktopServices::openUrl(url);
+    }
     void ShowOptions() override { RunOptionsDialog(form_); }
     void OpenComputationWindow(int moduleKind) override {
         if (moduleKind == 12) OpenTransformWindow(form_);
@@ -866,6 +879,7 @@ void SaveToolbarPositions(TMainForm& form) {
 }
 
 void SetProgramStarter(ProgramStarter starter) { programStarter() = std::move(starter); }
+void SetUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 void SetColourChooser(ColourChooser chooser) { colourChooser() = std::move(chooser); }
 
 }  // namespace kavro::mainwindow

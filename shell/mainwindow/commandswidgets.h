@@ -49,5 +49,9 @@ using ProgramStarter = std::function<void(const std::string& program, const std:
 using ColourChooser = std::function<std::optional<int>(int initial)>;
 void SetProgramStarter(ProgramStarter starter);
 void SetColourChooser(ColourChooser chooser);
+// How the help is shown: by default the desktop's browser opens the file's
+// URL; tests catch the URL.
+using UrlOpener = std::function<void(const std::string& url)>;
+void SetUrlOpener(UrlOpener opener);
 
 }  // namespace kavro::mainwindow

@@ -542,6 +542,17 @@ void MoreColours(MainCommands& c, const CommandEntry&) {
 void OpenCalculatorWindow(MainCommands& c, const CommandEntry&) { c.frame().OpenCalculator(); }
 
 void ShowAboutWindow(MainCommands& c, const CommandEntry&) { c.frame().ShowAbout(); }
+
+void OpenHelpFile(MainCommands& c, const CommandEntry&) {
+    const std::string file = ProgramFile(HelpFileName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        kavro::ui::showError(c.English() ? "The help file " + file + " is missing."
+                                         : "Brak pliku pomocy " + file + ".");
+        return;
+    }
+    c.frame().OpenHelp(file);
+}
 void ShowOptionsWindow(MainCommands& c, const CommandEntry&) { c.frame().ShowOptions(); }
 
 void OpenComputationWindow(MainCommands& c, const CommandEntry& e) { c.frame().OpenComputationWindow(e.arg); }

@@ -47,6 +47,8 @@ public:
     virtual void OpenCalculator() = 0;
     // Shows the About box modally.
     virtual void ShowAbout() = 0;
+    // Shows an HTML file in the desktop's browser.
+    virtual void OpenHelp(const std::string& /*file*/) {}
     // Shows the options dialog modally; after OK the windows follow the options.
     virtual void ShowOptions() {}
     // The state of some items changed: show it.
@@ -71,6 +73,9 @@ enum class PointsWithoutCodeMode { All = 0, WithNumber = 1, None = 2 };
 // the folder of HKEY_LOCAL_MACHINE \SOFTWARE\k9\Gridell InstallPath followed
 // by /gridell (not checked); empty when neither is known.
 std::string FindRasterEditor(const std::string& programDir, const kavro::registry::Registry& registry);
+
+// The program's help, made from the command table at build time.
+inline constexpr const char* HelpFileName = "pomoc/kavro.html";
 
 // The toolbar switches of <ProgramDir>/opcje.ini [Ttool_dlg]: the table
 // toolbar follows the window when cb_tab.Checked is "True" (the default), the
@@ -216,6 +221,9 @@ void DefaultColour(MainCommands&, const CommandEntry&);
 void MoreColours(MainCommands&, const CommandEntry&);
 void OpenCalculatorWindow(MainCommands&, const CommandEntry&);
 void ShowAboutWindow(MainCommands&, const CommandEntry&);
+// "&Pomoc Kavro": the help HelpFileName of the program folder, or a message
+// that it is missing.
+void OpenHelpFile(MainCommands&, const CommandEntry&);
 void ShowOptionsWindow(MainCommands&, const CommandEntry&);
 // A computation window of the kind in the command's argument.
 void OpenComputationWindow(MainCommands&, const CommandEntry&);

@@ -142,6 +142,7 @@ struct Walk : ::testing::Test {
         kavro::mainwindow::UnregisterDataSetPanel();
         SetProgramStarter({});
         SetColourChooser({});
+        SetUrlOpener({});
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -292,6 +293,18 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::c_rast] = {[] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/gridell"}); }};
     effects[Id::AktualizacjaprogramuprzezInternet1] = {
         [] {}, [&] { EXPECT_EQ(started, std::vector<std::string>{dir + "/update"}); }};
+    // "&Pomoc Kavro": the program folder's help page in the browser.
+    std::vector<std::string> helpUrls;
+    effects[Id::Contekst1] = {[&] {
+                                  std::filesystem::create_directories(dir + "/pomoc");
+                                  std::ofstream(dir + "/" + HelpFileName) << "<html></html>";
+                                  SetUrlOpener([&](const std::string& url) { helpUrls.push_back(url); });
+                              },
+                              [&] {
+                                  SetUrlOpener({});
+                                  EXPECT_EQ(helpUrls, std::vector<std::string>{"file://" + dir + "/" + HelpFileName});
+                                  EXPECT_TRUE(ui.shown().empty());
+                              }};
     std::vector<QRect> before;
     auto geometries = [&] {
         std::vector<QRect> g;
