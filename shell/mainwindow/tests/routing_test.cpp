@@ -12,6 +12,7 @@
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/languagemenu.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/fakeframe.h"
 #include "settings/testsupport/programfolders.h"
@@ -579,6 +580,19 @@ TEST_F(Routing, TheMessagePairsOfTheCommandsFollowTheLanguage) {
     // Keyed by the English half: the two "Nie wybrano projektu" stay apart.
     EXPECT_EQ(ui.shown()[0].message.text, "en:Messages:Project not selected.");
     RegisterPanelCommand(Id::Dane1, {});
+}
+
+TEST(FirstStartLanguage, TheSystemsLanguageWhenTheMenuListsIt) {
+    const std::vector<LanguageItem> all{{"Polish", 1045}, {"English", 9}, {"German", 1031}};
+    const std::vector<LanguageItem> polishOnly{{"Polish", 1045}};
+    struct Case {
+        const std::vector<LanguageItem>* menu;
+        int current, system, result;
+    };
+    for (const Case& c : {Case{&all, 1045, 1031, 1031}, Case{&all, 1045, 9, 9}, Case{&all, 1031, 1031, 0},
+                          Case{&all, 9, 1045, 1045}, Case{&all, 1045, 0, 0}, Case{&all, 1045, 1033, 0},
+                          Case{&polishOnly, 1045, 1031, 0}})
+        EXPECT_EQ(FirstStartLanguage(*c.menu, c.current, c.system), c.result) << c.current << " " << c.system;
 }
 
 TEST(ToolbarFollow, ReadsTheCustomisersSwitches) {
