@@ -197,6 +197,16 @@ void TMainForm::FormCreate(const MainFormInputs& inputs) {
         commands->SetLanguageId(inputs.LanguageId);
         commands->ApplyStartVisibility(inputs.LanguageId, !RasterEditor.empty());
         kavro::mainwindow::BuildPluginMenu(*this);
+        // The language menu; a first start takes the system's language.
+        commands->SetTranslate(kavro::mainwindow::TranslatedText);
+        kavro::mainwindow::BuildLanguageMenu(*this, inputs.Languages, inputs.SwitchLanguage);
+        const int first = settings.FirstStart ? kavro::mainwindow::FirstStartLanguage(
+                                                    inputs.Languages, inputs.LanguageId, inputs.SystemLanguageId)
+                                              : 0;
+        if (first != 0)
+            kavro::mainwindow::SwitchLanguage(*this, first);
+        else
+            commands->ApplyLanguage(inputs.LanguageId);
     }
 
     component("Nie można wczytać bibliotek symboli.", [&] {

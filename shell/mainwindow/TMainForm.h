@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/mainwindow/languagemenu.h"
+
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -27,8 +29,12 @@ class Table;
 
 // What the main window takes from the program around it.
 struct MainFormInputs {
-    int LanguageId = 1045;    // the interface language: 1045 Polish, 1031 German, ...
+    int LanguageId = 1045;    // the interface language: 1045 Polish, 1031 German, 9 English
     std::string VersionText;  // written to init.INI [Wersja] ver
+    // The "Language" menu (none when empty) and what its items run.
+    std::vector<kavro::mainwindow::LanguageItem> Languages;
+    kavro::mainwindow::LanguageSwitch SwitchLanguage;
+    int SystemLanguageId = 0;  // a first start switches to it when it is listed
 };
 
 class TMainForm : public QMainWindow {

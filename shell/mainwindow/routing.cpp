@@ -56,9 +56,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string pick(const MainCommands& c, const char* english, const char* polish) {
-    return c.English() ? english : polish;
-}
+std::string pick(const MainCommands& c, const char* english, const char* polish) { return c.Message(english, polish); }
 
 // The value with `decimals` decimals and no minimum width, '.' as separator.
 std::string fixedText(double value, int decimals) {
@@ -378,11 +376,31 @@ void MainCommands::ApplyEnglishMenuCaptions() {
 }
 
 void MainCommands::ApplyStartVisibility(int languageId, bool rasterEditorFound) {
+    rasterEditorFound_ = rasterEditorFound;
     visible_[index(CommandId::Statkiwersja21)] = true;
     if (!rasterEditorFound) visible_[index(CommandId::c_rast)] = false;
     if (languageId != 1045)
         for (CommandId id : {CommandId::SWDE1, CommandId::c_rast, CommandId::geo1}) visible_[index(id)] = false;
     frame_.Changed();
+}
+
+void MainCommands::ApplyLanguage(int languageId) {
+    languageId_ = languageId;
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        const CommandEntry& e = table_[i];
+        captions_[i] = translate_ && *e.caption ? translate_(CaptionsContext, e.caption, e.name) : e.caption;
+    }
+    if (options_.EnglishInterface) ApplyEnglishMenuCaptions();
+    const bool polish = languageId == 1045;
+    visible_[index(CommandId::SWDE1)] = polish;
+    visible_[index(CommandId::geo1)] = polish;
+    visible_[index(CommandId::c_rast)] = polish && rasterEditorFound_;
+    frame_.Changed();
+}
+
+std::string MainCommands::Message(const char* english, const char* polish) const {
+    if (options_.EnglishInterface) return english;
+    return translate_ ? translate_(MessagesContext, polish, english) : polish;
 }
 
 // ---- Handlers --------------------------------------------------------------

@@ -5,6 +5,7 @@
 // and follows the active window with the toolbars. The main window's widgets
 // (commandswidgets.h) show that state and report the user's actions here.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,6 +87,11 @@ struct ToolbarFollow {
 };
 ToolbarFollow ReadToolbarFollow(const std::string& opcjeIni);
 
+// The translation contexts of the command captions (keyed by the command's
+// name) and of the message pairs (keyed by their English text).
+inline constexpr const char* CaptionsContext = "MainCommands";
+inline constexpr const char* MessagesContext = "Messages";
+
 class MainCommands {
 public:
     MainCommands(Frame& frame, Topcja& options, std::span<const CommandEntry> table = MainCommandTable());
@@ -144,6 +150,19 @@ public:
     // leave out.
     void ApplyStartVisibility(int languageId, bool rasterEditorFound);
 
+    // Looks up the text of `source` in the interface language; `key` tells
+    // apart two texts with the same source. Empty: the Polish texts.
+    using Translate = std::function<std::string(const char* context, const char* source, const char* key)>;
+    void SetTranslate(Translate translate) { translate_ = std::move(translate); }
+    // The interface language changed to `languageId`: every caption in that
+    // language (the Polish one where it has none), then the English ones when
+    // the options' English switch is on; the items of the Polish interface
+    // only shown or hidden; the identifier handed to the companion programs.
+    void ApplyLanguage(int languageId);
+    // One text of a message pair: the English one with the options' English
+    // switch on, otherwise the Polish one in the interface language.
+    std::string Message(const char* english, const char* polish) const;
+
     // Rights of the logged-in user. A command that changes data needs every
     // right of DataChangeRights().
     void SetRights(std::uint32_t rights) { rights_ = rights; }
@@ -187,6 +206,8 @@ private:
     std::uint32_t rights_ = ~std::uint32_t{0};
     std::uint32_t dataChangeRights_;
     int languageId_ = 1045;
+    bool rasterEditorFound_ = true;
+    Translate translate_;
     PointsWithoutCodeMode pointsMode_ = PointsWithoutCodeMode::WithNumber;
 };
 

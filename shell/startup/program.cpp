@@ -1,6 +1,7 @@
 #include "shell/startup/program.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "core/store/Tlisttabele.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
+#include "settings/paths.h"
 #include "shell/session/session.h"
 #include "shell/dialogs/ShellUi.h"
 #include "shell/mainwindow/TMainForm.h"
@@ -57,9 +59,12 @@ int runStarted(const ProgramModules& modules, const ProgramRun& run) {
     if (!(run.ProgramDir.empty() ? InitializeShellGlobals() : InitializeShellGlobals(run.ProgramDir))) return 1;
     modulesRun.start();
     StartLanguagePack();
-    // Qt's own texts follow the language from the login on; the options'
-    // English switch, read when the main window is first shown, can still
-    // turn them back to English.
+    // The program's texts and Qt's own follow the language from the login
+    // on; the options' English switch, read when the main window is first
+    // shown, can still turn Qt's back to English.
+    const std::string translations = ProgramFile("translations");
+    ProgramTranslations ownTexts;
+    ownTexts.Apply(translations, CurrentLanguageId());
     QtTranslations qtTexts;
     qtTexts.Apply(CurrentLanguageId(), false);
     if (!RunLoginDialog()) return 0;
@@ -69,6 +74,14 @@ int runStarted(const ProgramModules& modules, const ProgramRun& run) {
     MainFormInputs inputs;
     inputs.LanguageId = CurrentLanguageId();
     inputs.VersionText = ProgramVersionText();
+    for (const InterfaceLanguage& l : AvailableLanguages(translations)) inputs.Languages.push_back({l.EnglishName, l.Id});
+    inputs.SystemLanguageId =
+        LanguageIdOfLocale(run.SystemLocale.empty() ? QLocale::system().name().toStdString() : run.SystemLocale);
+    inputs.SwitchLanguage = [&ownTexts, &qtTexts, translations](int id) {
+        StoreLanguageId(id);
+        ownTexts.Apply(translations, id);
+        qtTexts.Apply(id, GlobalOptions && GlobalOptions->EnglishInterface);
+    };
     TMainForm mainForm(inputs);
     QObject::connect(&mainForm, &TMainForm::OptionsLoaded, &mainForm, [&qtTexts] {
         qtTexts.Apply(CurrentLanguageId(), GlobalOptions && GlobalOptions->EnglishInterface);

@@ -28,6 +28,9 @@ struct ProgramRun {
     std::function<void(TMainForm&)> Started;
     // The user interface of messages and questions; nullptr: the shell's own.
     kavro::ui::UserInterface* Ui = nullptr;
+    // The locale a first start takes its language from ("de_DE"); empty:
+    // the system's.
+    std::string SystemLocale;
 };
 
 // Shows the login dialog modally; true only when it ended with OK (or the

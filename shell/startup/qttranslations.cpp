@@ -58,19 +58,48 @@ void QtTranslations::remove() {
 }
 
 std::string QtTranslations::Apply(int languageId, bool englishInterface) {
-    const std::string wanted = languageId == PolishLanguageId && !englishInterface ? "pl" : "";
+    std::string wanted;
+    if (!englishInterface) {
+        if (languageId == PolishLanguageId) wanted = "pl";
+        if (languageId == GermanInterfaceId) wanted = "de";
+    }
     if (wanted == language_) return language_;
     remove();
     if (wanted.empty()) return language_;
     auto translator = std::make_unique<QTranslator>();
-    // qtbase_pl holds the widgets' and dialogs' texts.
-    if (!translator->load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // qtbase_<code> holds the widgets' and dialogs' texts.
+    if (!translator->load("qtbase_" + QString::fromStdString(wanted), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return language_;
     if (!QCoreApplication::installTranslator(translator.get())) return language_;
     translator_ = std::move(translator);
-    fileDialogDates_ = std::make_unique<FileDialogDates>();
-    QCoreApplication::instance()->installEventFilter(fileDialogDates_.get());
+    if (wanted == "pl") {
+        fileDialogDates_ = std::make_unique<FileDialogDates>();
+        QCoreApplication::instance()->installEventFilter(fileDialogDates_.get());
+    }
+    language_ = wanted;
+    return language_;
+}
+
+ProgramTranslations::ProgramTranslations() = default;
+
+ProgramTranslations::~ProgramTranslations() { remove(); }
+
+void ProgramTranslations::remove() {
+    if (translator_) QCoreApplication::removeTranslator(translator_.get());
+    translator_.reset();
+    language_.clear();
+}
+
+std::string ProgramTranslations::Apply(const std::string& folder, int languageId) {
+    const InterfaceLanguage* language = LanguageById(languageId);
+    const std::string wanted = language && languageId != PolishLanguageId ? language->Code : "";
+    if (wanted == language_) return language_;
+    remove();
+    if (wanted.empty()) return language_;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QString::fromStdString(TranslationFile(folder, *language)))) return language_;
+    if (!QCoreApplication::installTranslator(translator.get())) return language_;
+    translator_ = std::move(translator);
     language_ = wanted;
     return language_;
 }

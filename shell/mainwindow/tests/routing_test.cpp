@@ -12,6 +12,7 @@
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/languagemenu.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/tests/fakeframe.h"
 #include "settings/testsupport/programfolders.h"
@@ -507,6 +508,91 @@ TEST_F(Routing, LanguageAndCaptions) {
     polish.ApplyStartVisibility(1045, false);
     EXPECT_FALSE(polish.Visible(Id::c_rast));
     EXPECT_TRUE(polish.Visible(Id::SWDE1));
+}
+
+// A translation in which every caption reads "<lang>:<command>" and every
+// message "<lang>:<English half>", so that each text shows where it came from.
+MainCommands::Translate Tagged(std::string lang) {
+    return [lang](const char* context, const char*, const char* key) {
+        return lang + ":" + std::string(context) + ":" + key;
+    };
+}
+
+TEST_F(Routing, ALanguageSwitchTranslatesEveryCaptionAndPolishRestoresThem) {
+    commands.ApplyStartVisibility(1045, true);
+    commands.SetTranslate(Tagged("de"));
+    commands.ApplyLanguage(1031);
+    EXPECT_EQ(commands.LanguageId(), 1031);
+    for (const CommandEntry& e : commands.Table())
+        if (*e.caption) EXPECT_EQ(commands.Caption(e.id), std::string("de:MainCommands:") + e.name) << e.name;
+    for (Id id : {Id::SWDE1, Id::c_rast, Id::geo1}) EXPECT_FALSE(commands.Visible(id));
+
+    // Back to Polish (no translation installed: the source texts).
+    commands.SetTranslate({});
+    commands.ApplyLanguage(1045);
+    for (const CommandEntry& e : commands.Table()) EXPECT_EQ(commands.Caption(e.id), e.caption) << e.name;
+    for (Id id : {Id::SWDE1, Id::c_rast, Id::geo1}) EXPECT_TRUE(commands.Visible(id));
+    EXPECT_EQ(commands.LanguageId(), 1045);
+}
+
+TEST_F(Routing, TheEnglishSwitchOutranksTheLanguageWhereItHasACaption) {
+    options.EnglishInterface = true;
+    commands.SetTranslate(Tagged("de"));
+    commands.ApplyLanguage(1031);
+    EXPECT_EQ(commands.Caption(Id::File1), "&File");
+    EXPECT_EQ(commands.Caption(Id::niewywietlaj1), "&don`t show");
+    // No English caption: the language's.
+    EXPECT_EQ(commands.Caption(Id::Import1), "de:MainCommands:Import1");
+    // Messages: the English half with the switch on, else the language's.
+    EXPECT_EQ(commands.Message("Wrong value", "Błędna wartość cięcia !"), "Wrong value");
+    options.EnglishInterface = false;
+    EXPECT_EQ(commands.Message("Wrong value", "Błędna wartość cięcia !"), "de:Messages:Wrong value");
+    commands.SetTranslate({});
+    EXPECT_EQ(commands.Message("Wrong value", "Błędna wartość cięcia !"), "Błędna wartość cięcia !");
+}
+
+TEST_F(Routing, ThePolishInterfaceShowsTheRasterEditorOnlyWhenFound) {
+    struct Case {
+        bool found;
+        int language;
+        bool rasterShown;
+        bool swdeShown;
+    };
+    for (const Case& k : {Case{true, 1045, true, true}, Case{false, 1045, false, true}, Case{true, 9, false, false},
+                          Case{false, 1031, false, false}}) {
+        FakeFrame f;
+        Topcja o;
+        MainCommands c(f, o, table);
+        c.ApplyStartVisibility(1031, k.found);
+        c.ApplyLanguage(k.language);
+        EXPECT_EQ(c.Visible(Id::c_rast), k.rasterShown) << k.found << " " << k.language;
+        EXPECT_EQ(c.Visible(Id::SWDE1), k.swdeShown) << k.language;
+        EXPECT_EQ(c.Visible(Id::geo1), k.swdeShown) << k.language;
+    }
+}
+
+TEST_F(Routing, TheMessagePairsOfTheCommandsFollowTheLanguage) {
+    RegisterPanelCommand(Id::Dane1, [](TMainForm&, const CommandEntry&) {});
+    MainCommands c(frame, options, table);
+    c.SetTranslate(Tagged("en"));
+    EXPECT_FALSE(c.Trigger(Id::Dane1));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    // Keyed by the English half: the two "Nie wybrano projektu" stay apart.
+    EXPECT_EQ(ui.shown()[0].message.text, "en:Messages:Project not selected.");
+    RegisterPanelCommand(Id::Dane1, {});
+}
+
+TEST(FirstStartLanguage, TheSystemsLanguageWhenTheMenuListsIt) {
+    const std::vector<LanguageItem> all{{"Polish", 1045}, {"English", 9}, {"German", 1031}};
+    const std::vector<LanguageItem> polishOnly{{"Polish", 1045}};
+    struct Case {
+        const std::vector<LanguageItem>* menu;
+        int current, system, result;
+    };
+    for (const Case& c : {Case{&all, 1045, 1031, 1031}, Case{&all, 1045, 9, 9}, Case{&all, 1031, 1031, 0},
+                          Case{&all, 9, 1045, 1045}, Case{&all, 1045, 0, 0}, Case{&all, 1045, 1033, 0},
+                          Case{&polishOnly, 1045, 1031, 0}})
+        EXPECT_EQ(FirstStartLanguage(*c.menu, c.current, c.system), c.result) << c.current << " " << c.system;
 }
 
 TEST(ToolbarFollow, ReadsTheCustomisersSwitches) {

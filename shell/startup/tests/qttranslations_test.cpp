@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,13 +17,20 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/commands.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/languagemenu.h"
+#include "shell/mainwindow/routing.h"
 #include "shell/startup/language.h"
 #include "shell/startup/program.h"
 #include "shell/startup/qttranslations.h"
@@ -164,15 +173,27 @@ TEST_F(QtTranslationsTest, TheEnglishInterfaceKeepsQtsEnglish) {
     EXPECT_EQ(seen.fileDate, seen.modifiedDate);
 }
 
-TEST_F(QtTranslationsTest, AnotherLanguageOfThePackKeepsQtsEnglish) {
-    // German chosen last in the language pack.
-    ASSERT_TRUE(kavro::registry::Registry().writeInteger(kavro::registry::Hive::CurrentUser, LanguagePackKey,
-                                                         LanguagePackValue, 1031));
-    const Seen seen = runProgram();
+TEST_F(QtTranslationsTest, QtsOwnTextsFollowTheLanguageOfThePack) {
+    struct Case {
+        int language;
+        const char* qtFile;  // empty: Qt's English
+        const char* cancel;
+        const char* lookIn;
+    };
+    for (const Case& c : {Case{1031, "qtbase_de", "Abbrechen", "Suchen in:"}, Case{9, "", "Cancel", "Look in:"},
+                          Case{1036, "", "Cancel", "Look in:"}}) {
+        if (*c.qtFile && !QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/" + c.qtFile + ".qm"))
+            continue;
+        ASSERT_TRUE(kavro::registry::Registry().writeInteger(kavro::registry::Hive::CurrentUser, LanguagePackKey,
+                                                             LanguagePackValue, c.language));
+        const Seen seen = runProgram();
+        ASSERT_TRUE(seen.started);
+        EXPECT_TRUE(seen.fileDialog.hasButton(c.cancel)) << c.language;
+        EXPECT_TRUE(seen.fileDialog.hasLabel(c.lookIn)) << c.language;
+        EXPECT_TRUE(seen.messageBox.hasButton(c.cancel)) << c.language;
+    }
     ASSERT_TRUE(kavro::registry::Registry().writeInteger(kavro::registry::Hive::CurrentUser, LanguagePackKey,
                                                          LanguagePackValue, PolishLanguageId));
-    ASSERT_TRUE(seen.started);
-    EXPECT_TRUE(seen.fileDialog.hasButton("Cancel"));
 }
 
 TEST(QtTranslations, ReplacedAndRemovedWithTheLanguage) {
@@ -190,6 +211,196 @@ TEST(QtTranslations, ReplacedAndRemovedWithTheLanguage) {
         EXPECT_EQ(cancel(), "Anuluj");
     }
     EXPECT_EQ(cancel(), "Cancel");
+}
+
+// The translations as the build makes them, in the program folder of a test.
+std::string builtTranslations() {
+    const char* build = std::getenv("KAVRO_BUILD_DIR");
+    return build ? std::string(build) + "/program/translations" : std::string{};
+}
+
+// A command's caption as its menu item shows it; empty for an item without one.
+std::string shownCaption(TMainForm& form, kavro::mainwindow::CommandId id) {
+    QAction* a = kavro::mainwindow::CommandAction(form, id);
+    if (!a)
+        if (QMenu* m = kavro::mainwindow::CommandMenu(form, id)) a = m->menuAction();
+    return a ? a->text().toStdString() : std::string{};
+}
+
+bool clickLanguage(TMainForm& form, const std::string& name) {
+    QMenu* menu = kavro::mainwindow::LanguageMenu(form);
+    if (!menu) return false;
+    for (QAction* a : menu->actions())
+        if (a->text().toStdString() == name) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> languageItems(TMainForm& form) {
+    std::vector<std::string> items;
+    if (QMenu* menu = kavro::mainwindow::LanguageMenu(form))
+        for (QAction* a : menu->actions()) items.push_back(a->text().toStdString());
+    return items;
+}
+
+// The program with its translations: the menu, the switch and the restart.
+class InterfaceLanguageTest : public QtTranslationsTest {
+protected:
+    void SetUp() override {
+        QtTranslationsTest::SetUp();
+        ASSERT_FALSE(builtTranslations().empty());
+        std::filesystem::create_directories(program / "translations");
+        for (const char* f : {"kavro_en.qm", "kavro_de.qm"})
+            std::filesystem::copy_file(builtTranslations() + "/" + f, program / ("translations/" + std::string(f)));
+        kavro::mainwindow::SetProgramStarter([this](const std::string& path, const std::vector<std::string>& args) {
+            started.push_back(std::filesystem::path(path).filename().string() + (args.empty() ? "" : " " + args[0]));
+        });
+    }
+    void TearDown() override {
+        kavro::mainwindow::SetProgramStarter({});
+        kavro::registry::Registry().writeInteger(kavro::registry::Hive::CurrentUser, LanguagePackKey,
+                                                 LanguagePackValue, PolishLanguageId);
+        QtTranslationsTest::TearDown();
+    }
+    // Runs the program once; `inside` sees the main window once it stands.
+    bool run(const std::function<void(TMainForm&)>& inside, const std::string& locale = "C") {
+        bool ran = false;
+        ProgramRun r;
+        r.ProgramDir = program.path();
+        r.QuitAfterStart = true;
+        r.Ui = &ui;
+        r.SystemLocale = locale;
+        r.Started = [&](TMainForm& form) {
+            ran = true;
+            inside(form);
+        };
+        EXPECT_EQ(RunProgram(g_argc, g_argv, {}, r), 0);
+        return ran;
+    }
+    int storedLanguage() const {
+        return static_cast<int>(kavro::registry::Registry().readInteger(kavro::registry::Hive::CurrentUser,
+                                                                        LanguagePackKey, LanguagePackValue, 0));
+    }
+    // Every command with an English caption shows it, the others their own.
+    void expectEnglish(TMainForm& form) {
+        for (const kavro::mainwindow::CommandEntry& e : kavro::mainwindow::MainCommandTable()) {
+            if (!*e.english) continue;
+            EXPECT_EQ(shownCaption(form, e.id), e.english) << e.name;
+        }
+        EXPECT_EQ(shownCaption(form, kavro::mainwindow::CommandId::Import1), "&Import");
+    }
+    void expectPolish(TMainForm& form) {
+        for (const kavro::mainwindow::CommandEntry& e : kavro::mainwindow::MainCommandTable()) {
+            const std::string shown = shownCaption(form, e.id);
+            if (*e.english) EXPECT_EQ(shown, e.caption) << e.name;
+        }
+    }
+    std::vector<std::string> started;
+};
+
+TEST_F(InterfaceLanguageTest, EnglishFromTheMenuStaysAfterARestart) {
+    using kavro::mainwindow::CommandId;
+    ASSERT_TRUE(run([&](TMainForm& form) {
+        EXPECT_EQ(languageItems(form), (std::vector<std::string>{"Polish", "English", "German"}));
+        expectPolish(form);
+        ASSERT_TRUE(clickLanguage(form, "English"));
+        expectEnglish(form);
+        EXPECT_EQ(storedLanguage(), 9);
+        // Qt's own texts: English.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+    }));
+    ASSERT_TRUE(run([&](TMainForm& form) {
+        EXPECT_EQ(CurrentLanguageId(), 9);
+        expectEnglish(form);
+        // The items of the Polish interface only are hidden.
+        EXPECT_FALSE(kavro::mainwindow::CommandAction(form, CommandId::SWDE1)->isVisible());
+        // The message pairs speak the language too.
+        EXPECT_EQ(kavro::mainwindow::MainCommandsOf(form)->Message("Wrong value", "Błędna wartość cięcia !"),
+                  "Wrong value");
+    }));
+}
+
+TEST_F(InterfaceLanguageTest, GermanAndBackToPolish) {
+    using kavro::mainwindow::CommandId;
+    ASSERT_TRUE(run([&](TMainForm& form) {
+        ASSERT_TRUE(clickLanguage(form, "German"));
+        EXPECT_EQ(storedLanguage(), 1031);
+        for (const kavro::mainwindow::CommandEntry& e : kavro::mainwindow::MainCommandTable()) {
+            if (!*e.english) continue;
+            const std::string shown = shownCaption(form, e.id);
+            EXPECT_NE(shown, e.caption) << e.name;
+            EXPECT_EQ(shown, QCoreApplication::translate("MainCommands", e.caption, e.name).toStdString()) << e.name;
+        }
+        EXPECT_EQ(shownCaption(form, CommandId::File1), "&Datei");
+        EXPECT_EQ(shownCaption(form, CommandId::Ciciewarstwicowe1), "&Höhenlinienabstand");
+        if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+            EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Abbrechen");
+        kavro::mainwindow::CommandAction(form, CommandId::Edytorsymboli1)->trigger();
+
+        ASSERT_TRUE(clickLanguage(form, "Polish"));
+        EXPECT_EQ(storedLanguage(), 1045);
+        expectPolish(form);
+        for (CommandId id : {CommandId::SWDE1, CommandId::geo1})
+            EXPECT_TRUE(kavro::mainwindow::CommandAction(form, id)->isVisible());
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(),
+                  polishInstalled() ? "Anuluj" : "Cancel");
+        kavro::mainwindow::CommandAction(form, CommandId::Edytorsymboli1)->trigger();
+    }));
+    EXPECT_EQ(started, (std::vector<std::string>{"symbolarz 1031", "symbolarz 1045"}));
+}
+
+TEST_F(InterfaceLanguageTest, AFirstStartFollowsTheLocale) {
+    struct Case {
+        const char* locale;
+        bool firstStart;
+        int language;
+    };
+    for (const Case& c : {Case{"de_DE.UTF-8", true, 1031}, Case{"en_GB", true, 9}, Case{"de_DE", false, 1045},
+                          Case{"fr_FR", true, 1045}, Case{"pl_PL", true, 1045}}) {
+        std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/data/bin/init.INI", program / "bin/init.INI",
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (!c.firstStart) std::ofstream(program / "bin/init.INI", std::ios::app) << "\r\n[Loc]\r\nfirst=0\r\n";
+        ASSERT_TRUE(run([&](TMainForm& form) {
+            EXPECT_EQ(CurrentLanguageId(), c.language) << c.locale;
+            EXPECT_EQ(kavro::mainwindow::MainCommandsOf(form)->LanguageId(), c.language) << c.locale;
+            const char* file = c.language == 1031 ? "&Datei" : c.language == 9 ? "&File" : "&Plik";
+            EXPECT_EQ(shownCaption(form, kavro::mainwindow::CommandId::File1), file) << c.locale;
+        }, c.locale));
+        // The first start is over: the key says so.
+        EXPECT_NE(program.read("bin/init.INI").find("first=0"), std::string::npos) << c.locale;
+        kavro::registry::Registry().writeInteger(kavro::registry::Hive::CurrentUser, LanguagePackKey,
+                                                 LanguagePackValue, PolishLanguageId);
+        SetCurrentLanguageId(PolishLanguageId);
+    }
+}
+
+// The built files hold every caption of the command table and every message
+// pair the way the sources give them.
+TEST(ProgramTranslations, TheBuiltFilesMatchTheCommandTable) {
+    const std::string folder = builtTranslations();
+    ASSERT_FALSE(folder.empty());
+    ProgramTranslations t;
+    ASSERT_EQ(t.Apply(folder, EnglishLanguageId), "en");
+    const auto tr = [](const char* ctx, const char* s, const char* k) {
+        return QCoreApplication::translate(ctx, s, k).toStdString();
+    };
+    for (const kavro::mainwindow::CommandEntry& e : kavro::mainwindow::MainCommandTable()) {
+        if (!*e.caption) continue;
+        EXPECT_EQ(tr("MainCommands", e.caption, e.name), *e.english ? e.english : e.caption) << e.name;
+    }
+    EXPECT_EQ(tr("Messages", "Nie wybrano projektu", "Project not selected."), "Project not selected.");
+    EXPECT_EQ(tr("Messages", "Nie wybrano projektu", "Project not selected"), "Project not selected");
+    ASSERT_EQ(t.Apply(folder, GermanInterfaceId), "de");
+    EXPECT_EQ(tr("Messages", "Podaj wartość", "Input value"), "Wert eingeben");
+    for (const kavro::mainwindow::CommandEntry& e : kavro::mainwindow::MainCommandTable())
+        if (*e.english) EXPECT_NE(tr("MainCommands", e.caption, e.name), e.caption) << e.name;
+    EXPECT_EQ(t.Apply(folder, PolishLanguageId), "");
+    EXPECT_EQ(tr("MainCommands", "&Plik", "File1"), "&Plik");
+    // A missing file installs nothing.
+    EXPECT_EQ(t.Apply(folder + "/none", EnglishLanguageId), "");
+    EXPECT_EQ(tr("MainCommands", "&Plik", "File1"), "&Plik");
 }
 
 }  // namespace

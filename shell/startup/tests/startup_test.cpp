@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/ini/inifile.h"
 #include "platform/registry/registry.h"
@@ -154,6 +155,57 @@ TEST(LanguageTest, ReadsTheLastLanguageOrPolish) {
     reg.writeString(kavro::registry::Hive::CurrentUser, LanguagePackKey, "LocalizerExt", "niemiecki");
     StartLanguagePack(file);
     EXPECT_EQ(CurrentLanguageId(), 1045);
+}
+
+TEST(LanguageTest, TheChoiceIsKeptUnderTheLanguageKey) {
+    ScratchFolder dir;
+    const std::string file = dir / "registry.ini";
+    // English is the pack's neutral identifier 9, not 1033.
+    EXPECT_TRUE(StoreLanguageId(EnglishLanguageId, file));
+    EXPECT_EQ(CurrentLanguageId(), 9);
+    SetCurrentLanguageId(PolishLanguageId);
+    StartLanguagePack(file);
+    EXPECT_EQ(CurrentLanguageId(), 9);
+    EXPECT_EQ(kavro::registry::Registry(file).readInteger(kavro::registry::Hive::CurrentUser,
+                                                          "Software\\dravinel\\kavro\\EditorOnFly", "LocalizerExt"),
+              9);
+    SetCurrentLanguageId(PolishLanguageId);
+}
+
+TEST(LanguageTest, TheMenuListsPolishAndEachLanguageWithATranslationFile) {
+    ScratchFolder dir;
+    const auto ids = [&] {
+        std::vector<int> v;
+        for (const InterfaceLanguage& l : AvailableLanguages(dir.path())) v.push_back(l.Id);
+        return v;
+    };
+    EXPECT_EQ(ids(), std::vector<int>{1045});
+    dir.write("kavro_de.qm", "x");
+    // A folder of that name is no translation; an unknown code is not offered.
+    std::filesystem::create_directories(dir / "kavro_en.qm");
+    dir.write("kavro_fr.qm", "x");
+    EXPECT_EQ(ids(), (std::vector<int>{1045, 1031}));
+    std::filesystem::remove(dir / "kavro_en.qm");
+    dir.write("kavro_en.qm", "x");
+    EXPECT_EQ(ids(), (std::vector<int>{1045, 9, 1031}));
+    const std::vector<InterfaceLanguage> all = AvailableLanguages(dir.path());
+    EXPECT_EQ(all[0].EnglishName, "Polish");
+    EXPECT_EQ(all[1].EnglishName, "English");
+    EXPECT_EQ(all[2].EnglishName, "German");
+    EXPECT_EQ(TranslationFile(dir.path(), all[2]), dir / "kavro_de.qm");
+}
+
+TEST(LanguageTest, TheLanguageOfALocale) {
+    struct Case {
+        const char* locale;
+        int id;
+    };
+    for (const Case& c : {Case{"de_DE.UTF-8", 1031}, Case{"de", 1031}, Case{"de_AT", 1031}, Case{"en_GB", 9},
+                          Case{"EN_us", 9}, Case{"en-US", 9}, Case{"pl_PL", 1045}, Case{"pl_PL@euro", 1045},
+                          Case{"C", 0}, Case{"C.UTF-8", 0}, Case{"", 0}, Case{"fr_FR", 0}, Case{"dee_DE", 0}})
+        EXPECT_EQ(LanguageIdOfLocale(c.locale), c.id) << c.locale;
+    EXPECT_EQ(LanguageById(1033), nullptr);
+    EXPECT_EQ(LanguageById(9)->Code, "en");
 }
 
 }  // namespace
