@@ -15,7 +15,7 @@
 namespace kavro::mainwindow {
 namespace {
 
-constexpr const char* kMenuName = "Language";
+constexpr const char* kLanguageMenuName = "Language";
 
 // Owns the switch and follows the translators: Qt sends the window a
 // LanguageChange whenever one is installed or removed.
@@ -54,8 +54,8 @@ void BuildLanguageMenu(TMainForm& form, const std::vector<LanguageItem>& languag
     auto* wiring = wiringOf(form);
     if (!wiring) wiring = new LanguageWiring(form, std::move(switchLanguage));
     if (languages.empty() || LanguageMenu(form)) return;
-    QMenu* menu = form.menuBar()->addMenu(QString::fromLatin1(kMenuName));
-    menu->setObjectName(kMenuName);
+    QMenu* menu = form.menuBar()->addMenu(QString::fromLatin1(kLanguageMenuName));
+    menu->setObjectName(kLanguageMenuName);
     for (const LanguageItem& l : languages) {
         QAction* item = menu->addAction(QString::fromStdString(l.Caption));
         const int id = l.Id;
@@ -63,7 +63,7 @@ void BuildLanguageMenu(TMainForm& form, const std::vector<LanguageItem>& languag
     }
 }
 
-QMenu* LanguageMenu(TMainForm& form) { return form.menuBar()->findChild<QMenu*>(kMenuName); }
+QMenu* LanguageMenu(TMainForm& form) { return form.menuBar()->findChild<QMenu*>(kLanguageMenuName); }
 
 void SwitchLanguage(TMainForm& form, int languageId) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
