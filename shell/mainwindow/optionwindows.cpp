@@ -19,7 +19,6 @@
 #include "map/control/labeltexts.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/pointtool.h"
-#include "map/render/trysuj.h"
 #include "map/window/Tmapa.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/objecteditorwindow.h"
