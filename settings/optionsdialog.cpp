@@ -195,6 +195,7 @@ OptionsDialogValues LoadOptionsDialog(const Topcja& r, IniSource& bin, IniSource
     v.RecorderDataBits = bin.ReadInteger("transmisja", "bity", 8);
     v.RecorderParity = bin.ReadString("transmisja", "kontrola", "n");
     const std::string port = bin.ReadString("transmisja", "port", "COM2");
+    v.RecorderPortAsRead = port;
     v.RecorderPort = 0;
     for (int n = 1; n <= 9; ++n)
         if (port == "COM" + std::to_string(n)) v.RecorderPort = n;
@@ -417,7 +418,10 @@ OptionsDialogOutcome WriteOptionsDialog(const OptionsDialogValues& v, TBigIniFil
     o.RecorderBaud = leftChars(v.RecorderBaud, Topcja::RecorderBaudLength);
     o.RecorderDataBits = static_cast<std::uint8_t>(v.RecorderDataBits);
     o.RecorderParity = leftChars(v.RecorderParity, Topcja::RecorderParityLength);
-    o.RecorderPort = "COM" + std::to_string(v.RecorderPort);
+    // A port the list does not hold (another device, COM10) goes back as it was read.
+    const std::string port = v.RecorderPort >= 1 && v.RecorderPort <= 9 ? "COM" + std::to_string(v.RecorderPort)
+                                                                        : v.RecorderPortAsRead;
+    o.RecorderPort = leftChars(port, Topcja::RecorderPortLength);
     o.RecorderStopBits = static_cast<std::uint8_t>(v.RecorderStopBits);
     o.TransferThread = v.TransferThread;
     o.TransferMode40 = v.TransferMode40;
@@ -427,7 +431,7 @@ OptionsDialogOutcome WriteOptionsDialog(const OptionsDialogValues& v, TBigIniFil
     bin.WriteString("transmisja", "szybkosc", o.RecorderBaud);
     bin.WriteString("transmisja", "bity", num(v.RecorderDataBits));
     bin.WriteString("transmisja", "kontrola", o.RecorderParity);
-    bin.WriteString("transmisja", "port", o.RecorderPort);
+    bin.WriteString("transmisja", "port", port);
     bin.WriteString("transmisja", "watek", flag(v.TransferThread));
     bin.WriteString("transmisja", "40", flag(v.TransferMode40));
 

@@ -83,7 +83,8 @@ struct OptionsDialogValues {
     std::string RecorderBaud = "9600";  // r12 ... r19
     int RecorderDataBits = 8;           // r6, r7, r8
     std::string RecorderParity = "n";   // rb, ro, re
-    int RecorderPort = 2;               // cc: COM1 to COM9
+    int RecorderPort = 2;               // cc: COM1 to COM9; 0: none of them
+    std::string RecorderPortAsRead = "COM2";  // the stored port, written back when RecorderPort is 0
     int RecorderStopBits = 1;           // sb1, sb2
     int DigitizerBaud = 9600;           // rd1 ... rd5
     int DigitizerParity = 0;            // rd8, rd9, rd10

@@ -24,9 +24,36 @@
 #include "map/control/turntool.h"
 #include "map/control/texttool.h"
 #include "map/control/symboltool.h"
+#include "map/fonts/czcionka.h"
 #include "platform/ui/ui.h"
+#include "settings/options.h"
 
 namespace kavro::mapwindow {
+
+MapWindowOptions MapWindowOptionsFrom(const Topcja& g, bool characterCodes) {
+    MapWindowOptions o;
+    o.Renderer = TrysujOptionsFrom(g, characterCodes);
+    o.BackgroundColour = g.BackgroundColour;
+    o.WheelFactor = g.WheelZoomFactor;
+    o.ContourInterval = g.ContourInterval;
+    o.HeightDecimals = g.HDecimals;
+    o.Sounds = g.MapSounds;
+    o.WheelAtCentre = g.WheelZoomCentred;
+    o.ZoomToElements = g.ChangeScale;
+    o.WhiteCursor = g.WhiteCursor;
+    o.SlidingTopBar = g.SlideMapMenuBar;
+    o.SheetFrames = g.ShowSectionDivision;
+    o.SheetDesignation = g.ShowSheetEmblem;
+    o.PointCodesToLayers = g.PointCodesToLayers;
+    o.ConfirmDelete = g.ConfirmObjectDelete;
+    o.SelectOneElement = g.SelectOneElement;
+    o.AreaUnit = g.AreaUnit;
+    o.AreaDecimals = g.AreaDecimals;
+    o.SettingsDefaults.LabelFont = g.MapFontName;
+    o.SettingsDefaults.TextHeight = g.ScreenLabelSize;
+    o.SettingsDefaults.TextWidthFactor = g.TextWidthFactor;
+    return o;
+}
 
 std::unique_ptr<MapController> MapController::Create(Tlisttabele& list, const std::string& tableName,
                                                      const std::string& tableFolder,
@@ -112,6 +139,44 @@ MapController::~MapController() {
 }
 
 std::string MapController::MapFolder() const { return table_->MapFolder(); }
+
+bool MapController::ApplyDisplayOptions(const MapWindowOptions& options) {
+    const MapWindowOptions old = options_;
+    options_ = options;
+    options_.PixelsPerInch = old.PixelsPerInch;
+    options_.ScreenWidth = old.ScreenWidth;
+    options_.ScreenHeight = old.ScreenHeight;
+
+    Trysuj& r = *renderer_;
+    bool changed = false;
+    const auto take = [&changed](auto& field, const auto& value) {
+        if (field == value) return;
+        field = value;
+        changed = true;
+    };
+    const TrysujOptions& o = options_.Renderer;
+    take(r.Options, o);
+    if (o.XYDecimals != old.Renderer.XYDecimals) take(r.CoordDecimals, o.XYDecimals);
+    if (o.HDecimals != old.Renderer.HDecimals) take(r.HeightDecimals, o.HDecimals);
+    if (o.SelectiveNumbers != old.Renderer.SelectiveNumbers) take(r.AvoidLabelOverlap, o.SelectiveNumbers);
+    if (o.TextSlant != old.Renderer.TextSlant) {
+        take(r.TextFont->Slant, o.TextSlant);
+        take(r.LabelFont->Slant, o.TextSlant);
+    }
+    take(r.BackgroundColour, static_cast<kavro::gdi::Colour>(options_.BackgroundColour));
+    take(r.SheetFramesOn, options_.SheetFrames);
+    take(r.NominalScale, table_->MapScale);
+
+    selecting_->WarnBeforeDelete = options_.ConfirmDelete;
+    drawing_->SoundsOn = options_.Sounds;
+    dataSetTexts_->Options.WidthFactor = options_.SettingsDefaults.TextWidthFactor;
+    dataSetTexts_->Options.AreaUnit = options_.AreaUnit;
+    dataSetTexts_->Options.AreaDecimals = options_.AreaDecimals;
+    symbols_->PointCodesToLayers = options_.PointCodesToLayers;
+
+    if (changed) Redraw();
+    return changed;
+}
 
 void MapController::applySettingsToRenderer() {
     Trysuj& r = *renderer_;

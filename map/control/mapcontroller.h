@@ -22,6 +22,7 @@
 
 class Ttabele;
 class Tlisttabele;
+struct Topcja;
 struct MapExtent;
 namespace kavro::store {
 class MapIndex;
@@ -72,7 +73,12 @@ struct MapWindowOptions {
     std::string AreaUnit = kavro::options::defaults::AreaUnit;  // "ha", " a" or "m2"
     int AreaDecimals = kavro::options::defaults::AreaDecimals;
     MapSettingsDefaults SettingsDefaults;
+    bool operator==(const MapWindowOptions&) const = default;
 };
+
+// The window's options of an options record, with the code display mode;
+// the sound folder and the screen's size are the caller's to set.
+MapWindowOptions MapWindowOptionsFrom(const Topcja& options, bool characterCodes);
 
 // Sizes in pixels: the view image and the window's client area; the top
 // bar's height is taken off the client height where the view is fitted.
@@ -115,6 +121,13 @@ public:
     std::string MapFolder() const;
     std::string Caption() const { return caption_; }
     const MapWindowOptions& Options() const { return options_; }
+    // The program's options again (after the options dialog's OK): the
+    // renderer's options, background and sheet frames, the label decimals
+    // and slant where the options changed them (a choice made in the point
+    // label dialog stays otherwise), the map's scale, the tools' switches.
+    // The resolution and the screen's size stay as the window was made.
+    // Redraws when the picture changes; true when it did.
+    bool ApplyDisplayOptions(const MapWindowOptions& options);
 
     // ------------------------------------------------------------ view
     double ViewScale() const { return viewScale_; }           // ground metres per pixel

@@ -85,6 +85,7 @@ struct MapSettingsDefaults {
     std::string LabelFont = kavro::options::defaults::MapFontName;
     double TextHeight = kavro::options::defaults::ScreenLabelSize;
     double TextWidthFactor = kavro::options::defaults::TextWidthFactor;
+    bool operator==(const MapSettingsDefaults&) const = default;
 };
 
 // The path of a map folder's settings file: an existing one in any case of

@@ -1915,6 +1915,11 @@ void Tmapa::ZoomToMarkedSegments(double x0, double y0, double ax1, double ay1, d
 
 void Tmapa::WholeMap() { guarded([&] { controller_->FitWholeMap(); }); }
 void Tmapa::Refresh() { guarded([&] { controller_->Redraw(); }); }
+
+void Tmapa::ApplyDisplayOptions(const MapWindowOptions& options) {
+    guarded([&] { controller_->ApplyDisplayOptions(options); });
+    sheet_->setVisible(controller_->Options().SheetDesignation);
+}
 void Tmapa::PreviousView() { guarded([&] { controller_->PreviousView(); }); }
 void Tmapa::NextView() { guarded([&] { controller_->NextView(); }); }
 

@@ -131,6 +131,9 @@ public:
     void ZoomToMarkedSegments(double x0, double y0, double ax1, double ay1, double ax2, double ay2, double bx1,
                               double by1, double bx2, double by2, double extentX, double extentY);
     void Refresh();
+    // The program's options again: the controller's (redrawn when the
+    // picture changes) and the sheet designation of the status bar.
+    void ApplyDisplayOptions(const MapWindowOptions& options);
     void PreviousView();
     void NextView();
     void ChangeStandardScale();

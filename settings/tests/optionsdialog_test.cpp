@@ -488,3 +488,58 @@ TEST_F(OptionsDialogFiles, HiddenControlsGiveTheirKeysBackAsRead) {
     EXPECT_TRUE(record.SlideMapMenuBar);
     EXPECT_EQ(record.OriginX, "5000.5");
 }
+
+// "Port:" lists COM1 to COM9: a stored port it does not hold shows no item
+// and OK gives it back as it was read, unless another port was chosen.
+TEST_F(OptionsDialogFiles, APortOutsideTheListGoesBackAsRead) {
+    const struct {
+        const char* stored;  // nullptr: no key
+        int chosen;          // 0: left as shown
+        int shown;
+        const char* written;
+        const char* record;
+    } cases[] = {
+        {"COM12", 0, 0, "COM12", "COM1"},
+        {"/dev/ttyUSB0", 0, 0, "/dev/ttyUSB0", "/dev"},
+        {"com3", 0, 0, "com3", "com3"},
+        {"", 0, 0, "", ""},
+        {"COM12", 4, 0, "COM4", "COM4"},
+        {"COM9", 0, 9, "COM9", "COM9"},
+        {nullptr, 0, 2, "COM2", "COM2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "<none>");
+        std::filesystem::remove(bin_);
+        if (c.stored) write(bin_, std::string("[transmisja]\r\nport=") + c.stored + "\r\n");
+        Topcja record;
+        OptionsDialogValues v = open(false);
+        EXPECT_EQ(v.RecorderPort, c.shown);
+        if (c.chosen) v.RecorderPort = c.chosen;
+        ASSERT_FALSE(SaveOptionsDialog(v, bin_, "", record).Error);
+        EXPECT_EQ(key(bin_, "transmisja", "port"), c.written);
+        EXPECT_EQ(record.RecorderPort, c.record) << "as the start-up reads the key";
+        Topcja loaded;
+        TIniFile ini(bin_);
+        LoadProgramOptions(ini, loaded);
+        EXPECT_EQ(loaded.RecorderPort, record.RecorderPort);
+    }
+}
+
+// The map tools move only when GlobalToolbars differs from what the record
+// held as the dialog opened.
+TEST_F(OptionsDialogFiles, TheToolbarsMoveOnlyWhenTheSwitchChanged) {
+    for (const bool atOpen : {false, true})
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(std::to_string(atOpen) + " -> " + std::to_string(chosen));
+            Topcja record;
+            record.GlobalToolbars = atOpen;
+            OptionsDialogValues v = LoadOptionsDialog(record, bin_, "");
+            EXPECT_EQ(v.ToolbarsAtOpen, atOpen);
+            v.GlobalToolbars = chosen;
+            const auto result = SaveOptionsDialog(v, bin_, "", record);
+            ASSERT_FALSE(result.Error);
+            EXPECT_EQ(result.Outcome.ToolbarsChanged, atOpen != chosen);
+            EXPECT_EQ(record.GlobalToolbars, chosen);
+            EXPECT_EQ(key(bin_, "mapa", "new_tool"), chosen ? "1" : "0");
+        }
+}

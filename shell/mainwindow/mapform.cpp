@@ -246,32 +246,12 @@ private:
 kavro::mapwindow::MapWindowOptions optionsNow() {
     kavro::mapwindow::MapWindowOptions o;
     if (GlobalOptions) {
-        const Topcja& g = *GlobalOptions;
-        o.Renderer = TrysujOptionsFrom(g, UseCharacterCodes);
-        o.BackgroundColour = g.BackgroundColour;
-        o.WheelFactor = g.WheelZoomFactor;
-        o.ContourInterval = g.ContourInterval;
-        o.HeightDecimals = g.HDecimals;
-        o.Sounds = g.MapSounds;
+        o = kavro::mapwindow::MapWindowOptionsFrom(*GlobalOptions, UseCharacterCodes);
         o.SoundFolder = ProgramFile("wavy");
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             o.ScreenWidth = screen->size().width();
             o.ScreenHeight = screen->size().height();
         }
-        o.WheelAtCentre = g.WheelZoomCentred;
-        o.ZoomToElements = g.ChangeScale;
-        o.WhiteCursor = g.WhiteCursor;
-        o.SlidingTopBar = g.SlideMapMenuBar;
-        o.SheetFrames = g.ShowSectionDivision;
-        o.SheetDesignation = g.ShowSheetEmblem;
-        o.PointCodesToLayers = g.PointCodesToLayers;
-        o.ConfirmDelete = g.ConfirmObjectDelete;
-        o.SelectOneElement = g.SelectOneElement;
-        o.AreaUnit = g.AreaUnit;
-        o.AreaDecimals = g.AreaDecimals;
-        o.SettingsDefaults.LabelFont = g.MapFontName;
-        o.SettingsDefaults.TextHeight = g.ScreenLabelSize;
-        o.SettingsDefaults.TextWidthFactor = g.TextWidthFactor;
     }
     return o;
 }

@@ -1,5 +1,6 @@
 #include "shell/mainwindow/optionwindows.h"
 
+#include <QDockWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -13,8 +14,11 @@
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/store/Tlisttabele.h"
 #include "devices/serial/serialport.h"
+#include "core/services/geometry/geometry.h"
+#include "map/control/constructions.h"
+#include "map/control/labeltexts.h"
 #include "map/control/mapcontroller.h"
-#include "map/render/trysuj.h"
+#include "map/control/pointtool.h"
 #include "map/window/Tmapa.h"
 #include "map/window/constructionpanelwindow.h"
 #include "map/window/objecteditorwindow.h"
@@ -27,6 +31,7 @@
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/codetableform.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectcaption.h"
@@ -51,6 +56,9 @@ std::vector<Form*> windowsOf(TMainForm& form) {
     return out;
 }
 
+// The legend panel "Legenda" (legenddock.cpp).
+constexpr const char* kLegendPanel = "pnl_leg";
+
 std::string upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
 }  // namespace
@@ -67,6 +75,9 @@ void ApplyOptionsToOpenWindows(TMainForm& form, const kavro::options::OptionsDia
                 if (QWidget* p = m->Panel1()) p->setVisible(!g.GlobalToolbars);
                 if (QWidget* p = m->Pnl1()) p->setVisible(!g.GlobalToolbars);
             }
+        // The map tools back in the map windows: the legend panel goes.
+        if (!g.GlobalToolbars)
+            if (QDockWidget* legend = DockPanelOf(form, kLegendPanel)) legend->hide();
     }
 
     SwitchCodeSet(CodeDictionary, g.CodeSet);
@@ -77,12 +88,18 @@ void ApplyOptionsToOpenWindows(TMainForm& form, const kavro::options::OptionsDia
     if (kavro::mapwindow::Tfrmedob* editor = kavro::mapwindow::CurrentObjectEditor())
         editor->ApplyFontSize(g.EditorFontHeight > 0 ? g.EditorFontHeight : 8);
 
+    // Each map window takes the options as a new one would; the sound folder is its own.
     for (TMapForm* map : windowsOf<TMapForm>(form))
         if (kavro::mapwindow::Tmapa* m = map->Content()) {
-            Trysuj& r = m->Controller().Renderer();
-            r.BackgroundColour = static_cast<kavro::gdi::Colour>(g.BackgroundColour);
-            r.SheetFramesOn = g.ShowSectionDivision;
-            m->Controller().Redraw();
+            kavro::mapwindow::MapWindowOptions o = kavro::mapwindow::MapWindowOptionsFrom(g, UseCharacterCodes);
+            o.SoundFolder = m->Controller().Options().SoundFolder;
+            kavro::mapwindow::PointInput& points = m->Controller().Points();
+            points.Options.XYDecimals = g.XYDecimals;
+            points.Options.HeightDecimals = g.HDecimals;
+            m->LabelTexts().AnglesInGrads = g.AnglesInGrads;
+            m->LabelTexts().AngleDecimals = g.AngleDecimals;
+            m->Constructions().Geometry = kavro::geometry::GeometryOptions::From(g);
+            m->ApplyDisplayOptions(o);
         }
 }
 

@@ -12,11 +12,12 @@ namespace kavro::mainwindow {
 // and the caption and the Geo-Info export item show the code set.
 void RunOptionsDialog(TMainForm& form);
 
-// After the options dialog's OK: the map toolbars and the map windows' tool
-// panels when GlobalToolbars changed, the code dictionary switched to the
-// code set, the code-table windows reloaded, the point tables refreshed, the
-// map windows redrawn with the background and sheet frames, and the parcel
-// window and the object editor given the options again.
+// After the options dialog's OK: the map toolbars, the map windows' tool
+// panels and the legend panel when GlobalToolbars changed, the code
+// dictionary switched to the code set, the code-table windows reloaded, the
+// point tables refreshed, the map windows given every display option a new
+// one takes (redrawn when the picture changes), and the parcel window and the
+// object editor given the options again.
 void ApplyOptionsToOpenWindows(TMainForm& form, const kavro::options::OptionsDialogOutcome& outcome);
 
 }  // namespace kavro::mainwindow

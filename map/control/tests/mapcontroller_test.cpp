@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "core/store/Ttabele.h"
+#include "map/control/selecttool.h"
+#include "map/fonts/czcionka.h"
 #include "map/control/tests/window_fixture.h"
 
 using namespace kavro::mapwindow;
@@ -183,4 +185,80 @@ TEST_F(WindowFixture, AnEmptyMapOpensAtTheMapScale) {
     EXPECT_EQ(RoundScaleDenominator(c.ScaleDenominator()), c.ScaleDenominator());
     EXPECT_NEAR(c.Centre().X, (e.MinX + e.MaxX) / 2, c.ViewScale());
     EXPECT_NEAR(c.Centre().Y, (e.MinY + e.MaxY) / 2, c.ViewScale());
+}
+
+// The program's options taken again by an open window: each display option
+// reaches the renderer and redraws; the same options again, or a switch that
+// draws nothing, do not redraw.
+TEST_F(MapControllerTest, DisplayOptionsTakenAgainRedrawWhenThePictureChanges) {
+    MapController& c = open();
+    const MapWindowOptions start = c.Options();
+    const struct {
+        const char* what;
+        void (*change)(MapWindowOptions&);
+        bool (*shows)(MapController&);
+    } cases[] = {
+        {"black background", [](MapWindowOptions& o) { o.BackgroundColour = 0; },
+         [](MapController& m) { return m.Renderer().BackgroundColour == 0 && m.Image().pixel(0, 0) == 0; }},
+        {"sheet frames", [](MapWindowOptions& o) { o.SheetFrames = true; },
+         [](MapController& m) { return m.Renderer().SheetFramesOn; }},
+        {"XY decimals", [](MapWindowOptions& o) { o.Renderer.XYDecimals = 4; },
+         [](MapController& m) { return m.Renderer().CoordDecimals == 4 && m.Renderer().Options.XYDecimals == 4; }},
+        {"H decimals", [](MapWindowOptions& o) { o.Renderer.HDecimals = 1; },
+         [](MapController& m) { return m.Renderer().HeightDecimals == 1; }},
+        {"slant", [](MapWindowOptions& o) { o.Renderer.TextSlant = 0.5; },
+         [](MapController& m) { return m.Renderer().TextFont->Slant == 0.5 && m.Renderer().LabelFont->Slant == 0.5; }},
+        {"line widths", [](MapWindowOptions& o) { o.Renderer.LineWidthFactors[0] = 3; },
+         [](MapController& m) { return m.Renderer().Options.LineWidthFactors[0] == 3; }},
+        {"code display", [](MapWindowOptions& o) { o.Renderer.CharacterCodes = false; },
+         [](MapController& m) { return !m.Renderer().Options.CharacterCodes; }},
+        {"fills", [](MapWindowOptions& o) { o.Renderer.FillDensity = 2; },
+         [](MapController& m) { return m.Renderer().Options.FillDensity == 2; }},
+        {"label overlap", [](MapWindowOptions& o) { o.Renderer.SelectiveNumbers = !o.Renderer.SelectiveNumbers; },
+         [](MapController& m) { return m.Renderer().AvoidLabelOverlap == m.Options().Renderer.SelectiveNumbers; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.ApplyDisplayOptions(start);
+        const auto redraws = c.RedrawCount();
+        EXPECT_FALSE(c.ApplyDisplayOptions(start)) << "nothing changed";
+        EXPECT_EQ(c.RedrawCount(), redraws);
+        MapWindowOptions o = start;
+        k.change(o);
+        EXPECT_TRUE(c.ApplyDisplayOptions(o));
+        EXPECT_EQ(c.RedrawCount(), redraws + 1);
+        EXPECT_TRUE(k.shows(c));
+        EXPECT_TRUE(c.Options() == o);
+    }
+
+    // A switch of the tools alone: taken, nothing drawn.
+    c.ApplyDisplayOptions(start);
+    MapWindowOptions o = start;
+    o.ConfirmDelete = !start.ConfirmDelete;
+    o.WheelFactor = 3;
+    const auto redraws = c.RedrawCount();
+    EXPECT_FALSE(c.ApplyDisplayOptions(o));
+    EXPECT_EQ(c.RedrawCount(), redraws);
+    EXPECT_EQ(c.Selecting().WarnBeforeDelete, o.ConfirmDelete);
+    EXPECT_EQ(c.Options().WheelFactor, 3);
+
+    // The resolution and the screen stay as the window was made.
+    o.PixelsPerInch = 96;
+    o.ScreenWidth = 1920;
+    c.ApplyDisplayOptions(o);
+    EXPECT_EQ(c.Options().PixelsPerInch, start.PixelsPerInch);
+    EXPECT_EQ(c.Options().ScreenWidth, start.ScreenWidth);
+}
+
+// Decimals the point-label dialog chose stay until the options change them.
+TEST_F(MapControllerTest, LabelDecimalsFollowTheOptionsOnlyWhenTheyChange) {
+    MapController& c = open();
+    MapWindowOptions o = c.Options();
+    c.Renderer().CoordDecimals = 5;
+    o.BackgroundColour = 0x808080;
+    c.ApplyDisplayOptions(o);
+    EXPECT_EQ(c.Renderer().CoordDecimals, 5);
+    o.Renderer.XYDecimals = o.Renderer.XYDecimals + 1;
+    c.ApplyDisplayOptions(o);
+    EXPECT_EQ(c.Renderer().CoordDecimals, o.Renderer.XYDecimals);
 }

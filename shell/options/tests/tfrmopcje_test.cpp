@@ -184,3 +184,22 @@ TEST_F(OptionsDialogWindow, TheCalibrationSpinnerKeepsEachSetsFactors) {
     d.SpinButton3Down->click();
     EXPECT_EQ(d.grid_font->text(), "14");
 }
+
+// A stored port "Port:" does not list shows no item; OK keeps the stored
+// value, and a port chosen in the list replaces it.
+TEST_F(OptionsDialogWindow, APortOutsideTheListIsKeptUnlessOneIsChosen) {
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose);
+        write(inputs_.BinIni, "[transmisja]\r\nport=COM12\r\n");
+        Tfrmopcje d(record_, inputs_);
+        show(d);
+        EXPECT_EQ(d.cc->currentIndex(), -1);
+        if (choose) {
+            d.PageControl1->setCurrentIndex(2);
+            d.cc->setCurrentIndex(4);
+        }
+        d.BitBtn1->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(key(inputs_.BinIni, "transmisja", "port"), choose ? "COM5" : "COM12");
+    }
+}
