@@ -64,8 +64,8 @@ TEST_F(ComputeNodesTest, AllKindsFollowTheTablesAlsoInAnEmptyProject) {
     EXPECT_EQ(branch->ImageIndex, 24);
     EXPECT_TRUE(branch->Node()->GetActions().empty());
     TreeRow* p = branch->Parent();
-    // Tables first (sorted), then the branch.
-    ASSERT_EQ(p->Count(), 3);
+    // Tables first (sorted), then the branch and the repository's.
+    ASSERT_EQ(p->Count(), 4);
     EXPECT_EQ(p->Child(0)->Text, "a");
     EXPECT_EQ(p->Child(1)->Text, "b");
     EXPECT_EQ(p->Child(2), branch);
