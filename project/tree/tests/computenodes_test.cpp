@@ -69,6 +69,7 @@ TEST_F(ComputeNodesTest, AllKindsFollowTheTablesAlsoInAnEmptyProject) {
     EXPECT_EQ(p->Child(0)->Text, "a");
     EXPECT_EQ(p->Child(1)->Text, "b");
     EXPECT_EQ(p->Child(2), branch);
+    EXPECT_EQ(p->Child(3)->Text, "Repozytorium");
     EXPECT_EQ(texts(branch), kKindCaptions);
     for (int k = 0; k < branch->Count(); ++k) {
         TreeRow* row = branch->Child(k);
