@@ -345,11 +345,27 @@ TEST_F(RepositoryTest, RestoringReplacesTheProjectFolderWithTheArchivedOneAndReo
     EXPECT_EQ(captions.front(), "");
     EXPECT_EQ(captions.back(), "p");
     EXPECT_EQ(options.ProjectFolder, "p");
-    // No leaves the folder as it is.
+    // No, and a restore cancelled while it reads, leave the folder as it is.
     write(projects + "/p/później.db", "nowe");
+    const auto later = checksums(projects + "/p");
     ui.queueAnswer(Button::No);
     ASSERT_TRUE(runAction(version("p", "v"), "Przywróć tę wersje projektu"));
-    EXPECT_EQ(read(projects + "/p/później.db"), "nowe");
+    EXPECT_EQ(checksums(projects + "/p"), later);
+    ui.clear();
+    ui.cancelAtProgress(1);
+    ui.queueAnswer(Button::Yes);
+    ASSERT_TRUE(runAction(projectNode(projectRow("p"))->RepositoryRow()->Child(0), "Przywróć tę wersje projektu"));
+    EXPECT_TRUE(shown("Przerwano")) << ::testing::PrintToString(shownTexts());
+    EXPECT_FALSE(shown("Projekt pobrany z repozytorium"));
+    // Opening the project again stamps projekt.ini; the rest is as it was.
+    auto unstamped = [](std::map<std::string, std::string> sums) {
+        sums.erase("projekt.ini");
+        return sums;
+    };
+    EXPECT_EQ(unstamped(checksums(projects + "/p")), unstamped(later));
+    EXPECT_TRUE(exists(projects + "/p/później.db"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_EQ(options.ProjectFolder, "p") << "opened again";
 }
 
 TEST_F(RepositoryTest, RestoringAsANewProjectCreatesAddsAndFocusesIt) {
