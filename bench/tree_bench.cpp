@@ -1,7 +1,8 @@
 // The project tree and its archive copies: building the tree of a projects
 // folder with 500 projects (target: under 1 s), and archiving a 200 MB
 // project (target: under 10 s and at most 1.5 times `zip -r` on the same
-// folder, measured side by side).
+// folder, measured side by side); adding that project to the repository as a
+// version, which is the same archiving plus the version's information file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -85,6 +86,25 @@ void BM_ZipCommand200MB(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(theirs)) / 1e6;
 }
 BENCHMARK(BM_ZipCommand200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_AddVersion200MB(benchmark::State& state) {
+    BenchScratch scratch("repo-bench");
+    makeBigProject(scratch);
+    const std::string repo = scratch.root() + "/repozytorium";
+    std::filesystem::create_directories(repo);
+    Topcja options;
+    kavro::project::TreeContext c;
+    c.Options = &options;
+    c.ProjectsDir = ProjectsDir;
+    kavro::project::ProjectTree tree(std::move(c));
+    kavro::project::TRepozytorium repository(tree);
+    repository.SetProjectsDir(ProjectsDir);
+    repository.SetRepositoryDir(repo);
+    repository.SetUser("jan");
+    for (auto _ : state) repository.WriteVersion("Duzy", "wersja");
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(repo + "/Duzy/wersja.zip")) / 1e6;
+}
+BENCHMARK(BM_AddVersion200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

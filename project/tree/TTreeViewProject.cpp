@@ -112,7 +112,13 @@ void TTreeViewProject::addItems(QTreeWidgetItem* parentItem, TreeRow* row) {
         } else if (auto* folder = dynamic_cast<TRootProjectFolderNodeClass*>(r->Node())) {
             if (folder->IsRoot()) f.setBold(true);
             else if (folder->IsProjectFolder()) item->setForeground(0, Qt::blue);
-        } else if (dynamic_cast<TRootCountNodeClass*>(r->Node())) {
+        } else if (auto* v = dynamic_cast<TRepertoriumNodeClass*>(r->Node())) {
+            if (v->NamedLikeCurrent()) {
+                f.setBold(true);
+                item->setForeground(0, Qt::red);
+            }
+        } else if (dynamic_cast<TRootCountNodeClass*>(r->Node()) ||
+                   dynamic_cast<TRootRepertoriumNodeClass*>(r->Node())) {
             f.setBold(true);
         }
         item->setFont(0, f);

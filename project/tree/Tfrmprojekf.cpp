@@ -151,8 +151,15 @@ Tfrmprojekf::Tfrmprojekf(TreeContext context, QWidget* parent) : QWidget(parent)
     projectInspector_ = makeInspector(pprojekt_, "dxDBInspector1", 100);
     pl->addWidget(projectInspector_, 1);
     right->addWidget(pprojekt_, 1);
+    prepozytorium_ = new QWidget(dp_);
+    prepozytorium_->setObjectName("prepozytorium");
+    auto* rl = new QVBoxLayout(prepozytorium_);
+    repositoryInspector_ = makeInspector(prepozytorium_, "dxDBInspector3", 100);
+    rl->addWidget(repositoryInspector_, 1);
+    right->addWidget(prepozytorium_, 1);
     ptabela_->hide();
     pprojekt_->hide();
+    prepozytorium_->hide();
     dp_->hide();
 
     auto userStatus = context.Status;
@@ -225,6 +232,8 @@ void Tfrmprojekf::LoadLayout() {
         0, static_cast<int>(reg.readInteger(kavro::registry::Hive::CurrentUser, key, "dxopis", 100)));
     tableInspector_->setColumnWidth(
         0, static_cast<int>(reg.readInteger(kavro::registry::Hive::CurrentUser, key, "dxtableopis", 100)));
+    repositoryInspector_->setColumnWidth(
+        0, static_cast<int>(reg.readInteger(kavro::registry::Hive::CurrentUser, key, "dxopisrep", 100)));
 }
 
 void Tfrmprojekf::ShowDescription(bool shown) {
@@ -251,6 +260,7 @@ void Tfrmprojekf::RefreshPanes() {
     filling_ = true;
     ptabela_->hide();
     pprojekt_->hide();
+    prepozytorium_->hide();
     memop_->clear();
     TreeRow* row = tree_->Model.Focused();
     TNodeClass* node = row ? row->Node() : nullptr;
@@ -261,6 +271,12 @@ void Tfrmprojekf::RefreshPanes() {
     };
     if (auto* folder = dynamic_cast<TProjectFolderNodeClass*>(node)) {
         memop_->setPlainText(join(folder->GetDescription()));
+    } else if (auto* v = dynamic_cast<TRepertoriumNodeClass*>(node)) {
+        if (auto rows = v->ShowInfo()) {
+            prepozytorium_->show();
+            fill(repositoryInspector_, *rows);
+            if (auto lines = v->LoadComments()) memop_->setPlainText(join(*lines));
+        }
     } else if (auto* p = dynamic_cast<TProjectNodeClass*>(node); p && p->Meta.State == 0) {
         pprojekt_->show();
         memop_->setPlainText(join(p->LoadDescription()));
@@ -287,6 +303,7 @@ void Tfrmprojekf::storeDescription() {
     try {
         if (auto* folder = dynamic_cast<TProjectFolderNodeClass*>(node)) folder->StoreDescription(lines);
         else if (auto* p = dynamic_cast<TProjectNodeClass*>(node)) p->SaveDescription(lines);
+        else if (auto* v = dynamic_cast<TRepertoriumNodeClass*>(node)) v->SaveComments(lines);
         else if (auto* t = dynamic_cast<TProjectTableNodeClass*>(node)) t->SaveDescription(lines);
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());

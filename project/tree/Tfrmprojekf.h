@@ -69,6 +69,8 @@ private:
     QTableWidget* tableInspector_ = nullptr;
     QWidget* pprojekt_ = nullptr;
     QTableWidget* projectInspector_ = nullptr;
+    QWidget* prepozytorium_ = nullptr;
+    QTableWidget* repositoryInspector_ = nullptr;
     QLabel* status_[2] = {nullptr, nullptr};
     bool filling_ = false;
     int treeWidth_ = 250;

@@ -23,6 +23,7 @@
 #include "project/tree/nodesupport.h"
 #include "project/tree/projecttablenode.h"
 #include "project/tree/projecttree.h"
+#include "project/tree/repository.h"
 #include "settings/options.h"
 
 namespace kavro::project {
@@ -60,6 +61,8 @@ void TProjectNodeClass::BuildActions() {
     Actions.push_back(Separator());
     Actions.push_back(nodes::action("Ustal tabelę podstawową", 257, [this] { ChooseBaseTable(); }));
     Actions.push_back(nodes::action("Usuń tabelę podstawową", 262, [this] { ClearBaseTable(); }));
+    Actions.push_back(Separator());
+    Actions.push_back(nodes::action("Dodaj projekt do repozytorium", 261, [this] { AddToRepository(); }));
     Actions.push_back(Separator());
     Actions.push_back(nodes::action("Usuń projekt", 247, [this] { MarkDeleted(); }));
     Actions.push_back(nodes::action("Cofnij usuń projekt", 240, [this] { Undelete(); }, 122));
@@ -227,6 +230,30 @@ void TProjectNodeClass::ListTables() {
     }
     // A folder that cannot be read abandons the branch; the tables stay.
     nodes::guarded([&] { AddComputationsBranch(Node, Tree.Context.Shell, Folder()); });
+    TRootRepertoriumNodeClass::Create(Tree, Node->AddChild());
+}
+
+TreeRow* TProjectNodeClass::RepositoryRow() const {
+    for (int i = 0; Node && i < Node->Count(); ++i)
+        if (dynamic_cast<TRootRepertoriumNodeClass*>(Node->Child(i)->Node())) return Node->Child(i);
+    return nullptr;
+}
+
+void TProjectNodeClass::AddToRepository() {
+    nodes::guarded([&] {
+        TRepozytorium* repo = Tree.Root() ? Tree.Root()->Repository.get() : nullptr;
+        if (!repo) return;
+        const bool current = IsCurrent();
+        if (current && !CloseCurrentProject()) return;
+        repo->AddProject(ProjectName);
+        if (TreeRow* head = RepositoryRow()) {
+            auto* h = static_cast<TRootRepertoriumNodeClass*>(head->Node());
+            h->Loaded = false;
+            h->LoadVersions();
+        }
+        if (current) MakeCurrent();
+        Tree.Changed();
+    });
 }
 
 TreeRow* TProjectNodeClass::AddTableRow(TreeRow* parent, const std::string& fileName, bool sorted) {

@@ -68,6 +68,10 @@ public:
     void ClearBaseTable();
     void MarkDeleted();
     void Undelete();
+    void AddToRepository();
+
+    // The "Repozytorium" head under the row; nullptr before the first expansion.
+    TreeRow* RepositoryRow() const;
 
     // True when the project's folder can be written; otherwise the user is
     // told (once per refused command) and the command stops.

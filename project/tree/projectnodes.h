@@ -8,4 +8,5 @@
 #include "project/tree/projectnode.h"
 #include "project/tree/projecttablenode.h"
 #include "project/tree/projecttree.h"
+#include "project/tree/repository.h"
 #include "project/tree/rootprojectfoldernode.h"

@@ -37,6 +37,7 @@ void ProjectTree::CreateRoot() {
     r->UpdateImage();
     r->LoadData();
     RootRow->Text = r->Caption;
+    r->CreateRepository();
     r->Refresh();
     SearchRow = RootRow;
 }

@@ -19,10 +19,14 @@
 #include "project/tree/projectnode.h"
 #include "project/tree/projecttablenode.h"
 #include "project/tree/projecttree.h"
+#include "project/tree/repository.h"
 #include "settings/optiondefaults.h"
 #include "settings/options.h"
 
 namespace kavro::project {
+
+TRootProjectFolderNodeClass::TRootProjectFolderNodeClass(ProjectTree& tree) : Tree(tree) {}
+TRootProjectFolderNodeClass::~TRootProjectFolderNodeClass() = default;
 
 void TRootProjectFolderNodeClass::UpdateImage() {
     ImageIndex = 101;
@@ -43,6 +47,9 @@ void TRootProjectFolderNodeClass::BuildActions() {
     Actions.push_back(nodes::action("Wczytaj kopię projektu ", 258, [this] { LoadProjectCopy(); }));
     Actions.push_back(Separator());
     Actions.push_back(nodes::action("Zmiana scieżki projektów", 254, [this] { ChangeProjectsFolder(); }));
+    Actions.push_back(nodes::action("Zmień scieżkę repozytorium", 260, [this] { ChangeRepositoryPath(); }));
+    Actions.push_back(nodes::action("Pobierz z repozytorium projekty których nie ma lokalnie", 260,
+                                    [this] { FetchFromRepository(); }));
     Actions.push_back(Separator());
     Actions.push_back(nodes::action("Sortowanie", 227, nullptr, -1, 1, -1));
     struct Sort {
@@ -88,6 +95,76 @@ void TRootProjectFolderNodeClass::LoadData() {
     ParentFolderId = 0;
     SetCaption("PROJEKTY");
     if (Tree.Context.Status) Tree.Context.Status(0, "Scieżka projektów : " + Tree.Context.ProjectsDir);
+    std::string path;
+    try {
+        TIniFile ini(Tree.Context.InitIni);
+        path = ini.ReadString("sciezka_repozytorium", "sciezka", "");
+        if (!path.empty() && !nodes::isDir(path)) {
+            ini.WriteString("sciezka_repozytorium", "sciezka", "");
+            path.clear();
+            kavro::ui::showInformation("Scieżka repozytorium została utracona");
+        }
+    } catch (const kavro::IniError&) {
+    }
+    SetRepositoryPath(path);
+}
+
+void TRootProjectFolderNodeClass::CreateRepository() {
+    Repository = std::make_unique<TRepozytorium>(Tree);
+    Repository->SetUser(Tree.Context.User);
+    Repository->SetProjectsDir(Tree.Context.ProjectsDir);
+    Repository->SetRepositoryDir(RepositoryPath);
+}
+
+void TRootProjectFolderNodeClass::SetRepositoryPath(const std::string& path) {
+    RepositoryPath = path;
+    if (Repository) Repository->SetRepositoryDir(path);
+    if (Tree.Context.Status) Tree.Context.Status(1, "Scieżka repozytorium : " + path);
+}
+
+void TRootProjectFolderNodeClass::SaveRepositoryPath() {
+    TIniFile(Tree.Context.InitIni).WriteString("sciezka_repozytorium", "sciezka", RepositoryPath);
+}
+
+void TRootProjectFolderNodeClass::ChangeRepositoryPath() {
+    nodes::guarded([&] {
+        if (!Repository || !Repository->ChooseRepositoryDir()) return;
+        SetRepositoryPath(Repository->RepositoryDir);
+        SaveRepositoryPath();
+    });
+}
+
+void TRootProjectFolderNodeClass::FetchFromRepository() {
+    nodes::guarded([&] {
+        if (!Repository) return;
+        std::vector<std::string> names;
+        Repository->ListRepositoryProjects(names);
+        std::vector<std::string> kept;
+        if (!names.empty()) {
+            std::vector<std::string> missing;
+            for (const std::string& n : names)
+                if (!QFileInfo::exists(nodes::q(Tree.ProjectFolder(n)))) missing.push_back(n);
+            if (!missing.empty() && Tree.Context.Dialogs)
+                if (auto c = Tree.Context.Dialogs->ChooseProjects(missing)) kept = *c;
+        }
+        int made = 0;
+        for (const std::string& n : kept) {
+            const std::string folder = Tree.ProjectFolder(n);
+            if (QFileInfo::exists(nodes::q(folder))) continue;
+            if (auto why = CheckTypedName(n, FolderEntries(Tree.Context.ProjectsDir))) {
+                kavro::ui::showError(*why);
+                continue;
+            }
+            if (!QDir().mkdir(nodes::q(folder))) {
+                kavro::ui::showError("Nie można utworzyć folderu " + folder);
+                continue;
+            }
+            kavro::fs::writeFileAtomic(folder + "/projekt.ini", "");
+            ++made;
+        }
+        if (!kept.empty()) Refresh();
+        kavro::ui::showInformation("Pobrano : " + std::to_string(made));
+    });
 }
 
 namespace {
@@ -554,6 +631,7 @@ void TRootProjectFolderNodeClass::ChangeProjectsFolder() {
         }
         TIniFile(Tree.Context.InitIni).WriteString("sciezka_projektow", "sciezka", dir);
         Tree.Context.ProjectsDir = dir;
+        if (Repository) Repository->SetProjectsDir(dir);
         if (Tree.Context.Shell.ProjectsDirChanged) Tree.Context.Shell.ProjectsDirChanged(dir);
         Refresh();
         LoadData();

@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string>
 
 #include "project/tree/TTreeViewProject.h"
 #include "project/tree/Tfrmprojekf.h"
+#include "platform/ui/ui.h"
 #include "project/tree/projectnodes.h"
 #include "settings/options.h"
 #include "settings/paths.h"
@@ -232,11 +234,23 @@ void UnregisterProjectPanel() {
         RegisterPanelCommand(id, {});
 }
 
+namespace {
+
+// Kinds of the "Obliczenia" branch whose window the program does not have yet.
+bool sayNoWindowYet(int kind) {
+    const char* name = kind == 9 ? "Projektowanie tras" : kind == 15 ? "Suwnice" : nullptr;
+    if (!name) return false;
+    kavro::ui::showInformation(std::string("Okno obliczeń \"") + name + "\" nie zostało jeszcze zbudowane.");
+    return true;
+}
+
+}  // namespace
+
 void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) {
     QPointer<TMainForm> f(&form);
     // Kinds of the tree's "Obliczenia" branch that have a window here.
     shell.NewComputationTask = [f](int kind) {
-        if (!f) return;
+        if (!f || sayNoWindowYet(kind)) return;
         switch (kind) {
             case 0: f->AddChild(MakeTachyWindow()); break;
             case 1: f->AddChild(MakePolarWindow()); break;
@@ -257,7 +271,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
         }
     };
     shell.OpenComputationTask = [f](int kind, const std::string& path) {
-        if (!f) return;
+        if (!f || sayNoWindowYet(kind)) return;
         // The transformation window takes no task file: it opens empty.
         if (kind == 6) OpenTransformWindow(*f);
         else OpenComputationTask(*f, path);

@@ -12,58 +12,12 @@
 #include "project/archive/archive.h"
 #include "platform/ini/inifile.h"
 #include "project/tree/tests/tree_fixture.h"
+#include "project/tree/tests/zip_helpers.h"
 
 namespace kavro::project::testing {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-// An archive written entry by entry, names exactly as given.
-void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files,
-              const std::string& symlinkName = "") {
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, data] : files) {
-        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
-        ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
-    }
-    if (!symlinkName.empty()) {
-        static const char target[] = "/etc/passwd";
-        zip_source_t* s = zip_source_buffer(z, target, sizeof target - 1, 0);
-        const zip_int64_t i = zip_file_add(z, symlinkName.c_str(), s, 0);
-        ASSERT_GE(i, 0);
-        zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
-                                         static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
-std::map<std::string, QByteArray> checksums(const std::string& folder) {
-    std::map<std::string, QByteArray> sums;
-    for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
-        const std::string rel = stdfs::relative(e.path(), folder).generic_string();
-        if (e.is_directory()) {
-            sums[rel + "/"] = "folder";
-            continue;
-        }
-        QFile f(QString::fromStdString(e.path().string()));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        sums[rel] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
-    }
-    return sums;
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
 
 class ArchiveTest : public TreeFixture {
 protected:

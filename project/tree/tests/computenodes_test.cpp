@@ -64,11 +64,12 @@ TEST_F(ComputeNodesTest, AllKindsFollowTheTablesAlsoInAnEmptyProject) {
     EXPECT_EQ(branch->ImageIndex, 24);
     EXPECT_TRUE(branch->Node()->GetActions().empty());
     TreeRow* p = branch->Parent();
-    // Tables first (sorted), then the branch.
-    ASSERT_EQ(p->Count(), 3);
+    // Tables first (sorted), then the branch and the repository's.
+    ASSERT_EQ(p->Count(), 4);
     EXPECT_EQ(p->Child(0)->Text, "a");
     EXPECT_EQ(p->Child(1)->Text, "b");
     EXPECT_EQ(p->Child(2), branch);
+    EXPECT_EQ(p->Child(3)->Text, "Repozytorium");
     EXPECT_EQ(texts(branch), kKindCaptions);
     for (int k = 0; k < branch->Count(); ++k) {
         TreeRow* row = branch->Child(k);

@@ -9,6 +9,11 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QMenu>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -19,7 +24,9 @@
 #include "project/tree/Tfrmprojekf.h"
 #include "platform/ini/inifile.h"
 #include "project/tree/tests/tree_fixture.h"
+#include "project/tree/tests/zip_helpers.h"
 #include "settings/paths.h"
+#include "tools/sampleproject/sampleproject.h"
 
 namespace kavro::project::testing {
 namespace {
@@ -130,6 +137,161 @@ TEST_F(FrameTest, ANewSearchReplacesTheDialogAndSearchesItsOwnField) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
     EXPECT_FALSE(closing);
+}
+
+// The program's own message boxes and input boxes, answered by keys as they
+// come up, one step for each.
+class RepositoryFrameTest : public FrameTest {
+protected:
+    kavro::ui::QtUi qtUi;
+    std::unique_ptr<kavro::ui::ScopedInstall> qtInstalled;
+    std::deque<std::function<void(QWidget&)>> steps;
+    QPointer<QWidget> lastModal;
+    std::vector<std::string> seen;  // title and text of each dialog met
+
+    void SetUp() override {
+        FrameTest::SetUp();
+        qtInstalled = std::make_unique<kavro::ui::ScopedInstall>(&qtUi);
+        poll();
+    }
+    void TearDown() override {
+        steps.clear();
+        FrameTest::TearDown();
+        qtInstalled.reset();
+    }
+    void poll() {
+        QTimer::singleShot(10, frameContext(), [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != lastModal && m->isVisible() && !qobject_cast<QProgressDialog*>(m) && !steps.empty()) {
+                lastModal = m;
+                QString text;
+                if (auto* box = qobject_cast<QMessageBox*>(m)) text = box->text();
+                if (auto* input = qobject_cast<QInputDialog*>(m)) text = input->labelText();
+                seen.push_back((m->windowTitle() + ": " + text).toStdString());
+                auto step = std::move(steps.front());
+                steps.pop_front();
+                step(*m);
+            }
+            poll();
+        });
+    }
+    QObject* frameContext() { return &timerOwner; }
+    QObject timerOwner;
+
+    static void type(QWidget& dialog, const QString& text) {
+        auto* edit = dialog.findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static void enter(QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); }
+    void runMenu(TreeRow* row, const QString& caption) {
+        TTreeViewProject* view = frame->View();
+        QTreeWidgetItem* item = view->ItemOf(row);
+        ASSERT_NE(item, nullptr) << row->Text;
+        view->setCurrentItem(item);
+        QMenu menu;
+        view->FillActionMenu(menu);
+        QAction* a = menuItem(menu, {caption});
+        ASSERT_NE(a, nullptr) << caption.toStdString();
+        a->trigger();
+        settle();
+    }
+    QTreeWidgetItem* item(TreeRow* row) { return frame->View()->ItemOf(row); }
+};
+
+TEST_F(RepositoryFrameTest, TheSampleGoesIntoTheRepositoryWithACommentAndComesBackAsAnotherProject) {
+    MakeSampleProject(scratch.path().toStdString());
+    ASSERT_TRUE(exists(projects + "/przyklad"));
+    const auto archived = checksums(projects + "/przyklad");
+    const std::string repo = scratch.path().toStdString() + "/repozytorium";
+    std::filesystem::create_directories(repo);
+    makeFrame();
+
+    // The folder chooser.
+    steps.push_back([&](QWidget& d) {
+        auto* f = qobject_cast<QFileDialog*>(&d);
+        ASSERT_NE(f, nullptr) << d.metaObject()->className();
+        EXPECT_EQ(f->windowTitle(), "Wybór katalogu repozytorium");
+        f->setDirectory(QString::fromStdString(repo));
+        f->selectFile(QString::fromStdString(repo));
+        QMetaObject::invokeMethod(f, "accept", Qt::QueuedConnection);
+    });
+    runRootMenu({"Zmień scieżkę repozytorium"});
+    EXPECT_EQ(TIniFile(program + "/bin/init.INI").ReadString("sciezka_repozytorium", "sciezka", ""), repo);
+    auto* status = frame->findChild<QWidget*>("sb");
+    ASSERT_NE(status, nullptr);
+    bool pathShown = false;
+    for (QLabel* l : status->findChildren<QLabel*>())
+        pathShown |= l->toolTip() == QString::fromStdString("Scieżka repozytorium : " + repo);
+    EXPECT_TRUE(pathShown);
+
+    // A version of the sample.
+    seen.clear();
+    TreeRow* sample = frame->Tree().FindProjectRow("przyklad");
+    ASSERT_NE(sample, nullptr);
+    steps.push_back([](QWidget& d) { type(d, "pierwsza wersja"); });
+    steps.push_back([](QWidget& d) { enter(d); });
+    runMenu(sample, "Dodaj projekt do repozytorium");
+    ASSERT_EQ(seen.size(), 2u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0], "Dodawanie projektu do repozytorium: Podaj nazwę");
+    EXPECT_EQ(seen[1], "Informacja: Projekt przyklad został dodany jako pierwsza wersja do repozytorium");
+    ASSERT_TRUE(exists(repo + "/przyklad/pierwsza wersja.zip"));
+
+    // The branch lists it when opened; the comment typed into "Opis:".
+    sample = frame->Tree().FindProjectRow("przyklad");
+    item(sample)->setExpanded(true);
+    settle();
+    TreeRow* head = nullptr;
+    for (int i = 0; i < sample->Count(); ++i)
+        if (sample->Child(i)->Text == "Repozytorium") head = sample->Child(i);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(item(head), nullptr);
+    EXPECT_TRUE(item(head)->font(0).bold());
+    item(head)->setExpanded(true);
+    settle();
+    ASSERT_EQ(head->Count(), 1);
+    TreeRow* version = head->Child(0);
+    EXPECT_EQ(version->Text, "pierwsza wersja");
+    frame->View()->setCurrentItem(item(version));
+    settle();
+    auto* pane = frame->findChild<QWidget*>("prepozytorium");
+    ASSERT_NE(pane, nullptr);
+    frame->ShowDescription(true);
+    settle();
+    EXPECT_TRUE(pane->isVisible());
+    auto* inspector = frame->findChild<QTableWidget*>("dxDBInspector3");
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_EQ(inspector->rowCount(), 2);
+    EXPECT_EQ(inspector->item(0, 0)->text(), "Przeniósł ");
+    EXPECT_EQ(inspector->item(0, 1)->text(), "jan");
+    EXPECT_EQ(inspector->item(1, 0)->text(), "Data ");
+    EXPECT_FALSE(inspector->item(1, 1)->text().isEmpty());
+    auto* memo = frame->findChild<QPlainTextEdit*>("memop");
+    ASSERT_NE(memo, nullptr);
+    QTest::keyClicks(memo, "stan przed zmianami");
+    EXPECT_EQ(read(repo + "/przyklad/pierwsza wersja.txt"), "stan przed zmianami\r\n");
+
+    // Restored as another project: the tree focuses it.
+    seen.clear();
+    steps.push_back([](QWidget& d) { type(d, "przyklad2"); });
+    steps.push_back([](QWidget& d) { enter(d); });
+    runMenu(version, "Przywróć tę wersje projektu jako inny projekt");
+    settle();
+    ASSERT_EQ(seen.size(), 2u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0], "Przywracanie wersji: Podaj nazwę projektu");
+    EXPECT_EQ(seen[1], "Informacja: Projekt pobrany z repozytorium");
+    EXPECT_EQ(current(), "przyklad2");
+    EXPECT_EQ(checksums(projects + "/przyklad2"), archived);
+    // A version named like the open project is drawn red and bold.
+    options.ProjectFolder = "PIERWSZA WERSJA";
+    frame->View()->Sync();
+    QTreeWidgetItem* v = item(version);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->font(0).bold());
+    EXPECT_EQ(v->foreground(0).color(), QColor(Qt::red));
+    options.ProjectFolder.clear();
 }
 
 TEST_F(FrameTest, WithoutStoredLayoutTheTreeIs250WideAndDividersAt100) {

@@ -175,7 +175,7 @@ TEST_F(ProjectTreeTest, NewTableMakesTheTableItsMapAndItsScaleKey) {
     }
     EXPECT_FALSE(exists(projects + "/ucieczka.db"));
     EXPECT_FALSE(exists(dir + "/a"));
-    EXPECT_EQ(texts(p), (std::vector<std::string>{"pomiar", "Obliczenia"}));
+    EXPECT_EQ(texts(p), (std::vector<std::string>{"pomiar", "Obliczenia", "Repozytorium"}));
 }
 
 TEST_F(ProjectTreeTest, OpeningATableMakesItsProjectCurrentClosingTheOldOne) {
@@ -287,7 +287,7 @@ TEST_F(ProjectTreeTest, RenamingATableCarriesItsMapAndSettings) {
     EXPECT_EQ(ReadTableMeta(dir, "nowa").User, "jan");
     EXPECT_EQ(ini("P", "Dane mapy", "nowa"), "500");
     EXPECT_EQ(ini("P", "Dane mapy", "stara"), "<none>");
-    EXPECT_EQ(texts(p), (std::vector<std::string>{"inna", "nowa", "Obliczenia"}));
+    EXPECT_EQ(texts(p), (std::vector<std::string>{"inna", "nowa", "Obliczenia", "Repozytorium"}));
 }
 
 TEST_F(ProjectTreeTest, MarkedProjectsAreDeletedOnlyAfterConfirmation) {
@@ -325,7 +325,7 @@ TEST_F(ProjectTreeTest, UndeleteBringsTheProjectBack) {
     EXPECT_EQ(ini("P", "main", "state"), "0");
     p = tree->FindProjectRow("P");
     tree->Model.Expand(p);
-    EXPECT_EQ(texts(p), (std::vector<std::string>{"t", "Obliczenia"}));
+    EXPECT_EQ(texts(p), (std::vector<std::string>{"t", "Obliczenia", "Repozytorium"}));
 }
 
 TEST_F(ProjectTreeTest, AReadOnlyProjectOpensSaysSoOnceAndRefusesWrites) {

@@ -280,6 +280,8 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
     program.write("projekty/P/z.prz", "");
     program.write("projekty/P/z.kty", "");
     program.write("projekty/P/z.trf", "");
+    program.write("projekty/P/z.tra", "");
+    program.write("projekty/P/z.swn", "");
     // The branch lists what the folder holds when it is built anew.
     tree->Root()->Refresh();
     kavro::project::TreeRow* p = tree->FindProjectRow("P");
@@ -312,11 +314,16 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
         {1, false, 14, ""},
         {0, false, 11, "Tachimetria"},
         {3, false, 17, "Ciągi poligonowe"},
-        {9, false, 0, ""},  // no window of that kind
+        // No window of these kinds yet: the user is told, nothing opens.
+        {9, false, 0, "Okno obliczeń \"Projektowanie tras\" nie zostało jeszcze zbudowane."},
+        {9, true, 0, "Okno obliczeń \"Projektowanie tras\" nie zostało jeszcze zbudowane."},
+        {15, false, 0, "Okno obliczeń \"Suwnice\" nie zostało jeszcze zbudowane."},
+        {15, true, 0, "Okno obliczeń \"Suwnice\" nie zostało jeszcze zbudowane."},
     };
     for (const Case& c : cases) {
         kavro::project::TreeRow* kindRow = branch->Child(c.kind);
         const std::size_t before = form->ChildWindows().size();
+        ui.clear();
         if (c.open) {
             ASSERT_EQ(kindRow->Count(), 1) << kindRow->Text;
             tree->FocusRow(kindRow->Child(0));
@@ -328,6 +335,7 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
         const auto children = form->ChildWindows();
         if (c.moduleKind == 0) {
             EXPECT_EQ(children.size(), before) << kindRow->Text;
+            EXPECT_EQ(shownTexts(), std::vector<std::string>{c.caption}) << kindRow->Text;
             continue;
         }
         ASSERT_EQ(children.size(), before + 1) << kindRow->Text;
