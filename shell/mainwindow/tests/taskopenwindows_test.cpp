@@ -61,6 +61,8 @@ struct Answer {
     std::string typed;      // typed into the name box
     std::string pick;       // a row of the list picked after typing; empty: none
     std::string pickFirst;  // a row picked (clicked) before typing; empty: none
+    bool typing = true;     // false: the name box left as it opened
+    bool focusList = false; // the list takes the focus (by Tab) first
     bool cancel = false;
     bool shown = false;
     std::string folder;     // where the dialog started
@@ -115,11 +117,14 @@ void answerNextDialog(Answer& a) {
                     emit list->itemClicked(item, 0);
                 }
         };
+        if (a.focusList) list->setFocus(Qt::TabFocusReason);
         if (!a.pickFirst.empty()) pickRow(a.pickFirst);
-        // As typed: the box's text replaced by keystrokes, not set.
-        name->setFocus();
-        name->selectAll();
-        name->insert(QString::fromStdString(a.typed));
+        if (a.typing) {
+            // As typed: the box's text replaced by keystrokes, not set.
+            name->setFocus();
+            name->selectAll();
+            name->insert(QString::fromStdString(a.typed));
+        }
         if (!a.pick.empty()) pickRow(a.pick);
         ok->click();
         // Still open (the name was not found): cancelled, so the test goes on.
@@ -213,10 +218,11 @@ TEST_F(TaskOpenWindowsTest, TheLastChoiceOfRowOrTypedNameWinsAndAMissingNameSays
     struct Case {
         const char* what;
         std::string pickFirst;  // task number picked before typing; empty: none
-        std::string typed;
+        const char* typed;      // nullptr: nothing typed, the box keeps "*.*"
         std::string pick;       // task number picked after typing; empty: none
         bool cancel;
         std::string opened;     // task number opened; empty: none
+        bool focusList = false; // the list takes the focus (by Tab) first
     };
     const Case cases[] = {
         {"typed", "", "zad1", "", false, "1"},
@@ -224,7 +230,10 @@ TEST_F(TaskOpenWindowsTest, TheLastChoiceOfRowOrTypedNameWinsAndAMissingNameSays
         {"picked, then typed", "2", "zad1", "", false, "1"},
         {"missing name typed, none picked", "", "zad9", "", false, ""},
         {"picked, then a missing name typed", "2", "zad9", "", false, ""},
-        {"cancelled", "2", "zad1", "", true, ""},
+        {"cancelled", "", "zad1", "", true, ""},
+        // The focus gives the list a current row that nobody picked.
+        {"list focused, nothing typed or picked", "", nullptr, "", false, "", true},
+        {"list focused, then typed", "", "zad1", "", false, "1", true},
     };
     for (CommandId id : {CommandId::Biegunowe1, CommandId::Ortogonalne1, CommandId::Przekroje1}) {
         Window w = open(id);
@@ -240,8 +249,10 @@ TEST_F(TaskOpenWindowsTest, TheLastChoiceOfRowOrTypedNameWinsAndAMissingNameSays
             frame.TaskFileName.clear();
             ui.clear();
             Answer a;
-            a.typed = c.typed;
+            a.typing = c.typed != nullptr;
+            if (c.typed) a.typed = c.typed;
             a.cancel = c.cancel;
+            a.focusList = c.focusList;
             if (!c.pickFirst.empty()) a.pickFirst = task(c.pickFirst);
             if (!c.pick.empty()) a.pick = task(c.pick);
             pressOpen(w, a);
@@ -253,7 +264,8 @@ TEST_F(TaskOpenWindowsTest, TheLastChoiceOfRowOrTypedNameWinsAndAMissingNameSays
             EXPECT_EQ(a.stayedOpen, missing);
             std::vector<std::string> messages;
             for (const auto& m : ui.shown()) messages.push_back(m.message.text);
-            EXPECT_EQ(messages, missing ? std::vector<std::string>{"Brak pliku " + c.typed + "." + ext}
+            const std::string box = c.typed ? c.typed : "*.*";
+            EXPECT_EQ(messages, missing ? std::vector<std::string>{"Brak pliku " + box + "." + ext}
                                         : std::vector<std::string>{});
         }
         form->FreeAllWindows();
