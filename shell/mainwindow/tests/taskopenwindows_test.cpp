@@ -23,6 +23,7 @@
 #include "shell/mainwindow/orthoform.h"
 #include "shell/mainwindow/tests/calcform_steps.h"
 #include "shell/mainwindow/transformform.h"
+#include "shell/session/session.h"
 
 namespace {
 
@@ -182,35 +183,44 @@ protected:
 }  // namespace
 
 TEST_F(TaskOpenWindowsTest, EveryComputationWindowOpensATypedNameWhateverItsCase) {
-    for (const WindowCommand& c : kComputationWindows) {
-        SCOPED_TRACE(c.name);
-        Window w = open(c.id);
-        EXPECT_NE(w.frame, nullptr);
-        if (!w.frame) continue;
-        kavro::calc::CalcFrame& frame = *w.frame;
-        const std::string folder = frame.TaskFolder();
-        const std::string ext = frame.Kind().DefaultExt;
-        EXPECT_FALSE(ext.empty());
-        // An empty task of the window's kind, named in capitals on disk.
-        const std::string file = folder + "/ZAD1." + upper(ext);
-        frame.WriteTaskFile(file);
-        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    for (bool perTable : {false, true}) {
+        // With task folders per work table the dialog starts in the work
+        // table's folder, made when missing.
+        GlobalOptions->TaskFoldersPerTable = perTable;
+        const std::string taskFolder = sampleProject() + (perTable ? "/" + GlobalOptions->WorkTableName + ".zad" : "");
+        ASSERT_FALSE(GlobalOptions->WorkTableName.empty());
+        EXPECT_EQ(std::filesystem::exists(taskFolder), !perTable);
+        for (const WindowCommand& c : kComputationWindows) {
+            SCOPED_TRACE(std::string(c.name) + (perTable ? ", task folders per table" : ""));
+            Window w = open(c.id);
+            EXPECT_NE(w.frame, nullptr);
+            if (!w.frame) continue;
+            kavro::calc::CalcFrame& frame = *w.frame;
+            EXPECT_EQ(frame.TaskFolder(), taskFolder);
+            const std::string ext = frame.Kind().DefaultExt;
+            EXPECT_FALSE(ext.empty());
+            // An empty task of the window's kind, named in capitals on disk.
+            const std::string file = taskFolder + "/ZAD1." + upper(ext);
+            frame.WriteTaskFile(file);
+            EXPECT_TRUE(std::filesystem::is_regular_file(file));
 
-        Answer a;
-        a.typed = "zad1";
-        pressOpen(w, a);
-        EXPECT_TRUE(a.shown) << "no task-open dialog";
-        EXPECT_FALSE(a.stayedOpen);
-        for (const std::string& t : a.others) ADD_FAILURE() << "also shown: " << t;
-        EXPECT_EQ(a.folder, folder);
-        EXPECT_EQ(frame.TaskFileName, file);
-        EXPECT_NE(frame.Caption().find("ZAD1." + upper(ext)), std::string::npos) << frame.Caption();
-        for (const auto& m : ui.shown()) ADD_FAILURE() << m.message.text;
-        ui.clear();
+            Answer a;
+            a.typed = "zad1";
+            pressOpen(w, a);
+            EXPECT_TRUE(a.shown) << "no task-open dialog";
+            EXPECT_FALSE(a.stayedOpen);
+            for (const std::string& t : a.others) ADD_FAILURE() << "also shown: " << t;
+            EXPECT_EQ(a.folder, taskFolder);
+            EXPECT_EQ(frame.TaskFileName, file);
+            EXPECT_NE(frame.Caption().find("ZAD1." + upper(ext)), std::string::npos) << frame.Caption();
+            for (const auto& m : ui.shown()) ADD_FAILURE() << m.message.text;
+            ui.clear();
 
-        form->FreeAllWindows();
-        std::filesystem::remove(file);
+            form->FreeAllWindows();
+            std::filesystem::remove(file);
+        }
     }
+    GlobalOptions->TaskFoldersPerTable = false;
 }
 
 // Two tasks listed: what the typed name, a picked row and Cancel open.
