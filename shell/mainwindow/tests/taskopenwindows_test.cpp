@@ -245,7 +245,7 @@ TEST_F(TaskOpenWindowsTest, TheLastChoiceOfRowOrTypedNameWinsAndAMissingNameSays
         {"list focused, nothing typed or picked", "", nullptr, "", false, "", true},
         {"list focused, then typed", "", "zad1", "", false, "1", true},
     };
-    for (CommandId id : {CommandId::Biegunowe1, CommandId::Ortogonalne1, CommandId::Przekroje1}) {
+    for (CommandId id : {CommandId::Biegunowe1, CommandId::Ortogonalne1, CommandId::Przekroje1, CommandId::Tachimetria1}) {
         Window w = open(id);
         ASSERT_NE(w.frame, nullptr);
         kavro::calc::CalcFrame& frame = *w.frame;
