@@ -86,6 +86,11 @@ TOpen2_frm::TOpen2_frm(const std::string& defaultExt, const std::string& filter,
     });
     connect(OvcDataReportView1, &QTreeWidget::itemDoubleClicked, this, [this] { BitBtn1Click(); });
     connect(file_n, &QLineEdit::textChanged, this, [this](const QString& t) { model_.NameBox = t.toStdString(); });
+    // A name typed after a row was chosen wins over that row.
+    connect(file_n, &QLineEdit::textEdited, this, [this] {
+        OvcDataReportView1->clearSelection();
+        OvcDataReportView1->setCurrentItem(nullptr);
+    });
     connect(DirectoryListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const std::string name = item->text().toStdString();
         std::filesystem::path p(model_.Folder);
@@ -143,8 +148,11 @@ std::vector<std::string> TOpen2_frm::SelectedNames() const {
 }
 
 void TOpen2_frm::BitBtn1Click() {
+    // Only a row the user chose counts: the list may hold a current row
+    // nobody picked (the focus gives it one), which is not selected.
     QTreeWidgetItem* cur = OvcDataReportView1->currentItem();
-    const int current = cur ? cur->data(0, Qt::UserRole).toInt() : -1;
+    const int current = cur && cur->isSelected() ? cur->data(0, Qt::UserRole).toInt() : -1;
+    model_.NameBox = file_n->text().toStdString();
     if (model_.Ok(current)) accept();
 }
 

@@ -113,7 +113,11 @@ TOpen_prz_frm::TOpen_prz_frm(const TaskInfo& info, const std::string& filter, in
         ClickRow(OvcDataReportView1->indexOfTopLevelItem(item));
     });
     connect(OvcDataReportView1, &QTreeWidget::itemDoubleClicked, this, [this] { BitBtn1Click(); });
-    connect(file_n, &QLineEdit::textEdited, this, [this](const QString& t) { model_.NameBox = t.toStdString(); });
+    // A name typed after a row was chosen wins over that row.
+    connect(file_n, &QLineEdit::textEdited, this, [this] {
+        OvcDataReportView1->clearSelection();
+        OvcDataReportView1->setCurrentItem(nullptr);
+    });
     connect(DirectoryListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         model_.OpenFolder(enteredFolder(model_.Folder, item->text()));
         Relist();
@@ -170,6 +174,8 @@ void TOpen_prz_frm::ClickRow(int row) {
 }
 
 void TOpen_prz_frm::BitBtn1Click() {
+    // The name as the box shows it, however it got there.
+    model_.NameBox = file_n->text().toStdString();
     if (model_.Accept(currentFile())) accept();
 }
 

@@ -247,6 +247,8 @@ TOpentch_frm::TOpentch_frm(std::string folder, const std::string& filter, int in
     connect(BitBtn3, &QPushButton::clicked, this, [this] { DeleteClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { ExportClick(); });
     connect(Lista, &QTreeWidget::itemSelectionChanged, this, [this] { rowChosen(); });
+    // A name typed after a row was chosen wins over that row.
+    connect(file_n, &QLineEdit::textEdited, this, [this] { Lista->clearSelection(); });
     connect(Lista, &QTreeWidget::itemDoubleClicked, this, [this] { OKClick(); });
     connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
     connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

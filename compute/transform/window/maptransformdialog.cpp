@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "compute/basic/calcframe.h"
 #include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/coords/Ttransf_uklad_l.h"
 #include "core/services/textformat.h"
@@ -47,6 +47,7 @@ Tfrmtransf::Tfrmtransf(QWidget* owner, Ttabele& table, bool rotateTexts)
     setObjectName("Tfrmtransf");
     setWindowTitle("Transformacja mapy");
     decimals_ = table.Options.XYDecimals;
+    TaskFolder = table.ProjectFolder();
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -119,12 +120,16 @@ Tfrmtransf::Tfrmtransf(QWidget* owner, Ttabele& table, bool rotateTexts)
     });
     auto choose = [this](bool save) -> std::optional<std::string> {
         if (ChooseTaskFile) return ChooseTaskFile(save);
-        const QString filter = QString::fromUtf8("Transformacja mapy (*.trf);;Wszystkie pliki (*.*)");
-        QString f = save ? QFileDialog::getSaveFileName(this, "Zapisz zadanie", QString(), filter)
-                         : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
-        if (f.isEmpty()) return std::nullopt;
-        if (save && !f.contains('.')) f += ".trf";
-        return f.toStdString();
+        kavro::calc::FileDialogRequest r;
+        r.save = save;
+        r.caption = save ? "Zapisz zadanie" : "Wczytaj zadanie";
+        r.folder = TaskFolder;
+        r.filter = "Transformacja mapy|*.trf|Wszystkie pliki|*.*";
+        r.defaultExt = "trf";
+        const kavro::calc::FileDialogFunction& dialog = kavro::calc::TaskFileDialog();
+        std::optional<std::string> f = dialog ? dialog(r) : std::nullopt;
+        if (f && f->empty()) return std::nullopt;
+        return f;
     };
     connect(SpeedButton2, &QToolButton::clicked, this, [this, choose] {
         if (const auto f = choose(true)) controller_->SaveTask(*f);

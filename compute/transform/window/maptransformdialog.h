@@ -41,8 +41,10 @@ public:
     QToolButton* SpeedButton4 = nullptr;  // "Nowe dane"
     QToolButton* SpeedButton2 = nullptr;  // "Zapisz zadanie"
     QToolButton* SpeedButton3 = nullptr;  // "Wczytaj zadanie"
-    // Chooses the task file (true: to save); unset, the file dialogs ask.
+    // Chooses the task file (true: to save); unset, the task file dialogs
+    // ask (TaskFileDialog()), starting in TaskFolder.
     std::function<std::optional<std::string>(bool save)> ChooseTaskFile;
+    std::string TaskFolder;  // the table's project folder
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 

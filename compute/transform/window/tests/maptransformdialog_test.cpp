@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
+#include "compute/basic/calcframe.h"
+#include "compute/basic/window/taskopenform.h"
 #include "compute/coords/Ttransf_m_ukladami.h"
 #include "compute/transform/window/maptransformdialog.h"
 #include "core/store/testsupport/mapconsistency.h"
@@ -94,7 +99,24 @@ TEST_F(MapTransformDialogTest, TypedRowsFitAndTransformTheMap) {
     EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "");
     EXPECT_EQ(grid->item(0, 5)->text().toStdString(), "");
     dialog.helmertabtn->click();
+    // "Wczytaj zadanie" asks through the task-open dialog, in the project's folder.
+    dialog.ChooseTaskFile = nullptr;
+    kavro::calc::InstallQtTaskFileDialog();
+    std::string shownIn;
+    QTimer::singleShot(0, [&shownIn] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* open = qobject_cast<TOpen2_frm*>(modal);
+        if (!open) {
+            if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+            return;
+        }
+        shownIn = open->Model().Folder;
+        open->file_n->setText("MAPA");
+        open->BitBtn1->click();
+    });
     dialog.SpeedButton3->click();
+    kavro::calc::TaskFileDialog() = nullptr;
+    EXPECT_EQ(shownIn, project());
     EXPECT_EQ(grid->item(2, 1)->text().toStdString(), "7");
     EXPECT_EQ(grid->item(2, 5)->text().toStdString(), "1020.00");
     EXPECT_TRUE(dialog.afinicznabtn->isChecked());
