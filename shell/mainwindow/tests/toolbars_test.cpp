@@ -5,10 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QFont>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
