@@ -72,7 +72,8 @@ void BM_StartToUsableMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartToUsableMainWindow)->Unit(benchmark::kMillisecond);
 
 // A stored layout: each of the seven customisable bars with its own items and
-// a copy, and two user bars of copies. The bars' positions are written by
+// a copy, images above captions in a smaller coloured font, one bar wrapping,
+// two user bars of copies and a theme. The bars' positions are written by
 // the first close.
 void storeToolbarLayout() {
     using kavro::mainwindow::CommandEntry;
@@ -85,11 +86,15 @@ void storeToolbarLayout() {
         const std::string key = window + "\\" + bar;
         reg.writeInteger(Hive::CurrentUser, key + "\\Options", "Captions", 3);
         reg.writeString(Hive::CurrentUser, key + "\\Options", "Caption", bar);
+        reg.writeBool(Hive::CurrentUser, key + "\\Options", "Wrap", std::string(bar) == "tool_n");
+        reg.writeInteger(Hive::CurrentUser, key + "\\Font", "Size", 85);
+        reg.writeInteger(Hive::CurrentUser, key + "\\Font", "Color", 0x800000);
         int i = 0;
         for (const CommandEntry& e : kavro::mainwindow::MainCommandTable())
             if (std::string(e.parent) == bar) reg.writeString(Hive::CurrentUser, key + "\\Buttons", button(i++), e.name);
         reg.writeString(Hive::CurrentUser, key + "\\Buttons", button(i), "TBXItem_itm_siatka");
     }
+    reg.writeString(Hive::CurrentUser, std::string(kavro::mainwindow::ToolbarLayoutKey) + "\\Theme", "Theme", "Windows");
     for (const char* user : {"Moje1", "Moje2"}) {
         const std::string key = window + "\\" + user;
         reg.writeString(Hive::CurrentUser, key + "\\Options", "Caption", user);

@@ -7,20 +7,26 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPalette>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QWidgetAction>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -204,6 +210,12 @@ private:
     void writePositions(const std::string& key, bool markBars);
     QAction* actionOfItem(const LayoutItem& item);
     void addToBar(QToolBar* tb, QAction* a);
+    bool isWindowList(const QAction* a) const {
+        return a && (a == windowListMarker_ || a->property("windowList").toBool());
+    }
+    void wrapBar(QToolBar* tb);
+    void loadTheme(const std::string& name);
+    void themeBar(QToolBar* tb);
 
     TMainForm& form_;
     QMdiArea* mdi_;
@@ -221,8 +233,11 @@ private:
     std::map<std::string, QToolBar*> barsByName_;
     // The copies on the bars, by item name.
     std::map<std::string, QAction*> copies_;
-    // Where the window list's items go on its bar.
+    // Where the window list's items go on its bar; its copies mark the
+    // places on other bars.
     QAction* windowListMarker_ = nullptr;
+    // The bars' theme, when the stored one is a style Qt has.
+    QStyle* theme_ = nullptr;
     bool layoutReset_ = false;
     bool ready_ = false;
     bool syncing_ = false;
@@ -527,22 +542,30 @@ void CommandsView::childrenChanged() {
 
 void CommandsView::rebuildWindowLists() {
     QMenu* windowMenu = menu(CommandId::mnuokno);
-    QToolBar* windowBar = toolbar(CommandId::tool_okna);
     // The item that was chosen may still be running: it goes later.
     for (const QPointer<QAction>& a : windowMenuItems_)
         if (a) {
-            windowMenu->removeAction(a);
-            windowBar->removeAction(a);
+            for (QObject* o : a->associatedObjects())
+                if (auto* w = qobject_cast<QWidget*>(o)) w->removeAction(a);
             a->deleteLater();
         }
     windowMenuItems_.clear();
+    // The window list and its copies, each before its marker on its bar.
+    std::vector<std::pair<QToolBar*, QAction*>> places;
+    auto addPlaces = [&](QAction* marker) {
+        for (QObject* o : marker->associatedObjects())
+            if (auto* tb = qobject_cast<QToolBar*>(o)) places.emplace_back(tb, marker);
+    };
+    if (windowListMarker_) addPlaces(windowListMarker_);
+    for (const auto& [name, a] : copies_)
+        if (isWindowList(a)) addPlaces(a);
     const auto list = children();
     CommandTarget* active = ActiveChild();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const QString title = list[i].second->windowTitle().isEmpty() ? list[i].first->windowTitle()
                                                                        : list[i].second->windowTitle();
         const bool current = static_cast<CommandTarget*>(list[i].second) == active;
-        for (int place = 0; place < 2; ++place) {
+        for (std::size_t place = 0; place <= places.size(); ++place) {
             auto* a = new QAction(title, &form_);
             a->setObjectName(place == 0 ? "TBXMDIWindowItem2" : "itm_okna");
             a->setCheckable(true);
@@ -551,11 +574,11 @@ void CommandsView::rebuildWindowLists() {
             const int index = static_cast<int>(i);
             connect(a, &QAction::triggered, this, [this, index] { commands_->ActivateWindow(index); });
             if (place == 0) windowMenu->addAction(a);
-            else if (windowListMarker_ && windowBar->actions().contains(windowListMarker_))
-                windowBar->insertAction(windowListMarker_, a);
+            else places[place - 1].first->insertAction(places[place - 1].second, a);
             windowMenuItems_.emplace_back(a);
         }
     }
+    for (const auto& [tb, marker] : places) themeBar(tb);
 }
 
 void CommandsView::sync() {
@@ -588,6 +611,7 @@ void CommandsView::sync() {
         }
     }
     for (const auto& [name, copy] : copies_) {
+        if (isWindowList(copy)) continue;
         const CommandEntry* e = FindCommand(copy->property("command").toString().toStdString());
         if (!e) continue;
         copy->setEnabled(c.Enabled(e->id));
@@ -632,6 +656,43 @@ void CommandsView::ArrangeIcons() {
     }
 }
 
+namespace {
+
+// A copy's key stays with its command's own item, which triggers the same
+// command (two items with one key would make the key take neither): the
+// copy's tip shows it.
+QString keyedTip(const QString& caption, const CommandEntry& e) {
+    if (!*e.shortcut) return caption;
+    return caption + " (" + QKeySequence(qs(e.shortcut)).toString(QKeySequence::NativeText) + ")";
+}
+
+// The bar's captions in its font size (percent of the normal one) and colour.
+void setCaptionFont(QToolBar* tb, const LayoutBar& bar) {
+    QFont font = QApplication::font(tb);
+    if (bar.FontSize > 0) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * bar.FontSize / 100.0);
+        else if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, font.pixelSize() * bar.FontSize / 100));
+    }
+    tb->setFont(font);
+    QPalette palette = QApplication::palette(tb);
+    const QColor colour = ColourFromWindows(bar.FontColour);
+    // Disabled items keep their greyed text.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::ButtonText, colour);
+        palette.setColor(group, QPalette::WindowText, colour);
+    }
+    tb->setPalette(palette);
+}
+
+Qt::ToolButtonStyle buttonStyle(const LayoutBar& bar) {
+    if (!bar.HasImages || bar.CaptionMode == 2) return Qt::ToolButtonTextOnly;
+    return bar.CaptionMode == 3 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+}
+
+}  // namespace
+
 void CommandsView::makeLayout() {
     std::vector<LayoutBar> bars;
     std::map<std::string, CopyableCommand> copyable;
@@ -639,6 +700,7 @@ void CommandsView::makeLayout() {
         const bool item = e.kind == ItemKind::Item || e.kind == ItemKind::Check || e.kind == ItemKind::Radio ||
                           e.kind == ItemKind::Menu;
         if (item && action(e.id)) copyable[e.name] = {e.caption, e.hint};
+        if (e.kind == ItemKind::WindowList && barsByName_.count(e.parent)) copyable[e.name] = {WindowListCaption, ""};
         if (e.kind == ItemKind::Toolbar) {
             LayoutBar bar;
             bar.Name = e.name;
@@ -653,7 +715,7 @@ void CommandsView::makeLayout() {
                 LayoutItem li;
                 li.Name = e.name;
                 li.Command = e.name;
-                li.Caption = e.kind == ItemKind::WindowList ? "Lista otwartych okien" : e.caption;
+                li.Caption = e.kind == ItemKind::WindowList ? WindowListCaption : e.caption;
                 li.Hint = e.hint;
                 bar.Items.push_back(std::move(li));
             }
@@ -673,21 +735,63 @@ void CommandsView::makeLayout() {
     for (const std::string& s : reg.subKeys(registry::Hive::CurrentUser, windowKey()))
         if (layout_->Find(s) && reg.keyExists(registry::Hive::CurrentUser, windowKey() + "\\" + s + "\\Options"))
             applyBar(s);
+    loadTheme(StoredToolbarTheme(reg, ToolbarLayoutKey));
+}
+
+void CommandsView::loadTheme(const std::string& name) {
+    if (name.empty()) return;
+    for (const QString& key : QStyleFactory::keys())
+        if (key.compare(qs(name), Qt::CaseInsensitive) == 0) {
+            // Made after the bars, it is freed after them.
+            theme_ = QStyleFactory::create(key);
+            if (theme_) theme_->setParent(&form_);
+            break;
+        }
+    for (const auto& [bar, tb] : barsByName_) themeBar(tb);
+}
+
+void CommandsView::themeBar(QToolBar* tb) {
+    if (!theme_ || !tb) return;
+    // A widget's style is not its children's: each button takes it too.
+    if (tb->style() != theme_) tb->setStyle(theme_);
+    for (QWidget* w : tb->findChildren<QWidget*>())
+        if (w->style() != theme_) w->setStyle(theme_);
+}
+
+void CommandsView::wrapBar(QToolBar* tb) {
+    // Qt's bars show a chevron and cannot wrap their items: a wrapping bar
+    // gets a line of its dock to itself, where it shows every item the
+    // window's width allows.
+    if (tb->property("wrapLine").toBool()) return;
+    const Qt::ToolBarArea area = form_.toolBarArea(tb);
+    if (area == Qt::NoToolBarArea) return;
+    const bool hidden = tb->isHidden();
+    form_.addToolBarBreak(area);
+    form_.addToolBar(area, tb);
+    tb->setHidden(hidden);
+    tb->setProperty("wrapLine", true);
 }
 
 QAction* CommandsView::actionOfItem(const LayoutItem& item) {
     const CommandEntry* e = FindCommand(item.Command);
     if (!e) return nullptr;
-    if (e->kind == ItemKind::WindowList) return item.Name == e->name ? windowListMarker_ : nullptr;
+    if (e->kind == ItemKind::WindowList && item.CopyNumber == 0) return item.Name == e->name ? windowListMarker_ : nullptr;
     if (item.CopyNumber == 0) return action(e->id);
     QAction*& copy = copies_[item.Name];
+    if (!copy && e->kind == ItemKind::WindowList) {
+        copy = new QAction(&form_);
+        copy->setObjectName(qs(item.Name));
+        copy->setProperty("command", qs(e->name));
+        copy->setProperty("windowList", true);
+        copy->setVisible(false);
+    }
     if (!copy) {
         QAction* source = action(e->id);
         copy = new QAction(source->icon(), source->text(), &form_);
         copy->setObjectName(qs(item.Name));
         copy->setProperty("command", qs(e->name));
         copy->setCheckable(source->isCheckable());
-        copy->setToolTip(source->toolTip());
+        copy->setToolTip(keyedTip(source->toolTip(), *e));
         copy->setStatusTip(source->statusTip());
         if (QMenu* m = source->menu()) copy->setMenu(m);
         const CommandId id = e->id;
@@ -707,12 +811,13 @@ void CommandsView::applyBar(const std::string& name) {
     const LayoutBar* bar = layout_->Find(name);
     QToolBar* tb = toolbarNamed(name);
     if (!bar || !tb) return;
-    const bool windowBar = tb == toolbar(CommandId::tool_okna);
     tb->clear();
     tb->setWindowTitle(qs(bar->Caption));
     tb->toggleViewAction()->setText(qs(bar->Caption));
     tb->setIconSize(bar->Large ? QSize(24, 24) : QSize(16, 16));
-    tb->setToolButtonStyle(bar->HasImages ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    tb->setToolButtonStyle(buttonStyle(*bar));
+    setCaptionFont(tb, *bar);
+    if (bar->Wrap) wrapBar(tb);
     for (const LayoutItem& item : bar->Items) {
         if (!item.Shown) continue;
         if (item.Separator) {
@@ -721,10 +826,11 @@ void CommandsView::applyBar(const std::string& name) {
         }
         QAction* a = actionOfItem(item);
         if (!a) continue;
-        if (a != windowListMarker_) {
+        if (!isWindowList(a)) {
             if (!item.Caption.empty() && a->text() != qs(item.Caption)) {
                 a->setText(qs(item.Caption));
-                a->setToolTip(qs(item.Caption));
+                const CommandEntry* e = FindCommand(item.Command);
+                a->setToolTip(item.CopyNumber && e ? keyedTip(qs(item.Caption), *e) : qs(item.Caption));
             }
             a->setStatusTip(qs(item.Hint));
         }
@@ -741,7 +847,8 @@ void CommandsView::applyBar(const std::string& name) {
             it = copies_.erase(it);
         }
     }
-    if (windowBar) rebuildWindowLists();
+    rebuildWindowLists();
+    themeBar(tb);
     sync();
 }
 

@@ -62,6 +62,10 @@ std::string StoredEntry(const LayoutItem& item) {
     return item.Name;
 }
 
+std::string StoredToolbarTheme(const registry::Registry& reg, const std::string& layoutKey) {
+    return reg.readString(Hive::CurrentUser, layoutKey + "\\Theme", "Theme");
+}
+
 ToolbarLayout::ToolbarLayout(std::vector<LayoutBar> bars, std::map<std::string, CopyableCommand> commands)
     : bars_(std::move(bars)), commands_(std::move(commands)) {}
 

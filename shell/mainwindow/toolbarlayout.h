@@ -20,6 +20,7 @@ inline constexpr const char* ToolbarResetKey = "software\\Dravinel\\Kavro\\TB_re
 inline constexpr const char* CopyPrefix = "TBXItem_";
 inline constexpr const char* NewSeparatorEntry = "TTBXSeparatorItem:NewItem";
 inline constexpr const char* UserToolbarCaption = "User Toolbar";
+inline constexpr const char* WindowListCaption = "Lista otwartych okien";
 
 struct LayoutItem {
     // The bar's own item: its command's name; a copy: "TB2KItem" + bar + n +
@@ -60,6 +61,8 @@ struct CopyableCommand {
 std::string CopiedName(const std::string& itemName);
 // The entry "Buttons" stores for an item.
 std::string StoredEntry(const LayoutItem& item);
+// The name of the bars' theme kept under the layout key; empty when none.
+std::string StoredToolbarTheme(const registry::Registry& reg, const std::string& layoutKey);
 
 class ToolbarLayout {
 public:

@@ -1,7 +1,8 @@
 // Reads any bytes as the user's registry file and loads the toolbar layout
 // from it as the main window does. Nothing may crash; every shown item is a
 // bar's own item, a new separator or a copy of a command that may be copied;
-// and the layout saved and loaded again shows the same items in the same order.
+// and the layout saved and loaded again shows the same items in the same order,
+// in the same caption mode, wrap, image size and caption font.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -43,9 +44,15 @@ ToolbarLayout designed() {
 
 std::map<std::string, std::vector<std::string>> shownCommands(const ToolbarLayout& layout) {
     std::map<std::string, std::vector<std::string>> out;
-    for (const LayoutBar& b : layout.Bars())
+    for (const LayoutBar& b : layout.Bars()) {
+        // How the bar shows: its caption mode as the window takes it, wrap,
+        // large images and caption font.
+        const int mode = b.CaptionMode == 2 || !b.HasImages ? 2 : b.CaptionMode == 3 ? 3 : 1;
+        out[b.Name].push_back(std::to_string(mode) + " " + std::to_string(b.Wrap) + " " + std::to_string(b.Large) + " " +
+                              std::to_string(b.FontSize) + " " + std::to_string(b.FontColour));
         for (const LayoutItem& i : b.Items)
             if (i.Shown) out[b.Name].push_back(i.Separator ? "|" : i.Command);
+    }
     return out;
 }
 
@@ -60,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kavro::registry::Registry reg(in);
     ToolbarLayout layout = designed();
     layout.Load(reg, ToolbarLayoutKey, "MainForm");
+    StoredToolbarTheme(reg, ToolbarLayoutKey);
     for (const LayoutBar& b : layout.Bars())
         for (const LayoutItem& i : b.Items) {
             if (!i.Shown || i.Separator) continue;

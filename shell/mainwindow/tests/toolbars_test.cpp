@@ -5,15 +5,25 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QFont>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
 #include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
+#include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/commands.h"
@@ -306,6 +316,33 @@ protected:
             if (a->isVisible() && !a->isSeparator()) texts << a->text();
         return texts;
     }
+    // A stored layout of `bar`: its designed items, then `extra`.
+    void storeBar(const std::string& bar, int captionMode, const std::vector<std::string>& extra = {}) {
+        const std::string key = kWindowKey + "\\" + bar;
+        reg.writeInteger(Hive::CurrentUser, key + "\\Options", "Captions", captionMode);
+        std::vector<std::string> names;
+        for (const kavro::mainwindow::CommandEntry& e : kavro::mainwindow::MainCommandTable())
+            if (e.parent == bar) names.push_back(e.name);
+        names.insert(names.end(), extra.begin(), extra.end());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            reg.writeString(Hive::CurrentUser, key + "\\Buttons", (i < 10 ? "Button0" : "Button") + std::to_string(i),
+                            names[i]);
+    }
+    static QToolBar* named(TMainForm& form, const char* bar) { return kavro::mainwindow::ToolbarNamed(form, bar); }
+    // The button of the bar's first shown command.
+    static QToolButton* firstButton(QToolBar* tb) {
+        for (QAction* a : tb->actions())
+            if (a->isVisible() && !a->isSeparator())
+                if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(a))) return b;
+        return nullptr;
+    }
+    // The texts of the bar's window-list items, in bar order.
+    static QStringList windowItems(QToolBar* tb) {
+        QStringList texts;
+        for (QAction* a : tb->actions())
+            if (a->objectName() == "itm_okna" && a->isVisible()) texts << a->text();
+        return texts;
+    }
     // Runs "Paski narzędzi" with `act` on the dialog.
     void customise(TMainForm& form, std::function<void(kavro::mainwindow::Ttool_dlg*)> act) {
         bool acted = false;
@@ -343,10 +380,14 @@ TEST_F(ToolbarsOfTheProgram, AnIconAddedAndAppliedIsThereAtTheNextStartUntilRese
         });
         EXPECT_TRUE(ui.shown().empty()) << "applied changes ask nothing";
         EXPECT_EQ(barTexts(*form, "tool_zoom"), designedZoom + QStringList{QString::fromUtf8("Siatka kwadratów")});
+        EXPECT_EQ(named(*form, "tool_zoom")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon)
+            << "an applied bar shows images above captions";
+        EXPECT_EQ(named(*form, "tool_rys")->toolButtonStyle(), Qt::ToolButtonIconOnly);
     }
     {
         auto form = start();
         EXPECT_EQ(barTexts(*form, "tool_zoom"), designedZoom + QStringList{QString::fromUtf8("Siatka kwadratów")});
+        EXPECT_EQ(named(*form, "tool_zoom")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QAction* copy = kavro::mainwindow::ToolbarNamed(*form, "tool_zoom")->actions().last();
         EXPECT_EQ(copy->objectName(), "TB2KItemtool_zoom1qitm_siatka");
         customise(*form, [&](kavro::mainwindow::Ttool_dlg* d) { d->findChild<QPushButton*>("Button2")->click(); });
@@ -359,6 +400,7 @@ TEST_F(ToolbarsOfTheProgram, AnIconAddedAndAppliedIsThereAtTheNextStartUntilRese
     {
         auto form = start();
         EXPECT_EQ(barTexts(*form, "tool_zoom"), designedZoom);
+        EXPECT_EQ(named(*form, "tool_zoom")->toolButtonStyle(), Qt::ToolButtonIconOnly);
     }
 }
 
@@ -377,6 +419,135 @@ TEST_F(ToolbarsOfTheProgram, StoredUserBarsAreMadeAndBarPositionsKept) {
     auto form = start();
     EXPECT_EQ(form->toolBarArea(kavro::mainwindow::ToolbarNamed(*form, "tool_n")), Qt::BottomToolBarArea);
     EXPECT_EQ(form->toolBarArea(kavro::mainwindow::ToolbarNamed(*form, "Moje")), Qt::TopToolBarArea);
+}
+
+TEST_F(ToolbarsOfTheProgram, StoredBarsShowTheirCaptionModeFontColourAndWrap) {
+    storeBar("tool_zoom", 1);
+    storeBar("tool_rys", 2);
+    storeBar("tool_n", 3);
+    const std::string n = kWindowKey + "\\tool_n";
+    reg.writeBool(Hive::CurrentUser, n + "\\Options", "Wrap", true);
+    reg.writeInteger(Hive::CurrentUser, n + "\\Font", "Size", 85);
+    reg.writeInteger(Hive::CurrentUser, n + "\\Font", "Color", 0x0000FF);
+    auto form = start();
+    struct Case {
+        const char* bar;
+        Qt::ToolButtonStyle style;
+    };
+    for (const Case c : {Case{"tool_zoom", Qt::ToolButtonIconOnly}, Case{"tool_rys", Qt::ToolButtonTextOnly},
+                         Case{"tool_n", Qt::ToolButtonTextUnderIcon}, Case{"tool_obl", Qt::ToolButtonIconOnly}})
+        EXPECT_EQ(named(*form, c.bar)->toolButtonStyle(), c.style) << c.bar;
+
+    QToolButton* small = firstButton(named(*form, "tool_n"));
+    QToolButton* plain = firstButton(named(*form, "tool_obl"));
+    ASSERT_TRUE(small && plain);
+    const double normal = QApplication::font(plain).pointSizeF();
+    EXPECT_DOUBLE_EQ(plain->font().pointSizeF(), normal) << "a bar never stored keeps the normal size";
+    EXPECT_DOUBLE_EQ(small->font().pointSizeF(), normal * 0.85);
+    EXPECT_EQ(small->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0)) << "0x0000FF is red";
+    EXPECT_EQ(plain->palette().color(QPalette::Active, QPalette::ButtonText),
+              QApplication::palette(plain).color(QPalette::Active, QPalette::ButtonText));
+
+    // The wrapping bar has a line of the dock to itself; the others keep
+    // their designed lines.
+    QApplication::processEvents();
+    auto lineOf = [&](const char* bar) { return named(*form, bar)->geometry().top(); };
+    ASSERT_EQ(form->toolBarArea(named(*form, "tool_n")), Qt::TopToolBarArea);
+    for (const char* bar : {"tool_n", "tool_obl", "tool_mod"}) ASSERT_TRUE(named(*form, bar)->isVisible()) << bar;
+    EXPECT_EQ(lineOf("tool_obl"), lineOf("tool_mod"));
+    for (const char* other : {"tool_proj", "tool_zoom", "tool_rys", "tool_obl", "tool_mod", "tool_opisy", "tool_tab"})
+        if (named(*form, other)->isVisible()) {
+            EXPECT_NE(lineOf(other), lineOf("tool_n")) << other;
+        }
+}
+
+TEST_F(ToolbarsOfTheProgram, TheStoredThemeStylesTheBarsWhenQtHasIt) {
+    ASSERT_NE(QApplication::style()->name(), "windows") << "the theme would not show";
+    struct Case {
+        const char* stored;
+        QString style;  // empty: the program's own
+    };
+    for (const Case& c : {Case{"wINDOWS", "windows"}, Case{"Nieznany", ""}}) {
+        storeBar("tool_zoom", 1);
+        reg.writeString(Hive::CurrentUser, std::string(kavro::mainwindow::ToolbarLayoutKey) + "\\Theme", "Theme",
+                        c.stored);
+        auto form = start();
+        const QString expected = c.style.isEmpty() ? QApplication::style()->name() : c.style;
+        // Stored or not, every bar and its buttons.
+        for (const char* bar : {"tool_zoom", "tool_n"}) {
+            QToolBar* tb = named(*form, bar);
+            EXPECT_EQ(tb->style()->name(), expected) << c.stored << " " << bar;
+            EXPECT_EQ(firstButton(tb)->style()->name(), expected) << c.stored << " " << bar;
+        }
+    }
+}
+
+TEST_F(ToolbarsOfTheProgram, TheWindowListCopiedOntoAnotherBarListsTheWindows) {
+    {
+        auto form = start();
+        customise(*form, [&](kavro::mainwindow::Ttool_dlg* d) {
+            auto* available = d->findChild<QListWidget*>("lstAvailable");
+            const auto found = available->findItems("Lista otwartych okien", Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            available->setCurrentItem(found[0]);
+            d->findChild<QPushButton*>("btnSelect")->click();
+            d->findChild<QPushButton*>("btnApply")->click();
+            d->findChild<QPushButton*>("Button1")->click();
+        });
+        const auto stored = values(reg, kWindowKey + "\\tool_zoom\\Buttons");
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(stored.back().second, "TBXItem_itm_okna");
+    }
+    auto form = start();
+    for (const char* title : {"Pierwsze", "Drugie"}) {
+        auto* w = new KindWindow(1);
+        w->setWindowTitle(title);
+        form->AddChild(w)->show();
+    }
+    QApplication::processEvents();
+    const QStringList titles{"Drugie", "Pierwsze"};
+    EXPECT_EQ(windowItems(named(*form, "tool_okna")), titles);
+    EXPECT_EQ(windowItems(named(*form, "tool_zoom")), titles);
+    // The copy's items come last on the bar, where the copy stands.
+    QToolBar* zoom = named(*form, "tool_zoom");
+    QList<QAction*> shownItems;
+    for (QAction* a : zoom->actions())
+        if (a->isVisible()) shownItems << a;
+    ASSERT_GE(shownItems.size(), 2);
+    EXPECT_EQ(shownItems.last()->objectName(), "itm_okna");
+    // Choosing one there activates its window.
+    QAction* second = nullptr;
+    for (QAction* a : zoom->actions())
+        if (a->objectName() == "itm_okna" && a->text() == "Pierwsze") second = a;
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    ASSERT_NE(form->MdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(form->MdiArea()->activeSubWindow()->widget()->windowTitle(), "Pierwsze");
+}
+
+TEST_F(ToolbarsOfTheProgram, ACopiedItemShowsItsKeyAndTheKeyRunsTheCommandOnce) {
+    storeBar("tool_zoom", 1, {"TBXItem_Trybprezentacyjny2", "TBXItem_Trybprezentacyjny2"});
+    auto form = start();
+    std::vector<QAction*> copies;
+    for (QAction* a : named(*form, "tool_zoom")->actions())
+        if (a->objectName().endsWith("qTrybprezentacyjny2")) copies.push_back(a);
+    ASSERT_EQ(copies.size(), 2u);
+    for (QAction* copy : copies) EXPECT_EQ(copy->toolTip(), "Tryb prezentacyjny (F12)");
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+    std::vector<QAction*> ran;
+    for (QAction* a : form->findChildren<QAction*>())
+        QObject::connect(a, &QAction::triggered, [&ran, a] { ran.push_back(a); });
+    const bool fast = GlobalOptions->FastMode;
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    QApplication::processEvents();
+    ASSERT_EQ(ran.size(), 1u) << "the key runs one item";
+    EXPECT_EQ(ran[0], kavro::mainwindow::CommandAction(*form, CommandId::Trybprezentacyjny2));
+    EXPECT_NE(GlobalOptions->FastMode, fast);
+    // A copy runs the same command.
+    copies[1]->trigger();
+    EXPECT_EQ(GlobalOptions->FastMode, fast);
 }
 
 }  // namespace
