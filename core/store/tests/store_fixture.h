@@ -3,6 +3,7 @@
 // ProgramDir, an options record that the project's list is given (with
 // character codes), a scripted user interface, a recording conversion window
 // and a sample code dictionary.
+#include "platform/testsupport/run_command.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -68,16 +69,7 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 // Output of a command run by the shell, or "" when it cannot run.
-inline std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
+inline std::string run(const std::string& command) { return kavro::testing::runCommand(command); }
 
 inline std::string shellQuote(const std::string& s) {
     std::string out = "'";

@@ -1,3 +1,4 @@
+#include "platform/testsupport/run_command.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,15 +25,7 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
+std::string run(const std::string& command) { return kavro::testing::runCommand(command); }
 
 std::string g17(double v) {
     char buf[64];

@@ -1,6 +1,7 @@
 #pragma once
 // Archives written entry by entry (names exactly as given), the checksums of
 // a folder's files and the output of a shell command.
+#include "platform/testsupport/run_command.h"
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -56,15 +57,6 @@ inline std::map<std::string, std::string> checksums(const std::string& folder) {
     return sums;
 }
 
-inline std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
+inline std::string run(const std::string& command) { return kavro::testing::runCommand(command); }
 
 }  // namespace kavro::project::testing

@@ -1,5 +1,6 @@
 // The layout file c.INI: reopening the project and the windows of the last
 // run, writing the layout at close, and the project's base tables.
+#include "platform/testsupport/run_command.h"
 #include "shell/mainwindow/layout.h"
 
 #include <sys/resource.h>
@@ -19,16 +20,7 @@
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
+std::string run(const std::string& command) { return kavro::testing::runCommand(command); }
 
 // Openers of test windows for every recorded kind; what they were asked
 // to open is kept per kind.
