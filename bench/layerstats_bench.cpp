@@ -1,8 +1,9 @@
 // Layer statistics of a map of 100,000 objects on one layer (closed
 // 10-vertex outlines and open 10-vertex lines, 1,000,000 vertices) and
 // 100,000 points: the counts the layers dialog's "Statystyka" shows, and the
-// legend's "Właściwości" of that layer (counts, lengths and areas). Target:
-// under 2 s each.
+// legend's "Właściwości" of that layer (counts, lengths and areas); and the
+// legend's statistics of a parcel layer of 100,000 squares on a grid of
+// points, their rings of shared segments. Target: under 2 s each.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release layerstats_bench && build-release/bench/layerstats_bench
@@ -12,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/bench_map.h"
 #include "bench/bench_scratch.h"
@@ -129,6 +131,80 @@ void BM_LegendStatistics(benchmark::State& state) {
     list.ReleaseTable(t.get());
 }
 BENCHMARK(BM_LegendStatistics)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+constexpr int kRows = 250, kColumns = 400;  // parcels of 20 m by 20 m
+constexpr double kParcel = 20;
+
+const std::string& parcelMap() {
+    static const std::string folder = [] {
+        using kavro::db::Table;
+        const std::string f = scratch().project("dzialki");
+        EnsureTableAndMap(f, "pomiar", nullptr);
+        {
+            Table opis = Table::open(f + "/pomiar.map/opis.db");
+            opis.append();
+            opis["Nr"].setInteger(1);
+            opis["Nazwa"].setString("Działki");
+            opis["Widoczna"].setBool(true);
+            opis["Typ_w"].setString("d");
+            opis["Typ_lini"].setInteger(0x0101);
+            opis["Kolej"].setInteger(1);
+            opis.post();
+        }
+        Tlisttabele list(f, &scratch().options(), scratch().characterCodes);
+        std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+        const auto at = [](int i, int j) { return i * (kColumns + 1) + j; };
+        std::vector<std::int32_t> ids;  // Id_p of the grid's points
+        {
+            Table p = t->Points.openAnother();
+            kavro::db::Transaction tx{&p};
+            for (int i = 0; i <= kRows; ++i)
+                for (int j = 0; j <= kColumns; ++j) {
+                    AppendBenchPoint(p, at(i, j) + 1, kBenchMapX0 + kParcel * i, kBenchMapY0 + kParcel * j, 0);
+                    ids.push_back(static_cast<std::int32_t>(p["Id_p"].asInteger()));
+                }
+            tx.commit();
+        }
+        kavro::db::Transaction tx{&t->O, &t->DP, &t->CZ};
+        for (int i = 0; i < kRows; ++i)
+            for (int j = 0; j < kColumns; ++j) {
+                const int c[4][2] = {{i, j}, {i, j + 1}, {i + 1, j + 1}, {i + 1, j}};
+                for (int k = 0; k < 4; ++k)
+                    t->Vertices[static_cast<std::size_t>(k)] = {ids[static_cast<std::size_t>(at(c[k][0], c[k][1]))],
+                                                                kBenchMapX0 + kParcel * c[k][0],
+                                                                kBenchMapY0 + kParcel * c[k][1], 0};
+                t->VertexCount = 4;
+                double area = 0;
+                t->StoreObject(-1, 1, 0, 'd', false, area);
+            }
+        tx.commit();
+        list.ReleaseTable(t.get());
+        return f;
+    }();
+    return folder;
+}
+
+void BM_LegendParcelStatistics(benchmark::State& state) {
+    const std::string& folder = parcelMap();
+    Tlisttabele list(folder, &scratch().options(), scratch().characterCodes);
+    std::shared_ptr<Ttabele> t = list.AcquireTable("pomiar");
+    if (!t || !t->HasMapTables()) {
+        state.SkipWithError("the table did not open");
+        return;
+    }
+    kavro::legend::LayerStatistics s;
+    for (auto _ : state) {
+        kavro::legend::TLayerProperties p(*t, {2, "m2", 2});
+        s = p.Fill({1}).at(0);
+        benchmark::DoNotOptimize(s);
+    }
+    if (s.Objects != kRows * kColumns || s.Area != kRows * kColumns * kParcel * kParcel || s.Length != 0)
+        state.SkipWithError("the sums do not add up");
+    state.counters["objects"] = static_cast<double>(s.Objects);
+    state.counters["area"] = s.Area;
+    list.ReleaseTable(t.get());
+}
+BENCHMARK(BM_LegendParcelStatistics)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -5,13 +5,17 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <utility>
 
 #include "core/edits/layercommands.h"
 #include "core/layers/layerstatistics.h"
 #include "core/store/Ttabele.h"
+#include "core/store/tablefiles.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "raster/rasterchain.h"
 
@@ -50,6 +54,8 @@ struct ObjectRow {
 // A chain read through the cursor costs about as much as this many rows read
 // by one statement: sparser chains are loaded one by one.
 constexpr std::int64_t kRowsPerLoad = 80;
+// The same for a ring of dp links, which looks up each segment and point.
+constexpr std::int64_t kRowsPerRing = 400;
 
 double areaFactor(const std::string& unit) {
     if (unit == " a" || unit == "a") return 0.01;
@@ -109,6 +115,105 @@ std::int64_t TLayerProperties::ElementCount(std::int32_t nr) {
     return c.Points + c.Objects + c.Texts + rastersOnLayer(table_, nr);
 }
 
+namespace {
+
+std::int64_t rowCount(const kavro::db::Table& file) {
+    kavro::db::Query q(kavro::fs::parentPath(file.path()));
+    q.exec("SELECT count(*) FROM " + kavro::db::quoteTableName(kavro::fs::fileName(file.path())));
+    return q.next() ? q.asInteger(0) : 0;
+}
+
+// The rings read as LoadObject reads them: their dp links by one statement in
+// Id order, the segments and the points whole. A ring whose first link an
+// earlier one already took, and the rings of a layer too small to pay for
+// reading the tables whole, go through LoadObject.
+template <class Load>
+void measureRings(Ttabele& t, const LayerStatisticsOptions& options, const std::vector<ObjectRow>& objects,
+                  std::vector<std::size_t> rings, std::vector<double>& values, const Load& load) {
+    if (rings.empty()) return;
+    std::stable_sort(rings.begin(), rings.end(), [&](std::size_t a, std::size_t b) { return objects[a].Id < objects[b].Id; });
+    const std::int64_t span = std::int64_t{objects[rings.back()].Id} - objects[rings.front()].Id;
+    if (!t.DP.isOpen() || !t.CZ.isOpen() || !t.Points.isOpen() ||
+        static_cast<std::int64_t>(rings.size()) * kRowsPerRing < span + rowCount(t.CZ) + rowCount(t.Points)) {
+        for (std::size_t k : rings) values[k] = load(objects[k]);
+        return;
+    }
+    struct End {
+        std::int32_t Id;
+        double X, Y;
+    };
+    std::unordered_map<std::int64_t, std::pair<End, End>> segments;
+    std::unordered_map<std::int64_t, std::pair<double, double>> points;
+    {
+        kavro::db::Query q(kavro::fs::parentPath(t.CZ.path()));
+        q.exec("SELECT \"Id\", \"Id_p1\", \"x1\", \"y1\", \"Id_p2\", \"x2\", \"y2\" FROM " +
+               kavro::db::quoteTableName(kavro::fs::fileName(t.CZ.path())));
+        while (q.next())
+            segments[q.asInteger(0)] = {{kavro::store::IntegerOr(q.value(1), -1), q.asFloat(2), q.asFloat(3)},
+                                        {kavro::store::IntegerOr(q.value(4), -1), q.asFloat(5), q.asFloat(6)}};
+        kavro::db::Query p(kavro::fs::parentPath(t.Points.path()));
+        p.exec("SELECT \"Id_p\", \"x\", \"y\" FROM " + kavro::db::quoteTableName(kavro::fs::fileName(t.Points.path())));
+        while (p.next()) points[p.asInteger(0)] = {p.asFloat(1), p.asFloat(2)};
+    }
+    kavro::db::Query q(kavro::fs::parentPath(t.DP.path()));
+    q.exec("SELECT \"Id\", \"Next\", \"Id_cz\" FROM " + kavro::db::quoteTableName(kavro::fs::fileName(t.DP.path())) +
+               " WHERE \"Id\" >= ? ORDER BY \"Id\"",
+           {kavro::db::Value(std::int64_t{objects[rings.front()].Id})});
+    struct Row {
+        std::int64_t Id = 0, Next = 0, Segment = 0;
+    } row;
+    bool have = false;
+    const auto step = [&] {
+        have = q.next();
+        if (have) row = {q.asInteger(0), q.asInteger(1), q.asInteger(2)};
+    };
+    step();
+    std::int64_t taken = INT64_MIN;  // the last link taken
+    std::vector<VertexEntry> v;
+    for (std::size_t k : rings) {
+        const ObjectRow& o = objects[k];
+        if (o.Id <= taken) {
+            values[k] = load(o);
+            continue;
+        }
+        while (have && row.Id < o.Id) step();
+        if (!have || row.Id != o.Id) continue;  // no first link: no vertices
+        v.clear();
+        bool refused = false;
+        std::int32_t s = -1, e = -1;
+        bool first = true;
+        for (;;) {
+            const std::int64_t next = row.Next;
+            if (const auto seg = segments.find(row.Segment); seg != segments.end()) {
+                End a = seg->second.first, b = seg->second.second;
+                // The first segment may run against the walk: decided by
+                // whether it touches the second one at its end.
+                if (first && e >= 0 && e != a.Id && e != b.Id) {
+                    std::swap(s, e);
+                    first = false;
+                }
+                if (e != a.Id) std::swap(a, b);
+                s = a.Id;
+                e = b.Id;
+                const End& end = first ? a : b;
+                if (v.size() == static_cast<std::size_t>(Ttabele::MaxVertices)) {
+                    refused = true;
+                    break;
+                }
+                const auto point = end.Id > 0 ? points.find(end.Id) : points.end();
+                if (point != points.end()) v.push_back({end.Id, point->second.first, point->second.second, 0});
+                else v.push_back({-1, end.X, end.Y, 0});
+            }
+            taken = row.Id;
+            step();
+            if (next == 0 || !have) break;
+        }
+        if (!refused) values[k] = Ttabele::PolygonArea(v, options.XYDecimals) * areaFactor(options.AreaUnit);
+    }
+}
+
+}  // namespace
+
 std::map<std::int32_t, TLayerProperties::Measure> TLayerProperties::measure(const std::vector<std::int32_t>& layers) {
     Ttabele& t = table_;
     std::map<std::int32_t, Measure> out;
@@ -120,11 +225,32 @@ std::map<std::int32_t, TLayerProperties::Measure> TLayerProperties::measure(cons
             m.Kind = layer->Kind;
         }
         if (m.Kind != 'd' && m.Kind != 'u') continue;
+        // Free boundary segments of the whole map: those of the layer's
+        // letter or "w" that no dp row names, in Id order.
+        std::vector<VertexEntry> ends;
+        if (t.CZ.isOpen() && t.DP.isOpen()) {
+            kavro::db::Query q(kavro::fs::parentPath(t.CZ.path()));
+            q.exec("SELECT c.\"Typ\", c.\"x1\", c.\"y1\", c.\"x2\", c.\"y2\" FROM " +
+                   kavro::db::quoteTableName(kavro::fs::fileName(t.CZ.path())) + " c WHERE NOT EXISTS (SELECT 1 FROM " +
+                   kavro::db::quoteTableName(kavro::fs::fileName(t.DP.path())) +
+                   " d WHERE d.\"Id_cz\" = c.\"Id\") ORDER BY c.\"Id\"");
+            const std::string kind(1, m.Kind);
+            while (q.next()) {
+                const std::string typ = q.asString(0);
+                if (!kavro::text::equalsNoCase(typ, kind) && !kavro::text::equalsNoCase(typ, "w")) continue;
+                ends.push_back({-1, q.asFloat(1), q.asFloat(2), 0});
+                ends.push_back({-1, q.asFloat(3), q.asFloat(4), 0});
+            }
+        }
         try {
-            // Free boundary segments of the whole map, as pairs of vertices.
-            t.LoadFreeSegments(m.Kind);
-            m.FreeSegments = (t.VertexCount + 1) / 2;
-            for (int i = 0; i + 1 < t.VertexCount; i += 2) m.Length += pathLength(buffer(t).subspan(i, 2));
+            // More than the vertex buffer holds: refused by the table's own
+            // loading, with its message.
+            if (ends.size() > static_cast<std::size_t>(Ttabele::MaxVertices) || !t.CZ.isOpen() || !t.DP.isOpen()) {
+                t.LoadFreeSegments(m.Kind);
+                ends.assign(t.Vertices.begin(), t.Vertices.begin() + t.VertexCount);
+            }
+            m.FreeSegments = static_cast<std::int64_t>(ends.size() + 1) / 2;
+            for (std::size_t i = 0; i + 1 < ends.size(); i += 2) m.Length += pathLength(std::span(ends).subspan(i, 2));
         } catch (const kavro::db::DbError& e) {
             kavro::ui::showError(e.message());
         }
@@ -167,10 +293,10 @@ std::map<std::int32_t, TLayerProperties::Measure> TLayerProperties::measure(cons
 
     std::vector<double> values(objects.size(), 0.0);
     std::vector<std::size_t> chains;  // open and closed chains of l rows, by their first row
-    for (std::size_t k = 0; k < objects.size(); ++k) {
-        if (objects[k].Typ == 'o' || objects[k].Typ == 'z') chains.push_back(k);
-        else values[k] = load(objects[k]);
-    }
+    std::vector<std::size_t> rings;   // rings of dp links, by their first link
+    for (std::size_t k = 0; k < objects.size(); ++k)
+        (objects[k].Typ == 'o' || objects[k].Typ == 'z' ? chains : rings).push_back(k);
+    measureRings(t, options_, objects, rings, values, load);
     std::stable_sort(chains.begin(), chains.end(),
                      [&](std::size_t a, std::size_t b) { return objects[a].Id < objects[b].Id; });
     const std::int64_t span =

@@ -210,28 +210,58 @@ TEST_F(LayerPropertiesTest, ParcelAndLandUseLayersAddTheFreeSegmentsOfTheWholeMa
     const std::int32_t parcels = layer("Działki"), use = layer("Użytki"), other = layer("Inne");
     ASSERT_TRUE(MakeParcelLayer(t(), "Działki"));
     ASSERT_TRUE(MakeLandUseLayer(t(), "Użytki"));
-    // Two parcels sharing 2-5, a land use over 2-5-6, a free parcel segment
-    // 5 m long on another layer, a free land-use one of 13 m.
-    t().VertexCount = 0;
-    auto ring = [&](char typ, std::int32_t nr, const std::vector<std::pair<std::int32_t, XY>>& corners) {
-        t().VertexCount = static_cast<int>(corners.size());
-        for (std::size_t i = 0; i < corners.size(); ++i)
-            t().Vertices[i] = {corners[i].first, corners[i].second.first, corners[i].second.second, 0};
+    // Points 1 to 600; the ring corners 1 to 6 are points, 5 moved off its
+    // segments' ends to (11, 10); the free segments' ends 7 to 10 are points
+    // elsewhere, which the segments do not follow.
+    std::vector<store_test::PointRow> rows;
+    for (int i = 1; i <= 600; ++i) rows.push_back({std::to_string(i), 1000.0 + i, 1000.0, -1, 0, other});
+    const std::map<int, XY> corners{{1, {0, 0}}, {2, {0, 10}}, {3, {0, 20}}, {4, {10, 0}}, {5, {11, 10}}, {6, {10, 20}}};
+    for (const auto& [id, xy] : corners) {
+        rows[static_cast<std::size_t>(id - 1)].x = xy.first;
+        rows[static_cast<std::size_t>(id - 1)].y = xy.second;
+    }
+    addPoints(pointFile(), rows);
+    std::map<int, std::int32_t> id;  // of the points by number
+    for (const Value& v : column(pointFile(), "Id_p")) {
+        kavro::db::Table p = kavro::db::Table::open(pointFile(), kavro::db::OpenMode::ReadOnly);
+        ASSERT_TRUE(p.findKey({v}));
+        id[std::stoi(p["Numer"].asString())] = static_cast<std::int32_t>(v.asInteger());
+    }
+    ASSERT_EQ(id.size(), 600u);
+    // Two parcels sharing 2-5, a land use over 2-5-6 (stored with 5 at its
+    // segment end (10, 10)), a free parcel segment 5 m long and a free
+    // land-use one of 13 m.
+    auto ring = [&](char typ, std::int32_t nr, const std::vector<std::pair<std::int32_t, XY>>& at) {
+        t().VertexCount = static_cast<int>(at.size());
+        for (std::size_t i = 0; i < at.size(); ++i)
+            t().Vertices[i] = {at[i].first, at[i].second.first, at[i].second.second, 0};
         double area = 0;
         t().StoreObject(-1, nr, 0, typ, false, area);
     };
-    ring('d', parcels, {{1, {0, 0}}, {2, {0, 10}}, {5, {10, 10}}, {4, {10, 0}}});
-    ring('d', parcels, {{3, {0, 20}}, {6, {10, 20}}, {5, {10, 10}}, {2, {0, 10}}});
-    ring('u', use, {{2, {0, 10}}, {5, {10, 10}}, {6, {10, 20}}});
-    ring('x', other, {{7, {30, 0}}, {8, {33, 4}}});
-    ring('y', other, {{9, {40, 0}}, {10, {45, 12}}});
+    ring('d', parcels, {{id[1], {0, 0}}, {id[2], {0, 10}}, {id[5], {10, 10}}, {id[4], {10, 0}}});
+    ring('d', parcels, {{id[3], {0, 20}}, {id[6], {10, 20}}, {id[5], {10, 10}}, {id[2], {0, 10}}});
+    ring('u', use, {{id[2], {0, 10}}, {id[5], {10, 10}}, {id[6], {10, 20}}});
+    ring('x', other, {{id[7], {30, 0}}, {id[8], {33, 4}}});
+    ring('y', other, {{id[9], {40, 0}}, {id[10], {45, 12}}});
+    auto area = [&](std::initializer_list<int> numbers) {
+        std::vector<XY> r;
+        for (int n : numbers) r.push_back(corners.at(n));
+        return shoelace(r);
+    };
+    const Expected wantParcels{0, 2 + 1, 0, 5, area({1, 2, 5, 4}) + area({3, 6, 5, 2})};
+    const Expected wantUse{0, 1 + 1, 0, 13, area({2, 5, 6})};
+    ASSERT_NE(wantParcels.Area, 200);
     TLayerProperties p(t(), kFine);
     const std::vector<LayerStatistics>& all = p.Fill({parcels, use, other});
     ASSERT_EQ(all.size(), 3u);
-    expectRecord(all[0], "Działki", {0, 2 + 1, 0, 5, 200});
-    expectRecord(all[1], "Użytki", {0, 1 + 1, 0, 13, 50});
-    expectRecord(all[2], "Inne", {});
+    expectRecord(all[0], "Działki", wantParcels);
+    expectRecord(all[1], "Użytki", wantUse);
+    expectRecord(all[2], "Inne", {600, 0, 0, 0, 0});
     EXPECT_EQ(p.ElementCount(parcels), 2);
+    // One ring alone, in a point table many times its size, and two.
+    TLayerProperties one(t(), kFine);
+    EXPECT_EQ(one.Count(use), all[1]);
+    EXPECT_EQ(one.Count(parcels), all[0]);
 }
 
 }  // namespace
