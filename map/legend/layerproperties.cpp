@@ -21,7 +21,6 @@
 
 namespace kavro::legend {
 
-
 namespace {
 
 // Kinds of the report's lines.
@@ -131,7 +130,8 @@ template <class Load>
 void measureRings(Ttabele& t, const LayerStatisticsOptions& options, const std::vector<ObjectRow>& objects,
                   std::vector<std::size_t> rings, std::vector<double>& values, const Load& load) {
     if (rings.empty()) return;
-    std::stable_sort(rings.begin(), rings.end(), [&](std::size_t a, std::size_t b) { return objects[a].Id < objects[b].Id; });
+    std::stable_sort(rings.begin(), rings.end(),
+                     [&](std::size_t a, std::size_t b) { return objects[a].Id < objects[b].Id; });
     const std::int64_t span = std::int64_t{objects[rings.back()].Id} - objects[rings.front()].Id;
     if (!t.DP.isOpen() || !t.CZ.isOpen() || !t.Points.isOpen() ||
         static_cast<std::int64_t>(rings.size()) * kRowsPerRing < span + rowCount(t.CZ) + rowCount(t.Points)) {
@@ -257,7 +257,8 @@ std::map<std::int32_t, TLayerProperties::Measure> TLayerProperties::measure(cons
     }
     if (!t.O.isOpen() || out.empty()) return out;
 
-    // The measured objects in the table's order: not selected, of a letter that has a length or an area.
+    // The measured objects in the table's order: not selected, of a letter
+    // that has a length or an area.
     std::vector<ObjectRow> objects;
     {
         const bool hasWyb = t.O.hasField("wyb");

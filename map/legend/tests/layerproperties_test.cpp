@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,7 +40,8 @@ double shoelace(const std::vector<XY>& r) {
 
 double polyline(const std::vector<XY>& p) {
     double s = 0;
-    for (std::size_t i = 1; i < p.size(); ++i) s += std::hypot(p[i].first - p[i - 1].first, p[i].second - p[i - 1].second);
+    for (std::size_t i = 1; i < p.size(); ++i)
+        s += std::hypot(p[i].first - p[i - 1].first, p[i].second - p[i - 1].second);
     return s;
 }
 
@@ -125,7 +127,8 @@ TEST_F(LayerPropertiesTest, EachLayerSumsTheLengthsOfItsLinesAndTheAreasOfItsRin
     };
     auto line = [&](int i, double sx, double sy) {
         std::vector<XY> p;
-        for (int k = 0; k < 2 + i % 8; ++k) p.emplace_back(cm(sx + 1.37 * k), cm(sy + (k % 2 ? 0.83 : -0.41) * (1 + i % 3)));
+        for (int k = 0; k < 2 + i % 8; ++k)
+            p.emplace_back(cm(sx + 1.37 * k), cm(sy + (k % 2 ? 0.83 : -0.41) * (1 + i % 3)));
         return p;
     };
     auto add = [&](char typ, std::int32_t nr, const std::vector<XY>& xy) {
@@ -215,7 +218,8 @@ TEST_F(LayerPropertiesTest, ParcelAndLandUseLayersAddTheFreeSegmentsOfTheWholeMa
     // elsewhere, which the segments do not follow.
     std::vector<store_test::PointRow> rows;
     for (int i = 1; i <= 600; ++i) rows.push_back({std::to_string(i), 1000.0 + i, 1000.0, -1, 0, other});
-    const std::map<int, XY> corners{{1, {0, 0}}, {2, {0, 10}}, {3, {0, 20}}, {4, {10, 0}}, {5, {11, 10}}, {6, {10, 20}}};
+    const std::map<int, XY> corners{{1, {0, 0}},  {2, {0, 10}},  {3, {0, 20}},
+                                    {4, {10, 0}}, {5, {11, 10}}, {6, {10, 20}}};
     for (const auto& [id, xy] : corners) {
         rows[static_cast<std::size_t>(id - 1)].x = xy.first;
         rows[static_cast<std::size_t>(id - 1)].y = xy.second;
