@@ -209,6 +209,46 @@ TEST_F(LayerPropertiesTest, DamagedChainsAreMeasuredAsTheyLoad) {
     expectRecord(p.Fill({nr}).at(0), "Rowy", want);
 }
 
+TEST_F(LayerPropertiesTest, ARingThatRunsOnIsMeasuredAsTheTableLoadsIt) {
+    const std::int32_t nr = layer("Działki");
+    ASSERT_TRUE(MakeParcelLayer(t(), "Działki"));
+    auto ring = [&](const std::vector<std::pair<std::int32_t, XY>>& at) {
+        t().VertexCount = static_cast<int>(at.size());
+        for (std::size_t i = 0; i < at.size(); ++i)
+            t().Vertices[i] = {at[i].first, at[i].second.first, at[i].second.second, 0};
+        double area = 0;
+        return t().StoreObject(-1, nr, 0, 'd', false, area);
+    };
+    const std::int32_t left = ring({{1, {0, 0}}, {2, {0, 10}}, {5, {10, 10}}, {4, {10, 0}}});
+    const std::int32_t right = ring({{3, {0, 20}}, {6, {10, 20}}, {5, {10, 10}}, {2, {0, 10}}});
+    ring({{7, {20, 0}}, {8, {20, 5}}, {9, {25, 0}}});
+    // The left ring's last link runs on into the right ring's links.
+    {
+        kavro::db::Table dp = kavro::db::Table::open(mapFile("dp"));
+        const std::int64_t last = firstRow(left) + 3;
+        ASSERT_TRUE(dp.findKey({Value(last)}));
+        ASSERT_EQ(dp["Next"].asInteger(), 0);
+        dp.edit();
+        dp["Next"].setInteger(last + 1);
+        dp.post();
+    }
+    // What the table's own loading gives for each ring.
+    double want = 0;
+    for (const Value& idO : column(mapFile("o"), "Id_o")) {
+        const std::int32_t id = static_cast<std::int32_t>(idO.asInteger());
+        ASSERT_TRUE(t().LoadObject(id, static_cast<std::int32_t>(firstRow(id)), 'd'));
+        if (id == left) {
+            ASSERT_EQ(t().VertexCount, 8);
+        } else if (id == right) {
+            ASSERT_EQ(t().VertexCount, 4);
+        }
+        want += Ttabele::PolygonArea({t().Vertices.data(), static_cast<std::size_t>(t().VertexCount)}, 2);
+    }
+    ASSERT_NE(want, 100 + 100 + 12.5);
+    TLayerProperties p(t(), kFine);
+    expectRecord(p.Fill({nr}).at(0), "Działki", {0, 3, 0, 0, want});
+}
+
 TEST_F(LayerPropertiesTest, ParcelAndLandUseLayersAddTheFreeSegmentsOfTheWholeMap) {
     const std::int32_t parcels = layer("Działki"), use = layer("Użytki"), other = layer("Inne");
     ASSERT_TRUE(MakeParcelLayer(t(), "Działki"));
