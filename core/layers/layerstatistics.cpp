@@ -10,10 +10,8 @@
 #include "platform/text/codepage.h"
 
 namespace kavro::layers {
-namespace {
 
-// Rows of `file` by layer number, from one grouped query.
-std::map<std::int64_t, std::int64_t> rowsByLayer(const kavro::db::Table& file, const char* layerField) {
+std::map<std::int64_t, std::int64_t> RowsByLayer(const kavro::db::Table& file, const char* layerField) {
     std::map<std::int64_t, std::int64_t> out;
     if (!file.isOpen()) return out;
     kavro::db::Query q(kavro::fs::parentPath(file.path()));
@@ -23,6 +21,8 @@ std::map<std::int64_t, std::int64_t> rowsByLayer(const kavro::db::Table& file, c
         if (!q.isNull(0)) out[q.asInteger(0)] += q.asInteger(1);
     return out;
 }
+
+namespace {
 
 std::int64_t countOf(const std::map<std::int64_t, std::int64_t>& rows, std::int32_t layer) {
     const auto it = rows.find(layer);
@@ -34,9 +34,9 @@ std::int64_t countOf(const std::map<std::int64_t, std::int64_t>& rows, std::int3
 std::vector<LayerCount> CountLayerContents(Ttabele& table) {
     std::vector<LayerCount> out;
     if (!table.IsOpen() || !table.HasMapTables()) return out;
-    const auto points = rowsByLayer(table.Points, "\"warstwa\"");
-    const auto objects = rowsByLayer(table.O, "\"Warstwa\"");
-    const auto texts = rowsByLayer(table.N, "\"Warstwa\"");
+    const auto points = RowsByLayer(table.Points, "\"warstwa\"");
+    const auto objects = RowsByLayer(table.O, "\"Warstwa\"");
+    const auto texts = RowsByLayer(table.N, "\"Warstwa\"");
     for (const LayerState& s : ReadLayerStates(table))
         out.push_back({s.Nr, s.Name, countOf(points, s.Nr), countOf(objects, s.Nr), countOf(texts, s.Nr)});
     return out;

@@ -2,10 +2,14 @@
 // What each layer of a map holds: its points, objects and texts, counted in
 // one grouped query per table, and the lines of the statistics report.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 class Ttabele;
+namespace kavro::db {
+class Table;
+}
 
 namespace kavro::layers {
 
@@ -17,6 +21,11 @@ struct LayerCount {
     std::int64_t Texts = 0;    // rows of the text table
     bool operator==(const LayerCount&) const = default;
 };
+
+// Rows of the table behind `file` by the integer value of `layerField` (a
+// double-quoted column name), from one grouped query; rows without a layer are
+// left out, a closed cursor gives none.
+std::map<std::int64_t, std::int64_t> RowsByLayer(const kavro::db::Table& file, const char* layerField);
 
 // Every layer of the layer table in its order with its counts; none when the
 // map has no tables. A failing query throws kavro::db::DbError.

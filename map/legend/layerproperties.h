@@ -54,8 +54,19 @@ private:
     struct Counts {
         std::int64_t Points = 0, Objects = 0, Texts = 0;
     };
+    // What the object walk of a layer gives: its name and letter, its free
+    // boundary segments (parcel and land-use layers) and the sums.
+    struct Measure {
+        std::string Name;
+        char Kind = 0;
+        std::int64_t FreeSegments = 0;
+        double Length = 0, Area = 0;
+    };
     // Rows of each layer in the point, object and text tables, counted once.
     const Counts& countsOf(std::int32_t nr);
+    // The measures of `layers` from one walk over the object table.
+    std::map<std::int32_t, Measure> measure(const std::vector<std::int32_t>& layers);
+    LayerStatistics record(std::int32_t nr, const Measure& m);
     Ttabele& table_;
     bool counted_ = false;
     std::map<std::int32_t, Counts> counts_;
