@@ -14,6 +14,7 @@
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
 #include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/topcon.h"
@@ -140,7 +141,7 @@ const ConversionEntry kConversions[] = {
     {1, "*.odb", "Psion SET", "*.odb", true, Converter::None},
     {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
     {3, "*.400", "Nikon 400", "*.400", true, Converter::None},
-    {4, "*.dn", "Nikon 700", "*.dn", true, Converter::None},
+    {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
     {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::None},
@@ -445,6 +446,10 @@ const ReaderRow kReaders[] = {
     {Converter::Sss,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<SssReader>(w, s.angles);
+     }},
+    {Converter::Nikon700,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon700Reader>(w, s.angles);
      }},
 };
 
