@@ -1,5 +1,6 @@
-// Field data transfer: a GSI16 file of about 1 MB (stations of pickets with
-// their coordinates) into tachymetry tasks and points of a point table.
+// Field data transfer: a GSI16 file and a Nikon RAW file of about 1 MB each
+// (stations of pickets with their coordinates) into tachymetry tasks and
+// points of a point table.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
@@ -15,6 +16,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/nikon.h"
 
 namespace {
 
@@ -76,6 +78,57 @@ void BM_GsiFileIntoTasksAndPoints(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_GsiFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// About 1 MB: 20 stations of 500 sideshots, each with its computed point.
+std::string nikonRawFile() {
+    std::string out = "CO,Nikon RAW data format V2.00\r\nCO,Dist Units: Metres\r\nCO,Angle Units: DDDMMSS\r\n";
+    char line[160];
+    long long n = 1;
+    for (int s = 1; s <= 20; ++s) {
+        std::snprintf(line, sizeof line, "ST,%d,,%d,,1.550,123.4510,0.0000\r\n", 1000 + s, 1001 + s);
+        out += line;
+        for (int p = 0; p < 500; ++p, ++n) {
+            std::snprintf(line, sizeof line, "SS,%lld,1.500,%lld.%03lld,%lld.%02lld%02lld,9%lld.1520,08:00:00,KOD\r\n",
+                          10000 + n, 5 + n % 90, n % 1000, n % 360, n % 60, (n * 7) % 60, n % 10);
+            out += line;
+            std::snprintf(line, sizeof line, "CC,%lld,,%lld.123,%lld.456,%lld.789,KOD\r\n", 10000 + n, 5000 + n,
+                          6000 + n, 100 + n % 50);
+            out += line;
+        }
+    }
+    return out;
+}
+
+void BM_NikonRawFileIntoTasksAndPoints(benchmark::State& state) {
+    const std::string file = nikonRawFile();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project("nikon" + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        Nikon700Reader reader(writer, AngleUnit{});
+        reader.Feed(file);
+        reader.Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
+        if (writer.Written().size() != 20 || reader.Points().size() != 10000 || !reader.Problems().empty() ||
+            !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_NikonRawFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
