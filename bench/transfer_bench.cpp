@@ -79,7 +79,8 @@ void BM_GsiFileIntoTasksAndPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_GsiFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// About 1 MB: 20 stations of 500 sideshots, each with its computed point.
+// About 1 MB: 20 stations of 600 sideshots, every other one with its
+// computed point (6000 points, as many a megabyte as the GSI file has).
 std::string nikonRawFile() {
     std::string out = "CO,Nikon RAW data format V2.00\r\nCO,Dist Units: Metres\r\nCO,Angle Units: DDDMMSS\r\n";
     char line[160];
@@ -87,10 +88,11 @@ std::string nikonRawFile() {
     for (int s = 1; s <= 20; ++s) {
         std::snprintf(line, sizeof line, "ST,%d,,%d,,1.550,123.4510,0.0000\r\n", 1000 + s, 1001 + s);
         out += line;
-        for (int p = 0; p < 500; ++p, ++n) {
+        for (int p = 0; p < 600; ++p, ++n) {
             std::snprintf(line, sizeof line, "SS,%lld,1.500,%lld.%03lld,%lld.%02lld%02lld,9%lld.1520,08:00:00,KOD\r\n",
                           10000 + n, 5 + n % 90, n % 1000, n % 360, n % 60, (n * 7) % 60, n % 10);
             out += line;
+            if (n % 2) continue;
             std::snprintf(line, sizeof line, "CC,%lld,,%lld.123,%lld.456,%lld.789,KOD\r\n", 10000 + n, 5000 + n,
                           6000 + n, 100 + n % 50);
             out += line;
@@ -116,7 +118,7 @@ void BM_NikonRawFileIntoTasksAndPoints(benchmark::State& state) {
         reader.Finish();
         PointStoreSession session;
         const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
-        if (writer.Written().size() != 20 || reader.Points().size() != 10000 || !reader.Problems().empty() ||
+        if (writer.Written().size() != 20 || reader.Points().size() != 6000 || !reader.Problems().empty() ||
             !message.empty())
             state.SkipWithError("not converted");
 
