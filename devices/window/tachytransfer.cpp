@@ -13,6 +13,7 @@
 #include "devices/serial/serialport.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
@@ -159,8 +160,10 @@ const ConversionEntry kConversions[] = {
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::None},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
+    {32, "*.*", "Elta ", "*.*", false, Converter::Acu},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
@@ -446,6 +449,14 @@ const ReaderRow kReaders[] = {
     {Converter::Sss,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<SssReader>(w, s.angles);
+     }},
+    {Converter::EltaR,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecEReader>(w, RecEOptions{false, s.askStation});
+     }},
+    {Converter::Acu,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecEReader>(w, RecEOptions{true, s.askStation});
      }},
     {Converter::Nikon700,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {

@@ -131,6 +131,8 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
     } cases[] = {
         {0, "*.sdr Sokkia SDR 5|*.SDR|Wszystkie pliki|*.*"},
         {4, "*.dn Nikon 700|*.dn|Wszystkie pliki|*.*"},
+        {29, "*.* Elta |*.*"},
+        {32, "*.* Elta |*.*"},
         {6, "*.* Wild GRE 4|*.*"},
         {18, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
         {20, "*.* Leica GSI|*.*"},
@@ -204,6 +206,13 @@ TEST_F(TachyTransferTest, ACutFileSaysWhichLineWasCut) {
                                                      "Nie odczytano (1):\r\nwiersz 4: słowo 31 niepełne"});
 }
 
+// An Elta R station, a picket and a coordinate line (the ACU's number
+// field is one column wider: column 34 stays blank).
+const std::string kRecE =
+    "                     a57\r\n"
+    "For M5|Adr 00012|PI  12                          SD 25.123              Hz 102.3456            V1 98.7654\r\n"
+    "                     71                          y  2000.00             x  1000.00             h  100.50\r\n";
+
 // Each format's entry reaches its reader: a Topcon file is cleaned of its
 // block frames first.
 TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
@@ -224,6 +233,8 @@ TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
         {31, kSdr33, {"12.tch"}, 1},
         {6, kGsi, {"1.tch", "7.tch"}, 1},
         {4, "ST,5,,,,1.5,0,0\r\nSS,6,1.5,10,20,100,,\r\nMP,5,,100,200,10,\r\n", {"5.tch"}, 1},
+        {29, kRecE, {"57.tch"}, 1},
+        {32, [] { std::string b = kRecE; return b.replace(b.find(" 71 "), 4, " 72 "); }(), {"57.tch"}, 1},
     };
     for (const auto& c : cases) {
         for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
