@@ -26,12 +26,12 @@ std::string lastChars(const std::string& text, std::size_t n) {
     return text.size() > n ? text.substr(text.size() - n) : text;
 }
 
-// The first token after `key`, up to a blank or the end of the line.
-std::string tokenAfter(const std::string& l, std::string_view key) {
+// The first token after `key`, up to one of `ends` or the end of the line.
+std::string tokenAfter(const std::string& l, std::string_view key, const char* ends = " ") {
     const std::size_t at = l.find(key);
     if (at == std::string::npos) return {};
     const std::string rest = TrimLeadingBlanks(l.substr(at + key.size()));
-    return rest.substr(0, rest.find(' '));
+    return TrimSpaces(rest.substr(0, rest.find_first_of(ends)));
 }
 
 }  // namespace
@@ -51,10 +51,28 @@ double RecEReader::value(const std::string& l, std::size_t first, std::size_t la
 }
 
 std::string RecEReader::numberField(const std::string& l) const {
-    return trimmedColumns(l, 22, options_.acu ? 34 : 33);
+    const std::size_t last = options_.form == RecEForm::EltaR ? 33 : options_.form == RecEForm::Acu ? 34 : 35;
+    return trimmedColumns(l, 22, last);
+}
+
+std::string RecEReader::markedNumberC(const std::string& l) const {
+    std::string number = numberField(l);
+    if (const std::size_t hash = number.find('#'); hash != std::string::npos) number.erase(hash, 10);
+    return lastChars(TrimSpaces(number), 10);
+}
+
+int RecEReader::kindC(const std::string& l) const {
+    int k = columns(l, 18, 19) == "PI" ? 3 : 0;
+    if (l.find('#') != std::string::npos) k = 2;
+    if (l.find("##") != std::string::npos) k = 1;
+    if (l.find("PODANE") != std::string::npos || l.find("EINGABEWERTE") != std::string::npos) k = 4;
+    if (k == 3 && l.find("Hz") == std::string::npos) k = 0;
+    if (k != 1 && !l.empty() && l.find_first_of("xX") != std::string::npos) k = 5;
+    return k;
 }
 
 int RecEReader::kind(const std::string& l) const {
+    if (options_.form == RecEForm::EltaC) return kindC(l);
     int k = columns(l, 18, 19) == "PI" ? 3 : 0;
     if (l.size() <= 50) {
         const std::string marks = trimmedColumns(l, 35, 38);
@@ -105,23 +123,29 @@ void RecEReader::closeStation() {
 
 void RecEReader::station(const std::string& l) {
     closeStation();
-    std::string number = lastChars(numberField(l), 10);
-    if (const std::size_t hashes = number.find("##"); hashes != std::string::npos) number.erase(hashes, 2);
-    if (!number.empty() && number[0] == 'a') number.erase(0, 1);
-    number = TrimSpaces(number);
+    std::string number;
+    if (options_.form == RecEForm::EltaC) {
+        number = markedNumberC(l);
+    } else {
+        number = lastChars(numberField(l), 10);
+        if (const std::size_t hashes = number.find("##"); hashes != std::string::npos) number.erase(hashes, 2);
+        if (!number.empty() && number[0] == 'a') number.erase(0, 1);
+        number = TrimSpaces(number);
+    }
     if (!number.empty()) begin(number, number);
 }
 
 void RecEReader::measurement(const std::string& l, bool reference) {
+    const bool c = options_.form == RecEForm::EltaC;
     ObservationRecord r;
-    r.number = StripLeadingZeros(lastChars(numberField(l), 10), true);
-    r.code = trimmedColumns(l, reference ? 36 : 35, 39).substr(0, 5);
+    r.number = StripLeadingZeros(c && reference ? markedNumberC(l) : lastChars(numberField(l), 10), true);
+    r.code = (c ? trimmedColumns(l, 36, 40) : trimmedColumns(l, reference ? 36 : 35, 39)).substr(0, 5);
     const double v1 = value(l, 53, 66);
     r.direction = value(l, 76, 89);
     double v3 = value(l, 99, 112);
-    if (labelAt(l, "HD", 50) || labelAt(l, "E", 50))
+    if (labelAt(l, "HD", 50) || (!c && labelAt(l, "E", 50)))
         horizontal_ = true;
-    else if (labelAt(l, "SD", 50) || labelAt(l, "D", 50))
+    else if (labelAt(l, "SD", 50) || (!c && labelAt(l, "D", 50)))
         horizontal_ = false;
     Readings readings;
     if (horizontal_) {
@@ -135,7 +159,7 @@ void RecEReader::measurement(const std::string& l, bool reference) {
     }
     r.targetHeight = targetHeight_;
     r.reference = reference;
-    if (!stationOpen_ && !r.number.empty() && options_.askStation) {
+    if (!stationOpen_ && !r.number.empty() && !c && options_.askStation) {
         const std::optional<std::string> answer = options_.askStation();
         const std::string typed = answer ? TrimSpaces(*answer) : std::string();
         if (!typed.empty()) begin(typed.substr(0, 15), typed.substr(0, 10));
@@ -147,11 +171,14 @@ void RecEReader::measurement(const std::string& l, bool reference) {
 }
 
 void RecEReader::heights(const std::string& l) {
-    for (const auto& [key, height] : {std::pair<const char*, double*>{"th ", &targetHeight_}, {"ih ", &instrumentHeight_}}) {
-        const std::string t = tokenAfter(l, key);
+    // Elta C: "|th 1.500 |ih 1.600 |"; a value may end the line.
+    const bool c = options_.form == RecEForm::EltaC;
+    for (const auto& [key, height] : {std::pair<const char*, double*>{c ? "|th" : "th ", &targetHeight_},
+                                      {c ? "|ih" : "ih ", &instrumentHeight_}}) {
+        const std::string t = tokenAfter(l, key, c ? " |" : " ");
         if (t.empty()) continue;
         *height = ParseNumber(t);
-        if (!Has(*height)) problem(std::string(key).substr(0, 2));
+        if (!Has(*height)) problem(c ? std::string(key).substr(1) : std::string(key).substr(0, 2));
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Zeiss Elta REC E records (Elta R, and the ACU with a wider number field):
-// fixed-column lines whose "#" marks and "PI" say what they hold. "##" or
-// "a" before the number opens a station, "#" is a reference, "PI" with "Hz"
-// a picket, "PODANE"/"EINGABEWERTE" give th and ih, and lines with "x" or
-// "X" hold coordinates.
+// Zeiss Elta REC E records (Elta R, and the ACU with a wider number field)
+// and Elta C records: fixed-column lines whose "#" marks and "PI" say what
+// they hold. "##" (REC E also "a") before the number opens a station, "#" is
+// a reference, "PI" with "Hz" a picket, "PODANE"/"EINGABEWERTE" give th and
+// ih, and lines with "x" or "X" hold coordinates.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +12,12 @@
 
 namespace kavro::transfer {
 
+// The number field ends at column 33 (Elta R), 34 (ACU) or 35 (Elta C).
+enum class RecEForm { EltaR, Acu, EltaC };
+
 struct RecEOptions {
-    bool acu = false;  // number field to column 34 (Elta R: 33)
+    RecEForm form = RecEForm::EltaR;
+    // Elta C: not asked; pickets before the first station are dropped.
     StationQuestion askStation;
 };
 
@@ -31,6 +35,9 @@ public:
 private:
     void line(const std::string& l);
     int kind(const std::string& l) const;
+    int kindC(const std::string& l) const;
+    // The number of a station or reference line of Elta C.
+    std::string markedNumberC(const std::string& l) const;
     void station(const std::string& l);
     void measurement(const std::string& l, bool reference);
     void heights(const std::string& l);

@@ -164,6 +164,7 @@ const ConversionEntry kConversions[] = {
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
     {32, "*.*", "Elta ", "*.*", false, Converter::Acu},
+    {34, "*.*", "Elta C ", "*.*", false, Converter::EltaC},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
@@ -452,11 +453,15 @@ const ReaderRow kReaders[] = {
      }},
     {Converter::EltaR,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
-         return std::make_unique<RecEReader>(w, RecEOptions{false, s.askStation});
+         return std::make_unique<RecEReader>(w, RecEOptions{RecEForm::EltaR, s.askStation});
      }},
     {Converter::Acu,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
-         return std::make_unique<RecEReader>(w, RecEOptions{true, s.askStation});
+         return std::make_unique<RecEReader>(w, RecEOptions{RecEForm::Acu, s.askStation});
+     }},
+    {Converter::EltaC,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecEReader>(w, RecEOptions{RecEForm::EltaC, {}});
      }},
     {Converter::Nikon700,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {

@@ -1,4 +1,4 @@
-// Any bytes as an Elta R and an ACU REC E file: nothing may crash, no value
+// Any bytes as an Elta R, an ACU and an Elta C file: nothing may crash, no value
 // is NaN, and the bytes fed in 7-byte pieces and byte by byte give the rows
 // and points they give whole.
 #include <cmath>
@@ -15,10 +15,10 @@ using namespace kavro::transfer;
 
 namespace {
 
-std::vector<std::string> run(const std::string& bytes, bool acu, std::size_t piece) {
+std::vector<std::string> run(const std::string& bytes, RecEForm form, std::size_t piece) {
     fuzz::MemoryWriter writer;
     RecEOptions o;
-    o.acu = acu;
+    o.form = form;
     int asked = 0;
     // Every other question answered, so that both ways are taken.
     o.askStation = [&asked]() -> std::optional<std::string> {
@@ -44,10 +44,10 @@ std::vector<std::string> run(const std::string& bytes, bool acu, std::size_t pie
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (const bool acu : {false, true}) {
-        const std::vector<std::string> whole = run(bytes, acu, 0);
-        if (whole != run(bytes, acu, 7)) std::abort();
-        if (size < 4096 && whole != run(bytes, acu, 1)) std::abort();
+    for (const RecEForm form : {RecEForm::EltaR, RecEForm::Acu, RecEForm::EltaC}) {
+        const std::vector<std::string> whole = run(bytes, form, 0);
+        if (whole != run(bytes, form, 7)) std::abort();
+        if (size < 4096 && whole != run(bytes, form, 1)) std::abort();
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <utility>
 
@@ -37,10 +38,10 @@ std::string heights(const std::string& text) { return recE({{1, "For M5|Adr 0001
 
 class RecEReaderTest : public TaskFolderTest {
 protected:
-    std::string convert(const std::string& bytes, std::size_t piece = 0, bool acu = false) {
+    std::string convert(const std::string& bytes, std::size_t piece = 0, RecEForm form = RecEForm::EltaR) {
         TaskWriter writer(dir_, ask_);
         RecEOptions o;
-        o.acu = acu;
+        o.form = form;
         o.askStation = [this]() -> std::optional<std::string> {
             ++stationAsked_;
             return typed_;
@@ -130,19 +131,19 @@ TEST_F(RecEReaderTest, CoordinatesFollowTheirLabels) {
 TEST_F(RecEReaderTest, StationNumbers) {
     struct Case {
         std::string line;
-        bool acu;
+        RecEForm form;
         const char* task;
         const char* number;
     } cases[] = {
-        {recE({{22, "a57"}}), false, "57.tch", "57"},
-        {recE({{22, "##57"}, {50, "SD"}, {53, "0"}}), false, "57.tch", "57"},
-        {recE({{22, "ABC123456789"}, {35, "##"}}), false, "C123456789.tch", "C123456789"},  // the last 10
-        {recE({{22, "B123456789012"}, {35, "##"}}), true, "3456789012.tch", "3456789012"},     // to column 34
-        {recE({{22, "B123456789012"}, {35, "##"}}), false, "2345678901.tch", "2345678901"},    // to column 33
+        {recE({{22, "a57"}}), RecEForm::EltaR, "57.tch", "57"},
+        {recE({{22, "##57"}, {50, "SD"}, {53, "0"}}), RecEForm::EltaR, "57.tch", "57"},
+        {recE({{22, "ABC123456789"}, {35, "##"}}), RecEForm::EltaR, "C123456789.tch", "C123456789"},  // the last 10
+        {recE({{22, "B123456789012"}, {35, "##"}}), RecEForm::Acu, "3456789012.tch", "3456789012"},     // to column 34
+        {recE({{22, "B123456789012"}, {35, "##"}}), RecEForm::EltaR, "2345678901.tch", "2345678901"},    // to column 33
     };
     for (const Case& c : cases) {
         clearFolder();
-        convert(c.line + picket("1", "", "SD", "10", "20", "100"), 0, c.acu);
+        convert(c.line + picket("1", "", "SD", "10", "20", "100"), 0, c.form);
         ASSERT_EQ(files().count(c.task), 1u) << c.line;
         EXPECT_EQ(station(c.task).Data.Number, c.number) << c.line;
     }
@@ -208,6 +209,51 @@ TEST_F(RecEReaderTest, TypedStationAsksOnceAndGoesThroughTheClashQuestion) {
     EXPECT_EQ(s.Rows[1].Number, "2");
     EXPECT_EQ(s.Rows[2].Number, "3");
     EXPECT_EQ(s.Rows.LastDataRow(), 2);
+}
+
+// Elta C: "##" and "#" anywhere mark stations and references, ten
+// characters from the first "#" of the number field go, codes stand in
+// columns 36-40, only "HD"/"SD" set the distance kind, the heights follow
+// "|th" and "|ih", and pickets before the first station are dropped.
+TEST_F(RecEReaderTest, EltaCRecords) {
+    const std::string bytes =
+        picket("1", "", "SD", "10", "20", "100") +  // before any station: dropped, nobody asked
+        recE({{1, "For M5|Adr 00010|"}, {22, "PODANE |th 1.500 |ih 1.625"}}) +
+        recE({{22, "##        57"}}) +
+        recE({{22, "#         0101"}, {36, "OSNOW"}, {50, "SD"}, {53, "100.000"}, {73, "Hz"}, {76, "0.0000"},
+              {96, "V1"}, {99, "100.0000"}}) +
+        recE({{1, "For M5|Adr 00012|"}, {18, "PI"}, {22, "00012"}, {36, "WALLS"}, {50, "HD"}, {53, "25.000"},
+              {73, "Hz"}, {76, "102.3456"}, {96, "dh"}, {99, "1.20"}}) +
+        recE({{1, "For M5|Adr 00012|"}, {18, "PI"}, {22, "13"}, {50, "E"}, {53, "30.000"}, {73, "Hz"},
+              {76, "150.0000"}, {96, "dh"}, {99, "1.00"}});
+    std::map<std::string, std::string> first;
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+        clearFolder();
+        stationAsked_ = 0;
+        EXPECT_EQ(convert(bytes, piece, RecEForm::EltaC), "Konwersja zakończona\r\nWczytano stanowisk: 1");
+        EXPECT_EQ(stationAsked_, 0);
+        if (piece == 0)
+            first = files();
+        else
+            EXPECT_EQ(files(), first) << piece;
+    }
+    EXPECT_EQ(first.size(), 1u);
+    const tachy::Station s = station("57.tch");
+    EXPECT_EQ(s.Data.Number, "57");
+    EXPECT_DOUBLE_EQ(s.Data.InstrumentHeight, 1.625);  // a value at the line's end whole
+    EXPECT_EQ(s.Rows[1].Number, "101");
+    EXPECT_TRUE(s.Rows[1].Reference);
+    EXPECT_EQ(s.Rows[1].Code, "OSNOW");
+    EXPECT_EQ(s.Rows[2].Number, "12");
+    EXPECT_EQ(s.Rows[2].Code, "WALLS");
+    // The reference's slope distance decided the task: the "HD" row is
+    // reduced to it, 25 m level with a height difference of 1.20 + 1.50 - 1.625.
+    EXPECT_EQ(s.Distances, tachy::DistanceMode::Spatial);
+    EXPECT_NEAR(s.Rows[2].Distance, std::hypot(25.0, 1.075), 1e-4);
+    // "E" is no label of Elta C: the row stays horizontal from the "HD" before it.
+    EXPECT_NEAR(s.Rows[3].Distance, std::hypot(30.0, 0.875), 1e-4);
+    EXPECT_EQ(s.Rows.LastDataRow(), 3);
+    EXPECT_TRUE(problems_.empty());
 }
 
 }  // namespace

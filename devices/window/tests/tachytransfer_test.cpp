@@ -133,6 +133,7 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {4, "*.dn Nikon 700|*.dn|Wszystkie pliki|*.*"},
         {29, "*.* Elta |*.*"},
         {32, "*.* Elta |*.*"},
+        {34, "*.* Elta C |*.*"},
         {6, "*.* Wild GRE 4|*.*"},
         {18, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
         {20, "*.* Leica GSI|*.*"},
