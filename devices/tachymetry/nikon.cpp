@@ -204,7 +204,8 @@ void Nikon700Reader::line(const std::string& raw) {
     } else if (record == "F1" || record == "F2") {
         ObservationRecord r;
         if (!observation(f, 0, true, r) || r.number.empty()) return;
-        if (wasAfterStation && stationOpen_) {
+        if (wasAfterStation) {
+            // The backsight of a station whose task was not begun goes nowhere.
             writer_.Write(r);
             afterStation_ = true;
         } else {

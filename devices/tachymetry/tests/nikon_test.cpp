@@ -275,6 +275,22 @@ TEST_F(NikonReaderTest, ClashQuestionBeforeAStationIsBegun) {
     EXPECT_EQ(station("100a.tch").Rows[4].Number, "12");
 }
 
+// "F1" before a station waits for its task; right after a station whose
+// task could not be begun (no number) it is not carried to the next one.
+TEST_F(NikonReaderTest, FaceOneWaitsOnlyForItsOwnStation) {
+    convert("F1,9,1.5,10,1.0,100,,\r\nST,1,,9,,1.5,0,0\r\nST,,,8,,1.5,0,0\r\nF1,8,1.5,10,2.0,100,,\r\n"
+            "ST,2,,7,,1.5,0,3.0\r\nSS,20,1.5,10,4.0,100,,\r\n");
+    const tachy::Station one = station("1.tch");
+    EXPECT_DOUBLE_EQ(one.Rows[1].Direction, 1.0);  // the one before its "ST"
+    EXPECT_EQ(one.Rows.LastDataRow(), 2);
+    const tachy::Station two = station("2.tch");
+    EXPECT_EQ(two.Rows[1].Number, "7");
+    EXPECT_DOUBLE_EQ(two.Rows[1].Direction, 3.0);
+    EXPECT_EQ(two.Rows[2].Number, "20");
+    EXPECT_EQ(two.Rows.LastDataRow(), 2);
+    EXPECT_EQ(stations_, 2);
+}
+
 // Total Open Station's nikon_raw_v200 reading of the fixtures.
 class NikonAgainstTotalOpenStation : public TaskFolderTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -236,6 +236,11 @@ TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
         {4, "ST,5,,,,1.5,0,0\r\nSS,6,1.5,10,20,100,,\r\nMP,5,,100,200,10,\r\n", {"5.tch"}, 1},
         {29, kRecE, {"57.tch"}, 1},
         {32, [] { std::string b = kRecE; return b.replace(b.find(" 71 "), 4, " 72 "); }(), {"57.tch"}, 1},
+        {34,
+         "                     ##        58\r\n"
+         "For M5|Adr 00012|PI  12                          SD 25.123              Hz 102.3456            V1 98.7654\r\n"
+         "                     73                          y  2000.00             x  1000.00             h  100.50\r\n",
+         {"58.tch"}, 1},
     };
     for (const auto& c : cases) {
         for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
