@@ -1,5 +1,6 @@
-// Field data transfer: a GSI16 file of about 1 MB (stations of pickets with
-// their coordinates) into tachymetry tasks and points of a point table.
+// Field data transfer: a GSI16, a Nikon RAW and an Elta REC E file of about 1 MB each
+// (stations of pickets with their coordinates) into tachymetry tasks and
+// points of a point table.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
@@ -14,7 +15,9 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/nikon.h"
 
 namespace {
 
@@ -77,6 +80,135 @@ void BM_GsiFileIntoTasksAndPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_GsiFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// About 1 MB: 20 stations of 660 sideshots, every other one with its
+// computed point (6600 points, about as many a megabyte as the GSI file has).
+std::string nikonRawFile() {
+    std::string out = "CO,Nikon RAW data format V2.00\r\nCO,Dist Units: Metres\r\nCO,Angle Units: DDDMMSS\r\n";
+    char line[160];
+    long long n = 1;
+    for (int s = 1; s <= 20; ++s) {
+        std::snprintf(line, sizeof line, "ST,%d,,%d,,1.550,123.4510,0.0000\r\n", 1000 + s, 1001 + s);
+        out += line;
+        for (int p = 0; p < 660; ++p, ++n) {
+            std::snprintf(line, sizeof line, "SS,%lld,1.500,%lld.%03lld,%lld.%02lld%02lld,9%lld.1520,08:00:00,KOD\r\n",
+                          10000 + n, 5 + n % 90, n % 1000, n % 360, n % 60, (n * 7) % 60, n % 10);
+            out += line;
+            if (n % 2) continue;
+            std::snprintf(line, sizeof line, "CC,%lld,,%lld.123,%lld.456,%lld.789,KOD\r\n", 10000 + n, 5000 + n,
+                          6000 + n, 100 + n % 50);
+            out += line;
+        }
+    }
+    return out;
+}
+
+void BM_NikonRawFileIntoTasksAndPoints(benchmark::State& state) {
+    const std::string file = nikonRawFile();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project("nikon" + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        Nikon700Reader reader(writer, AngleUnit{});
+        reader.Feed(file);
+        reader.Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
+        if (writer.Written().size() != 20 || reader.Points().size() != 6600 || !reader.Problems().empty() ||
+            !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_NikonRawFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// About 1 MB: 20 stations of 400 pickets of 113 columns, every other one
+// followed by a coordinate line (4000 points).
+std::string recEFile() {
+    auto place = [](std::string& l, std::size_t column, const std::string& text) {
+        if (l.size() < column - 1 + text.size()) l.resize(column - 1 + text.size(), ' ');
+        l.replace(column - 1, text.size(), text);
+    };
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 20; ++s) {
+        out += "For M5|Adr 00010|    PODANE th 1.500 ih 1.600\r\n";
+        std::string st;
+        place(st, 22, "a" + std::to_string(1000 + s));
+        out += st + "\r\n";
+        for (int p = 0; p < 400; ++p, ++n) {
+            std::string l = "For M5|Adr 00012|";
+            place(l, 18, "PI");
+            place(l, 22, std::to_string(10000 + n));
+            place(l, 35, "KOD");
+            place(l, 50, "SD");
+            place(l, 53, std::to_string(5 + n % 90) + ".123");
+            place(l, 73, "Hz");
+            place(l, 76, std::to_string(n % 400) + ".4567");
+            place(l, 96, "V1");
+            place(l, 99, std::to_string(95 + n % 10) + ".1234");
+            out += l + "\r\n";
+            if (n % 2) continue;
+            std::string c;
+            place(c, 22, std::to_string(10000 + n));
+            place(c, 50, "y");
+            place(c, 53, std::to_string(6000 + n) + ".456");
+            place(c, 73, "x");
+            place(c, 76, std::to_string(5000 + n) + ".123");
+            place(c, 96, "h");
+            place(c, 99, std::to_string(100 + n % 50) + ".789");
+            out += c + "\r\n";
+        }
+    }
+    return out;
+}
+
+void BM_RecEFileIntoTasksAndPoints(benchmark::State& state) {
+    const std::string file = recEFile();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project("rece" + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        RecEReader reader(writer, RecEOptions{});
+        reader.Feed(file);
+        reader.Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
+        if (writer.Written().size() != 20 || reader.Points().size() != 4000 || !reader.Problems().empty() ||
+            !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_RecEFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

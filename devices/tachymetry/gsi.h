@@ -40,19 +40,18 @@ struct GsiOptions {
     StationQuestion askStation;
 };
 
-class GsiReader {
+class GsiReader : public TachyReader {
 public:
     GsiReader(TaskWriter& writer, GsiOptions options);
-    void Feed(std::string_view bytes) { lines_.Feed(bytes); }
-    // Ends the input: closes the last task; the result text.
-    std::string Finish();
+    void Feed(std::string_view bytes) override { lines_.Feed(bytes); }
+    std::string Finish() override;
 
-    int Stations() const { return stations_; }
+    int Stations() const override { return stations_; }
     // The coordinate lines' points, in order.
-    const std::vector<PointRecord>& Points() const { return points_; }
+    const std::vector<PointRecord>& Points() const override { return points_; }
     // Lines that could not be read whole: "wiersz n: słowo wi" (no
     // number), "wiersz n: słowo wi niepełne", "wiersz n: nieczytelny".
-    const std::vector<std::string>& Problems() const { return problems_; }
+    const std::vector<std::string>& Problems() const override { return problems_; }
 
 private:
     void line(const std::string& raw);

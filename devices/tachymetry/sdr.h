@@ -18,16 +18,15 @@ std::string SdrColumns(const std::string& line, std::size_t first, std::size_t l
 // A point or station number: trimmed, leading zeros removed ("000" is "0").
 std::string SdrNumber(const std::string& text);
 
-class SdrReader {
+class SdrReader : public TachyReader {
 public:
     SdrReader(TaskWriter& writer, SdrForm form);
-    void Feed(std::string_view bytes) { lines_.Feed(bytes); }
-    // Ends the input: closes the last task; the result text.
-    std::string Finish();
+    void Feed(std::string_view bytes) override { lines_.Feed(bytes); }
+    std::string Finish() override;
 
-    int Stations() const { return stations_; }
-    const std::vector<PointRecord>& Points() const { return points_; }
-    const std::vector<std::string>& Problems() const { return problems_; }
+    int Stations() const override { return stations_; }
+    const std::vector<PointRecord>& Points() const override { return points_; }
+    const std::vector<std::string>& Problems() const override { return problems_; }
 
 private:
     void line(const std::string& l);

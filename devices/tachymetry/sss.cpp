@@ -255,7 +255,7 @@ void SssReader::offset(const std::string& l) {
     }
 }
 
-void SssReader::Finish() {
+std::string SssReader::Finish() {
     lines_.Finish();
     // A target whose measurement line never came.
     if (awaitMeasurement_) incomplete(targetLine_);
@@ -264,6 +264,7 @@ void SssReader::Finish() {
     closeStation();
     writer_.TaskDate.clear();
     writer_.TaskTime.clear();
+    return ConversionResult(stations_);
 }
 
 }  // namespace kavro::transfer

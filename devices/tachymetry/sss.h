@@ -15,13 +15,15 @@ namespace kavro::transfer {
 std::string SssField(const std::string& list, int k);
 std::string SssRest(const std::string& list, int k);
 
-class SssReader {
+class SssReader : public TachyReader {
 public:
     SssReader(TaskWriter& writer, AngleUnit angles);
-    void Feed(std::string_view bytes) { lines_.Feed(bytes); }
-    void Finish();
-    int Stations() const { return stations_; }
-    const std::vector<std::string>& Problems() const { return problems_; }
+    void Feed(std::string_view bytes) override { lines_.Feed(bytes); }
+    std::string Finish() override;
+    int Stations() const override { return stations_; }
+    // The keyword lines carry no coordinates: none.
+    const std::vector<PointRecord>& Points() const override { return points_; }
+    const std::vector<std::string>& Problems() const override { return problems_; }
 
 private:
     void line(const std::string& l);
@@ -45,6 +47,7 @@ private:
     bool hasPending_ = false;
     int targetLine_ = 0;  // the line of the target awaiting its measurement
     int stations_ = 0;
+    std::vector<PointRecord> points_;
     std::vector<std::string> problems_;
 };
 

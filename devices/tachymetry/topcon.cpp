@@ -273,7 +273,7 @@ void TopconReader::stationStep(const std::string& text) {
     if (!Has(instrumentHeight_) && !text.empty()) problem(text);
 }
 
-void TopconReader::Finish() {
+std::string TopconReader::Finish() {
     // Every word ends with "_": one without it was cut off with the stream.
     const auto start = openerMet_ ? pending_.begin() : std::find_if(pending_.begin(), pending_.end(), opener);
     if (std::any_of(start, pending_.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
@@ -283,6 +283,7 @@ void TopconReader::Finish() {
     pending_.clear();
     flush();
     closeTask();
+    return ConversionResult(stations_);
 }
 
 }  // namespace kavro::transfer

@@ -17,16 +17,16 @@ struct TopconOptions {
     StationQuestion askStation;
 };
 
-class TopconReader {
+class TopconReader : public TachyReader {
 public:
     TopconReader(TaskWriter& writer, TopconOptions options);
-    void Feed(std::string_view bytes);
-    void Finish();
+    void Feed(std::string_view bytes) override;
+    std::string Finish() override;
 
-    int Stations() const { return stations_; }
-    const std::vector<PointRecord>& Points() const { return points_; }
+    int Stations() const override { return stations_; }
+    const std::vector<PointRecord>& Points() const override { return points_; }
     // Words with a field that was no number: "słowo n: ...".
-    const std::vector<std::string>& Problems() const { return problems_; }
+    const std::vector<std::string>& Problems() const override { return problems_; }
 
 private:
     void word(std::string w);

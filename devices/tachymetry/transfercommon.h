@@ -77,6 +77,20 @@ std::string StripLeadingZeros(const std::string& text, bool keepZero);
 // anything else, and for an empty text.
 double ParseNumber(std::string_view text);
 
+// What every instrument reader offers: bytes in any pieces, then the end of
+// the input; the stations closed, the points met and the lines that could
+// not be read.
+class TachyReader {
+public:
+    virtual ~TachyReader() = default;
+    virtual void Feed(std::string_view bytes) = 0;
+    // Ends the input: closes the last task; the result text.
+    virtual std::string Finish() = 0;
+    virtual int Stations() const = 0;
+    virtual const std::vector<PointRecord>& Points() const = 0;
+    virtual const std::vector<std::string>& Problems() const = 0;
+};
+
 // The result line of a converter.
 std::string ConversionResult(int stations);
 

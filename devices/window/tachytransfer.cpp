@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string_view>
 
 #include "core/store/Ttabele.h"
 #include "devices/serial/portlink.h"
@@ -11,7 +13,9 @@
 #include "devices/serial/serialport.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/topcon.h"
@@ -138,7 +142,7 @@ const ConversionEntry kConversions[] = {
     {1, "*.odb", "Psion SET", "*.odb", true, Converter::None},
     {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
     {3, "*.400", "Nikon 400", "*.400", true, Converter::None},
-    {4, "*.dn", "Nikon 700", "*.dn", true, Converter::None},
+    {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
     {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::None},
@@ -156,8 +160,11 @@ const ConversionEntry kConversions[] = {
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::None},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
+    {32, "*.*", "Elta ", "*.*", false, Converter::Acu},
+    {34, "*.*", "Elta C ", "*.*", false, Converter::EltaC},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
@@ -376,58 +383,115 @@ void TachyTransfer::Convert(int entry) {
     convertBytes(e->converter, bytes, e->geonet, e->times10, true);
 }
 
+namespace {
+
+// What the entry and the options tell a reader.
+struct ReaderSetup {
+    AngleUnit angles;
+    StationQuestion askStation;
+    bool geonet = false;
+    bool times10 = false;
+    bool fromFile = false;
+};
+
+// A Topcon file holds the blocks of the protocol: the stream is cleaned of
+// them whole before the words are read.
+class TopconFileReader : public TachyReader {
+public:
+    TopconFileReader(TaskWriter& writer, TopconOptions options) : reader_(writer, std::move(options)) {}
+    void Feed(std::string_view bytes) override { raw_.append(bytes); }
+    std::string Finish() override {
+        reader_.Feed(devices::CleanTopconStream(raw_).data);
+        raw_.clear();
+        return reader_.Finish();
+    }
+    int Stations() const override { return reader_.Stations(); }
+    const std::vector<PointRecord>& Points() const override { return reader_.Points(); }
+    const std::vector<std::string>& Problems() const override { return reader_.Problems(); }
+
+private:
+    TopconReader reader_;
+    std::string raw_;
+};
+
+using ReaderMaker = std::unique_ptr<TachyReader> (*)(TaskWriter&, const ReaderSetup&);
+
+struct ReaderRow {
+    Converter converter;
+    ReaderMaker make;
+};
+
+const ReaderRow kReaders[] = {
+    {Converter::Gsi,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         GsiOptions o;
+         o.geonet = s.geonet;
+         o.angles = s.angles;
+         o.askStation = s.askStation;
+         return std::make_unique<GsiReader>(w, o);
+     }},
+    {Converter::Sdr33,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<SdrReader>(w, SdrForm::Sdr33);
+     }},
+    {Converter::Sdr5,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<SdrReader>(w, SdrForm::Sdr5);
+     }},
+    {Converter::Topcon,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         TopconOptions o;
+         o.distanceTimes10 = s.times10;
+         o.angles = s.angles;
+         o.askStation = s.askStation;
+         if (s.fromFile) return std::make_unique<TopconFileReader>(w, o);
+         return std::make_unique<TopconReader>(w, o);
+     }},
+    {Converter::Sss,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<SssReader>(w, s.angles);
+     }},
+    {Converter::EltaR,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecEReader>(w, RecEOptions{RecEForm::EltaR, s.askStation});
+     }},
+    {Converter::Acu,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecEReader>(w, RecEOptions{RecEForm::Acu, s.askStation});
+     }},
+    {Converter::EltaC,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecEReader>(w, RecEOptions{RecEForm::EltaC, {}});
+     }},
+    {Converter::Nikon700,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon700Reader>(w, s.angles);
+     }},
+};
+
+std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
+    for (const ReaderRow& row : kReaders)
+        if (row.converter == c) return row.make(writer, setup);
+    return nullptr;
+}
+
+}  // namespace
+
 void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geonet, bool times10, bool fromFile) {
     TaskWriter writer(in_.taskFolder, hooks_.AskClash);
-    std::vector<PointRecord> points;
-    std::vector<std::string> problems;
-    int stations = 0;
-    switch (c) {
-        case Converter::Gsi: {
-            GsiOptions o;
-            o.geonet = geonet;
-            o.angles = in_.angles;
-            o.askStation = hooks_.AskStation;
-            GsiReader r(writer, o);
-            r.Feed(bytes);
-            r.Finish();
-            stations = r.Stations();
-            points = r.Points();
-            problems = r.Problems();
-            break;
-        }
-        case Converter::Sdr33:
-        case Converter::Sdr5: {
-            SdrReader r(writer, c == Converter::Sdr33 ? SdrForm::Sdr33 : SdrForm::Sdr5);
-            r.Feed(bytes);
-            r.Finish();
-            stations = r.Stations();
-            points = r.Points();
-            problems = r.Problems();
-            break;
-        }
-        case Converter::Topcon: {
-            TopconOptions o;
-            o.distanceTimes10 = times10;
-            o.angles = in_.angles;
-            o.askStation = hooks_.AskStation;
-            TopconReader r(writer, o);
-            r.Feed(fromFile ? devices::CleanTopconStream(bytes).data : bytes);
-            r.Finish();
-            stations = r.Stations();
-            points = r.Points();
-            problems = r.Problems();
-            break;
-        }
-        case Converter::Sss: {
-            SssReader r(writer, in_.angles);
-            r.Feed(bytes);
-            r.Finish();
-            stations = r.Stations();
-            problems = r.Problems();
-            break;
-        }
-        case Converter::None: return;
-    }
+    ReaderSetup setup;
+    setup.angles = in_.angles;
+    setup.askStation = hooks_.AskStation;
+    setup.geonet = geonet;
+    setup.times10 = times10;
+    setup.fromFile = fromFile;
+    const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
+    if (!reader) return;
+    reader->Feed(bytes);
+    reader->Finish();
+    const int stations = reader->Stations();
+    const std::vector<PointRecord>& points = reader->Points();
+    const std::vector<std::string>& problems = reader->Problems();
     written_ = writer.Written();
     std::string message = ConversionResult(stations);
     if (!writer.Error().empty()) message += "\r\n" + writer.Error();

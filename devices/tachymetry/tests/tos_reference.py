@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Reference readings of the GSI fixtures by Total Open Station's leica_gsi
-parser (Debian package totalopenstation).
+parser and of the Nikon RAW fixtures by its nikon_raw_v200 parser (Debian
+package totalopenstation).
 
 For each fixture in data/ it writes <fixture>.ref beside it, one line a
 point:
     obs <name> <Hz grads> <V grads> <distance m> <th m> <ih m or -> <units>
     pt <name> <X> <Y> <H>
 Angles are brought to grads from the parser's unit (gon, decimal degrees,
-or d.mmss); X is the parser's y and Y its x. The C++ test reads the .ref
+or d.mmss); X is the parser's y and Y its x. A Nikon .ref has, in the file's order:
+    st <name> <ih m>
+    bs <name> <backsight circle grads>
+    obs <name> <Hz grads> <V grads> <distance m> <th m>
+    pt <name> <X> <Y> <H>
+The C++ test reads the .ref
 files and needs neither python nor the package. Run it again only when the
 fixtures change.
 """
@@ -16,9 +22,11 @@ import sys
 
 sys.path.insert(0, "/usr/lib/python3/dist-packages")
 from totalopenstation.formats.leica_gsi import FormatParser  # noqa: E402
+from totalopenstation.formats import nikon_raw_v200  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
+NIKON_FIXTURES = ["nikon_raw_gons.raw", "nikon_raw_dms.raw"]
 
 
 def grads(value, unit):
@@ -66,5 +74,28 @@ def main():
             out.write("\n".join(lines) + "\n")
 
 
+def nikon():
+    for name in NIKON_FIXTURES:
+        with open(os.path.join(HERE, "data", name), newline="") as f:
+            parser = nikon_raw_v200.FormatParser(f.read())
+        lines = []
+        for feature in parser.raw_line:
+            p = feature.properties
+            if p["desc"] == "ST":
+                lines.append("st %s %s" % (p["point_name"], text(p["ih"])))
+            elif p["desc"] == "BS":
+                lines.append("bs %s %s" % (p["point_name"], text(grads(float(p["circle"]), p["angle_unit"]))))
+            elif p["desc"] == "PO":
+                lines.append("obs %s %s %s %s %s" % (
+                    p["point_name"], text(grads(p["angle"], p["angle_unit"])),
+                    text(grads(p["z_angle"], p["angle_unit"])), text(p["dist"]), text(p["th"])))
+            elif p["desc"] == "PT":
+                g = feature.geometry
+                lines.append("pt %s %r %r %r" % (p["point_name"], g.y, g.x, g.z))
+        with open(os.path.join(HERE, "data", name + ".ref"), "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
+    nikon()
     main()

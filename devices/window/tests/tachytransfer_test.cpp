@@ -130,6 +130,10 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         const char* asked;  // empty: refused
     } cases[] = {
         {0, "*.sdr Sokkia SDR 5|*.SDR|Wszystkie pliki|*.*"},
+        {4, "*.dn Nikon 700|*.dn|Wszystkie pliki|*.*"},
+        {29, "*.* Elta |*.*"},
+        {32, "*.* Elta |*.*"},
+        {34, "*.* Elta C |*.*"},
         {6, "*.* Wild GRE 4|*.*"},
         {18, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
         {20, "*.* Leica GSI|*.*"},
@@ -203,6 +207,13 @@ TEST_F(TachyTransferTest, ACutFileSaysWhichLineWasCut) {
                                                      "Nie odczytano (1):\r\nwiersz 4: słowo 31 niepełne"});
 }
 
+// An Elta R station, a picket and a coordinate line (the ACU's number
+// field is one column wider: column 34 stays blank).
+const std::string kRecE =
+    "                     a57\r\n"
+    "For M5|Adr 00012|PI  12                          SD 25.123              Hz 102.3456            V1 98.7654\r\n"
+    "                     71                          y  2000.00             x  1000.00             h  100.50\r\n";
+
 // Each format's entry reaches its reader: a Topcon file is cleaned of its
 // block frames first.
 TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
@@ -222,6 +233,14 @@ TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
         {30, "STN 3,1.550,\r\nSS 301,1.500,KOD\r\nHD 100.0000,10.000,1.000\r\n", {"3.tch"}, 0},
         {31, kSdr33, {"12.tch"}, 1},
         {6, kGsi, {"1.tch", "7.tch"}, 1},
+        {4, "ST,5,,,,1.5,0,0\r\nSS,6,1.5,10,20,100,,\r\nMP,5,,100,200,10,\r\n", {"5.tch"}, 1},
+        {29, kRecE, {"57.tch"}, 1},
+        {32, [] { std::string b = kRecE; return b.replace(b.find(" 71 "), 4, " 72 "); }(), {"57.tch"}, 1},
+        {34,
+         "                     ##        58\r\n"
+         "For M5|Adr 00012|PI  12                          SD 25.123              Hz 102.3456            V1 98.7654\r\n"
+         "                     73                          y  2000.00             x  1000.00             h  100.50\r\n",
+         {"58.tch"}, 1},
     };
     for (const auto& c : cases) {
         for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
@@ -234,6 +253,26 @@ TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
         ASSERT_EQ(ui_.shown().size(), 1u) << c.entry;
         EXPECT_EQ(ui_.shown()[0].message.text.rfind("Konwersja zakończona", 0), 0u) << ui_.shown()[0].message.text;
     }
+}
+
+// "Nikon 700, DTM-352": a task a station, the typed, computed and uploaded
+// points in the work table, and the stations counted.
+TEST_F(TachyTransferTest, NikonRawFileGivesATaskAStation) {
+    chosen_ = file("pomiar.raw",
+                   "CO,Nikon RAW data format V2.00\r\nCO,Angle Units: Gons\r\nCO,Dist Units: Metres\r\n"
+                   "UP,1,,1000,2000,100,\r\nST,1,,2,,1.5,10,0\r\nSS,11,1.5,10,20,100,08:00,WALL\r\n"
+                   "MP,2,,1100,2000,101,\r\nST,2,,1,,1.6,210,200\r\nSS,21,1.5,12,30,99,08:10,\r\n"
+                   "CC,21,,1105,2012,101.2,\r\nST,3,,2,,1.4,0,0\r\nSS,31,1.5,14,40,98,08:20,\r\n");
+    make()->Convert(4);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 3"});
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "2.tch", "3.tch"}));
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].numer, "1");
+    EXPECT_EQ(r[1].numer, "2");
+    EXPECT_DOUBLE_EQ(r[1].x, 1100);
+    EXPECT_EQ(r[2].numer, "21");
+    EXPECT_DOUBLE_EQ(r[2].h, 101.2);
 }
 
 // Without a work table, or with one that cannot be written, the tasks are

@@ -218,6 +218,60 @@ TEST_F(TransferFormTest, ReceivedAndConvertedTasksComputeAndTheirPointsAreStored
     st.Controller().Modified = false;
 }
 
+// "Nikon 700, DTM-352" converts a RAW file: its station, oriented on the
+// backsight's circle reading, computes, and its typed point is in the
+// point-table window.
+TEST_F(TransferFormTest, NikonRawFileConvertsAndItsStationComputes) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+    char ss[160];
+    // The circle reads 0 on the backsight, so the picket's azimuth is 50 g
+    // when its circle reading is 50 - az; the azimuth field is not the circle.
+    std::snprintf(ss, sizeof ss, "ST,5001,,5002,,1.500,123.4567,0.0000\r\nSS,9211,1.500,10.000,%.5f,100.0000,08:00:00,\r\n",
+                  std::fmod(50.0 - az + 800, 400.0));
+    const std::string rawFile = sampleProject() + "/../nikon.raw";
+    std::ofstream(rawFile, std::ios::binary)
+        << "CO,Nikon RAW data format V2.00\r\nCO,Dist Units: Metres\r\nCO,Angle Units: Gons\r\n" << ss
+        << "MP,9212,,6543.210,1234.560,100.000,\r\n";
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.TabSet->setCurrentIndex(1);
+        d.combo2->setCurrentIndex(d.combo2->findText("Nikon 700, DTM-352"));
+        saveAs = rawFile;
+        QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+    peer.Stop();
+    EXPECT_TRUE(pointTableShows("9212"));
+
+    w.Controller().Modified = false;
+    const std::vector<std::string> branch = tachymetryBranch("5001.tch");
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    auto table = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9211", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
+    st.Controller().Modified = false;
+}
+
 TEST_F(TransferFormTest, TheTransformationWindowImportsThroughTheTerminal) {
     kavro::mainwindow::CommandAction(*form, CommandId::Transformacja1)->trigger();
     QApplication::processEvents();
