@@ -317,7 +317,10 @@ TEST(RouteStations, OffsetWhereTwoCurveElementsMeet) {
     const double tau = 10 * Grad;
     for (const char* name : {"KK1", "KK2"}) {
         SCOPED_TRACE(name);
-        const double s = ref.at(name, 0);
+        // The join's own station, as the computation holds it.
+        const RoutePoint& join = d.mainPoints[std::string(name) == "KK1" ? 1 : 2];
+        const double s = StationOf(join.hekt, join.metr);
+        EXPECT_NEAR(s, ref.at(name, 0), 1e-4);
         const double heading = std::string(name) == "KK1" ? tau : 3 * tau;
         const AxisPoint on = axis.At(s);
         EXPECT_NE(on.kind, KindStraight);
