@@ -117,7 +117,12 @@ RouteAxis::RouteAxis(const RouteData& d) {
     e.az = tail > 0 ? Azimuth(px, py, last.X, last.Y) : (haveEndAzimuth ? endAzimuth : 0);
     if (tail > 0 || elements_.empty() || elements_.back().shape != Shape::Straight) elements_.push_back(e);
     starts_.reserve(elements_.size());
-    for (const Element& x : elements_) starts_.push_back(x.s0);
+    for (const Element& x : elements_) {
+        starts_.push_back(x.s0);
+        const AxisPoint m = Evaluate(x, (x.s0 + x.s1) / 2);
+        middles_.push_back({m.X, m.Y});
+        halfLengths_.push_back((x.s1 - x.s0) / 2);
+    }
 }
 
 AxisPoint RouteAxis::Evaluate(const Element& e, double s) const {
@@ -254,37 +259,42 @@ AxisFoot RouteAxis::Locate(double X, double Y, double from, double to) const {
     to = IsGiven(to) ? std::min(to, end_) : end_;
     if (to < from) return out;
 
-    // Each element within its station range, nearest by a bound first: no
-    // point of an element lies farther from its middle than half its length.
-    struct Candidate {
-        double bound;
-        std::size_t index;
-        double lo, hi;
-    };
-    std::vector<Candidate> candidates;
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        const Element& e = elements_[i];
-        const double lo = std::max(e.s0, from), hi = std::min(e.s1, to);
-        if (hi < lo) continue;
-        const AxisPoint mid = Evaluate(e, (lo + hi) / 2);
-        const double bound = std::hypot(mid.X - X, mid.Y - Y) - (hi - lo) / 2;
-        candidates.push_back({bound, i, lo, hi});
-    }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.bound < b.bound; });
+    // No point of an element lies farther from its middle than half its
+    // length: elements whose bound exceeds the best distance so far are
+    // passed over, the nearest bound tried first.
+    auto bound = [&](std::size_t i) { return std::hypot(middles_[i].X - X, middles_[i].Y - Y) - halfLengths_[i]; };
     double best = std::numeric_limits<double>::max();
     double bestS = from;
     std::size_t bestIndex = 0;
-    for (const Candidate& c : candidates) {
-        if (c.bound > best) break;
-        const double s = FootOn(elements_[c.index], X, Y, c.lo, c.hi);
-        const AxisPoint p = Evaluate(elements_[c.index], s);
+    auto tryElement = [&](std::size_t i) {
+        const Element& e = elements_[i];
+        const double lo = std::max(e.s0, from), hi = std::min(e.s1, to);
+        if (hi < lo) return;
+        const double s = FootOn(e, X, Y, lo, hi);
+        const AxisPoint p = Evaluate(e, s);
         const double d = std::hypot(p.X - X, p.Y - Y);
         if (d < best - 1e-12) {
             best = d;
             bestS = s;
-            bestIndex = c.index;
+            bestIndex = i;
         }
+    };
+    std::size_t first = elements_.size();
+    double firstBound = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (std::min(elements_[i].s1, to) < std::max(elements_[i].s0, from)) continue;
+        const double b = bound(i);
+        if (b < firstBound) {
+            firstBound = b;
+            first = i;
+        }
+    }
+    if (first == elements_.size()) return out;
+    tryElement(first);
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (i == first) continue;
+        const double dx = middles_[i].X - X, dy = middles_[i].Y - Y, reach = best + halfLengths_[i];
+        if (dx * dx + dy * dy <= reach * reach) tryElement(i);
     }
     const AxisPoint p = Evaluate(elements_[bestIndex], bestS);
     const double dx = X - p.X, dy = Y - p.Y;

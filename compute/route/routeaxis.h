@@ -63,6 +63,11 @@ private:
 
     std::vector<Element> elements_;
     std::vector<double> starts_;
+    struct XY {
+        double X, Y;
+    };
+    std::vector<XY> middles_;  // of each element, with half its length: a bound of its points
+    std::vector<double> halfLengths_;
     double start_ = 0, end_ = 0;
 };
 
