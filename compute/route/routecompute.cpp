@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compute/route/routegeometry.h"
+#include "core/reports/markup.h"
 
 namespace kavro::route {
 
@@ -575,6 +576,45 @@ RouteResult Computation::Run() {
 RouteResult ComputeRoute(RouteData& d, const geometry::GeometryOptions& angles) {
     Computation c(d, angles);
     return c.Run();
+}
+
+std::string FormatReportNumber(double value, int decimals, int width) {
+    if (value == NoValue) return width > 0 ? std::string(static_cast<std::size_t>(width), ' ') : std::string();
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 20), value);
+    std::string t = buf;
+    if (width <= 0) return t;
+    if (static_cast<int>(t.size()) > width) return t.substr(0, static_cast<std::size_t>(width));
+    return std::string(static_cast<std::size_t>(width) - t.size(), ' ') + t;
+}
+
+std::vector<std::string> CurveReportBlock(const CurveValues& c, int dec, const geometry::GeometryOptions& angles) {
+    const std::string a0 = "^a\"0\"^";
+    auto angle = [&](double grads) {
+        return FormatReportNumber(geometry::GradsToAngle(angles, angles.AnglesInGrads, grads), 4, 13);
+    };
+    std::vector<std::string> lines;
+    lines.push_back("^j\"1\"a\"0\"^" + std::string(59, '='));
+    lines.push_back(a0 + "|     Wierzchołek: " + PadLeft(c.vertexNumber, 12) + std::string(27, ' ') + "|");
+    lines.push_back("^j\"2\"a\"0\"^" + std::string(59, '='));
+    if (c.tau1 > 0) {
+        lines.push_back(a0 + "|Klotoida 1: TAU1= |" + angle(c.tau1 * Rho) + "|");
+        lines.push_back(a0 + "|            L1=   |" + FormatReportNumber(c.L1, dec, 13) + "|");
+    }
+    lines.push_back(a0 + "|Łuk kołowy L=     |" + FormatReportNumber(c.Lc, dec, 13) + "| Styczna: T1=|" +
+                    FormatReportNumber(c.T1, dec, 10) + "|");
+    lines.push_back(a0 + "|Promień R=        |" + FormatReportNumber(c.R, dec, 13) + "| Styczna: T2=|" +
+                    FormatReportNumber(c.T2, dec, 10) + "|");
+    lines.push_back(a0 + "|Środek okręgu (XY)|" + FormatReportNumber(c.centreX, dec, 13) + "|" +
+                    FormatReportNumber(c.centreY, dec, 13) + "|");
+    if (c.tau2 > 0) {
+        lines.push_back(a0 + "|Klotoida 2: TAU2= |" + angle(c.tau2 * Rho) + "|");
+        lines.push_back(a0 + "|            L2=   |" + FormatReportNumber(c.L2, dec, 13) + "|");
+    }
+    lines.push_back(a0 + "|Kąt zwrotu gamma= |" + angle(c.deflection) + "|");
+    lines.push_back(a0 + std::string(59, '-'));
+    lines.push_back("^a\"1\"^");
+    return lines;
 }
 
 }  // namespace kavro::route

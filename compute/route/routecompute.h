@@ -44,6 +44,13 @@ struct RouteResult {
 // the coordinates of the additional points and the stations of the queries.
 RouteResult ComputeRoute(RouteData& d, const geometry::GeometryOptions& angles);
 
+// The report block of one curve (markup lines); lengths with `decimals`,
+// angles in the user's unit with 4.
+std::vector<std::string> CurveReportBlock(const CurveValues& c, int decimals, const geometry::GeometryOptions& angles);
+// The value in fixed notation right-aligned in `width` characters, cut to
+// them; NoValue gives blanks. Width 0: neither padded nor cut, NoValue empty.
+std::string FormatReportNumber(double value, int decimals, int width);
+
 // Message texts.
 inline constexpr const char* MsgZeroDeflection = "Błędne dane. Kąt zwrotu = 0 !";
 inline constexpr const char* MsgNoRatios = "Brak danych (stosunki długości) !";

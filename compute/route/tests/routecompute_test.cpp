@@ -538,3 +538,50 @@ TEST(RouteLimits, RoutesThatDoNotFitSaySo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RouteReport, CurveBlockOfTheReferenceCurve) {
+    RouteData d = referenceRoute();
+    const RouteResult r = ComputeRoute(d, grads());
+    ASSERT_EQ(r.curves.size(), 1u);
+    const std::vector<std::string> expected = {
+        "^j\"1\"a\"0\"^===========================================================",
+        "^a\"0\"^|     Wierzchołek:           V2                           |",
+        "^j\"2\"a\"0\"^===========================================================",
+        "^a\"0\"^|Klotoida 1: TAU1= |      10.0000|",
+        "^a\"0\"^|            L1=   |        94.25|",
+        "^a\"0\"^|Łuk kołowy L=     |        94.25| Styczna: T1=|    144.96|",
+        "^a\"0\"^|Promień R=        |       300.00| Styczna: T2=|    144.96|",
+        "^a\"0\"^|Środek okręgu (XY)|      1402.12|      1301.23|",
+        "^a\"0\"^|Klotoida 2: TAU2= |      10.0000|",
+        "^a\"0\"^|            L2=   |        94.25|",
+        "^a\"0\"^|Kąt zwrotu gamma= |      40.0000|",
+        "^a\"0\"^-----------------------------------------------------------",
+        "^a\"1\"^",
+    };
+    EXPECT_EQ(CurveReportBlock(r.curves[0], 2, grads()), expected);
+    // A plain arc has no clothoid lines; angles in the user's decimal degrees.
+    d = referenceRoute();
+    d.vertices[1].k1 = d.vertices[1].k2 = d.vertices[1].luk = NoValue;
+    const RouteResult arc = ComputeRoute(d, grads());
+    kavro::geometry::GeometryOptions degrees;
+    degrees.AnglesInGrads = false;
+    degrees.DecimalDegrees = true;
+    const std::vector<std::string> lines = CurveReportBlock(arc.curves.at(0), 3, degrees);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[3], "^a\"0\"^|Łuk kołowy L=     |      188.496| Styczna: T1=|    97.476|");
+    EXPECT_EQ(lines[6], "^a\"0\"^|Kąt zwrotu gamma= |      36.0000|");
+}
+
+TEST(RouteReport, FormatReportNumber) {
+    struct Case {
+        double v;
+        int dec, width;
+        const char* text;
+    } cases[] = {{1.005, 1, 6, "   1.0"}, {123456.789, 2, 5, "12345"}, {NoValue, 2, 4, "    "}, {NoValue, 2, 0, ""},
+                 {-3.14159, 3, 0, "-3.142"}};
+    for (const Case& c : cases) EXPECT_EQ(FormatReportNumber(c.v, c.dec, c.width), c.text) << c.v;
+}
+
+}  // namespace
