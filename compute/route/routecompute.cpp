@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 #include <numbers>
 #include <string>
 
@@ -15,11 +16,7 @@ namespace {
 
 constexpr double Rho = 200.0 / std::numbers::pi;
 
-std::string StationText(double s, bool centimetres) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, centimetres ? "%.2f" : "%.0f", s);
-    return buf;
-}
+std::string StationText(double s, bool centimetres) { return FormatReportNumber(s, centimetres ? 2 : 0, 0); }
 
 // NearestHalfDown without the 32-bit range.
 double RoundHalfDown(double x) {
@@ -32,11 +29,7 @@ std::string Cut(std::string s, std::size_t n) {
     return s;
 }
 
-std::string ToText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
+std::string ToText(double v) { return FormatReportNumber(v, 2, 0); }
 
 class Computation {
 public:
@@ -580,9 +573,10 @@ RouteResult ComputeRoute(RouteData& d, const geometry::GeometryOptions& angles) 
 
 std::string FormatReportNumber(double value, int decimals, int width) {
     if (value == NoValue) return width > 0 ? std::string(static_cast<std::size_t>(width), ' ') : std::string();
+    // Independent of the C locale's decimal separator.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 20), value);
-    std::string t = buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 20));
+    std::string t(buf, r.ec == std::errc() ? r.ptr : buf);
     if (width <= 0) return t;
     if (static_cast<int>(t.size()) > width) return t.substr(0, static_cast<std::size_t>(width));
     return std::string(static_cast<std::size_t>(width) - t.size(), ' ') + t;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -582,6 +583,27 @@ TEST(RouteReport, FormatReportNumber) {
     } cases[] = {{1.005, 1, 6, "   1.0"}, {123456.789, 2, 5, "12345"}, {NoValue, 2, 4, "    "}, {NoValue, 2, 0, ""},
                  {-3.14159, 3, 0, "-3.142"}};
     for (const Case& c : cases) EXPECT_EQ(FormatReportNumber(c.v, c.dec, c.width), c.text) << c.v;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteReport, NumbersKeepTheirPointUnderACommaLocale) {
+    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string restore = saved ? saved : "C";
+    if (!std::setlocale(LC_NUMERIC, "pl_PL.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const std::string text = FormatReportNumber(144.9616, 2, 8);
+    RouteData d;
+    d.vertices[0] = vertex("A", 0, 0);
+    d.vertices[1] = vertex("B", 100, 0);
+    d.options.nr_hekt_posr = true;
+    ComputeRoute(d, grads());
+    std::setlocale(LC_NUMERIC, restore.c_str());
+    EXPECT_EQ(text, "  144.96");
+    ASSERT_EQ(d.intermediate.size(), 3u);
+    EXPECT_EQ(d.intermediate[1].point.number, "50.00");
 }
 
 }  // namespace
