@@ -210,6 +210,10 @@ void Computation::CurveAt(int i) {
         R0 = 0;
         luk = 1;
         k1 = k2 = 0;
+    } else if (R0 == 0) {
+        // Without a radius the curve would shrink to the vertex.
+        Message(i, MsgNoRadius);
+        return;
     }
     if (loop && R0 > 0) {
         if (k1 != 0 || k2 != 0) {

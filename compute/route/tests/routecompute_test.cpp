@@ -182,6 +182,12 @@ TEST(RouteCurve, EmptyRadiusZeroSharesAndNoDeflection) {
     RouteResult r = ComputeRoute(d, grads());
     EXPECT_TRUE(said(r, MsgNoRadius));
     EXPECT_TRUE(d.mainPoints.empty());
+    // A radius of 0 outside the break limit is no radius either.
+    d = referenceRoute();
+    d.vertices[1].r = 0;
+    r = ComputeRoute(d, grads());
+    EXPECT_TRUE(said(r, MsgNoRadius));
+    EXPECT_TRUE(d.mainPoints.empty());
     // All three zero is a plain arc.
     d = referenceRoute();
     d.vertices[1].k1 = d.vertices[1].luk = d.vertices[1].k2 = 0;
