@@ -613,3 +613,33 @@ TEST(RouteReport, NumbersKeepTheirPointUnderACommaLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RouteCurve, MainPointNumbering) {
+    struct Case {
+        bool consecutive, byStation, centimetres;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {true, false, true, {"PK-1", "KK-2", "KK-3", "PK-4"}},
+        {false, false, true, {"PK-1", "KK-1", "KK-2", "PK-2"}},
+        {false, true, true, {"PK-355.04", "KK-449.29", "KK-543.53", "PK-637.78"}},
+        {true, true, false, {"PK-355", "KK-449", "KK-544", "PK-638"}},
+    };
+    for (const Case& c : cases) {
+        RouteData d = referenceRoute();
+        d.options.ArcConsecutiveNumbering = c.consecutive;
+        d.options.nr_hekt_gl = c.byStation;
+        d.options.nr_dok = c.centimetres;
+        ComputeRoute(d, grads());
+        ASSERT_EQ(d.mainPoints.size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(d.mainPoints[k].point.number, c.numbers[k]);
+        // The main points enter the intermediate points under their own numbers.
+        for (const std::string& n : c.numbers)
+            EXPECT_TRUE(std::any_of(d.intermediate.begin(), d.intermediate.end(),
+                                    [&](const RoutePoint& p) { return p.point.number == n; }))
+                << n;
+    }
+}
+
+}  // namespace
