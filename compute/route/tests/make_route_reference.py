@@ -7,7 +7,7 @@ scipy.integrate.quad. Run from this folder: ./make_route_reference.py
 """
 import math
 
-from scipy import integrate, optimize, special
+from scipy import integrate, special
 
 GRAD = math.pi / 200
 

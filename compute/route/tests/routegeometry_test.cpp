@@ -53,7 +53,7 @@ TEST(RouteGeometry, PointOnLineLaysAcrossToTheRight) {
     EXPECT_DOUBLE_EQ(east.Y, 5);
 }
 
-TEST(RouteGeometry, ClothoidPointOfTheRulebook) {
+TEST(RouteGeometry, ClothoidPointAtLengthEqualToParameter) {
     const LocalXY p = ClothoidPoint(100, 100);
     EXPECT_NEAR(p.x, 97.529, 5e-4);
     EXPECT_NEAR(p.y, 16.371, 5e-4);
