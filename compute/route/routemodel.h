@@ -1,0 +1,141 @@
+#pragma once
+// The data of one road route: the vertex polygon with its curve values, the
+// options of the design and the tables the computation fills.
+//
+// Tables are vectors holding row r at index r - 1; a table is in use up to
+// its first row without key (see the Used* helpers). Stations are metres
+// along the axis, held as hekt (hectometres) and metr (the rest).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/pointstore/pointstore.h"
+
+namespace kavro::route {
+
+inline constexpr double NoValue = 1e20;
+// A value above this counts as empty.
+inline constexpr double EmptyLimit = 1e15;
+
+inline bool IsGiven(double v) { return v <= EmptyLimit; }
+
+// Capacities of the tables.
+inline constexpr int VertexCapacity = 500;
+inline constexpr int MainPointCapacity = 1000;
+// One row of the main-point table stays free: a compute stores at most 999.
+inline constexpr int MainPointLimit = 999;
+inline constexpr int IntermediateCapacity = 32000;
+inline constexpr int AdditionalCapacity = 5000;
+inline constexpr int SegmentCapacity = 1500;
+inline constexpr int StationQueryCapacity = 100;
+
+enum class CurveType : std::int32_t { NotSet = 0, Arc = 1, ClothoidArcClothoid = 2, Biclothoid = 3 };
+
+struct RouteVertex {
+    double hekt = NoValue;
+    double metr = NoValue;
+    PointRecord point;
+    double k1 = NoValue;
+    double k2 = NoValue;
+    double luk = NoValue;
+    double r = NoValue;
+    double gamma = NoValue;
+    CurveType typ = CurveType::NotSet;
+    // Computed by the curve at the vertex.
+    double a1 = 0, l1 = 0, az1 = 0;
+    double a2 = 0, l2 = 0, az2 = 0;
+    double centreX = NoValue, centreY = NoValue;
+    bool turnFlag = false;
+    std::string uwagi;
+};
+
+// Element a point lies on.
+enum PointKind : std::int16_t { KindStraight = 0, KindClothoid1 = 1, KindArc = 2, KindClothoid2 = 3, KindOffsetBase = 10 };
+
+struct RoutePoint {
+    double hekt = NoValue;
+    double metr = NoValue;
+    PointRecord point;
+    std::int16_t kind = 0;
+    double spadek = NoValue;
+    double przes = NoValue;
+    double przesH = NoValue;
+    std::int32_t vertexRow = 0;
+    std::string uwagi;
+};
+
+enum class SegmentType : std::int32_t { Clothoid1 = 2, Arc = 3, Clothoid2 = 4 };
+
+struct RouteSegment {
+    PointRecord startPoint;
+    PointRecord endPoint;
+    double startStation = 0;
+    double endStation = 0;
+    bool turnFlag = false;  // the element turns left
+    double param = 0;       // clothoid parameter A, or the arc centre's X
+    double length = 0;      // clothoid length, or the arc centre's Y
+    SegmentType segType = SegmentType::Arc;
+    std::int32_t vertexRow = 0;
+    double radius = 0;   // arcs: the radius
+    double azimuth = 0;  // clothoids: azimuth at the tangent point, radians
+};
+
+struct StationQuery {
+    PointRecord point;
+    double hektObl = NoValue;
+    double odsuniecie = NoValue;
+};
+
+struct NumberingRule {
+    std::string prefix;
+    std::int32_t start = 1;
+};
+
+struct RouteOptions {
+    double ODS_P[10] = {NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue};
+    double ODS_L[10] = {NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue};
+    double ODS_K[10] = {NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue, NoValue};
+    double PRZELOMY = 0;
+    double OD_LUK = 10;
+    double OD_KLOTOIDA = 10;
+    double OD_PROSTA = 50;
+    bool GL_POSR = true;
+    std::int32_t DOK = 2;
+    NumberingRule NumberingStraight, NumberingArc, NumberingClothoid;
+    bool ContinuousNumbering = false;
+    std::int32_t ContinuousStart = 0;
+    bool RenumberRequested = false;
+    bool ArcConsecutiveNumbering = true;
+    bool nr_dok = true;
+    bool okr = true;
+    bool nr_hekt = true;
+    bool nr_hekt_posr = false;
+    bool nr_hekt_gl = false;
+    double PRZES_NIW = 0;
+    bool hekt_metr = true;
+};
+
+// The station in metres of a (hekt, metr) pair, empty parts taken as 0.
+double StationOf(double hekt, double metr);
+// Splits a station into whole hectometres (truncated) and the rest.
+void SplitStation(double station, double& hekt, double& metr);
+
+struct RouteData {
+    std::vector<RouteVertex> vertices = std::vector<RouteVertex>(VertexCapacity);
+    std::vector<RoutePoint> mainPoints;
+    std::vector<RoutePoint> intermediate;
+    std::vector<RoutePoint> additional = std::vector<RoutePoint>(AdditionalCapacity);
+    std::vector<RouteSegment> segments;
+    std::vector<StationQuery> stationQueries = std::vector<StationQuery>(StationQueryCapacity);
+    RouteOptions options;
+};
+
+// Rows of the vertex table in use: up to the first row without X.
+int UsedVertexRows(const RouteData& d);
+
+// Switches the station form of the vertex and additional-point tables:
+// on, whole stations held in metr become hekt and metr; off, hekt folds into
+// metr.
+void SetStationForm(RouteData& d, bool hektMetr);
+
+}  // namespace kavro::route
