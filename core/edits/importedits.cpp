@@ -101,8 +101,33 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
         throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
                                                 " wierzchołków.");
     Ttabele& t = table_;
+    const kavro::store::EntryBounds bounds = kavro::store::StoreEntryBounds(letter);
+    const auto n = static_cast<int>(vertices.size());
+    if ((letter == 'o' || letter == 'z') && n >= bounds.MinEntries && n <= bounds.MaxEntries &&
+        nextObjectId_ != 0 && nextVertexId_ != 0) {
+        // Held like a drawn chain, on the points given.
+        PendingObject o{nextObjectId_++, nextVertexId_, letter, layer, 0, 0, 0, 0};
+        ExtentAccumulator box;
+        for (int k = 0; k < n; ++k) {
+            const VertexEntry& e = vertices[static_cast<std::size_t>(k)];
+            const std::int64_t v = nextVertexId_++;
+            vertices_.push_back({v, e.PointId, k + 1 < n ? v + 1 : letter == 'z' ? o.chain : 0, e.X, e.Y});
+            box.add(e);
+        }
+        o.minX = box.e.MinX;
+        o.maxX = box.e.MaxX;
+        o.minY = box.e.MinY;
+        o.maxY = box.e.MaxY;
+        objects_.push_back(o);
+        if (area) *area = letter == 'z' ? Ttabele::PolygonArea(vertices, t.Options.XYDecimals) : 0;
+        if (vertices_.size() >= kHeldRows) writePending();
+        return static_cast<std::int32_t>(o.id);
+    }
+    // Row by row, after the rows held; the ids of its rows tell where the
+    // next held object goes.
+    Flush();
     std::copy(vertices.begin(), vertices.end(), t.Vertices.begin());
-    t.VertexCount = static_cast<int>(vertices.size());
+    t.VertexCount = n;
     double a = 0;
     std::int32_t idO = 0;
     try {
@@ -112,6 +137,10 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
         throw;
     }
     t.VertexCount = 0;
+    if ((letter == 'o' || letter == 'z') && idO > 0 && t.L.hasCurrent()) {
+        nextVertexId_ = t.L.rowId() + 1;
+        nextObjectId_ = idO + 1;
+    }
     if (area) *area = a;
     return idO;
 }
@@ -198,6 +227,12 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
               iW = points.fieldIndex("Warstwa"), iPomoc = points.fieldIndex("pomoc"),
               iSort = points.fieldIndex("sort"), iKolor = points.fieldIndex("kolor"), iKat = points.fieldIndex("kat");
     const std::size_t n = spots.size();
+    // A large load into a small table: its secondary indexes made once at
+    // the end.
+    const bool rebuild = n >= static_cast<std::size_t>(kRowsForIndexRebuild) &&
+                         static_cast<std::int64_t>(n) >=
+                             points.openAnother(kavro::db::OpenMode::ReadOnly).recordCount();
+    if (rebuild) points.dropSecondaryIndexes();
     for (std::size_t done = 0; done < n;) {
         const int count = static_cast<int>(std::min<std::size_t>(kHelperRowsPerStatement, n - done));
         const std::int64_t first = last + 1;
@@ -232,6 +267,7 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
         last = end;
         done += static_cast<std::size_t>(count);
     }
+    if (rebuild) points.rebuildSecondaryIndexes();
     return ids;
 }
 
