@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/edits/editcontext.h"
 #include "core/edits/pointedits.h"
@@ -167,6 +170,74 @@ void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span
         set.cancel();
         throw;
     }
+}
+
+void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRow> rows) {
+    if (rows.empty()) return;
+    detail::DataSet* ds = ctx().dataSet(layer);
+    if (!ds) return;
+    if (ds->idField < 0)
+        throw DbError(DbError::Kind::NotFound, "Brak pola Id_o w zbiorze danych " + ds->table.path());
+    Table& set = ds->table;
+    // A row named twice is edited the second time: row by row.
+    {
+        std::unordered_set<std::int32_t> seen;
+        for (const DataSetRow& r : rows)
+            if (!seen.insert(r.Id).second) {
+                for (const DataSetRow& each : rows) WriteDataSetRow(layer, each.Id, each.Cells);
+                return;
+            }
+    }
+    // The rows the set has of those ids: by its key, or by one pass over a
+    // set without one (the first of an id in its order, as find() takes it).
+    std::vector<std::int64_t> existing(rows.size(), 0);
+    const bool empty = set.openAnother(kavro::db::OpenMode::ReadOnly).recordCount() == 0;
+    if (!empty && ds->keyed) {
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (ds->find(rows[k].Id)) existing[k] = set.rowId();
+    } else if (!empty) {
+        std::unordered_map<std::int64_t, std::int64_t> rowOf;
+        for (set.first(); set.hasCurrent();) {
+            const kavro::db::Field f = set.field(ds->idField);
+            if (!f.isNull()) rowOf.emplace(f.asInteger(), set.rowId());
+            set.next();
+            if (set.eof()) break;
+        }
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (const auto it = rowOf.find(rows[k].Id); it != rowOf.end()) existing[k] = it->second;
+    }
+    std::unordered_map<std::string, int> columns;
+    const auto column = [&](const std::string& name) {
+        const auto it = columns.find(name);
+        if (it != columns.end()) return it->second;
+        return columns.emplace(name, set.fieldIndex(name)).first->second;
+    };
+    const auto fill = [&](const DataSetRow& r) {
+        for (const DataSetCell& c : r.Cells)
+            if (const int f = column(c.Column); f >= 0) set.field(f).setValue(c.Value);
+    };
+    std::vector<std::size_t> appended;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (existing[k] == 0) {
+            appended.push_back(k);
+            continue;
+        }
+        if (!set.findRowId(existing[k])) continue;
+        set.edit();
+        try {
+            fill(rows[k]);
+            set.post();
+        } catch (...) {
+            set.cancel();
+            throw;
+        }
+    }
+    if (appended.empty()) return;
+    appendBulk(set, static_cast<int>(appended.size()), [&](int j) {
+        const DataSetRow& r = rows[appended[static_cast<std::size_t>(j)]];
+        set.field(ds->idField).setInteger(r.Id);
+        fill(r);
+    });
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {
