@@ -338,7 +338,9 @@ public:
         l.readFields({iId, iX, iY, iNext}, [&](std::int64_t, const std::vector<Value>& v) {
             rows_.push_back({v[0].asInteger(), v[1].asFloat(), v[2].asFloat(), v[3].asInteger()});
         });
-        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+        const auto byId = [](const Row& a, const Row& b) { return a.id < b.id; };
+        // Read in row-id order, which is Id order in a table keyed by it.
+        if (!std::is_sorted(rows_.begin(), rows_.end(), byId)) std::stable_sort(rows_.begin(), rows_.end(), byId);
         usable_ = true;
     }
     bool usable() const { return usable_; }
