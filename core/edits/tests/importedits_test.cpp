@@ -252,6 +252,24 @@ TEST_F(ImportEdits, HeldObjectsGetTheRowsOfAnObjectStoredRowByRow) {
     EXPECT_EQ(t().VertexCount, 0);
 }
 
+// An object stored row by row after drawn chains the batch holds: the held
+// rows are written first, so that it takes no id they were given.
+TEST_F(ImportEdits, AnObjectAfterHeldDrawnChainsTakesTheNextIds) {
+    const ImportBatch::Spot chain[] = {{100, 100, 1e20}, {110, 100, 1e20}, {110, 110, 1e20}};
+    std::vector<std::int32_t> drawn;
+    std::int32_t stored = 0;
+    {
+        ImportBatch batch(t());
+        for (int k = 0; k < 3; ++k) drawn.push_back(batch.StoreDrawnChain('o', 1, chain));
+        // A parcel, which the batch stores row by row.
+        stored = batch.StoreObject('d', 2, std::vector<VertexEntry>{at(1), at(2), at(5), at(4)});
+        batch.Commit();
+    }
+    for (const std::int32_t id : drawn) EXPECT_TRUE(hasObject(id)) << id;
+    EXPECT_TRUE(hasObject(stored));
+    EXPECT_GT(stored, drawn.back());
+}
+
 // Enough helper points to load the point table with its indexes made once:
 // the table ends with every index it had and they find the rows; a batch
 // given up leaves them as they were.
