@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/edits/editcontext.h"
 #include "core/edits/pointedits.h"
@@ -101,8 +104,33 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
         throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
                                                 " wierzchołków.");
     Ttabele& t = table_;
+    const kavro::store::EntryBounds bounds = kavro::store::StoreEntryBounds(letter);
+    const auto n = static_cast<int>(vertices.size());
+    if ((letter == 'o' || letter == 'z') && n >= bounds.MinEntries && n <= bounds.MaxEntries &&
+        nextObjectId_ != 0 && nextVertexId_ != 0) {
+        // Held like a drawn chain, on the points given.
+        PendingObject o{nextObjectId_++, nextVertexId_, letter, layer, 0, 0, 0, 0};
+        ExtentAccumulator box;
+        for (int k = 0; k < n; ++k) {
+            const VertexEntry& e = vertices[static_cast<std::size_t>(k)];
+            const std::int64_t v = nextVertexId_++;
+            vertices_.push_back({v, e.PointId, k + 1 < n ? v + 1 : letter == 'z' ? o.chain : 0, e.X, e.Y});
+            box.add(e);
+        }
+        o.minX = box.e.MinX;
+        o.maxX = box.e.MaxX;
+        o.minY = box.e.MinY;
+        o.maxY = box.e.MaxY;
+        objects_.push_back(o);
+        if (area) *area = letter == 'z' ? Ttabele::PolygonArea(vertices, t.Options.XYDecimals) : 0;
+        if (vertices_.size() >= kHeldRows) writePending();
+        return static_cast<std::int32_t>(o.id);
+    }
+    // Row by row, after the rows held; the ids of its rows tell where the
+    // next held object goes.
+    Flush();
     std::copy(vertices.begin(), vertices.end(), t.Vertices.begin());
-    t.VertexCount = static_cast<int>(vertices.size());
+    t.VertexCount = n;
     double a = 0;
     std::int32_t idO = 0;
     try {
@@ -112,6 +140,10 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
         throw;
     }
     t.VertexCount = 0;
+    if ((letter == 'o' || letter == 'z') && idO > 0 && t.L.hasCurrent()) {
+        nextVertexId_ = t.L.rowId() + 1;
+        nextObjectId_ = idO + 1;
+    }
     if (area) *area = a;
     return idO;
 }
@@ -138,6 +170,74 @@ void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span
         set.cancel();
         throw;
     }
+}
+
+void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRow> rows) {
+    if (rows.empty()) return;
+    detail::DataSet* ds = ctx().dataSet(layer);
+    if (!ds) return;
+    if (ds->idField < 0)
+        throw DbError(DbError::Kind::NotFound, "Brak pola Id_o w zbiorze danych " + ds->table.path());
+    Table& set = ds->table;
+    // A row named twice is edited the second time: row by row.
+    {
+        std::unordered_set<std::int32_t> seen;
+        for (const DataSetRow& r : rows)
+            if (!seen.insert(r.Id).second) {
+                for (const DataSetRow& each : rows) WriteDataSetRow(layer, each.Id, each.Cells);
+                return;
+            }
+    }
+    // The rows the set has of those ids: by its key, or by one pass over a
+    // set without one (the first of an id in its order, as find() takes it).
+    std::vector<std::int64_t> existing(rows.size(), 0);
+    const bool empty = set.openAnother(kavro::db::OpenMode::ReadOnly).recordCount() == 0;
+    if (!empty && ds->keyed) {
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (ds->find(rows[k].Id)) existing[k] = set.rowId();
+    } else if (!empty) {
+        std::unordered_map<std::int64_t, std::int64_t> rowOf;
+        for (set.first(); set.hasCurrent();) {
+            const kavro::db::Field f = set.field(ds->idField);
+            if (!f.isNull()) rowOf.emplace(f.asInteger(), set.rowId());
+            set.next();
+            if (set.eof()) break;
+        }
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            if (const auto it = rowOf.find(rows[k].Id); it != rowOf.end()) existing[k] = it->second;
+    }
+    std::unordered_map<std::string, int> columns;
+    const auto column = [&](const std::string& name) {
+        const auto it = columns.find(name);
+        if (it != columns.end()) return it->second;
+        return columns.emplace(name, set.fieldIndex(name)).first->second;
+    };
+    const auto fill = [&](const DataSetRow& r) {
+        for (const DataSetCell& c : r.Cells)
+            if (const int f = column(c.Column); f >= 0) set.field(f).setValue(c.Value);
+    };
+    std::vector<std::size_t> appended;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (existing[k] == 0) {
+            appended.push_back(k);
+            continue;
+        }
+        if (!set.findRowId(existing[k])) continue;
+        set.edit();
+        try {
+            fill(rows[k]);
+            set.post();
+        } catch (...) {
+            set.cancel();
+            throw;
+        }
+    }
+    if (appended.empty()) return;
+    appendBulk(set, static_cast<int>(appended.size()), [&](int j) {
+        const DataSetRow& r = rows[appended[static_cast<std::size_t>(j)]];
+        set.field(ds->idField).setInteger(r.Id);
+        fill(r);
+    });
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {
@@ -198,6 +298,12 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
               iW = points.fieldIndex("Warstwa"), iPomoc = points.fieldIndex("pomoc"),
               iSort = points.fieldIndex("sort"), iKolor = points.fieldIndex("kolor"), iKat = points.fieldIndex("kat");
     const std::size_t n = spots.size();
+    // A large load into a small table: its secondary indexes made once at
+    // the end.
+    const bool rebuild = n >= static_cast<std::size_t>(kRowsForIndexRebuild) &&
+                         static_cast<std::int64_t>(n) >=
+                             points.openAnother(kavro::db::OpenMode::ReadOnly).recordCount();
+    if (rebuild) points.dropSecondaryIndexes();
     for (std::size_t done = 0; done < n;) {
         const int count = static_cast<int>(std::min<std::size_t>(kHelperRowsPerStatement, n - done));
         const std::int64_t first = last + 1;
@@ -232,6 +338,7 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
         last = end;
         done += static_cast<std::size_t>(count);
     }
+    if (rebuild) points.rebuildSecondaryIndexes();
     return ids;
 }
 

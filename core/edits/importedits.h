@@ -77,6 +77,13 @@ public:
     // one, else appended, takes the cells (columns the set lacks are passed
     // over). Nothing when the layer has no data-set file.
     void WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span<const DataSetCell> cells);
+    // The rows in their order as WriteDataSetRow writes each; the new ones
+    // appended many to a statement.
+    struct DataSetRow {
+        std::int32_t Id = 0;
+        std::vector<DataSetCell> Cells;
+    };
+    void WriteDataSetRows(std::int32_t layer, std::span<const DataSetRow> rows);
 
     // The points (Id_p) go on `layer`; missing ones are passed over.
     void MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer);

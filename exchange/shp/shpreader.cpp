@@ -394,9 +394,12 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
 
         // Data-set rows.
         if (attributes && !stored.empty()) {
-            std::vector<kavro::edits::DataSetCell> cells;
+            std::vector<kavro::edits::ImportBatch::DataSetRow> rows;
+            rows.reserve(stored.size());
             for (const auto& [id, shape] : stored) {
-                cells.clear();
+                kavro::edits::ImportBatch::DataSetRow& row = rows.emplace_back();
+                row.Id = id;
+                std::vector<kavro::edits::DataSetCell>& cells = row.Cells;
                 for (std::size_t f = 0; f < file.Fields.size(); ++f) {
                     if (columnOf[f].empty() || shape >= file.Records.size()) continue;
                     const DbfValue& v = file.Records[shape][f];
@@ -413,9 +416,9 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
                         default: break;
                     }
                 }
-                batch.WriteDataSetRow(nr, id, cells);
-                ++result.Rows;
             }
+            batch.WriteDataSetRows(nr, rows);
+            result.Rows += static_cast<int>(rows.size());
         }
         batch.Commit();
         table.Points.setIndex(IndexOrEmpty(table.Points, "moj"));

@@ -21,4 +21,9 @@ inline std::string IndexOrEmpty(const kavro::db::Table& t, std::string_view name
     return {};
 }
 
+// `value` rounded as RoundToDecimals rounds it (the nearest number of
+// `decimals` decimals, ties to even, read back), without printing it where
+// that is exact arithmetic.
+double RoundedCoordinate(int decimals, double value);
+
 }  // namespace kavro::exchange::shp

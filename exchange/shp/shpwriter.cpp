@@ -31,6 +31,24 @@ using kavro::db::OpenMode;
 using kavro::db::Table;
 using kavro::db::Value;
 
+double RoundedCoordinate(int decimals, double value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int d = std::max(decimals, 0);
+    if (!(value < kavro::store::NoValue) || d > 22) return RoundToDecimals(decimals, value);
+    const double p = kPowers[d];
+    const double y = value * p;
+    // Below 2^40 the product's error e is under 2^-13: the nearest integer k
+    // of y is that of value * p unless y lies near a half.
+    if (!(std::fabs(y) < 0x1p40)) return RoundToDecimals(decimals, value);
+    const double e = std::fma(value, p, -y);
+    const double k = std::nearbyint(y);
+    const double off = y - k;  // exact
+    if (std::fabs(off) + std::fabs(e) > 0.5 - 0x1p-12) return RoundToDecimals(decimals, value);
+    // k / p is the double nearest to the decimal k / 10^d, as reading it gives.
+    return k / p;
+}
+
 namespace {
 
 struct ShpCloser {
@@ -320,7 +338,9 @@ public:
         l.readFields({iId, iX, iY, iNext}, [&](std::int64_t, const std::vector<Value>& v) {
             rows_.push_back({v[0].asInteger(), v[1].asFloat(), v[2].asFloat(), v[3].asInteger()});
         });
-        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+        const auto byId = [](const Row& a, const Row& b) { return a.id < b.id; };
+        // Read in row-id order, which is Id order in a table keyed by it.
+        if (!std::is_sorted(rows_.begin(), rows_.end(), byId)) std::stable_sort(rows_.begin(), rows_.end(), byId);
         usable_ = true;
     }
     bool usable() const { return usable_; }
@@ -437,15 +457,15 @@ bool writeLayerShapefile(Ttabele& table, const ShpExportRequest& req, const ShpL
         if (chains && isChainLetter(it.typ) && chains->load(it.id, it.typ != 'z', chain)) {
             if (chain.empty()) continue;
             for (const auto& [x, y] : chain) {
-                xs.push_back(RoundToDecimals(req.XYDecimals, y));
-                ys.push_back(RoundToDecimals(req.XYDecimals, x));
+                xs.push_back(RoundedCoordinate(req.XYDecimals, y));
+                ys.push_back(RoundedCoordinate(req.XYDecimals, x));
             }
         } else {
             if (!table.LoadObject(it.idO, it.id, it.typ) || table.VertexCount < 1) continue;
             for (int i = 0; i < table.VertexCount; ++i) {
                 const auto& v = table.Vertices[static_cast<std::size_t>(i)];
-                xs.push_back(RoundToDecimals(req.XYDecimals, v.Y));
-                ys.push_back(RoundToDecimals(req.XYDecimals, v.X));
+                xs.push_back(RoundedCoordinate(req.XYDecimals, v.Y));
+                ys.push_back(RoundedCoordinate(req.XYDecimals, v.X));
             }
         }
         if (polygons && (xs.front() != xs.back() || ys.front() != ys.back())) {
@@ -583,7 +603,7 @@ bool WritePointShapefile(Ttabele& table, const std::string& fileName, std::int32
         int n = 0;
         for (p.first(); p.hasCurrent();) {
             bool take = (layer < 0 || fWar.asInteger() == layer) && (!markedOnly || fOzn.asBool());
-            const double X = RoundToDecimals(xyDecimals, fX.asFloat()), Y = RoundToDecimals(xyDecimals, fY.asFloat());
+            const double X = RoundedCoordinate(xyDecimals, fX.asFloat()), Y = RoundedCoordinate(xyDecimals, fY.asFloat());
             if (take && (fX.isNull() || fY.isNull() || !(std::fabs(X) < 1e15) || !(std::fabs(Y) < 1e15))) take = false;
             if (take && inRange) take = inRange(X, Y, X, Y);
             if (take) {

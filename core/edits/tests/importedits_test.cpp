@@ -4,11 +4,13 @@
 #include "core/edits/importedits.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
 #include "core/store/pointtable.h"
+#include "platform/text/codepage.h"
 #include "edits_fixture.h"
 
 namespace edits_test {
@@ -162,6 +164,182 @@ TEST_F(ImportEdits, VertexPointsGetTheirRowsAndHelperNumbersFollowTheirIds) {
     EXPECT_EQ(integer(pointFile(), numbered, "sort"), ::NumberSortValue("A1"));
     EXPECT_EQ(text(pointFile(), unnumbered, "Numer"), "@" + std::to_string(unnumbered));
     EXPECT_EQ(integer(pointFile(), unnumbered, "pomoc"), HelperPointMark);
+}
+
+// The o row and the chain of an object as stored: every field of o but its
+// ids, and per vertex Id_p, x, y and where Next leads (k + 1, 0 for none or
+// the first).
+std::string objectRows(const std::string& oFile, const std::string& lFile, std::int32_t idO) {
+    Table o = Table::open(oFile, OpenMode::ReadOnly);
+    if (!o.findKey({Value(idO)})) return "no o row";
+    std::string out;
+    for (const kavro::db::FieldDef& f : o.definition().fields)
+        if (!kavro::text::equalsNoCase(f.name, "Id_o") && !kavro::text::equalsNoCase(f.name, "Id"))
+            out += f.name + "=" + o.field(f.name).asString() + " ";
+    Table l = Table::open(lFile, OpenMode::ReadOnly);
+    const std::int64_t first = o.field("Id").asInteger();
+    for (std::int64_t id = first, k = 0; id != 0 && k < 100; ++k) {
+        if (!l.findKey({Value(id)})) return out + "| missing l row " + std::to_string(id);
+        const std::int64_t next = l.field("Next").asInteger();
+        out += "| " + l.field("Id_p").asString() + " " + l.field("x").asString() + " " + l.field("y").asString() +
+               " -> " + (next == 0 ? "end" : next == first ? "first" : std::to_string(next - first));
+        if (next == first) break;
+        id = next;
+    }
+    return out;
+}
+
+// The SQL indexes of a table file, name and statement, in name order.
+std::string sqlIndexes(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name", -1, &s,
+                           nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW) {
+            const auto* sql = sqlite3_column_text(s, 1);
+            out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + ": " +
+                   (sql ? reinterpret_cast<const char*>(sql) : "-") + "\n";
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// After one object stored row by row the batch holds the next ones and
+// writes them many to a statement: the same rows as the first, whatever the
+// letter, and the area of a ring.
+TEST_F(ImportEdits, HeldObjectsGetTheRowsOfAnObjectStoredRowByRow) {
+    const std::vector<VertexEntry> ring = {at(1), at(2), at(5), at(4)};
+    const std::vector<VertexEntry> open = {at(3), at(6), at(9), at(8)};
+    struct Stored {
+        std::int32_t idO;
+        double area;
+    };
+    std::vector<Stored> rings, lines;
+    std::int32_t before = 0, after = 0;
+    {
+        ImportBatch batch(t());
+        before = batch.StoreObject('o', 1, open);
+        for (int k = 0; k < 3; ++k) {
+            Stored r{0, 0}, l{0, -1};
+            r.idO = batch.StoreObject('z', 2, ring, &r.area);
+            l.idO = batch.StoreObject('o', 1, open, &l.area);
+            rings.push_back(r);
+            lines.push_back(l);
+        }
+        // Rows written by the batch's other operations come after the held ones.
+        const ImportBatch::Spot spot[] = {{50, 60, 1e20}};
+        const std::int32_t helper = batch.AddHelperPoints(spot)[0];
+        after = batch.StoreObject('o', 1, std::vector<VertexEntry>{at(1), {helper, 50, 60, 0}});
+        batch.Commit();
+    }
+    const std::string o = mapFile("o"), l = mapFile("l");
+    const std::string ringRows = objectRows(o, l, rings[0].idO), lineRows = objectRows(o, l, before);
+    EXPECT_NE(ringRows.find("-> first"), std::string::npos) << ringRows;
+    EXPECT_NE(lineRows.find("-> end"), std::string::npos) << lineRows;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(objectRows(o, l, rings[k].idO), ringRows);
+        EXPECT_EQ(objectRows(o, l, lines[k].idO), lineRows);
+        EXPECT_DOUBLE_EQ(rings[k].area, 100);
+        EXPECT_EQ(lines[k].area, 0);
+    }
+    EXPECT_EQ(rings.back().idO - before, 5);
+    EXPECT_GT(after, lines.back().idO);
+    EXPECT_EQ(t().VertexCount, 0);
+}
+
+// An object stored row by row after drawn chains the batch holds: the held
+// rows are written first, so that it takes no id they were given.
+TEST_F(ImportEdits, AnObjectAfterHeldDrawnChainsTakesTheNextIds) {
+    const ImportBatch::Spot chain[] = {{100, 100, 1e20}, {110, 100, 1e20}, {110, 110, 1e20}};
+    std::vector<std::int32_t> drawn;
+    std::int32_t stored = 0;
+    {
+        ImportBatch batch(t());
+        for (int k = 0; k < 3; ++k) drawn.push_back(batch.StoreDrawnChain('o', 1, chain));
+        // A parcel, which the batch stores row by row.
+        stored = batch.StoreObject('d', 2, std::vector<VertexEntry>{at(1), at(2), at(5), at(4)});
+        batch.Commit();
+    }
+    for (const std::int32_t id : drawn) EXPECT_TRUE(hasObject(id)) << id;
+    EXPECT_TRUE(hasObject(stored));
+    EXPECT_GT(stored, drawn.back());
+}
+
+// Enough helper points to load the point table with its indexes made once:
+// the table ends with every index it had and they find the rows; a batch
+// given up leaves them as they were.
+TEST_F(ImportEdits, ALargeLoadOfHelperPointsKeepsThePointTablesIndexes) {
+    const std::string indexes = sqlIndexes(pointFile());
+    ASSERT_NE(indexes.find("numer"), std::string::npos) << indexes;
+    std::vector<ImportBatch::Spot> spots;
+    for (int k = 0; k < 25'000; ++k) spots.push_back({1000.0 + k, 2000.0 - k, k % 2 ? 1e20 : 0.5 * k});
+    const std::int64_t points = count(pointFile());
+    {
+        ImportBatch batch(t());
+        batch.AddHelperPoints(spots);
+    }
+    EXPECT_EQ(count(pointFile()), points);
+    EXPECT_EQ(sqlIndexes(pointFile()), indexes);
+    std::vector<std::int32_t> ids;
+    {
+        ImportBatch batch(t());
+        ids = batch.AddHelperPoints(spots);
+        batch.Commit();
+    }
+    EXPECT_EQ(sqlIndexes(pointFile()), indexes);
+    ASSERT_EQ(ids.size(), spots.size());
+    Table p = Table::open(pointFile(), OpenMode::ReadOnly);
+    p.setIndex("numer");
+    for (const std::size_t k : {std::size_t{0}, std::size_t{12'345}, spots.size() - 1}) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(p.findKey({Value("@" + std::to_string(ids[k]))}));
+        EXPECT_EQ(p.rowId(), ids[k]);
+        EXPECT_DOUBLE_EQ(p.field("x").asFloat(), spots[k].X);
+        EXPECT_EQ(p.field("pomoc").asInteger(), HelperPointMark);
+    }
+}
+
+// Rows written many at once are those WriteDataSetRow writes one by one: a
+// row the set has is edited, others are appended in their order, an id given
+// twice is one row with the later cells; in a set keyed by id_o and in one
+// without a key.
+TEST_F(ImportEdits, DataSetRowsAtOnceEditTheRowsTheSetHasAndAppendTheOthers) {
+    for (const bool keyed : {true, false}) {
+        SCOPED_TRACE(keyed ? "keyed" : "no key");
+        const std::int32_t layer = keyed ? 2 : 3;
+        if (!keyed) {
+            addLayer(3, "drogi", "", true, false, "nazwa");
+            kavro::db::TableDef def;
+            def.fields = {{"id_o", kavro::db::FieldType::Int32}, {"nazwa", kavro::db::FieldType::Text, 20}};
+            kavro::db::createTable(dataSetFile(3), def);
+        }
+        insert(dataSetFile(layer), {{"id_o", Value(40)}, {"nazwa", Value("stara")}});
+        insert(dataSetFile(layer), {{"id_o", Value(41)}, {"nazwa", Value("zostaje")}});
+        using Row = ImportBatch::DataSetRow;
+        const std::vector<Row> rows = {Row{50, {{"nazwa", Value("A")}}}, Row{40, {{"nazwa", Value("nowa")}}},
+                                       Row{51, {{"brak", Value(1)}}}, Row{52, {{"nazwa", Value("C")}}}};
+        const std::vector<Row> twice = {Row{60, {{"nazwa", Value("1")}}}, Row{60, {{"nazwa", Value("2")}}}};
+        {
+            ImportBatch batch(t());
+            batch.WriteDataSetRows(layer, rows);
+            batch.WriteDataSetRows(layer, twice);
+            batch.Commit();
+        }
+        std::string got;
+        Table set = Table::open(dataSetFile(layer), OpenMode::ReadOnly);
+        set.setIndex("");
+        for (set.first(); set.hasCurrent();) {
+            got += set.field("id_o").asString() + ":" + set.field("nazwa").asString() + " ";
+            set.next();
+            if (set.eof()) break;
+        }
+        EXPECT_EQ(got, "40:nowa 41:zostaje 50:A 51: 52:C 60:2 ");
+    }
 }
 
 TEST_F(ImportEdits, PointsMoveToTheLayerAndMissingOnesArePassedOver) {

@@ -254,12 +254,19 @@ void importBatch(Ttabele& t, const SweepMap& m) {
         const std::int32_t numbered = batch.AddVertexPoint(3, 9, 1e20, "90");
         const std::vector<VertexEntry> v = {{ids[0], 1, 7, 0}, {ids[1], 2, 8, 0}, {numbered, 3, 9, 0}, m.at(3)};
         batch.StoreObject('o', m.lineLayer, v);
+        // Held and written with the batch's next write.
+        const std::vector<VertexEntry> ring = {m.at(1), m.at(2), m.at(5), m.at(4)};
+        batch.StoreObject('z', m.lineLayer, ring);
     }
     {
         const std::vector<VertexEntry> ring = {m.at(5), m.at(6), m.at(9), m.at(8)};
         const std::int32_t idO = batch.StoreObject('d', m.parcelLayer, ring);
         const kavro::edits::DataSetCell cells[] = {{"numer", Value("P1")}};
         batch.WriteDataSetRow(m.parcelLayer, idO, cells);
+        const std::int32_t second = batch.StoreObject('d', m.parcelLayer, ring);
+        const kavro::edits::ImportBatch::DataSetRow rows[] = {{idO, {{"numer", Value("P2")}}},
+                                                             {second, {{"numer", Value("P3")}}}};
+        batch.WriteDataSetRows(m.parcelLayer, rows);
     }
     batch.Commit();
 }

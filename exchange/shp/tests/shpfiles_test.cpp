@@ -8,16 +8,19 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "core/datasets/tests/datasets_fixture.h"
 #include "core/edits/importlayers.h"
 #include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
+#include "exchange/shp/shpsupport.h"
 
 namespace shp_test {
 namespace {
@@ -50,6 +53,37 @@ TEST(ShpNames, UniqueColumnNamesAndSafeFileBases) {
                          Case{"a/b", false}, Case{"a\\b", false}, Case{"..", false}, Case{"x..y", false},
                          Case{"Łąki", true}})
         EXPECT_EQ(SafeFileBase(c.base), c.ok) << c.base;
+}
+
+// The export's coordinates are those RoundToDecimals gives, also for values
+// next to a half of the last decimal, where the product with the power of
+// ten rounds across it.
+TEST(ShpRounding, CoordinatesRoundAsPrintingAndReadingBackDoes) {
+    struct Case {
+        int decimals;
+        double value, rounded;
+    };
+    for (const Case c : {Case{2, 7420123.125, 7420123.12}, Case{2, 7420123.375, 7420123.38},
+                         Case{2, -5780001.005, -5780001.0}, Case{0, 2.5, 2}, Case{0, -3.5, -4},
+                         Case{3, 0.0004, 0}, Case{-1, 7.6, 8}, Case{2, 1e20, 1e20}, Case{2, 5e19, 5e19}})
+        EXPECT_EQ(RoundedCoordinate(c.decimals, c.value), c.rounded) << c.decimals << " " << c.value;
+    EXPECT_TRUE(std::signbit(RoundedCoordinate(2, -0.004)));
+    EXPECT_TRUE(std::isnan(RoundedCoordinate(2, std::nan(""))));
+
+    std::mt19937_64 rng(73);
+    std::uniform_real_distribution<double> coordinate(-8e6, 8e6);
+    std::uniform_int_distribution<int> decimals(0, 6), ulps(-4, 4);
+    for (int i = 0; i < 200'000; ++i) {
+        const int d = decimals(rng);
+        double v = coordinate(rng);
+        if (i % 2) {
+            // A few ulps from a half of the last decimal.
+            const double p = std::pow(10.0, d);
+            v = (std::floor(v * p) + 0.5) / p;
+            for (int u = ulps(rng); u != 0; u += u > 0 ? -1 : 1) v = std::nextafter(v, u > 0 ? 1e300 : -1e300);
+        }
+        ASSERT_EQ(RoundedCoordinate(d, v), RoundToDecimals(d, v)) << std::hexfloat << v << " at " << d;
+    }
 }
 
 class ShpTest : public DataSetFixture {
