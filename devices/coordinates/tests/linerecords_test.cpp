@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +185,72 @@ TEST(GsiLines, TheCounterStartsAgainAfter9999) {
     EXPECT_EQ(r.Points[9999].substr(0, 7), "110001+");
     EXPECT_EQ(r.Points[10000].substr(0, 7), "110002+");
     for (const std::string& line : r.Points) ASSERT_EQ(line.size(), r.Points[0].size());
+}
+
+// The fixture points of tos_reference.py.
+const std::vector<PreparedPoint> kTosPoints8 = {
+    pt("123", 6358.790, 80269.413, 153.782),
+    pt("A", -0.001, 99999.999, No),
+    pt("PKT9", 42.0, -7.5, -0.25),
+};
+const std::vector<PreparedPoint> kTosPoints16 = {
+    pt("7", 5706358.790, 6543210.456, 210.5),
+    pt("P1", -5500000.001, 7580269.413, No),
+    pt("1234567890123456", 0.0, 1.0, 99999.999),
+};
+
+std::string data(const std::string& name) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/devices/coordinates/tests/data/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The cells of a CSV file without quotes, header first.
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(line);
+        for (std::string cell; std::getline(cellsIn, cell, ',');) {
+            if (cell.size() >= 2 && cell.front() == '"') cell = cell.substr(1, cell.size() - 2);
+            cells.push_back(cell);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(GsiLines, TotalOpenStationReadsTheLines) {
+    const struct {
+        const char* gsi;
+        const char* csv;
+        bool longWords;
+        const std::vector<PreparedPoint>& points;
+    } cases[] = {{"gsi8.gsi", "gsi8.csv", false, kTosPoints8}, {"gsi16.gsi", "gsi16.csv", true, kTosPoints16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gsi);
+        const DeviceRecords r = GsiRecords(c.points, c.longWords);
+        EXPECT_TRUE(r.Refused.empty());
+        EXPECT_EQ(r.Bytes(), data(c.gsi));
+        // Its rows: pid, type, point_name, x (our Y), y (our X), z. It leaves
+        // out a line without word 83; the line after it is read.
+        const auto rows = csvRows(data(c.csv));
+        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows[0].size(), 13u);
+        EXPECT_EQ(rows[0][2], "point_name");
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const PreparedPoint& p = c.points[i == 1 ? 0 : 2];
+            ASSERT_GE(rows[i].size(), 6u);
+            EXPECT_EQ(rows[i][2], p.Number);
+            EXPECT_NEAR(std::strtod(rows[i][3].c_str(), nullptr), p.Y, 0.001);
+            EXPECT_NEAR(std::strtod(rows[i][4].c_str(), nullptr), p.X, 0.001);
+            EXPECT_NEAR(std::strtod(rows[i][5].c_str(), nullptr), p.H, 0.001);
+        }
+    }
 }
 
 }  // namespace coordinates_records_test
