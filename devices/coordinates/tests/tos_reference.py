@@ -44,3 +44,28 @@ for name, points, width in (("gsi8", POINTS8, 8), ("gsi16", POINTS16, 16)):
         f.write("".join(line(i + 1, p, width) for i, p in enumerate(points)).encode("cp1250"))
     subprocess.run(["totalopenstation-cli-parser", "-i", name + ".gsi", "-f", "leica_gsi", "-t", "csv",
                     "-o", name + ".csv", "--overwrite"], check=True)
+
+# Elta 50R records ("For R5"): number, X, Y, H (None: missing), numbers of at
+# most four digits (what its zeiss_r5 reader takes): kTosElta50R of the test.
+ELTA50R = [
+    ("7", 5706358.790, 7580269.413, 153.782),
+    ("1234", -12.5, 0.001, None),
+    ("42", 9999999.999, -999999.999, -0.5),
+]
+
+
+def r5(v):
+    return " " * 11 if v is None else ("%.3f" % v).rjust(11)
+
+
+def r5_record(p):
+    number, x, y, h = p
+    s = "For R5|Adr 0000|KR " + number.rjust(7, "0") + "|X  " + r5(x) + " m   |Y  " + r5(y)
+    s += " m   |" + " " * 19 + "|" if h is None else " m   |Z  " + r5(h) + " m   |"
+    return s + "\r\n"
+
+
+with open("elta50r.r5", "wb") as f:
+    f.write(("".join(r5_record(p) for p in ELTA50R) + "END\r\n").encode("cp1250"))
+subprocess.run(["totalopenstation-cli-parser", "-i", "elta50r.r5", "-f", "zeiss_r5", "-t", "csv",
+                "-o", "elta50r.csv", "--overwrite"], check=True)
