@@ -114,7 +114,7 @@ DeviceRecords EltaCSRecords(const std::vector<PreparedPoint>& points, EltaLayout
         if (code.size() <= 4) code = left(code, 5);
         std::string s = "For M5|Adr" + right(std::to_string(out.Points.size() + 1), 6);
         s += c ? "|PI1" + right(number, 15) + " " : "|PI1 " + left(number, 11);
-        s += left(code, 5) + (c ? "       |Y  " : "           |Y  ");
+        s += code + (c ? "       |Y  " : "           |Y  ");
         s += r.value(p.Y, 14, 4);
         s += " m   |X  " + r.value(p.X, 14, 4);
         s += " m   |Z  " + r.value(p.H, 14, 4);

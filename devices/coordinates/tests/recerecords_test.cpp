@@ -141,7 +141,9 @@ TEST(ReceRecords, ValuesWiderThanTheirFieldAreRefused) {
     ASSERT_EQ(c.Refused.size(), 1u);
     EXPECT_EQ(c.Refused[0].Number, "3");
     // The address counts the written points.
-    EXPECT_EQ(c.Points[1].substr(0, 16), "For M5|Adr     2");
+    const DeviceRecords s = EltaCSRecords({points[2], points[0]}, EltaLayout::S);
+    ASSERT_EQ(s.Points.size(), 1u);
+    EXPECT_EQ(s.Points[0].substr(0, 16), "For M5|Adr     1");
 }
 
 // The fixture points of tos_reference.py.
