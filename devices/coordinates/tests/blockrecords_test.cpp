@@ -81,6 +81,15 @@ TEST(TopconUpload, BlocksCarryTheStreamAndCountTheirDigits) {
     EXPECT_EQ(cleaned.data, stream + std::string(up.Blocks.size() * 128 - stream.size(), ' '));
 }
 
+TEST(TopconUpload, AStreamOfWholeBlocksEndsWithoutABlankBlock) {
+    // Four lines of 51 characters and one of 52: two blocks exactly.
+    std::vector<PreparedPoint> points;
+    for (const char* n : {"1", "2", "3", "4", "ABCDEFGHIJK"}) points.push_back(pt(n, 1, 2, 3));
+    const TopconUpload up = TopconUploadFrames(points);
+    ASSERT_EQ(up.Blocks.size(), 2u);
+    EXPECT_EQ(blockData(up.Blocks[1]).substr(128 - 52), "_" + TopconPointLine(points.back()));
+}
+
 TEST(TopconUpload, PointsPastTheHeadersCountAreReturned) {
     const std::vector<PreparedPoint> points(10001, pt("1", 1, 2, 3));
     const TopconUpload up = TopconUploadFrames(points);
