@@ -1,6 +1,7 @@
 #include "devices/coordinates/walks.h"
 
 #include "core/codes/codelookups.h"
+#include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
 #include "core/store/tablefiles.h"
