@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/pointstore/pointstore.h"
+#include "devices/coordinates/gsilines.h"
 
 class Ttabele;
 
@@ -26,16 +27,11 @@ bool IsGsi16Line(std::string_view line);
 // word 81), NoValue when the line has no such word or its data are no number.
 double GsiWordValue(std::string_view line, std::string_view marker);
 
-// The four-digit block number of the n-th point (from 1): past 9999 it
-// starts again at 1.
-int GsiBlockNumber(std::size_t n);
-
-// Why a point cannot be written in a format (empty when it can).
-std::string GsiRefusal(const PointRecord& point, bool longWords);
-// One line with its blank and CR LF end, code page 1250; nullopt when the
-// point does not fit (GsiRefusal).
-std::optional<std::string> FormatGsiLine8(const PointRecord& point, int block);
-std::optional<std::string> FormatGsiLine16(const PointRecord& point, int block);
+// The GSI line writer lives with the coordinate senders.
+using kavro::coordinates::FormatGsiLine16;
+using kavro::coordinates::FormatGsiLine8;
+using kavro::coordinates::GsiBlockNumber;
+using kavro::coordinates::GsiRefusal;
 
 // The points of a GSI file: lines "11" with words 81 (Y), 82 (X), 83 (H);
 // numbers without their leading zeros (zeros only: "0"); lines without a
