@@ -32,7 +32,15 @@ struct Edge {
 };
 
 long long crossingCeil(const Edge<long long>& e, long long y) {
-    // ceil(x0 + (y - y0) (x1 - x0) / (y1 - y0)), exactly
+    // ceil(x0 + (y - y0) (x1 - x0) / (y1 - y0)), exactly; in 64 bits when
+    // the product fits.
+    const long long ry = y - e.y0, wx = e.x1 - e.x0, hy = e.y1 - e.y0;
+    if (ry >= 0 && ry < (1LL << 31) && wx > -(1LL << 31) && wx < (1LL << 31)) {
+        const long long num = ry * wx;
+        long long q = num / hy;  // hy > 0
+        if (num % hy != 0 && num > 0) ++q;
+        return e.x0 + q;
+    }
     i128 num = static_cast<i128>(y - e.y0) * static_cast<i128>(e.x1 - e.x0);
     return e.x0 + ceilDiv(num, static_cast<i128>(e.y1 - e.y0));
 }
@@ -292,7 +300,10 @@ bool startWalk(Point a, Point b, const Rect& bounds, LineWalk& w) {
         // v = v0 + floor((2 i dv + n) / (2 n)), stepped with a remainder.
         const long long twoN = 2 * n;
         long long q, r;
-        if (n < (1LL << 30) && dv < (1LL << 30) && dv > -(1LL << 30)) {
+        if (i0 == 0) {  // the line's own start: floor(n / 2n)
+            q = 0;
+            r = n;
+        } else if (n < (1LL << 30) && dv < (1LL << 30) && dv > -(1LL << 30)) {
             // Within 64 bits: |2 i0 dv| < 2^61.
             const long long num = 2 * i0 * dv + n;
             q = num / twoN;
@@ -351,23 +362,26 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
 
 bool plotLine(Point a, Point b, long long& phase, const Rect& bounds, std::uint32_t* bits,
               std::ptrdiff_t pixelsPerRow, std::uint32_t value, const Region* clip) {
-    LineWalk w;
-    if (!startWalk(a, b, bounds, w)) return false;
-    phase += w.n;
-    if (w.i0 >= w.i1) return false;
-    if (w.inside && !clip) {
-        // Every pixel is drawn: step a pointer along the rows. |dv| <= n, so
-        // the minor coordinate moves by at most one a step, one way only.
-        const std::ptrdiff_t alongU = w.xMajor ? static_cast<std::ptrdiff_t>(w.su) : w.su * pixelsPerRow;
-        const std::ptrdiff_t alongV = w.xMajor ? pixelsPerRow : 1;
-        const long long u = w.u0 + w.su * w.i0, v = w.v0 + w.q;
-        std::uint32_t* p = bits + (w.xMajor ? static_cast<std::ptrdiff_t>(v) * pixelsPerRow + u
-                                            : static_cast<std::ptrdiff_t>(u) * pixelsPerRow + v);
-        long long r = w.r, count = w.i1 - w.i0;
-        const long long twoN = w.twoN;
-        if (w.dv >= 0) {
-            const long long step = 2 * w.dv;
-            for (; count > 0; --count) {
+    if (!clip && a.x >= bounds.left && a.x < bounds.right && a.y >= bounds.top && a.y < bounds.bottom &&
+        b.x >= bounds.left && b.x < bounds.right && b.y >= bounds.top && b.y < bounds.bottom) {
+        // Both ends in view, no clip: every pixel from a on is drawn. Along
+        // the major axis a pointer steps one pixel, and one row or column
+        // across whenever the remainder passes 2n (|dv| <= n).
+        const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+        if (dx == 0 && dy == 0) return false;
+        const long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const bool xMajor = adx >= ady;
+        const long long n = xMajor ? adx : ady;
+        phase += n;
+        const std::ptrdiff_t alongU = xMajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? pixelsPerRow : -pixelsPerRow);
+        const long long dv = xMajor ? dy : dx;
+        const std::ptrdiff_t alongV = xMajor ? pixelsPerRow : 1;
+        const long long step = 2 * dv, twoN = 2 * n;
+        std::uint32_t* p = bits + static_cast<std::ptrdiff_t>(a.y) * pixelsPerRow + a.x;
+        long long r = n;
+        // Halves round up: the two directions of the minor axis differ.
+        if (dv >= 0) {
+            for (long long count = n; count > 0; --count) {
                 *p = value;
                 p += alongU;
                 r += step;
@@ -377,11 +391,10 @@ bool plotLine(Point a, Point b, long long& phase, const Rect& bounds, std::uint3
                 }
             }
         } else {
-            const long long step = -2 * w.dv;
-            for (; count > 0; --count) {
+            for (long long count = n; count > 0; --count) {
                 *p = value;
                 p += alongU;
-                r -= step;
+                r += step;
                 if (r < 0) {
                     r += twoN;
                     p -= alongV;
@@ -391,8 +404,7 @@ bool plotLine(Point a, Point b, long long& phase, const Rect& bounds, std::uint3
         return true;
     }
     bool any = false;
-    long long dummy = 0;
-    walkLine(a, b, {}, dummy, bounds, [&](Point p) {
+    walkLine(a, b, {}, phase, bounds, [&](Point p) {
         any = true;
         if (!clip || clip->contains(p.x, p.y)) bits[static_cast<std::ptrdiff_t>(p.y) * pixelsPerRow + p.x] = value;
     }, [](Point) {});
