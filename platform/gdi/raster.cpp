@@ -149,7 +149,7 @@ Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& b
     if (n < 3) return Region();
     edges.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        Point a = points[i], b = points[(i + 1) % n];
+        Point a = points[i], b = points[i + 1 == n ? 0 : i + 1];
         if (a.y == b.y) continue;
         Edge<long long> e;
         if (a.y < b.y) e = {a.x, a.y, b.x, b.y, 1, a.y, b.y};
@@ -175,7 +175,7 @@ void addEdges(const Polygon& poly, const Rect& bounds, std::vector<Edge<double>>
     if (n < 2) return;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& p = poly[i];
-        const auto& q = poly[(i + 1) % n];
+        const auto& q = poly[i + 1 == n ? 0 : i + 1];
         PointF a{xOf(p), yOf(p)}, b{xOf(q), yOf(q)};
         if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
         if (a.y == b.y) continue;
