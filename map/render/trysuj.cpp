@@ -341,9 +341,10 @@ bool Trysuj::drawSolidChain(Colour colour, std::uint16_t lineType, std::span<con
         // Wider, each segment is stroked by itself, with its own ends; here
         // too a segment whose ends fall on one pixel sets none.
         for (std::size_t i = 0; i < segments; ++i) {
-            if (px[i] == px[(i + 1) % n]) continue;
+            const Point next = px[i + 1 == n ? 0 : i + 1];
+            if (px[i] == next) continue;
             pts.push_back(px[i]);
-            pts.push_back(px[(i + 1) % n]);
+            pts.push_back(next);
         }
         std::vector<int>& counts = chainCounts_;
         counts.assign(pts.size() / 2, 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/canvasimpl.h"
@@ -180,11 +181,11 @@ void Canvas::stretchBlt(int dx, int dy, int dw, int dh, const Canvas& source, in
         return;
     }
     // A blit within one canvas reads a copy, so that overlapping rectangles work.
-    QImage copy;
+    std::optional<QImage> copy;
     const QImage* src = source.d_->img;
     if (&source == this) {
         copy = src->copy();
-        src = &copy;
+        src = &*copy;
     }
     if (!src || src->isNull()) return;
     const int sw0 = src->width(), sh0 = src->height();

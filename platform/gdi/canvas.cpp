@@ -143,7 +143,7 @@ Canvas::Impl::PenPixels Canvas::Impl::penPolyline(std::span<const Point> pts, bo
     std::size_t n = pts.size();
     std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i)
-        detail::linePixels(pts[i], pts[(i + 1) % n], pattern, phase, b, on, opaque ? &off : nullptr);
+        detail::linePixels(pts[i], pts[i + 1 == n ? 0 : i + 1], pattern, phase, b, on, opaque ? &off : nullptr);
     out.on = Region::fromPixels(std::move(on));
     if (opaque) out.gap = Region::fromPixels(std::move(off)).subtracted(out.on);
     return out;
@@ -226,7 +226,7 @@ void Canvas::Impl::stroke(std::span<const Point> pts, bool closed, long long& ph
         auto* bits = reinterpret_cast<std::uint32_t*>(lines.bits);
         const Region* within = clip ? &*clip : nullptr;
         for (std::size_t i = 0; i < segments; ++i)
-            if (detail::plotLine(pts[i], pts[(i + 1) % n], phase, b, bits, perRow, v, within)) dirty = true;
+            if (detail::plotLine(pts[i], pts[i + 1 == n ? 0 : i + 1], phase, b, bits, perRow, v, within)) dirty = true;
         return;
     }
     bool opaque = bkMode == BackgroundMode::Opaque && !pattern.empty();
@@ -235,7 +235,7 @@ void Canvas::Impl::stroke(std::span<const Point> pts, bool closed, long long& ph
     on.clear();
     off.clear();
     for (std::size_t i = 0; i < segments; ++i)
-        detail::linePixels(pts[i], pts[(i + 1) % n], pattern, phase, b, on, opaque ? &off : nullptr);
+        detail::linePixels(pts[i], pts[i + 1 == n ? 0 : i + 1], pattern, phase, b, on, opaque ? &off : nullptr);
     auto plot = [&](const std::vector<Point>& px, Colour c) {
         if (px.empty()) return;
         dirty = true;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
+#include <memory>
 
 namespace kavro::gdi::detail {
 
@@ -32,7 +32,15 @@ struct Edge {
 };
 
 long long crossingCeil(const Edge<long long>& e, long long y) {
-    // ceil(x0 + (y - y0) (x1 - x0) / (y1 - y0)), exactly
+    // ceil(x0 + (y - y0) (x1 - x0) / (y1 - y0)), exactly; in 64 bits when
+    // the product fits.
+    const long long ry = y - e.y0, wx = e.x1 - e.x0, hy = e.y1 - e.y0;
+    if (ry >= 0 && ry < (1LL << 31) && wx > -(1LL << 31) && wx < (1LL << 31)) {
+        const long long num = ry * wx;
+        long long q = num / hy;  // hy > 0
+        if (num % hy != 0 && num > 0) ++q;
+        return e.x0 + q;
+    }
     i128 num = static_cast<i128>(y - e.y0) * static_cast<i128>(e.x1 - e.x0);
     return e.x0 + ceilDiv(num, static_cast<i128>(e.y1 - e.y0));
 }
@@ -141,7 +149,7 @@ Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& b
     if (n < 3) return Region();
     edges.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        Point a = points[i], b = points[(i + 1) % n];
+        Point a = points[i], b = points[i + 1 == n ? 0 : i + 1];
         if (a.y == b.y) continue;
         Edge<long long> e;
         if (a.y < b.y) e = {a.x, a.y, b.x, b.y, 1, a.y, b.y};
@@ -167,7 +175,7 @@ void addEdges(const Polygon& poly, const Rect& bounds, std::vector<Edge<double>>
     if (n < 2) return;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& p = poly[i];
-        const auto& q = poly[(i + 1) % n];
+        const auto& q = poly[i + 1 == n ? 0 : i + 1];
         PointF a{xOf(p), yOf(p)}, b{xOf(q), yOf(q)};
         if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) continue;
         if (a.y == b.y) continue;
@@ -234,23 +242,34 @@ bool patternOn(std::span<const int> pattern, int total, long long pos) {
 
 namespace {
 
-// The pixels of linePixels, handed to on(p) and off(p) in order along the line.
-template <class On, class Off>
-void walkLine(Point a, Point b, std::span<const int> pattern, long long& phase, const Rect& bounds, On&& on,
-              Off&& off) {
+// Where a line's pixels run: pixel i (u0 + su i, v0 + q_i) along the major
+// axis u, for steps i in [i0, i1) cut to the bounds; q_i = floor((2 i dv +
+// n) / (2 n)) is stepped with the remainder r.
+struct LineWalk {
+    bool xMajor = true;
+    long long n = 0, u0 = 0, v0 = 0, su = 1, dv = 0;
+    long long vLo = 0, vHi = 0;
+    long long i0 = 0, i1 = 0;
+    long long q = 0, r = 0, twoN = 0;
+    bool inside = false;  // both ends within the bounds: every pixel is
+};
+
+// False when the line has no length.
+bool startWalk(Point a, Point b, const Rect& bounds, LineWalk& w) {
     long long ax = a.x, ay = a.y;
     long long dx = static_cast<long long>(b.x) - ax, dy = static_cast<long long>(b.y) - ay;
-    if (dx == 0 && dy == 0) return;
-    int total = 0;
-    for (int v : pattern) total += v;
-    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    if (dx == 0 && dy == 0) return false;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    w.xMajor = xMajor;
     // Along the major axis: u, with step su; minor v = v0 + round(i dv / n), halves up.
-    long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
-    long long u0 = xMajor ? ax : ay, v0 = xMajor ? ay : ax;
-    long long su = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    long long dv = xMajor ? dy : dx;
+    const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const long long u0 = xMajor ? ax : ay, v0 = xMajor ? ay : ax;
+    const long long su = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const long long dv = xMajor ? dy : dx;
+    w.n = n, w.u0 = u0, w.v0 = v0, w.su = su, w.dv = dv;
     long long uLo = xMajor ? bounds.left : bounds.top, uHi = xMajor ? bounds.right : bounds.bottom;
-    long long vLo = xMajor ? bounds.top : bounds.left, vHi = xMajor ? bounds.bottom : bounds.right;
+    w.vLo = xMajor ? bounds.top : bounds.left, w.vHi = xMajor ? bounds.bottom : bounds.right;
+    const long long vLo = w.vLo, vHi = w.vHi;
     // Steps i in [0, n) whose major coordinate lies in [uLo, uHi).
     long long i0, i1;
     if (su > 0) {
@@ -266,6 +285,7 @@ void walkLine(Point a, Point b, std::span<const int> pattern, long long& phase, 
     // pixel). With both ends inside the bounds every pixel is.
     const bool inside = a.x >= bounds.left && a.x < bounds.right && a.y >= bounds.top && a.y < bounds.bottom &&
                         b.x >= bounds.left && b.x < bounds.right && b.y >= bounds.top && b.y < bounds.bottom;
+    w.inside = inside;
     if (!inside && dv != 0) {
         double t0 = (static_cast<double>(vLo - v0) - 1.0) * static_cast<double>(n) / static_cast<double>(dv);
         double t1 = (static_cast<double>(vHi - v0) + 1.0) * static_cast<double>(n) / static_cast<double>(dv);
@@ -275,11 +295,15 @@ void walkLine(Point a, Point b, std::span<const int> pattern, long long& phase, 
     } else if (!inside && (v0 < vLo || v0 >= vHi)) {
         i1 = i0;
     }
+    w.i0 = i0, w.i1 = i1;
     if (i0 < i1) {
         // v = v0 + floor((2 i dv + n) / (2 n)), stepped with a remainder.
-        long long twoN = 2 * n;
+        const long long twoN = 2 * n;
         long long q, r;
-        if (n < (1LL << 30) && dv < (1LL << 30) && dv > -(1LL << 30)) {
+        if (i0 == 0) {  // the line's own start: floor(n / 2n)
+            q = 0;
+            r = n;
+        } else if (n < (1LL << 30) && dv < (1LL << 30) && dv > -(1LL << 30)) {
             // Within 64 bits: |2 i0 dv| < 2^61.
             const long long num = 2 * i0 * dv + n;
             q = num / twoN;
@@ -290,28 +314,41 @@ void walkLine(Point a, Point b, std::span<const int> pattern, long long& phase, 
             q = floorDiv(num, twoN);
             r = static_cast<long long>(num - static_cast<i128>(q) * twoN);
         }
-        long long step = 2 * dv;
-        for (long long i = i0; i < i1; ++i) {
-            long long u = u0 + su * i;
-            long long v = v0 + q;
-            if (v >= vLo && v < vHi) {
-                Point p = xMajor ? Point{static_cast<int>(u), static_cast<int>(v)}
-                                 : Point{static_cast<int>(v), static_cast<int>(u)};
-                if (total == 0 || patternOn(pattern, total, phase + i)) on(p);
-                else off(p);
-            }
-            r += step;
-            while (r >= twoN) {
-                r -= twoN;
-                ++q;
-            }
-            while (r < 0) {
-                r += twoN;
-                --q;
-            }
+        w.q = q, w.r = r, w.twoN = twoN;
+    }
+    return true;
+}
+
+// The pixels of linePixels, handed to on(p) and off(p) in order along the line.
+template <class On, class Off>
+void walkLine(Point a, Point b, std::span<const int> pattern, long long& phase, const Rect& bounds, On&& on,
+              Off&& off) {
+    LineWalk w;
+    if (!startWalk(a, b, bounds, w)) return;
+    int total = 0;
+    for (int v : pattern) total += v;
+    long long q = w.q, r = w.r;
+    const long long step = 2 * w.dv, twoN = w.twoN;
+    for (long long i = w.i0; i < w.i1; ++i) {
+        long long u = w.u0 + w.su * i;
+        long long v = w.v0 + q;
+        if (v >= w.vLo && v < w.vHi) {
+            Point p = w.xMajor ? Point{static_cast<int>(u), static_cast<int>(v)}
+                               : Point{static_cast<int>(v), static_cast<int>(u)};
+            if (total == 0 || patternOn(pattern, total, phase + i)) on(p);
+            else off(p);
+        }
+        r += step;
+        while (r >= twoN) {
+            r -= twoN;
+            ++q;
+        }
+        while (r < 0) {
+            r += twoN;
+            --q;
         }
     }
-    phase += n;
+    phase += w.n;
 }
 
 }  // namespace
@@ -325,6 +362,47 @@ void linePixels(Point a, Point b, std::span<const int> pattern, long long& phase
 
 bool plotLine(Point a, Point b, long long& phase, const Rect& bounds, std::uint32_t* bits,
               std::ptrdiff_t pixelsPerRow, std::uint32_t value, const Region* clip) {
+    if (!clip && a.x >= bounds.left && a.x < bounds.right && a.y >= bounds.top && a.y < bounds.bottom &&
+        b.x >= bounds.left && b.x < bounds.right && b.y >= bounds.top && b.y < bounds.bottom) {
+        // Both ends in view, no clip: every pixel from a on is drawn. Along
+        // the major axis a pointer steps one pixel, and one row or column
+        // across whenever the remainder passes 2n (|dv| <= n).
+        const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+        if (dx == 0 && dy == 0) return false;
+        const long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const bool xMajor = adx >= ady;
+        const long long n = xMajor ? adx : ady;
+        phase += n;
+        const std::ptrdiff_t alongU = xMajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? pixelsPerRow : -pixelsPerRow);
+        const long long dv = xMajor ? dy : dx;
+        const std::ptrdiff_t alongV = xMajor ? pixelsPerRow : 1;
+        const long long step = 2 * dv, twoN = 2 * n;
+        std::uint32_t* p = bits + static_cast<std::ptrdiff_t>(a.y) * pixelsPerRow + a.x;
+        long long r = n;
+        // Halves round up: the two directions of the minor axis differ.
+        if (dv >= 0) {
+            for (long long count = n; count > 0; --count) {
+                *p = value;
+                p += alongU;
+                r += step;
+                if (r >= twoN) {
+                    r -= twoN;
+                    p += alongV;
+                }
+            }
+        } else {
+            for (long long count = n; count > 0; --count) {
+                *p = value;
+                p += alongU;
+                r += step;
+                if (r < 0) {
+                    r += twoN;
+                    p -= alongV;
+                }
+            }
+        }
+        return true;
+    }
     bool any = false;
     walkLine(a, b, {}, phase, bounds, [&](Point p) {
         any = true;
@@ -356,19 +434,52 @@ constexpr std::size_t kBandsKept = 1 << 16;
 
 }  // namespace
 
+namespace {
+
+// The bands of one pen width, one slot a direction; a slot whose band is
+// not one span a row keeps it empty, as a mark to stroke it.
+struct BandSlot {
+    bool known = false;
+    SegmentBand band;
+};
+constexpr int kBandSide = 2 * kBandReach + 1;
+
+struct BandStore {
+    std::unique_ptr<BandSlot[]> widths[kBandWidth + 1];
+    // Slots filled, oldest first from `oldest`, so that a full store lets
+    // its oldest band go for each new one.
+    std::vector<BandSlot*> filled;
+    std::size_t oldest = 0;
+
+    BandSlot& slot(int width, long long dx, long long dy) {
+        std::unique_ptr<BandSlot[]>& table = widths[width];
+        if (!table) table = std::make_unique<BandSlot[]>(static_cast<std::size_t>(kBandSide) * kBandSide);
+        return table[static_cast<std::size_t>((dy + kBandReach) * kBandSide + (dx + kBandReach))];
+    }
+    void keep(BandSlot& s) {
+        if (filled.size() < kBandsKept) {
+            filled.push_back(&s);
+            return;
+        }
+        BandSlot*& gone = filled[oldest];
+        gone->known = false;
+        gone->band = SegmentBand{};
+        gone = &s;
+        oldest = (oldest + 1) % kBandsKept;
+    }
+};
+
+}  // namespace
+
 const SegmentBand* wideSegmentBand(Point a, Point b, int width) {
     if (width < 2 || width > kBandWidth) return nullptr;
     if (a.x < -kBandNear || a.x > kBandNear || a.y < -kBandNear || a.y > kBandNear) return nullptr;
     const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
     if (dx < -kBandReach || dx > kBandReach || dy < -kBandReach || dy > kBandReach) return nullptr;
     if (dx == 0 && dy == 0) return nullptr;  // no direction: the outline depends on where it lies
-    // A band that is not one span a row is kept empty, as a mark to stroke it.
-    static thread_local std::unordered_map<std::uint32_t, SegmentBand> bands;
-    const auto key = static_cast<std::uint32_t>((dx + kBandReach) | ((dy + kBandReach) << 8) |
-                                                (static_cast<long long>(width) << 16));
-    auto found = bands.find(key);
-    if (found != bands.end()) return found->second.rows.empty() ? nullptr : &found->second;
-    if (bands.size() >= kBandsKept) bands.erase(bands.begin());
+    static thread_local BandStore store;
+    BandSlot& slot = store.slot(width, dx, dy);
+    if (slot.known) return slot.band.rows.empty() ? nullptr : &slot.band;
     const int reach = static_cast<int>(std::max(std::llabs(dx), std::llabs(dy))) + width + 2;
     QPainterPath path;
     path.moveTo(0, 0);
@@ -385,8 +496,10 @@ const SegmentBand* wideSegmentBand(Point a, Point b, int width) {
         }
         band.rows.push_back({static_cast<std::int16_t>(spans[0].x0), static_cast<std::int16_t>(spans[0].x1)});
     }
-    const SegmentBand& kept = bands.emplace(key, std::move(band)).first->second;
-    return kept.rows.empty() ? nullptr : &kept;
+    slot.band = std::move(band);
+    slot.known = true;
+    store.keep(slot);
+    return slot.band.rows.empty() ? nullptr : &slot.band;
 }
 
 Region wideSegmentsRegion(std::span<const Point> pairs, int width, const Rect& bounds) {
