@@ -7,6 +7,7 @@
 
 #include "core/services/textformat.h"
 #include "core/store/pointtable.h"
+#include "devices/coordinates/recordbuilder.h"
 #include "devices/serial/topconblocks.h"
 #include "platform/text/codepage.h"
 
@@ -41,25 +42,16 @@ std::string topconValue(double v) {
 
 // One SDR point record: coordinates with four decimals left in 16, a wider
 // text refuses the point.
-class SdrRecord {
+class SdrRecord : public PointRecordBuilder {
 public:
-    SdrRecord(DeviceRecords& out, const PreparedPoint& p) : out_(out), p_(p) {}
+    using PointRecordBuilder::PointRecordBuilder;
     std::string coordinate(double v, const std::string& absent) {
         if (v >= kAbsent) return absent;
         const std::string text = FloatToText(4, v);
-        if (text.size() > 16 && reason_.empty()) reason_ = "wartość " + text + " dłuższa niż 16 znaków";
+        if (text.size() > 16) refuse("wartość " + text + " dłuższa niż 16 znaków");
         return padRight(text, 16);
     }
     std::string height(double v, const std::string& absent) { return v >= kAbsent ? absent : FloatToText(4, v); }
-    void finish(const std::string& record) {
-        if (reason_.empty()) out_.Points.push_back(record);
-        else out_.Refused.push_back({p_.Number, reason_});
-    }
-
-private:
-    DeviceRecords& out_;
-    const PreparedPoint& p_;
-    std::string reason_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/services/textformat.h"
 #include "core/store/pointtable.h"
 #include "devices/coordinates/gsilines.h"
+#include "devices/coordinates/recordbuilder.h"
 #include "platform/text/codepage.h"
 
 namespace kavro::coordinates {
@@ -34,9 +35,9 @@ std::optional<std::string> cut(std::string text, std::size_t width) {
 }
 
 // Builds the records point by point; a point that does not fit is refused.
-class Builder {
+class Builder : public PointRecordBuilder {
 public:
-    explicit Builder(DeviceRecords& out, const PreparedPoint& p) : out_(out), p_(p) {}
+    using PointRecordBuilder::PointRecordBuilder;
 
     // The fixed-point text of `v`, or `absent` for a missing value; cut to
     // `width` when it is given.
@@ -45,19 +46,9 @@ public:
         const std::string text = FloatToText(decimals, v);
         if (width == std::string::npos) return text;
         const auto fitted = cut(text, width);
-        if (!fitted && reason_.empty()) reason_ = "wartość " + text + " dłuższa niż " + std::to_string(width) + " znaków";
+        if (!fitted) refuse("wartość " + text + " dłuższa niż " + std::to_string(width) + " znaków");
         return fitted.value_or(std::string());
     }
-
-    void finish(std::string record) {
-        if (reason_.empty()) out_.Points.push_back(std::move(record));
-        else out_.Refused.push_back({p_.Number, reason_});
-    }
-
-private:
-    DeviceRecords& out_;
-    const PreparedPoint& p_;
-    std::string reason_;
 };
 
 }  // namespace

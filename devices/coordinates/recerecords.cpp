@@ -7,6 +7,7 @@
 
 #include "core/services/textformat.h"
 #include "core/store/pointtable.h"
+#include "devices/coordinates/recordbuilder.h"
 #include "platform/text/codepage.h"
 
 namespace kavro::coordinates {
@@ -27,9 +28,9 @@ std::string right(const std::string& s, std::size_t w) { return s.size() >= w ? 
 std::string left(const std::string& s, std::size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
 
 // Builds one point's record; the first field that does not fit refuses it.
-class Record {
+class Record : public PointRecordBuilder {
 public:
-    Record(DeviceRecords& out, const PreparedPoint& p) : out_(out), p_(p) {}
+    using PointRecordBuilder::PointRecordBuilder;
 
     // The value with `decimals` decimals right in `width`, `absent` for a
     // missing value; a wider text refuses the point.
@@ -42,18 +43,6 @@ public:
     std::string value(double v, std::size_t width, int decimals) {
         return value(v, width, decimals, std::string(width, ' '));
     }
-    void refuse(std::string reason) {
-        if (reason_.empty()) reason_ = std::move(reason);
-    }
-    void finish(const std::string& record) {
-        if (reason_.empty()) out_.Points.push_back(record);
-        else out_.Refused.push_back({p_.Number, reason_});
-    }
-
-private:
-    DeviceRecords& out_;
-    const PreparedPoint& p_;
-    std::string reason_;
 };
 
 }  // namespace
