@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -145,6 +147,14 @@ void WriteTerytTable(const std::vector<TercRow>& rows, const std::string& dbPath
     db::deleteTable(dbPath);
     std::filesystem::rename(tmp, dbPath);
     std::filesystem::rename(stanPath + ".new", stanPath);
+}
+
+void MakeTerytTable(const std::string& tercPath, const std::string& dbPath) {
+    std::ifstream in(tercPath, std::ios::binary);
+    if (!in) throw std::runtime_error("Nie można otworzyć pliku " + tercPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    WriteTerytTable(ParseTerc(text.str()), dbPath);
 }
 
 std::string TerytTablePath(const std::string& binDir) { return binDir + "/" + kTableFile; }

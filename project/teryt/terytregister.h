@@ -32,6 +32,10 @@ std::vector<TercRow> ParseTerc(std::string_view text);
 // earlier table in place.
 void WriteTerytTable(const std::vector<TercRow>& rows, const std::string& dbPath);
 
+// WriteTerytTable from the TERC file at `tercPath`; an unreadable file
+// throws std::runtime_error naming it.
+void MakeTerytTable(const std::string& tercPath, const std::string& dbPath);
+
 // The path of the register table in a program's bin folder.
 std::string TerytTablePath(const std::string& binDir);
 

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "map/sheets/sheets.h"
+#include "platform/ini/initext.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/ui.h"
 #include "project/tree/projecttree.h"
@@ -39,12 +40,10 @@ constexpr double kNoValue = 1e20;
 
 // A bound as typed: empty is no bound; '.' or ',' as the decimal point.
 std::optional<double> parseBound(const QString& typed) {
-    QString t = typed.trimmed();
-    if (t.isEmpty()) return kNoValue;
-    t.replace(',', '.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    const std::string t = typed.trimmed().replace(',', '.').toStdString();
+    if (t.empty()) return kNoValue;
+    double v = 0;
+    if (!kavro::ini::parseFloat(t, v) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/inifile.h"
+#include "platform/ini/initext.h"
 #include "platform/text/codepage.h"
 #include "project/tree/projectnode.h"
 #include "project/tree/projecttablenode.h"
@@ -31,8 +32,6 @@ kavro::db::TableDef resultDef() {
     return def;
 }
 
-bool sameNoCase(const std::string& a, const std::string& b) { return kavro::text::equalsNoCase(a, b); }
-
 bool endsWithDb(const std::string& name) {
     return name.size() > 3 && kavro::text::toUpper(name.substr(name.size() - 3)) == ".DB";
 }
@@ -49,19 +48,6 @@ std::string dictionaryNameOf(const std::string& projectFolder) {
     }
     static const char* const names[] = {"i_k1", "i_gi", "i_gi26", "i_k1n", "i_gi2000", "i_gi2005"};
     return set >= 0 && set < 6 ? names[set] : std::string();
-}
-
-bool readsAsInteger(const std::string& s, std::int32_t& out) {
-    if (s.empty()) return false;
-    std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
-    if (i == s.size() || s.size() - i > 9) return false;
-    std::int32_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    out = s[0] == '-' ? -v : v;
-    return true;
 }
 
 }  // namespace
@@ -132,8 +118,8 @@ std::int32_t TSearchPoints::FindCode(const std::string& code) {
     if (codes_->FindKey()) return codes_->Current.id_k;
     codes_->Current.kod_z = code.substr(0, 10);
     if (codes_->FindKey()) return codes_->Current.id_k;
-    std::int32_t number = 0;
-    if (readsAsInteger(code, number)) {
+    int number = 0;
+    if (kavro::ini::parseInteger(code, number)) {
         codes_->SetIndexfieldnames("kod_l");
         codes_->Current.kod_l = number;
         if (codes_->FindKey()) return codes_->Current.id_k;
@@ -157,10 +143,9 @@ void TSearchPoints::SearchProject(const std::string& folder, const std::string& 
         if (endsWithDb(name) && !it->is_symlink(e2) && it->is_regular_file(e2)) files.push_back(name);
     }
     std::sort(files.begin(), files.end());
-    for (const std::string& file : files) {
-        loadProjectCodes(projectFolder);
-        searchTable(folder, project, file);
-    }
+    if (files.empty()) return;
+    loadProjectCodes(projectFolder);
+    for (const std::string& file : files) searchTable(folder, project, file);
 }
 
 void TSearchPoints::searchTable(const std::string& folder, const std::string& project, const std::string& file) {
@@ -288,7 +273,7 @@ bool TSearchPoints::OpenTable(std::int64_t index, ProjectTree& tree) {
     const std::string folder = results_.field("sciezka").asString();
     const std::string project = results_.field("Projekt").asString();
     const std::string table = results_.field("Tabela").asString();
-    if (!sameNoCase(folder, projectsDir_)) return false;
+    if (!kavro::text::equalsNoCase(folder, projectsDir_)) return false;
     TreeRow* projectRow = tree.FindProjectRow(project);
     if (!projectRow) return false;
     tree.Model.Expand(projectRow);

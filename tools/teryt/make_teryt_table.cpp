@@ -2,8 +2,6 @@
 // register table, written through the table layer.
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/db/table.h"
@@ -15,14 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::ifstream in(argv[1], std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "Nie można otworzyć pliku %s\n", argv[1]);
-            return 1;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        kavro::teryt::WriteTerytTable(kavro::teryt::ParseTerc(text.str()), argv[2]);
+        kavro::teryt::MakeTerytTable(argv[1], argv[2]);
     } catch (const kavro::db::DbError& e) {
         std::fprintf(stderr, "%s\n", e.message().c_str());
         return 1;

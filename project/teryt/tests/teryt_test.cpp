@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         TempFolderTest::SetUp();
         db = path("teryt2.db");
-        WriteTerytTable(ParseTerc(readAll(sourceFile("data/teryt/TERC_Urzedowy_2024-01-01.csv"))), db);
+        MakeTerytTable(sourceFile("data/teryt/TERC_Urzedowy_2024-01-01.csv"), db);
     }
     TerytPicker picker() { return TerytPicker(ReadTerytTable(db), db); }
     static std::string shown(const TerytPicker& p) {

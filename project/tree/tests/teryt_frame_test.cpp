@@ -28,11 +28,9 @@ protected:
 
     void SetUp() override {
         TreeFixture::SetUp();
-        std::ifstream in(std::string(std::getenv("KAVRO_SOURCE_DIR")) + "/data/teryt/TERC_Urzedowy_2024-01-01.csv",
-                         std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        kavro::teryt::WriteTerytTable(kavro::teryt::ParseTerc(text.str()), program + "/bin/teryt2.db");
+        kavro::teryt::MakeTerytTable(std::string(std::getenv("KAVRO_SOURCE_DIR")) +
+                                         "/data/teryt/TERC_Urzedowy_2024-01-01.csv",
+                                     program + "/bin/teryt2.db");
     }
     void TearDown() override {
         frame.reset();
