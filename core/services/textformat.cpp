@@ -71,6 +71,20 @@ std::string TrimSpaces(const std::string& text) {
     return text.substr(b, e - b + 1);
 }
 
+std::string TrimTabs(const std::string& text) {
+    auto b = text.find_first_not_of('\t');
+    if (b == std::string::npos) return {};
+    auto e = text.find_last_not_of('\t');
+    return text.substr(b, e - b + 1);
+}
+
+std::string StationFileName(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c == '*' || c == '.' || c == ' ' || c == '?' || c == '\\' || c == '/') c = '@';
+    return out;
+}
+
 void SplitAtChar(std::string& text, char ch, std::string& head) {
     head = TextBeforeChar(text, ch);
     std::string rest = head.size() < text.size() ? text.substr(head.size() + 1) : std::string();

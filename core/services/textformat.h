@@ -10,6 +10,11 @@ std::string TextBeforeChar(const std::string& text, char ch);
 std::string TrimLeadingBlanks(const std::string& text);
 // `text` without leading and trailing spaces (tabs stay).
 std::string TrimSpaces(const std::string& text);
+// `text` without leading and trailing TAB characters (blanks stay).
+std::string TrimTabs(const std::string& text);
+// A station number made fit for a file name: each of '*', '.', ' ', '?',
+// '\\' and '/' becomes '@' ("12.5" gives "12@5").
+std::string StationFileName(const std::string& text);
 // Takes one field from a line: head := the text before the first `ch` (not
 // trimmed); text := what follows that character, trimmed at both ends (empty
 // when `ch` does not occur).

@@ -109,6 +109,11 @@ TEST(TextFormat, CuttingLines) {
     EXPECT_EQ(TrimSpaces("  a b  "), "a b");
     EXPECT_EQ(TrimSpaces("\ta\t "), "\ta\t");  // tabs stay
     EXPECT_EQ(TrimSpaces("   "), "");
+    EXPECT_EQ(TrimTabs("\t\t a b \t"), " a b ");  // blanks stay
+    EXPECT_EQ(TrimTabs("\t\t"), "");
+    EXPECT_EQ(StationFileName("12.5"), "12@5");
+    EXPECT_EQ(StationFileName("a*b?c d\\e/f"), "a@b@c@d@e@f");
+    EXPECT_EQ(StationFileName("ST-1_x"), "ST-1_x");
     EXPECT_EQ(RepeatText("-=", 3), "-=-=-=");
     EXPECT_EQ(RepeatText("x", 0), "");
     EXPECT_EQ(RepeatText("x", -2), "");
