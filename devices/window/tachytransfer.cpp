@@ -14,7 +14,9 @@
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
@@ -158,13 +160,14 @@ const ConversionEntry kConversions[] = {
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
-    {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::None},
+    {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::LeicaIdex},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
     {32, "*.*", "Elta ", "*.*", false, Converter::Acu},
     {34, "*.*", "Elta C ", "*.*", false, Converter::EltaC},
+    {35, "*.txt", "DiNi", "*.txt", true, Converter::Dini},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
@@ -467,6 +470,10 @@ const ReaderRow kReaders[] = {
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon700Reader>(w, s.angles);
      }},
+    {Converter::LeicaIdex,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<IdexReader>(w); }},
+    {Converter::Dini,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<DiniReader>(w); }},
 };
 
 std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
@@ -488,12 +495,12 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);
-    reader->Finish();
-    const int stations = reader->Stations();
+    // The reader's own result: a file in which nothing was found says so.
+    const std::string finished = reader->Finish();
     const std::vector<PointRecord>& points = reader->Points();
     const std::vector<std::string>& problems = reader->Problems();
     written_ = writer.Written();
-    std::string message = ConversionResult(stations);
+    std::string message = finished;
     if (!writer.Error().empty()) message += "\r\n" + writer.Error();
     if (writer.RowsDropped() > 0)
         message += "\r\nPominięto obserwacji ponad pojemność zadania: " + std::to_string(writer.RowsDropped());

@@ -18,6 +18,7 @@
 #include "devices/serial/testsupport/ptypeer.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/idex.h"
 #include "platform/ini/bigini.h"
 #include "settings/paths.h"
 
@@ -141,9 +142,10 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {31, "*.* Sokkia SDR|*.*"},
         {37, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
         {39, "*.* Leica GSI|*.*"},
+        {25, "*.IDX Leica IDX|*.IDX|Wszystkie pliki|*.*"},
+        {35, "*.txt DiNi|*.txt|Wszystkie pliki|*.*"},
         {2, ""},
         {23, ""},
-        {35, ""},
     };
     auto t = make();
     for (const auto& c : cases) {
@@ -273,6 +275,45 @@ TEST_F(TachyTransferTest, NikonRawFileGivesATaskAStation) {
     EXPECT_DOUBLE_EQ(r[1].x, 1100);
     EXPECT_EQ(r[2].numer, "21");
     EXPECT_DOUBLE_EQ(r[2].h, 101.2);
+}
+
+// "Leica TPS300/700 format IDEX " and "DiNi" reach their readers: the IDEX
+// points and a station, two levelling lines.
+TEST_F(TachyTransferTest, LeicaAndDiniEntriesConvertTheirFiles) {
+    const struct {
+        int entry;
+        std::string bytes;
+        std::vector<std::string> tasks;
+        std::size_t points;
+    } cases[] = {
+        {25,
+         "DATABASE\r\n\tPOINTS()\r\n\t\t1,\"1\",5000,6000,100,\"SLUP\";\r\nEND DATABASE\r\nTHEODOLITE\r\n"
+         "\t\tSTN_ID\t\"1\"\r\n\t\tINST_HT\t1.6;\r\n\tSLOPE()\r\n\t\t1,\"$2\",1,10,99,25,1.5;\r\n\tEND SLOPE\r\n",
+         {"1.tch"}, 1},
+        {35,
+         "|x|TO Poczatek ciagu|\r\n|x|KD1 100|\r\n|x|KD1 101|Rb 1.1 m|HD 7 m|Z 100 m|\r\n"
+         "|x|TO Poczatek ciagu|\r\n|x|KD1 200|\r\n|x|KD1 201|Rf 1.2 m|HD 8 m|Z 101 m|\r\n",
+         {"100.tch", "200.tch"}, 0},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        chosen_ = file("plik", c.bytes);
+        ui_.clear();
+        const std::size_t before = rows().size();
+        make()->Convert(c.entry);
+        EXPECT_EQ(tasks(), c.tasks) << c.entry;
+        EXPECT_EQ(rows().size() - before, c.points) << c.entry;
+        // After the point store's word on codes missing from the dictionary.
+        ASSERT_FALSE(ui_.shown().empty()) << c.entry;
+        EXPECT_EQ(shownTexts().back(), "Konwersja zakończona\r\nWczytano stanowisk: " + std::to_string(c.tasks.size()))
+            << c.entry;
+    }
+
+    // An IDEX file with neither section says that nothing was found.
+    chosen_ = file("pusty.idx", "HEADER\r\nEND HEADER\r\n");
+    ui_.clear();
+    make()->Convert(25);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{kIdexNothingFound});
 }
 
 // Without a work table, or with one that cannot be written, the tasks are
