@@ -17,6 +17,7 @@
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
+#include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
@@ -168,6 +169,7 @@ const ConversionEntry kConversions[] = {
     {32, "*.*", "Elta ", "*.*", false, Converter::Acu},
     {34, "*.*", "Elta C ", "*.*", false, Converter::EltaC},
     {35, "*.txt", "DiNi", "*.txt", true, Converter::Dini},
+    {36, "*.*", "Leica 1200", "*.*", false, Converter::Leica1200},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
@@ -395,6 +397,7 @@ struct ReaderSetup {
     bool geonet = false;
     bool times10 = false;
     bool fromFile = false;
+    std::function<ObservationKinds()> askKinds;
 };
 
 // A Topcon file holds the blocks of the protocol: the stream is cleaned of
@@ -474,6 +477,10 @@ const ReaderRow kReaders[] = {
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<IdexReader>(w); }},
     {Converter::Dini,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<DiniReader>(w); }},
+    {Converter::Leica1200,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Leica1200Reader>(w, s.askKinds ? s.askKinds() : ObservationKinds{});
+     }},
 };
 
 std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
@@ -492,6 +499,7 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     setup.geonet = geonet;
     setup.times10 = times10;
     setup.fromFile = fromFile;
+    setup.askKinds = hooks_.AskObservationKinds;
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);

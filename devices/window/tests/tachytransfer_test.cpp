@@ -144,6 +144,7 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {39, "*.* Leica GSI|*.*"},
         {25, "*.IDX Leica IDX|*.IDX|Wszystkie pliki|*.*"},
         {35, "*.txt DiNi|*.txt|Wszystkie pliki|*.*"},
+        {36, "*.* Leica 1200|*.*"},
         {2, ""},
         {23, ""},
     };
@@ -277,37 +278,55 @@ TEST_F(TachyTransferTest, NikonRawFileGivesATaskAStation) {
     EXPECT_DOUBLE_EQ(r[2].h, 101.2);
 }
 
-// "Leica TPS300/700 format IDEX " and "DiNi" reach their readers: the IDEX
-// points and a station, two levelling lines.
+// "Leica TPS300/700 format IDEX ", "DiNi" and "Leica 1200" reach their
+// readers: the IDEX points and a station, two levelling lines, and the
+// Leica 1200 choice asked after the file, its stations and points stored.
 TEST_F(TachyTransferTest, LeicaAndDiniEntriesConvertTheirFiles) {
+    int askedKinds = 0;
+    hooks_.AskObservationKinds = [&askedKinds] {
+        ++askedKinds;
+        return ObservationKinds{true, false};
+    };
     const struct {
         int entry;
         std::string bytes;
         std::vector<std::string> tasks;
         std::size_t points;
+        int kindsAsked;
     } cases[] = {
         {25,
          "DATABASE\r\n\tPOINTS()\r\n\t\t1,\"1\",5000,6000,100,\"SLUP\";\r\nEND DATABASE\r\nTHEODOLITE\r\n"
          "\t\tSTN_ID\t\"1\"\r\n\t\tINST_HT\t1.6;\r\n\tSLOPE()\r\n\t\t1,\"$2\",1,10,99,25,1.5;\r\n\tEND SLOPE\r\n",
-         {"1.tch"}, 1},
+         {"1.tch"}, 1, 0},
         {35,
          "|x|TO Poczatek ciagu|\r\n|x|KD1 100|\r\n|x|KD1 101|Rb 1.1 m|HD 7 m|Z 100 m|\r\n"
          "|x|TO Poczatek ciagu|\r\n|x|KD1 200|\r\n|x|KD1 201|Rf 1.2 m|HD 8 m|Z 101 m|\r\n",
-         {"100.tch", "200.tch"}, 0},
+         {"100.tch", "200.tch"}, 0, 0},
+        {36,
+         "TPS Station\r\n-\r\n-\r\nS1 5000 6000 100 1.5\r\n\r\nTPS Measurements\r\n-\r\n-\r\n"
+         "7 1 100 10 0 0 1.5\r\n\r\nPoints\r\n-\r\n-\r\n7 5010 6010 101 MEAS KOD\r\n",
+         {"S1.tch"}, 2, 1},
     };
     for (const auto& c : cases) {
         for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
         chosen_ = file("plik", c.bytes);
         ui_.clear();
+        askedKinds = 0;
         const std::size_t before = rows().size();
         make()->Convert(c.entry);
         EXPECT_EQ(tasks(), c.tasks) << c.entry;
         EXPECT_EQ(rows().size() - before, c.points) << c.entry;
+        EXPECT_EQ(askedKinds, c.kindsAsked) << c.entry;
         // After the point store's word on codes missing from the dictionary.
         ASSERT_FALSE(ui_.shown().empty()) << c.entry;
         EXPECT_EQ(shownTexts().back(), "Konwersja zakończona\r\nWczytano stanowisk: " + std::to_string(c.tasks.size()))
             << c.entry;
     }
+    tachy::Station st;
+    ASSERT_TRUE(tachy::ReadTchTask(project() + "/S1.tch", st).ok());
+    EXPECT_EQ(st.Distances, tachy::DistanceMode::Reduced);
+    EXPECT_EQ(st.Verticals, tachy::VerticalMode::HeightDifference);
+    EXPECT_EQ(st.Rows[1].Code, "KOD");
 
     // An IDEX file with neither section says that nothing was found.
     chosen_ = file("pusty.idx", "HEADER\r\nEND HEADER\r\n");
