@@ -1,6 +1,7 @@
 // The Leica 1200 reader: a task a named station, the measurements' codes
 // from the points listed under the same station, the user's choice of
-// distances and verticals, and the stations and points stored.
+// distances and verticals, and the stations and points stored; the points
+// against Total Open Station's reading of the same file.
 #include "devices/tachymetry/leica1200.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,36 @@ TEST_F(Leica1200ReaderTest, StationsAndPointsAreStored) {
         EXPECT_DOUBLE_EQ(points_[i].H, want[i].h) << i;
         EXPECT_EQ(points_[i].code, want[i].code) << i;
     }
+}
+
+// The point blocks as Total Open Station's leica_tcr_1205 reads them
+// (leica1200_tos_reference.py writes the .ref file): the same points in the
+// same order, coordinates to 1 mm, the same codes. The stations, which it
+// does not read, are left out of the comparison.
+TEST_F(Leica1200ReaderTest, PointsAgreeWithTotalOpenStation) {
+    const std::string name = "leica1200_two_stations.txt";
+    convert(leica1200Fixture(name));
+    std::vector<PointRecord> ours;
+    for (const PointRecord& p : points_)
+        if (p.number != "A" && p.number != "B.2") ours.push_back(p);
+    std::istringstream ref(leica1200Fixture(name + ".ref"));
+    std::string line;
+    std::size_t i = 0;
+    while (std::getline(ref, line)) {
+        std::istringstream w(line);
+        std::string kind, number, x, y, h, code;
+        w >> kind >> number >> x >> y >> h >> code;
+        ASSERT_EQ(kind, "pt") << line;
+        ASSERT_LT(i, ours.size()) << line;
+        EXPECT_EQ(ours[i].number, number) << line;
+        EXPECT_NEAR(ours[i].X, ParseNumber(x), 0.001) << line;
+        EXPECT_NEAR(ours[i].Y, ParseNumber(y), 0.001) << line;
+        EXPECT_NEAR(ours[i].H, ParseNumber(h), 0.001) << line;
+        EXPECT_EQ(ours[i].code, code == "-" ? "" : code) << line;
+        ++i;
+    }
+    EXPECT_EQ(i, 3u);
+    EXPECT_EQ(i, ours.size());
 }
 
 // The user's choice marks every task, the last one included.
