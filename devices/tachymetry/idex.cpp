@@ -133,7 +133,7 @@ void IdexReader::theodoliteLine(const std::string& raw) {
     }
     if (afterStation) {
         if (idexStartsWith(raw, "\t\tINST_HT")) instrumentHeight(raw);
-        if (!taskOpen_) stationProblem("bez wysokości instrumentu: jego obserwacji nie zapisano");
+        if (!Has(instrumentHeight_)) stationProblem("bez wysokości instrumentu: jego obserwacji nie zapisano");
     }
     if (idexStartsWith(raw, "\tSLOPE(")) {
         if (!haveStation_) {
@@ -187,7 +187,7 @@ void IdexReader::observation(const std::string& raw) {
 void IdexReader::closeStation() {
     if (!haveStation_) return;
     haveStation_ = false;
-    if (afterStation_ && !taskOpen_) stationProblem("bez wysokości instrumentu: jego obserwacji nie zapisano");
+    if (afterStation_) stationProblem("bez wysokości instrumentu: jego obserwacji nie zapisano");
     afterStation_ = false;
     if (!taskOpen_) return;
     taskOpen_ = false;

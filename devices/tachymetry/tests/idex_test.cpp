@@ -126,13 +126,15 @@ TEST_F(IdexReaderTest, AStationWithoutObservationsIsReportedAndTheNextOnesRead) 
 
 // The station number loses its first "#" and "$" in every task, not only
 // in the last one; a station without an instrument height opens no task
-// and says so, and the one after it is still read.
+// and says so, and the one after it is still read; a station with no
+// number opens none either.
 TEST_F(IdexReaderTest, StationNumbersAndMissingHeights) {
     const std::string bytes = theodolite({
         {"$5", "1.500", {"1,\"51\",1,1,100,10,1.45;"}},
         {"6", "", {"1,\"61\",1,2,100,20,1.5,;"}},
         {"8", "x", {"1,\"81\",1,2,100,20,1.5,;"}},
         {"#9", "1.700", {"1,\"91\",1,3,100,30,1.5,;"}},
+        {"", "1.700", {"1,\"92\",1,3,100,30,1.5,;"}},
     });
     EXPECT_EQ(convert(bytes), "Konwersja zakończona\r\nWczytano stanowisk: 2");
     const auto f = files();
