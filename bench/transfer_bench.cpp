@@ -316,8 +316,9 @@ void BM_DiniFileIntoTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_DiniFileIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// About 1 MB: 20 stations of 350 measurements, each point listed after
-// them (7000 points and the 20 stations).
+// About 1 MB: 20 stations of 470 measurements, every other point listed
+// after them (4700 points and the 20 stations, about as many a megabyte as
+// the GSI file has).
 std::string leica1200File() {
     std::string out;
     char line[200];
@@ -330,13 +331,13 @@ std::string leica1200File() {
         out += line;
         out += "TPS Measurements\r\nPoint        Hz           V            Dist       ppm    Prism  Refl.Ht\r\n----\r\n";
         const long long first = n;
-        for (int p = 0; p < 350; ++p, ++n) {
+        for (int p = 0; p < 470; ++p, ++n) {
             std::snprintf(line, sizeof line, "%-12lld %3lld.4567     %3lld.1234     %3lld.123     0      0.0    1.500\r\n",
                           10000 + n, n % 400, 95 + n % 10, 5 + n % 90);
             out += line;
         }
         out += "\r\nPoints     (Job: POMIAR)\r\nPoint        Easting      Northing     Height     Class  Code\r\n----\r\n";
-        for (long long p = first; p < n; ++p) {
+        for (long long p = first; p < n; p += 2) {
             std::snprintf(line, sizeof line, "%-12lld %lld.123     %lld.456     %lld.789    MEAS   KOD\r\n", 10000 + p,
                           5000 + p, 6000 + p, 100 + p % 50);
             out += line;
@@ -347,7 +348,7 @@ std::string leica1200File() {
 }
 
 void BM_Leica1200FileIntoTasksAndPoints(benchmark::State& state) {
-    convertIntoTasksAndPoints<Leica1200Reader>(state, leica1200File(), "leica1200", 20, 7020,
+    convertIntoTasksAndPoints<Leica1200Reader>(state, leica1200File(), "leica1200", 20, 4720,
                                                [](TaskWriter& w) { return Leica1200Reader(w, ObservationKinds{}); });
 }
 BENCHMARK(BM_Leica1200FileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
