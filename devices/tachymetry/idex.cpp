@@ -69,8 +69,16 @@ const std::string& idexFieldOf(const IdexLine& q, int k) {
     return k >= static_cast<int>(q.firstField) && at < q.fields.size() ? q.fields[at] : none;
 }
 
-// The station line's text between its first 10 characters and its last.
-std::string idexInner(const std::string& line) { return line.size() > 11 ? line.substr(10, line.size() - 11) : ""; }
+// The value of a station or instrument height line: what follows its
+// first 10 characters, without the record's closing ";" and, given
+// `quote`, without the closing double quote.
+std::string idexValue(const std::string& line, char quote) {
+    std::string v = line.size() > 10 ? line.substr(10) : "";
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
+    if (!v.empty() && v.back() == ';') v.pop_back();
+    if (quote && !v.empty() && v.back() == quote) v.pop_back();
+    return v;
+}
 
 }  // namespace
 
@@ -159,12 +167,12 @@ void IdexReader::startStation(const std::string& raw) {
     inSlope_ = false;
     slopeBlocks_ = 0;
     stationLine_ = lines_.LineNumber();
-    station_ = idexInner(raw).substr(0, kIdexNumberLength);
+    station_ = idexValue(raw, '"').substr(0, kIdexNumberLength);
     instrumentHeight_ = NoValue;
 }
 
 void IdexReader::instrumentHeight(const std::string& raw) {
-    instrumentHeight_ = number(idexInner(raw), 2);
+    instrumentHeight_ = number(idexValue(raw, 0), 2);
     if (Has(instrumentHeight_)) taskOpen_ = writer_.Begin(TrimSpaces(StationFileName(station_)));
 }
 

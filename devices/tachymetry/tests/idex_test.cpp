@@ -150,6 +150,31 @@ TEST_F(IdexReaderTest, StationNumbersAndMissingHeights) {
                              "wiersz 14: stanowisko 8 bez wysokości instrumentu: jego obserwacji nie zapisano"}));
 }
 
+// A station or instrument height line read with or without the record's
+// closing ";": no digit of the height is lost.
+TEST_F(IdexReaderTest, StationAndHeightLinesWithOrWithoutTheirSemicolon) {
+    const struct {
+        const char* station;
+        const char* height;
+        const char* number;
+        double instrumentHeight;
+    } cases[] = {
+        {"\t\tSTN_ID\t\"5\"", "\t\tINST_HT\t1.550;", "5", 1.55},
+        {"\t\tSTN_ID\t\"5\"", "\t\tINST_HT\t1.55", "5", 1.55},
+        {"\t\tSTN_ID\t\"5\";", "\t\tINST_HT\t1.6 ", "5", 1.6},
+        {"\t\tSTN_ID\t\"12\"  ", "\t\tINST_HT\t-0.25;\t", "12", -0.25},
+    };
+    for (const auto& c : cases) {
+        clearFolder();
+        convert(std::string("THEODOLITE\r\n") + c.station + "\r\n" + c.height +
+                "\r\n\tSLOPE()\r\n\t\t1,\"2\",1,1,100,10,1.5;\r\n\tEND SLOPE\r\n");
+        EXPECT_TRUE(problems_.empty()) << c.station << c.height;
+        const tachy::Station st = station(std::string(c.number) + ".tch");
+        EXPECT_EQ(st.Data.Number, c.number) << c.station;
+        EXPECT_DOUBLE_EQ(st.Data.InstrumentHeight, c.instrumentHeight) << c.height;
+    }
+}
+
 // Points: empty coordinates and ones that are no number are NoValue, the
 // latter reported with their line; the code between the quotes after the
 // elevation.
