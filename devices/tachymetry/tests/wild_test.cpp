@@ -315,17 +315,19 @@ TEST_F(WildReaderTest, MissingAndUnreadableValuesAreAbsent) {
     const std::string bad = line({w("11", "0002", 6), wt("21", ".322", "+1234X678"), w("22", ".322", 9000000),
                                   wt("31", "..00", "+0001000")});  // a digit short: still a number
     const std::string noHz = line({w("11", "0002", 7), std::string(16, ' '), w("22", ".322", 9000000)});
+    const std::string badDistance = line({w("11", "0002", 8), w("21", ".322", 1000000), w("22", ".322", 9000000),
+                                          wt("31", "..00", "+12Z45678")});
     const struct {
         Kind kind;
         std::string bytes;
         int badLine;
         double ih;
     } cases[] = {
-        {Kind::Gre4, block(88, {w("42", "....", 1)}) + block(66) + obs(5, 1000000, 9000000, 20000) + bad + noHz, 4,
+        {Kind::Gre4, block(88, {w("42", "....", 1)}) + block(66) + obs(5, 1000000, 9000000, 20000) + bad + noHz + badDistance, 4,
          NoValue},
-        {Kind::WildRec, line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 1000000, 9000000, 20000) + bad + noHz,
+        {Kind::WildRec, line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 1000000, 9000000, 20000) + bad + noHz + badDistance,
          3, 1.5},  // a station line always has 45
-        {Kind::Tc600, obs(5, 1000000, 9000000, 20000) + bad + noHz, 2, NoValue},
+        {Kind::Tc600, obs(5, 1000000, 9000000, 20000) + bad + noHz + badDistance, 2, NoValue},
     };
     for (const auto& c : cases) {
         clearFolder();
@@ -333,11 +335,14 @@ TEST_F(WildReaderTest, MissingAndUnreadableValuesAreAbsent) {
         const tachy::Station s = station("1.tch");
         EXPECT_EQ(s.Data.InstrumentHeight, c.ih) << static_cast<int>(c.kind);
         EXPECT_EQ(s.Rows[1].TargetHeight, tachy::NoValue) << static_cast<int>(c.kind);
-        ASSERT_EQ(s.Rows.LastDataRow(), 3) << static_cast<int>(c.kind);
+        ASSERT_EQ(s.Rows.LastDataRow(), 4) << static_cast<int>(c.kind);
         EXPECT_EQ(s.Rows[2].Direction, tachy::NoValue) << static_cast<int>(c.kind);
         EXPECT_DOUBLE_EQ(s.Rows[2].Distance, 1.0) << static_cast<int>(c.kind);
         EXPECT_EQ(s.Rows[3].Direction, tachy::NoValue) << static_cast<int>(c.kind);  // not the row before's
-        EXPECT_EQ(problems_, std::vector<std::string>{"wiersz " + std::to_string(c.badLine) + ": słowo 21"})
+        EXPECT_EQ(s.Rows[4].Distance, tachy::NoValue) << static_cast<int>(c.kind);
+        EXPECT_NEAR(s.Rows[4].Direction, 10, 1e-9) << static_cast<int>(c.kind);
+        EXPECT_EQ(problems_, (std::vector<std::string>{"wiersz " + std::to_string(c.badLine) + ": słowo 21",
+                                                       "wiersz " + std::to_string(c.badLine + 2) + ": słowo 31"}))
             << static_cast<int>(c.kind);
     }
 }
