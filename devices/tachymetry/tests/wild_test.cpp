@@ -1,11 +1,12 @@
 // The Wild GSI8 readers: the GRE4 memory in code blocks, the REC module file
-// and the TC 600 file.
+// and the TC 600 file; the last two against Total Open Station's reading.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "devices/tachymetry/gre4.h"
@@ -15,6 +16,8 @@
 
 namespace kavro::transfer {
 namespace {
+// Apart from the other readers' tests, which share a unity build with these.
+namespace wild {
 
 using testing::TaskFolderTest;
 
@@ -375,5 +378,76 @@ TEST_F(WildReaderTest, ExistingTasksAreAskedAbout) {
     }
 }
 
+// Against Total Open Station's reading of the same files (its leica_gsi
+// parser; wild_tos_reference.py writes the .ref files beside the fixtures):
+// names, Hz, V, distances and th of every observation, and the ih of the
+// station it belongs to.
+struct RefObservation {
+    std::string name;
+    double hz, v, distance, th, ih;
+};
+
+std::vector<RefObservation> readReference(const std::string& path) {
+    std::vector<RefObservation> out;
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::string kind;
+    RefObservation o;
+    std::string units;
+    while (in >> kind >> o.name >> o.hz >> o.v >> o.distance >> o.th >> o.ih >> units) out.push_back(o);
+    return out;
+}
+
+// Keeps the records written, beside writing them.
+class RecordingWriter : public TaskWriter {
+public:
+    using TaskWriter::TaskWriter;
+    void Write(const ObservationRecord& r) override {
+        rows.push_back(r);
+        stationOf.push_back(static_cast<int>(stations.size()));
+        TaskWriter::Write(r);
+    }
+    bool Close(const ObservationRecord& s) override {
+        stations.push_back(s);
+        return TaskWriter::Close(s);
+    }
+    std::vector<ObservationRecord> rows, stations;
+    std::vector<int> stationOf;
+};
+
+TEST_F(WildReaderTest, ReadsAsTotalOpenStationReadsTheSameFiles) {
+    const struct {
+        Kind kind;
+        const char* fixture;
+        int stations;
+    } cases[] = {{Kind::Tc600, "wild_tc600.dat", 3}, {Kind::WildRec, "wild_rec.rec", 2}};
+    for (const auto& c : cases) {
+        clearFolder();
+        const std::string data = std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/" + c.fixture;
+        const std::vector<RefObservation> ref = readReference(data + ".ref");
+        std::ifstream in(data, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << data;
+        RecordingWriter writer(dir_);
+        const std::unique_ptr<TachyReader> reader = make(c.kind, writer);
+        reader->Feed(bytes);
+        reader->Finish();
+        EXPECT_TRUE(reader->Problems().empty()) << c.fixture;
+        ASSERT_EQ(static_cast<int>(writer.stations.size()), c.stations) << c.fixture;
+        ASSERT_EQ(writer.rows.size(), ref.size()) << c.fixture;
+        for (std::size_t i = 0; i < ref.size(); ++i) {
+            const ObservationRecord& r = writer.rows[i];
+            EXPECT_EQ(r.number, ref[i].name) << c.fixture << " " << i;
+            EXPECT_NEAR(r.direction, ref[i].hz, 1e-6) << c.fixture << " " << r.number;
+            EXPECT_NEAR(r.vertical, ref[i].v, 1e-6) << c.fixture << " " << r.number;
+            EXPECT_NEAR(r.distance, ref[i].distance, 1e-4) << c.fixture << " " << r.number;
+            EXPECT_NEAR(r.targetHeight, ref[i].th, 1e-9) << c.fixture << " " << r.number;
+            EXPECT_NEAR(writer.stations[writer.stationOf[i]].targetHeight, ref[i].ih, 1e-9)
+                << c.fixture << " " << r.number;
+        }
+    }
+}
+
+}  // namespace wild
 }  // namespace
 }  // namespace kavro::transfer
