@@ -256,8 +256,8 @@ void BM_WildFileIntoTasks(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = scratch().project("wild" + std::to_string(state.range(0)) + "_" +
-                                                     std::to_string(run++));
+        const std::string folder =
+            scratch().project("wild" + std::to_string(state.range(0)) + "_" + std::to_string(run++));
         state.ResumeTiming();
 
         TaskWriter writer(folder);

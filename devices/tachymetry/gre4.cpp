@@ -1,7 +1,5 @@
 #include "devices/tachymetry/gre4.h"
 
-#include <cstdlib>
-
 #include "core/services/textformat.h"
 
 namespace kavro::transfer {
@@ -136,8 +134,9 @@ void Gre4Reader::line(const std::string& raw) {
 }
 
 void Gre4Reader::codeBlock(const std::string& l) {
-    block_ = l.size() >= 15 ? std::atoi(l.substr(13, 2).c_str()) : 0;
-    if (l.size() >= 15 && (l[13] < '0' || l[13] > '9' || l[14] < '0' || l[14] > '9')) block_ = 0;
+    // The block code: the last two digits of the first word's data.
+    const auto digit = [&l](std::size_t at) { return l.size() > at && l[at] >= '0' && l[at] <= '9'; };
+    block_ = digit(13) && digit(14) ? (l[13] - '0') * 10 + (l[14] - '0') : 0;
     Gsi8Line words(l, lines_.LineNumber(), problems_);
     if (block_ == 66 || block_ == 77) {
         if (const auto w = words.Found("42....")) targetHeight_ = words.Length(w);

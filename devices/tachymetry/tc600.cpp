@@ -22,8 +22,7 @@ void Tc600Reader::observation(const std::string& l) {
     const Readings r = words.Observation(false);
     const double th = words.Length(words.Found("87.."));
     const double ih = words.Length(words.Found("88.."));
-    const bool changed =
-        Has(ih) && (!Has(instrumentHeight_) || std::fabs(ih - instrumentHeight_) > 1e-9);
+    const bool changed = Has(ih) && (!Has(instrumentHeight_) || std::fabs(ih - instrumentHeight_) > 1e-9);
     if (!stationOpen_ || changed) {
         closeStation();
         modes_ = TaskModes{};

@@ -1,5 +1,5 @@
-// Any bytes as the memory of a Wild GRE4, heights in metres and in centimetres: nothing may crash, no value is NaN, and the bytes
-// fed in 7-byte pieces and byte by byte give the rows they give whole.
+// Any bytes as the memory of a Wild GRE4, heights in metres and in centimetres: nothing may crash, no value is NaN, and
+// the bytes fed in 7-byte pieces and byte by byte give the rows they give whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-// Any bytes as a Wild REC module file, angles in grads and in degrees: nothing may crash, no value is NaN, and the bytes
-// fed in 7-byte pieces and byte by byte give the rows they give whole.
+// Any bytes as a Wild REC module file, angles in grads and in degrees: nothing may crash, no value is NaN, and the
+// bytes fed in 7-byte pieces and byte by byte give the rows they give whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

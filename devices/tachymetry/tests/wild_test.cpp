@@ -28,7 +28,9 @@ std::string w(const char* wi, const char* info, long long value) {
     return buf;
 }
 // A word whose data are given as text.
-std::string wt(const char* wi, const char* info, const char* data) { return std::string(wi) + info + data + " "; }
+std::string wt(const char* wi, const char* info, const char* data) {
+    return std::string(wi) + info + data + " ";
+}
 std::string line(std::initializer_list<std::string> words) {
     std::string l;
     for (const std::string& x : words) l += x;
@@ -41,7 +43,8 @@ std::string block(int code, std::initializer_list<std::string> words = {}) {
     return l + "\r\n";
 }
 // An observation: number, Hz and V in gon (units digit 2), slope distance in mm.
-std::string obs(long long number, long long hz, long long v, long long sd, std::initializer_list<std::string> more = {}) {
+std::string obs(long long number, long long hz, long long v, long long sd,
+                std::initializer_list<std::string> more = {}) {
     std::string l = w("11", "0002", number) + w("21", ".322", hz) + w("22", ".322", v) + w("31", "..00", sd);
     for (const std::string& x : more) l += x;
     return l + "\r\n";
@@ -91,15 +94,10 @@ protected:
 // its target height, a picket block with a code word; the end mark.
 const std::string kGre4 =
     block(88, {w("42", "....", 12), w("43", "....", 1550), w("44", "....", 1500)}) +
-    block(77, {w("42", "....", 1400)}) +
-    obs(101, 0, 10000000, 100000) +
-    block(66, {w("42", "....", 1300)}) +
+    block(77, {w("42", "....", 1400)}) + obs(101, 0, 10000000, 100000) + block(66, {w("42", "....", 1300)}) +
     obs(201, 5000000, 9900000, 25123, {w("41", "....", 12345678)}) +
     obs(202, 6000000, 9800000, 30000, {wt("41", "....", "-00000001")}) +  // no code
-    block(88, {w("42", "....", 13), w("43", "....", 1600)}) +
-    block(66) +
-    obs(301, 7000000, 10100000, 40000) +
-    "!\r\n";
+    block(88, {w("42", "....", 13), w("43", "....", 1600)}) + block(66) + obs(301, 7000000, 10100000, 40000) + "!\r\n";
 
 TEST_F(WildReaderTest, Gre4StationsReferencesAndPicketsInAnyPieces) {
     const auto first = convertInAnyPieces(Kind::Gre4, kGre4, "Konwersja zakończona\r\nWczytano stanowisk: 2");
@@ -142,14 +140,14 @@ TEST_F(WildReaderTest, Gre4HeightsInCentimetres) {
 // block, after a short line, in a block of another code, right after a
 // station block) are skipped and reported; reading goes on to the end.
 TEST_F(WildReaderTest, Gre4DataOutsideACodeBlockIsSkipped) {
-    const std::string bytes = obs(1, 0, 10000000, 10000) +                        // line 1
-                              block(88, {w("42", "....", 5)}) +                   // 2
-                              obs(2, 0, 10000000, 10000) +                        // 3: after a station block
+    const std::string bytes = obs(1, 0, 10000000, 10000) +                       // line 1
+                              block(88, {w("42", "....", 5)}) +                  // 2
+                              obs(2, 0, 10000000, 10000) +                       // 3: after a station block
                               block(66) + obs(3, 0, 10000000, 10000) + "\r\n" +  // 4, 5, 6
-                              obs(4, 0, 10000000, 10000) +                        // 7: after an empty line
-                              block(55) + obs(5, 0, 10000000, 10000) +            // 8, 9: another code
-                              w("99", "....", 1) + "\r\n" +                       // 10: no observation
-                              block(66) + obs(6, 0, 10000000, 10000);             // 11, 12
+                              obs(4, 0, 10000000, 10000) +                       // 7: after an empty line
+                              block(55) + obs(5, 0, 10000000, 10000) +           // 8, 9: another code
+                              w("99", "....", 1) + "\r\n" +                      // 10: no observation
+                              block(66) + obs(6, 0, 10000000, 10000);            // 11, 12
     convertInAnyPieces(Kind::Gre4, bytes, "Konwersja zakończona\r\nWczytano stanowisk: 1");
     const tachy::Station s = station("5.tch");
     ASSERT_EQ(s.Rows.LastDataRow(), 2);
@@ -163,15 +161,12 @@ TEST_F(WildReaderTest, Gre4DataOutsideACodeBlockIsSkipped) {
 // number goes to the next observation, a reference at the instrument's
 // height; a block 13 gives th in cm, 87 and 88 on an observation set th
 // and ih; a distance of 0 is none.
-const std::string kWildRec =
-    line({w("41", "0001", 2), w("44", "....", 101), w("45", "....", 155)}) +
-    line({w("41", "0002", 99), w("42", "....", 7)}) +
-    obs(0, 0, 10000000, 50000) +
-    line({w("41", "0003", 13), w("42", "....", 140)}) +
-    obs(12, 5000000, 9500000, 25000) +
-    obs(13, 6000000, 9600000, 0, {w("87", "..10", 1300)}) +
-    line({w("41", "0004", 2), w("44", "....", 102), w("45", "....", 160)}) +
-    obs(14, 7000000, 9700000, 10000, {w("88", "..10", 1700)});
+const std::string kWildRec = line({w("41", "0001", 2), w("44", "....", 101), w("45", "....", 155)}) +
+                             line({w("41", "0002", 99), w("42", "....", 7)}) + obs(0, 0, 10000000, 50000) +
+                             line({w("41", "0003", 13), w("42", "....", 140)}) + obs(12, 5000000, 9500000, 25000) +
+                             obs(13, 6000000, 9600000, 0, {w("87", "..10", 1300)}) +
+                             line({w("41", "0004", 2), w("44", "....", 102), w("45", "....", 160)}) +
+                             obs(14, 7000000, 9700000, 10000, {w("88", "..10", 1700)});
 
 TEST_F(WildReaderTest, WildRecStationsAndTheBlock99ReferenceInAnyPieces) {
     const auto first = convertInAnyPieces(Kind::WildRec, kWildRec, "Konwersja zakończona\r\nWczytano stanowisk: 2");
@@ -192,7 +187,7 @@ TEST_F(WildReaderTest, WildRecStationsAndTheBlock99ReferenceInAnyPieces) {
     EXPECT_DOUBLE_EQ(s.Rows[3].TargetHeight, 1.3);
     EXPECT_EQ(s.Rows[3].Distance, tachy::NoValue);  // 0: not measured
     const tachy::Station t = station("102.tch");
-    EXPECT_DOUBLE_EQ(t.Data.InstrumentHeight, 1.7);  // 88 on the observation
+    EXPECT_DOUBLE_EQ(t.Data.InstrumentHeight, 1.7);     // 88 on the observation
     EXPECT_EQ(t.Rows[1].TargetHeight, tachy::NoValue);  // a new station forgets th
 }
 
@@ -200,7 +195,7 @@ TEST_F(WildReaderTest, WildRecStationsAndTheBlock99ReferenceInAnyPieces) {
 // block line before an observation gives it its code, once.
 TEST_F(WildReaderTest, Tc600StationsFollowTheInstrumentHeight) {
     const std::string bytes = obs(1, 0, 10000000, 10000, {w("87", "..10", 1300), w("88", "..10", 1500)}) +
-                              block(0, {}) .replace(12, 3, "KRA") +
+                              block(0, {}).replace(12, 3, "KRA") +
                               obs(2, 1000000, 10000000, 20000, {w("87", "..10", 1300), w("88", "..10", 1500)}) +
                               obs(3, 2000000, 10000000, 30000, {w("87", "..10", 1300), w("88", "..10", 1500)}) +
                               obs(4, 3000000, 10000000, 40000, {w("87", "..10", 1200), w("88", "..10", 1600)});
@@ -272,17 +267,19 @@ TEST_F(WildReaderTest, WordsAreScaledByTheirUnitsDigit) {
 // it, however the last observation was measured.
 TEST_F(WildReaderTest, ATaskHasTheMeaningOfItsFirstRow) {
     const double hd = 30.0, dh = 2.0;
-    const std::string second = line({w("11", "0002", 6), w("21", ".322", 1000000), w("32", "..00", 30000),
-                                     w("33", "..00", 2000)});
-    const std::string tc600second = line({w("11", "0002", 6), w("21", ".322", 1000000), w("22", ".322", 9500000),
-                                          w("32", "..00", 30000)});
+    const std::string second =
+        line({w("11", "0002", 6), w("21", ".322", 1000000), w("32", "..00", 30000), w("33", "..00", 2000)});
+    const std::string tc600second =
+        line({w("11", "0002", 6), w("21", ".322", 1000000), w("22", ".322", 9500000), w("32", "..00", 30000)});
     const struct {
         Kind kind;
         std::string bytes;
         std::string task;
     } cases[] = {
         {Kind::Gre4, block(88, {w("42", "....", 1)}) + block(66) + obs(5, 0, 9000000, 20000) + second, "1.tch"},
-        {Kind::WildRec, line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 0, 9000000, 20000) + second, "1.tch"},
+        {Kind::WildRec,
+         line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 0, 9000000, 20000) + second,
+         "1.tch"},
         {Kind::Tc600, obs(5, 0, 9000000, 20000) + tc600second, "1.tch"},
     };
     for (const auto& c : cases) {
@@ -318,17 +315,20 @@ TEST_F(WildReaderTest, MissingAndUnreadableValuesAreAbsent) {
     const std::string bad = line({w("11", "0002", 6), wt("21", ".322", "+1234X678"), w("22", ".322", 9000000),
                                   wt("31", "..00", "+0001000")});  // a digit short: still a number
     const std::string noHz = line({w("11", "0002", 7), std::string(16, ' '), w("22", ".322", 9000000)});
-    const std::string badDistance = line({w("11", "0002", 8), w("21", ".322", 1000000), w("22", ".322", 9000000),
-                                          wt("31", "..00", "+12Z45678")});
+    const std::string badDistance =
+        line({w("11", "0002", 8), w("21", ".322", 1000000), w("22", ".322", 9000000), wt("31", "..00", "+12Z45678")});
     const struct {
         Kind kind;
         std::string bytes;
         int badLine;
         double ih;
     } cases[] = {
-        {Kind::Gre4, block(88, {w("42", "....", 1)}) + block(66) + obs(5, 1000000, 9000000, 20000) + bad + noHz + badDistance, 4,
+        {Kind::Gre4,
+         block(88, {w("42", "....", 1)}) + block(66) + obs(5, 1000000, 9000000, 20000) + bad + noHz + badDistance, 4,
          NoValue},
-        {Kind::WildRec, line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 1000000, 9000000, 20000) + bad + noHz + badDistance,
+        {Kind::WildRec,
+         line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 1000000, 9000000, 20000) + bad +
+             noHz + badDistance,
          3, 1.5},  // a station line always has 45
         {Kind::Tc600, obs(5, 1000000, 9000000, 20000) + bad + noHz + badDistance, 2, NoValue},
     };
@@ -360,7 +360,8 @@ TEST_F(WildReaderTest, ExistingTasksAreAskedAbout) {
     } cases[] = {
         {Kind::Gre4, block(88, {w("42", "....", 1)}) + block(66) + obs(5, 0, 9000000, 20000)},
         {Kind::Gre4Hundredths, block(88, {w("42", "....", 1)}) + block(66) + obs(5, 0, 9000000, 20000)},
-        {Kind::WildRec, line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 0, 9000000, 20000)},
+        {Kind::WildRec,
+         line({w("41", "0001", 2), w("44", "....", 1), w("45", "....", 150)}) + obs(5, 0, 9000000, 20000)},
         {Kind::Tc600, obs(5, 0, 9000000, 20000)},
     };
     for (const auto& c : cases) {
