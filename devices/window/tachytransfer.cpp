@@ -13,15 +13,18 @@
 #include "devices/serial/serialport.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
-#include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/dini.h"
+#include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
+#include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
+#include "devices/tachymetry/wildrec.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -148,7 +151,7 @@ const ConversionEntry kConversions[] = {
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
-    {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::None},
+    {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
     {8, "*.aem", "AEM", "*.aem", true, Converter::None},
     {9, "*.rec", "Recota", "*.rec", true, Converter::None},
     {10, "*.ret", "Reta", "*.ret", true, Converter::None},
@@ -156,7 +159,7 @@ const ConversionEntry kConversions[] = {
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
     {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
-    {15, "*.rec", "Wild ", "*.rec", true, Converter::None},
+    {15, "*.rec", "Wild ", "*.rec", true, Converter::WildRec},
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
@@ -176,11 +179,13 @@ const ConversionEntry kConversions[] = {
 
 const ReceptionEntry kReceptions[] = {
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
+    {8, Converter::WildGre4, TachyReception::WildGre4},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
     {19, Converter::Sdr33, TachyReception::SokkiaSdr},
     {20, Converter::Sss, TachyReception::TopconSss},
     {24, Converter::Gsi, TachyReception::LeicaGsi},
+    {26, Converter::WildGre4Hundredths, TachyReception::WildGre4},
     {29, Converter::Topcon, TachyReception::TopconOneWay, true},
     {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
@@ -472,6 +477,22 @@ const ReaderRow kReaders[] = {
     {Converter::Nikon700,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon700Reader>(w, s.angles);
+     }},
+    {Converter::WildGre4,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Gre4Reader>(w, Gre4Options{false, s.angles});
+     }},
+    {Converter::WildGre4Hundredths,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Gre4Reader>(w, Gre4Options{true, s.angles});
+     }},
+    {Converter::WildRec,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<WildRecReader>(w, s.angles);
+     }},
+    {Converter::WildTc600,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Tc600Reader>(w, s.angles);
      }},
     {Converter::LeicaIdex,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<IdexReader>(w); }},

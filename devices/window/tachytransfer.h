@@ -39,7 +39,11 @@ TransferChoice ReadTransferChoice(const std::string& path);
 bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 
 // The converters that exist; entries of any other converter are refused.
-enum class Converter { None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC, LeicaIdex, Dini, Leica1200 };
+enum class Converter {
+    None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
+    WildGre4, WildGre4Hundredths, WildRec, WildTc600,
+    LeicaIdex, Dini, Leica1200,
+};
 
 // One entry of the conversion list that converts a chosen file.
 struct ConversionEntry {
