@@ -1,5 +1,7 @@
 #include "devices/tachymetry/receptionplans.h"
 
+#include "devices/serial/organiser.h"
+
 namespace kavro::transfer {
 
 namespace {
@@ -49,6 +51,15 @@ ReceptionPlan PlanOf(TachyReception kind) {
             p.memo = {{1, "Transmisja z Topcon GTS. Parametry transmisji:"},
                       {2, "Baud Rate 9600, Parity None, Data 8, Stop 1"}};
             break;
+        case TachyReception::PsionOrganiser:
+            p.port = port(9600, PortParity::Odd, 7, 2);
+            p.memo = {{2, "Wybierz opcje \"POLVIK -> Transmisje -> Tachimetria \" w Psion"}};
+            break;
+        case TachyReception::PsionWorkAbout:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{2, "Wybierz \"POLVIK -> Zbiory -> WorkAbout->PC->Tachimetria\" w Psion"}};
+            break;
+        case TachyReception::PolvikText: p.port = port(9600, PortParity::None, 8, 1); break;
     }
     return p;
 }
@@ -64,6 +75,10 @@ std::unique_ptr<devices::Reception> MakeReception(TachyReception kind) {
         case TachyReception::SouthOneWay: return std::make_unique<devices::TopconOneWayReception>(false);
         case TachyReception::TopconSss:
             return std::make_unique<EndMarkReception>('\x04', EndMarkReception::Where::Anywhere);
+        case TachyReception::PsionOrganiser: return std::make_unique<devices::OrganiserReception>();
+        case TachyReception::PsionWorkAbout:
+        case TachyReception::PolvikText:
+            return std::make_unique<EndMarkReception>('\x18', EndMarkReception::Where::Anywhere);
     }
     return std::make_unique<EndMarkReception>();
 }

@@ -19,6 +19,9 @@ enum class TachyReception {
     TopconOneWay,   // ends at EOT
     SouthOneWay,    // 1200 baud, until the user stops
     TopconSss,      // ends at EOT
+    PsionOrganiser, // the organiser's file protocol, ends at "}"
+    PsionWorkAbout, // ends at CAN
+    PolvikText,     // ends at CAN
 };
 
 struct ReceptionPlan {

@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,9 +18,11 @@
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/topcon.h"
+#include "devices/tachymetry/workabout.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -158,18 +162,23 @@ const ConversionEntry kConversions[] = {
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
+    {24, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikText},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::None},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {28, "*.*", "Wszystkie pliki", "*.*", false, Converter::WorkAbout},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
     {32, "*.*", "Elta ", "*.*", false, Converter::Acu},
     {34, "*.*", "Elta C ", "*.*", false, Converter::EltaC},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
+    {38, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikTextReduced},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
 
 const ReceptionEntry kReceptions[] = {
+    {0, Converter::WorkAbout, TachyReception::PsionWorkAbout},
+    {1, Converter::PsionXp, TachyReception::PsionOrganiser, true},
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
@@ -179,6 +188,8 @@ const ReceptionEntry kReceptions[] = {
     {29, Converter::Topcon, TachyReception::TopconOneWay, true},
     {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
+    {32, Converter::PolvikText, TachyReception::PolvikText},
+    {33, Converter::PolvikTextReduced, TachyReception::PolvikText},
     {34, Converter::Topcon, TachyReception::SouthOneWay, true},
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
 };
@@ -339,6 +350,8 @@ void TachyTransfer::Receive(int entry) {
     std::string bytes, message;
     if (e->ownPort || in_.mode40) {
         if (!receiveOwnPort(*e, bytes, message)) return;
+        // A stopped WorkAbout or Polvik text reception converts nothing.
+        if (aborted_ && (e->kind == TachyReception::PsionWorkAbout || e->kind == TachyReception::PolvikText)) return;
     } else {
         if (!hooks_.RunTerminal) {
             kavro::ui::showInformation("Terminal transmisji nie jest dostępny.");
@@ -392,6 +405,7 @@ struct ReaderSetup {
     bool geonet = false;
     bool times10 = false;
     bool fromFile = false;
+    std::string runFolder;  // where received station files are kept
 };
 
 // A Topcon file holds the blocks of the protocol: the stream is cleaned of
@@ -467,7 +481,31 @@ const ReaderRow kReaders[] = {
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon700Reader>(w, s.angles);
      }},
+    {Converter::PsionXp,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionXpReader>(w, StationFileFolder{s.runFolder});
+     }},
+    {Converter::WorkAbout,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<WorkAboutReader>(w, StationFileFolder{s.runFolder});
+     }},
+    {Converter::PolvikText,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PolvikTextReader>(w, false);
+     }},
+    {Converter::PolvikTextReduced,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PolvikTextReader>(w, true);
+     }},
 };
+
+// A new folder beside the log, for one run.
+std::string makeRunFolder(const std::string& logPath) {
+    const std::string pattern = (std::filesystem::path(logPath).parent_path() / "polvik-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
 
 std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
     for (const ReaderRow& row : kReaders)
@@ -485,10 +523,17 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     setup.geonet = geonet;
     setup.times10 = times10;
     setup.fromFile = fromFile;
+    // Station files received are kept in a folder of this run's own.
+    if (c == Converter::PsionXp || c == Converter::WorkAbout) setup.runFolder = makeRunFolder(in_.logPath);
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);
     reader->Finish();
+    if (!setup.runFolder.empty()) {
+        // Only when empty: what stays there are stations whose task was not written.
+        std::error_code ec;
+        std::filesystem::remove(setup.runFolder, ec);
+    }
     const int stations = reader->Stations();
     const std::vector<PointRecord>& points = reader->Points();
     const std::vector<std::string>& problems = reader->Problems();

@@ -38,7 +38,8 @@ TransferChoice ReadTransferChoice(const std::string& path);
 bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 
 // The converters that exist; entries of any other converter are refused.
-enum class Converter { None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC };
+enum class Converter { None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
+    PsionXp, WorkAbout, PolvikText, PolvikTextReduced };
 
 // One entry of the conversion list that converts a chosen file.
 struct ConversionEntry {
