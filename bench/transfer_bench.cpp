@@ -18,6 +18,8 @@
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/polvik.h"
+#include "devices/tachymetry/workabout.h"
 
 namespace {
 
@@ -210,5 +212,103 @@ void BM_RecEFileIntoTasksAndPoints(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_RecEFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// About 1 MB of each Polvik form: 40 stations of 700 observations.
+std::string polvikObservation(long long n, char sep) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%lld%c%lld.%03lld%c%lld.4567%c9%lld.1234%c1.500", 10000 + n, sep, 5 + n % 90,
+                  n % 1000, sep, n % 400, sep, n % 10, sep);
+    return line;
+}
+
+std::string organiserBytes() {
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 40; ++s) {
+        out += "?ST" + std::to_string(1000 + s) + ".TCH#";
+        for (int p = 0; p < 700; ++p, ++n) out += polvikObservation(n, '\t') + "&";
+        out += std::to_string(1000 + s) + "\t0\t\t0\t1.55&!";
+    }
+    return out + "}";
+}
+
+std::string workAboutStream() {
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 40; ++s) {
+        out += "@ST" + std::to_string(1000 + s) + "\r\n" + std::to_string(1000 + s) + " [2004-5-7/8:3] 0 0 0 1.55\r\n";
+        for (int p = 0; p < 700; ++p, ++n) out += polvikObservation(n, ' ') + "\r\n";
+    }
+    return out + "\x18";
+}
+
+// Every other observation with the point's coordinates (14000 points).
+std::string polvikText() {
+    std::string out;
+    long long n = 1;
+    char xyz[96];
+    for (int s = 1; s <= 40; ++s) {
+        out += "@" + std::to_string(1000 + s) + "\r\n1.550\r\n";
+        for (int p = 0; p < 700; ++p, ++n) {
+            out += polvikObservation(n, ' ');
+            if (n % 2 == 0) {
+                std::snprintf(xyz, sizeof xyz, " %lld.123 %lld.456 %lld.789", 5000 + n, 6000 + n, 100 + n % 50);
+                out += xyz;
+            }
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+template <class Reader, class... Args>
+void polvikIntoTasksAndPoints(benchmark::State& state, const std::string& file, const char* name,
+                              std::size_t points, Args... args) {
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project(name + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        Reader reader(writer, args...);
+        reader.Feed(file);
+        reader.Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
+        if (writer.Written().size() != 40 || reader.Points().size() != points || !reader.Problems().empty() ||
+            !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+void BM_PsionOrganiserIntoTasks(benchmark::State& state) {
+    polvikIntoTasksAndPoints<PsionXpReader>(state, organiserBytes(), "xp", 0);
+}
+BENCHMARK(BM_PsionOrganiserIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WorkAboutStreamIntoTasks(benchmark::State& state) {
+    polvikIntoTasksAndPoints<WorkAboutReader>(state, workAboutStream(), "wa", 0);
+}
+BENCHMARK(BM_WorkAboutStreamIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PolvikTextIntoTasksAndPoints(benchmark::State& state) {
+    polvikIntoTasksAndPoints<PolvikTextReader>(state, polvikText(), "txt", 14000, false);
+}
+BENCHMARK(BM_PolvikTextIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "devices/tachymetry/receptionplans.h"
 #include "devices/tachymetry/tests/transferfixture.h"
 #include "devices/tachymetry/workabout.h"
 
@@ -59,6 +60,40 @@ TEST(ParsePsionXpLine, FourOrFiveTabsAndTheCodeAfterTheHeight) {
         EXPECT_DOUBLE_EQ(r.targetHeight, c.row.targetHeight) << c.line;
         EXPECT_EQ(r.reference, c.row.reference) << c.line;
         EXPECT_EQ(bad, c.bad) << c.line;
+    }
+}
+
+TEST(PolvikReceptionPlans, TheOrganiserAndTheWorkAboutOnTheirPorts) {
+    const struct {
+        TachyReception kind;
+        devices::PortParity parity;
+        int data, stop;
+        std::string capture;
+        std::size_t kept;  // 0: never ends
+        const char* memo;
+    } cases[] = {
+        // "}" inside a file is no end.
+        {TachyReception::PsionOrganiser, devices::PortParity::Odd, 7, 2, "?a.tch#1}2!}after", 12,
+         "Wybierz opcje \"POLVIK -> Transmisje -> Tachimetria \" w Psion"},
+        {TachyReception::PsionWorkAbout, devices::PortParity::None, 8, 1, "@S1\r\n}\x18more", 7,
+         "Wybierz \"POLVIK -> Zbiory -> WorkAbout->PC->Tachimetria\" w Psion"},
+        {TachyReception::PolvikText, devices::PortParity::None, 8, 1, "@1\r\n\x04!}\r\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const ReceptionPlan plan = PlanOf(c.kind);
+        EXPECT_EQ(plan.port.baud, 9600);
+        EXPECT_EQ(plan.port.parity, c.parity) << c.capture;
+        EXPECT_EQ(plan.port.dataBits, c.data) << c.capture;
+        EXPECT_EQ(plan.port.stopBits, c.stop) << c.capture;
+        if (*c.memo)
+            EXPECT_EQ(plan.memo, (std::vector<std::pair<int, std::string>>{{2, c.memo}}));
+        else
+            EXPECT_TRUE(plan.memo.empty());
+        const auto r = MakeReception(c.kind);
+        EXPECT_EQ(r->Start(0), "");
+        for (const char b : c.capture) EXPECT_EQ(r->Feed(std::string(1, b), 0), "");
+        EXPECT_EQ(r->Done(), c.kept != 0) << c.capture;
+        EXPECT_EQ(r->Raw(), c.capture.substr(0, c.kept ? c.kept : std::string::npos)) << c.capture;
     }
 }
 
