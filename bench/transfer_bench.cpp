@@ -217,7 +217,8 @@ BENCHMARK(BM_RecEFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterati
 
 namespace {
 
-// About 1 MB of each Polvik form: 40 stations of 700 observations.
+// About 1 MB of each Polvik form: 40 stations of 700 observations (the
+// organiser and the WorkAbout hold no coordinates).
 std::string polvikObservation(long long n, char sep) {
     char line[128];
     std::snprintf(line, sizeof line, "%lld%c%lld.%03lld%c%lld.4567%c9%lld.1234%c1.500", 10000 + n, sep, 5 + n % 90,
@@ -246,16 +247,17 @@ std::string workAboutStream() {
     return out + "\x18";
 }
 
-// Every other observation with the point's coordinates (14000 points).
+// 40 stations of 560 observations, every fourth with the point's
+// coordinates (5600 points, about as many a megabyte as the GSI file has).
 std::string polvikText() {
     std::string out;
     long long n = 1;
     char xyz[96];
     for (int s = 1; s <= 40; ++s) {
         out += "@" + std::to_string(1000 + s) + "\r\n1.550\r\n";
-        for (int p = 0; p < 700; ++p, ++n) {
+        for (int p = 0; p < 560; ++p, ++n) {
             out += polvikObservation(n, ' ');
-            if (n % 2 == 0) {
+            if (n % 4 == 0) {
                 std::snprintf(xyz, sizeof xyz, " %lld.123 %lld.456 %lld.789", 5000 + n, 6000 + n, 100 + n % 50);
                 out += xyz;
             }
@@ -307,7 +309,7 @@ void BM_WorkAboutStreamIntoTasks(benchmark::State& state) {
 BENCHMARK(BM_WorkAboutStreamIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PolvikTextIntoTasksAndPoints(benchmark::State& state) {
-    polvikIntoTasksAndPoints<PolvikTextReader>(state, polvikText(), "txt", 14000, false);
+    polvikIntoTasksAndPoints<PolvikTextReader>(state, polvikText(), "txt", 5600, false);
 }
 BENCHMARK(BM_PolvikTextIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
