@@ -538,6 +538,11 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     const std::vector<PointRecord>& points = reader->Points();
     const std::vector<std::string>& problems = reader->Problems();
     written_ = writer.Written();
+    // The handhelds' transfers without a single station file.
+    if ((c == Converter::PsionXp || c == Converter::WorkAbout) && stations == 0 && writer.Error().empty()) {
+        kavro::ui::showWarning("Nie dokonano transmisji" + problemLines(problems), "UWAGA !!");
+        return;
+    }
     std::string message = ConversionResult(stations);
     if (!writer.Error().empty()) message += "\r\n" + writer.Error();
     if (writer.RowsDropped() > 0)

@@ -533,5 +533,38 @@ TEST_F(TachyTransferTest, WorkAboutAndPolvikTextEntries) {
     EXPECT_EQ(rows().size(), 1u);  // 101, once for each text entry
 }
 
+// A transfer that holds no station file says so, with what it did hold.
+TEST_F(TachyTransferTest, AHandheldTransferWithoutStationFilesIsNoTransfer) {
+    const struct {
+        int entry;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {28, "LINIA.NIW\r\n1 2\r\n", "Nie dokonano transmisji\r\nNie odczytano (1):\r\n"
+                                      "LINIA.NIW: pominięty (nie jest plikiem stanowiska .tch)"},
+        {28, "no naming line\r\n", "Nie dokonano transmisji"},
+    };
+    for (const auto& c : cases) {
+        chosen_ = file("plik", c.bytes);
+        ui_.clear();
+        make()->Convert(c.entry);
+        ASSERT_EQ(ui_.shown().size(), 1u) << c.bytes;
+        EXPECT_EQ(ui_.shown()[0].message.text, c.text);
+        EXPECT_EQ(ui_.shown()[0].message.caption, "UWAGA !!");
+        EXPECT_EQ(ui_.shown()[0].message.icon, kavro::ui::Icon::Warning);
+    }
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    peer.Play({{"", "?../../h.INI#[opcje]&!}"}});
+    ui_.clear();
+    make()->Receive(1);
+    peer.Stop();
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Nie dokonano transmisji\r\nNie odczytano (1):\r\n"
+                                           "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)");
+    EXPECT_TRUE(tasks().empty());
+}
+
 }  // namespace
 }  // namespace kavro::transfer
