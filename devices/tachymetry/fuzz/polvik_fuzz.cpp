@@ -1,6 +1,6 @@
 // Any bytes as an organiser transfer, a WorkAbout stream and a Polvik Leica
-// text: nothing may crash, no value is NaN, no task is named from outside
-// the station files, and the bytes fed in 7-byte pieces and byte by byte
+// text: nothing may crash, no value is NaN, no station file's task is named
+// with a folder in it, and the bytes fed in 7-byte pieces and byte by byte
 // give the rows and points they give whole.
 #include <cmath>
 #include <cstddef>
@@ -20,8 +20,21 @@ namespace {
 
 enum class Form { Organiser, WorkAbout, Text, TextReduced };
 
+// A station file's name reaches the writer as a plain name.
+class PlainNameWriter : public fuzz::MemoryWriter {
+public:
+    explicit PlainNameWriter(bool plain) : plain_(plain) {}
+    bool Begin(const std::string& name) override {
+        if (plain_ && name.find_first_of("/\\:") != std::string::npos) std::abort();
+        return MemoryWriter::Begin(name);
+    }
+
+private:
+    bool plain_;
+};
+
 std::vector<std::string> run(const std::string& bytes, Form form, std::size_t piece) {
-    fuzz::MemoryWriter writer;
+    PlainNameWriter writer(form == Form::Organiser || form == Form::WorkAbout);
     std::unique_ptr<TachyReader> reader;
     switch (form) {
         case Form::Organiser: reader = std::make_unique<PsionXpReader>(writer); break;
@@ -33,8 +46,6 @@ std::vector<std::string> run(const std::string& bytes, Form form, std::size_t pi
     for (std::size_t at = 0; at < bytes.size(); at += step) reader->Feed(std::string_view(bytes).substr(at, step));
     reader->Finish();
     std::vector<std::string> out = writer.tasks;
-    for (const std::string& t : out)
-        if (t.rfind("begin ", 0) == 0 && t.find_first_of("/\\", 6) != std::string::npos) std::abort();
     for (const PointRecord& p : reader->Points()) {
         if (p.number.empty() || p.number.size() > PointRecord::NumberLength || std::isnan(p.X) || std::isnan(p.Y) ||
             std::isnan(p.H))
