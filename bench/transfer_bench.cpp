@@ -1,6 +1,7 @@
 // Field data transfer: a GSI16, a Nikon RAW and an Elta REC E file of about 1 MB each
 // (stations of pickets with their coordinates) into tachymetry tasks and
-// points of a point table.
+// points of a point table; Wild GRE4, REC module and TC 600 files of about
+// 1 MB into tasks.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
@@ -16,9 +17,12 @@
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/polvik.h"
+#include "devices/tachymetry/tc600.h"
+#include "devices/tachymetry/wildrec.h"
 #include "devices/tachymetry/workabout.h"
 
 namespace {
@@ -212,6 +216,70 @@ void BM_RecEFileIntoTasksAndPoints(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_RecEFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+std::string gsi8(const char* wi, const char* info, long long value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%s%c%08lld ", wi, info, value < 0 ? '-' : '+', value < 0 ? -value : value);
+    return buf;
+}
+std::string wildObservation(long long n, bool heights) {
+    std::string l = gsi8("11", "0002", 10000 + n) + gsi8("21", ".322", (n * 3737) % 40000000) +
+                    gsi8("22", ".322", 9500000 + (n % 1000) * 100) + gsi8("31", "..00", 5000 + n % 90000);
+    if (heights) l += gsi8("87", "..10", 1500) + gsi8("88", "..10", 1400 + n / 800);
+    return l + "\r\n";
+}
+
+// About 1 MB each: 20 stations of 800 observations. A GRE4 memory: a
+// station block and a picket block a station; a REC module file: a station
+// line a station; a TC 600 file: each station's own instrument height.
+enum class WildFormat { Gre4, Rec, Tc600 };
+std::string wildFile(WildFormat f) {
+    std::string out;
+    long long n = 0;
+    for (int s = 1; s <= 20; ++s) {
+        if (f == WildFormat::Gre4)
+            out += gsi8("41", "0001", 88) + gsi8("42", "....", 1000 + s) + gsi8("43", "....", 1550) + "\r\n" +
+                   gsi8("41", "0002", 66) + gsi8("42", "....", 1500) + "\r\n";
+        if (f == WildFormat::Rec)
+            out += gsi8("41", "0001", 2) + gsi8("44", "....", 1000 + s) + gsi8("45", "....", 155) + "\r\n";
+        for (int p = 0; p < 800; ++p) out += wildObservation(n++, f == WildFormat::Tc600);
+    }
+    return out;
+}
+
+void BM_WildFileIntoTasks(benchmark::State& state) {
+    const auto format = static_cast<WildFormat>(state.range(0));
+    const std::string file = wildFile(format);
+    if (file.size() < 1000000) state.SkipWithError("less than 1 MB");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder =
+            scratch().project("wild" + std::to_string(state.range(0)) + "_" + std::to_string(run++));
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        std::unique_ptr<TachyReader> reader;
+        if (format == WildFormat::Gre4) reader = std::make_unique<Gre4Reader>(writer, Gre4Options{});
+        if (format == WildFormat::Rec) reader = std::make_unique<WildRecReader>(writer, AngleUnit{});
+        if (format == WildFormat::Tc600) reader = std::make_unique<Tc600Reader>(writer, AngleUnit{});
+        reader->Feed(file);
+        reader->Finish();
+        if (writer.Written().size() != 20 || reader->Stations() != 20 || !reader->Problems().empty() ||
+            writer.RowsDropped() != 0)
+            state.SkipWithError("not converted");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_WildFileIntoTasks)
+    ->ArgName("gre4_rec_tc600")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

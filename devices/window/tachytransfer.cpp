@@ -16,12 +16,15 @@
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
+#include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
+#include "devices/tachymetry/wildrec.h"
 #include "devices/tachymetry/workabout.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
@@ -149,7 +152,7 @@ const ConversionEntry kConversions[] = {
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
-    {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::None},
+    {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
     {8, "*.aem", "AEM", "*.aem", true, Converter::None},
     {9, "*.rec", "Recota", "*.rec", true, Converter::None},
     {10, "*.ret", "Reta", "*.ret", true, Converter::None},
@@ -157,7 +160,7 @@ const ConversionEntry kConversions[] = {
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
     {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
-    {15, "*.rec", "Wild ", "*.rec", true, Converter::None},
+    {15, "*.rec", "Wild ", "*.rec", true, Converter::WildRec},
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
@@ -180,11 +183,13 @@ const ReceptionEntry kReceptions[] = {
     {0, Converter::WorkAbout, TachyReception::PsionWorkAbout},
     {1, Converter::PsionXp, TachyReception::PsionOrganiser, true},
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
+    {8, Converter::WildGre4, TachyReception::WildGre4},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
     {19, Converter::Sdr33, TachyReception::SokkiaSdr},
     {20, Converter::Sss, TachyReception::TopconSss},
     {24, Converter::Gsi, TachyReception::LeicaGsi},
+    {26, Converter::WildGre4Hundredths, TachyReception::WildGre4},
     {29, Converter::Topcon, TachyReception::TopconOneWay, true},
     {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
@@ -480,6 +485,22 @@ const ReaderRow kReaders[] = {
     {Converter::Nikon700,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon700Reader>(w, s.angles);
+     }},
+    {Converter::WildGre4,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Gre4Reader>(w, Gre4Options{false, s.angles});
+     }},
+    {Converter::WildGre4Hundredths,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Gre4Reader>(w, Gre4Options{true, s.angles});
+     }},
+    {Converter::WildRec,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<WildRecReader>(w, s.angles);
+     }},
+    {Converter::WildTc600,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Tc600Reader>(w, s.angles);
      }},
     {Converter::PsionXp,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {

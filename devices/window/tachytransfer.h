@@ -38,8 +38,11 @@ TransferChoice ReadTransferChoice(const std::string& path);
 bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 
 // The converters that exist; entries of any other converter are refused.
-enum class Converter { None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
-    PsionXp, WorkAbout, PolvikText, PolvikTextReduced };
+enum class Converter {
+    None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
+    WildGre4, WildGre4Hundredths, WildRec, WildTc600,
+    PsionXp, WorkAbout, PolvikText, PolvikTextReduced,
+};
 
 // One entry of the conversion list that converts a chosen file.
 struct ConversionEntry {
