@@ -285,8 +285,8 @@ BENCHMARK(BM_WildFileIntoTasks)
 
 namespace {
 
-// About 1 MB of each Polvik form: 40 stations of 700 observations (the
-// organiser and the WorkAbout hold no coordinates).
+// About 1 MB of each Polvik form. The organiser and the WorkAbout: 40
+// stations of 720 and 700 observations, no coordinates.
 std::string polvikObservation(long long n, char sep) {
     char line[128];
     std::snprintf(line, sizeof line, "%lld%c%lld.%03lld%c%lld.4567%c9%lld.1234%c1.500", 10000 + n, sep, 5 + n % 90,
@@ -299,7 +299,7 @@ std::string organiserBytes() {
     long long n = 1;
     for (int s = 1; s <= 40; ++s) {
         out += "?ST" + std::to_string(1000 + s) + ".TCH#";
-        for (int p = 0; p < 700; ++p, ++n) out += polvikObservation(n, '\t') + "&";
+        for (int p = 0; p < 720; ++p, ++n) out += polvikObservation(n, '\t') + "&";
         out += std::to_string(1000 + s) + "\t0\t\t0\t1.55&!";
     }
     return out + "}";
@@ -315,18 +315,19 @@ std::string workAboutStream() {
     return out + "\x18";
 }
 
-// 40 stations of 560 observations, every fourth with the point's
-// coordinates (5600 points, about as many a megabyte as the GSI file has).
+// 24 stations of 940 observations, every fourth with the point's
+// coordinates in the 2000 system (5640 points, about as many a megabyte as
+// the GSI file has).
 std::string polvikText() {
     std::string out;
     long long n = 1;
     char xyz[96];
-    for (int s = 1; s <= 40; ++s) {
+    for (int s = 1; s <= 24; ++s) {
         out += "@" + std::to_string(1000 + s) + "\r\n1.550\r\n";
-        for (int p = 0; p < 560; ++p, ++n) {
+        for (int p = 0; p < 940; ++p, ++n) {
             out += polvikObservation(n, ' ');
             if (n % 4 == 0) {
-                std::snprintf(xyz, sizeof xyz, " %lld.123 %lld.456 %lld.789", 5000 + n, 6000 + n, 100 + n % 50);
+                std::snprintf(xyz, sizeof xyz, " %lld.123 %lld.456 %lld.789", 5789000 + n, 7503000 + n, 100 + n % 50);
                 out += xyz;
             }
             out += "\r\n";
@@ -337,7 +338,8 @@ std::string polvikText() {
 
 template <class Reader, class... Args>
 void polvikIntoTasksAndPoints(benchmark::State& state, const std::string& file, const char* name,
-                              std::size_t points, Args... args) {
+                              std::size_t tasks, std::size_t points, Args... args) {
+    if (file.size() < 1000000) state.SkipWithError("less than 1 MB");
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -353,8 +355,8 @@ void polvikIntoTasksAndPoints(benchmark::State& state, const std::string& file, 
         reader.Finish();
         PointStoreSession session;
         const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
-        if (writer.Written().size() != 40 || reader.Points().size() != points || !reader.Problems().empty() ||
-            !message.empty())
+        if (writer.Written().size() != tasks || reader.Points().size() != points || !reader.Problems().empty() ||
+            writer.RowsDropped() != 0 || !message.empty())
             state.SkipWithError("not converted");
 
         state.PauseTiming();
@@ -367,17 +369,17 @@ void polvikIntoTasksAndPoints(benchmark::State& state, const std::string& file, 
 }
 
 void BM_PsionOrganiserIntoTasks(benchmark::State& state) {
-    polvikIntoTasksAndPoints<PsionXpReader>(state, organiserBytes(), "xp", 0);
+    polvikIntoTasksAndPoints<PsionXpReader>(state, organiserBytes(), "xp", 40, 0);
 }
 BENCHMARK(BM_PsionOrganiserIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WorkAboutStreamIntoTasks(benchmark::State& state) {
-    polvikIntoTasksAndPoints<WorkAboutReader>(state, workAboutStream(), "wa", 0);
+    polvikIntoTasksAndPoints<WorkAboutReader>(state, workAboutStream(), "wa", 40, 0);
 }
 BENCHMARK(BM_WorkAboutStreamIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PolvikTextIntoTasksAndPoints(benchmark::State& state) {
-    polvikIntoTasksAndPoints<PolvikTextReader>(state, polvikText(), "txt", 5600, false);
+    polvikIntoTasksAndPoints<PolvikTextReader>(state, polvikText(), "txt", 24, 5640, false);
 }
 BENCHMARK(BM_PolvikTextIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
