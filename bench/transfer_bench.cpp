@@ -24,8 +24,10 @@
 #include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/wildrec.h"
+#include "devices/tachymetry/workabout.h"
 
 namespace {
 
@@ -420,5 +422,107 @@ BENCHMARK(BM_WildFileIntoTasks)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// About 1 MB of each Polvik form. The organiser and the WorkAbout: 40
+// stations of 720 and 700 observations, no coordinates.
+std::string polvikObservation(long long n, char sep) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%lld%c%lld.%03lld%c%lld.4567%c9%lld.1234%c1.500", 10000 + n, sep, 5 + n % 90,
+                  n % 1000, sep, n % 400, sep, n % 10, sep);
+    return line;
+}
+
+std::string organiserBytes() {
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 40; ++s) {
+        out += "?ST" + std::to_string(1000 + s) + ".TCH#";
+        for (int p = 0; p < 720; ++p, ++n) out += polvikObservation(n, '\t') + "&";
+        out += std::to_string(1000 + s) + "\t0\t\t0\t1.55&!";
+    }
+    return out + "}";
+}
+
+std::string workAboutStream() {
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 40; ++s) {
+        out += "@ST" + std::to_string(1000 + s) + "\r\n" + std::to_string(1000 + s) + " [2004-5-7/8:3] 0 0 0 1.55\r\n";
+        for (int p = 0; p < 700; ++p, ++n) out += polvikObservation(n, ' ') + "\r\n";
+    }
+    return out + "\x18";
+}
+
+// 24 stations of 940 observations, every fourth with the point's
+// coordinates in the 2000 system (5640 points, about as many a megabyte as
+// the GSI file has).
+std::string polvikText() {
+    std::string out;
+    long long n = 1;
+    char xyz[96];
+    for (int s = 1; s <= 24; ++s) {
+        out += "@" + std::to_string(1000 + s) + "\r\n1.550\r\n";
+        for (int p = 0; p < 940; ++p, ++n) {
+            out += polvikObservation(n, ' ');
+            if (n % 4 == 0) {
+                std::snprintf(xyz, sizeof xyz, " %lld.123 %lld.456 %lld.789", 5789000 + n, 7503000 + n, 100 + n % 50);
+                out += xyz;
+            }
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+template <class Reader, class... Args>
+void polvikIntoTasksAndPoints(benchmark::State& state, const std::string& file, const char* name,
+                              std::size_t tasks, std::size_t points, Args... args) {
+    if (file.size() < 1000000) state.SkipWithError("less than 1 MB");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project(name + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        Reader reader(writer, args...);
+        reader.Feed(file);
+        reader.Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
+        if (writer.Written().size() != tasks || reader.Points().size() != points || !reader.Problems().empty() ||
+            writer.RowsDropped() != 0 || !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+void BM_PsionOrganiserIntoTasks(benchmark::State& state) {
+    polvikIntoTasksAndPoints<PsionXpReader>(state, organiserBytes(), "xp", 40, 0);
+}
+BENCHMARK(BM_PsionOrganiserIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WorkAboutStreamIntoTasks(benchmark::State& state) {
+    polvikIntoTasksAndPoints<WorkAboutReader>(state, workAboutStream(), "wa", 40, 0);
+}
+BENCHMARK(BM_WorkAboutStreamIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PolvikTextIntoTasksAndPoints(benchmark::State& state) {
+    polvikIntoTasksAndPoints<PolvikTextReader>(state, polvikText(), "txt", 24, 5640, false);
+}
+BENCHMARK(BM_PolvikTextIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

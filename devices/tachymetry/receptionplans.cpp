@@ -1,5 +1,7 @@
 #include "devices/tachymetry/receptionplans.h"
 
+#include "devices/serial/organiser.h"
+
 namespace kavro::transfer {
 
 namespace {
@@ -57,6 +59,15 @@ ReceptionPlan PlanOf(TachyReception kind) {
                       {3, "SET MODE 72 RUN 1 RUN RUN"},
                       {4, "SET MODE 73 RUN 1 RUN RUN"}};
             break;
+        case TachyReception::PsionOrganiser:
+            p.port = port(9600, PortParity::Odd, 7, 2);
+            p.memo = {{2, "Wybierz opcje \"POLVIK -> Transmisje -> Tachimetria \" w Psion"}};
+            break;
+        case TachyReception::PsionWorkAbout:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{2, "Wybierz \"POLVIK -> Zbiory -> WorkAbout->PC->Tachimetria\" w Psion"}};
+            break;
+        case TachyReception::PolvikText: p.port = port(9600, PortParity::None, 8, 1); break;
     }
     return p;
 }
@@ -74,6 +85,10 @@ std::unique_ptr<devices::Reception> MakeReception(TachyReception kind) {
             return std::make_unique<EndMarkReception>('\x04', EndMarkReception::Where::Anywhere);
         case TachyReception::WildGre4:
             return std::make_unique<EndMarkReception>('!', EndMarkReception::Where::Anywhere);
+        case TachyReception::PsionOrganiser: return std::make_unique<devices::OrganiserReception>();
+        case TachyReception::PsionWorkAbout:
+        case TachyReception::PolvikText:
+            return std::make_unique<EndMarkReception>('\x18', EndMarkReception::Where::Anywhere);
     }
     return std::make_unique<EndMarkReception>();
 }

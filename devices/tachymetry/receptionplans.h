@@ -20,6 +20,9 @@ enum class TachyReception {
     SouthOneWay,    // 1200 baud, until the user stops
     TopconSss,      // ends at EOT
     WildGre4,       // 2400 baud, ends at "!"
+    PsionOrganiser, // the organiser's file protocol, ends at "}"
+    PsionWorkAbout, // ends at CAN
+    PolvikText,     // ends at CAN
 };
 
 struct ReceptionPlan {

@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,11 +22,13 @@
 #include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
 #include "devices/tachymetry/wildrec.h"
+#include "devices/tachymetry/workabout.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -164,8 +168,10 @@ const ConversionEntry kConversions[] = {
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
+    {24, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikText},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::LeicaIdex},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {28, "*.*", "Wszystkie pliki", "*.*", false, Converter::WorkAbout},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
@@ -174,10 +180,13 @@ const ConversionEntry kConversions[] = {
     {35, "*.txt", "DiNi", "*.txt", true, Converter::Dini},
     {36, "*.*", "Leica 1200", "*.*", false, Converter::Leica1200},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
+    {38, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikTextReduced},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
 
 const ReceptionEntry kReceptions[] = {
+    {0, Converter::WorkAbout, TachyReception::PsionWorkAbout},
+    {1, Converter::PsionXp, TachyReception::PsionOrganiser, true},
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
     {8, Converter::WildGre4, TachyReception::WildGre4},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
@@ -189,6 +198,8 @@ const ReceptionEntry kReceptions[] = {
     {29, Converter::Topcon, TachyReception::TopconOneWay, true},
     {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
+    {32, Converter::PolvikText, TachyReception::PolvikText},
+    {33, Converter::PolvikTextReduced, TachyReception::PolvikText},
     {34, Converter::Topcon, TachyReception::SouthOneWay, true},
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
 };
@@ -349,6 +360,8 @@ void TachyTransfer::Receive(int entry) {
     std::string bytes, message;
     if (e->ownPort || in_.mode40) {
         if (!receiveOwnPort(*e, bytes, message)) return;
+        // A stopped WorkAbout or Polvik text reception converts nothing.
+        if (aborted_ && (e->kind == TachyReception::PsionWorkAbout || e->kind == TachyReception::PolvikText)) return;
     } else {
         if (!hooks_.RunTerminal) {
             kavro::ui::showInformation("Terminal transmisji nie jest dostępny.");
@@ -403,6 +416,7 @@ struct ReaderSetup {
     bool times10 = false;
     bool fromFile = false;
     std::function<ObservationKinds()> askKinds;
+    std::string runFolder;  // where received station files are kept
 };
 
 // A Topcon file holds the blocks of the protocol: the stream is cleaned of
@@ -501,8 +515,32 @@ const ReaderRow kReaders[] = {
     {Converter::Leica1200,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Leica1200Reader>(w, s.askKinds ? s.askKinds() : ObservationKinds{});
+    }},
+    {Converter::PsionXp,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionXpReader>(w, StationFileFolder{s.runFolder});
+     }},
+    {Converter::WorkAbout,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<WorkAboutReader>(w, StationFileFolder{s.runFolder});
+     }},
+    {Converter::PolvikText,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PolvikTextReader>(w, false);
+     }},
+    {Converter::PolvikTextReduced,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PolvikTextReader>(w, true);
      }},
 };
+
+// A new folder beside the log, for one run.
+std::string makeRunFolder(const std::string& logPath) {
+    const std::string pattern = (std::filesystem::path(logPath).parent_path() / "polvik-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
 
 std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
     for (const ReaderRow& row : kReaders)
@@ -521,14 +559,27 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     setup.times10 = times10;
     setup.fromFile = fromFile;
     setup.askKinds = hooks_.AskObservationKinds;
+    // Station files received are kept in a folder of this run's own.
+    if (c == Converter::PsionXp || c == Converter::WorkAbout) setup.runFolder = makeRunFolder(in_.logPath);
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);
     // The reader's own result: a file in which nothing was found says so.
     const std::string finished = reader->Finish();
+    if (!setup.runFolder.empty()) {
+        // Only when empty: what stays there are stations whose task was not written.
+        std::error_code ec;
+        std::filesystem::remove(setup.runFolder, ec);
+    }
+    const int stations = reader->Stations();
     const std::vector<PointRecord>& points = reader->Points();
     const std::vector<std::string>& problems = reader->Problems();
     written_ = writer.Written();
+    // The handhelds' transfers without a single station file.
+    if ((c == Converter::PsionXp || c == Converter::WorkAbout) && stations == 0 && writer.Error().empty()) {
+        kavro::ui::showWarning("Nie dokonano transmisji" + problemLines(problems), "UWAGA !!");
+        return;
+    }
     std::string message = finished;
     if (!writer.Error().empty()) message += "\r\n" + writer.Error();
     if (writer.RowsDropped() > 0)

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "compute/tachymetry/tachtask.h"
@@ -382,6 +383,7 @@ TEST_F(TachyTransferTest, ShippedTerminalSettingsAreThoseOfEachReception) {
     for (int i = 0; i < static_cast<int>(ReceptionCaptions().size()); ++i) {
         const ReceptionEntry* e = ReceptionEntryOf(i);
         if (!e || e->converter == Converter::None) continue;
+        if (e->kind == TachyReception::PsionOrganiser) continue;  // never through the terminal
         const kavro::devices::PortSettings plan = PlanOf(e->kind).port;
         for (const bool defaults : {false, true}) {
             std::string name;
@@ -569,6 +571,137 @@ TEST_F(TachyTransferTest, WildGre4IsReceivedOnTheOwnPortUpToTheEndMark) {
         EXPECT_DOUBLE_EQ(st.Data.InstrumentHeight, entry == 8 ? 160 : 1.6) << entry;
         EXPECT_EQ(PlanOf(ReceptionEntryOf(entry)->kind).port.baud, 2400);
     }
+}
+
+// Every file under `folder`, by path, with its bytes.
+std::map<std::string, std::string> tree(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        out[e.path().string()] = e.is_regular_file() ? readAll(e.path().string()) : "<folder>";
+    return out;
+}
+
+// "Psion XP, LZ (program Polvik)" on the dialog's own port, whatever the
+// 4.0 mode: the organiser sends two station files and one named to reach
+// out of the program's folder; two tasks come, and nothing is written but
+// them and the raw log.
+TEST_F(TachyTransferTest, AnOrganiserSendsStationFilesAndNothingLandsOutsideTheRun) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    bool terminal = false;
+    hooks_.RunTerminal = [&](int) { return terminal = true; };
+    const std::string sent = "?STATION10.TCH#101\t10\t0\t100\t1.5&$102\t20\t50\t99\t1.6&S10\t0\t\t0\t1.55&!"
+                             "?../../h.INI#[opcje]&log=1&!"
+                             "?ST2.TCH#201\t5\t10\t99\t1.5&S2\t0\t\t0\t1.4&!}";
+    const auto before = tree(root_);
+    peer.Play({{"", sent}});
+    make()->Receive(1);
+    peer.Stop();
+    EXPECT_FALSE(terminal);
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"ST2.tch", "STATION10.tch"}));
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Konwersja zakończona\r\nWczytano stanowisk: 2\r\nNie odczytano (1):\r\n"
+                                           "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)");
+    auto after = tree(root_);
+    EXPECT_EQ(after[in_.logPath], sent);
+    after.erase(in_.logPath);
+    after.erase(project() + "/ST2.tch");
+    after.erase(project() + "/STATION10.tch");
+    EXPECT_EQ(after, before);  // the run's folder is gone too
+    const tachy::Station st = [&] {
+        tachy::Station s;
+        EXPECT_TRUE(tachy::ReadTchTask(project() + "/STATION10.tch", s).ok());
+        return s;
+    }();
+    EXPECT_EQ(st.Data.Number, "S10");
+    EXPECT_EQ(st.Rows[2].Number, "102");
+    EXPECT_TRUE(st.Rows[2].Reference);
+}
+
+// The WorkAbout on the own port in the 4.0 mode takes bytes up to CAN; a
+// stopped one converts nothing. Its file entry and the Polvik text entries
+// convert a chosen file.
+TEST_F(TachyTransferTest, WorkAboutAndPolvikTextEntries) {
+    const std::string stream = "@S1\r\nS1 [2004-5-7/8:3] 0 0 0 1.5\r\n101 K 10 0 100 1.5\r\n";
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = true;
+    in_.portName = peer.Device();
+    peer.Play({{"", stream + "\x18"}});
+    make()->Receive(0);
+    peer.Stop();
+    EXPECT_EQ(tasks(), std::vector<std::string>{"S1.tch"});
+    std::filesystem::remove(project() + "/S1.tch");
+
+    peer.Play({{"", stream}});
+    auto t = make();
+    TachyTransfer* raw = t.get();
+    QTimer::singleShot(200, [raw] { raw->Abort(); });
+    ui_.clear();
+    t->Receive(0);
+    peer.Stop();
+    EXPECT_TRUE(tasks().empty());
+    EXPECT_TRUE(ui_.shown().empty());
+
+    const std::string text = "@0012\r\n1.5\r\n101 10 0 100 1.5 5000 6000 100\r\n";
+    const struct {
+        int entry;
+        std::string bytes;
+        std::string task;
+        const char* asked;
+        const char* reduced;
+    } cases[] = {
+        {28, stream, "S1.tch", "*.* Wszystkie pliki|*.*", "0"},
+        {24, text, "12.tch", "*.TXT Leica TXT|*.TXT|Wszystkie pliki|*.*", "0"},
+        {38, text, "12.tch", "*.TXT Leica TXT|*.TXT|Wszystkie pliki|*.*", "1"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& task : tasks()) std::filesystem::remove(project() + "/" + task);
+        chosen_ = file("plik", c.bytes);
+        asked_.clear();
+        make()->Convert(c.entry);
+        EXPECT_EQ(asked_, std::vector<std::string>{c.asked}) << c.entry;
+        EXPECT_EQ(tasks(), std::vector<std::string>{c.task}) << c.entry;
+        TBigIniFile ini(project() + "/" + c.task);
+        EXPECT_EQ(ini.ReadString("0", "D_zred", ""), c.reduced) << c.entry;
+        EXPECT_EQ(ini.ReadString("0", "DH", ""), c.reduced) << c.entry;
+    }
+    EXPECT_EQ(rows().size(), 1u);  // 101, once for each text entry
+}
+
+// A transfer that holds no station file says so, with what it did hold.
+TEST_F(TachyTransferTest, AHandheldTransferWithoutStationFilesIsNoTransfer) {
+    const struct {
+        int entry;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {28, "LINIA.NIW\r\n1 2\r\n", "Nie dokonano transmisji\r\nNie odczytano (1):\r\n"
+                                      "LINIA.NIW: pominięty (nie jest plikiem stanowiska .tch)"},
+        {28, "no naming line\r\n", "Nie dokonano transmisji"},
+    };
+    for (const auto& c : cases) {
+        chosen_ = file("plik", c.bytes);
+        ui_.clear();
+        make()->Convert(c.entry);
+        ASSERT_EQ(ui_.shown().size(), 1u) << c.bytes;
+        EXPECT_EQ(ui_.shown()[0].message.text, c.text);
+        EXPECT_EQ(ui_.shown()[0].message.caption, "UWAGA !!");
+        EXPECT_EQ(ui_.shown()[0].message.icon, kavro::ui::Icon::Warning);
+    }
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    peer.Play({{"", "?../../h.INI#[opcje]&!}"}});
+    ui_.clear();
+    make()->Receive(1);
+    peer.Stop();
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Nie dokonano transmisji\r\nNie odczytano (1):\r\n"
+                                           "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)");
+    EXPECT_TRUE(tasks().empty());
 }
 
 }  // namespace

@@ -21,14 +21,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/transform/transformcontroller.h"
 #include "compute/transform/window/TTransfrm.h"
+#include "core/services/geometry/geometry.h"
 #include "core/services/window/Todchfrm.h"
 #include "core/store/Ttabele.h"
 #include "devices/serial/testsupport/ptypeer.h"
+#include "devices/tachymetry/transfercommon.h"
 #include "devices/window/Tterminal_dlg.h"
 #include "devices/window/Ttransmisje_dlg.h"
 #include "devices/window/tachytransfer.h"
@@ -270,6 +273,75 @@ TEST_F(TransferFormTest, NikonRawFileConvertsAndItsStationComputes) {
     EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
     EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
     st.Controller().Modified = false;
+}
+
+// "Psion XP, LZ (program Polvik)" on the options' port: the organiser sends
+// a station file and one named to reach out of the program's folder; the
+// station's task is in the tree and computes, its picket in the point-table
+// window, and the other file is written nowhere.
+TEST_F(TransferFormTest, PsionOrganiserStationFileIsReceivedAndComputes) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+    const double d = std::hypot(reference.X - station.X, reference.Y - station.Y);
+    char file[200];
+    // The reference at direction 0, the picket 50 g clockwise of north; the
+    // handheld keeps angles in the unit the program is set to.
+    kavro::transfer::AngleUnit unit;
+    unit.options = kavro::geometry::GeometryOptions::From(*GlobalOptions);
+    std::snprintf(file, sizeof file, "$5002\t%.3f\t0\t%.8f\t1.5&9231\t10\t%.8f\t%.8f\t1.5&5001\t0\t\t0\t1.5&", d,
+                  unit.FromGrads(100), unit.FromGrads(std::fmod(50.0 - az + 800, 400.0)), unit.FromGrads(100));
+    const std::string hIni = ProgramBinFile("h.INI");
+    const bool hadIni = std::filesystem::exists(hIni);
+    const std::string iniBefore = hadIni ? [&] {
+        std::ifstream in(hIni, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }() : std::string();
+    peer.Play({{"", "?STAN5001.TCH#" + std::string(file) + "!?../../h.INI#[x]&!}"}});
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.combo1->setCurrentIndex(d.combo1->findText("Psion XP, LZ (program Polvik)"));
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_NE(d.MemoText().find("POLVIK -> Transmisje -> Tachimetria"), std::string::npos) << d.MemoText();
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1\r\nNie odczytano (1):\r\n"
+                                              "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)"});
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(terminals, 0);  // the organiser is read on the dialog's own port
+    EXPECT_EQ(std::filesystem::exists(hIni), hadIni);
+    if (hadIni) {
+        std::ifstream in(hIni, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), iniBefore);
+    }
+
+    w.Controller().Modified = false;
+    const std::vector<std::string> branch = tachymetryBranch("STAN5001.tch");
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "STAN5001.tch"), branch.end());
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (STAN5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    EXPECT_EQ(st.edit1->text(), "5001");
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    auto table = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9231", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
+    st.Controller().Modified = false;
+    EXPECT_TRUE(pointTableShows("9231"));
 }
 
 TEST_F(TransferFormTest, TheTransformationWindowImportsThroughTheTerminal) {
