@@ -19,6 +19,12 @@ enum class TachyReception {
     TopconOneWay,   // ends at EOT
     SouthOneWay,    // 1200 baud, until the user stops
     TopconSss,      // ends at EOT
+    EltaRecE,       // Elta R, ACU: ends at EOT or "END", DC1 not kept
+    EltaC,          // as Elta R, 1 stop bit
+    Elta15German,   // ends at "END" or EOT
+    Elta15,         // ends at EOT or "END"
+    RecElta,        // ends at EOT or "END"
+    Elta50R,        // XON/XOFF, ends at EOT or "END", XON not kept
 };
 
 struct ReceptionPlan {

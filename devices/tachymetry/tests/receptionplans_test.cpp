@@ -49,6 +49,45 @@ TEST(ReceptionPlans, EachInstrumentsParametersAndEnd) {
               "BAUD RATE: 1200, CHAR/PARITY: 7/EVEN, STOP BITS: 1");
 }
 
+// The Elta receptions: 9600, no parity, 8 bits; the stop bits, the flow
+// control, the end and the bytes kept of each.
+TEST(ReceptionPlans, EltaParametersEndsAndMemo) {
+    const struct {
+        TachyReception kind;
+        int stopBits;
+        devices::FlowControl flow;
+        std::string capture;
+        std::string kept;  // empty: never ends
+    } cases[] = {
+        {TachyReception::EltaRecE, 2, devices::FlowControl::None, "a\x11" "b\r\nEND\r\n", "ab\r\nEND"},
+        {TachyReception::EltaRecE, 2, devices::FlowControl::None, "ab\x04" "END", "ab\x04"},
+        {TachyReception::EltaC, 1, devices::FlowControl::None, "x\x11y\x04z", "xy\x04"},
+        {TachyReception::Elta15German, 2, devices::FlowControl::None, "1 PI 2\r\nEND", "1 PI 2\r\nEND"},
+        {TachyReception::Elta15German, 2, devices::FlowControl::None, "1 PI 2\x04\r\n", "1 PI 2\x04"},
+        {TachyReception::Elta15, 2, devices::FlowControl::None, "\x11" "END", "\x11" "END"},
+        {TachyReception::RecElta, 2, devices::FlowControl::None, "1 $12\r\nEN", ""},
+        {TachyReception::Elta50R, 2, devices::FlowControl::XonXoff, "\x11" "12\x13\r\nEN\x11" "D", "12\x13\r\nEND"},
+    };
+    for (const auto& c : cases) {
+        const ReceptionPlan plan = PlanOf(c.kind);
+        EXPECT_EQ(plan.port.baud, 9600);
+        EXPECT_EQ(plan.port.parity, PortParity::None);
+        EXPECT_EQ(plan.port.dataBits, 8);
+        EXPECT_EQ(plan.port.stopBits, c.stopBits) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.port.flow, c.flow) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.memo.size(), 3u);
+        const auto r = MakeReception(c.kind);
+        r->Start(0);
+        for (const char b : c.capture) r->Feed(std::string(1, b), 0);
+        EXPECT_EQ(r->Done(), !c.kept.empty()) << c.capture;
+        EXPECT_EQ(r->Raw(), c.kept.empty() ? c.capture : c.kept) << c.capture;
+    }
+    EXPECT_EQ(PlanOf(TachyReception::EltaRecE).memo.at(2).second, "Wybierz: Menu, Transmisja, MEM->Komputer");
+    EXPECT_EQ(PlanOf(TachyReception::Elta15German).memo.at(2).second, "PRTCL: XON/OF; PRTY: NIE; LF: TAK ");
+    EXPECT_EQ(PlanOf(TachyReception::RecElta).memo.at(1).second, "Baud: 9600; STOP: 2; T/O: 10; FORMAT: REC500;");
+    EXPECT_EQ(PlanOf(TachyReception::Elta50R).memo.at(2).second, "Protokol - XON/XOFF  ");
+}
+
 class GsiOverPtyTest : public testing::TaskFolderTest {
 protected:
     static void SetUpTestSuite() {
