@@ -179,6 +179,7 @@ Ttransmisje_dlg::Ttransmisje_dlg(TransferEnvironment env, QWidget* parent) : QDi
     hooks.MemoLine = [this](int line, const std::string& text) { setMemoLine(line, text); };
     hooks.AskClash = UiClashQuestion();
     hooks.AskStation = UiStationQuestion();
+    hooks.CodeInNumber = [this] { return rb_tak->isChecked(); };
     hooks.Receiving = [this](bool on) {
         BitBtn2->setEnabled(on);
         if (on) ownPort_ = true;

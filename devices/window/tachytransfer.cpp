@@ -14,6 +14,8 @@
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/elta15.h"
+#include "devices/tachymetry/elta50r.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
@@ -157,8 +159,10 @@ const ConversionEntry kConversions[] = {
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
+    {22, "*.rec", "RecElta", "*.rec", true, Converter::RecElta},
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::None},
+    {26, "*.txt", "Elta 50", "*.txt", true, Converter::Elta50R},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
@@ -171,11 +175,15 @@ const ConversionEntry kConversions[] = {
 
 const ReceptionEntry kReceptions[] = {
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
+    {9, Converter::Elta15, TachyReception::Elta15},
+    {10, Converter::Elta50R, TachyReception::Elta50R, true},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
+    {17, Converter::RecElta, TachyReception::RecElta},
     {19, Converter::Sdr33, TachyReception::SokkiaSdr},
     {20, Converter::Sss, TachyReception::TopconSss},
     {21, Converter::EltaR, TachyReception::EltaRecE},
+    {22, Converter::Elta15German, TachyReception::Elta15German},
     {23, Converter::EltaC, TachyReception::EltaC},
     {24, Converter::Gsi, TachyReception::LeicaGsi},
     {27, Converter::Acu, TachyReception::EltaRecE},
@@ -395,6 +403,7 @@ struct ReaderSetup {
     bool geonet = false;
     bool times10 = false;
     bool fromFile = false;
+    bool codeInNumber = true;
 };
 
 // A Topcon file holds the blocks of the protocol: the stream is cleaned of
@@ -470,6 +479,18 @@ const ReaderRow kReaders[] = {
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon700Reader>(w, s.angles);
      }},
+    {Converter::Elta15,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<Elta15Reader>(w); }},
+    {Converter::Elta15German,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Elta15GermanReader>(w);
+     }},
+    {Converter::RecElta,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<RecEltaReader>(w); }},
+    {Converter::Elta50R,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Elta50RReader>(w, Elta50ROptions{s.codeInNumber, s.askStation});
+     }},
 };
 
 std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
@@ -488,6 +509,7 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     setup.geonet = geonet;
     setup.times10 = times10;
     setup.fromFile = fromFile;
+    setup.codeInNumber = !hooks_.CodeInNumber || hooks_.CodeInNumber();
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);

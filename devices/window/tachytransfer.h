@@ -38,7 +38,10 @@ TransferChoice ReadTransferChoice(const std::string& path);
 bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 
 // The converters that exist; entries of any other converter are refused.
-enum class Converter { None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC };
+enum class Converter {
+    None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
+    Elta15, Elta15German, RecElta, Elta50R,
+};
 
 // One entry of the conversion list that converts a chosen file.
 struct ConversionEntry {
@@ -89,6 +92,8 @@ struct TransferHooks {
     // The clash question and the typed station of a picket before a station.
     ClashQuestion AskClash;
     StationQuestion AskStation;
+    // "Kod w numerze punktu:" TAK (Elta 50R); unset: TAK.
+    std::function<bool()> CodeInNumber;
     // A reception on the dialog's own port starts and ends.
     std::function<void(bool running)> Receiving;
 };
