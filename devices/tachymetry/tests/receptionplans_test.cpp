@@ -7,6 +7,7 @@
 #include "devices/serial/portlink.h"
 #include "devices/serial/testsupport/ptypeer.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/tests/transferfixture.h"
 
@@ -135,6 +136,53 @@ TEST_F(GsiOverPtyTest, AReceptionGivesTheTasksOfTheFile) {
     const auto received = convert(reception->Raw());
     EXPECT_EQ(received.size(), 2u);
     EXPECT_EQ(received, convert(data));
+}
+
+// An Elta R on a pty sends its records, "EN" in one write and "D" in the
+// next: the reception ends by itself at "END", keeps no DC1 and nothing
+// after the end, and gives the tasks of the same file.
+TEST_F(GsiOverPtyTest, EltaREndsAtEndSplitOverTwoReads) {
+    auto place = [](std::string l, std::size_t column, const std::string& text) {
+        if (l.size() < column - 1 + text.size()) l.resize(column - 1 + text.size(), ' ');
+        return l.replace(column - 1, text.size(), text);
+    };
+    std::string data = place("", 22, "a57") + "\r\n";
+    for (const char* n : {"101", "102"})
+        data += place(place(place(place(place(place(place("For M5|Adr 00012|", 18, "PI"), 22, n), 50, "SD"), 53, "25.123"),
+                                  73, "Hz"),
+                            76, "102.3456"),
+                      99, "98.7654") +
+                "\r\n";
+    devices::testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    devices::SerialPort port;
+    devices::PortSettings s = PlanOf(TachyReception::EltaRecE).port;
+    s.device = peer.Device();
+    port.Configure(s);
+    ASSERT_TRUE(port.Open()) << port.ErrorText();
+    const auto reception = MakeReception(TachyReception::EltaRecE);
+    devices::PortLink link(port, *reception);
+    ASSERT_TRUE(link.Start());
+    const std::string first = "\x11" + data + "EN";
+    ASSERT_TRUE(peer.Send(first));
+    ASSERT_TRUE(devices::testsupport::ProcessUntil([&] { return reception->Raw().size() == first.size() - 1; }));
+    EXPECT_FALSE(link.Done());
+    ASSERT_TRUE(peer.Send("D\r\nafter"));
+    ASSERT_TRUE(devices::testsupport::ProcessUntil([&] { return link.Done(); }));
+    EXPECT_EQ(reception->Raw(), data + "END");
+    EXPECT_EQ(peer.Received(), "");
+    auto tasks = [this](const std::string& bytes) {
+        clearFolder();
+        TaskWriter writer(dir_);
+        RecEReader reader(writer, RecEOptions{});
+        reader.Feed(bytes);
+        reader.Finish();
+        return files();
+    };
+    const auto received = tasks(reception->Raw());
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.count("57.tch"), 1u);
+    EXPECT_EQ(received, tasks(data));
 }
 
 }  // namespace
