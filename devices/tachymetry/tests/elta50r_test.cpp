@@ -164,6 +164,30 @@ TEST_F(Elta50RReaderTest, CoordinatesFollowTheirLabels) {
     EXPECT_DOUBLE_EQ(points_[0].Y, 20);
 }
 
+// Station numbers lose their leading zeros, one kept: 0012 is 12, 0000 is
+// 0; "##" at columns 20-21 or "#" at 20 and 22 also open a station; lower
+// case labels "y" and "x" at 28 and 48 swap the values as upper case do.
+TEST_F(Elta50RReaderTest, StationNumbersAndLowerCaseLabels) {
+    const struct {
+        std::string reco;
+        const char* task;
+    } cases[] = {
+        {"TI  ##0012", "12.tch"}, {"TI  ##0000", "0.tch"}, {"TI ## 0070", "70.tch"}, {"TI # #0105", "105.tch"}};
+    const std::string obs = line("PI    0001", value("SD", "10.000"), value("Hz", "1.0000"), value("V1", "99.0"));
+    for (const auto& c : cases) {
+        clearFolder();
+        convert(line(c.reco) + obs);
+        ASSERT_EQ(files().count(c.task), 1u) << c.reco;
+        EXPECT_EQ(station(c.task).Rows[1].Number, "1") << c.reco;
+    }
+    clearFolder();
+    convert(line("KR    0009", value("y", "10.000"), value("x", "20.000"), value("h", "30.000")));
+    ASSERT_EQ(points_.size(), 1u);
+    EXPECT_DOUBLE_EQ(points_[0].X, 20);
+    EXPECT_DOUBLE_EQ(points_[0].Y, 10);
+    EXPECT_DOUBLE_EQ(points_[0].H, 30);
+}
+
 // "Kod w numerze punktu:" NIE: columns 20-26 (a reference 21-26) are the
 // number, and there is no code.
 TEST_F(Elta50RReaderTest, WithoutCodeInTheNumber) {
