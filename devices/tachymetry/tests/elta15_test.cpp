@@ -48,7 +48,7 @@ const std::string kGerman =
 
 // A RecElta line: its number, the rest from column 6, the code in columns
 // 24-29 and what follows from column 31.
-std::string rec(int n, const std::string& first, const std::string& code, const std::string& rest) {
+std::string recEltaLine(int n, const std::string& first, const std::string& code, const std::string& rest) {
     std::string l = std::string(n < 10 ? "   " : "  ") + std::to_string(n) + " " + first;
     l.resize(23, ' ');
     l += code;
@@ -56,25 +56,25 @@ std::string rec(int n, const std::string& first, const std::string& code, const 
     return l + rest + "\r\n";
 }
 
-const std::string kRecElta = rec(1, "$12 1.600", "", "") + rec(2, "th 1.500 ih 1.600", "", "") +
-                             rec(3, "101", "MUR", "1.450 D 25.123 Hz 123.4567 V1 98.7654") +
-                             rec(4, "102", "", "E 30.000 Hz 200.0000 h 0.500") +
-                             rec(5, "7001", "K1", "X 100.00 Y 200.00 Z 50.00") +
-                             rec(6, "7002", "", "Y 300.00 X 400.00 Z 60.00 m") + rec(7, "$13 1.550", "", "") +
-                             rec(8, "103", "", "D 12.000 Hz 50.0000 V1 1OO") + rec(9, "$12 1.650", "", "") +
-                             rec(10, "104", "", "D 13.000 Hz 60.0000 V1 99.0000");
+const std::string kRecElta = recEltaLine(1, "$12 1.600", "", "") + recEltaLine(2, "th 1.500 ih 1.600", "", "") +
+                             recEltaLine(3, "101", "MUR", "1.450 D 25.123 Hz 123.4567 V1 98.7654") +
+                             recEltaLine(4, "102", "", "E 30.000 Hz 200.0000 h 0.500") +
+                             recEltaLine(5, "7001", "K1", "X 100.00 Y 200.00 Z 50.00") +
+                             recEltaLine(6, "7002", "", "Y 300.00 X 400.00 Z 60.00 m") + recEltaLine(7, "$13 1.550", "", "") +
+                             recEltaLine(8, "103", "", "D 12.000 Hz 50.0000 V1 1OO") + recEltaLine(9, "$12 1.650", "", "") +
+                             recEltaLine(10, "104", "", "D 13.000 Hz 60.0000 V1 99.0000");
 
-enum class Form { Elta15, German, RecElta };
+enum class WordsForm { Elta15, German, RecElta };
 
 class EltaWordsTest : public TaskFolderTest {
 protected:
-    std::string convert(Form form, const std::string& bytes, std::size_t piece = 0) {
+    std::string convert(WordsForm form, const std::string& bytes, std::size_t piece = 0) {
         TaskWriter writer(dir_, ask_);
-        if (form == Form::Elta15) {
+        if (form == WordsForm::Elta15) {
             Elta15Reader reader(writer);
             return run(reader, bytes, piece);
         }
-        if (form == Form::German) {
+        if (form == WordsForm::German) {
             Elta15GermanReader reader(writer);
             return run(reader, bytes, piece);
         }
@@ -86,14 +86,14 @@ protected:
 
 TEST_F(EltaWordsTest, TheSameTasksInAnyPieces) {
     const struct {
-        Form form;
+        WordsForm form;
         const std::string& bytes;
         int stations;
         std::vector<std::string> files;
     } cases[] = {
-        {Form::Elta15, kElta15, 3, {"12-1.tch", "12.tch", "7.tch"}},
-        {Form::German, kGerman, 2, {"12.tch", "12@5.tch"}},
-        {Form::RecElta, kRecElta, 3, {"12.tch", "13.tch"}},
+        {WordsForm::Elta15, kElta15, 3, {"12-1.tch", "12.tch", "7.tch"}},
+        {WordsForm::German, kGerman, 2, {"12.tch", "12@5.tch"}},
+        {WordsForm::RecElta, kRecElta, 3, {"12.tch", "13.tch"}},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> first;
@@ -118,7 +118,7 @@ TEST_F(EltaWordsTest, TheSameTasksInAnyPieces) {
 // end their line are read; a value that is no number is absent and its line
 // reported.
 TEST_F(EltaWordsTest, Elta15ObservationsAndStations) {
-    convert(Form::Elta15, kElta15);
+    convert(WordsForm::Elta15, kElta15);
     const tachy::Station s = station("12.tch");
     EXPECT_EQ(s.Data.Number, "12");
     EXPECT_DOUBLE_EQ(s.Data.InstrumentHeight, 1.6);
@@ -155,7 +155,7 @@ TEST_F(EltaWordsTest, Elta15ObservationsAndStations) {
 // A station with reduced distances only is one of reduced distances and
 // height differences.
 TEST_F(EltaWordsTest, Elta15ReducedStation) {
-    convert(Form::Elta15, "POMIAR\r\nPI ST 3\r\nth 1.2 ih 1.4\r\nPI 1 E 10.000 Hz 1.0000 h -0.250\r\n");
+    convert(WordsForm::Elta15, "POMIAR\r\nPI ST 3\r\nth 1.2 ih 1.4\r\nPI 1 E 10.000 Hz 1.0000 h -0.250\r\n");
     const tachy::Station s = station("3.tch");
     EXPECT_EQ(s.Distances, tachy::DistanceMode::Reduced);
     EXPECT_EQ(s.Verticals, tachy::VerticalMode::HeightDifference);
@@ -169,7 +169,7 @@ TEST_F(EltaWordsTest, Elta15ReducedStation) {
 // is the task 12@5.tch; "EINGABEWERTE" and "MESSEN" lines keep the station
 // of the line before.
 TEST_F(EltaWordsTest, GermanElta15) {
-    convert(Form::German, kGerman);
+    convert(WordsForm::German, kGerman);
     ASSERT_EQ(points_.size(), 1u);
     EXPECT_EQ(points_[0].number, "12");
     EXPECT_DOUBLE_EQ(points_[0].X, 200);
@@ -202,7 +202,7 @@ TEST_F(EltaWordsTest, GermanStationAgainIsAskedAbout) {
         asked.push_back(shown);
         return std::string("12b");
     };
-    convert(Form::German, kGerman + "0007 12 106 D 1.000 Hz 1.0000 V1 100.0000\r\n");
+    convert(WordsForm::German, kGerman + "0007 12 106 D 1.000 Hz 1.0000 V1 100.0000\r\n");
     EXPECT_EQ(asked, std::vector<std::string>{"12"});
     EXPECT_EQ(station("12b.tch").Rows[1].Number, "106");
     EXPECT_EQ(station("12.tch").Rows[1].Number, "101");
@@ -218,7 +218,7 @@ TEST_F(EltaWordsTest, RecElta) {
         asked.push_back(shown);
         return std::nullopt;
     };
-    convert(Form::RecElta, kRecElta);
+    convert(WordsForm::RecElta, kRecElta);
     EXPECT_EQ(asked, std::vector<std::string>{"12"});
     const tachy::Station s = station("12.tch");  // replaced by the second visit
     EXPECT_DOUBLE_EQ(s.Data.InstrumentHeight, 1.65);
@@ -241,7 +241,7 @@ TEST_F(EltaWordsTest, RecElta) {
 
     clearFolder();
     ask_ = [](const std::string&, bool) -> std::optional<std::string> { return std::string("12b"); };
-    convert(Form::RecElta, kRecElta);
+    convert(WordsForm::RecElta, kRecElta);
     const tachy::Station first = station("12.tch");
     EXPECT_DOUBLE_EQ(first.Data.InstrumentHeight, 1.6);
     ASSERT_EQ(first.Rows.LastDataRow(), 2);

@@ -23,7 +23,7 @@ using testing::TaskFolderTest;
 std::string eltaDataFile(const std::string& name) {
     return std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/" + name;
 }
-std::string fixture() {
+std::string elta50rFixture() {
     std::ifstream in(eltaDataFile("elta50r.txt"), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -31,7 +31,7 @@ std::string fixture() {
 }
 
 // An Elta 50R line: address, the ten columns 17-26, three fields of 19.
-std::string line(const std::string& reco, const std::string& f1 = "", const std::string& f2 = "",
+std::string e50Line(const std::string& reco, const std::string& f1 = "", const std::string& f2 = "",
                  const std::string& f3 = "") {
     auto field = [](std::string f) {
         f.resize(19, ' ');
@@ -42,7 +42,7 @@ std::string line(const std::string& reco, const std::string& f1 = "", const std:
     return "For_M5|Adr 0001|" + r + "|" + field(f1) + "|" + field(f2) + "|" + field(f3) + "|\r\n";
 }
 // A field with its label at the first column and the value ending 13 on.
-std::string value(const std::string& label, const std::string& v) {
+std::string e50Value(const std::string& label, const std::string& v) {
     std::string f = label;
     f.resize(14 - v.size(), ' ');
     return f + v + " m";
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(Elta50RReaderTest, TheSameTasksInAnyPieces) {
-    const std::string bytes = fixture();
+    const std::string bytes = elta50rFixture();
     ASSERT_FALSE(bytes.empty());
     std::map<std::string, std::string> first;
     for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
@@ -91,7 +91,7 @@ TEST_F(Elta50RReaderTest, TheSameTasksInAnyPieces) {
 // code stands in columns 20-22; the heights given before a station's first
 // row are its own.
 TEST_F(Elta50RReaderTest, ReferencesObservationsAndHeights) {
-    convert(fixture());
+    convert(elta50rFixture());
     const tachy::Station s = station("12.tch");
     EXPECT_EQ(s.Data.Number, "12");
     EXPECT_DOUBLE_EQ(s.Data.InstrumentHeight, 1.6);
@@ -123,7 +123,7 @@ TEST_F(Elta50RReaderTest, ReferencesObservationsAndHeights) {
 // "HD": th 1.50, ih 1.60 and 1.20 record 1.10, and the station is one of
 // reduced distances and height differences; an empty distance is absent.
 TEST_F(Elta50RReaderTest, ReducedDistancesGiveHeightDifferencesToTheGround) {
-    convert(fixture());
+    convert(elta50rFixture());
     const tachy::Station s = station("13.tch");
     EXPECT_EQ(s.Distances, tachy::DistanceMode::Reduced);
     EXPECT_EQ(s.Verticals, tachy::VerticalMode::HeightDifference);
@@ -133,12 +133,12 @@ TEST_F(Elta50RReaderTest, ReducedDistancesGiveHeightDifferencesToTheGround) {
     EXPECT_NEAR(s.Rows[2].Vertical, 0.0, 1e-9);
     // Without given heights the value stays as it came.
     clearFolder();
-    convert(line("TI  ##0005") + line("PI    0001", value("HD", "10.000"), value("Hz", "1.0000"), value("h", "0.250")));
+    convert(e50Line("TI  ##0005") + e50Line("PI    0001", e50Value("HD", "10.000"), e50Value("Hz", "1.0000"), e50Value("h", "0.250")));
     EXPECT_NEAR(station("5.tch").Rows[1].Vertical, 0.25, 1e-9);
 }
 
 TEST_F(Elta50RReaderTest, CoordinatesFollowTheirLabels) {
-    convert(fixture());
+    convert(elta50rFixture());
     struct P {
         const char* number;
         double x, y, h;
@@ -158,7 +158,7 @@ TEST_F(Elta50RReaderTest, CoordinatesFollowTheirLabels) {
     }
     // Both labels asking for Y (an "x" one column off): X is given no value.
     clearFolder();
-    convert(line("KR    0009", value("y", "10.000"), value("Yx", "20.000")));
+    convert(e50Line("KR    0009", e50Value("y", "10.000"), e50Value("Yx", "20.000")));
     ASSERT_EQ(points_.size(), 1u);
     EXPECT_EQ(points_[0].X, NoValue);
     EXPECT_DOUBLE_EQ(points_[0].Y, 20);
@@ -173,15 +173,15 @@ TEST_F(Elta50RReaderTest, StationNumbersAndLowerCaseLabels) {
         const char* task;
     } cases[] = {
         {"TI  ##0012", "12.tch"}, {"TI  ##0000", "0.tch"}, {"TI ## 0070", "70.tch"}, {"TI # #0105", "105.tch"}};
-    const std::string obs = line("PI    0001", value("SD", "10.000"), value("Hz", "1.0000"), value("V1", "99.0"));
+    const std::string obs = e50Line("PI    0001", e50Value("SD", "10.000"), e50Value("Hz", "1.0000"), e50Value("V1", "99.0"));
     for (const auto& c : cases) {
         clearFolder();
-        convert(line(c.reco) + obs);
+        convert(e50Line(c.reco) + obs);
         ASSERT_EQ(files().count(c.task), 1u) << c.reco;
         EXPECT_EQ(station(c.task).Rows[1].Number, "1") << c.reco;
     }
     clearFolder();
-    convert(line("KR    0009", value("y", "10.000"), value("x", "20.000"), value("h", "30.000")));
+    convert(e50Line("KR    0009", e50Value("y", "10.000"), e50Value("x", "20.000"), e50Value("h", "30.000")));
     ASSERT_EQ(points_.size(), 1u);
     EXPECT_DOUBLE_EQ(points_[0].X, 20);
     EXPECT_DOUBLE_EQ(points_[0].Y, 10);
@@ -191,8 +191,8 @@ TEST_F(Elta50RReaderTest, StationNumbersAndLowerCaseLabels) {
 // "Kod w numerze punktu:" NIE: columns 20-26 (a reference 21-26) are the
 // number, and there is no code.
 TEST_F(Elta50RReaderTest, WithoutCodeInTheNumber) {
-    convert(line("TI  ##0005") + line("PI 1230102", value("SD", "10.000"), value("Hz", "1.0000"), value("V1", "99.0")) +
-                line("PI #  0007", value("SD", "10.000"), value("Hz", "2.0000"), value("V1", "99.0")),
+    convert(e50Line("TI  ##0005") + e50Line("PI 1230102", e50Value("SD", "10.000"), e50Value("Hz", "1.0000"), e50Value("V1", "99.0")) +
+                e50Line("PI #  0007", e50Value("SD", "10.000"), e50Value("Hz", "2.0000"), e50Value("V1", "99.0")),
             0, false);
     const tachy::Station s = station("5.tch");
     EXPECT_EQ(s.Rows[1].Number, "1230102");
@@ -203,7 +203,7 @@ TEST_F(Elta50RReaderTest, WithoutCodeInTheNumber) {
 
 // A value that is no number is absent and its line reported.
 TEST_F(Elta50RReaderTest, AFieldThatIsNoNumberIsReported) {
-    convert(line("TI  ##0005") + line("PI    0001", value("SD", "1O.000"), value("Hz", "1.0000"), value("V1", "99.0")));
+    convert(e50Line("TI  ##0005") + e50Line("PI    0001", e50Value("SD", "1O.000"), e50Value("Hz", "1.0000"), e50Value("V1", "99.0")));
     EXPECT_EQ(station("5.tch").Rows[1].Distance, tachy::NoValue);
     EXPECT_DOUBLE_EQ(station("5.tch").Rows[1].Direction, 1);
     EXPECT_EQ(problems_, std::vector<std::string>{"wiersz 2: kolumny 32-41"});
@@ -221,7 +221,7 @@ TEST_F(Elta50RReaderTest, TypedStationGoesThroughTheClashQuestion) {
         return std::string("77b");
     };
     typed_ = " 77 ";
-    const std::string obs = line("PI    0001", value("SD", "10.000"), value("Hz", "1.0000"), value("V1", "99.0"));
+    const std::string obs = e50Line("PI    0001", e50Value("SD", "10.000"), e50Value("Hz", "1.0000"), e50Value("V1", "99.0"));
     convert(obs + obs);
     EXPECT_EQ(stationAsked_, 1);
     EXPECT_EQ(clashes, std::vector<std::string>{"77"});
@@ -252,7 +252,7 @@ TEST_F(Elta50RReaderTest, PointsAgreeWithTotalOpenStation) {
     while (ref >> kind >> name >> x >> y >> h)
         if (kind == "pt") want.push_back({name, std::stod(x), std::stod(y), h == "-" ? NoValue : std::stod(h)});
     ASSERT_EQ(want.size(), 4u);
-    convert(fixture());
+    convert(elta50rFixture());
     ASSERT_EQ(points_.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(points_[i].number, want[i].name) << i;
