@@ -345,7 +345,9 @@ void TachyTransfer::Receive(int entry) {
         kavro::ui::showInformation(refusal(ReceptionCaptions()[static_cast<std::size_t>(entry)]));
         return;
     }
-    if (hooks_.MemoLine)
+    // The Elta C settings are those of the dialog's own port only.
+    const bool ownPort = e->ownPort || in_.mode40;
+    if (hooks_.MemoLine && (ownPort || e->kind != TachyReception::EltaC))
         for (const auto& [line, text] : MemoOf(entry)) hooks_.MemoLine(line, text);
     std::string bytes, message;
     if (e->ownPort || in_.mode40) {

@@ -348,6 +348,19 @@ TEST_F(TachyTransferTest, TheTerminalsOkConvertsItsLogAndCancelNothing) {
     make()->Receive(24);
     ASSERT_FALSE(memo_.empty());
     EXPECT_EQ(memo_[0], (std::pair<int, std::string>{1, "Parametry transmisji w rejestratorze: 19200, E, 7, 1"}));
+    // The Elta receptions tell their instrument settings; the Elta C only
+    // when the dialog's own port takes the reception.
+    memo_.clear();
+    make()->Receive(21);
+    ASSERT_EQ(memo_.size(), 3u);
+    EXPECT_EQ(memo_[2], (std::pair<int, std::string>{2, "Wybierz: Menu, Transmisja, MEM->Komputer"}));
+    memo_.clear();
+    make()->Receive(22);
+    ASSERT_EQ(memo_.size(), 3u);
+    EXPECT_EQ(memo_[1], (std::pair<int, std::string>{1, "Baud: 9600; STOP: 2; T/O: 10; FORMAT: REC-E"}));
+    memo_.clear();
+    make()->Receive(23);
+    EXPECT_TRUE(memo_.empty());
 }
 
 // The shipped com.INI opens the terminal of every reception with the
