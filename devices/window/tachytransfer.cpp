@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -330,8 +331,12 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
         writeFile(in_.topconPath, reception->Raw());
         raw = devices::CleanTopconStream(reception->Raw()).data;
     } else {
-        if (!writeFile(in_.logPath, reception->Raw()))
-            message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + in_.logPath);
+        // The Elta 50R keeps its reception in bin/elta50r.
+        const std::string log = e.kind == TachyReception::Elta50R
+                                    ? (std::filesystem::path(in_.logPath).parent_path() / "elta50r").string()
+                                    : in_.logPath;
+        if (!writeFile(log, reception->Raw()))
+            message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + log);
         raw = reception->Raw();
     }
     return true;

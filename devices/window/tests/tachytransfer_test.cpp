@@ -427,6 +427,31 @@ TEST_F(TachyTransferTest, TheOwnPortReceivesUpToTheEndMark) {
     EXPECT_EQ(rows().size(), 1u);
 }
 
+// "Elta 50R" receives on the dialog's own port whatever the 4.0 mode, into
+// bin/elta50r, up to the instrument's "END".
+TEST_F(TachyTransferTest, Elta50RReceivesOnItsOwnPortIntoItsFile) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/elta50r.txt", std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    data.erase(data.rfind("END"));
+    ASSERT_FALSE(data.empty());
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = false;
+    in_.portName = peer.Device();
+    hooks_.RunTerminal = [](int) {
+        ADD_FAILURE() << "the terminal is not the Elta 50R's";
+        return false;
+    };
+    peer.Play({{"", data + "END\r\nafter"}});
+    make()->Receive(10);
+    peer.Stop();
+    EXPECT_EQ(readAll(ProgramBinFile("elta50r")), data + "END");
+    EXPECT_FALSE(std::filesystem::exists(in_.logPath));
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"12-1.tch", "12.tch", "13.tch"}));
+    EXPECT_EQ(rows().size(), 4u);
+}
+
 // A reception with no end mark runs until "Przerwij transmisję"; what came
 // is converted. The next reception starts with the stop cleared.
 TEST_F(TachyTransferTest, TheStopButtonEndsAReceptionWithNoEndMark) {
