@@ -23,6 +23,12 @@ enum class TachyReception {
     PsionOrganiser, // the organiser's file protocol, ends at "}"
     PsionWorkAbout, // ends at CAN
     PolvikText,     // ends at CAN
+    EltaRecE,       // Elta R, ACU: ends at EOT or "END", DC1 not kept
+    EltaC,          // as Elta R, 1 stop bit
+    Elta15German,   // ends at "END" or EOT
+    Elta15,         // ends at EOT or "END"
+    RecElta,        // ends at EOT or "END"
+    Elta50R,        // XON/XOFF, ends at EOT or "END", XON not kept
 };
 
 struct ReceptionPlan {

@@ -18,6 +18,8 @@
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gre4.h"
+#include "devices/tachymetry/elta15.h"
+#include "devices/tachymetry/elta50r.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/leica1200.h"
@@ -167,9 +169,11 @@ const ConversionEntry kConversions[] = {
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
+    {22, "*.rec", "RecElta", "*.rec", true, Converter::RecElta},
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
     {24, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikText},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::LeicaIdex},
+    {26, "*.txt", "Elta 50", "*.txt", true, Converter::Elta50R},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {28, "*.*", "Wszystkie pliki", "*.*", false, Converter::WorkAbout},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
@@ -189,12 +193,19 @@ const ReceptionEntry kReceptions[] = {
     {1, Converter::PsionXp, TachyReception::PsionOrganiser, true},
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
     {8, Converter::WildGre4, TachyReception::WildGre4},
+    {9, Converter::Elta15, TachyReception::Elta15},
+    {10, Converter::Elta50R, TachyReception::Elta50R, true},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
+    {17, Converter::RecElta, TachyReception::RecElta},
     {19, Converter::Sdr33, TachyReception::SokkiaSdr},
     {20, Converter::Sss, TachyReception::TopconSss},
+    {21, Converter::EltaR, TachyReception::EltaRecE},
+    {22, Converter::Elta15German, TachyReception::Elta15German},
+    {23, Converter::EltaC, TachyReception::EltaC},
     {24, Converter::Gsi, TachyReception::LeicaGsi},
     {26, Converter::WildGre4Hundredths, TachyReception::WildGre4},
+    {27, Converter::Acu, TachyReception::EltaRecE},
     {29, Converter::Topcon, TachyReception::TopconOneWay, true},
     {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
@@ -340,8 +351,12 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
         writeFile(in_.topconPath, reception->Raw());
         raw = devices::CleanTopconStream(reception->Raw()).data;
     } else {
-        if (!writeFile(in_.logPath, reception->Raw()))
-            message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + in_.logPath);
+        // The Elta 50R keeps its reception in bin/elta50r.
+        const std::string log = e.kind == TachyReception::Elta50R
+                                    ? (std::filesystem::path(in_.logPath).parent_path() / "elta50r").string()
+                                    : in_.logPath;
+        if (!writeFile(log, reception->Raw()))
+            message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + log);
         raw = reception->Raw();
     }
     return true;
@@ -355,7 +370,9 @@ void TachyTransfer::Receive(int entry) {
         kavro::ui::showInformation(refusal(ReceptionCaptions()[static_cast<std::size_t>(entry)]));
         return;
     }
-    if (hooks_.MemoLine)
+    // The Elta C settings are those of the dialog's own port only.
+    const bool ownPort = e->ownPort || in_.mode40;
+    if (hooks_.MemoLine && (ownPort || e->kind != TachyReception::EltaC))
         for (const auto& [line, text] : MemoOf(entry)) hooks_.MemoLine(line, text);
     std::string bytes, message;
     if (e->ownPort || in_.mode40) {
@@ -417,6 +434,7 @@ struct ReaderSetup {
     bool fromFile = false;
     std::function<ObservationKinds()> askKinds;
     std::string runFolder;  // where received station files are kept
+    bool codeInNumber = true;
 };
 
 // A Topcon file holds the blocks of the protocol: the stream is cleaned of
@@ -531,6 +549,18 @@ const ReaderRow kReaders[] = {
     {Converter::PolvikTextReduced,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
          return std::make_unique<PolvikTextReader>(w, true);
+    }},
+    {Converter::Elta15,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<Elta15Reader>(w); }},
+    {Converter::Elta15German,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Elta15GermanReader>(w);
+     }},
+    {Converter::RecElta,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<RecEltaReader>(w); }},
+    {Converter::Elta50R,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Elta50RReader>(w, Elta50ROptions{s.codeInNumber, s.askStation});
      }},
 };
 
@@ -561,6 +591,7 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     setup.askKinds = hooks_.AskObservationKinds;
     // Station files received are kept in a folder of this run's own.
     if (c == Converter::PsionXp || c == Converter::WorkAbout) setup.runFolder = makeRunFolder(in_.logPath);
+    setup.codeInNumber = !hooks_.CodeInNumber || hooks_.CodeInNumber();
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <iterator>
 #include <sstream>
 
 #include "compute/tachymetry/tachtask.h"
@@ -136,6 +137,8 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {29, "*.* Elta |*.*"},
         {32, "*.* Elta |*.*"},
         {34, "*.* Elta C |*.*"},
+        {22, "*.rec RecElta|*.rec|Wszystkie pliki|*.*"},
+        {26, "*.txt Elta 50|*.txt|Wszystkie pliki|*.*"},
         {6, "*.* Wild GRE 4|*.*"},
         {18, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
         {20, "*.* Leica GSI|*.*"},
@@ -173,6 +176,38 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         if (!ReceptionEntryOf(i)->ownPort) r->Receive(i);
     EXPECT_TRUE(tasks().empty());
     EXPECT_TRUE(rows().empty());
+}
+
+// "Elta 50 R" converts its file with the code columns that "Kod w numerze
+// punktu:" chooses.
+TEST_F(TachyTransferTest, Elta50RConvertsWithTheCodeChoice) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/elta50r.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    for (const bool tak : {true, false}) {
+        // NIE: the stations only, their points would clash with those stored.
+        std::string data = bytes;
+        if (!tak)
+            for (std::size_t at; (at = data.find("|KR ")) != std::string::npos;)
+                data.erase(data.rfind('\n', at) + 1, data.find('\n', at) - data.rfind('\n', at));
+        chosen_ = file("elta50r.txt", data);
+        hooks_.CodeInNumber = [tak] { return tak; };
+        ui_.clear();
+        make()->Convert(26);
+        ASSERT_FALSE(shownTexts().empty());
+        EXPECT_EQ(shownTexts().back(), "Konwersja zakończona\r\nWczytano stanowisk: 3") << tak;
+        EXPECT_EQ(tasks(), (std::vector<std::string>{"12-1.tch", "12.tch", "13.tch"})) << tak;
+        tachy::Station st;
+        ASSERT_TRUE(tachy::ReadTchTask(in_.taskFolder + "/12.tch", st).ok());
+        EXPECT_EQ(st.Rows[3].Number, tak ? "102" : "MUR0102");
+        EXPECT_EQ(rows().size(), 4u) << tak;
+        for (const std::string& t : tasks()) std::filesystem::remove(in_.taskFolder + "/" + t);
+    }
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].numer, "7001");
+    EXPECT_DOUBLE_EQ(r[0].x, 1234.567);
+    EXPECT_DOUBLE_EQ(r[0].y, 5678.901);
 }
 
 TEST_F(TachyTransferTest, AConvertedFileGivesTasksAndWorkTablePoints) {
@@ -245,6 +280,10 @@ TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
          "For M5|Adr 00012|PI  12                          SD 25.123              Hz 102.3456            V1 98.7654\r\n"
          "                     73                          y  2000.00             x  1000.00             h  100.50\r\n",
          {"58.tch"}, 1},
+        {22,
+         "   1 $4 1.600\r\n   2 101                          D 25.123 Hz 123.4567 V1 98.7654\r\n"
+         "   3 7101                         X 100.00 Y 200.00 Z 50.00\r\n",
+         {"4.tch"}, 1},
     };
     for (const auto& c : cases) {
         for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
@@ -370,6 +409,19 @@ TEST_F(TachyTransferTest, TheTerminalsOkConvertsItsLogAndCancelNothing) {
     make()->Receive(24);
     ASSERT_FALSE(memo_.empty());
     EXPECT_EQ(memo_[0], (std::pair<int, std::string>{1, "Parametry transmisji w rejestratorze: 19200, E, 7, 1"}));
+    // The Elta receptions tell their instrument settings; the Elta C only
+    // when the dialog's own port takes the reception.
+    memo_.clear();
+    make()->Receive(21);
+    ASSERT_EQ(memo_.size(), 3u);
+    EXPECT_EQ(memo_[2], (std::pair<int, std::string>{2, "Wybierz: Menu, Transmisja, MEM->Komputer"}));
+    memo_.clear();
+    make()->Receive(22);
+    ASSERT_EQ(memo_.size(), 3u);
+    EXPECT_EQ(memo_[1], (std::pair<int, std::string>{1, "Baud: 9600; STOP: 2; T/O: 10; FORMAT: REC-E"}));
+    memo_.clear();
+    make()->Receive(23);
+    EXPECT_TRUE(memo_.empty());
 }
 
 // The shipped com.INI opens the terminal of every reception with the
@@ -435,6 +487,31 @@ TEST_F(TachyTransferTest, TheOwnPortReceivesUpToTheEndMark) {
     EXPECT_EQ(peer.Received(), "");
     EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "7.tch"}));
     EXPECT_EQ(rows().size(), 1u);
+}
+
+// "Elta 50R" receives on the dialog's own port whatever the 4.0 mode, into
+// bin/elta50r, up to the instrument's "END".
+TEST_F(TachyTransferTest, Elta50RReceivesOnItsOwnPortIntoItsFile) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/elta50r.txt", std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    data.erase(data.rfind("END"));
+    ASSERT_FALSE(data.empty());
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = false;
+    in_.portName = peer.Device();
+    hooks_.RunTerminal = [](int) {
+        ADD_FAILURE() << "the terminal is not the Elta 50R's";
+        return false;
+    };
+    peer.Play({{"", data + "END\r\nafter"}});
+    make()->Receive(10);
+    peer.Stop();
+    EXPECT_EQ(readAll(ProgramBinFile("elta50r")), data + "END");
+    EXPECT_FALSE(std::filesystem::exists(in_.logPath));
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"12-1.tch", "12.tch", "13.tch"}));
+    EXPECT_EQ(rows().size(), 4u);
 }
 
 // A reception with no end mark runs until "Przerwij transmisję"; what came

@@ -21,7 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
@@ -269,6 +271,86 @@ TEST_F(TransferFormTest, NikonRawFileConvertsAndItsStationComputes) {
     ASSERT_TRUE(st.Controller().Results.Computed);
     auto table = ProjectTableList->AcquireTable(SampleTableName);
     PointRecord p{"9211", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
+    st.Controller().Modified = false;
+}
+
+// A REC E line with each text placed from its column (from 1).
+std::string recE(std::initializer_list<std::pair<std::size_t, std::string>> parts) {
+    std::string l;
+    for (const auto& [column, text] : parts) {
+        if (l.size() < column - 1 + text.size()) l.resize(column - 1 + text.size(), ' ');
+        l.replace(column - 1, text.size(), text);
+    }
+    return l + "\r\n";
+}
+
+// "Elta R" in the 4.0 mode receives on the options' port until the
+// instrument's "END": the station computes from the tree, and the
+// coordinate line is in the point-table window.
+TEST_F(TransferFormTest, EltaRReceivesOnItsPortUntilEnd) {
+    GlobalOptions->TransferMode40 = true;
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+    const double d = std::hypot(reference.X - station.X, reference.Y - station.Y);
+    // The instrument set to the options' angle unit: its values are taken as they stand.
+    kavro::transfer::AngleUnit unit;
+    unit.options = kavro::geometry::GeometryOptions::From(*GlobalOptions);
+    char v[32], zenith[32];
+    std::snprintf(v, sizeof v, "%.4f", unit.FromGrads(std::fmod(50.0 - az + 800, 400.0)));
+    std::snprintf(zenith, sizeof zenith, "%.4f", unit.FromGrads(100));
+    char dist[32];
+    std::snprintf(dist, sizeof dist, "%.3f", d);
+    const std::string data =
+        recE({{1, "For M5|Adr 00010|"}, {22, "PODANE th 1.500 ih 1.500 "}}) + recE({{22, "a5001"}}) +
+        recE({{1, "For M5|Adr 00011|"}, {22, "5002"}, {35, "#"}, {50, "SD"}, {53, dist}, {73, "Hz"}, {76, "0.0000"},
+              {96, "V1"}, {99, zenith}}) +
+        recE({{1, "For M5|Adr 00012|"}, {18, "PI"}, {22, "9301"}, {50, "SD"}, {53, "10.000"}, {73, "Hz"}, {76, v},
+              {96, "V1"}, {99, zenith}}) +
+        recE({{1, "For M5|Adr 00013|"}, {22, "9302"}, {50, "y"}, {53, "1234.560"}, {73, "x"}, {76, "6543.210"},
+              {96, "h"}, {99, "100.000"}});
+    std::string memo;
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.combo1->setCurrentIndex(d.combo1->findText("Elta R"));
+        // The instrument sends once the port is open and waiting.
+        QTimer::singleShot(300, [&] { EXPECT_TRUE(peer.Send("\x11" + data + "END\r\n")); });
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        memo = d.MemoText();
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+    EXPECT_EQ(memo.rfind("Menu->Interface: Format: REC E, Parzystość: bez, Prędkość: 9600", 0), 0u) << memo;
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), "");
+    std::ifstream log(ProgramBinFile("transm.log"), std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged, data + "END");
+    EXPECT_TRUE(pointTableShows("9302"));
+
+    w.Controller().Modified = false;
+    const std::vector<std::string> branch = tachymetryBranch("5001.tch");
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    auto table = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9301", 1e20, 1e20, 1e20, ""};
     ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
     EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
     EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
