@@ -28,6 +28,11 @@ inline constexpr int IntermediateCapacity = 32000;
 inline constexpr int AdditionalCapacity = 5000;
 inline constexpr int SegmentCapacity = 1500;
 inline constexpr int StationQueryCapacity = 100;
+inline constexpr int VerticalCurveCapacity = 500;
+inline constexpr int EdgeDefinitionCapacity = 500;
+inline constexpr int EdgePointCapacity = 5000;
+inline constexpr int ControlSectionCapacity = 500;
+inline constexpr int ControlPointCapacity = 5000;
 
 enum class CurveType : std::int32_t { NotSet = 0, Arc = 1, ClothoidArcClothoid = 2, Biclothoid = 3 };
 
@@ -86,6 +91,65 @@ struct StationQuery {
     double odsuniecie = NoValue;
 };
 
+// A vertex of the grade line: its station, height (point.H) and the radius
+// of its vertical curve.
+struct VerticalCurvePoint {
+    double hekt = NoValue;
+    double metr = NoValue;
+    PointRecord point;
+    double r = NoValue;
+    double hektObl = NoValue;  // station computed back from X, Y
+};
+
+// A break of the road edge, holding from its station on.
+struct EdgeDefinition {
+    double hekt = NoValue;
+    double metr = NoValue;
+    double przes = NoValue;
+    double spadek = NoValue;
+    double przesH = NoValue;
+    bool marked = false;
+};
+
+struct EdgePoint {
+    double hekt = NoValue;
+    double metr = NoValue;
+    double przes = NoValue;
+    double spadek = NoValue;
+    double przesH = NoValue;
+    PointRecord point;
+    std::string uwagi;
+};
+
+// Required cross-falls of the built layer, left and right of the axis.
+struct ControlSection {
+    double hektL = NoValue;
+    double metrL = NoValue;
+    double hektR = NoValue;
+    double metrR = NoValue;
+    double spadekL = NoValue;
+    double spadekR = NoValue;
+};
+
+// A measured point of the built layer (point.H is the measured height).
+struct ControlPoint {
+    PointRecord point;
+    double hekt = NoValue;
+    double metr = NoValue;
+    double spadek = NoValue;
+    double domiar = NoValue;
+    double hTeor = NoValue;
+    double odch = NoValue;
+};
+
+// The fields of the controlled-points page.
+struct ControlFields {
+    std::string layerName;  // "Nazwa warstwy:"
+    double tol1 = NoValue;  // "dolna wartość odchyłki:"
+    double tol2 = NoValue;  // "górna wartość odchyłki:"
+    double obnizenie = 0;   // "Obniżenie niwelety:"
+};
+
 struct NumberingRule {
     std::string prefix;
     std::int32_t start = 1;
@@ -127,13 +191,20 @@ struct RouteData {
     std::vector<RoutePoint> additional = std::vector<RoutePoint>(AdditionalCapacity);
     std::vector<RouteSegment> segments;
     std::vector<StationQuery> stationQueries = std::vector<StationQuery>(StationQueryCapacity);
+    std::vector<VerticalCurvePoint> verticalCurves = std::vector<VerticalCurvePoint>(VerticalCurveCapacity);
+    std::vector<EdgeDefinition> edgeDefinitions = std::vector<EdgeDefinition>(EdgeDefinitionCapacity);
+    std::vector<EdgePoint> edgePoints = std::vector<EdgePoint>(EdgePointCapacity);
+    std::vector<ControlSection> controlSections = std::vector<ControlSection>(ControlSectionCapacity);
+    std::vector<ControlPoint> controlPoints = std::vector<ControlPoint>(ControlPointCapacity);
+    ControlFields control;
     RouteOptions options;
 };
 
 // Rows of the vertex table in use: up to the first row without X.
 int UsedVertexRows(const RouteData& d);
 
-// Switches the station form of the vertex and additional-point tables:
+// Switches the station form of the four editable station tables (vertices,
+// additional points, vertical curves, edge definitions):
 // on, whole stations held in metr become hekt and metr; off, hekt folds into
 // metr.
 void SetStationForm(RouteData& d, bool hektMetr);
