@@ -378,6 +378,7 @@ Tlukifrm::Tlukifrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     frame_ = new Tobliczfrm(c, this);
     box->addWidget(frame_);
     connect(frame_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    setWindowTitle(frame_->windowTitle());
 
     for (const char* caption : PageCaptions) frame_->AddPage(QString::fromUtf8(caption));
     buildGrids();
