@@ -162,7 +162,7 @@ TCalcForm* MakeRouteWindow() {
     auto* w = new Tlukifrm(CalcEnvironmentNow());
     auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
     form->setObjectName("lukifrm");
-    form->setProperty(kWindowSizeProperty, QSize(1100, 600));
+    form->setProperty(kWindowSizeProperty, QSize(1340, 620));
     w->Controller().ShowErrorCode = [](int code) { ShowErrorByCode(static_cast<std::uint16_t>(code)); };
     w->Frame().OnCloseRequest = [form] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();

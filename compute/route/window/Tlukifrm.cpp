@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -320,10 +321,10 @@ std::vector<Column> sectionColumns(RouteData& d) {
     auto f = fieldsOf(d.controlSections);
     return {f.number("Hekt. lewa", NUM(hektL), Dec::Fixed, 6),
             f.number("Metr lewa", NUM(metrL), Dec::XY, 7),
-            f.number("Spadek lewa [%]", NUM(spadekL), Dec::H1, 9),
+            f.number("Spadek lewa [%]", NUM(spadekL), Dec::H1, 10),
             f.number("Hekt prawa", NUM(hektR), Dec::Fixed, 6),
             f.number("Metr prawa ", NUM(metrR), Dec::XY, 7),
-            f.number("Spadek prawa [%]", NUM(spadekR), Dec::H1, 9)};
+            f.number("Spadek prawa [%]", NUM(spadekR), Dec::H1, 10)};
 }
 
 std::vector<Column> controlColumns(RouteData& d) {
@@ -490,8 +491,12 @@ void Tlukifrm::buildGrids() {
     auto* edge = new QSplitter(Qt::Horizontal);
     edge->addWidget(grids_[tabela6]);
     edge->addWidget(grids_[tabela7]);
-    edge->setStretchFactor(0, 2);
-    edge->setStretchFactor(1, 3);
+    // The breaks' grid as wide as its columns, the edge points the rest.
+    int left = grids_[tabela6]->verticalScrollBar()->sizeHint().width() + 4;
+    for (int k = 0; k < models_[tabela6]->columnCount(); ++k) left += grids_[tabela6]->columnWidth(k);
+    grids_[tabela6]->setMinimumWidth(std::min(left, 520));
+    edge->setStretchFactor(0, 0);
+    edge->setStretchFactor(1, 1);
     pageLayout(PageEdge)->addWidget(edge);
 
     auto* control = new QSplitter(Qt::Vertical);
@@ -512,16 +517,35 @@ void Tlukifrm::buildChart(QWidget* host) {
     auto* chart = new QChart;
     chart->addSeries(gradeSeries_);
     chart->legend()->hide();
+    chartView_ = new QChartView(chart, host);
+    chartView_->setObjectName("wykres");
+    chartView_->setMinimumHeight(200);
+    if (auto* splitter = qobject_cast<QSplitter*>(host)) {
+        splitter->addWidget(chartView_);
+        splitter->setSizes({260, 240});
+    }
+    setChartRange(0, 1, 0, 1);
+}
+
+void Tlukifrm::setChartRange(double x0, double x1, double y0, double y1) {
+    // New axes for a new range: the room of the labels is laid out for the
+    // range an axis comes with.
+    QChart* chart = chartView_->chart();
+    for (QAbstractAxis* a : chart->axes()) {
+        chart->removeAxis(a);
+        delete a;
+    }
     auto* ax = new QValueAxis;
     auto* ay = new QValueAxis;
+    ax->setLabelFormat("%.0f");
+    ay->setLabelFormat("%.2f");
+    ay->setTickCount(4);
+    ax->setRange(x0, x1);
+    ay->setRange(y0, y1);
     chart->addAxis(ax, Qt::AlignBottom);
     chart->addAxis(ay, Qt::AlignLeft);
     gradeSeries_->attachAxis(ax);
     gradeSeries_->attachAxis(ay);
-    chartView_ = new QChartView(chart, host);
-    chartView_->setObjectName("wykres");
-    chartView_->setMinimumHeight(120);
-    if (auto* splitter = qobject_cast<QSplitter*>(host)) splitter->addWidget(chartView_);
 }
 
 void Tlukifrm::buildControlFields(QWidget* host) {
@@ -623,8 +647,7 @@ void Tlukifrm::updateChart() {
     QList<QPointF> points;
     for (const auto& [station, h] : controller_->GradeLine()) points.append(QPointF(station, h));
     gradeSeries_->replace(points);
-    const auto axes = chartView_->chart()->axes();
-    if (points.isEmpty() || axes.size() < 2) return;
+    if (points.isEmpty()) return;
     double x0 = points.front().x(), x1 = points.back().x(), y0 = points.front().y(), y1 = y0;
     for (const QPointF& p : points) {
         y0 = std::min(y0, p.y());
@@ -636,8 +659,7 @@ void Tlukifrm::updateChart() {
         y1 += 0.5;
     }
     const double margin = (y1 - y0) * 0.05;
-    axes[0]->setRange(x0, x1);
-    axes[1]->setRange(y0 - margin, y1 + margin);
+    setChartRange(x0, x1, y0 - margin, y1 + margin);
 }
 
 void Tlukifrm::OpenTask(const std::string& path) {

@@ -58,6 +58,7 @@ private:
     void cursorMoved(Grid g, int row, int column);
     void applyStationForm();
     void updateChart();
+    void setChartRange(double x0, double x1, double y0, double y1);
     void loadFields();
 
     std::unique_ptr<kavro::route::RouteFrame> controller_;
