@@ -153,6 +153,18 @@ TEST_F(RouteFormTest, TypedComputedSavedAndReopenedFromTheTree) {
     type(grade, "106.25");
     ASSERT_EQ(w.GradeSeries()->count(), 2);
     EXPECT_EQ(w.GradeSeries()->at(1), QPointF(750, 106.25));
+    // A number of the work table typed into the grade grid takes X, Y and H
+    // and keeps the number; the move into "X" goes on to "Y". Without a
+    // station the row is no point of the chart.
+    at(grade, 2, ColNr);
+    type(grade, "5001");
+    EXPECT_EQ(grade->currentIndex().column(), ColY);
+    const VerticalCurvePoint& fetched = w.Controller().Data.verticalCurves[2];
+    EXPECT_EQ(fetched.point.number, "5001");
+    EXPECT_EQ(fetched.point.X, x0);
+    EXPECT_EQ(fetched.point.Y, y0);
+    EXPECT_EQ(fetched.point.H, 112.48);
+    EXPECT_EQ(w.GradeSeries()->count(), 2);
 
     ui.clear();
     compute(w);
