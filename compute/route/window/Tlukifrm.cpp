@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPalette>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -178,12 +179,11 @@ namespace {
 using Column = RouteGridModel::Column;
 using Dec = RouteGridModel::Dec;
 
-// Columns over the rows of one table; `grows`: a computed table, whose
-// vector is lengthened when a row past its end is written.
+// Columns over the rows of one table. A computed table's vector holds its
+// rows in use: a row past its end reads empty and is made when written.
 template <typename Row>
 struct Fields {
     std::vector<Row>* rows;
-    bool grows = false;
 
     Row& at(int i, bool write) const {
         static Row empty;
@@ -220,8 +220,8 @@ struct Fields {
 };
 
 template <typename Row>
-Fields<Row> fieldsOf(std::vector<Row>& rows, bool grows = false) {
-    return {&rows, grows};
+Fields<Row> fieldsOf(std::vector<Row>& rows) {
+    return {&rows};
 }
 
 #define NUM(field) [](auto& r) -> double& { return r.field; }
@@ -251,7 +251,7 @@ std::vector<Column> vertexColumns(RouteData& d) {
 
 template <typename Row>
 std::vector<Column> pointColumns(std::vector<Row>& rows, bool remarksReadOnly) {
-    auto f = fieldsOf(rows, true);
+    auto f = fieldsOf(rows);
     return {f.number("Hekt.", NUM(hekt), Dec::Fixed, 5),
             f.number("Metr", NUM(metr), Dec::XY, 6),
             f.text("Numer", TXT(point.number), PointRecord::NumberLength, 12),
