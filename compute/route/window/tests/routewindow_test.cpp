@@ -295,6 +295,40 @@ TEST_F(RouteWindowTest, ControlFieldsGoToTheTaskAndBack) {
     EXPECT_EQ(w->kontr_tol1->text(), "");
 }
 
+TEST_F(RouteWindowTest, NewDataEmptiesTheCurrentPagesTablesOnly) {
+    RouteData& d = c().Data;
+    d.vertices[0].point = {"W1", 1000, 1000, NoValue, ""};
+    d.controlPoints[0].point = {"K1", 1, 2, 3, ""};
+    d.controlSections[0].spadekL = -2;
+    d.edgeDefinitions[0].przes = 3.5;
+    d.edgePoints[0].przes = 3.5;
+    d.mainPoints.resize(2);
+    page(PageControl);
+    w->Frame().NewAction->trigger();
+    EXPECT_EQ(d.controlPoints[0].point.H, NoValue);
+    EXPECT_EQ(d.controlSections[0].spadekL, NoValue);
+    EXPECT_EQ(d.vertices[0].point.X, 1000);
+    EXPECT_EQ(d.edgeDefinitions[0].przes, 3.5);
+    EXPECT_EQ(d.mainPoints.size(), 2u);
+    page(PageEdge);
+    w->Frame().NewAction->trigger();
+    EXPECT_EQ(d.edgeDefinitions[0].przes, NoValue);
+    EXPECT_EQ(d.edgePoints[0].przes, NoValue);
+    EXPECT_EQ(d.vertices[0].point.X, 1000);
+    // With changes the question comes first; cancelled, nothing is emptied.
+    c().Modified = true;
+    page(PageRoute);
+    ui.queueAnswer(kavro::ui::Button::Cancel);
+    w->Frame().NewAction->trigger();
+    EXPECT_EQ(texts(), std::vector<std::string>{"Dane zostały zmienione. Zapisać zmiany ?"});
+    EXPECT_EQ(d.vertices[0].point.X, 1000);
+    ui.queueAnswer(kavro::ui::Button::No);
+    w->Frame().NewAction->trigger();
+    EXPECT_EQ(d.vertices[0].point.X, NoValue);
+    EXPECT_FALSE(c().Modified);
+    EXPECT_EQ(d.mainPoints.size(), 2u);
+}
+
 // The questions on closing: a cancelled first question (or a save that did
 // not happen) keeps the window and its data, whatever the second would say.
 TEST_F(RouteWindowTest, CloseQuestions) {
