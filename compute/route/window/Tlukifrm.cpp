@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/route/window/curvedialog.h"
 #include "compute/route/routemodel.h"
 #include "platform/text/codepage.h"
 
@@ -445,11 +446,10 @@ void Tlukifrm::buildGrids() {
         view->setObjectName(names[g]);
         auto* model = new RouteGridModel(*controller_, gridRows(g), std::move(cols[g]), view);
         if (g == tabela2) {
-            // Stations from row 2 on are the computation's; K1 takes typing
-            // once the vertex has a curve type.
-            model->locked = [this](int row, int column) {
-                if ((column == ColHekt || column == ColMetr) && row > 0) return true;
-                return column == ColK1 && !RouteFrame::K1Editable(controller_->Data.vertices[static_cast<std::size_t>(row)]);
+            // Stations from row 2 on are the computation's; "K1" is set in the
+            // curve dialog.
+            model->locked = [](int row, int column) {
+                return column == ColK1 || ((column == ColHekt || column == ColMetr) && row > 0);
             };
         }
         const int page = gridPage(g);
@@ -622,10 +622,14 @@ void Tlukifrm::cursorMoved(Grid g, int row, int column) {
         if (const std::optional<std::string> hint = RouteFrame::ColumnHint(page, column))
             frame_->header1->setText(QString::fromStdString(*hint));
     if (g == tabela2 && column == ColK1) {
-        // Asked once the cursor rests there: Tab passes over a locked K1.
+        // Once the cursor rests there: Tab passes over "K1".
         QTimer::singleShot(0, this, [this, row] {
             const QModelIndex at = grids_[tabela2]->currentIndex();
-            if (at.row() == row && at.column() == ColK1) controller_->K1Entered(row);
+            if (at.row() != row || at.column() != ColK1 || !controller_->K1Entered(row)) return;
+            if (!ShowCurveDialog(controller_->Data.vertices[static_cast<std::size_t>(row)], this)) return;
+            controller_->MarkModified();
+            models_[tabela2]->rowChanged(row);
+            frame_->UpdateStatus();
         });
     }
 }

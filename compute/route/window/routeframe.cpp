@@ -121,7 +121,7 @@ std::optional<std::string> RouteFrame::ColumnHint(int page, int column) {
 
 bool RouteFrame::K1Entered(int row) {
     if (row < 0 || row >= static_cast<int>(Data.vertices.size())) return false;
-    if (K1Editable(Data.vertices[static_cast<std::size_t>(row)])) return true;
+    if (Data.vertices[static_cast<std::size_t>(row)].typ != CurveType::NotSet) return true;
     ui::showInformation(MsgSetCurveType);
     return false;
 }

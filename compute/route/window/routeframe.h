@@ -71,10 +71,9 @@ public:
     std::optional<int> CursorMoved(int page, int column);
     // The hint of a column for the status panel; nullopt: the panel stays.
     static std::optional<std::string> ColumnHint(int page, int column);
-    // Whether "K1" of the row takes typing: the vertex needs a curve type,
-    // else the message says so. Asked when the cursor enters the cell.
+    // "K1" takes no typing: entering it opens the curve dialog for a vertex
+    // with a curve type (true), else the message says to set one.
     bool K1Entered(int row);
-    static bool K1Editable(const RouteVertex& v) { return v.typ != CurveType::NotSet; }
 
     // The grade line: (station, height) of the grade-line rows with a
     // height, by station.

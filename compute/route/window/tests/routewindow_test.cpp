@@ -13,7 +13,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -21,6 +25,7 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/route/routetask.h"
 #include "compute/route/window/Tlukifrm.h"
+#include "compute/route/window/curvedialog.h"
 #include "compute/route/window/routeframe.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/testsupport/temp_folder.h"
@@ -29,6 +34,15 @@
 namespace routewindow_test {
 
 using namespace kavro::route;
+
+// Acts on the curve dialog once it is up.
+void onDialog(std::function<void(Tluki2_dlg&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<Tluki2_dlg*>(QApplication::activeModalWidget());
+        if (!d) return onDialog(act);
+        act(*d);
+    });
+}
 
 class RouteWindowTest : public kavro::testing::TempFolderTest {
 protected:
@@ -154,14 +168,16 @@ TEST_F(RouteWindowTest, TypedRowLandsCellByCellAndStationsFromRowTwoAreLocked) {
     EXPECT_EQ(shown(g, 0, ColTyp), "2. Klot.-łuk-klot.");
 }
 
-TEST_F(RouteWindowTest, K1TakesTypingOnceTheCurveTypeIsSet) {
+// "K1" takes no typing: without a curve type the message asks for one; with
+// one the curve dialog opens on the vertex's values.
+TEST_F(RouteWindowTest, K1OpensTheCurveDialogOnceTheTypeIsSet) {
     page(PageRoute);
     QTableView* g = grid(Tlukifrm::tabela2);
+    EXPECT_FALSE(g->model()->flags(g->model()->index(1, ColK1)) & Qt::ItemIsEditable);
     at(g, 1, ColK1);
     QApplication::processEvents();
     ASSERT_EQ(texts(), std::vector<std::string>{"Ustaw typ krzywej (kolumna TYP)"});
-    type(g, "40");
-    EXPECT_EQ(c().Data.vertices[1].k1, NoValue);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // A type out of 0 to 3 is refused; 2 is taken.
     at(g, 1, ColTyp);
     type(g, "7");
@@ -169,9 +185,23 @@ TEST_F(RouteWindowTest, K1TakesTypingOnceTheCurveTypeIsSet) {
     at(g, 1, ColTyp);
     type(g, "2");
     ASSERT_EQ(c().Data.vertices[1].typ, CurveType::ClothoidArcClothoid);
-    ui.clear();
+    EXPECT_EQ(shown(g, 1, ColTyp), "2. Klot.-łuk-klot.");
+    // The radius typed in its cell shows in the dialog; OK takes the shares.
     at(g, 1, ColR);
-    for (const char* t : {"300", "33.333", "33.334", "33.333"}) type(g, t);
+    type(g, "300");
+    c().Modified = false;
+    ui.clear();
+    onDialog([](Tluki2_dlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Parametry krzywej");
+        EXPECT_EQ(d.Pages->currentIndex(), 1);
+        EXPECT_EQ(d.r->text(), "300.00");
+        d.d1->setText("33.333");
+        d.d->setText("33.334");
+        d.d2->setText("33.333");
+        d.OKBtn->click();
+    });
+    at(g, 1, ColK1);
+    QApplication::processEvents();
     EXPECT_TRUE(texts().empty());
     const RouteVertex& v = c().Data.vertices[1];
     EXPECT_EQ(v.r, 300);
@@ -179,6 +209,31 @@ TEST_F(RouteWindowTest, K1TakesTypingOnceTheCurveTypeIsSet) {
     EXPECT_EQ(v.luk, 33.334);
     EXPECT_EQ(v.k2, 33.333);
     EXPECT_EQ(shown(g, 1, ColK1), "33.33");  // DOK decimals
+    EXPECT_TRUE(c().Modified);
+    // Cancelled after "Skasuj dane": the values stay.
+    c().Modified = false;
+    onDialog([](Tluki2_dlg& d) {
+        d.newbtn->click();
+        EXPECT_TRUE(d.d1->text().isEmpty());
+        d.CancelBtn->click();
+    });
+    at(g, 1, ColLuk);
+    at(g, 1, ColK1);
+    QApplication::processEvents();
+    EXPECT_EQ(c().Data.vertices[1].k1, 33.333);
+    EXPECT_FALSE(c().Modified);
+    // An arc: its page edits the radius alone.
+    c().Data.vertices[1].typ = CurveType::Arc;
+    onDialog([](Tluki2_dlg& d) {
+        EXPECT_EQ(d.Pages->currentIndex(), 0);
+        d.luk->setText("450");
+        d.OKBtn->click();
+    });
+    at(g, 1, ColLuk);
+    at(g, 1, ColK1);
+    QApplication::processEvents();
+    EXPECT_EQ(c().Data.vertices[1].r, 450);
+    EXPECT_EQ(c().Data.vertices[1].k1, 33.333);
 }
 
 TEST_F(RouteWindowTest, ColumnHintsFollowTheCursor) {
