@@ -30,7 +30,8 @@ inline constexpr int SegmentCapacity = 1500;
 inline constexpr int StationQueryCapacity = 100;
 inline constexpr int VerticalCurveCapacity = 500;
 inline constexpr int EdgeDefinitionCapacity = 500;
-inline constexpr int EdgePointCapacity = 5000;
+// Edge points a compute makes at most.
+inline constexpr int EdgePointLimit = 4999;
 inline constexpr int ControlSectionCapacity = 500;
 inline constexpr int ControlPointCapacity = 5000;
 
@@ -91,17 +92,18 @@ struct StationQuery {
     double odsuniecie = NoValue;
 };
 
-// A vertex of the grade line: its station, height (point.H) and the radius
-// of its vertical curve.
+// A vertex of the grade line: its station typed or found from X and Y, H
+// its height, r the radius of the vertical curve smoothing it.
 struct VerticalCurvePoint {
     double hekt = NoValue;
     double metr = NoValue;
     PointRecord point;
     double r = NoValue;
-    double hektObl = NoValue;  // station computed back from X, Y
+    double hektObl = NoValue;  // computed station, metres
 };
 
-// A break of the road edge, holding from its station on.
+// One break of the road edge: from its station on, the edge lies przes
+// metres from the axis with the cross-fall spadek (per cent).
 struct EdgeDefinition {
     double hekt = NoValue;
     double metr = NoValue;
@@ -121,7 +123,8 @@ struct EdgePoint {
     std::string uwagi;
 };
 
-// Required cross-falls of the built layer, left and right of the axis.
+// The required cross-fall (per cent) of the built layer left and right of
+// the axis, each side at its own station.
 struct ControlSection {
     double hektL = NoValue;
     double metrL = NoValue;
@@ -131,7 +134,7 @@ struct ControlSection {
     double spadekR = NoValue;
 };
 
-// A measured point of the built layer (point.H is the measured height).
+// A measured point of the built layer; point.H is the measured height.
 struct ControlPoint {
     PointRecord point;
     double hekt = NoValue;
@@ -191,9 +194,9 @@ struct RouteData {
     std::vector<RoutePoint> additional = std::vector<RoutePoint>(AdditionalCapacity);
     std::vector<RouteSegment> segments;
     std::vector<StationQuery> stationQueries = std::vector<StationQuery>(StationQueryCapacity);
-    std::vector<VerticalCurvePoint> verticalCurves = std::vector<VerticalCurvePoint>(VerticalCurveCapacity);
+    std::vector<VerticalCurvePoint> vertical = std::vector<VerticalCurvePoint>(VerticalCurveCapacity);
     std::vector<EdgeDefinition> edgeDefinitions = std::vector<EdgeDefinition>(EdgeDefinitionCapacity);
-    std::vector<EdgePoint> edgePoints = std::vector<EdgePoint>(EdgePointCapacity);
+    std::vector<EdgePoint> edgePoints;
     std::vector<ControlSection> controlSections = std::vector<ControlSection>(ControlSectionCapacity);
     std::vector<ControlPoint> controlPoints = std::vector<ControlPoint>(ControlPointCapacity);
     ControlFields control;

@@ -217,7 +217,7 @@ void WriteRouteTask(TBigIniFile& ini, const RouteData& d) {
         if (d.vertices[i].typ != CurveType::NotSet)
             ini.WriteString(std::to_string(i + 1), "13", std::to_string(static_cast<int>(d.vertices[i].typ)));
     writeTable(ini, "D", d.additional, additionalKeys());
-    writeTable(ini, "P", d.verticalCurves, verticalKeys());
+    writeTable(ini, "P", d.vertical, verticalKeys());
     writeTable(ini, "K", d.edgeDefinitions, edgeKeys());
     writeTable(ini, "W", d.stationQueries, queryKeys());
     writeTable(ini, "T", d.controlSections, sectionKeys());
@@ -257,7 +257,7 @@ void ReadRouteTask(TBigIniFile& ini, RouteData& d, int defaultDok) {
         d.vertices[i].typ = t >= 1 && t <= 3 ? static_cast<CurveType>(t) : CurveType::NotSet;
     }
     readTable(ini, "D", d.additional, additionalKeys());
-    readTable(ini, "P", d.verticalCurves, verticalKeys());
+    readTable(ini, "P", d.vertical, verticalKeys());
     readTable(ini, "K", d.edgeDefinitions, edgeKeys());
     readTable(ini, "W", d.stationQueries, queryKeys());
     readTable(ini, "T", d.controlSections, sectionKeys());

@@ -49,6 +49,14 @@ ReceptionPlan PlanOf(TachyReception kind) {
             p.memo = {{1, "Transmisja z Topcon GTS. Parametry transmisji:"},
                       {2, "Baud Rate 9600, Parity None, Data 8, Stop 1"}};
             break;
+        case TachyReception::WildGre4:
+            p.port = port(2400, PortParity::Even, 7, 1);
+            p.memo = {{0, "Parametry transmisji w rejestratorze: 2400, E, 7, 1"},
+                      {1, "SET MODE 70 RUN 2400 RUN RUN"},
+                      {2, "SET MODE 71 RUN 0 RUN RUN"},
+                      {3, "SET MODE 72 RUN 1 RUN RUN"},
+                      {4, "SET MODE 73 RUN 1 RUN RUN"}};
+            break;
     }
     return p;
 }
@@ -64,6 +72,8 @@ std::unique_ptr<devices::Reception> MakeReception(TachyReception kind) {
         case TachyReception::SouthOneWay: return std::make_unique<devices::TopconOneWayReception>(false);
         case TachyReception::TopconSss:
             return std::make_unique<EndMarkReception>('\x04', EndMarkReception::Where::Anywhere);
+        case TachyReception::WildGre4:
+            return std::make_unique<EndMarkReception>('!', EndMarkReception::Where::Anywhere);
     }
     return std::make_unique<EndMarkReception>();
 }

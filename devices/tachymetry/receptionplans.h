@@ -19,6 +19,7 @@ enum class TachyReception {
     TopconOneWay,   // ends at EOT
     SouthOneWay,    // 1200 baud, until the user stops
     TopconSss,      // ends at EOT
+    WildGre4,       // 2400 baud, ends at "!"
 };
 
 struct ReceptionPlan {

@@ -13,12 +13,18 @@
 #include "devices/serial/serialport.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/idex.h"
+#include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
+#include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
+#include "devices/tachymetry/wildrec.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -145,7 +151,7 @@ const ConversionEntry kConversions[] = {
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
-    {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::None},
+    {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
     {8, "*.aem", "AEM", "*.aem", true, Converter::None},
     {9, "*.rec", "Recota", "*.rec", true, Converter::None},
     {10, "*.ret", "Reta", "*.ret", true, Converter::None},
@@ -153,29 +159,33 @@ const ConversionEntry kConversions[] = {
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
     {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
-    {15, "*.rec", "Wild ", "*.rec", true, Converter::None},
+    {15, "*.rec", "Wild ", "*.rec", true, Converter::WildRec},
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
-    {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::None},
+    {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::LeicaIdex},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
     {32, "*.*", "Elta ", "*.*", false, Converter::Acu},
     {34, "*.*", "Elta C ", "*.*", false, Converter::EltaC},
+    {35, "*.txt", "DiNi", "*.txt", true, Converter::Dini},
+    {36, "*.*", "Leica 1200", "*.*", false, Converter::Leica1200},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
 
 const ReceptionEntry kReceptions[] = {
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
+    {8, Converter::WildGre4, TachyReception::WildGre4},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
     {19, Converter::Sdr33, TachyReception::SokkiaSdr},
     {20, Converter::Sss, TachyReception::TopconSss},
     {24, Converter::Gsi, TachyReception::LeicaGsi},
+    {26, Converter::WildGre4Hundredths, TachyReception::WildGre4},
     {29, Converter::Topcon, TachyReception::TopconOneWay, true},
     {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
@@ -392,6 +402,7 @@ struct ReaderSetup {
     bool geonet = false;
     bool times10 = false;
     bool fromFile = false;
+    std::function<ObservationKinds()> askKinds;
 };
 
 // A Topcon file holds the blocks of the protocol: the stream is cleaned of
@@ -467,6 +478,30 @@ const ReaderRow kReaders[] = {
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon700Reader>(w, s.angles);
      }},
+    {Converter::WildGre4,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Gre4Reader>(w, Gre4Options{false, s.angles});
+     }},
+    {Converter::WildGre4Hundredths,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Gre4Reader>(w, Gre4Options{true, s.angles});
+     }},
+    {Converter::WildRec,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<WildRecReader>(w, s.angles);
+     }},
+    {Converter::WildTc600,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Tc600Reader>(w, s.angles);
+     }},
+    {Converter::LeicaIdex,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<IdexReader>(w); }},
+    {Converter::Dini,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<DiniReader>(w); }},
+    {Converter::Leica1200,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Leica1200Reader>(w, s.askKinds ? s.askKinds() : ObservationKinds{});
+     }},
 };
 
 std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
@@ -485,15 +520,16 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     setup.geonet = geonet;
     setup.times10 = times10;
     setup.fromFile = fromFile;
+    setup.askKinds = hooks_.AskObservationKinds;
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);
-    reader->Finish();
-    const int stations = reader->Stations();
+    // The reader's own result: a file in which nothing was found says so.
+    const std::string finished = reader->Finish();
     const std::vector<PointRecord>& points = reader->Points();
     const std::vector<std::string>& problems = reader->Problems();
     written_ = writer.Written();
-    std::string message = ConversionResult(stations);
+    std::string message = finished;
     if (!writer.Error().empty()) message += "\r\n" + writer.Error();
     if (writer.RowsDropped() > 0)
         message += "\r\nPominięto obserwacji ponad pojemność zadania: " + std::to_string(writer.RowsDropped());

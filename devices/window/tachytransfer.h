@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/pointstore/pointstore.h"
+#include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/receptionplans.h"
 #include "devices/tachymetry/transfercommon.h"
 
@@ -38,7 +39,11 @@ TransferChoice ReadTransferChoice(const std::string& path);
 bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 
 // The converters that exist; entries of any other converter are refused.
-enum class Converter { None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC };
+enum class Converter {
+    None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
+    WildGre4, WildGre4Hundredths, WildRec, WildTc600,
+    LeicaIdex, Dini, Leica1200,
+};
 
 // One entry of the conversion list that converts a chosen file.
 struct ConversionEntry {
@@ -91,6 +96,9 @@ struct TransferHooks {
     StationQuestion AskStation;
     // A reception on the dialog's own port starts and ends.
     std::function<void(bool running)> Receiving;
+    // What a Leica 1200 export's distances and verticals are (Ttach_obs_dlg);
+    // unset: reduced distances and zenith angles.
+    std::function<ObservationKinds()> AskObservationKinds;
 };
 
 // The clash question and the station question asked through platform/ui.

@@ -39,7 +39,7 @@ void text(const std::string& s, std::size_t n) {
 
 void check(const RouteData& d) {
     if (d.vertices.size() != VertexCapacity || d.additional.size() != AdditionalCapacity ||
-        d.verticalCurves.size() != VerticalCurveCapacity || d.edgeDefinitions.size() != EdgeDefinitionCapacity ||
+        d.vertical.size() != VerticalCurveCapacity || d.edgeDefinitions.size() != EdgeDefinitionCapacity ||
         d.stationQueries.size() != StationQueryCapacity || d.controlSections.size() != ControlSectionCapacity ||
         d.controlPoints.size() != ControlPointCapacity)
         std::abort();

@@ -71,12 +71,12 @@ RouteData fullTask() {
     d.additional[2].metr = 12.3456;
     d.additional[AdditionalCapacity - 1].hekt = 49;
 
-    d.verticalCurves[0].hekt = 0;
-    d.verticalCurves[0].metr = 0;
-    d.verticalCurves[0].point = pt("N1", 1000.0001, 1000.0002, 100.0004);
-    d.verticalCurves[1].metr = 50.5;
-    d.verticalCurves[2].point.H = 104.3333;
-    d.verticalCurves[2].r = 2000.5;
+    d.vertical[0].hekt = 0;
+    d.vertical[0].metr = 0;
+    d.vertical[0].point = pt("N1", 1000.0001, 1000.0002, 100.0004);
+    d.vertical[1].metr = 50.5;
+    d.vertical[2].point.H = 104.3333;
+    d.vertical[2].r = 2000.5;
 
     d.edgeDefinitions[1] = {1, 0.25, 3.5, -2.05, 0.001, true};
     d.stationQueries[0].point = pt("Q1", 1200.1234567, 1001.7654321);
@@ -147,12 +147,12 @@ TEST(RouteTask, EveryFilledRowComesBackAtFullPrecision) {
         EXPECT_EQ(a.spadek, b.spadek) << w;
         EXPECT_EQ(a.przesH, b.przesH) << w;
     }
-    for (std::size_t i = 0; i < d.verticalCurves.size(); ++i) {
+    for (std::size_t i = 0; i < d.vertical.size(); ++i) {
         const std::string w = "vertical " + std::to_string(i + 1);
-        expectPointEq(d.verticalCurves[i].point, back.verticalCurves[i].point, w);
-        EXPECT_EQ(d.verticalCurves[i].hekt, back.verticalCurves[i].hekt) << w;
-        EXPECT_EQ(d.verticalCurves[i].metr, back.verticalCurves[i].metr) << w;
-        EXPECT_EQ(d.verticalCurves[i].r, back.verticalCurves[i].r) << w;
+        expectPointEq(d.vertical[i].point, back.vertical[i].point, w);
+        EXPECT_EQ(d.vertical[i].hekt, back.vertical[i].hekt) << w;
+        EXPECT_EQ(d.vertical[i].metr, back.vertical[i].metr) << w;
+        EXPECT_EQ(d.vertical[i].r, back.vertical[i].r) << w;
     }
     for (std::size_t i = 0; i < d.edgeDefinitions.size(); ++i) {
         const EdgeDefinition &a = d.edgeDefinitions[i], &b = back.edgeDefinitions[i];

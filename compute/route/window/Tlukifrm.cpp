@@ -277,7 +277,7 @@ std::vector<Column> additionalColumns(RouteData& d) {
 }
 
 std::vector<Column> verticalColumns(RouteData& d) {
-    auto f = fieldsOf(d.verticalCurves);
+    auto f = fieldsOf(d.vertical);
     return {f.number("Hekt.", NUM(hekt), Dec::Fixed, 5),
             f.number("Metr", NUM(metr), Dec::XY, 6),
             f.text("Nr", TXT(point.number), PointRecord::NumberLength, 9),
@@ -358,7 +358,7 @@ int gridPage(int g) {
 int gridRows(int g) {
     static const int rows[Tlukifrm::GridCount] = {VertexCapacity,         MainPointCapacity,     IntermediateCapacity,
                                                    AdditionalCapacity,     VerticalCurveCapacity, EdgeDefinitionCapacity,
-                                                   EdgePointCapacity,      StationQueryCapacity,  ControlSectionCapacity,
+                                                   EdgePointLimit + 1,      StationQueryCapacity,  ControlSectionCapacity,
                                                    ControlPointCapacity};
     // One row of each is the header's: the grids show rows 1 to capacity - 1.
     return rows[g] - 1;
@@ -498,6 +498,19 @@ void Tlukifrm::buildGrids() {
     edge->setStretchFactor(0, 0);
     edge->setStretchFactor(1, 1);
     pageLayout(PageEdge)->addWidget(edge);
+    auto* edgePanel = new QWidget;
+    auto* edgeBox = new QHBoxLayout(edgePanel);
+    edgeBox->setContentsMargins(4, 2, 4, 2);
+    edgeBox->addWidget(new QLabel("Przedrostek dla numerów wyliczanych punktów:", edgePanel));
+    prefix_k = new QLineEdit(QString::fromStdString(controller_->EdgePrefix), edgePanel);
+    prefix_k->setObjectName("prefix_k");
+    prefix_k->setMaxLength(10);
+    prefix_k->setMaximumWidth(100);
+    edgeBox->addWidget(prefix_k);
+    edgeBox->addStretch(1);
+    pageLayout(PageEdge)->addWidget(edgePanel);
+    connect(prefix_k, &QLineEdit::textChanged, this,
+            [this](const QString& t) { controller_->EdgePrefix = t.toStdString(); });
 
     auto* control = new QSplitter(Qt::Vertical);
     auto* upper = new QWidget;

@@ -45,6 +45,7 @@ public:
     QLineSeries* GradeSeries() const { return gradeSeries_; }
     QChartView* GradeChart() const { return chartView_; }
 
+    QLineEdit* prefix_k = nullptr;             // the edge points' number prefix
     QLineEdit* kontr_nazwa_warstwy = nullptr;  // "Nazwa warstwy:"
     QLineEdit* kontr_tol1 = nullptr;           // "dolna wartość odchyłki:"
     QLineEdit* kontr_tol2 = nullptr;           // "górna wartość odchyłki:"

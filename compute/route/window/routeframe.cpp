@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/route/routeprofile.h"
 #include "compute/route/routetask.h"
 #include "core/reports/markup.h"
 #include "core/services/geometry/geometry.h"
@@ -56,8 +57,8 @@ bool RouteFrame::CellEdited(int page, int row, int column) {
     PointRecord* target = nullptr;
     if (page == PageRoute && row < static_cast<int>(Data.vertices.size()))
         target = &Data.vertices[static_cast<std::size_t>(row)].point;
-    if (page == PageVertical && row < static_cast<int>(Data.verticalCurves.size()))
-        target = &Data.verticalCurves[static_cast<std::size_t>(row)].point;
+    if (page == PageVertical && row < static_cast<int>(Data.vertical.size()))
+        target = &Data.vertical[static_cast<std::size_t>(row)].point;
     if (!target) return false;
     PointRecord found;
     found.number = target->number;
@@ -128,7 +129,7 @@ bool RouteFrame::K1Entered(int row) {
 
 std::vector<std::pair<double, double>> RouteFrame::GradeLine() const {
     std::vector<std::pair<double, double>> line;
-    for (const VerticalCurvePoint& p : Data.verticalCurves) {
+    for (const VerticalCurvePoint& p : Data.vertical) {
         if (!IsGiven(p.point.H)) continue;
         double station = NoValue;
         if (IsGiven(p.hekt) || IsGiven(p.metr)) station = StationOf(p.hekt, p.metr);
@@ -167,10 +168,10 @@ void RouteFrame::ClearData(bool allPages) {
     if (on(PageIntermediate)) Data.intermediate.clear();
     if (on(PageRoute)) clearRows(Data.vertices);
     if (on(PageAdditional)) clearRows(Data.additional);
-    if (on(PageVertical)) clearRows(Data.verticalCurves);
+    if (on(PageVertical)) clearRows(Data.vertical);
     if (on(PageEdge)) {
         clearRows(Data.edgeDefinitions);
-        clearRows(Data.edgePoints);
+        Data.edgePoints.clear();
     }
     if (on(PageQueries)) clearRows(Data.stationQueries);
     if (on(PageControl)) {
@@ -185,19 +186,37 @@ void RouteFrame::ClearData(bool allPages) {
 
 void RouteFrame::ComputeAll() {
     LastResult = ComputeRoute(Data, geometry::GeometryOptions::From(Env.Options));
+    ProfileInputs in;
+    in.edgePrefix = EdgePrefix;
+    in.lowering = Data.control.obnizenie;
+    in.decimals = Env.Options.XYDecimals;
+    in.askDeviation = [](const std::string& text) {
+        ui::Message m;
+        m.caption = "Informacja";
+        m.text = text;
+        m.icon = ui::Icon::Information;
+        m.buttons = {ui::Button::Ok, ui::Button::Cancel};
+        m.escapeAnswer = ui::Button::Cancel;
+        return ui::current().message(m) == ui::Button::Ok;
+    };
+    const std::size_t curveMessages = LastResult.messages.size();
+    ComputeProfile(Data, in, LastResult.messages);
     if (!Data.mainPoints.empty() || !Data.intermediate.empty()) PointsStored = false;
-    showMessages();
+    showMessages(curveMessages);
 }
 
-void RouteFrame::showMessages() {
-    for (const RouteMessage& m : LastResult.messages) {
+// The curves' problems are errors; the lookups' and the profile's are said
+// as information.
+void RouteFrame::showMessages(std::size_t curveMessages) {
+    for (std::size_t i = 0; i < LastResult.messages.size(); ++i) {
+        const RouteMessage& m = LastResult.messages[i];
         if (m.errorCode != 0) {
             if (ShowErrorCode) ShowErrorCode(m.errorCode);
             else ui::showError("Błąd nr " + std::to_string(m.errorCode));
-        } else if (m.text == MsgNoRoutePoints) {
-            ui::showInformation(m.text);
-        } else {
+        } else if (i < curveMessages && m.text != MsgNoRoutePoints) {
             ui::showError(m.text);
+        } else {
+            ui::showInformation(m.text);
         }
     }
 }

@@ -5,6 +5,7 @@
 // rule of "K1", the task file, the computation with its messages, the grade
 // line of the chart and the questions on closing. Task name, the unsaved
 // question, the "~" backup, the point tables and fetching are the frame's.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,6 +57,8 @@ public:
     int CurrentPage = PageEdge;
     // A fetched number: the next move into "X" passes the fetched values.
     bool SkipCoordinates = false;
+    // "Przedrostek dla numerów wyliczanych punktów:" of the edge page.
+    std::string EdgePrefix = "k";
     // The program's error list; unset: the code alone is said.
     std::function<void(int code)> ShowErrorCode;
 
@@ -87,14 +90,15 @@ public:
     void WriteTaskFile(const std::string& path) override;
     // The current page's tables, or every table.
     void ClearData(bool allPages) override;
-    // The route computed, its messages shown.
+    // The route computed, then its profile (edges, controlled points,
+    // heights); the messages shown.
     void ComputeAll() override;
     bool HasReportRows() const override { return !LastResult.curves.empty(); }
     void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
     void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
 
 private:
-    void showMessages();
+    void showMessages(std::size_t curveMessages);
 };
 
 }  // namespace kavro::route

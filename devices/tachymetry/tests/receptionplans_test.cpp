@@ -30,6 +30,7 @@ TEST(ReceptionPlans, EachInstrumentsParametersAndEnd) {
         {TachyReception::SouthOneWay, 1200, PortParity::Even, 7, "'1_)1.5_\x04more", 0},
         {TachyReception::TopconSss, 9600, PortParity::None, 8, "STN 1,1.5,\r\n\x04", 13},
         {TachyReception::TopconAckNak, 9600, PortParity::Even, 7, devices::TopconEndFrame(), 3},
+        {TachyReception::WildGre4, 2400, PortParity::Even, 7, "410001+00000088 \r\n!after", 19},
     };
     for (const auto& c : cases) {
         const ReceptionPlan plan = PlanOf(c.kind);
@@ -45,6 +46,9 @@ TEST(ReceptionPlans, EachInstrumentsParametersAndEnd) {
         EXPECT_EQ(r->Raw().size(), c.kept ? c.kept : c.capture.size()) << static_cast<int>(c.kind);
     }
     EXPECT_EQ(PlanOf(TachyReception::LeicaGsi).memo.at(1).second, "SET MODE 70 RUN 19200 RUN RUN");
+    EXPECT_EQ(PlanOf(TachyReception::WildGre4).memo.at(0),
+              (std::pair<int, std::string>{0, "Parametry transmisji w rejestratorze: 2400, E, 7, 1"}));
+    EXPECT_EQ(PlanOf(TachyReception::WildGre4).memo.at(1).second, "SET MODE 70 RUN 2400 RUN RUN");
     EXPECT_EQ(PlanOf(TachyReception::SouthOneWay).memo.at(2).second,
               "BAUD RATE: 1200, CHAR/PARITY: 7/EVEN, STOP BITS: 1");
 }

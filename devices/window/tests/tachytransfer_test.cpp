@@ -18,6 +18,7 @@
 #include "devices/serial/testsupport/ptypeer.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/idex.h"
 #include "platform/ini/bigini.h"
 #include "settings/paths.h"
 
@@ -141,9 +142,11 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {31, "*.* Sokkia SDR|*.*"},
         {37, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
         {39, "*.* Leica GSI|*.*"},
+        {25, "*.IDX Leica IDX|*.IDX|Wszystkie pliki|*.*"},
+        {35, "*.txt DiNi|*.txt|Wszystkie pliki|*.*"},
+        {36, "*.* Leica 1200|*.*"},
         {2, ""},
         {23, ""},
-        {35, ""},
     };
     auto t = make();
     for (const auto& c : cases) {
@@ -273,6 +276,63 @@ TEST_F(TachyTransferTest, NikonRawFileGivesATaskAStation) {
     EXPECT_DOUBLE_EQ(r[1].x, 1100);
     EXPECT_EQ(r[2].numer, "21");
     EXPECT_DOUBLE_EQ(r[2].h, 101.2);
+}
+
+// "Leica TPS300/700 format IDEX ", "DiNi" and "Leica 1200" reach their
+// readers: the IDEX points and a station, two levelling lines, and the
+// Leica 1200 choice asked after the file, its stations and points stored.
+TEST_F(TachyTransferTest, LeicaAndDiniEntriesConvertTheirFiles) {
+    int askedKinds = 0;
+    hooks_.AskObservationKinds = [&askedKinds] {
+        ++askedKinds;
+        return ObservationKinds{true, false};
+    };
+    const struct {
+        int entry;
+        std::string bytes;
+        std::vector<std::string> tasks;
+        std::size_t points;
+        int kindsAsked;
+    } cases[] = {
+        {25,
+         "DATABASE\r\n\tPOINTS()\r\n\t\t1,\"1\",5000,6000,100,\"SLUP\";\r\nEND DATABASE\r\nTHEODOLITE\r\n"
+         "\t\tSTN_ID\t\"1\"\r\n\t\tINST_HT\t1.6;\r\n\tSLOPE()\r\n\t\t1,\"$2\",1,10,99,25,1.5;\r\n\tEND SLOPE\r\n",
+         {"1.tch"}, 1, 0},
+        {35,
+         "|x|TO Poczatek ciagu|\r\n|x|KD1 100|\r\n|x|KD1 101|Rb 1.1 m|HD 7 m|Z 100 m|\r\n"
+         "|x|TO Poczatek ciagu|\r\n|x|KD1 200|\r\n|x|KD1 201|Rf 1.2 m|HD 8 m|Z 101 m|\r\n",
+         {"100.tch", "200.tch"}, 0, 0},
+        {36,
+         "TPS Station\r\n-\r\n-\r\nS1 5000 6000 100 1.5\r\n\r\nTPS Measurements\r\n-\r\n-\r\n"
+         "7 1 100 10 0 0 1.5\r\n\r\nPoints\r\n-\r\n-\r\n7 5010 6010 101 MEAS KOD\r\n",
+         {"S1.tch"}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        chosen_ = file("plik", c.bytes);
+        ui_.clear();
+        askedKinds = 0;
+        const std::size_t before = rows().size();
+        make()->Convert(c.entry);
+        EXPECT_EQ(tasks(), c.tasks) << c.entry;
+        EXPECT_EQ(rows().size() - before, c.points) << c.entry;
+        EXPECT_EQ(askedKinds, c.kindsAsked) << c.entry;
+        // After the point store's word on codes missing from the dictionary.
+        ASSERT_FALSE(ui_.shown().empty()) << c.entry;
+        EXPECT_EQ(shownTexts().back(), "Konwersja zakończona\r\nWczytano stanowisk: " + std::to_string(c.tasks.size()))
+            << c.entry;
+    }
+    tachy::Station st;
+    ASSERT_TRUE(tachy::ReadTchTask(project() + "/S1.tch", st).ok());
+    EXPECT_EQ(st.Distances, tachy::DistanceMode::Reduced);
+    EXPECT_EQ(st.Verticals, tachy::VerticalMode::HeightDifference);
+    EXPECT_EQ(st.Rows[1].Code, "KOD");
+
+    // An IDEX file with neither section says that nothing was found.
+    chosen_ = file("pusty.idx", "HEADER\r\nEND HEADER\r\n");
+    ui_.clear();
+    make()->Convert(25);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{kIdexNothingFound});
 }
 
 // Without a work table, or with one that cannot be written, the tasks are
@@ -431,6 +491,84 @@ TEST_F(TachyTransferTest, APortThatDoesNotOpenSaysSoAndConvertsNothing) {
         << ui_.shown()[0].message.text;
     EXPECT_EQ(ui_.shown()[0].message.icon, kavro::ui::Icon::Error);
     EXPECT_TRUE(tasks().empty());
+}
+
+// The Wild entries: "Wild TC 600 (*.dat)" and "Wild z modułem REC" convert
+// their files, "Wild Gre 4" and "Wild Gre 4 (hc i hi / 100)" receive on the
+// own port at 2400 baud up to "!". A TC 600 file converted again asks about
+// the tasks 1 and 2 it would replace.
+const std::string kTc600 =
+    "110001+00000011 21.322+00000000 22.322+10000000 31..00+00010000 88..10+00001500 \r\n"
+    "110002+00000012 21.322+01000000 22.322+10000000 31..00+00020000 88..10+00001500 \r\n"
+    "110003+00000013 21.322+02000000 22.322+10000000 31..00+00030000 88..10+00001600 \r\n";
+const std::string kWildRec =
+    "410001+00000002 44....+00000101 45....+00000155 \r\n"
+    "410002+00000099 42....+00000007 \r\n"
+    "110003+00000000 21.322+00000000 22.322+10000000 31..00+00050000 \r\n"
+    "110004+00000012 21.322+05000000 22.322+09500000 31..00+00025000 87..10+00001300 \r\n";
+const std::string kGre4 =
+    "410001+00000088 42....+00000005 43....+00160000 \r\n"
+    "410002+00000066 42....+00150000 \r\n"
+    "110003+00000012 21.322+05000000 22.322+09500000 31..00+00025000 \r\n";
+
+TEST_F(TachyTransferTest, WildFilesConvertThroughTheirEntries) {
+    chosen_ = file("pomiar.dat", kTc600);
+    make()->Convert(7);
+    EXPECT_EQ(asked_, std::vector<std::string>{"*.dat Wild TC 600|*.dat|Wszystkie pliki|*.*"});
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 2"});
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "2.tch"}));
+
+    ui_.clear();
+    for (int i = 0; i < 2; ++i) {
+        ui_.queueAnswer(kavro::ui::Button::Yes);
+        ui_.queueText(i == 0 ? "1a" : "2a");
+    }
+    hooks_.AskClash = UiClashQuestion();
+    make()->Convert(7);
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "1a.tch", "2.tch", "2a.tch"}));
+    ASSERT_GE(ui_.shown().size(), 2u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Plik (stanowisko) o nazwie 1 jest już na dysku. Czy zmienić nazwę ?");
+    EXPECT_EQ(ui_.shown()[1].message.text, "Plik (stanowisko) o nazwie 2 jest już na dysku. Czy zmienić nazwę ?");
+
+    asked_.clear();
+    ui_.clear();
+    chosen_ = file("pomiar.rec", kWildRec);
+    make()->Convert(15);
+    EXPECT_EQ(asked_, std::vector<std::string>{"*.rec Wild |*.rec|Wszystkie pliki|*.*"});
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+    tachy::Station st;
+    ASSERT_TRUE(tachy::ReadTchTask(project() + "/101.tch", st).ok());
+    EXPECT_EQ(st.Rows[1].Number, "7");
+    EXPECT_TRUE(st.Rows[1].Reference);
+    EXPECT_DOUBLE_EQ(st.Rows[1].TargetHeight, 1.55);
+    EXPECT_DOUBLE_EQ(st.Rows[2].TargetHeight, 1.3);
+}
+
+TEST_F(TachyTransferTest, WildGre4IsReceivedOnTheOwnPortUpToTheEndMark) {
+    for (const int entry : {8, 26}) {
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        memo_.clear();
+        PtyPeer peer;
+        ASSERT_TRUE(peer.ok());
+        in_.mode40 = true;
+        in_.portName = peer.Device();
+        const std::string sent = kGre4 + "!";
+        peer.Play({{"", sent + "110099+00000099 \r\n"}});
+        make()->Receive(entry);
+        peer.Stop();
+        EXPECT_EQ(readAll(in_.logPath), sent) << entry;
+        EXPECT_EQ(peer.Received(), "") << entry;
+        ASSERT_EQ(memo_.size(), 5u) << entry;
+        EXPECT_EQ(memo_[0], (std::pair<int, std::string>{0, "Parametry transmisji w rejestratorze: 2400, E, 7, 1"}));
+        EXPECT_EQ(memo_[4], (std::pair<int, std::string>{4, "SET MODE 73 RUN 1 RUN RUN"}));
+        ASSERT_EQ(tasks(), std::vector<std::string>{"5.tch"}) << entry;
+        tachy::Station st;
+        ASSERT_TRUE(tachy::ReadTchTask(project() + "/5.tch", st).ok());
+        EXPECT_EQ(st.Rows[1].Number, "12");
+        EXPECT_DOUBLE_EQ(st.Rows[1].TargetHeight, entry == 8 ? 150 : 1.5) << entry;
+        EXPECT_DOUBLE_EQ(st.Data.InstrumentHeight, entry == 8 ? 160 : 1.6) << entry;
+        EXPECT_EQ(PlanOf(ReceptionEntryOf(entry)->kind).port.baud, 2400);
+    }
 }
 
 }  // namespace

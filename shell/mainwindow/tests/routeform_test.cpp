@@ -159,7 +159,7 @@ TEST_F(RouteFormTest, TypedComputedSavedAndReopenedFromTheTree) {
     at(grade, 2, ColNr);
     type(grade, "5001");
     EXPECT_EQ(grade->currentIndex().column(), ColY);
-    const VerticalCurvePoint& fetched = w.Controller().Data.verticalCurves[2];
+    const VerticalCurvePoint& fetched = w.Controller().Data.vertical[2];
     EXPECT_EQ(fetched.point.number, "5001");
     EXPECT_EQ(fetched.point.X, x0);
     EXPECT_EQ(fetched.point.Y, y0);

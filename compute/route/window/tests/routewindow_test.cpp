@@ -269,9 +269,9 @@ TEST_F(RouteWindowTest, ComputeFillsTheMainPointsAndTheChartHoldsTheGradeLine) {
     d.vertices[1].point = {"W2", 1500, 1000, NoValue, ""};
     d.vertices[1].r = 300;
     d.vertices[2].point = {"W3", 1853.5534, 1353.5534, NoValue, ""};
-    d.verticalCurves[0] = {0, 0, {"N1", NoValue, NoValue, 100, ""}, NoValue, NoValue};
-    d.verticalCurves[1] = {4, 0, {"N2", NoValue, NoValue, 104.5, ""}, 2000, NoValue};
-    d.verticalCurves[2] = {2, 50, {"N3", NoValue, NoValue, 102.25, ""}, NoValue, NoValue};
+    d.vertical[0] = {0, 0, {"N1", NoValue, NoValue, 100, ""}, NoValue, NoValue};
+    d.vertical[1] = {4, 0, {"N2", NoValue, NoValue, 104.5, ""}, 2000, NoValue};
+    d.vertical[2] = {2, 50, {"N3", NoValue, NoValue, 102.25, ""}, NoValue, NoValue};
     w->Refresh();
     w->Frame().ComputeAction->trigger();
     QApplication::processEvents();
@@ -313,6 +313,34 @@ TEST_F(RouteWindowTest, ComputeShowsTheCurveMessages) {
     EXPECT_EQ(ui.shown()[0].message.icon, kavro::ui::Icon::Error);
 }
 
+TEST_F(RouteWindowTest, ComputeFillsTheEdgeAndSaysWhatLiesOffTheRoute) {
+    RouteData& d = c().Data;
+    d.vertices[0].point = {"W1", 1000, 1000, NoValue, ""};
+    d.vertices[1].point = {"W2", 1500, 1000, NoValue, ""};
+    d.edgeDefinitions[0] = {0, 0, 3.5, -2, NoValue, false};
+    d.edgeDefinitions[1] = {5, 0, 5.5, -4, NoValue, false};
+    d.controlPoints[0].point = {"K1", 5000, 5000, 100, ""};
+    page(PageEdge);
+    w->prefix_k->setText("kr");
+    w->Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(texts(), std::vector<std::string>{"Punkt K1 jest poza trasą!"});
+    EXPECT_EQ(ui.shown()[0].message.icon, kavro::ui::Icon::Information);
+    ASSERT_FALSE(d.edgePoints.empty());
+    QTableView* edge = grid(Tlukifrm::tabela7);
+    EXPECT_TRUE(shown(edge, 0, 1).startsWith("kr")) << shown(edge, 0, 1).toStdString();
+    EXPECT_EQ(shown(edge, 0, 2), QString::number(d.edgePoints[0].point.X, 'f', 2));
+    // A second compute gives the same edge.
+    const std::vector<EdgePoint> first = d.edgePoints;
+    ui.clear();
+    w->Frame().ComputeAction->trigger();
+    ASSERT_EQ(d.edgePoints.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(d.edgePoints[i].point.number, first[i].point.number) << i;
+        EXPECT_EQ(d.edgePoints[i].point.Y, first[i].point.Y) << i;
+    }
+}
+
 TEST_F(RouteWindowTest, TaskReadInWholeMetresHidesTheHektColumns) {
     const std::string path = dir_ + "/metry.tra";
     std::ofstream(path) << "[PARAMETRY]\nhekt_metr=0\nDOK=3\n[1]\n2=1587.25\n3=W1\n4=100\n5=200\n"
@@ -327,7 +355,7 @@ TEST_F(RouteWindowTest, TaskReadInWholeMetresHidesTheHektColumns) {
     EXPECT_EQ(shown(grid(Tlukifrm::tabela2), 0, ColMetr), "1587.25");
     EXPECT_EQ(w->GradeSeries()->count(), 1);
     // Rows after a missing one are read.
-    EXPECT_EQ(c().Data.verticalCurves[1].point.H, 100.5);
+    EXPECT_EQ(c().Data.vertical[1].point.H, 100.5);
 }
 
 TEST_F(RouteWindowTest, ControlFieldsGoToTheTaskAndBack) {
@@ -356,6 +384,7 @@ TEST_F(RouteWindowTest, NewDataEmptiesTheCurrentPagesTablesOnly) {
     d.controlPoints[0].point = {"K1", 1, 2, 3, ""};
     d.controlSections[0].spadekL = -2;
     d.edgeDefinitions[0].przes = 3.5;
+    d.edgePoints.resize(1);
     d.edgePoints[0].przes = 3.5;
     d.mainPoints.resize(2);
     page(PageControl);
@@ -368,7 +397,7 @@ TEST_F(RouteWindowTest, NewDataEmptiesTheCurrentPagesTablesOnly) {
     page(PageEdge);
     w->Frame().NewAction->trigger();
     EXPECT_EQ(d.edgeDefinitions[0].przes, NoValue);
-    EXPECT_EQ(d.edgePoints[0].przes, NoValue);
+    EXPECT_TRUE(d.edgePoints.empty());
     EXPECT_EQ(d.vertices[0].point.X, 1000);
     // With changes the question comes first; cancelled, nothing is emptied.
     c().Modified = true;
