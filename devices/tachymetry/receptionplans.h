@@ -19,6 +19,11 @@ enum class TachyReception {
     TopconOneWay,   // ends at EOT
     SouthOneWay,    // 1200 baud, until the user stops
     TopconSss,      // ends at EOT
+    Rec500,         // polled with "B" a line, ends at "Z"
+    Rec200,         // ends at a line holding "END"
+    NikonDtm300,    // until the user stops
+    NikonDtm400,    // ends at ESC
+    NikonDtm500,    // ends at SUB
 };
 
 struct ReceptionPlan {

@@ -16,6 +16,8 @@
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/rec200.h"
+#include "devices/tachymetry/rec500.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/topcon.h"
@@ -151,7 +153,7 @@ const ConversionEntry kConversions[] = {
     {10, "*.ret", "Reta", "*.ret", true, Converter::None},
     {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
-    {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
+    {13, "*.rec", "REC 500", "*.REC", true, Converter::Rec500File},
     {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
     {15, "*.rec", "Wild ", "*.rec", true, Converter::None},
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
@@ -181,6 +183,8 @@ const ReceptionEntry kReceptions[] = {
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
     {34, Converter::Topcon, TachyReception::SouthOneWay, true},
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
+    {2, Converter::Rec500Received, TachyReception::Rec500, true},
+    {3, Converter::Rec200, TachyReception::Rec200, true},
 };
 
 std::string refusal(const std::string& caption) {
@@ -466,6 +470,18 @@ const ReaderRow kReaders[] = {
     {Converter::Nikon700,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon700Reader>(w, s.angles);
+     }},
+    {Converter::Rec500Received,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Rec500Reader>(w, Rec500Form::Received);
+     }},
+    {Converter::Rec500File,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Rec500Reader>(w, Rec500Form::File);
+     }},
+    {Converter::Rec200,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Rec200Reader>(w);
      }},
 };
 

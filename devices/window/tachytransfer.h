@@ -38,7 +38,10 @@ TransferChoice ReadTransferChoice(const std::string& path);
 bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 
 // The converters that exist; entries of any other converter are refused.
-enum class Converter { None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC };
+enum class Converter {
+    None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
+    Rec500Received, Rec500File, Rec200,
+};
 
 // One entry of the conversion list that converts a chosen file.
 struct ConversionEntry {

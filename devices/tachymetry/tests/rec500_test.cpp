@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devices/tachymetry/receptionplans.h"
 #include "devices/tachymetry/tests/transferfixture.h"
 
 namespace kavro::transfer {
@@ -202,6 +203,40 @@ TEST_F(Rec500ReaderTest, TheReceivedListing) {
     EXPECT_DOUBLE_EQ(s.Rows[1].TargetHeight, 1.4);
     EXPECT_DOUBLE_EQ(s.Rows[2].Vertical, -0.2);
     EXPECT_EQ(s.Distances, tachy::DistanceMode::Reduced);
+}
+
+// The port each of these receptions opens, and where it ends.
+TEST(RecAndNikonReceptionPlans, PortsAndEnds) {
+    using devices::PortParity;
+    const struct {
+        TachyReception kind;
+        int baud;
+        PortParity parity;
+        int data, stop;
+        std::string capture;  // what arrives
+        std::size_t kept;     // bytes taken before the end (0: never ends)
+    } cases[] = {
+        {TachyReception::Rec500, 4800, PortParity::None, 8, 2, "\x11" "a\r\nZ\r\nmore", 6},
+        {TachyReception::Rec200, 300, PortParity::Odd, 7, 2, "a\r\n END\r\nmore", 8},
+        {TachyReception::NikonDtm300, 9600, PortParity::None, 8, 1, "a\x1a\x1b\x04", 0},
+        {TachyReception::NikonDtm400, 9600, PortParity::None, 8, 1, "a\x1a\x1bmore", 3},
+        {TachyReception::NikonDtm500, 9600, PortParity::None, 8, 1, "a\x1b\x1amore", 3},
+    };
+    for (const auto& c : cases) {
+        const ReceptionPlan plan = PlanOf(c.kind);
+        EXPECT_EQ(plan.port.baud, c.baud) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.port.parity, c.parity) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.port.dataBits, c.data) << static_cast<int>(c.kind);
+        EXPECT_EQ(plan.port.stopBits, c.stop) << static_cast<int>(c.kind);
+        const auto r = MakeReception(c.kind);
+        r->Start(0);
+        r->Feed(c.capture, 0);
+        EXPECT_EQ(r->Done(), c.kept != 0) << static_cast<int>(c.kind);
+        if (c.kept) EXPECT_EQ(r->Raw().size(), c.kept) << static_cast<int>(c.kind);
+    }
+    EXPECT_EQ(PlanOf(TachyReception::Rec500).memo.at(3).second, "Parametry transmisji: 4800 None 8 2");
+    EXPECT_EQ(PlanOf(TachyReception::NikonDtm500).memo.at(1).second,
+              "Szybkość: 9600; Parity: None; Byte: 8; Stop bit: 1");
 }
 
 }  // namespace
