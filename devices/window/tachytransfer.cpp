@@ -16,6 +16,7 @@
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/nikondtm.h"
 #include "devices/tachymetry/rec200.h"
 #include "devices/tachymetry/rec500.h"
 #include "devices/tachymetry/sdr.h"
@@ -143,7 +144,7 @@ const ConversionEntry kConversions[] = {
     {0, "*.sdr", "Sokkia SDR 5", "*.SDR", true, Converter::Sdr5},
     {1, "*.odb", "Psion SET", "*.odb", true, Converter::None},
     {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
-    {3, "*.400", "Nikon 400", "*.400", true, Converter::None},
+    {3, "*.400", "Nikon 400", "*.400", true, Converter::Nikon400},
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
@@ -185,6 +186,8 @@ const ReceptionEntry kReceptions[] = {
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
     {2, Converter::Rec500Received, TachyReception::Rec500, true},
     {3, Converter::Rec200, TachyReception::Rec200, true},
+    {13, Converter::Nikon400, TachyReception::NikonDtm400},
+    {14, Converter::Nikon700, TachyReception::NikonDtm500},
 };
 
 std::string refusal(const std::string& caption) {
@@ -482,6 +485,10 @@ const ReaderRow kReaders[] = {
     {Converter::Rec200,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Rec200Reader>(w);
+     }},
+    {Converter::Nikon400,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon400Reader>(w);
      }},
 };
 
