@@ -1,6 +1,7 @@
 // The REC 500 and REC 200 entries of the tachymetry transfer: each receives
 // on the dialog's own port whatever the 4.0 mode (a recorder on a pty), and
-// the REC 500 listing file converts through its entry.
+// the REC 500 listing file converts through its entry. The Nikon DTM entries
+// in the 4.0 mode: DTM 500 ends at SUB, DTM 400 at ESC.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -150,6 +151,35 @@ TEST_F(RecTransferTest, TheRec500ListingConvertsThroughItsEntry) {
     // The codes the dictionary lacks are told first.
     ASSERT_FALSE(ui_.shown().empty());
     EXPECT_EQ(ui_.shown().back().message.text, "Konwersja zakończona\r\nWczytano stanowisk: 2");
+}
+
+TEST_F(RecTransferTest, NikonDtmReceptionsEndAtTheirMarkInThe40Mode) {
+    const struct {
+        int entry;
+        std::string data;
+        char end;
+        std::vector<std::string> tasks;
+        std::size_t points;
+    } cases[] = {
+        {14, "ST,5,,7,,1.5,0,0\r\nSS,6,1.5,10,20,100,,\r\nMP,5,,100,200,10,\r\n", '\x1a', {"5.tch"}, 1},
+        {13, "1,0,x,8,y,1.6,9,100.0000\r\n2,2MG,10,,10,20,100,1.5\r\n3,1MG,8,,100,200,10\r\n", '\x1b', {"8.tch"}, 1},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        PtyPeer peer;
+        ASSERT_TRUE(peer.ok());
+        in_.mode40 = true;
+        in_.portName = peer.Device();
+        // The mark split from the data: two writes.
+        peer.Play({{"", c.data}, {"", std::string(1, c.end) + "after"}});
+        const std::size_t before = rows().size();
+        make()->Receive(c.entry);
+        peer.Stop();
+        EXPECT_EQ(terminals_, 0) << c.entry;
+        EXPECT_EQ(recReadAll(in_.logPath), c.data + c.end) << c.entry;
+        EXPECT_EQ(tasks(), c.tasks) << c.entry;
+        EXPECT_EQ(rows().size() - before, c.points) << c.entry;
+    }
 }
 
 }  // namespace
