@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,22 @@ protected:
         t->AttachTables(&this->t(), nullptr, {}, "T1");
         return t;
     }
+    // Receives on entry `entry`; a reception that misses its end is stopped
+    // after five seconds, and the test fails.
+    void receive(int entry) {
+        auto t = make();
+        TachyTransfer* raw = t.get();
+        bool stopped = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [raw, &stopped] {
+            stopped = true;
+            raw->Abort();
+        });
+        guard.start(5000);
+        t->Receive(entry);
+        EXPECT_FALSE(stopped) << "entry " << entry << " did not end by itself";
+    }
     std::vector<std::string> tasks() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(project()))
@@ -89,7 +106,7 @@ TEST_F(RecTransferTest, Rec500IsPolledOnTheOwnPortAndConverted) {
         all += l;
     }
     peer.Play(script);
-    make()->Receive(2);
+    receive(2);
     peer.Stop();
     EXPECT_EQ(terminals_, 0);
     // After the ready byte and after each line feed.
@@ -134,7 +151,7 @@ TEST_F(RecTransferTest, Rec200ReceivesUpToEndOnTheOwnPort) {
                              rec200("02", "0000101", "25.123", "0.0000", "99.1234") +
                              rec200("03", "0000102", "30.000", "45.0000", "101.0000") + "  END\r\n";
     peer.Play({{"", data + "after"}});
-    make()->Receive(3);
+    receive(3);
     peer.Stop();
     EXPECT_EQ(terminals_, 0);
     EXPECT_EQ(peer.Received(), "");
@@ -173,7 +190,7 @@ TEST_F(RecTransferTest, NikonDtmReceptionsEndAtTheirMarkInThe40Mode) {
         // The mark split from the data: two writes.
         peer.Play({{"", c.data}, {"", std::string(1, c.end) + "after"}});
         const std::size_t before = rows().size();
-        make()->Receive(c.entry);
+        receive(c.entry);
         peer.Stop();
         EXPECT_EQ(terminals_, 0) << c.entry;
         EXPECT_EQ(recReadAll(in_.logPath), c.data + c.end) << c.entry;
