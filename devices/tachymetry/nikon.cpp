@@ -107,6 +107,14 @@ void Nikon700Reader::comment(const std::string& text) {
             fileAngles_ = NikonAngles::Dms;
         else
             refused_ = true;
+    } else if (startsWith(text, "Coord Order:")) {
+        const std::string u = value("Coord Order:");
+        if (u == "NEZ")
+            eastFirst_ = false;
+        else if (u == "ENZ")
+            eastFirst_ = true;
+        else
+            refused_ = true;
     } else if (startsWith(text, "Dist Units:")) {
         const std::string u = value("Dist Units:");
         if (u == "Metres" || u == "Meters")
@@ -152,8 +160,8 @@ void Nikon700Reader::point(const std::vector<std::string>& f) {
     }
     PointRecord p;
     p.number = field(f, 2).substr(0, PointRecord::NumberLength);
-    p.X = length(f, 4);
-    p.Y = length(f, 5);
+    p.X = length(f, eastFirst_ ? 5 : 4);
+    p.Y = length(f, eastFirst_ ? 4 : 5);
     p.H = length(f, 6);
     p.code = field(f, 7).substr(0, PointRecord::CodeLength);
     if (!p.number.empty()) points_.push_back(p);

@@ -30,7 +30,7 @@ from totalopenstation.formats import zeiss_rec_500  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
-NIKON_FIXTURES = ["nikon_raw_gons.raw", "nikon_raw_dms.raw"]
+NIKON_FIXTURES = ["nikon_raw_gons.raw", "nikon_raw_dms.raw", "nikon_raw_enz.raw"]
 REC500_FIXTURES = ["rec500_listing.rec"]
 
 
