@@ -13,16 +13,25 @@ namespace {
 constexpr std::size_t kNumberLength = 10;
 constexpr std::size_t kCodeLength = 5;
 
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
+// The comma fields of a line, trimmed of blanks, into `out` (its strings
+// reused from line to line).
+void splitFields(const std::string& line, std::vector<std::string>& out) {
+    std::size_t n = 0, at = 0;
     for (;;) {
-        const std::size_t comma = line.find(',', at);
-        out.push_back(TrimSpaces(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+        std::size_t comma = line.find(',', at);
+        const std::size_t end = comma == std::string::npos ? line.size() : comma;
+        std::size_t b = at, e = end;
+        while (b < e && line[b] == ' ') ++b;
+        while (e > b && line[e - 1] == ' ') --e;
+        if (n < out.size())
+            out[n].assign(line, b, e - b);
+        else
+            out.emplace_back(line, b, e - b);
+        ++n;
         if (comma == std::string::npos) break;
         at = comma + 1;
     }
-    return out;
+    out.resize(n);
 }
 
 // Field k, counted from 1 (the record name); empty past the line's end.
@@ -197,7 +206,8 @@ void Nikon700Reader::station(const std::vector<std::string>& f) {
 
 void Nikon700Reader::line(const std::string& raw) {
     if (refused_ || raw.empty() || raw[0] == '*') return;
-    const std::vector<std::string> f = fields(raw);
+    splitFields(raw, fields_);
+    const std::vector<std::string>& f = fields_;
     const std::string& record = f[0];
     const bool wasAfterStation = afterStation_;
     afterStation_ = false;

@@ -60,6 +60,7 @@ private:
     int stations_ = 0;
     std::vector<PointRecord> points_;
     std::vector<std::string> problems_;
+    std::vector<std::string> fields_;  // of the line being read
 };
 
 }  // namespace kavro::transfer
