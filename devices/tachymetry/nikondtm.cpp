@@ -128,4 +128,82 @@ std::string Nikon400Reader::Finish() {
     return ConversionResult(stations_);
 }
 
+Nikon300Reader::Nikon300Reader(TaskWriter& writer) : writer_(writer), lines_([this](const std::string& l) { line(l); }) {}
+
+double Nikon300Reader::value(const std::string& text, const char* what) {
+    const double v = ParseNumber(TrimSpaces(text));
+    if (!Has(v) && !TrimSpaces(text).empty())
+        problems_.push_back("wiersz " + std::to_string(lines_.LineNumber()) + ": " + what);
+    return v;
+}
+
+void Nikon300Reader::closeStation() {
+    if (open_) {
+        writer_.Close(StationRecord(station_, instrumentHeight_, TaskModes{}));
+        ++stations_;
+    }
+    open_ = false;
+}
+
+void Nikon300Reader::line(const std::string& l) {
+    if (l.size() < 3) return;
+    const char k = l[2];
+    const bool digit = k >= '1' && k <= '9';
+    const std::size_t dot = l.find('.');
+    const bool stationLine = digit && dot != std::string::npos && dot < 19;
+    if (digit && !stationLine) return;
+    const std::size_t mg = l.find("MG");
+    const std::string body = mg == std::string::npos || mg + 3 > l.size() ? std::string() : l.substr(mg + 3);
+    if (stationLine) {
+        closeStation();
+        const std::size_t d = body.find('.');
+        station_ = TrimSpaces(body.substr(0, d).substr(0, kDtmNumberLength));
+        current_ = true;
+        const std::string afterDot = d == std::string::npos ? std::string() : body.substr(d + 1);
+        instrumentHeight_ = value(afterDot.substr(0, afterDot.find(' ')), "wysokość instrumentu");
+        if (Has(instrumentHeight_) && !station_.empty()) open_ = writer_.Begin(station_);
+        PointRecord p;
+        p.number = station_.substr(0, PointRecord::NumberLength);
+        const std::size_t c = body.find(',');
+        if (c != std::string::npos) {
+            std::string rest = body.substr(c + 1);
+            const std::size_t c2 = rest.find(',');
+            p.X = value(rest.substr(0, c2), "X");
+            rest = c2 == std::string::npos ? std::string() : rest.substr(c2 + 1);
+            const std::size_t c3 = rest.find(',');
+            p.Y = value(rest.substr(0, c3), "Y");
+            p.H = value(c3 == std::string::npos ? std::string() : rest.substr(c3 + 1), "H");
+        }
+        if (!p.number.empty() && Has(p.X) && Has(p.Y)) points_.push_back(p);
+        return;
+    }
+    if (!current_ || !open_) return;
+    ObservationRecord r;
+    const std::size_t blank = body.find(' ');
+    r.number = TrimSpaces(body.substr(0, blank)).substr(0, kDtmNumberLength);
+    // Four values, each after its comma and one more character.
+    double* values[] = {&r.distance, &r.direction, &r.vertical, &r.targetHeight};
+    const char* names[] = {"odległość", "kierunek", "kąt pionowy", "wysokość celu"};
+    std::size_t at = blank == std::string::npos ? std::string::npos : body.find(',', blank);
+    for (int i = 0; i < 4 && at != std::string::npos; ++i) {
+        std::size_t b = at + 1;
+        // The character after the comma: a blank, or a mark before the value.
+        if (b < body.size() && !(body[b] >= '0' && body[b] <= '9') && body[b] != '-' && body[b] != '+' &&
+            body[b] != '.')
+            ++b;
+        const std::size_t next = body.find(',', b);
+        *values[i] = value(b < body.size() ? body.substr(b, next == std::string::npos ? std::string::npos : next - b)
+                                           : std::string(),
+                           names[i]);
+        at = next;
+    }
+    if (!r.number.empty()) writer_.Write(r);
+}
+
+std::string Nikon300Reader::Finish() {
+    lines_.Finish();
+    closeStation();
+    return ConversionResult(stations_);
+}
+
 }  // namespace kavro::transfer

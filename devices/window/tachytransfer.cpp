@@ -186,6 +186,7 @@ const ReceptionEntry kReceptions[] = {
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
     {2, Converter::Rec500Received, TachyReception::Rec500, true},
     {3, Converter::Rec200, TachyReception::Rec200, true},
+    {12, Converter::Nikon300, TachyReception::NikonDtm300},
     {13, Converter::Nikon400, TachyReception::NikonDtm400},
     {14, Converter::Nikon700, TachyReception::NikonDtm500},
 };
@@ -489,6 +490,10 @@ const ReaderRow kReaders[] = {
     {Converter::Nikon400,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon400Reader>(w);
+     }},
+    {Converter::Nikon300,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon300Reader>(w);
      }},
 };
 

@@ -41,7 +41,7 @@ bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 enum class Converter {
     None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
     Rec500Received, Rec500File, Rec200,
-    Nikon400,
+    Nikon400, Nikon300,
 };
 
 // One entry of the conversion list that converts a chosen file.

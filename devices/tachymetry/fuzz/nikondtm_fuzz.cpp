@@ -1,4 +1,4 @@
-// Any bytes as Nikon DTM 310/400 records: nothing may crash, no value is
+// Any bytes as Nikon DTM 310/400 and as DTM 300 records: nothing may crash, no value is
 // NaN, and the bytes fed in 7-byte pieces and byte by byte give the rows
 // and points they give whole.
 #include <cmath>
@@ -32,8 +32,12 @@ std::vector<std::string> collect(Reader& reader, fuzz::MemoryWriter& writer, con
     return out;
 }
 
-std::vector<std::string> run(const std::string& bytes, std::size_t piece) {
+std::vector<std::string> run(const std::string& bytes, bool dtm300, std::size_t piece) {
     fuzz::MemoryWriter writer;
+    if (dtm300) {
+        Nikon300Reader reader(writer);
+        return collect(reader, writer, bytes, piece);
+    }
     Nikon400Reader reader(writer);
     return collect(reader, writer, bytes, piece);
 }
@@ -42,8 +46,10 @@ std::vector<std::string> run(const std::string& bytes, std::size_t piece) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> whole = run(bytes, 0);
-    if (whole != run(bytes, 7)) std::abort();
-    if (size < 4096 && whole != run(bytes, 1)) std::abort();
+    for (const bool dtm300 : {false, true}) {
+        const std::vector<std::string> whole = run(bytes, dtm300, 0);
+        if (whole != run(bytes, dtm300, 7)) std::abort();
+        if (size < 4096 && whole != run(bytes, dtm300, 1)) std::abort();
+    }
     return 0;
 }

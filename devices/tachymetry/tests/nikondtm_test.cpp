@@ -145,5 +145,59 @@ TEST_F(Nikon400ReaderTest, AStationTaskGoesThroughTheClashQuestion) {
     EXPECT_EQ(station("13b.tch").Rows[2].Number, "12");
 }
 
+// DTM 300: observations before the first station are not written; two
+// stations in a row close the first with its height and no observation; a
+// station whose height is no number takes no observations, and its point is
+// still stored.
+const std::string kDtm300 =
+    "  0 MG 99 , 1.000, 1.0000, 100.0000, 1.500\r\n"
+    "  1 MG 12.1.550 ,5000.000,6000.000,100.000\r\n"
+    "  0 MG 101 , 25.123, 102.3456, 98.7654, 1.500\r\n"
+    "  0 MG 102 ,D30.000,H150.0000,V101.0000,T1.400\r\n"
+    "  0 MG 103 , 12.000, 50.0000, , 1.300\r\n"
+    "  1 MG 13.1.600 ,5100.000,5900.000,101.000\r\n"
+    "  2 MG 14.1.4X0 ,5200.000,5800.000,102.000\r\n"
+    "  0 MG 201 , 10.000, 10.0000, 100.0000, 1.500\r\n"
+    "  3 MG no dot here\r\n"
+    "  1 MG 15.1.450 ,5300.000,5700.000,103.000\r\n"
+    "  0 MG 301 , 11.000, 11.0000, 99.0000, 1.200";
+
+TEST_F(Nikon400ReaderTest, Dtm300StationsObservationsAndPointsInAnyPieces) {
+    std::map<std::string, std::string> first;
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+        clearFolder();
+        TaskWriter writer(dir_);
+        Nikon300Reader reader(writer);
+        EXPECT_EQ(run(reader, kDtm300, piece), "Konwersja zakończona\r\nWczytano stanowisk: 3") << piece;
+        if (piece == 0)
+            first = files();
+        else
+            EXPECT_EQ(files(), first) << piece;
+    }
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_EQ(problems_[0], "wiersz 7: wysokość instrumentu");
+    EXPECT_EQ(first.size(), 3u);
+    const tachy::Station a = station("12.tch");
+    EXPECT_DOUBLE_EQ(a.Data.InstrumentHeight, 1.55);
+    EXPECT_EQ(a.Rows[1].Number, "101");
+    EXPECT_DOUBLE_EQ(a.Rows[1].Distance, 25.123);
+    EXPECT_DOUBLE_EQ(a.Rows[1].Direction, 102.3456);
+    EXPECT_DOUBLE_EQ(a.Rows[1].Vertical, 98.7654);
+    EXPECT_DOUBLE_EQ(a.Rows[1].TargetHeight, 1.5);
+    EXPECT_DOUBLE_EQ(a.Rows[2].Distance, 30);  // a mark after the comma
+    EXPECT_DOUBLE_EQ(a.Rows[2].TargetHeight, 1.4);
+    EXPECT_FALSE(tachy::Present(a.Rows[3].Vertical));  // missing: absent, not 0
+    EXPECT_EQ(a.Rows[4].Number, "");
+    const tachy::Station b = station("13.tch");
+    EXPECT_EQ(b.Rows[1].Number, "");
+    EXPECT_EQ(files().count("14.tch"), 0u);
+    EXPECT_EQ(station("15.tch").Rows[1].Number, "301");
+    ASSERT_EQ(points_.size(), 4u);
+    EXPECT_EQ(points_[2].number, "14");
+    EXPECT_DOUBLE_EQ(points_[2].X, 5200);
+    EXPECT_DOUBLE_EQ(points_[2].Y, 5800);
+    EXPECT_DOUBLE_EQ(points_[2].H, 102);
+}
+
 }  // namespace
 }  // namespace kavro::transfer
