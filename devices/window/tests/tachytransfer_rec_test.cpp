@@ -170,6 +170,19 @@ TEST_F(RecTransferTest, TheRec500ListingConvertsThroughItsEntry) {
     EXPECT_EQ(ui_.shown().back().message.text, "Konwersja zakończona\r\nWczytano stanowisk: 2");
 }
 
+// "Nikon 400": three stations, each a task, and the points.
+TEST_F(RecTransferTest, TheNikon400FileConvertsThroughItsEntry) {
+    chosen_ = root_ + "/pomiar.400";
+    std::ofstream(*chosen_, std::ios::binary) << "1,0,x,8,y,1.6,9,100.0000\r\n2,2MG,10,,10,20,100,1.5\r\n"
+                                                 "3,0,x,9,y,1.5,8,0.0000\r\n4,1MG,8,,100,200,10\r\n"
+                                                 "5,0,x,10,y,1.4,9,0.0000\r\n6,2MG,11,,10,20,100,1.5\r\n";
+    make()->Convert(3);
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"10.tch", "8.tch", "9.tch"}));
+    EXPECT_EQ(rows().size(), 1u);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Konwersja zakończona\r\nWczytano stanowisk: 3");
+}
+
 TEST_F(RecTransferTest, NikonDtmReceptionsEndAtTheirMarkInThe40Mode) {
     const struct {
         int entry;
