@@ -138,8 +138,8 @@ BENCHMARK(BM_NikonRawFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Ite
 
 // About 1 MB each: a REC 500 listing (20 stations of 300 observations, each
 // with its coordinate line), REC 200 records (20 stations of 750
-// observations, no points) and Nikon DTM 400 records (20 stations of 550
-// observations, each with its coordinates).
+// observations, no points) and Nikon DTM 400 records (20 stations of 700
+// observations, every other one with its coordinates, as the RAW file).
 std::string rec500File() {
     std::string out;
     char line[160];
@@ -194,10 +194,11 @@ std::string nikon400File() {
     for (int s = 1; s <= 20; ++s) {
         std::snprintf(line, sizeof line, "%lld,0,x,%d,y,1.550,%d,123.4510\r\n", n, 1000 + s, 1001 + s);
         out += line;
-        for (int p = 0; p < 550; ++p, ++n) {
+        for (int p = 0; p < 700; ++p, ++n) {
             std::snprintf(line, sizeof line, "%lld,2MG,%lld,KOD,%lld.%03lld,%lld.%04lld,9%lld.1520,1.500\r\n", n,
                           10000 + n, 5 + n % 90, n % 1000, n % 400, n % 10000, n % 10);
             out += line;
+            if (n % 2) continue;
             std::snprintf(line, sizeof line, "%lld,1MG,%lld,KOD,%lld.123,%lld.456,%lld.789\r\n", n, 10000 + n,
                           5000 + n, 6000 + n, 100 + n % 50);
             out += line;
@@ -253,7 +254,7 @@ BENCHMARK(BM_Rec200RecordsIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_Nikon400RecordsIntoTasksAndPoints(benchmark::State& state) {
     convertFile(state, "nikon400", nikon400File(), [](TaskWriter& w) {
         return std::make_unique<Nikon400Reader>(w);
-    }, 11000);
+    }, 7000);
 }
 BENCHMARK(BM_Nikon400RecordsIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
