@@ -28,6 +28,12 @@ inline constexpr int IntermediateCapacity = 32000;
 inline constexpr int AdditionalCapacity = 5000;
 inline constexpr int SegmentCapacity = 1500;
 inline constexpr int StationQueryCapacity = 100;
+inline constexpr int VerticalCurveCapacity = 500;
+inline constexpr int EdgeDefinitionCapacity = 500;
+// Edge points a compute makes at most.
+inline constexpr int EdgePointLimit = 4999;
+inline constexpr int ControlSectionCapacity = 500;
+inline constexpr int ControlPointCapacity = 5000;
 
 enum class CurveType : std::int32_t { NotSet = 0, Arc = 1, ClothoidArcClothoid = 2, Biclothoid = 3 };
 
@@ -86,6 +92,59 @@ struct StationQuery {
     double odsuniecie = NoValue;
 };
 
+// A vertex of the grade line: its station typed or found from X and Y, H
+// its height, r the radius of the vertical curve smoothing it.
+struct VerticalCurvePoint {
+    double hekt = NoValue;
+    double metr = NoValue;
+    PointRecord point;
+    double r = NoValue;
+    double hektObl = NoValue;  // computed station, metres
+};
+
+// One break of the road edge: from its station on, the edge lies przes
+// metres from the axis with the cross-fall spadek (per cent).
+struct EdgeDefinition {
+    double hekt = NoValue;
+    double metr = NoValue;
+    double przes = NoValue;
+    double spadek = NoValue;
+    double przesH = NoValue;
+    bool marked = false;
+};
+
+struct EdgePoint {
+    double hekt = NoValue;
+    double metr = NoValue;
+    double przes = NoValue;
+    double spadek = NoValue;
+    double przesH = NoValue;
+    PointRecord point;
+    std::string uwagi;
+};
+
+// The required cross-fall (per cent) of the built layer left and right of
+// the axis, each side at its own station.
+struct ControlSection {
+    double hektL = NoValue;
+    double metrL = NoValue;
+    double hektR = NoValue;
+    double metrR = NoValue;
+    double spadekL = NoValue;
+    double spadekR = NoValue;
+};
+
+// A measured point of the built layer; point.H is the measured height.
+struct ControlPoint {
+    PointRecord point;
+    double hekt = NoValue;
+    double metr = NoValue;
+    double spadek = NoValue;
+    double domiar = NoValue;
+    double hTeor = NoValue;
+    double odch = NoValue;
+};
+
 struct NumberingRule {
     std::string prefix;
     std::int32_t start = 1;
@@ -127,6 +186,11 @@ struct RouteData {
     std::vector<RoutePoint> additional = std::vector<RoutePoint>(AdditionalCapacity);
     std::vector<RouteSegment> segments;
     std::vector<StationQuery> stationQueries = std::vector<StationQuery>(StationQueryCapacity);
+    std::vector<VerticalCurvePoint> vertical = std::vector<VerticalCurvePoint>(VerticalCurveCapacity);
+    std::vector<EdgeDefinition> edgeDefinitions = std::vector<EdgeDefinition>(EdgeDefinitionCapacity);
+    std::vector<EdgePoint> edgePoints;
+    std::vector<ControlSection> controlSections = std::vector<ControlSection>(ControlSectionCapacity);
+    std::vector<ControlPoint> controlPoints = std::vector<ControlPoint>(ControlPointCapacity);
     RouteOptions options;
 };
 

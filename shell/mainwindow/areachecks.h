@@ -2,12 +2,17 @@
 // What the area commands of the main window ("&Działki", "&Użytki" and the
 // three land-use settlements) check before they start: a project, a work
 // table and the work table's map folder.
+#include <functional>
 #include <string>
 
 namespace kavro::mainwindow {
 
 struct AreaCheckInputs {
     bool English = false;     // the options' EnglishInterface
+    // The message in the interface's language from its English and Polish
+    // texts (the main window's translations); empty: English or Polish by
+    // the flag above.
+    std::function<std::string(const char* english, const char* polish)> Text;
     bool ProjectOpen = false;  // a current project with its table list
     std::string ProjectDir;   // the project's folder
     std::string WorkTable;    // the work table's name; empty: none chosen

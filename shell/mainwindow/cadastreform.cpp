@@ -28,6 +28,7 @@
 #include "map/control/mapcontroller.h"
 #include "map/window/Tmapa.h"
 #include "shell/mainwindow/reportforms.h"
+#include "shell/mainwindow/routing.h"
 #include "shell/session/session.h"
 
 namespace kavro::mainwindow {
@@ -52,6 +53,8 @@ void showProjectList(TMainForm& form) {
 bool checkedWorkTable(TMainForm& form, std::string& table) {
     AreaCheckInputs in;
     in.English = GlobalOptions && GlobalOptions->EnglishInterface;
+    if (const MainCommands* commands = MainCommandsOf(form))
+        in.Text = [commands](const char* english, const char* polish) { return commands->Message(english, polish); };
     in.ProjectOpen = GlobalOptions && !GlobalOptions->ProjectFolder.empty() && ProjectTableList;
     if (in.ProjectOpen) {
         in.ProjectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);

@@ -1349,6 +1349,21 @@
 <context>
     <name>Messages</name>
     <message>
+        <source>Nie wybrano projektu. Czy przejść do okna projektów ?</source>
+        <comment>Project not selected. Show project window ?</comment>
+        <translation>Kein Projekt gewählt. Projektfenster anzeigen ?</translation>
+    </message>
+    <message>
+        <source>Tabela robocza nie ma mapy</source>
+        <comment>Work table hasn`t map</comment>
+        <translation>Die Arbeitstabelle hat keine Karte</translation>
+    </message>
+    <message>
+        <source>Nie wybrano tabeli roboczej</source>
+        <comment>Work table not selected</comment>
+        <translation>Keine Arbeitstabelle gewählt</translation>
+    </message>
+    <message>
         <source>Nie wybrano projektu</source>
         <comment>Project not selected.</comment>
         <translation>Kein Projekt gewählt.</translation>

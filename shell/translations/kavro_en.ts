@@ -1348,6 +1348,21 @@
 <context>
     <name>Messages</name>
     <message>
+        <source>Nie wybrano projektu. Czy przejść do okna projektów ?</source>
+        <comment>Project not selected. Show project window ?</comment>
+        <translation>Project not selected. Show project window ?</translation>
+    </message>
+    <message>
+        <source>Tabela robocza nie ma mapy</source>
+        <comment>Work table hasn`t map</comment>
+        <translation>Work table hasn`t map</translation>
+    </message>
+    <message>
+        <source>Nie wybrano tabeli roboczej</source>
+        <comment>Work table not selected</comment>
+        <translation>Work table not selected</translation>
+    </message>
+    <message>
         <source>Nie wybrano projektu</source>
         <comment>Project not selected.</comment>
         <translation>Project not selected.</translation>

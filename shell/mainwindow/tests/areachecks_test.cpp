@@ -81,4 +81,18 @@ TEST(AreaChecks, EachCaseSaysItsTextAndEnds) {
     }
 }
 
+// The main window passes its translations: they win over the flag.
+TEST(AreaChecks, TextsComeFromTheTranslationGiven) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    ui.queueAnswer(Button::No);
+    AreaCheckInputs in;
+    in.English = true;
+    in.Text = [](const char* english, const char* polish) { return std::string("[") + english + "|" + polish + "]"; };
+    EXPECT_EQ(CheckAreaCommand(in), AreaCheck::Refused);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text,
+              "[Project not selected. Show project window ?|Nie wybrano projektu. Czy przejść do okna projektów ?]");
+}
+
 }  // namespace areachecks_test

@@ -338,6 +338,10 @@ TEST_F(InterfaceLanguageTest, GermanAndBackToPolish) {
         if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
             EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Abbrechen");
         kavro::mainwindow::CommandAction(form, CommandId::Edytorsymboli1)->trigger();
+        // The area commands' messages have theirs.
+        EXPECT_EQ(kavro::mainwindow::MainCommandsOf(form)->Message("Work table not selected",
+                                                                  "Nie wybrano tabeli roboczej"),
+                  "Keine Arbeitstabelle gewählt");
 
         ASSERT_TRUE(clickLanguage(form, "Polish"));
         EXPECT_EQ(storedLanguage(), 1045);
