@@ -30,6 +30,9 @@
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/wildrec.h"
 #include "devices/tachymetry/workabout.h"
+#include "devices/tachymetry/nikondtm.h"
+#include "devices/tachymetry/rec200.h"
+#include "devices/tachymetry/rec500.h"
 
 namespace {
 
@@ -144,6 +147,128 @@ void BM_NikonRawFileIntoTasksAndPoints(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_NikonRawFileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// About 1 MB each: a REC 500 listing (20 stations of 300 observations, each
+// with its coordinate line), REC 200 records (20 stations of 750
+// observations, no points) and Nikon DTM 400 records (20 stations of 700
+// observations, every other one with its coordinates, as the RAW file).
+std::string rec500File() {
+    std::string out;
+    char line[160];
+    long long n = 1;
+    for (int s = 1; s <= 20; ++s) {
+        std::snprintf(line, sizeof line, "%7s Measurement and recording\r\n", "0001");
+        out += line;
+        std::snprintf(line, sizeof line, "   0002 %18d %-5s      th %11s ih %12s\r\n", 1000 + s, "", "1.500", "1.600");
+        out += line;
+        for (int p = 0; p < 300; ++p, ++n) {
+            std::snprintf(line, sizeof line, "   0003 %18lld %-5s      %s %12lld.%03lld Hz %12lld.%04lld %s %10lld.%03lld\r\n",
+                          10000 + n, "", n % 2 ? "E" : "D", 5 + n % 90, n % 1000, n % 400, n % 10000,
+                          n % 2 ? "h " : "V1", n % 2 ? n % 5 : 95 + n % 10, n % 1000);
+            out += line;
+            std::snprintf(line, sizeof line, "   0004 %18lld %-5s      X %12lld.123 Y %13lld.456 Z %11lld.789\r\n",
+                          10000 + n, "KOD", 5000 + n, 6000 + n, 100 + n % 50);
+            out += line;
+        }
+    }
+    return out;
+}
+
+std::string rec200File() {
+    std::string out;
+    auto record = [&out](const char* code, std::initializer_list<std::pair<std::size_t, std::string>> fields) {
+        std::string l(66, ' ');
+        l.replace(8, 2, "07");
+        l.replace(11, 2, code);
+        for (const auto& [column, text] : fields) l.replace(column - 1, text.size(), text);
+        out += l + "\r\n";
+    };
+    char a[16], b[16], c[16], d[16];
+    long long n = 1;
+    for (int s = 1; s <= 20; ++s) {
+        std::snprintf(a, sizeof a, "%05d", s);
+        record("01", {{15, a}, {34, "  1.550"}, {46, "   1.400"}});
+        for (int p = 0; p < 750; ++p, ++n) {
+            std::snprintf(a, sizeof a, "%07lld", n % 10000000);
+            std::snprintf(b, sizeof b, "%4lld.%03lld", 5 + n % 90, n % 1000);
+            std::snprintf(c, sizeof c, "%3lld.%04lld", n % 400, n % 10000);
+            std::snprintf(d, sizeof d, "%3lld.%04lld", 95 + n % 10, n % 10000);
+            record(p == 0 ? "02" : "03", {{21, a}, {33, b}, {46, c}, {59, d}});
+        }
+    }
+    return out;
+}
+
+std::string nikon400File() {
+    std::string out;
+    char line[160];
+    long long n = 1;
+    for (int s = 1; s <= 20; ++s) {
+        std::snprintf(line, sizeof line, "%lld,0,x,%d,y,1.550,%d,123.4510\r\n", n, 1000 + s, 1001 + s);
+        out += line;
+        for (int p = 0; p < 700; ++p, ++n) {
+            std::snprintf(line, sizeof line, "%lld,2MG,%lld,KOD,%lld.%03lld,%lld.%04lld,9%lld.1520,1.500\r\n", n,
+                          10000 + n, 5 + n % 90, n % 1000, n % 400, n % 10000, n % 10);
+            out += line;
+            if (n % 2) continue;
+            std::snprintf(line, sizeof line, "%lld,1MG,%lld,KOD,%lld.123,%lld.456,%lld.789\r\n", n, 10000 + n,
+                          5000 + n, 6000 + n, 100 + n % 50);
+            out += line;
+        }
+    }
+    return out;
+}
+
+// One conversion of `file` by the reader `make` gives, its points stored.
+template <class Make>
+void convertFile(benchmark::State& state, const std::string& name, const std::string& file, Make make,
+                 std::size_t points) {
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project(name + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        const std::unique_ptr<TachyReader> reader = make(writer);
+        reader->Feed(file);
+        reader->Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader->Points(), session, nullptr, t.get());
+        if (writer.Written().size() != 20 || reader->Points().size() != points || !reader->Problems().empty() ||
+            !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+void BM_Rec500FileIntoTasksAndPoints(benchmark::State& state) {
+    convertFile(state, "rec500", rec500File(), [](TaskWriter& w) {
+        return std::make_unique<Rec500Reader>(w, Rec500Form::File);
+    }, 6000);
+}
+BENCHMARK(BM_Rec500FileIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Rec200RecordsIntoTasks(benchmark::State& state) {
+    convertFile(state, "rec200", rec200File(), [](TaskWriter& w) { return std::make_unique<Rec200Reader>(w); }, 0);
+}
+BENCHMARK(BM_Rec200RecordsIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Nikon400RecordsIntoTasksAndPoints(benchmark::State& state) {
+    convertFile(state, "nikon400", nikon400File(), [](TaskWriter& w) {
+        return std::make_unique<Nikon400Reader>(w);
+    }, 7000);
+}
+BENCHMARK(BM_Nikon400RecordsIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -13,16 +13,25 @@ namespace {
 constexpr std::size_t kNumberLength = 10;
 constexpr std::size_t kCodeLength = 5;
 
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
+// The comma fields of a line, trimmed of blanks, into `out` (its strings
+// reused from line to line).
+void splitFields(const std::string& line, std::vector<std::string>& out) {
+    std::size_t n = 0, at = 0;
     for (;;) {
-        const std::size_t comma = line.find(',', at);
-        out.push_back(TrimSpaces(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+        std::size_t comma = line.find(',', at);
+        const std::size_t end = comma == std::string::npos ? line.size() : comma;
+        std::size_t b = at, e = end;
+        while (b < e && line[b] == ' ') ++b;
+        while (e > b && line[e - 1] == ' ') --e;
+        if (n < out.size())
+            out[n].assign(line, b, e - b);
+        else
+            out.emplace_back(line, b, e - b);
+        ++n;
         if (comma == std::string::npos) break;
         at = comma + 1;
     }
-    return out;
+    out.resize(n);
 }
 
 // Field k, counted from 1 (the record name); empty past the line's end.
@@ -107,6 +116,14 @@ void Nikon700Reader::comment(const std::string& text) {
             fileAngles_ = NikonAngles::Dms;
         else
             refused_ = true;
+    } else if (startsWith(text, "Coord Order:")) {
+        const std::string u = value("Coord Order:");
+        if (u == "NEZ")
+            eastFirst_ = false;
+        else if (u == "ENZ")
+            eastFirst_ = true;
+        else
+            refused_ = true;
     } else if (startsWith(text, "Dist Units:")) {
         const std::string u = value("Dist Units:");
         if (u == "Metres" || u == "Meters")
@@ -152,8 +169,8 @@ void Nikon700Reader::point(const std::vector<std::string>& f) {
     }
     PointRecord p;
     p.number = field(f, 2).substr(0, PointRecord::NumberLength);
-    p.X = length(f, 4);
-    p.Y = length(f, 5);
+    p.X = length(f, eastFirst_ ? 5 : 4);
+    p.Y = length(f, eastFirst_ ? 4 : 5);
     p.H = length(f, 6);
     p.code = field(f, 7).substr(0, PointRecord::CodeLength);
     if (!p.number.empty()) points_.push_back(p);
@@ -189,7 +206,8 @@ void Nikon700Reader::station(const std::vector<std::string>& f) {
 
 void Nikon700Reader::line(const std::string& raw) {
     if (refused_ || raw.empty() || raw[0] == '*') return;
-    const std::vector<std::string> f = fields(raw);
+    splitFields(raw, fields_);
+    const std::vector<std::string>& f = fields_;
     const std::string& record = f[0];
     const bool wasAfterStation = afterStation_;
     afterStation_ = false;

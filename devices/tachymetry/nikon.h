@@ -2,7 +2,7 @@
 // Nikon RAW V2.00 files (DTM-352, NPL, Nikon 700): comma-separated records
 // named by their first field. "ST" opens a station, "SS", "SO", "CP", "F1"
 // and "F2" are observations, "UP", "RE", "MP" and "CC" points; "CO" comments
-// state the file's angle and distance units.
+// state the file's angle and distance units and its order of coordinates.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +49,7 @@ private:
     LineFeeder lines_;
     NikonAngles fileAngles_ = NikonAngles::AsItStands;
     double metresPerUnit_ = 1;
+    bool eastFirst_ = false;  // "Coord Order: ENZ": field 4 is Y
     bool refused_ = false;
     bool stationOpen_ = false;
     std::string station_;
@@ -59,6 +60,7 @@ private:
     int stations_ = 0;
     std::vector<PointRecord> points_;
     std::vector<std::string> problems_;
+    std::vector<std::string> fields_;  // of the line being read
 };
 
 }  // namespace kavro::transfer

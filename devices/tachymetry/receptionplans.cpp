@@ -1,6 +1,7 @@
 #include "devices/tachymetry/receptionplans.h"
 
 #include "devices/serial/organiser.h"
+#include "devices/serial/recpolls.h"
 
 namespace kavro::transfer {
 
@@ -100,6 +101,37 @@ ReceptionPlan PlanOf(TachyReception kind) {
                       {1, "Transmisja adr. - TAK, Parzyst. - bez, Predkosc - 9600,"},
                       {2, "Protokol - XON/XOFF  "}};
             break;
+        case TachyReception::Rec500:
+            p.port = port(4800, PortParity::None, 8, 2);
+            p.memo = {{1, "Wybierz opcje :"},
+                      {2, "Transfer of data -> Standard interface computer ->"},
+                      {3, "<ENTER> -> <T> -> <Ctl-1> -> <Enter>  w REC 500"},
+                      {4, "Parametry transmisji: 4800 None 8 2"}};
+            break;
+        case TachyReception::Rec200:
+            p.port = port(300, PortParity::Odd, 7, 2);
+            p.memo = {{1, "Wybierz opcje : For -> IN/OUT -> ADR XXX -> R w REC`u 200"},
+                      {2, "Format danych: Nowe stanowisko (kod 01): ZZ 01 XXXXX 0000000  h inst. h lustra"},
+                      {3, "Nawiazanie (kod 02): ZZ 02 XXXXX YYYYYYY  Odleg. Kat poz. Kat pion."},
+                      {4, "Pikieta (kod 03): ZZ 03 XXXXXX YYYYYYY Odleg. Kat poz. Kat pion."},
+                      {5, "Oznaczenia: Z-L.p., 01..03-kod rodzaju danej, X-nr stan., Y-nr pikiety"}};
+            break;
+        case TachyReception::NikonDtm300:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{0, " Transmisja z Nikon DTM 300:"}, {1, " FNC -> 7(Comm) -> 1(Download) -> ENT"}};
+            break;
+        case TachyReception::NikonDtm400:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{1, "Transmisja z Nikon DTM 400: FNC->7(Comm)->1(Download)-> ENT"}};
+            break;
+        case TachyReception::NikonDtm500:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{0, "Transmisja z Nikon DTM 500:"},
+                      {1, "Szybkość: 9600; Parity: None; Byte: 8; Stop bit: 1"},
+                      {2, ""},
+                      {3, ""},
+                      {4, ""}};
+            break;
     }
     return p;
 }
@@ -133,6 +165,13 @@ std::unique_ptr<devices::Reception> MakeReception(TachyReception kind) {
                 r->DropBytes("\x11");
             return r;
         }
+        case TachyReception::Rec500: return std::make_unique<devices::Rec500Reception>();
+        case TachyReception::Rec200: return std::make_unique<devices::Rec200Reception>();
+        case TachyReception::NikonDtm300: return std::make_unique<EndMarkReception>();
+        case TachyReception::NikonDtm400:
+            return std::make_unique<EndMarkReception>('\x1b', EndMarkReception::Where::Anywhere);
+        case TachyReception::NikonDtm500:
+            return std::make_unique<EndMarkReception>('\x1a', EndMarkReception::Where::Anywhere);
     }
     return std::make_unique<EndMarkReception>();
 }

@@ -29,6 +29,11 @@ enum class TachyReception {
     Elta15,         // ends at EOT or "END"
     RecElta,        // ends at EOT or "END"
     Elta50R,        // XON/XOFF, ends at EOT or "END", XON not kept
+    Rec500,         // polled with "B" a line, ends at "Z"
+    Rec200,         // ends at a line holding "END"
+    NikonDtm300,    // until the user stops
+    NikonDtm400,    // ends at ESC
+    NikonDtm500,    // ends at SUB
 };
 
 struct ReceptionPlan {

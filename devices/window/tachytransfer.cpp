@@ -25,6 +25,9 @@
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/polvik.h"
+#include "devices/tachymetry/nikondtm.h"
+#include "devices/tachymetry/rec200.h"
+#include "devices/tachymetry/rec500.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/tc600.h"
@@ -153,7 +156,7 @@ const ConversionEntry kConversions[] = {
     {0, "*.sdr", "Sokkia SDR 5", "*.SDR", true, Converter::Sdr5},
     {1, "*.odb", "Psion SET", "*.odb", true, Converter::None},
     {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
-    {3, "*.400", "Nikon 400", "*.400", true, Converter::None},
+    {3, "*.400", "Nikon 400", "*.400", true, Converter::Nikon400},
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
@@ -163,7 +166,7 @@ const ConversionEntry kConversions[] = {
     {10, "*.ret", "Reta", "*.ret", true, Converter::None},
     {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
-    {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
+    {13, "*.rec", "REC 500", "*.REC", true, Converter::Rec500File},
     {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
     {15, "*.rec", "Wild ", "*.rec", true, Converter::WildRec},
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
@@ -191,10 +194,15 @@ const ConversionEntry kConversions[] = {
 const ReceptionEntry kReceptions[] = {
     {0, Converter::WorkAbout, TachyReception::PsionWorkAbout},
     {1, Converter::PsionXp, TachyReception::PsionOrganiser, true},
+    {2, Converter::Rec500Received, TachyReception::Rec500, true},
+    {3, Converter::Rec200, TachyReception::Rec200, true},
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
     {8, Converter::WildGre4, TachyReception::WildGre4},
     {9, Converter::Elta15, TachyReception::Elta15},
     {10, Converter::Elta50R, TachyReception::Elta50R, true},
+    {12, Converter::Nikon300, TachyReception::NikonDtm300},
+    {13, Converter::Nikon400, TachyReception::NikonDtm400},
+    {14, Converter::Nikon700, TachyReception::NikonDtm500},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
     {17, Converter::RecElta, TachyReception::RecElta},
@@ -561,6 +569,26 @@ const ReaderRow kReaders[] = {
     {Converter::Elta50R,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Elta50RReader>(w, Elta50ROptions{s.codeInNumber, s.askStation});
+     }},
+    {Converter::Rec500Received,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Rec500Reader>(w, Rec500Form::Received);
+     }},
+    {Converter::Rec500File,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Rec500Reader>(w, Rec500Form::File);
+     }},
+    {Converter::Rec200,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Rec200Reader>(w);
+     }},
+    {Converter::Nikon400,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon400Reader>(w);
+     }},
+    {Converter::Nikon300,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon300Reader>(w);
      }},
 };
 

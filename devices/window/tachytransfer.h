@@ -45,6 +45,8 @@ enum class Converter {
     LeicaIdex, Dini, Leica1200,
     PsionXp, WorkAbout, PolvikText, PolvikTextReduced,
     Elta15, Elta15German, RecElta, Elta50R,
+    Rec500Received, Rec500File, Rec200,
+    Nikon400, Nikon300,
 };
 
 // One entry of the conversion list that converts a chosen file.

@@ -221,7 +221,7 @@ TEST_F(NikonReaderTest, UnitsThatCannotBeConvertedAreRefused) {
     {
         std::ofstream(path("1.tch")) << "kept";
     }
-    for (const char* units : {"CO,Angle Units: Mils", "CO,Dist Units: Yards"}) {
+    for (const char* units : {"CO,Angle Units: Mils", "CO,Dist Units: Yards", "CO,Coord Order: XYZ"}) {
         const std::string bytes = std::string("ST,1,,,,1.5,0,0\r\n") + units +
                                   "\r\nSS,12,1.5,25.123,102.3456,98.7654,10:00:00,WALL\r\n"
                                   "UP,7,,1,2,3,X\r\nST,2,,,,1.5,0,0\r\nSS,13,1.5,5,6,7,,\r\n";
@@ -352,7 +352,7 @@ TEST_P(NikonAgainstTotalOpenStation, TheSameReadingsAndPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, NikonAgainstTotalOpenStation,
-                         ::testing::Values("nikon_raw_gons.raw", "nikon_raw_dms.raw"));
+                         ::testing::Values("nikon_raw_gons.raw", "nikon_raw_dms.raw", "nikon_raw_enz.raw"));
 
 }  // namespace
 }  // namespace kavro::transfer

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reference readings of the GSI fixtures by Total Open Station's leica_gsi
-parser, of the Nikon RAW fixtures by its nikon_raw_v200 parser and of the
-Elta 50R fixture by its zeiss_r5 parser (Debian package totalopenstation).
+parser, of the Nikon RAW fixtures by its nikon_raw_v200 parser, of the
+Elta 50R fixture by its zeiss_r5 parser and of the REC 500 listing by its
+zeiss_rec_500 parser (Debian package totalopenstation).
 
 For each fixture in data/ it writes <fixture>.ref beside it, one line a
 point:
@@ -13,6 +14,8 @@ or d.mmss); X is the parser's y and Y its x. A Nikon .ref has, in the file's ord
     bs <name> <backsight circle grads>
     obs <name> <Hz grads> <V grads> <distance m> <th m>
     pt <name> <X> <Y> <H>
+A REC 500 .ref has one line a coordinate line:
+    pt <name> <code> <X> <Y> <H>
 The C++ test reads the .ref
 files and needs neither python nor the package. Run it again only when the
 fixtures change.
@@ -24,13 +27,15 @@ sys.path.insert(0, "/usr/lib/python3/dist-packages")
 from totalopenstation.formats.leica_gsi import FormatParser  # noqa: E402
 from totalopenstation.formats import nikon_raw_v200  # noqa: E402
 from totalopenstation.formats import zeiss_r5  # noqa: E402
+from totalopenstation.formats import zeiss_rec_500  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
-NIKON_FIXTURES = ["nikon_raw_gons.raw", "nikon_raw_dms.raw"]
+NIKON_FIXTURES = ["nikon_raw_gons.raw", "nikon_raw_dms.raw", "nikon_raw_enz.raw"]
 # Read by zeiss_r5; its .ref has a line a point: pt <name> <X> <Y> <H or ->,
 # X the value labelled X (the parser's x), Y the one labelled Y.
 ZEISS_R5_FIXTURES = ["elta50r.txt"]
+REC500_FIXTURES = ["rec500_listing.rec"]
 
 
 def grads(value, unit):
@@ -113,7 +118,21 @@ def zeiss():
             out.write("\n".join(lines) + "\n")
 
 
+def rec500():
+    for name in REC500_FIXTURES:
+        with open(os.path.join(HERE, "data", name)) as f:
+            parser = zeiss_rec_500.FormatParser(f.read())
+        lines = []
+        for feature in parser.points:
+            g = feature.geometry
+            # The parser gives the file's Y as x and its X as y.
+            lines.append("pt %s %s %s %s %s" % (feature.id, feature.desc or "-", g.y, g.x, g.z))
+        with open(os.path.join(HERE, "data", name + ".ref"), "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
+    rec500()
     zeiss()
     nikon()
     main()
