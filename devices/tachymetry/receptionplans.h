@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/serial/kernreception.h"
 #include "devices/serial/receivers.h"
 #include "devices/serial/serialport.h"
 
@@ -20,6 +21,8 @@ enum class TachyReception {
     SouthOneWay,    // 1200 baud, until the user stops
     TopconSss,      // ends at EOT
     WildGre4,       // 2400 baud, ends at "!"
+    KernAlphacord,  // one NUL, RTS off, ends at "E" at a line start
+    Set4c,          // 2400 baud, until the user stops
 };
 
 struct ReceptionPlan {

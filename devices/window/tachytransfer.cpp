@@ -16,6 +16,7 @@
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
+#include "devices/tachymetry/kern.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
@@ -186,6 +187,7 @@ const ReceptionEntry kReceptions[] = {
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
     {34, Converter::Topcon, TachyReception::SouthOneWay, true},
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
+    {7, Converter::KernAlphacord, TachyReception::KernAlphacord, true},
 };
 
 std::string refusal(const std::string& caption) {
@@ -487,6 +489,10 @@ const ReaderRow kReaders[] = {
     {Converter::WildTc600,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Tc600Reader>(w, s.angles);
+     }},
+    {Converter::KernAlphacord,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<KernReader>(w, s.angles);
      }},
 };
 

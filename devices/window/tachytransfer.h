@@ -41,6 +41,7 @@ bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 enum class Converter {
     None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
     WildGre4, WildGre4Hundredths, WildRec, WildTc600,
+    KernAlphacord, Aem, Recota, Set4c, Reta,
 };
 
 // One entry of the conversion list that converts a chosen file.

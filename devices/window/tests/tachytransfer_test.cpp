@@ -511,5 +511,39 @@ TEST_F(TachyTransferTest, WildGre4IsReceivedOnTheOwnPortUpToTheEndMark) {
     }
 }
 
+// "Kern - Alphacord" always takes its own port: the recorder gets one NUL,
+// sends its memory up to the "E" after a line feed, and its stations become
+// tasks; the memo tells how to set the recorder.
+TEST_F(TachyTransferTest, KernAlphacordIsReceivedOnTheOwnPortUpToItsEndLine) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    const std::string memory =
+        "1 12         1.550\r\n"
+        "2 100         OSN   0000000\r\n"
+        "4 101               1000000  0995000  0012345  1.5\r\n"
+        "E\r\n";
+    peer.Play({{std::string(1, '\0'), "E\r\n" + memory + "1 99         1.0\r\n"}});
+    make()->Receive(7);
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), std::string(1, '\0'));
+    EXPECT_EQ(readAll(in_.logPath), "E\r\n" + memory.substr(0, memory.size() - 2));
+    ASSERT_EQ(memo_.size(), 5u);
+    EXPECT_EQ(memo_[2], (std::pair<int, std::string>{2, "9600,Even,8,1,Protocol - NON, RTS/CTS Control - NON"}));
+    EXPECT_EQ(memo_[4], (std::pair<int, std::string>{4, "komenda T, opcja D: H2D0L080"}));
+    const kavro::devices::PortSettings port = PlanOf(ReceptionEntryOf(7)->kind).port;
+    EXPECT_EQ(port.baud, 9600);
+    EXPECT_EQ(port.parity, kavro::devices::PortParity::Even);
+    EXPECT_FALSE(port.rts);
+    ASSERT_EQ(tasks(), std::vector<std::string>{"12.tch"});
+    tachy::Station st;
+    ASSERT_TRUE(tachy::ReadTchTask(project() + "/12.tch", st).ok());
+    EXPECT_DOUBLE_EQ(st.Data.InstrumentHeight, 1.55);
+    ASSERT_EQ(st.Rows.LastDataRow(), 2);
+    EXPECT_TRUE(st.Rows[1].Reference);
+    EXPECT_DOUBLE_EQ(st.Rows[2].Distance, 12.345);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+}
+
 }  // namespace
 }  // namespace kavro::transfer
