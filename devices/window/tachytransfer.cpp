@@ -13,6 +13,7 @@
 #include "devices/serial/serialport.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/aem.h"
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
@@ -150,8 +151,8 @@ const ConversionEntry kConversions[] = {
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
     {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
-    {8, "*.aem", "AEM", "*.aem", true, Converter::None},
-    {9, "*.rec", "Recota", "*.rec", true, Converter::None},
+    {8, "*.aem", "AEM", "*.aem", true, Converter::Aem},
+    {9, "*.rec", "Recota", "*.rec", true, Converter::Recota},
     {10, "*.ret", "Reta", "*.ret", true, Converter::None},
     {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
@@ -493,6 +494,14 @@ const ReaderRow kReaders[] = {
     {Converter::KernAlphacord,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<KernReader>(w, s.angles);
+     }},
+    {Converter::Aem,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<AemReader>(w, s.angles);
+     }},
+    {Converter::Recota,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecotaReader>(w, s.angles);
      }},
 };
 
