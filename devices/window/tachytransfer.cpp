@@ -19,7 +19,9 @@
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/kern.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/reta.h"
 #include "devices/tachymetry/sdr.h"
+#include "devices/tachymetry/set4c.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
@@ -153,7 +155,7 @@ const ConversionEntry kConversions[] = {
     {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
     {8, "*.aem", "AEM", "*.aem", true, Converter::Aem},
     {9, "*.rec", "Recota", "*.rec", true, Converter::Recota},
-    {10, "*.ret", "Reta", "*.ret", true, Converter::None},
+    {10, "*.ret", "Reta", "*.ret", true, Converter::Reta},
     {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
@@ -172,6 +174,7 @@ const ConversionEntry kConversions[] = {
     {34, "*.*", "Elta C ", "*.*", false, Converter::EltaC},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
+    {21, "*.*", "SET 4C II", "*.*", false, Converter::Set4c},
 };
 
 const ReceptionEntry kReceptions[] = {
@@ -189,6 +192,7 @@ const ReceptionEntry kReceptions[] = {
     {34, Converter::Topcon, TachyReception::SouthOneWay, true},
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
     {7, Converter::KernAlphacord, TachyReception::KernAlphacord, true},
+    {18, Converter::Set4c, TachyReception::Set4c},
 };
 
 std::string refusal(const std::string& caption) {
@@ -502,6 +506,14 @@ const ReaderRow kReaders[] = {
     {Converter::Recota,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<RecotaReader>(w, s.angles);
+     }},
+    {Converter::Set4c,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Set4cReader>(w, s.angles);
+     }},
+    {Converter::Reta,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RetaReader>(w, s.angles);
      }},
 };
 
