@@ -335,7 +335,7 @@ std::string codedStation(CodedFormat f, int s) {
 }
 
 std::string codedFile(CodedFormat f) {
-    const int rows = f == CodedFormat::Kern || f == CodedFormat::Set4c ? 1000 : 500;
+    const int rows = f == CodedFormat::Kern || f == CodedFormat::Set4c ? 1000 : f == CodedFormat::Aem ? 800 : 500;
     std::string out;
     long long n = 0;
     for (int s = 1; s <= kCodedStations; ++s) {
