@@ -6,7 +6,7 @@ namespace kavro::transfer {
 
 namespace {
 
-std::string codeProblem(int line, const std::string& code) {
+std::string aemCodeProblem(int line, const std::string& code) {
     return "wiersz " + std::to_string(line) + ": kod " + code;
 }
 
@@ -30,7 +30,7 @@ AemReader::AemReader(TaskWriter& writer, AngleUnit angles)
 
 double AemReader::number(const std::string& code, const std::string& value) {
     const double v = ParseNumber(value);
-    if (!Has(v) && !value.empty()) problems_.push_back(codeProblem(lines_.LineNumber(), code));
+    if (!Has(v) && !value.empty()) problems_.push_back(aemCodeProblem(lines_.LineNumber(), code));
     return v;
 }
 
@@ -107,7 +107,7 @@ RecotaReader::RecotaReader(TaskWriter& writer, AngleUnit angles)
 
 double RecotaReader::number(const std::string& code, const std::string& value) {
     const double v = ParseNumber(value);
-    if (!Has(v) && !value.empty()) problems_.push_back(codeProblem(lines_.LineNumber(), code));
+    if (!Has(v) && !value.empty()) problems_.push_back(aemCodeProblem(lines_.LineNumber(), code));
     return v;
 }
 

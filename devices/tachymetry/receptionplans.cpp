@@ -1,5 +1,7 @@
 #include "devices/tachymetry/receptionplans.h"
 
+#include "devices/serial/kernreception.h"
+
 namespace kavro::transfer {
 
 namespace {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "devices/serial/kernreception.h"
 #include "devices/serial/receivers.h"
 #include "devices/serial/serialport.h"
 
