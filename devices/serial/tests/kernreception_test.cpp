@@ -78,6 +78,33 @@ TEST(KernReceptionTest, ThePeerGetsOneNulAndRtsIsOffWhileReceiving) {
     EXPECT_EQ(peer.Received(), std::string(1, '\0'));
 }
 
+// Stopped by the user before the end line: RTS is on again all the same,
+// and what came is kept.
+TEST(KernReceptionTest, RtsIsOnAgainAfterAStop) {
+    static int argc = 1;
+    static char name[] = "kavro_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    peer.Play({{std::string(1, '\0'), "1 12\r\n"}});
+    SerialPort port;
+    PortSettings s;
+    s.device = peer.Device();
+    s.rts = false;
+    port.Configure(s);
+    ASSERT_TRUE(port.Open()) << port.ErrorText();
+    KernReception reception;
+    PortLink link(port, reception);
+    ASSERT_TRUE(link.Start());
+    ASSERT_TRUE(testsupport::ProcessUntil([&] { return reception.Raw() == "1 12\r\n"; }));
+    EXPECT_FALSE(port.Settings().rts);
+    link.Stop();
+    EXPECT_TRUE(link.Done());
+    EXPECT_TRUE(port.Settings().rts);
+    peer.Stop();
+}
+
 }  // namespace kernrx
 }  // namespace
 }  // namespace kavro::devices
