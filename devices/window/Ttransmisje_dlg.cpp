@@ -19,6 +19,7 @@
 #include "core/services/taskfolder.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/pointsources.h"
+#include "devices/window/Ttach_obs_dlg.h"
 #include "devices/window/Tterminal_dlg.h"
 #include "devices/window/tachytransfer.h"
 #include "platform/db/table.h"
@@ -179,6 +180,8 @@ Ttransmisje_dlg::Ttransmisje_dlg(TransferEnvironment env, QWidget* parent) : QDi
     hooks.MemoLine = [this](int line, const std::string& text) { setMemoLine(line, text); };
     hooks.AskClash = UiClashQuestion();
     hooks.AskStation = UiStationQuestion();
+    hooks.AskObservationKinds = [this] { return AskObservationKinds(ProgramBinFile("init.INI"), this); };
+    hooks.CodeInNumber = [this] { return rb_tak->isChecked(); };
     hooks.Receiving = [this](bool on) {
         BitBtn2->setEnabled(on);
         if (on) ownPort_ = true;

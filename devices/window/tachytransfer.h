@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/pointstore/pointstore.h"
+#include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/receptionplans.h"
 #include "devices/tachymetry/transfercommon.h"
 
@@ -41,6 +42,9 @@ bool WriteTransferChoice(const std::string& path, const TransferChoice& choice);
 enum class Converter {
     None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
     WildGre4, WildGre4Hundredths, WildRec, WildTc600,
+    LeicaIdex, Dini, Leica1200,
+    PsionXp, WorkAbout, PolvikText, PolvikTextReduced,
+    Elta15, Elta15German, RecElta, Elta50R,
     KernAlphacord, Aem, Recota, Set4c, Reta,
 };
 
@@ -93,8 +97,13 @@ struct TransferHooks {
     // The clash question and the typed station of a picket before a station.
     ClashQuestion AskClash;
     StationQuestion AskStation;
+    // "Kod w numerze punktu:" TAK (Elta 50R); unset: TAK.
+    std::function<bool()> CodeInNumber;
     // A reception on the dialog's own port starts and ends.
     std::function<void(bool running)> Receiving;
+    // What a Leica 1200 export's distances and verticals are (Ttach_obs_dlg);
+    // unset: reduced distances and zenith angles.
+    std::function<ObservationKinds()> AskObservationKinds;
 };
 
 // The clash question and the station question asked through platform/ui.

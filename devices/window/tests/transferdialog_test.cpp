@@ -10,12 +10,19 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
+#include "compute/basic/calcframe.h"
+#include "compute/tachymetry/tachtask.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Ttach_obs_dlg.h"
 #include "devices/window/Tterminal_dlg.h"
 #include "devices/window/Ttransmisje_dlg.h"
 #include "devices/window/tachytransfer.h"
@@ -89,6 +96,35 @@ TEST_F(TransferDialogTest, TheListsAreRememberedThroughCloseOnlyAndSomeEntriesSh
     EXPECT_EQ(ReadTransferChoice(ProgramBinFile("transm.cfg")).conversion, 20);
 }
 
+// "Elta 50 R" converts with the columns that "Kod w numerze punktu:"
+// chooses: TAK (as the dialog opens) the code in columns 20-22, NIE all of
+// 20-26 the number.
+TEST_F(TransferDialogTest, Elta50RTakesTheCodeChoice) {
+    const std::string file = root_ + "/elta50r.txt";
+    std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/elta50r.txt", file);
+    calc::TaskFileDialog() = [&](const calc::FileDialogRequest& r) -> std::optional<std::string> {
+        EXPECT_EQ(r.filter, "Elta 50|*.txt|Wszystkie pliki|*.*");
+        return file;
+    };
+    for (const bool tak : {true, false}) {
+        auto d = open();
+        d->TabSet->setCurrentIndex(1);
+        d->combo2->setCurrentIndex(26);
+        EXPECT_TRUE(d->rb_tak->isChecked());
+        EXPECT_TRUE(d->gb_elta->isVisible());
+        if (!tak) d->RadioButton2->click();
+        EXPECT_EQ(d->rb_tak->isChecked(), tak);
+        QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+        ASSERT_FALSE(ui_.shown().empty());
+        EXPECT_EQ(ui_.shown().back().message.text, "Konwersja zakończona\r\nWczytano stanowisk: 3");
+        tachy::Station st;
+        ASSERT_TRUE(tachy::ReadTchTask(project() + "/12.tch", st).ok());
+        EXPECT_EQ(st.Rows[3].Number, tak ? "102" : "MUR0102");
+        EXPECT_EQ(st.Rows[3].Code, tak ? "MUR" : "");
+    }
+    calc::TaskFileDialog() = nullptr;
+}
+
 // "Leica GSI" through the serial terminal: the instrument on the options'
 // port sends, the user closes the terminal with OK, the tasks and the
 // points are there.
@@ -150,5 +186,44 @@ TEST_F(TransferDialogTest, InTheOwnPortModeOnlyTheStopButtonEndsAWaitingReceptio
     EXPECT_TRUE(d->OKBtn->isEnabled());
 }
 
+
+// "Leica 1200" from the conversion page: the file, then "Wybierz", where
+// the user takes slope distances with the arrow key and Enter; the tasks
+// carry the choice and the next "Wybierz" shows it.
+TEST_F(TransferDialogTest, ALeica1200ConversionAsksWhatItsObservationsAre) {
+    const std::string file = root_ + "/pomiar1200.txt";
+    std::ofstream(file, std::ios::binary) << "TPS Station\r\n-\r\n-\r\nS1 5000 6000 100 1.5\r\n\r\n"
+                                             "TPS Measurements\r\n-\r\n-\r\n7 1 100 10 0 0 1.5\r\n";
+    calc::TaskFileDialog() = [&file](const calc::FileDialogRequest&) -> std::optional<std::string> { return file; };
+    auto d = open();
+    d->TabSet->setCurrentIndex(1);
+    d->combo2->setCurrentIndex(36);
+    bool sawChoice = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<Ttach_obs_dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        sawChoice = true;
+        EXPECT_TRUE(w->rb_oz->isChecked());
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(QApplication::focusWidget(), w->rb_oz);
+        QTest::keyClick(w->rb_oz, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+    calc::TaskFileDialog() = nullptr;
+    EXPECT_TRUE(sawChoice);
+    ASSERT_EQ(taskCount(), 1u);
+    tachy::Station st;
+    ASSERT_TRUE(tachy::ReadTchTask(project() + "/S1.tch", st).ok());
+    EXPECT_EQ(st.Distances, tachy::DistanceMode::Spatial);
+    EXPECT_EQ(st.Verticals, tachy::VerticalMode::Zenith);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Konwersja zakończona\r\nWczytano stanowisk: 1");
+    EXPECT_EQ(rows().size(), 1u);  // the station point
+    const ObservationKinds kept = ReadObservationKinds(ProgramBinFile("init.INI"));
+    EXPECT_FALSE(kept.reduced);
+    EXPECT_TRUE(kept.zenith);
+}
 }  // namespace
 }  // namespace kavro::transfer
