@@ -8,22 +8,22 @@ namespace kavro::transfer {
 namespace {
 
 // The fields of a record, from 1, trimmed; "?" is empty.
-std::vector<std::string> set4cFields(const std::string& l) {
-    std::vector<std::string> out{std::string()};
+void set4cFields(std::string_view l, std::vector<std::string_view>& out) {
+    out.assign(1, std::string_view());
     std::size_t at = 0;
     while (true) {
         const std::size_t comma = l.find(',', at);
-        std::string f = TrimSpaces(l.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-        out.push_back(f == "?" ? std::string() : f);
-        if (comma == std::string::npos) break;
+        std::string_view f = l.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+        while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
+        while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+        out.push_back(f == "?" ? std::string_view() : f);
+        if (comma == std::string_view::npos) break;
         at = comma + 1;
     }
-    return out;
 }
 
-const std::string& set4cField(const std::vector<std::string>& f, std::size_t i) {
-    static const std::string empty;
-    return i < f.size() ? f[i] : empty;
+std::string set4cField(const std::vector<std::string_view>& f, std::size_t i) {
+    return i < f.size() ? std::string(f[i]) : std::string();
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ const std::string& set4cField(const std::vector<std::string>& f, std::size_t i) 
 Set4cReader::Set4cReader(TaskWriter& writer, AngleUnit angles)
     : writer_(writer), angles_(angles), lines_([this](const std::string& l) { line(l); }) {}
 
-double Set4cReader::number(const std::vector<std::string>& f, std::size_t field) {
-    const std::string& text = set4cField(f, field);
+double Set4cReader::number(const std::vector<std::string_view>& f, std::size_t field) {
+    const std::string_view text = field < f.size() ? f[field] : std::string_view();
     const double v = ParseNumber(text);
     if (!Has(v) && !text.empty())
         problems_.push_back("wiersz " + std::to_string(lines_.LineNumber()) + ": pole " + std::to_string(field));
@@ -41,7 +41,8 @@ double Set4cReader::number(const std::vector<std::string>& f, std::size_t field)
 
 void Set4cReader::line(const std::string& l) {
     if (l.empty()) return;
-    const std::vector<std::string> f = set4cFields(l);
+    set4cFields(l, fields_);
+    const std::vector<std::string_view>& f = fields_;
     if (l[0] == 'M') {
         closeStation();
         station_ = set4cField(f, 3).substr(0, 10);
@@ -58,7 +59,7 @@ void Set4cReader::line(const std::string& l) {
         point(f, StripLeadingZeros(set4cField(f, 1), false).substr(0, PointRecord::NumberLength));
 }
 
-void Set4cReader::observation(const std::vector<std::string>& f, const std::string& type) {
+void Set4cReader::observation(const std::vector<std::string_view>& f, const std::string& type) {
     if (station_.empty()) {
         station_ = kSet4cNoStation;
         modes_ = TaskModes{};
@@ -83,7 +84,7 @@ void Set4cReader::observation(const std::vector<std::string>& f, const std::stri
     if (writer_.IsOpen()) writer_.Write(RowInModes(rec, r, modes_, angles_));
 }
 
-void Set4cReader::point(const std::vector<std::string>& f, const std::string& number) {
+void Set4cReader::point(const std::vector<std::string_view>& f, const std::string& number) {
     PointRecord p;
     p.number = number;
     p.code = set4cField(f, 4).substr(0, PointRecord::CodeLength);

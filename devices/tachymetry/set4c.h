@@ -31,14 +31,15 @@ public:
 
 private:
     void line(const std::string& l);
-    void observation(const std::vector<std::string>& f, const std::string& type);
-    void point(const std::vector<std::string>& f, const std::string& number);
+    void observation(const std::vector<std::string_view>& f, const std::string& type);
+    void point(const std::vector<std::string_view>& f, const std::string& number);
     void closeStation();
-    double number(const std::vector<std::string>& f, std::size_t field);
+    double number(const std::vector<std::string_view>& f, std::size_t field);
 
     TaskWriter& writer_;
     AngleUnit angles_;
     LineFeeder lines_;
+    std::vector<std::string_view> fields_;  // of the line being read
     std::string station_;
     double instrumentHeight_ = NoValue;
     TaskModes modes_;
