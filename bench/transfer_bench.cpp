@@ -2,7 +2,8 @@
 // Elta 50R, a Leica IDEX, a DiNi and a Leica 1200 file of about 1 MB each
 // (stations of pickets with their coordinates) into tachymetry tasks and
 // points of a point table; Wild GRE4, REC module and TC 600 files of about
-// 1 MB into tasks.
+// 1 MB into tasks; Kern Alphacord, AEM, Recota, SET 4C II and Reta files of
+// about 1 MB into tasks.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
@@ -17,6 +18,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "devices/tachymetry/aem.h"
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/elta15.h"
@@ -24,9 +26,12 @@
 #include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
+#include "devices/tachymetry/kern.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/polvik.h"
+#include "devices/tachymetry/reta.h"
+#include "devices/tachymetry/set4c.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/wildrec.h"
 #include "devices/tachymetry/workabout.h"
@@ -753,5 +758,100 @@ void BM_EltaWordsFileIntoTasksAndPoints(benchmark::State& state) {
 }
 // 0 Elta 15, 1 German Elta 15, 2 RecElta, 3 Elta 50R.
 BENCHMARK(BM_EltaWordsFileIntoTasksAndPoints)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// About 1 MB each: 25 stations of up to 1000 observations.
+enum class CodedFormat { Kern, Aem, Recota, Set4c, Reta };
+constexpr int kCodedStations = 25;
+
+std::string codedObservation(CodedFormat f, long long n) {
+    char buf[200];
+    const long long hz = (n * 3737) % 4000000, v = 950000 + n % 1000, d = 5000 + n % 90000;
+    switch (f) {
+        case CodedFormat::Kern:
+            std::snprintf(buf, sizeof buf, "4 %-10lld KOD   %07lld  %07lld  %07lld  1.50\r\n", 10000 + n, hz, v, d);
+            break;
+        case CodedFormat::Aem:
+            std::snprintf(buf, sizeof buf, "020 %lld\r\n035 %.4f\r\n045 %.4f\r\n051 %.3f\r\n024 1.50*\r\n", 10000 + n,
+                          hz / 1e4, v / 1e4, d / 1e3);
+            break;
+        case CodedFormat::Recota:
+            std::snprintf(buf, sizeof buf,
+                          "0010000005000000A\r\n001120  %lld.000\r\n001135  %.4f\r\n001161  %.3f\r\n001123  "
+                          "%.3f    *\r\n",
+                          10000 + n, hz / 1e4, d / 1e3, (n % 300) / 100.0);
+            break;
+        case CodedFormat::Set4c:
+            std::snprintf(buf, sizeof buf, "%lld,Eh,,KOD,1.5,,%.3f,%.3f,%.3f,%.3f,%.4f,%.4f\r\n", 10000 + n,
+                          5000 + n / 100.0, 6000 + n / 70.0, 100 + (n % 500) / 100.0, d / 1e3, v / 1e4, hz / 1e4);
+            break;
+        case CodedFormat::Reta:
+            std::snprintf(buf, sizeof buf,
+                          "0010000 51 00000\r\n001120  %lld\r\n001131  %.4f\r\n001161  %.3f\r\n001123  %.3f    *\r\n",
+                          10000 + n, hz / 1e4, d / 1e3, (n % 300) / 100.0);
+            break;
+    }
+    return buf;
+}
+
+std::string codedStation(CodedFormat f, int s) {
+    const std::string number = std::to_string(1000 + s);
+    switch (f) {
+        case CodedFormat::Kern: return "1 " + number + "       1.550\r\n";
+        case CodedFormat::Aem: return "010 " + number + "\r\n014 1.55\r\n";
+        case CodedFormat::Recota: return "0010000005000000A\r\n001110  " + number + ".000\r\n";
+        case CodedFormat::Set4c: return "M,x," + number + ",0,1.55\r\n";
+        case CodedFormat::Reta: return "0010000 51 00000\r\n001110  " + number + "\r\n";
+    }
+    return {};
+}
+
+std::string codedFile(CodedFormat f) {
+    const int rows = f == CodedFormat::Kern || f == CodedFormat::Set4c ? 1000 : f == CodedFormat::Aem ? 800 : 500;
+    std::string out;
+    long long n = 0;
+    for (int s = 1; s <= kCodedStations; ++s) {
+        out += codedStation(f, s);
+        for (int p = 0; p < rows; ++p) out += codedObservation(f, n++);
+    }
+    return out;
+}
+
+void BM_CodedFileIntoTasks(benchmark::State& state) {
+    const auto format = static_cast<CodedFormat>(state.range(0));
+    const std::string file = codedFile(format);
+    if (file.size() < 1000000) state.SkipWithError("less than 1 MB");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder =
+            scratch().project("coded" + std::to_string(state.range(0)) + "_" + std::to_string(run++));
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        std::unique_ptr<TachyReader> reader;
+        switch (format) {
+            case CodedFormat::Kern: reader = std::make_unique<KernReader>(writer, AngleUnit{}); break;
+            case CodedFormat::Aem: reader = std::make_unique<AemReader>(writer, AngleUnit{}); break;
+            case CodedFormat::Recota: reader = std::make_unique<RecotaReader>(writer, AngleUnit{}); break;
+            case CodedFormat::Set4c: reader = std::make_unique<Set4cReader>(writer, AngleUnit{}); break;
+            case CodedFormat::Reta: reader = std::make_unique<RetaReader>(writer, AngleUnit{}); break;
+        }
+        reader->Feed(file);
+        reader->Finish();
+        if (writer.Written().size() != kCodedStations || reader->Stations() != kCodedStations ||
+            !reader->Problems().empty() || writer.RowsDropped() != 0)
+            state.SkipWithError("not converted");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_CodedFileIntoTasks)
+    ->ArgName("kern_aem_recota_set4c_reta")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -15,6 +15,7 @@ PortLink::~PortLink() {
 
 bool PortLink::Start() {
     port_.DataAvailable = [this] { onData(); };
+    if (reception_.HoldsRtsOff()) port_.SetRts(false);
     timer_.start();
     send(reception_.Start(now()));
     onData();  // bytes that came before the start
@@ -49,6 +50,7 @@ void PortLink::finishIfDone() {
     finished_ = true;
     timer_.stop();
     port_.DataAvailable = nullptr;
+    if (reception_.HoldsRtsOff()) port_.SetRts(true);
     if (Finished) Finished();
 }
 

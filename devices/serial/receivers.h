@@ -20,6 +20,8 @@ public:
     virtual std::string Tick(double /*now*/) { return {}; }
     // The user stopped the transfer.
     void Stop() { done_ = true; }
+    // RTS off from the start to the end of the reception, on after it.
+    virtual bool HoldsRtsOff() const { return false; }
 
     bool Done() const { return done_; }
     const std::string& Raw() const { return raw_; }

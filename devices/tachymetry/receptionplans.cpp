@@ -1,5 +1,6 @@
 #include "devices/tachymetry/receptionplans.h"
 
+#include "devices/serial/kernreception.h"
 #include "devices/serial/organiser.h"
 #include "devices/serial/recpolls.h"
 
@@ -132,6 +133,20 @@ ReceptionPlan PlanOf(TachyReception kind) {
                       {3, ""},
                       {4, ""}};
             break;
+        case TachyReception::KernAlphacord:
+            p.port = port(9600, PortParity::Even, 8, 1);
+            p.port.rts = false;
+            p.memo = {{0, "Parametry transmisji w rejestratorze"},
+                      {1, "(komenda SET w systemie operacyjnym):"},
+                      {2, "9600,Even,8,1,Protocol - NON, RTS/CTS Control - NON"},
+                      {3, "Parametry transmisji w programie STORE (S):"},
+                      {4, "komenda T, opcja D: H2D0L080"}};
+            break;
+        case TachyReception::Set4c:
+            p.port = port(2400, PortParity::None, 8, 1);
+            p.memo = {{1, "Transmisja z SET 4 C II. Parametry transmisji:"},
+                      {2, "Baud Rate 2400, Checksum Nein, Parity bit Nein"}};
+            break;
     }
     return p;
 }
@@ -172,6 +187,8 @@ std::unique_ptr<devices::Reception> MakeReception(TachyReception kind) {
             return std::make_unique<EndMarkReception>('\x1b', EndMarkReception::Where::Anywhere);
         case TachyReception::NikonDtm500:
             return std::make_unique<EndMarkReception>('\x1a', EndMarkReception::Where::Anywhere);
+        case TachyReception::KernAlphacord: return std::make_unique<devices::KernReception>();
+        case TachyReception::Set4c: return std::make_unique<EndMarkReception>();
     }
     return std::make_unique<EndMarkReception>();
 }

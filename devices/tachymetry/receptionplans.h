@@ -34,6 +34,8 @@ enum class TachyReception {
     NikonDtm300,    // until the user stops
     NikonDtm400,    // ends at ESC
     NikonDtm500,    // ends at SUB
+    KernAlphacord,  // one NUL, RTS off, ends at "E" at a line start
+    Set4c,          // 2400 baud, until the user stops
 };
 
 struct ReceptionPlan {

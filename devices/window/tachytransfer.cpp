@@ -15,6 +15,7 @@
 #include "devices/serial/serialport.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/aem.h"
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/gre4.h"
@@ -22,13 +23,16 @@
 #include "devices/tachymetry/elta50r.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
+#include "devices/tachymetry/kern.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
 #include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/nikondtm.h"
 #include "devices/tachymetry/rec200.h"
 #include "devices/tachymetry/rec500.h"
+#include "devices/tachymetry/reta.h"
 #include "devices/tachymetry/sdr.h"
+#include "devices/tachymetry/set4c.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
@@ -161,9 +165,9 @@ const ConversionEntry kConversions[] = {
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
     {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
-    {8, "*.aem", "AEM", "*.aem", true, Converter::None},
-    {9, "*.rec", "Recota", "*.rec", true, Converter::None},
-    {10, "*.ret", "Reta", "*.ret", true, Converter::None},
+    {8, "*.aem", "AEM", "*.aem", true, Converter::Aem},
+    {9, "*.rec", "Recota", "*.rec", true, Converter::Recota},
+    {10, "*.ret", "Reta", "*.ret", true, Converter::Reta},
     {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::Rec500File},
@@ -189,6 +193,7 @@ const ConversionEntry kConversions[] = {
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {38, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikTextReduced},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
+    {21, "*.*", "SET 4C II", "*.*", false, Converter::Set4c},
 };
 
 const ReceptionEntry kReceptions[] = {
@@ -221,6 +226,8 @@ const ReceptionEntry kReceptions[] = {
     {33, Converter::PolvikTextReduced, TachyReception::PolvikText},
     {34, Converter::Topcon, TachyReception::SouthOneWay, true},
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
+    {7, Converter::KernAlphacord, TachyReception::KernAlphacord, true},
+    {18, Converter::Set4c, TachyReception::Set4c},
 };
 
 std::string refusal(const std::string& caption) {
@@ -589,6 +596,26 @@ const ReaderRow kReaders[] = {
     {Converter::Nikon300,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon300Reader>(w);
+    }},
+    {Converter::KernAlphacord,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<KernReader>(w, s.angles);
+     }},
+    {Converter::Aem,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<AemReader>(w, s.angles);
+     }},
+    {Converter::Recota,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RecotaReader>(w, s.angles);
+     }},
+    {Converter::Set4c,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Set4cReader>(w, s.angles);
+     }},
+    {Converter::Reta,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<RetaReader>(w, s.angles);
      }},
 };
 

@@ -47,6 +47,7 @@ enum class Converter {
     Elta15, Elta15German, RecElta, Elta50R,
     Rec500Received, Rec500File, Rec200,
     Nikon400, Nikon300,
+    KernAlphacord, Aem, Recota, Set4c, Reta,
 };
 
 // One entry of the conversion list that converts a chosen file.

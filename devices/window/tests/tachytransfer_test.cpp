@@ -781,5 +781,98 @@ TEST_F(TachyTransferTest, AHandheldTransferWithoutStationFilesIsNoTransfer) {
     EXPECT_TRUE(tasks().empty());
 }
 
+// "Kern - Alphacord" always takes its own port: the recorder gets one NUL,
+// sends its memory up to the "E" after a line feed, and its stations become
+// tasks; the memo tells how to set the recorder.
+TEST_F(TachyTransferTest, KernAlphacordIsReceivedOnTheOwnPortUpToItsEndLine) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    const std::string memory =
+        "1 12         1.550\r\n"
+        "2 100         OSN   0000000\r\n"
+        "4 101               1000000  0995000  0012345  1.5\r\n"
+        "E\r\n";
+    peer.Play({{std::string(1, '\0'), "E\r\n" + memory + "1 99         1.0\r\n"}});
+    make()->Receive(7);
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), std::string(1, '\0'));
+    EXPECT_EQ(readAll(in_.logPath), "E\r\n" + memory.substr(0, memory.size() - 2));
+    ASSERT_EQ(memo_.size(), 5u);
+    EXPECT_EQ(memo_[2], (std::pair<int, std::string>{2, "9600,Even,8,1,Protocol - NON, RTS/CTS Control - NON"}));
+    EXPECT_EQ(memo_[4], (std::pair<int, std::string>{4, "komenda T, opcja D: H2D0L080"}));
+    const kavro::devices::PortSettings port = PlanOf(ReceptionEntryOf(7)->kind).port;
+    EXPECT_EQ(port.baud, 9600);
+    EXPECT_EQ(port.parity, kavro::devices::PortParity::Even);
+    EXPECT_FALSE(port.rts);
+    ASSERT_EQ(tasks(), std::vector<std::string>{"12.tch"});
+    tachy::Station st;
+    ASSERT_TRUE(tachy::ReadTchTask(project() + "/12.tch", st).ok());
+    EXPECT_DOUBLE_EQ(st.Data.InstrumentHeight, 1.55);
+    ASSERT_EQ(st.Rows.LastDataRow(), 2);
+    EXPECT_TRUE(st.Rows[1].Reference);
+    EXPECT_DOUBLE_EQ(st.Rows[2].Distance, 12.345);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+}
+
+// AEM, Recota, Reta and SET 4C II files through their entries, each with
+// its file dialog; SET 4C II's points go to the work table.
+TEST_F(TachyTransferTest, CodedRecordFilesConvertThroughTheirEntries) {
+    const struct {
+        int entry;
+        const char* name;
+        std::string bytes;
+        const char* asked;
+        std::vector<std::string> tasks;
+        std::size_t points;
+    } cases[] = {
+        {8, "p.aem", "010 1\r\n014 1.5\r\n020 101\r\n035 10\r\n045 100\r\n051 25*\r\n",
+         "*.aem AEM|*.aem|Wszystkie pliki|*.*", {"1.tch"}, 0},
+        {9, "p.rec", "0010000005000000A\r\n001110  12.000\r\n001120  1002.000\r\n001135  10       *\r\n",
+         "*.rec Recota|*.rec|Wszystkie pliki|*.*", {"12.tch"}, 0},
+        {10, "p.ret", "0010000 51 00000\r\n001110  12\r\n001120  7\r\n001131  10       *\r\n",
+         "*.ret Reta|*.ret|Wszystkie pliki|*.*", {"12.tch"}, 0},
+        {21, "p.txt", "M,x,5,0,1.5\r\n1,Eh,,PKT,1.1,,5000.1,6000.2,100.3,40,100,70\r\n", "*.* SET 4C II|*.*",
+         {"5.tch"}, 1},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        asked_.clear();
+        ui_.clear();
+        chosen_ = file(c.name, c.bytes);
+        make()->Convert(c.entry);
+        EXPECT_EQ(asked_, std::vector<std::string>{c.asked}) << c.entry;
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"}) << c.entry;
+        EXPECT_EQ(tasks(), c.tasks) << c.entry;
+        EXPECT_EQ(rows().size(), c.points) << c.entry;
+    }
+}
+
+// SET 4C II on the dialog's own port (the 4.0 mode) at 2400 baud, no
+// parity, until the user stops; the memo tells the instrument's settings.
+TEST_F(TachyTransferTest, Set4cIsReceivedAt2400BaudUntilStopped) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = true;
+    in_.portName = peer.Device();
+    const std::string sent = "M,x,5,0,1.5\r\n1,Ea,,,1.1,,25.0,100,70\r\n";
+    peer.Play({{"", sent}});
+    auto t = make();
+    TachyTransfer* raw = t.get();
+    QTimer::singleShot(300, [raw] { raw->Abort(); });
+    t->Receive(18);
+    peer.Stop();
+    EXPECT_EQ(readAll(in_.logPath), sent);
+    EXPECT_EQ(peer.Received(), "");
+    const kavro::devices::PortSettings port = PlanOf(ReceptionEntryOf(18)->kind).port;
+    EXPECT_EQ(port.baud, 2400);
+    EXPECT_EQ(port.parity, kavro::devices::PortParity::None);
+    EXPECT_EQ(port.dataBits, 8);
+    ASSERT_EQ(memo_.size(), 2u);
+    EXPECT_EQ(memo_[0], (std::pair<int, std::string>{1, "Transmisja z SET 4 C II. Parametry transmisji:"}));
+    EXPECT_EQ(memo_[1], (std::pair<int, std::string>{2, "Baud Rate 2400, Checksum Nein, Parity bit Nein"}));
+    EXPECT_EQ(tasks(), std::vector<std::string>{"5.tch"});
+}
+
 }  // namespace
 }  // namespace kavro::transfer

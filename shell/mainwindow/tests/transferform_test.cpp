@@ -223,6 +223,67 @@ TEST_F(TransferFormTest, ReceivedAndConvertedTasksComputeAndTheirPointsAreStored
     st.Controller().Modified = false;
 }
 
+// "Kern - Alphacord" on its own port: the recorder gets its NUL and sends
+// its memory up to the "E" line; the station, oriented on its reference at
+// direction 0, is in the tree and computes.
+TEST_F(TransferFormTest, KernAlphacordIsReceivedAndItsStationComputes) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+    const double d = std::hypot(reference.X - station.X, reference.Y - station.Y);
+    ASSERT_LT(d, 9999.0);
+    char line[96];
+    std::string memory = "1 5001       1.500\r\n";
+    std::snprintf(line, sizeof line, "3 %-10s        0000000  1000000  %07lld  1.5\r\n", "5002", std::llround(d * 1000));
+    memory += line;
+    for (int k = 1; k <= 2; ++k) {
+        const double hz = std::fmod(50.0 * k - az + 800, 400);
+        std::snprintf(line, sizeof line, "4 %-10d        %07lld  1000000  %07d  1.5\r\n", 9200 + k,
+                      std::llround(hz * 1e4), 10000 * k);
+        memory += line;
+    }
+    memory += "E\r\n";
+    peer.Play({{std::string(1, '\0'), memory}});
+
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.combo1->setCurrentIndex(d.combo1->findText("Kern - Alphacord"));
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), std::string(1, '\0'));
+
+    const std::vector<std::string> branch = tachymetryBranch();
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
+    w.Controller().Modified = false;
+    tachymetryBranch("5001.tch");
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    EXPECT_EQ(st.edit1->text(), "5001");
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    // Picket 9202 at 20 m, 100 g clockwise of north from the station.
+    auto table = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9202", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, station.X + 20 * std::cos(100 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 20 * std::sin(100 / kRho), 0.01);
+    st.Controller().Modified = false;
+}
+
 // "Nikon 700, DTM-352" converts a RAW file: its station, oriented on the
 // backsight's circle reading, computes, and its typed point is in the
 // point-table window.
