@@ -15,15 +15,21 @@
 #include "devices/serial/topconblocks.h"
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/fcte.h"
+#include "devices/tachymetry/frt.h"
+#include "devices/tachymetry/geodos.h"
 #include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/psionobs.h"
+#include "devices/tachymetry/psionset.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
+#include "devices/tachymetry/toposet.h"
 #include "devices/tachymetry/wildrec.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
@@ -145,27 +151,27 @@ namespace {
 // file dialog each shows. Entries that are not here are refused.
 const ConversionEntry kConversions[] = {
     {0, "*.sdr", "Sokkia SDR 5", "*.SDR", true, Converter::Sdr5},
-    {1, "*.odb", "Psion SET", "*.odb", true, Converter::None},
+    {1, "*.odb", "Psion SET", "*.odb", true, Converter::PsionSet},
     {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
     {3, "*.400", "Nikon 400", "*.400", true, Converter::None},
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
-    {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::PsionObs},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
     {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
     {8, "*.aem", "AEM", "*.aem", true, Converter::None},
     {9, "*.rec", "Recota", "*.rec", true, Converter::None},
     {10, "*.ret", "Reta", "*.ret", true, Converter::None},
     {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
-    {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
+    {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::Toposet},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::None},
-    {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
+    {14, "*.odb", "Geodos", "*.odb", true, Converter::Geodos},
     {15, "*.rec", "Wild ", "*.rec", true, Converter::WildRec},
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
-    {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
+    {19, "*.fct", "FCTE", "*.fct", true, Converter::Fcte},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
-    {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
+    {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::LeicaFrt},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::LeicaIdex},
-    {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::PsionObsCodeInNumber},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
@@ -501,6 +507,28 @@ const ReaderRow kReaders[] = {
     {Converter::Leica1200,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Leica1200Reader>(w, s.askKinds ? s.askKinds() : ObservationKinds{});
+     }},
+    {Converter::LeicaFrt,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<FrtReader>(w); }},
+    {Converter::Geodos,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<GeodosReader>(w); }},
+    {Converter::Fcte,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<FcteReader>(w); }},
+    {Converter::Toposet,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<ToposetReader>(w);
+     }},
+    {Converter::PsionObs,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionObsReader>(w, false);
+     }},
+    {Converter::PsionObsCodeInNumber,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionObsReader>(w, true);
+     }},
+    {Converter::PsionSet,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionSetReader>(w);
      }},
 };
 

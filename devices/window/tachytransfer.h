@@ -43,6 +43,7 @@ enum class Converter {
     None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
     WildGre4, WildGre4Hundredths, WildRec, WildTc600,
     LeicaIdex, Dini, Leica1200,
+    LeicaFrt, Geodos, Fcte, Toposet, PsionObs, PsionObsCodeInNumber, PsionSet,
 };
 
 // One entry of the conversion list that converts a chosen file.
