@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,7 @@ struct Sample {
     ReaderMaker make;
     std::string bytes;
     std::vector<std::string> tasks;
+    const char* result;
 };
 
 std::vector<Sample> samples() {
@@ -108,28 +110,28 @@ std::vector<Sample> samples() {
              frtObservation("NrNaw", "5", "PAL", "10.0000", "100.0000", "25.000", "1.500") +
              frtObservation("NrPkt", "6", "BUD", "20.0000", "99.0000", "30.000", "1.600") + frtDate("02.03.2005") +
              frtStation("13", "1.6") + frtObservation("NrPkt", "7", "", "30.0000", "98.0000", "35.000", "1.7"),
-         {"12.tch", "13.tch"}},
+         {"12.tch", "13.tch"}, "Konwersja zakończona"},
         {"geodos", geodos(),
          "S:12 Stn1.550 x\r\nP:5\tK:PAL\t10.0\t100.0\t25.0\t1.5\r\nP:6 K:BUD 20 99 30 1.6\r\nS:13 Stn 1.6 y\r\n"
          "P:7 K: 30 98 35 1.7\r\n",
-         {"12.tch", "13.tch"}},
+         {"12.tch", "13.tch"}, "Konwersja zakończona"},
         {"fcte", fcte(),
          fcteStation("12", "1.550") + fcteObservation("5", "PAL", "1.500", "10.0000", "100.0000", "25.000", 66) +
              fcteObservation("6", "BUD", "1.600", "20.0000", "99.0000", "30.000", 66) + fcteStation("13", "1.6") +
              fcteObservation("7", "", "1.7", "30.0000", "98.0000", "35.000", 66),
-         {"12.tch", "13.tch"}},
+         {"12.tch", "13.tch"}, "Konwersja zakończona"},
         {"toposet", toposet(),
          "TS 10  12,1.550\r\nTS 31  6,30.0,20.0,99.0,1.6\r\nTS 11  5,10.0\r\nTS 10  13,1.6\r\n"
          "TS 31  7,35.0,30.0,98.0,1.7\r\n",
-         {"12.tch", "13.tch"}},
+         {"12.tch", "13.tch"}, "Konwersja zakończona\r\nWczytano stanowisk 2"},
         {"psionobs", psionObs(false),
          "2 12 a b c 1.550\r\n4 5 10.0 100.0 25.0 1.5 PAL\r\n5 6 20.0 99.0 30.0 1.6 BUD\r\n2 13 a b c 1.6\r\n"
          "6 7 30.0 98.0 35.0 1.7\r\n",
-         {"12.tch", "13.tch"}},
+         {"12.tch", "13.tch"}, "Konwersja zakończona\r\nWczytano stanowisk: 2"},
         {"psionset", psionSet(),
          "*12\ta\tb\tc\t1.550\r\n:5\t10.0\t25.0\t100.0\t1.5\t\r\n 6\t20.0\t30.0\t99.0\t1.6\r\n*13\ta\tb\tc\t1.6\r\n"
          " 7\t30.0\t35.0\t98.0\t1.7\r\n",
-         {"12.tch", "13.tch"}},
+         {"12.tch", "13.tch"}, "Konwersja zakończona\r\nWczytano stanowisk: 2"},
     };
 }
 
@@ -142,6 +144,7 @@ TEST_F(FieldBookTest, TheSameTasksInAnyPieces) {
             const std::string result = convert(s.make, s.bytes, piece);
             EXPECT_TRUE(problems_.empty()) << s.name << " " << piece;
             EXPECT_EQ(stations_, 2) << s.name << " " << piece;
+            EXPECT_EQ(result, s.result) << s.name << " " << piece;
             if (piece == 0) {
                 whole = files();
                 wholeResult = result;
