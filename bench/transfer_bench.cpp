@@ -1,5 +1,5 @@
-// Field data transfer: a GSI16, a Nikon RAW, an Elta REC E, a Leica IDEX, a DiNi and a
-// Leica 1200 file of about 1 MB each
+// Field data transfer: a GSI16, a Nikon RAW, an Elta REC E, Elta 15, RecElta,
+// Elta 50R, a Leica IDEX, a DiNi and a Leica 1200 file of about 1 MB each
 // (stations of pickets with their coordinates) into tachymetry tasks and
 // points of a point table; Wild GRE4, REC module and TC 600 files of about
 // 1 MB into tasks.
@@ -19,6 +19,8 @@
 #include "core/store/maptables.h"
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/elta15.h"
+#include "devices/tachymetry/elta50r.h"
 #include "devices/tachymetry/fcte.h"
 #include "devices/tachymetry/frt.h"
 #include "devices/tachymetry/geodos.h"
@@ -27,11 +29,13 @@
 #include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/psionobs.h"
 #include "devices/tachymetry/psionset.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/toposet.h"
 #include "devices/tachymetry/wildrec.h"
+#include "devices/tachymetry/workabout.h"
 
 namespace {
 
@@ -516,5 +520,209 @@ BENCHMARK(BM_FieldBookFileIntoTasks)
     ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// About 1 MB of each Polvik form. The organiser and the WorkAbout: 40
+// stations of 720 and 700 observations, no coordinates.
+std::string polvikObservation(long long n, char sep) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%lld%c%lld.%03lld%c%lld.4567%c9%lld.1234%c1.500", 10000 + n, sep, 5 + n % 90,
+                  n % 1000, sep, n % 400, sep, n % 10, sep);
+    return line;
+}
+
+std::string organiserBytes() {
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 40; ++s) {
+        out += "?ST" + std::to_string(1000 + s) + ".TCH#";
+        for (int p = 0; p < 720; ++p, ++n) out += polvikObservation(n, '\t') + "&";
+        out += std::to_string(1000 + s) + "\t0\t\t0\t1.55&!";
+    }
+    return out + "}";
+}
+
+std::string workAboutStream() {
+    std::string out;
+    long long n = 1;
+    for (int s = 1; s <= 40; ++s) {
+        out += "@ST" + std::to_string(1000 + s) + "\r\n" + std::to_string(1000 + s) + " [2004-5-7/8:3] 0 0 0 1.55\r\n";
+        for (int p = 0; p < 700; ++p, ++n) out += polvikObservation(n, ' ') + "\r\n";
+    }
+    return out + "\x18";
+}
+
+// 24 stations of 940 observations, every fourth with the point's
+// coordinates in the 2000 system (5640 points, about as many a megabyte as
+// the GSI file has).
+std::string polvikText() {
+    std::string out;
+    long long n = 1;
+    char xyz[96];
+    for (int s = 1; s <= 24; ++s) {
+        out += "@" + std::to_string(1000 + s) + "\r\n1.550\r\n";
+        for (int p = 0; p < 940; ++p, ++n) {
+            out += polvikObservation(n, ' ');
+            if (n % 4 == 0) {
+                std::snprintf(xyz, sizeof xyz, " %lld.123 %lld.456 %lld.789", 5789000 + n, 7503000 + n, 100 + n % 50);
+                out += xyz;
+            }
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+template <class Reader, class... Args>
+void polvikIntoTasksAndPoints(benchmark::State& state, const std::string& file, const char* name,
+                              std::size_t tasks, std::size_t points, Args... args) {
+    if (file.size() < 1000000) state.SkipWithError("less than 1 MB");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project(name + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        Reader reader(writer, args...);
+        reader.Feed(file);
+        reader.Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader.Points(), session, nullptr, t.get());
+        if (writer.Written().size() != tasks || reader.Points().size() != points || !reader.Problems().empty() ||
+            writer.RowsDropped() != 0 || !message.empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+void BM_PsionOrganiserIntoTasks(benchmark::State& state) {
+    polvikIntoTasksAndPoints<PsionXpReader>(state, organiserBytes(), "xp", 40, 0);
+}
+BENCHMARK(BM_PsionOrganiserIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WorkAboutStreamIntoTasks(benchmark::State& state) {
+    polvikIntoTasksAndPoints<WorkAboutReader>(state, workAboutStream(), "wa", 40, 0);
+}
+BENCHMARK(BM_WorkAboutStreamIntoTasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PolvikTextIntoTasksAndPoints(benchmark::State& state) {
+    polvikIntoTasksAndPoints<PolvikTextReader>(state, polvikText(), "txt", 24, 5640, false);
+}
+BENCHMARK(BM_PolvikTextIntoTasksAndPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// About 1 MB of Elta 15, German Elta 15, RecElta or Elta 50R records:
+// stations of 500 observations and 100 points, as many as make 1 MB.
+enum EltaForm { kElta15 = 0, kElta15German, kRecElta, kElta50R };
+
+std::string eltaFile(int form, int& stations, int& points) {
+    auto pad = [](std::string s, std::size_t n) {
+        s.resize(n, ' ');
+        return s;
+    };
+    auto field = [&pad](const std::string& label, const std::string& v, std::size_t width) {
+        return pad(pad(label, width - v.size()) + v + " m", 19);
+    };
+    std::string out;
+    long long n = 1;
+    stations = points = 0;
+    while (out.size() < (1u << 20)) {
+        const std::string st = std::to_string(1000 + ++stations);
+        if (form == kElta15) out += "POMIAR\r\nPI ST " + st + "\r\nth 1.500 ih 1.600\r\n";
+        if (form == kElta15German) out += "0001 " + st + " th 1.500 ih 1.600\r\n";
+        if (form == kRecElta) out += "   1 $" + st + " 1.600\r\n   2 th 1.500 ih 1.600\r\n";
+        if (form == kElta50R)
+            out += "For_M5|Adr 0001|" + pad("TI  ##" + st, 10) + "|\r\nFor_M5|Adr 0002|PODANE    |" +
+                   field("th", "1.500", 14) + "|" + field("ih", "1.600", 14) + "|\r\n";
+        for (int p = 0; p < 600; ++p, ++n) {
+            const std::string num = std::to_string(1000 + n % 9000);
+            const std::string d = std::to_string(5 + n % 90) + ".123", hz = std::to_string(n % 400) + ".4567",
+                              v = std::to_string(95 + n % 10) + ".1234";
+            const std::string x = std::to_string(5000 + n) + ".123", y = std::to_string(6000 + n) + ".456";
+            const bool point = p % 6 == 5;
+            points += point;
+            switch (form) {
+                case kElta15:
+                    out += point ? "PI " + num + " X " + x + " Y " + y + " Z 100.5\r\n"
+                                 : "PI " + num + " D " + d + " Hz " + hz + " V1 " + v + "\r\n";
+                    break;
+                case kElta15German:
+                    out += point ? "0002 " + st + " PI " + num + " X " + x + " Y " + y + " Z 100.5\r\n"
+                                 : "0002 " + st + " " + num + " D " + d + " Hz " + hz + " V1 " + v + "\r\n";
+                    break;
+                case kRecElta:
+                    out += pad("   3 " + num, 23) + pad("MUR", 7) +
+                           (point ? "X " + x + " Y " + y + " Z 100.5" : "1.500 D " + d + " Hz " + hz + " V1 " + v) +
+                           "\r\n";
+                    break;
+                default:
+                    out += point ? "For_M5|Adr 0003|KR 001" + num.substr(0, 4) + "|" + field("X", x, 14) + "|" +
+                                       field("Y", y, 14) + "|" + field("Z", "100.500", 14) + "|\r\n"
+                                 : "For_M5|Adr 0003|PI KOD" + num.substr(0, 4) + "|" + field("SD", d, 14) + "|" +
+                                       field("Hz", hz, 14) + "|" + field("V1", v, 14) + "|\r\n";
+            }
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<TachyReader> eltaReader(int form, TaskWriter& writer) {
+    switch (form) {
+        case kElta15: return std::make_unique<Elta15Reader>(writer);
+        case kElta15German: return std::make_unique<Elta15GermanReader>(writer);
+        case kRecElta: return std::make_unique<RecEltaReader>(writer);
+        default: return std::make_unique<Elta50RReader>(writer, Elta50ROptions{});
+    }
+}
+
+void BM_EltaWordsFileIntoTasksAndPoints(benchmark::State& state) {
+    const int form = static_cast<int>(state.range(0));
+    int stations = 0, points = 0;
+    const std::string file = eltaFile(form, stations, points);
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = scratch().project("elta" + std::to_string(form) + "_" + std::to_string(run++));
+        EnsureTableAndMap(folder, "T1", nullptr);
+        auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+        std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        const std::unique_ptr<TachyReader> reader = eltaReader(form, writer);
+        reader->Feed(file);
+        reader->Finish();
+        PointStoreSession session;
+        const std::string message = StoreTransferPoints(reader->Points(), session, nullptr, t.get());
+        if (static_cast<int>(writer.Written().size()) != stations ||
+            static_cast<int>(reader->Points().size()) != points || !reader->Problems().empty())
+            state.SkipWithError("not converted");
+
+        state.PauseTiming();
+        ForgetPointState(*t);
+        t.reset();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+// 0 Elta 15, 1 German Elta 15, 2 RecElta, 3 Elta 50R.
+BENCHMARK(BM_EltaWordsFileIntoTasksAndPoints)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

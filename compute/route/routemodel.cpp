@@ -43,6 +43,8 @@ void SetStationForm(RouteData& d, bool hektMetr) {
     d.options.hekt_metr = hektMetr;
     switchForm(d.vertices, hektMetr);
     switchForm(d.additional, hektMetr);
+    switchForm(d.vertical, hektMetr);
+    switchForm(d.edgeDefinitions, hektMetr);
 }
 
 }  // namespace kavro::route

@@ -145,6 +145,14 @@ struct ControlPoint {
     double odch = NoValue;
 };
 
+// The fields of the controlled-points page.
+struct ControlFields {
+    std::string layerName;  // "Nazwa warstwy:"
+    double tol1 = NoValue;  // "dolna wartość odchyłki:"
+    double tol2 = NoValue;  // "górna wartość odchyłki:"
+    double obnizenie = 0;   // "Obniżenie niwelety:"
+};
+
 struct NumberingRule {
     std::string prefix;
     std::int32_t start = 1;
@@ -191,13 +199,15 @@ struct RouteData {
     std::vector<EdgePoint> edgePoints;
     std::vector<ControlSection> controlSections = std::vector<ControlSection>(ControlSectionCapacity);
     std::vector<ControlPoint> controlPoints = std::vector<ControlPoint>(ControlPointCapacity);
+    ControlFields control;
     RouteOptions options;
 };
 
 // Rows of the vertex table in use: up to the first row without X.
 int UsedVertexRows(const RouteData& d);
 
-// Switches the station form of the vertex and additional-point tables:
+// Switches the station form of the four editable station tables (vertices,
+// additional points, vertical curves, edge definitions):
 // on, whole stations held in metr become hekt and metr; off, hekt folds into
 // metr.
 void SetStationForm(RouteData& d, bool hektMetr);

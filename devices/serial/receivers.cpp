@@ -4,12 +4,41 @@
 
 namespace kavro::devices {
 
+EndMarkReception& EndMarkReception::EndAtText(std::string text, TextEnd how) {
+    if (!text.empty()) texts_.emplace_back(std::move(text), how);
+    return *this;
+}
+
+EndMarkReception& EndMarkReception::DropBytes(std::string bytes) {
+    dropped_ = std::move(bytes);
+    return *this;
+}
+
+bool EndMarkReception::textEnded(char c) const {
+    for (const auto& [text, how] : texts_) {
+        if (how == TextEnd::Tail) {
+            if (raw_.size() >= text.size() && raw_.compare(raw_.size() - text.size(), text.size(), text) == 0)
+                return true;
+            continue;
+        }
+        if (c != '\n') continue;
+        // The line just ended, without its CR LF.
+        std::string_view line(raw_.data() + lineStart_, raw_.size() - lineStart_ - 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (how == TextEnd::Line ? line == text : line.find(text) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 std::string EndMarkReception::Feed(std::string_view bytes, double) {
     for (const char c : bytes) {
         if (done_) break;  // bytes after the mark are not the reception's
+        if (dropped_.find(c) != std::string::npos) continue;
         const bool lineStart = raw_.empty() || raw_.back() == '\n';
+        if (lineStart) lineStart_ = raw_.size();
         raw_ += c;
         if (hasMark_ && c == mark_ && (where_ == Where::Anywhere || lineStart)) done_ = true;
+        if (!texts_.empty() && textEnded(c)) done_ = true;
     }
     return {};
 }

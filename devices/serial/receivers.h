@@ -4,6 +4,8 @@
 // is over. Every byte received is kept as it came (the raw log).
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kavro::devices {
 
@@ -32,19 +34,33 @@ protected:
 
 // Takes everything until an end mark: a byte (kept in the log), at any
 // place or only at the start of a line (after LF or as the first byte).
-// With no mark the reception ends only when the user stops it.
+// With no mark the reception ends only when the user stops it. Text ends
+// may be added beside the mark, and bytes that are not kept.
 class EndMarkReception : public Reception {
 public:
     enum class Where { Anywhere, LineStart };
+    // Tail: the last bytes kept are the text ("END"). Line: a line equal to
+    // the text has ended ("Z" CR LF). InLine: a line holding the text has
+    // ended. A line ends at LF.
+    enum class TextEnd { Tail, Line, InLine };
     EndMarkReception() = default;
     EndMarkReception(char mark, Where where, bool hasMark = true) : mark_(mark), hasMark_(hasMark), where_(where) {}
     std::string Start(double) override { return {}; }
     std::string Feed(std::string_view bytes, double now) override;
+    // Also ends at `text` (not empty) in the way `how`.
+    EndMarkReception& EndAtText(std::string text, TextEnd how);
+    // These bytes are dropped as they come (XON of a port under XON/XOFF).
+    EndMarkReception& DropBytes(std::string bytes);
 
 private:
+    bool textEnded(char c) const;
+
     char mark_ = 0;
     bool hasMark_ = false;
     Where where_ = Where::Anywhere;
+    std::vector<std::pair<std::string, TextEnd>> texts_;
+    std::string dropped_;
+    std::size_t lineStart_ = 0;  // in raw_: where the current line begins
 };
 
 // The Topcon ACK/NAK protocol: ENQ CR LF asks for the data; each block

@@ -20,6 +20,15 @@ enum class TachyReception {
     SouthOneWay,    // 1200 baud, until the user stops
     TopconSss,      // ends at EOT
     WildGre4,       // 2400 baud, ends at "!"
+    PsionOrganiser, // the organiser's file protocol, ends at "}"
+    PsionWorkAbout, // ends at CAN
+    PolvikText,     // ends at CAN
+    EltaRecE,       // Elta R, ACU: ends at EOT or "END", DC1 not kept
+    EltaC,          // as Elta R, 1 stop bit
+    Elta15German,   // ends at "END" or EOT
+    Elta15,         // ends at EOT or "END"
+    RecElta,        // ends at EOT or "END"
+    Elta50R,        // XON/XOFF, ends at EOT or "END", XON not kept
 };
 
 struct ReceptionPlan {

@@ -70,6 +70,13 @@ bool TaskWriter::Begin(const std::string& stationName) {
     return true;
 }
 
+bool TaskWriter::BeginVisit(const std::string& name) {
+    const std::string key = TrimSpaces(name);
+    if (key.empty()) return Begin(key);
+    const int before = visits_[key]++;
+    return Begin(before == 0 ? key : key + "-" + std::to_string(before));
+}
+
 void TaskWriter::Write(const ObservationRecord& record) {
     if (open_) rows_.push_back(record);
 }

@@ -5,6 +5,7 @@
 // that fails half-way loses no task that was there. Every task goes through
 // the clash question before it is begun.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ public:
     // Resolves and begins the station's task; a task still open is closed
     // first with no station record of its own. False for an empty name.
     virtual bool Begin(const std::string& stationName);
+    // Begins the task of `name`, with "-k" after it when this writer began
+    // the same name k times before through this call (a station set up
+    // again in one transfer).
+    bool BeginVisit(const std::string& name);
     bool IsOpen() const { return open_; }
     // Appends a row to the open task (nothing when none is open).
     virtual void Write(const ObservationRecord& record);
@@ -97,6 +102,7 @@ private:
     std::vector<std::string> written_;
     std::string error_;
     int dropped_ = 0;
+    std::map<std::string, int> visits_;
 };
 
 }  // namespace kavro::transfer

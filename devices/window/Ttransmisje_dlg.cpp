@@ -181,6 +181,7 @@ Ttransmisje_dlg::Ttransmisje_dlg(TransferEnvironment env, QWidget* parent) : QDi
     hooks.AskClash = UiClashQuestion();
     hooks.AskStation = UiStationQuestion();
     hooks.AskObservationKinds = [this] { return AskObservationKinds(ProgramBinFile("init.INI"), this); };
+    hooks.CodeInNumber = [this] { return rb_tak->isChecked(); };
     hooks.Receiving = [this](bool on) {
         BitBtn2->setEnabled(on);
         if (on) ownPort_ = true;

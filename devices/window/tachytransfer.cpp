@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,10 +21,13 @@
 #include "devices/tachymetry/frt.h"
 #include "devices/tachymetry/geodos.h"
 #include "devices/tachymetry/gre4.h"
+#include "devices/tachymetry/elta15.h"
+#include "devices/tachymetry/elta50r.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
 #include "devices/tachymetry/leica1200.h"
 #include "devices/tachymetry/nikon.h"
+#include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/psionobs.h"
 #include "devices/tachymetry/psionset.h"
 #include "devices/tachymetry/sdr.h"
@@ -31,6 +36,7 @@
 #include "devices/tachymetry/topcon.h"
 #include "devices/tachymetry/toposet.h"
 #include "devices/tachymetry/wildrec.h"
+#include "devices/tachymetry/workabout.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -169,9 +175,13 @@ const ConversionEntry kConversions[] = {
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
     {19, "*.fct", "FCTE", "*.fct", true, Converter::Fcte},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
+    {22, "*.rec", "RecElta", "*.rec", true, Converter::RecElta},
     {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::LeicaFrt},
+    {24, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikText},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::LeicaIdex},
+    {26, "*.txt", "Elta 50", "*.txt", true, Converter::Elta50R},
     {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::PsionObsCodeInNumber},
+    {28, "*.*", "Wszystkie pliki", "*.*", false, Converter::WorkAbout},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
     {31, "*.*", "Sokkia SDR", "*.*", false, Converter::Sdr33},
@@ -180,21 +190,33 @@ const ConversionEntry kConversions[] = {
     {35, "*.txt", "DiNi", "*.txt", true, Converter::Dini},
     {36, "*.*", "Leica 1200", "*.*", false, Converter::Leica1200},
     {37, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
+    {38, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikTextReduced},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
 };
 
 const ReceptionEntry kReceptions[] = {
+    {0, Converter::WorkAbout, TachyReception::PsionWorkAbout},
+    {1, Converter::PsionXp, TachyReception::PsionOrganiser, true},
     {6, Converter::Sdr33, TachyReception::SokkiaSdr},
     {8, Converter::WildGre4, TachyReception::WildGre4},
+    {9, Converter::Elta15, TachyReception::Elta15},
+    {10, Converter::Elta50R, TachyReception::Elta50R, true},
     {15, Converter::Topcon, TachyReception::TopconAckNak, true},
     {16, Converter::Topcon, TachyReception::TopconAckNak, true, false, true},
+    {17, Converter::RecElta, TachyReception::RecElta},
     {19, Converter::Sdr33, TachyReception::SokkiaSdr},
     {20, Converter::Sss, TachyReception::TopconSss},
+    {21, Converter::EltaR, TachyReception::EltaRecE},
+    {22, Converter::Elta15German, TachyReception::Elta15German},
+    {23, Converter::EltaC, TachyReception::EltaC},
     {24, Converter::Gsi, TachyReception::LeicaGsi},
     {26, Converter::WildGre4Hundredths, TachyReception::WildGre4},
+    {27, Converter::Acu, TachyReception::EltaRecE},
     {29, Converter::Topcon, TachyReception::TopconOneWay, true},
     {30, Converter::Topcon, TachyReception::TopconOneWay, true, false, true},
     {31, Converter::Sdr5, TachyReception::SokkiaSdr},
+    {32, Converter::PolvikText, TachyReception::PolvikText},
+    {33, Converter::PolvikTextReduced, TachyReception::PolvikText},
     {34, Converter::Topcon, TachyReception::SouthOneWay, true},
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
 };
@@ -335,8 +357,12 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
         writeFile(in_.topconPath, reception->Raw());
         raw = devices::CleanTopconStream(reception->Raw()).data;
     } else {
-        if (!writeFile(in_.logPath, reception->Raw()))
-            message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + in_.logPath);
+        // The Elta 50R keeps its reception in bin/elta50r.
+        const std::string log = e.kind == TachyReception::Elta50R
+                                    ? (std::filesystem::path(in_.logPath).parent_path() / "elta50r").string()
+                                    : in_.logPath;
+        if (!writeFile(log, reception->Raw()))
+            message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + log);
         raw = reception->Raw();
     }
     return true;
@@ -350,11 +376,15 @@ void TachyTransfer::Receive(int entry) {
         kavro::ui::showInformation(refusal(ReceptionCaptions()[static_cast<std::size_t>(entry)]));
         return;
     }
-    if (hooks_.MemoLine)
+    // The Elta C settings are those of the dialog's own port only.
+    const bool ownPort = e->ownPort || in_.mode40;
+    if (hooks_.MemoLine && (ownPort || e->kind != TachyReception::EltaC))
         for (const auto& [line, text] : MemoOf(entry)) hooks_.MemoLine(line, text);
     std::string bytes, message;
     if (e->ownPort || in_.mode40) {
         if (!receiveOwnPort(*e, bytes, message)) return;
+        // A stopped WorkAbout or Polvik text reception converts nothing.
+        if (aborted_ && (e->kind == TachyReception::PsionWorkAbout || e->kind == TachyReception::PolvikText)) return;
     } else {
         if (!hooks_.RunTerminal) {
             kavro::ui::showInformation("Terminal transmisji nie jest dostępny.");
@@ -409,6 +439,8 @@ struct ReaderSetup {
     bool times10 = false;
     bool fromFile = false;
     std::function<ObservationKinds()> askKinds;
+    std::string runFolder;  // where received station files are kept
+    bool codeInNumber = true;
 };
 
 // A Topcon file holds the blocks of the protocol: the stream is cleaned of
@@ -507,6 +539,34 @@ const ReaderRow kReaders[] = {
     {Converter::Leica1200,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Leica1200Reader>(w, s.askKinds ? s.askKinds() : ObservationKinds{});
+    }},
+    {Converter::PsionXp,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionXpReader>(w, StationFileFolder{s.runFolder});
+     }},
+    {Converter::WorkAbout,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<WorkAboutReader>(w, StationFileFolder{s.runFolder});
+     }},
+    {Converter::PolvikText,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PolvikTextReader>(w, false);
+     }},
+    {Converter::PolvikTextReduced,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PolvikTextReader>(w, true);
+    }},
+    {Converter::Elta15,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<Elta15Reader>(w); }},
+    {Converter::Elta15German,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Elta15GermanReader>(w);
+     }},
+    {Converter::RecElta,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<RecEltaReader>(w); }},
+    {Converter::Elta50R,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Elta50RReader>(w, Elta50ROptions{s.codeInNumber, s.askStation});
      }},
     {Converter::LeicaFrt,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<FrtReader>(w); }},
@@ -532,6 +592,14 @@ const ReaderRow kReaders[] = {
      }},
 };
 
+// A new folder beside the log, for one run.
+std::string makeRunFolder(const std::string& logPath) {
+    const std::string pattern = (std::filesystem::path(logPath).parent_path() / "polvik-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
 std::unique_ptr<TachyReader> makeReader(Converter c, TaskWriter& writer, const ReaderSetup& setup) {
     for (const ReaderRow& row : kReaders)
         if (row.converter == c) return row.make(writer, setup);
@@ -549,14 +617,28 @@ void TachyTransfer::convertBytes(Converter c, const std::string& bytes, bool geo
     setup.times10 = times10;
     setup.fromFile = fromFile;
     setup.askKinds = hooks_.AskObservationKinds;
+    // Station files received are kept in a folder of this run's own.
+    if (c == Converter::PsionXp || c == Converter::WorkAbout) setup.runFolder = makeRunFolder(in_.logPath);
+    setup.codeInNumber = !hooks_.CodeInNumber || hooks_.CodeInNumber();
     const std::unique_ptr<TachyReader> reader = makeReader(c, writer, setup);
     if (!reader) return;
     reader->Feed(bytes);
     // The reader's own result: a file in which nothing was found says so.
     const std::string finished = reader->Finish();
+    if (!setup.runFolder.empty()) {
+        // Only when empty: what stays there are stations whose task was not written.
+        std::error_code ec;
+        std::filesystem::remove(setup.runFolder, ec);
+    }
+    const int stations = reader->Stations();
     const std::vector<PointRecord>& points = reader->Points();
     const std::vector<std::string>& problems = reader->Problems();
     written_ = writer.Written();
+    // The handhelds' transfers without a single station file.
+    if ((c == Converter::PsionXp || c == Converter::WorkAbout) && stations == 0 && writer.Error().empty()) {
+        kavro::ui::showWarning("Nie dokonano transmisji" + problemLines(problems), "UWAGA !!");
+        return;
+    }
     std::string message = finished;
     if (!writer.Error().empty()) message += "\r\n" + writer.Error();
     if (writer.RowsDropped() > 0)

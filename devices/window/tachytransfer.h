@@ -43,6 +43,8 @@ enum class Converter {
     None, Gsi, Sdr33, Sdr5, Topcon, Sss, Nikon700, EltaR, Acu, EltaC,
     WildGre4, WildGre4Hundredths, WildRec, WildTc600,
     LeicaIdex, Dini, Leica1200,
+    PsionXp, WorkAbout, PolvikText, PolvikTextReduced,
+    Elta15, Elta15German, RecElta, Elta50R,
     LeicaFrt, Geodos, Fcte, Toposet, PsionObs, PsionObsCodeInNumber, PsionSet,
 };
 
@@ -95,6 +97,8 @@ struct TransferHooks {
     // The clash question and the typed station of a picket before a station.
     ClashQuestion AskClash;
     StationQuestion AskStation;
+    // "Kod w numerze punktu:" TAK (Elta 50R); unset: TAK.
+    std::function<bool()> CodeInNumber;
     // A reception on the dialog's own port starts and ends.
     std::function<void(bool running)> Receiving;
     // What a Leica 1200 export's distances and verticals are (Ttach_obs_dlg);

@@ -19,6 +19,7 @@
 #include "compute/basic/window/Tortofrm.h"
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
+#include "compute/route/window/Tlukifrm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/sections/sectionframe.h"
 #include "compute/terrain/volumeframe.h"
@@ -157,8 +158,22 @@ TCalcForm* MakeAdjustWindow() {
     return form;
 }
 
+TCalcForm* MakeRouteWindow() {
+    auto* w = new Tlukifrm(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
+    form->setObjectName("lukifrm");
+    form->setProperty(kWindowSizeProperty, QSize(1340, 620));
+    w->Controller().ShowErrorCode = [](int code) { ShowErrorByCode(static_cast<std::uint16_t>(code)); };
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
 bool IsComputationKind(std::uint8_t k) {
     return (k >= 8 && k <= 14) || k == 17 || k == kavro::adjust::kAdjustModuleKind ||
+           k == kavro::route::RouteModuleKind ||
            k == kavro::levelling::kLevellingModuleKind || k == kavro::terrain::kVolumeModuleKind ||
            k == kavro::sections::kSectionModuleKind;
 }
@@ -204,6 +219,12 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "WYR") {
         TCalcForm* w = MakeAdjustWindow();
         static_cast<Twyr_frm*>(w->Content())->OpenTask(path);
+        main.AddChild(w);
+        return w;
+    }
+    if (ext == "TRA") {
+        TCalcForm* w = MakeRouteWindow();
+        static_cast<Tlukifrm*>(w->Content())->OpenTask(path);
         main.AddChild(w);
         return w;
     }
@@ -339,6 +360,9 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Wyrwnaniecise1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeAdjustWindow());
     });
+    RegisterPanelCommand(CommandId::Projektowanietras1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeRouteWindow());
+    });
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -354,6 +378,7 @@ void UnregisterCalcWindows() {
     RegisterPanelCommand(CommandId::Niwelacja1, {});
     RegisterPanelCommand(CommandId::Cigpoligonowy1, {});
     RegisterPanelCommand(CommandId::Wyrwnaniecise1, {});
+    RegisterPanelCommand(CommandId::Projektowanietras1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

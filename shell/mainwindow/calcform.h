@@ -47,8 +47,10 @@ TCalcForm* MakeLevellingWindow();
 TCalcForm* MakeTraverseWindow();
 // A new network adjustment window (kind 21), not yet added to a main window.
 TCalcForm* MakeAdjustWindow();
+// A new route-design window (kind 25), not yet added to a main window.
+TCalcForm* MakeRouteWindow();
 // Whether a document window of this ModuleKind is a computation window
-// (8, 9, 10, 11, 12, 13, 14, 17, 21, 23).
+// (8, 9, 10, 11, 12, 13, 14, 17, 21, 23, 25).
 bool IsComputationKind(std::uint8_t moduleKind);
 // A new computation window of the kind that keeps task files of the
 // extension of `path` (compared without regard to case), added to `main`

@@ -238,7 +238,7 @@ namespace {
 
 // Kinds of the "Obliczenia" branch whose window the program does not have yet.
 bool sayNoWindowYet(int kind) {
-    const char* name = kind == 9 ? "Projektowanie tras" : kind == 15 ? "Suwnice" : nullptr;
+    const char* name = kind == 15 ? "Suwnice" : nullptr;
     if (!name) return false;
     kavro::ui::showInformation(std::string("Okno obliczeń \"") + name + "\" nie zostało jeszcze zbudowane.");
     return true;
@@ -263,6 +263,7 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 12: f->AddChild(MakeFieldBookWindow()); break;
             case 7: f->AddChild(MakeLevellingWindow()); break;
             case 11: f->AddChild(MakeAdjustWindow()); break;
+            case 9: f->AddChild(MakeRouteWindow()); break;
             case 16: f->AddChild(MakeVolumeWindow()); break;
             case 10: f->AddChild(MakeSectionWindow()); break;
             case 13:

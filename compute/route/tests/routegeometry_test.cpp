@@ -116,4 +116,24 @@ TEST(RouteModel, StationFormSwitchesBothWays) {
     EXPECT_EQ(d.vertices[2].hekt, NoValue);
 }
 
+TEST(RouteModel, StationFormSwitchesTheGradeLineAndEdgeBreaksToo) {
+    RouteData d;
+    d.vertical[0].metr = 1250.5;
+    d.edgeDefinitions[0].metr = 340;
+    d.stationQueries[0].hektObl = 1234;  // a computed station: not switched
+    d.controlPoints[0].metr = 777;
+    SetStationForm(d, true);
+    EXPECT_DOUBLE_EQ(d.vertical[0].hekt, 12);
+    EXPECT_NEAR(d.vertical[0].metr, 50.5, 1e-9);
+    EXPECT_DOUBLE_EQ(d.edgeDefinitions[0].hekt, 3);
+    EXPECT_NEAR(d.edgeDefinitions[0].metr, 40, 1e-9);
+    EXPECT_EQ(d.stationQueries[0].hektObl, 1234);
+    EXPECT_EQ(d.controlPoints[0].metr, 777);
+    EXPECT_EQ(d.controlPoints[0].hekt, NoValue);
+    SetStationForm(d, false);
+    EXPECT_NEAR(d.vertical[0].metr, 1250.5, 1e-9);
+    EXPECT_DOUBLE_EQ(d.edgeDefinitions[0].hekt, 0);
+    EXPECT_NEAR(d.edgeDefinitions[0].metr, 340, 1e-9);
+}
+
 }  // namespace

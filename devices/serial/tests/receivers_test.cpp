@@ -62,6 +62,52 @@ TEST(EndMarkReception, EndsAtItsMarkWhateverThePieces) {
     EXPECT_EQ(open.Raw(), control);
 }
 
+// Text ends beside the byte marks, found in any pieces, the split between
+// two reads included; what follows the end is not the reception's.
+TEST(EndMarkReception, EndsAtATextWhateverThePieces) {
+    using TextEnd = EndMarkReception::TextEnd;
+    const struct {
+        std::string text;
+        TextEnd how;
+        std::string bytes;
+        std::string kept;  // empty: the reception goes on
+    } cases[] = {
+        {"END", TextEnd::Tail, "  1 PI 12\r\nEND\r\nmore", "  1 PI 12\r\nEND"},
+        {"END", TextEnd::Tail, "xyzEND", "xyzEND"},
+        {"END", TextEnd::Tail, "EN D\r\nENd", ""},
+        {"Z", TextEnd::Line, "A\r\nXYZ\r\nZ \r\nZ\r\nafter", "A\r\nXYZ\r\nZ \r\nZ\r\n"},
+        {"Z", TextEnd::Line, "Z\nrest", "Z\n"},
+        {"Z", TextEnd::Line, "AZ\r\nZ", ""},
+        {"END", TextEnd::InLine, "1 2\r\n** END OF DATA **\r\nx", "1 2\r\n** END OF DATA **\r\n"},
+        {"END", TextEnd::InLine, "1 2\r\nEND", ""},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{0}}) {
+            EndMarkReception r('\x04', EndMarkReception::Where::Anywhere);
+            r.EndAtText(c.text, c.how);
+            double now = 0;
+            feed(r, c.bytes, piece, now);
+            EXPECT_EQ(r.Done(), !c.kept.empty()) << c.bytes << " " << piece;
+            EXPECT_EQ(r.Raw(), c.kept.empty() ? c.bytes : c.kept) << c.bytes << " " << piece;
+        }
+    }
+    // The byte mark still ends it, and dropped bytes neither count nor stay:
+    // "EN" DC1 "D" is the end.
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{0}}) {
+        EndMarkReception eot('\x04', EndMarkReception::Where::Anywhere);
+        eot.EndAtText("END", TextEnd::Tail);
+        double now = 0;
+        feed(eot, "a\x04" "END", piece, now);
+        EXPECT_TRUE(eot.Done());
+        EXPECT_EQ(eot.Raw(), "a\x04");
+        EndMarkReception xon('\x04', EndMarkReception::Where::Anywhere);
+        xon.EndAtText("END", TextEnd::Tail).DropBytes("\x11");
+        feed(xon, "\x11" "1\x11" "2\r\nEN\x11" "D\r\n", piece, now);
+        EXPECT_TRUE(xon.Done());
+        EXPECT_EQ(xon.Raw(), "12\r\nEND");
+    }
+}
+
 TEST(TopconAckNakReception, TakesEachBlockOnceInAnyPieces) {
     std::string stream;
     const auto texts = blockTexts();

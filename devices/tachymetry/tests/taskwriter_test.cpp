@@ -1,6 +1,9 @@
 #include "devices/tachymetry/taskwriter.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "devices/tachymetry/tests/transferfixture.h"
 #include "platform/ini/bigini.h"
@@ -143,6 +146,39 @@ TEST_F(TaskWriterTest, RewritingTouchesOnlyTheOpenTasksLastRow) {
     EXPECT_EQ(s.Rows[2].Number, "c");
     EXPECT_DOUBLE_EQ(s.Rows[2].Distance, 9);
     EXPECT_EQ(s.Rows.LastDataRow(), 2);
+}
+
+// A station set up again in one transfer gets "-1", "-2", ... whole, past
+// nine and past a hundred; other names and plain Begin count nothing.
+TEST_F(TaskWriterTest, AStationSetUpAgainGetsTheNextSuffix) {
+    TaskWriter w(dir_);
+    std::vector<std::string> names;
+    for (int i = 0; i < 102; ++i) {
+        ASSERT_TRUE(w.BeginVisit(i == 50 ? " 12 " : "12"));
+        ASSERT_TRUE(w.Close(ObservationRecord{"12", "", 0, NoValue, 0, NoValue, false}));
+    }
+    ASSERT_TRUE(w.Begin("12"));
+    ASSERT_TRUE(w.Close(ObservationRecord{}));
+    ASSERT_TRUE(w.BeginVisit("7"));
+    ASSERT_TRUE(w.Close(ObservationRecord{}));
+    ASSERT_TRUE(w.BeginVisit("12"));
+    ASSERT_TRUE(w.Close(ObservationRecord{}));
+    ASSERT_TRUE(w.BeginVisit("13"));
+    ASSERT_TRUE(w.Close(ObservationRecord{}));
+    for (const std::string& p : w.Written()) names.push_back(std::filesystem::path(p).filename().string());
+    ASSERT_EQ(names.size(), 106u);
+    EXPECT_EQ(names[0], "12.tch");
+    EXPECT_EQ(names[1], "12-1.tch");
+    EXPECT_EQ(names[9], "12-9.tch");
+    EXPECT_EQ(names[10], "12-10.tch");
+    EXPECT_EQ(names[50], "12-50.tch");
+    EXPECT_EQ(names[101], "12-101.tch");
+    EXPECT_EQ(names[102], "12.tch");
+    EXPECT_EQ(names[103], "7.tch");
+    EXPECT_EQ(names[104], "12-102.tch");
+    EXPECT_EQ(names[105], "13.tch");
+    EXPECT_EQ(files().size(), 105u);  // 12.tch twice
+    EXPECT_FALSE(w.BeginVisit("  "));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reference readings of the GSI fixtures by Total Open Station's leica_gsi
-parser and of the Nikon RAW fixtures by its nikon_raw_v200 parser (Debian
-package totalopenstation).
+parser, of the Nikon RAW fixtures by its nikon_raw_v200 parser and of the
+Elta 50R fixture by its zeiss_r5 parser (Debian package totalopenstation).
 
 For each fixture in data/ it writes <fixture>.ref beside it, one line a
 point:
@@ -23,10 +23,14 @@ import sys
 sys.path.insert(0, "/usr/lib/python3/dist-packages")
 from totalopenstation.formats.leica_gsi import FormatParser  # noqa: E402
 from totalopenstation.formats import nikon_raw_v200  # noqa: E402
+from totalopenstation.formats import zeiss_r5  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
 NIKON_FIXTURES = ["nikon_raw_gons.raw", "nikon_raw_dms.raw"]
+# Read by zeiss_r5; its .ref has a line a point: pt <name> <X> <Y> <H or ->,
+# X the value labelled X (the parser's x), Y the one labelled Y.
+ZEISS_R5_FIXTURES = ["elta50r.txt"]
 
 
 def grads(value, unit):
@@ -96,6 +100,20 @@ def nikon():
             out.write("\n".join(lines) + "\n")
 
 
+def zeiss():
+    for name in ZEISS_R5_FIXTURES:
+        with open(os.path.join(HERE, "data", name), newline="") as f:
+            parser = zeiss_r5.FormatParser(f.read())
+        lines = []
+        for feature in parser.points:
+            g = feature.geometry
+            z = g.z if len(g.coords[0]) > 2 else None
+            lines.append("pt %s %r %r %s" % (feature.id, g.x, g.y, text(z)))
+        with open(os.path.join(HERE, "data", name + ".ref"), "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
+    zeiss()
     nikon()
     main()

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <iterator>
 #include <sstream>
 
 #include "compute/tachymetry/tachtask.h"
@@ -135,6 +137,8 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {29, "*.* Elta |*.*"},
         {32, "*.* Elta |*.*"},
         {34, "*.* Elta C |*.*"},
+        {22, "*.rec RecElta|*.rec|Wszystkie pliki|*.*"},
+        {26, "*.txt Elta 50|*.txt|Wszystkie pliki|*.*"},
         {6, "*.* Wild GRE 4|*.*"},
         {18, "*.dat Topcon|*.dat|Wszystkie pliki|*.*"},
         {20, "*.* Leica GSI|*.*"},
@@ -172,6 +176,38 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         if (!ReceptionEntryOf(i)->ownPort) r->Receive(i);
     EXPECT_TRUE(tasks().empty());
     EXPECT_TRUE(rows().empty());
+}
+
+// "Elta 50 R" converts its file with the code columns that "Kod w numerze
+// punktu:" chooses.
+TEST_F(TachyTransferTest, Elta50RConvertsWithTheCodeChoice) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/elta50r.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    for (const bool tak : {true, false}) {
+        // NIE: the stations only, their points would clash with those stored.
+        std::string data = bytes;
+        if (!tak)
+            for (std::size_t at; (at = data.find("|KR ")) != std::string::npos;)
+                data.erase(data.rfind('\n', at) + 1, data.find('\n', at) - data.rfind('\n', at));
+        chosen_ = file("elta50r.txt", data);
+        hooks_.CodeInNumber = [tak] { return tak; };
+        ui_.clear();
+        make()->Convert(26);
+        ASSERT_FALSE(shownTexts().empty());
+        EXPECT_EQ(shownTexts().back(), "Konwersja zakończona\r\nWczytano stanowisk: 3") << tak;
+        EXPECT_EQ(tasks(), (std::vector<std::string>{"12-1.tch", "12.tch", "13.tch"})) << tak;
+        tachy::Station st;
+        ASSERT_TRUE(tachy::ReadTchTask(in_.taskFolder + "/12.tch", st).ok());
+        EXPECT_EQ(st.Rows[3].Number, tak ? "102" : "MUR0102");
+        EXPECT_EQ(rows().size(), 4u) << tak;
+        for (const std::string& t : tasks()) std::filesystem::remove(in_.taskFolder + "/" + t);
+    }
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].numer, "7001");
+    EXPECT_DOUBLE_EQ(r[0].x, 1234.567);
+    EXPECT_DOUBLE_EQ(r[0].y, 5678.901);
 }
 
 TEST_F(TachyTransferTest, AConvertedFileGivesTasksAndWorkTablePoints) {
@@ -244,6 +280,10 @@ TEST_F(TachyTransferTest, EachBuiltFormatConvertsThroughItsEntry) {
          "For M5|Adr 00012|PI  12                          SD 25.123              Hz 102.3456            V1 98.7654\r\n"
          "                     73                          y  2000.00             x  1000.00             h  100.50\r\n",
          {"58.tch"}, 1},
+        {22,
+         "   1 $4 1.600\r\n   2 101                          D 25.123 Hz 123.4567 V1 98.7654\r\n"
+         "   3 7101                         X 100.00 Y 200.00 Z 50.00\r\n",
+         {"4.tch"}, 1},
     };
     for (const auto& c : cases) {
         for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
@@ -369,6 +409,19 @@ TEST_F(TachyTransferTest, TheTerminalsOkConvertsItsLogAndCancelNothing) {
     make()->Receive(24);
     ASSERT_FALSE(memo_.empty());
     EXPECT_EQ(memo_[0], (std::pair<int, std::string>{1, "Parametry transmisji w rejestratorze: 19200, E, 7, 1"}));
+    // The Elta receptions tell their instrument settings; the Elta C only
+    // when the dialog's own port takes the reception.
+    memo_.clear();
+    make()->Receive(21);
+    ASSERT_EQ(memo_.size(), 3u);
+    EXPECT_EQ(memo_[2], (std::pair<int, std::string>{2, "Wybierz: Menu, Transmisja, MEM->Komputer"}));
+    memo_.clear();
+    make()->Receive(22);
+    ASSERT_EQ(memo_.size(), 3u);
+    EXPECT_EQ(memo_[1], (std::pair<int, std::string>{1, "Baud: 9600; STOP: 2; T/O: 10; FORMAT: REC-E"}));
+    memo_.clear();
+    make()->Receive(23);
+    EXPECT_TRUE(memo_.empty());
 }
 
 // The shipped com.INI opens the terminal of every reception with the
@@ -382,6 +435,7 @@ TEST_F(TachyTransferTest, ShippedTerminalSettingsAreThoseOfEachReception) {
     for (int i = 0; i < static_cast<int>(ReceptionCaptions().size()); ++i) {
         const ReceptionEntry* e = ReceptionEntryOf(i);
         if (!e || e->converter == Converter::None) continue;
+        if (e->kind == TachyReception::PsionOrganiser) continue;  // never through the terminal
         const kavro::devices::PortSettings plan = PlanOf(e->kind).port;
         for (const bool defaults : {false, true}) {
             std::string name;
@@ -433,6 +487,31 @@ TEST_F(TachyTransferTest, TheOwnPortReceivesUpToTheEndMark) {
     EXPECT_EQ(peer.Received(), "");
     EXPECT_EQ(tasks(), (std::vector<std::string>{"1.tch", "7.tch"}));
     EXPECT_EQ(rows().size(), 1u);
+}
+
+// "Elta 50R" receives on the dialog's own port whatever the 4.0 mode, into
+// bin/elta50r, up to the instrument's "END".
+TEST_F(TachyTransferTest, Elta50RReceivesOnItsOwnPortIntoItsFile) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/elta50r.txt", std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    data.erase(data.rfind("END"));
+    ASSERT_FALSE(data.empty());
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = false;
+    in_.portName = peer.Device();
+    hooks_.RunTerminal = [](int) {
+        ADD_FAILURE() << "the terminal is not the Elta 50R's";
+        return false;
+    };
+    peer.Play({{"", data + "END\r\nafter"}});
+    make()->Receive(10);
+    peer.Stop();
+    EXPECT_EQ(readAll(ProgramBinFile("elta50r")), data + "END");
+    EXPECT_FALSE(std::filesystem::exists(in_.logPath));
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"12-1.tch", "12.tch", "13.tch"}));
+    EXPECT_EQ(rows().size(), 4u);
 }
 
 // A reception with no end mark runs until "Przerwij transmisję"; what came
@@ -569,6 +648,137 @@ TEST_F(TachyTransferTest, WildGre4IsReceivedOnTheOwnPortUpToTheEndMark) {
         EXPECT_DOUBLE_EQ(st.Data.InstrumentHeight, entry == 8 ? 160 : 1.6) << entry;
         EXPECT_EQ(PlanOf(ReceptionEntryOf(entry)->kind).port.baud, 2400);
     }
+}
+
+// Every file under `folder`, by path, with its bytes.
+std::map<std::string, std::string> tree(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        out[e.path().string()] = e.is_regular_file() ? readAll(e.path().string()) : "<folder>";
+    return out;
+}
+
+// "Psion XP, LZ (program Polvik)" on the dialog's own port, whatever the
+// 4.0 mode: the organiser sends two station files and one named to reach
+// out of the program's folder; two tasks come, and nothing is written but
+// them and the raw log.
+TEST_F(TachyTransferTest, AnOrganiserSendsStationFilesAndNothingLandsOutsideTheRun) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    bool terminal = false;
+    hooks_.RunTerminal = [&](int) { return terminal = true; };
+    const std::string sent = "?STATION10.TCH#101\t10\t0\t100\t1.5&$102\t20\t50\t99\t1.6&S10\t0\t\t0\t1.55&!"
+                             "?../../h.INI#[opcje]&log=1&!"
+                             "?ST2.TCH#201\t5\t10\t99\t1.5&S2\t0\t\t0\t1.4&!}";
+    const auto before = tree(root_);
+    peer.Play({{"", sent}});
+    make()->Receive(1);
+    peer.Stop();
+    EXPECT_FALSE(terminal);
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"ST2.tch", "STATION10.tch"}));
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Konwersja zakończona\r\nWczytano stanowisk: 2\r\nNie odczytano (1):\r\n"
+                                           "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)");
+    auto after = tree(root_);
+    EXPECT_EQ(after[in_.logPath], sent);
+    after.erase(in_.logPath);
+    after.erase(project() + "/ST2.tch");
+    after.erase(project() + "/STATION10.tch");
+    EXPECT_EQ(after, before);  // the run's folder is gone too
+    const tachy::Station st = [&] {
+        tachy::Station s;
+        EXPECT_TRUE(tachy::ReadTchTask(project() + "/STATION10.tch", s).ok());
+        return s;
+    }();
+    EXPECT_EQ(st.Data.Number, "S10");
+    EXPECT_EQ(st.Rows[2].Number, "102");
+    EXPECT_TRUE(st.Rows[2].Reference);
+}
+
+// The WorkAbout on the own port in the 4.0 mode takes bytes up to CAN; a
+// stopped one converts nothing. Its file entry and the Polvik text entries
+// convert a chosen file.
+TEST_F(TachyTransferTest, WorkAboutAndPolvikTextEntries) {
+    const std::string stream = "@S1\r\nS1 [2004-5-7/8:3] 0 0 0 1.5\r\n101 K 10 0 100 1.5\r\n";
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = true;
+    in_.portName = peer.Device();
+    peer.Play({{"", stream + "\x18"}});
+    make()->Receive(0);
+    peer.Stop();
+    EXPECT_EQ(tasks(), std::vector<std::string>{"S1.tch"});
+    std::filesystem::remove(project() + "/S1.tch");
+
+    peer.Play({{"", stream}});
+    auto t = make();
+    TachyTransfer* raw = t.get();
+    QTimer::singleShot(200, [raw] { raw->Abort(); });
+    ui_.clear();
+    t->Receive(0);
+    peer.Stop();
+    EXPECT_TRUE(tasks().empty());
+    EXPECT_TRUE(ui_.shown().empty());
+
+    const std::string text = "@0012\r\n1.5\r\n101 10 0 100 1.5 5000 6000 100\r\n";
+    const struct {
+        int entry;
+        std::string bytes;
+        std::string task;
+        const char* asked;
+        const char* reduced;
+    } cases[] = {
+        {28, stream, "S1.tch", "*.* Wszystkie pliki|*.*", "0"},
+        {24, text, "12.tch", "*.TXT Leica TXT|*.TXT|Wszystkie pliki|*.*", "0"},
+        {38, text, "12.tch", "*.TXT Leica TXT|*.TXT|Wszystkie pliki|*.*", "1"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& task : tasks()) std::filesystem::remove(project() + "/" + task);
+        chosen_ = file("plik", c.bytes);
+        asked_.clear();
+        make()->Convert(c.entry);
+        EXPECT_EQ(asked_, std::vector<std::string>{c.asked}) << c.entry;
+        EXPECT_EQ(tasks(), std::vector<std::string>{c.task}) << c.entry;
+        TBigIniFile ini(project() + "/" + c.task);
+        EXPECT_EQ(ini.ReadString("0", "D_zred", ""), c.reduced) << c.entry;
+        EXPECT_EQ(ini.ReadString("0", "DH", ""), c.reduced) << c.entry;
+    }
+    EXPECT_EQ(rows().size(), 1u);  // 101, once for each text entry
+}
+
+// A transfer that holds no station file says so, with what it did hold.
+TEST_F(TachyTransferTest, AHandheldTransferWithoutStationFilesIsNoTransfer) {
+    const struct {
+        int entry;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {28, "LINIA.NIW\r\n1 2\r\n", "Nie dokonano transmisji\r\nNie odczytano (1):\r\n"
+                                      "LINIA.NIW: pominięty (nie jest plikiem stanowiska .tch)"},
+        {28, "no naming line\r\n", "Nie dokonano transmisji"},
+    };
+    for (const auto& c : cases) {
+        chosen_ = file("plik", c.bytes);
+        ui_.clear();
+        make()->Convert(c.entry);
+        ASSERT_EQ(ui_.shown().size(), 1u) << c.bytes;
+        EXPECT_EQ(ui_.shown()[0].message.text, c.text);
+        EXPECT_EQ(ui_.shown()[0].message.caption, "UWAGA !!");
+        EXPECT_EQ(ui_.shown()[0].message.icon, kavro::ui::Icon::Warning);
+    }
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    peer.Play({{"", "?../../h.INI#[opcje]&!}"}});
+    ui_.clear();
+    make()->Receive(1);
+    peer.Stop();
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Nie dokonano transmisji\r\nNie odczytano (1):\r\n"
+                                           "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)");
+    EXPECT_TRUE(tasks().empty());
 }
 
 // The field-book files convert through their entries, each with its own

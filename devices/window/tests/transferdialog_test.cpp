@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "compute/basic/calcframe.h"
 #include "compute/tachymetry/tachtask.h"
@@ -91,6 +94,35 @@ TEST_F(TransferDialogTest, TheListsAreRememberedThroughCloseOnlyAndSomeEntriesSh
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(ReadTransferChoice(ProgramBinFile("transm.cfg")).reception, 24);
     EXPECT_EQ(ReadTransferChoice(ProgramBinFile("transm.cfg")).conversion, 20);
+}
+
+// "Elta 50 R" converts with the columns that "Kod w numerze punktu:"
+// chooses: TAK (as the dialog opens) the code in columns 20-22, NIE all of
+// 20-26 the number.
+TEST_F(TransferDialogTest, Elta50RTakesTheCodeChoice) {
+    const std::string file = root_ + "/elta50r.txt";
+    std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/devices/tachymetry/tests/data/elta50r.txt", file);
+    calc::TaskFileDialog() = [&](const calc::FileDialogRequest& r) -> std::optional<std::string> {
+        EXPECT_EQ(r.filter, "Elta 50|*.txt|Wszystkie pliki|*.*");
+        return file;
+    };
+    for (const bool tak : {true, false}) {
+        auto d = open();
+        d->TabSet->setCurrentIndex(1);
+        d->combo2->setCurrentIndex(26);
+        EXPECT_TRUE(d->rb_tak->isChecked());
+        EXPECT_TRUE(d->gb_elta->isVisible());
+        if (!tak) d->RadioButton2->click();
+        EXPECT_EQ(d->rb_tak->isChecked(), tak);
+        QTest::mouseClick(d->BitBtn3, Qt::LeftButton);
+        ASSERT_FALSE(ui_.shown().empty());
+        EXPECT_EQ(ui_.shown().back().message.text, "Konwersja zakończona\r\nWczytano stanowisk: 3");
+        tachy::Station st;
+        ASSERT_TRUE(tachy::ReadTchTask(project() + "/12.tch", st).ok());
+        EXPECT_EQ(st.Rows[3].Number, tak ? "102" : "MUR0102");
+        EXPECT_EQ(st.Rows[3].Code, tak ? "MUR" : "");
+    }
+    calc::TaskFileDialog() = nullptr;
 }
 
 // "Leica GSI" through the serial terminal: the instrument on the options'

@@ -249,7 +249,7 @@ TEST_F(CalcTreeTest, ATaskFileOpensInTheWindowOfItsKind) {
         {"zad1.bgn", 14, "Biegunowe (zad1.bgn)"}, {"Z.ORT", 13, "Ortogonalne (Z.ORT)"},
         {"z.wca", 9, "Wcięcia (z.wca)"},          {"z.prz", 8, "Przecięcia (z.prz)"},
         {"z.azd", 10, "Azymuty i długości (z.azd)"}, {"z.kty", 10, "Azymuty i długości (z.kty)"},
-        {"z.txt", 0, ""},
+        {"z.tra", 25, "Projektowanie tras (z.tra)"}, {"z.txt", 0, ""},
     };
     for (const Case& c : cases) {
         if (c.kind != 14) program.write("projekty/P/" + std::string(c.file), "");
@@ -314,9 +314,9 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
         {1, false, 14, ""},
         {0, false, 11, "Tachimetria"},
         {3, false, 17, "Ciągi poligonowe"},
-        // No window of these kinds yet: the user is told, nothing opens.
-        {9, false, 0, "Okno obliczeń \"Projektowanie tras\" nie zostało jeszcze zbudowane."},
-        {9, true, 0, "Okno obliczeń \"Projektowanie tras\" nie zostało jeszcze zbudowane."},
+        {9, false, 25, "Projektowanie tras"},
+        {9, true, 25, "Projektowanie tras (z.tra)"},
+        // No window of this kind yet: the user is told, nothing opens.
         {15, false, 0, "Okno obliczeń \"Suwnice\" nie zostało jeszcze zbudowane."},
         {15, true, 0, "Okno obliczeń \"Suwnice\" nie zostało jeszcze zbudowane."},
     };

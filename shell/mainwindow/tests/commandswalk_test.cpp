@@ -614,6 +614,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Cigpoligonowy1] = computation(17, "Ciągi poligonowe");
     // "&Wyrównanie ścisłe": a new, empty network adjustment window.
     effects[Id::Wyrwnaniecise1] = computation(21, "Wyrównanie ścisłe");
+    // "P&rojektowanie tras": a new, empty route-design window.
+    effects[Id::Projektowanietras1] = computation(25, "Projektowanie tras");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.

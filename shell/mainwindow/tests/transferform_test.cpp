@@ -21,14 +21,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/transform/transformcontroller.h"
 #include "compute/transform/window/TTransfrm.h"
+#include "core/services/geometry/geometry.h"
 #include "core/services/window/Todchfrm.h"
 #include "core/store/Ttabele.h"
 #include "devices/serial/testsupport/ptypeer.h"
+#include "devices/tachymetry/transfercommon.h"
 #include "devices/window/Tterminal_dlg.h"
 #include "devices/window/Ttransmisje_dlg.h"
 #include "devices/window/tachytransfer.h"
@@ -270,6 +275,155 @@ TEST_F(TransferFormTest, NikonRawFileConvertsAndItsStationComputes) {
     EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
     EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
     st.Controller().Modified = false;
+}
+
+// A REC E line with each text placed from its column (from 1).
+std::string recE(std::initializer_list<std::pair<std::size_t, std::string>> parts) {
+    std::string l;
+    for (const auto& [column, text] : parts) {
+        if (l.size() < column - 1 + text.size()) l.resize(column - 1 + text.size(), ' ');
+        l.replace(column - 1, text.size(), text);
+    }
+    return l + "\r\n";
+}
+
+// "Elta R" in the 4.0 mode receives on the options' port until the
+// instrument's "END": the station computes from the tree, and the
+// coordinate line is in the point-table window.
+TEST_F(TransferFormTest, EltaRReceivesOnItsPortUntilEnd) {
+    GlobalOptions->TransferMode40 = true;
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+    const double d = std::hypot(reference.X - station.X, reference.Y - station.Y);
+    // The instrument set to the options' angle unit: its values are taken as they stand.
+    kavro::transfer::AngleUnit unit;
+    unit.options = kavro::geometry::GeometryOptions::From(*GlobalOptions);
+    char v[32], zenith[32];
+    std::snprintf(v, sizeof v, "%.4f", unit.FromGrads(std::fmod(50.0 - az + 800, 400.0)));
+    std::snprintf(zenith, sizeof zenith, "%.4f", unit.FromGrads(100));
+    char dist[32];
+    std::snprintf(dist, sizeof dist, "%.3f", d);
+    const std::string data =
+        recE({{1, "For M5|Adr 00010|"}, {22, "PODANE th 1.500 ih 1.500 "}}) + recE({{22, "a5001"}}) +
+        recE({{1, "For M5|Adr 00011|"}, {22, "5002"}, {35, "#"}, {50, "SD"}, {53, dist}, {73, "Hz"}, {76, "0.0000"},
+              {96, "V1"}, {99, zenith}}) +
+        recE({{1, "For M5|Adr 00012|"}, {18, "PI"}, {22, "9301"}, {50, "SD"}, {53, "10.000"}, {73, "Hz"}, {76, v},
+              {96, "V1"}, {99, zenith}}) +
+        recE({{1, "For M5|Adr 00013|"}, {22, "9302"}, {50, "y"}, {53, "1234.560"}, {73, "x"}, {76, "6543.210"},
+              {96, "h"}, {99, "100.000"}});
+    std::string memo;
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.combo1->setCurrentIndex(d.combo1->findText("Elta R"));
+        // The instrument sends once the port is open and waiting.
+        QTimer::singleShot(300, [&] { EXPECT_TRUE(peer.Send("\x11" + data + "END\r\n")); });
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        memo = d.MemoText();
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+    EXPECT_EQ(memo.rfind("Menu->Interface: Format: REC E, Parzystość: bez, Prędkość: 9600", 0), 0u) << memo;
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), "");
+    std::ifstream log(ProgramBinFile("transm.log"), std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged, data + "END");
+    EXPECT_TRUE(pointTableShows("9302"));
+
+    w.Controller().Modified = false;
+    const std::vector<std::string> branch = tachymetryBranch("5001.tch");
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    auto table = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9301", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
+    st.Controller().Modified = false;
+}
+
+// "Psion XP, LZ (program Polvik)" on the options' port: the organiser sends
+// a station file and one named to reach out of the program's folder; the
+// station's task is in the tree and computes, its picket in the point-table
+// window, and the other file is written nowhere.
+TEST_F(TransferFormTest, PsionOrganiserStationFileIsReceivedAndComputes) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+    const double d = std::hypot(reference.X - station.X, reference.Y - station.Y);
+    char file[200];
+    // The reference at direction 0, the picket 50 g clockwise of north; the
+    // handheld keeps angles in the unit the program is set to.
+    kavro::transfer::AngleUnit unit;
+    unit.options = kavro::geometry::GeometryOptions::From(*GlobalOptions);
+    std::snprintf(file, sizeof file, "$5002\t%.3f\t0\t%.8f\t1.5&9231\t10\t%.8f\t%.8f\t1.5&5001\t0\t\t0\t1.5&", d,
+                  unit.FromGrads(100), unit.FromGrads(std::fmod(50.0 - az + 800, 400.0)), unit.FromGrads(100));
+    const std::string hIni = ProgramBinFile("h.INI");
+    const bool hadIni = std::filesystem::exists(hIni);
+    const std::string iniBefore = hadIni ? [&] {
+        std::ifstream in(hIni, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }() : std::string();
+    peer.Play({{"", "?STAN5001.TCH#" + std::string(file) + "!?../../h.INI#[x]&!}"}});
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.combo1->setCurrentIndex(d.combo1->findText("Psion XP, LZ (program Polvik)"));
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_NE(d.MemoText().find("POLVIK -> Transmisje -> Tachimetria"), std::string::npos) << d.MemoText();
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1\r\nNie odczytano (1):\r\n"
+                                              "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)"});
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), "");
+    EXPECT_EQ(terminals, 0);  // the organiser is read on the dialog's own port
+    EXPECT_EQ(std::filesystem::exists(hIni), hadIni);
+    if (hadIni) {
+        std::ifstream in(hIni, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), iniBefore);
+    }
+
+    w.Controller().Modified = false;
+    const std::vector<std::string> branch = tachymetryBranch("STAN5001.tch");
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "STAN5001.tch"), branch.end());
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (STAN5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    EXPECT_EQ(st.edit1->text(), "5001");
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    auto table = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9231", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
+    st.Controller().Modified = false;
+    EXPECT_TRUE(pointTableShows("9231"));
 }
 
 TEST_F(TransferFormTest, TheTransformationWindowImportsThroughTheTerminal) {
