@@ -23,6 +23,9 @@
 #include "devices/tachymetry/elta.h"
 #include "devices/tachymetry/elta15.h"
 #include "devices/tachymetry/elta50r.h"
+#include "devices/tachymetry/fcte.h"
+#include "devices/tachymetry/frt.h"
+#include "devices/tachymetry/geodos.h"
 #include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/gsi.h"
 #include "devices/tachymetry/idex.h"
@@ -32,7 +35,10 @@
 #include "devices/tachymetry/polvik.h"
 #include "devices/tachymetry/reta.h"
 #include "devices/tachymetry/set4c.h"
+#include "devices/tachymetry/psionobs.h"
+#include "devices/tachymetry/psionset.h"
 #include "devices/tachymetry/tc600.h"
+#include "devices/tachymetry/toposet.h"
 #include "devices/tachymetry/wildrec.h"
 #include "devices/tachymetry/workabout.h"
 #include "devices/tachymetry/nikondtm.h"
@@ -552,6 +558,96 @@ void BM_WildFileIntoTasks(benchmark::State& state) {
 BENCHMARK(BM_WildFileIntoTasks)
     ->ArgName("gre4_rec_tc600")
     ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The field-book files: stations of 800 observations up to 1 MB.
+enum class FieldBook { Frt, Geodos, Fcte, Toposet, PsionObs, PsionSet };
+
+std::string fieldBookStation(FieldBook f, int s) {
+    char line[200];
+    switch (f) {
+    case FieldBook::Frt:
+        std::snprintf(line, sizeof line, "Data 01.03.2005\r\nNrSta %-10d   Hi:          1.550\r\n", s);
+        break;
+    case FieldBook::Geodos: std::snprintf(line, sizeof line, "S:%d Stn1.550 x\r\n", s); break;
+    case FieldBook::Fcte: std::snprintf(line, sizeof line, "S %d X 1.550\r\n", s); break;
+    case FieldBook::Toposet: std::snprintf(line, sizeof line, "TS 10  %d,1.550\r\n", s); break;
+    case FieldBook::PsionObs: std::snprintf(line, sizeof line, "2 %d a b c 1.550\r\n", s); break;
+    case FieldBook::PsionSet: std::snprintf(line, sizeof line, "*%d\ta\tb\tc\t1.550\r\n", s); break;
+    }
+    return line;
+}
+
+std::string fieldBookObservation(FieldBook f, long long n) {
+    char line[200];
+    const double hz = static_cast<double>(n % 4000) / 10, v = 95 + static_cast<double>(n % 100) / 10;
+    const double d = 5 + static_cast<double>(n % 900) / 10;
+    switch (f) {
+    case FieldBook::Frt:
+        std::snprintf(line, sizeof line, "NrPkt %-10lld   %-10s    %9.4f   %9.4f   %9.3f    %6.3f\r\n", n, "KOD", hz, v,
+                      d, 1.5);
+        break;
+    case FieldBook::Geodos:
+        std::snprintf(line, sizeof line, "P:%lld\tK:KOD\t%.4f\t%.4f\t%.3f\t1.500\r\n", n, hz, v, d);
+        break;
+    case FieldBook::Fcte:
+        std::snprintf(line, sizeof line, "D %-8lld KOD                  1.500   %8.4f%8.4f   %8.3f\r\n", n, hz, v, d);
+        break;
+    case FieldBook::Toposet:
+        std::snprintf(line, sizeof line, "TS 31  %lld,%.3f,%.4f,%.4f,1.500\r\n", n, d, hz, v);
+        break;
+    case FieldBook::PsionObs:
+        std::snprintf(line, sizeof line, "5 %lld %.4f %.4f %.3f 1.500 KOD\r\n", n, hz, v, d);
+        break;
+    case FieldBook::PsionSet: std::snprintf(line, sizeof line, " %lld\t%.4f\t%.3f\t%.4f\t1.500\r\n", n, hz, d, v); break;
+    }
+    return line;
+}
+
+std::string fieldBookFile(FieldBook f, int& stations) {
+    std::string out;
+    long long n = 1;
+    stations = 0;
+    while (out.size() < 1000000) {
+        out += fieldBookStation(f, 1000 + ++stations);
+        for (int p = 0; p < 800; ++p) out += fieldBookObservation(f, n++);
+    }
+    return out;
+}
+
+void BM_FieldBookFileIntoTasks(benchmark::State& state) {
+    const auto format = static_cast<FieldBook>(state.range(0));
+    int stations = 0;
+    const std::string file = fieldBookFile(format, stations);
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder =
+            scratch().project("fieldbook" + std::to_string(state.range(0)) + "_" + std::to_string(run++));
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        std::unique_ptr<TachyReader> reader;
+        switch (format) {
+        case FieldBook::Frt: reader = std::make_unique<FrtReader>(writer); break;
+        case FieldBook::Geodos: reader = std::make_unique<GeodosReader>(writer); break;
+        case FieldBook::Fcte: reader = std::make_unique<FcteReader>(writer); break;
+        case FieldBook::Toposet: reader = std::make_unique<ToposetReader>(writer); break;
+        case FieldBook::PsionObs: reader = std::make_unique<PsionObsReader>(writer, false); break;
+        case FieldBook::PsionSet: reader = std::make_unique<PsionSetReader>(writer); break;
+        }
+        reader->Feed(file);
+        reader->Finish();
+        if (static_cast<int>(writer.Written().size()) != stations || reader->Stations() != stations ||
+            !reader->Problems().empty() || writer.RowsDropped() != 0)
+            state.SkipWithError("not converted");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_FieldBookFileIntoTasks)
+    ->ArgName("frt_geodos_fcte_toposet_psionobs_psionset")
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

@@ -18,6 +18,9 @@
 #include "devices/tachymetry/aem.h"
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
+#include "devices/tachymetry/fcte.h"
+#include "devices/tachymetry/frt.h"
+#include "devices/tachymetry/geodos.h"
 #include "devices/tachymetry/gre4.h"
 #include "devices/tachymetry/elta15.h"
 #include "devices/tachymetry/elta50r.h"
@@ -31,11 +34,14 @@
 #include "devices/tachymetry/rec200.h"
 #include "devices/tachymetry/rec500.h"
 #include "devices/tachymetry/reta.h"
+#include "devices/tachymetry/psionobs.h"
+#include "devices/tachymetry/psionset.h"
 #include "devices/tachymetry/sdr.h"
 #include "devices/tachymetry/set4c.h"
 #include "devices/tachymetry/sss.h"
 #include "devices/tachymetry/tc600.h"
 #include "devices/tachymetry/topcon.h"
+#include "devices/tachymetry/toposet.h"
 #include "devices/tachymetry/wildrec.h"
 #include "devices/tachymetry/workabout.h"
 #include "platform/ini/bigini.h"
@@ -158,30 +164,30 @@ namespace {
 // file dialog each shows. Entries that are not here are refused.
 const ConversionEntry kConversions[] = {
     {0, "*.sdr", "Sokkia SDR 5", "*.SDR", true, Converter::Sdr5},
-    {1, "*.odb", "Psion SET", "*.odb", true, Converter::None},
+    {1, "*.odb", "Psion SET", "*.odb", true, Converter::PsionSet},
     {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
     {3, "*.400", "Nikon 400", "*.400", true, Converter::Nikon400},
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
-    {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::PsionObs},
     {6, "*.*", "Wild GRE 4", "*.*", false, Converter::Gsi},
     {7, "*.dat", "Wild TC 600", "*.dat", true, Converter::WildTc600},
     {8, "*.aem", "AEM", "*.aem", true, Converter::Aem},
     {9, "*.rec", "Recota", "*.rec", true, Converter::Recota},
     {10, "*.ret", "Reta", "*.ret", true, Converter::Reta},
     {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
-    {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::None},
+    {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::Toposet},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::Rec500File},
-    {14, "*.odb", "Geodos", "*.odb", true, Converter::None},
+    {14, "*.odb", "Geodos", "*.odb", true, Converter::Geodos},
     {15, "*.rec", "Wild ", "*.rec", true, Converter::WildRec},
     {18, "*.dat", "Topcon", "*.dat", true, Converter::Topcon},
-    {19, "*.fct", "FCTE", "*.fct", true, Converter::None},
+    {19, "*.fct", "FCTE", "*.fct", true, Converter::Fcte},
     {20, "*.*", "Leica GSI", "*.*", false, Converter::Gsi},
     {22, "*.rec", "RecElta", "*.rec", true, Converter::RecElta},
-    {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::None},
+    {23, "*.frt", "Leica FRT", "*.FRT", true, Converter::LeicaFrt},
     {24, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikText},
     {25, "*.IDX", "Leica IDX", "*.IDX", true, Converter::LeicaIdex},
     {26, "*.txt", "Elta 50", "*.txt", true, Converter::Elta50R},
-    {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::None},
+    {27, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::PsionObsCodeInNumber},
     {28, "*.*", "Wszystkie pliki", "*.*", false, Converter::WorkAbout},
     {29, "*.*", "Elta ", "*.*", false, Converter::EltaR},
     {30, "*.*", "GTS ", "*.*", false, Converter::Sss},
@@ -616,6 +622,28 @@ const ReaderRow kReaders[] = {
     {Converter::Reta,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<RetaReader>(w, s.angles);
+    }},
+    {Converter::LeicaFrt,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<FrtReader>(w); }},
+    {Converter::Geodos,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<GeodosReader>(w); }},
+    {Converter::Fcte,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<FcteReader>(w); }},
+    {Converter::Toposet,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<ToposetReader>(w);
+     }},
+    {Converter::PsionObs,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionObsReader>(w, false);
+     }},
+    {Converter::PsionObsCodeInNumber,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionObsReader>(w, true);
+     }},
+    {Converter::PsionSet,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PsionSetReader>(w);
      }},
 };
 

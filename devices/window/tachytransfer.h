@@ -48,6 +48,7 @@ enum class Converter {
     Rec500Received, Rec500File, Rec200,
     Nikon400, Nikon300,
     KernAlphacord, Aem, Recota, Set4c, Reta,
+    LeicaFrt, Geodos, Fcte, Toposet, PsionObs, PsionObsCodeInNumber, PsionSet,
 };
 
 // One entry of the conversion list that converts a chosen file.

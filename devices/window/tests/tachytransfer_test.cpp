@@ -150,7 +150,7 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {35, "*.txt DiNi|*.txt|Wszystkie pliki|*.*"},
         {36, "*.* Leica 1200|*.*"},
         {2, ""},
-        {23, ""},
+        {23, "*.frt Leica FRT|*.FRT|Wszystkie pliki|*.*"},
     };
     auto t = make();
     for (const auto& c : cases) {
@@ -779,6 +779,57 @@ TEST_F(TachyTransferTest, AHandheldTransferWithoutStationFilesIsNoTransfer) {
     EXPECT_EQ(ui_.shown()[0].message.text, "Nie dokonano transmisji\r\nNie odczytano (1):\r\n"
                                            "../../h.INI: pominięty (nie jest plikiem stanowiska .tch)");
     EXPECT_TRUE(tasks().empty());
+}
+
+// The field-book files convert through their entries, each with its own
+// file dialog and closing message; a Geodos file named *.od1 is read as it
+// is and left as it was.
+TEST_F(TachyTransferTest, FieldBookFilesConvertThroughTheirEntries) {
+    const struct {
+        int entry;
+        const char* name;
+        std::string bytes;
+        const char* asked;
+        const char* shown;
+    } cases[] = {
+        {23, "a.frt", "Data 01.03.2005\r\nNrSta 12            Hi:          1.5\r\n",
+         "*.frt Leica FRT|*.FRT|Wszystkie pliki|*.*", "Konwersja zakończona"},
+        {14, "a.od1", "S:12\tStn1.5\r\nP:5\tK:A\t10\t100\t5\t1.5\r\n", "*.odb Geodos|*.odb|Wszystkie pliki|*.*",
+         "Konwersja zakończona"},
+        {19, "a.fct", "S 12 X 1.5\r\n", "*.fct FCTE|*.fct|Wszystkie pliki|*.*", "Konwersja zakończona"},
+        {12, "a.pxt", "TS 10  12,1.5\r\n", "*.pxt Toposet - Psion|*.pxt|Wszystkie pliki|*.*",
+         "Konwersja zakończona\r\nWczytano stanowisk 1"},
+        {5, "a.obs", "2 12 a b c 1.5\r\n4 11115 10 100 0 1.5 K\r\n",
+         "*.obs Psion - ImpexGeo|*.obs|Wszystkie pliki|*.*", "Konwersja zakończona\r\nWczytano stanowisk: 1"},
+        {27, "a.obs", "2 12 a b c 1.5\r\n4 11115 10 100 0 1.5 K\r\n",
+         "*.obs Psion - ImpexGeo|*.obs|Wszystkie pliki|*.*", "Konwersja zakończona\r\nWczytano stanowisk: 1"},
+        {1, "a.odb", "*12\ta\tb\tc\t1.5\r\n", "*.odb Psion SET|*.odb|Wszystkie pliki|*.*",
+         "Konwersja zakończona\r\nWczytano stanowisk: 1"},
+    };
+    for (const auto& c : cases) {
+        asked_.clear();
+        ui_.clear();
+        for (const std::string& t : tasks()) std::filesystem::remove(project() + "/" + t);
+        chosen_ = file(c.name, c.bytes);
+        make()->Convert(c.entry);
+        EXPECT_EQ(asked_, std::vector<std::string>{c.asked}) << c.entry;
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{c.shown}) << c.entry;
+        EXPECT_EQ(tasks(), std::vector<std::string>{"12.tch"}) << c.entry;
+        EXPECT_EQ(readAll(*chosen_), c.bytes) << c.entry;
+        tachy::Station st;
+        ASSERT_TRUE(tachy::ReadTchTask(project() + "/12.tch", st).ok()) << c.entry;
+        EXPECT_DOUBLE_EQ(st.Data.InstrumentHeight, 1.5) << c.entry;
+        if (c.entry == 5 || c.entry == 27) {
+            ASSERT_EQ(st.Rows.LastDataRow(), 1);
+            EXPECT_EQ(st.Rows[1].Number, c.entry == 27 ? "5" : "11115");
+            EXPECT_DOUBLE_EQ(st.Rows[1].Distance, tachy::NoValue);
+        }
+    }
+    // No work copy beside a Geodos file.
+    chosen_ = file("b.odb", "S:13\tStn1.5\r\n");
+    make()->Convert(14);
+    EXPECT_TRUE(std::filesystem::exists(project() + "/13.tch"));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/b.od1"));
 }
 
 // "Kern - Alphacord" always takes its own port: the recorder gets one NUL,
