@@ -146,12 +146,22 @@ struct Trysuj::DrawnLists {
         std::int32_t Count = -1;  // -1: nothing to draw
     };
     struct Chains {
-        std::uint64_t version = 0;
+        std::uint64_t version = 0, objects = 0;
         std::vector<Element> elements;
         std::vector<MapPoint> vertices;
     };
     std::weak_ptr<kavro::store::VertexRowCache> chainsCache;
     std::unordered_map<std::int64_t, Chains> chains;
+    std::uint64_t objectLists = 0;  // counts the searches of the objects' index (their arrays are kept for reuse)
+    // The lists of points again, with what a dot or symbol takes from each
+    // entry side by side.
+    struct PointItem {
+        double X = 0, Y = 0, Angle = 0;
+        std::int32_t Code = -1, Colour = -1;
+        bool Helper = false;
+        const MapIndexEntry* Entry = nullptr;
+    };
+    std::unordered_map<std::int32_t, std::vector<PointItem>> pointItems;
 };
 
 void Trysuj::DrawnListsDeleter::operator()(DrawnLists* l) const { delete l; }
@@ -342,7 +352,7 @@ void Trysuj::MapPass::setUp(Ttabele& table) {
             if (e->MaxX < kNone && e->MaxY < kNone) lists.objects.lists[key(e->Layer, lower(e->Letter))].push_back(e);
         for (auto& [k, list] : lists.objects.lists) std::sort(list.begin(), list.end(), boxOrder);
         lists.rowCache.reset();
-        lists.chains.clear();
+        ++lists.objectLists;
     }
     readMissingChains();
 }
@@ -472,7 +482,8 @@ const Trysuj::DrawnLists::Chains* Trysuj::MapPass::chainsOf(const std::vector<co
         lists.chainsCache = rowCache;
     }
     DrawnLists::Chains& c = lists.chains[key(layerNr, letter)];
-    if (c.elements.size() == list.size() && c.version == rowCache->Version()) return &c;
+    if (c.objects == lists.objectLists && c.elements.size() == list.size() && c.version == rowCache->Version())
+        return &c;
     c.elements.clear();
     c.vertices.clear();
     c.elements.reserve(list.size());
@@ -490,6 +501,7 @@ const Trysuj::DrawnLists::Chains* Trysuj::MapPass::chainsOf(const std::vector<co
     }
     keepRows();
     c.version = rowCache->Version();
+    c.objects = lists.objectLists;
     return &c;
 }
 
@@ -788,24 +800,26 @@ void Trysuj::MapPass::pointsOf(std::int32_t layer) {
                 if (e->MinX == Xmax && e->MinY > Ymax) continue;
                 pointLists[e->Layer].push_back(e);
             }
-            for (auto& [k, list] : pointLists) std::sort(list.begin(), list.end(), pointOrder);
+            lists.pointItems.clear();
+            for (auto& [k, list] : pointLists) {
+                std::sort(list.begin(), list.end(), pointOrder);
+                std::vector<DrawnLists::PointItem>& items = lists.pointItems[k];
+                items.reserve(list.size());
+                for (const MapIndexEntry* e : list)
+                    items.push_back({e->MinX, e->MinY, e->Angle, e->Code, e->Colour,
+                                     e->Helper == kavro::store::HelperPointMark, e});
+            }
         }
     }
-    auto it = pointLists.find(layer);
-    if (it == pointLists.end()) return;
-    const std::vector<const MapIndexEntry*>& list = it->second;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const MapIndexEntry* e = list[i];
-        if (i + 4 < list.size()) {
-            __builtin_prefetch(list[i + 4]);
-            __builtin_prefetch(reinterpret_cast<const char*>(list[i + 4]) + 64);
-        }
+    auto it = lists.pointItems.find(layer);
+    if (it == lists.pointItems.end()) return;
+    for (const DrawnLists::PointItem& p : it->second) {
         if (progress()) return;
-        const bool helper = e->Helper == kavro::store::HelperPointMark && !r.HelperPointsOn;
-        Colour colour = r.DrawColour(e->Colour);
+        const bool helper = p.Helper && !r.HelperPointsOn;
+        Colour colour = r.DrawColour(p.Colour);
         if (colour < 0) colour = layerColour;
-        if (r.DrawSymbol(colour, e->Code, e->MinX, e->MinY, e->Angle, rect, helper) && r.LabelsOn)
-            r.DrawPointLabel(e->Number, e->Code, e->MinX, e->MinY, e->Height, rect);
+        if (r.DrawSymbol(colour, p.Code, p.X, p.Y, p.Angle, rect, helper) && r.LabelsOn)
+            r.DrawPointLabel(p.Entry->Number, p.Code, p.X, p.Y, p.Entry->Height, rect);
     }
 }
 

@@ -162,10 +162,6 @@ void Trysuj::SetThinLines(bool on) {
     LabelFont->ThinPen = on;
 }
 
-double Trysuj::ScreenXF(double x, double y) const { return (x - OriginX) * cx_ + (y - OriginY) * cy_; }
-double Trysuj::ScreenYF(double x, double y) const { return (x - OriginX) * rx_ + (y - OriginY) * ry_; }
-std::int32_t Trysuj::ScreenX(double x, double y) const { return RoundPixel(ScreenXF(x, y)); }
-std::int32_t Trysuj::ScreenY(double x, double y) const { return RoundPixel(ScreenYF(x, y)); }
 Point Trysuj::MapToPixel(const MapPoint& p) const { return {ScreenX(p.X, p.Y), ScreenY(p.X, p.Y)}; }
 
 double Trysuj::MapX(double col, double row) const {
