@@ -131,14 +131,37 @@ struct Trysuj::DrawnLists {
     std::weak_ptr<kavro::store::VertexRowCache> rowCache;
     std::uint64_t rowVersion = 0;
     std::vector<std::pair<std::int32_t, bool>> chainLayers;
-    // Per list of objects, the readings of the row cache that hold the chain
-    // of each element, found at this version of the cache.
-    struct Readings {
-        std::uint64_t version = 0;
-        std::vector<const std::vector<kavro::store::VertexRow>*> rows;
+    // Per list of closed or open objects, what the pass draws of each
+    // element, in the list's order: the fields it takes from the entry and
+    // its vertices as read from the chain, those of all elements one after
+    // another. Built once while the row cache stays as it is, so that a
+    // drawing walks two arrays instead of the entries and the cache.
+    struct Element {
+        std::int32_t Colour = -1;
+        std::int32_t LineType = 0;
+        std::int32_t Pattern = 0;
+        std::int32_t PatternColour = -1;
+        bool HasPatternColour = false;
+        std::uint32_t First = 0;  // in vertices
+        std::int32_t Count = -1;  // -1: nothing to draw
     };
-    std::weak_ptr<kavro::store::VertexRowCache> readingsCache;
-    std::unordered_map<std::int64_t, Readings> readings;
+    struct Chains {
+        std::uint64_t version = 0, objects = 0;
+        std::vector<Element> elements;
+        std::vector<MapPoint> vertices;
+    };
+    std::weak_ptr<kavro::store::VertexRowCache> chainsCache;
+    std::unordered_map<std::int64_t, Chains> chains;
+    std::uint64_t objectLists = 0;  // counts the searches of the objects' index (their arrays are kept for reuse)
+    // The lists of points again, with what a dot or symbol takes from each
+    // entry side by side.
+    struct PointItem {
+        double X = 0, Y = 0, Angle = 0;
+        std::int32_t Code = -1, Colour = -1;
+        bool Helper = false;
+        const MapIndexEntry* Entry = nullptr;
+    };
+    std::unordered_map<std::int32_t, std::vector<PointItem>> pointItems;
 };
 
 void Trysuj::DrawnListsDeleter::operator()(DrawnLists* l) const { delete l; }
@@ -190,11 +213,14 @@ struct Trysuj::MapPass {
 
     void setUp(Ttabele& table);
     const std::vector<const MapIndexEntry*>& elements(char letter);
-    Colour elementColour(const MapIndexEntry& e) const {
+    // Of an entry or of an element of the kept chains.
+    template <class E>
+    Colour elementColour(const E& e) const {
         const Colour c = r.DrawColour(e.Colour);
         return c < 0 ? layerColour : c;
     }
-    std::uint16_t elementLineType(const MapIndexEntry& e) const {
+    template <class E>
+    std::uint16_t elementLineType(const E& e) const {
         return static_cast<std::uint16_t>((e.LineType & 0xFF) == 0 ? layerLineType : e.LineType);
     }
     bool used(const LayerRow& l) const { return l.Visible && !(r.Printing && l.LeftOutOfPrint); }
@@ -231,34 +257,6 @@ struct Trysuj::MapPass {
         reading.push_back(row);
         return true;
     }
-    // The readings of the row cache for the elements of a list, found once
-    // while the cache stays as it is; null without a cache.
-    const DrawnLists::Readings* readingsOf(const std::vector<const MapIndexEntry*>& list, char letter) {
-        if (!rowCache) return nullptr;
-        if (lists.readingsCache.lock() != rowCache) {
-            lists.readings.clear();
-            lists.readingsCache = rowCache;
-        }
-        DrawnLists::Readings& found = lists.readings[key(layerNr, letter)];
-        if (found.rows.size() != list.size() || found.version != rowCache->Version()) {
-            found.rows.resize(list.size());
-            for (std::size_t i = 0; i < list.size(); ++i) found.rows[i] = rowCache->Find(list[i]->Id);
-            found.version = rowCache->Version();
-        }
-        return &found;
-    }
-    // As seek(id), from the reading found for the element while the cache
-    // has not changed since.
-    bool seekIn(const DrawnLists::Readings* r, std::size_t i, std::int32_t id) {
-        if (!r || r->version != rowCache->Version() || !r->rows[i]) return seek(id);
-        keepRows();
-        if (r->version != rowCache->Version()) return seek(id);
-        chainFirst = id;
-        position = 0;
-        cached = r->rows[i];
-        row = (*cached)[0];
-        return true;
-    }
     bool forward() {
         if (cached) {
             if (position + 1 < cached->size()) {
@@ -279,29 +277,26 @@ struct Trysuj::MapPass {
     }
     // The entries of the next elements, their slots in the row cache and
     // their rows, brought toward the processor's cache while this one is
-    // drawn: the lists are in box order, the entries and rows in no order
+    // read: the lists are in box order, the entries and rows in no order
     // of it.
-    void ahead(const std::vector<const MapIndexEntry*>& list, std::size_t i,
-               const DrawnLists::Readings* readings) const {
+    void ahead(const std::vector<const MapIndexEntry*>& list, std::size_t i) const {
         if (i + 6 < list.size()) __builtin_prefetch(list[i + 6]);
         if (!rowCache) return;
-        if (readings && readings->version == rowCache->Version()) {
-            if (i + 4 < list.size() && readings->rows[i + 4]) __builtin_prefetch(readings->rows[i + 4]);
-            if (i + 2 < list.size() && readings->rows[i + 2]) __builtin_prefetch(readings->rows[i + 2]->data());
-            return;
-        }
         if (i + 4 < list.size()) rowCache->Prefetch(list[i + 4]->Id, false);
         if (i + 2 < list.size()) rowCache->Prefetch(list[i + 2]->Id, true);
     }
     MapPoint here() const { return {row.X, row.Y}; }
     std::int64_t nextOf() const { return row.Next; }
-    int readChain(std::int32_t id, bool* closed, const DrawnLists::Readings* readings = nullptr, std::size_t i = 0);
+    int readChain(std::int32_t id, bool* closed);
+    int readOpenChain(std::int32_t id);
     void readMissingChains();
+    const DrawnLists::Chains* chainsOf(const std::vector<const MapIndexEntry*>& list, char letter);
     // As ScreenX and ScreenY, without a call for each coordinate.
-    void toPixels(int count) {
+    void toPixels(int count) { toPixels(vertices.data(), count); }
+    void toPixels(const MapPoint* from, int count) {
         const double ox = r.OriginX, oy = r.OriginY, cx = r.cx_, cy = r.cy_, rx = r.rx_, ry = r.ry_;
         for (int i = 0; i < count; ++i) {
-            const MapPoint& v = vertices[static_cast<std::size_t>(i)];
+            const MapPoint& v = from[i];
             const double dx = v.X - ox, dy = v.Y - oy;
             pixels[static_cast<std::size_t>(i)] = {kavro::render::RoundPixel(dx * cx + dy * cy),
                                                    kavro::render::RoundPixel(dx * rx + dy * ry)};
@@ -313,6 +308,9 @@ struct Trysuj::MapPass {
     void ordinaryKinds(const LayerRow& layer);
     void closed();
     void open();
+    static DrawnLists::Element elementOf(const MapIndexEntry& e);
+    void drawClosed(const MapPoint* chain, int n, const DrawnLists::Element& e);
+    void drawOpen(const MapPoint* chain, int n, const DrawnLists::Element& e);
     void curves(char letter);
     void singleLines();
     void segmentSets();
@@ -354,7 +352,7 @@ void Trysuj::MapPass::setUp(Ttabele& table) {
             if (e->MaxX < kNone && e->MaxY < kNone) lists.objects.lists[key(e->Layer, lower(e->Letter))].push_back(e);
         for (auto& [k, list] : lists.objects.lists) std::sort(list.begin(), list.end(), boxOrder);
         lists.rowCache.reset();
-        lists.readings.clear();
+        ++lists.objectLists;
     }
     readMissingChains();
 }
@@ -417,8 +415,8 @@ const std::vector<const MapIndexEntry*>& Trysuj::MapPass::elements(char letter) 
 
 // The chain from the row `id` into `vertices`, at most 5115; -1 when its
 // first row is missing. `closed`: the last row read leads back to the first.
-int Trysuj::MapPass::readChain(std::int32_t id, bool* closed, const DrawnLists::Readings* readings, std::size_t i) {
-    if (!seekIn(readings, i, id)) return -1;
+int Trysuj::MapPass::readChain(std::int32_t id, bool* closed) {
+    if (!seek(id)) return -1;
     int n = 0;
     vertices[static_cast<std::size_t>(n++)] = here();
     std::int64_t next = nextOf();
@@ -463,90 +461,159 @@ void Trysuj::MapPass::ordinaryKinds(const LayerRow&) {
     if (!r.Cancelled) arcs();
 }
 
-void Trysuj::MapPass::closed() {
-    const std::vector<const MapIndexEntry*>& list = elements('z');
-    const DrawnLists::Readings* readings = readingsOf(list, 'z');
+Trysuj::DrawnLists::Element Trysuj::MapPass::elementOf(const MapIndexEntry& e) {
+    DrawnLists::Element el;
+    el.Colour = e.Colour;
+    el.LineType = e.LineType;
+    el.Pattern = e.Pattern;
+    el.PatternColour = e.PatternColour;
+    el.HasPatternColour = e.HasPatternColour;
+    return el;
+}
+
+// The chains of a list of closed ('z') or open ('o') objects as the pass
+// draws them, read once while the row cache stays as it is; null without a
+// cache.
+const Trysuj::DrawnLists::Chains* Trysuj::MapPass::chainsOf(const std::vector<const MapIndexEntry*>& list,
+                                                            char letter) {
+    if (!rowCache) return nullptr;
+    if (lists.chainsCache.lock() != rowCache) {
+        lists.chains.clear();
+        lists.chainsCache = rowCache;
+    }
+    DrawnLists::Chains& c = lists.chains[key(layerNr, letter)];
+    if (c.objects == lists.objectLists && c.elements.size() == list.size() && c.version == rowCache->Version())
+        return &c;
+    c.elements.clear();
+    c.vertices.clear();
+    c.elements.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const MapIndexEntry* e = list[i];
-        ahead(list, i, readings);
-        if (progress()) return;
-        const int n = readChain(e->Id, nullptr, readings, i);
-        if (n < 0) continue;
-        const Colour colour = elementColour(*e);
-        const std::uint16_t lineType = elementLineType(*e);
-        toPixels(n);
-        ElementFill fill;
-        fill.Pattern = e->Pattern;
-        fill.PatternColour = e->PatternColour;
-        fill.HasPatternColour = e->HasPatternColour;
-        fill.LineType = e->LineType;
-        fill.LayerPattern = layerPattern;
-        fill.LayerColour = layerColour;
-        fill.BuildingLayer = layerKind == 'b';
-        if (r.FillClosedElement(pixelSpan(n), fill)) maskRequest = true;
-        r.DashPhase = 0;
-        if (r.drawSolidChain(colour, lineType, pixelSpan(n), true, rect)) continue;
-        r.JointMode = true;
-        vertices[static_cast<std::size_t>(n)] = vertices[0];
-        for (int i = 0; i < n; ++i) {
-            const MapPoint& prev = vertices[static_cast<std::size_t>(i == 0 ? n - 1 : i - 1)];
-            const MapPoint& next = vertices[static_cast<std::size_t>(i == n - 1 ? 1 % n : i + 2)];
-            r.PrevVertexX = prev.X, r.PrevVertexY = prev.Y;
-            r.NextVertexX = next.X, r.NextVertexY = next.Y;
-            const MapPoint& a = vertices[static_cast<std::size_t>(i)];
-            const MapPoint& b = vertices[static_cast<std::size_t>(i + 1)];
-            r.DrawSegment(colour, lineType, a.X, a.Y, b.X, b.Y, rect);
+        ahead(list, i);
+        DrawnLists::Element el = elementOf(*e);
+        const int n = letter == 'z' ? readChain(e->Id, nullptr) : readOpenChain(e->Id);
+        if (n >= 0) {
+            el.First = static_cast<std::uint32_t>(c.vertices.size());
+            el.Count = n;
+            c.vertices.insert(c.vertices.end(), vertices.begin(), vertices.begin() + n);
         }
-        r.JointMode = false;
-        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+        c.elements.push_back(el);
+    }
+    keepRows();
+    c.version = rowCache->Version();
+    c.objects = lists.objectLists;
+    return &c;
+}
+
+void Trysuj::MapPass::closed() {
+    const std::vector<const MapIndexEntry*>& list = elements('z');
+    if (const DrawnLists::Chains* c = chainsOf(list, 'z')) {
+        for (const DrawnLists::Element& el : c->elements) {
+            if (progress()) return;
+            if (el.Count >= 0) drawClosed(c->vertices.data() + el.First, el.Count, el);
+        }
+        return;
+    }
+    for (const MapIndexEntry* e : list) {
+        if (progress()) return;
+        const int n = readChain(e->Id, nullptr);
+        if (n >= 0) drawClosed(vertices.data(), n, elementOf(*e));
     }
 }
 
-// Open chains: a chain whose last row leads back to its first ends there
-// with the closing segment (it never runs on into the rows of the next
-// object).
+// The fill and outline of a closed element of `n` vertices.
+void Trysuj::MapPass::drawClosed(const MapPoint* chain, int n, const DrawnLists::Element& e) {
+    const Colour colour = elementColour(e);
+    const std::uint16_t lineType = elementLineType(e);
+    toPixels(chain, n);
+    ElementFill fill;
+    fill.Pattern = e.Pattern;
+    fill.PatternColour = e.PatternColour;
+    fill.HasPatternColour = e.HasPatternColour;
+    fill.LineType = e.LineType;
+    fill.LayerPattern = layerPattern;
+    fill.LayerColour = layerColour;
+    fill.BuildingLayer = layerKind == 'b';
+    if (r.FillClosedElement(pixelSpan(n), fill)) maskRequest = true;
+    r.DashPhase = 0;
+    if (r.drawSolidChain(colour, lineType, pixelSpan(n), true, rect)) return;
+    if (chain != vertices.data()) std::copy(chain, chain + n, vertices.begin());
+    r.JointMode = true;
+    vertices[static_cast<std::size_t>(n)] = vertices[0];
+    for (int i = 0; i < n; ++i) {
+        const MapPoint& prev = vertices[static_cast<std::size_t>(i == 0 ? n - 1 : i - 1)];
+        const MapPoint& next = vertices[static_cast<std::size_t>(i == n - 1 ? 1 % n : i + 2)];
+        r.PrevVertexX = prev.X, r.PrevVertexY = prev.Y;
+        r.NextVertexX = next.X, r.NextVertexY = next.Y;
+        const MapPoint& a = vertices[static_cast<std::size_t>(i)];
+        const MapPoint& b = vertices[static_cast<std::size_t>(i + 1)];
+        r.DrawSegment(colour, lineType, a.X, a.Y, b.X, b.Y, rect);
+    }
+    r.JointMode = false;
+    r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+}
+
+// An open chain into `vertices`: its vertex count, at least 2, or -1 when
+// there is nothing to draw (no first row, a single row). A chain whose last
+// row leads back to its first ends there with the closing segment (it never
+// runs on into the rows of the next object).
+int Trysuj::MapPass::readOpenChain(std::int32_t id) {
+    if (!seek(id)) return -1;
+    vertices[0] = here();
+    std::int64_t next = nextOf();
+    if (next == 0 || next == id) return -1;
+    if (!forward()) return -1;
+    vertices[1] = here();
+    next = nextOf();
+    int n = 2;
+    while (next != 0 && n < kChainLimit) {
+        if (next == id) {
+            vertices[static_cast<std::size_t>(n++)] = vertices[0];
+            break;
+        }
+        if (!forward()) break;
+        vertices[static_cast<std::size_t>(n++)] = here();
+        next = nextOf();
+    }
+    return n;
+}
+
 void Trysuj::MapPass::open() {
     const std::vector<const MapIndexEntry*>& list = elements('o');
-    const DrawnLists::Readings* readings = readingsOf(list, 'o');
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const MapIndexEntry* e = list[i];
-        ahead(list, i, readings);
-        if (progress()) break;
-        r.DashPhase = 0;
-        if (!seekIn(readings, i, e->Id)) continue;
-        vertices[0] = here();
-        std::int64_t next = nextOf();
-        if (next == 0 || next == e->Id) continue;
-        if (!forward()) continue;
-        vertices[1] = here();
-        next = nextOf();
-        int n = 2;
-        while (next != 0 && n < kChainLimit) {
-            if (next == e->Id) {
-                vertices[static_cast<std::size_t>(n++)] = vertices[0];
-                break;
-            }
-            if (!forward()) break;
-            vertices[static_cast<std::size_t>(n++)] = here();
-            next = nextOf();
+    if (const DrawnLists::Chains* c = chainsOf(list, 'o')) {
+        for (const DrawnLists::Element& el : c->elements) {
+            if (progress()) break;
+            r.DashPhase = 0;
+            if (el.Count >= 0) drawOpen(c->vertices.data() + el.First, el.Count, el);
         }
-        const Colour colour = elementColour(*e);
-        const std::uint16_t lineType = elementLineType(*e);
-        toPixels(n);
-        if (r.drawSolidChain(colour, lineType, pixelSpan(n), false, rect)) continue;
-        // Segment by segment, each knowing the vertices before and after it.
-        r.JointMode = true;
-        for (int k = 0; k + 1 < n; ++k) {
-            const MapPoint& a = vertices[static_cast<std::size_t>(k)];
-            const MapPoint& b = vertices[static_cast<std::size_t>(k + 1)];
-            if (k > 0) r.PrevVertexX = vertices[static_cast<std::size_t>(k - 1)].X, r.PrevVertexY = vertices[static_cast<std::size_t>(k - 1)].Y;
-            else r.PrevVertexX = r.PrevVertexY = 1e20;
-            if (k + 2 < n) r.NextVertexX = vertices[static_cast<std::size_t>(k + 2)].X, r.NextVertexY = vertices[static_cast<std::size_t>(k + 2)].Y;
-            else r.NextVertexX = r.NextVertexY = 1e20;
-            r.DrawSegment(colour, lineType, a.X, a.Y, b.X, b.Y, rect);
+    } else {
+        for (const MapIndexEntry* e : list) {
+            if (progress()) break;
+            r.DashPhase = 0;
+            const int n = readOpenChain(e->Id);
+            if (n >= 0) drawOpen(vertices.data(), n, elementOf(*e));
         }
-        r.JointMode = false;
-        r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+    }
+    r.JointMode = false;
+    r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
+}
+
+void Trysuj::MapPass::drawOpen(const MapPoint* chain, int n, const DrawnLists::Element& e) {
+    const Colour colour = elementColour(e);
+    const std::uint16_t lineType = elementLineType(e);
+    toPixels(chain, n);
+    if (r.drawSolidChain(colour, lineType, pixelSpan(n), false, rect)) return;
+    if (chain != vertices.data()) std::copy(chain, chain + n, vertices.begin());
+    // Segment by segment, each knowing the vertices before and after it.
+    r.JointMode = true;
+    for (int k = 0; k + 1 < n; ++k) {
+        const MapPoint& a = vertices[static_cast<std::size_t>(k)];
+        const MapPoint& b = vertices[static_cast<std::size_t>(k + 1)];
+        if (k > 0) r.PrevVertexX = vertices[static_cast<std::size_t>(k - 1)].X, r.PrevVertexY = vertices[static_cast<std::size_t>(k - 1)].Y;
+        else r.PrevVertexX = r.PrevVertexY = 1e20;
+        if (k + 2 < n) r.NextVertexX = vertices[static_cast<std::size_t>(k + 2)].X, r.NextVertexY = vertices[static_cast<std::size_t>(k + 2)].Y;
+        else r.NextVertexX = r.NextVertexY = 1e20;
+        r.DrawSegment(colour, lineType, a.X, a.Y, b.X, b.Y, rect);
     }
     r.JointMode = false;
     r.PrevVertexX = r.PrevVertexY = r.NextVertexX = r.NextVertexY = 1e20;
@@ -733,24 +800,26 @@ void Trysuj::MapPass::pointsOf(std::int32_t layer) {
                 if (e->MinX == Xmax && e->MinY > Ymax) continue;
                 pointLists[e->Layer].push_back(e);
             }
-            for (auto& [k, list] : pointLists) std::sort(list.begin(), list.end(), pointOrder);
+            lists.pointItems.clear();
+            for (auto& [k, list] : pointLists) {
+                std::sort(list.begin(), list.end(), pointOrder);
+                std::vector<DrawnLists::PointItem>& items = lists.pointItems[k];
+                items.reserve(list.size());
+                for (const MapIndexEntry* e : list)
+                    items.push_back({e->MinX, e->MinY, e->Angle, e->Code, e->Colour,
+                                     e->Helper == kavro::store::HelperPointMark, e});
+            }
         }
     }
-    auto it = pointLists.find(layer);
-    if (it == pointLists.end()) return;
-    const std::vector<const MapIndexEntry*>& list = it->second;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const MapIndexEntry* e = list[i];
-        if (i + 4 < list.size()) {
-            __builtin_prefetch(list[i + 4]);
-            __builtin_prefetch(reinterpret_cast<const char*>(list[i + 4]) + 64);
-        }
+    auto it = lists.pointItems.find(layer);
+    if (it == lists.pointItems.end()) return;
+    for (const DrawnLists::PointItem& p : it->second) {
         if (progress()) return;
-        const bool helper = e->Helper == kavro::store::HelperPointMark && !r.HelperPointsOn;
-        Colour colour = r.DrawColour(e->Colour);
+        const bool helper = p.Helper && !r.HelperPointsOn;
+        Colour colour = r.DrawColour(p.Colour);
         if (colour < 0) colour = layerColour;
-        if (r.DrawSymbol(colour, e->Code, e->MinX, e->MinY, e->Angle, rect, helper) && r.LabelsOn)
-            r.DrawPointLabel(e->Number, e->Code, e->MinX, e->MinY, e->Height, rect);
+        if (r.DrawSymbol(colour, p.Code, p.X, p.Y, p.Angle, rect, helper) && r.LabelsOn)
+            r.DrawPointLabel(p.Entry->Number, p.Code, p.X, p.Y, p.Entry->Height, rect);
     }
 }
 

@@ -116,8 +116,7 @@ bool Trysuj::DrawSymbol(Colour colour, std::int32_t code, double X, double Y, do
     if (!Canvas) return false;
     const double m = (SymbolsAtCurrentScale ? Scale : NominalScale) / 1000;
     const std::int32_t symbol = SymbolOfCode(codesOf(*this), code);
-    const SymbolLibrary& lib = symbolLibrary();
-    const SymbolIndexEntry* entry = symbol > 0 ? lib.Entry(symbol) : nullptr;
+    const SymbolIndexEntry* entry = symbol > 0 ? symbolLibrary().Entry(symbol) : nullptr;
     if (!entry || entry->First == 0) {
         if ((code == -2 && DotForCodeless) || (DotForMissingSymbol && !noDot)) return DrawDot(colour, clip, X, Y);
         return false;
@@ -128,6 +127,7 @@ bool Trysuj::DrawSymbol(Colour colour, std::int32_t code, double X, double Y, do
     const int x = ScreenX(X, Y), y = ScreenY(X, Y);
     if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return false;
 
+    const SymbolLibrary& lib = symbolLibrary();
     auto& cv = *Canvas;
     const kavro::gdi::Colour ink = gdiColour(colour), back = gdiColour(BackgroundColour);
     const int penBefore = cv.pen().width;

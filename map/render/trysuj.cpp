@@ -162,10 +162,6 @@ void Trysuj::SetThinLines(bool on) {
     LabelFont->ThinPen = on;
 }
 
-double Trysuj::ScreenXF(double x, double y) const { return (x - OriginX) * cx_ + (y - OriginY) * cy_; }
-double Trysuj::ScreenYF(double x, double y) const { return (x - OriginX) * rx_ + (y - OriginY) * ry_; }
-std::int32_t Trysuj::ScreenX(double x, double y) const { return RoundPixel(ScreenXF(x, y)); }
-std::int32_t Trysuj::ScreenY(double x, double y) const { return RoundPixel(ScreenYF(x, y)); }
 Point Trysuj::MapToPixel(const MapPoint& p) const { return {ScreenX(p.X, p.Y), ScreenY(p.X, p.Y)}; }
 
 double Trysuj::MapX(double col, double row) const {
@@ -258,8 +254,6 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
 
     kavro::gdi::Canvas& cv = *Canvas;
     const kavro::gdi::Pen saved = cv.pen();
-    cv.setPenColour(gdiColour(colour));
-    cv.setPenStyle(PenStyle::Solid);
     int style = lt.Style;
     const LineStyleSet* set = lt.Set < all.size() ? &all[lt.Set] : nullptr;
     if (style >= 2 && (!set || style > set->LastStyleNo)) style = 1;
@@ -268,23 +262,26 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
     const Point p1{whole(x1, ix1), whole(y1, iy1)}, p2{whole(x2, ix2), whole(y2, iy2)};
     const Point line[2] = {p1, p2};
 
+    // The segment's pen set at once: each segment asks.
+    kavro::gdi::Pen pen{gdiColour(colour), 1, PenStyle::Solid, PenMode::Copy};
     if (style == 0) {
-        cv.setPenMode(PenMode::Not);
-        cv.setPenWidth(1);
+        pen.mode = PenMode::Not;
+        cv.setPen(pen);
         cv.moveTo(p1.x, p1.y);
         cv.lineTo(p2.x, p2.y);
     } else if (style == 1) {
-        cv.setPenMode(PenMode::Copy);
-        cv.setPenWidth(PenWidth(lt.Width));
+        pen.width = PenWidth(lt.Width);
+        cv.setPen(pen);
         cv.polyline(line);
     } else {
         if ((!StartFree || !EndFree) && DashPhase > 0) DashPhase = 0;
-        cv.setPenMode(PenMode::Copy);
-        cv.setPenWidth(PenWidth(lt.Width));
+        pen.width = PenWidth(lt.Width);
         if (SimpleDrawing) {
-            if (style != 2) cv.setPenStyle(PenStyle::Dot);
+            if (style != 2) pen.style = PenStyle::Dot;
+            cv.setPen(pen);
             cv.polyline(line);
         } else {
+            cv.setPen(pen);
             if (JointMode) {
                 if (StartFree && std::fabs(PrevVertexX) < kNoVertex && std::fabs(PrevVertexY) < kNoVertex) {
                     prevPixelX_ = ScreenX(PrevVertexX, PrevVertexY);
@@ -300,9 +297,12 @@ void Trysuj::DrawSegment(Colour colour, std::uint16_t lineType, double X1, doubl
             DrawStyledSegment(static_cast<std::uint8_t>(style), lt.Set, p1.x, p1.y, p2.x, p2.y, DashPhase);
         }
     }
-    cv.setPenMode(saved.mode);
-    cv.setPenStyle(saved.style);
-    cv.setPenWidth(style == 0 ? 1 : saved.width);
+    // The colour stays as drawn last.
+    kavro::gdi::Pen after = cv.pen();
+    after.mode = saved.mode;
+    after.style = saved.style;
+    after.width = style == 0 ? 1 : saved.width;
+    cv.setPen(after);
     StartFree = EndFree = true;
 }
 
@@ -321,11 +321,8 @@ bool Trysuj::drawSolidChain(Colour colour, std::uint16_t lineType, std::span<con
         if (p.x < clip.left || p.x > clip.right || p.y < clip.top || p.y > clip.bottom) return false;
 
     const kavro::gdi::Pen saved = cv.pen();
-    cv.setPenColour(gdiColour(colour));
-    cv.setPenStyle(PenStyle::Solid);
-    cv.setPenMode(PenMode::Copy);
     const int width = PenWidth(lt.Width);
-    cv.setPenWidth(width);
+    cv.setPen({gdiColour(colour), width, PenStyle::Solid, PenMode::Copy});
     std::vector<Point>& pts = chainPoints_;
     pts.clear();
     const std::size_t n = px.size(), segments = closed ? n : n - 1;
@@ -350,9 +347,7 @@ bool Trysuj::drawSolidChain(Colour colour, std::uint16_t lineType, std::span<con
         counts.assign(pts.size() / 2, 2);
         cv.polyPolyline(pts, counts);
     }
-    cv.setPenMode(saved.mode);
-    cv.setPenStyle(saved.style);
-    cv.setPenWidth(saved.width);
+    cv.setPen({gdiColour(colour), saved.width, saved.style, saved.mode});
     StartFree = EndFree = true;
     prevValid_ = nextValid_ = false;
     return true;

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "map/render/pixelround.h"
 #include "map/render/trysujoptions.h"
 #include "platform/gdi/canvas.h"
 
@@ -121,10 +122,11 @@ public:
     void SetRotation(double radians);
     void SetThinLines(bool on);
 
-    std::int32_t ScreenX(double x, double y) const;
-    std::int32_t ScreenY(double x, double y) const;
-    double ScreenXF(double x, double y) const;
-    double ScreenYF(double x, double y) const;
+    // Inline: every vertex, segment end and point of a drawing asks.
+    double ScreenXF(double x, double y) const { return (x - OriginX) * cx_ + (y - OriginY) * cy_; }
+    double ScreenYF(double x, double y) const { return (x - OriginX) * rx_ + (y - OriginY) * ry_; }
+    std::int32_t ScreenX(double x, double y) const { return kavro::render::RoundPixel(ScreenXF(x, y)); }
+    std::int32_t ScreenY(double x, double y) const { return kavro::render::RoundPixel(ScreenYF(x, y)); }
     kavro::gdi::Point MapToPixel(const MapPoint& p) const;
     double MapX(double column, double row) const;
     double MapY(double column, double row) const;

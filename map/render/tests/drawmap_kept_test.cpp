@@ -63,10 +63,20 @@ TEST_F(DrawMapKept, RedrawAfterEachChangeShowsWhatAFirstDrawingShows) {
         change(l);
         l.post();
     };
+    auto objectRow = [this](std::int32_t idO, const std::function<void(kavro::db::Table&)>& change) {
+        kavro::db::Table o = table().O.openAnother();
+        ASSERT_TRUE(o.findRowId(idO));
+        o.edit();
+        change(o);
+        o.post();
+    };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a point of the square moved (core/edits)",
          [&] { kavro::edits::MovePoint(table(), points[2], mapX({110, 95}), mapY({110, 95})); }},
         {"a vertex row moved in l", [&] { vertexRow(zigzag, 2, [](kavro::db::Table& l) { l.field("x").setFloat(-0.9); }); }},
+        {"an object's own colour in o", [&] { objectRow(zigzag, [](kavro::db::Table& o) { o.field("kolor").setInteger(kGreen); }); }},
+        {"an object's own line type in o",
+         [&] { objectRow(zigzag, [](kavro::db::Table& o) { o.field("Typ_l").setInteger(kThin); }); }},
         {"a new point row", [&] { addPoints({{10, 190}}, 3); }},
         {"a new object", [&] { addObject('o', 3, {{10, 10}, {190, 10}, {190, 15}}); }},
         {"an object deleted (core/edits)", [&] { kavro::edits::DeleteObject(table(), other, true, false); }},
