@@ -1,39 +1,11 @@
 // Any bytes as a Geodos field book: nothing may crash, no value is NaN, and the bytes
 // fed in 7-byte pieces and byte by byte give the rows they give whole.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "devices/tachymetry/fuzz/readerfuzz.h"
 #include "devices/tachymetry/geodos.h"
 
-using namespace kavro::transfer;
-
-namespace {
-
-std::vector<std::string> run(const std::string& bytes, std::size_t piece) {
-    fuzz::MemoryWriter writer;
-    GeodosReader reader(writer);
-    const std::size_t step = piece ? piece : std::max<std::size_t>(bytes.size(), 1);
-    for (std::size_t at = 0; at < bytes.size(); at += step) reader.Feed(std::string_view(bytes).substr(at, step));
-    const std::string result = reader.Finish();
-    if (!reader.Points().empty() || writer.open) std::abort();
-    std::vector<std::string> out = writer.tasks;
-    out.push_back(result + " " + std::to_string(reader.Stations()));
-    for (const std::string& problem : reader.Problems()) out.push_back(problem);
-    return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> whole = run(bytes, 0);
-    if (whole != run(bytes, 7)) std::abort();
-    if (size < 4096 && whole != run(bytes, 1)) std::abort();
-    return 0;
+    return kavro::transfer::fuzz::FuzzStationReader<kavro::transfer::GeodosReader>(data, size);
 }

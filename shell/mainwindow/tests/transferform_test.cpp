@@ -153,6 +153,31 @@ protected:
         return out;
     }
 
+    // The task `task`, opened from the tree's branch, is station 5001's and
+    // computes: `picket` then lies `distance` m and `direction` g clockwise of
+    // north from the station.
+    void expectStationComputes(const std::string& task, const std::string& picket, double distance,
+                               double direction) {
+        const std::vector<std::string> branch = tachymetryBranch(task);
+        EXPECT_NE(std::find(branch.begin(), branch.end(), task), branch.end());
+        const QString title = QString::fromStdString("Tachimetria (" + task + ")");
+        std::vector<TCalcForm*> opened = calcWindowsWhere(
+            [&title](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == title; });
+        ASSERT_EQ(opened.size(), 1u);
+        auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+        EXPECT_EQ(st.edit1->text(), "5001");
+        onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+        st.Frame().ComputeAction->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(st.Controller().Results.Computed);
+        auto table = ProjectTableList->AcquireTable(SampleTableName);
+        PointRecord p{picket, 1e20, 1e20, 1e20, ""};
+        ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
+        EXPECT_NEAR(p.X, station.X + distance * std::cos(direction / kRho), 0.01);
+        EXPECT_NEAR(p.Y, station.Y + distance * std::sin(direction / kRho), 0.01);
+        st.Controller().Modified = false;
+    }
+
     PtyPeer peer;
     PointRecord station{"5001", 1e20, 1e20, 1e20, ""};
     PointRecord reference{"5002", 1e20, 1e20, 1e20, ""};
@@ -204,23 +229,8 @@ TEST_F(TransferFormTest, ReceivedAndConvertedTasksComputeAndTheirPointsAreStored
 
     // The received station, opened from the tree, computes.
     w.Controller().Modified = false;
-    tachymetryBranch("5001.tch");
-    std::vector<TCalcForm*> opened = calcWindowsWhere(
-        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
-    ASSERT_EQ(opened.size(), 1u);
-    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
-    EXPECT_EQ(st.edit1->text(), "5001");
-    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
-    st.Frame().ComputeAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(st.Controller().Results.Computed);
     // Picket 9201 at 10 m, 50 g clockwise of north from the station.
-    auto table = ProjectTableList->AcquireTable(SampleTableName);
-    PointRecord p{"9201", 1e20, 1e20, 1e20, ""};
-    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
-    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
-    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
-    st.Controller().Modified = false;
+    expectStationComputes("5001.tch", "9201", 10, 50);
 }
 
 // "Kern - Alphacord" on its own port: the recorder gets its NUL and sends
@@ -262,26 +272,9 @@ TEST_F(TransferFormTest, KernAlphacordIsReceivedAndItsStationComputes) {
     peer.Stop();
     EXPECT_EQ(peer.Received(), std::string(1, '\0'));
 
-    const std::vector<std::string> branch = tachymetryBranch();
-    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
     w.Controller().Modified = false;
-    tachymetryBranch("5001.tch");
-    std::vector<TCalcForm*> opened = calcWindowsWhere(
-        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
-    ASSERT_EQ(opened.size(), 1u);
-    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
-    EXPECT_EQ(st.edit1->text(), "5001");
-    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
-    st.Frame().ComputeAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(st.Controller().Results.Computed);
     // Picket 9202 at 20 m, 100 g clockwise of north from the station.
-    auto table = ProjectTableList->AcquireTable(SampleTableName);
-    PointRecord p{"9202", 1e20, 1e20, 1e20, ""};
-    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
-    EXPECT_NEAR(p.X, station.X + 20 * std::cos(100 / kRho), 0.01);
-    EXPECT_NEAR(p.Y, station.Y + 20 * std::sin(100 / kRho), 0.01);
-    st.Controller().Modified = false;
+    expectStationComputes("5001.tch", "9202", 20, 100);
 }
 
 // "Nikon 700, DTM-352" converts a RAW file: its station, oriented on the
@@ -320,22 +313,7 @@ TEST_F(TransferFormTest, NikonRawFileConvertsAndItsStationComputes) {
     EXPECT_TRUE(pointTableShows("9212"));
 
     w.Controller().Modified = false;
-    const std::vector<std::string> branch = tachymetryBranch("5001.tch");
-    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
-    std::vector<TCalcForm*> opened = calcWindowsWhere(
-        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
-    ASSERT_EQ(opened.size(), 1u);
-    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
-    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
-    st.Frame().ComputeAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(st.Controller().Results.Computed);
-    auto table = ProjectTableList->AcquireTable(SampleTableName);
-    PointRecord p{"9211", 1e20, 1e20, 1e20, ""};
-    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
-    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
-    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
-    st.Controller().Modified = false;
+    expectStationComputes("5001.tch", "9211", 10, 50);
 }
 
 // A REC E line with each text placed from its column (from 1).
@@ -400,22 +378,7 @@ TEST_F(TransferFormTest, EltaRReceivesOnItsPortUntilEnd) {
     EXPECT_TRUE(pointTableShows("9302"));
 
     w.Controller().Modified = false;
-    const std::vector<std::string> branch = tachymetryBranch("5001.tch");
-    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
-    std::vector<TCalcForm*> opened = calcWindowsWhere(
-        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
-    ASSERT_EQ(opened.size(), 1u);
-    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
-    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
-    st.Frame().ComputeAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(st.Controller().Results.Computed);
-    auto table = ProjectTableList->AcquireTable(SampleTableName);
-    PointRecord p{"9301", 1e20, 1e20, 1e20, ""};
-    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
-    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
-    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
-    st.Controller().Modified = false;
+    expectStationComputes("5001.tch", "9301", 10, 50);
 }
 
 // "Psion XP, LZ (program Polvik)" on the options' port: the organiser sends
@@ -467,23 +430,7 @@ TEST_F(TransferFormTest, PsionOrganiserStationFileIsReceivedAndComputes) {
     }
 
     w.Controller().Modified = false;
-    const std::vector<std::string> branch = tachymetryBranch("STAN5001.tch");
-    EXPECT_NE(std::find(branch.begin(), branch.end(), "STAN5001.tch"), branch.end());
-    std::vector<TCalcForm*> opened = calcWindowsWhere(
-        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (STAN5001.tch)"; });
-    ASSERT_EQ(opened.size(), 1u);
-    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
-    EXPECT_EQ(st.edit1->text(), "5001");
-    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
-    st.Frame().ComputeAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(st.Controller().Results.Computed);
-    auto table = ProjectTableList->AcquireTable(SampleTableName);
-    PointRecord p{"9231", 1e20, 1e20, 1e20, ""};
-    ASSERT_TRUE(FindPoint(p, nullptr, table.get()));
-    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
-    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
-    st.Controller().Modified = false;
+    expectStationComputes("STAN5001.tch", "9231", 10, 50);
     EXPECT_TRUE(pointTableShows("9231"));
 }
 
