@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "devices/coordinates/books.h"
@@ -93,11 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     received.Feed(lf == std::string_view::npos ? bytes : bytes.substr(lf + 1));
     const std::vector<kavro::devices::OrganiserFile> files = received.Files();
 
-    static const std::string folder = [] {
-        const std::string f = kavro::testing::FuzzScratchFile("books-fuzz", "");
-        std::filesystem::create_directories(f);
-        return f;
-    }();
+    // A scratch folder of the run's own, removed at its end.
+    static const struct Scratch {
+        Scratch() : path(kavro::testing::FuzzScratchFile("books-fuzz", "")) {
+            std::filesystem::create_directories(path);
+        }
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::string path;
+    } scratch;
+    const std::string& folder = scratch.path;
     const std::string path = BookTaskPath(folder, name, BookKind::Angles);
     if (!path.empty() && std::filesystem::path(path).parent_path() != std::filesystem::path(folder)) std::abort();
     for (const BookKind kind : {BookKind::Angles, BookKind::Sides}) roundTrip(files, kind, folder);
