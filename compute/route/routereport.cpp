@@ -188,8 +188,8 @@ std::vector<ReportLine> RouteReportBody(const RouteData& d, const std::vector<Cu
     return out;
 }
 
-ReportParts ReadReportParts(const std::string& iniPath) {
-    ReportParts parts;
+ReportPartSwitches ReadReportParts(const std::string& iniPath) {
+    ReportPartSwitches parts;
     parts.fill(true);
     try {
         TIniFile ini(iniPath);
@@ -200,7 +200,7 @@ ReportParts ReadReportParts(const std::string& iniPath) {
     return parts;
 }
 
-bool WriteReportParts(const std::string& iniPath, const ReportParts& parts) {
+bool WriteReportParts(const std::string& iniPath, const ReportPartSwitches& parts) {
     try {
         TBigIniFile ini(iniPath);
         for (int i = 0; i < ReportPartCount; ++i)

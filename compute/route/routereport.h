@@ -15,8 +15,8 @@
 namespace kavro::route {
 
 inline constexpr int ReportPartCount = 9;
-// Switch n (1 to 9) is ReportParts[n - 1].
-using ReportParts = std::array<bool, ReportPartCount>;
+// Switch n (1 to 9) is at n - 1.
+using ReportPartSwitches = std::array<bool, ReportPartCount>;
 
 // Line kinds of the report markup.
 inline constexpr std::uint8_t LineTitle = 10;
@@ -34,7 +34,7 @@ struct RouteReportFormat {
     int h = 2;   // decimals of heights
     std::string titleHeight = "14";
     std::string textHeight = "10";
-    ReportParts parts{true, true, true, true, true, true, true, true, true};
+    ReportPartSwitches parts{true, true, true, true, true, true, true, true, true};
 };
 
 // The two title lines.
@@ -49,8 +49,8 @@ std::string DeviationCell(double odch, double tol1, double tol2, int decimals);
 
 // The switches of init.INI, section "Trasa", keys "1" to "9" (default on).
 inline constexpr const char* ReportPartsSection = "Trasa";
-ReportParts ReadReportParts(const std::string& iniPath);
+ReportPartSwitches ReadReportParts(const std::string& iniPath);
 // False when the file could not be written.
-bool WriteReportParts(const std::string& iniPath, const ReportParts& parts);
+bool WriteReportParts(const std::string& iniPath, const ReportPartSwitches& parts);
 
 }  // namespace kavro::route

@@ -188,11 +188,11 @@ TEST(RouteReport, DeviationCell) {
 TEST(RouteReport, SwitchesInTheIniFile) {
     const std::string ini = (std::filesystem::temp_directory_path() / ("routeparts-" + std::to_string(::getpid()) + ".ini")).string();
     std::filesystem::remove(ini);
-    ReportParts parts = ReadReportParts(ini);  // missing: all on
+    ReportPartSwitches parts = ReadReportParts(ini);  // missing: all on
     for (bool p : parts) EXPECT_TRUE(p);
     parts[5] = false;  // "łuki pionowe"
     ASSERT_TRUE(WriteReportParts(ini, parts));
-    const ReportParts back = ReadReportParts(ini);
+    const ReportPartSwitches back = ReadReportParts(ini);
     for (int i = 0; i < ReportPartCount; ++i) EXPECT_EQ(back[static_cast<std::size_t>(i)], i != 5) << i;
     std::ifstream in(ini);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
