@@ -126,6 +126,7 @@ protected:
             at(g, static_cast<int>(r), ColNr);
             for (const QString& t : rows[r]) type(g, t);
         }
+        ui.clear();  // no work table: the number look-up says so
     }
 
     kavro::ui::ScriptedUi ui;
