@@ -1,5 +1,6 @@
 // The route window's report contents, options, sketch, row commands and
 // paste.
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -78,7 +79,8 @@ void Tlukifrm::outputPageChanged(int page) {
 
 void Tlukifrm::outputCursorMoved(Grid g, int row, int column) {
     if (g == tabela4 && column == 10 && controller_->AdditionalRemarkEntered(row)) {
-        models_[tabela4]->rowChanged(row);
+        QAbstractItemModel* m = grids_[tabela4]->model();
+        emit m->dataChanged(m->index(row, 0), m->index(row, m->columnCount() - 1));
         frame_->UpdateStatus();
     }
 }
