@@ -45,8 +45,10 @@ void Tlukifrm::buildOutputCommands() {
         const bool hm = o.hekt_metr;
         o.RenumberRequested = false;
         ShowOptionsDialog(o, controller_->Env.Options.XYDecimals, this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         controller_->OptionsClosed(hm);
         Refresh();
+        QApplication::restoreOverrideCursor();
     });
 
     // The sketch draws the route as it stands.

@@ -147,6 +147,8 @@ TEST_F(RouteOutputWindowTest, OptionsByTheirButtonEditTheRecordAndTheStationForm
     EXPECT_EQ(b->toolTip(), "Punkty pośrednie - parametry");
     onModal<Tlukiod_dlg>([](Tlukiod_dlg& d) {
         EXPECT_EQ(d.windowTitle(), "Opcje");
+        EXPECT_LE(d.sizeHint().height(), 768);
+        EXPECT_LE(d.sizeHint().width(), 1366);
         EXPECT_EQ(d.Pages->tabText(0), "Parametry");
         EXPECT_EQ(d.Pages->tabText(1), "Przenumerowanie");
         EXPECT_EQ(d.op->text(), "50.00");
@@ -258,6 +260,7 @@ TEST_F(RouteOutputWindowTest, ReportContentsByTheirButtonChooseTheSections) {
     EXPECT_EQ(co->text(), "Co do raportu ?");
     onModal<Tco_druk_dlg2>([](Tco_druk_dlg2& d) {
         EXPECT_EQ(d.windowTitle(), "Co drukować w raporcie");
+        EXPECT_LE(d.sizeHint().height(), 768);
         EXPECT_EQ(d.cb[5]->text(), "łuki pionowe");
         for (QCheckBox* b : d.cb) EXPECT_TRUE(b->isChecked());
         d.cb[5]->setChecked(false);
