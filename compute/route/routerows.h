@@ -15,7 +15,7 @@ namespace kavro::route {
 enum class RowTable { None, Vertices, Additional, Vertical, EdgeDefinitions, StationQueries, ControlSections, ControlPoints };
 
 inline constexpr const char* MsgLastRowHoldsData =
-    "Ostatni wiersz tabeli zawiera dane. Wstawienie linii usunęłoby je. Usuń najpierw ostatni wiersz.";
+    "Ostatni wiersz tabeli zawiera dane, które wstawienie linii by usunęło. Najpierw usuń któryś wiersz.";
 inline constexpr const char* MsgSamePrefixes =
     "Brak przedrostków. Operacja może spowodować powstanie punktów o tych samych numerach. Kontynuować ?";
 

@@ -36,7 +36,9 @@ void Tlukifrm::buildOutputCommands() {
         controller_->ReportParts = ShowReportPartsDialog(RouteFrame::ReportPartsFile(), this);
     });
 
-    kody_check = new QAction("Punkty pośrednie - parametry", this);
+    // A short caption on the tool bar; the hint says it whole.
+    kody_check = new QAction("Parametry", this);
+    kody_check->setToolTip("Punkty pośrednie - parametry");
     kody_check->setObjectName("kody_check");
     frame_->AddToolButton(kody_check)->setObjectName("kody_check_btn");
     connect(kody_check, &QAction::triggered, this, [this] {

@@ -145,6 +145,7 @@ TEST_F(RouteOutputWindowTest, OptionsByTheirButtonEditTheRecordAndTheStationForm
     QToolButton* b = button("kody_check_btn");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->toolTip(), "Punkty pośrednie - parametry");
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
     onModal<Tlukiod_dlg>([](Tlukiod_dlg& d) {
         EXPECT_EQ(d.windowTitle(), "Opcje");
         EXPECT_LE(d.sizeHint().height(), 768);
