@@ -185,7 +185,7 @@ TEST_F(TaskWriterTest, AStationSetUpAgainGetsTheNextSuffix) {
 // with their own extension; a question may give the task up.
 TEST_F(TaskWriterTest, OtherTasksResolveByTheSameRuleWithTheirExtension) {
     EXPECT_EQ(TaskFileName("12.5", ".niw"), "12_5.niw");
-    EXPECT_EQ(TaskFileName("..\\up/LINIA", ".ort"), "__up_LINIA.ort");
+    EXPECT_EQ(TaskFileName("..\\up/LINIA", ".ort"), "___up_LINIA.ort");
     EXPECT_EQ(ResolveTaskPath(dir_, "L1", ".niw", {}), path("L1.niw"));
     write(path("L1.niw"), "x");
     write(path("L2.niw"), "x");
