@@ -303,5 +303,26 @@ TEST_F(PsionTasksTest, OffsetSurveyReplacesItsTaskKeepingABackup) {
     EXPECT_NE(r.problems[0].find("(4)"), std::string::npos) << r.problems[0];
 }
 
+// The written task read back as the levelling window does computes the line.
+TEST_F(PsionTasksTest, AWorkAboutLineComputesFromItsTask) {
+    const std::string file = "RP.NIW\r\nh\r\n"
+                             "RP1 1\t1500 \t1200 \t1501 \t1201 \t20 \t20\r\n"
+                             "P5\t1400 \t\t\t\t5\r\n"
+                             "1 RP2\t1300 \t1100 \t1301 \t1101 \t20 \t20\r\n";
+    ASSERT_EQ(WriteLevellingTasks({{"RP.NIW", file}}, PsionDevice::WorkAbout, target()).written.size(), 1u);
+    levelling::Book back = levelling::EmptyBook();
+    levelling::ReadNiwTask(path("RP.niw"), back, false, false);
+    const levelling::LineResult r =
+        levelling::ComputeLevellingLine(back, levelling::ToleranceBasis::Length, [](const std::string& n) {
+            return n == "RP1" ? std::optional<double>(100.0) : n == "RP2" ? std::optional<double>(100.5) : std::nullopt;
+        });
+    EXPECT_TRUE(r.Error.empty()) << r.Error;
+    EXPECT_EQ(r.Stations, 2);
+    EXPECT_NEAR(r.Measured, 0.5, 1e-9);
+    EXPECT_NEAR(r.Fh, 0.0, 1e-9);
+    EXPECT_NEAR(back[1].H, 100.3, 1e-9);
+    EXPECT_TRUE(levelling::Present(back[2].H));
+}
+
 }  // namespace
 }  // namespace kavro::transfer

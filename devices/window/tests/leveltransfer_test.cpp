@@ -237,6 +237,19 @@ TEST_F(LevelTransferTest, TraverseModeLeavesTheLevellingFilesAlone) {
     EXPECT_EQ(key("CIAG1.plg", "1", "4"), "212.35");
 }
 
+TEST_F(LevelTransferTest, TraverseModeTakesTheOrganiserOnItsLine) {
+    auto d = open(2);
+    d->combo1->setCurrentIndex(1);
+    peer_.Play({{"", "?CIAG2.CGN#h&h&5000\t6000\tP1&5100\t6100\tP2&5200\t6200\tK1&5300\t6300\tK2&"
+                     "123.4567\t212.345\t15&150\t100.1\tK1&200\t0\tK2&!}"}});
+    start(*d);
+    peer_.Stop();
+    EXPECT_EQ(key("CIAG2.plg", "1", "1"), "P2");
+    EXPECT_EQ(key("CIAG2.plg", "2", "1"), "15");
+    EXPECT_EQ(key("CIAG2.plg", "3", "1"), "K1");
+    EXPECT_EQ(key("CIAG2.plg", "N4", "4"), "6300");
+}
+
 TEST_F(LevelTransferTest, NoTransferIsSaid) {
     auto d = open(3);
     peer_.Play({{"", "nothing\r\n\x18"}});
