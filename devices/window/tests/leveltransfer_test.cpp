@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "compute/basic/calcframe.h"
 #include "compute/basic/orthotask.h"
 #include "compute/traverses/levelling/niwtask.h"
 #include "compute/traverses/traverse/plgtask.h"
@@ -248,6 +249,34 @@ TEST_F(LevelTransferTest, TraverseModeTakesTheOrganiserOnItsLine) {
     EXPECT_EQ(key("CIAG2.plg", "2", "1"), "15");
     EXPECT_EQ(key("CIAG2.plg", "3", "1"), "K1");
     EXPECT_EQ(key("CIAG2.plg", "N4", "4"), "6300");
+}
+
+// "Konwersja z Psion WorkAbout": the chosen file only, under its files'
+// whole names; a cancelled dialog converts nothing, not even what an
+// earlier run left in bin.
+TEST_F(LevelTransferTest, TheWorkAboutFileConvertsOnlyWhatWasChosen) {
+    std::ofstream(ProgramBinFile("STARY.NIW"), std::ios::binary) << "STARY.NIW\r\nh\r\n1 2\t1 \t2 \t3 \t4 \t5 \t6\r\n";
+    const std::string chosen = root_ + "/psion.txt";
+    std::ofstream(chosen, std::ios::binary) << "DLUGANAZWA1.NIW\r\nh\r\n1 2\t1 \t2 \t3 \t4 \t5 \t6\r\n"
+                                               "DLUGANAZWA2.NIW\r\nh\r\n3 4\t1 \t2 \t3 \t4 \t5 \t6\r\n";
+    std::optional<std::string> answer;
+    std::vector<std::string> filters;
+    calc::TaskFileDialog() = [&](const calc::FileDialogRequest& r) {
+        filters.push_back(r.filter);
+        return answer;
+    };
+    auto d = open(1);
+    d->combo1->setCurrentIndex(9);
+    start(*d);
+    EXPECT_EQ(filters, std::vector<std::string>{"Psion|*.txt|Wszystkie pliki|*.*"});
+    EXPECT_FALSE(fs::exists(project() + "/STARY.niw"));
+    answer = chosen;
+    start(*d);
+    calc::TaskFileDialog() = nullptr;
+    EXPECT_EQ(key("DLUGANAZWA1.niw", "1", "1"), "1");
+    EXPECT_EQ(key("DLUGANAZWA2.niw", "1", "1"), "3");
+    EXPECT_FALSE(fs::exists(project() + "/STARY.niw"));
+    EXPECT_EQ(d->Transfer().Written().size(), 2u);
 }
 
 TEST_F(LevelTransferTest, NoTransferIsSaid) {
