@@ -191,7 +191,10 @@ void LevelTransfer::Start(int line) {
     stopped_ = false;
     ticker_ = std::string(26, ' ');
     const std::vector<int> entries = LevelTransferEntries(in_.mode);
-    if (in_.mode == 2) return traverse();
+    if (in_.mode == 2) {
+        in_.settings.index = line;
+        return traverse();
+    }
     if (in_.mode == 3) return offsets();
     if (line < 0 || line >= static_cast<int>(entries.size())) return;
     const Routine r = kRoutines[entries[static_cast<std::size_t>(line)]];

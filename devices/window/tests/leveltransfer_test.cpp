@@ -93,6 +93,8 @@ TEST_F(LevelTransferTest, EachModeShowsItsListAndOnlyCloseKeepsTheSettings) {
     }
     auto d = open(1);
     EXPECT_EQ(d->windowTitle(), "Transmisja");
+    EXPECT_LE(d->sizeHint().width(), 1366);
+    EXPECT_LE(d->sizeHint().height(), 768);
     EXPECT_EQ(d->combo1->count(), 15);
     EXPECT_EQ(d->combo1->currentIndex(), 3);
     EXPECT_TRUE(d->gbdl->isVisible());
