@@ -71,6 +71,8 @@ std::string taskPath(const PsionTaskTarget& t, const ReceivedFile& f, std::strin
     if (path.empty()) {
         r.skipped.push_back(name);
         keep(t, f, sourceExt, r);
+        if (!t.keepFolder.empty())
+            r.problems.push_back(f.name + ": zadanie nie zapisane, plik zachowany w " + t.keepFolder);
     }
     return path;
 }

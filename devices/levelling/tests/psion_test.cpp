@@ -238,6 +238,8 @@ TEST_F(PsionTasksTest, NoReplacesOnlyWithAnotherFreeNameOrKeepsTheFile) {
     EXPECT_EQ(r.skipped, (std::vector<std::string>{"A"}));
     EXPECT_EQ(key("A.niw", "1", "1"), "KEEP");
     EXPECT_TRUE(fs::exists(path("run/A.NIW")));
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find(path("run")), std::string::npos) << r.problems[0];
 }
 
 TEST_F(PsionTasksTest, NamesFromTheDataStayInTheFolder) {
