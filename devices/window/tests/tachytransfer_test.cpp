@@ -151,6 +151,11 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {36, "*.* Leica 1200|*.*"},
         {2, ""},
         {23, "*.frt Leica FRT|*.FRT|Wszystkie pliki|*.*"},
+        {11, "*.raw Geodimetr|*.raw|Wszystkie pliki|*.*"},
+        {16, "*.* Geodat |*.*"},
+        {17, "*.* Geodat124 |*.*"},
+        {33, "*.* Pentax |*.*"},
+        {40, "*.* Pentax |*.*"},
     };
     auto t = make();
     for (const auto& c : cases) {
@@ -176,6 +181,39 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         if (!ReceptionEntryOf(i)->ownPort) r->Receive(i);
     EXPECT_TRUE(tasks().empty());
     EXPECT_TRUE(rows().empty());
+}
+
+// TerMap and Pentax come through the terminal with its presets 100 and 101;
+// TerMap never through the dialog's own port, even in the 4.0 mode.
+TEST_F(TachyTransferTest, TerMapAndPentaxUseTheTerminalsPresets) {
+    std::vector<int> codes;
+    std::string log;
+    hooks_.RunTerminal = [&](int code) {
+        codes.push_back(code);
+        std::ofstream(in_.logPath, std::ios::binary) << log;
+        return true;
+    };
+    const struct {
+        int entry;
+        bool mode40;
+        const char* log;
+        const char* task;
+    } cases[] = {
+        {25, false, "STA 31 1.5\r\nPIK 1 1.5 10 100 20 K\r\n", "31.tch"},
+        {25, true, "STA 32 1.5\r\nPIK 1 1.5 10 100 20 K\r\n", "32.tch"},
+        {28, false, "0001STS 33*\r\n0002PPD 1*\r\n0003RTH 10*\r\n", "33.tch"},
+        {36, false, "0001STA 34*\r\n0002PPT 1*\r\n0003RTH 10*\r\n", "34.tch"},
+    };
+    for (const auto& c : cases) {
+        in_.mode40 = c.mode40;
+        log = c.log;
+        codes.clear();
+        ui_.clear();
+        make()->Receive(c.entry);
+        EXPECT_EQ(codes, std::vector<int>{c.entry == 25 ? 100 : 101}) << c.entry;
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"}) << c.entry;
+        EXPECT_TRUE(std::filesystem::exists(project() + "/" + c.task)) << c.entry;
+    }
 }
 
 // "Elta 50 R" converts its file with the code columns that "Kod w numerze
