@@ -1004,5 +1004,25 @@ TEST_F(TachyTransferTest, GeodatStoppedIsClosedAndGeodimeterIsListed) {
     EXPECT_EQ(tasks(), (std::vector<std::string>{"41.tch", "42.tch"}));
 }
 
+// In the 4.0 mode a Pentax sends on the dialog's own port up to ">".
+TEST_F(TachyTransferTest, PentaxInThe40ModeEndsAtTheMark) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = true;
+    in_.portName = peer.Device();
+    const std::string log = "0001STA 43*\r\n0002PPT 1*\r\n0003RTH 10*\r\n0004RTD 12.5*\r\n";
+    peer.Play({{"", log + ">\r\nafter"}});
+    hooks_.RunTerminal = [](int) {
+        ADD_FAILURE() << "the terminal in the 4.0 mode";
+        return false;
+    };
+    make()->Receive(36);
+    peer.Stop();
+    EXPECT_EQ(readAll(in_.logPath), log + ">");
+    EXPECT_EQ(tasks(), std::vector<std::string>{"43.tch"});
+    ASSERT_FALSE(memo_.empty());
+    EXPECT_EQ(memo_[0], (std::pair<int, std::string>{0, "PENTAX. Parametry transmisji: 9600,N,8,1"}));
+}
+
 }  // namespace
 }  // namespace kavro::transfer
