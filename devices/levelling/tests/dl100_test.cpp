@@ -41,7 +41,7 @@ TEST_F(Dl100Test, AStationWithTheDefaultDivisors) {
     const LevelConversion c = ConvertDl100(kLine, options_);
     ASSERT_EQ(c.tasks.size(), 1u);
     const std::string file = read(path("L5.niw"));
-    EXPECT_NE(file.find("[1]\n1=15\n3=25.432\n4=1523.5\n5=1523.5\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[1]\r\n1=15\r\n3=25.432\r\n4=1523.5\r\n5=1523.5\r\n"), std::string::npos) << file;
     const levelling::Book rows = task("L5.niw");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].Number, "16");
@@ -116,7 +116,7 @@ TEST_F(Dl100Test, ReceptionOverAPty) {
     link.Finished = [&] { finished = true; };
     ASSERT_TRUE(link.Start());
     ASSERT_TRUE(devices::testsupport::ProcessUntil([&] { return finished; }));
-    devices::testsupport::ProcessUntil([&] { return peer.Received().size() >= 7 * 7; });
+    devices::testsupport::ProcessUntil([&] { return peer.Received().size() >= 7 * std::string(Dl100Reception::kAnswer).size(); });
     peer.Stop();
     std::string expected;
     for (int k = 0; k < 7; ++k) expected += Dl100Reception::kAnswer;
