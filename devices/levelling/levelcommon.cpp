@@ -190,7 +190,8 @@ LevelResult LevelTasks::Take() {
     return std::move(result_);
 }
 
-std::vector<std::string> SaveLevelTasks(const LevelResult& result, const LevelOptions& options) {
+std::vector<std::string> SaveLevelTasks(const LevelResult& result, const LevelOptions& options,
+                                        std::vector<std::string>* written) {
     std::vector<std::string> messages;
     for (const LevelTask& t : result.tasks) {
         if (t.path.empty()) continue;
@@ -209,7 +210,10 @@ std::vector<std::string> SaveLevelTasks(const LevelResult& result, const LevelOp
         try {
             levelling::WriteNiwTask(temp, t.rows, false, 2, f);
             fs::rename(temp, t.path, ec);
-            if (ec) messages.push_back("Nie można zapisać zadania " + t.name + ": " + ec.message());
+            if (ec)
+                messages.push_back("Nie można zapisać zadania " + t.name + ": " + ec.message());
+            else if (written)
+                written->push_back(t.path);
         } catch (const kavro::IniError& e) {
             messages.push_back("Nie można zapisać zadania " + t.name + ": " + e.what());
         }

@@ -106,8 +106,10 @@ private:
 };
 
 // Writes every task whole (a replaced file anew); the messages: rows past
-// the book's kRows by number, files that could not be written.
-std::vector<std::string> SaveLevelTasks(const LevelResult& result, const LevelOptions& options);
+// the book's kRows by number, files that could not be written. `written`
+// gets the paths of the files written.
+std::vector<std::string> SaveLevelTasks(const LevelResult& result, const LevelOptions& options,
+                                        std::vector<std::string>* written = nullptr);
 
 // A reading in millimetres kept to one decimal.
 double TenthMm(double mm);

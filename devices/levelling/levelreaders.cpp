@@ -1,5 +1,7 @@
 #include "devices/levelling/levelreaders.h"
 
+#include <algorithm>
+
 #include "devices/levelling/dinilevel.h"
 #include "devices/levelling/sprinter.h"
 
@@ -13,11 +15,10 @@ LevelConversion run(Reader& reader, std::string_view bytes, const LevelOptions& 
     LevelResult result = reader.Finish();
     LevelConversion out;
     out.messages = std::move(result.messages);
-    for (std::string& m : SaveLevelTasks(result, options)) out.messages.push_back(std::move(m));
-    for (const LevelTask& t : result.tasks) {
-        if (!t.path.empty()) out.tasks.push_back(t.path);
-        out.rows += static_cast<int>(std::min<std::size_t>(t.rows.size(), levelling::kRows));
-    }
+    for (std::string& m : SaveLevelTasks(result, options, &out.tasks)) out.messages.push_back(std::move(m));
+    for (const LevelTask& t : result.tasks)
+        if (std::find(out.tasks.begin(), out.tasks.end(), t.path) != out.tasks.end())
+            out.rows += static_cast<int>(std::min<std::size_t>(t.rows.size(), levelling::kRows));
     return out;
 }
 
