@@ -15,7 +15,7 @@ std::string diniMethod(const std::string& m) {
 }  // namespace
 
 DiniLevelReader::DiniLevelReader(const LevelOptions& options)
-    : options_(options), tasks_(options), lines_([this](const std::string& l) { line(l); }) {
+    : tasks_(options), lines_([this](const std::string& l) { line(l); }) {
     tasks_.SetHeightDecimals(options.format.hDecimals + 2);
 }
 

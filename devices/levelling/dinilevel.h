@@ -38,7 +38,6 @@ private:
     void writeHeld();
     void closeTask();
 
-    const LevelOptions& options_;
     LevelTasks tasks_;
     transfer::LineFeeder lines_;
     std::string method_;
