@@ -52,12 +52,6 @@ protected:
     }
 };
 
-std::vector<std::string> numbers(const LevelTask& t) {
-    std::vector<std::string> out;
-    for (const LevellingRow& r : t.rows) out.push_back(r.Number);
-    return out;
-}
-
 // Z Y Z Y Z Y Z Y: two stations, each back and fore row with both
 // readings, the sight between them after the first station.
 TEST_F(SprinterTest, OldLayoutStations) {
