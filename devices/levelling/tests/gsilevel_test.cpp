@@ -147,6 +147,25 @@ TEST_F(GsiLevelTest, Na2000SecondRunAndHeights) {
     EXPECT_EQ(rows[3].Number, "2");
 }
 
+// DNA03/10 GSI16 lines, with "*" or "|" before them, read like GSI8.
+TEST_F(GsiLevelTest, Na2000Gsi16Lines) {
+    const std::string text =
+        "*410001+0000000000000001 42....+00000000000000L9 \r\n"
+        "|110001+00000000000000A1 83...8+0000000010000000 \r\n"
+        "*110001+00000000000000A1 32...0+0000000000025673 331.08+0000000000154375 \r\n"
+        "*110001+00000000000000A2 32...0+0000000000026000 332.06+0000000000014001 \r\n";
+    const LevelResult r = read(GsiLevel::Na2000, text);
+    ASSERT_EQ(r.tasks.size(), 1u);
+    EXPECT_EQ(r.tasks[0].name, "L9");
+    const auto& rows = r.tasks[0].rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Number, "A1");
+    EXPECT_NEAR(rows[0].H, 100.0, 1e-9);
+    EXPECT_NEAR(rows[0].Distance, 25.673, 1e-9);
+    EXPECT_NEAR(rows[0].ReadingI, 1543.75, 1e-6);
+    EXPECT_NEAR(rows[1].ReadingI, 1400.1, 1e-6);
+}
+
 // The fixture's word 83 heights are what the levelling computation gives
 // from the rows written, to 0.01 mm.
 TEST_F(GsiLevelTest, HeightsAgreeWithTheLevellingComputation) {

@@ -110,6 +110,29 @@ TEST_F(SprinterTest, ALineWithoutBacksightShiftsNoName) {
     EXPECT_EQ(task("Ciąg od reperu RP12.niw").size(), 5u);
 }
 
+// BFFB takes three lines: the backsight, then its second reading with the
+// foresight's first, then the foresight's number and second reading.
+TEST_F(SprinterTest, NewLayoutBffbStation) {
+    const std::string text =
+        "PtID  Back  Int  Fore\r\n"
+        "RP12  1.50000  000  000  0  0  0  20.0  0  0  BFFB\r\n"
+        "1.50010  000  1.40000  000  0  0  0  0  0  0  BFFB\r\n"
+        "101  000  000  1.40020  0  0  0  0  0  21.0  BFFB\r\n";
+    const LevelResult r = parseNew(text);
+    ASSERT_EQ(r.tasks.size(), 1u);
+    EXPECT_EQ(r.tasks[0].name, "Ciąg od reperu RP12");
+    const auto& rows = r.tasks[0].rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Number, "RP12");
+    EXPECT_NEAR(rows[0].ReadingI, 1500.0, 1e-6);
+    EXPECT_NEAR(rows[0].ReadingII, 1500.1, 1e-6);
+    EXPECT_NEAR(rows[0].Distance, 20.0, 1e-9);
+    EXPECT_EQ(rows[1].Number, "101");
+    EXPECT_NEAR(rows[1].ReadingI, 1400.0, 1e-6);
+    EXPECT_NEAR(rows[1].ReadingII, 1400.2, 1e-6);
+    EXPECT_NEAR(rows[1].Distance, 21.0, 1e-9);
+}
+
 TEST_F(SprinterTest, TheSameTasksInAnyPieces) {
     const std::string whole = Dump(parseOld(kOld));
     EXPECT_NE(whole.find("[L1]"), std::string::npos);
