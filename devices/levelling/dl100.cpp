@@ -30,7 +30,10 @@ void Dl100Reader::writeStation() {
         r->ReadingI = TenthMm(s.readingI);
         r->ReadingII = TenthMm(s.readingII);
     };
-    if (tasks_.IsOpen()) {
+    if (!tasks_.IsOpen()) {
+        const std::size_t lost = held_.size() + (Present(back_.readingI) ? 1 : 0) + (Present(fore_.readingI) ? 1 : 0);
+        if (lost) tasks_.Note(std::to_string(lost) + " odczytów poza ciągiem");
+    } else {
         put(back_);
         put(fore_);
         for (const Side& h : held_) {
@@ -45,8 +48,7 @@ void Dl100Reader::writeStation() {
 }
 
 void Dl100Reader::endLine() {
-    if (!tasks_.IsOpen()) return;
-    if (Present(fore_.readingI) || !held_.empty()) writeStation();
+    if (Present(fore_.readingI) || Present(back_.readingI) || !held_.empty()) writeStation();
     tasks_.Close();
 }
 

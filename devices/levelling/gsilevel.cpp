@@ -165,6 +165,7 @@ LevelResult GsiLevelReader::Finish() {
     if (!held_.empty()) {
         if (kind_ == GsiLevel::Na2000) ensureTask();
         writeHeld(kind_ == GsiLevel::Na3000 || heldFirstRun_);
+        if (!held_.empty()) tasks_.Note(std::to_string(held_.size()) + " odczytów pośrednich poza zadaniem");
     }
     return tasks_.Take();
 }

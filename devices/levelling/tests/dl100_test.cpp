@@ -80,6 +80,15 @@ TEST_F(Dl100Test, ReplacedBacksightsAndFieldsCutShort) {
     EXPECT_FALSE(Present(rows[1].Distance));
 }
 
+// Sights outside a levelling line are said, not dropped unsaid.
+TEST_F(Dl100Test, SightsOutsideALineAreSaid) {
+    const LevelResult r = parse("g,1,100000,20000,0,0,0,1,\r\ni,1,110000,22000,0,0,0,2,\r\n" + std::string(kLine));
+    ASSERT_EQ(r.tasks.size(), 1u);
+    EXPECT_EQ(r.tasks[0].rows.size(), 3u);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("2 "), std::string::npos) << r.messages[0];
+}
+
 TEST_F(Dl100Test, TheSameTasksInAnyPieces) {
     std::string text;
     for (int k = 0; k < 3; ++k) text += kLine;
