@@ -76,6 +76,15 @@ bool LevelTasks::taken(const std::string& fileName) const {
 
 std::optional<std::string> LevelTasks::resolve(std::string name) {
     name = Trim(name);
+    if (LevelTaskFileName(name).empty()) {
+        const std::optional<std::string> entered =
+            options_.askName ? options_.askName(kNoName) : std::optional<std::string>(kNoName);
+        if (!entered || LevelTaskFileName(*entered).empty()) {
+            Note("Zadanie bez nazwy nie zostało zapisane");
+            return std::nullopt;
+        }
+        name = Trim(*entered);
+    }
     for (int asked = 0; asked < kMaxQuestions; ++asked) {
         const std::string file = LevelTaskFileName(name);
         bool thisRun = false;

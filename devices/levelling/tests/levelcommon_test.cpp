@@ -61,6 +61,22 @@ TEST_F(LevelFolderTest, ANameTwiceInOneRun) {
     EXPECT_EQ(task("T_1.niw").size(), 3u);
 }
 
+// A line without a name is asked for one, "BezNazwy" proposed; a cancel
+// leaves it out, and says so.
+TEST_F(LevelFolderTest, ALineWithoutANameIsAskedForOne) {
+    std::vector<std::string> asked;
+    options_.askName = [&](const std::string& proposed) -> std::optional<std::string> {
+        asked.push_back(proposed);
+        if (asked.size() == 1) return std::string("N1");
+        return std::nullopt;
+    };
+    const LevelConversion c = ConvertSdl(sdlLine("", 2) + sdlLine(" ", 3), options_);
+    EXPECT_EQ(asked, (std::vector<std::string>{"BezNazwy", "BezNazwy"}));
+    ASSERT_EQ(c.tasks.size(), 1u);
+    EXPECT_EQ(task("N1.niw").size(), 2u);
+    EXPECT_EQ(c.messages.size(), 1u);
+}
+
 // Rows past the book's 3000 are named, not dropped unsaid.
 TEST_F(LevelFolderTest, RowsPastTheBookAreNamed) {
     const LevelConversion c = ConvertSdl(sdlLine("Big", levelling::kRows + 2), options_);
