@@ -82,7 +82,7 @@ std::string SendEngine::run(double now) {
                     stepBegun_ = true;
                     stepTime_ = now;
                 }
-                next = now - stepTime_ >= s.seconds;
+                next = now - stepTime_ >= s.seconds - 1e-9;
                 break;
             case Kind::Frame: {
                 if (!stepBegun_) {
@@ -92,7 +92,7 @@ std::string SendEngine::run(double now) {
                     stepTime_ = now;
                     break;
                 }
-                if (now - stepTime_ < s.seconds) break;
+                if (now - stepTime_ < s.seconds - 1e-9) break;
                 if (input_.empty()) {
                     if (now - stepTime_ < s.seconds + kAnswerTimeout) break;
                 } else {
