@@ -188,10 +188,12 @@ std::vector<PointRecord> ParseTopconGts(std::string_view bytes) {
         }
         return false;
     };
+    // A value runs to the next "_" or, the last of an upload, to the end of
+    // the data (the blanks that fill its block are dropped).
     auto value = [&](char leaveOut, double& v) {
         if (at >= bytes.size()) return false;
         std::string digits(1, bytes[at++]);
-        if (!collect(digits, leaveOut)) return false;
+        collect(digits, leaveOut);
         v = decimal(digits);
         if (has(v)) v /= 1000;
         return true;

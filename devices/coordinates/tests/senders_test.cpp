@@ -74,7 +74,7 @@ TEST(SendEngines, NoMarkedPointStillGetsTheProtocolsOpeningAndClosing) {
         {SendDevice::DiNi, "", "", "END\r"},
         {SendDevice::Gsi8, "", "", ""},
         {SendDevice::Nikon500, "", "", ""},
-        {SendDevice::GeodimeterSerial, "", "", "15=J1>\r\n"},
+        {SendDevice::GeodimeterSerial, "", "", "15=J1\r\n>\r\n"},
         {SendDevice::Organiser, "??", "", "\r\n1e20\r\n1e20\r\n1e20\r\n\t1e20\t1e20\t1e20!"},
     };
     for (const auto& c : cases) {
