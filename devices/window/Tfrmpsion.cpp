@@ -158,10 +158,6 @@ void Tfrmpsion::BitBtn1Click() {
 }
 
 void Tfrmpsion::send(SendDevice device) {
-    if (device == SendDevice::Organiser) {
-        ss->setText(kNotYet);
-        return;
-    }
     std::string job;
     if (device == SendDevice::GeodimeterSerial || device == SendDevice::SdrFile) {
         const bool serial = device == SendDevice::GeodimeterSerial;
