@@ -9,6 +9,7 @@
 
 #include "core/edits/pointedits.h"
 #include "core/store/Ttabele.h"
+#include "devices/coordinates/blockrecords.h"
 
 namespace kavro::coordinates {
 
@@ -144,6 +145,24 @@ std::string StartCollectorProgram(const std::string& program, const std::string&
     if (!QProcess::startDetached(QString::fromStdString(program), QStringList{QString::fromStdString(sdrPath)}))
         return program + ": nie można uruchomić programu";
     return {};
+}
+
+std::string WriteSendCopy(SendDevice device, const PreparedSend& prepared, std::size_t sent, bool complete,
+                          const std::string& binFolder) {
+    const DeviceRecords& r = prepared.Plan.Records;
+    auto firstRecords = [&] {
+        std::string out;
+        for (std::size_t i = 0; i < sent && i < r.Points.size(); ++i) out += r.Points[i];
+        return out;
+    };
+    switch (device) {
+        case SendDevice::EltaR: return writeAll(binFolder + "/eltar.txt", firstRecords() + (complete ? r.Closing : ""));
+        case SendDevice::DiNi: return writeAll(binFolder + "/dini", firstRecords());
+        case SendDevice::SdrSerial:
+        case SendDevice::SdrSerial500:
+            return writeAll(binFolder + "/set5f.sdr", SdrSerialRecords(prepared.Points, true).Bytes());
+        default: return {};
+    }
 }
 
 std::size_t StoreReceivedPoints(const std::vector<PointRecord>& points, Ttabele& table, const PointStoreHooks& hooks) {

@@ -63,6 +63,13 @@ std::string WriteGeodimeterFile(const std::string& path, const DeviceRecords& re
 std::string WriteSdrFile(const std::string& path, const DeviceRecords& records);
 std::string StartCollectorProgram(const std::string& program, const std::string& sdrPath);
 
+// The file copy a send leaves beside the port (Elta R: eltar.txt, DiNi:
+// dini, Sokkia over the port: set5f.sdr) for the `sent` records that went
+// out; `complete` when the transfer ran to its end. The error, or empty
+// (also for a device without a copy).
+std::string WriteSendCopy(SendDevice device, const PreparedSend& prepared, std::size_t sent, bool complete,
+                          const std::string& binFolder);
+
 // The points received stored in one batch (the user's stop ends it). The
 // count passed to the store.
 std::size_t StoreReceivedPoints(const std::vector<PointRecord>& points, Ttabele& table, const PointStoreHooks& hooks);

@@ -237,6 +237,8 @@ void Tfrmpsion::send(SendDevice device) {
         default: break;
     }
     sendEngine_ = std::move(prepared.Plan.Engine);
+    sendPrepared_ = std::move(prepared);
+    sendDevice_ = device;
     sendLink_ = std::make_unique<SendLink>(*port_, *sendEngine_);
     sendLink_->Finished = [this] { QMetaObject::invokeMethod(this, [this] { finishSend(); }, Qt::QueuedConnection); };
     setRunning(true);
@@ -246,8 +248,11 @@ void Tfrmpsion::send(SendDevice device) {
 
 void Tfrmpsion::finishSend() {
     if (!sendLink_) return;
-    const std::string error = sendLink_->Error();
+    std::string error = sendLink_->Error();
     const bool aborted = sendEngine_->Aborted();
+    const std::string copyError = WriteSendCopy(sendDevice_, sendPrepared_, sendEngine_->PointsSent(),
+                                                !aborted && error.empty(), env_.BinFolder);
+    if (error.empty()) error = copyError;
     sendLink_.reset();
     sendEngine_.reset();
     port_->Close();

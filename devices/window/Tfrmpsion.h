@@ -86,6 +86,8 @@ private:
     CoordinateTransferEnvironment env_;
     std::unique_ptr<kavro::devices::SerialPort> port_;
     std::unique_ptr<kavro::coordinates::SendEngine> sendEngine_;
+    kavro::coordinates::PreparedSend sendPrepared_;
+    kavro::coordinates::SendDevice sendDevice_{};
     std::unique_ptr<kavro::coordinates::SendLink> sendLink_;
     kavro::coordinates::ReceivePlan receivePlan_;
     kavro::coordinates::ReceiveDevice receiveDevice_{};

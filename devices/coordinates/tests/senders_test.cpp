@@ -256,6 +256,31 @@ TEST_F(SendLinkTest, TheOrganiserPeerPollsAndGetsFourLinesPerPoint) {
     EXPECT_EQ(peer.Received(), plan.Records.Bytes());
 }
 
+TEST_F(SendLinkTest, ThePauseAfterAPointRunsOnTheLinksClock) {
+    dev::testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    SendOptions o;
+    o.DelayTenths = 5;
+    SendPlan plan = MakeSendPlan(SendDevice::Gsi16, somePoints(2), o);
+    peer.Play({});
+    dev::SerialPort port;
+    ASSERT_TRUE(open(port, peer, plan.Port)) << port.ErrorText();
+    double clock = 100;
+    SendLink link(port, *plan.Engine, [&] { return clock; });
+    link.Start();
+    const std::string first = plan.Records.Points[0];
+    ASSERT_TRUE(dev::testsupport::ProcessUntil([&] { return peer.Received() == first; }));
+    clock = 100.49;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(peer.Received(), first);
+    clock = 100.5;
+    ASSERT_TRUE(dev::testsupport::ProcessUntil([&] { return peer.Received().size() > first.size(); }));
+    EXPECT_EQ(peer.Received(), first + plan.Records.Points[1]);
+    EXPECT_FALSE(link.Done());  // the pause after the last point
+    clock = 101;
+    ASSERT_TRUE(dev::testsupport::ProcessUntil([&] { return link.Done(); }));
+}
+
 TEST_F(SendLinkTest, AnEltaThatNeverAcknowledgesWaitsUntilTheStop) {
     dev::testsupport::PtyPeer peer;
     ASSERT_TRUE(peer.ok());

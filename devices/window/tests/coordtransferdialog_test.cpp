@@ -153,6 +153,41 @@ TEST_F(CoordTransferDialog, TheCollectorsProgramGetsOneArgument) {
     EXPECT_NE(readFile(env.InitIniPath).find(program), std::string::npos);
 }
 
+// The copies beside the port hold what went out: Elta R its records and
+// the end, DiNi the records; an unwritable folder is reported.
+TEST_F(CoordTransferDialog, SendCopiesHoldWhatWasSent) {
+    for (const SendDevice device : {SendDevice::EltaR, SendDevice::DiNi}) {
+        peer::PtyPeer instrument;
+        ASSERT_TRUE(instrument.ok());
+        instrument.Play({});
+        env.Inputs.PortName = instrument.Device();
+        Tfrmpsion d(0, table_.get(), env);
+        d.combo1->setCurrentIndex(static_cast<int>(device));
+        d.BitBtn1->click();
+        ASSERT_TRUE(peer::ProcessUntil([&] { return !d.Running(); }));
+        EXPECT_EQ(d.ss->text().toStdString(), "Transmisja zakończona");
+        const std::string copy = readFile(project() + (device == SendDevice::EltaR ? "/eltar.txt" : "/dini"));
+        ASSERT_TRUE(peer::ProcessUntil([&] { return instrument.Received().size() >= copy.size(); }));
+        const std::string got = instrument.Received();
+        if (device == SendDevice::EltaR) {
+            EXPECT_EQ(copy, got);
+            EXPECT_EQ(copy.substr(copy.size() - 9), "\r\n\r\nEND\r\n");
+        } else {
+            EXPECT_EQ(copy + "END\r", got);
+        }
+    }
+    env.BinFolder = project() + "/missing/folder";
+    peer::PtyPeer instrument;
+    instrument.Play({});
+    env.Inputs.PortName = instrument.Device();
+    Tfrmpsion d(0, table_.get(), env);
+    d.combo1->setCurrentIndex(static_cast<int>(SendDevice::EltaR));
+    d.BitBtn1->click();
+    ASSERT_TRUE(peer::ProcessUntil([&] { return !d.Running(); }));
+    EXPECT_NE(d.ss->text().toStdString().find("missing/folder/eltar.txt"), std::string::npos)
+        << d.ss->text().toStdString();
+}
+
 // An Elta C that never acknowledges: the stop ends the transfer with its
 // end marker, and the status is not the end text.
 TEST_F(CoordTransferDialog, AStopWhileTheInstrumentIsSilent) {
