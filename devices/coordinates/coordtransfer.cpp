@@ -97,6 +97,78 @@ std::string RefusedList(const std::vector<RefusedPoint>& refused) {
     return out;
 }
 
+namespace {
+
+const char kTopconSettings[] = "Parametry transmisji w instrumencie:";
+const char kAckNak[] = "PROTOCOL: ACK/NAK; CRLF = ON";
+const char kSouthRate[] = "BAUD RATE: 1200, CHAR/PARITY: 7/EVEN, STOP BITS: 1";
+std::string topconRate(const std::string& baud) { return "BAUD RATE: " + baud + ", CHAR/PARITY: 7/EVEN, STOP BITS: 1"; }
+const char kSss[] = "Baud Rate 9600, Parity None, Data 8, Stop 1";
+const char kEltaProtocol[] = "Protokół: XON/XOFF, Pozycja K: 14, N: 1, I: 20, T-O REJ ZAL: Nie";
+const char kEltaMem[] = "Wybierz: Menu, Transmisja, Komputer->MEM";
+
+}  // namespace
+
+std::vector<std::string> SendInstructions(SendDevice device, const std::string& baud) {
+    switch (device) {
+        case SendDevice::WorkAbout:
+            return {"", "Wybierz opcje \" POLVIK--> Zbiory--> PC-> WorkAbout \" w Psion`ie"};
+        case SendDevice::Organiser:
+            return {"", "Wybierz opcje \" POLVIK --> Baza danych--> Zbiory--> Transmisja \" w Psion`ie"};
+        case SendDevice::Nikon300:
+        case SendDevice::Nikon500: return {"", "Wybierz opcje \"Transm -> PC -> DTM\""};
+        case SendDevice::TopconSss: return {"", "Transmisja do Topcon SSS. Parametry transmisji:", kSss};
+        case SendDevice::Pentax:
+            return {"Parametry transmisji w instrumencie:",
+                    "Format - CSV; Prędkość 2400; Dług. Danych - 8; Bity stopu – 1",
+                    "Bity Parzystości – NIL; Kontrola przepływu ON (wł.); Xon-Xoff – ON(wł.)", "Protokół - OFF"};
+        case SendDevice::Gsi8:
+        case SendDevice::Gsi16: return {"Parametry: 9600, N, 8, 2"};
+        case SendDevice::RecElta:
+            return {"", "Parametry transmisji w instrumencie: Baud: 9600",
+                    "STOP: 2; T/O: 10; FORMAT: REC500; PRTCL: LN-CTL; PRTY: NIE; LF: TAK"};
+        case SendDevice::Elta50R:
+            return {"Wybierz: Menu, Interface: Transm. adr.-TAK, Parzyst.-bez", "",
+                    "Prędkość-9600. Protokół-XON/XOFF, Ustawienia instr: Kolejn. wsp-X,Y", "",
+                    "Transmisja: Komputer->MEM"};
+        case SendDevice::EltaR:
+            return {"Menu->Interface: Format: REC E, Parzystość: bez, Prędkość: 9600", "", kEltaProtocol, "", kEltaMem};
+        case SendDevice::EltaC:
+        case SendDevice::EltaS:
+            return {"Menu->Interface: Format: REC E, Parzystość: bez, Prędkość: " + baud, "", kEltaProtocol, "",
+                    kEltaMem};
+        case SendDevice::DiNi:
+            return {"Wybierz: Menu, Transmisja danych, Interface: 1, Komputer->DiNi",
+                    "Format: REC E, Protokół: XON/XOFF, Prędkość: 9600,", "Parzystość: bez, Bity Stopu: 2, LF: Tak"};
+        case SendDevice::TopconGts: return {kTopconSettings, kAckNak, topconRate(baud)};
+        case SendDevice::South: return {kTopconSettings, kAckNak, kSouthRate};
+        case SendDevice::SdrSerial:
+        case SendDevice::SdrSerial500:
+            return {"", "Parametry: szybkość: 9600, parzystość: brak, dane: 8, bity stopu: 1"};
+        default: return {};
+    }
+}
+
+std::vector<std::string> ReceiveInstructions(ReceiveDevice device, const std::string& baud) {
+    switch (device) {
+        case ReceiveDevice::WorkAbout:
+            return {"", "Wybierz opcje \"POLVIK --> Zbiory --> WorkAbout->PC --> Współrzędne\" w Psion`ie WorkAbout"};
+        case ReceiveDevice::Organiser:
+            return {"", "Wybierz opcje \" POLVIK --> Baza danych--> Zbiory--> Transmisja \" w Psion`ie"};
+        case ReceiveDevice::Geodimeter:
+            return {"", "Wybierz program \"Transmisja pliku\")", "w instrumencie (<PRG> 54)"};
+        case ReceiveDevice::TopconSss: return {"", "Transmisja z Topcon SSS. Parametry transmisji:", kSss};
+        case ReceiveDevice::Nikon: return {"", "Transmisja z Nikona. Parametry transmisji:", kSss};
+        case ReceiveDevice::Pentax:
+            return {"Prędkość 9600, długość danych 8, bity parz. NIL, bity stopu 1",
+                    "kontr. przeplywu OFF, xon/xoff - ON, protokół- OFF",
+                    "znak konca rek- CR+LF, Format wysyłanych danych: CSV"};
+        case ReceiveDevice::TopconGts: return {kTopconSettings, kAckNak, topconRate(baud)};
+        case ReceiveDevice::South: return {kTopconSettings, kAckNak, kSouthRate};
+        default: return {};
+    }
+}
+
 bool OpenTransferPort(kavro::devices::SerialPort& port, kavro::devices::PortSettings settings,
                       const std::string& portName, std::string& error) {
     settings.device = kavro::devices::DeviceOfPortName(portName, kavro::devices::ListSerialDevices());

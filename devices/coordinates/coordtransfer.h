@@ -50,6 +50,11 @@ PreparedSend PrepareSend(Ttabele& table, SendDevice device, const TransferInputs
 // The refused points, one "number: reason" line each (at most 20, then the count).
 std::string RefusedList(const std::vector<RefusedPoint>& refused);
 
+// The instrument's settings and the user's instructions, by line of the
+// dialog's text box (empty lines between).
+std::vector<std::string> SendInstructions(SendDevice device, const std::string& baud);
+std::vector<std::string> ReceiveInstructions(ReceiveDevice device, const std::string& baud);
+
 // Opens the port of the options with the device's settings; the port and
 // the error when it does not open.
 bool OpenTransferPort(kavro::devices::SerialPort& port, kavro::devices::PortSettings settings,

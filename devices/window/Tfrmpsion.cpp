@@ -214,27 +214,13 @@ void Tfrmpsion::send(SendDevice device) {
         ss->setText(q(error.empty() ? kDone : error));
         return;
     }
+    memoLines(SendInstructions(device, env_.Inputs.Baud));
     port_ = std::make_unique<kavro::devices::SerialPort>();
     std::string error;
     if (!OpenTransferPort(*port_, prepared.Plan.Port, env_.Inputs.PortName, error)) {
         ss->setText(q(error));
         port_.reset();
         return;
-    }
-    switch (device) {
-        case SendDevice::Gsi8:
-        case SendDevice::Gsi16: memoLines({"Parametry: 9600, N, 8, 2"}); break;
-        case SendDevice::TopconSss:
-            memoLines({"", "Transmisja do Topcon SSS. Parametry transmisji:", "Baud Rate 9600, Parity None, Data 8, Stop 1"});
-            break;
-        case SendDevice::TopconGts:
-        case SendDevice::South:
-            memoLines({"Parametry transmisji w instrumencie:", "PROTOCOL: ACK/NAK; CRLF = ON",
-                       device == SendDevice::South ? "BAUD RATE: 1200, CHAR/PARITY: 7/EVEN, STOP BITS: 1"
-                                                   : "BAUD RATE: " + env_.Inputs.Baud +
-                                                         ", CHAR/PARITY: 7/EVEN, STOP BITS: 1"});
-            break;
-        default: break;
     }
     sendEngine_ = std::move(prepared.Plan.Engine);
     sendPrepared_ = std::move(prepared);
@@ -265,22 +251,13 @@ void Tfrmpsion::finishSend() {
 void Tfrmpsion::receive(ReceiveDevice device) {
     receivePlan_ = MakeReceivePlan(device, env_.Inputs.Baud);
     receiveDevice_ = device;
+    memoLines(ReceiveInstructions(device, env_.Inputs.Baud));
     port_ = std::make_unique<kavro::devices::SerialPort>();
     std::string error;
     if (!OpenTransferPort(*port_, receivePlan_.Port, env_.Inputs.PortName, error)) {
         ss->setText(q(error));
         port_.reset();
         return;
-    }
-    switch (device) {
-        case ReceiveDevice::Geodimeter: memoLines({"", "Wybierz program \"Transmisja pliku\")", "w instrumencie (<PRG> 54)"}); break;
-        case ReceiveDevice::TopconSss:
-            memoLines({"", "Transmisja z Topcon SSS. Parametry transmisji:", "Baud Rate 9600, Parity None, Data 8, Stop 1"});
-            break;
-        case ReceiveDevice::Nikon:
-            memoLines({"", "Transmisja z Nikona. Parametry transmisji:", "Baud Rate 9600, Parity None, Data 8, Stop 1"});
-            break;
-        default: break;
     }
     portLink_ = std::make_unique<kavro::devices::PortLink>(*port_, *receivePlan_.Engine);
     portLink_->Finished = [this] {
