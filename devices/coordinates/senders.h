@@ -142,7 +142,8 @@ public:
     SendLink(const SendLink&) = delete;
     SendLink& operator=(const SendLink&) = delete;
 
-    double RoomWait = 5.0;
+    // Seconds the port may take no byte before the transfer stops.
+    double RoomWait = 30.0;
     // Sends the engine's first bytes and starts the clock.
     void Start();
     // The user's stop: the engine's abort bytes still go out.

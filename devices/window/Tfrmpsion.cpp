@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -115,6 +116,9 @@ Tfrmpsion::Tfrmpsion(int mode, Ttabele* table, CoordinateTransferEnvironment env
     connect(BitBtn3, &QPushButton::clicked, this, &Tfrmpsion::BitBtn3Click);
     connect(OKBtn, &QPushButton::clicked, this, &Tfrmpsion::OKBtnClick);
     connect(BitBtn5, &QPushButton::clicked, this, &Tfrmpsion::OKBtnClick);
+    tail_ = new QTimer(this);
+    tail_->setInterval(100);
+    connect(tail_, &QTimer::timeout, this, &Tfrmpsion::showTail);
     resize(560, 520);
 }
 
@@ -263,8 +267,10 @@ void Tfrmpsion::receive(ReceiveDevice device) {
     portLink_->Finished = [this] {
         QMetaObject::invokeMethod(this, [this] { finishReceive(); }, Qt::QueuedConnection);
     };
+    stopped_ = false;
     setRunning(true);
     ss->setText("Transmisja ...");
+    tail_->start();
     if (!portLink_->Start()) ss->setText(q(portLink_->WriteError()));
 }
 
@@ -275,7 +281,12 @@ void Tfrmpsion::finishReceive() {
     port_->Close();
     port_.reset();
     setRunning(false);
-    const std::vector<PointRecord> points = ReceivedPoints(receiveDevice_, *receivePlan_.Engine);
+    tail_->stop();
+    setWindowTitle("Transmisja współrzędnych");
+    // A Geodimeter file broken off is not read.
+    const std::vector<PointRecord> points = stopped_ && receiveDevice_ == ReceiveDevice::Geodimeter
+                                                ? std::vector<PointRecord>{}
+                                                : ReceivedPoints(receiveDevice_, *receivePlan_.Engine);
     std::string message = receivePlan_.Engine->Message();
     if (!writeError.empty()) message = writeError;
     std::size_t stored = 0;
@@ -284,14 +295,29 @@ void Tfrmpsion::finishReceive() {
     } catch (const std::exception& e) {
         message = std::string("Błąd zapisu punktów: ") + e.what();
     }
+    const bool endsByStop = receiveDevice_ == ReceiveDevice::TerMap || receiveDevice_ == ReceiveDevice::Pentax;
     if (!message.empty()) ss->setText(q(message));
+    else if (stopped_ && !endsByStop) return;  // the status stays as it was
     else if (receivePlan_.Engine->Raw().empty()) ss->setText("Nic nie odebrano");
     else ss->setText(q(std::string(kDone) + " (" + std::to_string(stored) + ")"));
 }
 
 void Tfrmpsion::BitBtn2Click() {
     if (sendLink_) sendLink_->Abort();
-    if (portLink_) portLink_->Stop();
+    if (portLink_) {
+        stopped_ = true;
+        portLink_->Stop();
+    }
+}
+
+void Tfrmpsion::showTail() {
+    if (!portLink_ || !receivePlan_.Engine) return;
+    // The last 26 characters received and the bytes still waiting.
+    const std::string& raw = receivePlan_.Engine->Raw();
+    std::string tail = raw.size() > 26 ? raw.substr(raw.size() - 26) : std::string(26 - raw.size(), ' ') + raw;
+    for (char& c : tail)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
+    setWindowTitle(q(tail + " " + std::to_string(port_ ? port_->Waiting() : 0)));
 }
 
 void Tfrmpsion::BitBtn3Click() {

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 class Ttabele;
 
 namespace kavro::devices {
@@ -80,6 +81,7 @@ private:
     void finishSend();
     void finishReceive();
     void memoLines(const std::vector<std::string>& lines);
+    void showTail();
 
     int mode_;
     Ttabele* table_;
@@ -91,6 +93,8 @@ private:
     std::unique_ptr<kavro::coordinates::SendLink> sendLink_;
     kavro::coordinates::ReceivePlan receivePlan_;
     kavro::coordinates::ReceiveDevice receiveDevice_{};
+    bool stopped_ = false;  // the user stopped the reception
+    QTimer* tail_ = nullptr;  // the caption's last characters while receiving
     std::unique_ptr<kavro::devices::PortLink> portLink_;
 };
 

@@ -188,6 +188,42 @@ TEST_F(CoordTransferDialog, SendCopiesHoldWhatWasSent) {
         << d.ss->text().toStdString();
 }
 
+// Stopped receptions: a Geodimeter file broken off is not read, what a
+// Topcon SSS sent before the stop is; the caption shows the last characters.
+TEST_F(CoordTransferDialog, AStoppedReceptionReadsOnlyWhatItMay) {
+    const struct {
+        ReceiveDevice device;
+        std::string bytes;
+        const char* number;
+        bool stored;
+    } cases[] = {
+        {ReceiveDevice::Geodimeter, "5=G1\r\n37=1\r\n38=2\r\n39=3\r\n", "G1", false},
+        {ReceiveDevice::TopconSss, "S1,20,10,3,K\r\n", "S1", true},
+    };
+    for (const auto& c : cases) {
+        peer::PtyPeer instrument;
+        ASSERT_TRUE(instrument.ok());
+        env.Inputs.PortName = instrument.Device();
+        Tfrmpsion d(0, table_.get(), env);
+        d.rb2->setChecked(true);
+        d.Combo2->setCurrentIndex(static_cast<int>(c.device));
+        d.BitBtn1->click();
+        ASSERT_TRUE(d.Running());
+        instrument.Send(c.bytes);
+        ASSERT_TRUE(peer::ProcessUntil([&] { return d.windowTitle().contains(QString::fromStdString(c.number)); }))
+            << d.windowTitle().toStdString();
+        d.BitBtn2->click();
+        ASSERT_TRUE(peer::ProcessUntil([&] { return !d.Running(); }));
+        EXPECT_NE(d.ss->text().toStdString(), "Transmisja zakończona");
+        PointRecord p{c.number, 1e20, 1e20, 1e20, ""};
+        EXPECT_EQ(FindPoint(p, nullptr, table_.get()), c.stored) << c.number;
+        if (c.stored) {
+            EXPECT_DOUBLE_EQ(p.X, 10);
+            EXPECT_DOUBLE_EQ(p.Y, 20);
+        }
+    }
+}
+
 // An Elta C that never acknowledges: the stop ends the transfer with its
 // end marker, and the status is not the end text.
 TEST_F(CoordTransferDialog, AStopWhileTheInstrumentIsSilent) {
