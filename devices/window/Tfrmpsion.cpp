@@ -33,7 +33,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 Tfrmpsion::Tfrmpsion(int mode, Ttabele* table, CoordinateTransferEnvironment env, QWidget* parent)
-    : QDialog(parent), mode_(mode), table_(table), env_(std::move(env)) {
+    : QDialog(parent), ReceiveBooks(env.ReceiveBooks), mode_(mode), table_(table), env_(std::move(env)) {
     setWindowTitle(mode_ == 3 ? "Transmisja dzienników" : "Transmisja współrzędnych");
     auto* top = new QVBoxLayout(this);
     Notebook1 = new QTabWidget(this);

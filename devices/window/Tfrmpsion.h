@@ -32,6 +32,9 @@ struct CoordinateTransferEnvironment {
     std::string BinFolder;    // scratch and SDR files
     std::string ProjectFolder;  // where the Geodimeter file is offered
     std::string InitIniPath;  // the collector program's path (To_SDR)
+    // The books page's start (the organiser's angle and distance books),
+    // given by the books window with mode 3; see Tfrmpsion::ReceiveBooks.
+    std::function<void(class Tfrmpsion&)> ReceiveBooks;
 };
 
 class Tfrmpsion : public QDialog {
@@ -42,8 +45,8 @@ public:
     Tfrmpsion(int mode, Ttabele* table, CoordinateTransferEnvironment env, QWidget* parent = nullptr);
     ~Tfrmpsion() override;
 
-    // The books page's start (mode 3); unset, the page says the transfer is
-    // not available yet.
+    // The books page's start (from the environment); unset, the page says
+    // the transfer is not available yet.
     std::function<void(Tfrmpsion&)> ReceiveBooks;
     // The Geodimeter file's name (empty: cancelled); unset, the save dialog.
     std::function<std::string(const std::string& folder)> AskSaveFile;

@@ -107,6 +107,11 @@ TEST_F(CoordTransferDialog, ModeThreeShowsTheBooksPageAndItsHook) {
     };
     d.BitBtn3->click();
     EXPECT_EQ(called, 1);
+    // The books window gives its start with the environment.
+    env.ReceiveBooks = [&](Tfrmpsion&) { called += 10; };
+    Tfrmpsion books(3, nullptr, env);
+    books.BitBtn3->click();
+    EXPECT_EQ(called, 11);
 }
 
 TEST_F(CoordTransferDialog, TheGeodimeterFileKeepsTheOldOneAsBackup) {

@@ -13,8 +13,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/store/Ttabele.h"
