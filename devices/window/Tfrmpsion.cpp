@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 #include <optional>
 
 #include "core/store/Ttabele.h"
@@ -170,7 +171,13 @@ void Tfrmpsion::send(SendDevice device) {
         if (!typed && serial) return;
         job = typed.value_or("");
     }
-    PreparedSend prepared = PrepareSend(*table_, device, env_.Inputs, job);
+    PreparedSend prepared;
+    try {
+        prepared = PrepareSend(*table_, device, env_.Inputs, job);
+    } catch (const std::exception& e) {
+        ss->setText(q(std::string("Błąd odczytu punktów: ") + e.what()));
+        return;
+    }
     std::vector<RefusedPoint> refused = prepared.Plan.Records.Refused;
     if (!refused.empty()) {
         const std::string list = RefusedList(refused);
@@ -183,7 +190,12 @@ void Tfrmpsion::send(SendDevice device) {
             if (a == kavro::ui::Button::Yes) {
                 device = SendDevice::Gsi16;
                 combo1->setCurrentIndex(static_cast<int>(device));
-                prepared = PrepareSend(*table_, device, env_.Inputs, job);
+                try {
+                    prepared = PrepareSend(*table_, device, env_.Inputs, job);
+                } catch (const std::exception& e) {
+                    ss->setText(q(std::string("Błąd odczytu punktów: ") + e.what()));
+                    return;
+                }
                 refused = prepared.Plan.Records.Refused;
                 if (!refused.empty() &&
                     !kavro::ui::askYesNo("Tych punktów nie można wysłać:\n" + RefusedList(refused) +
