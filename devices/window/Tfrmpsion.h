@@ -26,6 +26,8 @@ class SerialPort;
 
 namespace kavro::transfer {
 
+class Tfrmpsion;
+
 struct CoordinateTransferEnvironment {
     kavro::coordinates::TransferInputs Inputs;
     std::string ChoicePath;   // transm2.cfg
@@ -34,7 +36,7 @@ struct CoordinateTransferEnvironment {
     std::string InitIniPath;  // the collector program's path (To_SDR)
     // The books page's start (the organiser's angle and distance books),
     // given by the books window with mode 3; see Tfrmpsion::ReceiveBooks.
-    std::function<void(class Tfrmpsion&)> ReceiveBooks;
+    std::function<void(Tfrmpsion&)> ReceiveBooks;
 };
 
 class Tfrmpsion : public QDialog {
