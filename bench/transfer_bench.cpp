@@ -3,7 +3,8 @@
 // (stations of pickets with their coordinates) into tachymetry tasks and
 // points of a point table; Wild GRE4, REC module and TC 600 files of about
 // 1 MB into tasks; Kern Alphacord, AEM, Recota, SET 4C II and Reta files of
-// about 1 MB into tasks.
+// about 1 MB into tasks; 100,000 marked points of a point table walked and
+// built into GSI16 lines and Topcon upload blocks.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
