@@ -4,7 +4,8 @@
 // points of a point table; Wild GRE4, REC module and TC 600 files of about
 // 1 MB into tasks; Kern Alphacord, AEM, Recota, SET 4C II and Reta files of
 // about 1 MB into tasks; Geodimeter, Geodat 126 and 124, TerMap and Pentax
-// data of about 1 MB into tasks.
+// data of about 1 MB into tasks; 100,000 marked points of a point table
+// walked and built into GSI16 lines and Topcon upload blocks.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
@@ -19,6 +20,10 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "core/store/pointtable.h"
+#include "devices/coordinates/blockrecords.h"
+#include "devices/coordinates/linerecords.h"
+#include "devices/coordinates/walks.h"
 #include "devices/tachymetry/aem.h"
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
@@ -49,6 +54,7 @@
 #include "devices/tachymetry/geodimeter.h"
 #include "devices/tachymetry/pentax.h"
 #include "devices/tachymetry/termap.h"
+#include "platform/db/table.h"
 
 namespace {
 
@@ -954,6 +960,50 @@ BENCHMARK(BM_CodedFileIntoTasks)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// ---- coordinate transfer ----------------------------------------------------
+
+// 100,000 marked points of a point table walked (nearest: the mark index)
+// and built into GSI16 lines and into the Topcon upload's blocks.
+void BM_MarkedPointsIntoGsi16AndTopconBlocks(benchmark::State& state) {
+    constexpr int kPoints = 100000;
+    const std::string folder = scratch().project("coordsend");
+    EnsureTableAndMap(folder, "T1", nullptr);
+    auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+    std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+    {
+        kavro::db::Table& points = t->Points;
+        kavro::db::Transaction tx(points);
+        for (int i = 1; i <= kPoints; ++i) {
+            const std::string number = std::to_string(i);
+            points.append();
+            points["Numer"].setString(number);
+            points["x"].setFloat(5700000 + i * 0.125);
+            points["y"].setFloat(7500000 + i * 0.375);
+            points["h"].setFloat(100 + (i % 1000) * 0.01);
+            points["Kod"].setInteger(-1);
+            points["Ozn"].setBool(true);
+            points["sort"].setInteger(NumberSortValue(number));
+            points.post();
+        }
+        tx.commit();
+    }
+    std::size_t built = 0;
+    for (auto _ : state) {
+        const auto marked = kavro::coordinates::MarkedPoints(*t, kavro::coordinates::Walk::Nearest);
+        const auto gsi = kavro::coordinates::GsiRecords(marked, true);
+        const auto topcon = kavro::coordinates::TopconUploadFrames(marked);
+        built = marked.size();
+        if (marked.size() != kPoints || gsi.Points.size() != kPoints || topcon.Blocks.empty())
+            state.SkipWithError("not built");
+        benchmark::DoNotOptimize(topcon.Blocks.data());
+    }
+    state.counters["points"] = static_cast<double>(built);
+    ForgetPointState(*t);
+    t.reset();
+    list.reset();
+}
+BENCHMARK(BM_MarkedPointsIntoGsi16AndTopconBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
