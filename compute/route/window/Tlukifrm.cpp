@@ -1,5 +1,7 @@
 #include "compute/route/window/Tlukifrm.h"
 
+#include "compute/route/window/routecommands.h"
+
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
@@ -419,6 +421,8 @@ Tlukifrm::Tlukifrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     // The row commands are not there yet: greyed on every page.
     frame_->InsertRowAction->setEnabled(false);
     frame_->DeleteRowAction->setEnabled(false);
+    // Points, lines and files out of the window and into it.
+    AddRouteOutputCommands(*this);
 
     frame_->SetPage(PageEdge);
     pageChanged(PageEdge);

@@ -16,6 +16,7 @@
 #include "compute/basic/calcframe.h"
 #include "compute/route/routecompute.h"
 #include "compute/route/routemodel.h"
+#include "compute/route/routestore.h"
 
 namespace kavro::route {
 
@@ -96,6 +97,27 @@ public:
     bool HasReportRows() const override { return !LastResult.curves.empty(); }
     void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
     void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
+
+    // ---- The route's points and lines out of the window, files in and out
+    // (routeoutput.cpp). Each command shows its own messages.
+    StoreSelection Selection = SelectionOfTag(0);
+    // The map windows of the work table redraw; unset: none is open.
+    std::function<void()> RedrawMap;
+    // "Zapisz punkty do tabeli roboczej" with the store menu's item `tag`;
+    // the count stored.
+    int StoreCommand(int tag);
+    // "Przenieś rysunek na mapę": computes, then draws the axis, offset and
+    // edge lines into the work table's map. The objects written.
+    std::vector<std::int32_t> MapTransferCommand();
+    // "Importuj dane z pliku tekstowego". False when nothing was read.
+    bool ImportVertexTextCommand();
+    // "Import GSI". The points appended.
+    int ImportGsiCommand();
+    // "Eksport txt". False when nothing was written.
+    bool ExportControlPointsCommand();
+    // The profile task for the cross-section window; the file written, or
+    // empty when none was.
+    std::string ProfileTaskCommand();
 
 private:
     void showMessages(std::size_t curveMessages);

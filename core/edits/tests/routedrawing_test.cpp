@@ -62,7 +62,7 @@ TEST_F(RouteDrawingTest, LongLinesSplitIntoObjectsSharingTheirEnds) {
 
 TEST_F(RouteDrawingTest, ATableWithoutLayerOneIsRefusedWholly) {
     {
-        Table opis = t().Opis.openAnother(OpenMode::ReadWrite);
+        Table opis = t().Opis.openAnother(OpenMode::Shared);
         ASSERT_TRUE(opis.findKey({Value(1)}));
         opis.deleteRow();
     }
