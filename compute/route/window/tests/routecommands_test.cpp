@@ -1,0 +1,192 @@
+// The route window's file commands driven from their buttons and menu items:
+// the vertex text import (stopped by a cancelled question), "Import GSI",
+// "Eksport txt" and the profile task.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/route/window/Tlukifrm.h"
+#include "compute/route/window/routeframe.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/testsupport/temp_folder.h"
+#include "platform/ui/ui.h"
+
+namespace routecommands_test {
+
+using namespace kavro::route;
+
+class RouteCommandsTest : public kavro::testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
+        kavro::calc::CalcEnvironment env;
+        env.ProjectsDir = dir_;
+        env.Options.XYDecimals = 2;
+        env.Options.HDecimals = 3;
+        w = std::make_unique<Tlukifrm>(env);
+        w->resize(1300, 700);
+        w->show();
+        kavro::calc::TaskFileDialog() = [this](const kavro::calc::FileDialogRequest& r) {
+            requests.push_back(r);
+            return chosen;
+        };
+    }
+    void TearDown() override {
+        w.reset();
+        kavro::calc::TaskFileDialog() = nullptr;
+        TempFolderTest::TearDown();
+    }
+    RouteFrame& c() { return w->Controller(); }
+    void click(const char* button) {
+        auto* b = w->findChild<QToolButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+        QApplication::processEvents();
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream out(path(name), std::ios::binary);
+        out << bytes;
+    }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& s : ui.shown()) out.push_back(s.message.text);
+        return out;
+    }
+
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed{&ui};
+    std::unique_ptr<Tlukifrm> w;
+    std::optional<std::string> chosen;
+    std::vector<kavro::calc::FileDialogRequest> requests;
+};
+
+TEST_F(RouteCommandsTest, TextImportStopsWhenTheUnsavedQuestionIsCancelled) {
+    w->Frame().TabSet1->setCurrentIndex(PageRoute);
+    QApplication::processEvents();
+    c().Data.vertices[0].point = PointRecord{"OLD", 1, 2, 3, ""};
+    c().MarkModified();
+    write("v.txt", "0;0;P1;5000.00;6000.00;100;;;;;\r\n1;0;P2;5100;6000\r\n");
+    chosen = path("v.txt");
+    auto* item = w->Frame().PopupMenu1->findChild<QAction*>("Importujdanezplikutekstowego1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Importuj dane z pliku tekstowego");
+    item->trigger();  // the question escaped: cancelled
+    QApplication::processEvents();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].caption, "Wczytaj dane z pliku tekstowego");
+    EXPECT_EQ(c().Data.vertices[0].point.number, "OLD");
+    ASSERT_FALSE(ui.shown().empty());
+    // "Nie": the changes dropped, the file read.
+    ui.queueAnswer(kavro::ui::Button::No);
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(c().Data.vertices[0].point.number, "P1");
+    EXPECT_EQ(c().Data.vertices[1].point.X, 5100);
+    EXPECT_EQ(UsedVertexRows(c().Data), 2);
+    EXPECT_EQ(w->GridView(Tlukifrm::tabela2)->model()->data(w->GridView(Tlukifrm::tabela2)->model()->index(0, ColNr)).toString(),
+              "P1");
+    EXPECT_TRUE(c().Modified);
+    // Lines past the 500th are said.
+    std::string many;
+    for (int i = 0; i < 503; ++i) many += "0;0;N;1;2\r\n";
+    write("many.txt", many);
+    chosen = path("many.txt");
+    ui.clear();
+    ui.queueAnswer(kavro::ui::Button::No);
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(texts().empty());
+    EXPECT_EQ(texts().back(), "Tabela wierzchołków trasy mieści 500 wierszy. Nie wczytano 3 dalszych wierszy pliku.");
+}
+
+TEST_F(RouteCommandsTest, GsiPointsAppendToTheControlledPoints) {
+    w->Frame().TabSet1->setCurrentIndex(PageControl);
+    QApplication::processEvents();
+    c().Data.controlPoints[0].point = PointRecord{"K1", 10, 20, 1, ""};
+    write("m.gsi", "110001+0000P101 81..00+00275310 82..00+00593860 83..00+00008250 \r\n");
+    chosen = path("m.gsi");
+    click("SpeedButton8");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].filter, "Pliki Leica GSI (*.GSI)|*.GSI|Wszystkie pliki (*.*)|*.*");
+    const PointRecord& p = c().Data.controlPoints[1].point;
+    EXPECT_EQ(p.number, "P101");
+    EXPECT_DOUBLE_EQ(p.X, 593.86);
+    EXPECT_DOUBLE_EQ(p.Y, 275.31);
+    EXPECT_DOUBLE_EQ(p.H, 8.25);
+    QAbstractItemModel* m = w->GridView(Tlukifrm::tabela91)->model();
+    EXPECT_EQ(m->data(m->index(1, 1)).toString(), "P101");
+    // Cancelled dialog: nothing.
+    chosen.reset();
+    click("SpeedButton8");
+    EXPECT_EQ(c().Data.controlPoints[2].point.X, NoValue);
+}
+
+TEST_F(RouteCommandsTest, ControlledPointsExportedAsText) {
+    ControlPoint& k = c().Data.controlPoints[0];
+    k.point = PointRecord{"K1", 593.86, 275.31, 8.25, ""};
+    k.hekt = 27;
+    k.metr = 16.5;
+    k.domiar = 3.5;
+    k.odch = 0.0125;
+    chosen = path("out.txt");
+    click("SpeedButton9");
+    EXPECT_EQ(read(path("out.txt")), "K1\t2+716.50\t3.50\t0.013\t593.86\t275.31\t8.250\r\n");
+    // A folder that does not exist: the error is said.
+    chosen = path("none/out.txt");
+    ui.clear();
+    click("SpeedButton9");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0].rfind("Błąd zapisu pliku ", 0), 0u) << texts()[0];
+}
+
+TEST_F(RouteCommandsTest, ProfileTaskNamesAreFileNamesOfTheProject) {
+    for (int i = 0; i < 3; ++i) {
+        RoutePoint p;
+        p.point = PointRecord{std::to_string(i + 1), 100.0 + i, 200, 10, ""};
+        c().Data.intermediate.push_back(p);
+    }
+    ui.queueText(std::string(""));
+    click("b4");
+    EXPECT_TRUE(ui.shown().empty());
+    for (const char* bad : {"../x", "/tmp/kavro-route-x", "a/b"}) {
+        ui.clear();
+        ui.queueText(std::string(bad));
+        click("b4");
+        ASSERT_EQ(texts().size(), 1u) << bad;
+        EXPECT_EQ(texts()[0], "Nazwa zadania \"" + std::string(bad) + "\" nie jest nazwą pliku.");
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/kavro-route-x.prt"));
+    EXPECT_FALSE(std::filesystem::exists(path("../x.prt")));
+    EXPECT_FALSE(std::filesystem::exists(path(".prt")));
+    ui.queueText(std::string("profil"));
+    click("b4");
+    EXPECT_TRUE(std::filesystem::exists(path("profil.prt")));
+    // Overwriting asks; "Tak" writes it anew.
+    c().Data.intermediate.pop_back();
+    ui.clear();
+    ui.queueText(std::string("profil"));
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    EXPECT_EQ(c().ProfileTaskCommand(), path("profil.prt"));
+    EXPECT_EQ(texts(), std::vector<std::string>{"Zadanie profil.prt już istnieje. Zastąpić ?"});
+    const std::string text = read(path("profil.prt"));
+    EXPECT_NE(text.find("Ilosc punktow - grid_1=2"), std::string::npos);
+    EXPECT_EQ(text.find("[1_2]"), std::string::npos);
+}
+
+}  // namespace routecommands_test
