@@ -119,8 +119,23 @@ public:
     // empty when none was.
     std::string ProfileTaskCommand();
 
+    // ---- The edge, station-query and controlled-point tables
+    // (routetableedits.cpp).
+    // After a number found in the query or controlled-point grid: true when
+    // the cursor entering `column` goes on to the next row's number.
+    bool JumpToNextNumber(int column);
+    // An additional point without a number entering "Uwagi" takes its
+    // station as number. True when numbered.
+    bool NumberAdditionalPoint(int row);
+    // An insert item of the edge menu (EdgeInsertTag) with the caption of
+    // its box; the rows changed.
+    int InsertEdgeCommand(int tag, const std::string& caption);
+    // "Wyczyść punkty": asks, then empties the measured points.
+    bool ClearControlPointsCommand();
+
 private:
     void showMessages(std::size_t curveMessages);
+    bool lookUpTablePoint(int page, int row, int column);
 };
 
 }  // namespace kavro::route

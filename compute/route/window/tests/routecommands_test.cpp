@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QTest>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -187,6 +189,98 @@ TEST_F(RouteCommandsTest, ProfileTaskNamesAreFileNamesOfTheProject) {
     const std::string text = read(path("profil.prt"));
     EXPECT_NE(text.find("Ilosc punktow - grid_1=2"), std::string::npos);
     EXPECT_EQ(text.find("[1_2]"), std::string::npos);
+}
+
+TEST_F(RouteCommandsTest, EdgeMarksAndOneValueForMany) {
+    w->Frame().TabSet1->setCurrentIndex(PageEdge);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) c().Data.edgeDefinitions[static_cast<std::size_t>(i)].hekt = i;
+    w->Refresh();
+    QTableView* g = w->GridView(Tlukifrm::tabela6);
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 1));
+    QApplication::processEvents();
+    // F5 marks the row, its "Lp" turns blue, the cursor goes one down.
+    QTest::keyClick(g, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_TRUE(c().Data.edgeDefinitions[1].marked);
+    EXPECT_FALSE(c().Data.edgeDefinitions[0].marked);
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    EXPECT_EQ(g->model()->data(g->model()->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(g->model()->data(g->model()->index(0, 0), Qt::ForegroundRole).isValid());
+    // "Opcje" opens the edge menu; "Spadek." for the marked rows with "2,5".
+    auto* menu = w->findChild<QMenu*>("mnu_kraw");
+    ASSERT_NE(menu, nullptr);
+    click("sb_zaz");
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    auto* marked = menu->findChild<QAction*>("kraw_wstaw12");
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->text(), "Wstaw \"Spadek.\" dla zaznaczonych");
+    ui.queueText(std::string("2,5"));
+    marked->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ui.prompts().size(), 1u);
+    EXPECT_EQ(c().Data.edgeDefinitions[1].spadek, 2.5);
+    EXPECT_EQ(c().Data.edgeDefinitions[0].spadek, NoValue);
+    EXPECT_EQ(g->model()->data(g->model()->index(1, 4)).toString().toDouble(), 2.5);
+    // Not a number: nothing.
+    ui.queueText(std::string("abc"));
+    click("SpeedButton6");
+    EXPECT_EQ(c().Data.edgeDefinitions[0].przes, NoValue);
+    ui.queueText(std::string("-3.5"));
+    click("SpeedButton6");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c().Data.edgeDefinitions[static_cast<std::size_t>(i)].przes, -3.5) << i;
+    EXPECT_EQ(c().Data.edgeDefinitions[3].przes, NoValue);
+    // "Zaznacz wszystkie" marks the empty rows too.
+    menu->findChild<QAction*>("Zaznaczwszystkie1")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(c().Data.edgeDefinitions[EdgeDefinitionCapacity - 1].marked);
+    menu->findChild<QAction*>("Odznaczwszystkie1")->trigger();
+    EXPECT_FALSE(c().Data.edgeDefinitions[1].marked);
+}
+
+TEST_F(RouteCommandsTest, ClearingTheMeasuredPointsAsks) {
+    w->Frame().TabSet1->setCurrentIndex(PageControl);
+    QApplication::processEvents();
+    c().Data.controlPoints[0].point = PointRecord{"K1", 1, 2, 3, ""};
+    c().Data.controlSections[0].spadekL = 2;
+    ui.queueAnswer(kavro::ui::Button::No);
+    click("SpeedButton10");
+    EXPECT_EQ(texts(), std::vector<std::string>{"Na pewno usunąć punkty pomiarowe ?"});
+    EXPECT_EQ(c().Data.controlPoints[0].point.number, "K1");
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    click("SpeedButton10");
+    EXPECT_EQ(c().Data.controlPoints[0].point.number, "");
+    EXPECT_EQ(c().Data.controlPoints[0].point.X, NoValue);
+    EXPECT_EQ(c().Data.controlSections[0].spadekL, 2);
+    QTableView* g = w->GridView(Tlukifrm::tabela91);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+}
+
+TEST_F(RouteCommandsTest, AdditionalPointNumberedByItsStationOnEnteringUwagi) {
+    w->Frame().TabSet1->setCurrentIndex(PageAdditional);
+    QApplication::processEvents();
+    c().Data.additional[0].hekt = 27;
+    c().Data.additional[0].metr = 18.456;
+    c().Data.additional[1].hekt = 3;
+    c().Data.additional[1].point.number = "A";
+    QTableView* g = w->GridView(Tlukifrm::tabela4);
+    for (int row : {0, 1}) {
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(row, 10));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(c().Data.additional[0].point.number, "2718.46");
+    EXPECT_EQ(g->model()->data(g->model()->index(0, 6)).toString(), "2718.46");
+    EXPECT_EQ(c().Data.additional[1].point.number, "A");
+    c().Data.options.nr_dok = false;
+    c().Data.additional[2].hekt = 27;
+    c().Data.additional[2].metr = 18.456;
+    g->setCurrentIndex(g->model()->index(2, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(c().Data.additional[2].point.number, "2718");
 }
 
 }  // namespace routecommands_test
