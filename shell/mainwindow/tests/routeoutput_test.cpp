@@ -219,4 +219,50 @@ TEST_F(RouteOutputTest, TheProfileTaskOpensInTheCrossSectionWindow) {
     EXPECT_EQ(s.Controller().Task.layer(2).count, 0);
 }
 
+// "X,Y -> hekt." and the controlled points: a number of the work table typed
+// and Enter fill X and Y, and the cursor goes on to the next row's number.
+TEST_F(RouteOutputTest, TypedNumbersTakeTheirPointAndMoveOn) {
+    QAction* item = kavro::mainwindow::CommandAction(*form, CommandId::Projektowanietras1);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(RouteModuleKind).size(), 1u);
+    auto* w = static_cast<Tlukifrm*>(calcWindows(RouteModuleKind).front()->Content());
+    const struct {
+        int page;
+        Tlukifrm::Grid grid;
+    } grids[] = {{PageQueries, Tlukifrm::tabela8}, {PageControl, Tlukifrm::tabela91}};
+    for (const auto& k : grids) {
+        w->Frame().TabSet1->setCurrentIndex(k.page);
+        QApplication::processEvents();
+        QTableView* g = w->GridView(k.grid);
+        at(g, 0, 1);
+        for (QChar ch : QString("5001")) {
+            QLineEdit* e = editor(g);
+            QTest::keyClicks(e ? static_cast<QWidget*>(e) : g, QString(ch));
+        }
+        QLineEdit* e = editor(g);
+        QTest::keyClick(e ? static_cast<QWidget*>(e) : g, Qt::Key_Return);
+        QApplication::processEvents();
+        const PointRecord& p = k.grid == Tlukifrm::tabela8 ? w->Controller().Data.stationQueries[0].point
+                                                            : w->Controller().Data.controlPoints[0].point;
+        EXPECT_EQ(p.number, "5001") << k.page;
+        EXPECT_LT(p.X, NoValue) << k.page;
+        EXPECT_LT(p.Y, NoValue) << k.page;
+        EXPECT_EQ(g->currentIndex().row(), 1) << k.page;
+        EXPECT_EQ(g->currentIndex().column(), 1) << k.page;
+        // A number the table lacks keeps what was typed and goes to "X".
+        for (QChar ch : QString("nie-ma")) {
+            QLineEdit* ed = editor(g);
+            QTest::keyClicks(ed ? static_cast<QWidget*>(ed) : g, QString(ch));
+        }
+        e = editor(g);
+        QTest::keyClick(e ? static_cast<QWidget*>(e) : g, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g->currentIndex().row(), 1) << k.page;
+        EXPECT_EQ(g->currentIndex().column(), 2) << k.page;
+    }
+    EXPECT_EQ(w->Controller().Data.controlPoints[0].point.H, 112.48);
+}
+
 }  // namespace routeoutput_test
