@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/route/routechart.h"
 #include "compute/route/routetables.h"
+#include "compute/route/window/crosssectiondialog.h"
 #include "compute/route/window/Tlukifrm.h"
 
 namespace kavro::route {
@@ -108,6 +111,16 @@ void addTableCommands(Tlukifrm& w, const Command& command) {
         w.Refresh();
         QTableView* g = w.GridView(Tlukifrm::tabela91);
         g->setCurrentIndex(g->model()->index(0, 1));
+    });
+    auto* section = new QAction(QString::fromUtf8("Przekrój"), &w);
+    pageButton(controlBox, section, "SpeedButton11");
+    QObject::connect(section, &QAction::triggered, &w, [&w] {
+        w.CommitEdits();
+        const QModelIndex at = w.GridView(Tlukifrm::tabela91)->currentIndex();
+        std::vector<ChartEntry> entries = CollectCrossSection(w.Controller().Data, at.isValid() ? at.row() : 0);
+        if (entries.empty()) return;
+        Tluki_wyk_dlg dialog(std::move(entries), &w);
+        dialog.exec();
     });
     auto* gsi = new QAction(QString::fromUtf8("Import GSI"), &w);
     pageButton(controlBox, gsi, "SpeedButton8");

@@ -5,6 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QTimer>
+#include <QValueAxis>
 #include <QColor>
 #include <QTest>
 #include <QMenu>
@@ -18,6 +25,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/route/window/Tlukifrm.h"
+#include "compute/route/window/crosssectiondialog.h"
 #include "compute/route/window/routeframe.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/testsupport/temp_folder.h"
@@ -281,6 +289,65 @@ TEST_F(RouteCommandsTest, AdditionalPointNumberedByItsStationOnEnteringUwagi) {
     g->setCurrentIndex(g->model()->index(2, 10));
     QApplication::processEvents();
     EXPECT_EQ(c().Data.additional[2].point.number, "2718");
+}
+
+// "Przekrój" on a controlled row: the flat chart of the points within 2 m,
+// its lines turned into deviation bars and back, printed to PDF.
+TEST_F(RouteCommandsTest, CrossSectionChartOfAControlledRow) {
+    w->Frame().TabSet1->setCurrentIndex(PageControl);
+    QApplication::processEvents();
+    const double at[3][4] = {{100.0, -3.5, 100.10, 100.12}, {101.5, 3.5, 100.05, 100.00}, {103.0, 0, 100.2, 100.2}};
+    for (int i = 0; i < 3; ++i) {
+        ControlPoint& k = c().Data.controlPoints[static_cast<std::size_t>(i)];
+        k.point = PointRecord{"K" + std::to_string(i + 1), 1, 2, at[i][3], ""};
+        SplitStation(at[i][0], k.hekt, k.metr);
+        k.domiar = at[i][1];
+        k.hTeor = at[i][2];
+    }
+    w->Refresh();
+    QTableView* g = w->GridView(Tlukifrm::tabela91);
+    g->setCurrentIndex(g->model()->index(0, 1));
+    bool seen = false;
+    const std::string pdf = path("chart.pdf");
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Tluki_wyk_dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "Wykres");
+        EXPECT_EQ(d->Chart()->title(), "Hektometr 100.50");
+        EXPECT_FALSE(d->btn_3d->isChecked());
+        EXPECT_FALSE(d->btn_3d->isEnabled());
+        ASSERT_EQ(d->Chart()->series().size(), 2);
+        auto* design = qobject_cast<QLineSeries*>(d->Chart()->series()[0]);
+        ASSERT_NE(design, nullptr);
+        EXPECT_EQ(design->name(), "Teoretyczne");
+        ASSERT_EQ(design->count(), 3);  // the chosen point twice, the second row, not the third
+        EXPECT_EQ(design->at(2), QPointF(3.5, 100.05));
+        d->o_btn->click();
+        ASSERT_EQ(d->Chart()->series().size(), 1);
+        auto* bars = qobject_cast<QBarSeries*>(d->Chart()->series()[0]);
+        ASSERT_NE(bars, nullptr);
+        ASSERT_EQ(bars->barSets().size(), 1);
+        EXPECT_NEAR(bars->barSets()[0]->at(0), 0.02, 1e-9);
+        EXPECT_NEAR(bars->barSets()[0]->at(2), -0.05, 1e-9);
+        d->o_btn->click();
+        EXPECT_EQ(d->Chart()->series().size(), 2);
+        d->btn_siatka->click();
+        for (QAbstractAxis* a : d->Chart()->axes()) EXPECT_FALSE(a->isGridLineVisible());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        d->PrintChart(printer);
+        d->SpeedButton2->click();
+    });
+    click("SpeedButton11");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(read(pdf).rfind("%PDF", 0), 0u);
+    // A row without design height charts nothing.
+    c().Data.controlPoints[1].hTeor = NoValue;
+    g->setCurrentIndex(g->model()->index(1, 1));
+    click("SpeedButton11");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace routecommands_test
