@@ -15,6 +15,7 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/route/routechart.h"
 #include "compute/route/routetables.h"
+#include "compute/route/window/Trys_luki.h"
 #include "compute/route/window/crosssectiondialog.h"
 #include "compute/route/window/Tlukifrm.h"
 
@@ -132,6 +133,11 @@ void addTableCommands(Tlukifrm& w, const Command& command) {
 
 }  // namespace
 
+RouteChildOpenerFn& RouteChildOpener() {
+    static RouteChildOpenerFn opener;
+    return opener;
+}
+
 void AddRouteOutputCommands(Tlukifrm& w) {
     Tobliczfrm& f = w.Frame();
     // Each command ends the open cell edit first and shows the data after.
@@ -181,6 +187,16 @@ void AddRouteOutputCommands(Tlukifrm& w) {
     command(profile, [&w] { w.Controller().ProfileTaskCommand(); });
 
     addTableCommands(w, command);
+
+    QAction* model = action("Rysunek3D", "Rysunek 3D trasy", "Rysunek 3D trasy");
+    f.AddToolButton(model)->setObjectName("SpeedButton5");
+    QObject::connect(model, &QAction::triggered, &w, [&w] {
+        w.CommitEdits();
+        RouteFrame& c = w.Controller();
+        auto* view = new Trys_luki(c.Data.intermediate, c.Env.Options.HDecimals, c.Env.Options.BlackAndWhitePrint);
+        if (RouteChildOpener()) RouteChildOpener()(&w, view, Trys_luki::ModuleKind);
+        else view->show();
+    });
 
     QAction* import = f.PopupMenu1->addAction(QString::fromUtf8("Importuj dane z pliku tekstowego"));
     import->setObjectName("Importujdanezplikutekstowego1");

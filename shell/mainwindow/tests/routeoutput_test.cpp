@@ -9,20 +9,28 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSlider>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/route/routestore.h"
+#include "compute/route/window/Trys_luki.h"
 #include "compute/route/window/Tlukifrm.h"
 #include "compute/route/window/routeframe.h"
 #include "compute/sections/sectionframe.h"
 #include "compute/sections/window/Tfrmprzekroje.h"
 #include "core/pointtable/window/commands.h"
+#include "core/services/window/Trys_frm.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "platform/db/query.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -263,6 +271,60 @@ TEST_F(RouteOutputTest, TypedNumbersTakeTheirPointAndMoveOn) {
         EXPECT_EQ(g->currentIndex().column(), 2) << k.page;
     }
     EXPECT_EQ(w->Controller().Data.controlPoints[0].point.H, 112.48);
+}
+
+// "Rysunek 3D trasy": the road model opens beside the route window, turns,
+// drives after the route window closed (it keeps its copy of the points)
+// and prints to a PDF file.
+TEST_F(RouteOutputTest, TheRoadModelOpensTurnsDrivesAndPrints) {
+    GlobalOptions->Projection = 0;
+    TCalcForm* win = nullptr;
+    Tlukifrm* w = typedRoute(win);
+    ASSERT_NE(w, nullptr);
+    const std::vector<RoutePoint> points = w->Controller().Data.intermediate;
+    ASSERT_GE(points.size(), 3u);
+    auto* button = w->findChild<QToolButton*>("SpeedButton5");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+    const std::vector<TCalcForm*> views = calcWindows(Trys_luki::ModuleKind);
+    ASSERT_EQ(views.size(), 1u);
+    auto* view = qobject_cast<Trys_luki*>(views.front()->Content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(views.front()->windowTitle(), "Model Drogi");
+    EXPECT_EQ(view->ProgressBar1->maximum(), static_cast<int>(points.size()));
+    const QImage before = view->Image();
+    view->SpeedButton3->trigger();
+    view->SpeedButton5->trigger();
+    QApplication::processEvents();
+    EXPECT_NEAR(view->Road().Yaw(), M_PI / 40, 1e-12);
+    EXPECT_NEAR(view->Road().Pitch(), M_PI / 40, 1e-12);
+    EXPECT_NE(view->Image(), before);
+
+    w->Controller().Modified = false;
+    w->Controller().PointsStored = true;
+    closeWindow(win);
+    ASSERT_TRUE(calcWindows(RouteModuleKind).empty());
+    view->ProgressBar1->setValue(3);
+    QApplication::processEvents();
+    EXPECT_EQ(view->Road().CurrentPoint(), 3);
+    EXPECT_NEAR(view->Road().View().Centre()[0], points[2].point.X, 1e-9);
+
+    const std::string pdf = sampleProject() + "/model.pdf";
+    SketchPrintTarget() = [pdf](QWidget*, const QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(pdf));
+        return printer;
+    };
+    view->SB_druk->trigger();
+    SketchPrintTarget() = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    EXPECT_EQ(info.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
 }
 
 }  // namespace routeoutput_test
