@@ -350,4 +350,13 @@ TEST_F(RouteCommandsTest, CrossSectionChartOfAControlledRow) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(RouteCommandsTest, MapTransferWithoutAWorkTableSaysSo) {
+    c().Data.vertices[0].point = PointRecord{"W1", 0, 0, NoValue, ""};
+    c().Data.vertices[1].point = PointRecord{"W2", 100, 0, NoValue, ""};
+    click("SpeedButton2");
+    EXPECT_EQ(texts(), std::vector<std::string>{"Brak zbioru roboczego. Opcja niedostępna !"});
+    // Nothing was computed either.
+    EXPECT_TRUE(c().Data.intermediate.empty());
+}
+
 }  // namespace routecommands_test
