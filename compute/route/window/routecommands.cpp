@@ -170,25 +170,25 @@ void AddRouteOutputCommands(Tlukifrm& w) {
         a->setObjectName(items[tag][0]);
         command(a, [&w, tag] { w.Controller().StoreCommand(tag); });
     }
-    QAction* toTable = action("do_tabeli", "Zapisz punkty do tabeli roboczej", "Zapisz punkty do tabeli roboczej");
+    QAction* toTable = action("do_tabeli", "Do tabeli", "Zapisz punkty do tabeli roboczej");
     QToolButton* toTableButton = f.AddToolButton(toTable);
     toTableButton->setObjectName("do_tabelibtn");
     QObject::connect(toTable, &QAction::triggered, &w, [store, toTableButton] {
         store->popup(toTableButton->mapToGlobal(QPoint(0, 27)));
     });
 
-    QAction* toMap = action("PrzeniesNaMape", "Przenieś rysunek na mapę", "Przenieś rysunek na mapę");
+    QAction* toMap = action("PrzeniesNaMape", "Na mapę", "Przenieś rysunek na mapę");
     f.AddToolButton(toMap)->setObjectName("SpeedButton2");
     command(toMap, [&w] { w.Controller().MapTransferCommand(); });
 
-    QAction* profile = action("ZadaniePrzekroje", "Przekrój podłużny",
+    QAction* profile = action("ZadaniePrzekroje", "Profil",
                               "Generuj zadanie dla modułu \"Przekroje pionowe\" (przekrój podłużny trasy)");
     f.AddToolButton(profile)->setObjectName("b4");
     command(profile, [&w] { w.Controller().ProfileTaskCommand(); });
 
     addTableCommands(w, command);
 
-    QAction* model = action("Rysunek3D", "Rysunek 3D trasy", "Rysunek 3D trasy");
+    QAction* model = action("Rysunek3D", "3D", "Rysunek 3D trasy");
     f.AddToolButton(model)->setObjectName("SpeedButton5");
     QObject::connect(model, &QAction::triggered, &w, [&w] {
         w.CommitEdits();
