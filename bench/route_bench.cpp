@@ -13,6 +13,12 @@
 #include "compute/route/routeaxis.h"
 #include "compute/route/routecompute.h"
 #include "compute/route/routemodel.h"
+#include "compute/route/routestore.h"
+#include "bench/bench_scratch.h"
+#include "bench/bench_worktable.h"
+#include "core/edits/routedrawing.h"
+#include "core/pointstore/pointstore.h"
+#include "core/store/Ttabele.h"
 #include "core/services/geometry/geometry.h"
 
 namespace {
@@ -72,6 +78,69 @@ void BM_Locate5000Points(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Locate5000Points)->Unit(benchmark::kMillisecond);
+
+// The route's points into a work table and its lines into the map: 32,000
+// intermediate points (target: stored under 2 s, drawn under 1 s).
+BenchScratch& scratch() {
+    static BenchScratch s("route_bench");
+    return s;
+}
+
+RouteData intermediate32000() {
+    RouteData d;
+    for (int i = 0; i < IntermediateCapacity; ++i) {
+        RoutePoint p;
+        p.point = PointRecord{"T" + std::to_string(i + 1), 5'000'000 + i * 1.0, 6'000'000 + (i % 50) * 0.1, 100, ""};
+        p.kind = KindStraight;
+        d.intermediate.push_back(p);
+    }
+    return d;
+}
+
+void BM_Store32000IntermediatePoints(benchmark::State& state) {
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchWorkTable table(scratch(), "store" + std::to_string(run++));
+        Ttabele* t = table.get();
+        RouteData d = intermediate32000();
+        state.ResumeTiming();
+
+        PointStoreSession store;
+        BeginPointStore(store);
+        const int stored = StoreRoutePoints(d, SelectionOfTag(StoreIntermediate + 1), [&](PointRecord p, std::string& n) {
+            StorePoint(store, p, nullptr, t);
+            n = store.LastStoredNumber;
+            return true;
+        });
+        EndPointStore(store, t);
+        if (stored != IntermediateCapacity) state.SkipWithError("not stored");
+
+        state.PauseTiming();
+        table.Release();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Store32000IntermediatePoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Draw32000IntermediatePointsIntoTheMap(benchmark::State& state) {
+    int run = 0;
+    const RouteData d = intermediate32000();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchWorkTable table(scratch(), "draw" + std::to_string(run++));
+        Ttabele* t = table.get();
+        state.ResumeTiming();
+
+        const std::vector<std::int32_t> ids = kavro::edits::StoreRouteDrawing(*t, RouteMapLines(d));
+        if (ids.size() != 7) state.SkipWithError("not drawn");
+
+        state.PauseTiming();
+        table.Release();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Draw32000IntermediatePointsIntoTheMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "compute/route/roadmodel.h"
 #include "compute/terrain/view3d/delaunay.h"
 #include "compute/terrain/view3d/modelset.h"
 #include "compute/terrain/view3d/softview.h"
@@ -50,5 +51,48 @@ static void BM_SoftViewRedraw(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(set.Vertices().size());
 }
 BENCHMARK(BM_SoftViewRedraw)->Unit(benchmark::kMillisecond);
+
+// The road model view of a route with 32,000 intermediate points (32,000
+// sections) redrawn on a 1280 x 1024 image: faces sorted by depth and
+// filled, in parallel and perspective projection, and the lines (target:
+// under 200 ms a redraw).
+namespace {
+
+std::vector<kavro::route::RoutePoint> road32000() {
+    std::vector<kavro::route::RoutePoint> points;
+    for (int i = 0; i < kavro::route::IntermediateCapacity; ++i) {
+        kavro::route::RoutePoint p;
+        const double t = i * 0.5;
+        p.point = PointRecord{std::to_string(i + 1), 5'000'000 + t, 6'000'000 + 200 * std::sin(t / 400),
+                              100 + 5 * std::sin(t / 150), ""};
+        points.push_back(p);
+    }
+    return points;
+}
+
+void redrawRoad(benchmark::State& state, bool wire, bool perspective) {
+    kavro::route::RoadView v(road32000());
+    for (int i = 0; i < 6; ++i) v.TiltUp();
+    v.TurnLeft();
+    v.View().WireMode = wire;
+    v.View().Perspective = perspective;
+    v.View().SetImageSize(1280, 1024);
+    QImage image(1280, 1024, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        v.View().Redraw(p);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_RoadFaces32000Sections(benchmark::State& state) { redrawRoad(state, false, false); }
+BENCHMARK(BM_RoadFaces32000Sections)->Unit(benchmark::kMillisecond);
+void BM_RoadFacesInPerspective32000Sections(benchmark::State& state) { redrawRoad(state, false, true); }
+BENCHMARK(BM_RoadFacesInPerspective32000Sections)->Unit(benchmark::kMillisecond);
+void BM_RoadLines32000Sections(benchmark::State& state) { redrawRoad(state, true, false); }
+BENCHMARK(BM_RoadLines32000Sections)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

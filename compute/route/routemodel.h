@@ -18,6 +18,7 @@ inline constexpr double NoValue = 1e20;
 inline constexpr double EmptyLimit = 1e15;
 
 inline bool IsGiven(double v) { return v <= EmptyLimit; }
+inline bool HasXY(const PointRecord& p) { return IsGiven(p.X) && IsGiven(p.Y); }
 
 // Capacities of the tables.
 inline constexpr int VertexCapacity = 500;

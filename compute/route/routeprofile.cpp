@@ -22,7 +22,6 @@ constexpr double NearlyEmpty = 1e19;
 constexpr double SameStation = 1e-9;
 
 bool HasStation(double hekt, double metr) { return IsGiven(hekt) || IsGiven(metr); }
-bool HasXY(const PointRecord& p) { return IsGiven(p.X) && IsGiven(p.Y); }
 double OrZero(double v) { return IsGiven(v) ? v : 0; }
 
 std::string Clip(std::string s, std::size_t n) {

@@ -7,8 +7,6 @@ namespace kavro::route {
 
 namespace {
 
-bool hasXY(const PointRecord& p) { return IsGiven(p.X) && IsGiven(p.Y); }
-
 sketch::SketchPoint pointOf(const PointRecord& p, const char* code) {
     sketch::SketchPoint s;
     s.number = p.number;
@@ -31,7 +29,7 @@ sketch::SketchLine lineOf(const PointRecord& a, const PointRecord& b, std::int16
 // Rows from the first while X and Y are present, at most `limit`.
 template <typename Row, typename F>
 void eachInUse(const std::vector<Row>& rows, std::size_t limit, F f) {
-    for (std::size_t i = 0; i < rows.size() && i < limit && hasXY(rows[i].point); ++i) f(i, rows[i]);
+    for (std::size_t i = 0; i < rows.size() && i < limit && HasXY(rows[i].point); ++i) f(i, rows[i]);
 }
 
 }  // namespace

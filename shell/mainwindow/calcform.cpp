@@ -20,6 +20,7 @@
 #include "compute/basic/window/Tprze_frm.h"
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/route/window/Tlukifrm.h"
+#include "compute/route/window/routecommands.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/sections/sectionframe.h"
 #include "compute/terrain/volumeframe.h"
@@ -164,6 +165,18 @@ TCalcForm* MakeRouteWindow() {
     form->setObjectName("lukifrm");
     form->setProperty(kWindowSizeProperty, QSize(1340, 620));
     w->Controller().ShowErrorCode = [](int code) { ShowErrorByCode(static_cast<std::uint16_t>(code)); };
+    w->Controller().RedrawMap = [w] { RedrawMapsOf(w->Controller().Env.Options.WorkTableName); };
+    // The road model opens as a document window of the main window.
+    kavro::route::RouteChildOpener() = [](QWidget* from, QWidget* child, std::uint8_t kind) {
+        auto* main = qobject_cast<TMainForm*>(from->window());
+        if (!main) {
+            child->show();
+            return;
+        }
+        auto* view = new TCalcForm(child, kind, nullptr);
+        view->setObjectName(child->objectName());
+        main->AddChild(view);
+    };
     w->Frame().OnCloseRequest = [form] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
         else form->close();

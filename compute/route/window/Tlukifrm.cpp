@@ -1,10 +1,13 @@
 #include "compute/route/window/Tlukifrm.h"
 
+#include "compute/route/window/routecommands.h"
+
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QColor>
 #include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -64,6 +67,8 @@ public:
     std::function<void(int row, int column)> onEdited;
     // Cells that take no typing beyond the read-only columns.
     std::function<bool(int row, int column)> locked;
+    // Rows whose "Lp" shows in blue.
+    std::function<bool(int row)> marked;
 
     int rowCount(const QModelIndex& = {}) const override { return rows_; }
     int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(columns_.size()) + 1; }
@@ -92,7 +97,10 @@ public:
     QVariant data(const QModelIndex& i, int role) const override {
         if (!i.isValid()) return {};
         const int row = i.row();
-        if (i.column() == 0) return role == Qt::DisplayRole ? QVariant(row + 1) : QVariant();
+        if (i.column() == 0) {
+            if (role == Qt::ForegroundRole && marked && marked(row)) return QColor(Qt::blue);
+            return role == Qt::DisplayRole ? QVariant(row + 1) : QVariant();
+        }
         const Column& c = columns_[static_cast<std::size_t>(i.column() - 1)];
         if (role == Qt::TextAlignmentRole)
             return c.number ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -417,6 +425,8 @@ Tlukifrm::Tlukifrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     rewire(frame_->ReportAction, [this] { controller_->ReportCommand(); });
     rewire(frame_->PrintAction, [this] { controller_->PrintCommand(); });
     buildOutputCommands();
+    // Points, lines and files out of the window and into it.
+    AddRouteOutputCommands(*this);
 
     frame_->SetPage(PageEdge);
     pageChanged(PageEdge);
@@ -450,6 +460,11 @@ void Tlukifrm::buildGrids() {
                 return column == ColK1 || ((column == ColHekt || column == ColMetr) && row > 0);
             };
         }
+        if (g == tabela6)
+            model->marked = [this](int row) {
+                return row >= 0 && row < static_cast<int>(controller_->Data.edgeDefinitions.size()) &&
+                       controller_->Data.edgeDefinitions[static_cast<std::size_t>(row)].marked;
+            };
         const int page = gridPage(g);
         model->onEdited = [this, g, page](int row, int column) {
             if (controller_->CellEdited(page, row, column)) models_[g]->rowChanged(row);
@@ -624,6 +639,12 @@ void Tlukifrm::pageChanged(int page) {
 
 void Tlukifrm::cursorMoved(Grid g, int row, int column) {
     const int page = gridPage(g);
+    // A number found: on to the number of the next row.
+    if ((g == tabela8 || g == tabela91) && controller_->JumpToNextNumber(column) &&
+        row + 1 < grids_[g]->model()->rowCount()) {
+        grids_[g]->setCurrentIndex(grids_[g]->model()->index(row + 1, 1));
+        return;
+    }
     outputCursorMoved(g, row, column);
     if (g == tabela2 || g == tabela5) {
         if (const std::optional<int> to = controller_->CursorMoved(page, column)) {

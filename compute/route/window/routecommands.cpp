@@ -1,113 +1,206 @@
-// The route window's report contents, options, sketch, row commands and
-// paste.
-#include <QAbstractItemModel>
+#include "compute/route/window/routecommands.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QTabBar>
+#include <QBoxLayout>
+#include <QStackedWidget>
 #include <QTableView>
+#include <QMenu>
 #include <QToolButton>
-
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/route/routechart.h"
+#include "compute/route/routetables.h"
+#include "compute/route/window/Trys_luki.h"
+#include "compute/route/window/crosssectiondialog.h"
 #include "compute/route/window/Tlukifrm.h"
-#include "compute/route/window/optionsdialog.h"
-#include "compute/route/window/reportpartsdialog.h"
 
-using namespace kavro::route;
+namespace kavro::route {
 
-void Tlukifrm::buildOutputCommands() {
-    RouteFrame& c = *controller_;
-    c.LoadReportParts();
-    auto rewire = [this](QAction* a, std::function<void()> command) {
-        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-        connect(a, &QAction::triggered, this, [this, command] {
-            CommitEdits();
-            command();
+namespace {
+
+using Command = std::function<void(QAction*, std::function<void()>)>;
+
+QToolButton* pageButton(QBoxLayout* bar, QAction* a, const char* name) {
+    auto* b = new QToolButton;
+    b->setDefaultAction(a);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->insertWidget(bar->count() - 1, b);
+    return b;
+}
+
+// The edge page's "Opcje" with its marks and inserts, the two insert
+// buttons, F5; the controlled points' "Wyczyść punkty" and the GSI and text
+// buttons.
+void addTableCommands(Tlukifrm& w, const Command& command) {
+    Tobliczfrm& f = w.Frame();
+    auto* edgeBar = qobject_cast<QBoxLayout*>(w.prefix_k->parentWidget()->layout());
+    auto* edges = new QMenu(&w);
+    edges->setObjectName("mnu_kraw");
+    const auto editEdges = [&w](std::function<void(RouteFrame&)> run) {
+        return [&w, run] {
+            run(w.Controller());
+            w.Controller().MarkModified();
+        };
+    };
+    QAction* toggle = edges->addAction(QString::fromUtf8("Zaznacz / odznacz"));
+    toggle->setObjectName("Zaznaczodznacz1");
+    toggle->setShortcut(Qt::Key_F5);
+    toggle->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    w.addAction(toggle);
+    QObject::connect(toggle, &QAction::triggered, &w, [&w] {
+        QTableView* g = w.GridView(Tlukifrm::tabela6);
+        const int row = g->currentIndex().isValid() ? g->currentIndex().row() : 0;
+        if (!ToggleEdgeMark(w.Controller().Data, row)) return;
+        w.Controller().MarkModified();
+        w.Refresh();
+        if (row + 1 < g->model()->rowCount()) g->setCurrentIndex(g->model()->index(row + 1, std::max(1, g->currentIndex().column())));
+    });
+    QAction* all = edges->addAction(QString::fromUtf8("Zaznacz wszystkie"));
+    all->setObjectName("Zaznaczwszystkie1");
+    command(all, editEdges([](RouteFrame& c) { SetAllEdgeMarks(c.Data, true); }));
+    QAction* none = edges->addAction(QString::fromUtf8("Odznacz wszystkie"));
+    none->setObjectName("Odznaczwszystkie1");
+    command(none, editEdges([](RouteFrame& c) { SetAllEdgeMarks(c.Data, false); }));
+    edges->addSeparator();
+    static const struct {
+        const char* name;
+        const char* caption;
+        int tag;
+    } inserts[] = {{"kraw_wstaw1", "Wstaw \"Przes.\" dla wszystkich", InsertPrzes},
+                   {"kraw_wstaw2", "Wstaw \"Spadek\" dla wszystkich", InsertSpadek},
+                   {"kraw_wstaw3", "Wstaw \"Przes. H\" dla wszystkich", InsertPrzesH},
+                   {"kraw_wstaw11", "Wstaw \"Przes.\" dla zaznaczonych", InsertMarkedPrzes},
+                   {"kraw_wstaw12", "Wstaw \"Spadek.\" dla zaznaczonych", InsertMarkedSpadek},
+                   {"kraw_wstaw13", "Wstaw \"Przes. H\" dla zaznaczonych", InsertMarkedPrzesH}};
+    for (const auto& i : inserts) {
+        QAction* a = edges->addAction(QString::fromUtf8(i.caption));
+        a->setObjectName(i.name);
+        const int tag = i.tag;
+        const std::string caption = i.caption;
+        command(a, [&w, tag, caption] { w.Controller().InsertEdgeCommand(tag, caption); });
+    }
+    auto* options = new QAction(QString::fromUtf8("Opcje"), &w);
+    QToolButton* optionsButton = pageButton(edgeBar, options, "sb_zaz");
+    QObject::connect(options, &QAction::triggered, &w, [edges, optionsButton] {
+        edges->popup(optionsButton->mapToGlobal(QPoint(0, 32)));
+    });
+    auto* shift = new QAction(QString::fromUtf8("Wstaw przesunięcie"), &w);
+    pageButton(edgeBar, shift, "SpeedButton6");
+    command(shift, [&w] { w.Controller().InsertEdgeCommand(InsertPrzes, "Przesunięcie"); });
+    auto* shiftH = new QAction(QString::fromUtf8("Wstaw przesunięcie H"), &w);
+    pageButton(edgeBar, shiftH, "SpeedButton7");
+    command(shiftH, [&w] { w.Controller().InsertEdgeCommand(InsertPrzesH, "Przesunięcie H"); });
+
+    // The controlled points' bar under their grids.
+    auto* controlBar = new QWidget;
+    auto* controlBox = new QHBoxLayout(controlBar);
+    controlBox->setContentsMargins(4, 2, 4, 2);
+    controlBox->addStretch(1);
+    f.Notebook1->widget(PageControl)->layout()->addWidget(controlBar);
+    auto* clear = new QAction(QString::fromUtf8("Wyczyść punkty"), &w);
+    clear->setToolTip(QString::fromUtf8("Usuń pukty pomiarowe"));
+    pageButton(controlBox, clear, "SpeedButton10");
+    QObject::connect(clear, &QAction::triggered, &w, [&w] {
+        w.CommitEdits();
+        if (!w.Controller().ClearControlPointsCommand()) return;
+        w.Refresh();
+        QTableView* g = w.GridView(Tlukifrm::tabela91);
+        g->setCurrentIndex(g->model()->index(0, 1));
+    });
+    auto* section = new QAction(QString::fromUtf8("Przekrój"), &w);
+    pageButton(controlBox, section, "SpeedButton11");
+    QObject::connect(section, &QAction::triggered, &w, [&w] {
+        w.CommitEdits();
+        const QModelIndex at = w.GridView(Tlukifrm::tabela91)->currentIndex();
+        std::vector<ChartEntry> entries = CollectCrossSection(w.Controller().Data, at.isValid() ? at.row() : 0);
+        if (entries.empty()) return;
+        Tluki_wyk_dlg dialog(std::move(entries), &w);
+        dialog.exec();
+    });
+    auto* gsi = new QAction(QString::fromUtf8("Import GSI"), &w);
+    pageButton(controlBox, gsi, "SpeedButton8");
+    command(gsi, [&w] { w.Controller().ImportGsiCommand(); });
+    auto* txt = new QAction(QString::fromUtf8("Eksport txt"), &w);
+    pageButton(controlBox, txt, "SpeedButton9");
+    command(txt, [&w] { w.Controller().ExportControlPointsCommand(); });
+}
+
+}  // namespace
+
+RouteChildOpenerFn& RouteChildOpener() {
+    static RouteChildOpenerFn opener;
+    return opener;
+}
+
+void AddRouteOutputCommands(Tlukifrm& w) {
+    Tobliczfrm& f = w.Frame();
+    // Each command ends the open cell edit first and shows the data after.
+    const auto command = [&w](QAction* a, std::function<void()> run) {
+        QObject::connect(a, &QAction::triggered, &w, [&w, run] {
+            w.CommitEdits();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            run();
+            QApplication::restoreOverrideCursor();
+            w.Refresh();
         });
     };
+    const auto action = [&w](const char* name, const char* text, const char* hint) {
+        auto* a = new QAction(QString::fromUtf8(text), &w);
+        a->setObjectName(name);
+        if (hint) a->setToolTip(QString::fromUtf8(hint));
+        return a;
+    };
 
-    // "Co do raportu ?" chooses the report sections.
-    frame_->co_druk->setMenu(nullptr);
-    frame_->co_druk->setPopupMode(QToolButton::DelayedPopup);
-    connect(frame_->co_druk, &QToolButton::clicked, this, [this] {
-        CommitEdits();
-        controller_->ReportParts = ShowReportPartsDialog(RouteFrame::ReportPartsFile(), this);
-    });
-
-    // A short caption on the tool bar; the hint says it whole.
-    kody_check = new QAction("Parametry", this);
-    kody_check->setToolTip("Punkty pośrednie - parametry");
-    kody_check->setObjectName("kody_check");
-    frame_->AddToolButton(kody_check)->setObjectName("kody_check_btn");
-    connect(kody_check, &QAction::triggered, this, [this] {
-        CommitEdits();
-        RouteOptions& o = controller_->Data.options;
-        const bool hm = o.hekt_metr;
-        o.RenumberRequested = false;
-        ShowOptionsDialog(o, controller_->Env.Options.XYDecimals, this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        controller_->OptionsClosed(hm);
-        Refresh();
-        QApplication::restoreOverrideCursor();
-    });
-
-    // The sketch draws the route as it stands.
-    rewire(frame_->SketchAction, [this] { controller_->RouteSketchCommand(); });
-    rewire(frame_->InsertRowAction, [this] { rowCommand(true); });
-    rewire(frame_->DeleteRowAction, [this] { rowCommand(false); });
-    rewire(frame_->PasteAction, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int n = controller_->PasteRouteCommand(controller_->CurrentPage);
-        QApplication::restoreOverrideCursor();
-        if (n > 0) Refresh();
-    });
-    frame_->PageTakesPaste = [](int page) { return page == PageQueries || page == PageControl; };
-    for (QAction* a : {frame_->SketchAction, frame_->PasteAction}) a->setVisible(true);
-    for (QToolButton* b : frame_->Panel1->findChildren<QToolButton*>())
-        if (b->defaultAction() == frame_->SketchAction || b->defaultAction() == frame_->PasteAction) b->show();
-
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || qobject_cast<QMenu*>(now) || !isAncestorOf(now)) return;
-        const auto within = [now](QWidget* grid) { return now == grid || grid->isAncestorOf(now); };
-        controlFocus_ = within(grids_[tabela9]) ? 0 : within(grids_[tabela91]) ? 1 : -1;
-    });
-}
-
-void Tlukifrm::outputPageChanged(int page) {
-    const bool rows = page != PageMainPoints && page != PageIntermediate;
-    frame_->InsertRowAction->setEnabled(rows);
-    frame_->DeleteRowAction->setEnabled(rows);
-}
-
-void Tlukifrm::outputCursorMoved(Grid g, int row, int column) {
-    if (g == tabela4 && column == 10 && controller_->AdditionalRemarkEntered(row)) {
-        QAbstractItemModel* m = grids_[tabela4]->model();
-        emit m->dataChanged(m->index(row, 0), m->index(row, m->columnCount() - 1));
-        frame_->UpdateStatus();
+    auto* store = new QMenu(&w);
+    store->setObjectName("PopupMenu2");
+    static const char* const items[][2] = {{"wszsytkiepunkty1", "wszystkie punkty"},
+                                           {"punktygwne1", "punkty główne"},
+                                           {"punktyporednie1", "punkty pośrednie"},
+                                           {"punktydodatkowe1", "punkty dodatkowe"},
+                                           {"punktynakrawdzi1", "punkty na krawędzi"},
+                                           {"punktykontrolowane1", "punkty kontrolowane"}};
+    for (int tag = 0; tag < 6; ++tag) {
+        QAction* a = store->addAction(QString::fromUtf8(items[tag][1]));
+        a->setObjectName(items[tag][0]);
+        command(a, [&w, tag] { w.Controller().StoreCommand(tag); });
     }
+    QAction* toTable = action("do_tabeli", "Do tabeli", "Zapisz punkty do tabeli roboczej");
+    QToolButton* toTableButton = f.AddToolButton(toTable);
+    toTableButton->setObjectName("do_tabelibtn");
+    QObject::connect(toTable, &QAction::triggered, &w, [store, toTableButton] {
+        store->popup(toTableButton->mapToGlobal(QPoint(0, 27)));
+    });
+
+    QAction* toMap = action("PrzeniesNaMape", "Na mapę", "Przenieś rysunek na mapę");
+    f.AddToolButton(toMap)->setObjectName("SpeedButton2");
+    command(toMap, [&w] { w.Controller().MapTransferCommand(); });
+
+    QAction* profile = action("ZadaniePrzekroje", "Profil",
+                              "Generuj zadanie dla modułu \"Przekroje pionowe\" (przekrój podłużny trasy)");
+    f.AddToolButton(profile)->setObjectName("b4");
+    command(profile, [&w] { w.Controller().ProfileTaskCommand(); });
+
+    addTableCommands(w, command);
+
+    QAction* model = action("Rysunek3D", "3D", "Rysunek 3D trasy");
+    f.AddToolButton(model)->setObjectName("SpeedButton5");
+    QObject::connect(model, &QAction::triggered, &w, [&w] {
+        w.CommitEdits();
+        RouteFrame& c = w.Controller();
+        auto* view = new Trys_luki(c.Data.intermediate, c.Env.Options.HDecimals, c.Env.Options.BlackAndWhitePrint);
+        if (RouteChildOpener()) RouteChildOpener()(&w, view, Trys_luki::ModuleKind);
+        else view->show();
+    });
+
+    QAction* import = f.PopupMenu1->addAction(QString::fromUtf8("Importuj dane z pliku tekstowego"));
+    import->setObjectName("Importujdanezplikutekstowego1");
+    command(import, [&w] { w.Controller().ImportVertexTextCommand(); });
 }
 
-void Tlukifrm::rowCommand(bool insert) {
-    const int page = controller_->CurrentPage;
-    const RowTable t = RouteFrame::RowTableOf(page, controlFocus_);
-    if (t == RowTable::None) return;
-    Grid g = tabela2;
-    switch (t) {
-        case RowTable::Additional: g = tabela4; break;
-        case RowTable::Vertical: g = tabela5; break;
-        case RowTable::EdgeDefinitions: g = tabela6; break;
-        case RowTable::StationQueries: g = tabela8; break;
-        case RowTable::ControlSections: g = tabela9; break;
-        case RowTable::ControlPoints: g = tabela91; break;
-        default: break;
-    }
-    QTableView* view = grids_[g];
-    const QModelIndex at = view->currentIndex();
-    const int row = at.isValid() ? at.row() : 0;
-    const bool done = insert ? controller_->InsertRowCommand(t, row) : controller_->DeleteRowCommand(t, row);
-    if (!done) return;
-    Refresh();
-    view->setCurrentIndex(view->model()->index(row, at.isValid() ? at.column() : 1));
-}
+}  // namespace kavro::route

@@ -57,6 +57,7 @@ void RouteFrame::ResetOptions() {
 bool RouteFrame::CellEdited(int page, int row, int column) {
     MarkModified();
     SkipCoordinates = false;
+    if (page == PageQueries || page == PageControl) return lookUpTablePoint(page, row, column);
     if (!NumberEdited || column != ColNr || (page != PageRoute && page != PageVertical) || row < 0) return false;
     PointRecord* target = nullptr;
     if (page == PageRoute && row < static_cast<int>(Data.vertices.size()))

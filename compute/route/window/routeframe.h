@@ -18,6 +18,7 @@
 #include "compute/route/routemodel.h"
 #include "compute/route/routereport.h"
 #include "compute/route/routerows.h"
+#include "compute/route/routestore.h"
 
 namespace kavro::route {
 
@@ -122,9 +123,41 @@ public:
     bool OptionsClosed(bool hektMetrBefore);
     // Entering "Uwagi" of an additional point: its number by station.
     bool AdditionalRemarkEntered(int row);
+    // ---- The route's points and lines out of the window, files in and out
+    // (routeoutput.cpp). Each command shows its own messages.
+    StoreSelection Selection = SelectionOfTag(0);
+    // The map windows of the work table redraw; unset: none is open.
+    std::function<void()> RedrawMap;
+    // "Zapisz punkty do tabeli roboczej" with the store menu's item `tag`;
+    // the count stored.
+    int StoreCommand(int tag);
+    // "Przenieś rysunek na mapę": computes, then draws the axis, offset and
+    // edge lines into the work table's map. The objects written.
+    std::vector<std::int32_t> MapTransferCommand();
+    // "Importuj dane z pliku tekstowego". False when nothing was read.
+    bool ImportVertexTextCommand();
+    // "Import GSI". The points appended.
+    int ImportGsiCommand();
+    // "Eksport txt". False when nothing was written.
+    bool ExportControlPointsCommand();
+    // The profile task for the cross-section window; the file written, or
+    // empty when none was.
+    std::string ProfileTaskCommand();
+
+    // ---- The edge, station-query and controlled-point tables
+    // (routetableedits.cpp).
+    // After a number found in the query or controlled-point grid: true when
+    // the cursor entering `column` goes on to the next row's number.
+    bool JumpToNextNumber(int column);
+    // An insert item of the edge menu (EdgeInsertTag) with the caption of
+    // its box; the rows changed.
+    int InsertEdgeCommand(int tag, const std::string& caption);
+    // "Wyczyść punkty": asks, then empties the measured points.
+    bool ClearControlPointsCommand();
 
 private:
     void showMessages(std::size_t curveMessages);
+    bool lookUpTablePoint(int page, int row, int column);
 };
 
 }  // namespace kavro::route

@@ -141,6 +141,11 @@ const SetVertex* ModelSet::VertexByKey(std::int32_t key) const {
     return it == vertices_.end() ? nullptr : &it->second;
 }
 
+void ModelSet::AddVertex(std::int32_t key, const SetVertex& v) {
+    vertices_[key] = v;
+    widen(v.X, v.X, v.Y, v.Y, v.H, v.H);
+}
+
 void ModelSet::SortFacesByDepth() {
     struct Entry {
         double Sum, X, Y;

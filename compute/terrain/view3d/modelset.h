@@ -47,6 +47,12 @@ public:
     // The same from a decoded model, with the label points beside it.
     void AddModel(const ModelFile& model, const std::vector<PointRecord>& labels);
 
+    // A model built in code: its parts by key, the extent widened by each
+    // vertex.
+    void AddVertex(std::int32_t key, const SetVertex& v);
+    void AddEdge(std::int32_t key, const SetEdge& e) { edges_[key] = e; }
+    void AddFace(std::int32_t key, const SetFace& f) { faces_[key] = f; }
+
     SetVertex* VertexByKey(std::int32_t key);
     const SetVertex* VertexByKey(std::int32_t key) const;
 

@@ -93,14 +93,23 @@ void SoftView::ZoomToRectangle(int x1, int y1, int x2, int y2) {
 
 void SoftView::CentreAt(int sx, int sy) { centre_ = ScreenToModel(sx, sy); }
 
-int SoftView::ProjectX(const Vec3& p, int width) const {
+std::array<double, 2> SoftView::projectUV(const Vec3& p) const {
     const Vec3 d{p[0] - centre_[0], p[1] - centre_[1], (p[2] - centre_[2]) * zScale_};
-    return width / 2 - clampedRound(dotOf(d, rowH_));
+    double u = dotOf(d, rowH_), v = dotOf(d, rowV_);
+    if (Perspective) {
+        double depth = dotOf(d, crossOf(rowV_, rowH_)) * scale_;
+        if (depth + EyeDistance < 1e-10) depth = 1e-10 - EyeDistance;
+        const double eye = depth + EyeDistance;
+        if (std::fabs(eye) > 1e-15) {
+            u *= EyeDistance / eye;
+            v *= EyeDistance / eye;
+        }
+    }
+    return {u, v};
 }
-int SoftView::ProjectY(const Vec3& p, int height) const {
-    const Vec3 d{p[0] - centre_[0], p[1] - centre_[1], (p[2] - centre_[2]) * zScale_};
-    return height / 2 - clampedRound(dotOf(d, rowV_));
-}
+
+int SoftView::ProjectX(const Vec3& p, int width) const { return width / 2 - clampedRound(projectUV(p)[0]); }
+int SoftView::ProjectY(const Vec3& p, int height) const { return height / 2 - clampedRound(projectUV(p)[1]); }
 double SoftView::ProjectDepth(const Vec3& p) const {
     const Vec3 d{p[0] - centre_[0], p[1] - centre_[1], (p[2] - centre_[2]) * zScale_};
     return dotOf(d, crossOf(rowV_, rowH_));

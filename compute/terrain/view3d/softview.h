@@ -32,6 +32,18 @@ public:
     void ZoomToRectangle(int x1, int y1, int x2, int y2);
     void CentreAt(int sx, int sy);
 
+    // Perspective: the eye stands EyeDistance pixels before the image.
+    bool Perspective = false;
+    double EyeDistance = 128;
+    // The view's angles (elevation and azimuth, radians) and its centre.
+    void SetAngles(double elevation, double azimuth) { setAngles(elevation, azimuth); }
+    void SetCentre(const Vec3& centre) { centre_ = centre; }
+    // Metres per pixel; the axes keep their directions.
+    void SetScale(double scale) {
+        scale_ = scale;
+        rescale();
+    }
+
     bool WireMode = false;
     bool WorkingAreaOnly = false;
     bool NumbersOn = false;
@@ -59,6 +71,8 @@ public:
     void PaintPage(QPainter& painter, int pageWidth, int pageHeight, bool blackWhite);
 
 private:
+    // The screen offsets (u, v) of a point from the image centre.
+    std::array<double, 2> projectUV(const Vec3& p) const;
     void setAngles(double e, double a);
     void rescale();
     void projectAll(int width, int height, bool keepDepth);

@@ -38,6 +38,7 @@
 
 #include "core/edits/boundaryedits.h"
 #include "core/edits/computationdrawing.h"
+#include "core/edits/routedrawing.h"
 #include "core/edits/contours.h"
 #include "core/edits/constructionedits.h"
 #include "core/edits/creator.h"
@@ -1013,6 +1014,12 @@ std::vector<Edit> edits(Group group) {
                                                             {"35.36", 12, 13, 450, 'l', false}};
              kavro::edits::StoreComputationDrawing(t, lines, texts, "Arial");
          }},
+        {"StoreRouteDrawing", "StoreRouteDrawing: an axis on a point and beside one, and an edge",
+         [](T& t, const M&, int) {
+             const kavro::edits::RouteLine lines[] = {{{"1", 0, 0}, {"", 10, 10}, {"9", 20, 20}},
+                                                      {{"k1", 1, 0}, {"k2", 11, 10}}};
+             kavro::edits::StoreRouteDrawing(t, lines);
+         }},
         {"TransformMapPlane", "TransformMapPlane of the whole map by a turn, a scale and a shift",
          [](T& t, const M&, int) {
              kavro::edits::MapPlaneTransformation a;
@@ -1744,6 +1751,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"StoreParcelRing", {"StoreParcelRing"}},
         {"StorePlacedPoint", {"StorePlacedPoint"}},
         {"StorePolyline", {"StorePolyline", "StorePolylineParcel", "StorePolylineBoundary"}},
+        {"StoreRouteDrawing", {"StoreRouteDrawing"}},
         {"StoreStairs", {"StoreStairs"}},
         {"StoreTriangleMesh", {"StoreTriangleMesh"}},
         {"SwapLayerOrder", {"LayerTable"}},

@@ -76,6 +76,21 @@ TEST(GsiFiles, WordValuesByTheirUnits) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(GsiWordValue(c.line, c.marker), c.value) << c.line;
 }
 
+// Unit codes 1 (thousandths of a foot) and 7 (ten-thousandths) are feet;
+// the points come out in metres.
+TEST(GsiFiles, PointsInFeetReadInMetres) {
+    const std::string file =
+        "110001+00000001 81..01+00010000 82..07+00050000 83..01-00001000 \r\n"
+        "*110002+0000000000000002 81..07+0000000000012345 82..01+0000000000000001 \r\n";
+    const auto points = ParseGsiPoints(file);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].Y, 3.048, 1e-12);
+    EXPECT_NEAR(points[0].X, 1.524, 1e-12);
+    EXPECT_NEAR(points[0].H, -0.3048, 1e-12);
+    EXPECT_NEAR(points[1].Y, 1.2345 * 0.3048, 1e-12);
+    EXPECT_NEAR(points[1].X, 0.0003048, 1e-12);
+}
+
 TEST(GsiFiles, PointsRead) {
     const std::string file =
         "*110001+0000000000000012 81..00+0000007580269413 82..00+0000005706358790 83..00+0000000000153782 \r\n"
