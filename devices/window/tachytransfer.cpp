@@ -165,7 +165,7 @@ namespace {
 const ConversionEntry kConversions[] = {
     {0, "*.sdr", "Sokkia SDR 5", "*.SDR", true, Converter::Sdr5},
     {1, "*.odb", "Psion SET", "*.odb", true, Converter::PsionSet},
-    {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
+    {2, "*.300", "Nikon 300", "*.300", true, Converter::Nikon300File},
     {3, "*.400", "Nikon 400", "*.400", true, Converter::Nikon400},
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::PsionObs},
@@ -372,11 +372,17 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
         writeFile(in_.topconPath, reception->Raw());
         raw = devices::CleanTopconStream(reception->Raw()).data;
     } else {
-        // The Elta 50R keeps its reception in bin/elta50r.
-        const std::string log = e.kind == TachyReception::Elta50R
-                                    ? (std::filesystem::path(in_.logPath).parent_path() / "elta50r").string()
-                                    : in_.logPath;
-        if (!writeFile(log, reception->Raw()))
+        // The Elta 50R and the REC recorders keep their receptions in a
+        // scratch file of their own in bin; the REC files end with a line end.
+        const std::filesystem::path bin = std::filesystem::path(in_.logPath).parent_path();
+        std::string log = in_.logPath, kept = reception->Raw();
+        if (e.kind == TachyReception::Elta50R) {
+            log = (bin / "elta50r").string();
+        } else if (e.kind == TachyReception::Rec500 || e.kind == TachyReception::Rec200) {
+            log = (bin / (e.kind == TachyReception::Rec500 ? "rec500" : "rec200")).string();
+            kept += "\r\n";
+        }
+        if (!writeFile(log, kept))
             message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + log);
         raw = reception->Raw();
     }
@@ -603,6 +609,10 @@ const ReaderRow kReaders[] = {
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon300Reader>(w);
     }},
+    {Converter::Nikon300File,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon300Reader>(w, Nikon300Form::File);
+     }},
     {Converter::KernAlphacord,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<KernReader>(w, s.angles);
