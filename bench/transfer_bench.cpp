@@ -3,7 +3,9 @@
 // (stations of pickets with their coordinates) into tachymetry tasks and
 // points of a point table; Wild GRE4, REC module and TC 600 files of about
 // 1 MB into tasks; Kern Alphacord, AEM, Recota, SET 4C II and Reta files of
-// about 1 MB into tasks.
+// about 1 MB into tasks; Geodimeter, Geodat 126 and 124, TerMap and Pentax
+// data of about 1 MB into tasks; 100,000 marked points of a point table
+// walked and built into GSI16 lines and Topcon upload blocks.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release transfer_bench && build-release/bench/transfer_bench
@@ -18,6 +20,10 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
+#include "core/store/pointtable.h"
+#include "devices/coordinates/blockrecords.h"
+#include "devices/coordinates/linerecords.h"
+#include "devices/coordinates/walks.h"
 #include "devices/tachymetry/aem.h"
 #include "devices/tachymetry/dini.h"
 #include "devices/tachymetry/elta.h"
@@ -44,6 +50,11 @@
 #include "devices/tachymetry/nikondtm.h"
 #include "devices/tachymetry/rec200.h"
 #include "devices/tachymetry/rec500.h"
+#include "devices/tachymetry/geodat.h"
+#include "devices/tachymetry/geodimeter.h"
+#include "devices/tachymetry/pentax.h"
+#include "devices/tachymetry/termap.h"
+#include "platform/db/table.h"
 
 namespace {
 
@@ -947,6 +958,144 @@ void BM_CodedFileIntoTasks(benchmark::State& state) {
 BENCHMARK(BM_CodedFileIntoTasks)
     ->ArgName("kern_aem_recota_set4c_reta")
     ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// ---- coordinate transfer ----------------------------------------------------
+
+// 100,000 marked points of a point table walked (nearest: the mark index)
+// and built into GSI16 lines and into the Topcon upload's blocks.
+void BM_MarkedPointsIntoGsi16AndTopconBlocks(benchmark::State& state) {
+    constexpr int kPoints = 100000;
+    const std::string folder = scratch().project("coordsend");
+    EnsureTableAndMap(folder, "T1", nullptr);
+    auto list = std::make_unique<Tlisttabele>(folder, &scratch().options(), false, nullptr);
+    std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
+    {
+        kavro::db::Table& points = t->Points;
+        kavro::db::Transaction tx(points);
+        for (int i = 1; i <= kPoints; ++i) {
+            const std::string number = std::to_string(i);
+            points.append();
+            points["Numer"].setString(number);
+            points["x"].setFloat(5700000 + i * 0.125);
+            points["y"].setFloat(7500000 + i * 0.375);
+            points["h"].setFloat(100 + (i % 1000) * 0.01);
+            points["Kod"].setInteger(-1);
+            points["Ozn"].setBool(true);
+            points["sort"].setInteger(NumberSortValue(number));
+            points.post();
+        }
+        tx.commit();
+    }
+    std::size_t built = 0;
+    for (auto _ : state) {
+        const auto marked = kavro::coordinates::MarkedPoints(*t, kavro::coordinates::Walk::Nearest);
+        const auto gsi = kavro::coordinates::GsiRecords(marked, true);
+        const auto topcon = kavro::coordinates::TopconUploadFrames(marked);
+        built = marked.size();
+        if (marked.size() != kPoints || gsi.Points.size() != kPoints || topcon.Blocks.empty())
+            state.SkipWithError("not built");
+        benchmark::DoNotOptimize(topcon.Blocks.data());
+    }
+    state.counters["points"] = static_cast<double>(built);
+    ForgetPointState(*t);
+    t.reset();
+    list.reset();
+}
+BENCHMARK(BM_MarkedPointsIntoGsi16AndTopconBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// About 1 MB each: 25 stations of up to 1000 observations.
+enum class LabelData { Geodimeter, Geodat126, Geodat124, TerMap, PentaxR300, PentaxPcs300 };
+constexpr int kLabelStations = 25;
+
+std::string labelObservation(LabelData f, long long n) {
+    char buf[240];
+    const double hz = static_cast<double>((n * 3737) % 4000000) / 1e4, v = (950000 + n % 1000) / 1e4,
+                 d = (5000 + n % 90000) / 1e3;
+    switch (f) {
+        case LabelData::Geodimeter:
+        case LabelData::Geodat126:
+            std::snprintf(buf, sizeof buf, "5=%lld\r\n4=KOD\r\n6=1.500\r\n7=%.4f\r\n8=%.4f\r\n9=%.3f\r\n",
+                          10000 + n, hz, v, d);
+            break;
+        case LabelData::Geodat124:
+            std::snprintf(buf, sizeof buf, "5=%lld 4=KOD 6=1.500\r\n7=%.4f\r\n8=%.4f\r\n9=%.3f\r\n", 10000 + n,
+                          hz, v, d);
+            break;
+        case LabelData::TerMap:
+            std::snprintf(buf, sizeof buf, "PIK %lld 1.500 %.4f %.4f %.3f KOD\r\n", 10000 + n, hz, v, d);
+            break;
+        case LabelData::PentaxR300:
+        case LabelData::PentaxPcs300:
+            std::snprintf(buf, sizeof buf, "0001%s %lld*\r\n0002PPH 1.500*\r\n0003RTH %.4f*\r\n0004RTV %.4f*\r\n"
+                          "0005RTD %.3f*\r\n",
+                          f == LabelData::PentaxR300 ? "PPD" : "PPT", 10000 + n, hz, v, d);
+            break;
+    }
+    return buf;
+}
+
+std::string labelStation(LabelData f, int s) {
+    const std::string number = std::to_string(1000 + s);
+    switch (f) {
+        case LabelData::Geodimeter:
+        case LabelData::Geodat126: return "2=" + number + "\r\n3=1.550\r\n";
+        case LabelData::Geodat124: return "2=" + number + " 3=1.550\r\n";
+        case LabelData::TerMap: return "STA " + number + " 1.550\r\n";
+        case LabelData::PentaxR300: return "0001STS " + number + "*\r\n0002INH 1.550*\r\n";
+        case LabelData::PentaxPcs300: return "0001STA " + number + "*\r\n0002INH 1.550*\r\n";
+    }
+    return {};
+}
+
+std::string labelFile(LabelData f) {
+    const int rows = f == LabelData::TerMap ? 1000 : f == LabelData::Geodat124 ? 900 : 700;
+    std::string out = f == LabelData::Geodimeter ? "50=JOB\r\n51=2005.0307\r\n52=9.0530\r\n" : "";
+    long long n = 0;
+    for (int s = 1; s <= kLabelStations; ++s) {
+        out += labelStation(f, s);
+        for (int p = 0; p < rows; ++p) out += labelObservation(f, n++);
+    }
+    return out;
+}
+
+void BM_LabelDataIntoTasks(benchmark::State& state) {
+    const auto format = static_cast<LabelData>(state.range(0));
+    const std::string file = labelFile(format);
+    if (file.size() < 1000000) state.SkipWithError("less than 1 MB");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder =
+            scratch().project("labels" + std::to_string(state.range(0)) + "_" + std::to_string(run++));
+        state.ResumeTiming();
+
+        TaskWriter writer(folder);
+        std::unique_ptr<TachyReader> reader;
+        switch (format) {
+            case LabelData::Geodimeter: reader = std::make_unique<GeodimeterReader>(writer, AngleUnit{}); break;
+            case LabelData::Geodat126: reader = std::make_unique<Geodat126Reader>(writer, AngleUnit{}); break;
+            case LabelData::Geodat124: reader = std::make_unique<Geodat124Reader>(writer, AngleUnit{}); break;
+            case LabelData::TerMap: reader = std::make_unique<TerMapReader>(writer); break;
+            case LabelData::PentaxR300: reader = std::make_unique<PentaxReader>(writer, PentaxForm::R300); break;
+            case LabelData::PentaxPcs300: reader = std::make_unique<PentaxReader>(writer, PentaxForm::Pcs300); break;
+        }
+        reader->Feed(file);
+        reader->Finish();
+        if (writer.Written().size() != kLabelStations || reader->Stations() != kLabelStations ||
+            !reader->Problems().empty() || writer.RowsDropped() != 0)
+            state.SkipWithError("not converted");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_LabelDataIntoTasks)
+    ->ArgName("geodimeter_geodat126_geodat124_termap_pentaxr300_pentaxpcs300")
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

@@ -133,7 +133,7 @@ struct Topcja {
     static constexpr std::size_t OriginNumberLength = 10;
     static constexpr std::size_t RecorderBaudLength = 6;
     static constexpr std::size_t RecorderParityLength = 1;
-    static constexpr std::size_t RecorderPortLength = 4;
+    static constexpr std::size_t RecorderPortLength = 255;  // a port name kept whole (COM10, /dev/ttyUSB0)
     static constexpr std::size_t MapFontNameLength = 100;
     static constexpr std::size_t CodeTableLength = 50;
     static constexpr std::size_t FormFontNameLength = 50;

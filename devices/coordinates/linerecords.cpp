@@ -135,7 +135,9 @@ DeviceRecords GeodimeterFileRecords(const std::vector<PreparedPoint>& points, co
 DeviceRecords GeodimeterSerialRecords(const std::vector<PreparedPoint>& points, const RecordOptions& o,
                                       const std::string& jobName) {
     DeviceRecords out;
-    out.Opening = "15=" + cp1250(jobName);
+    // The job line ends like every label line: without its end the first
+    // point's number would be read into the job name.
+    out.Opening = "15=" + cp1250(jobName) + "\r\n";
     for (const PreparedPoint& p : points) {
         Builder b(out, p);
         std::string r = "5=" + cp1250(p.Number) + "\r\n";

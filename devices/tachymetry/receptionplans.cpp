@@ -19,6 +19,17 @@ devices::PortSettings port(int baud, devices::PortParity parity, int dataBits, i
 
 }  // namespace
 
+GeodatReception::GeodatReception(bool endAtB) : EndMarkReception('>', Where::Anywhere) {
+    if (endAtB) EndAtText(kClose, TextEnd::Tail);
+}
+
+std::string GeodatReception::Feed(std::string_view bytes, double now) {
+    EndMarkReception::Feed(bytes, now);
+    if (!Done() || closed_) return {};
+    closed_ = true;
+    return kClose;
+}
+
 ReceptionPlan PlanOf(TachyReception kind) {
     using devices::PortParity;
     ReceptionPlan p;
@@ -147,6 +158,32 @@ ReceptionPlan PlanOf(TachyReception kind) {
             p.memo = {{1, "Transmisja z SET 4 C II. Parametry transmisji:"},
                       {2, "Baud Rate 2400, Checksum Nein, Parity bit Nein"}};
             break;
+        case TachyReception::Geodimeter:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{0, "Wybierz program \"Transmisja pliku\" w instrumencie (<PRG> 54)"},
+                      {1, "Parametry: szybkość: 9600, parzystosc: None, dlugosc slowa: 8bit, 1 bit stop"}};
+            break;
+        case TachyReception::Geodat126:
+            // The port runs at 4800; the protocol shown is set to it.
+            p.port = port(4800, PortParity::Even, 7, 1);
+            p.memo = {{0, "Parametry transmisji:"},
+                      {1, "Protokol: 1=4800, 2=2, 3=7, 4=1, 5=10, 6=1, 7=0, 8=1, 9=0, 10=0, 11=0"},
+                      {3, "12=0, 13=0, 14=2.131, 15=0, 16=0. Format: 1=1, 2=80, 3=13, 4=1"}};
+            break;
+        case TachyReception::Geodat124:
+            p.port = port(1200, PortParity::Even, 7, 1);
+            p.memo = {{1, "Parametry transmisji:"},
+                      {2, "Baud=1200, Eob=139 Start=065 Stop=066 Errcode=0"},
+                      {3, "Parametry transmisji:"},
+                      {4, "Nulls=0; Start transmisji : f-> 1-> ENT"}};
+            break;
+        case TachyReception::Pentax:
+            p.port = port(9600, PortParity::None, 8, 1);
+            p.memo = {{0, "PENTAX. Parametry transmisji: 9600,N,8,1"}, {1, ""}, {2, ""}};
+            break;
+        case TachyReception::TerMap:
+            p.port = port(9600, PortParity::None, 8, 1);
+            break;
     }
     return p;
 }
@@ -189,6 +226,11 @@ std::unique_ptr<devices::Reception> MakeReception(TachyReception kind) {
             return std::make_unique<EndMarkReception>('\x1a', EndMarkReception::Where::Anywhere);
         case TachyReception::KernAlphacord: return std::make_unique<devices::KernReception>();
         case TachyReception::Set4c: return std::make_unique<EndMarkReception>();
+        case TachyReception::Geodimeter: return std::make_unique<EndMarkReception>('>', EndMarkReception::Where::LineStart);
+        case TachyReception::Geodat126: return std::make_unique<GeodatReception>(false);
+        case TachyReception::Geodat124: return std::make_unique<GeodatReception>(true);
+        case TachyReception::Pentax: return std::make_unique<EndMarkReception>('>', EndMarkReception::Where::Anywhere);
+        case TachyReception::TerMap: return std::make_unique<EndMarkReception>();
     }
     return std::make_unique<EndMarkReception>();
 }

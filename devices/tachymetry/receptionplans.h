@@ -4,6 +4,7 @@
 // the user how to set the instrument, and the reception engine with its end.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,25 @@ enum class TachyReception {
     NikonDtm500,    // ends at SUB
     KernAlphacord,  // one NUL, RTS off, ends at "E" at a line start
     Set4c,          // 2400 baud, until the user stops
+    Geodimeter,     // ends at ">" at a line start
+    Geodat126,      // "A" asks, ends at ">", "B" closes
+    Geodat124,      // "A" asks, ends at ">" or "B", "B" closes
+    Pentax,         // ends at ">"
+    TerMap,         // the terminal only
+};
+
+// The Geodat memories: "A" asks for the data, the end mark ends them and
+// "B" is sent back; a reception the user stops owes the "B" (Closed false).
+class GeodatReception : public devices::EndMarkReception {
+public:
+    explicit GeodatReception(bool endAtB);
+    std::string Start(double) override { return "A"; }
+    std::string Feed(std::string_view bytes, double now) override;
+    bool Closed() const { return closed_; }
+    static constexpr const char* kClose = "B";
+
+private:
+    bool closed_ = false;
 };
 
 struct ReceptionPlan {

@@ -11,12 +11,12 @@ namespace kavro::transfer {
 
 namespace fs = std::filesystem;
 
-std::string TaskFileName(std::string_view stationName) {
+std::string TaskFileName(std::string_view stationName, std::string_view extension) {
     std::string name = TrimSpaces(std::string(stationName));
     if (name.empty()) return {};
     for (char& c : name)
         if (c == '.' || c == '\\' || c == '/') c = '_';
-    return name + ".tch";
+    return name + std::string(extension);
 }
 
 TaskWriter::TaskWriter(std::string folder, ClashQuestion ask) : folder_(std::move(folder)), ask_(std::move(ask)) {
@@ -34,30 +34,36 @@ bool isBadName(const std::string& n) {
     return n.empty() || n.find_first_of(". \\/") != std::string::npos;
 }
 
-std::string shown(const std::string& fileName) { return fileName.substr(0, fileName.size() - 4); }
-
 }  // namespace
 
-std::string TaskWriter::ResolveTaskPath(const std::string& stationName) {
-    const std::string file = TaskFileName(stationName);
+std::string ResolveTaskPath(const std::string& folderIn, const std::string& stationName, std::string_view extension,
+                            const ClashQuestion& ask) {
+    std::string folder = folderIn;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string file = TaskFileName(stationName, extension);
     if (file.empty()) return {};
-    std::string path = folder_ + "/" + file;
+    std::string path = folder + "/" + file;
     std::error_code ec;
-    if (!fs::exists(path, ec) || !ask_) return path;
-    std::string name = shown(file);
+    if (!fs::exists(path, ec) || !ask) return path;
+    std::string name = file.substr(0, file.size() - extension.size());
     bool bad = false;
     // Bounded: a question that never settles ends by replacing.
     for (int round = 0; round < 1000; ++round) {
-        const std::optional<std::string> answer = ask_(name, bad);
+        const std::optional<std::string> answer = ask(name, bad);
         if (!answer) return path;
+        if (*answer == kSkipTask) return {};
         bad = isBadName(*answer);
         if (bad) continue;
-        const std::string candidate = folder_ + "/" + *answer + ".tch";
+        const std::string candidate = folder + "/" + *answer + std::string(extension);
         if (!fs::exists(candidate, ec)) return candidate;
         path = candidate;
         name = *answer;
     }
     return path;
+}
+
+std::string TaskWriter::ResolveTaskPath(const std::string& stationName) {
+    return kavro::transfer::ResolveTaskPath(folder_, stationName, ".tch", ask_);
 }
 
 bool TaskWriter::Begin(const std::string& stationName) {

@@ -31,10 +31,9 @@ struct ObservationRecord {
     bool reference = false;
 };
 
-// The file name of a station's task: the name trimmed, with ".", "\" and
-// "/" made "_", and ".tch" ("12.5" gives "12_5.tch"); empty for an empty
-// name.
-std::string TaskFileName(std::string_view stationName);
+// The file name of a task: the name trimmed, with ".", "\" and "/" made
+// "_", and the extension ("12.5" gives "12_5.tch"); empty for an empty name.
+std::string TaskFileName(std::string_view stationName, std::string_view extension = ".tch");
 
 // Asked when the task file of `shownName` exists: a new name, or nullopt to
 // replace the file. `badName` is set when the answer before was refused.
@@ -42,6 +41,17 @@ using ClashQuestion = std::function<std::optional<std::string>(const std::string
 // Asked for a station number when a picket comes before any station;
 // nullopt or empty: the picket is dropped.
 using StationQuestion = std::function<std::optional<std::string>()>;
+
+// An answer of the clash question that gives the task up (no typed name
+// holds it): ResolveTaskPath then returns an empty path.
+inline constexpr const char* kSkipTask = "\n";
+
+// The path a task of `name` goes to in `folder`: its TaskFileName, or, when
+// that file exists, what `ask` settles (nullopt replaces it; a name is taken
+// when its file is free, asked again otherwise; kSkipTask gives ""). No
+// question: the file is replaced.
+std::string ResolveTaskPath(const std::string& folder, const std::string& name, std::string_view extension,
+                            const ClashQuestion& ask);
 
 // The question texts the window shows.
 inline constexpr const char* kClashQuestion = "Plik (stanowisko) o nazwie %1 jest już na dysku. Czy zmienić nazwę ?";

@@ -75,9 +75,12 @@ void WorkAboutSplitter::line(std::string l) {
     if (!l.empty() && static_cast<unsigned char>(l[0]) < ' ') l.erase(0, 1);
     if (l.find('\x11') != std::string::npos && !l.empty()) l.erase(0, 1);
     const bool other = l.find(".NIW") != std::string::npos || l.find(".CGN") != std::string::npos;
-    if (other || l.find(".TCH") != std::string::npos || l.find('@') != std::string::npos) {
+    const bool offsets = !other && l.find(".DOM") != std::string::npos;
+    if (other || offsets || l.find(".TCH") != std::string::npos || l.find('@') != std::string::npos) {
         WorkAboutFile f;
-        if (other) {
+        if (offsets) {
+            f.name = TrimSpaces(l);
+        } else if (other) {
             f.name = TrimSpaces(l);
             f.lines.push_back(l);
         } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The Psion WorkAbout's stream: station files one after another, each
 // begun by a line that names it (".TCH" or "@"); levelling and traverse
-// files (".NIW", ".CGN") travel in the same stream. Each station file's
+// files (".NIW", ".CGN", whose naming line stays their first) and offset
+// surveys (".DOM") travel in the same stream. Each station file's
 // first line describes the station, the others are observations.
 #include <string>
 #include <string_view>

@@ -157,6 +157,7 @@ Ttransmisje_dlg::Ttransmisje_dlg(TransferEnvironment env, QWidget* parent) : QDi
     in.taskFolder = GetTaskFolder(o, env_.ProjectsDir);
     in.logPath = ProgramBinFile("transm.log");
     in.topconPath = ProgramBinFile("topcon");
+    in.tablePath = ProgramBinFile("tabela.txt");
     in.comIniPath = ProgramBinFile("com.INI");
     TransferHooks hooks;
     hooks.RunTerminal = [this](int code) {

@@ -22,6 +22,10 @@
 #include "devices/tachymetry/frt.h"
 #include "devices/tachymetry/geodos.h"
 #include "devices/tachymetry/gre4.h"
+#include "devices/tachymetry/geodat.h"
+#include "devices/tachymetry/geodimeter.h"
+#include "devices/tachymetry/pentax.h"
+#include "devices/tachymetry/termap.h"
 #include "devices/tachymetry/elta15.h"
 #include "devices/tachymetry/elta50r.h"
 #include "devices/tachymetry/gsi.h"
@@ -174,7 +178,7 @@ const ConversionEntry kConversions[] = {
     {8, "*.aem", "AEM", "*.aem", true, Converter::Aem},
     {9, "*.rec", "Recota", "*.rec", true, Converter::Recota},
     {10, "*.ret", "Reta", "*.ret", true, Converter::Reta},
-    {11, "*.raw", "Geodimetr", "*.raw", true, Converter::None},
+    {11, "*.raw", "Geodimetr", "*.raw", true, Converter::Geodimeter},
     {12, "*.pxt", "Toposet - Psion", "*.pxt", true, Converter::Toposet},
     {13, "*.rec", "REC 500", "*.REC", true, Converter::Rec500File},
     {14, "*.odb", "Geodos", "*.odb", true, Converter::Geodos},
@@ -200,6 +204,10 @@ const ConversionEntry kConversions[] = {
     {38, "*.TXT", "Leica TXT", "*.TXT", true, Converter::PolvikTextReduced},
     {39, "*.*", "Leica GSI", "*.*", false, Converter::Gsi, true},
     {21, "*.*", "SET 4C II", "*.*", false, Converter::Set4c},
+    {16, "*.*", "Geodat ", "*.*", false, Converter::Geodat126},
+    {17, "*.*", "Geodat124 ", "*.*", false, Converter::Geodat124},
+    {33, "*.*", "Pentax ", "*.*", false, Converter::PentaxR300},
+    {40, "*.*", "Pentax ", "*.*", false, Converter::PentaxPcs300},
 };
 
 const ReceptionEntry kReceptions[] = {
@@ -234,6 +242,12 @@ const ReceptionEntry kReceptions[] = {
     {35, Converter::Gsi, TachyReception::LeicaGsi, false, true},
     {7, Converter::KernAlphacord, TachyReception::KernAlphacord, true},
     {18, Converter::Set4c, TachyReception::Set4c},
+    {4, Converter::Geodat124, TachyReception::Geodat124, true},
+    {5, Converter::Geodat126, TachyReception::Geodat126, true},
+    {11, Converter::Geodimeter, TachyReception::Geodimeter, true},
+    {25, Converter::TerMap, TachyReception::TerMap, false, false, false, 100, true},
+    {28, Converter::PentaxR300, TachyReception::Pentax, false, false, false, 101},
+    {36, Converter::PentaxPcs300, TachyReception::Pentax, false, false, false, 101},
 };
 
 std::string refusal(const std::string& caption) {
@@ -361,6 +375,9 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
     }
     if (!link.Done()) loop.exec();
     link_ = nullptr;
+    // A Geodat memory stopped by the user still gets its closing byte.
+    if (auto* geodat = dynamic_cast<GeodatReception*>(reception.get()); geodat && !geodat->Closed())
+        port.Write(GeodatReception::kClose);
     port.Flush();
     if (hooks_.Receiving) hooks_.Receiving(false);
     if (!reception->Message().empty()) message += (message.empty() ? "" : "\r\n") + reception->Message();
@@ -372,16 +389,19 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
         writeFile(in_.topconPath, reception->Raw());
         raw = devices::CleanTopconStream(reception->Raw()).data;
     } else {
-        // The Elta 50R and the REC recorders keep their receptions in a
-        // scratch file of their own in bin; the REC files end with a line end.
-        const std::filesystem::path bin = std::filesystem::path(in_.logPath).parent_path();
-        std::string log = in_.logPath, kept = reception->Raw();
-        if (e.kind == TachyReception::Elta50R) {
-            log = (bin / "elta50r").string();
-        } else if (e.kind == TachyReception::Rec500 || e.kind == TachyReception::Rec200) {
-            log = (bin / (e.kind == TachyReception::Rec500 ? "rec500" : "rec200")).string();
-            kept += "\r\n";
-        }
+        // The Elta 50R, the Geodimeter, the Geodat and the REC recorders keep
+        // their receptions in a scratch file of their own in bin; the REC
+        // files end with a line end.
+        const char* own = e.kind == TachyReception::Elta50R      ? "elta50r"
+                          : e.kind == TachyReception::Geodimeter ? "aga"
+                          : e.kind == TachyReception::Geodat124 || e.kind == TachyReception::Geodat126 ? "geodat"
+                          : e.kind == TachyReception::Rec500 ? "rec500"
+                          : e.kind == TachyReception::Rec200 ? "rec200"
+                                                             : nullptr;
+        const std::string log =
+            own ? (std::filesystem::path(in_.logPath).parent_path() / own).string() : in_.logPath;
+        std::string kept = reception->Raw();
+        if (e.kind == TachyReception::Rec500 || e.kind == TachyReception::Rec200) kept += "\r\n";
         if (!writeFile(log, kept))
             message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + log);
         raw = reception->Raw();
@@ -398,11 +418,12 @@ void TachyTransfer::Receive(int entry) {
         return;
     }
     // The Elta C settings are those of the dialog's own port only.
-    const bool ownPort = e->ownPort || in_.mode40;
+    const bool ownPort = !e->terminalOnly && (e->ownPort || in_.mode40);
+    const int terminalCode = e->terminal >= 0 ? e->terminal : entry;
     if (hooks_.MemoLine && (ownPort || e->kind != TachyReception::EltaC))
         for (const auto& [line, text] : MemoOf(entry)) hooks_.MemoLine(line, text);
     std::string bytes, message;
-    if (e->ownPort || in_.mode40) {
+    if (ownPort) {
         if (!receiveOwnPort(*e, bytes, message)) return;
         // A stopped WorkAbout or Polvik text reception converts nothing.
         if (aborted_ && (e->kind == TachyReception::PsionWorkAbout || e->kind == TachyReception::PolvikText)) return;
@@ -416,17 +437,21 @@ void TachyTransfer::Receive(int entry) {
             TBigIniFile ini(in_.comIniPath);
             std::string name;
             const devices::PortSettings s =
-                devices::TerminalPortSettings(ini, entry, false, devices::PortSettings{}, name);
+                devices::TerminalPortSettings(ini, terminalCode, false, devices::PortSettings{}, name);
             hooks_.MemoLine(0, "Port w programie:" + devices::TerminalStatusText(in_.portName, s));
         }
         // "&Anuluj" in the terminal: nothing is converted.
-        if (!hooks_.RunTerminal(entry)) return;
+        if (!hooks_.RunTerminal(terminalCode)) return;
         if (!readFile(in_.logPath, bytes)) {
             kavro::ui::showError("Nie mogę odczytać pliku " + in_.logPath);
             return;
         }
     }
     if (!message.empty()) kavro::ui::showWarning(message);
+    // The Geodimeter job is also listed as a table.
+    if (e->converter == Converter::Geodimeter && !bytes.empty() && !in_.tablePath.empty() &&
+        !writeFile(in_.tablePath, GeodimeterTable(bytes)))
+        kavro::ui::showWarning("Nie mogę zapisać pliku " + in_.tablePath);
     // A Topcon stream received on the port is already clean.
     convertBytes(e->converter, bytes, e->geonet, e->times10, false);
 }
@@ -654,6 +679,28 @@ const ReaderRow kReaders[] = {
     {Converter::PsionSet,
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
          return std::make_unique<PsionSetReader>(w);
+     }},
+    {Converter::Geodimeter,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<GeodimeterReader>(w, s.angles);
+     }},
+    {Converter::Geodat126,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Geodat126Reader>(w, s.angles);
+     }},
+    {Converter::Geodat124,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Geodat124Reader>(w, s.angles);
+     }},
+    {Converter::TerMap,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> { return std::make_unique<TerMapReader>(w); }},
+    {Converter::PentaxR300,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PentaxReader>(w, PentaxForm::R300, s.askStation);
+     }},
+    {Converter::PentaxPcs300,
+     [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<PentaxReader>(w, PentaxForm::Pcs300, s.askStation);
      }},
 };
 

@@ -49,6 +49,7 @@ enum class Converter {
     Nikon400, Nikon300, Nikon300File,
     KernAlphacord, Aem, Recota, Set4c, Reta,
     LeicaFrt, Geodos, Fcte, Toposet, PsionObs, PsionObsCodeInNumber, PsionSet,
+    Geodimeter, Geodat126, Geodat124, TerMap, PentaxR300, PentaxPcs300,
 };
 
 // One entry of the conversion list that converts a chosen file.
@@ -75,6 +76,8 @@ struct ReceptionEntry {
     bool ownPort = false;  // the dialog's own port whatever the 4.0 mode
     bool geonet = false;
     bool times10 = false;
+    int terminal = -1;          // the terminal's device code; -1: the entry
+    bool terminalOnly = false;  // never the dialog's own port
 };
 const ReceptionEntry* ReceptionEntryOf(int entry);
 
@@ -85,6 +88,7 @@ struct TransferInputs {
     std::string taskFolder;
     std::string logPath;        // <bin>/transm.log
     std::string topconPath;     // <bin>/topcon
+    std::string tablePath;      // <bin>/tabela.txt, the Geodimeter job listed; empty: none
     std::string comIniPath;     // <bin>/com.INI, the terminal's settings; empty: not shown
     // The machine's serial devices ("COMn" is the n-th); unset: ListSerialDevices.
     std::function<std::vector<std::string>()> listDevices;

@@ -133,54 +133,6 @@ std::vector<CodedGsiPoint> ParseCodedGsi(std::string_view bytes) {
 
 // ---- Topcon ----------------------------------------------------------------
 
-std::vector<PointRecord> ParseTopconGts(std::string_view bytes) {
-    std::vector<PointRecord> out;
-    std::size_t at = 0;
-    std::string number;
-    // Collects a field up to the next "_"; false at the end of the data.
-    auto collect = [&](std::string& field, char leaveOut) {
-        while (at < bytes.size()) {
-            const char c = bytes[at++];
-            if (c == '_') return true;
-            if (c == 3) {
-                field.erase(field.size() >= 4 ? field.size() - 4 : 0);
-                continue;
-            }
-            if (static_cast<unsigned char>(c) <= 32 || c == leaveOut) continue;
-            field += c;
-        }
-        return false;
-    };
-    auto value = [&](char leaveOut, double& v) {
-        if (at >= bytes.size()) return false;
-        std::string text(1, bytes[at++]);
-        if (!collect(text, leaveOut)) return false;
-        v = ParseDecimal(text);
-        if (has(v)) v /= 1000;
-        return true;
-    };
-    auto skipTo = [&](char c) {
-        while (at < bytes.size())
-            if (bytes[at++] == c) return true;
-        return false;
-    };
-    while (at < bytes.size()) {
-        const char c = bytes[at++];
-        if (c == '+') {
-            std::string n;
-            const bool closed = collect(n, '_');
-            number = kavro::text::leftChars(kavro::text::decodeLegacyText(n), PointRecord::NumberLength);
-            if (!closed) break;
-        } else if (c == '/' || c == 'U' || c == 'x') {
-            PointRecord p;
-            p.number = number;
-            if (!value('+', p.X) || !skipTo('y') || !value('+', p.Y) || !skipTo('z') || !value('m', p.H)) break;
-            if (has(p.X) && has(p.Y)) out.push_back(std::move(p));
-        }
-    }
-    return out;
-}
-
 std::string NextCommaField(std::string& rest) {
     const std::size_t comma = rest.find(',');
     std::string field;

@@ -14,6 +14,7 @@
 
 #include "core/pointstore/pointstore.h"
 #include "devices/coordinates/gsilines.h"
+#include "devices/coordinates/pointreaders.h"
 
 class Ttabele;
 
@@ -51,9 +52,8 @@ std::vector<CodedGsiPoint> ParseCodedGsi(std::string_view bytes);
 
 // ---- Topcon ----------------------------------------------------------------
 
-// A GTS stream: "+" a number, "/", "U" or "x" a group of X, Y, Z in
-// millimetres. Groups without X or Y are left out.
-std::vector<PointRecord> ParseTopconGts(std::string_view bytes);
+// The GTS stream reader lives with the coordinate receivers.
+using kavro::coordinates::ParseTopconGts;
 // The text before the next comma; `rest` continues after it without its
 // leading blanks (empty when there is no comma).
 std::string NextCommaField(std::string& rest);

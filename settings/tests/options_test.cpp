@@ -247,7 +247,7 @@ TEST_F(OptionsFiles, ProgramOptionsComeFromTheirKeys) {
     EXPECT_EQ(o.SendDelay, 25);
     EXPECT_EQ(o.RecorderDataBits, 7);
     EXPECT_EQ(o.RecorderParity, "e");
-    EXPECT_EQ(o.RecorderPort, "COM1");
+    EXPECT_EQ(o.RecorderPort, "COM10");
     EXPECT_FALSE(o.TransferThread);
     EXPECT_TRUE(o.TransferMode40);
     EXPECT_EQ(o.DigitizerBaud, 19200);

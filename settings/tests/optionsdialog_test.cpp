@@ -499,8 +499,8 @@ TEST_F(OptionsDialogFiles, APortOutsideTheListGoesBackAsRead) {
         const char* written;
         const char* record;
     } cases[] = {
-        {"COM12", 0, 0, "COM12", "COM1"},
-        {"/dev/ttyUSB0", 0, 0, "/dev/ttyUSB0", "/dev"},
+        {"COM12", 0, 0, "COM12", "COM12"},
+        {"/dev/ttyUSB0", 0, 0, "/dev/ttyUSB0", "/dev/ttyUSB0"},
         {"com3", 0, 0, "com3", "com3"},
         {"", 0, 0, "", ""},
         {"COM12", 4, 0, "COM4", "COM4"},

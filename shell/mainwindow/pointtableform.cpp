@@ -12,6 +12,8 @@
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/commands.h"
 #include "core/pointtable/window/toolcommands.h"
+#include "core/store/Ttabele.h"
+#include "devices/window/Tfrmpsion.h"
 #include "exchange/points/pointexchangecommands.h"
 #include "map/window/rasterexportwindow.h"
 #include "map/render/trysujoptions.h"
@@ -98,7 +100,8 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::P891, CommandId::XY1, CommandId::XYH1, CommandId::itm_mapa_tab, CommandId::temptworz1,
     CommandId::itm_podglad_mapy, CommandId::Pliktextowy2, CommandId::Pliktextowy1, CommandId::Leica1,
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
-    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1};
+    CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
+    CommandId::TransmisjawWorkAbout1, CommandId::itm_transm};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -146,6 +149,8 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Translacja1: return registered(cmd::TranslatePoints);
         case CommandId::Przesiewanieprostoktem1: return registered(cmd::SievePoints);
         case CommandId::Coedytowa1: return registered(cmd::ChooseEditFields);
+        case CommandId::TransmisjawWorkAbout1:
+        case CommandId::itm_transm: return registered(cmd::CoordinateTransfer);
         case CommandId::otakimsamymnumerze1: return registered(cmd::CheckDuplicateNumbers);
         case CommandId::pooonebliskosiebie1: return registered(cmd::CheckNearPoints);
         case CommandId::itm_struk: return registered(cmd::EditStructure);
@@ -218,6 +223,23 @@ void RegisterPointTableWindow() {
         kavro::exchange::PointExchangeInputs in;
         in.InitIniPath = ProgramBinFile("init.INI");
         return in;
+    });
+    kavro::pointtable::RegisterPointTableCommand(kavro::pointtable::cmd::CoordinateTransfer, [](Tfrmbaza& w) {
+        kavro::transfer::CoordinateTransferEnvironment env;
+        if (GlobalOptions) {
+            env.Inputs.PortName = GlobalOptions->RecorderPort;
+            env.Inputs.Baud = GlobalOptions->RecorderBaud;
+            env.Inputs.DelayTenths = GlobalOptions->SendDelay;
+            env.Inputs.Records.XYDecimals = GlobalOptions->XYDecimals;
+            env.Inputs.Records.HDecimals = GlobalOptions->HDecimals;
+        }
+        env.Inputs.Hooks = kavro::edits::MapPointHooks();
+        env.ChoicePath = ProgramBinFile("transm2.cfg");
+        env.BinFolder = ProgramBinFile("");
+        env.InitIniPath = ProgramBinFile("init.INI");
+        env.ProjectFolder = w.Table().ProjectFolder();
+        kavro::transfer::ShowCoordinateTransfer(0, &w.Table(), std::move(env), &w);
+        w.RefreshView();
     });
     RegisterWindowOpener(LayoutKind::Table, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TPointTableForm(e.TableFolder, e.TableName);

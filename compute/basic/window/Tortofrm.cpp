@@ -20,6 +20,7 @@
 #include "core/reports/markup.h"
 #include "core/services/textformat.h"
 #include "core/store/Tlisttabele.h"
+#include "devices/window/Ttrniw_frm.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -155,6 +156,13 @@ Tortofrm::Tortofrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         frame_->CommitEdits();
         controller_->DrawIntoMapCommand();
         Refresh();
+    });
+
+    transm = new QAction("Transmisje z rejestratorów", this);
+    frame_->AddToolButton(transm);
+    connect(transm, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        kavro::transfer::ShowLevelTransfer({controller_->Env.Options, controller_->Env.ProjectsDir}, 3, this);
     });
 
     // The open command with the file list and the batch.

@@ -45,6 +45,7 @@ public:
     QAction* ortobtn = nullptr;
     QAction* wspbtn = nullptr;
     QAction* SpeedButton1 = nullptr;    // "Przenieś rysunek na mapę"
+    QAction* transm = nullptr;          // "Transmisje z rejestratorów"
     QAction* ed_h = nullptr;
     QGroupBox* gb = nullptr;
     QLabel* dlzredlb = nullptr;

@@ -416,9 +416,7 @@ Tlukifrm::Tlukifrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     });
     rewire(frame_->ReportAction, [this] { controller_->ReportCommand(); });
     rewire(frame_->PrintAction, [this] { controller_->PrintCommand(); });
-    // The row commands are not there yet: greyed on every page.
-    frame_->InsertRowAction->setEnabled(false);
-    frame_->DeleteRowAction->setEnabled(false);
+    buildOutputCommands();
 
     frame_->SetPage(PageEdge);
     pageChanged(PageEdge);
@@ -621,10 +619,12 @@ void Tlukifrm::loadFields() {
 void Tlukifrm::pageChanged(int page) {
     if (page < 0 || page >= RoutePageCount) return;
     controller_->CurrentPage = page;
+    outputPageChanged(page);
 }
 
 void Tlukifrm::cursorMoved(Grid g, int row, int column) {
     const int page = gridPage(g);
+    outputCursorMoved(g, row, column);
     if (g == tabela2 || g == tabela5) {
         if (const std::optional<int> to = controller_->CursorMoved(page, column)) {
             grids_[g]->setCurrentIndex(grids_[g]->model()->index(row, *to));

@@ -10,6 +10,7 @@
 
 #include "compute/route/window/routeframe.h"
 
+class QAction;
 class QChartView;
 class QLineEdit;
 class QLineSeries;
@@ -51,7 +52,16 @@ public:
     QLineEdit* kontr_tol2 = nullptr;           // "górna wartość odchyłki:"
     QLineEdit* kontr_obnizenie = nullptr;      // "Obniżenie niwelety:"
 
+    // Report contents, options, sketch, row commands and paste.
+    QAction* kody_check = nullptr;  // "Punkty pośrednie - parametry"
+
 private:
+    void buildOutputCommands();
+    void outputPageChanged(int page);
+    void outputCursorMoved(Grid g, int row, int column);
+    void rowCommand(bool insert);
+    int controlFocus_ = -1;  // the controlled-points grid last focused: 0 upper, 1 lower
+
     void buildGrids();
     void buildChart(QWidget* page);
     void buildControlFields(QWidget* host);

@@ -1,45 +1,27 @@
 #include "compute/route/window/curvedialog.h"
 
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include "compute/route/window/routefields.h"
 
-using kavro::route::IsGiven;
+using kavro::route::FieldValue;
 using kavro::route::NoValue;
 using kavro::route::RouteVertex;
 
 namespace {
 
 QLineEdit* numberField(QWidget* parent, double low, int decimals) {
-    auto* e = new QLineEdit(parent);
-    auto* v = new QDoubleValidator(low, 1e30, decimals, e);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    v->setLocale(QLocale::c());
-    e->setValidator(v);
-    e->setMaximumWidth(120);
-    return e;
+    return kavro::route::NumberField(parent, low, 1e30, decimals, "");
 }
 
-void showValue(QLineEdit* e, double v, int decimals) {
-    e->setText(IsGiven(v) ? QString::number(v, 'f', decimals) : QString());
-}
-
-double value(const QLineEdit* e) {
-    QString s = e->text().trimmed();
-    s.replace(',', '.');
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    return ok && std::isfinite(v) && std::fabs(v) <= kavro::route::EmptyLimit ? v : NoValue;
-}
+void showValue(QLineEdit* e, double v, int decimals) { kavro::route::ShowNumber(e, v, decimals); }
 
 }  // namespace
 
@@ -109,12 +91,12 @@ Tluki2_dlg::Tluki2_dlg(const RouteVertex& v, QWidget* parent) : QDialog(parent),
 
 void Tluki2_dlg::take() {
     switch (Pages->currentIndex()) {
-        case 0: v_.r = value(luk); break;
+        case 0: v_.r = FieldValue(luk, v_.r); break;
         case 1:
-            v_.k1 = value(d1);
-            v_.k2 = value(d2);
-            v_.luk = value(d);
-            v_.r = value(r);
+            v_.k1 = FieldValue(d1, v_.k1);
+            v_.k2 = FieldValue(d2, v_.k2);
+            v_.luk = FieldValue(d, v_.luk);
+            v_.r = FieldValue(r, v_.r);
             break;
         default: break;
     }

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "compute/route/routeprofile.h"
+#include "compute/route/routesketch.h"
 #include "compute/route/routetask.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/reports/markup.h"
+#include "core/services/sketch/sketch.h"
 #include "core/services/geometry/geometry.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 
 namespace kavro::route {
 
@@ -221,16 +225,106 @@ void RouteFrame::showMessages(std::size_t curveMessages) {
     }
 }
 
+namespace {
+
+RouteReportFormat reportFormat(const Topcja& o, const ReportPartSwitches& parts) {
+    RouteReportFormat f;
+    f.xy = o.XYDecimals;
+    f.h = o.HDecimals;
+    f.titleHeight = o.ReportTitleHeight;
+    f.textHeight = o.ReportFontHeight;
+    f.parts = parts;
+    return f;
+}
+
+}  // namespace
+
 void RouteFrame::WriteReportTitle(TReportFile& file, const TReportOutput& output) {
-    WriteReportLine("^j\"0\"b\"1\"h\"" + Env.Options.ReportTitleHeight + "\"t\"1\"^PROJEKTOWANIE TRAS", 0, file, output);
-    WriteReportLine("^b\"0\"h\"" + Env.Options.ReportFontHeight + "\"^", 0, file, output);
+    for (const ReportLine& l : RouteReportTitle(reportFormat(Env.Options, ReportParts)))
+        WriteReportLine(l.text, l.kind, file, output);
 }
 
 void RouteFrame::WriteReportBody(TReportFile& file, const TReportOutput& output) {
     const geometry::GeometryOptions angles = geometry::GeometryOptions::From(Env.Options);
-    for (const CurveValues& c : LastResult.curves)
-        for (const std::string& line : CurveReportBlock(c, Env.Options.XYDecimals, angles))
-            WriteReportLine(line, 0, file, output);
+    for (const ReportLine& l : RouteReportBody(Data, LastResult.curves, reportFormat(Env.Options, ReportParts), angles))
+        WriteReportLine(l.text, l.kind, file, output);
+}
+
+std::string RouteFrame::ReportPartsFile() { return ProgramBinFile("init.INI"); }
+
+void RouteFrame::LoadReportParts() { ReportParts = ReadReportParts(ReportPartsFile()); }
+
+kavro::sketch::SketchData RouteFrame::BuildSketch() { return RouteSketch(Data); }
+
+bool RouteFrame::RouteSketchCommand() {
+    if (kavro::sketch::RunSketchCommand(BuildSketch())) return true;
+    ui::showError("Błąd zapisu pliku " + kavro::sketch::SketchPointFile());
+    return false;
+}
+
+RowTable RouteFrame::RowTableOf(int page, int focusedGrid) {
+    switch (page) {
+        case PageRoute: return RowTable::Vertices;
+        case PageAdditional: return RowTable::Additional;
+        case PageVertical: return RowTable::Vertical;
+        case PageEdge: return RowTable::EdgeDefinitions;
+        case PageQueries: return RowTable::StationQueries;
+        case PageControl:
+            if (focusedGrid == 0) return RowTable::ControlSections;
+            if (focusedGrid == 1) return RowTable::ControlPoints;
+            return RowTable::None;
+        default: return RowTable::None;
+    }
+}
+
+bool RouteFrame::InsertRowCommand(RowTable t, int row) {
+    if (t == RowTable::None) return false;
+    if (RowHoldsData(Data, t, RowCapacity(Data, t) - 1)) {
+        ui::showInformation(MsgLastRowHoldsData);
+        return false;
+    }
+    if (!route::InsertRow(Data, t, row)) return false;
+    MarkModified();
+    return true;
+}
+
+bool RouteFrame::DeleteRowCommand(RowTable t, int row) {
+    if (!route::DeleteRow(Data, t, row)) return false;
+    MarkModified();
+    return true;
+}
+
+int RouteFrame::PasteRouteCommand(int page) {
+    if (!Env.Clipboard || Env.Clipboard->Count() == 0) return 0;
+    if (page != PageQueries && page != PageControl) return 0;
+    std::vector<PointRecord> points;
+    {
+        ui::ProgressScope gauge(static_cast<int>(Env.Clipboard->Count()) - 1);
+        for (std::size_t i = 0; i < Env.Clipboard->Count(); ++i) {
+            const ClipboardPoint& c = Env.Clipboard->Point(i);
+            points.push_back(PointRecord{c.Numer, c.X, c.Y, c.H, c.Code});
+            gauge.set(static_cast<int>(i));
+        }
+    }
+    const int n = page == PageQueries ? PasteStationQueries(Data, points) : PasteControlPoints(Data, points);
+    if (n > 0) MarkModified();
+    return n;
+}
+
+bool RouteFrame::OptionsClosed(bool hektMetrBefore) {
+    if (Data.options.RenumberRequested) {
+        RenumberPoints(Data);
+        MarkModified();
+    }
+    if (Data.options.hekt_metr == hektMetrBefore) return false;
+    SetStationForm(Data, Data.options.hekt_metr);
+    return true;
+}
+
+bool RouteFrame::AdditionalRemarkEntered(int row) {
+    if (!NumberAdditionalPoint(Data, row)) return false;
+    MarkModified();
+    return true;
 }
 
 }  // namespace kavro::route

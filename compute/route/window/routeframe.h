@@ -16,6 +16,8 @@
 #include "compute/basic/calcframe.h"
 #include "compute/route/routecompute.h"
 #include "compute/route/routemodel.h"
+#include "compute/route/routereport.h"
+#include "compute/route/routerows.h"
 
 namespace kavro::route {
 
@@ -93,9 +95,33 @@ public:
     // The route computed, then its profile (edges, controlled points,
     // heights); the messages shown.
     void ComputeAll() override;
-    bool HasReportRows() const override { return !LastResult.curves.empty(); }
+    // The title and the vertex section are always there.
+    bool HasReportRows() const override { return true; }
     void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
     void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
+
+    // Report, sketch, row commands and the options' aftermath.
+    // The report switches, from init.INI of the bin folder.
+    ReportPartSwitches ReportParts{true, true, true, true, true, true, true, true, true};
+    static std::string ReportPartsFile();
+    void LoadReportParts();
+    kavro::sketch::SketchData BuildSketch() override;
+    // "Rysunek": the route as it stands, without computing; false when a
+    // sketch file could not be written (said).
+    bool RouteSketchCommand();
+    // The table of the row commands on a page; on the controlled-points page
+    // the upper (0) or lower (1) grid with the focus, -1 neither.
+    static RowTable RowTableOf(int page, int focusedGrid);
+    // "Wstaw linie": refused with a message when the last row holds data.
+    bool InsertRowCommand(RowTable t, int row);
+    bool DeleteRowCommand(RowTable t, int row);
+    // "Wklej współrzędne" on the query or controlled-points page: the count.
+    int PasteRouteCommand(int page);
+    // After the options dialog: the renumbering asked for, and the station
+    // form when it changed (true then).
+    bool OptionsClosed(bool hektMetrBefore);
+    // Entering "Uwagi" of an additional point: its number by station.
+    bool AdditionalRemarkEntered(int row);
 
 private:
     void showMessages(std::size_t curveMessages);

@@ -62,6 +62,8 @@ inline constexpr std::string_view TranslatePoints = "TranslatePoints";      // s
 inline constexpr std::string_view SievePoints = "SievePoints";
 inline constexpr std::string_view ChangeCodes = "ChangeCodes";              // Tfrmzmkodu
 inline constexpr std::string_view ChooseEditFields = "ChooseEditFields";    // Tfrmcoed
+// Points sent to and received from instruments (Tfrmpsion).
+inline constexpr std::string_view CoordinateTransfer = "CoordinateTransfer";
 // Structure editor.
 inline constexpr std::string_view EditStructure = "SpeedButton3Click";      // "Struktura tabeli"
 }  // namespace cmd

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "devices/coordinates/organiserpoints.h"
 #include "devices/serial/portlink.h"
 #include "devices/serial/testsupport/ptypeer.h"
 #include "platform/ini/bigini.h"

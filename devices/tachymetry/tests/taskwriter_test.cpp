@@ -181,5 +181,32 @@ TEST_F(TaskWriterTest, AStationSetUpAgainGetsTheNextSuffix) {
     EXPECT_FALSE(w.BeginVisit("  "));
 }
 
+// The levelling, traverse and orthogonal-survey tasks go by the same rule,
+// with their own extension; a question may give the task up.
+TEST_F(TaskWriterTest, OtherTasksResolveByTheSameRuleWithTheirExtension) {
+    EXPECT_EQ(TaskFileName("12.5", ".niw"), "12_5.niw");
+    EXPECT_EQ(TaskFileName("..\\up/LINIA", ".ort"), "___up_LINIA.ort");
+    EXPECT_EQ(ResolveTaskPath(dir_, "L1", ".niw", {}), path("L1.niw"));
+    write(path("L1.niw"), "x");
+    write(path("L2.niw"), "x");
+    write(path("L3.tch"), "x");
+    std::vector<std::string> shown;
+    std::vector<std::optional<std::string>> answers = {"L2", "L3"};
+    const ClashQuestion ask = [&](const std::string& n, bool) {
+        shown.push_back(n);
+        const std::optional<std::string> a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    // L2.niw is taken, L3 free as a levelling task.
+    EXPECT_EQ(ResolveTaskPath(dir_, "L1", ".niw", ask), path("L3.niw"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"L1", "L2"}));
+    answers = {std::nullopt};
+    EXPECT_EQ(ResolveTaskPath(dir_ + "/", "L1", ".niw", ask), path("L1.niw"));
+    answers = {std::string(kSkipTask)};
+    EXPECT_EQ(ResolveTaskPath(dir_, "L1", ".niw", ask), "");
+    EXPECT_EQ(ResolveTaskPath(dir_, " ", ".niw", ask), "");
+}
+
 }  // namespace
 }  // namespace kavro::transfer

@@ -2,7 +2,8 @@
 """Reference readings of the GSI fixtures by Total Open Station's leica_gsi
 parser, of the Nikon RAW fixtures by its nikon_raw_v200 parser, of the
 Elta 50R fixture by its zeiss_r5 parser and of the REC 500 listing by its
-zeiss_rec_500 parser (Debian package totalopenstation).
+zeiss_rec_500 parser, and of the Geodimeter label files by its trimble_are
+parser (Debian package totalopenstation).
 
 For each fixture in data/ it writes <fixture>.ref beside it, one line a
 point:
@@ -16,6 +17,8 @@ or d.mmss); X is the parser's y and Y its x. A Nikon .ref has, in the file's ord
     pt <name> <X> <Y> <H>
 A REC 500 .ref has one line a coordinate line:
     pt <name> <code> <X> <Y> <H>
+A Geodimeter .ref has one line a point with coordinates (labels 5, 4, 37,
+38, 39): pt <name> <code> <X> <Y> <H>, X the value of label 37.
 The C++ test reads the .ref
 files and needs neither python nor the package. Run it again only when the
 fixtures change.
@@ -28,6 +31,7 @@ from totalopenstation.formats.leica_gsi import FormatParser  # noqa: E402
 from totalopenstation.formats import nikon_raw_v200  # noqa: E402
 from totalopenstation.formats import zeiss_r5  # noqa: E402
 from totalopenstation.formats import zeiss_rec_500  # noqa: E402
+from totalopenstation.formats import trimble_are  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = ["leica_gsi8_ertola.gsi", "leica_gsi16_gurob.gsi"]
@@ -36,6 +40,7 @@ NIKON_FIXTURES = ["nikon_raw_gons.raw", "nikon_raw_dms.raw", "nikon_raw_enz.raw"
 # X the value labelled X (the parser's x), Y the one labelled Y.
 ZEISS_R5_FIXTURES = ["elta50r.txt"]
 REC500_FIXTURES = ["rec500_listing.rec"]
+GEODIMETER_FIXTURES = ["geodimeter_job.raw", "geodimeter_coords.raw"]
 
 
 def grads(value, unit):
@@ -131,7 +136,21 @@ def rec500():
             out.write("\n".join(lines) + "\n")
 
 
+def geodimeter():
+    for name in GEODIMETER_FIXTURES:
+        with open(os.path.join(HERE, "data", name)) as f:
+            parser = trimble_are.FormatParser(f.read())
+        lines = []
+        for feature in parser.points:
+            g = feature.geometry
+            # The parser gives label 38 as x and label 37 as y.
+            lines.append("pt %s %s %s %s %s" % (feature.id.strip(), feature.desc.strip() or "-", g.y, g.x, g.z))
+        with open(os.path.join(HERE, "data", name + ".ref"), "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
+    geodimeter()
     rec500()
     zeiss()
     nikon()

@@ -20,6 +20,7 @@
 #include "devices/serial/testsupport/ptypeer.h"
 #include "devices/serial/terminal.h"
 #include "devices/serial/topconblocks.h"
+#include "devices/tachymetry/geodimeter.h"
 #include "devices/tachymetry/idex.h"
 #include "platform/ini/bigini.h"
 #include "settings/paths.h"
@@ -151,6 +152,11 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {36, "*.* Leica 1200|*.*"},
         {2, "*.300 Nikon 300|*.300|Wszystkie pliki|*.*"},
         {23, "*.frt Leica FRT|*.FRT|Wszystkie pliki|*.*"},
+        {11, "*.raw Geodimetr|*.raw|Wszystkie pliki|*.*"},
+        {16, "*.* Geodat |*.*"},
+        {17, "*.* Geodat124 |*.*"},
+        {33, "*.* Pentax |*.*"},
+        {40, "*.* Pentax |*.*"},
     };
     auto t = make();
     for (const auto& c : cases) {
@@ -176,6 +182,39 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         if (!ReceptionEntryOf(i)->ownPort) r->Receive(i);
     EXPECT_TRUE(tasks().empty());
     EXPECT_TRUE(rows().empty());
+}
+
+// TerMap and Pentax come through the terminal with its presets 100 and 101;
+// TerMap never through the dialog's own port, even in the 4.0 mode.
+TEST_F(TachyTransferTest, TerMapAndPentaxUseTheTerminalsPresets) {
+    std::vector<int> codes;
+    std::string log;
+    hooks_.RunTerminal = [&](int code) {
+        codes.push_back(code);
+        std::ofstream(in_.logPath, std::ios::binary) << log;
+        return true;
+    };
+    const struct {
+        int entry;
+        bool mode40;
+        const char* log;
+        const char* task;
+    } cases[] = {
+        {25, false, "STA 31 1.5\r\nPIK 1 1.5 10 100 20 K\r\n", "31.tch"},
+        {25, true, "STA 32 1.5\r\nPIK 1 1.5 10 100 20 K\r\n", "32.tch"},
+        {28, false, "0001STS 33*\r\n0002PPD 1*\r\n0003RTH 10*\r\n", "33.tch"},
+        {36, false, "0001STA 34*\r\n0002PPT 1*\r\n0003RTH 10*\r\n", "34.tch"},
+    };
+    for (const auto& c : cases) {
+        in_.mode40 = c.mode40;
+        log = c.log;
+        codes.clear();
+        ui_.clear();
+        make()->Receive(c.entry);
+        EXPECT_EQ(codes, std::vector<int>{c.entry == 25 ? 100 : 101}) << c.entry;
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"}) << c.entry;
+        EXPECT_TRUE(std::filesystem::exists(project() + "/" + c.task)) << c.entry;
+    }
 }
 
 // "Elta 50 R" converts its file with the code columns that "Kod w numerze
@@ -436,11 +475,15 @@ TEST_F(TachyTransferTest, ShippedTerminalSettingsAreThoseOfEachReception) {
         const ReceptionEntry* e = ReceptionEntryOf(i);
         if (!e || e->converter == Converter::None) continue;
         if (e->kind == TachyReception::PsionOrganiser) continue;  // never through the terminal
+        // The Geodat memories and the Geodimeter have the dialog's own port.
+        if (e->ownPort && (e->kind == TachyReception::Geodat124 || e->kind == TachyReception::Geodat126 ||
+                           e->kind == TachyReception::Geodimeter))
+            continue;
         const kavro::devices::PortSettings plan = PlanOf(e->kind).port;
         for (const bool defaults : {false, true}) {
             std::string name;
-            const kavro::devices::PortSettings s =
-                kavro::devices::TerminalPortSettings(ini, i, defaults, kavro::devices::PortSettings{}, name);
+            const kavro::devices::PortSettings s = kavro::devices::TerminalPortSettings(
+                ini, e->terminal >= 0 ? e->terminal : i, defaults, kavro::devices::PortSettings{}, name);
             EXPECT_EQ(s.baud, plan.baud) << i << " " << defaults;
             EXPECT_EQ(s.parity, plan.parity) << i << " " << defaults;
             EXPECT_EQ(s.dataBits, plan.dataBits) << i << " " << defaults;
@@ -923,6 +966,62 @@ TEST_F(TachyTransferTest, Set4cIsReceivedAt2400BaudUntilStopped) {
     EXPECT_EQ(memo_[0], (std::pair<int, std::string>{1, "Transmisja z SET 4 C II. Parametry transmisji:"}));
     EXPECT_EQ(memo_[1], (std::pair<int, std::string>{2, "Baud Rate 2400, Checksum Nein, Parity bit Nein"}));
     EXPECT_EQ(tasks(), std::vector<std::string>{"5.tch"});
+}
+
+// A Geodat 126 stopped by the user still gets its closing "B"; what came is
+// kept in bin/geodat and converted; the memo shows the port's speed. The
+// Geodimeter's job is kept in bin/aga and listed in the table file.
+TEST_F(TachyTransferTest, GeodatStoppedIsClosedAndGeodimeterIsListed) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.portName = peer.Device();
+    const std::string memory = "2=41\r\n5=1\r\n7=10\r\n8=100\r\n9=12.5\r\n";
+    peer.Play({{"A", memory}});
+    auto t = make();
+    TachyTransfer* raw = t.get();
+    QTimer::singleShot(300, [raw] { raw->Abort(); });
+    t->Receive(5);
+    EXPECT_TRUE(ProcessUntil([&] { return peer.Received() == "AB"; })) << peer.Received();
+    peer.Stop();
+    EXPECT_EQ(readAll(ProgramBinFile("geodat")), memory);
+    EXPECT_EQ(tasks(), std::vector<std::string>{"41.tch"});
+    EXPECT_NE(std::find(memo_.begin(), memo_.end(),
+                        std::pair<int, std::string>{
+                            1, "Protokol: 1=4800, 2=2, 3=7, 4=1, 5=10, 6=1, 7=0, 8=1, 9=0, 10=0, 11=0"}),
+              memo_.end());
+
+    PtyPeer geodimeter;
+    ASSERT_TRUE(geodimeter.ok());
+    in_.portName = geodimeter.Device();
+    in_.tablePath = ProgramBinFile("tabela.txt");
+    const std::string job = "2=42\r\n5=1\r\n7=10\r\n>\r\n";
+    geodimeter.Play({{"", job}});
+    make()->Receive(11);
+    geodimeter.Stop();
+    EXPECT_EQ(readAll(ProgramBinFile("aga")), "2=42\r\n5=1\r\n7=10\r\n>");
+    EXPECT_EQ(readAll(in_.tablePath), GeodimeterTable("2=42\r\n5=1\r\n7=10\r\n>"));
+    EXPECT_NE(readAll(in_.tablePath).find("\r\n42 "), std::string::npos);
+    EXPECT_EQ(tasks(), (std::vector<std::string>{"41.tch", "42.tch"}));
+}
+
+// In the 4.0 mode a Pentax sends on the dialog's own port up to ">".
+TEST_F(TachyTransferTest, PentaxInThe40ModeEndsAtTheMark) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    in_.mode40 = true;
+    in_.portName = peer.Device();
+    const std::string log = "0001STA 43*\r\n0002PPT 1*\r\n0003RTH 10*\r\n0004RTD 12.5*\r\n";
+    peer.Play({{"", log + ">\r\nafter"}});
+    hooks_.RunTerminal = [](int) {
+        ADD_FAILURE() << "the terminal in the 4.0 mode";
+        return false;
+    };
+    make()->Receive(36);
+    peer.Stop();
+    EXPECT_EQ(readAll(in_.logPath), log + ">");
+    EXPECT_EQ(tasks(), std::vector<std::string>{"43.tch"});
+    ASSERT_FALSE(memo_.empty());
+    EXPECT_EQ(memo_[0], (std::pair<int, std::string>{0, "PENTAX. Parametry transmisji: 9600,N,8,1"}));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(LevellingFormTest, ALineTypedComputedReportedSavedAndReopenedFromTheTree)
     EXPECT_EQ(win->windowTitle(), "Niwelacja");
     Tniw_frm& w = content(win);
     ASSERT_NE(w.Controller().WorkTable(), nullptr);
-    EXPECT_FALSE(w.transm->isEnabled());
+    EXPECT_TRUE(w.transm->isEnabled());
 
     // 5001 (112.48 in the table) - T1 - T2 - RP9, both measurements, an
     // intermediate sight P1 from the last station; 30 m sights.

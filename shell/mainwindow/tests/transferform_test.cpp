@@ -453,4 +453,134 @@ TEST_F(TransferFormTest, TheTransformationWindowImportsThroughTheTerminal) {
     tf->Controller().Modified = false;
 }
 
+// The station 5001 as label records: the reference 5002 at direction 0
+// (`reference` its label), two pickets at 10 and 20 m, 50 g apart.
+std::string labelRecords(const PointRecord& station, const PointRecord& reference, const char* referenceLabel,
+                         const char* referenceCode) {
+    const double az = std::atan2(reference.Y - station.Y, reference.X - station.X) * kRho;
+    const double d = std::hypot(reference.X - station.X, reference.Y - station.Y);
+    char line[200];
+    std::snprintf(line, sizeof line, "2=5001\r\n3=1.500\r\n%s=5002\r\n4=%s\r\n6=1.500\r\n7=0.0000\r\n8=100.0000\r\n9=%.3f\r\n",
+                  referenceLabel, referenceCode, d);
+    std::string out = line;
+    for (int k = 1; k <= 2; ++k) {
+        std::snprintf(line, sizeof line, "5=%d\r\n6=1.500\r\n7=%.4f\r\n8=100.0000\r\n9=%d.000\r\n", 9200 + k,
+                      std::fmod(50.0 * k - az + 800, 400), 10 * k);
+        out += line;
+    }
+    return out;
+}
+
+// "Geodimetr" receives a job on its own port up to the ">" line and lists
+// it in tabela.txt; the "Geodimetr" conversion reads a file with its date
+// and time; both tasks are in the tree and the received one computes.
+TEST_F(TransferFormTest, GeodimeterIsReceivedAndConvertedAndItsStationComputes) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    std::filesystem::remove(ProgramBinFile("tabela.txt"));
+    const std::string job = "50=POLE\r\n" + labelRecords(station, reference, "62", "OSN") + ">\r\n";
+    peer.Play({{"", job}});
+    const std::string rawFile = sampleProject() + "/../job.raw";
+    std::ofstream(rawFile, std::ios::binary) << "51=2005.0307\r\n52=9.0530\r\n2=7002\r\n3=1.6\r\n5=1\r\n7=10\r\n8=100\r\n"
+                                                "9=12.5\r\n";
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.combo1->setCurrentIndex(d.combo1->findText("Geodimetr"));
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        d.TabSet->setCurrentIndex(1);
+        d.combo2->setCurrentIndex(d.combo2->findText("Geodimetr"));
+        saveAs = rawFile;
+        QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1",
+                                               "Konwersja zakończona\r\nWczytano stanowisk: 1"}));
+    peer.Stop();
+    EXPECT_EQ(peer.Received(), "");
+    std::ifstream table(ProgramBinFile("tabela.txt"), std::ios::binary);
+    const std::string listed((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+    EXPECT_NE(listed.find("Zadanie:       POLE"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\r\n9202 "), std::string::npos) << listed;
+
+    const std::vector<std::string> branch = tachymetryBranch();
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "7002.tch"), branch.end());
+    w.Controller().Modified = false;
+    tachymetryBranch("7002.tch");
+    std::vector<TCalcForm*> converted = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (7002.tch)"; });
+    ASSERT_EQ(converted.size(), 1u);
+    auto& c = *static_cast<Ttachimetrfrm*>(converted.front()->Content());
+    EXPECT_EQ(c.Controller().Data.Date, "2005-03-07");
+    EXPECT_EQ(c.Controller().Data.Time, "9:05");
+    c.Controller().Modified = false;
+    tachymetryBranch("5001.tch");
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    EXPECT_EQ(st.edit1->text(), "5001");
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    // Picket 9202 at 20 m, 100 g clockwise of north from the station.
+    auto points = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9202", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, points.get()));
+    EXPECT_NEAR(p.X, station.X + 20 * std::cos(100 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 20 * std::sin(100 / kRho), 0.01);
+    st.Controller().Modified = false;
+}
+
+// "Geodat 124" asks its memory with "A", takes it up to ">" and closes it
+// with "B"; the station (its reference marked by the code ".") computes.
+TEST_F(TransferFormTest, Geodat124IsReceivedAndItsStationComputes) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Tachimetria1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(calcWindows(11).size(), 1u);
+    auto& w = *static_cast<Ttachimetrfrm*>(calcWindows(11).front()->Content());
+
+    peer.Play({{"A", labelRecords(station, reference, "5", ".") + ">"}});
+    onModal<Ttransmisje_dlg>([&](Ttransmisje_dlg& d) {
+        d.combo1->setCurrentIndex(d.combo1->findText("Geodat 124"));
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    const std::size_t before = ui.shown().size();
+    w.transm->trigger();
+    QApplication::processEvents();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui.shown().size(); ++i) shown.push_back(ui.shown()[i].message.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"Konwersja zakończona\r\nWczytano stanowisk: 1"});
+    EXPECT_TRUE(ProcessUntil([&] { return peer.Received() == "AB"; })) << peer.Received();
+    peer.Stop();
+
+    const std::vector<std::string> branch = tachymetryBranch();
+    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
+    w.Controller().Modified = false;
+    tachymetryBranch("5001.tch");
+    std::vector<TCalcForm*> opened = calcWindowsWhere(
+        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
+    ASSERT_EQ(opened.size(), 1u);
+    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
+    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
+    st.Frame().ComputeAction->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(st.Controller().Results.Computed);
+    auto points = ProjectTableList->AcquireTable(SampleTableName);
+    PointRecord p{"9201", 1e20, 1e20, 1e20, ""};
+    ASSERT_TRUE(FindPoint(p, nullptr, points.get()));
+    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
+    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
+    st.Controller().Modified = false;
+}
+
 }  // namespace transferform_test

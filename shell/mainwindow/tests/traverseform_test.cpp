@@ -127,7 +127,7 @@ TEST_F(TraverseFormTest, ATraverseTypedComputedReportedSavedAndReopenedFromTheTr
     EXPECT_EQ(win->windowTitle(), "Ciągi poligonowe");
     Tpolfrm& w = content(win);
     ASSERT_NE(w.Controller().WorkTable(), nullptr);
-    EXPECT_FALSE(w.TransferAction->isEnabled());
+    EXPECT_TRUE(w.TransferAction->isEnabled());
 
     // The ties by number: their coordinates come from the work table.
     for (int t = 0; t < 4; ++t) type(w.tabela, t, 1, QString::fromStdString(ties[t].number));

@@ -11,7 +11,11 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +24,8 @@
 #include "compute/basic/window/Tortofrm.h"
 #include "compute/basic/window/taskopenform.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Ttrniw_frm.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "settings/paths.h"
 
@@ -133,6 +139,66 @@ TEST_F(OrthoWindowTest, ContentDialogWritesTheFlags) {
     d.OKBtnClick();
     const auto flags = kavro::ortho::ReadOrthoReportFlags(OrthoController::InitIni(), false);
     EXPECT_EQ(flags, (kavro::ortho::OrthoReportFlags{false, true, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// "Transmisje z rejestratorów": a WorkAbout on a pty sends an offset survey;
+// the task then opens in the window with its rows and computes.
+TEST_F(OrthoWindowTest, TheWorkAboutsOffsetSurveyBecomesATaskTheWindowOpens) {
+    kavro::devices::testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    c().Env.Options.RecorderPort = peer.Device();
+    peer.Play({{"", "\x11LINIA1.DOM\r\n"
+                    "1\t\t0.00\t0.00\t100.00\r\n"
+                    "2\t\t100.00\t0.00\t101.00\r\n"
+                    "3\t\t10.00\t2.50\t100.50\r\n"
+                    "4\t\t60.00\t-4.00\r\n\x18"}});
+    bool seen = false;
+    std::function<void()> drive = [&] {
+        auto* d = qobject_cast<kavro::transfer::Ttrniw_frm*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(20, drive);
+            return;
+        }
+        seen = true;
+        EXPECT_EQ(d->TargetMode(), 3);
+        EXPECT_EQ(d->combo1->currentText(), "Psion WorkAbout");
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, d->BitBtn2, &QPushButton::click);
+        guard.start(5000);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(guard.isActive()) << "the reception did not end at CAN";
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, drive);
+    ASSERT_NE(window_->transm, nullptr);
+    EXPECT_EQ(window_->transm->text(), "Transmisje z rejestratorów");
+    window_->transm->trigger();
+    peer.Stop();
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(std::filesystem::exists(project() + "/LINIA1.ort"));
+
+    window_->OpenDialog = [&] {
+        TOpen2_frm d("ort", "Obliczenia ortogonalne|*.ort", 0, project());
+        d.OvcDataReportView1->setCurrentItem(d.OvcDataReportView1->topLevelItem(0));
+        d.BitBtn1Click();
+        return kavro::ortho::OpenChoice{d.Model().Result, d.Model().Folder, d.SelectedNames()};
+    };
+    window_->Frame()->OpenAction->trigger();
+    EXPECT_EQ(window_->windowTitle(), "Ortogonalne (LINIA1.ort)");
+    EXPECT_EQ(c().Reference[1].Number, "2");
+    EXPECT_EQ(c().Points[0].Number, "3");
+    EXPECT_EQ(c().Points[1].Number, "4");
+    EXPECT_DOUBLE_EQ(c().Points[1].Values[OrthoController::kC4], -4.0);
+    window_->Frame()->ComputeAction->trigger();
+    // The line runs along X: the running distance is X, the offset Y.
+    EXPECT_NEAR(c().Points[0].Values[OrthoController::kC5], 10.0, 1e-6);
+    EXPECT_NEAR(std::abs(c().Points[0].Values[OrthoController::kC6]), 2.5, 1e-6);
+    EXPECT_NEAR(c().Points[1].Values[OrthoController::kC5], 60.0, 1e-6);
 }
 
 }  // namespace

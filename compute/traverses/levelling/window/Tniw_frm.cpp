@@ -14,6 +14,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/window/tachydialogs.h"
+#include "devices/window/Ttrniw_frm.h"
 
 using kavro::calc::GridColumn;
 using namespace kavro::levelling;
@@ -113,13 +114,16 @@ Tniw_frm::Tniw_frm(kavro::calc::CalcEnvironment env, QWidget* parent)
 
     doczytaj = new QAction("Doczytaj zadanie", this);
     transm = new QAction("Transmisje z rejestratorów", this);
-    transm->setEnabled(false);
     przenumeruj = new QAction("Przenumeruj punkty pośrednie", this);
     for (QAction* a : {doczytaj, transm, przenumeruj}) frame_->AddToolButton(a);
     connect(doczytaj, &QAction::triggered, this, [this] {
         frame_->CommitEdits();
         controller_->AppendCommand();
         afterCommand();
+    });
+    connect(transm, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        kavro::transfer::ShowLevelTransfer({controller_->Env.Options, controller_->Env.ProjectsDir}, 1, this);
     });
     connect(przenumeruj, &QAction::triggered, this, [this] {
         Ttach_ren_dlg d(LevellingFrame::SettingsFile(), false, this);

@@ -40,7 +40,7 @@ public:
     QLabel* podstawa_w = nullptr;   // its value
 
     QAction* doczytaj = nullptr;   // "Doczytaj zadanie"
-    QAction* transm = nullptr;     // "Transmisje z rejestratorów" (disabled)
+    QAction* transm = nullptr;     // "Transmisje z rejestratorów"
     QAction* przenumeruj = nullptr;  // "Przenumeruj punkty pośrednie"
     QAction* drugi = nullptr;      // hidden: intermediates from the first (down) / second measurement
     QToolButton* opcje = nullptr;  // "Opcje": the report sections

@@ -21,6 +21,7 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/tachydrag.h"
 #include "compute/traverses/traverse/window/traversedialogs.h"
+#include "devices/window/Ttrniw_frm.h"
 
 using kavro::calc::GridColumn;
 using namespace kavro::traverse;
@@ -205,7 +206,6 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
     // The window's own commands.
     TransferAction = new QAction("Transmisje z rejestratorów", this);
     TransferAction->setToolTip(TransferAction->text());
-    TransferAction->setEnabled(false);  // no field data transfer here
     SpeedButton1 = new QAction("Stwórz ciąg z zadań tachimetrycznych", this);
     SpeedButton1->setToolTip(SpeedButton1->text());
     SpeedButton2 = new QAction("Eksport", this);
@@ -215,6 +215,10 @@ Tpolfrm::Tpolfrm(kavro::calc::CalcEnvironment env, QWidget* parent)
         frame_->PanelLayout->removeWidget(b);
         frame_->PanelLayout->insertWidget(frame_->PanelLayout->count() - 1, b);
     }
+    connect(TransferAction, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        kavro::transfer::ShowLevelTransfer({controller_->Env.Options, controller_->Env.ProjectsDir}, 2, this);
+    });
     frame_->PasteAction->setVisible(false);
     ShowBuilder = [this] {
         Tszukajfrm d(*controller_, this);

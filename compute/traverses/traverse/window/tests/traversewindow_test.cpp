@@ -31,6 +31,8 @@
 #include "compute/traverses/traverse/window/traversedialogs.h"
 #include "compute/tachymetry/window/tests/worktable_window_fixture.h"
 #include "core/reports/markup.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Ttrniw_frm.h"
 #include "core/services/sketch/sketch.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "settings/paths.h"
@@ -382,6 +384,52 @@ TEST_F(TraverseWindowTest, ExportOfChosenTasks) {
     EXPECT_EQ(read(out + "/odl.csv"), "P2,K1,50\r\n");
     ASSERT_FALSE(ui_.shown().empty());
     EXPECT_EQ(ui_.shown().back().message.text, "Eksport zakończony !");
+}
+
+// "Transmisje z rejestratorów": the WorkAbout sends the square as a Psion
+// traverse; the task opens in the window and computes as the typed one.
+TEST_F(TraverseWindowTest, APsionTraverseReceivedOpensAndComputes) {
+    Tpolfrm& w = *window_;
+    kavro::devices::testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    w.Controller().Env.Options.RecorderPort = peer.Device();
+    peer.Play({{"", "KWADRAT.CGN\r\nCiag\r\n0\t-100\t1\r\n0\t0\tP2\r\n-100 0 K1\r\n100\t0\t2\r\n"
+                    "200.003\t100\t11\r\n300\t100\t12\r\n300\t100.02\tK1\r\n299.991\t0\t2\r\n\x18"}});
+    bool seen = false;
+    std::function<void()> drive = [&] {
+        auto* d = qobject_cast<kavro::transfer::Ttrniw_frm*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(20, drive);
+            return;
+        }
+        seen = true;
+        EXPECT_EQ(d->TargetMode(), 2);
+        d->combo1->setCurrentIndex(0);  // Psion WorkAbout
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, d->BitBtn2, &QPushButton::click);
+        guard.start(5000);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(guard.isActive()) << "the reception did not end at CAN";
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, drive);
+    ASSERT_TRUE(w.TransferAction->isEnabled());
+    w.TransferAction->trigger();
+    peer.Stop();
+    ASSERT_TRUE(seen);
+    const std::string file = project() + "/KWADRAT.plg";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    kavro::calc::TaskFileDialog() = [file](const kavro::calc::FileDialogRequest&) { return std::optional(file); };
+    w.Frame().OpenAction->trigger();
+    TraverseFrame& c = w.Controller();
+    EXPECT_EQ(c.Grid[StationGridRow(2)].Number, "11");
+    EXPECT_EQ(c.Grid[StationGridRow(4)].Number, "K1");
+    EXPECT_EQ(c.Grid[StationGridRow(3) + 1].Values[GSide], 100.02);
+    w.BitBtn1->click();
+    EXPECT_EQ(w.Panelciag->text(), "CIĄG DWUSTRONNIE NAWIĄZANY");
+    EXPECT_EQ(w.panelfk->text(), "-0.0060");
+    EXPECT_NEAR(c.Grid[StationGridRow(4)].Values[GX], -100, 1e-9);
 }
 
 }  // namespace
