@@ -235,50 +235,73 @@ std::string DecodeRemarks(const std::string& v) {
     return out;
 }
 
-void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& f) {
+namespace {
+
+// One "key=value" line of the task text.
+void putLine(std::string& out, std::string_view key, std::string_view value) {
+    out += key;
+    out += '=';
+    out += value;
+    out += "\r\n";
+}
+
+void putSection(std::string& out, std::string_view name) {
+    out += '[';
+    out += name;
+    out += "]\r\n";
+}
+
+}  // namespace
+
+std::string TchTaskText(const Station& st, const TaskFormat& f) {
     // Every decimal a typed value can hold, or the decimals of the format.
     constexpr int kept = 10;
     const int direction = f.KeepDecimals ? kept : 4, vertical = direction;
     const int distance = f.KeepDecimals ? kept : f.XYDecimals, offset = f.KeepDecimals ? kept : f.XYDecimals + 1;
     const int height = f.KeepDecimals ? kept : f.HeightDecimals;
-    TBigIniFile ini(path);
-    ini.ClearSections();
-    const std::string s = "0";
-    ini.WriteString(s, "ST", cleanText(st.Data.Number));
-    ini.WriteString(s, "i", FloatToReportText(height, st.Data.InstrumentHeight));
-    ini.WriteString(s, "Data", cleanText(st.Data.Date));
-    ini.WriteString(s, "Godz", cleanText(st.Data.Time));
-    ini.WriteString(s, "Uwagi", EncodeRemarks(st.Data.Remarks));
-    ini.WriteString(s, "D_zred", st.Distances == DistanceMode::Reduced ? "1" : "0");
-    ini.WriteString(s, "DH", st.Verticals == VerticalMode::HeightDifference ? "1" : "0");
     const int n = rowsToWrite(st);
+    std::string out;
+    out.reserve(256 + static_cast<std::size_t>(n) * 120);
+    putSection(out, "0");
+    putLine(out, "ST", cleanText(st.Data.Number));
+    putLine(out, "i", FloatToReportText(height, st.Data.InstrumentHeight));
+    putLine(out, "Data", cleanText(st.Data.Date));
+    putLine(out, "Godz", cleanText(st.Data.Time));
+    putLine(out, "Uwagi", EncodeRemarks(st.Data.Remarks));
+    putLine(out, "D_zred", st.Distances == DistanceMode::Reduced ? "1" : "0");
+    putLine(out, "DH", st.Verticals == VerticalMode::HeightDifference ? "1" : "0");
+    out += "\r\n";
     for (int r = 1; r <= n; ++r) {
         const ObservationRow& row = st.Rows[r];
-        const std::string sec = std::to_string(r);
-        ini.WriteString(sec, "1", cleanText(row.Number, kNumberLength));
+        putSection(out, std::to_string(r));
+        putLine(out, "1", cleanText(row.Number, kNumberLength));
         // A "." in a code reads back as the reference flag: codes are written without one.
         std::string code = cleanText(row.Code, kCodeLength);
         code.erase(std::remove(code.begin(), code.end(), '.'), code.end());
-        if (!code.empty()) ini.WriteString(sec, "2", code);
-        ini.WriteString(sec, "3", FloatToReportText(direction, row.Direction));
-        ini.WriteString(sec, "4", FloatToReportText(distance, row.Distance));
-        ini.WriteString(sec, "5", FloatToReportText(vertical, row.Vertical));
-        ini.WriteString(sec, "11", FloatToReportText(f.XYDecimals + 1, row.X));
-        ini.WriteString(sec, "12", FloatToReportText(f.XYDecimals + 1, row.Y));
-        ini.WriteString(sec, "13", FloatToReportText(f.HeightDecimals + 1, row.H));
-        if (Present(row.Offset)) ini.WriteString(sec, "20", FloatToReportText(offset, row.Offset));
-        if (Present(row.TargetHeight))
-            ini.WriteString(sec, "6", FloatToReportText(height, row.TargetHeight));
-        if (row.Reference) ini.WriteString(sec, "7", "1");
-        if (row.HeightReference) ini.WriteString(sec, "8", "1");
+        if (!code.empty()) putLine(out, "2", code);
+        putLine(out, "3", FloatToReportText(direction, row.Direction));
+        putLine(out, "4", FloatToReportText(distance, row.Distance));
+        putLine(out, "5", FloatToReportText(vertical, row.Vertical));
+        putLine(out, "11", FloatToReportText(f.XYDecimals + 1, row.X));
+        putLine(out, "12", FloatToReportText(f.XYDecimals + 1, row.Y));
+        putLine(out, "13", FloatToReportText(f.HeightDecimals + 1, row.H));
+        if (Present(row.Offset)) putLine(out, "20", FloatToReportText(offset, row.Offset));
+        if (Present(row.TargetHeight)) putLine(out, "6", FloatToReportText(height, row.TargetHeight));
+        if (row.Reference) putLine(out, "7", "1");
+        if (row.HeightReference) putLine(out, "8", "1");
+        out += "\r\n";
     }
-    ini.Modified = true;
+    return out;
+}
+
+void WriteTchTask(const std::string& path, const Station& st, const TaskFormat& f) {
+    // Built in one piece and written as INI files are: the encoding they
+    // choose, an existing file whose name differs only in case replaced.
+    const std::string bytes = ini::encodeFile(TchTaskText(st, f));
     try {
-        ini.UpdateFile();
-    } catch (...) {
-        // Reported by the caller, not again when the object goes.
-        ini.Modified = false;
-        throw;
+        fs::writeFileAtomic(fs::resolveNoCase(fs::parentPath(path), fs::fileName(path)), bytes);
+    } catch (const fs::FsError& e) {
+        throw IniError(e.what());
     }
 }
 

@@ -75,6 +75,8 @@ std::string DecodeRemarks(const std::string& value);
 // Errors of the file reach the caller (kavro::IniError); the old file is
 // then unchanged. No backup is made here (see MakeTaskBackup).
 void WriteTchTask(const std::string& path, const Station& station, const TaskFormat& format);
+// The text WriteTchTask writes (UTF-8, before the file's encoding is chosen).
+std::string TchTaskText(const Station& station, const TaskFormat& format);
 // Replaces the station with the file. A file without any INI section (and
 // not empty) is read as an old binary task. A folder or a device is refused
 // with the reason, bytes that are no task records with kNotATaskFile.

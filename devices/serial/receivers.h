@@ -51,7 +51,10 @@ public:
     std::string Feed(std::string_view bytes, double now) override;
     // Also ends at `text` (not empty) in the way `how`.
     EndMarkReception& EndAtText(std::string text, TextEnd how);
-    // These bytes are dropped as they come (XON of a port under XON/XOFF).
+    // These bytes are never kept: each is skipped wherever it comes, before
+    // the end tests, so it is not in Raw() and splits no end text ("EN" DC1
+    // "D" ends as "END"). The Elta receptions drop the DC1 (XON) their
+    // instruments send.
     EndMarkReception& DropBytes(std::string bytes);
 
 private:

@@ -128,7 +128,8 @@ std::string Nikon400Reader::Finish() {
     return ConversionResult(stations_);
 }
 
-Nikon300Reader::Nikon300Reader(TaskWriter& writer) : writer_(writer), lines_([this](const std::string& l) { line(l); }) {}
+Nikon300Reader::Nikon300Reader(TaskWriter& writer, Nikon300Form form)
+    : writer_(writer), form_(form), lines_([this](const std::string& l) { line(l); }) {}
 
 double Nikon300Reader::value(const std::string& text, const char* what) {
     const double v = ParseNumber(TrimSpaces(text));
@@ -145,22 +146,39 @@ void Nikon300Reader::closeStation() {
     open_ = false;
 }
 
-void Nikon300Reader::line(const std::string& l) {
-    if (l.size() < 3) return;
-    const char k = l[2];
+void Nikon300Reader::line(const std::string& whole) {
+    const bool file = form_ == Nikon300Form::File;
+    std::string l = whole;
+    if (file) {
+        l = l.substr(0, 120);
+        if (!l.empty()) l.pop_back();
+    }
+    std::size_t at = 2;
+    if (file) {
+        at = l.find(',');
+        at = at == std::string::npos ? at : at + 1;
+    }
+    if (at == std::string::npos || at >= l.size()) return;
+    const char k = l[at];
     const bool digit = k >= '1' && k <= '9';
     const std::size_t dot = l.find('.');
-    const bool stationLine = digit && dot != std::string::npos && dot < 19;
+    const bool stationLine = digit && dot != std::string::npos && dot < (file ? 26u : 19u);
     if (digit && !stationLine) return;
     const std::size_t mg = l.find("MG");
-    const std::string body = mg == std::string::npos || mg + 3 > l.size() ? std::string() : l.substr(mg + 3);
+    std::string body;
+    if (mg != std::string::npos && !file) {
+        if (mg + 3 <= l.size()) body = l.substr(mg + 3);
+    } else if (mg != std::string::npos) {
+        const std::size_t c = l.find(',', mg + 2);
+        if (c != std::string::npos) body = l.substr(c + 1);
+    }
     if (stationLine) {
         closeStation();
         const std::size_t d = body.find('.');
         station_ = TrimSpaces(body.substr(0, d).substr(0, kDtmNumberLength));
         current_ = true;
         const std::string afterDot = d == std::string::npos ? std::string() : body.substr(d + 1);
-        instrumentHeight_ = value(afterDot.substr(0, afterDot.find(' ')), "wysokość instrumentu");
+        instrumentHeight_ = value(afterDot.substr(0, afterDot.find(file ? ',' : ' ')), "wysokość instrumentu");
         if (Has(instrumentHeight_) && !station_.empty()) open_ = writer_.Begin(station_);
         PointRecord p;
         p.number = station_.substr(0, PointRecord::NumberLength);
@@ -174,7 +192,8 @@ void Nikon300Reader::line(const std::string& l) {
             p.Y = value(rest.substr(0, c3), "Y");
             p.H = value(c3 == std::string::npos ? std::string() : rest.substr(c3 + 1), "H");
         }
-        if (!p.number.empty() && Has(p.X) && Has(p.Y)) points_.push_back(p);
+        const bool stored = !file || instrumentHeight_ == 0;
+        if (stored && !p.number.empty() && Has(p.X) && Has(p.Y)) points_.push_back(p);
         return;
     }
     if (!current_ || !open_) return;
@@ -184,7 +203,7 @@ void Nikon300Reader::line(const std::string& l) {
     // Four values, each after its comma and one more character.
     double* values[] = {&r.distance, &r.direction, &r.vertical, &r.targetHeight};
     const char* names[] = {"odległość", "kierunek", "kąt pionowy", "wysokość celu"};
-    std::size_t at = blank == std::string::npos ? std::string::npos : body.find(',', blank);
+    at = blank == std::string::npos ? std::string::npos : body.find(',', blank);
     for (int i = 0; i < 4 && at != std::string::npos; ++i) {
         std::size_t b = at + 1;
         // The character after the comma: a blank, or a mark before the value.
@@ -203,6 +222,7 @@ void Nikon300Reader::line(const std::string& l) {
 std::string Nikon300Reader::Finish() {
     lines_.Finish();
     closeStation();
+    if (form_ == Nikon300Form::File) return "Konwersja zakończona";
     return ConversionResult(stations_);
 }
 

@@ -45,9 +45,17 @@ private:
 // digit 1 to 9 with a "." before column 20 a station ("station.ih ,X,Y,H"),
 // 0 or no digit an observation ("point ,distance, direction, zenith, th");
 // the body begins three characters after the "M" of "MG".
+// A DTM 300 file (Nikon300Form::File) differs: the kind is the first
+// character after the first comma and a station has its "." among the first
+// 26 characters; the body follows the first comma after "MG", the last
+// character of a line (at most 120) is not read, the instrument height runs
+// to the next comma, and only a station set up with height 0 is stored as a
+// point; its result names no count.
+enum class Nikon300Form { Received, File };
+
 class Nikon300Reader : public TachyReader {
 public:
-    explicit Nikon300Reader(TaskWriter& writer);
+    explicit Nikon300Reader(TaskWriter& writer, Nikon300Form form = Nikon300Form::Received);
     void Feed(std::string_view bytes) override { lines_.Feed(bytes); }
     std::string Finish() override;
 
@@ -63,6 +71,7 @@ private:
     double value(const std::string& text, const char* what);
 
     TaskWriter& writer_;
+    Nikon300Form form_;
     LineFeeder lines_;
     bool current_ = false;
     bool open_ = false;

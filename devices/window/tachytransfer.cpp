@@ -169,7 +169,7 @@ namespace {
 const ConversionEntry kConversions[] = {
     {0, "*.sdr", "Sokkia SDR 5", "*.SDR", true, Converter::Sdr5},
     {1, "*.odb", "Psion SET", "*.odb", true, Converter::PsionSet},
-    {2, "*.300", "Nikon 300", "*.300", true, Converter::None},
+    {2, "*.300", "Nikon 300", "*.300", true, Converter::Nikon300File},
     {3, "*.400", "Nikon 400", "*.400", true, Converter::Nikon400},
     {4, "*.dn", "Nikon 700", "*.dn", true, Converter::Nikon700},
     {5, "*.obs", "Psion - ImpexGeo", "*.obs", true, Converter::PsionObs},
@@ -389,14 +389,20 @@ bool TachyTransfer::receiveOwnPort(const ReceptionEntry& e, std::string& raw, st
         writeFile(in_.topconPath, reception->Raw());
         raw = devices::CleanTopconStream(reception->Raw()).data;
     } else {
-        // The Elta 50R keeps its reception in bin/elta50r, the Geodimeter in bin/aga, the Geodat in bin/geodat.
+        // The Elta 50R, the Geodimeter, the Geodat and the REC recorders keep
+        // their receptions in a scratch file of their own in bin; the REC
+        // files end with a line end.
         const char* own = e.kind == TachyReception::Elta50R      ? "elta50r"
                           : e.kind == TachyReception::Geodimeter ? "aga"
                           : e.kind == TachyReception::Geodat124 || e.kind == TachyReception::Geodat126 ? "geodat"
-                                                                                                     : nullptr;
+                          : e.kind == TachyReception::Rec500 ? "rec500"
+                          : e.kind == TachyReception::Rec200 ? "rec200"
+                                                             : nullptr;
         const std::string log =
             own ? (std::filesystem::path(in_.logPath).parent_path() / own).string() : in_.logPath;
-        if (!writeFile(log, reception->Raw()))
+        std::string kept = reception->Raw();
+        if (e.kind == TachyReception::Rec500 || e.kind == TachyReception::Rec200) kept += "\r\n";
+        if (!writeFile(log, kept))
             message += (message.empty() ? "" : "\r\n") + ("Nie mogę zapisać pliku " + log);
         raw = reception->Raw();
     }
@@ -628,6 +634,10 @@ const ReaderRow kReaders[] = {
      [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
          return std::make_unique<Nikon300Reader>(w);
     }},
+    {Converter::Nikon300File,
+     [](TaskWriter& w, const ReaderSetup&) -> std::unique_ptr<TachyReader> {
+         return std::make_unique<Nikon300Reader>(w, Nikon300Form::File);
+     }},
     {Converter::KernAlphacord,
      [](TaskWriter& w, const ReaderSetup& s) -> std::unique_ptr<TachyReader> {
          return std::make_unique<KernReader>(w, s.angles);

@@ -46,7 +46,7 @@ enum class Converter {
     PsionXp, WorkAbout, PolvikText, PolvikTextReduced,
     Elta15, Elta15German, RecElta, Elta50R,
     Rec500Received, Rec500File, Rec200,
-    Nikon400, Nikon300,
+    Nikon400, Nikon300, Nikon300File,
     KernAlphacord, Aem, Recota, Set4c, Reta,
     LeicaFrt, Geodos, Fcte, Toposet, PsionObs, PsionObsCodeInNumber, PsionSet,
     Geodimeter, Geodat126, Geodat124, TerMap, PentaxR300, PentaxPcs300,

@@ -477,3 +477,33 @@ TEST_F(TachTaskTest, KindsAndBackups) {
 }
 
 }  // namespace
+TEST_F(TachTaskTest, TchFileIsWholeSectionsWithCrLfAndItsEncoding) {
+    Station st;
+    st.Data.Number = "S\t1";
+    st.Data.InstrumentHeight = 1.5;
+    st.Data.Remarks = "żółw";
+    st.Data.Date = "2004-05-07";
+    st.Data.Time = "08:03";
+    st.Distances = DistanceMode::Reduced;
+    st.Rows[1] = row("7", 12.5, 100, 99.5);
+    st.Rows[1].Code = "K.R";
+    st.Rows[1].Reference = true;
+    const std::string text = TchTaskText(st, {2, 2});
+    EXPECT_EQ(text,
+              "[0]\r\nST=S1\r\ni=1.5\r\nData=2004-05-07\r\nGodz=08:03\r\nUwagi=żółw\r\nD_zred=1\r\nDH=0\r\n\r\n"
+              "[1]\r\n1=7\r\n2=KR\r\n3=100\r\n4=12.5\r\n5=99.5\r\n11=1e20\r\n12=1e20\r\n13=1e20\r\n7=1\r\n\r\n");
+    // Written in code page 1250 where every letter fits, over a file whose
+    // name differs only in case.
+    { std::ofstream(path("A.TCH")) << "[0]\r\nST=old\r\n"; }
+    WriteTchTask(path("a.tch"), st, {2, 2});
+    EXPECT_FALSE(std::filesystem::exists(path("a.tch")));
+    std::ifstream in(path("A.TCH"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_NE(bytes.str().find("Uwagi=\xbf\xf3\xb3w\r\n"), std::string::npos);
+    Station back;
+    ASSERT_TRUE(ReadTchTask(path("A.TCH"), back).ok());
+    EXPECT_EQ(back.Data.Remarks, "żółw");
+    EXPECT_EQ(back.Rows[1].Code, "KR");
+    EXPECT_TRUE(back.Rows[1].Reference);
+}

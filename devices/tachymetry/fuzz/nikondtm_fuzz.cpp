@@ -1,4 +1,4 @@
-// Any bytes as Nikon DTM 310/400 and as DTM 300 records: nothing may crash, no value is
+// Any bytes as Nikon DTM 310/400 records, as DTM 300 records received and as a DTM 300 file: nothing may crash, no value is
 // NaN, and the bytes fed in 7-byte pieces and byte by byte give the rows
 // and points they give whole.
 #include <cmath>
@@ -32,10 +32,11 @@ std::vector<std::string> collect(Reader& reader, fuzz::MemoryWriter& writer, con
     return out;
 }
 
-std::vector<std::string> run(const std::string& bytes, bool dtm300, std::size_t piece) {
+// 0: DTM 310/400, 1: DTM 300 received, 2: DTM 300 file.
+std::vector<std::string> run(const std::string& bytes, int kind, std::size_t piece) {
     fuzz::MemoryWriter writer;
-    if (dtm300) {
-        Nikon300Reader reader(writer);
+    if (kind > 0) {
+        Nikon300Reader reader(writer, kind == 1 ? Nikon300Form::Received : Nikon300Form::File);
         return collect(reader, writer, bytes, piece);
     }
     Nikon400Reader reader(writer);
@@ -46,10 +47,10 @@ std::vector<std::string> run(const std::string& bytes, bool dtm300, std::size_t 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (const bool dtm300 : {false, true}) {
-        const std::vector<std::string> whole = run(bytes, dtm300, 0);
-        if (whole != run(bytes, dtm300, 7)) std::abort();
-        if (size < 4096 && whole != run(bytes, dtm300, 1)) std::abort();
+    for (const int kind : {0, 1, 2}) {
+        const std::vector<std::string> whole = run(bytes, kind, 0);
+        if (whole != run(bytes, kind, 7)) std::abort();
+        if (size < 4096 && whole != run(bytes, kind, 1)) std::abort();
     }
     return 0;
 }

@@ -199,5 +199,52 @@ TEST_F(Nikon400ReaderTest, Dtm300StationsObservationsAndPointsInAnyPieces) {
     EXPECT_DOUBLE_EQ(points_[2].H, 102);
 }
 
+// A DTM 300 file: the kind follows the first comma, the body the first comma
+// after "MG", and each line's last character is not read.
+constexpr const char* kDtm300File =
+    "01,1 MG,12.1.550,5000.000,6000.000,100.000;\r\n"
+    "02,0 MG,101 , 25.123, 102.3456, 98.7654, 1.500;\r\n"
+    "03,0 MG,102 ,D30.000,H150.0000,V101.0000,T1.4009\r\n"
+    "04,5 MG,no dot in this line at all ever;\r\n"
+    "05,2 MG,13.0,5100.000,5900.000,101.000;\r\n"
+    "06,0 MG,201 , 10.000, 10.0000, 100.0000, 1.500;";
+
+TEST_F(Nikon400ReaderTest, Dtm300FileStationsAndTheirZeroHeightPointsInAnyPieces) {
+    std::map<std::string, std::string> first;
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+        clearFolder();
+        TaskWriter writer(dir_);
+        Nikon300Reader reader(writer, Nikon300Form::File);
+        EXPECT_EQ(run(reader, kDtm300File, piece), "Konwersja zakończona") << piece;
+        if (piece == 0)
+            first = files();
+        else
+            EXPECT_EQ(files(), first) << piece;
+    }
+    EXPECT_TRUE(problems_.empty()) << problems_.front();
+    ASSERT_EQ(first.size(), 2u);
+    const tachy::Station a = station("12.tch");
+    EXPECT_EQ(a.Data.Number, "12");
+    EXPECT_DOUBLE_EQ(a.Data.InstrumentHeight, 1.55);
+    EXPECT_EQ(a.Rows[1].Number, "101");
+    EXPECT_DOUBLE_EQ(a.Rows[1].Distance, 25.123);
+    EXPECT_DOUBLE_EQ(a.Rows[1].Direction, 102.3456);
+    EXPECT_DOUBLE_EQ(a.Rows[1].Vertical, 98.7654);
+    EXPECT_DOUBLE_EQ(a.Rows[1].TargetHeight, 1.5);
+    EXPECT_DOUBLE_EQ(a.Rows[2].Distance, 30);
+    EXPECT_DOUBLE_EQ(a.Rows[2].TargetHeight, 1.4);  // the last character dropped
+    EXPECT_EQ(a.Rows[3].Number, "");
+    const tachy::Station b = station("13.tch");
+    EXPECT_DOUBLE_EQ(b.Data.InstrumentHeight, 0);
+    EXPECT_EQ(b.Rows[1].Number, "201");
+    EXPECT_DOUBLE_EQ(b.Rows[1].TargetHeight, 1.5);
+    // Only the station set up with height 0 is a point.
+    ASSERT_EQ(points_.size(), 1u);
+    EXPECT_EQ(points_[0].number, "13");
+    EXPECT_DOUBLE_EQ(points_[0].X, 5100);
+    EXPECT_DOUBLE_EQ(points_[0].Y, 5900);
+    EXPECT_DOUBLE_EQ(points_[0].H, 101);
+}
+
 }  // namespace
 }  // namespace kavro::transfer

@@ -106,6 +106,7 @@ TEST_F(RecTransferTest, Rec500IsPolledOnTheOwnPortAndConverted) {
         all += l;
     }
     peer.Play(script);
+    std::filesystem::remove(in_.logPath);
     receive(2);
     peer.Stop();
     EXPECT_EQ(terminals_, 0);
@@ -113,7 +114,9 @@ TEST_F(RecTransferTest, Rec500IsPolledOnTheOwnPortAndConverted) {
     std::string polls;
     for (std::size_t i = 0; i <= kRec500Lines.size(); ++i) polls += "B\r\n";
     EXPECT_EQ(peer.Received(), polls);
-    EXPECT_EQ(recReadAll(in_.logPath), all);
+    // Kept in bin/rec500 with a line end after it; transm.log is not touched.
+    EXPECT_EQ(recReadAll(ProgramBinFile("rec500")), all + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(in_.logPath));
     EXPECT_EQ(tasks(), std::vector<std::string>{"7.tch"});
     const auto r = rows();
     ASSERT_EQ(r.size(), 1u);
@@ -151,11 +154,13 @@ TEST_F(RecTransferTest, Rec200ReceivesUpToEndOnTheOwnPort) {
                              rec200("02", "0000101", "25.123", "0.0000", "99.1234") +
                              rec200("03", "0000102", "30.000", "45.0000", "101.0000") + "  END\r\n";
     peer.Play({{"", data + "after"}});
+    std::filesystem::remove(in_.logPath);
     receive(3);
     peer.Stop();
     EXPECT_EQ(terminals_, 0);
     EXPECT_EQ(peer.Received(), "");
-    EXPECT_EQ(recReadAll(in_.logPath), data.substr(0, data.size() - 1));
+    EXPECT_EQ(recReadAll(ProgramBinFile("rec200")), data.substr(0, data.size() - 1) + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(in_.logPath));
     EXPECT_EQ(tasks(), std::vector<std::string>{"12.tch"});
     EXPECT_TRUE(rows().empty());
 }

@@ -150,7 +150,7 @@ TEST_F(TachyTransferTest, EachConversionAsksForItsFileOrIsRefused) {
         {25, "*.IDX Leica IDX|*.IDX|Wszystkie pliki|*.*"},
         {35, "*.txt DiNi|*.txt|Wszystkie pliki|*.*"},
         {36, "*.* Leica 1200|*.*"},
-        {2, ""},
+        {2, "*.300 Nikon 300|*.300|Wszystkie pliki|*.*"},
         {23, "*.frt Leica FRT|*.FRT|Wszystkie pliki|*.*"},
         {11, "*.raw Geodimetr|*.raw|Wszystkie pliki|*.*"},
         {16, "*.* Geodat |*.*"},
