@@ -14,6 +14,7 @@
 // A read-only table is refused before anything is written; errors of the
 // engine reach the caller as kavro::db::DbError.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -24,6 +25,10 @@
 
 class Ttabele;
 struct VertexEntry;
+
+namespace kavro::db {
+class Table;
+}
 
 namespace kavro::edits {
 
@@ -116,12 +121,16 @@ public:
 
 private:
     struct Context;
+    class IndexBuilds;
     detail::EditContext& ctx();
+    kavro::db::Table& points();
+    void appendBulk(kavro::db::Table& t, int count, const std::function<void(int)>& fill);
     bool hasObjectDataSet(std::int32_t layer);
     std::int32_t storeChainByRows(char letter, std::int32_t layer, std::span<const Spot> vertices);
     void writePending();
     Ttabele& table_;
     std::unique_ptr<Context> scopes_;
+    std::unique_ptr<IndexBuilds> indexes_;
     // The ids the next chain's rows get (points, l, o); 0 until a chain
     // stored row by row tells them.
     std::int64_t nextPointId_ = 0, nextVertexId_ = 0, nextObjectId_ = 0;
