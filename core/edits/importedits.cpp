@@ -189,7 +189,10 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
         o.maxY = box.e.MaxY;
         objects_.push_back(o);
         if (area) *area = letter == 'z' ? Ttabele::PolygonArea(vertices, t.Options.XYDecimals) : 0;
-        if (vertices_.size() >= kHeldRows) writePending();
+        if (vertices_.size() >= kHeldRows) {
+            writePending();
+            indexes_->waitAll();
+        }
         return static_cast<std::int32_t>(o.id);
     }
     // Row by row, after the rows held; the ids of its rows tell where the
@@ -314,6 +317,7 @@ void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRo
         set.field(ds->idField).setInteger(r.Id);
         fill(r);
     });
+    indexes_->waitAll();
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {
@@ -486,7 +490,10 @@ std::int32_t ImportBatch::StoreDrawnChain(char letter, std::int32_t layer, std::
     o.minY = box.e.MinY;
     o.maxY = box.e.MaxY;
     objects_.push_back(o);
-    if (pending_.size() >= kHeldRows) writePending();
+    if (pending_.size() >= kHeldRows) {
+        writePending();
+        indexes_->waitAll();
+    }
     return static_cast<std::int32_t>(o.id);
 }
 
@@ -512,7 +519,10 @@ std::int32_t ImportBatch::StoreDrawnCircle(std::int32_t layer, double x, double 
     pending_.push_back({point, Spot{x, y, 1e20}, 1});
     const PendingObject o{nextObjectId_++, point, 'e', layer, x - r, x + r, y - r, y + r};
     objects_.push_back(o);
-    if (pending_.size() >= kHeldRows) writePending();
+    if (pending_.size() >= kHeldRows) {
+        writePending();
+        indexes_->waitAll();
+    }
     return static_cast<std::int32_t>(o.id);
 }
 

@@ -13,6 +13,12 @@
 // Flush() first, so that those operations see them and the ids follow on.
 // A read-only table is refused before anything is written; errors of the
 // engine reach the caller as kavro::db::DbError.
+//
+// After a large load the secondary indexes of a file are made again on a
+// thread of their own while the batch writes the other files; a call that
+// needs that file waits for them, and so do Flush() and Commit(). Only
+// AddHelperPoints returns before they are made: until Flush(), the table is
+// used through the batch alone.
 #include <cstdint>
 #include <functional>
 #include <map>
