@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
+#include <exception>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,15 +39,75 @@ double heightOrNone(double h) { return std::fabs(h) < 1e20 ? h : 1e20; }
 constexpr std::size_t kHeldRows = 1'000'000;
 constexpr int kRowsForIndexRebuild = 20'000;
 
-void appendBulk(Table& t, int count, const std::function<void(int)>& fill) {
-    const bool rebuild =
-        count >= kRowsForIndexRebuild && count >= t.openAnother(kavro::db::OpenMode::ReadOnly).recordCount();
-    if (rebuild) t.dropSecondaryIndexes();
-    t.appendRows(count, fill);
-    if (rebuild) t.rebuildSecondaryIndexes();
+bool worthRebuild(Table& t, std::size_t count) {
+    return count >= static_cast<std::size_t>(kRowsForIndexRebuild) &&
+           static_cast<std::int64_t>(count) >= t.openAnother(kavro::db::OpenMode::ReadOnly).recordCount();
 }
 
 }  // namespace
+
+// Secondary indexes of a file made again on a thread of their own while the
+// batch writes the other files. Each file has its own connection, so the
+// builds run side by side; a file is not used until its build is waited for.
+class ImportBatch::IndexBuilds {
+public:
+    ~IndexBuilds() {
+        for (Build& b : builds_)
+            if (b.thread.joinable()) b.thread.join();
+    }
+    void start(Table& t) {
+        wait(t);
+        Build& b = builds_.emplace_back();
+        b.table = &t;
+        b.thread = std::thread([&b] {
+            try {
+                b.table->rebuildSecondaryIndexes();
+            } catch (...) {
+                b.error = std::current_exception();
+            }
+        });
+    }
+    void wait(const Table& t) {
+        for (auto it = builds_.begin(); it != builds_.end(); ++it)
+            if (it->table == &t) {
+                finish(it);
+                return;
+            }
+    }
+    void waitAll() {
+        while (!builds_.empty()) finish(builds_.begin());
+    }
+
+private:
+    struct Build {
+        Table* table = nullptr;
+        std::thread thread;
+        std::exception_ptr error;
+    };
+    void finish(std::list<Build>::iterator it) {
+        if (it->thread.joinable()) it->thread.join();
+        const std::exception_ptr error = it->error;
+        builds_.erase(it);
+        if (error) std::rethrow_exception(error);
+    }
+    std::list<Build> builds_;  // stable addresses for the threads
+};
+
+// Appends the rows; a large load into a small table drops the secondary
+// indexes and has them made again once, beside the batch's next writes.
+void ImportBatch::appendBulk(Table& t, int count, const std::function<void(int)>& fill) {
+    indexes_->wait(t);
+    const bool rebuild = worthRebuild(t, static_cast<std::size_t>(count));
+    if (rebuild) t.dropSecondaryIndexes();
+    t.appendRows(count, fill);
+    if (rebuild) indexes_->start(t);
+}
+
+Table& ImportBatch::points() {
+    Table& p = ctx().points();
+    indexes_->wait(p);
+    return p;
+}
 
 // The scope over every map file comes first, so that the operations of
 // core/edits called meanwhile join it. The edit context opens no savepoint
@@ -56,12 +119,15 @@ struct ImportBatch::Context {
     detail::EditContext ctx;
 };
 
-ImportBatch::ImportBatch(Ttabele& table) : table_(table) {
+ImportBatch::ImportBatch(Ttabele& table) : table_(table), indexes_(std::make_unique<IndexBuilds>()) {
     detail::requireWritable(table);
     scopes_ = std::make_unique<Context>(table);
 }
 
-ImportBatch::~ImportBatch() = default;
+ImportBatch::~ImportBatch() {
+    // The builds end before the transaction is rolled back.
+    indexes_.reset();
+}
 
 void ImportBatch::Commit() {
     Flush();
@@ -73,7 +139,7 @@ detail::EditContext& ImportBatch::ctx() { return scopes_->ctx; }
 
 std::int32_t ImportBatch::StorePoint(const ImportedPoint& point) {
     Flush();
-    Table& p = ctx().points();
+    Table& p = points();
     p.append();
     p.field("Ozn").setBool(false);
     p.field("Numer").setString(point.Number);
@@ -123,12 +189,20 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
         o.maxY = box.e.MaxY;
         objects_.push_back(o);
         if (area) *area = letter == 'z' ? Ttabele::PolygonArea(vertices, t.Options.XYDecimals) : 0;
-        if (vertices_.size() >= kHeldRows) writePending();
+        if (vertices_.size() >= kHeldRows) {
+            writePending();
+            indexes_->waitAll();
+        }
         return static_cast<std::int32_t>(o.id);
     }
     // Row by row, after the rows held; the ids of its rows tell where the
-    // next held object goes.
-    Flush();
+    // next held object goes. A chain writes o and l alone: the point
+    // table's indexes may still be in the making.
+    writePending();
+    nextPointId_ = nextVertexId_ = nextObjectId_ = 0;
+    if (letter != 'o' && letter != 'z') indexes_->waitAll();
+    indexes_->wait(t.O);
+    indexes_->wait(t.L);
     std::copy(vertices.begin(), vertices.end(), t.Vertices.begin());
     t.VertexCount = n;
     double a = 0;
@@ -149,6 +223,7 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
 }
 
 void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span<const DataSetCell> cells) {
+    indexes_->waitAll();
     detail::DataSet* ds = ctx().dataSet(layer);
     if (!ds) return;
     if (ds->idField < 0)
@@ -174,6 +249,10 @@ void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span
 
 void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRow> rows) {
     if (rows.empty()) return;
+    // The held rows go first, beside the indexes still being made; a data set
+    // joins the transaction through the point table.
+    writePending();
+    indexes_->waitAll();
     detail::DataSet* ds = ctx().dataSet(layer);
     if (!ds) return;
     if (ds->idField < 0)
@@ -238,11 +317,12 @@ void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRo
         set.field(ds->idField).setInteger(r.Id);
         fill(r);
     });
+    indexes_->waitAll();
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {
     Flush();
-    Table& p = ctx().points();
+    Table& p = points();
     const int w = p.fieldIndex("Warstwa");
     for (std::int32_t id : pointIds) {
         if (!p.findRowId(id)) continue;
@@ -255,7 +335,7 @@ void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std:
 
 std::int32_t ImportBatch::AddVertexPoint(double x, double y, double h, const std::string& number) {
     Flush();
-    Table& p = ctx().points();
+    Table& p = points();
     p.append();
     p.field("Ozn").setBool(false);
     p.field("Numer").setString(number);
@@ -282,7 +362,7 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
     std::vector<std::int32_t> ids;
     if (spots.empty()) return ids;
     ids.reserve(spots.size());
-    Table& points = ctx().points();
+    Table& points = this->points();
     // The Ids the rows will get, so that each is written once with its number
     // "@<Id_p>"; checked afterwards, and mended row by row when the table gave
     // others.
@@ -300,9 +380,7 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
     const std::size_t n = spots.size();
     // A large load into a small table: its secondary indexes made once at
     // the end.
-    const bool rebuild = n >= static_cast<std::size_t>(kRowsForIndexRebuild) &&
-                         static_cast<std::int64_t>(n) >=
-                             points.openAnother(kavro::db::OpenMode::ReadOnly).recordCount();
+    const bool rebuild = worthRebuild(points, n);
     if (rebuild) points.dropSecondaryIndexes();
     for (std::size_t done = 0; done < n;) {
         const int count = static_cast<int>(std::min<std::size_t>(kHelperRowsPerStatement, n - done));
@@ -338,7 +416,7 @@ std::vector<std::int32_t> ImportBatch::AddHelperPoints(std::span<const Spot> spo
         last = end;
         done += static_cast<std::size_t>(count);
     }
-    if (rebuild) points.rebuildSecondaryIndexes();
+    if (rebuild) indexes_->start(points);
     return ids;
 }
 
@@ -359,7 +437,7 @@ bool ImportBatch::hasObjectDataSet(std::int32_t layer) {
 std::int32_t ImportBatch::storeChainByRows(char letter, std::int32_t layer, std::span<const Spot> vertices) {
     Flush();
     Ttabele& t = table_;
-    Table& points = ctx().points();
+    Table& points = this->points();
     std::int64_t lastPoint = 0;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         DrawnVertex v;
@@ -412,7 +490,10 @@ std::int32_t ImportBatch::StoreDrawnChain(char letter, std::int32_t layer, std::
     o.minY = box.e.MinY;
     o.maxY = box.e.MaxY;
     objects_.push_back(o);
-    if (pending_.size() >= kHeldRows) writePending();
+    if (pending_.size() >= kHeldRows) {
+        writePending();
+        indexes_->waitAll();
+    }
     return static_cast<std::int32_t>(o.id);
 }
 
@@ -438,12 +519,16 @@ std::int32_t ImportBatch::StoreDrawnCircle(std::int32_t layer, double x, double 
     pending_.push_back({point, Spot{x, y, 1e20}, 1});
     const PendingObject o{nextObjectId_++, point, 'e', layer, x - r, x + r, y - r, y + r};
     objects_.push_back(o);
-    if (pending_.size() >= kHeldRows) writePending();
+    if (pending_.size() >= kHeldRows) {
+        writePending();
+        indexes_->waitAll();
+    }
     return static_cast<std::int32_t>(o.id);
 }
 
 void ImportBatch::Flush() {
     writePending();
+    indexes_->waitAll();
     // Rows written by others come next: the next chain asks the counters again.
     nextPointId_ = nextVertexId_ = nextObjectId_ = 0;
 }
@@ -451,7 +536,7 @@ void ImportBatch::Flush() {
 void ImportBatch::writePending() {
     Ttabele& t = table_;
     if (!pending_.empty()) {
-        Table& points = ctx().points();
+        Table& points = this->points();
         const int iId = points.fieldIndex("Id_p"), iOzn = points.fieldIndex("Ozn"),
                   iNumer = points.fieldIndex("Numer"), iKod = points.fieldIndex("Kod"), iX = points.fieldIndex("x"),
                   iY = points.fieldIndex("y"), iH = points.fieldIndex("h"), iSnum = points.fieldIndex("snum"),

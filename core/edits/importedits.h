@@ -13,7 +13,14 @@
 // Flush() first, so that those operations see them and the ids follow on.
 // A read-only table is refused before anything is written; errors of the
 // engine reach the caller as kavro::db::DbError.
+//
+// After a large load the secondary indexes of a file are made again on a
+// thread of their own while the batch writes the other files; a call that
+// needs that file waits for them, and so do Flush() and Commit(). Only
+// AddHelperPoints returns before they are made: until Flush(), the table is
+// used through the batch alone.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -24,6 +31,10 @@
 
 class Ttabele;
 struct VertexEntry;
+
+namespace kavro::db {
+class Table;
+}
 
 namespace kavro::edits {
 
@@ -116,12 +127,16 @@ public:
 
 private:
     struct Context;
+    class IndexBuilds;
     detail::EditContext& ctx();
+    kavro::db::Table& points();
+    void appendBulk(kavro::db::Table& t, int count, const std::function<void(int)>& fill);
     bool hasObjectDataSet(std::int32_t layer);
     std::int32_t storeChainByRows(char letter, std::int32_t layer, std::span<const Spot> vertices);
     void writePending();
     Ttabele& table_;
     std::unique_ptr<Context> scopes_;
+    std::unique_ptr<IndexBuilds> indexes_;
     // The ids the next chain's rows get (points, l, o); 0 until a chain
     // stored row by row tells them.
     std::int64_t nextPointId_ = 0, nextVertexId_ = 0, nextObjectId_ = 0;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/db/connection.h"
@@ -1207,11 +1209,50 @@ void TableImpl::dropSecondaryIndexes() {
     conn->bump();
 }
 
+namespace {
+
+// SQLite sorts the keys of a new index on worker threads only in runs of at
+// most the page cache's size written to temporary files: for the builds the
+// cache is cut to the size of a run (dirty pages are not spilled below the
+// bulk size) and temporary files allowed; the connection's settings come back
+// afterwards. Settings that cannot change (a temporary table in use) leave
+// the sort on this thread.
+class IndexBuildSorter {
+public:
+    explicit IndexBuildSorter(Connection& c) : c_(c), db_(c.db()) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        if (cores < 2) return;
+        const std::string threads = "PRAGMA threads = " + std::to_string(std::min(cores - 1, 7u));
+        if (sqlite3_exec(db_, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        sqlite3_exec(db_, threads.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA cache_spill = -131072; PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
+        on_ = true;
+    }
+    ~IndexBuildSorter() {
+        if (!on_) return;
+        sqlite3_exec(db_, c_.bulkCache ? kBulkCache : kNormalCache, nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA cache_spill = 1; PRAGMA threads = 0; PRAGMA temp_store = MEMORY", nullptr, nullptr,
+                     nullptr);
+    }
+    IndexBuildSorter(const IndexBuildSorter&) = delete;
+    IndexBuildSorter& operator=(const IndexBuildSorter&) = delete;
+
+private:
+    Connection& c_;
+    sqlite3* db_;
+    bool on_ = false;
+};
+
+}  // namespace
+
 void TableImpl::rebuildSecondaryIndexes() {
     checkBrowse();
     checkWritable();
-    for (const IndexInfo& ix : schema->indexes)
-        if (!ix.def.primary && !ix.sqlName.empty()) conn->exec(schema->createIndexSql(ix).c_str());
+    {
+        const IndexBuildSorter sorter(*conn);
+        for (const IndexInfo& ix : schema->indexes)
+            if (!ix.def.primary && !ix.sqlName.empty()) conn->exec(schema->createIndexSql(ix).c_str());
+    }
     conn->bump();
 }
 

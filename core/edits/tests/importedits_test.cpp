@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/store/pointtable.h"
+#include "platform/db/testsupport/faults.h"
 #include "platform/text/codepage.h"
 #include "edits_fixture.h"
 
@@ -17,6 +18,7 @@ namespace edits_test {
 namespace {
 
 using namespace kavro::edits;
+namespace faults = kavro::db::faults;
 
 class ImportEdits : public EditsFixture {
 protected:
@@ -301,6 +303,110 @@ TEST_F(ImportEdits, ALargeLoadOfHelperPointsKeepsThePointTablesIndexes) {
         EXPECT_EQ(p.rowId(), ids[k]);
         EXPECT_DOUBLE_EQ(p.field("x").asFloat(), spots[k].X);
         EXPECT_EQ(p.field("pomoc").asInteger(), HelperPointMark);
+    }
+}
+
+// A bulk load of vertex points, then objects on them with their data-set
+// rows: the point table's and l's indexes are made while the objects and the
+// rows are written, and each file ends with all its indexes and rows.
+struct LargeImport {
+    std::vector<std::int32_t> points;
+    std::vector<std::int32_t> objects;
+};
+LargeImport writeLargeImport(ImportBatch& batch, int chains) {
+    std::vector<ImportBatch::Spot> spots;
+    for (int k = 0; k < 5 * chains; ++k) spots.push_back({1000.0 + k, 2000.0 + (k % 5), 1e20});
+    LargeImport r;
+    r.points = batch.AddHelperPoints(spots);
+    std::vector<ImportBatch::DataSetRow> rows;
+    for (int c = 0; c < chains; ++c) {
+        std::vector<VertexEntry> v;
+        for (int k = 5 * c; k < 5 * c + 5; ++k) v.push_back({r.points[k], spots[k].X, spots[k].Y, 0});
+        r.objects.push_back(batch.StoreObject('o', 2, v));
+        rows.push_back({r.objects.back(), {{"nazwa", Value("d" + std::to_string(c))}}});
+    }
+    batch.WriteDataSetRows(2, rows);
+    return r;
+}
+
+TEST_F(ImportEdits, ObjectsAndRowsWrittenWhileIndexesAreMadeKeepEveryIndex) {
+    const std::string l = mapFile("l"), o = mapFile("o");
+    const std::vector<std::string> files = {pointFile(), l, o, dataSetFile(2)};
+    std::vector<std::string> indexes;
+    for (const std::string& f : files) indexes.push_back(sqlIndexes(f));
+    const std::vector<std::int64_t> before = counts();
+    constexpr int kChains = 5'000;
+    LargeImport r;
+    {
+        ImportBatch batch(t());
+        writeLargeImport(batch, kChains);
+    }
+    EXPECT_EQ(counts(), before);
+    {
+        ImportBatch batch(t());
+        r = writeLargeImport(batch, kChains);
+        // Waits for the point table's indexes.
+        const std::int32_t moved[] = {r.points[7]};
+        batch.MovePointsToLayer(moved, 2);
+        batch.Commit();
+    }
+    for (std::size_t k = 0; k < files.size(); ++k) EXPECT_EQ(sqlIndexes(files[k]), indexes[k]) << files[k];
+    EXPECT_EQ(counts(), (std::vector<std::int64_t>{before[0] + 5 * kChains, before[1] + kChains,
+                                                  before[2] + 5 * kChains, before[3] + kChains}));
+    Table p = Table::open(pointFile(), OpenMode::ReadOnly);
+    p.setIndex("numer");
+    ASSERT_TRUE(p.findKey({Value("@" + std::to_string(r.points[7]))}));
+    EXPECT_EQ(p.rowId(), r.points[7]);
+    EXPECT_EQ(p.field("warstwa").asInteger(), 2);
+    Table lt = Table::open(l, OpenMode::ReadOnly);
+    lt.setIndex("Id_p_l");
+    ASSERT_TRUE(lt.findKey({Value(r.points.back())}));
+    EXPECT_DOUBLE_EQ(lt.field("x").asFloat(), 1000.0 + 5 * kChains - 1);
+    for (const std::size_t c : {std::size_t{0}, std::size_t{kChains / 2}, std::size_t{kChains - 1}}) {
+        SCOPED_TRACE(c);
+        const std::string rows = objectRows(o, l, r.objects[c]);
+        EXPECT_NE(rows.find("| " + std::to_string(r.points[5 * c + 4]) + " "), std::string::npos) << rows;
+        EXPECT_NE(rows.find("-> end"), std::string::npos) << rows;
+        EXPECT_EQ(text(dataSetFile(2), r.objects[c], "nazwa"), "d" + std::to_string(c));
+    }
+}
+
+// The disk full while the indexes of a bulk load are being made: the import
+// fails as a whole and every file keeps its rows and indexes.
+class ImportEditsFullDisk : public ImportEdits {
+protected:
+    void SetUp() override {
+        faults::install();
+        ImportEdits::SetUp();
+    }
+    void TearDown() override {
+        faults::disarm();
+        ImportEdits::TearDown();
+    }
+};
+
+TEST_F(ImportEditsFullDisk, AFailureBesideTheIndexBuildsFailsTheWholeImport) {
+    const std::vector<std::string> files = {pointFile(), mapFile("l"), mapFile("o"), dataSetFile(2)};
+    std::vector<std::string> indexes;
+    for (const std::string& f : files) indexes.push_back(sqlIndexes(f));
+    const std::vector<std::int64_t> before = counts();
+    for (const long step : {1L, 20L}) {
+        SCOPED_TRACE(step);
+        bool failed = false;
+        try {
+            ImportBatch batch(t());
+            faults::arm(faults::Fault::DiskFull, step);
+            writeLargeImport(batch, 5'000);
+            batch.Commit();
+        } catch (const DbError&) {
+            failed = true;
+        }
+        const bool fired = faults::fired();
+        faults::disarm();
+        EXPECT_TRUE(fired);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(counts(), before);
+        for (std::size_t k = 0; k < files.size(); ++k) EXPECT_EQ(sqlIndexes(files[k]), indexes[k]) << files[k];
     }
 }
 

@@ -39,6 +39,84 @@ void fillPoints(Table& t) {
     });
 }
 
+// Rows of every index in its order, one list of row ids a line.
+std::string indexOrders(const std::string& path) {
+    Table t = Table::open(path, OpenMode::ReadOnly);
+    std::string out;
+    for (const IndexDef& ix : t.indexes()) {
+        t.setIndex(ix.primary ? "" : ix.name);
+        out += ix.name + ":";
+        for (t.first(); !t.eof(); t.next()) out += " " + std::to_string(t.rowId());
+        out += "\n";
+    }
+    return out;
+}
+
+// A load large enough to be sorted in runs: indexes dropped and made again
+// inside a transaction hold what indexes kept row by row hold, the file
+// passes its check, later savepoints of the transaction still roll back
+// their part, and a rollback brings the indexes back.
+TEST(Bulk, IndexesMadeAgainAfterALoadHoldWhatRowByRowIndexesHold) {
+    TempDir dir;
+    const std::string kept = dir / "kept.db", made = dir / "made.db";
+    createTable(kept, test::pointTableDef());
+    createTable(made, test::pointTableDef());
+    constexpr int kRows = 60'000;
+    const auto fill = [](Table& t) {
+        return [&t](int k) {
+            static const char* const names[] = {"Ąb", "ab", "AB", "źdźbło", "Zz", "P"};
+            t.field("Numer").setString(std::string(names[k % 6]) + std::to_string((k * 7919) % 1000));
+            t.field("X").setFloat(static_cast<double>((k * 104729) % 65536) / 7);
+            t.field("Y").setFloat(static_cast<double>(k % 97));
+            t.field("Kod").setInteger(k % 13);
+            t.field("Warstwa").setInteger(k % 3);
+            t.field("pomoc").setInteger(k % 2);
+            t.field("sort").setInteger((k * 31) % 101);
+            if (k % 4 == 0) t.field("wyb").setInteger(1);
+            if (k % 5 != 0) t.field("Ozn").setBool(k % 2 == 0);
+        };
+    };
+    {
+        Table t = Table::open(kept);
+        Transaction tx(t);
+        t.appendRows(kRows, fill(t));
+        tx.commit();
+    }
+    const std::string indexesBefore = indexOrders(made);
+    {
+        Table t = Table::open(made);
+        Transaction tx(t);
+        t.dropSecondaryIndexes();
+        t.appendRows(kRows, fill(t));
+        t.rebuildSecondaryIndexes();
+    }
+    EXPECT_EQ(indexOrders(made), indexesBefore);
+    EXPECT_EQ(checkIntegrity(made), "ok");
+    {
+        Table t = Table::open(made);
+        Transaction tx(t);
+        t.dropSecondaryIndexes();
+        t.appendRows(kRows, fill(t));
+        t.rebuildSecondaryIndexes();
+        {
+            Transaction inner(t);
+            t.appendRows(3, fill(t));
+        }
+        Transaction inner(t);
+        t.appendRows(1, fill(t));
+        inner.commit();
+        tx.commit();
+    }
+    {
+        Table t = Table::open(kept);
+        t.appendRows(1, fill(t));
+    }
+    EXPECT_EQ(indexOrders(made), indexOrders(kept));
+    EXPECT_EQ(checkIntegrity(made), "ok");
+    Table t = Table::open(made, OpenMode::ReadOnly);
+    EXPECT_EQ(t.recordCount(), kRows + 1);
+}
+
 // Row ids given out of order, twice, and some that no row has.
 std::vector<std::int64_t> someRows() {
     std::vector<std::int64_t> ids;
