@@ -216,4 +216,26 @@ TEST_F(BookReceptionTest, ACancelledNameOrUnsavedBookWritesNothing) {
     }
 }
 
+// A second start of the same window gets only what its own reception
+// brings: the book of the first is not converted again.
+TEST_F(BookReceptionTest, ASecondStartDoesNotReuseTheFirstBook) {
+    ui_.queueText(std::string(""));
+    auto d = receive(true, organiserFile("katy.kat", {kAngleLine}) + "}");
+    ASSERT_TRUE(peer::ProcessUntil([&] { return !d->Running(); }));
+    QApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(folder_ + "/katy.dzi"));
+    ASSERT_TRUE(warnings().empty());
+    std::filesystem::remove(folder_ + "/katy.dzi");
+
+    ui_.queueText(std::string(""));
+    d->BitBtn3->click();
+    ASSERT_TRUE(d->Running());
+    instrument.Send("}");
+    ASSERT_TRUE(peer::ProcessUntil([&] { return !d->Running(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.prompts().size(), 1u);
+    EXPECT_EQ(warnings(), std::vector<std::string>{books::NoBookMessage(books::BookKind::Angles)});
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/katy.dzi"));
+}
+
 }  // namespace bookreception_test
