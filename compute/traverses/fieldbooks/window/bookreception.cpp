@@ -4,9 +4,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "devices/coordinates/books.h"
 #include "devices/coordinates/coordtransfer.h"
