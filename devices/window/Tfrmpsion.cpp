@@ -129,7 +129,12 @@ Tfrmpsion::~Tfrmpsion() {
     if (port_) port_->Close();
 }
 
-bool Tfrmpsion::Running() const { return sendLink_ || portLink_; }
+bool Tfrmpsion::Running() const { return sendLink_ || portLink_ || stopBooks_; }
+
+void Tfrmpsion::SetBooksReception(std::function<void()> stop) {
+    stopBooks_ = std::move(stop);
+    setRunning(static_cast<bool>(stopBooks_));
+}
 
 void Tfrmpsion::setRunning(bool running) {
     BitBtn1->setEnabled(!running);
@@ -315,6 +320,7 @@ void Tfrmpsion::finishReceive() {
 }
 
 void Tfrmpsion::BitBtn2Click() {
+    if (stopBooks_) stopBooks_();
     if (sendLink_) sendLink_->Abort();
     if (portLink_) {
         stopped_ = true;

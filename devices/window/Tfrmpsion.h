@@ -54,6 +54,10 @@ public:
     std::function<std::string(const std::string& folder)> AskSaveFile;
 
     bool Running() const;
+    // A reception the books page runs itself: while `stop` is set the
+    // window counts as running and the stop button calls it; empty when
+    // the reception is over.
+    void SetBooksReception(std::function<void()> stop);
 
     QTabWidget* Notebook1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
@@ -101,6 +105,7 @@ private:
     bool stopped_ = false;  // the user stopped the reception
     QTimer* tail_ = nullptr;  // the caption's last characters while receiving
     std::unique_ptr<kavro::devices::PortLink> portLink_;
+    std::function<void()> stopBooks_;
 };
 
 // Shows the dialog modally and returns when it is closed.

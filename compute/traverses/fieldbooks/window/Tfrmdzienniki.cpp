@@ -17,8 +17,10 @@
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/tachymetry/tachydrag.h"
 #include "compute/traverses/fieldbooks/window/Tszukajdfrm.h"
+#include "compute/traverses/fieldbooks/window/bookreception.h"
 #include "core/services/textformat.h"
 #include "platform/text/codepage.h"
+#include "settings/paths.h"
 
 namespace kavro::fieldbook {
 
@@ -264,7 +266,10 @@ Tfrmdzienniki::Tfrmdzienniki(kavro::calc::CalcEnvironment env, QWidget* parent)
     });
     transm = new QAction("Transmisja z Psion XP/LZ", this);
     transm->setToolTip(transm->text());
-    transm->setEnabled(false);  // the field data transfer is not built
+    connect(transm, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        kavro::transfer::ShowCoordinateTransfer(3, nullptr, TransferEnvironment(), this);
+    });
     frame_->AddToolButton(SpeedButton1);
     frame_->AddToolButton(transm);
     koniecbtn = frame_->CloseAction;
@@ -348,6 +353,24 @@ void Tfrmdzienniki::OpenTask(const std::string& path) {
 }
 
 bool Tfrmdzienniki::CanClose() { return frame_->CanClose(); }
+
+kavro::transfer::CoordinateTransferEnvironment Tfrmdzienniki::TransferEnvironment() {
+    const Topcja& options = controller_->Env.Options;
+    kavro::transfer::CoordinateTransferEnvironment env;
+    env.Inputs.PortName = options.RecorderPort;
+    env.Inputs.Baud = options.RecorderBaud;
+    env.ChoicePath = ProgramBinFile("transm2.cfg");
+    env.BinFolder = ProgramBinFile("");
+    env.ProjectFolder = controller_->TaskFolder();
+    kavro::fieldbook::BookReceptionInputs books;
+    books.PortName = options.RecorderPort;
+    books.ProjectFolder = env.ProjectFolder;
+    books.Format = controller_->Format();
+    books.MayReplace = [this] { return CanClose(); };
+    books.OpenTask = [this](const std::string& path) { OpenTask(path); };
+    env.ReceiveBooks = [books](kavro::transfer::Tfrmpsion& dialog) { kavro::fieldbook::StartBookReception(dialog, books); };
+    return env;
+}
 
 void Tfrmdzienniki::SetPage(BookPage page) {
     frame_->SetPage(static_cast<int>(page));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "compute/traverses/fieldbooks/window/fieldbookframe.h"
+#include "devices/window/Tfrmpsion.h"
 
 class QAction;
 class QTableView;
@@ -39,11 +40,14 @@ public:
     QTableView* grd2 = nullptr;     // side book
     QTableView* tabela3 = nullptr;  // direction book
     QAction* SpeedButton1 = nullptr;  // "Stwórz dziennik z zadań tachimetrycznych"
-    QAction* transm = nullptr;        // "Transmisja z Psion XP/LZ" (disabled)
+    QAction* transm = nullptr;        // "Transmisja z Psion XP/LZ"
     QAction* koniecbtn = nullptr;     // "Zamknij moduł"
 
     // Runs the builder dialog; unset: Tszukajdfrm modal over this window.
     std::function<void()> RunBuilder;
+    // The transfer window on its books page from "Transmisja z Psion XP/LZ":
+    // the port of the options, the task folder, the received book opened here.
+    kavro::transfer::CoordinateTransferEnvironment TransferEnvironment();
 
 private:
     QTableView* addGrid(int page, kavro::fieldbook::BookPage book);

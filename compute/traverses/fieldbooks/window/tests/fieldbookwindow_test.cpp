@@ -98,7 +98,7 @@ TEST_F(FieldBookWindowTest, BooksAreTypedReducedSavedAndReopened) {
     EXPECT_EQ(window_->grd1->model()->rowCount(), 200);
     EXPECT_EQ(window_->grd2->model()->rowCount(), 200);
     EXPECT_EQ(window_->tabela3->model()->rowCount(), 500);
-    EXPECT_FALSE(window_->transm->isEnabled());
+    EXPECT_TRUE(window_->transm->isEnabled());
 
     // Station 1 on grid rows 0 and 1; station 3 after an empty station 2.
     QTableView* g = window_->grd1;
