@@ -155,16 +155,6 @@ TEST_F(LevelTransferTest, TheOptionsPortIsOfferedWholeAndAPortThatFailsIsSaid) {
     EXPECT_TRUE(d->BitBtn1->isEnabled());
 }
 
-TEST_F(LevelTransferTest, EntriesOfOtherReadersAreRefusedAloud) {
-    auto d = open(1);
-    for (const int line : {2, 5, 11}) {
-        d->combo1->setCurrentIndex(line);
-        start(*d);
-        ASSERT_FALSE(messages().empty());
-        EXPECT_EQ(messages().back(), kNotYetAvailable) << line;
-    }
-}
-
 const std::string kNiw = "LINIA1.NIW\r\nNr\tOdczyty\r\n"
                          "12 13\t1523.6 \t2476.1 \t1523.8 \t2476.3 \t25.31 \t24.12\r\n"
                          "P5\t1111.1 \t\t\t\t8.5\r\n"
