@@ -2,7 +2,8 @@
 // modes, init.INI's "Transmisje" through "&Zamknij" only, the DL 100
 // divisors typed, and the Psion receptions over a pty: the WorkAbout ends at
 // CAN, the Organiser at "}", "&Przerwij transmisję" ends a silent peer, and
-// a port that does not open is said.
+// a port that does not open is said; the DL 100 answers every line and
+// divides by the typed divisors, the SDL ends at ETX.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -269,6 +270,54 @@ TEST_F(LevelTransferTest, TheWorkAboutFileConvertsOnlyWhatWasChosen) {
     EXPECT_EQ(key("DLUGANAZWA2.niw", "1", "1"), "3");
     EXPECT_FALSE(fs::exists(project() + "/STARY.niw"));
     EXPECT_EQ(d->Transfer().Written().size(), 2u);
+}
+
+// "Topcon DL 100": the peer starts with "A,01,Z,", sends a record only after
+// each answer and ends with "Z,&,"; the readings go over the divisor typed.
+TEST_F(LevelTransferTest, Dl100AnswersEveryLineAndDividesByTheTypedDivisors) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(3);
+    ASSERT_TRUE(d->gbdl->isVisible());
+    d->sf_st_dh->selectAll();
+    QTest::keyClicks(d->sf_st_dh, "10");
+    const std::string ack = "\x06,R,\r\n";
+    peer_.Play({{"", "A,01,Z,\r\n"},
+                {ack, "a,1,L5,\r\n"},
+                {ack, "g,1,152346,25432,0,0,0,15,\r\n"},
+                {ack, "i,1,140010,26000,0,0,0,16,\r\n"},
+                {ack, "v,\r\n"},
+                {ack, "Z,&,\r\n"}});
+    start(*d);
+    peer_.Stop();
+    EXPECT_TRUE(peer_.Finished());
+    EXPECT_EQ(peer_.Received().substr(0, ack.size()), ack);
+    EXPECT_EQ(key("L5.niw", "1", "1"), "15");
+    EXPECT_EQ(key("L5.niw", "1", "4"), "15234.6");
+    EXPECT_EQ(key("L5.niw", "1", "3"), "25.43");  // with the options' two decimals
+    EXPECT_EQ(key("L5.niw", "2", "1"), "16");
+    EXPECT_NE(slurp(ProgramBinFile("dl100")).find("g,1,152346"), std::string::npos);
+    EXPECT_EQ(d->MemoText().find("BAUD RATE: 9600, CHAR/PARITY: 7/EVEN, STOP BITS: 1, CRLF - ON") == std::string::npos,
+              false);
+    EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+// "Sokkia SDL" ends at ETX; sdl.log keeps it.
+TEST_F(LevelTransferTest, SdlEndsAtEtx) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(6);
+    peer_.Play({{"", "SDL30,1,2,LINA\r\n1,0045,,,1,25.310,1.52346\r\n1,0046,,,2,24.120,\r\n\x03"
+                     "1,0047,,,2,24.120,1.40000\r\n"}});
+    start(*d);
+    peer_.Stop();
+    EXPECT_EQ(key("LINA.niw", "1", "1"), "45");
+    EXPECT_DOUBLE_EQ(std::stod(key("LINA.niw", "1", "3")), 25.31);
+    EXPECT_EQ(key("LINA.niw", "1", "4"), "1523.5");
+    EXPECT_EQ(key("LINA.niw", "2", "1"), "46");
+    EXPECT_EQ(key("LINA.niw", "2", "4"), "<none>");  // an empty reading is not written
+    EXPECT_EQ(key("LINA.niw", "3", "1"), "<none>");
+    const std::string log = slurp(ProgramBinFile("sdl.log"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\x03');
 }
 
 TEST_F(LevelTransferTest, NoTransferIsSaid) {
