@@ -301,6 +301,20 @@ TEST_F(LevelTransferTest, Dl100AnswersEveryLineAndDividesByTheTypedDivisors) {
     EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
+// A DL 100 that never starts ends at "&Przerwij transmisję", unsaid.
+TEST_F(LevelTransferTest, ASilentDl100EndsAtTheStopAndWritesNothing) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(3);
+    peer_.Play({{"", ""}});
+    QTimer::singleShot(400, d.get(), [&] { QTest::mouseClick(d->BitBtn2, Qt::LeftButton); });
+    start(*d, false);
+    peer_.Stop();
+    EXPECT_TRUE(peer_.Received().empty());  // no answer before "A,01,Z,"
+    EXPECT_TRUE(d->Transfer().Written().empty());
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    EXPECT_TRUE(fs::exists(ProgramBinFile("dl100")));
+}
+
 // "Sokkia SDL" ends at ETX; sdl.log keeps it.
 TEST_F(LevelTransferTest, SdlEndsAtEtx) {
     auto d = open(1);

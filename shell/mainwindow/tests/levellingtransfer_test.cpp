@@ -123,6 +123,8 @@ TEST_F(LevellingTransferTest, ADl100LineReceivedWithTheTypedDivisorsOpensAndComp
         d.combo1->setCurrentIndex(3);  // "Topcon DL 100"
         ASSERT_EQ(d.combo1->currentText().toStdString(), "Topcon DL 100");
         ASSERT_TRUE(d.gbdl->isVisible());
+        EXPECT_LE(d.frameGeometry().width(), 1366);
+        EXPECT_LE(d.frameGeometry().height(), 768);
         typeInto(d.sf_st_dh, "10");
         typeInto(d.sf_st_d, "100");
         start(d);
