@@ -3,7 +3,8 @@
 // divisors typed, and the Psion receptions over a pty: the WorkAbout ends at
 // CAN, the Organiser at "}", "&Przerwij transmisję" ends a silent peer, and
 // a port that does not open is said; the DL 100 answers every line and
-// divides by the typed divisors, the SDL ends at ETX.
+// divides by the typed divisors, the SDL ends at ETX, the DiNi comes
+// through the terminal.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +26,7 @@
 #include "compute/traverses/traverse/plgtask.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Tterminal_dlg.h"
 #include "devices/window/Ttrniw_frm.h"
 #include "platform/ini/bigini.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -313,6 +316,55 @@ TEST_F(LevelTransferTest, ASilentDl100EndsAtTheStopAndWritesNothing) {
     EXPECT_TRUE(d->Transfer().Written().empty());
     EXPECT_TRUE(messages().empty()) << messages().front();
     EXPECT_TRUE(fs::exists(ProgramBinFile("dl100")));
+}
+
+// "Zeiss DiNi" through the serial terminal on the port chosen, whole: what
+// it captured is converted once it closes with OK.
+TEST_F(LevelTransferTest, DiniComesThroughTheTerminalOnTheChosenPort) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(2);
+    auto line = [](const std::string& number, const std::string& kind, const std::string& reading,
+                   const std::string& dist, const std::string& method, const std::string& name) {
+        std::string s(100, ' ');
+        auto put = [&](std::size_t col, const std::string& t) { s.replace(col - 1, t.size(), t); };
+        put(1, "For M5|Adr    1|KD1");
+        put(22, number);
+        put(39, method);
+        put(45, name);
+        put(49, "|");
+        put(50, kind);
+        put(53, reading);
+        put(76, dist);
+        return s + "\r";  // CR alone ends a line
+    };
+    peer_.Play({{"", line("", "", "", "", "  RV", "  12") + line("1", "Rb", "1.50000", "10.00", "", "") +
+                         line("2", "Rf", "1.40000", "11.00", "", "")}});
+    std::string status;
+    int tries = 0;
+    std::function<void()> drive = [&] {
+        auto* t = qobject_cast<devices::Tterminal_dlg*>(QApplication::activeModalWidget());
+        if (!t || t->Captured() < 300) {
+            // Five seconds: the terminal is closed and the test fails.
+            if (++tries > 250) {
+                ADD_FAILURE() << "the terminal did not capture the data";
+                if (t) QTest::mouseClick(t->BitBtn2, Qt::LeftButton);
+                return;
+            }
+            QTimer::singleShot(20, drive);
+            return;
+        }
+        EXPECT_EQ(t->DeviceCode(), kDiniTerminal);
+        status = t->StatusLine[0]->text().toStdString();
+        QTest::mouseClick(t->BitBtn1, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, drive);
+    start(*d, false);
+    peer_.Stop();
+    EXPECT_NE(status.find(peer_.Device()), std::string::npos) << status;
+    EXPECT_EQ(key("12.niw", "1", "1"), "1");
+    EXPECT_EQ(key("12.niw", "2", "1"), "2");
+    EXPECT_DOUBLE_EQ(std::stod(key("12.niw", "2", "4")), 1400);
+    EXPECT_NE(d->MemoText().find("Predkosc - 9600"), std::string::npos);
 }
 
 // "Sokkia SDL" ends at ETX; sdl.log keeps it.
