@@ -24,6 +24,8 @@
 #include "devices/serial/portlink.h"
 #include "devices/serial/receivers.h"
 #include "devices/serial/terminal.h"
+#include "devices/window/Tterminal_dlg.h"
+#include "devices/window/tachytransfer.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
@@ -164,9 +166,19 @@ private:
 const LevelTransfer::Routine LevelTransfer::kRoutines[kLevEntries] = {
     &LevelTransfer::workAboutLevelling,      // Psion WorkAbout
     &LevelTransfer::organiserLevelling,      // Psion XP, LZ
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &LevelTransfer::diniLevelling,           // Zeiss DiNi
+    &LevelTransfer::dl100Levelling,          // Topcon DL 100
+    &LevelTransfer::dl100LevellingFile,      // Topcon DL 100 - konwersja
+    &LevelTransfer::na3000File,              // Wild NA 3000
+    &LevelTransfer::sdlLevelling,            // Sokkia SDL
+    &LevelTransfer::na2000File,              // Wild NA 2000 (Sprinter GSI)
+    &LevelTransfer::diniLevellingFile,       // Konwersja z formatu Zeiss DiNi
     &LevelTransfer::workAboutLevellingFile,  // Konwersja z Psion WorkAbout
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    &LevelTransfer::na2000File,              // Leica DNA03/10
+    &LevelTransfer::sprinterFile,            // Leica Sprinter
+    &LevelTransfer::sprinterNewFile,         // Leica Sprinter (nowy format), file
+    &LevelTransfer::sprinterNew,             // Leica Sprinter (nowy format), terminal
+    &LevelTransfer::sprinterGsi,             // Leica Sprinter GSI, terminal
 };
 
 LevelTransfer::LevelTransfer(LevelTransferInputs inputs, LevelTransferHooks hooks)
@@ -365,6 +377,173 @@ void LevelTransfer::offsets() {
 
 namespace {
 
+// The clash question of the task writers as the level readers ask it.
+levtransfer::TaskClashQuestion levelClash(ClashQuestion ask) {
+    return [ask = std::move(ask)](const std::string& name) {
+        const std::optional<std::string> answer = ask(name, false);
+        if (!answer) return levtransfer::ClashReply{levtransfer::ClashChoice::Replace, {}};
+        if (*answer == kSkipTask) return levtransfer::ClashReply{levtransfer::ClashChoice::Skip, {}};
+        return levtransfer::ClashReply{levtransfer::ClashChoice::Rename, *answer};
+    };
+}
+
+constexpr const char* kAllFiles = "Wszystkie pliki|*.*";
+
+}  // namespace
+
+std::optional<std::string> LevelTransfer::askName(const std::string& caption, const std::string& proposed) {
+    if (hooks_.AskName) return hooks_.AskName(caption, proposed);
+    return ui::current().inputText(caption, levtransfer::kNamePrompt, proposed);
+}
+
+// `stationQuestion`: a taken name is asked about as a station file (Yes:
+// another name), else as a task (Yes: replace).
+levtransfer::LevelOptions LevelTransfer::levelOptions(bool stationQuestion) {
+    levtransfer::LevelOptions o;
+    o.folder = in_.projectFolder;
+    o.format.xyDecimals = in_.xyDecimals;
+    o.format.hDecimals = in_.hDecimals;
+    o.readingDivisor = static_cast<double>(in_.settings.readingDivisor);
+    o.distanceDivisor = static_cast<double>(in_.settings.distanceDivisor);
+    o.askName = [this](const std::string& proposed) { return askName(levtransfer::kNameCaption, proposed); };
+    ClashQuestion ask;
+    if (stationQuestion) {
+        ask = hooks_.AskReplace ? hooks_.AskReplace(kClashQuestion, false) : UiClashQuestion();
+    } else {
+        ask = hooks_.AskReplace ? hooks_.AskReplace(levtransfer::kReplaceQuestion, true)
+                                : UiReplaceQuestion(levtransfer::kReplaceQuestion, true);
+    }
+    o.askClash = levelClash(std::move(ask));
+    return o;
+}
+
+bool LevelTransfer::chooseAndRead(const std::string& defaultExt, const std::string& filter, std::string& bytes) {
+    if (!hooks_.ChooseFile) return false;
+    const std::optional<std::string> file = hooks_.ChooseFile(defaultExt, filter);
+    if (!file || file->empty()) return false;
+    if (!readFile(*file, bytes)) {
+        ui::showError("Nie mogę odczytać pliku " + *file);
+        return false;
+    }
+    return true;
+}
+
+// The serial terminal captures into transm.log; "&Anuluj" there converts
+// nothing.
+bool LevelTransfer::terminalCapture(int deviceCode, std::string& bytes) {
+    const std::string log = (fs::path(in_.binFolder) / "transm.log").string();
+    bool kept = false;
+    if (hooks_.RunTerminal) {
+        kept = hooks_.RunTerminal(deviceCode);
+    } else {
+        devices::TerminalInputs t;
+        t.deviceCode = deviceCode;
+        t.portName = in_.portName;
+        t.comIniPath = (fs::path(in_.binFolder) / "com.INI").string();
+        t.logPath = log;
+        t.listDevices = in_.listDevices;
+        kept = devices::RunTerminal(t);
+    }
+    if (!kept) return false;
+    if (!readFile(log, bytes)) {
+        ui::showError("Nie mogę odczytać pliku " + log);
+        return false;
+    }
+    return true;
+}
+
+// The files written and what was left out; `announce`: "Konwersja
+// zakończona" when something was written.
+void LevelTransfer::levelReport(const levtransfer::LevelConversion& c, bool announce) {
+    written_ = c.tasks;
+    std::string text;
+    for (const std::string& m : c.messages) text += (text.empty() ? "" : "\n") + m;
+    if (!text.empty()) ui::showWarning(text);
+    if (c.tasks.empty()) {
+        if (!stopped_) ui::showError(kNoTransfer);
+        return;
+    }
+    if (announce) ui::showInformation(levtransfer::kDone);
+}
+
+void LevelTransfer::diniLevelling() {
+    memo(0, "Parametry transmisji w instrumencie (opcja Interface):");
+    memo(2, "Transmisja adr. - TAK, Parzyst. - bez, Predkosc - 9600, Protokol - XON/XOFF");
+    std::string bytes;
+    if (!terminalCapture(kDiniTerminal, bytes)) return;
+    levelReport(levtransfer::ConvertDiniLevel(bytes, levelOptions(true)), false);
+}
+
+void LevelTransfer::diniLevellingFile() {
+    std::string bytes;
+    if (!chooseAndRead("*.*", std::string("DiNi|*.dat|") + kAllFiles, bytes)) return;
+    levelReport(levtransfer::ConvertDiniLevel(bytes, levelOptions(true)), true);
+}
+
+void LevelTransfer::dl100Levelling() {
+    memo(1, "BAUD RATE: 9600, CHAR/PARITY: 7/EVEN, STOP BITS: 1, CRLF - ON");
+    levtransfer::Dl100Reception reception;
+    if (!ReceiveOnPort(levtransfer::Dl100PortSettings({}), reception)) return;
+    const std::string log = (fs::path(in_.binFolder) / "dl100").string();
+    if (!writeFile(log, reception.Raw())) ui::showError("Nie mogę zapisać pliku " + log);
+    levelReport(levtransfer::ConvertDl100(reception.Raw(), levelOptions(false)), false);
+}
+
+void LevelTransfer::dl100LevellingFile() {
+    std::string bytes;
+    if (!chooseAndRead("*.*", "DL 100 |*.*", bytes)) return;
+    levelReport(levtransfer::ConvertDl100(bytes, levelOptions(false)), true);
+}
+
+void LevelTransfer::na3000File() {
+    std::string bytes;
+    if (!chooseAndRead("*.*", std::string("GSI|*.gsi|") + kAllFiles, bytes)) return;
+    levelReport(levtransfer::ConvertGsiLevel(bytes, levtransfer::GsiLevel::Na3000, levelOptions(false)), false);
+}
+
+void LevelTransfer::na2000File() {
+    std::string bytes;
+    if (!chooseAndRead("*.*", std::string("GSI|*.gsi|") + kAllFiles, bytes)) return;
+    levelReport(levtransfer::ConvertGsiLevel(bytes, levtransfer::GsiLevel::Na2000, levelOptions(false)), false);
+}
+
+void LevelTransfer::sprinterGsi() {
+    std::string bytes;
+    if (!terminalCapture(kSprinterTerminal, bytes)) return;
+    levelReport(levtransfer::ConvertGsiLevel(bytes, levtransfer::GsiLevel::Na2000, levelOptions(false)), false);
+}
+
+void LevelTransfer::sdlLevelling() {
+    memo(1, "Parametry transmisji: 9600, N, 8, 1");
+    const std::unique_ptr<devices::Reception> reception = levtransfer::MakeSdlReception();
+    if (!ReceiveOnPort(levtransfer::SdlPortSettings({}), *reception)) return;
+    const std::string log = (fs::path(in_.binFolder) / "sdl.log").string();
+    if (!writeFile(log, reception->Raw())) ui::showError("Nie mogę zapisać pliku " + log);
+    levelReport(levtransfer::ConvertSdl(reception->Raw(), levelOptions(false)), false);
+}
+
+void LevelTransfer::sprinterFile() {
+    std::string bytes;
+    if (!chooseAndRead("*.*", std::string("Sprinter|*.txt|") + kAllFiles, bytes)) return;
+    const std::optional<std::string> name = askName(levtransfer::kOtherNameCaption, "");
+    if (!name) return;
+    levelReport(levtransfer::ConvertSprinter(bytes, *name, levelOptions(false)), false);
+}
+
+void LevelTransfer::sprinterNewFile() {
+    std::string bytes;
+    if (!chooseAndRead("*.*", std::string("Sprinter|*.txt|") + kAllFiles, bytes)) return;
+    levelReport(levtransfer::ConvertSprinterNew(bytes, levelOptions(false)), true);
+}
+
+void LevelTransfer::sprinterNew() {
+    std::string bytes;
+    if (!terminalCapture(kSprinterTerminal, bytes)) return;
+    levelReport(levtransfer::ConvertSprinterNew(bytes, levelOptions(false)), true);
+}
+
+namespace {
+
 QPushButton* button(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -494,6 +673,14 @@ Ttrniw_frm::Ttrniw_frm(LevelTransferEnvironment env, int mode, QWidget* parent)
         r.filter = filter;
         r.defaultExt = ext;
         return dialog(r);
+    };
+    hooks.RunTerminal = [this](int code) {
+        devices::TerminalInputs t;
+        t.deviceCode = code;
+        t.portName = ChosenPort();
+        t.comIniPath = ProgramBinFile("com.INI");
+        t.logPath = ProgramBinFile("transm.log");
+        return devices::RunTerminal(t, this);
     };
     transfer_ = std::make_unique<LevelTransfer>(std::move(in), std::move(hooks));
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/levelling/levelreaders.h"
 #include "devices/levelling/psiontasks.h"
 #include "devices/serial/serialport.h"
 #include "settings/options.h"
@@ -71,7 +72,17 @@ struct LevelTransferHooks {
     std::function<void(const std::string& ticker)> Ticker;
     // The replace questions; unset: UiReplaceQuestion.
     std::function<ClashQuestion(const std::string& text, bool error)> AskReplace;
+    // The serial terminal for a device code, capturing into <bin>/transm.log;
+    // true when closed with OK. Unset: devices::RunTerminal.
+    std::function<bool(int deviceCode)> RunTerminal;
+    // An input box (caption, "Nazwa zadania", proposed); nullopt when
+    // cancelled. Unset: ui::current().inputText.
+    std::function<std::optional<std::string>(const std::string& caption, const std::string& proposed)> AskName;
 };
+
+// The terminal's device codes of the DiNi and of the Sprinter.
+inline constexpr int kDiniTerminal = 254;
+inline constexpr int kSprinterTerminal = 255;
 
 // "<text with %1>" Yes: replace (nullopt); No: "Nowa nazwa" asks for
 // another name, cancelled: the task is not written (kSkipTask). Shown as an
@@ -111,6 +122,23 @@ private:
     void organiserLevelling();
     void traverse();
     void offsets();
+    void diniLevelling();
+    void diniLevellingFile();
+    void dl100Levelling();
+    void dl100LevellingFile();
+    void na3000File();
+    void na2000File();
+    void sprinterGsi();
+    void sdlLevelling();
+    void sprinterFile();
+    void sprinterNewFile();
+    void sprinterNew();
+
+    levtransfer::LevelOptions levelOptions(bool stationQuestion);
+    std::optional<std::string> askName(const std::string& caption, const std::string& proposed);
+    bool chooseAndRead(const std::string& defaultExt, const std::string& filter, std::string& bytes);
+    bool terminalCapture(int deviceCode, std::string& bytes);
+    void levelReport(const levtransfer::LevelConversion& c, bool announce);
 
     bool receiveWorkAbout(std::vector<ReceivedFile>& files);
     bool receiveOrganiser(std::vector<ReceivedFile>& files);

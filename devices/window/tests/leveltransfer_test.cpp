@@ -2,7 +2,9 @@
 // modes, init.INI's "Transmisje" through "&Zamknij" only, the DL 100
 // divisors typed, and the Psion receptions over a pty: the WorkAbout ends at
 // CAN, the Organiser at "}", "&Przerwij transmisję" ends a silent peer, and
-// a port that does not open is said.
+// a port that does not open is said; the DL 100 answers every line and
+// divides by the typed divisors, the SDL ends at ETX, the DiNi comes
+// through the terminal.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +26,7 @@
 #include "compute/traverses/traverse/plgtask.h"
 #include "core/pointstore/tests/pointstore_fixture.h"
 #include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Tterminal_dlg.h"
 #include "devices/window/Ttrniw_frm.h"
 #include "platform/ini/bigini.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -155,16 +159,6 @@ TEST_F(LevelTransferTest, TheOptionsPortIsOfferedWholeAndAPortThatFailsIsSaid) {
     EXPECT_TRUE(d->BitBtn1->isEnabled());
 }
 
-TEST_F(LevelTransferTest, EntriesOfOtherReadersAreRefusedAloud) {
-    auto d = open(1);
-    for (const int line : {2, 5, 11}) {
-        d->combo1->setCurrentIndex(line);
-        start(*d);
-        ASSERT_FALSE(messages().empty());
-        EXPECT_EQ(messages().back(), kNotYetAvailable) << line;
-    }
-}
-
 const std::string kNiw = "LINIA1.NIW\r\nNr\tOdczyty\r\n"
                          "12 13\t1523.6 \t2476.1 \t1523.8 \t2476.3 \t25.31 \t24.12\r\n"
                          "P5\t1111.1 \t\t\t\t8.5\r\n"
@@ -279,6 +273,117 @@ TEST_F(LevelTransferTest, TheWorkAboutFileConvertsOnlyWhatWasChosen) {
     EXPECT_EQ(key("DLUGANAZWA2.niw", "1", "1"), "3");
     EXPECT_FALSE(fs::exists(project() + "/STARY.niw"));
     EXPECT_EQ(d->Transfer().Written().size(), 2u);
+}
+
+// "Topcon DL 100": the peer starts with "A,01,Z,", sends a record only after
+// each answer and ends with "Z,&,"; the readings go over the divisor typed.
+TEST_F(LevelTransferTest, Dl100AnswersEveryLineAndDividesByTheTypedDivisors) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(3);
+    ASSERT_TRUE(d->gbdl->isVisible());
+    d->sf_st_dh->selectAll();
+    QTest::keyClicks(d->sf_st_dh, "10");
+    const std::string ack = "\x06,R,\r\n";
+    peer_.Play({{"", "A,01,Z,\r\n"},
+                {ack, "a,1,L5,\r\n"},
+                {ack, "g,1,152346,25432,0,0,0,15,\r\n"},
+                {ack, "i,1,140010,26000,0,0,0,16,\r\n"},
+                {ack, "v,\r\n"},
+                {ack, "Z,&,\r\n"}});
+    start(*d);
+    peer_.Stop();
+    EXPECT_TRUE(peer_.Finished());
+    EXPECT_EQ(peer_.Received().substr(0, ack.size()), ack);
+    EXPECT_EQ(key("L5.niw", "1", "1"), "15");
+    EXPECT_EQ(key("L5.niw", "1", "4"), "15234.6");
+    EXPECT_EQ(key("L5.niw", "1", "3"), "25.43");  // with the options' two decimals
+    EXPECT_EQ(key("L5.niw", "2", "1"), "16");
+    EXPECT_NE(slurp(ProgramBinFile("dl100")).find("g,1,152346"), std::string::npos);
+    EXPECT_EQ(d->MemoText().find("BAUD RATE: 9600, CHAR/PARITY: 7/EVEN, STOP BITS: 1, CRLF - ON") == std::string::npos,
+              false);
+    EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+// A DL 100 that never starts ends at "&Przerwij transmisję", unsaid.
+TEST_F(LevelTransferTest, ASilentDl100EndsAtTheStopAndWritesNothing) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(3);
+    peer_.Play({{"", ""}});
+    QTimer::singleShot(400, d.get(), [&] { QTest::mouseClick(d->BitBtn2, Qt::LeftButton); });
+    start(*d, false);
+    peer_.Stop();
+    EXPECT_TRUE(peer_.Received().empty());  // no answer before "A,01,Z,"
+    EXPECT_TRUE(d->Transfer().Written().empty());
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    EXPECT_TRUE(fs::exists(ProgramBinFile("dl100")));
+}
+
+// "Zeiss DiNi" through the serial terminal on the port chosen, whole: what
+// it captured is converted once it closes with OK.
+TEST_F(LevelTransferTest, DiniComesThroughTheTerminalOnTheChosenPort) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(2);
+    auto line = [](const std::string& number, const std::string& kind, const std::string& reading,
+                   const std::string& dist, const std::string& method, const std::string& name) {
+        std::string s(100, ' ');
+        auto put = [&](std::size_t col, const std::string& t) { s.replace(col - 1, t.size(), t); };
+        put(1, "For M5|Adr    1|KD1");
+        put(22, number);
+        put(39, method);
+        put(45, name);
+        put(49, "|");
+        put(50, kind);
+        put(53, reading);
+        put(76, dist);
+        return s + "\r";  // CR alone ends a line
+    };
+    peer_.Play({{"", line("", "", "", "", "  RV", "  12") + line("1", "Rb", "1.50000", "10.00", "", "") +
+                         line("2", "Rf", "1.40000", "11.00", "", "")}});
+    std::string status;
+    int tries = 0;
+    std::function<void()> drive = [&] {
+        auto* t = qobject_cast<devices::Tterminal_dlg*>(QApplication::activeModalWidget());
+        if (!t || t->Captured() < 300) {
+            // Five seconds: the terminal is closed and the test fails.
+            if (++tries > 250) {
+                ADD_FAILURE() << "the terminal did not capture the data";
+                if (t) QTest::mouseClick(t->BitBtn2, Qt::LeftButton);
+                return;
+            }
+            QTimer::singleShot(20, drive);
+            return;
+        }
+        EXPECT_EQ(t->DeviceCode(), kDiniTerminal);
+        status = t->StatusLine[0]->text().toStdString();
+        QTest::mouseClick(t->BitBtn1, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, drive);
+    start(*d, false);
+    peer_.Stop();
+    EXPECT_NE(status.find(peer_.Device()), std::string::npos) << status;
+    EXPECT_EQ(key("12.niw", "1", "1"), "1");
+    EXPECT_EQ(key("12.niw", "2", "1"), "2");
+    EXPECT_DOUBLE_EQ(std::stod(key("12.niw", "2", "4")), 1400);
+    EXPECT_NE(d->MemoText().find("Predkosc - 9600"), std::string::npos);
+}
+
+// "Sokkia SDL" ends at ETX; sdl.log keeps it.
+TEST_F(LevelTransferTest, SdlEndsAtEtx) {
+    auto d = open(1);
+    d->combo1->setCurrentIndex(6);
+    peer_.Play({{"", "SDL30,1,2,LINA\r\n1,0045,,,1,25.310,1.52346\r\n1,0046,,,2,24.120,\r\n\x03"
+                     "1,0047,,,2,24.120,1.40000\r\n"}});
+    start(*d);
+    peer_.Stop();
+    EXPECT_EQ(key("LINA.niw", "1", "1"), "45");
+    EXPECT_DOUBLE_EQ(std::stod(key("LINA.niw", "1", "3")), 25.31);
+    EXPECT_EQ(key("LINA.niw", "1", "4"), "1523.5");
+    EXPECT_EQ(key("LINA.niw", "2", "1"), "46");
+    EXPECT_EQ(key("LINA.niw", "2", "4"), "<none>");  // an empty reading is not written
+    EXPECT_EQ(key("LINA.niw", "3", "1"), "<none>");
+    const std::string log = slurp(ProgramBinFile("sdl.log"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\x03');
 }
 
 TEST_F(LevelTransferTest, NoTransferIsSaid) {
