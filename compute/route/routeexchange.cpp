@@ -44,26 +44,9 @@ double ParseRouteNumber(std::string_view field) {
     return v;
 }
 
-namespace {
-
-std::vector<std::string_view> lines(std::string_view bytes) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        out.push_back(bytes.substr(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size()) out.push_back(bytes.substr(start));
-    return out;
-}
-
-}  // namespace
-
 VertexImportResult ImportVertexText(RouteData& d, std::string_view bytes) {
     VertexImportResult res;
-    const std::vector<std::string_view> all = lines(bytes);
+    const std::vector<std::string_view> all = LinesOfText(bytes);
     const int capacity = std::min<int>(VertexCapacity, static_cast<int>(d.vertices.size()));
     for (std::size_t k = 0; k < all.size(); ++k) {
         if (static_cast<int>(k) >= capacity) {

@@ -13,21 +13,9 @@ StoredComputationDrawing StoreComputationDrawing(Ttabele& t, std::span<const Com
                                                  std::span<const ComputationText> texts, const std::string& face) {
     StoredComputationDrawing out;
     if (lines.empty() && texts.empty()) return out;
-    if (!detail::hasMap(t))
-        throw DbError(DbError::Kind::NotFound, "Tabela " + t.TableName() + " nie ma mapy. Rysunek nie został zapisany.");
-    detail::requireWritable(t);
     constexpr std::int32_t layer = 1;
-    {
-        detail::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
-        if (!opis.findKey({detail::Value(layer)}))
-            throw DbError(DbError::Kind::NotFound, "Warstwa 1 nie istnieje. Rysunek nie został zapisany.");
-    }
-    detail::Table byNumber = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
-    byNumber.setIndex("numer");
-    const auto pointId = [&](const std::string& number) -> std::int32_t {
-        if (number.empty() || !byNumber.findKey({detail::Value(number)})) return -1;
-        return static_cast<std::int32_t>(byNumber.field("id_p").asInteger());
-    };
+    detail::requireDrawingLayer(t, layer);
+    detail::PointIdsByNumber pointId(t);
     // The objects and texts below open edits of their own: they join this one.
     detail::EditContext ctx(t);
     for (const ComputationLine& l : lines) {

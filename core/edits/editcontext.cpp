@@ -30,6 +30,25 @@ void setIndexNamed(Table& t, std::string_view name) {
     if (t.indexName() != own || t.hasRange()) t.setIndex(own);
 }
 
+void requireDrawingLayer(Ttabele& t, std::int32_t layer) {
+    if (!hasMap(t))
+        throw DbError(DbError::Kind::NotFound, "Tabela " + t.TableName() + " nie ma mapy. Rysunek nie został zapisany.");
+    requireWritable(t);
+    Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+    if (!opis.findKey({Value(layer)}))
+        throw DbError(DbError::Kind::NotFound,
+                      "Warstwa " + std::to_string(layer) + " nie istnieje. Rysunek nie został zapisany.");
+}
+
+PointIdsByNumber::PointIdsByNumber(Ttabele& t) : byNumber_(t.Points.openAnother(kavro::db::OpenMode::ReadOnly)) {
+    byNumber_.setIndex("numer");
+}
+
+std::int32_t PointIdsByNumber::operator()(const std::string& number) {
+    if (number.empty() || !byNumber_.findKey({Value(number)})) return -1;
+    return static_cast<std::int32_t>(byNumber_.field("id_p").asInteger());
+}
+
 bool isChainLetter(char typ) { return typ != 0 && std::strchr("zohbaSsw", typ) != nullptr; }
 bool isRingLetter(char typ) { return typ == 'd' || typ == 'u'; }
 bool isObjectLetter(char typ) { return typ != 0 && std::strchr("zohbaSswelud", typ) != nullptr; }

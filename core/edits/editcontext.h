@@ -41,6 +41,22 @@ void requireWritable(Ttabele& t, bool withMap = true);
 
 void setIndexNamed(Table& t, std::string_view name);
 
+// A drawing's target: refuses (DbError, before anything is written) a table
+// without a map, one open read-only or one without `layer`; the texts end
+// with "Rysunek nie został zapisany.".
+void requireDrawingLayer(Ttabele& t, std::int32_t layer);
+
+// The ids of the table's points by number, -1 for an empty number or one
+// that is not there.
+class PointIdsByNumber {
+public:
+    explicit PointIdsByNumber(Ttabele& t);
+    std::int32_t operator()(const std::string& number);
+
+private:
+    Table byNumber_;
+};
+
 // Letters of objects kept as l chains, and of rings kept as dp chains.
 bool isChainLetter(char typ);
 bool isRingLetter(char typ);

@@ -14,22 +14,10 @@ std::vector<std::int32_t> StoreRouteDrawing(Ttabele& t, std::span<const RouteLin
     std::vector<std::int32_t> out;
     const bool any = std::any_of(lines.begin(), lines.end(), [](const RouteLine& l) { return !l.empty(); });
     if (!any) return out;
-    if (!detail::hasMap(t))
-        throw DbError(DbError::Kind::NotFound, "Tabela " + t.TableName() + " nie ma mapy. Rysunek nie został zapisany.");
-    detail::requireWritable(t);
     constexpr std::int32_t layer = 1;
     constexpr std::int32_t lineType = 37;
-    {
-        detail::Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
-        if (!opis.findKey({detail::Value(layer)}))
-            throw DbError(DbError::Kind::NotFound, "Warstwa 1 nie istnieje. Rysunek nie został zapisany.");
-    }
-    detail::Table byNumber = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
-    byNumber.setIndex("numer");
-    const auto pointId = [&](const std::string& number) -> std::int32_t {
-        if (number.empty() || !byNumber.findKey({detail::Value(number)})) return -1;
-        return static_cast<std::int32_t>(byNumber.field("id_p").asInteger());
-    };
+    detail::requireDrawingLayer(t, layer);
+    detail::PointIdsByNumber pointId(t);
     detail::EditContext ctx(t);
     constexpr std::size_t capacity = Ttabele::MaxVertices;
     for (const RouteLine& line : lines) {

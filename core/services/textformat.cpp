@@ -113,3 +113,16 @@ std::string FloatToReportText(int decimals, double value) {
     }
     return s;
 }
+
+std::vector<std::string_view> LinesOfText(std::string_view bytes) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        out.push_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) out.push_back(bytes.substr(start));
+    return out;
+}

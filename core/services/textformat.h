@@ -3,6 +3,8 @@
 // fields and writing numbers. Numbers are always written with a '.', whatever
 // the locale.
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The part of `text` before the first `ch`; the whole text when there is none.
 std::string TextBeforeChar(const std::string& text, char ch);
@@ -19,6 +21,9 @@ std::string StationFileName(const std::string& text);
 // trimmed); text := what follows that character, trimmed at both ends (empty
 // when `ch` does not occur).
 void SplitAtChar(std::string& text, char ch, std::string& head);
+// The lines of `bytes`, ended by CR LF, LF or CR; a last line without an end
+// counts. The views point into `bytes`.
+std::vector<std::string_view> LinesOfText(std::string_view bytes);
 // `text` repeated `count` times; empty for 0 or less.
 std::string RepeatText(const std::string& text, int count);
 

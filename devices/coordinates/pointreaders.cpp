@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "core/services/textformat.h"
 #include "core/store/pointtable.h"
 #include "devices/serial/organiser.h"
 #include "platform/text/codepage.h"
@@ -15,19 +16,6 @@ constexpr double kNo = kavro::store::NoValue;
 
 bool has(double v) { return v < kNo; }
 
-// Lines ended by CR LF, LF or CR; a last line without an end counts.
-std::vector<std::string_view> lines(std::string_view bytes) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        out.push_back(bytes.substr(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size()) out.push_back(bytes.substr(start));
-    return out;
-}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -70,7 +58,7 @@ std::vector<std::string_view> fields(std::string_view line, std::string_view sep
 
 std::vector<PointRecord> ReadWorkAboutPoints(std::string_view bytes) {
     std::vector<PointRecord> out;
-    for (std::string_view line : lines(bytes)) {
+    for (std::string_view line : LinesOfText(bytes)) {
         const std::string_view sep = line.find('\t') != std::string_view::npos ? "\t" : "  ";
         const auto f = fields(line, sep, 5);
         PointRecord p;
@@ -87,7 +75,7 @@ std::vector<PointRecord> ReadWorkAboutPoints(std::string_view bytes) {
 
 std::vector<PointRecord> ReadOrganiserPoints(std::string_view bytes) {
     std::vector<PointRecord> out;
-    for (std::string_view line : lines(bytes)) {
+    for (std::string_view line : LinesOfText(bytes)) {
         const auto f = fields(line, "\t", 4);
         PointRecord p;
         p.number = text(f[0], PointRecord::NumberLength);
@@ -102,7 +90,7 @@ std::vector<PointRecord> ReadOrganiserPoints(std::string_view bytes) {
 
 std::vector<PointRecord> ReadPointLines(std::string_view bytes, char separator, bool yFirst) {
     std::vector<PointRecord> out;
-    for (std::string_view line : lines(bytes)) {
+    for (std::string_view line : LinesOfText(bytes)) {
         if (line.size() < 6) continue;
         std::vector<std::string_view> f;
         if (separator == ' ') {
@@ -141,7 +129,7 @@ std::vector<PointRecord> ReadGeodimeterLabels(std::string_view bytes) {
         r = PointRecord();
         open = false;
     };
-    for (std::string_view raw : lines(bytes)) {
+    for (std::string_view raw : LinesOfText(bytes)) {
         const std::string_view line = trimmed(raw);
         if (!line.empty() && line.front() == '>') break;
         const std::size_t eq = line.find('=');

@@ -2,45 +2,22 @@
 // the rows they give whole.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "devices/tachymetry/fuzz/readerfuzz.h"
 #include "devices/tachymetry/geodat.h"
 
 using namespace kavro::transfer;
 
-namespace {
-
-std::vector<std::string> run(const std::string& bytes, bool option, std::size_t piece) {
-    fuzz::MemoryWriter writer;
-    AngleUnit angles;
-    angles.options.AnglesInGrads = true;
-    std::unique_ptr<LabelReader> reader;
-    if (option)
-        reader = std::make_unique<Geodat124Reader>(writer, angles);
-    else
-        reader = std::make_unique<Geodat126Reader>(writer, angles);
-    const std::size_t step = piece ? piece : std::max<std::size_t>(bytes.size(), 1);
-    for (std::size_t at = 0; at < bytes.size(); at += step) reader->Feed(std::string_view(bytes).substr(at, step));
-    const std::string result = reader->Finish();
-    if (!reader->Points().empty()) std::abort();
-    std::vector<std::string> out = writer.tasks;
-    out.push_back(result + " " + std::to_string(reader->Problems().size()));
-    return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-
-    for (const bool option : {false, true}) {
-        const std::vector<std::string> whole = run(bytes, option, 0);
-        if (whole != run(bytes, option, 7)) std::abort();
-        if (size < 4096 && whole != run(bytes, option, 1)) std::abort();
-    }
+    AngleUnit angles;
+    angles.options.AnglesInGrads = true;
+    for (const bool v124 : {false, true})
+        fuzz::CheckPiecesOf(bytes, [&angles, v124](fuzz::MemoryWriter& w) -> std::unique_ptr<LabelReader> {
+            if (v124) return std::make_unique<Geodat124Reader>(w, angles);
+            return std::make_unique<Geodat126Reader>(w, angles);
+        });
     return 0;
 }

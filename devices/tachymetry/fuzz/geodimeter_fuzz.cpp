@@ -2,42 +2,23 @@
 // the rows they give whole.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "devices/tachymetry/fuzz/readerfuzz.h"
 #include "devices/tachymetry/geodimeter.h"
 
 using namespace kavro::transfer;
 
-namespace {
-
-std::vector<std::string> run(const std::string& bytes, bool option, std::size_t piece) {
-    fuzz::MemoryWriter writer;
-    AngleUnit angles;
-    angles.options.AnglesInGrads = !option;
-    auto reader = std::make_unique<GeodimeterReader>(writer, angles);
-    const std::size_t step = piece ? piece : std::max<std::size_t>(bytes.size(), 1);
-    for (std::size_t at = 0; at < bytes.size(); at += step) reader->Feed(std::string_view(bytes).substr(at, step));
-    const std::string result = reader->Finish();
-    if (!reader->Points().empty()) std::abort();
-    std::vector<std::string> out = writer.tasks;
-    out.push_back(result + " " + std::to_string(reader->Problems().size()));
-    return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     // The table: every row as wide as the widest value put in it allows.
     if (size < 65536) (void)GeodimeterTable(bytes);
-    for (const bool option : {false, true}) {
-        const std::vector<std::string> whole = run(bytes, option, 0);
-        if (whole != run(bytes, option, 7)) std::abort();
-        if (size < 4096 && whole != run(bytes, option, 1)) std::abort();
+    for (const bool grads : {true, false}) {
+        AngleUnit angles;
+        angles.options.AnglesInGrads = grads;
+        fuzz::CheckPiecesOf(bytes,
+                            [&angles](fuzz::MemoryWriter& w) { return std::make_unique<GeodimeterReader>(w, angles); });
     }
     return 0;
 }

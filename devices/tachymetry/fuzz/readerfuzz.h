@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,22 +86,30 @@ void CheckPieces(const std::string& bytes, Run run) {
     if (bytes.size() < 4096 && whole != run(bytes, 1)) std::abort();
 }
 
+// Aborts unless the reader `make(writer)` returns keeps no points and reads
+// the bytes in pieces as whole; how many problems it found belongs to what it
+// gives. What `make` hands the reader must outlive the call.
+template <class Make>
+void CheckPiecesOf(const std::string& bytes, Make make) {
+    CheckPieces(bytes, [&make](const std::string& in, std::size_t piece) {
+        MemoryWriter writer;
+        auto reader = make(writer);
+        std::vector<std::string> out = FeedInPieces(*reader, writer, in, piece);
+        if (!reader->Points().empty()) std::abort();
+        out.back() += " " + std::to_string(reader->Problems().size());
+        return out;
+    });
+}
+
 // A reader made of a writer and an angle unit that keeps no points, in grads
 // and in degrees.
 template <class Reader>
 int FuzzAngleReader(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const bool grads : {true, false}) {
-        CheckPieces(bytes, [grads](const std::string& in, std::size_t piece) {
-            MemoryWriter writer;
-            AngleUnit angles;
-            angles.options.AnglesInGrads = grads;
-            Reader reader(writer, angles);
-            std::vector<std::string> out = FeedInPieces(reader, writer, in, piece);
-            if (!reader.Points().empty()) std::abort();
-            out.back() += " " + std::to_string(reader.Problems().size());
-            return out;
-        });
+        AngleUnit angles;
+        angles.options.AnglesInGrads = grads;
+        CheckPiecesOf(bytes, [&angles](MemoryWriter& w) { return std::make_unique<Reader>(w, angles); });
     }
     return 0;
 }

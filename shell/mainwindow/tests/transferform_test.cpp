@@ -521,23 +521,8 @@ TEST_F(TransferFormTest, GeodimeterIsReceivedAndConvertedAndItsStationComputes) 
     EXPECT_EQ(c.Controller().Data.Date, "2005-03-07");
     EXPECT_EQ(c.Controller().Data.Time, "9:05");
     c.Controller().Modified = false;
-    tachymetryBranch("5001.tch");
-    std::vector<TCalcForm*> opened = calcWindowsWhere(
-        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
-    ASSERT_EQ(opened.size(), 1u);
-    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
-    EXPECT_EQ(st.edit1->text(), "5001");
-    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
-    st.Frame().ComputeAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(st.Controller().Results.Computed);
     // Picket 9202 at 20 m, 100 g clockwise of north from the station.
-    auto points = ProjectTableList->AcquireTable(SampleTableName);
-    PointRecord p{"9202", 1e20, 1e20, 1e20, ""};
-    ASSERT_TRUE(FindPoint(p, nullptr, points.get()));
-    EXPECT_NEAR(p.X, station.X + 20 * std::cos(100 / kRho), 0.01);
-    EXPECT_NEAR(p.Y, station.Y + 20 * std::sin(100 / kRho), 0.01);
-    st.Controller().Modified = false;
+    expectStationComputes("5001.tch", "9202", 20, 100);
 }
 
 // "Geodat 124" asks its memory with "A", takes it up to ">" and closes it
@@ -563,24 +548,8 @@ TEST_F(TransferFormTest, Geodat124IsReceivedAndItsStationComputes) {
     EXPECT_TRUE(ProcessUntil([&] { return peer.Received() == "AB"; })) << peer.Received();
     peer.Stop();
 
-    const std::vector<std::string> branch = tachymetryBranch();
-    EXPECT_NE(std::find(branch.begin(), branch.end(), "5001.tch"), branch.end());
     w.Controller().Modified = false;
-    tachymetryBranch("5001.tch");
-    std::vector<TCalcForm*> opened = calcWindowsWhere(
-        [](const TCalcForm& f) { return f.ModuleKind == 11 && f.windowTitle() == "Tachimetria (5001.tch)"; });
-    ASSERT_EQ(opened.size(), 1u);
-    auto& st = *static_cast<Ttachimetrfrm*>(opened.front()->Content());
-    onModal<Todchfrm>([](Todchfrm& m) { m.BitBtn1->click(); }, 50);
-    st.Frame().ComputeAction->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(st.Controller().Results.Computed);
-    auto points = ProjectTableList->AcquireTable(SampleTableName);
-    PointRecord p{"9201", 1e20, 1e20, 1e20, ""};
-    ASSERT_TRUE(FindPoint(p, nullptr, points.get()));
-    EXPECT_NEAR(p.X, station.X + 10 * std::cos(50 / kRho), 0.01);
-    EXPECT_NEAR(p.Y, station.Y + 10 * std::sin(50 / kRho), 0.01);
-    st.Controller().Modified = false;
+    expectStationComputes("5001.tch", "9201", 10, 50);
 }
 
 }  // namespace transferform_test
