@@ -777,11 +777,11 @@ bool dataVersion(Connection& c, unsigned& out) {
 
 std::int64_t nextUndoSeq(Connection& c) {
     if (!c.undo) c.undo = std::make_unique<UndoFile>();
-    if (!c.undo->tableKnown) {
+    // Made in the group's own transaction, so a rollback takes it away again:
+    // known only once a group commit has committed here.
+    if (!c.undo->tableKnown)
         c.exec("CREATE TABLE IF NOT EXISTS kavro_undo (seq INTEGER PRIMARY KEY, tx INTEGER NOT NULL,"
                " state INTEGER NOT NULL DEFAULT 0, files TEXT NOT NULL, undo BLOB)");
-        c.undo->tableKnown = true;
-    }
     // Past every seq of the file, and past the clock in microseconds: a seq
     // taken by a group that then failed to commit here is never taken again,
     // so a later watermark above it cannot pass for that group being pruned.
@@ -818,6 +818,7 @@ void writeUndoRow(Connection& c, std::int64_t seq, std::uint64_t tx, const std::
 
 void noteGroupCommitted(Connection& c, std::int64_t seq, std::uint64_t tx, int files) {
     if (!c.undo) c.undo = std::make_unique<UndoFile>();
+    c.undo->tableKnown = true;
     c.undo->lastSeq = std::max(c.undo->lastSeq, seq);
     c.undo->lastSeqKnown = dataVersion(c, c.undo->lastSeqVersion);
     ++c.undo->undoPagesInWal;

@@ -129,7 +129,7 @@ struct UndoFile {
         bool durable = false;
     };
     std::vector<RowInfo> rows;  // the file's rows, by seq
-    bool tableKnown = false;      // kavro_undo exists in the file
+    bool tableKnown = false;      // kavro_undo exists in the file as committed
     bool canPrune = false;        // the file may be written
     bool recoverPending = false;  // a group failed and could not be undone here
     // The highest seq of the file as this connection last wrote it, while the

@@ -408,6 +408,13 @@ TEST_F(ImportEditsFullDisk, AFailureBesideTheIndexBuildsFailsTheWholeImport) {
         EXPECT_EQ(counts(), before);
         for (std::size_t k = 0; k < files.size(); ++k) EXPECT_EQ(sqlIndexes(files[k]), indexes[k]) << files[k];
     }
+    // The table keeps working: the next import on it commits.
+    {
+        ImportBatch batch(t());
+        writeLargeImport(batch, 10);
+        batch.Commit();
+    }
+    EXPECT_EQ(counts(), (std::vector<std::int64_t>{before[0] + 50, before[1] + 10, before[2] + 50, before[3] + 10}));
 }
 
 // Rows written many at once are those WriteDataSetRow writes one by one: a

@@ -83,6 +83,24 @@ std::string dump(const std::string& dir) {
     return out;
 }
 
+// The same without row ids and autoincrement keys, which a rolled-back or
+// undone append may leave used.
+std::string contents(const std::string& dir) {
+    std::string out;
+    for (const std::string& f : kFiles) {
+        Table t = Table::open(dir + "/" + f);
+        out += f + ":";
+        for (t.first(); !t.eof(); t.next()) {
+            out += " [";
+            for (int i = 0; i < t.fieldCount(); ++i)
+                if (t.fields()[static_cast<std::size_t>(i)].type != FieldType::AutoInc) out += t.field(i).asString() + "|";
+            out += "]";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 void expectSound(const std::string& dir, long step) {
     for (const std::string& f : kFiles) EXPECT_EQ(checkIntegrity(dir + "/" + f), "ok") << f << ", step " << step;
 }
@@ -491,6 +509,59 @@ TEST_F(AtomicTest, OneFileWritesNoUndoLogAndManyGroupsArePruned) {
     EXPECT_EQ(count(fixture_ / "t.map/o.db"), 3 + kCommits);
     EXPECT_LE(undoRows(fixture_ / "t.map/o.db"), 1);
     EXPECT_EQ(count(fixture_ / "t.db"), 3 + 1 + kCommits);
+}
+
+// A full disk at any step of the first group commit over tables that stay
+// open (the one that makes the undo table): the next group commit on them
+// succeeds and keeps its undo rows, so that a file that then loses it (a
+// power cut) takes it back from the others.
+TEST_F(AtomicTest, OpenTablesCommitAndUndoAgainAfterAFullDisk) {
+    const std::string before = contents(fixture_.path());
+    std::string after;
+    {
+        TempDir d;
+        faults::copyFolder(fixture_.path(), d.path());
+        {
+            Table p = Table::open(d / "t.db");
+            Table o = Table::open(d / "t.map/o.db");
+            Table l = Table::open(d / "t.map/opis.db");
+            appendTo({&p, &o, &l}, 61);
+        }
+        after = contents(d.path());
+    }
+    ASSERT_NE(after, before);
+    int failed = 0;
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_LT(step, 1000) << "the group commit never finished";
+        TempDir d, cut;
+        faults::copyFolder(fixture_.path(), d.path());
+        bool finished = false;
+        {
+            Table p = Table::open(d / "t.db");
+            Table o = Table::open(d / "t.map/o.db");
+            Table l = Table::open(d / "t.map/opis.db");
+            faults::arm(faults::Fault::DiskFull, step);
+            try {
+                appendTo({&p, &o, &l}, 60);
+                finished = true;
+            } catch (const DbError&) {
+            }
+            faults::disarm();
+            if (finished) break;
+            ++failed;
+            copyWithWal(d / "t.db", cut / "t.db");
+            ASSERT_NO_THROW(appendTo({&p, &o, &l}, 61));
+            copyWithWal(d / "t.map/o.db", cut / "t.map/o.db");
+            copyWithWal(d / "t.map/opis.db", cut / "t.map/opis.db");
+            for (const std::string& f : kFiles) EXPECT_GE(undoRows(d / f), 1) << f;
+        }
+        EXPECT_EQ(contents(d.path()), after);
+        EXPECT_EQ(contents(cut.path()), before);
+        expectSound(d.path(), step);
+        expectSound(cut.path(), step);
+    }
+    EXPECT_GT(failed, 0);
 }
 
 // A scope over all three files keeps the undo log in the files it wrote,
