@@ -98,6 +98,12 @@ bool Trysuj::DrawDot(Colour colour, const Rect& clip, double X, double Y) {
     const int x = ScreenX(X, Y), y = ScreenY(X, Y);
     if (!insideShrunk(clip, x, y)) return false;
     const int r = DotRadius;
+    if (r <= 0 && !Canvas->isRecording()) {
+        // The dot's bitmap is one colour: its 3 x 3 pixels are filled
+        // straight, without a blit.
+        Canvas->fillSolidRect({x - 1, y - 1, x + 2, y + 2}, gdiColour(colour));
+        return true;
+    }
     if (r > 0) {
         Canvas->setPen({gdiColour(colour), 1, PenStyle::Solid, PenMode::Copy});
         Canvas->setBrush(Brush::solid(gdiColour(colour)));

@@ -84,6 +84,25 @@ void Canvas::Impl::paintSolid(const Region& shape, Colour c, PenMode mode) {
     }
 }
 
+void Canvas::Impl::fillBox(const Rect& box, Colour c) {
+    if (box.isEmpty()) return;
+    const std::uint32_t p = toQRgb(c) | 0xFF000000u;
+    const Rows lines = rows();
+    if (!clip) {
+        dirty = true;
+        for (int y = box.top; y < box.bottom; ++y) std::fill(lines[y] + box.left, lines[y] + box.right, p);
+        return;
+    }
+    for (int y = box.top; y < box.bottom; ++y)
+        for (const Span& k : clip->row(y)) {
+            if (k.x0 >= box.right) break;
+            const int x0 = std::max(box.left, k.x0), x1 = std::min(box.right, k.x1);
+            if (x0 >= x1) continue;
+            dirty = true;
+            std::fill(lines[y] + x0, lines[y] + x1, p);
+        }
+}
+
 bool Canvas::Impl::brushPixel(const Brush& b, int x, int y, std::uint32_t& out) const {
     switch (b.style) {
     case BrushStyle::Clear: return false;
@@ -512,7 +531,40 @@ void Canvas::fillPolygon(std::span<const Point> points, FillMode mode) {
         if (points.size() >= 3) d_->recorder->polygon(*this, points, mode, CanvasRecorder::Parts::Fill);
         return;
     }
-    d_->paintBrush(detail::polygonRegion(points, mode, d_->visibleBounds()), d_->brush, d_->pen.mode);
+    const Rect bounds = d_->visibleBounds();
+    if (d_->brush.style == BrushStyle::Solid) {
+        // Each span painted as the scan finds it, without a region.
+        struct Fill {
+            Impl* d;
+            Impl::Rows lines;
+            std::uint32_t p;
+            PenMode mode;
+            void span(std::uint32_t* line, int x0, int x1) {
+                d->dirty = true;
+                if (mode == PenMode::Copy) std::fill(line + x0, line + x1, p | 0xFF000000u);
+                else
+                    for (int x = x0; x < x1; ++x) line[x] = detail::rop2(mode, p, line[x]) | 0xFF000000u;
+            }
+        };
+        if (bounds.isEmpty()) return;
+        Fill f{d_.get(), d_->rows(), toQRgb(d_->brush.colour) & 0x00FFFFFFu, d_->pen.mode};
+        auto put = [](void* context, int y, int x0, int x1) {
+            Fill& f = *static_cast<Fill*>(context);
+            std::uint32_t* line = f.lines[y];
+            if (!f.d->clip) {
+                f.span(line, x0, x1);
+                return;
+            }
+            for (const Span& k : f.d->clip->row(y)) {
+                if (k.x0 >= x1) break;
+                const int a = std::max(x0, k.x0), b = std::min(x1, k.x1);
+                if (a < b) f.span(line, a, b);
+            }
+        };
+        detail::polygonSpans(points, mode, bounds, {put, &f});
+        return;
+    }
+    d_->paintBrush(detail::polygonRegion(points, mode, bounds), d_->brush, d_->pen.mode);
 }
 
 void Canvas::polygonBorder(std::span<const Point> points) {
@@ -621,7 +673,19 @@ void Canvas::fillRect(const Rect& r, const Brush& brush) {
         if (!box.isEmpty()) d_->recorder->fillRect(*this, box, brush);
         return;
     }
+    if (brush.style == BrushStyle::Solid) {
+        d_->fillBox(detail::intersect(box, d_->visibleBounds()), brush.colour);
+        return;
+    }
     d_->paintBrush(Region::fromRect(detail::intersect(box, d_->visibleBounds())), brush, PenMode::Copy);
+}
+
+void Canvas::fillSolidRect(const Rect& r, Colour c) {
+    if (d_->recorder) {
+        fillRect(r, Brush::solid(c));
+        return;
+    }
+    d_->fillBox(detail::intersect(normalised(r.left, r.top, r.right, r.bottom), d_->visibleBounds()), c);
 }
 
 void Canvas::patBlt(const Rect& r, RasterOp op) {

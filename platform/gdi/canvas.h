@@ -389,6 +389,8 @@ public:
     void arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
     // Fills with the given brush, ignoring the pen and the pen mode.
     void fillRect(const Rect& r, const Brush& brush);
+    // fillRect() with a solid brush of colour c.
+    void fillSolidRect(const Rect& r, Colour c);
     // Combines the current brush with the pixels of the rectangle; only
     // the P and D parts of the operation apply (PatCopy, PatInvert,
     // DstInvert, Blackness, Whiteness ...).

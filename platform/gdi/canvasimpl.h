@@ -76,6 +76,9 @@ struct Canvas::Impl {
     // Painting of pixel sets through the clip with a binary raster operation.
     void paintSolid(const detail::Region& shape, Colour c, PenMode mode);
     void paintBrush(const detail::Region& shape, const Brush& b, PenMode mode);
+    // Fills a box (already cut to the device and the clip's bounds) in copy
+    // mode through the clip, without building a region.
+    void fillBox(const Rect& box, Colour c);
     // The brush's pixel at (x, y) as 0x00RRGGBB; false where the brush draws
     // nothing (clear, or a hatch gap in transparent mode).
     bool brushPixel(const Brush& b, int x, int y, std::uint32_t& out) const;

@@ -61,17 +61,18 @@ long long crossingCeil(const Edge<double>& e, long long y) {
     return static_cast<long long>(c);
 }
 
-template <typename T>
-Region scanFill(std::vector<Edge<T>>& edges, FillMode mode, const Rect& bounds) {
-    Region::Builder out;
-    if (edges.empty() || bounds.isEmpty()) return out.finish();
+// The spans inside the edges, row by row from the top, each row's spans in
+// order: out.begin(rows) once, then out.addSpan(y, x0, x1) for each.
+template <typename T, typename Out>
+void scanSpans(std::vector<Edge<T>>& edges, FillMode mode, const Rect& bounds, Out& out) {
+    if (edges.empty() || bounds.isEmpty()) return;
     std::sort(edges.begin(), edges.end(), [](const Edge<T>& a, const Edge<T>& b) { return a.row0 < b.row0; });
     long long top = std::max<long long>(edges.front().row0, bounds.top);
     long long bottom = bounds.bottom;
     long long last = top;
     for (const Edge<T>& e : edges) last = std::max(last, e.row1);
     const auto rows = static_cast<std::size_t>(std::max<long long>(0, std::min(last, bottom) - top));
-    out.reserve(rows, rows);
+    out.begin(rows);
     static thread_local std::vector<const Edge<T>*> activeStore;
     static thread_local std::vector<std::pair<long long, int>> crossingStore;
     std::vector<const Edge<T>*>& active = activeStore;
@@ -138,15 +139,31 @@ Region scanFill(std::vector<Edge<T>>& edges, FillMode mode, const Rect& bounds) 
             }
         }
     }
-    return out.finish();
 }
 
-}  // namespace
+struct RegionOut {
+    Region::Builder b;
+    void begin(std::size_t rows) { b.reserve(rows, rows); }
+    void addSpan(int y, int x0, int x1) { b.addSpan(y, x0, x1); }
+};
 
-Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& bounds) {
-    std::vector<Edge<long long>> edges;
-    std::size_t n = points.size();
-    if (n < 3) return Region();
+template <typename T>
+Region scanFill(std::vector<Edge<T>>& edges, FillMode mode, const Rect& bounds) {
+    RegionOut out;
+    scanSpans(edges, mode, bounds, out);
+    return out.b.finish();
+}
+
+struct SinkOut {
+    SpanSink sink;
+    void begin(std::size_t) {}
+    void addSpan(int y, int x0, int x1) { sink.put(sink.context, y, x0, x1); }
+};
+
+// The edges of a polygon with pixel vertices that reach the rows of the bounds.
+void pointEdges(std::span<const Point> points, const Rect& bounds, std::vector<Edge<long long>>& edges) {
+    const std::size_t n = points.size();
+    edges.clear();
     edges.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         Point a = points[i], b = points[i + 1 == n ? 0 : i + 1];
@@ -157,7 +174,23 @@ Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& b
         if (e.row1 <= bounds.top || e.row0 >= bounds.bottom) continue;
         edges.push_back(e);
     }
-    return scanFill(edges, mode, bounds);
+}
+
+}  // namespace
+
+Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& bounds) {
+    if (points.size() < 3) return Region();
+    static thread_local std::vector<Edge<long long>> edgeStore;
+    pointEdges(points, bounds, edgeStore);
+    return scanFill(edgeStore, mode, bounds);
+}
+
+void polygonSpans(std::span<const Point> points, FillMode mode, const Rect& bounds, SpanSink sink) {
+    if (points.size() < 3) return;
+    static thread_local std::vector<Edge<long long>> edgeStore;
+    pointEdges(points, bounds, edgeStore);
+    SinkOut out{sink};
+    scanSpans(edgeStore, mode, bounds, out);
 }
 
 namespace {

@@ -21,6 +21,14 @@ struct PointF {
 // positions: left and top edges included, right and bottom excluded. Exact.
 Region polygonRegion(std::span<const Point> points, FillMode mode, const Rect& bounds);
 
+// The spans of polygonRegion handed one by one to put(context, y, x0, x1),
+// row by row from the top and in order within a row, without a region.
+struct SpanSink {
+    void (*put)(void* context, int y, int x0, int x1);
+    void* context;
+};
+void polygonSpans(std::span<const Point> points, FillMode mode, const Rect& bounds, SpanSink sink);
+
 // The same for several closed polygons with real vertices filled together.
 Region polygonsRegion(const std::vector<std::vector<PointF>>& polygons, FillMode mode, const Rect& bounds);
 

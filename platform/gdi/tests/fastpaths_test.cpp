@@ -1,9 +1,11 @@
 // The direct paths of the canvas against the general ones they stand in for:
 // one-pixel lines plotted onto the rows against the pixels of linePixels,
 // polygon rows against an exact test of each pixel, kept segment bands
-// against their stroked outline after the store has turned over.
+// against their stroked outline after the store has turned over, solid
+// fills painted span by span against their regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <random>
@@ -154,6 +156,76 @@ TEST(FastPaths, KeptBandsStayTheStrokedOutlineAfterTheStoreTurnsOver) {
                 if (dx != 0 || dy != 0) detail::wideSegmentBand({dx, dy}, {2 * dx, 2 * dy}, width);
     for (int width : {2, 3, 7})
         for (Point p : probes) EXPECT_TRUE(sameAsStroked(width, p)) << "width " << width << " to " << p.x << "," << p.y;
+}
+
+}  // namespace
+
+namespace {
+
+// The value a pixel takes from a solid fill of colour c in `mode` over d,
+// as the canvas's pixel sets paint it.
+Colour painted(PenMode mode, Colour c, Colour d) {
+    const std::uint32_t p = toQRgb(c) & 0x00FFFFFFu, q = toQRgb(d) & 0x00FFFFFFu;
+    return fromQRgb(detail::rop2(mode, p, q) | 0xFF000000u);
+}
+
+TEST(FastPaths, SolidFillsPaintThePixelsOfTheirRegions) {
+    // fillPolygon and fillRect with a solid brush paint span by span; the
+    // pixels must be those of the polygon's (or box's) region cut to the
+    // device and the clip, in the pen mode for polygons, copy for boxes.
+    constexpr int w = 40, h = 30;
+    const Colour ground = rgb(0x12, 0x34, 0x56), ink = rgb(0xC0, 0x0F, 0xEE);
+    const std::vector<Point> star{{20, -8}, {31, 36}, {-6, 8}, {46, 8}, {9, 36}};  // crosses itself, off the device
+    const std::vector<Point> clipShape{{0, 2}, {38, 0}, {30, 29}, {3, 25}};
+    const Rect device{0, 0, w, h};
+    const detail::Region clipRegion = detail::polygonRegion(clipShape, FillMode::Alternate, device);
+    for (FillMode fill : {FillMode::Alternate, FillMode::Winding})
+        for (PenMode mode : {PenMode::Copy, PenMode::Xor, PenMode::MaskPenNot})
+            for (bool clipped : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "fill " << int(fill) << ", mode " << int(mode)
+                                                << (clipped ? ", clipped" : ""));
+                auto canvas = Canvas::bitmap(w, h, ground);
+                if (clipped) canvas->setClipPolygon(clipShape);
+                canvas->setBrush(Brush::solid(ink));
+                canvas->setPenMode(mode);
+                canvas->fillPolygon(star, fill);
+                canvas->clearClip();  // pixel() reads only where the clip lets it
+                const detail::Region shape = detail::polygonRegion(star, fill, device);
+                int differ = 0, inked = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const bool in = shape.contains(x, y) && (!clipped || clipRegion.contains(x, y));
+                        inked += in;
+                        if (canvas->pixel(x, y) != (in ? painted(mode, ink, ground) : ground)) ++differ;
+                    }
+                EXPECT_EQ(differ, 0);
+                EXPECT_GT(inked, 100) << "the star covers part of the view";
+            }
+    struct Box {
+        Rect r;
+        bool clipped;
+    } boxes[] = {{{5, 4, 8, 7}, false}, {{-2, -3, 1, 2}, false}, {{37, 27, 44, 33}, false}, {{9, 7, 3, 1}, false},
+                 {{-5, -5, 45, 35}, true}, {{1, 0, 4, 3}, true}, {{20, 20, 20, 25}, false}};
+    for (const Box& b : boxes)
+        for (bool asRect : {false, true}) {
+            SCOPED_TRACE(testing::Message() << b.r.left << "," << b.r.top << "," << b.r.right << "," << b.r.bottom
+                                            << (b.clipped ? ", clipped" : "") << (asRect ? ", fillRect" : ""));
+            auto canvas = Canvas::bitmap(w, h, ground);
+            if (b.clipped) canvas->setClipPolygon(clipShape);
+            canvas->setPenMode(PenMode::Xor);  // boxes ignore it
+            if (asRect) canvas->fillRect(b.r, Brush::solid(ink));
+            else canvas->fillSolidRect(b.r, ink);
+            canvas->clearClip();
+            const Rect box{std::min(b.r.left, b.r.right), std::min(b.r.top, b.r.bottom), std::max(b.r.left, b.r.right),
+                           std::max(b.r.top, b.r.bottom)};
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool in = box.contains(x, y) && (!b.clipped || clipRegion.contains(x, y));
+                    if (canvas->pixel(x, y) != (in ? ink : ground)) ++differ;
+                }
+            EXPECT_EQ(differ, 0);
+        }
 }
 
 }  // namespace
