@@ -66,7 +66,7 @@ TEST(Bulk, IndexesMadeAgainAfterALoadHoldWhatRowByRowIndexesHold) {
         return [&t](int k) {
             static const char* const names[] = {"Ąb", "ab", "AB", "źdźbło", "Zz", "P"};
             t.field("Numer").setString(std::string(names[k % 6]) + std::to_string((k * 7919) % 1000));
-            t.field("X").setFloat(static_cast<double>((k * 104729) % 65536) / 7);
+            t.field("X").setFloat(static_cast<double>((static_cast<std::int64_t>(k) * 104729) % 65536) / 7);
             t.field("Y").setFloat(static_cast<double>(k % 97));
             t.field("Kod").setInteger(k % 13);
             t.field("Warstwa").setInteger(k % 3);
