@@ -1,5 +1,6 @@
 #include "compute/special/planecalc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -22,6 +23,9 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
 double norm(const Vec3& a) { return std::sqrt(dot(a, a)); }
 
 constexpr double Tiny = 1e-20;
+// Below this share of the triangle's size a length counts as none: rounding
+// leaves a little of it even when the points lie on one line.
+constexpr double Relative = 1e-12;
 
 struct Frame {
     Vec3 centroid, e1, e2, e3;
@@ -31,11 +35,14 @@ struct Frame {
 PlaneFit frameOf(const std::array<Vec3, 3>& p, Frame& f) {
     f.centroid = (1.0 / 3.0) * (p[0] + p[1] + p[2]);
     std::array<Vec3, 3> u{p[0] - f.centroid, p[1] - f.centroid, p[2] - f.centroid};
+    double size = 0;
+    for (const Vec3& v : u) size = std::max(size, norm(v));
+    if (!(size >= Tiny)) return PlaneFit::Collinear;
+    for (const Vec3& v : u)
+        if (!(norm(v) > Relative * size)) return PlaneFit::OnCentroid;
     const Vec3 n = cross(u[0], u[1]) + cross(u[1], u[2]) + cross(u[2], u[0]);
     const double nl = norm(n);
-    if (!(nl >= Tiny)) return PlaneFit::Collinear;
-    for (const Vec3& v : u)
-        if (!(norm(v) >= Tiny)) return PlaneFit::OnCentroid;
+    if (!(nl >= Tiny) || !(nl > Relative * size * size)) return PlaneFit::Collinear;
     f.e1 = (1.0 / norm(u[0])) * u[0];
     f.e2 = (1.0 / nl) * n;
     f.e3 = cross(f.e1, f.e2);

@@ -66,7 +66,8 @@ struct PlaneTransform {
 enum class PlaneFit {
     Ok,
     Collinear,   // the three points lie on one line in either system
-    OnCentroid,  // a point coincides with the centroid of the three
+    OnCentroid,  // a point coincides with the centroid of the three (which
+                 // puts the three on a line too, but says which point)
 };
 PlaneFit FitPlaneTransform(const std::array<Vec3, 3>& P, const std::array<Vec3, 3>& Q, PlaneTransform& out);
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "compute/special/planecalc.h"
+#include "compute/special/tests/planereference.h"
 
 namespace {
 
@@ -24,17 +25,8 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-struct Pair {
-    Vec3 q, p;
-};
-
-std::vector<Pair> reference() {
-    std::ifstream in(dataFile("plane_reference.txt"));
-    std::vector<Pair> out;
-    Pair r;
-    while (in >> r.q.x >> r.q.y >> r.q.z >> r.p.x >> r.p.y >> r.p.z) out.push_back(r);
-    return out;
-}
+using plane_test::Pair;
+using plane_test::reference;
 
 TEST(PlaneTransform, RotatedAndShiftedPointsComeBackToThePlaneSystem) {
     const std::vector<Pair> ref = reference();
@@ -66,7 +58,7 @@ TEST(PlaneTransform, GIsTheSignedDistanceFromThePlaneOfTheThreePoints) {
 TEST(PlaneTransform, DegenerateTrianglesAreToldApart) {
     PlaneTransform t;
     const std::array<Vec3, 3> good{Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}};
-    const std::array<Vec3, 3> line{Vec3{0, 0, 0}, Vec3{1, 1, 1}, Vec3{2, 2, 2}};
+    const std::array<Vec3, 3> line{Vec3{0, 0, 0}, Vec3{1, 1, 1}, Vec3{3, 3, 3}};
     EXPECT_EQ(FitPlaneTransform(line, good, t), PlaneFit::Collinear);
     EXPECT_EQ(FitPlaneTransform(good, line, t), PlaneFit::Collinear);
     // Two equal points make a line too.
@@ -84,6 +76,17 @@ TEST(PlaneTransform, APointOnTheCentroidIsReportedNotIgnored) {
     const std::array<Vec3, 3> Q{Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}};
     PlaneTransform t;
     EXPECT_EQ(FitPlaneTransform(P, Q, t), PlaneFit::OnCentroid);
+    // A point exactly between the other two.
+    EXPECT_EQ(FitPlaneTransform({Vec3{0, 0, 0}, Vec3{-1, -1, 0}, Vec3{1, 1, 0}}, Q, t), PlaneFit::OnCentroid);
+}
+
+TEST(PlaneTransform, PointsOnALineThroughRoundingAreCollinear) {
+    // Large coordinates: the normal of three points on a line is not exactly 0.
+    const Vec3 a{1523.417, -284.906, 97.215}, b{1554.416006306557, -258.113302149902, 86.795735394503};
+    const Vec3 c{3 * b.x - 2 * a.x, 3 * b.y - 2 * a.y, 3 * b.z - 2 * a.z};
+    const std::array<Vec3, 3> Q{Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}};
+    PlaneTransform t;
+    EXPECT_EQ(FitPlaneTransform({a, b, c}, Q, t), PlaneFit::Collinear);
 }
 
 std::string logLine(const std::string& number, const std::string& d, const std::string& z, const std::string& hz) {
