@@ -1,0 +1,235 @@
+// The spatial-transformation window offscreen, driven as a user drives it:
+// rows typed by key events, three rows marked, computed by the button, the
+// points in the work table, saved and reopened; a reception over a
+// pseudo-terminal; the three-point window's two grids.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "compute/basic/window/Tobliczfrm.h"
+#include "compute/special/tests/planereference.h"
+#include "compute/special/window/planewindow.h"
+#include "core/pointstore/tests/pointstore_fixture.h"
+#include "devices/serial/testsupport/ptypeer.h"
+#include "devices/window/Tterminal_dlg.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "settings/paths.h"
+#include "settings/testsupport/programfolders.h"
+
+namespace {
+
+using kavro::calc::FileDialogRequest;
+using kavro::special::PlanePresent;
+
+class PlaneWindowTest : public pointstore_test::PointStoreFixture {
+protected:
+    void SetUp() override {
+        PointStoreFixture::SetUp();
+        EndPointStore(store_, table_.get());
+        env_.Options = options_;
+        env_.Options.WorkTableName = "T1";
+        env_.ProjectsDir = ProjectsDir;
+        env_.Tables = &list();
+        kavro::calc::TaskFileDialog() = [this](const FileDialogRequest& r) {
+            requests_.push_back(r);
+            return chosen_;
+        };
+    }
+    void TearDown() override {
+        kavro::calc::TaskFileDialog() = nullptr;
+        PointStoreFixture::TearDown();
+    }
+
+    // Types the text into the current cell (the first key opens its
+    // editor), then ends it with `end`.
+    static void typeCell(QTableView* grid, const std::string& text, Qt::Key end = Qt::Key_Return) {
+        QWidget* target = grid;
+        for (char ch : text) {
+            QTest::keyClick(target, ch);
+            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible()) target = e;
+        }
+        QTest::keyClick(target, end);
+    }
+    static QString cell(QTableView* t, int row, int col) { return t->model()->index(row, col).data().toString(); }
+    static std::string fixed6(double v) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.6f", v);
+        return b;
+    }
+
+    kavro::calc::CalcEnvironment env_;
+    std::optional<std::string> chosen_;
+    std::vector<FileDialogRequest> requests_;
+};
+
+TEST_F(PlaneWindowTest, TypedMarkedComputedStoredSavedAndReopened) {
+    const std::vector<plane_test::Pair> ref = plane_test::reference();
+    ASSERT_GE(ref.size(), 6u);
+    auto w = std::make_unique<Tstatki_v2>(env_);
+    w->resize(1300, 700);
+    w->show();
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Odległości od Płaszczyzny"));
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    emit w->jednostka->activated(3);  // "m."
+    ASSERT_EQ(w->Controller().Unit, 3);
+
+    QTableView* grid = w->tabela();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    const int count = 6;
+    for (int i = 0; i < count; ++i) {
+        const auto& r = ref[static_cast<std::size_t>(i)];
+        ASSERT_EQ(grid->currentIndex().row(), i);
+        ASSERT_EQ(grid->currentIndex().column(), 2);
+        typeCell(grid, std::to_string(20 + i));
+        // W wz., H wz., G wz: the plane rows only; a comma as separator.
+        for (double v : {r.q.x, r.q.y, r.q.z}) {
+            std::string t = i < 3 ? fixed6(v) : "";
+            if (i == 1) std::replace(t.begin(), t.end(), '.', ',');
+            typeCell(grid, t);
+        }
+        for (double v : {r.p.x, r.p.y, r.p.z}) typeCell(grid, fixed6(v));
+    }
+    EXPECT_EQ(w->Controller().Rows[1].Wwz, 42.15);
+    EXPECT_TRUE(w->Controller().Modified);
+    EXPECT_EQ(w->Frame().zmod->text(), "Zmieniono");
+    for (int i = 0; i < 3; ++i) {
+        grid->setCurrentIndex(grid->model()->index(i, 1));
+        QTest::keyClick(grid, Qt::Key_Space);
+    }
+    ASSERT_TRUE(w->Controller().Rows[2].Wyb);
+
+    w->Frame().ComputeAction->trigger();
+    ASSERT_TRUE(w->Controller().LastComputeOk());
+    for (int i = 0; i < count; ++i) {
+        EXPECT_NEAR(w->Controller().Rows[static_cast<std::size_t>(i)].W, ref[static_cast<std::size_t>(i)].q.x, 1e-5);
+        EXPECT_NEAR(w->Controller().Rows[static_cast<std::size_t>(i)].G, ref[static_cast<std::size_t>(i)].q.z, 1e-5);
+    }
+    // The computed columns are the ones shown now.
+    EXPECT_EQ(w->wyniki->currentIndex(), 1);
+    EXPECT_TRUE(grid->isColumnHidden(6));
+    EXPECT_FALSE(grid->isColumnHidden(9));
+    EXPECT_EQ(cell(grid, 1, 9), "42.15");
+    // In the point table: the references, then the carried points with "o".
+    EXPECT_NEAR(only("21").y, 42.15, 1e-9);
+    EXPECT_NEAR(only("25o").y, ref[5].q.x, 1e-5);
+    EXPECT_NEAR(only("25o").x, ref[5].q.z, 1e-5);
+    EXPECT_EQ(rows().size(), 3u + count);
+
+    const std::string path = ProjectsDir + "/Proj/plane.oop";
+    std::filesystem::create_directories(ProjectsDir + "/Proj");
+    chosen_ = path;
+    w->Frame().SaveAction->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(w->Controller().Modified);
+    EXPECT_EQ(w->windowTitle(), "Statki (plane.oop)");
+    ASSERT_FALSE(requests_.empty());
+    EXPECT_EQ(requests_.back().defaultExt, "oop");
+    w.reset();
+
+    auto again = std::make_unique<Tstatki_v2>(env_);
+    again->Frame().OpenAction->trigger();
+    EXPECT_EQ(again->jednostka->currentIndex(), 3);
+    EXPECT_EQ(cell(again->tabela(), 4, 2), "24");
+    EXPECT_EQ(again->tabela()->model()->index(2, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_DOUBLE_EQ(again->Controller().Rows[4].Z, std::stod(fixed6(ref[4].p.z)));
+    EXPECT_FALSE(again->Controller().Modified);
+}
+
+TEST_F(PlaneWindowTest, CancelledCloseKeepsTheWindowAndItsData) {
+    Tstatki_v2 w(env_);
+    w.show();
+    QTableView* grid = w.tabela();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 6));
+    typeCell(grid, "1,5");
+    EXPECT_DOUBLE_EQ(w.Controller().Rows[0].X, 1.5);
+    EXPECT_TRUE(w.Controller().Modified);
+    ui_.queueAnswer(kavro::ui::Button::Yes);
+    chosen_.reset();  // the save dialog cancelled
+    EXPECT_FALSE(w.CanClose());
+    EXPECT_DOUBLE_EQ(w.Controller().Rows[0].X, 1.5);
+    EXPECT_TRUE(w.Controller().Modified);
+}
+
+TEST_F(PlaneWindowTest, ReceptionOverAPseudoTerminalFillsTheRows) {
+    ScopedProgramFolders folders;
+    ProgramDir = (std::filesystem::path(KAVRO_TEST_BINARY_DIR) / "plane_terminal_program").string();
+    std::filesystem::remove_all(ProgramDir);
+    std::filesystem::create_directories(ProgramDir + "/bin");
+    kavro::devices::testsupport::PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    env_.Options.RecorderPort = peer.Device();
+    store("7", 1.25, 2.5, 3.75);
+    Tstatki_v2 w(env_);
+    auto f = [](const std::string& s) { return std::string(16 - s.size(), ' ') + s; };
+    const std::string sent = "09F1" + f("1") + f("7") + f("12.345") + f("100.0000") + f("0.0000") + f("0") + "\r\n" +
+                             "41000001+00000001\r\n";
+    QTimer::singleShot(0, [&] {
+        auto* t = qobject_cast<kavro::devices::Tterminal_dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->Port().IsOpen()) << t->Port().ErrorText();
+        ASSERT_TRUE(peer.Send(sent));
+        ASSERT_TRUE(kavro::devices::testsupport::ProcessUntil([&] { return t->Captured() == sent.size(); }));
+        QTest::mouseClick(t->BitBtn1, Qt::LeftButton);
+    });
+    w.transm->trigger();
+    EXPECT_EQ(cell(w.tabela(), 0, 2), "7");
+    EXPECT_NEAR(w.Controller().Rows[0].X, 12345, 1e-6);  // "mm."
+    EXPECT_NEAR(w.Controller().Rows[0].Z, 0, 1e-6);
+    EXPECT_DOUBLE_EQ(w.Controller().Rows[0].Wwz, 2500);
+    EXPECT_DOUBLE_EQ(w.Controller().Rows[0].Gwz, 1250);
+    EXPECT_TRUE(w.Controller().Rows[1].Empty());
+    EXPECT_TRUE(w.Controller().Modified);
+    std::filesystem::remove_all(ProgramDir);
+}
+
+TEST_F(PlaneWindowTest, ThreePointWindowMatchesItsPlaneGridToTheData) {
+    const std::vector<plane_test::Pair> ref = plane_test::reference();
+    Tstatki w(env_);
+    w.show();
+    emit w.jednostka->activated(3);
+    QTableView* data = w.tabela2();
+    data->setFocus();
+    data->setCurrentIndex(data->model()->index(0, 1));
+    for (int i = 0; i < 4; ++i) {
+        typeCell(data, "D" + std::to_string(i));
+        for (double v : {ref[static_cast<std::size_t>(i)].p.x, ref[static_cast<std::size_t>(i)].p.y,
+                         ref[static_cast<std::size_t>(i)].p.z})
+            typeCell(data, fixed6(v));
+    }
+    QTableView* plane = w.tabela1();
+    plane->setFocus();
+    plane->setCurrentIndex(plane->model()->index(0, 1));
+    for (int k = 0; k < 3; ++k) {
+        typeCell(plane, "D" + std::to_string(k));
+        typeCell(plane, fixed6(ref[static_cast<std::size_t>(k)].q.x));
+        typeCell(plane, fixed6(ref[static_cast<std::size_t>(k)].q.y));
+        typeCell(plane, "");
+    }
+    EXPECT_EQ(w.Controller().Plane[2].Numer, "D2");
+    w.Frame().ComputeAction->trigger();
+    ASSERT_TRUE(w.Controller().LastComputeOk());
+    EXPECT_TRUE(w.odleglosci->isChecked());
+    EXPECT_EQ(data->model()->headerData(2, Qt::Horizontal).toString(), "W");
+    EXPECT_NEAR(w.Controller().Rows[3].G, ref[3].q.z, 1e-5);
+    EXPECT_NEAR(only("D3").x, ref[3].q.z, 1e-5);
+}
+
+}  // namespace
