@@ -20,7 +20,7 @@ kavro::calc::CalcWindowKind planeKind() {
     kavro::calc::CalcWindowKind k;
     k.Caption = "Odległości od Płaszczyzny";
     k.CaptionPrefix = "Statki";
-    k.ModuleKind = 31;
+    k.ModuleKind = PlaneModuleKind;
     k.OpenFilter = "Odległości od Płaszczyzny|*.oop|Wszystkie pliki|*.*";
     k.SaveFilter = "Odległości op Płaszczyzny|*.oop|Wszystkie pliki|*.*";
     k.DefaultExt = "oop";

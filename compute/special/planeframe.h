@@ -5,6 +5,7 @@
 // (Tstatki_v2: one grid, the first three marked rows fix the transformation,
 // reference and computed points are stored).
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "compute/special/planecalc.h"
 
 namespace kavro::special {
+
+inline constexpr std::uint8_t PlaneModuleKind = 31;
 
 // A report column group: number, W, H, G.
 struct PlaneReportColumn {
