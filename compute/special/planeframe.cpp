@@ -1,11 +1,14 @@
 #include "compute/special/planeframe.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/pointstore/TPolStr.h"
 #include "core/reports/markup.h"
+#include "core/services/textformat.h"
 #include "platform/ini/initext.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
@@ -235,6 +238,49 @@ void PlaneFrameBase::WriteReportBody(TReportFile& file, const TReportOutput& out
                     output);
 }
 
+PlaneSketch PlaneFrameBase::DrawSketch(int width, int height) const {
+    PlaneSketch sk;
+    double minW = 0, maxW = 0, minH = 0, maxH = 0;
+    if (!widenSketch(minW, maxW, minH, maxH)) return sk;
+    const std::vector<SketchPoint> points = sketchPoints();
+    for (const SketchPoint& p : points) {
+        minW = std::min(minW, p.W);
+        maxW = std::max(maxW, p.W);
+        minH = std::min(minH, p.H);
+        maxH = std::max(maxH, p.H);
+    }
+    for (double* lo : {&minW, &minH}) {
+        double* hi = lo == &minW ? &maxW : &maxH;
+        double span = *hi - *lo;
+        if (span < 1) span = 1;
+        *hi += span / 10;
+        *lo -= span / 10;
+    }
+    sk.drawn = true;
+    sk.width = width;
+    sk.height = height;
+    sk.minW = minW, sk.maxW = maxW, sk.minH = minH, sk.maxH = maxH;
+    auto px = [&](double w) { return static_cast<int>(std::lround((w - minW) * width / (maxW - minW))); };
+    auto py = [&](double h) { return static_cast<int>(std::lround((maxH - h) * height / (maxH - minH))); };
+    sk.originX = px(0);
+    sk.originY = py(0);
+    const int d = Decimals();
+    auto label = [d](double v, double ref) {
+        if (!PlanePresent(ref)) return FloatToText(d, v);
+        const std::string diff = FloatToText(d, v - ref);
+        return FloatToText(d, ref) + (diff.rfind('-', 0) == 0 ? " " : " +") + diff;
+    };
+    for (const SketchPoint& p : points) {
+        PlaneSketchItem it{px(p.W), py(p.H), {}};
+        if (LabelBits & 1) it.labels.push_back(p.number);
+        if (LabelBits & 2) it.labels.push_back(label(p.W, p.refW));
+        if (LabelBits & 4) it.labels.push_back(label(p.H, p.refH));
+        if ((LabelBits & 8) && PlanePresent(p.G)) it.labels.push_back(label(p.G, p.refG));
+        sk.items.push_back(std::move(it));
+    }
+    return sk;
+}
+
 // --- the three-point window ---
 
 StatkiController::StatkiController() = default;
@@ -408,6 +454,24 @@ void StatkiController::ComputeAll() {
     lastOk_ = true;
 }
 
+std::vector<PlaneFrameBase::SketchPoint> StatkiController::sketchPoints() const {
+    std::vector<SketchPoint> out;
+    for (const DataPointRow& d : Rows)
+        if (PlanePresent(d.W) && PlanePresent(d.H)) out.push_back({d.Numer, d.W, d.H, d.G});
+    return out;
+}
+
+bool StatkiController::widenSketch(double& minW, double& maxW, double& minH, double& maxH) const {
+    for (const PlanePointRow& p : Plane) {
+        if (!PlanePresent(p.W) || !PlanePresent(p.H)) return false;
+        minW = std::min(minW, p.W);
+        maxW = std::max(maxW, p.W);
+        minH = std::min(minH, p.H);
+        maxH = std::max(maxH, p.H);
+    }
+    return true;
+}
+
 std::vector<std::string> StatkiController::ReportHeads() const { return {"Numer", "W", "H", "G"}; }
 
 bool StatkiController::ReportRow(int row, std::vector<std::string>& cells) const {
@@ -571,6 +635,17 @@ void Statki2Controller::ComputeAll() {
     EndStore();
     if (ResultView == 0) SetResultView(ResultMode ? 1 : 2);
     lastOk_ = true;
+}
+
+std::vector<PlaneFrameBase::SketchPoint> Statki2Controller::sketchPoints() const {
+    std::vector<SketchPoint> out;
+    for (const SpatialPointRow& d : Rows) {
+        if (!PlanePresent(d.W) || !PlanePresent(d.H)) continue;
+        SketchPoint p{d.Numer, d.W, d.H, d.G};
+        if (!ResultMode) p.refW = d.Wwz, p.refH = d.Hwz, p.refG = d.Gwz;
+        out.push_back(p);
+    }
+    return out;
 }
 
 std::vector<std::string> Statki2Controller::ReportHeads() const {

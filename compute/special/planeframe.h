@@ -23,6 +23,21 @@ struct PlaneReportColumn {
     int width = 9;
 };
 
+// The sketch of the carried points in the W-H plane, in pixels of a
+// picture of the given size: the axes through the origin, each point with
+// its labels one under the other.
+struct PlaneSketchItem {
+    int x = 0, y = 0;
+    std::vector<std::string> labels;
+};
+struct PlaneSketch {
+    bool drawn = false;  // false: the old picture stays
+    int width = 0, height = 0;
+    int originX = 0, originY = 0;
+    double minW = 0, maxW = 0, minH = 0, maxH = 0;
+    std::vector<PlaneSketchItem> items;
+};
+
 class PlaneFrameBase : public kavro::calc::CalcFrame {
 public:
     PlaneFrameBase();
@@ -57,6 +72,9 @@ public:
     // Whether the last computation went through.
     bool LastComputeOk() const { return lastOk_; }
 
+    // The sketch for a picture of width x height pixels.
+    PlaneSketch DrawSketch(int width, int height) const;
+
     // The report cells of one row; empty when the row is not reported.
     virtual std::vector<std::string> ReportHeads() const = 0;
     virtual bool ReportRow(int row, std::vector<std::string>& cells) const = 0;
@@ -68,6 +86,17 @@ public:
     bool ComputeWentThrough() const override { return lastOk_; }
 
 protected:
+    // A carried point of the sketch; ref* the reference values shown in
+    // front of differences (absent: none).
+    struct SketchPoint {
+        std::string number;
+        double W, H, G;
+        double refW = PlaneNoValue, refH = PlaneNoValue, refG = PlaneNoValue;
+    };
+    virtual std::vector<SketchPoint> sketchPoints() const = 0;
+    // Widens the extents by what the window always shows; false when that
+    // cannot be drawn.
+    virtual bool widenSketch(double&, double&, double&, double&) const { return true; }
     virtual void rescale(double ratio) = 0;
     virtual void fillFromLog(const std::vector<ReceivedShot>& shots) = 0;
     // Stores one carried point; the number it went under back into `number`.
@@ -102,6 +131,8 @@ public:
     bool ReportRow(int row, std::vector<std::string>& cells) const override;
 
 protected:
+    std::vector<SketchPoint> sketchPoints() const override;
+    bool widenSketch(double& minW, double& maxW, double& minH, double& maxH) const override;
     void rescale(double ratio) override;
     void fillFromLog(const std::vector<ReceivedShot>& shots) override;
 };
@@ -128,6 +159,7 @@ public:
     bool ReportRow(int row, std::vector<std::string>& cells) const override;
 
 protected:
+    std::vector<SketchPoint> sketchPoints() const override;
     void rescale(double ratio) override;
     void fillFromLog(const std::vector<ReceivedShot>& shots) override;
 };

@@ -396,3 +396,51 @@ TEST_F(ThreePointFrame, TransferClearsOnlyTheDataRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaneSketchTest, ExtentsKeepTheOriginAndASpanOfOne) {
+    Statki2Controller c;
+    for (int i = 0; i < 3; ++i) {
+        c.Rows[static_cast<std::size_t>(i)].W = 0.1 + 0.2 * i;
+        c.Rows[static_cast<std::size_t>(i)].H = 2 + 3 * i;
+    }
+    const PlaneSketch s = c.DrawSketch(200, 100);
+    ASSERT_TRUE(s.drawn);
+    EXPECT_DOUBLE_EQ(s.minW, -0.1);
+    EXPECT_DOUBLE_EQ(s.maxW, 0.6);
+    EXPECT_DOUBLE_EQ(s.minH, -0.8);
+    EXPECT_DOUBLE_EQ(s.maxH, 8.8);
+    EXPECT_EQ(s.originX, 29);  // 0.1 of 0.7 of 200 pixels
+    EXPECT_EQ(s.items.size(), 3u);
+    EXPECT_EQ(s.items[0].labels.size(), 1u);  // the number only
+}
+
+TEST(PlaneSketchTest, DifferenceLabelsFollowTheReference) {
+    Statki2Controller c;
+    c.Env.Options.XYDecimals = 3;
+    c.Unit = 3;
+    c.LabelBits = 2;
+    c.ResultMode = false;
+    c.Rows[0].W = 100.012, c.Rows[0].H = 1, c.Rows[0].Wwz = 100;
+    c.Rows[1].W = 99.99, c.Rows[1].H = 1, c.Rows[1].Wwz = 100;
+    c.Rows[2].W = 5, c.Rows[2].H = 1;
+    const PlaneSketch s = c.DrawSketch(100, 100);
+    ASSERT_EQ(s.items.size(), 3u);
+    EXPECT_EQ(s.items[0].labels, std::vector<std::string>{"100.000 +0.012"});
+    EXPECT_EQ(s.items[1].labels, std::vector<std::string>{"100.000 -0.010"});
+    EXPECT_EQ(s.items[2].labels, std::vector<std::string>{"5.000"});
+}
+
+TEST(PlaneSketchTest, ThreePointSketchNeedsEveryPlanePoint) {
+    StatkiController c;
+    c.Plane[0].W = 1, c.Plane[0].H = 1;
+    c.Plane[1].W = 2, c.Plane[1].H = 1;
+    c.Plane[2].H = 3;  // W missing
+    c.Rows[0].W = 1, c.Rows[0].H = 1;
+    EXPECT_FALSE(c.DrawSketch(100, 100).drawn);
+    c.Plane[2].W = 0;
+    EXPECT_TRUE(c.DrawSketch(100, 100).drawn);
+}
+
+}  // namespace

@@ -4,6 +4,10 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -141,6 +145,37 @@ void PlaneWindowBase::build(kavro::special::PlaneFrameBase& c) {
     box->addWidget(frame_);
     frame_->TabSet1->hide();
     page_ = frame_->Notebook1->widget(frame_->AddPage(u("Punkty Obliczane")));
+    auto* body = new QWidget(page_);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    left_ = new QVBoxLayout;
+    row->addLayout(left_, 1);
+    auto* group = new QGroupBox(u("Rysunek"), body);
+    group->setFixedWidth(320);
+    auto* gl = new QVBoxLayout(group);
+    rysunek = new QLabel(group);
+    rysunek->setObjectName("rysunek");
+    rysunek->setMinimumSize(200, 200);
+    rysunek->setContextMenuPolicy(Qt::CustomContextMenu);
+    gl->addWidget(rysunek);
+    row->addWidget(group);
+    page_->layout()->addWidget(body);
+    etykiety = new QMenu(this);
+    etykiety->addAction(u("Wyświetlaj"))->setEnabled(false);
+    etykiety->addSeparator();
+    int bit = 1;
+    for (const char* name : {"Numer", "W", "H", "G"}) {
+        QAction* a = etykiety->addAction(u(name));
+        a->setCheckable(true);
+        a->setChecked(c.LabelBits & bit);
+        connect(a, &QAction::toggled, this, [this, bit](bool on) {
+            base_->LabelBits = on ? (base_->LabelBits | bit) : (base_->LabelBits & ~bit);
+            drawSketch();
+        });
+        bit <<= 1;
+    }
+    connect(rysunek, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { etykiety->popup(rysunek->mapToGlobal(at)); });
     frame_->SketchAction->setVisible(false);
     frame_->CodesAction->setVisible(false);
     frame_->co_druk->hide();
@@ -208,8 +243,37 @@ void PlaneWindowBase::Refresh() {
     }
     if (jednostka && jednostka->currentIndex() != base_->Unit) jednostka->setCurrentIndex(base_->Unit);
     afterRefresh();
+    drawSketch();
     frame_->UpdateStatus();
     setWindowTitle(QString::fromStdString(base_->Caption()));
+}
+
+void PlaneWindowBase::drawSketch() {
+    const QSize size = rysunek->size().expandedTo(QSize(200, 200));
+    const kavro::special::PlaneSketch s = base_->DrawSketch(size.width(), size.height());
+    if (!s.drawn) return;
+    QPixmap pm(s.width, s.height);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, s.width - 1, s.height - 1);
+    p.setPen(Qt::red);
+    p.drawLine(0, s.originY, s.width, s.originY);
+    p.drawLine(s.originX, 0, s.originX, s.height);
+    p.setPen(Qt::blue);
+    QFont font = p.font();
+    font.setPointSize(10);
+    p.setFont(font);
+    for (const kavro::special::PlaneSketchItem& it : s.items) {
+        p.fillRect(it.x - 1, it.y - 1, 3, 3, Qt::blue);
+        int dy = 0;
+        for (const std::string& l : it.labels) {
+            p.drawText(it.x, it.y + dy + 12, QString::fromStdString(l));
+            dy += 14;
+        }
+    }
+    p.end();
+    rysunek->setPixmap(pm);
 }
 
 bool PlaneWindowBase::CanClose() {
@@ -263,7 +327,7 @@ Tstatki_v2::Tstatki_v2(kavro::calc::CalcEnvironment env, QWidget* parent)
     };
     QTableView* grid = addGrid(model, page_);
     grid->setObjectName("tabela");
-    page_->layout()->addWidget(grid);
+    left_->addWidget(grid);
 
     wyniki = new QComboBox(frame_->Panel1);
     wyniki->setObjectName("wyniki");
@@ -356,16 +420,15 @@ Tstatki::Tstatki(kavro::calc::CalcEnvironment env, QWidget* parent)
         c_->MarkModified();
         if (numberCell) c_->FetchDataRow(row);
     };
-    auto* planeLabel = new QLabel(u("Punkty Płaszczyzny"), page_);
-    page_->layout()->addWidget(planeLabel);
+    left_->addWidget(new QLabel(u("Punkty Płaszczyzny"), page_));
     QTableView* g1 = addGrid(plane, page_);
     g1->setObjectName("tabela1");
     g1->setMaximumHeight(130);
-    page_->layout()->addWidget(g1);
-    page_->layout()->addWidget(new QLabel(u("Punkty Obliczane"), page_));
+    left_->addWidget(g1);
+    left_->addWidget(new QLabel(u("Punkty Obliczane"), page_));
     QTableView* g2 = addGrid(data, page_);
     g2->setObjectName("tabela2");
-    page_->layout()->addWidget(g2);
+    left_->addWidget(g2);
 
     odleglosci = new QAction(u("[ ] Współrzędne / [v] Odległości"), this);
     odleglosci->setCheckable(true);

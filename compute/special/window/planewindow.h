@@ -11,6 +11,9 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
+class QMenu;
+class QVBoxLayout;
 class QLineEdit;
 class QTableView;
 class Tobliczfrm;
@@ -28,6 +31,8 @@ public:
     void Refresh();
 
     QComboBox* jednostka = nullptr;  // "Jednostka długości"
+    QLabel* rysunek = nullptr;       // the sketch in the group "Rysunek"
+    QMenu* etykiety = nullptr;       // the sketch's label popup
     QAction* transm = nullptr;       // "Transmisje z rejestratorów"
 
 protected:
@@ -42,6 +47,8 @@ protected:
     kavro::special::PlaneFrameBase* base_ = nullptr;
     Tobliczfrm* frame_ = nullptr;
     QWidget* page_ = nullptr;
+    QVBoxLayout* left_ = nullptr;  // the grids' column
+    void drawSketch();
     std::vector<QTableView*> grids_;
     std::vector<kavro::special::PlaneGridModel*> models_;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -126,6 +127,7 @@ TEST_F(PlaneWindowTest, TypedMarkedComputedStoredSavedAndReopened) {
     EXPECT_TRUE(grid->isColumnHidden(6));
     EXPECT_FALSE(grid->isColumnHidden(9));
     EXPECT_EQ(cell(grid, 1, 9), "42.15");
+    EXPECT_FALSE(w->rysunek->pixmap().isNull());
     // In the point table: the references, then the carried points with "o".
     EXPECT_NEAR(only("21").y, 42.15, 1e-9);
     EXPECT_NEAR(only("25o").y, ref[5].q.x, 1e-5);
