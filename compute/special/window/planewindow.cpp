@@ -192,6 +192,45 @@ void PlaneWindowBase::build(kavro::special::PlaneFrameBase& c) {
     rewire(frame_->ReportAction, [this] { base_->PlaneReportCommand(); });
     rewire(frame_->PrintAction, [this] { base_->PlanePrintCommand(); });
 
+    kolumny = new QMenu(this);
+    kolumny->setObjectName("kolumny");
+    kolumny->addAction(u("Do raportu"))->setEnabled(false);
+    kolumny->addSeparator();
+    const char* groups[] = {"Numer", "W", "H", "G"};
+    for (std::size_t g = 0; g < 4; ++g) {
+        QMenu* sub = kolumny->addMenu(u(groups[g]));
+        sub->menuAction()->setCheckable(true);
+        sub->menuAction()->setChecked(c.ReportColumns[g].on);
+        QAction* onOff = sub->addAction(u(c.ReportColumns[g].on ? "wyłącz" : "włącz"));
+        sub->addAction(u("szerokość"))->setEnabled(false);
+        sub->addSeparator();
+        std::vector<QAction*> widths;
+        for (int width = 17; width >= 4; --width) {
+            QAction* a = sub->addAction(QString::number(width) + u(" znaków"));
+            a->setCheckable(true);
+            a->setChecked(width == c.ReportColumns[g].width);
+            a->setEnabled(c.ReportColumns[g].on);
+            widths.push_back(a);
+        }
+        connect(onOff, &QAction::triggered, this, [this, g, onOff, sub, widths] {
+            kavro::special::PlaneReportColumn& col = base_->ReportColumns[g];
+            col.on = !col.on;
+            onOff->setText(u(col.on ? "wyłącz" : "włącz"));
+            sub->menuAction()->setChecked(col.on);
+            for (QAction* a : widths) a->setEnabled(col.on);
+        });
+        for (std::size_t k = 0; k < widths.size(); ++k)
+            connect(widths[k], &QAction::triggered, this, [this, g, k, widths] {
+                for (QAction* a : widths) a->setChecked(a == widths[k]);
+                base_->ReportColumns[g].width = 17 - static_cast<int>(k);
+            });
+    }
+    for (QToolButton* b : frame_->Panel1->findChildren<QToolButton*>())
+        if (b->defaultAction() == frame_->ReportAction || b->defaultAction() == frame_->PrintAction) {
+            b->setMenu(kolumny);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+
     jednostka = new QComboBox(frame_->Panel1);
     jednostka->setObjectName("jednostka");
     for (const auto& unit : kavro::special::PlaneUnits) jednostka->addItem(QString::fromUtf8(unit.name));

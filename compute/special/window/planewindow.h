@@ -33,6 +33,7 @@ public:
     QComboBox* jednostka = nullptr;  // "Jednostka długości"
     QLabel* rysunek = nullptr;       // the sketch in the group "Rysunek"
     QMenu* etykiety = nullptr;       // the sketch's label popup
+    QMenu* kolumny = nullptr;        // the report columns: switch and width of each group
     QAction* transm = nullptr;       // "Transmisje z rejestratorów"
 
 protected:

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -152,6 +153,36 @@ TEST_F(PlaneWindowTest, TypedMarkedComputedStoredSavedAndReopened) {
     EXPECT_EQ(again->tabela()->model()->index(2, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_DOUBLE_EQ(again->Controller().Rows[4].Z, std::stod(fixed6(ref[4].p.z)));
     EXPECT_FALSE(again->Controller().Modified);
+}
+
+// The submenu of a report column group by its title.
+QMenu* groupMenu(QMenu* columns, const char* title) {
+    for (QAction* a : columns->actions())
+        if (a->menu() && a->text() == QString::fromUtf8(title)) return a->menu();
+    return nullptr;
+}
+
+TEST_F(PlaneWindowTest, ReportColumnsAreSwitchedAndSized) {
+    Tstatki_v2 w(env_);
+    QMenu* g = groupMenu(w.kolumny, "G");
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->menuAction()->isChecked());
+    QAction* onOff = g->actions().at(0);
+    EXPECT_EQ(onOff->text(), QString::fromUtf8("włącz"));
+    EXPECT_FALSE(g->actions().at(3)->isEnabled());  // "17 znaków" while off
+    onOff->trigger();
+    EXPECT_TRUE(w.Controller().ReportColumns[3].on);
+    EXPECT_EQ(onOff->text(), QString::fromUtf8("wyłącz"));
+    QAction* twelve = g->actions().at(3 + 17 - 12);
+    EXPECT_EQ(twelve->text(), QString::fromUtf8("12 znaków"));
+    twelve->trigger();
+    EXPECT_EQ(w.Controller().ReportColumns[3].width, 12);
+    EXPECT_TRUE(twelve->isChecked());
+    EXPECT_FALSE(g->actions().at(3 + 17 - 9)->isChecked());
+    // Off and on again keeps the width.
+    onOff->trigger();
+    onOff->trigger();
+    EXPECT_EQ(w.Controller().ReportColumns[3].width, 12);
 }
 
 TEST_F(PlaneWindowTest, CancelledCloseKeepsTheWindowAndItsData) {
