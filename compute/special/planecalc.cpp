@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 #include <numbers>
 
 #include "platform/ini/bigini.h"
@@ -138,9 +139,10 @@ std::string FormatPlaneReportNumber(double value, int width, int decimals, bool 
     if (width < 0) width = 0;
     if (blankAbsent && !PlanePresent(value)) return std::string(static_cast<std::size_t>(width), ' ');
     if (decimals < 0) decimals = 0;
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-    std::string s = buf;
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : kavro::ini::formatFloat(value);
+    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
     const std::size_t dot = s.find('.');
     if (dot != std::string::npos) s[dot] = ',';
     while (static_cast<int>(s.size()) > width && s.find(',') != std::string::npos) s.pop_back();

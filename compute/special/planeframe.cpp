@@ -1,6 +1,8 @@
 #include "compute/special/planeframe.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,13 @@ std::string fileNameOf(const std::string& path) { return std::filesystem::path(p
 
 std::string cutNumber(const std::string& s) { return kavro::text::leftChars(s, PlaneNumberLength); }
 
+// A report cell's value back from its shortest text.
+double number(const std::string& text) {
+    double v = PlaneNoValue;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
 }  // namespace
 
 PlaneFrameBase::PlaneFrameBase() : CalcFrame(planeKind()) {}
@@ -94,14 +103,11 @@ bool PlaneFrameBase::ParseCell(const std::string& text, double& value) {
         return true;
     }
     if (t.size() > 14) return false;
-    std::size_t used = 0;
+    const char* b = t.data();
+    if (*b == '+') ++b;
     double v = 0;
-    try {
-        v = std::stod(t, &used);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (used != t.size() || !PlanePresent(v)) return false;
+    const auto r = std::from_chars(b, t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !PlanePresent(v)) return false;
     value = v;
     return true;
 }
@@ -229,7 +235,7 @@ void PlaneFrameBase::WriteReportBody(TReportFile& file, const TReportOutput& out
             const std::size_t i = shown[k];
             const std::string& c = cells[i];
             line += (i == 0 ? PadLeft(c, widths[k])
-                            : FormatPlaneReportNumber(std::stod(c), widths[k], Decimals(), true)) +
+                            : FormatPlaneReportNumber(number(c), widths[k], Decimals(), true)) +
                     s;
         }
         WriteReportLine(line, 5, file, output);

@@ -18,7 +18,7 @@
 #include <QTimer>
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -70,9 +70,8 @@ protected:
     }
     static QString cell(QTableView* t, int row, int col) { return t->model()->index(row, col).data().toString(); }
     static std::string fixed6(double v) {
-        char b[40];
-        std::snprintf(b, sizeof b, "%.6f", v);
-        return b;
+        char b[64];
+        return std::string(b, std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 6).ptr);
     }
 
     kavro::calc::CalcEnvironment env_;
@@ -151,7 +150,7 @@ TEST_F(PlaneWindowTest, TypedMarkedComputedStoredSavedAndReopened) {
     EXPECT_EQ(again->jednostka->currentIndex(), 3);
     EXPECT_EQ(cell(again->tabela(), 4, 2), "24");
     EXPECT_EQ(again->tabela()->model()->index(2, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_DOUBLE_EQ(again->Controller().Rows[4].Z, std::stod(fixed6(ref[4].p.z)));
+    EXPECT_DOUBLE_EQ(again->Controller().Rows[4].Z, std::round(ref[4].p.z * 1e6) / 1e6);
     EXPECT_FALSE(again->Controller().Modified);
 }
 
