@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 #include "compute/basic/window/Tobliczfrm.h"
@@ -257,7 +259,7 @@ void PlaneWindowBase::build(kavro::special::PlaneFrameBase& c) {
     };
 }
 
-QTableView* PlaneWindowBase::addGrid(PlaneGridModel* model, QWidget* host) {
+QTableView* PlaneWindowBase::addGrid(PlaneGridModel* model, QWidget* host, int numberColumn, int from, int to) {
     auto* view = new QTableView(host);
     model->setParent(view);
     view->setModel(model);
@@ -269,8 +271,18 @@ QTableView* PlaneWindowBase::addGrid(PlaneGridModel* model, QWidget* host) {
             [this, view](const QPoint& at) { frame_->PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
     frame_->AddKeyGrid(view);
     connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { frame_->UpdateStatus(); });
+    const std::size_t index = grids_.size();
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, index, view, model, numberColumn, from, to](const QModelIndex& cur, const QModelIndex&) {
+                if (!cur.isValid() || !fetched_[index]) return;
+                fetched_[index] = false;
+                if (cur.column() < from || cur.column() > to) return;
+                const int target = std::min(cur.row() + 1, model->rowCount() - 1);
+                view->setCurrentIndex(model->index(target, numberColumn));
+            });
     grids_.push_back(view);
     models_.push_back(model);
+    fetched_.push_back(false);
     return view;
 }
 
@@ -361,10 +373,10 @@ Tstatki_v2::Tstatki_v2(kavro::calc::CalcEnvironment env, QWidget* parent)
                                      cells, [&c] { return c.Decimals(); }, nullptr);
     model->onEdited = [this](int row, bool numberCell) {
         c_->MarkModified();
-        if (numberCell) c_->FetchRow(row);
+        if (numberCell) fetched_[0] = c_->FetchRow(row);
         frame_->UpdateStatus();
     };
-    QTableView* grid = addGrid(model, page_);
+    QTableView* grid = addGrid(model, page_, 2, 3, 5);
     grid->setObjectName("tabela");
     left_->addWidget(grid);
 
@@ -451,21 +463,21 @@ Tstatki::Tstatki(kavro::calc::CalcEnvironment env, QWidget* parent)
     auto* plane = new PlaneGridModel(3, {"Lp", "Numer", "W", "H", "G"}, planeCells, decimals, nullptr);
     plane->onEdited = [this](int row, bool numberCell) {
         c_->MarkModified();
-        if (numberCell) c_->FetchPlaneRow(row);
+        if (numberCell) fetched_[0] = c_->FetchPlaneRow(row);
     };
     auto* data = new PlaneGridModel(kavro::special::PlaneShownRows, {"Lp", "Numer", "X", "Y", "Z"}, dataCells,
                                     decimals, nullptr);
     data->onEdited = [this](int row, bool numberCell) {
         c_->MarkModified();
-        if (numberCell) c_->FetchDataRow(row);
+        if (numberCell) fetched_[1] = c_->FetchDataRow(row);
     };
     left_->addWidget(new QLabel(u("Punkty Płaszczyzny"), page_));
-    QTableView* g1 = addGrid(plane, page_);
+    QTableView* g1 = addGrid(plane, page_, 1, 2, 4);
     g1->setObjectName("tabela1");
     g1->setMaximumHeight(130);
     left_->addWidget(g1);
     left_->addWidget(new QLabel(u("Punkty Obliczane"), page_));
-    QTableView* g2 = addGrid(data, page_);
+    QTableView* g2 = addGrid(data, page_, 1, 2, 4);
     g2->setObjectName("tabela2");
     left_->addWidget(g2);
 

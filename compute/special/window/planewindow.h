@@ -42,7 +42,11 @@ protected:
     // The frame and the common tools over the window's controller.
     void build(kavro::special::PlaneFrameBase& c);
     // A grid on the window's page over `model`, typed as the frame's grids.
-    QTableView* addGrid(kavro::special::PlaneGridModel* model, QWidget* host);
+    // After a typed number was found, the next move into one of the columns
+    // `from` to `to` goes to the number column of the next row (the last
+    // row: its own number).
+    QTableView* addGrid(kavro::special::PlaneGridModel* model, QWidget* host, int numberColumn, int from, int to);
+    std::vector<bool> fetched_;  // per grid
     virtual void afterRefresh() {}
 
     kavro::special::PlaneFrameBase* base_ = nullptr;

@@ -87,6 +87,7 @@ TEST_F(PlaneWindowTest, TypedMarkedComputedStoredSavedAndReopened) {
     w->show();
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Odległości od Płaszczyzny"));
     EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_LE(w->minimumSizeHint().height(), 768);
     emit w->jednostka->activated(3);  // "m."
     ASSERT_EQ(w->Controller().Unit, 3);
 
@@ -182,6 +183,35 @@ TEST_F(PlaneWindowTest, ReportColumnsAreSwitchedAndSized) {
     onOff->trigger();
     onOff->trigger();
     EXPECT_EQ(w.Controller().ReportColumns[3].width, 12);
+}
+
+TEST_F(PlaneWindowTest, AFoundNumberSendsTheCursorToTheNextNumber) {
+    store("P1", 100.5, 200.25, 7);
+    store("P2", 101.5, 201.25, 8);
+    Tstatki_v2 w(env_);
+    w.show();
+    QTableView* grid = w.tabela();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    typeCell(grid, "P1");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    EXPECT_DOUBLE_EQ(w.Controller().Rows[0].Wwz, 200250);
+    // A number the tables lack: the cursor goes on to its W wz.
+    typeCell(grid, "none");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+
+    // The three-point window's plane grid stays on its last row.
+    Tstatki t(env_);
+    t.show();
+    QTableView* plane = t.tabela1();
+    plane->setFocus();
+    plane->setCurrentIndex(plane->model()->index(2, 1));
+    typeCell(plane, "P2");
+    EXPECT_EQ(plane->currentIndex().row(), 2);
+    EXPECT_EQ(plane->currentIndex().column(), 1);
+    EXPECT_DOUBLE_EQ(t.Controller().Plane[2].W, 201250);
 }
 
 TEST_F(PlaneWindowTest, CancelledCloseKeepsTheWindowAndItsData) {
