@@ -189,6 +189,15 @@ TEST_F(SpatialFrame, ReportFollowsOnlyASuccessfulComputation) {
     }
     EXPECT_TRUE(title);
     EXPECT_TRUE(row);
+    // With the separator "|" the three border lines are dashes only, as wide
+    // as the head line.
+    int borders = 0;
+    for (const std::string& t : texts)
+        if (!t.empty() && t.find_first_not_of('-') == std::string::npos) {
+            ++borders;
+            EXPECT_EQ(t.size(), 1u + 16 + 6 * 10) << t;
+        }
+    EXPECT_EQ(borders, 3);
     // Stored once, in the one computation of the printout.
     EXPECT_EQ(rows().size(), 3u + ref.size());
 
@@ -341,6 +350,18 @@ TEST_F(ThreePointFrame, MatchesPlaneRowsByNumberAndStoresUnderTheirOwnNumbers) {
     }
     EXPECT_EQ(rows().size(), ref.size());
     EXPECT_NEAR(only("P5").x, ref[5].q.z, 1e-5);
+}
+
+TEST_F(ThreePointFrame, ReportHasTheNumberColumnAlone) {
+    const std::vector<Pair> ref = reference();
+    fillThreePoint(c_, ref);
+    for (int g = 1; g < 4; ++g) c_.ReportColumns[static_cast<std::size_t>(g)].on = false;
+    c_.PlanePrintCommand();
+    ASSERT_TRUE(c_.LastComputeOk());
+    int rowsReported = 0;
+    for (const std::string& t : reportTexts())
+        if (t == "|" + std::string(13, ' ') + "P5|") ++rowsReported;
+    EXPECT_EQ(rowsReported, 1);
 }
 
 TEST_F(ThreePointFrame, FailuresSayWhy) {
