@@ -23,6 +23,7 @@
 #include "compute/route/window/routecommands.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/sections/sectionframe.h"
+#include "compute/special/window/planewindow.h"
 #include "compute/terrain/volumeframe.h"
 #include "compute/traverses/levelling/window/Tniw_frm.h"
 #include "compute/traverses/traverse/window/Tpolfrm.h"
@@ -184,11 +185,33 @@ TCalcForm* MakeRouteWindow() {
     return form;
 }
 
+TCalcForm* MakePlaneWindow(bool threePoints) {
+    PlaneWindowBase* w = nullptr;
+    std::uint8_t kind = 0;
+    if (threePoints) {
+        auto* t = new Tstatki(CalcEnvironmentNow());
+        kind = t->Controller().Kind().ModuleKind;
+        w = t;
+    } else {
+        auto* t = new Tstatki_v2(CalcEnvironmentNow());
+        kind = t->Controller().Kind().ModuleKind;
+        w = t;
+    }
+    auto* form = new TCalcForm(w, kind, [w] { return w->CanClose(); });
+    form->setObjectName(threePoints ? "statki" : "statki_v2");
+    form->setProperty(kWindowSizeProperty, QSize(1200, 620));
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
 bool IsComputationKind(std::uint8_t k) {
     return (k >= 8 && k <= 14) || k == 17 || k == kavro::adjust::kAdjustModuleKind ||
            k == kavro::route::RouteModuleKind ||
            k == kavro::levelling::kLevellingModuleKind || k == kavro::terrain::kVolumeModuleKind ||
-           k == kavro::sections::kSectionModuleKind;
+           k == kavro::sections::kSectionModuleKind || k == kavro::special::PlaneModuleKind;
 }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
@@ -376,6 +399,12 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Projektowanietras1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakeRouteWindow());
     });
+    RegisterPanelCommand(CommandId::Statkiwersja21, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakePlaneWindow(false));
+    });
+    RegisterPanelCommand(CommandId::Statki1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakePlaneWindow(true));
+    });
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -392,6 +421,8 @@ void UnregisterCalcWindows() {
     RegisterPanelCommand(CommandId::Cigpoligonowy1, {});
     RegisterPanelCommand(CommandId::Wyrwnaniecise1, {});
     RegisterPanelCommand(CommandId::Projektowanietras1, {});
+    RegisterPanelCommand(CommandId::Statkiwersja21, {});
+    RegisterPanelCommand(CommandId::Statki1, {});
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

@@ -725,6 +725,11 @@
         <translation>&amp;Angle, distance book</translation>
     </message>
     <message>
+        <source>Statki</source>
+        <comment>Statki1</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Transformacja przestrzenna</source>
         <comment>Statkiwersja21</comment>
         <translation type="unfinished"></translation>

@@ -616,6 +616,10 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     effects[Id::Wyrwnaniecise1] = computation(21, "Wyrównanie ścisłe");
     // "P&rojektowanie tras": a new, empty route-design window.
     effects[Id::Projektowanietras1] = computation(25, "Projektowanie tras");
+    // "Transformacja przestrzenna" and the hidden "Statki": a new, empty
+    // plane-distance window.
+    effects[Id::Statkiwersja21] = computation(31, "Odległości od Płaszczyzny");
+    effects[Id::Statki1] = computation(31, "Odległości od Płaszczyzny");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
