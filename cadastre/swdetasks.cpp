@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 #include <string>
 
 #include "platform/db/query.h"
@@ -209,6 +211,65 @@ std::vector<TerytRow> Communes(const std::string& dbPath, int woj, int powiat) {
 
 std::string CommuneCaption(const TerytRow& row) {
     return row.NazwaDod.empty() ? row.Nazwa : row.Nazwa + " (" + row.NazwaDod + ")";
+}
+
+}  // namespace kavro::swde
+
+namespace kavro::swde {
+
+void EnsureSwdeFolder(const std::string& projectDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(projectDir, ec))
+        throw std::runtime_error("Błąd wejścia/wyjścia: brak katalogu " + projectDir);
+    std::filesystem::create_directories(projectDir + "/SWDE", ec);
+    if (ec) throw std::runtime_error("Błąd wejścia/wyjścia: nie można utworzyć katalogu " + projectDir + "/SWDE");
+}
+
+std::optional<SwdTask> NewTask(const TerytRow& voivodeship, const TerytRow& county, const TerytRow* commune,
+                               long district, const std::string& districtName, const std::string& sheet) {
+    if (!commune || district == 0 || districtName.empty()) return std::nullopt;
+    SwdTask t;
+    t.Identifier = TaskIdentifier(commune->Woj, commune->Powiat, commune->Gmina, commune->IdGminy, district, sheet);
+    t.Voivodeship = voivodeship.Nazwa;
+    t.County = county.Nazwa;
+    t.Municipality = commune->Nazwa;
+    t.District = districtName;
+    t.Sheet = sheet == "0" ? std::string() : sheet;
+    return t;
+}
+
+TaskListEditor::TaskListEditor(std::string projectDir, const std::string& currentTask)
+    : projectDir_(std::move(projectDir)) {
+    TBigIniFile ini(SwdIniPath(projectDir_));
+    TaskList l = ReadTasks(ini);
+    tasks_ = std::move(l.Tasks);
+    skipped_ = l.Skipped;
+    Selected = tasks_.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < tasks_.size(); ++i)
+        if (tasks_[i].Identifier == currentTask) Selected = static_cast<int>(i);
+}
+
+void TaskListEditor::Add(const SwdTask& task) {
+    tasks_.push_back(task);
+    Selected = static_cast<int>(tasks_.size()) - 1;
+}
+
+void TaskListEditor::RemoveSelected() {
+    if (Selected < 0 || Selected >= static_cast<int>(tasks_.size())) return;
+    tasks_.erase(tasks_.begin() + Selected);
+    Selected = -1;
+}
+
+TaskListEditor::Choice TaskListEditor::Accept() {
+    TBigIniFile ini(SwdIniPath(projectDir_));
+    WriteTasks(ini, tasks_);
+    ini.UpdateFile();
+    Choice c;
+    if (Selected >= 0 && Selected < static_cast<int>(tasks_.size())) {
+        c.Task = tasks_[Selected].Identifier;
+        c.Index = Selected + 1;
+    }
+    return c;
 }
 
 }  // namespace kavro::swde

@@ -88,3 +88,41 @@ std::vector<TerytRow> Communes(const std::string& dbPath, int woj, int powiat);
 std::string CommuneCaption(const TerytRow& row);
 
 }  // namespace kavro::swde
+
+namespace kavro::swde {
+
+// Creates <project>/SWDE when missing; throws std::runtime_error on failure.
+void EnsureSwdeFolder(const std::string& projectDir);
+
+// A task from the "Dodaj zadanie" choices: a commune, a non-zero district
+// and a district name are needed, else nothing. A sheet "0" stays in the
+// identifier but the list keeps no sheet.
+std::optional<SwdTask> NewTask(const TerytRow& voivodeship, const TerytRow& county, const TerytRow* commune,
+                               long district, const std::string& districtName, const std::string& sheet);
+
+// The task list as its dialog edits it: nothing is written before Accept.
+class TaskListEditor {
+public:
+    TaskListEditor(std::string projectDir, const std::string& currentTask);
+
+    const std::vector<SwdTask>& Tasks() const { return tasks_; }
+    int Skipped() const { return skipped_; }
+    int Selected = -1;  // -1 none
+
+    void Add(const SwdTask& task);  // appended and selected
+    void RemoveSelected();
+
+    struct Choice {
+        std::string Task;  // empty when no line is selected
+        int Index = 0;     // 1-based
+    };
+    // Writes the list to swd.INI and gives the selected task.
+    Choice Accept();
+
+private:
+    std::string projectDir_;
+    std::vector<SwdTask> tasks_;
+    int skipped_ = 0;
+};
+
+}  // namespace kavro::swde

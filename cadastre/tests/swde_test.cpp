@@ -430,3 +430,72 @@ TEST(SwdeFiles, ReadingAFileIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwdeTasks, NewTaskNeedsACommuneADistrictAndItsName) {
+    const TerytRow woj{1, 14, 0, 0, 0, "MAZOWIECKIE", ""}, pow{2, 14, 65, 0, 0, "Warszawa", ""},
+        gmi{3, 14, 65, 1, 1, "Warszawa", "gmina miejska"};
+    EXPECT_FALSE(NewTask(woj, pow, nullptr, 7, "Obręb 7", ""));
+    EXPECT_FALSE(NewTask(woj, pow, &gmi, 0, "Obręb 7", ""));
+    EXPECT_FALSE(NewTask(woj, pow, &gmi, 7, "", ""));
+    const auto t = NewTask(woj, pow, &gmi, 7, "Obręb 7", "3");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(TaskLine(*t), "146501_1.0007.3;MAZOWIECKIE;Warszawa;Warszawa;Obręb 7;3");
+    const auto zero = NewTask(woj, pow, &gmi, 7, "Obręb 7", "0");
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(zero->Identifier, "146501_1.0007.0");
+    EXPECT_EQ(zero->Sheet, "");
+}
+
+TEST(SwdeTasks, TaskListEditorWritesOnlyOnAccept) {
+    Scratch s;
+    {
+        TBigIniFile f(SwdIniPath(s.path()));
+        WriteTasks(f, {{"146501_1.0001", "W", "P", "G", "A", ""},
+                       {"146501_1.0002", "W", "P", "G", "B", ""},
+                       {"bad", "W", "P", "G", "C", ""}});
+        f.UpdateFile();
+    }
+    TaskListEditor e(s.path(), "146501_1.0002");
+    EXPECT_EQ(e.Skipped(), 1);
+    EXPECT_EQ(e.Selected, 1);
+    EXPECT_EQ(TaskListEditor(s.path(), "").Selected, 0);
+    e.Add({"146501_1.0003", "W", "P", "G", "C", ""});
+    EXPECT_EQ(e.Selected, 2);
+    e.Selected = 0;
+    e.RemoveSelected();
+    EXPECT_EQ(e.Selected, -1);
+    e.RemoveSelected();  // none selected: nothing
+    ASSERT_EQ(e.Tasks().size(), 2u);
+    {
+        TBigIniFile f(SwdIniPath(s.path()));
+        EXPECT_EQ(ReadTasks(f).Tasks.size(), 2u);  // nothing written yet
+        EXPECT_EQ(f.ReadString("Zadania", "1", ""), "146501_1.0001");
+    }
+    e.Selected = 1;
+    const TaskListEditor::Choice c = e.Accept();
+    EXPECT_EQ(c.Task, "146501_1.0003");
+    EXPECT_EQ(c.Index, 2);
+    {
+        TBigIniFile f(SwdIniPath(s.path()));
+        const TaskList l = ReadTasks(f);
+        ASSERT_EQ(l.Tasks.size(), 2u);
+        EXPECT_EQ(l.Tasks[0].Identifier, "146501_1.0002");
+        EXPECT_EQ(f.ReadString("Zadania", "3", "x"), "");
+    }
+    // Every task deleted: key 1 empty and no current task.
+    e.Selected = 0;
+    e.RemoveSelected();
+    e.Selected = 0;
+    e.RemoveSelected();
+    EXPECT_EQ(e.Accept().Task, "");
+    TBigIniFile f(SwdIniPath(s.path()));
+    EXPECT_EQ(f.ReadString("Zadania", "1", "x"), "");
+
+    EnsureSwdeFolder(s.path());
+    EXPECT_TRUE(fs::is_directory(s.path() + "/SWDE"));
+    EXPECT_THROW(EnsureSwdeFolder(s.path() + "/none"), std::runtime_error);
+}
+
+}  // namespace
