@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QRect>
 #include <QToolButton>
 #include <memory>
 
@@ -28,6 +29,12 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption) {
 Tmain_swd* Tmain_swd::ShowModule(QWidget* owner, SwdModuleEnv env) {
     if (!CentroidModuleWindow) {
         CentroidModuleWindow = new Tmain_swd(owner, std::move(env));
+        CentroidModuleWindow->adjustSize();
+        // Over the middle of the main window, clear of its menus.
+        if (owner) {
+            const QRect main = owner->window()->frameGeometry();
+            CentroidModuleWindow->move(main.center() - CentroidModuleWindow->rect().center());
+        }
         CentroidModuleWindow->show();
     }
     CentroidModuleWindow->raise();
