@@ -273,3 +273,21 @@ TaskListEditor::Choice TaskListEditor::Accept() {
 }
 
 }  // namespace kavro::swde
+
+namespace kavro::swde {
+
+CitShifts ReadCitShifts(TBigIniFile& ini) {
+    CitShifts s;
+    s.Xo = ini.ReadFloat("CIT", "xo", 0);
+    s.Yo = ini.ReadFloat("CIT", "yo", 0);
+    s.Uor = ini.ReadInteger("CIT", "UOR", 1);
+    return s;
+}
+
+void WriteCitShifts(TBigIniFile& ini, const CitShifts& s) {
+    ini.WriteFloat("CIT", "xo", s.Xo);
+    ini.WriteFloat("CIT", "yo", s.Yo);
+    ini.WriteInteger("CIT", "UOR", s.Uor);
+}
+
+}  // namespace kavro::swde

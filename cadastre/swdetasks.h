@@ -126,3 +126,15 @@ private:
 };
 
 }  // namespace kavro::swde
+
+namespace kavro::swde {
+
+// The origin shifts and "UOR per SU" of CIT rasters, section [CIT].
+struct CitShifts {
+    double Xo = 0, Yo = 0;
+    int Uor = 1;
+};
+CitShifts ReadCitShifts(TBigIniFile& ini);
+void WriteCitShifts(TBigIniFile& ini, const CitShifts& s);
+
+}  // namespace kavro::swde

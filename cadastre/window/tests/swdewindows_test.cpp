@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 
 #include "cadastre/swdefiles.h"
 #include "cadastre/swdetasks.h"
+#include "cadastre/window/Tcit_or_dlg.h"
 #include "cadastre/window/Tmain_swd.h"
 #include "cadastre/window/Tswd_dod_dlg.h"
 #include "cadastre/window/Tswd_metr_dlg.h"
@@ -241,6 +243,58 @@ TEST_F(SwdeModuleTest, TaskListSkipsForeignNamesAndEmptiesTheCurrentTask) {
     std::unique_ptr<Tswd_zad_dlg> several(Tswd_zad_dlg::CreateWithMode(nullptr, 1, project, binDir(), ""));
     EXPECT_EQ(several->windowTitle(), "Wybierz zadania do kalibracji");
     EXPECT_TRUE(several->btDodaj->isHidden());
+}
+
+// The CIT origin dialog: without swd.INI the shifts are 0 and UOR 1; OK
+// keeps them for the next import, any other close writes nothing.
+TEST_F(SwdeModuleTest, CitOriginShiftsAreKeptByOkOnly) {
+    const std::string project = path("cit");
+    fs::create_directories(project);
+    CitOrigin v{5601000.5, 7500000.25, 0.125, 0.25, 99, 99, 7};
+    whenShown<Tcit_or_dlg>([](Tcit_or_dlg* d) {
+        EXPECT_EQ(d->eX->text(), "5601000.5000000000");
+        EXPECT_EQ(d->ePy->text(), "0.2500000000");
+        EXPECT_EQ(d->eXo->text(), "0.000");
+        EXPECT_EQ(d->eUor->text(), "1");
+        d->eXo->selectAll();
+        QTest::keyClicks(d->eXo, "-12.5");
+        d->eUor->selectAll();
+        QTest::keyClicks(d->eUor, "1000");
+        click(d, "CancelBtn");
+    });
+    EXPECT_FALSE(Tcit_or_dlg::Ask(nullptr, project, v));
+    EXPECT_DOUBLE_EQ(v.Xo, 99);
+    EXPECT_FALSE(fs::exists(kavro::swde::SwdIniPath(project)));
+
+    whenShown<Tcit_or_dlg>([](Tcit_or_dlg* d) {
+        d->eXo->selectAll();
+        QTest::keyClicks(d->eXo, "-12.5");
+        d->eYo->selectAll();
+        QTest::keyClicks(d->eYo, "3");
+        d->eUor->selectAll();
+        QTest::keyClicks(d->eUor, "1000");
+        click(d, "OKBtn");
+    });
+    ASSERT_TRUE(Tcit_or_dlg::Ask(nullptr, project, v));
+    EXPECT_DOUBLE_EQ(v.X, 5601000.5);
+    EXPECT_DOUBLE_EQ(v.Xo, -12.5);
+    EXPECT_DOUBLE_EQ(v.Yo, 3);
+    EXPECT_EQ(v.Uor, 1000);
+    {
+        TBigIniFile ini(kavro::swde::SwdIniPath(project));
+        const kavro::swde::CitShifts s = kavro::swde::ReadCitShifts(ini);
+        EXPECT_DOUBLE_EQ(s.Xo, -12.5);
+        EXPECT_EQ(s.Uor, 1000);
+    }
+    // The next import starts from the kept shifts.
+    whenShown<Tcit_or_dlg>([](Tcit_or_dlg* d) {
+        EXPECT_EQ(d->eXo->text(), "-12.500");
+        EXPECT_EQ(d->eYo->text(), "3.000");
+        EXPECT_EQ(d->eUor->text(), "1000");
+        click(d, "CancelBtn");
+    });
+    CitOrigin fresh;
+    EXPECT_FALSE(Tcit_or_dlg::Ask(nullptr, project, fresh));
 }
 
 }  // namespace
