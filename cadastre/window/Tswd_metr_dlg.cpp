@@ -57,7 +57,9 @@ Tswd_metr_dlg::Tswd_metr_dlg(QWidget* owner, std::string projectDir, std::string
     where->addRow(QStringLiteral("Gmina:"), readOnly(this, t.Municipality));
     auto* district = new QGroupBox(QStringLiteral("Obręb:"), this);
     auto* dl = new QFormLayout(district);
-    dl->addRow(QStringLiteral("Identyfikator:"), readOnly(district, task_.size() > 9 ? task_.substr(9, 4) : ""));
+    QLineEdit* ident = readOnly(district, task_.size() > 9 ? task_.substr(9, 4) : "");
+    ident->setObjectName("eIdentyfikator");
+    dl->addRow(QStringLiteral("Identyfikator:"), ident);
     dl->addRow(QStringLiteral("Nazwa:"), readOnly(district, t.District));
     auto* data = new QFormLayout;
     eSkala = new QLineEdit(QString::number(m.Skala), this);

@@ -262,6 +262,17 @@ static std::string pointSetPath(Ttabele& t, std::int32_t layer) {
     return std::filesystem::exists(path) ? path : std::string();
 }
 
+// The layer that points of `code` go to, read without writing; 1 when the
+// code has no layer row yet.
+static std::int32_t layerOfCode(Ttabele& t, std::int32_t code) {
+    Table owik = t.Owik.openAnother(kavro::db::OpenMode::ReadOnly);
+    owik.setIndex("");
+    for (owik.first(); owik.hasCurrent() && !owik.eof(); owik.next())
+        if (!owik.field("Kod").isNull() && owik.field("Kod").asInteger() == code)
+            return owik.field("Id_w").isNull() ? 1 : static_cast<std::int32_t>(owik.field("Id_w").asInteger());
+    return 1;
+}
+
 bool CentroidForm::parcelTaken(std::int32_t layer) {
     if (Parcel.empty()) return false;
     const std::string path = pointSetPath(map_.Table(), layer);
@@ -322,7 +333,7 @@ bool CentroidForm::Accept() {
     r.code = CentroidCodeOf(options_.CodeSet).substr(0, PointRecord::CodeLength);
     // A parcel number already in the centroids' set refuses the whole centroid.
     const std::int32_t codeId = t.FindCodeId(r.code);
-    if (codeId >= 0 && parcelTaken(kavro::edits::CodeLayer(t, codeId))) {
+    if (codeId >= 0 && parcelTaken(layerOfCode(t, codeId))) {
         kavro::ui::showWarning("Nr działki: " + Parcel + " jest już w bazie!");
         Focus = Field::Parcel;
         return false;

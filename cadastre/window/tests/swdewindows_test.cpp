@@ -146,6 +146,7 @@ TEST_F(SwdeModuleTest, TaskAddedChosenDescribedAndWritten) {
 
     // "Metryka": scale, scanning date and the system.
     whenShown<Tswd_metr_dlg>([](Tswd_metr_dlg* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>("eIdentyfikator")->text(), "0007");
         d->eSkala->selectAll();
         QTest::keyClicks(d->eSkala, "2000");
         d->cbUklad->setCurrentIndex(2);
