@@ -232,7 +232,7 @@ TEST(SwdeTasks, CommuneChooserShowsTheKindBesideTheName) {
     for (const TerytRow& r : gminy) captions.push_back(CommuneCaption(r));
     EXPECT_EQ(captions, (std::vector<std::string>{"Mińsk Mazowiecki (gmina miejska)", "Cegłów (gmina miejsko-wiejska)",
                                                   "Cegłów (miasto)", "Cegłów (obszar wiejski)"}));
-    const TerytRow& w = Communes(db, 14, 65).at(0);
+    const TerytRow w = Communes(db, 14, 65).at(0);
     EXPECT_EQ(TaskIdentifier(w.Woj, w.Powiat, w.Gmina, w.IdGminy, 7, ""), "146501_1.0007");
     EXPECT_EQ(gminy[2].IdGminy, 4);
     EXPECT_NE(gminy[1].Id, gminy[2].Id);
