@@ -230,6 +230,14 @@ TEST_F(SwdeModuleTest, TaskListSkipsForeignNamesAndEmptiesTheCurrentTask) {
     ASSERT_EQ(z->lbZadania->count(), 2);
     EXPECT_EQ(z->lbZadania->currentRow(), 1);
     z->show();
+    ui.clear();
+    // A program folder without the register: "Dodaj zadanie" says so and adds nothing.
+    std::unique_ptr<Tswd_zad_dlg> bare(Tswd_zad_dlg::CreateWithMode(nullptr, 0, project, path("nobin"), ""));
+    ui.clear();
+    click(bare.get(), "btDodaj");
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Brak pliku z podziałem terytorialnym kraju (...\\BIN\\TERYT2.DB)!");
+    EXPECT_EQ(bare->lbZadania->count(), 2);
     z->lbZadania->setCurrentRow(0);
     click(z.get(), "btUsun");
     z->lbZadania->setCurrentRow(0);
