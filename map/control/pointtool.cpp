@@ -245,15 +245,8 @@ void CentroidForm::Close() {
     KeptCentroidValues.LastParcel = Parcel.substr(0, 20);
 }
 
-bool CentroidForm::storeParcel(std::int32_t point, double x, double y) {
-    if (Parcel.empty()) return true;
-    Ttabele& t = map_.Table();
-    std::int32_t layer = 0;
-    {
-        Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
-        if (!p.findRowId(point)) return true;
-        layer = static_cast<std::int32_t>(p.field("warstwa").asInteger());
-    }
+// The point data set of `layer`, when the layer keeps one and its file exists.
+static std::string pointSetPath(Ttabele& t, std::int32_t layer) {
     bool pointSet = false;
     {
         Table opis = t.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
@@ -264,34 +257,61 @@ bool CentroidForm::storeParcel(std::int32_t point, double x, double y) {
                 break;
             }
     }
-    if (!pointSet) return true;
-    const std::string path = kavro::datasets::DataSetPath(t, layer);
-    if (!std::filesystem::exists(path)) return true;
-    Table set = Table::open(path);
+    if (!pointSet) return {};
+    std::string path = kavro::datasets::DataSetPath(t, layer);
+    return std::filesystem::exists(path) ? path : std::string();
+}
+
+// The layer that points of `code` go to, read without writing; 1 when the
+// code has no layer row yet.
+static std::int32_t layerOfCode(Ttabele& t, std::int32_t code) {
+    Table owik = t.Owik.openAnother(kavro::db::OpenMode::ReadOnly);
+    owik.setIndex("");
+    for (owik.first(); owik.hasCurrent() && !owik.eof(); owik.next())
+        if (!owik.field("Kod").isNull() && owik.field("Kod").asInteger() == code)
+            return owik.field("Id_w").isNull() ? 1 : static_cast<std::int32_t>(owik.field("Id_w").asInteger());
+    return 1;
+}
+
+bool CentroidForm::parcelTaken(std::int32_t layer) {
+    if (Parcel.empty()) return false;
+    const std::string path = pointSetPath(map_.Table(), layer);
+    if (path.empty()) return false;
+    Table set = Table::open(path, kavro::db::OpenMode::ReadOnly);
+    if (!set.hasField("nr_dzialki")) return false;
+    set.setIndex("");
+    for (set.first(); set.hasCurrent() && !set.eof(); set.next())
+        if (!set.field("nr_dzialki").isNull() && set.field("nr_dzialki").asString() == Parcel) return true;
+    return false;
+}
+
+void CentroidForm::storeParcel(std::int32_t point, double x, double y) {
+    if (Parcel.empty()) return;
+    Ttabele& t = map_.Table();
+    std::int32_t layer = 0;
+    {
+        Table p = t.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (!p.findRowId(point)) return;
+        layer = static_cast<std::int32_t>(p.field("warstwa").asInteger());
+    }
+    const std::string path = pointSetPath(t, layer);
+    if (path.empty()) return;
+    Table set = Table::open(path, kavro::db::OpenMode::ReadOnly);
     const bool hasField = set.hasField("nr_dzialki");
     set.setIndex("");
-    if (hasField) {
-        for (set.first(); set.hasCurrent() && !set.eof(); set.next())
-            if (!set.field("nr_dzialki").isNull() && set.field("nr_dzialki").asString() == Parcel) {
-                kavro::ui::showWarning("Nr działki: " + Parcel + " jest już w bazie!");
-                Focus = Field::Parcel;
-                return false;
-            }
-    }
     bool found = false;
     for (set.first(); set.hasCurrent() && !set.eof(); set.next())
         if (!set.field("Id_o").isNull() && set.field("Id_o").asInteger() == point) {
             found = true;
             break;
         }
-    if (!found) return true;
+    if (!found) return;
     set.close();
     if (hasField) kavro::edits::SetParcelNumber(t, layer, point, Parcel);
     const std::int32_t idN =
         kavro::edits::InsertText(t, Parcel, options_.TextFont, x, y, 2, 0, layer, 0, 'p', false, "n");
     kavro::interact::PaintContext paint{&map_.Renderer(), &t, map_.ViewRect(), map_.Renderer().BackgroundColour == 0};
     kavro::interact::DrawElement(paint, idN, 'n');
-    return true;
 }
 
 bool CentroidForm::Accept() {
@@ -311,6 +331,13 @@ bool CentroidForm::Accept() {
     PointRecord r;
     r.number = Number.substr(0, PointRecord::NumberLength);
     r.code = CentroidCodeOf(options_.CodeSet).substr(0, PointRecord::CodeLength);
+    // A parcel number already in the centroids' set refuses the whole centroid.
+    const std::int32_t codeId = t.FindCodeId(r.code);
+    if (codeId >= 0 && parcelTaken(layerOfCode(t, codeId))) {
+        kavro::ui::showWarning("Nr działki: " + Parcel + " jest już w bazie!");
+        Focus = Field::Parcel;
+        return false;
+    }
     r.X = x;
     r.Y = y;
     r.H = h;
@@ -321,7 +348,7 @@ bool CentroidForm::Accept() {
     EndPointStore(store, &t);
     StoredPoint = t.LastStoredPointId > 0 ? t.LastStoredPointId : t.LastPointId;
     TIniFile(MapSettingsPath(map_.MapFolder())).WriteString("SWDE", "last_nr", Number);
-    if (StoredPoint > 0 && !storeParcel(StoredPoint, x, y)) return false;
+    if (StoredPoint > 0) storeParcel(StoredPoint, x, y);
     if (!Number.empty()) defaults_.LastNumber = Number;
     defaults_.LastCode = Code;
     defaults_.LastH = h;

@@ -125,7 +125,8 @@ public:
     std::int32_t StoredPoint = 0;
 
 private:
-    bool storeParcel(std::int32_t point, double x, double y);
+    bool parcelTaken(std::int32_t layer);
+    void storeParcel(std::int32_t point, double x, double y);
     MapController& map_;
     NewPointDefaults& defaults_;
     PointToolOptions options_;

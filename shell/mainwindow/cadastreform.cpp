@@ -1,10 +1,13 @@
 #include "shell/mainwindow/cadastreform.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QMdiSubWindow>
 #include <QDockWidget>
 #include <QPointer>
 
 #include "cadastre/window/TNap_map.h"
+#include "cadastre/window/Tmain_swd.h"
 #include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Trozl_frm.h"
@@ -134,6 +137,29 @@ void CloseParcelWindow() {
 }
 
 void RegisterCadastreWindows() {
+    // "Centroidy SWDE": the centroid module's tool window of the open project.
+    RegisterPanelCommand(CommandId::SWDE1, [](TMainForm& form, const CommandEntry&) {
+        if (!GlobalOptions || GlobalOptions->ProjectFolder.empty()) {
+            showProjectList(form);
+            return;
+        }
+        SwdModuleEnv env;
+        env.ProjectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        env.BinDir = ProgramDir + "/bin";
+        QPointer<TMainForm> main(&form);
+        env.CloseModuleWindows = [main] {
+            if (!main) return;
+            for (const QPointer<QMdiSubWindow>& w : main->ChildWindows())
+                if (w)
+                    if (auto* doc = qobject_cast<TFormKavroMDI*>(w->widget()); doc && doc->ModuleKind == 24) w->close();
+        };
+        env.Now = [] {
+            const QDateTime t = QDateTime::currentDateTime();
+            return kavro::swde::Timestamp{t.date().year(),   t.date().month(),  t.date().day(),
+                                          t.time().hour(),   t.time().minute(), t.time().second()};
+        };
+        Tmain_swd::ShowModule(&form, std::move(env));
+    });
     RegisterPanelCommand(CommandId::Dziaki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'd'); });
     RegisterPanelCommand(CommandId::Urzytki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'u'); });
     const auto settle = [](TMainForm& form, const CommandEntry& e) {
@@ -181,7 +207,8 @@ void RegisterCadastreWindows() {
 void UnregisterCadastreWindows() {
     for (CommandId id : {CommandId::Dziaki1, CommandId::Urzytki1, CommandId::Powierzchniegeodezyjne1,
                          CommandId::Powierzchnierzeczywistezredukowane651, CommandId::Powierzchniewyrwnane1,
-                         CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1, CommandId::Kontrolamapy1})
+                         CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1, CommandId::Kontrolamapy1,
+                         CommandId::SWDE1})
         RegisterPanelCommand(id, {});
 }
 

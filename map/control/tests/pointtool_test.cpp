@@ -821,7 +821,8 @@ TEST_F(PointToolTest, TheCentroidDialogStoresNumberedCentroidsWithTheirParcels) 
     EXPECT_EQ(lastNr(), "43");
     expectConsistent();
 
-    // A parcel number already in the set: refused, the centroid stored, no new text.
+    // A parcel number already in the set: refused before anything is stored,
+    // no point, no text, last_nr as it was.
     int messages = 0;
     answer = [&](CentroidForm& f) {
         f.Parcel = "134/8";
@@ -832,9 +833,11 @@ TEST_F(PointToolTest, TheCentroidDialogStoresNumberedCentroidsWithTheirParcels) 
     const std::size_t before = points().size();
     click(c, 100, 30);
     EXPECT_EQ(messages, 1);
-    EXPECT_EQ(points().size(), before + 1);
+    EXPECT_EQ(points().size(), before);
+    EXPECT_EQ(setRows().size(), rows.size());
     EXPECT_EQ(textCount(), 1);
-    EXPECT_EQ(lastNr(), "44");
+    EXPECT_EQ(lastNr(), "43");
+    expectConsistent();
     KeptCentroidValues = {};
 }
 

@@ -41,6 +41,7 @@
 #include "core/pointtable/window/documentspanel.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/documentsdock.h"
+#include "cadastre/window/Tmain_swd.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
 #include "shell/mainwindow/codetableform.h"
@@ -595,6 +596,29 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                            EXPECT_TRUE(ui.shown().empty());
                            ui.clear();
                        }};
+    // "Centroidy SWDE": the centroid module's tool window of the open project,
+    // one however often it is asked for, with no task chosen.
+    std::optional<ScopedProgramFolders> centroidFolder;
+    effects[Id::SWDE1] = {[&] {
+                              closeAll();
+                              centroidFolder.emplace();
+                              ProjectsDir = dir + "/projekty";
+                              std::filesystem::create_directories(ProjectsDir + "/przyklad");
+                              options.ProjectFolder = "przyklad";
+                          },
+                          [&] {
+                              Tmain_swd* m = Tmain_swd::Current();
+                              ASSERT_NE(m, nullptr);
+                              EXPECT_TRUE(m->isVisible());
+                              EXPECT_EQ(m->windowTitle(), "Centroidy");
+                              EXPECT_EQ(m->CurrentSwdTask(), "");
+                              action(Id::SWDE1)->trigger();
+                              EXPECT_EQ(Tmain_swd::Current(), m);
+                              EXPECT_EQ(childCount(), 0);
+                              delete m;
+                              options.ProjectFolder.clear();
+                              centroidFolder.reset();
+                          }};
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");

@@ -1,0 +1,98 @@
+#include "cadastre/window/Tmain_swd.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QRect>
+#include <QToolButton>
+#include <memory>
+
+#include "cadastre/window/Tswd_metr_dlg.h"
+#include "cadastre/window/Tswd_pliki_dlg.h"
+#include "cadastre/window/Tswd_zad_dlg.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+QPointer<Tmain_swd> CentroidModuleWindow;
+
+QToolButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+}  // namespace
+
+Tmain_swd* Tmain_swd::ShowModule(QWidget* owner, SwdModuleEnv env) {
+    if (!CentroidModuleWindow) {
+        CentroidModuleWindow = new Tmain_swd(owner, std::move(env));
+        CentroidModuleWindow->adjustSize();
+        // Over the middle of the main window, clear of its menus.
+        if (owner) {
+            const QRect main = owner->window()->frameGeometry();
+            CentroidModuleWindow->move(main.center() - CentroidModuleWindow->rect().center());
+        }
+        CentroidModuleWindow->show();
+    }
+    CentroidModuleWindow->raise();
+    CentroidModuleWindow->activateWindow();
+    return CentroidModuleWindow;
+}
+
+Tmain_swd* Tmain_swd::Current() { return CentroidModuleWindow; }
+
+Tmain_swd::Tmain_swd(QWidget* owner, SwdModuleEnv env)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      env_(std::move(env)) {
+    setObjectName("main_swd");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Centroidy"));
+    btZadania = button(this, "btZadania", QStringLiteral("Lista zadań"));
+    btMetryka = button(this, "btMetryka", QStringLiteral("Metryka"));
+    btRaster = button(this, "btRaster", QStringLiteral("Raster"));
+    btMapa = button(this, "btMapa", QStringLiteral("Mapa - centroidy"));
+    btSwde = button(this, "btSwde", QStringLiteral("SWDE"));
+    // The sheet fitting and the centroid map are not connected yet.
+    btRaster->setEnabled(false);
+    btMapa->setEnabled(false);
+    auto* h = new QHBoxLayout(this);
+    for (QToolButton* b : {btZadania, btMetryka, btRaster, btMapa, btSwde}) h->addWidget(b);
+    connect(btZadania, &QToolButton::clicked, this, [this] { ZadaniaClick(); });
+    connect(btMetryka, &QToolButton::clicked, this, [this] { MetrykaClick(); });
+    connect(btSwde, &QToolButton::clicked, this, [this] { SwdeClick(); });
+}
+
+Tmain_swd::~Tmain_swd() = default;
+
+void Tmain_swd::ZadaniaClick() {
+    if (env_.CloseModuleWindows) env_.CloseModuleWindows();
+    std::unique_ptr<Tswd_zad_dlg> d(Tswd_zad_dlg::CreateWithMode(this, 0, env_.ProjectDir, env_.BinDir, task_));
+    d->exec();
+    if (!d->NotOk()) {
+        task_ = d->Choice().Task;
+        taskIndex_ = task_.empty() ? 0 : d->Choice().Index;
+    }
+    setWindowTitle(QString::fromStdString("[" + task_ + "]"));
+}
+
+bool Tmain_swd::haveTask() {
+    if (!task_.empty()) return true;
+    kavro::ui::showInformation("Nie wybrano zadania!");
+    return false;
+}
+
+void Tmain_swd::MetrykaClick() {
+    if (!haveTask()) return;
+    Tswd_metr_dlg d(this, env_.ProjectDir, task_, taskIndex_);
+    d.exec();
+}
+
+void Tmain_swd::SwdeClick() {
+    if (!haveTask()) return;
+    Tswd_pliki_dlg d(this, env_.ProjectDir, task_, taskIndex_, env_.Now);
+    d.exec();
+}

@@ -1,0 +1,100 @@
+// "Centroidy SWDE" in the program on the sample project: the module window
+// opens once, "Lista zadań" → "Dodaj zadanie" (MAZOWIECKIE, Warszawa,
+// Warszawa, obręb 7) makes the current task, and "SWDE" writes its files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "cadastre/swdefiles.h"
+#include "cadastre/window/Tmain_swd.h"
+#include "cadastre/window/Tswd_dod_dlg.h"
+#include "cadastre/window/Tswd_pliki_dlg.h"
+#include "cadastre/window/Tswd_zad_dlg.h"
+#include "core/reports/markup.h"
+#include "settings/options.h"
+#include "settings/paths.h"
+#include "shell/dialogs/tests/widgettest.h"
+#include "shell/mainwindow/cadastreform.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/tests/mainform_fixture.h"
+#include "shell/session/session.h"
+#include "tools/sampleproject/sampleproject.h"
+
+namespace centroidmodule_test {
+
+using kavro::mainwindow::CommandAction;
+using kavro::mainwindow::CommandId;
+using kavro::testing::onModal;
+
+class CentroidModuleTest : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        MakeSampleProject(program.path());
+        std::filesystem::copy_file(std::string(std::getenv("KAVRO_BUILD_DIR")) + "/program/bin/teryt2.db",
+                                   program.path() + "/bin/teryt2.db");
+        kavro::mainwindow::RegisterCadastreWindows();
+    }
+    void TearDown() override {
+        if (Tmain_swd* m = Tmain_swd::Current()) delete m;
+        form.reset();
+        kavro::mainwindow::UnregisterCadastreWindows();
+        MainFormFixture::TearDown();
+    }
+    static void click(QWidget* parent, const char* name) {
+        auto* b = parent->findChild<QAbstractButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(CentroidModuleTest, MenuOpensTheModuleAndATaskGetsItsFiles) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    QAction* swde = CommandAction(*form, CommandId::SWDE1);
+    ASSERT_NE(swde, nullptr);
+    ASSERT_TRUE(swde->isEnabled());
+    swde->trigger();
+    Tmain_swd* m = Tmain_swd::Current();
+    ASSERT_NE(m, nullptr);
+    swde->trigger();
+    EXPECT_EQ(Tmain_swd::Current(), m);
+
+    onModal<Tswd_zad_dlg>([](Tswd_zad_dlg* z) {
+        onModal<Tswd_dod_dlg>([](Tswd_dod_dlg* d) {
+            d->cbWoj->setCurrentIndex(d->cbWoj->findText("MAZOWIECKIE"));
+            d->cbPow->setCurrentIndex(d->cbPow->findText("Warszawa"));
+            d->cbGmi->setCurrentIndex(0);
+            QTest::keyClicks(d->eId, "7");
+            QTest::keyClicks(d->eNazwa, "Centrum");
+            QTest::mouseClick(d->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(z->btDodaj, Qt::LeftButton);
+        QTest::mouseClick(z->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    click(m, "btZadania");
+    EXPECT_EQ(m->windowTitle(), "[146501_1.0007]");
+
+    const std::string project = ProjectDirOf(*GlobalOptions, ProjectsDir);
+    onModal<Tswd_pliki_dlg>([](Tswd_pliki_dlg* d) { QTest::mouseClick(d->findChild<QPushButton*>("ZapiszBtn"), Qt::LeftButton); });
+    click(m, "btSwde");
+    const kavro::swde::TaskFiles f = kavro::swde::TaskFilesOf(project, "146501_1.0007");
+    EXPECT_TRUE(std::filesystem::exists(f.Geo)) << f.Geo;
+    // No system set yet, then no centroid set for SWDE and CTD.
+    std::vector<std::string> texts;
+    for (const auto& s : ui.shown()) texts.push_back(s.message.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Nie określono układu odniesienia (opcja \"Metryka\")!",
+                                               "Brak zbioru danych centroidow!", "Brak zbioru danych centroidow!"}));
+}
+
+}  // namespace centroidmodule_test
