@@ -81,6 +81,18 @@ bool CraneFrame::Compute() {
     return o.ok;
 }
 
+void CraneFrame::Report() {
+    reporting_ = true;
+    ReportCommand();
+    reporting_ = false;
+}
+
+void CraneFrame::Print() {
+    reporting_ = true;
+    PrintCommand();
+    reporting_ = false;
+}
+
 bool CraneFrame::ImportCommand() {
     if (AskUnsaved() == 3) return false;
     kavro::calc::FileDialogRequest r;

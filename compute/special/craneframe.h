@@ -46,12 +46,21 @@ public:
     void ReadTaskFile(const std::string& path) override;
     void WriteTaskFile(const std::string& path) override;
     void ClearData(bool allPages) override;
-    void ComputeAll() override { Compute(); }
+    // "Raport" and "Drukuj wyniki" report the last computation; they do
+    // not compute (and prompt) again.
+    void Report();
+    void Print();
+    void ComputeAll() override {
+        if (!reporting_) lastOk_ = Compute();
+    }
+    bool ComputeWentThrough() const override { return !reporting_ && lastOk_; }
     bool HasReportRows() const override { return Results.valid; }
     void WriteReportTitle(TReportFile& file, const TReportOutput& output) override;
     void WriteReportBody(TReportFile& file, const TReportOutput& output) override;
 
 private:
+    bool reporting_ = false;
+    bool lastOk_ = false;
     bool DrawChart(const std::string& name, const kavro::edits::PlotDrawing& d);
 };
 

@@ -49,6 +49,8 @@ TCalcForm* MakeTraverseWindow();
 TCalcForm* MakeAdjustWindow();
 // A new route-design window (kind 25), not yet added to a main window.
 TCalcForm* MakeRouteWindow();
+// A new crane-rail window (kind 20), not yet added to a main window.
+TCalcForm* MakeCraneWindow();
 // Whether a document window of this ModuleKind is a computation window
 // (8, 9, 10, 11, 12, 13, 14, 17, 21, 23, 25).
 bool IsComputationKind(std::uint8_t moduleKind);

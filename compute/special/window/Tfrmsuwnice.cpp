@@ -193,6 +193,17 @@ Tfrmsuwnice::Tfrmsuwnice(kavro::calc::CalcEnvironment env, QWidget* parent)
         return std::nullopt;
     };
 
+    // The report of the last computation, without computing again.
+    QObject::disconnect(frame_->ReportAction, &QAction::triggered, nullptr, nullptr);
+    QObject::disconnect(frame_->PrintAction, &QAction::triggered, nullptr, nullptr);
+    connect(frame_->ReportAction, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->Report();
+    });
+    connect(frame_->PrintAction, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        controller_->Print();
+    });
     btn_import = new QAction(QStringLiteral("Import z Kavro dla DOS"), this);
     btn_import->setObjectName("btn_import");
     connect(btn_import, &QAction::triggered, this, [this] {
