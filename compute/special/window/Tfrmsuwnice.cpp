@@ -13,6 +13,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/special/cranetask.h"
+#include "compute/special/window/Tfrmskalasuw.h"
 #include "core/services/textformat.h"
 
 namespace kavro::crane {
@@ -214,7 +215,15 @@ Tfrmsuwnice::Tfrmsuwnice(kavro::calc::CalcEnvironment env, QWidget* parent)
     btnrysuj->setObjectName("btnrysuj");
     connect(btnrysuj, &QAction::triggered, this, [this] {
         frame_->CommitEdits();
-        const ChartOutcome out = controller_->DrawCharts(AskScales ? AskScales : [](CraneScales&) { return true; });
+        std::function<bool(CraneScales&)> ask = AskScales;
+        if (!ask)
+            ask = [this](CraneScales& s) {
+                Tfrmskalasuw d(controller_->Results, s, this);
+                if (d.exec() != QDialog::Accepted) return false;
+                s = d.Scales();
+                return true;
+            };
+        const ChartOutcome out = controller_->DrawCharts(ask);
         if (out.drawn && ShowCharts()) ShowCharts()(out);
     });
     btnopcje = new QAction(QStringLiteral("Ustawienia"), this);

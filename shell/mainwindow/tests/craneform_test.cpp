@@ -11,10 +11,12 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 
 #include "compute/basic/window/Tobliczfrm.h"
+#include "compute/special/window/Tfrmskalasuw.h"
 #include "compute/special/window/Tfrmsuwnice.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "shell/mainwindow/calcform.h"
@@ -86,6 +88,10 @@ TEST_F(CraneFormTest, TypedComputedChartedSavedAndReopenedFromTheTree) {
     saveTask(w);
     ASSERT_TRUE(std::filesystem::exists(task));
 
+    // The scales dialog, accepted with its defaults.
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<Tfrmskalasuw*>(QApplication::activeModalWidget())) d->accept();
+    });
     w.btnrysuj->trigger();
     QApplication::processEvents();
     EXPECT_EQ(windowsOf("Suw_pion"), 1);

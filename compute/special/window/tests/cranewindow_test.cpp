@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/special/cranetask.h"
+#include "compute/special/window/Tfrmskalasuw.h"
 #include "compute/special/window/Tfrmsuwnice.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/testsupport/temp_folder.h"
@@ -138,6 +141,42 @@ TEST_F(CraneWindowTest, CancelOnClosingKeepsTheWindowAndItsData) {
     chosen.reset();
     EXPECT_FALSE(w->CanClose());
     EXPECT_TRUE(c().Modified);
+}
+
+}  // namespace cranewindow_test
+
+namespace cranewindow_test {
+
+TEST_F(CraneWindowTest, ScalesDialogShowsAndChecksTheScales) {
+    CraneResults res;
+    res.valid = true;
+    res.alfa = 0.001;
+    CraneExtremes e;
+    e.maxHeight = 20;
+    e.maxHorizontal = 0;
+    const CraneScales defaults = DefaultCraneScales(e);
+    Tfrmskalasuw d(res, defaults);
+    EXPECT_EQ(d.pion1->text(), "3");
+    EXPECT_EQ(d.pion2->text(), "1");
+    EXPECT_EQ(d.poz1->text(), "0");
+    EXPECT_FALSE(d.poz1->isEnabled());
+    EXPECT_EQ(d.odl->text(), "500");
+    EXPECT_TRUE(d.odDolu->isChecked());
+    d.pion2->setText("0");
+    d.accept();
+    EXPECT_EQ(ui.shown().back().message.text, "Nieprawidłowa skala.");
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    d.pion1->setText("1");
+    d.pion2->setText("2,5");
+    d.poziomego->setChecked(false);
+    d.odl->setText("250");
+    d.odGory->setChecked(true);
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(d.Scales().VertScale, 0.4);
+    EXPECT_EQ(d.Scales().HorScale, 0);
+    EXPECT_DOUBLE_EQ(d.Scales().AlongScale, 0.004);
+    EXPECT_FALSE(d.Scales().FitFromBottom);
 }
 
 }  // namespace cranewindow_test
