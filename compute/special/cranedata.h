@@ -99,4 +99,23 @@ int CountRowsToKeep(const CraneTask& t);
 // Clears to a new task; HorizontalOnly and CorrectionDecimals are kept.
 void ClearTask(CraneTask& t);
 
+// Row edits; each gives true when the rows changed.
+// An empty section row at `row`, the rows from there on one down.
+bool InsertSectionRow(CraneTask& t, int row);
+// The row of the task's data kind removed; a single row is emptied instead
+// (a coordinate row keeps its rail mark; the coordinate rows stay 600).
+bool DeleteRow(CraneTask& t, int row);
+// Down arrow on section row `row`: on the last row below row 299 one empty
+// row is appended.
+bool GrowSections(CraneTask& t, int row);
+
+struct PastedPoint {
+    std::string numer;
+    double X = NoValue, Y = NoValue, H = NoValue;
+};
+// The points into the coordinate rows: with the cursor (0-based) within the
+// leading rows that are not empty they are put in there, the rows below
+// moving down; otherwise after those rows. Nothing when they do not fit.
+bool PasteCoordRows(CraneTask& t, int cursor, const std::vector<PastedPoint>& points);
+
 }  // namespace kavro::crane

@@ -9,6 +9,7 @@
 #include "compute/special/cranesheet.h"
 #include "compute/special/cranetask.h"
 #include "core/edits/plotdrawing.h"
+#include "core/pointstore/TPolStr.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -91,6 +92,22 @@ void CraneFrame::Print() {
     reporting_ = true;
     PrintCommand();
     reporting_ = false;
+}
+
+bool CraneFrame::PastePoints(int cursor) {
+    std::vector<PastedPoint> points;
+    {
+        const int n = Env.Clipboard ? static_cast<int>(Env.Clipboard->Count()) : 0;
+        kavro::ui::ProgressScope gauge(n);
+        for (int i = 0; i < n; ++i) {
+            const ClipboardPoint& c = Env.Clipboard->Point(static_cast<std::size_t>(i));
+            points.push_back({c.Numer, c.X, c.Y, c.H});
+            gauge.set(i + 1);
+        }
+    }
+    if (!PasteCoordRows(Task, cursor, points)) return false;
+    MarkModified();
+    return true;
 }
 
 bool CraneFrame::ImportCommand() {

@@ -39,6 +39,10 @@ public:
     bool Compute();
     // "Import z Kavro dla DOS": after the save question.
     bool ImportCommand();
+    // "Wklej": the point clipboard into the coordinate rows at the cursor
+    // row (0-based), with the gauge. False when nothing was pasted.
+    bool PastePoints(int cursor);
+
     // "Wykresy": the scales dialog (`askScales`, false: cancelled) on the
     // defaults, both charts into their tables and the form sheet.
     ChartOutcome DrawCharts(const std::function<bool(CraneScales&)>& askScales);

@@ -266,3 +266,43 @@ TEST(CraneComputeTest, RowLimits) {
     EXPECT_TRUE(ComputeCrane(t, res, Answers({{"R zadane [mm]", "20000"}})).ok);
     EXPECT_EQ(res.rows.size(), 300u);
 }
+
+TEST(CraneRowsTest, InsertDeleteGrowAndPaste) {
+    CraneTask t;
+    t.sections[0].numer = "1";
+    t.sections[1].numer = "2";
+    ASSERT_TRUE(InsertSectionRow(t, 1));
+    EXPECT_EQ(t.sections.size(), 11u);
+    EXPECT_TRUE(t.sections[1].Empty());
+    EXPECT_EQ(t.sections[2].numer, "2");
+    ASSERT_TRUE(DeleteRow(t, 1));
+    EXPECT_EQ(t.sections[1].numer, "2");
+    t.sections.resize(1);
+    ASSERT_TRUE(DeleteRow(t, 0));
+    ASSERT_EQ(t.sections.size(), 1u);  // the only row is emptied
+    EXPECT_TRUE(t.sections[0].Empty());
+
+    // Down arrow: row 298 (0-based 297) grows to 299 rows, row 299 does not.
+    t.sections.resize(298);
+    EXPECT_FALSE(GrowSections(t, 100));
+    EXPECT_TRUE(GrowSections(t, 297));
+    EXPECT_EQ(t.sections.size(), 299u);
+    EXPECT_FALSE(GrowSections(t, 298));
+
+    t.options.DataKind = 1;
+    for (int i = 0; i < 5; ++i) t.coords[i] = {"R" + std::to_string(i + 1), 1.0 * i, 2, 3, i % 2 == 0};
+    std::vector<PastedPoint> three = {{"A", 10, 20, 30}, {"B", 11, 21, NoValue}, {"C23456789012", 12, 22, 32}};
+    ASSERT_TRUE(PasteCoordRows(t, 1, three));
+    const char* order[] = {"R1", "A", "B", "C234567890", "R2", "R3", "R4", "R5"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(t.coords[i].numer, order[i]) << i;
+    EXPECT_EQ(t.coords.size(), 600u);
+    // Below the filled rows: straight after them.
+    ASSERT_TRUE(PasteCoordRows(t, 40, {{"D", 1, 1, 1}}));
+    EXPECT_EQ(t.coords[8].numer, "D");
+    // More than fit: nothing.
+    EXPECT_FALSE(PasteCoordRows(t, 0, std::vector<PastedPoint>(592)));
+    EXPECT_EQ(t.coords[0].numer, "R1");
+    ASSERT_TRUE(DeleteRow(t, 0));
+    EXPECT_EQ(t.coords[0].numer, "A");
+    EXPECT_EQ(t.coords.size(), 600u);
+}

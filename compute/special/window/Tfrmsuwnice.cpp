@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -144,6 +145,23 @@ private:
     CraneFrame& c_;
 };
 
+// Down on the last section row: `grow` may append a row before the move.
+class DownGrows : public QObject {
+public:
+    DownGrows(QTableView* grid, std::function<void(int row)> grow) : QObject(grid), grid_(grid), grow_(std::move(grow)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == grid_ && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && grid_->currentIndex().isValid() &&
+            grid_->currentIndex().row() == grid_->model()->rowCount() - 1)
+            grow_(grid_->currentIndex().row());
+        return false;
+    }
+
+private:
+    QTableView* grid_;
+    std::function<void(int row)> grow_;
+};
+
 }  // namespace kavro::crane
 
 using namespace kavro::crane;
@@ -205,6 +223,37 @@ Tfrmsuwnice::Tfrmsuwnice(kavro::calc::CalcEnvironment env, QWidget* parent)
         frame_->CommitEdits();
         controller_->Print();
     });
+    // Row commands on the grid of the page shown; paste always fills the coordinates.
+    for (QAction* a : {frame_->InsertRowAction, frame_->DeleteRowAction, frame_->PasteAction})
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+    auto rowCommand = [this](bool insert) {
+        frame_->CommitEdits();
+        CraneTask& t = controller_->Task;
+        QTableView* g = t.options.DataKind == 1 ? grd_wsp : grd2;
+        const int row = g->currentIndex().isValid() ? g->currentIndex().row() : 0;
+        const bool changed = insert ? (t.options.DataKind == 0 && InsertSectionRow(t, row)) : DeleteRow(t, row);
+        if (!changed) return;
+        controller_->MarkModified();
+        Refresh();
+    };
+    connect(frame_->InsertRowAction, &QAction::triggered, this, [rowCommand] { rowCommand(true); });
+    connect(frame_->DeleteRowAction, &QAction::triggered, this, [rowCommand] { rowCommand(false); });
+    connect(frame_->PasteAction, &QAction::triggered, this, [this] {
+        frame_->CommitEdits();
+        const QModelIndex at = grd_wsp->currentIndex();
+        controller_->PastePoints(at.isValid() ? at.row() : -1);
+        Refresh();
+    });
+    frame_->PageTakesPaste = [](int) { return true; };
+    frame_->PasteAction->setEnabled(true);
+    grd2->installEventFilter(new DownGrows(grd2, [this](int row) {
+        if (!GrowSections(controller_->Task, row)) return;
+        controller_->MarkModified();
+        const int column = grd2->currentIndex().column();
+        sections_->reset();
+        grd2->setCurrentIndex(sections_->index(row, column));
+        frame_->UpdateStatus();
+    }));
     btn_import = new QAction(QStringLiteral("Import z Kavro dla DOS"), this);
     btn_import->setObjectName("btn_import");
     connect(btn_import, &QAction::triggered, this, [this] {

@@ -17,6 +17,7 @@
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/special/cranetask.h"
+#include "core/pointstore/TPolStr.h"
 #include "compute/special/window/Tfrmskalasuw.h"
 #include "compute/special/window/Tfrmsuwnice.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -177,6 +178,42 @@ TEST_F(CraneWindowTest, ScalesDialogShowsAndChecksTheScales) {
     EXPECT_EQ(d.Scales().HorScale, 0);
     EXPECT_DOUBLE_EQ(d.Scales().AlongScale, 0.004);
     EXPECT_FALSE(d.Scales().FitFromBottom);
+}
+
+}  // namespace cranewindow_test
+
+namespace cranewindow_test {
+
+TEST_F(CraneWindowTest, RowCommandsDownArrowAndPaste) {
+    typeSection(0, {"1"});
+    typeSection(1, {"2"});
+    at(w->grd2, 0, 1);
+    w->Frame().InsertRowAction->trigger();
+    EXPECT_EQ(w->grd2->model()->rowCount(), 11);
+    EXPECT_EQ(c().Task.sections[1].numer, "1");
+    w->Frame().DeleteRowAction->trigger();
+    EXPECT_EQ(w->grd2->model()->rowCount(), 10);
+    EXPECT_EQ(c().Task.sections[0].numer, "1");
+    // Down on the last row appends one.
+    at(w->grd2, 9, 2);
+    QTest::keyClick(w->grd2, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(w->grd2->model()->rowCount(), 11);
+
+    TPolStr clip;
+    ClipboardPoint p;
+    p.Numer = "K1";
+    p.X = 5;
+    p.Y = 6;
+    p.H = 7;
+    clip.AddPoint(p);
+    kavro::calc::CalcEnvironment env;
+    env.Clipboard = &clip;
+    Tfrmsuwnice pasting(env);
+    pasting.Frame().PasteAction->trigger();
+    EXPECT_EQ(pasting.Controller().Task.coords[0].numer, "K1");
+    EXPECT_EQ(pasting.Controller().Task.coords[0].H, 7);
+    EXPECT_TRUE(pasting.Controller().Modified);
 }
 
 }  // namespace cranewindow_test
