@@ -125,6 +125,17 @@ public:
             r.left = v.toInt() == Qt::Checked;
         } else if (role == Qt::EditRole && i.column() == 1) {
             r.numer = v.toString().trimmed().left(kNumberChars).toStdString();
+            // A point of the work or base table brings its coordinates.
+            PointRecord p;
+            p.number = r.numer;
+            if (!r.numer.empty() && c_.WorkTable() && c_.FetchPoint(p)) {
+                r.X = p.X;
+                r.Y = p.Y;
+                r.H = p.H;
+                c_.MarkModified();
+                emit dataChanged(index(i.row(), 1), index(i.row(), 4));
+                return true;
+            }
         } else if (role == Qt::EditRole && i.column() >= 2 && i.column() <= 4) {
             double x = NoValue;
             if (!ReadCell(v, x)) return false;

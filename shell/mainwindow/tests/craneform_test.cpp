@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +31,7 @@ namespace craneform_test {
 
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TCalcForm;
+using namespace kavro::crane;
 
 class CraneFormTest : public SampleCalcFixture {
 protected:
@@ -111,6 +114,30 @@ TEST_F(CraneFormTest, TypedComputedChartedSavedAndReopenedFromTheTree) {
     EXPECT_EQ(again.Controller().Task.sections.size(), 3u);
     EXPECT_EQ(again.Controller().Task.sections[1].a, 503);
     EXPECT_EQ(craneWindows().front()->windowTitle(), "Suwnice: hala1.swn");
+}
+
+TEST_F(CraneFormTest, OptionsToCoordinatesAndANumberFetchedFromTheWorkTable) {
+    kavro::mainwindow::CommandAction(*form, CommandId::Suwnice1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(craneWindows().size(), 1u);
+    Tfrmsuwnice& w = content(craneWindows().front());
+    // "Ustawienia": "Obserwacje = współrzędne" ticked in the dialog.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (QCheckBox* b : d->findChildren<QCheckBox*>())
+            if (b->text() == "Obserwacje = współrzędne") b->setChecked(true);
+        d->accept();
+    });
+    w.btnopcje->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Controller().Task.options.DataKind, 1);
+    ASSERT_NE(w.Controller().WorkTable(), nullptr);
+    typeRow(w.grd_wsp, 0, {"5001"});
+    const CraneCoordRow& r = w.Controller().Task.coords[0];
+    EXPECT_EQ(r.numer, "5001");
+    EXPECT_LT(r.X, NoValue);
+    EXPECT_EQ(r.H, 112.48);
 }
 
 }  // namespace craneform_test
