@@ -105,6 +105,23 @@ TEST_F(CraneFormTest, TypedComputedChartedSavedAndReopenedFromTheTree) {
             sheets += s->FormFileName() == ProgramDir + "/formular/hala1.fr";
     EXPECT_EQ(sheets, 1);
     expectNoErrorOrWarning();
+    // Drawn again: the charts' maps and the sheet are replaced, not doubled;
+    // another form-sheet window stays.
+    kavro::mainwindow::OpenFormSheetWindow(*form);
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<Tfrmskalasuw*>(QApplication::activeModalWidget())) d->accept();
+    });
+    w.btnrysuj->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(windowsOf("Suw_pion"), 1);
+    int ours = 0, all = 0;
+    for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+        if (auto* s = qobject_cast<kavro::mainwindow::TFormSheetForm*>(sub->widget())) {
+            ++all;
+            ours += s->FormFileName() == ProgramDir + "/formular/hala1.fr";
+        }
+    EXPECT_EQ(ours, 1);
+    EXPECT_EQ(all, 2);
 
     closeWindow(win);
     ASSERT_TRUE(craneWindows().empty());
