@@ -85,6 +85,10 @@ TEST_F(CraneFormTest, TypedComputedChartedSavedAndReopenedFromTheTree) {
     QApplication::processEvents();
     ASSERT_TRUE(w.Controller().Results.valid);
     ASSERT_NO_FATAL_FAILURE(fileReport(w.Frame(), "SUWNICE"));
+    QString rtf;
+    ASSERT_NO_FATAL_FAILURE(printReport(w.Frame(), rtf));
+    EXPECT_TRUE(rtf.contains("WYRÓWNANIE WSTĘPNE I OCENA DOKŁADNOŚCI POMIARU")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("[v] =        0.0")) << rtf.toStdString();
 
     const std::string task = sampleProject() + "/hala1.swn";
     saveAs = task;
