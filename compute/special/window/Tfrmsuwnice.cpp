@@ -6,11 +6,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "compute/basic/window/Tobliczfrm.h"
 #include "compute/special/cranetask.h"
@@ -208,6 +211,19 @@ Tfrmsuwnice::Tfrmsuwnice(kavro::calc::CalcEnvironment env, QWidget* parent)
     grd_wsp->setModel(coords_);
     frame_->Notebook1->widget(wsp_)->layout()->addWidget(grd_wsp);
     frame_->AddKeyGrid(grd_wsp);
+    // Row height 2.2 f, columns in multiples of f, as the frame's grids.
+    auto layout = [](QTableView* view, std::initializer_list<int> widths, int extra, int minRow) {
+        const int f = view->fontInfo().pixelSize() > 0 ? view->fontInfo().pixelSize() : 12;
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(std::max(minRow, static_cast<int>(std::lround(f * 2.2))));
+        int c = 0;
+        for (int w : widths) view->setColumnWidth(c++, w * f);
+        if (extra > 0) view->setColumnWidth(c, extra);
+        view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
+    };
+    layout(grd2, {4, 10, 11, 10, 10, 10, 10, 10}, 0, 0);
+    layout(grd_wsp, {4, 10, 11, 11, 9}, 88, 22);
     frame_->SetPasteGrid(nullptr, -1, -1, -1);
     // Every stored cell marks the task changed and shows it.
     connect(sections_, &QAbstractItemModel::dataChanged, this, [this] { frame_->UpdateStatus(); });
