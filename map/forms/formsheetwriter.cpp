@@ -32,6 +32,21 @@ bool TTworz_Formularz::AddFrame(std::uint8_t colourCode, std::int32_t style, dou
     return chain_.AppendLine(l);
 }
 
+bool TTworz_Formularz::AddText(std::uint8_t vAlign, std::uint8_t hAlign, bool record, double x1, double y1,
+                               double x2, double y2, std::uint8_t colourCode, std::uint8_t style, double size,
+                               const std::string& text) {
+    (void)record;
+    TextItem t;
+    t.Box = {x1, y1, x2, y2};
+    t.Height = size;
+    t.Colour = ColourFromCode(colourCode);
+    t.Flags = style;
+    t.VAlign = vAlign;
+    t.HAlign = hAlign;
+    t.Text = text;
+    return chain_.AppendText(t);
+}
+
 void TTworz_Formularz::SaveToFile(const std::string& fileName) const {
     const LoadResult r = chain_.SaveFile(fileName);
     if (!r.Ok) throw std::runtime_error(r.Message.empty() ? "Nie można zapisać pliku " + fileName : r.Message);

@@ -19,6 +19,12 @@ public:
     // A line; the colour through the colour-code table.
     bool AddFrame(std::uint8_t colourCode, std::int32_t style, double x1, double y1, double x2, double y2,
                   double width);
+    // A text in its box (edges in millimetres, as for AddFrame): vertical
+    // and horizontal justification (0 top/left, 1 centre, 2 bottom/right),
+    // the style flags (8 vertical, 16 downward) and the text height in mm.
+    // `record` is kept for callers; every text is written as a text record.
+    bool AddText(std::uint8_t vAlign, std::uint8_t hAlign, bool record, double x1, double y1, double x2, double y2,
+                 std::uint8_t colourCode, std::uint8_t style, double size, const std::string& text);
     // Writes the sheet; throws std::runtime_error naming the file when it
     // cannot be written.
     void SaveToFile(const std::string& fileName) const;

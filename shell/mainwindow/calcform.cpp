@@ -21,6 +21,7 @@
 #include "compute/basic/window/Twciecia_frm.h"
 #include "compute/route/window/Tlukifrm.h"
 #include "compute/route/window/routecommands.h"
+#include "compute/special/window/Tfrmsuwnice.h"
 #include "compute/tachymetry/window/Ttachimetrfrm.h"
 #include "compute/sections/sectionframe.h"
 #include "compute/special/window/planewindow.h"
@@ -29,6 +30,7 @@
 #include "compute/traverses/traverse/window/Tpolfrm.h"
 #include "compute/transform/window/TTransfrm.h"
 #include "core/edits/pointhooks.h"
+#include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "platform/text/codepage.h"
 #include "settings/paths.h"
@@ -38,6 +40,7 @@
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/fieldbookform.h"
+#include "shell/mainwindow/formsheetform.h"
 #include "shell/mainwindow/isectform.h"
 #include "shell/mainwindow/lineforms.h"
 #include "shell/mainwindow/orthoform.h"
@@ -207,11 +210,52 @@ TCalcForm* MakePlaneWindow(bool threePoints) {
     return form;
 }
 
+TCalcForm* MakeCraneWindow() {
+    auto* w = new Tfrmsuwnice(CalcEnvironmentNow());
+    auto* form = new TCalcForm(w, w->Controller().Kind().ModuleKind, [w] { return w->CanClose(); });
+    form->setObjectName("frmsuwnice");
+    form->setProperty(kWindowSizeProperty, QSize(900, 560));
+    w->Frame().OnCloseRequest = [form] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+        else form->close();
+    };
+    return form;
+}
+
+namespace {
+
+// Both chart maps side by side in the upper half of the area, then the sheet
+// in the form-sheet window; only a window showing that sheet is closed first.
+void ShowCraneCharts(const kavro::crane::ChartOutcome& out) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<TMainForm*>(top);
+        if (!main || !GlobalOptions) continue;
+        const std::string folder = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        const QSize area = main->MdiArea()->viewport()->size();
+        auto place = [&](const char* table, int left) {
+            RedrawMapsOf(table);
+            if (TMapForm* map = OpenMapWindow(*main, folder, table))
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(map->parentWidget()))
+                    sub->setGeometry(left, 0, area.width() / 2, area.height() / 2);
+        };
+        if (out.heightChart) place(kavro::crane::kHeightChart, 0);
+        place(kavro::crane::kHorizontalChart, area.width() / 2);
+        if (out.formSheet.empty()) continue;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* sheet = qobject_cast<TFormSheetForm*>(sub->widget()); sheet && sheet->FormFileName() == out.formSheet)
+                sub->close();
+        OpenFormSheetWindow(*main, out.formSheet);
+    }
+}
+
+}  // namespace
+
 bool IsComputationKind(std::uint8_t k) {
     return (k >= 8 && k <= 14) || k == 17 || k == kavro::adjust::kAdjustModuleKind ||
            k == kavro::route::RouteModuleKind ||
            k == kavro::levelling::kLevellingModuleKind || k == kavro::terrain::kVolumeModuleKind ||
-           k == kavro::sections::kSectionModuleKind || k == kavro::special::PlaneModuleKind;
+           k == kavro::sections::kSectionModuleKind || k == kavro::special::PlaneModuleKind ||
+           k == kavro::crane::kCraneModuleKind;
 }
 
 TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
@@ -267,6 +311,12 @@ TFormKavroMDI* OpenComputationTask(TMainForm& main, const std::string& path) {
     if (ext == "PLG") {
         TCalcForm* w = MakeTraverseWindow();
         static_cast<Tpolfrm*>(w->Content())->OpenTask(path);
+        main.AddChild(w);
+        return w;
+    }
+    if (ext == "SWN") {
+        TCalcForm* w = MakeCraneWindow();
+        static_cast<Tfrmsuwnice*>(w->Content())->OpenTask(path);
         main.AddChild(w);
         return w;
     }
@@ -405,6 +455,10 @@ void RegisterCalcWindows() {
     RegisterPanelCommand(CommandId::Statki1, [](TMainForm& form, const CommandEntry&) {
         form.AddChild(MakePlaneWindow(true));
     });
+    RegisterPanelCommand(CommandId::Suwnice1, [](TMainForm& form, const CommandEntry&) {
+        form.AddChild(MakeCraneWindow());
+    });
+    Tfrmsuwnice::ShowCharts() = ShowCraneCharts;
     // Windows come back empty: the task is not reopened.
     RegisterWindowOpener(LayoutKind::Polar, [](const LayoutEntry&) -> TFormKavroMDI* { return MakePolarWindow(); });
 }
@@ -423,6 +477,8 @@ void UnregisterCalcWindows() {
     RegisterPanelCommand(CommandId::Projektowanietras1, {});
     RegisterPanelCommand(CommandId::Statkiwersja21, {});
     RegisterPanelCommand(CommandId::Statki1, {});
+    RegisterPanelCommand(CommandId::Suwnice1, {});
+    Tfrmsuwnice::ShowCharts() = nullptr;
     RegisterWindowOpener(LayoutKind::Polar, {});
     kavro::calc::TaskFileDialog() = nullptr;
 }

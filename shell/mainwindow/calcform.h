@@ -51,6 +51,8 @@ TCalcForm* MakeAdjustWindow();
 TCalcForm* MakeRouteWindow();
 // "Transformacja przestrzenna" (false) or the hidden three-point "Statki" (true).
 TCalcForm* MakePlaneWindow(bool threePoints);
+// A new crane-rail window (kind 20), not yet added to a main window.
+TCalcForm* MakeCraneWindow();
 // Whether a document window of this ModuleKind is a computation window
 // (8, 9, 10, 11, 12, 13, 14, 17, 21, 23, 25).
 bool IsComputationKind(std::uint8_t moduleKind);

@@ -234,23 +234,11 @@ void UnregisterProjectPanel() {
         RegisterPanelCommand(id, {});
 }
 
-namespace {
-
-// Kinds of the "Obliczenia" branch whose window the program does not have yet.
-bool sayNoWindowYet(int kind) {
-    const char* name = kind == 15 ? "Suwnice" : nullptr;
-    if (!name) return false;
-    kavro::ui::showInformation(std::string("Okno obliczeń \"") + name + "\" nie zostało jeszcze zbudowane.");
-    return true;
-}
-
-}  // namespace
-
 void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) {
     QPointer<TMainForm> f(&form);
     // Kinds of the tree's "Obliczenia" branch that have a window here.
     shell.NewComputationTask = [f](int kind) {
-        if (!f || sayNoWindowYet(kind)) return;
+        if (!f) return;
         switch (kind) {
             case 0: f->AddChild(MakeTachyWindow()); break;
             case 1: f->AddChild(MakePolarWindow()); break;
@@ -266,13 +254,14 @@ void SetComputationTaskHooks(TMainForm& form, kavro::project::TreeShell& shell) 
             case 9: f->AddChild(MakeRouteWindow()); break;
             case 16: f->AddChild(MakeVolumeWindow()); break;
             case 10: f->AddChild(MakeSectionWindow()); break;
+            case 15: f->AddChild(MakeCraneWindow()); break;
             case 13:
             case 14: OpenAzimuthWindow(*f); break;
             default: break;
         }
     };
     shell.OpenComputationTask = [f](int kind, const std::string& path) {
-        if (!f || sayNoWindowYet(kind)) return;
+        if (!f) return;
         // The transformation window takes no task file: it opens empty.
         if (kind == 6) OpenTransformWindow(*f);
         else OpenComputationTask(*f, path);

@@ -316,9 +316,9 @@ TEST_F(CalcTreeTest, TasksOpenAndStartFromTheObliczeniaBranch) {
         {3, false, 17, "Ciągi poligonowe"},
         {9, false, 25, "Projektowanie tras"},
         {9, true, 25, "Projektowanie tras (z.tra)"},
-        // No window of this kind yet: the user is told, nothing opens.
-        {15, false, 0, "Okno obliczeń \"Suwnice\" nie zostało jeszcze zbudowane."},
-        {15, true, 0, "Okno obliczeń \"Suwnice\" nie zostało jeszcze zbudowane."},
+        {15, false, 20, "Suwnice: Nieznany"},
+        // An empty .swn is refused: the window stays without a task.
+        {15, true, 20, "Suwnice: Nieznany"},
     };
     for (const Case& c : cases) {
         kavro::project::TreeRow* kindRow = branch->Child(c.kind);
