@@ -159,12 +159,17 @@ public:
                     const LayerInfo* l = layers_.byName(o.Name);
                     if (!l) {
                         const std::int32_t nr = kavro::edits::EnsureImportLayer(t_, o.Name);
-                        if (kavro::text::equalsNoCase(o.Name, "GPE"))
+                        int kind = kavro::datasets::ObjectSet;
+                        if (kavro::text::equalsNoCase(o.Name, "GPE")) {
                             MakeParcelLayer(t_, o.Name);
-                        else if (kavro::text::equalsNoCase(o.Name, "BUD"))
+                            kind = kavro::datasets::ParcelSet;
+                        } else if (kavro::text::equalsNoCase(o.Name, "BUD")) {
                             MakeBuildingLayer(t_, o.Name);
-                        else
-                            CreateLayerDataSet(t_, nr, kavro::datasets::ObjectSet);
+                            kind = kavro::datasets::BuildingSet;
+                        }
+                        layers_.reload();
+                        // The objects' attributes need a set.
+                        if (!layers_.byNr(nr)->Zbior) CreateLayerDataSet(t_, nr, kind);
                         layers_.reload();
                         l = layers_.byNr(nr);
                     } else if (!l->Zbior) {
@@ -220,25 +225,17 @@ public:
 
     void run(const TangoFile& file) {
         loadPoints();
-        PointStoreSession store;
-        store.Hooks = opt_.Hooks;
-        BeginPointStore(store);
-        try {
-            kavro::edits::ImportBatch batch(t_);
-            batch_ = &batch;
-            store_ = &store;
-            for (std::size_t i = 0; i < file.Objects.size(); ++i) object(file.Objects[i], targets_[i]);
-            EndPointStore(store, &t_);
-            batch.Commit();
-        } catch (...) {
-            batch_ = nullptr;
-            try {
-                EndPointStore(store, &t_);
-            } catch (...) {
-            }
-            throw;
-        }
+        kavro::edits::PointMapScope edit(t_);
+        pointIds_.assign(file.Objects.size(), -1);
+        dropped_.assign(file.Objects.size(), false);
+        if (opt_.Match == TangoMatch::ByNumber) storePoints(file);
+        kavro::edits::ImportBatch batch(t_);
+        batch_ = &batch;
+        for (std::size_t i = 0; i < file.Objects.size(); ++i)
+            if (!dropped_[i]) object(file.Objects[i], targets_[i], pointIds_[i]);
         batch_ = nullptr;
+        batch.Commit();
+        edit.commit();
     }
 
 private:
@@ -253,6 +250,44 @@ private:
         }
     }
 
+    // The first reader's points go through the point store before the
+    // objects: the points of point objects and the numbered vertices the
+    // table lacks. A point the store's dialog stops drops its object.
+    void storePoints(const TangoFile& file) {
+        PointStoreSession store;
+        store.Hooks = opt_.Hooks;
+        store_ = &store;
+        BeginPointStore(store);
+        try {
+            for (std::size_t i = 0; i < file.Objects.size(); ++i) {
+                const TangoObject& o = file.Objects[i];
+                if (o.Type == 1) {
+                    if (o.Points.empty() || !(o.Points[0].X < kNoValue) || !(o.Points[0].Y < kNoValue)) continue;
+                    pointIds_[i] = storeByNumber(pointNumber(o), o.Points[0], o.Name);
+                    if (pointIds_[i] <= 0) dropped_[i] = true;
+                } else if (o.Type == 2 || o.Type == 3) {
+                    for (const TangoVertex& v : o.Points) {
+                        if (v.Number.empty() || !(v.X < kNoValue) || !(v.Y < kNoValue)) continue;
+                        if (byNumber_.count(upper(v.Number))) continue;
+                        if (storeByNumber(v.Number, v, o.Name) <= 0) {
+                            dropped_[i] = true;
+                            break;
+                        }
+                    }
+                }
+            }
+        } catch (...) {
+            store_ = nullptr;
+            try {
+                EndPointStore(store, &t_);
+            } catch (...) {
+            }
+            throw;
+        }
+        EndPointStore(store, &t_);
+        store_ = nullptr;
+    }
+
     void skip(const TangoObject& o, const std::string& why) {
         r_.Skipped.push_back("obiekt " + o.Name + (o.Id > 0 ? " (" + std::to_string(o.Id) + ")" : "") + ": " + why);
     }
@@ -260,7 +295,6 @@ private:
     // The first reader's point through the point store; -1 when none was
     // stored (the store stopped it, or it has no coordinates).
     std::int32_t storeByNumber(const std::string& number, const TangoVertex& v, const std::string& code) {
-        batch_->Flush();
         PointRecord rec;
         rec.number = cut(number, PointRecord::NumberLength);
         rec.X = v.X;
@@ -323,6 +357,8 @@ private:
     void texts(const TangoObject& o, std::int32_t layer, std::int32_t owner, char ownerKind) {
         for (const TangoText& d : o.Texts) {
             if (d.Text.empty()) continue;
+            // A point's number is drawn from the point itself.
+            if (o.Type == 1 && kavro::text::equalsNoCase(d.Kind, "NUMER_PUNKTU")) continue;
             if (!(d.X < kNoValue) || !(d.Y < kNoValue)) {
                 skip(o, "napis bez X lub Y");
                 continue;
@@ -335,14 +371,14 @@ private:
         }
     }
 
-    void object(const TangoObject& o, const Target& g) {
+    void object(const TangoObject& o, const Target& g, std::int32_t storedPoint) {
         if (o.Type == 1) {
             if (o.Points.empty()) return skip(o, "punkt bez rekordu B");
             const TangoVertex& v = o.Points.front();
             if (!(v.X < kNoValue) || !(v.Y < kNoValue)) return skip(o, "punkt bez X lub Y");
             const std::string number = pointNumber(o);
-            const std::int32_t id = opt_.Match == TangoMatch::ByNumber ? storeByNumber(number, v, o.Name)
-                                                                       : storeByIdent(number, v, o.Name, o.Id);
+            const std::int32_t id =
+                opt_.Match == TangoMatch::ByNumber ? storedPoint : storeByIdent(number, v, o.Name, o.Id);
             if (id <= 0) return;
             ++r_.Points;
             if (g.DataSet && hasSetFile(t_, g.Layer)) {
@@ -350,7 +386,9 @@ private:
                 const auto c = cells(o);
                 batch_->WriteDataSetRow(g.Layer, id, c);
             }
-            texts(o, g.Layer, id, 'e');
+            // The other texts of a point stay free: an owner "e" names an
+            // object, not a point.
+            texts(o, g.Layer, 0, 0);
             return;
         }
         if (o.Type == 4) {
@@ -371,8 +409,8 @@ private:
             if (opt_.Match == TangoMatch::ByNumber) {
                 if (!v.Number.empty()) {
                     const auto it = byNumber_.find(upper(v.Number));
-                    id = it != byNumber_.end() ? it->second : storeByNumber(v.Number, v, o.Name);
-                    if (id <= 0) return;
+                    if (it == byNumber_.end()) return skip(o, "brak punktu " + v.Number);
+                    id = it->second;
                 } else {
                     batch_->Flush();
                     id = batch_->AddVertexPoint(v.X, v.Y, kNoValue, "");
@@ -428,6 +466,8 @@ private:
     TangoImportResult& r_;
     Layers layers_;
     std::vector<Target> targets_;
+    std::vector<std::int32_t> pointIds_;
+    std::vector<bool> dropped_;
     std::map<std::string, std::int32_t> byNumber_;
     std::map<std::int32_t, std::int32_t> byIdent_;
     kavro::edits::ImportBatch* batch_ = nullptr;

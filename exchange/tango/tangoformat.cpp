@@ -32,7 +32,15 @@ std::vector<std::string_view> fields(std::string_view line, std::size_t count, s
         std::string_view lead = rest;
         while (!lead.empty() && lead.front() == ' ') lead.remove_prefix(1);
         if (out.size() == quotedField && !lead.empty() && lead.front() == '"') {
-            const std::size_t close = lead.find('"', 1);
+            // The closing quote is the one a comma or the line's end follows.
+            std::size_t close = std::string_view::npos;
+            for (std::size_t q = lead.find('"', 1); q != std::string_view::npos; q = lead.find('"', q + 1)) {
+                const std::size_t after = lead.find_first_not_of(' ', q + 1);
+                if (after == std::string_view::npos || lead[after] == ',') {
+                    close = q;
+                    break;
+                }
+            }
             if (close != std::string_view::npos) {
                 out.push_back(lead.substr(0, close + 1));
                 const std::size_t next = lead.find(',', close + 1);
@@ -140,6 +148,7 @@ void finish(Pending& p, TangoFile& file) {
         } else if (kind == 'D') {
             const std::vector<std::string_view> d = fields(line, 10, 1);
             TangoText t;
+            t.Kind = utf8(d[0]);
             t.Text = utf8(readText(d[1]));
             t.X = real(d[2], kNoValue);
             t.Y = real(d[3], kNoValue);

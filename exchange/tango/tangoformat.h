@@ -26,6 +26,7 @@ struct TangoAttribute {
 
 // D record: a text ("|" already turned into CR LF, quotes dropped).
 struct TangoText {
+    std::string Kind;  // "NUMER_PUNKTU" for a point's number label
     std::string Text;
     double X = kNoValue, Y = kNoValue;
     double Grads = 0;
