@@ -220,6 +220,14 @@ std::string TangoValueField(std::string_view value) {
     return std::string(trimSpaces(out));
 }
 
+// A field of A and B records: one line, no comma (which would end it).
+std::string plainField(std::string_view s) {
+    std::string out = TangoValueField(s);
+    for (char& c : out)
+        if (c == ',') c = '_';
+    return out;
+}
+
 std::string TangoNumber(double v, int decimals) {
     if (!(v < kNoValue) || !std::isfinite(v)) return {};
     if (decimals < 0) decimals = 0;
@@ -237,12 +245,12 @@ void TangoWriter::Header(double scale, int zone) {
 }
 
 void TangoWriter::A(const std::string& name, int type, std::int32_t id, double value1, double value2) {
-    Out += "\r\nA," + TangoValueField(name) + "," + std::to_string(type) + "," + (id > 0 ? std::to_string(id) : "") +
+    Out += "\r\nA," + plainField(name) + "," + std::to_string(type) + "," + (id > 0 ? std::to_string(id) : "") +
            "," + TangoNumber(value1, 2) + "," + TangoNumber(value2, 2) + "\r\n";
 }
 
 void TangoWriter::B(const std::string& number, double x, double y, double h, std::int32_t flag) {
-    Out += "B," + TangoValueField(number) + "," + TangoNumber(x, XYDecimals) + "," + TangoNumber(y, XYDecimals) +
+    Out += "B," + plainField(number) + "," + TangoNumber(x, XYDecimals) + "," + TangoNumber(y, XYDecimals) +
            "," + TangoNumber(h, HDecimals) + "," + std::to_string(flag) + "\r\n";
 }
 
@@ -257,7 +265,7 @@ void TangoWriter::D(const std::string& kind, const std::string& text, double x, 
                     double field7, double height) {
     // The angle keeps four decimals whatever the coordinates have, so that
     // every tenth of a degree comes back.
-    Out += "D," + kind + ",\"" + TangoTextField(text) + "\"," + TangoNumber(x, XYDecimals) + "," +
+    Out += "D," + plainField(kind) + ",\"" + TangoTextField(text) + "\"," + TangoNumber(x, XYDecimals) + "," +
            TangoNumber(y, XYDecimals) + "," + TangoNumber(grads, std::max(XYDecimals, 4)) + "," +
            TangoNumber(field7, XYDecimals) + "," + TangoNumber(height, XYDecimals) + ",,,1\r\n";
 }

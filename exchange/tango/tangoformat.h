@@ -70,6 +70,7 @@ std::string TangoTextField(std::string_view text);
 // commas but not line breaks (blanks instead).
 std::string TangoValueField(std::string_view value);
 
+// Names and numbers of A and B records have "_" for a comma.
 // Records as written (UTF-8; each ends in CR LF). `xy` and `h` are the
 // decimals of coordinates and heights.
 struct TangoWriter {
