@@ -243,6 +243,20 @@ TEST_F(TangoImport, ByIdentTwiceAddsNothingAndAppendsPointsWithoutOne) {
     expectConsistent();
 }
 
+TEST_F(TangoImport, AttributeNamesNoColumnCanHaveAreCountedAndTheRestKept) {
+    const TangoImportResult r = import("A,Rowy,2,,,\r\nB,1,0,0,,1\r\nB,2,0,10,,1\r\n"
+                                       "C,_=pusta\r\nC,a\tb=tab\r\nC,Głębokość (m)=1,5\r\n");
+    ASSERT_TRUE(r.Imported) << r.Error;
+    EXPECT_EQ(r.Objects, 1);
+    EXPECT_EQ(r.RefusedColumns, (std::vector<std::string>{"", "a\tb"}));
+    Table set = Table::open(setFile(layerNr("Rowy")), OpenMode::ReadOnly);
+    ASSERT_TRUE(set.hasField("Glebokosc__m_"));
+    set.first();
+    ASSERT_TRUE(set.hasCurrent());
+    EXPECT_EQ(set["Glebokosc__m_"].asString(), "1,5");
+    expectConsistent();
+}
+
 TEST_F(TangoImport, FileWithoutObjectsAndTableWithoutMapKeepNothing) {
     const std::int64_t before = pointCount();
     const TangoImportResult r = import("[OPCJE]\r\nB,1,2,3\r\n");
