@@ -368,6 +368,10 @@ private:
             kavro::edits::InsertText(t_, d.Text, opt_.Face, d.X, d.Y, h, TenthsOfGrads(d.Grads), layer, owner,
                                      ownerKind, false, "");
             ++r_.Texts;
+            // An object holds one text of its own; the next ones stay free
+            // rather than write over it.
+            owner = 0;
+            ownerKind = 0;
         }
     }
 

@@ -180,6 +180,7 @@ constexpr const char* kFile =
     "A,,1,31,,\r\nB,20,100,200,5.5,0\r\nC,Opis punktu=graniczny\r\nD,NUMER_PUNKTU,\"20\",100,200,100,5,1.5,,,1\r\n"
     "A,GPE,3,41,,\r\nB,1,0,0,,1\r\nB,2,0,10,,1\r\nB,5,10,10,,1\r\nB,4,10,0,,1\r\nB,1,0,0,,1\r\n"
     "C,Numer działki=12/3\r\nC,_Właściciel=Kowalski, Jan\r\nD,1,\"12|3\",5,5,200,1,2,,,1\r\n"
+    "D,1,\"drugi\",6,6,300,1,2,,,1\r\n"
     "A,Rowy,2,42,,\r\nB,,0,30,,1\r\nB,3,0,20,,1\r\nB,,5,25,,1\r\n"
     "A,Rowy,2,43,,\r\nB,,7,7,,1\r\n"
     "A,Opisy,4,44,,\r\nB,,1,1,,1\r\nD,1,\"Wisła\",1,1,0,1,3,,,1\r\n";
@@ -190,7 +191,7 @@ TEST_F(TangoImport, PointsLinesAreasTextsAndAttributes) {
     ASSERT_TRUE(r.Imported) << r.Error;
     EXPECT_EQ(r.Points, 1);
     EXPECT_EQ(r.Objects, 2);
-    EXPECT_EQ(r.Texts, 2);
+    EXPECT_EQ(r.Texts, 3);
     ASSERT_EQ(r.Skipped.size(), 1u);  // the line of one vertex
     EXPECT_NE(r.Skipped[0].find("za mało"), std::string::npos);
     EXPECT_TRUE(r.RefusedColumns.empty());
@@ -207,10 +208,12 @@ TEST_F(TangoImport, PointsLinesAreasTextsAndAttributes) {
     EXPECT_EQ(objs[0], std::make_tuple(std::string("d"), gpe, std::vector<std::string>{"1", "2", "5", "4"}));
     EXPECT_EQ(objs[1], std::make_tuple(std::string("o"), rowy, std::vector<std::string>{"@", "3", "@"}));
 
+    // The parcel's second text is kept free, not written over its first.
     const auto tx = texts();
-    ASSERT_EQ(tx.size(), 2u);
+    ASSERT_EQ(tx.size(), 3u);
     EXPECT_EQ(tx[0], std::make_tuple(std::string("12\r\n3"), std::int64_t{900}, std::string("e"), std::int64_t{gpe}));
-    EXPECT_EQ(tx[1], std::make_tuple(std::string("Wisła"), std::int64_t{2700}, std::string(""), std::int64_t{opisy}));
+    EXPECT_EQ(tx[1], std::make_tuple(std::string("drugi"), std::int64_t{1800}, std::string(""), std::int64_t{gpe}));
+    EXPECT_EQ(tx[2], std::make_tuple(std::string("Wisła"), std::int64_t{2700}, std::string(""), std::int64_t{opisy}));
 
     // The parcel's attributes in columns named as files are.
     Table set = Table::open(setFile(gpe), OpenMode::ReadOnly);
