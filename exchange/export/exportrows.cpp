@@ -109,6 +109,9 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
     } else if (mode == "etango") {
         l = layout("etango", "Export do TANGO", "Kod ob.", "Plik EwMapa'y");
         l.ShowCode = true;
+        l.FileFilter = "Pliki Tango (*.TNG)|*.TNG|";
+        l.FileExtension = "tng";
+        l.Built = true;
     } else if (mode == "ewi" || mode == "imi") {
         l = layout(mode.c_str(),
                    mode == "ewi" ? "Import z EwMapy na wybraną warstwe" : "Import z Map Info na wybraną warstwe",

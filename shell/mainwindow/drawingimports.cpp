@@ -6,11 +6,16 @@
 #include <QStringList>
 
 #include "core/datasets/objectlist.h"
+#include "core/datasets/datasetsupport.h"
+#include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "exchange/geoinfo/geoinfo.h"
 #include "exchange/grf/grf.h"
+#include "exchange/tango/tango.h"
 #include "map/window/Tmapa.h"
+#include "platform/ini/bigini.h"
+#include "platform/ui/ui.h"
 #include "project/database/Tfrmliwa.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/mapform.h"
@@ -77,6 +82,56 @@ void RunGeoInfoImport(QWidget* parent, Ttabele& table, int codeSet, TMainForm* f
         }
     }
     if (form) RedrawMapWindows(*form, name);
+}
+
+bool RunTangoImport(QWidget* parent, Ttabele& table, bool byIdent) {
+    namespace tango = kavro::exchange::tango;
+    const std::string grd = table.ProjectFolder() + "/" + table.TableName() + ".grd";
+    std::string folder;
+    {
+        TBigIniFile ini(grd);
+        folder = ini.ReadString("io", "sciezka_importu_tango", table.ProjectFolder());
+    }
+    QFileDialog d(parent, QString(), QString::fromStdString(folder),
+                  "Pliki Tango (*.tng *.TNG);;Pliki TXT (*.txt *.TXT);;Wszystkie (*)");
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setDefaultSuffix("txt");
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    const std::string file = d.selectedFiles().front().toStdString();
+    d.hide();
+    {
+        TBigIniFile ini(grd);
+        const std::size_t slash = file.find_last_of('/');
+        ini.WriteString("io", "sciezka_importu_tango", slash == std::string::npos ? "" : file.substr(0, slash + 1));
+    }
+    tango::TangoImportOptions options;
+    options.Match = byIdent ? tango::TangoMatch::ByIdent : tango::TangoMatch::ByNumber;
+    options.Face = table.Options.MapFontName;
+    options.DefaultHeight = table.Options.MapFontSize;
+    options.Hooks = kavro::edits::MapPointHooks();
+    tango::TangoImportResult r;
+    {
+        ImportCursor busy;
+        r = tango::ImportTangoFile(table, file, options);
+    }
+    if (!r.Imported) {
+        kavro::ui::showError(r.Error);
+        return false;
+    }
+    std::string said;
+    if (!r.Skipped.empty()) {
+        said += "Pominięto " + std::to_string(r.Skipped.size()) + ":";
+        for (std::size_t i = 0; i < r.Skipped.size() && i < 20; ++i) said += "\n" + r.Skipped[i];
+        if (r.Skipped.size() > 20) said += "\n...";
+    }
+    if (!r.RefusedColumns.empty()) {
+        if (!said.empty()) said += "\n\n";
+        said += "Nie dodano " + std::to_string(r.RefusedColumns.size()) + " kolumn zbiorów danych:";
+        for (const std::string& c : r.RefusedColumns) said += "\n" + kavro::datasets::RefusedFieldNameText(c);
+    }
+    if (!said.empty()) kavro::ui::showWarning(said);
+    return true;
 }
 
 void RedrawMapWindows(TMainForm& form, const std::string& tableName) {

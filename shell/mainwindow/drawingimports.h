@@ -28,6 +28,12 @@ bool RunGrfImport(QWidget* parent, Ttabele& table);
 // was cancelled) when `form` is given.
 void RunGeoInfoImport(QWidget* parent, Ttabele& table, int codeSet, TMainForm* form);
 
+// "Tango, Geo-Info V" (by number) and "Tango, Geo-Info V wersja 2" (by
+// identifier): the file read into the table's map, what was passed over
+// said. The file's folder is remembered in the table's .grd file. True when
+// imported.
+bool RunTangoImport(QWidget* parent, Ttabele& table, bool byIdent);
+
 // Redraws every open map window of the table `tableName`.
 void RedrawMapWindows(TMainForm& form, const std::string& tableName);
 

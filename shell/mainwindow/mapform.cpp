@@ -538,7 +538,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::AutoCadDXF1, CommandId::AutoCadDXF2, CommandId::MapInfo301, CommandId::MapInfo302, CommandId::itm_copy, CommandId::itm_copy2,
     CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
-    CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed};
+    CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
+    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -670,17 +671,29 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
+        case CommandId::Tango2:
+        case CommandId::TBItem15:
+            if (RunTangoImport(this, content_->Controller().Table(), id == CommandId::TBItem15)) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
+        case CommandId::Tango1:
         case CommandId::AutoCadDXF1:
         case CommandId::MapInfo301:
         case CommandId::MapInfo302: {
-            // The export dialog in mode "dxf", "mi" or "imi", its range test on this window's view.
+            // The export dialog in mode "dxf", "mi", "etango" or "imi", its range test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const kavro::exchange::MapWindowView view = exportView(c);
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
                                                          ProgramFile("export"), ProgramBinFile("ems.ini"),
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
-            const char* mode = id == CommandId::AutoCadDXF1 ? "dxf" : id == CommandId::MapInfo301 ? "mi" : "imi";
+            env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
+            const char* mode = id == CommandId::AutoCadDXF1 ? "dxf"
+                               : id == CommandId::MapInfo301 ? "mi"
+                               : id == CommandId::Tango1     ? "etango"
+                                                             : "imi";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
                 // Regions read onto a layer: the legend and the whole map anew.
                 emit content_->layersChanged();

@@ -14,6 +14,7 @@
 #include "core/pointtable/window/toolcommands.h"
 #include "core/store/Ttabele.h"
 #include "devices/window/Tfrmpsion.h"
+#include "exchange/export/window/Tfrmexpms.h"
 #include "exchange/points/pointexchangecommands.h"
 #include "map/window/rasterexportwindow.h"
 #include "map/render/trysujoptions.h"
@@ -101,7 +102,8 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::itm_podglad_mapy, CommandId::Pliktextowy2, CommandId::Pliktextowy1, CommandId::Leica1,
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
-    CommandId::TransmisjawWorkAbout1, CommandId::itm_transm};
+    CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
+    CommandId::TBItem15};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -201,6 +203,22 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
                              qobject_cast<TMainForm*>(window()));
             content_->RefreshView();
             return true;
+        case CommandId::Tango2:
+        case CommandId::TBItem15:
+            if (RunTangoImport(this, content_->Table(), id == CommandId::TBItem15)) {
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
+            return true;
+        case CommandId::Tango1: {
+            kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
+                                                         ProgramFile("export"), ProgramBinFile("ems.ini"),
+                                                         ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
+                                                         ProgramBinFile("Kody-Ewmapa.txt")};
+            env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
+            kavro::exchange::Tfrmexpms::CreateForMode("etango", content_->Table(), std::nullopt, env, this);
+            return true;
+        }
         case CommandId::MetafileWMF1:
             // The save dialog is shown here too; only a map window writes the file.
             kavro::mapwindow::MetafileSaveDialog()(this);

@@ -28,6 +28,7 @@
 #include "exchange/dxf/dxfexport.h"
 #include "exchange/export/exportsettings.h"
 #include "exchange/mif/mif.h"
+#include "exchange/tango/tango.h"
 #include "map/symbols/drawinglibraries.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
@@ -592,6 +593,20 @@ void Tfrmexpms::BitBtn1Click() {
         }
     } else if (state_.Mode == "imi") {
         importMif();
+    } else if (state_.Mode == "etango") {
+        QFileDialog d(this);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.setNameFilter(nameFilter(state_.Layout.FileFilter));
+        d.setDefaultSuffix(q(state_.Layout.FileExtension));
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
+            const std::string file = d.selectedFiles().front().toStdString();
+            if (!std::filesystem::exists(file) ||
+                kavro::ui::askYesNo("Plik już istnieje, czy zastąpić go nowym ?", "Potwierdzenie")) {
+                state_.OutputFile = file;
+                exportTango();
+            }
+        }
     }
     releaseLibraries();
     saveSettings();
@@ -610,6 +625,32 @@ void Tfrmexpms::exportMif() {
     request.Stop = [this] { return state_.Cancelled; };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const mif::MifExportResult r = mif::ExportMif(table_, state_.OutputFile, request);
+    QApplication::restoreOverrideCursor();
+    if (!r.Done && !r.Error.empty()) kavro::ui::showError(r.Error);
+}
+
+void Tfrmexpms::exportTango() {
+    tango::TangoExportRequest request;
+    {
+        // The rows name their layers; the writer takes their numbers.
+        kavro::db::Table opis = table_.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (const ExportLayerRow& row : state_.Rows) {
+            if (!row.Selected || row.IsPointsRow) continue;
+            for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+                if (opis["Nazwa"].asString() == row.Name) {
+                    request.Layers.push_back({static_cast<std::int32_t>(opis["Nr"].asInteger()), row.Code});
+                    break;
+                }
+        }
+    }
+    request.OnlyMarked = state_.Options.MarkedOnly;
+    request.Zone = env_.Zone1965;
+    const bool whollyInside = state_.Options.WhollyInside;
+    request.InRange = [this, whollyInside](double minX, double minY, double maxX, double maxY) {
+        return InExportRange(whollyInside, minX, minY, maxX, maxY);
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const tango::TangoExportResult r = tango::ExportTangoFile(table_, state_.OutputFile, request);
     QApplication::restoreOverrideCursor();
     if (!r.Done && !r.Error.empty()) kavro::ui::showError(r.Error);
 }

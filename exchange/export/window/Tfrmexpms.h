@@ -37,6 +37,7 @@ struct ExportDialogEnvironment {
     std::string CellsFile;         // <ProgramDir>/bin/celki.ems
     std::string LandUseFile;       // <ProgramDir>/bin/uzytki.ini
     std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
+    int Zone1965 = 0;              // written into TANGO headers
 };
 
 // The open dialog of "imi" (its name filter; several files); empty: the
@@ -108,6 +109,7 @@ private:
     void fillFields();
     void loadEwmapaCodes();
     void exportMif();
+    void exportTango();
     void importMif();
 
     Ttabele& table_;
