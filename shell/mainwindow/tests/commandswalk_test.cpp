@@ -644,6 +644,8 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
     // plane-distance window.
     effects[Id::Statkiwersja21] = computation(31, "Odległości od Płaszczyzny");
     effects[Id::Statki1] = computation(31, "Odległości od Płaszczyzny");
+    // "Suwnice": a new crane-rail window with no task.
+    effects[Id::Suwnice1] = computation(20, "Suwnice: Nieznany");
     // "&Formularz": a new empty form-sheet window.
     effects[Id::Formularz1] = computation(6, "Formularz");
     // "&Wcięcia": a new intersections window, empty.
