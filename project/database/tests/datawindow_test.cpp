@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
@@ -27,6 +29,8 @@
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
+#include "project/database/Tfrmwypelnijpole.h"
+#include "shell/dialogs/Tfrmlipol2.h"
 #include "project/database/Tfrmzbop.h"
 #include "shell/dialogs/tests/widgettest.h"
 
@@ -125,7 +129,8 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_EQ(status(0), "Ilość obiektów : 0");
     EXPECT_EQ(status(1), "Ilość zaznaczonych : 0");
     EXPECT_FALSE(frame->Action("&Kasuj obiekt")->isEnabled());
-    for (const char* b : {"SpeedButton3", "SpeedButton7", "printbtn", "SpeedButton5", "SpeedButton9", "bzewn",
+    EXPECT_TRUE(frame->Button("SpeedButton3")->isEnabled());
+    for (const char* b : {"SpeedButton7", "printbtn", "SpeedButton5", "SpeedButton9", "bzewn",
                           "SpeedButton10", "sb_export", "bzewn2"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
@@ -362,6 +367,221 @@ TEST_F(DataWindowTest, TheSelectionDialogShowsItsConditionColumns) {
     // A value of 20 characters fits the "Warunek" column.
     EXPECT_GE(h->sectionSize(2), fm.horizontalAdvance(QString(20, QLatin1Char('0'))));
     EXPECT_LE(dialog.frameGeometry().width(), 1366);
+}
+
+// The column commands as the grid menu and the toolbar menus run them.
+class ColumnCommandsTest : public DataWindowTest {
+protected:
+    std::vector<std::string> texts(int layer, const Ids& ids, const char* field) {
+        Table s = Table::open(setFile(layer), OpenMode::ReadOnly);
+        std::vector<std::string> out;
+        for (std::int32_t id : ids) {
+            EXPECT_TRUE(s.findKey({Value(id)}));
+            out.push_back(s[field].isNull() ? "<null>" : s[field].asString());
+        }
+        return out;
+    }
+    void fill(const char* value, QRadioButton* kavro::database::Tfrmwypelnijpole::*rows) {
+        onModal<kavro::database::Tfrmwypelnijpole>([value, rows](kavro::database::Tfrmwypelnijpole* d) {
+            EXPECT_TRUE(d->RadioAll->isChecked());
+            d->Edit1->setText(QString::fromUtf8(value));
+            (d->*rows)->setChecked(true);
+            d->OKBtn->click();
+        });
+        frame->Action("&Wypełnij pole")->trigger();
+    }
+    QAction* menuItem(const char* button, const char* caption) {
+        for (QAction* a : frame->Button(button)->menu()->actions())
+            if (a->text() == QString::fromUtf8(caption)) return a;
+        ADD_FAILURE() << "no " << caption << " in the menu of " << button;
+        return nullptr;
+    }
+    // Answers the field chooser: adds `add` when given, chooses it, OK; or cancels.
+    void choose(const char* add) {
+        onModal<kavro::database::Tfrmlipol>([add](kavro::database::Tfrmlipol* d) {
+            if (!add) {
+                d->reject();
+                return;
+            }
+            EXPECT_TRUE(d->AddField(add));
+            const auto found = d->List()->findItems(QString::fromUtf8(add), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            d->List()->setCurrentItem(found[0]);
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->text() == "OK") b->click();
+        });
+    }
+    using Dialog = kavro::database::Tfrmwypelnijpole;
+};
+
+TEST_F(ColumnCommandsTest, FillingTheEmptyOrTheMarkedRowsOfAColumn) {
+    const Ids o = storeLines(5, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Kod", Value("A"));
+    setValue(5, o[2], "Kod", Value("B"));
+    open(5);
+    const int kod = frame->Model()->ColumnOf("Kod");
+    select(0, kod);
+    fill("X", &Dialog::RadioEmpty);
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"A", "X", "B"}));
+    EXPECT_EQ(frame->Model()->Text(1, kod), "X") << "the grid shows the new values";
+    select(2, kod);
+    frame->Action("Zaznacz")->trigger();
+    fill("M", &Dialog::RadioMarked);
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"A", "X", "M"}));
+    fill("Z", &Dialog::RadioAll);
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"Z", "Z", "Z"}));
+    EXPECT_EQ(frame->Grid()->currentIndex().row(), 2) << "the current row stays";
+    // Cancelled: nothing.
+    onModal<Dialog>([](Dialog* d) {
+        d->Edit1->setText("Q");
+        d->CancelBtn->click();
+    });
+    frame->Action("&Wypełnij pole")->trigger();
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"Z", "Z", "Z"}));
+    // Not offered for the logical Ozn.
+    select(0, frame->Model()->ColumnOf("ozn"));
+    EXPECT_FALSE(frame->Action("&Wypełnij pole")->isEnabled());
+    EXPECT_FALSE(frame->Action("Kopiuj zawartość tej kolumny do innej")->isEnabled());
+    EXPECT_TRUE(messages().empty());
+    expectConsistent();
+}
+
+TEST_F(ColumnCommandsTest, AFloatColumnTakesOnlyANumberWithAPoint) {
+    const std::int32_t p = storeObject('d', 2, {1, 2, 5, 4});
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    open(2);
+    select(0, frame->Model()->ColumnOf("Pow_wyr"));
+    fill("1,5", &Dialog::RadioAll);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Podana wartość nie jest odpowiednia dla tego pola"});
+    EXPECT_EQ(texts(2, {p}, "Pow_wyr"), std::vector<std::string>{"<null>"});
+    fill("1.5", &Dialog::RadioAll);
+    EXPECT_EQ(texts(2, {p}, "Pow_wyr"), std::vector<std::string>{"1.5"});
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(ColumnCommandsTest, CopyingAColumnReplacesOrAppends) {
+    const Ids o = storeLines(5, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Nazwa_obiektu", Value("7"));
+    setValue(5, o[1], "Nazwa_obiektu", Value("1,25"));
+    setValue(5, o[0], "Kod", Value("A"));
+    open(5);
+    select(0, frame->Model()->ColumnOf("Nazwa_obiektu"));
+    std::vector<std::string> offered;
+    onModal<Tfrmlipol2>([&offered](Tfrmlipol2* d) {
+        for (int i = 0; i < d->list->count(); ++i) offered.push_back(d->list->item(i)->text().toStdString());
+        EXPECT_EQ(d->list->currentRow(), 0);
+        EXPECT_TRUE(d->rb1->isChecked());
+        d->rb2->setChecked(true);
+        d->Edit1->setText("-");
+        d->BitBtn1->click();
+    });
+    frame->Action("Kopiuj zawartość tej kolumny do innej")->trigger();
+    EXPECT_EQ(offered, std::vector<std::string>{"Kod"}) << "not Id_o, Ozn or the source";
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"A-7", "-1,25"}));
+    EXPECT_EQ(frame->Model()->Text(0, frame->Model()->ColumnOf("Kod")), "A-7");
+    onModal<Tfrmlipol2>([](Tfrmlipol2* d) { d->BitBtn1->click(); });
+    frame->Action("Kopiuj zawartość tej kolumny do innej")->trigger();
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"7", "1,25"}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ColumnCommandsTest, ASetWithNoOtherColumnHasNoTarget) {
+    kavro::db::TableDef def;
+    def.fields = {{"Id_o", FieldType::Int32}, {"Ozn", FieldType::Bool}, {"Kod", FieldType::Text, 5}};
+    def.indexes = {kavro::db::primaryIndex("Id_o", "Id_o")};
+    kavro::db::createTable(setFile(5), def);
+    insert(setFile(5), {{"Id_o", Value(1)}, {"Kod", Value("k")}});
+    {
+        Table opis = Table::open(mapFile("opis"));
+        ASSERT_TRUE(opis.findKey({Value(5)}));
+        opis.edit();
+        opis["Zbior"].setBool(true);
+        opis.post();
+    }
+    open(5);
+    select(0, frame->Model()->ColumnOf("Kod"));
+    frame->Action("Kopiuj zawartość tej kolumny do innej")->trigger();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Brak możliwych docelowych kolumn"});
+}
+
+TEST_F(ColumnCommandsTest, InsertingHAddsTheFieldAndFillsThePointsWithAHeight) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 0));
+    {
+        Table p = Table::open(pointFile());
+        ASSERT_TRUE(p.findKey({Value(2)}));
+        p.edit();
+        p["h"].setFloat(12.5);
+        p.post();
+    }
+    open(5);
+    ASSERT_TRUE(frame->PointSet());
+    ASSERT_TRUE(frame->Button("SpeedButton7")->isEnabled());
+    EXPECT_EQ(frame->Model()->ColumnOf("h"), -1);
+    menuItem("SpeedButton7", "Wstaw &H")->trigger();
+    const std::vector<std::string> names = fieldNames(setFile(5));
+    EXPECT_NE(std::find(names.begin(), names.end(), "h"), names.end());
+    EXPECT_EQ(texts(5, {1, 2, 3}, "h"), (std::vector<std::string>{"<null>", "12.5", "<null>"}));
+    EXPECT_GE(frame->Model()->ColumnOf("h"), 0) << "the grid shows the new field";
+    // X: the field is added too, and every point has one.
+    menuItem("SpeedButton7", "Wstaw &X")->trigger();
+    EXPECT_EQ(texts(5, {1, 4}, "x"), (std::vector<std::string>{"0", "10"}));
+    EXPECT_TRUE(messages().empty());
+    expectConsistent();
+}
+
+TEST_F(ColumnCommandsTest, AreasAskForTheFieldOnceAndACancelChangesNothing) {
+    const std::int32_t z = storeObject('z', 5, {1, 2, 5, 4});
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    const std::vector<std::string> before = fieldNames(setFile(5));
+    choose(nullptr);
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(fieldNames(setFile(5)), before);
+    EXPECT_EQ(layer(5).N_p, "");
+    EXPECT_TRUE(frame->SetOpen());
+    EXPECT_TRUE(messages().empty());
+    choose("Pole_z");
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(layer(5).N_p, "Pole_z");
+    EXPECT_EQ(texts(5, {z}, "Pole_z"), std::vector<std::string>{"100"});
+    // The field is known now: no chooser.
+    setValue(5, z, "Pole_z", Value(1.0));
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(texts(5, {z}, "Pole_z"), std::vector<std::string>{"100"});
+    EXPECT_TRUE(messages().empty());
+    expectConsistent();
+}
+
+TEST_F(ColumnCommandsTest, AreasOfAPointSetAreRefusedWithTheirMessage) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 0));
+    {
+        Table opis = Table::open(mapFile("opis"));
+        ASSERT_TRUE(opis.findKey({Value(5)}));
+        opis.edit();
+        opis["N_p"].setString("Kod");
+        opis.post();
+    }
+    open(5);
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Dane nie są dla obiektów"});
+}
+
+TEST_F(ColumnCommandsTest, LengthsGoToTheChosenField) {
+    const Ids o = storeLines(5, 1);  // 1 to 2: 10 m
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    choose("Dlugosc");
+    menuItem("SpeedButton3", "Oblicz długośc obiektu")->trigger();
+    EXPECT_EQ(texts(5, o, "Dlugosc"), std::vector<std::string>{"10"});
+    EXPECT_TRUE(frame->SetOpen());
+    EXPECT_GE(frame->Model()->ColumnOf("Dlugosc"), 0);
+    choose(nullptr);
+    setValue(5, o[0], "Dlugosc", Value(1.0));
+    menuItem("SpeedButton3", "Oblicz długośc obiektu")->trigger();
+    EXPECT_EQ(texts(5, o, "Dlugosc"), std::vector<std::string>{"1"}) << "cancelled: nothing written";
+    expectConsistent();
 }
 
 }  // namespace
