@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/edits/editcontext.h"
@@ -176,6 +178,113 @@ int CopyPointValuesToDataSet(Ttabele& t, std::int32_t nr, char axis) {
     });
     ctx.commit();
     return written;
+}
+
+namespace {
+
+std::string importUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+int importColumnOf(const std::vector<std::string>& columns, const std::string& name) {
+    const std::string want = importUpper(name);
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        if (importUpper(columns[k]) == want) return static_cast<int>(k);
+    return -1;
+}
+
+const std::string& importValueAt(const DataSetImportRow& row, int column) {
+    static const std::string empty;
+    return column >= 0 && static_cast<std::size_t>(column) < row.Values.size()
+               ? row.Values[static_cast<std::size_t>(column)]
+               : empty;
+}
+
+}  // namespace
+
+DataSetImportReport ImportDataSetRows(Ttabele& t, std::int32_t nr, const DataSetImport& import) {
+    DataSetImportReport out;
+    EditContext ctx(t, EditContext::Scopes::OnWrite);
+    Table& set = columnSet(ctx, nr);
+    const int d = columnField(set, import.DataKey);
+    const int id = columnField(set, "id_o");
+    set.setIndex("");
+    // The file columns that are fields of the set, and whether one is D.
+    std::vector<std::pair<int, int>> writes;  // (file column, field)
+    bool writesKey = false;
+    for (std::size_t c = 0; c < import.Columns.size(); ++c) {
+        const int f = set.fieldIndex(import.Columns[c]);
+        if (f < 0) continue;
+        writes.emplace_back(static_cast<int>(c), f);
+        writesKey = writesKey || f == d;
+    }
+    // D value -> Id_o of the first record in the set's order that has it.
+    std::unordered_map<std::string, std::int64_t> byKey;
+    bool stale = true;
+    auto lookup = [&](const std::string& key) -> std::optional<std::int64_t> {
+        if (stale) {
+            byKey.clear();
+            for (set.first(); !set.eof(); set.next())
+                if (!set.field(d).isNull()) byKey.emplace(set.field(d).asString(), set.field(id).asInteger());
+            stale = false;
+        }
+        const auto it = byKey.find(key);
+        if (it == byKey.end()) return std::nullopt;
+        return it->second;
+    };
+    const int k = importColumnOf(import.Columns, import.FileKey);
+    out.RowsInFile = static_cast<int>(import.Rows.size());
+    for (const DataSetImportRow& row : import.Rows) {
+        const std::optional<std::int64_t> found = lookup(importValueAt(row, k));
+        if (!found || !set.findKey({Value(*found)})) {
+            out.NotFound.push_back(row.Line);
+            continue;
+        }
+        ++out.RowsImported;
+        set.edit();
+        try {
+            for (const auto& [c, f] : writes) set.field(f).setString(importValueAt(row, c));
+            set.post();
+        } catch (const DbError& e) {
+            if (set.state() != Table::State::Browse) set.cancel();
+            out.Error = e.message();
+            break;
+        }
+        if (writesKey) stale = true;
+    }
+    // Keys of the set that no row gives, compared in upper case.
+    std::unordered_set<std::string> fileKeys;
+    for (const DataSetImportRow& row : import.Rows) fileKeys.insert(importUpper(importValueAt(row, k)));
+    out.RecordsInSet = static_cast<int>(set.recordCount());
+    for (set.first(); !set.eof(); set.next()) {
+        const std::string key = set.field(d).asString();
+        if (!fileKeys.count(importUpper(key))) out.Missing.push_back(key);
+    }
+    ctx.commit();
+    return out;
+}
+
+std::vector<std::string> DataSetImportReportLines(const DataSetImportReport& r) {
+    const std::string rule(40, '-');
+    std::vector<std::string> out = {
+        "Ilość wierszy w pliku : " + std::to_string(r.RowsInFile),
+        "Ilość wierszy zaimportowana : " + std::to_string(r.RowsImported),
+        "Ilość wierszy bazie danych : " + std::to_string(r.RecordsInSet),
+        "Ilość obiektów w danych których nie ma w pliku : " + std::to_string(r.Missing.size()),
+        "Wiersze nie odnalezione w bazie danych : ",
+        rule,
+    };
+    out.insert(out.end(), r.NotFound.begin(), r.NotFound.end());
+    out.push_back(rule);
+    out.push_back("Obiekty które są w danych a nie ma ich w pliku : ");
+    out.push_back(rule);
+    out.insert(out.end(), r.Missing.begin(), r.Missing.end());
+    out.push_back(rule);
+    out.push_back("   ");
+    out.push_back("   ");
+    return out;
 }
 
 }  // namespace kavro::edits

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/table.h"
 
@@ -44,5 +45,33 @@ int CopyDataSetColumn(Ttabele& table, std::int32_t nr, const std::string& source
 // point, or whose point has no value there (blank or from 1e20 up), keep
 // theirs. Returns the rows written; errors as above.
 int CopyPointValuesToDataSet(Ttabele& table, std::int32_t nr, char axis);
+
+// Rows of a text file merged into a set by a key: each row whose value in
+// the file column `FileKey` equals (exactly) the value of the set's field
+// `DataKey` writes, as text, every file column that is a field of the set.
+struct DataSetImportRow {
+    std::string Line;                 // the whole line, for the report
+    std::vector<std::string> Values;  // by file column
+};
+struct DataSetImport {
+    std::vector<std::string> Columns;  // the file's column names
+    std::vector<DataSetImportRow> Rows;
+    std::string FileKey, DataKey;
+};
+struct DataSetImportReport {
+    int RowsInFile = 0;
+    int RowsImported = 0;
+    int RecordsInSet = 0;
+    std::vector<std::string> NotFound;  // lines of the rows whose key the set lacks
+    std::vector<std::string> Missing;   // keys of the set no row gives (any case)
+    std::string Error;                  // the value that stopped the import
+};
+// Two rows of one key both write, the later last. A value a field refuses
+// stops the import there: the rows before it keep their values and `Error`
+// says why. A layer without a set or a missing key field: DbError.
+DataSetImportReport ImportDataSetRows(Ttabele& table, std::int32_t nr, const DataSetImport& import);
+
+// The report as the import's summary shows it, one line an entry.
+std::vector<std::string> DataSetImportReportLines(const DataSetImportReport& report);
 
 }  // namespace kavro::edits

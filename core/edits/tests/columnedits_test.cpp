@@ -43,6 +43,10 @@ protected:
             set.post();
         }
     }
+    void addDataSetField(std::int32_t layer, const kavro::db::FieldDef& f) {
+        Table set = Table::open(dataSetFile(layer));
+        set.addField(f);
+    }
     Value at(std::int32_t id, const char* field, std::int32_t layer = 2) { return fieldOf(dataSetFile(layer), id, field); }
     std::string text(std::int32_t id, const char* field) { return at(id, field).isNull() ? "<null>" : at(id, field).asString(); }
 };
@@ -163,6 +167,71 @@ TEST_F(ColumnEdits, PointHeightsGoToTheRowsOfPointsThatHaveOne) {
     EXPECT_EQ(CopyPointValuesToDataSet(t(), 4, 'h'), 1);
     EXPECT_DOUBLE_EQ(at(2, "h", 4).asFloat(), 12.5);
     for (int id : {3, 4, 99}) EXPECT_DOUBLE_EQ(at(id, "h", 4).asFloat(), 5) << id;
+}
+
+// A file of owners merged into the set by number.
+class DataSetImportTest : public ColumnEdits {
+protected:
+    DataSetImport import(std::vector<std::vector<std::string>> rows) {
+        DataSetImport in;
+        in.Columns = {"NUMER", "opis", "STARY NUMER"};
+        for (auto& r : rows) {
+            std::string line;
+            for (const std::string& v : r) line += (line.empty() ? "" : "\t") + v;
+            in.Rows.push_back({line, std::move(r)});
+        }
+        in.FileKey = "numer";
+        in.DataKey = "numer";
+        return in;
+    }
+};
+
+TEST_F(DataSetImportTest, MatchedRowsWriteTheirColumnsAndTheReportTellsTheRest) {
+    addDataSetField(2, {"STARY NUMER", FieldType::Text, 250});
+    // The set's numbers: 7, "1,25", x, 40000.
+    const DataSetImportReport r =
+        ImportDataSetRows(t(), 2, import({{"7", "", "s7"}, {"X", "big x", "sx"}, {"40000", "a", "s1"},
+                                          {"40000", "b"}, {"99", "c", "s99"}}));
+    EXPECT_EQ(r.RowsInFile, 5);
+    EXPECT_EQ(r.RowsImported, 3);
+    EXPECT_EQ(r.RecordsInSet, 4);
+    EXPECT_TRUE(r.Error.empty());
+    // x differs from X in case: its row is not found, its record not missing.
+    EXPECT_EQ(r.NotFound, (std::vector<std::string>{"X\tbig x\tsx", "99\tc\ts99"}));
+    EXPECT_EQ(r.Missing, std::vector<std::string>{"1,25"});
+    EXPECT_EQ(text(1, "opis"), "") << "an empty value overwrites too";
+    EXPECT_EQ(text(1, "STARY NUMER"), "s7");
+    EXPECT_EQ(text(3, "opis"), "B");
+    EXPECT_EQ(text(4, "opis"), "b") << "the later row of a key wins";
+    EXPECT_EQ(text(4, "STARY NUMER"), "") << "a short row writes empty values";
+    EXPECT_EQ(text(2, "opis"), "<null>");
+    const std::vector<std::string> lines = DataSetImportReportLines(r);
+    const std::vector<std::string> head(lines.begin(), lines.begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::string>{"Ilość wierszy w pliku : 5", "Ilość wierszy zaimportowana : 3",
+                                              "Ilość wierszy bazie danych : 4",
+                                              "Ilość obiektów w danych których nie ma w pliku : 1",
+                                              "Wiersze nie odnalezione w bazie danych : ", std::string(40, '-')}));
+    EXPECT_EQ(lines[6], "X\tbig x\tsx");
+    EXPECT_EQ(lines.back(), "   ");
+}
+
+TEST_F(DataSetImportTest, AValueAFieldRefusesStopsTheImportThere) {
+    DataSetImport in = import({{"7", "5"}, {"x", "nie liczba"}, {"40000", "6"}});
+    in.Columns = {"NUMER", "ile"};
+    const DataSetImportReport r = ImportDataSetRows(t(), 2, in);
+    EXPECT_FALSE(r.Error.empty());
+    EXPECT_EQ(at(1, "ile").asInteger(), 5) << "the row before it keeps its value";
+    EXPECT_EQ(at(3, "ile").asInteger(), 3) << "the refused row is left";
+    EXPECT_EQ(at(4, "ile").asInteger(), 3) << "and the rows after it";
+}
+
+TEST_F(DataSetImportTest, AllKeysFoundLeaveTheFirstSectionEmpty) {
+    const DataSetImportReport r =
+        ImportDataSetRows(t(), 2, import({{"7", "a"}, {"1,25", "b"}, {"x", "c"}, {"40000", "d"}}));
+    EXPECT_EQ(r.RowsImported, r.RowsInFile);
+    EXPECT_TRUE(r.NotFound.empty());
+    EXPECT_TRUE(r.Missing.empty());
+    EXPECT_THROW(ImportDataSetRows(t(), 3, import({})), DbError);
 }
 
 }  // namespace

@@ -1260,6 +1260,17 @@ std::vector<Edit> edits(Group group) {
                  throw std::runtime_error("CopyDataSetColumn wrote nothing");
          },
          1, [](T& t, const M& m) { addDataSetField(t, m.parcelLayer, {"opis2", kavro::db::FieldType::Text, 40}); }},
+        {"ImportDataSetRows", "ImportDataSetRows of a text column into the point data set by number",
+         [](T& t, const M& m, int) {
+             kavro::edits::DataSetImport in;
+             in.Columns = {"numer", "wlasc"};
+             in.Rows = {{"5\tA", {"5", "A"}}, {"8\tB", {"8", "B"}}, {"77\tC", {"77", "C"}}};
+             in.FileKey = "numer";
+             in.DataKey = "numer";
+             const kavro::edits::DataSetImportReport r = kavro::edits::ImportDataSetRows(t, m.pointLayer, in);
+             if (r.RowsImported != 2 || !r.Error.empty()) throw std::runtime_error("ImportDataSetRows: " + r.Error);
+         },
+         1, [](T& t, const M& m) { addDataSetField(t, m.pointLayer, {"wlasc", kavro::db::FieldType::Text, 250}); }},
         {"CopyPointValuesToDataSet", "CopyPointValuesToDataSet of a point's H into the point data set",
          [](T& t, const M& m, int) {
              if (kavro::edits::CopyPointValuesToDataSet(t, m.pointLayer, 'h') == 0)
@@ -1707,6 +1718,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"FillDataSetColumn", {"FillDataSetColumn"}},
         {"FindOrAddSegment", {"FindOrAddSegment"}},
         {"ImportBatch", {"ImportBatch"}},
+        {"ImportDataSetRows", {"ImportDataSetRows"}},
         {"InsertGridObjects", {"InsertGridObjects"}},
         {"InsertSheetItems", {"InsertSheetItems"}},
         {"InsertText", {"InsertTextOfPoint", "InsertTextOverOwner"}},
