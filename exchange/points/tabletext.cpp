@@ -1,6 +1,10 @@
 #include "exchange/points/tabletext.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "exchange/points/pointtext.h"
+#include "platform/fs/fs.h"
 
 namespace kavro::exchange {
 
@@ -51,6 +55,31 @@ TableText ReadTableText(std::string_view bytes, const TableTextSettings& setting
         out.Rows.push_back(std::move(row));
     }
     return out;
+}
+
+std::optional<TableText> ReadTableTextFile(const std::string& path, const TableTextSettings& settings,
+                                           std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "Nie można otworzyć pliku " + path;
+        return std::nullopt;
+    }
+    if (size > TableTextFileLimit) {
+        error = "Plik " + path + " jest za duży";
+        return std::nullopt;
+    }
+    try {
+        const std::optional<std::string> bytes = kavro::fs::readFile(path);
+        if (!bytes) {
+            error = "Nie można otworzyć pliku " + path;
+            return std::nullopt;
+        }
+        return ReadTableText(*bytes, settings);
+    } catch (const kavro::fs::FsError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
 }
 
 }  // namespace kavro::exchange

@@ -3,6 +3,8 @@
 // line gives one row of values. Lines are read by SplitTextLines (UTF-8, or
 // code page 1250 otherwise). No widgets.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +35,13 @@ std::vector<std::string> SplitDelimitedLine(std::string_view line, const TableTe
                                             std::size_t limit = TableTextColumnLimit);
 
 TableText ReadTableText(std::string_view bytes, const TableTextSettings& settings);
+
+// Files above this size are not read.
+inline constexpr std::uintmax_t TableTextFileLimit = 256u << 20;
+
+// The file read as above; nothing, with `error` saying why, when it is
+// missing, cannot be read or is above the limit.
+std::optional<TableText> ReadTableTextFile(const std::string& path, const TableTextSettings& settings,
+                                           std::string& error);
 
 }  // namespace kavro::exchange

@@ -30,6 +30,7 @@
 #include "core/store/Ttabele.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
@@ -71,7 +72,7 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton9", "Wykres", "chart", false},
     {"bzewn", "Zewnętrzna baza danych ACCESS", "database", false},
     {"SpeedButton10", "Model 3D", "model-3d", false},
-    {"sb_export", "Import", "import-file", false},
+    {"sb_export", "Import", "import-file", true},
     {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", false},
 };
 
@@ -336,6 +337,10 @@ void Tfrmgrop::buildUi() {
     connect(textsMenu_->addAction(q("Do wszystkich obiektów")), &QAction::triggered, this, [this] { InsertTexts(true); });
     Button("SpeedButton2")->setMenu(textsMenu_);
     Button("SpeedButton2")->setPopupMode(QToolButton::InstantPopup);
+    importMenu_ = new QMenu(this);
+    connect(importMenu_->addAction(q("Import z pliku tekstowego")), &QAction::triggered, this, [this] { ImportText(); });
+    Button("sb_export")->setMenu(importMenu_);
+    Button("sb_export")->setPopupMode(QToolButton::InstantPopup);
     measuresMenu_ = new QMenu(this);
     connect(measuresMenu_->addAction(q("Oblicz pole powierzchni")), &QAction::triggered, this, [this] { ComputeAreas(); });
     connect(measuresMenu_->addAction(q("Oblicz długośc obiektu")), &QAction::triggered, this, [this] { ComputeLengths(); });
@@ -522,7 +527,8 @@ void Tfrmgrop::updateButtons() {
     const bool blobOrMemo = type == FieldType::Blob || type == FieldType::Memo;
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
-    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3"}) Button(name)->setEnabled(open);
+    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export"})
+        Button(name)->setEnabled(open);
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;
     Action("&Wypełnij pole")->setEnabled(columnWrite);
@@ -839,6 +845,19 @@ void Tfrmgrop::ComputeAreas() {
     }
     ApplyDisplayFormats();
     reloadKeepingRow();
+}
+
+void Tfrmgrop::ImportText() {
+    if (!SetOpen()) return;
+    const std::int32_t id = CurrentId();
+    CloseSet();
+    {
+        Tfrmimportdane wizard(*table_, layer_, this);
+        wizard.exec();
+    }
+    loadedLayout_.clear();
+    ReopenSet();
+    moveTo(id);
 }
 
 void Tfrmgrop::ComputeLengths() {

@@ -99,6 +99,8 @@ public:
     void InsertPointValue(char axis);
     void ComputeAreas();
     void ComputeLengths();
+    // "Import z pliku tekstowego".
+    void ImportText();
 
     std::int64_t MarkedCount() const { return marked_; }
     std::int64_t RowCount() const;
@@ -154,6 +156,7 @@ private:
     QMenu* pm_ = nullptr;
     QMenu* textsMenu_ = nullptr;
     QMenu* measuresMenu_ = nullptr;
+    QMenu* importMenu_ = nullptr;
     QMenu* xyhMenu_ = nullptr;
     QTimer* timer_ = nullptr;
     int spliterWidth_ = 200;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include "core/datasets/tests/datasets_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "project/database/Tfrmgrop.h"
+#include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
@@ -130,8 +132,9 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_EQ(status(1), "Ilość zaznaczonych : 0");
     EXPECT_FALSE(frame->Action("&Kasuj obiekt")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton3")->isEnabled());
+    EXPECT_TRUE(frame->Button("sb_export")->isEnabled());
     for (const char* b : {"SpeedButton7", "printbtn", "SpeedButton5", "SpeedButton9", "bzewn",
-                          "SpeedButton10", "sb_export", "bzewn2"})
+                          "SpeedButton10", "bzewn2"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
     EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
@@ -582,6 +585,102 @@ TEST_F(ColumnCommandsTest, LengthsGoToTheChosenField) {
     menuItem("SpeedButton3", "Oblicz długośc obiektu")->trigger();
     EXPECT_EQ(texts(5, o, "Dlugosc"), std::vector<std::string>{"1"}) << "cancelled: nothing written";
     expectConsistent();
+}
+
+// "Import z pliku tekstowego" run through its three pages.
+class TextImportTest : public ColumnCommandsTest {
+protected:
+    std::string writeFile(const std::string& bytes) {
+        const std::string path = project() + "/wlasciciele.txt";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Runs the wizard on `path`, keys chosen by name; the summary's report.
+    std::string runImport(const std::string& path, const char* fileKey, const char* dataKey) {
+        std::string report;
+        onModal<kavro::database::Tfrmimportdane>([&](kavro::database::Tfrmimportdane* d) {
+            d->FileBox->setText(QString::fromStdString(path));
+            d->bnext->click();
+            EXPECT_EQ(d->Page(), 1);
+            auto pick = [](QListWidget* list, const char* name) {
+                const auto found = list->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << name;
+                list->setCurrentItem(found[0]);
+            };
+            pick(d->listapol, fileKey);
+            pick(d->listapoldane, dataKey);
+            d->bnext->click();
+            EXPECT_EQ(d->Page(), 2);
+            EXPECT_FALSE(d->bnext->isVisible());
+            report = d->Report->toPlainText().toStdString();
+            d->bzamknij->click();
+        });
+        menuItem("sb_export", "Import z pliku tekstowego")->trigger();
+        return report;
+    }
+};
+
+TEST_F(TextImportTest, AFileOfOwnersAddsItsColumnsAndFillsTheMatchedRows) {
+    const Ids o = storeLines(5, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    const char* names[] = {"A", "B", "c"};
+    for (int i = 0; i < 3; ++i) setValue(5, o[static_cast<std::size_t>(i)], "Nazwa_obiektu", Value(names[i]));
+    open(5);
+    const std::string path = writeFile("NR\tWLASC\tSTARY NUMER\r\nA\tKowalski\t1\r\nC\tNowak\t2\r\nZ\tObcy\t3\r\n");
+    const std::string report = runImport(path, "NR", "Nazwa_obiektu");
+    EXPECT_NE(report.find("Ilość wierszy w pliku : 3\nIlość wierszy zaimportowana : 1\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("C\tNowak\t2\nZ\tObcy\t3\n"), std::string::npos) << report;
+    const std::vector<std::string> names_ = fieldNames(setFile(5));
+    EXPECT_NE(std::find(names_.begin(), names_.end(), "WLASC"), names_.end());
+    EXPECT_NE(std::find(names_.begin(), names_.end(), "STARY NUMER"), names_.end());
+    EXPECT_EQ(std::find(names_.begin(), names_.end(), "NR"), names_.end()) << "the file key is not added";
+    EXPECT_EQ(texts(5, o, "WLASC"), (std::vector<std::string>{"Kowalski", "<null>", "<null>"}));
+    EXPECT_EQ(texts(5, o, "STARY NUMER"), (std::vector<std::string>{"1", "<null>", "<null>"}));
+    EXPECT_TRUE(frame->SetOpen());
+    EXPECT_GE(frame->Model()->ColumnOf("WLASC"), 0) << "the grid shows the added column";
+    expectConsistent();
+}
+
+TEST_F(TextImportTest, TheBindingPageWantsBothKeys) {
+    storeLines(5, 1);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    const std::string path = writeFile("NR\tWLASC\n1\ta\n");
+    onModal<kavro::database::Tfrmimportdane>([&](kavro::database::Tfrmimportdane* d) {
+        EXPECT_FALSE(d->bprev->isEnabled());
+        d->FileBox->setText(QString::fromStdString(path));
+        d->bnext->click();
+        EXPECT_EQ(d->listapol->count(), 2);
+        d->bnext->click();
+        EXPECT_EQ(d->Page(), 1);
+        d->listapol->setCurrentRow(0);
+        d->bnext->click();
+        EXPECT_EQ(d->Page(), 1);
+        d->bprev->click();
+        EXPECT_EQ(d->Page(), 0);
+        d->reject();
+    });
+    menuItem("sb_export", "Import z pliku tekstowego")->trigger();
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Wybierz pole w zbiorze importowanym", "Wybierz pole w zbiorze danych",
+                                                    "Wybierz pole w zbiorze danych"}));
+    EXPECT_TRUE(frame->SetOpen());
+}
+
+// A name from the file that holds a double quote would end the column's
+// quoted name in the statement that adds it: it is refused, nothing added.
+TEST_F(TextImportTest, AColumnNameWithADoubleQuoteIsRefused) {
+    const Ids o = storeLines(5, 1);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Nazwa_obiektu", Value("A"));
+    open(5);
+    const std::vector<std::string> before = fieldNames(setFile(5));
+    const std::string bad = "X\" CHAR(5), \"Y";
+    const std::string path = writeFile("NR\tDOBRA\t" + bad + "\nA\t1\t2\n");
+    runImport(path, "NR", "Nazwa_obiektu");
+    EXPECT_EQ(messages(), std::vector<std::string>{bad + " nie może być nazwą pola"});
+    EXPECT_EQ(fieldNames(setFile(5)), before) << "not even the good column is added";
+    EXPECT_EQ(texts(5, o, "Kod"), std::vector<std::string>{"<null>"});
+    EXPECT_TRUE(frame->SetOpen());
 }
 
 }  // namespace
