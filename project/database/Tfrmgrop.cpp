@@ -30,6 +30,7 @@
 #include "core/store/Ttabele.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "project/database/Tfrmexpdane.h"
 #include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
@@ -66,7 +67,7 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton7", "Wstaw X,Y,H", "insert-xyh", true},
     {"bsql", "Pokaż obiekt", "map-preview", true},
     {"printbtn", "Drukuj", "document-print", false},
-    {"SpeedButton5", "Export do DBF", "export-file", false},
+    {"SpeedButton5", "Export do DBF", "export-file", true},
     {"SpeedButton8", "Wybierz SQL", "sql", true},
     {"oleb", "Przeglądaj memo i ole", "format-text-rich", true},
     {"SpeedButton9", "Wykres", "chart", false},
@@ -361,6 +362,7 @@ void Tfrmgrop::buildUi() {
     });
     connect(Button("bsql"), &QToolButton::clicked, this, [this] { ShowElement(); });
     connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
+    connect(Button("SpeedButton5"), &QToolButton::clicked, this, [this] { RunExport(); });
     Button("oleb")->setCheckable(true);
     connect(Button("oleb"), &QToolButton::toggled, this, [this] { currentChanged(); });
     connect(grid_, &QTableView::doubleClicked, this, [this] {
@@ -527,7 +529,7 @@ void Tfrmgrop::updateButtons() {
     const bool blobOrMemo = type == FieldType::Blob || type == FieldType::Memo;
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
-    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export"})
+    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5"})
         Button(name)->setEnabled(open);
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;
@@ -845,6 +847,12 @@ void Tfrmgrop::ComputeAreas() {
     }
     ApplyDisplayFormats();
     reloadKeepingRow();
+}
+
+void Tfrmgrop::RunExport() {
+    if (!SetOpen()) return;
+    Tfrmexpdane dialog(*table_, layer_, this);
+    dialog.exec();
 }
 
 void Tfrmgrop::ImportText() {

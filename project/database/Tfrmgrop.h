@@ -101,6 +101,8 @@ public:
     void ComputeLengths();
     // "Import z pliku tekstowego".
     void ImportText();
+    // "Export do DBF": the chosen fields to a dBase or a text file.
+    void RunExport();
 
     std::int64_t MarkedCount() const { return marked_; }
     std::int64_t RowCount() const;

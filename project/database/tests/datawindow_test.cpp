@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
+#include "project/database/Tfrmexpdane.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
@@ -133,7 +136,8 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_FALSE(frame->Action("&Kasuj obiekt")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton3")->isEnabled());
     EXPECT_TRUE(frame->Button("sb_export")->isEnabled());
-    for (const char* b : {"SpeedButton7", "printbtn", "SpeedButton5", "SpeedButton9", "bzewn",
+    EXPECT_TRUE(frame->Button("SpeedButton5")->isEnabled());
+    for (const char* b : {"SpeedButton7", "printbtn", "SpeedButton9", "bzewn",
                           "SpeedButton10", "bzewn2"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
@@ -681,6 +685,47 @@ TEST_F(TextImportTest, AColumnNameWithADoubleQuoteIsRefused) {
     EXPECT_EQ(fieldNames(setFile(5)), before) << "not even the good column is added";
     EXPECT_EQ(texts(5, o, "Kod"), std::vector<std::string>{"<null>"});
     EXPECT_TRUE(frame->SetOpen());
+}
+
+// "Export do DBF" of an imported column whose name holds a blank.
+TEST_F(TextImportTest, AnImportedColumnWithABlankExportsToDbfAndText) {
+    const Ids o = storeLines(5, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Nazwa_obiektu", Value("A"));
+    setValue(5, o[1], "Nazwa_obiektu", Value("B"));
+    open(5);
+    runImport(writeFile("NR\tSTARY NUMER\nA\t7/1\nB\t7/2\n"), "NR", "Nazwa_obiektu");
+    auto exportTo = [&](const std::string& path, bool text) {
+        onModal<kavro::database::Tfrmexpdane>([&](kavro::database::Tfrmexpdane* d) {
+            EXPECT_TRUE(d->DbfFile->isChecked());
+            EXPECT_FALSE(d->SeparatorGroup->isVisible());
+            std::vector<std::string> offered;
+            for (int i = 0; i < d->Available->count(); ++i) offered.push_back(d->Available->item(i)->text().toStdString());
+            EXPECT_EQ(offered, (std::vector<std::string>{"Nazwa_obiektu", "Kod", "STARY NUMER"}));
+            d->Available->setCurrentRow(2);
+            d->IncludeBtnClick();
+            d->Available->setCurrentRow(0);
+            d->IncludeBtnClick();
+            if (text) {
+                d->TextFile->setChecked(true);
+                d->Other->setChecked(true);
+                d->OtherBox->setText(";");
+                d->Titles->setChecked(true);
+            }
+            d->AskFile = [path](const std::string&, const std::string&) { return path; };
+            d->OKBtn->click();
+        });
+        frame->Button("SpeedButton5")->click();
+    };
+    exportTo(project() + "/stare.DBF", false);
+    EXPECT_TRUE(std::filesystem::exists(project() + "/stare.dbf"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Nazwy pól w pliku DBF:\nSTARY NUMER -> STARY NUME\n"
+                                                   "Nazwa_obiektu -> Nazwa_obie"});
+    exportTo(project() + "/stare.txt", true);
+    std::ifstream in(project() + "/stare.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "STARY NUMER;Nazwa_obiektu;\r\n7/1;A;\r\n7/2;B;\r\n");
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 }  // namespace
