@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/datasets/datasetsupport.h"
+#include "core/reports/markup.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
@@ -113,6 +114,15 @@ std::vector<PrintoutLine> DataSetPrintout(Ttabele& table, std::int32_t nr, const
     }
     out.push_back({2, rule});
     return out;
+}
+
+void WriteDataSetPrintout(Ttabele& table, std::int32_t nr, const std::vector<std::string>& fields,
+                          const PrintoutOptions& options, const std::string& path) {
+    const std::vector<PrintoutLine> lines = DataSetPrintout(table, nr, fields, options);
+    TReportFile file;
+    file.Rewrite(path);
+    for (const PrintoutLine& l : lines) file.WriteRaw(EncodeReportLine(l.Text, l.Kind));
+    file.Close();
 }
 
 }  // namespace kavro::datasets

@@ -36,4 +36,9 @@ std::string AlignRight(const std::string& text, std::size_t width);
 std::vector<PrintoutLine> DataSetPrintout(Ttabele& table, std::int32_t nr, const std::vector<std::string>& fields,
                                           const PrintoutOptions& options);
 
+// Writes them as report markup to `path`, rewritten. ReportIoError when the
+// file cannot be written; DbError from the engine.
+void WriteDataSetPrintout(Ttabele& table, std::int32_t nr, const std::vector<std::string>& fields,
+                          const PrintoutOptions& options, const std::string& path);
+
 }  // namespace kavro::datasets

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
 #include "core/store/Ttabele.h"
 #include "exchange/shp/datasetexport.h"
 #include "platform/db/table.h"
@@ -28,7 +30,8 @@ Tfrmexpdane::Tfrmexpdane(Ttabele& table, std::int32_t layer, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel(q("Dostępne pola"), this), 0, 0);
-    lists->addWidget(new QLabel(q("Pola do eksportu"), this), 0, 2);
+    chosenLabel_ = new QLabel(q("Pola do eksportu"), this);
+    lists->addWidget(chosenLabel_, 0, 2);
     Available = new QListWidget(this);
     Available->setObjectName("SrcList");
     Chosen = new QListWidget(this);
@@ -48,7 +51,7 @@ Tfrmexpdane::Tfrmexpdane(Ttabele& table, std::int32_t layer, QWidget* parent)
     lists->addLayout(moves, 1, 1);
     layout->addLayout(lists, 1);
 
-    auto* target = new QGroupBox(q("Eksport do:"), this);
+    auto* target = target_ = new QGroupBox(q("Eksport do:"), this);
     auto* targetLayout = new QVBoxLayout(target);
     DbfFile = new QRadioButton(q("Plik DBF"), target);
     TextFile = new QRadioButton(q("Plik tekstowy"), target);
@@ -113,6 +116,19 @@ Tfrmexpdane::Tfrmexpdane(Ttabele& table, std::int32_t layer, QWidget* parent)
     setButtons();
 }
 
+void Tfrmexpdane::SetPrinting(const kavro::datasets::PrintoutOptions& options, const std::string& reportFile,
+                              const std::string& rtfFile) {
+    printing_ = true;
+    printout_ = options;
+    reportFile_ = reportFile;
+    rtfFile_ = rtfFile;
+    setWindowTitle(q("Co drukować ?"));
+    chosenLabel_->setText(q("Pola do wydruku"));
+    target_->hide();
+    SeparatorGroup->hide();
+    Titles->hide();
+}
+
 void Tfrmexpdane::move(QListWidget* from, QListWidget* to, bool all) {
     const int first = from->currentRow();
     if (all) {
@@ -141,6 +157,21 @@ void Tfrmexpdane::OKBtnClick() {
     std::vector<std::string> fields;
     for (int i = 0; i < Chosen->count(); ++i) fields.push_back(Chosen->item(i)->text().toStdString());
     if (fields.empty()) {
+        accept();
+        return;
+    }
+    if (printing_) {
+        kavro::datasets::PrintoutOptions o = printout_;
+        o.MarkedOnly = MarkedOnly->isChecked();
+        try {
+            kavro::datasets::WriteDataSetPrintout(table_, layer_, fields, o, reportFile_);
+            ConvertReportToRtf(rtfFile_, reportFile_, table_.ProjectFolder());
+            printed_ = true;
+        } catch (const kavro::db::DbError& e) {
+            kavro::ui::showError(e.message());
+        } catch (const ReportIoError& e) {
+            kavro::ui::showError(e.what());
+        }
         accept();
         return;
     }

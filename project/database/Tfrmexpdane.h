@@ -7,8 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "core/datasets/datasetprintout.h"
+
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -20,7 +23,12 @@ namespace kavro::database {
 class Tfrmexpdane : public QDialog {
     Q_OBJECT
 public:
+    // Export, or (`printing`) the printout into report markup at
+    // `reportFile` converted to `rtfFile`.
     Tfrmexpdane(Ttabele& table, std::int32_t layer, QWidget* parent = nullptr);
+    void SetPrinting(const kavro::datasets::PrintoutOptions& options, const std::string& reportFile,
+                     const std::string& rtfFile);
+    bool Printed() const { return printed_; }
 
     void IncludeBtnClick();  // ">"
     void IncAllBtnClick();   // ">>"
@@ -51,6 +59,12 @@ private:
 
     Ttabele& table_;
     std::int32_t layer_;
+    bool printing_ = false;
+    bool printed_ = false;
+    kavro::datasets::PrintoutOptions printout_;
+    std::string reportFile_, rtfFile_;
+    QGroupBox* target_ = nullptr;
+    QLabel* chosenLabel_ = nullptr;
     QPushButton* include_ = nullptr;
     QPushButton* includeAll_ = nullptr;
     QPushButton* exclude_ = nullptr;

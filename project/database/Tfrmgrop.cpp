@@ -24,6 +24,8 @@
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/datasetrenumber.h"
 #include "core/edits/columnedits.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
 #include "core/edits/datasetedits.h"
 #include "core/edits/measures.h"
 #include "core/store/Tlisttabele.h"
@@ -66,7 +68,7 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton3", "Oblicz pole powierzchni", "area", true},
     {"SpeedButton7", "Wstaw X,Y,H", "insert-xyh", true},
     {"bsql", "Pokaż obiekt", "map-preview", true},
-    {"printbtn", "Drukuj", "document-print", false},
+    {"printbtn", "Drukuj", "document-print", true},
     {"SpeedButton5", "Export do DBF", "export-file", true},
     {"SpeedButton8", "Wybierz SQL", "sql", true},
     {"oleb", "Przeglądaj memo i ole", "format-text-rich", true},
@@ -363,6 +365,7 @@ void Tfrmgrop::buildUi() {
     connect(Button("bsql"), &QToolButton::clicked, this, [this] { ShowElement(); });
     connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
     connect(Button("SpeedButton5"), &QToolButton::clicked, this, [this] { RunExport(); });
+    connect(Button("printbtn"), &QToolButton::clicked, this, [this] { RunPrintout(); });
     Button("oleb")->setCheckable(true);
     connect(Button("oleb"), &QToolButton::toggled, this, [this] { currentChanged(); });
     connect(grid_, &QTableView::doubleClicked, this, [this] {
@@ -529,7 +532,8 @@ void Tfrmgrop::updateButtons() {
     const bool blobOrMemo = type == FieldType::Blob || type == FieldType::Memo;
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
-    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5"})
+    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5",
+                             "printbtn"})
         Button(name)->setEnabled(open);
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;
@@ -853,6 +857,22 @@ void Tfrmgrop::RunExport() {
     if (!SetOpen()) return;
     Tfrmexpdane dialog(*table_, layer_, this);
     dialog.exec();
+}
+
+void Tfrmgrop::RunPrintout() {
+    if (!SetOpen()) return;
+    kavro::datasets::PrintoutOptions o;
+    o.TitleHeight = options_.ReportTitleHeight;
+    o.TextHeight = options_.ReportFontHeight;
+    o.AreaField = areaField_;
+    o.AreaUnit = options_.AreaUnit;
+    o.AreaDecimals = options_.AreaDecimals;
+    o.XYDecimals = options_.XYDecimals;
+    o.HDecimals = options_.HDecimals;
+    Tfrmexpdane dialog(*table_, layer_, this);
+    dialog.SetPrinting(o, ReportTempFile(), ReportRtfFile());
+    dialog.exec();
+    if (dialog.Printed() && hooks_.OpenReportEditor) hooks_.OpenReportEditor();
 }
 
 void Tfrmgrop::ImportText() {

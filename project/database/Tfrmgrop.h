@@ -45,6 +45,8 @@ struct DataWindowHooks {
     std::function<void(bool on)> ZoomToObjectChanged;
     // "Edytuj obiekt": the object of the current row in the parcel window.
     std::function<void(const std::string& table, std::int32_t layer, std::int32_t id)> EditObject;
+    // "Drukuj": the report editor opens the converted printout.
+    std::function<void()> OpenReportEditor;
     // The frame goes: the panel is hidden.
     std::function<void()> Closed;
 };
@@ -103,6 +105,8 @@ public:
     void ImportText();
     // "Export do DBF": the chosen fields to a dBase or a text file.
     void RunExport();
+    // "Drukuj": the chosen fields as a report.
+    void RunPrintout();
 
     std::int64_t MarkedCount() const { return marked_; }
     std::int64_t RowCount() const;

@@ -28,6 +28,8 @@
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
 #include "project/database/Tfrmexpdane.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmimportdane.h"
@@ -137,7 +139,8 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_TRUE(frame->Button("SpeedButton3")->isEnabled());
     EXPECT_TRUE(frame->Button("sb_export")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton5")->isEnabled());
-    for (const char* b : {"SpeedButton7", "printbtn", "SpeedButton9", "bzewn",
+    EXPECT_TRUE(frame->Button("printbtn")->isEnabled());
+    for (const char* b : {"SpeedButton7", "SpeedButton9", "bzewn",
                           "SpeedButton10", "bzewn2"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
@@ -726,6 +729,46 @@ TEST_F(TextImportTest, AnImportedColumnWithABlankExportsToDbfAndText) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "STARY NUMER;Nazwa_obiektu;\r\n7/1;A;\r\n7/2;B;\r\n");
     EXPECT_EQ(messages().size(), 1u);
+}
+
+// "Drukuj": the chosen fields as a report, then the editor.
+TEST_F(ColumnCommandsTest, ThePrintoutGoesToTheReportEditor) {
+    const Ids o = storeLines(2, 1);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    setValue(2, o[0], "Numer_dzialki", Value("12/1"));
+    setValue(2, o[0], "Powierzchnia", Value(950.0));
+    DataWindowHooks hooks;
+    int editors = 0;
+    hooks.OpenReportEditor = [&editors] { ++editors; };
+    DataWindowOptions options;
+    options.AreaUnit = " a";
+    options.AreaDecimals = 2;
+    frame = new Tfrmgrop(list(), "T1", options, hooks);
+    DataSetFrame = frame;
+    frame->OpenDataSet(-1, "T1", 2);
+    onModal<kavro::database::Tfrmexpdane>([](kavro::database::Tfrmexpdane* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Co drukować ?"));
+        EXPECT_FALSE(d->DbfFile->isVisible());
+        for (const char* f : {"Numer_dzialki", "Powierzchnia"}) {
+            d->Available->setCurrentItem(d->Available->findItems(f, Qt::MatchExactly).value(0));
+            d->IncludeBtnClick();
+        }
+        d->OKBtn->click();
+    });
+    frame->Button("printbtn")->click();
+    EXPECT_EQ(editors, 1);
+    std::vector<std::string> lines;
+    for (const std::string& raw : ReadReportFile(ReportTempFile())) {
+        std::string text;
+        std::uint8_t kind = 0;
+        if (DecodeReportLine(raw, text, kind)) lines.push_back(text);
+    }
+    ASSERT_GE(lines.size(), 6u);
+    // Numer_dzialki is CHAR(21): 24 wide; 950 m2 in ares.
+    EXPECT_EQ(lines[3], "|" + std::string(11, ' ') + "Numer_dzialki|Powierzchnia|");
+    EXPECT_EQ(lines[5], "^j\"2\"^|" + std::string(20, ' ') + "12/1|        9.50|");
+    EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
+    EXPECT_TRUE(messages().empty());
 }
 
 }  // namespace
