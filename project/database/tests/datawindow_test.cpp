@@ -31,6 +31,7 @@
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "project/database/Tfrmexpdane.h"
+#include "project/database/TfrmJoinFields.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
@@ -769,6 +770,38 @@ TEST_F(ColumnCommandsTest, ThePrintoutGoesToTheReportEditor) {
     EXPECT_EQ(lines[5], "^j\"2\"^|" + std::string(20, ' ') + "12/1|        9.50|");
     EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
     EXPECT_TRUE(messages().empty());
+}
+
+// "Połącz pola": pairs in the order joined, the same pair twice if asked,
+// none when closed without one.
+TEST(JoinFields, PairsInTheOrderJoined) {
+    kavro::database::TfrmJoinFields d;
+    d.Init({"Id_o", "Numer_dzialki", "Kod"}, {"NR", "WLASC"});
+    EXPECT_TRUE(d.DataFieldNames().empty());
+    EXPECT_TRUE(d.ExternalFieldNames().empty());
+    d.Button1Click();  // nothing selected: nothing joined
+    EXPECT_EQ(d.lpolaczen->count(), 0);
+    d.srclist->setCurrentRow(1);
+    d.outlist->setCurrentRow(0);
+    d.Button1Click();
+    d.Button1Click();
+    d.srclist->setCurrentRow(2);
+    d.outlist->setCurrentRow(1);
+    d.Button1Click();
+    EXPECT_EQ(d.lpolaczen->item(0)->text().toStdString(), "Numer_dzialki->NR");
+    EXPECT_EQ(d.DataFieldNames(), (std::vector<std::string>{"Numer_dzialki", "Numer_dzialki", "Kod"}));
+    EXPECT_EQ(d.ExternalFieldNames(), (std::vector<std::string>{"NR", "NR", "WLASC"}));
+    d.lpolaczen->setCurrentRow(1);
+    d.Button2Click();
+    EXPECT_EQ(d.DataFieldNames(), (std::vector<std::string>{"Numer_dzialki", "Kod"}));
+    d.lpolaczen->setCurrentRow(-1);
+    d.Button2Click();  // no pair selected
+    EXPECT_EQ(d.ExternalFieldNames(), (std::vector<std::string>{"NR", "WLASC"}));
+    kavro::database::TfrmSelectAccessTable s;
+    EXPECT_EQ(s.Selected(), "");
+    s.list->addItems({"wlasciciele", "dzialki"});
+    s.list->setCurrentRow(1);
+    EXPECT_EQ(s.Selected(), "dzialki");
 }
 
 }  // namespace
