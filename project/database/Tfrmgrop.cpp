@@ -5,8 +5,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -19,14 +23,23 @@
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/datasetrenumber.h"
+#include "core/edits/columnedits.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
+#include "core/edits/datasetedits.h"
+#include "core/edits/measures.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "project/database/Tfrmexpdane.h"
+#include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
+#include "project/database/Tfrmwypelnijpole.h"
 #include "project/database/qtext.h"
+#include "shell/dialogs/Tfrmlipol2.h"
 #include "shell/dialogs/fieldcaption.h"
 #include "shell/dialogs/icons/icons.h"
 
@@ -52,17 +65,17 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton1", "Struktura", "table-structure", true},
     {"SpeedButton2", "Przenieś na mape", "insert-text", true},
     {"SpeedButton4", "Wyszukiwanie ", "system-search", true},
-    {"SpeedButton3", "Oblicz pole powierzchni", "area", false},
-    {"SpeedButton7", "Wstaw X,Y,H", "insert-xyh", false},
+    {"SpeedButton3", "Oblicz pole powierzchni", "area", true},
+    {"SpeedButton7", "Wstaw X,Y,H", "insert-xyh", true},
     {"bsql", "Pokaż obiekt", "map-preview", true},
-    {"printbtn", "Drukuj", "document-print", false},
-    {"SpeedButton5", "Export do DBF", "export-file", false},
+    {"printbtn", "Drukuj", "document-print", true},
+    {"SpeedButton5", "Export do DBF", "export-file", true},
     {"SpeedButton8", "Wybierz SQL", "sql", true},
     {"oleb", "Przeglądaj memo i ole", "format-text-rich", true},
     {"SpeedButton9", "Wykres", "chart", false},
     {"bzewn", "Zewnętrzna baza danych ACCESS", "database", false},
     {"SpeedButton10", "Model 3D", "model-3d", false},
-    {"sb_export", "Import", "import-file", false},
+    {"sb_export", "Import", "import-file", true},
     {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", false},
 };
 
@@ -248,6 +261,8 @@ void Tfrmgrop::buildUi() {
     model_ = new DataSetGridModel(this);
     grid_->setModel(model_);
     grid_->setItemDelegate(new GridTyping(grid_, model_));
+    // The column commands follow the current column's type.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateButtons(); });
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->horizontalHeader()->setSectionsMovable(true);
@@ -306,7 +321,7 @@ void Tfrmgrop::buildUi() {
     }, static_cast<bool>(hooks_.EditObject));
     add("&Edytuj obiekt OLE", "Ctrl+E", {}, false);
     add("Ustawienia pól", "Ctrl+U", [this] { ShowFieldSettings(); });
-    add("&Wypełnij pole", "Ctrl+W", {}, false);
+    add("&Wypełnij pole", "Ctrl+W", [this] { FillColumn(); });
     QAction* zoom = add("Zmieniaj skale", "", {});
     zoom->setCheckable(true);
     zoom->setChecked(false);
@@ -316,7 +331,7 @@ void Tfrmgrop::buildUi() {
     });
     add("Sortuj", "", [this] { SortByCurrentColumn(); });
     add("Przenumerowanie", "", [this] { RunRenumber(); });
-    add("Kopiuj zawartość tej kolumny do innej", "", {}, false);
+    add("Kopiuj zawartość tej kolumny do innej", "", [this] { CopyColumn(); });
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pm_->popup(grid_->viewport()->mapToGlobal(p)); });
 
@@ -325,6 +340,22 @@ void Tfrmgrop::buildUi() {
     connect(textsMenu_->addAction(q("Do wszystkich obiektów")), &QAction::triggered, this, [this] { InsertTexts(true); });
     Button("SpeedButton2")->setMenu(textsMenu_);
     Button("SpeedButton2")->setPopupMode(QToolButton::InstantPopup);
+    importMenu_ = new QMenu(this);
+    connect(importMenu_->addAction(q("Import z pliku tekstowego")), &QAction::triggered, this, [this] { ImportText(); });
+    Button("sb_export")->setMenu(importMenu_);
+    Button("sb_export")->setPopupMode(QToolButton::InstantPopup);
+    measuresMenu_ = new QMenu(this);
+    connect(measuresMenu_->addAction(q("Oblicz pole powierzchni")), &QAction::triggered, this, [this] { ComputeAreas(); });
+    connect(measuresMenu_->addAction(q("Oblicz długośc obiektu")), &QAction::triggered, this, [this] { ComputeLengths(); });
+    Button("SpeedButton3")->setMenu(measuresMenu_);
+    Button("SpeedButton3")->setPopupMode(QToolButton::InstantPopup);
+    xyhMenu_ = new QMenu(this);
+    for (const auto& [caption, axis] : {std::pair{"Wstaw &X", 'x'}, std::pair{"Wstaw &Y", 'y'}, std::pair{"Wstaw &H", 'h'}}) {
+        const char a = axis;
+        connect(xyhMenu_->addAction(q(caption)), &QAction::triggered, this, [this, a] { InsertPointValue(a); });
+    }
+    Button("SpeedButton7")->setMenu(xyhMenu_);
+    Button("SpeedButton7")->setPopupMode(QToolButton::InstantPopup);
     connect(Button("SpeedButton1"), &QToolButton::clicked, this, [this] { RunStructure(); });
     connect(Button("SpeedButton4"), &QToolButton::clicked, this, [this] {
         bool ok = false;
@@ -333,6 +364,8 @@ void Tfrmgrop::buildUi() {
     });
     connect(Button("bsql"), &QToolButton::clicked, this, [this] { ShowElement(); });
     connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
+    connect(Button("SpeedButton5"), &QToolButton::clicked, this, [this] { RunExport(); });
+    connect(Button("printbtn"), &QToolButton::clicked, this, [this] { RunPrintout(); });
     Button("oleb")->setCheckable(true);
     connect(Button("oleb"), &QToolButton::toggled, this, [this] { currentChanged(); });
     connect(grid_, &QTableView::doubleClicked, this, [this] {
@@ -499,7 +532,13 @@ void Tfrmgrop::updateButtons() {
     const bool blobOrMemo = type == FieldType::Blob || type == FieldType::Memo;
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
-    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8"}) Button(name)->setEnabled(open);
+    for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5",
+                             "printbtn"})
+        Button(name)->setEnabled(open);
+    Button("SpeedButton7")->setEnabled(open && pointSet_);
+    const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;
+    Action("&Wypełnij pole")->setEnabled(columnWrite);
+    Action("Kopiuj zawartość tej kolumny do innej")->setEnabled(columnWrite && type != FieldType::Memo);
     const bool objects = open && !pointSet_;
     const bool rows = open && model_->rowCount() > 0;
     // A point set's keys are point ids: the object commands do not apply.
@@ -704,6 +743,167 @@ void Tfrmgrop::MarkObjectPoints() {
     if (!SetOpen() || CurrentId() < 0) return;
     if (hooks_.Highlight) hooks_.Highlight(tableName_, layer_, CurrentId());
     if (hooks_.MarkObjectPoints) hooks_.MarkObjectPoints(tableName_, layer_, CurrentId());
+}
+
+std::string Tfrmgrop::currentField(FieldType& type) const {
+    const QModelIndex i = grid_->currentIndex();
+    const int column = i.isValid() ? i.column() : -1;
+    type = model_->TypeOf(column);
+    return model_->FieldOf(column);
+}
+
+void Tfrmgrop::FillColumn() {
+    if (!SetOpen()) return;
+    FieldType type{};
+    const std::string field = currentField(type);
+    if (field.empty() || type == FieldType::Blob || type == FieldType::Bool) return;
+    Tfrmwypelnijpole dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!kavro::edits::FillValueSuits(type, dialog.Value())) {
+        kavro::ui::showError("Podana wartość nie jest odpowiednia dla tego pola");
+        return;
+    }
+    try {
+        kavro::edits::FillDataSetColumn(*table_, layer_, field, dialog.Value(), dialog.Rows());
+    } catch (const DbError& e) {
+        kavro::ui::showError(e.message());
+    }
+    reloadKeepingRow();
+}
+
+void Tfrmgrop::CopyColumn() {
+    if (!SetOpen()) return;
+    FieldType type{};
+    const std::string source = currentField(type);
+    if (source.empty() || type == FieldType::Blob || type == FieldType::Bool || type == FieldType::Memo) return;
+    std::vector<std::string> targets;
+    const std::vector<kavro::db::FieldDef>& fields = set_->fields();
+    for (std::size_t k = 1; k < fields.size(); ++k) {
+        const kavro::db::FieldDef& f = fields[k];
+        if (f.type == FieldType::Blob || f.type == FieldType::Bool || f.type == FieldType::Memo) continue;
+        if (kavro::text::equalsNoCase(f.name, "ozn") || kavro::text::equalsNoCase(f.name, source)) continue;
+        targets.push_back(f.name);
+    }
+    if (targets.empty()) {
+        kavro::ui::showInformation("Brak możliwych docelowych kolumn");
+        return;
+    }
+    Tfrmlipol2 dialog(this);
+    for (const std::string& f : targets) dialog.list->addItem(q(f));
+    dialog.list->setCurrentRow(0);
+    if (dialog.exec() != QDialog::Accepted || !dialog.list->currentItem()) return;
+    const std::string target = dialog.list->currentItem()->text().toStdString();
+    try {
+        kavro::edits::CopyDataSetColumn(*table_, layer_, source, target, dialog.rb2->isChecked(),
+                                        dialog.Edit1->text().toStdString());
+    } catch (const DbError& e) {
+        kavro::ui::showError(e.message());
+    }
+    reloadKeepingRow();
+}
+
+void Tfrmgrop::InsertPointValue(char axis) {
+    if (!SetOpen() || !pointSet_) return;
+    const std::string name(1, axis);
+    if (set_->fieldIndex(name) < 0) {
+        const std::int32_t id = CurrentId();
+        CloseSet();
+        const bool added = ::AddDataSetField(*table_, layer_, name, 6, 0);
+        loadedLayout_.clear();
+        ReopenSet();
+        moveTo(id);
+        if (!added || !SetOpen()) return;
+    }
+    try {
+        kavro::edits::CopyPointValuesToDataSet(*table_, layer_, axis);
+    } catch (const DbError& e) {
+        kavro::ui::showError(e.message());
+    }
+    ApplyDisplayFormats();
+    reloadKeepingRow();
+}
+
+void Tfrmgrop::ComputeAreas() {
+    if (!SetOpen()) return;
+    const std::int32_t id = CurrentId();
+    if (areaField_.empty()) {
+        CloseSet();
+        Tfrmlipol chooser(*table_, layer_, false, this);
+        chooser.exec();
+        const std::optional<std::string> chosen = chooser.Chosen();
+        if (chosen) {
+            try {
+                kavro::edits::SetLayerDataSetFields(*table_, {{layer_, std::nullopt, std::nullopt, std::nullopt, *chosen}});
+            } catch (const DbError& e) {
+                kavro::ui::showError(e.message());
+            }
+        }
+        loadedLayout_.clear();
+        ReopenSet();
+        moveTo(id);
+        if (!chosen || !SetOpen()) return;
+    }
+    switch (kavro::edits::ComputeAreasToField(*table_, areaField_, layer_)) {
+    case kavro::edits::AreaResult::Done: break;
+    case kavro::edits::AreaResult::NoDataSet: kavro::ui::showError("Brak opisów"); break;
+    case kavro::edits::AreaResult::PointDataSet: kavro::ui::showError("Dane nie są dla obiektów"); break;
+    case kavro::edits::AreaResult::NoSuchField: kavro::ui::showError("Nie wybrano pola powierzchni"); break;
+    }
+    ApplyDisplayFormats();
+    reloadKeepingRow();
+}
+
+void Tfrmgrop::RunExport() {
+    if (!SetOpen()) return;
+    Tfrmexpdane dialog(*table_, layer_, this);
+    dialog.exec();
+}
+
+void Tfrmgrop::RunPrintout() {
+    if (!SetOpen()) return;
+    kavro::datasets::PrintoutOptions o;
+    o.TitleHeight = options_.ReportTitleHeight;
+    o.TextHeight = options_.ReportFontHeight;
+    o.AreaField = areaField_;
+    o.AreaUnit = options_.AreaUnit;
+    o.AreaDecimals = options_.AreaDecimals;
+    o.XYDecimals = options_.XYDecimals;
+    o.HDecimals = options_.HDecimals;
+    Tfrmexpdane dialog(*table_, layer_, this);
+    dialog.SetPrinting(o, ReportTempFile(), ReportRtfFile());
+    dialog.exec();
+    if (dialog.Printed() && hooks_.OpenReportEditor) hooks_.OpenReportEditor();
+}
+
+void Tfrmgrop::ImportText() {
+    if (!SetOpen()) return;
+    const std::int32_t id = CurrentId();
+    CloseSet();
+    {
+        Tfrmimportdane wizard(*table_, layer_, this);
+        wizard.exec();
+    }
+    loadedLayout_.clear();
+    ReopenSet();
+    moveTo(id);
+}
+
+void Tfrmgrop::ComputeLengths() {
+    if (!SetOpen()) return;
+    const std::int32_t id = CurrentId();
+    CloseSet();
+    std::optional<std::string> chosen;
+    {
+        Tfrmlipol chooser(*table_, layer_, true, this);
+        chooser.exec();
+        chosen = chooser.Chosen();
+    }
+    loadedLayout_.clear();
+    ReopenSet();
+    moveTo(id);
+    if (chosen && SetOpen()) kavro::edits::ComputeLengthsToField(*table_, *chosen, layer_);
+    ApplyDisplayFormats();
+    reloadKeepingRow();
 }
 
 }  // namespace kavro::database

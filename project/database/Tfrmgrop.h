@@ -2,7 +2,9 @@
 // The data window: the data set of one layer of one point table in a grid,
 // docked in the main window's "Baza danych". Marks rows (and their objects
 // on the map), deletes the rows' objects, searches, sorts, shows memo
-// fields, and starts the selection, renumbering and structure dialogs. The
+// fields, fills and copies whole columns, puts the points' X, Y, H and the
+// objects' areas and lengths into them, and starts the selection,
+// renumbering and structure dialogs. The
 // map side (the first map window of the table) is reached through hooks.
 #include <QWidget>
 
@@ -43,6 +45,8 @@ struct DataWindowHooks {
     std::function<void(bool on)> ZoomToObjectChanged;
     // "Edytuj obiekt": the object of the current row in the parcel window.
     std::function<void(const std::string& table, std::int32_t layer, std::int32_t id)> EditObject;
+    // "Drukuj": the report editor opens the converted printout.
+    std::function<void()> OpenReportEditor;
     // The frame goes: the panel is hidden.
     std::function<void()> Closed;
 };
@@ -89,6 +93,20 @@ public:
     void ShowElement();
     void InsertTexts(bool all);
     void MarkObjectPoints();
+    // Whole columns: "&Wypełnij pole", "Kopiuj zawartość tej kolumny do
+    // innej", "Wstaw &X/&Y/&H" (`axis` 'x', 'y' or 'h'), "Oblicz pole
+    // powierzchni" and "Oblicz długośc obiektu".
+    void FillColumn();
+    void CopyColumn();
+    void InsertPointValue(char axis);
+    void ComputeAreas();
+    void ComputeLengths();
+    // "Import z pliku tekstowego".
+    void ImportText();
+    // "Export do DBF": the chosen fields to a dBase or a text file.
+    void RunExport();
+    // "Drukuj": the chosen fields as a report.
+    void RunPrintout();
 
     std::int64_t MarkedCount() const { return marked_; }
     std::int64_t RowCount() const;
@@ -117,6 +135,7 @@ private:
     void updateButtons();
     void moveTo(std::int32_t id);
     void reloadKeepingRow();
+    std::string currentField(kavro::db::FieldType& type) const;
     std::string grdFile() const;
     std::string layoutFile() const;
 
@@ -142,6 +161,9 @@ private:
     QLabel* status1_ = nullptr;
     QMenu* pm_ = nullptr;
     QMenu* textsMenu_ = nullptr;
+    QMenu* measuresMenu_ = nullptr;
+    QMenu* importMenu_ = nullptr;
+    QMenu* xyhMenu_ = nullptr;
     QTimer* timer_ = nullptr;
     int spliterWidth_ = 200;
 };

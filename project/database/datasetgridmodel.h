@@ -21,6 +21,8 @@ struct DataWindowOptions {
     int AreaDecimals = 2;
     int XYDecimals = 2;
     int HDecimals = 2;
+    std::string ReportTitleHeight = "3";  // the printout's heights, mm
+    std::string ReportFontHeight = "2.5";
     int Language = 1045;
     bool ZoomToObject = false;
 };

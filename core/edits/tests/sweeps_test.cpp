@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/edits/boundaryedits.h"
+#include "core/edits/columnedits.h"
 #include "core/edits/computationdrawing.h"
 #include "core/edits/routedrawing.h"
 #include "core/edits/contours.h"
@@ -1246,6 +1247,43 @@ std::vector<Edit> edits(Group group) {
              kavro::edits::SetLayerDataSetFields(
                  t, {{m.pointLayer, false, false, "", ""}, {m.parcelLayer, std::nullopt, std::nullopt, "numer", "pole"}});
          }},
+        // The data window's column commands.
+        {"FillDataSetColumn", "FillDataSetColumn of the parcels' numbers",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::FillDataSetColumn(t, m.parcelLayer, "numer", "7", kavro::edits::FillRows::All)
+                     .value_or(0) == 0)
+                 throw std::runtime_error("FillDataSetColumn wrote nothing");
+         }},
+        {"CopyDataSetColumn", "CopyDataSetColumn of the parcels' numbers appended to a text field",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::CopyDataSetColumn(t, m.parcelLayer, "numer", "opis2", true, "/") == 0)
+                 throw std::runtime_error("CopyDataSetColumn wrote nothing");
+         },
+         1, [](T& t, const M& m) { addDataSetField(t, m.parcelLayer, {"opis2", kavro::db::FieldType::Text, 40}); }},
+        {"ImportDataSetRows", "ImportDataSetRows of a text column into the point data set by number",
+         [](T& t, const M& m, int) {
+             kavro::edits::DataSetImport in;
+             in.Columns = {"numer", "wlasc"};
+             in.Rows = {{"5\tA", {"5", "A"}}, {"8\tB", {"8", "B"}}, {"77\tC", {"77", "C"}}};
+             in.FileKey = "numer";
+             in.DataKey = "numer";
+             const kavro::edits::DataSetImportReport r = kavro::edits::ImportDataSetRows(t, m.pointLayer, in);
+             if (r.RowsImported != 2 || !r.Error.empty()) throw std::runtime_error("ImportDataSetRows: " + r.Error);
+         },
+         1, [](T& t, const M& m) { addDataSetField(t, m.pointLayer, {"wlasc", kavro::db::FieldType::Text, 250}); }},
+        {"CopyPointValuesToDataSet", "CopyPointValuesToDataSet of a point's H into the point data set",
+         [](T& t, const M& m, int) {
+             if (kavro::edits::CopyPointValuesToDataSet(t, m.pointLayer, 'h') == 0)
+                 throw std::runtime_error("CopyPointValuesToDataSet wrote nothing");
+         },
+         1, [](T& t, const M& m) {
+             addDataSetField(t, m.pointLayer, {"h", kavro::db::FieldType::Float});
+             Table p = t.Points.openAnother();
+             if (!p.findKey({Value(m.ids[5])})) throw std::runtime_error("no point 5");
+             p.edit();
+             p.field("h").setFloat(102.5);
+             p.post();
+         }},
     };
     if (group == Group::Edits) return e;
     // StoreObject of every letter: grid points, 0 a vertex on no point; the
@@ -1660,6 +1698,8 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"ClearMap", {"ClearMapBase", "ClearMapFromCodes", "ClearMapNone"}},
         {"CloseOpenObject", {"CloseOpenObject"}},
         {"CodeLayer", {"CodeLayer"}},
+        {"CopyDataSetColumn", {"CopyDataSetColumn"}},
+        {"CopyPointValuesToDataSet", {"CopyPointValuesToDataSet"}},
         {"ComputeAreasToField", {"ComputeAreasToField"}},
         {"ComputeLengthsToField", {"ComputeLengthsToField"}},
         {"ConvertLayerObjects", {"ConvertLayerObjects"}},
@@ -1675,8 +1715,10 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"DetachPoint", {"DetachPoint"}},
         {"EditorPointBatch", {"EditorPointBatch"}},
         {"EnsureImportLayer", {"EnsureImportLayer"}},
+        {"FillDataSetColumn", {"FillDataSetColumn"}},
         {"FindOrAddSegment", {"FindOrAddSegment"}},
         {"ImportBatch", {"ImportBatch"}},
+        {"ImportDataSetRows", {"ImportDataSetRows"}},
         {"InsertGridObjects", {"InsertGridObjects"}},
         {"InsertSheetItems", {"InsertSheetItems"}},
         {"InsertText", {"InsertTextOfPoint", "InsertTextOverOwner"}},

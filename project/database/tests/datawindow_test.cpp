@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
@@ -23,10 +28,17 @@
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
+#include "core/reports/markup.h"
+#include "core/reports/rtfconvert.h"
+#include "project/database/Tfrmexpdane.h"
+#include "project/database/TfrmJoinFields.h"
 #include "project/database/Tfrmgrop.h"
+#include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
+#include "project/database/Tfrmwypelnijpole.h"
+#include "shell/dialogs/Tfrmlipol2.h"
 #include "project/database/Tfrmzbop.h"
 #include "shell/dialogs/tests/widgettest.h"
 
@@ -125,8 +137,12 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_EQ(status(0), "Ilość obiektów : 0");
     EXPECT_EQ(status(1), "Ilość zaznaczonych : 0");
     EXPECT_FALSE(frame->Action("&Kasuj obiekt")->isEnabled());
-    for (const char* b : {"SpeedButton3", "SpeedButton7", "printbtn", "SpeedButton5", "SpeedButton9", "bzewn",
-                          "SpeedButton10", "sb_export", "bzewn2"})
+    EXPECT_TRUE(frame->Button("SpeedButton3")->isEnabled());
+    EXPECT_TRUE(frame->Button("sb_export")->isEnabled());
+    EXPECT_TRUE(frame->Button("SpeedButton5")->isEnabled());
+    EXPECT_TRUE(frame->Button("printbtn")->isEnabled());
+    for (const char* b : {"SpeedButton7", "SpeedButton9", "bzewn",
+                          "SpeedButton10", "bzewn2"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
     EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
@@ -362,6 +378,430 @@ TEST_F(DataWindowTest, TheSelectionDialogShowsItsConditionColumns) {
     // A value of 20 characters fits the "Warunek" column.
     EXPECT_GE(h->sectionSize(2), fm.horizontalAdvance(QString(20, QLatin1Char('0'))));
     EXPECT_LE(dialog.frameGeometry().width(), 1366);
+}
+
+// The column commands as the grid menu and the toolbar menus run them.
+class ColumnCommandsTest : public DataWindowTest {
+protected:
+    std::vector<std::string> texts(int layer, const Ids& ids, const char* field) {
+        Table s = Table::open(setFile(layer), OpenMode::ReadOnly);
+        std::vector<std::string> out;
+        for (std::int32_t id : ids) {
+            EXPECT_TRUE(s.findKey({Value(id)}));
+            out.push_back(s[field].isNull() ? "<null>" : s[field].asString());
+        }
+        return out;
+    }
+    void fill(const char* value, QRadioButton* kavro::database::Tfrmwypelnijpole::*rows) {
+        onModal<kavro::database::Tfrmwypelnijpole>([value, rows](kavro::database::Tfrmwypelnijpole* d) {
+            EXPECT_TRUE(d->RadioAll->isChecked());
+            d->Edit1->setText(QString::fromUtf8(value));
+            (d->*rows)->setChecked(true);
+            d->OKBtn->click();
+        });
+        frame->Action("&Wypełnij pole")->trigger();
+    }
+    QAction* menuItem(const char* button, const char* caption) {
+        for (QAction* a : frame->Button(button)->menu()->actions())
+            if (a->text() == QString::fromUtf8(caption)) return a;
+        ADD_FAILURE() << "no " << caption << " in the menu of " << button;
+        return nullptr;
+    }
+    // Answers the field chooser: adds `add` when given, chooses it, OK; or cancels.
+    void choose(const char* add) {
+        onModal<kavro::database::Tfrmlipol>([add](kavro::database::Tfrmlipol* d) {
+            if (!add) {
+                d->reject();
+                return;
+            }
+            EXPECT_TRUE(d->AddField(add));
+            const auto found = d->List()->findItems(QString::fromUtf8(add), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            d->List()->setCurrentItem(found[0]);
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->text() == "OK") b->click();
+        });
+    }
+    using Dialog = kavro::database::Tfrmwypelnijpole;
+};
+
+TEST_F(ColumnCommandsTest, FillingTheEmptyOrTheMarkedRowsOfAColumn) {
+    const Ids o = storeLines(5, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Kod", Value("A"));
+    setValue(5, o[2], "Kod", Value("B"));
+    open(5);
+    const int kod = frame->Model()->ColumnOf("Kod");
+    select(0, kod);
+    fill("X", &Dialog::RadioEmpty);
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"A", "X", "B"}));
+    EXPECT_EQ(frame->Model()->Text(1, kod), "X") << "the grid shows the new values";
+    select(2, kod);
+    frame->Action("Zaznacz")->trigger();
+    fill("M", &Dialog::RadioMarked);
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"A", "X", "M"}));
+    fill("Z", &Dialog::RadioAll);
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"Z", "Z", "Z"}));
+    EXPECT_EQ(frame->Grid()->currentIndex().row(), 2) << "the current row stays";
+    // Cancelled: nothing.
+    onModal<Dialog>([](Dialog* d) {
+        d->Edit1->setText("Q");
+        d->CancelBtn->click();
+    });
+    frame->Action("&Wypełnij pole")->trigger();
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"Z", "Z", "Z"}));
+    // Not offered for the logical Ozn.
+    select(0, frame->Model()->ColumnOf("ozn"));
+    EXPECT_FALSE(frame->Action("&Wypełnij pole")->isEnabled());
+    EXPECT_FALSE(frame->Action("Kopiuj zawartość tej kolumny do innej")->isEnabled());
+    EXPECT_TRUE(messages().empty());
+    expectConsistent();
+}
+
+TEST_F(ColumnCommandsTest, AFloatColumnTakesOnlyANumberWithAPoint) {
+    const std::int32_t p = storeObject('d', 2, {1, 2, 5, 4});
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    open(2);
+    select(0, frame->Model()->ColumnOf("Pow_wyr"));
+    fill("1,5", &Dialog::RadioAll);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Podana wartość nie jest odpowiednia dla tego pola"});
+    EXPECT_EQ(texts(2, {p}, "Pow_wyr"), std::vector<std::string>{"<null>"});
+    fill("1.5", &Dialog::RadioAll);
+    EXPECT_EQ(texts(2, {p}, "Pow_wyr"), std::vector<std::string>{"1.5"});
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(ColumnCommandsTest, CopyingAColumnReplacesOrAppends) {
+    const Ids o = storeLines(5, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Nazwa_obiektu", Value("7"));
+    setValue(5, o[1], "Nazwa_obiektu", Value("1,25"));
+    setValue(5, o[0], "Kod", Value("A"));
+    open(5);
+    select(0, frame->Model()->ColumnOf("Nazwa_obiektu"));
+    std::vector<std::string> offered;
+    onModal<Tfrmlipol2>([&offered](Tfrmlipol2* d) {
+        for (int i = 0; i < d->list->count(); ++i) offered.push_back(d->list->item(i)->text().toStdString());
+        EXPECT_EQ(d->list->currentRow(), 0);
+        EXPECT_TRUE(d->rb1->isChecked());
+        d->rb2->setChecked(true);
+        d->Edit1->setText("-");
+        d->BitBtn1->click();
+    });
+    frame->Action("Kopiuj zawartość tej kolumny do innej")->trigger();
+    EXPECT_EQ(offered, std::vector<std::string>{"Kod"}) << "not Id_o, Ozn or the source";
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"A-7", "-1,25"}));
+    EXPECT_EQ(frame->Model()->Text(0, frame->Model()->ColumnOf("Kod")), "A-7");
+    onModal<Tfrmlipol2>([](Tfrmlipol2* d) { d->BitBtn1->click(); });
+    frame->Action("Kopiuj zawartość tej kolumny do innej")->trigger();
+    EXPECT_EQ(texts(5, o, "Kod"), (std::vector<std::string>{"7", "1,25"}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ColumnCommandsTest, ASetWithNoOtherColumnHasNoTarget) {
+    kavro::db::TableDef def;
+    def.fields = {{"Id_o", FieldType::Int32}, {"Ozn", FieldType::Bool}, {"Kod", FieldType::Text, 5}};
+    def.indexes = {kavro::db::primaryIndex("Id_o", "Id_o")};
+    kavro::db::createTable(setFile(5), def);
+    insert(setFile(5), {{"Id_o", Value(1)}, {"Kod", Value("k")}});
+    {
+        Table opis = Table::open(mapFile("opis"));
+        ASSERT_TRUE(opis.findKey({Value(5)}));
+        opis.edit();
+        opis["Zbior"].setBool(true);
+        opis.post();
+    }
+    open(5);
+    select(0, frame->Model()->ColumnOf("Kod"));
+    frame->Action("Kopiuj zawartość tej kolumny do innej")->trigger();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Brak możliwych docelowych kolumn"});
+}
+
+TEST_F(ColumnCommandsTest, InsertingHAddsTheFieldAndFillsThePointsWithAHeight) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 0));
+    {
+        Table p = Table::open(pointFile());
+        ASSERT_TRUE(p.findKey({Value(2)}));
+        p.edit();
+        p["h"].setFloat(12.5);
+        p.post();
+    }
+    open(5);
+    ASSERT_TRUE(frame->PointSet());
+    ASSERT_TRUE(frame->Button("SpeedButton7")->isEnabled());
+    EXPECT_EQ(frame->Model()->ColumnOf("h"), -1);
+    menuItem("SpeedButton7", "Wstaw &H")->trigger();
+    const std::vector<std::string> names = fieldNames(setFile(5));
+    EXPECT_NE(std::find(names.begin(), names.end(), "h"), names.end());
+    EXPECT_EQ(texts(5, {1, 2, 3}, "h"), (std::vector<std::string>{"<null>", "12.5", "<null>"}));
+    EXPECT_GE(frame->Model()->ColumnOf("h"), 0) << "the grid shows the new field";
+    // X: the field is added too, and every point has one.
+    menuItem("SpeedButton7", "Wstaw &X")->trigger();
+    EXPECT_EQ(texts(5, {1, 4}, "x"), (std::vector<std::string>{"0", "10"}));
+    EXPECT_TRUE(messages().empty());
+    expectConsistent();
+}
+
+TEST_F(ColumnCommandsTest, AreasAskForTheFieldOnceAndACancelChangesNothing) {
+    const std::int32_t z = storeObject('z', 5, {1, 2, 5, 4});
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    const std::vector<std::string> before = fieldNames(setFile(5));
+    choose(nullptr);
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(fieldNames(setFile(5)), before);
+    EXPECT_EQ(layer(5).N_p, "");
+    EXPECT_TRUE(frame->SetOpen());
+    EXPECT_TRUE(messages().empty());
+    choose("Pole_z");
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(layer(5).N_p, "Pole_z");
+    EXPECT_EQ(texts(5, {z}, "Pole_z"), std::vector<std::string>{"100"});
+    // The field is known now: no chooser.
+    setValue(5, z, "Pole_z", Value(1.0));
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(texts(5, {z}, "Pole_z"), std::vector<std::string>{"100"});
+    EXPECT_TRUE(messages().empty());
+    expectConsistent();
+}
+
+TEST_F(ColumnCommandsTest, AreasOfAPointSetAreRefusedWithTheirMessage) {
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 0));
+    {
+        Table opis = Table::open(mapFile("opis"));
+        ASSERT_TRUE(opis.findKey({Value(5)}));
+        opis.edit();
+        opis["N_p"].setString("Kod");
+        opis.post();
+    }
+    open(5);
+    menuItem("SpeedButton3", "Oblicz pole powierzchni")->trigger();
+    EXPECT_EQ(messages(), std::vector<std::string>{"Dane nie są dla obiektów"});
+}
+
+TEST_F(ColumnCommandsTest, LengthsGoToTheChosenField) {
+    const Ids o = storeLines(5, 1);  // 1 to 2: 10 m
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    choose("Dlugosc");
+    menuItem("SpeedButton3", "Oblicz długośc obiektu")->trigger();
+    EXPECT_EQ(texts(5, o, "Dlugosc"), std::vector<std::string>{"10"});
+    EXPECT_TRUE(frame->SetOpen());
+    EXPECT_GE(frame->Model()->ColumnOf("Dlugosc"), 0);
+    choose(nullptr);
+    setValue(5, o[0], "Dlugosc", Value(1.0));
+    menuItem("SpeedButton3", "Oblicz długośc obiektu")->trigger();
+    EXPECT_EQ(texts(5, o, "Dlugosc"), std::vector<std::string>{"1"}) << "cancelled: nothing written";
+    expectConsistent();
+}
+
+// "Import z pliku tekstowego" run through its three pages.
+class TextImportTest : public ColumnCommandsTest {
+protected:
+    std::string writeFile(const std::string& bytes) {
+        const std::string path = project() + "/wlasciciele.txt";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Runs the wizard on `path`, keys chosen by name; the summary's report.
+    std::string runImport(const std::string& path, const char* fileKey, const char* dataKey) {
+        std::string report;
+        onModal<kavro::database::Tfrmimportdane>([&](kavro::database::Tfrmimportdane* d) {
+            d->FileBox->setText(QString::fromStdString(path));
+            d->bnext->click();
+            EXPECT_EQ(d->Page(), 1);
+            auto pick = [](QListWidget* list, const char* name) {
+                const auto found = list->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << name;
+                list->setCurrentItem(found[0]);
+            };
+            pick(d->listapol, fileKey);
+            pick(d->listapoldane, dataKey);
+            d->bnext->click();
+            EXPECT_EQ(d->Page(), 2);
+            EXPECT_FALSE(d->bnext->isVisible());
+            report = d->Report->toPlainText().toStdString();
+            d->bzamknij->click();
+        });
+        menuItem("sb_export", "Import z pliku tekstowego")->trigger();
+        return report;
+    }
+};
+
+TEST_F(TextImportTest, AFileOfOwnersAddsItsColumnsAndFillsTheMatchedRows) {
+    const Ids o = storeLines(5, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    const char* names[] = {"A", "B", "c"};
+    for (int i = 0; i < 3; ++i) setValue(5, o[static_cast<std::size_t>(i)], "Nazwa_obiektu", Value(names[i]));
+    open(5);
+    const std::string path = writeFile("NR\tWLASC\tSTARY NUMER\r\nA\tKowalski\t1\r\nC\tNowak\t2\r\nZ\tObcy\t3\r\n");
+    const std::string report = runImport(path, "NR", "Nazwa_obiektu");
+    EXPECT_NE(report.find("Ilość wierszy w pliku : 3\nIlość wierszy zaimportowana : 1\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("C\tNowak\t2\nZ\tObcy\t3\n"), std::string::npos) << report;
+    const std::vector<std::string> names_ = fieldNames(setFile(5));
+    EXPECT_NE(std::find(names_.begin(), names_.end(), "WLASC"), names_.end());
+    EXPECT_NE(std::find(names_.begin(), names_.end(), "STARY NUMER"), names_.end());
+    EXPECT_EQ(std::find(names_.begin(), names_.end(), "NR"), names_.end()) << "the file key is not added";
+    EXPECT_EQ(texts(5, o, "WLASC"), (std::vector<std::string>{"Kowalski", "<null>", "<null>"}));
+    EXPECT_EQ(texts(5, o, "STARY NUMER"), (std::vector<std::string>{"1", "<null>", "<null>"}));
+    EXPECT_TRUE(frame->SetOpen());
+    EXPECT_GE(frame->Model()->ColumnOf("WLASC"), 0) << "the grid shows the added column";
+    expectConsistent();
+}
+
+TEST_F(TextImportTest, TheBindingPageWantsBothKeys) {
+    storeLines(5, 1);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    open(5);
+    const std::string path = writeFile("NR\tWLASC\n1\ta\n");
+    onModal<kavro::database::Tfrmimportdane>([&](kavro::database::Tfrmimportdane* d) {
+        EXPECT_FALSE(d->bprev->isEnabled());
+        d->FileBox->setText(QString::fromStdString(path));
+        d->bnext->click();
+        EXPECT_EQ(d->listapol->count(), 2);
+        d->bnext->click();
+        EXPECT_EQ(d->Page(), 1);
+        d->listapol->setCurrentRow(0);
+        d->bnext->click();
+        EXPECT_EQ(d->Page(), 1);
+        d->bprev->click();
+        EXPECT_EQ(d->Page(), 0);
+        d->reject();
+    });
+    menuItem("sb_export", "Import z pliku tekstowego")->trigger();
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Wybierz pole w zbiorze importowanym", "Wybierz pole w zbiorze danych",
+                                                    "Wybierz pole w zbiorze danych"}));
+    EXPECT_TRUE(frame->SetOpen());
+}
+
+// A name from the file that holds a double quote would end the column's
+// quoted name in the statement that adds it: it is refused, nothing added.
+TEST_F(TextImportTest, AColumnNameWithADoubleQuoteIsRefused) {
+    const Ids o = storeLines(5, 1);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Nazwa_obiektu", Value("A"));
+    open(5);
+    const std::vector<std::string> before = fieldNames(setFile(5));
+    const std::string bad = "X\" CHAR(5), \"Y";
+    const std::string path = writeFile("NR\tDOBRA\t" + bad + "\nA\t1\t2\n");
+    runImport(path, "NR", "Nazwa_obiektu");
+    EXPECT_EQ(messages(), std::vector<std::string>{bad + " nie może być nazwą pola"});
+    EXPECT_EQ(fieldNames(setFile(5)), before) << "not even the good column is added";
+    EXPECT_EQ(texts(5, o, "Kod"), std::vector<std::string>{"<null>"});
+    EXPECT_TRUE(frame->SetOpen());
+}
+
+// "Export do DBF" of an imported column whose name holds a blank.
+TEST_F(TextImportTest, AnImportedColumnWithABlankExportsToDbfAndText) {
+    const Ids o = storeLines(5, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 5, 1));
+    setValue(5, o[0], "Nazwa_obiektu", Value("A"));
+    setValue(5, o[1], "Nazwa_obiektu", Value("B"));
+    open(5);
+    runImport(writeFile("NR\tSTARY NUMER\nA\t7/1\nB\t7/2\n"), "NR", "Nazwa_obiektu");
+    auto exportTo = [&](const std::string& path, bool text) {
+        onModal<kavro::database::Tfrmexpdane>([&](kavro::database::Tfrmexpdane* d) {
+            EXPECT_TRUE(d->DbfFile->isChecked());
+            EXPECT_FALSE(d->SeparatorGroup->isVisible());
+            std::vector<std::string> offered;
+            for (int i = 0; i < d->Available->count(); ++i) offered.push_back(d->Available->item(i)->text().toStdString());
+            EXPECT_EQ(offered, (std::vector<std::string>{"Nazwa_obiektu", "Kod", "STARY NUMER"}));
+            d->Available->setCurrentRow(2);
+            d->IncludeBtnClick();
+            d->Available->setCurrentRow(0);
+            d->IncludeBtnClick();
+            if (text) {
+                d->TextFile->setChecked(true);
+                d->Other->setChecked(true);
+                d->OtherBox->setText(";");
+                d->Titles->setChecked(true);
+            }
+            d->AskFile = [path](const std::string&, const std::string&) { return path; };
+            d->OKBtn->click();
+        });
+        frame->Button("SpeedButton5")->click();
+    };
+    exportTo(project() + "/stare.DBF", false);
+    EXPECT_TRUE(std::filesystem::exists(project() + "/stare.dbf"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Nazwy pól w pliku DBF:\nSTARY NUMER -> STARY NUME\n"
+                                                   "Nazwa_obiektu -> Nazwa_obie"});
+    exportTo(project() + "/stare.txt", true);
+    std::ifstream in(project() + "/stare.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "STARY NUMER;Nazwa_obiektu;\r\n7/1;A;\r\n7/2;B;\r\n");
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+// "Drukuj": the chosen fields as a report, then the editor.
+TEST_F(ColumnCommandsTest, ThePrintoutGoesToTheReportEditor) {
+    const Ids o = storeLines(2, 1);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    setValue(2, o[0], "Numer_dzialki", Value("12/1"));
+    setValue(2, o[0], "Powierzchnia", Value(950.0));
+    DataWindowHooks hooks;
+    int editors = 0;
+    hooks.OpenReportEditor = [&editors] { ++editors; };
+    DataWindowOptions options;
+    options.AreaUnit = " a";
+    options.AreaDecimals = 2;
+    frame = new Tfrmgrop(list(), "T1", options, hooks);
+    DataSetFrame = frame;
+    frame->OpenDataSet(-1, "T1", 2);
+    onModal<kavro::database::Tfrmexpdane>([](kavro::database::Tfrmexpdane* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Co drukować ?"));
+        EXPECT_FALSE(d->DbfFile->isVisible());
+        for (const char* f : {"Numer_dzialki", "Powierzchnia"}) {
+            d->Available->setCurrentItem(d->Available->findItems(f, Qt::MatchExactly).value(0));
+            d->IncludeBtnClick();
+        }
+        d->OKBtn->click();
+    });
+    frame->Button("printbtn")->click();
+    EXPECT_EQ(editors, 1);
+    std::vector<std::string> lines;
+    for (const std::string& raw : ReadReportFile(ReportTempFile())) {
+        std::string text;
+        std::uint8_t kind = 0;
+        if (DecodeReportLine(raw, text, kind)) lines.push_back(text);
+    }
+    ASSERT_GE(lines.size(), 6u);
+    // Numer_dzialki is CHAR(21): 24 wide; 950 m2 in ares.
+    EXPECT_EQ(lines[3], "|" + std::string(11, ' ') + "Numer_dzialki|Powierzchnia|");
+    EXPECT_EQ(lines[5], "^j\"2\"^|" + std::string(20, ' ') + "12/1|        9.50|");
+    EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
+    EXPECT_TRUE(messages().empty());
+}
+
+// "Połącz pola": pairs in the order joined, the same pair twice if asked,
+// none when closed without one.
+TEST(JoinFields, PairsInTheOrderJoined) {
+    kavro::database::TfrmJoinFields d;
+    d.Init({"Id_o", "Numer_dzialki", "Kod"}, {"NR", "WLASC"});
+    EXPECT_TRUE(d.DataFieldNames().empty());
+    EXPECT_TRUE(d.ExternalFieldNames().empty());
+    d.Button1Click();  // nothing selected: nothing joined
+    EXPECT_EQ(d.lpolaczen->count(), 0);
+    d.srclist->setCurrentRow(1);
+    d.outlist->setCurrentRow(0);
+    d.Button1Click();
+    d.Button1Click();
+    d.srclist->setCurrentRow(2);
+    d.outlist->setCurrentRow(1);
+    d.Button1Click();
+    EXPECT_EQ(d.lpolaczen->item(0)->text().toStdString(), "Numer_dzialki->NR");
+    EXPECT_EQ(d.DataFieldNames(), (std::vector<std::string>{"Numer_dzialki", "Numer_dzialki", "Kod"}));
+    EXPECT_EQ(d.ExternalFieldNames(), (std::vector<std::string>{"NR", "NR", "WLASC"}));
+    d.lpolaczen->setCurrentRow(1);
+    d.Button2Click();
+    EXPECT_EQ(d.DataFieldNames(), (std::vector<std::string>{"Numer_dzialki", "Kod"}));
+    d.lpolaczen->setCurrentRow(-1);
+    d.Button2Click();  // no pair selected
+    EXPECT_EQ(d.ExternalFieldNames(), (std::vector<std::string>{"NR", "WLASC"}));
+    kavro::database::TfrmSelectAccessTable s;
+    EXPECT_EQ(s.Selected(), "");
+    s.list->addItems({"wlasciciele", "dzialki"});
+    s.list->setCurrentRow(1);
+    EXPECT_EQ(s.Selected(), "dzialki");
 }
 
 }  // namespace

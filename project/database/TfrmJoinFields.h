@@ -1,0 +1,50 @@
+#pragma once
+// "Połącz pola": pairs of a data-set field and a field of an external table
+// for a link; and "Wybierz tablicę": one item of a list. Both only collect
+// choices; their callers read them after OK.
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+
+namespace kavro::database {
+
+class TfrmJoinFields : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmJoinFields(QWidget* parent = nullptr);
+
+    // Fills both field lists, each in field order; `pairs` (data-set field,
+    // external field) are shown joined already.
+    void Init(const std::vector<std::string>& dataFields, const std::vector<std::string>& externalFields,
+              const std::vector<std::pair<std::string, std::string>>& pairs = {});
+    std::vector<std::string> DataFieldNames() const;
+    std::vector<std::string> ExternalFieldNames() const;
+
+    void Button1Click();  // "Połącz"
+    void Button2Click();  // "Usuń połączenie"
+
+    QListWidget* srclist = nullptr;    // "Pola w zbiorze danych"
+    QListWidget* outlist = nullptr;    // "Pola w zewnętrznej bazie"
+    QListWidget* lpolaczen = nullptr;  // "Połączone pola :"
+    QPushButton* OKBtn = nullptr;
+
+private:
+    std::vector<std::pair<std::string, std::string>> pairs_;
+};
+
+class TfrmSelectAccessTable : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSelectAccessTable(QWidget* parent = nullptr);
+    // The selected item; empty when none.
+    std::string Selected() const;
+
+    QListWidget* list = nullptr;
+    QPushButton* OKBtn = nullptr;
+};
+
+}  // namespace kavro::database
