@@ -13,7 +13,7 @@ namespace kavro::dgn {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr std::size_t kTcbBytes = 1256;  // through the global origin
+constexpr std::size_t kTcbBytes = 1536;  // 4 + 2 x 0x02FE
 
 class Reader {
 public:
@@ -129,6 +129,7 @@ private:
         std::optional<DgnItem> item = read(e, size, type);
         if (complex_ && component && complex_->remaining > 0) {
             --complex_->remaining;
+            if (complex_->deleted) return;
             if (!item || item->points.empty() || type == 15 || type == 16 || type == 17) {
                 complex_->deleted = true;  // a chain with a piece that is no line leaves out the whole
                 skip("łańcuch złożony z elementem, który nie jest linią");
