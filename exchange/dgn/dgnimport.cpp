@@ -114,7 +114,7 @@ private:
     void item(const DgnItem& it) {
         const std::int32_t nr = layer(it.level);
         if (nr == 0) {
-            ++totals_.hiddenLevels;
+            ++totals_.hidden;
             return;
         }
         if (!allInRange(it)) {

@@ -39,7 +39,7 @@ struct DgnImportTotals {
     int texts = 0;
     int layersAdded = 0;
     int outOfRange = 0;  // objects and texts outside the import range
-    int hiddenLevels = 0;
+    int hidden = 0;      // items on levels not drawn
 };
 
 // Imports the design's items. `stop`, asked between items, ends the import
