@@ -1,6 +1,7 @@
 #include "exchange/dgn/dgnwriter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -47,17 +48,19 @@ bool DgnWriter::begin(std::string_view seed, std::string& error) {
         return false;
     }
     std::size_t pos = 0;
+    out_.clear();
     while (pos + 4 <= seed.size()) {
         if (b[pos] == 0xFF && b[pos + 1] == 0xFF) break;
         const std::size_t words = GetWord(b + pos + 2);
         if (words == 0) break;
-        if (pos + 4 + 2 * words > seed.size()) {
+        const std::size_t size = 4 + 2 * words;
+        if (pos + size > seed.size()) {
             error = "Plik wzorcowy DGN jest ucięty";
             return false;
         }
-        pos += 4 + 2 * words;
+        if (!((b[pos + 1] & 0x7F) == 5 && (b[pos] & 0x3F) == 1)) out_.append(seed.substr(pos, size));
+        pos += size;
     }
-    out_.assign(seed.substr(0, pos));
     auto* t = reinterpret_cast<std::uint8_t*>(out_.data());
     PutMiddleEndian(t + 1108, DgnRoundToInt(4294967296.0 / uor_));
     PutMiddleEndian(t + 1112, 1000);
@@ -102,6 +105,10 @@ std::string DgnWriter::element(int type, const DgnSymbology& s, const std::strin
     p[34] = static_cast<std::uint8_t>(((s.weight & 0x1F) << 3) | (s.style & 7));
     p[35] = static_cast<std::uint8_t>(s.colour);
     return e;
+}
+
+std::string DgnWriter::elementBytes(int type, const DgnSymbology& s, const std::string& data) const {
+    return element(type, s, data, false, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
 }
 
 bool DgnWriter::line(const DgnSymbology& s, const DgnPoint& a, const DgnPoint& b) {

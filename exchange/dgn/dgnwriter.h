@@ -31,8 +31,8 @@ public:
     // design's centre (0, 0) at (originEast, originNorth).
     DgnWriter(int uorPerSubUnit, double originEast, double originNorth);
 
-    // Copies the seed's elements up to its end marker, its control block
-    // patched. False (and `error`) when the seed is no 2-D V7 design.
+    // Copies the seed's elements up to its end marker, but for its colour
+    // table, its control block patched. False (and `error`) when the seed is no 2-D V7 design.
     bool begin(std::string_view seed, std::string& error);
 
     bool onPlane(double east, double north) const;
@@ -51,6 +51,12 @@ public:
     // `origin`, `height` master units high, rotated by `angleDeg`.
     bool text(const DgnSymbology& s, std::string_view cp1250, const DgnPoint& origin, double height, double angleDeg,
               int font = 0);
+
+    // Appends bytes of elements built elsewhere.
+    void raw(std::string_view elements) { out_ += elements; }
+    // A graphic element of `type` whose data are `data`, with the full
+    // range (a colour table or another element that is no shape).
+    std::string elementBytes(int type, const DgnSymbology& s, const std::string& data) const;
 
     // The end marker and the padding to 512 bytes: the whole design.
     std::string finish();
