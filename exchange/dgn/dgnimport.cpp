@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/edits/maptexts.h"
 #include "core/layers/layers.h"
 #include "core/store/Ttabele.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::dgn {
 
@@ -190,6 +193,65 @@ private:
 void ImportDgn(Ttabele& table, const DgnDesign& design, const DgnImportOptions& options, DgnImportTotals& totals,
                const std::function<bool(int)>& stop) {
     Importer(table, design, options, totals).run(stop);
+}
+
+std::vector<std::string> DgnTotalsLines(const DgnDesign& design, const DgnImportTotals& totals) {
+    std::vector<std::string> lines;
+    lines.push_back("Ilość obiektów : " + std::to_string(totals.objects));
+    lines.push_back("Ilość napisów : " + std::to_string(totals.texts));
+    if (totals.layersAdded > 0) lines.push_back("Nowe warstwy : " + std::to_string(totals.layersAdded));
+    if (totals.outOfRange > 0) lines.push_back("Poza zakresem importu : " + std::to_string(totals.outOfRange));
+    if (totals.hidden > 0) lines.push_back("Na warstwach pominiętych : " + std::to_string(totals.hidden));
+    for (const auto& [why, count] : design.skipped) lines.push_back("Pominięto (" + why + ") : " + std::to_string(count));
+    return lines;
+}
+
+bool RunDgnImport(const std::string& path, Ttabele& table, const std::array<std::uint32_t, 256>& colours,
+                  const DgnChooser& choose) {
+    if (!table.IsOpen() || !table.HasMapTables()) {
+        kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
+        return false;
+    }
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            kavro::ui::showError("Nie można otworzyć pliku " + path);
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        if (in.bad()) {
+            kavro::ui::showError("Błąd odczytu pliku " + path);
+            return false;
+        }
+        bytes = std::move(s).str();
+    }
+    const DgnDesign design = ReadDgn(bytes, colours);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (!design.error.empty()) {
+        kavro::ui::showError(design.error + ": " + path);
+        return false;
+    }
+    if (design.elements == 0) {
+        kavro::ui::showInformation("Projekt " + path + " nie zawiera elementów do importu");
+        return false;
+    }
+    const std::optional<DgnImportOptions> options = choose(design);
+    if (!options) return false;
+    DgnImportTotals totals;
+    try {
+        ImportDgn(table, design, *options, totals);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(std::string(e.what()) + ". Import przerwany, nic nie zapisano.");
+        return false;
+    }
+    std::string text;
+    for (const std::string& l : DgnTotalsLines(design, totals)) text += (text.empty() ? "" : "\n") + l;
+    if (design.skipped.empty() && totals.outOfRange == 0) kavro::ui::showInformation(text, "Import zakończono");
+    else kavro::ui::showWarning(text, "Import zakończono z pominięciami");
+    return true;
 }
 
 }  // namespace kavro::dgn

@@ -4,8 +4,11 @@
 // operations of core/edits and core/layers in one transaction: an error
 // keeps nothing of the design.
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "exchange/dgn/dgnreader.h"
@@ -47,5 +50,20 @@ struct DgnImportTotals {
 // (kavro::db::DbError); the map is then as it was.
 void ImportDgn(Ttabele& table, const DgnDesign& design, const DgnImportOptions& options, DgnImportTotals& totals,
                const std::function<bool(int done)>& stop = {});
+
+// What the user is told at the end: the counts and what was left out.
+std::vector<std::string> DgnTotalsLines(const DgnDesign& design, const DgnImportTotals& totals);
+
+// The settings form without its window: shown the design's levels and
+// styles, gives the options, or none when cancelled.
+using DgnChooser = std::function<std::optional<DgnImportOptions>(const DgnDesign& design)>;
+
+// Reads the file, lets `choose` set the import and imports the design,
+// telling the user through kavro::ui what was stored, or why nothing was.
+// False when nothing was imported: the file unreadable or no V7 design, no
+// element to import, the chooser cancelled, the table without a map, or an
+// error of the table (the map then as it was).
+bool RunDgnImport(const std::string& path, Ttabele& table, const std::array<std::uint32_t, 256>& colours,
+                  const DgnChooser& choose);
 
 }  // namespace kavro::dgn

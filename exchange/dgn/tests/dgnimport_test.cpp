@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "core/edits/tests/edits_fixture.h"
 #include "exchange/dgn/dgnimport.h"
@@ -150,6 +151,47 @@ TEST_F(DgnImportTest, HiddenLevelsAndExistingLayers) {
     EXPECT_EQ(rows[1].layer, layerNr("w3"));
     EXPECT_EQ(layerNr("w1"), 0);
     EXPECT_EQ(newPoints(), 4);
+}
+
+TEST_F(DgnImportTest, FilesRefusedCancelledAndImported) {
+    using namespace dgn_test;
+    std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    ole += std::string(2000, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool cancel;
+        bool imported;
+        bool chooserAsked;
+        const char* message;  // the start of the last message
+    };
+    const std::string good = Tcb() + Line(4, {0, 0}, {10000, 10000}) + Chain(4, 4, {{0, 0}, {5, 5}}, false, 9) + End();
+    for (const Case& c : {Case{"V8", ole, false, false, false, "Plik jest projektem DGN V8; czytane są tylko projekty DGN V7: "},
+                          Case{"no elements", Tcb() + End(), false, false, false, "Projekt "},
+                          Case{"cancelled", good, true, false, true, ""},
+                          Case{"imported", good, false, true, true,
+                               "Ilość obiektów : 1\nIlość napisów : 0\nNowe warstwy : 1\n"
+                               "Pominięto (liczba wierzchołków ponad długość elementu) : 1"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string path = root_ + "/design.dgn";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const std::size_t before = ui_.shown().size();
+        bool asked = false;
+        const bool imported = RunDgnImport(path, t(), {}, [&](const DgnDesign&) -> std::optional<DgnImportOptions> {
+            asked = true;
+            if (c.cancel) return std::nullopt;
+            return DgnImportOptions{};
+        });
+        EXPECT_EQ(imported, c.imported);
+        EXPECT_EQ(asked, c.chooserAsked);
+        if (*c.message) {
+            ASSERT_EQ(ui_.shown().size(), before + 1);
+            EXPECT_EQ(ui_.shown().back().message.text.rfind(c.message, 0), 0u) << ui_.shown().back().message.text;
+        } else {
+            EXPECT_EQ(ui_.shown().size(), before);
+        }
+    }
+    EXPECT_EQ(objects().size(), 1u);
 }
 
 }  // namespace dgnimport_test
