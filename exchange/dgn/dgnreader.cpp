@@ -85,19 +85,19 @@ private:
     }
     std::size_t vertexBytes() const { return d_.threeD ? 12 : 8; }
 
-    void level(const std::uint8_t* e) {
+    // A level record for the level first met, with that element's colour
+    // and symbology; components of a complex chain count on the chain's.
+    void level(int lv, int colour, int weight, int style) {
         ++d_.elements;
-        const int lv = e[0] & 0x3F;
         if (!d_.levels.count(lv)) {
             DgnLevel l;
             l.level = lv;
-            l.colour = e[35];
-            l.rgb = colours_[(e[35] + 1) & 0xFF];
-            l.weight = e[34] >> 3;
-            l.style = e[34] & 7;
+            l.colour = colour;
+            l.rgb = colours_[(colour + 1) & 0xFF];
+            l.weight = weight;
+            l.style = style;
             d_.levels[lv] = l;
         }
-        const int style = e[34] & 7;
         if (std::find(d_.styles.begin(), d_.styles.end(), style) == d_.styles.end()) d_.styles.push_back(style);
     }
 
@@ -125,7 +125,10 @@ private:
         }
         if (type != 3 && type != 4 && type != 6 && type != 11 && type != 15 && type != 16 && type != 17) return;
         if (size < 36) return skip("element bez nagłówka");
-        level(e);
+        if (complex_ && component && complex_->remaining > 0)
+            level(complex_->item.level, complex_->item.colour, complex_->item.weight, complex_->item.style);
+        else
+            level(e[0] & 0x3F, e[35], e[34] >> 3, e[34] & 7);
         std::optional<DgnItem> item = read(e, size, type);
         if (complex_ && component && complex_->remaining > 0) {
             --complex_->remaining;

@@ -126,6 +126,12 @@ TEST(DgnReaderTest, ComplexChainsAndShapesJoinTheirComponents) {
     ASSERT_EQ(d.items[0].points.size(), 102u);
     EXPECT_DOUBLE_EQ(d.items[0].points[101].x, 101 * 0.1);
     EXPECT_EQ(d.elements, 2);
+    // Components on level 0 (as GDAL writes them) count on the chain's level.
+    d = read(Tcb() + ComplexHeader(12, 4, 2) + Chain(4, 0, a, true) + Chain(4, 0, b, true) + End());
+    ASSERT_EQ(d.items.size(), 1u);
+    EXPECT_EQ(d.items[0].level, 4);
+    ASSERT_EQ(d.levels.size(), 1u);
+    EXPECT_EQ(d.levels.begin()->first, 4);
 
     // A complex shape of shapes back on the first vertex: one ring.
     std::vector<Xy> ring = run(150);
