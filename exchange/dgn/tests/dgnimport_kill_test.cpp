@@ -84,6 +84,12 @@ std::string chainDesign(int n) {
     return w.finish();
 }
 
+DgnImportOptions arial() {
+    DgnImportOptions o;
+    o.textFont = "Arial";
+    return o;
+}
+
 using kavro::testing::kSanitized;
 
 constexpr int kElements = kSanitized ? 1200 : 3000;
@@ -111,7 +117,7 @@ protected:
 
     void importInto(Ttabele& t) {
         DgnImportTotals totals;
-        ImportDgn(t, design_, DgnImportOptions{"Arial"}, totals);
+        ImportDgn(t, design_, arial(), totals);
     }
 
     template <class F>
@@ -245,7 +251,7 @@ void DgnImportKillTest::fullDiskSweep() {
     const std::string path = root_ + "/design.dgn";
     std::ofstream(path, std::ios::binary) << text_;
     const auto everyLevel = [](const DgnDesign&) -> std::optional<DgnImportOptions> {
-        return DgnImportOptions{"Arial"};
+        return arial();
     };
     std::string failures;
     ASSERT_FALSE(steps.commits.empty());
