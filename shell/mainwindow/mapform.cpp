@@ -27,6 +27,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/edits/objecteditorstore.h"
+#include "exchange/dgn/ImportDgnFile.h"
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/export/window/Tfrmexpms.h"
@@ -539,7 +540,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
-    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15};
+    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -678,6 +679,16 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                 content_->WholeMap();
             }
             return true;
+        case CommandId::Microstationdgn1: {
+            // Designs read into the map, then the whole map shown.
+            const std::vector<std::string> paths = kavro::dgn::ChooseDgnFiles(this);
+            if (paths.empty()) return true;
+            if (kavro::dgn::ImportDgnFiles(this, paths, content_->Controller().Table(), ProgramBinFile("kolory")) > 0) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
+        }
         case CommandId::Tango1:
         case CommandId::AutoCadDXF1:
         case CommandId::MapInfo301:

@@ -1,0 +1,265 @@
+#include "exchange/dgn/dgnexport.h"
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <map>
+#include <sstream>
+
+#include "core/store/Ttabele.h"
+#include "exchange/dgn/dgnwriter.h"
+#include "platform/db/table.h"
+#include "platform/text/codepage.h"
+
+namespace kavro::dgn {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool bad(double v) { return !(std::fabs(v) < 1e19); }
+
+struct Layer {
+    int level = 63;
+    int colour = 0;
+};
+
+class Exporter {
+public:
+    Exporter(Ttabele& t, const DgnExportOptions& o) : t_(t), o_(o) {}
+
+    DgnExportResult run(const std::string& path) {
+        const MapExtent e = t_.GetMapExtent();
+        writer_ = std::make_unique<DgnWriter>(o_.uorPerSubUnit, (e.MinY + e.MaxY) / 2, (e.MinX + e.MaxX) / 2);
+        if (!writer_->begin(o_.seed, r_.error)) return r_;
+        layers();
+        // First only look for what is off the plane.
+        dryRun_ = true;
+        objects();
+        texts();
+        if (!r_.offPlane.empty() && !o_.skipOffPlane) return r_;
+        dryRun_ = false;
+        r_.objects = r_.texts = 0;
+        writer_->raw(colourTable());
+        objects();
+        texts();
+        r_.written = WriteDgnFile(path, writer_->finish(), r_.error);
+        return r_;
+    }
+
+private:
+    void layers() {
+        kavro::db::Table opis = t_.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        int k = 0;
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) {
+            ++k;
+            Layer l;
+            l.level = k <= 62 ? k : 63;
+            std::uint32_t rgb = static_cast<std::uint32_t>(opis["Kolor"].isNull() ? 0 : opis["Kolor"].asInteger());
+            if (rgb == 0xFFFFFF) rgb = 0;  // white on the light sheet
+            if (k <= 63) {
+                l.colour = 190 + k;
+                colours_[191 + k] = rgb;
+            } else {
+                l.colour = 127 + 16 * ((rgb & 0xFF) / 64) + 4 * (((rgb >> 8) & 0xFF) / 64) + ((rgb >> 16) & 0xFF) / 64;
+            }
+            layers_[static_cast<std::int32_t>(opis["Nr"].asInteger())] = l;
+        }
+    }
+
+    // The type 5 colour table: entry 0 the background, entry k colour
+    // index k - 1.
+    std::string colourTable() const {
+        std::string data(2 + 768 + 2 + 64, '\0');
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t c = colours_.count(i) ? colours_.at(i) : (i == 0 ? 0xFFFFFFu : 0x808080u);
+            data[2 + 3 * i] = static_cast<char>(c & 0xFF);
+            data[3 + 3 * i] = static_cast<char>((c >> 8) & 0xFF);
+            data[4 + 3 * i] = static_cast<char>((c >> 16) & 0xFF);
+        }
+        std::fill(data.begin() + 772, data.end(), ' ');
+        return writer_->elementBytes(5, DgnSymbology{1, 1, 0, 0}, data);
+    }
+
+    DgnSymbology symbology(std::int32_t layer) const {
+        DgnSymbology s;
+        if (auto it = layers_.find(layer); it != layers_.end()) {
+            s.level = it->second.level;
+            s.colour = it->second.colour;
+        } else {
+            s.level = 63;
+        }
+        return s;
+    }
+
+    bool onPlane(const std::vector<DgnPoint>& v) const {
+        for (const DgnPoint& p : v)
+            if (!writer_->onPlane(p.x, p.y)) return false;
+        return true;
+    }
+
+    // Written, or in the dry run looked at; off the plane is noted there.
+    bool put(const std::string& what, const std::vector<DgnPoint>& reach, const std::function<bool()>& write) {
+        if (!onPlane(reach)) {
+            if (dryRun_) r_.offPlane.push_back(what);
+            return false;
+        }
+        if (dryRun_) return true;
+        if (!write()) ++r_.skipped;
+        return true;
+    }
+
+    bool load(std::int64_t idO, std::int64_t id, char typ) {
+        try {
+            return t_.LoadObject(static_cast<std::int32_t>(idO), static_cast<std::int32_t>(id), typ);
+        } catch (const kavro::db::DbError&) {
+            t_.VertexCount = 0;
+            return false;
+        }
+    }
+
+    std::vector<DgnPoint> buffer(int from = 0) const {
+        std::vector<DgnPoint> v;
+        for (int i = from; i < t_.VertexCount; ++i) v.push_back({t_.Vertices[i].Y, t_.Vertices[i].X, 1e20});
+        return v;
+    }
+
+    void objects() {
+        kavro::db::Table o = t_.O.openAnother(kavro::db::OpenMode::ReadOnly);
+        o.setIndex("");
+        for (o.first(); o.hasCurrent() && !o.eof(); o.next()) {
+            const std::string typText = o["Typ"].asString();
+            const char typ = typText.empty() ? ' ' : static_cast<char>(std::tolower(typText[0]));
+            const std::int64_t idO = o["Id_o"].asInteger(), id = o["Id"].asInteger();
+            const DgnSymbology s = symbology(static_cast<std::int32_t>(o["Warstwa"].asInteger()));
+            const double minX = o["Min_x"].asFloat(), minY = o["Min_y"].asFloat(), maxX = o["Max_x"].asFloat(),
+                         maxY = o["Max_y"].asFloat();
+            const std::string what = "obiekt " + std::to_string(idO);
+            bool counted = false;
+            switch (typ) {
+                case 'o':
+                case 'b':
+                case 'h':
+                case 'z':
+                case 'd':
+                case 'u': {
+                    if (!load(idO, id, typ) || t_.VertexCount < 2) break;
+                    std::vector<DgnPoint> v = buffer();
+                    const bool closed = typ == 'z' || typ == 'd' || typ == 'u';
+                    if (closed && v.size() > 1 && v.back().x == v.front().x && v.back().y == v.front().y) v.pop_back();
+                    counted = put(what, v, [&] { return closed ? writer_->shape(s, v) : writer_->lineString(s, v); });
+                    break;
+                }
+                case 's':
+                    if (!load(idO, id, typ) || t_.VertexCount < 3) break;
+                    counted = put(what, buffer(1), [&] { return writer_->lineString(s, buffer(1)); });
+                    break;
+                case 'l': {
+                    const DgnPoint a = id != 0 ? DgnPoint{minY, minX, 1e20} : DgnPoint{minY, maxX, 1e20};
+                    const DgnPoint b = id != 0 ? DgnPoint{maxY, maxX, 1e20} : DgnPoint{maxY, minX, 1e20};
+                    counted = put(what, {a, b}, [&] { return writer_->line(s, a, b); });
+                    break;
+                }
+                case 'w':
+                    if (!load(idO, id, typ)) break;
+                    for (int i = 0; i + 1 < t_.VertexCount; i += 2) {
+                        const DgnPoint a{t_.Vertices[i].Y, t_.Vertices[i].X, 1e20};
+                        const DgnPoint b{t_.Vertices[i + 1].Y, t_.Vertices[i + 1].X, 1e20};
+                        counted = put(what, {a, b}, [&] { return writer_->line(s, a, b); }) || counted;
+                    }
+                    break;
+                case 'e': {
+                    const double r = (maxY - minY) / 2;
+                    const DgnPoint c{(minY + maxY) / 2, (minX + maxX) / 2, 1e20};
+                    counted = put(what, {{c.x - r, c.y - r, 1e20}, {c.x + r, c.y + r, 1e20}},
+                                  [&] { return writer_->circle(s, c, r); });
+                    break;
+                }
+                case 'a': {
+                    if (!load(idO, id, typ) || t_.VertexCount < 3) break;
+                    const std::vector<DgnPoint> v = buffer();
+                    counted = arc(what, s, v[0], v[1], v[2]);
+                    break;
+                }
+                default: break;
+            }
+            if (counted && !dryRun_) ++r_.objects;
+        }
+    }
+
+    // The arc through p1, p2, p3 (p3 on it between them): counterclockwise
+    // from whichever end makes the sweep pass p3.
+    bool arc(const std::string& what, const DgnSymbology& s, DgnPoint p1, DgnPoint p2, DgnPoint p3) {
+        const double ax = p1.x, ay = p1.y, bx = p2.x, by = p2.y, cx = p3.x, cy = p3.y;
+        const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+        if (!(std::fabs(d) >= 1e-20)) return false;
+        const double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
+        const double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+        const double r = std::hypot(ax - ux, ay - uy);
+        const auto deg = [&](double x, double y) {
+            double a = std::atan2(y - uy, x - ux) * 180 / kPi;
+            return a < 0 ? a + 360 : a;
+        };
+        double a1 = deg(ax, ay), a2 = deg(bx, by);
+        const double a3 = deg(cx, cy);
+        const auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
+        // Start at p1 when going counterclockwise from p1 reaches p3 before p2.
+        if (ccw(a1, a3) > ccw(a1, a2)) std::swap(a1, a2);
+        const DgnPoint c{ux, uy, 1e20};
+        return put(what, {{ux - r, uy - r, 1e20}, {ux + r, uy + r, 1e20}},
+                   [&] { return writer_->arc(s, c, r, a1, ccw(a1, a2)); });
+    }
+
+    void texts() {
+        kavro::db::Table n = t_.N.openAnother(kavro::db::OpenMode::ReadOnly);
+        n.setIndex("");
+        const double scale = t_.MapScale > 0 ? t_.MapScale : 500;
+        for (n.first(); n.hasCurrent() && !n.eof(); n.next()) {
+            const std::string napis = n["Napis"].asString();
+            const double x = n["X"].asFloat(), y = n["Y"].asFloat(), w = n["W"].asFloat();
+            if (napis.empty() || bad(x) || bad(y) || !(w > 0)) continue;
+            double kat = n["Kat"].asFloat();
+            if (kat < 0) kat += 3600;
+            const double a = kat / 10 * kPi / 180, h = w * scale / 1000;
+            const DgnSymbology s = [&] {
+                DgnSymbology v = symbology(static_cast<std::int32_t>(n["Warstwa"].asInteger()));
+                v.weight = 1;
+                return v;
+            }();
+            const std::string what = "napis " + std::to_string(n["Id_n"].asInteger());
+            std::stringstream lines(napis);
+            std::string line;
+            bool counted = false;
+            for (int i = 0; std::getline(lines, line); ++i) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (line.empty()) continue;
+                // The map's anchor is the top of the text; each line drops
+                // 1.5 heights.
+                const double k = 1 + 1.5 * i;
+                const DgnPoint o{y + std::sin(a) * k * h, x - std::cos(a) * k * h, 1e20};
+                const std::string bytes = kavro::text::fromUtf8(line, kavro::text::CodePage::Cp1250);
+                counted = put(what, {o}, [&] { return writer_->text(s, bytes.substr(0, 255), o, h, kat / 10); }) ||
+                          counted;
+            }
+            if (counted && !dryRun_) ++r_.texts;
+        }
+    }
+
+    Ttabele& t_;
+    const DgnExportOptions& o_;
+    DgnExportResult r_;
+    std::unique_ptr<DgnWriter> writer_;
+    std::map<std::int32_t, Layer> layers_;
+    std::map<int, std::uint32_t> colours_;
+    bool dryRun_ = false;
+};
+
+}  // namespace
+
+DgnExportResult ExportDgnMap(Ttabele& table, const std::string& path, const DgnExportOptions& options) {
+    return Exporter(table, options).run(path);
+}
+
+}  // namespace kavro::dgn

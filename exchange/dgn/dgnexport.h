@@ -1,0 +1,36 @@
+#pragma once
+// A whole map written as a V7 design after a seed: a level and a colour per
+// layer, objects as lines, line strings, shapes (complex ones beyond 101
+// vertices), circles and arcs, texts one element per line.
+//
+// The design's centre is the map extent's centre, so that 2000-system
+// coordinates fit the 32-bit plane. Objects and texts that would still lie
+// off the plane are found before anything is written and reported; the
+// design is written under a temporary name and renamed when complete.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Ttabele;
+
+namespace kavro::dgn {
+
+struct DgnExportOptions {
+    std::string seed;      // the seed design's bytes
+    int uorPerSubUnit = 10;
+    // Leave out what lies off the plane and write the rest; otherwise
+    // write nothing when anything does.
+    bool skipOffPlane = false;
+};
+
+struct DgnExportResult {
+    bool written = false;
+    std::string error;
+    // "obiekt <Id_o>" / "napis <Id_n>" of what lies off the plane.
+    std::vector<std::string> offPlane;
+    int objects = 0, texts = 0, skipped = 0;
+};
+
+DgnExportResult ExportDgnMap(Ttabele& table, const std::string& path, const DgnExportOptions& options);
+
+}  // namespace kavro::dgn

@@ -1,0 +1,111 @@
+// A map written as a design and read back: kinds, vertices and closure,
+// texts one element per line with their heights, the origin at the map's
+// centre, and what lies off the plane found before anything is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/edits/maptexts.h"
+#include "core/edits/tests/edits_fixture.h"
+#include "exchange/dgn/dgnexport.h"
+#include "exchange/dgn/dgnimport.h"
+#include "exchange/dgn/dgnreader.h"
+#include "platform/db/query.h"
+
+namespace dgnexport_test {
+
+using namespace kavro::dgn;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DgnExportTest : public edits_test::EditsFixture {
+protected:
+    std::string path() const { return root_ + "/map.dgn"; }
+    DgnExportOptions options(bool skip = false) const {
+        DgnExportOptions o;
+        o.seed = readFile(std::string(KAVRO_SOURCE_DIR) + "/exchange/dgn/tests/data/seed_2d.dgn");
+        o.skipOffPlane = skip;
+        return o;
+    }
+};
+
+TEST_F(DgnExportTest, MapToDesignKeepsKindsVerticesClosureAndTexts) {
+    std::vector<VertexEntry> chain;
+    for (int i = 0; i < 102; ++i) chain.push_back(free(5 + i * 0.1, 3 + (i % 4) * 0.25));
+    const std::int32_t o = store('o', chain);
+    std::vector<VertexEntry> ringV;
+    for (int i = 0; i < 101; ++i) ringV.push_back(free(10 + 5 * std::cos(i * 0.0622), 10 + 5 * std::sin(i * 0.0622)));
+    store('z', ringV);
+    kavro::edits::InsertText(t(), "Ala\nma kota", "Arial", 15, 5, 2.5, 900, 1, 0, 'd', false, "n");
+    ASSERT_GT(o, 0);
+
+    const DgnExportResult r = ExportDgnMap(t(), path(), options());
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_TRUE(r.offPlane.empty());
+    EXPECT_EQ(r.objects, 2);
+    EXPECT_EQ(r.texts, 1);
+    EXPECT_FALSE(std::filesystem::exists(path() + ".part"));
+
+    const DgnDesign d = ReadDgn(readFile(path()), {});
+    ASSERT_EQ(d.error, "");
+    ASSERT_EQ(d.items.size(), 4u);
+    EXPECT_EQ(d.items[0].kind, DgnKind::LineString);
+    ASSERT_EQ(d.items[0].points.size(), 102u);
+    for (std::size_t i = 0; i < 102; ++i) {
+        EXPECT_NEAR(d.items[0].points[i].y, chain[i].X, 0.6e-4);
+        EXPECT_NEAR(d.items[0].points[i].x, chain[i].Y, 0.6e-4);
+    }
+    EXPECT_EQ(d.items[1].kind, DgnKind::Shape);
+    EXPECT_EQ(d.items[1].points.size(), 101u);
+    // Two lines, each 2.5 mm at 1:500 = 1.25 m, the second 1.5 heights
+    // lower in the text's own frame (turned 90 degrees: towards +Y).
+    ASSERT_EQ(t().MapScale, 500);
+    EXPECT_EQ(d.items[2].text, "Ala");
+    EXPECT_EQ(d.items[3].text, "ma kota");
+    EXPECT_NEAR(d.items[2].height, 1.25, 1e-6);
+    EXPECT_EQ(d.items[2].angle, 90);
+    EXPECT_NEAR(d.items[2].points[0].y, 15, 1e-3);  // the top of the first line is the map's anchor
+    EXPECT_NEAR(d.items[2].points[0].x, 5, 1e-3);
+    EXPECT_NEAR(d.items[3].points[0].x, 5 + 1.5 * 1.25, 1e-3);
+
+    // Back into the map: the texts keep 2.5 mm.
+    DgnImportTotals totals;
+    ImportDgn(t(), d, {}, totals);
+    kavro::db::Query q(project());
+    q.exec("SELECT W, Napis FROM \"T1.map/n.db\" ORDER BY Id_n");
+    ASSERT_TRUE(q.next());
+    ASSERT_TRUE(q.next());
+    EXPECT_NEAR(q.asFloat(0), 2.5, 1e-5);
+    EXPECT_EQ(q.asString(1), "Ala");
+}
+
+TEST_F(DgnExportTest, WhatLiesOffThePlaneIsReportedBeforeWriting) {
+    const std::int32_t nearObject = store('o', {free(1, 1), free(2, 2)});
+    const std::int32_t mid = store('o', {free(100000, 0), free(100010, 0)});
+    const std::int32_t far = store('o', {free(450000, 0), free(450010, 0)});
+    DgnExportResult r = ExportDgnMap(t(), path(), options());
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(std::filesystem::exists(path()));
+    const auto has = [&](std::int32_t id) {
+        return std::find(r.offPlane.begin(), r.offPlane.end(), "obiekt " + std::to_string(id)) != r.offPlane.end();
+    };
+    EXPECT_TRUE(has(nearObject));
+    EXPECT_TRUE(has(far));
+    EXPECT_FALSE(has(mid));
+
+    r = ExportDgnMap(t(), path(), options(true));
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_EQ(r.objects, 1);
+    const DgnDesign d = ReadDgn(readFile(path()), {});
+    ASSERT_EQ(d.items.size(), 1u);
+    EXPECT_NEAR(d.items[0].points[0].y, 100000, 1e-4);
+}
+
+}  // namespace dgnexport_test
