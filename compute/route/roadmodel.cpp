@@ -101,6 +101,7 @@ double RoadHeading(const std::vector<RoutePoint>& points, int i) {
 RoadView::RoadView(std::vector<RoutePoint> points) : points_(std::move(points)), set_(std::make_unique<tv::ModelSet>()) {
     BuildRoadModel(points_, *set_);
     view_ = std::make_unique<tv::SoftView>(*set_);
+    view_->BlueLabelsOverLines = true;
     count_ = 0;
     while (count_ < static_cast<int>(points_.size()) && hasX(points_[static_cast<std::size_t>(count_)])) ++count_;
     const tv::SetExtent& e = set_->Extent();

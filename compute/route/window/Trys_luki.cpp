@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/services/window/Trys_frm.h"
@@ -45,6 +47,25 @@ Trys_luki::Trys_luki(std::vector<kavro::route::RoutePoint> points, int heightDec
         a->setToolTip(hint);
         connect(a, &QAction::triggered, this, fn);
     };
+    // The rotation buttons share a panel of a set width.
+    RotationPanel = new QWidget(this);
+    RotationPanel->setObjectName("RotationPanel");
+    auto* panelLayout = new QHBoxLayout(RotationPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    const auto addRotation = [&](QAction*& a, const char* name, const QString& text, const QString& hint,
+                                 auto&& fn) -> QToolButton* {
+        a = new QAction(text, this);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, fn);
+        auto* b = new QToolButton(RotationPanel);
+        b->setObjectName(name);
+        b->setDefaultAction(a);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        panelLayout->addWidget(b);
+        return b;
+    };
     const auto redrawAfter = [this](auto fn) {
         return [this, fn] {
             fn();
@@ -67,26 +88,25 @@ Trys_luki::Trys_luki(std::vector<kavro::route::RoutePoint> points, int heightDec
     add(sb_t_m, "sb_t_m", "T", "Typ modelu", redrawAfter([this] {
             road_->NextDrawingMode();
             sb_t_m->setChecked(road_->View().WireMode);
-            SpeedButton10->setVisible(road_->View().Perspective);
-            SpeedButton11->setVisible(road_->View().Perspective);
+            showEyeButtons(road_->View().Perspective);
         }));
     sb_t_m->setCheckable(true);
     add(SB_Nr, "SB_Nr", "Nr", "Włącz numery pikiet", redrawAfter([this] { road_->View().NumbersOn = SB_Nr->isChecked(); }));
     SB_Nr->setCheckable(true);
     add(SB_h, "SB_h", "H", "Włącz wysokości pikiet", redrawAfter([this] { road_->View().HeightsOn = SB_h->isChecked(); }));
     SB_h->setCheckable(true);
-    add(SpeedButton3, "SpeedButton3", "<", "Obróć w lewo", redrawAfter([this] { road_->TurnLeft(); }));
-    add(SpeedButton4, "SpeedButton4", ">", "Obróć w prawo", redrawAfter([this] { road_->TurnRight(); }));
-    add(SpeedButton5, "SpeedButton5", "^", "Obróć w górę", redrawAfter([this] { road_->TiltUp(); }));
-    add(SpeedButton7, "SpeedButton7", "v", "Obróć w dół", redrawAfter([this] { road_->TiltDown(); }));
-    add(sbobrotl, "sbobrotl", "<<", "Obót w lewo animacja", [] {});
-    add(sbobrotp, "sbobrotp", ">>", "Obót w prawo animacja", [] {});
-    add(SpeedButton1, "SpeedButton1", "Z+", "Zmiana skali Z", redrawAfter([&v] { v.ScaleZUp(); }));
-    add(SpeedButton2, "SpeedButton2", "Z-", "Zmiana skali Z", redrawAfter([&v] { v.ScaleZDown(); }));
-    add(SpeedButton10, "SpeedButton10", "E+", "", redrawAfter([&v] { v.EyeDistance *= 2; }));
-    add(SpeedButton11, "SpeedButton11", "E-", "", redrawAfter([&v] { v.EyeDistance *= 0.5; }));
-    SpeedButton10->setVisible(false);
-    SpeedButton11->setVisible(false);
+    addRotation(SpeedButton3, "SpeedButton3", "<", "Obróć w lewo", redrawAfter([this] { road_->TurnLeft(); }));
+    addRotation(SpeedButton4, "SpeedButton4", ">", "Obróć w prawo", redrawAfter([this] { road_->TurnRight(); }));
+    addRotation(SpeedButton5, "SpeedButton5", "^", "Obróć w górę", redrawAfter([this] { road_->TiltUp(); }));
+    addRotation(SpeedButton7, "SpeedButton7", "v", "Obróć w dół", redrawAfter([this] { road_->TiltDown(); }));
+    addRotation(sbobrotl, "sbobrotl", "<<", "Obót w lewo animacja", [] {});
+    addRotation(sbobrotp, "sbobrotp", ">>", "Obót w prawo animacja", [] {});
+    addRotation(SpeedButton1, "SpeedButton1", "Z+", "Zmiana skali Z", redrawAfter([&v] { v.ScaleZUp(); }));
+    addRotation(SpeedButton2, "SpeedButton2", "Z-", "Zmiana skali Z", redrawAfter([&v] { v.ScaleZDown(); }));
+    eyeButtons_[0] = addRotation(SpeedButton10, "SpeedButton10", "E+", "", redrawAfter([&v] { v.EyeDistance *= 2; }));
+    eyeButtons_[1] = addRotation(SpeedButton11, "SpeedButton11", "E-", "", redrawAfter([&v] { v.EyeDistance *= 0.5; }));
+    bar->addWidget(RotationPanel);
+    showEyeButtons(false);
     add(SpeedButton8, "SpeedButton8", "|<", "W tył", [] {});
     add(SpeedButton9, "SpeedButton9", ">|", "W przód", [] {});
     // One of each pair down, or none; while any is down the timer runs.
@@ -115,6 +135,13 @@ Trys_luki::Trys_luki(std::vector<kavro::route::RoutePoint> points, int heightDec
 }
 
 Trys_luki::~Trys_luki() = default;
+
+void Trys_luki::showEyeButtons(bool on) {
+    SpeedButton10->setVisible(on);
+    SpeedButton11->setVisible(on);
+    for (QToolButton* b : eyeButtons_) b->setVisible(on);
+    RotationPanel->setFixedWidth(on ? 276 : 220);
+}
 
 void Trys_luki::tick() {
     if (sbobrotl->isChecked()) road_->TurnLeft();

@@ -4,6 +4,7 @@
 // mode, label, drive and print buttons. It keeps its own copy of the
 // intermediate points, so it goes on after the route window closed.
 #include <QImage>
+#include <array>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@ class QAction;
 class QPrinter;
 class QSlider;
 class QTimer;
+class QToolButton;
 
 class Trys_luki : public QWidget {
     Q_OBJECT
@@ -54,6 +56,9 @@ public:
     QSlider* ProgressBar1 = nullptr;
     QTimer* Timer1 = nullptr;
     QWidget* im = nullptr;
+    // The turn, tilt, animation, Z-scale and eye-distance buttons: 276 pixels
+    // wide in perspective (with the eye-distance buttons), 220 without.
+    QWidget* RotationPanel = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -62,6 +67,7 @@ private:
     void mouse(QEvent* e);
     void drive(int p);
     void tick();
+    void showEyeButtons(bool on);
 
     std::unique_ptr<kavro::route::RoadView> road_;
     QImage im_;
@@ -69,4 +75,5 @@ private:
     bool dragging_ = false;
     QPoint start_, end_;
     bool blackWhite_ = false;
+    std::array<QToolButton*, 2> eyeButtons_{};
 };

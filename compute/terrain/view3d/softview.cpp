@@ -201,7 +201,9 @@ void SoftView::paintModel(QPainter& painter, int width, int height, bool paper, 
         }
     }
     if (NumbersOn || HeightsOn) {
-        painter.setPen(QPen(paper && blackWhite ? Qt::black : red, 1));
+        const QColor label = paper ? (blackWhite ? QColor(Qt::black) : red)
+                                   : (WireMode && BlueLabelsOverLines ? blue : red);
+        painter.setPen(QPen(label, 1));
         painter.setBrush(Qt::NoBrush);
         for (auto& [key, l] : set_.Labels()) {
             const Vec3 p{l.X, l.Y, l.H};

@@ -49,6 +49,9 @@ public:
     bool NumbersOn = false;
     bool HeightsOn = false;
     int HeightDecimals = 2;
+    // Labels on the screen are red; with this on they are blue over a line
+    // model. Paper keeps red (black in black and white).
+    bool BlueLabelsOverLines = false;
 
     double Scale() const { return scale_; }
     double Elevation() const { return elevation_; }

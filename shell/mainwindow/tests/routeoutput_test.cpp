@@ -301,6 +301,21 @@ TEST_F(RouteOutputTest, TheRoadModelOpensTurnsDrivesAndPrints) {
     EXPECT_NEAR(view->Road().Pitch(), M_PI / 40, 1e-12);
     EXPECT_NE(view->Image(), before);
 
+    // "Typ modelu": the rotation panel widens for the eye-distance buttons
+    // in perspective and narrows again without.
+    auto* eye = view->RotationPanel->findChild<QToolButton*>("SpeedButton10");
+    ASSERT_NE(eye, nullptr);
+    const std::pair<int, bool> panels[] = {{220, false}, {276, true}, {276, true}, {220, false}};
+    EXPECT_EQ(view->RotationPanel->width(), 220);
+    EXPECT_FALSE(eye->isVisibleTo(view));
+    for (const auto& [width, perspective] : panels) {
+        view->sb_t_m->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(view->Road().View().Perspective, perspective);
+        EXPECT_EQ(view->RotationPanel->width(), width);
+        EXPECT_EQ(eye->isVisibleTo(view), perspective);
+    }
+
     w->Controller().Modified = false;
     w->Controller().PointsStored = true;
     closeWindow(win);
