@@ -1,7 +1,7 @@
 // Coordinate transfer in the program on the sample project: the work
 // table's point-table window, its marked points sent through "Transmisja
 // punktów" to an instrument on a pty, and points received from one stored
-// into the table.
+// into the table and shown on its map.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,15 +14,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/datasets/objectlist.h"
 #include "core/pointtable/window/Tfrmbaza.h"
+#include "core/pointtable/window/commands.h"
 #include "core/store/Ttabele.h"
 #include "devices/serial/testsupport/ptypeer.h"
 #include "devices/window/Tfrmpsion.h"
+#include "map/control/mapcontroller.h"
+#include "map/interact/hittest.h"
+#include "map/window/Tmapa.h"
 #include "platform/db/table.h"
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "project/tree/Tfrmprojekf.h"
@@ -30,14 +36,19 @@
 #include "settings/options.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/datasetpanel.h"
+#include "shell/mainwindow/legenddock.h"
+#include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/pointtableform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/tests/calcform_steps.h"
+#include "shell/mainwindow/windowopeners.h"
 #include "tools/sampleproject/sampleproject.h"
 
 namespace coordtransfer_test {
 
 using kavro::mainwindow::CommandId;
+using kavro::mainwindow::TMapForm;
 using kavro::mainwindow::TPointTableForm;
 using kavro::transfer::Tfrmpsion;
 namespace peer = kavro::devices::testsupport;
@@ -45,10 +56,21 @@ namespace peer = kavro::devices::testsupport;
 class CoordTransferTest : public SampleCalcFixture {
 protected:
     void SetUp() override {
+        kavro::mainwindow::RegisterMapWindow();
         ASSERT_NO_FATAL_FAILURE(SampleCalcFixture::SetUp());
         ASSERT_TRUE(instrument.ok());
         GlobalOptions->RecorderPort = instrument.Device();
         GlobalOptions->SendDelay = 0;
+    }
+    void TearDown() override {
+        SampleCalcFixture::TearDown();
+        RegisterWindowOpener(LayoutKind::Table, {});
+        RegisterWindowOpener(LayoutKind::Map, {});
+        for (const char* c : {"OpenMapWindow", "ShowPointOnMap", "HighlightPointOnMap"})
+            kavro::pointtable::RegisterPointTableCommand(c, {});
+        kavro::mainwindow::UnregisterDataSetPanel();
+        kavro::mainwindow::UnregisterLegendPanel();
+        kavro::datasets::ObjectListLayerChooser() = nullptr;
     }
 
     Tfrmbaza* openWorkTable() {
@@ -98,6 +120,24 @@ protected:
         const int i = box->findText(QString::fromStdString(item));
         ASSERT_GE(i, 0) << item;
         box->setCurrentIndex(i);
+    }
+    // "Przełącz na mapę" from the active point-table window: the one map window.
+    TMapForm* switchToMap() {
+        trigger(CommandId::itm_mapa_tab);
+        TMapForm* map = nullptr;
+        for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+            if (auto* m = qobject_cast<TMapForm*>(sub->widget())) {
+                if (map) return nullptr;
+                map = m;
+            }
+        return map;
+    }
+    // The Id_p of the point numbered so in the table; 0 when none.
+    static std::int64_t pointId(Ttabele& t, const std::string& number) {
+        kavro::db::Table& p = t.Points;
+        for (p.first(); p.hasCurrent() && !p.eof(); p.next())
+            if (p["Numer"].asString() == number) return p["Id_p"].asInteger();
+        return 0;
     }
     static bool waitForStatus(Tfrmpsion* d, const QString& prefix) {
         return peer::ProcessUntil([&] { return !d->Running() && d->ss->text().startsWith(prefix); });
@@ -176,7 +216,7 @@ TEST_F(CoordTransferTest, PointsThatDoNotFitGsi8AreListedAndSentOnlyWhenAgreed) 
     EXPECT_EQ(got.substr(0, 1), "*");
 }
 
-TEST_F(CoordTransferTest, PointsFromAGeodimeterAreStoredInTheTable) {
+TEST_F(CoordTransferTest, PointsFromAGeodimeterAreStoredInTheTableAndShownOnItsMap) {
     Tfrmbaza* w = openWorkTable();
     ASSERT_NE(w, nullptr);
     kavro::testing::onModal<Tfrmpsion>([&](Tfrmpsion* d) {
@@ -200,6 +240,24 @@ TEST_F(CoordTransferTest, PointsFromAGeodimeterAreStoredInTheTable) {
     ASSERT_TRUE(FindPoint(q, nullptr, &w->Table()));
     EXPECT_GE(q.H, 1e20);
     EXPECT_TRUE(pointTableShows("GEO1"));
+
+    // The table's map shows them: a press on each point's place catches it.
+    TMapForm* map = switchToMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Content(), nullptr);
+    kavro::mapwindow::MapController& c = map->Content()->Controller();
+    const kavro::interact::HitOptions options = c.HitOptions();
+    for (const PointRecord& r : {p, q}) {
+        const std::int64_t id = pointId(c.Table(), r.number);
+        ASSERT_GT(id, 0) << r.number;
+        const kavro::interact::HitResult hit = kavro::interact::FindElementAt(c.Table(), r.X, r.Y, {}, options);
+        EXPECT_EQ(hit.Element.Kind, 'p') << r.number;
+        EXPECT_EQ(hit.Element.Id, id) << r.number;
+    }
+    // ... and only there: 50 m off GEO1 nothing of theirs is caught.
+    const kavro::interact::HitResult off = kavro::interact::FindElementAt(c.Table(), p.X + 50, p.Y, {}, options);
+    const bool received = off.Element.Id == pointId(c.Table(), "GEO1") || off.Element.Id == pointId(c.Table(), "GEO2");
+    EXPECT_FALSE(off.Element.Kind == 'p' && received) << off.Element.Id;
 }
 
 // A port that does not open: the port and the error, never the end text.
