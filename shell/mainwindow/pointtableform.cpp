@@ -268,6 +268,8 @@ void RegisterPointTableWindow() {
         env.ProjectFolder = w.Table().ProjectFolder();
         kavro::transfer::ShowCoordinateTransfer(0, &w.Table(), std::move(env), &w);
         w.RefreshView();
+        // Received points show in the table's open map windows too.
+        if (auto* f = qobject_cast<TMainForm*>(w.window())) RedrawMapWindows(*f, w.Table().TableName());
     });
     RegisterWindowOpener(LayoutKind::Table, [](const LayoutEntry& e) -> TFormKavroMDI* {
         auto* w = new TPointTableForm(e.TableFolder, e.TableName);
