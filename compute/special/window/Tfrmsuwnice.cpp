@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -128,6 +129,7 @@ public:
             r.left = v.toInt() == Qt::Checked;
         } else if (role == Qt::EditRole && i.column() == 1) {
             r.numer = v.toString().trimmed().left(kNumberChars).toStdString();
+            fetchedRow = -1;
             // A point of the work or base table brings its coordinates.
             PointRecord p;
             p.number = r.numer;
@@ -135,6 +137,7 @@ public:
                 r.X = p.X;
                 r.Y = p.Y;
                 r.H = p.H;
+                fetchedRow = i.row();
                 c_.MarkModified();
                 emit dataChanged(index(i.row(), 1), index(i.row(), 4));
                 return true;
@@ -154,6 +157,8 @@ public:
         beginResetModel();
         endResetModel();
     }
+    // The row whose typed number brought a point, until the cursor moves.
+    int fetchedRow = -1;
 
 private:
     CraneFrame& c_;
@@ -211,6 +216,14 @@ Tfrmsuwnice::Tfrmsuwnice(kavro::calc::CalcEnvironment env, QWidget* parent)
     grd_wsp->setModel(coords_);
     frame_->Notebook1->widget(wsp_)->layout()->addWidget(grd_wsp);
     frame_->AddKeyGrid(grd_wsp);
+    // A fetched point fills X, Y and H: the move to X goes on to the next
+    // row's number instead.
+    connect(grd_wsp->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        const int row = coords_->fetchedRow;
+        coords_->fetchedRow = -1;
+        if (row >= 0 && now.row() == row && now.column() == 2 && row + 1 < coords_->rowCount())
+            grd_wsp->setCurrentIndex(coords_->index(row + 1, 1));
+    });
     // Row height 2.2 f, columns in multiples of f, as the frame's grids.
     auto layout = [](QTableView* view, std::initializer_list<int> widths, int extra, int minRow) {
         const int f = view->fontInfo().pixelSize() > 0 ? view->fontInfo().pixelSize() : 12;
