@@ -1,0 +1,146 @@
+// "Microstation v. 2" in the program on the sample project: the map window's
+// command asks for a design file, asks before replacing one (and keeps it on
+// No), and writes the whole map, which reads back with the map's objects and
+// text lines at their 2000-system coordinates.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/store/Ttabele.h"
+#include "exchange/dgn/dgnreader.h"
+#include "map/control/mapcontroller.h"
+#include "map/window/Tmapa.h"
+#include "platform/db/query.h"
+#include "settings/paths.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
+#include "tools/sampleproject/sampleproject.h"
+
+namespace dgnexport_e2e_test {
+
+using kavro::mainwindow::CommandAction;
+using kavro::mainwindow::CommandId;
+using kavro::mainwindow::TMapForm;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DgnExportWindowTest : public MapWindowsFixture {
+protected:
+    void SetUp() override {
+        MapWindowsFixture::SetUp();
+        MakeSampleProject(program.path());
+        program.write("bin/wzor.dgn", readFile(std::string(KAVRO_SOURCE_DIR) + "/data/bin/wzor.dgn"));
+    }
+    static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
+    std::string query(const std::string& sql, bool all) const {
+        kavro::db::Query q(project());
+        q.exec(sql);
+        std::string out;
+        while (q.next()) {
+            out += q.asString(0) + "\n";
+            if (!all) break;
+        }
+        return out;
+    }
+
+    // Triggers the command with `file` chosen in its save dialog; the
+    // dialog's filters.
+    QStringList exportTo(QAction* item, const std::string& file) {
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            filters = d->nameFilters();
+            d->selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        item->trigger();
+        QApplication::processEvents();
+        return filters;
+    }
+};
+
+TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheExistingFile) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Content(), nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(map->parentWidget()));
+    QApplication::processEvents();
+
+    QAction* item = CommandAction(*form, CommandId::Microstationv21);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Microstation v. 2");
+    ASSERT_TRUE(item->isEnabled());
+
+    // An existing file and No: it stays as it was.
+    const std::string file = program / "export/mapa.dgn";
+    program.write("export/mapa.dgn", "stary");
+    ui.queueAnswer(kavro::ui::Button::No);
+    const QStringList filters = exportTo(item, file);
+    EXPECT_EQ(filters.join(";;").toStdString(), "MicroStation (*.dgn)");
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_EQ(ui.shown().back().message.text, "Plik już istnieje, czy zastąpić go nowym ?");
+    EXPECT_EQ(readFile(file), "stary");
+
+    // Yes: the design replaces it, nothing else is said.
+    const std::size_t said = ui.shown().size();
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    exportTo(item, file);
+    ASSERT_EQ(ui.shown().size(), said + 1) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(ui.shown().back().message.text, "Plik już istnieje, czy zastąpić go nowym ?");
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+
+    const kavro::dgn::DgnDesign d = kavro::dgn::ReadDgn(readFile(file), {});
+    ASSERT_EQ(d.error, "");
+    const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
+    const int objects = std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false));
+    std::vector<std::string> lines;
+    {
+        std::stringstream all(query("SELECT Napis FROM " + folder + "n.db\" WHERE Napis <> ''", true));
+        for (std::string line; std::getline(all, line);)
+            if (!line.empty() && line != "\r") lines.push_back(line);
+    }
+    ASSERT_GT(objects, 0);
+    ASSERT_FALSE(lines.empty());
+
+    int shapes = 0, texts = 0, other = 0;
+    std::multiset<std::string> written;
+    const MapExtent e = map->Content()->Controller().Table().GetMapExtent();
+    for (const kavro::dgn::DgnItem& i : d.items) {
+        if (i.kind == kavro::dgn::DgnKind::Text) {
+            ++texts;
+            written.insert(i.text);
+            continue;
+        }
+        (i.kind == kavro::dgn::DgnKind::Shape ? shapes : other)++;
+        // East is the map's Y, north its X: inside the map's extent.
+        for (const kavro::dgn::DgnPoint& p : i.points) {
+            EXPECT_GE(p.x, e.MinY - 1e-3);
+            EXPECT_LE(p.x, e.MaxY + 1e-3);
+            EXPECT_GE(p.y, e.MinX - 1e-3);
+            EXPECT_LE(p.y, e.MaxX + 1e-3);
+        }
+    }
+    EXPECT_GT(e.MinY, 7e6);  // the 2000 system: off a plane centred on 0, 0
+    EXPECT_EQ(shapes + other, objects);
+    EXPECT_EQ(shapes, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\" WHERE Typ = 'z'", false)));
+    EXPECT_EQ(texts, static_cast<int>(lines.size()));
+    EXPECT_EQ(written, std::multiset<std::string>(lines.begin(), lines.end()));
+}
+
+}  // namespace dgnexport_e2e_test
