@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -118,6 +119,7 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     ASSERT_GT(objects, 0);
     ASSERT_FALSE(lines.empty());
 
+    // Closed kinds (plain, parcel, land use) are shapes.
     int shapes = 0, texts = 0, other = 0;
     std::multiset<std::string> written;
     const MapExtent e = map->Content()->Controller().Table().GetMapExtent();
@@ -138,9 +140,68 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     }
     EXPECT_GT(e.MinY, 7e6);  // the 2000 system: off a plane centred on 0, 0
     EXPECT_EQ(shapes + other, objects);
-    EXPECT_EQ(shapes, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\" WHERE Typ = 'z'", false)));
+    EXPECT_EQ(shapes, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\" WHERE Typ IN ('z', 'd', 'u')", false)));
     EXPECT_EQ(texts, static_cast<int>(lines.size()));
     EXPECT_EQ(written, std::multiset<std::string>(lines.begin(), lines.end()));
+}
+
+// Objects 300 km north and south of the sample: the extent no longer fits
+// the design plane. What lies off it is listed before anything is written;
+// No writes nothing, Yes the design without it.
+TEST_F(DgnExportWindowTest, WhatLiesOffThePlaneIsListedFirstAndWrittenOnlyWithoutIt) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Content(), nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(map->parentWidget()));
+    QApplication::processEvents();
+    Ttabele& t = map->Content()->Controller().Table();
+    const MapExtent e = t.GetMapExtent();
+    const auto far = [&](double x) {
+        t.Vertices[0] = {-1, x, e.MinY, 0};
+        t.Vertices[1] = {-1, x + 10, e.MinY + 10, 0};
+        t.VertexCount = 2;
+        double area = 0;
+        return t.StoreObject(-1, 1, 257, 'o', false, area);
+    };
+    const std::int32_t north = far(e.MaxX + 3e5), south = far(e.MinX - 3e5 - 10);
+    ASSERT_GT(north, 0);
+    ASSERT_GT(south, 0);
+
+    QAction* item = CommandAction(*form, CommandId::Microstationv21);
+    ASSERT_NE(item, nullptr);
+    program.write("export/.keep", "");
+    const std::string file = program / "export/daleko.dgn";
+    const std::string head = "Poza obszarem projektu MicroStation leżą:\n";
+    const std::string question = "\nZapisać projekt bez nich ?";
+
+    ui.queueAnswer(kavro::ui::Button::No);
+    exportTo(item, file);
+    ASSERT_EQ(ui.shown().size(), 1u) << ::testing::PrintToString(shownTexts());
+    const std::string listed = ui.shown().back().message.text;
+    EXPECT_EQ(listed, head + "obiekt " + std::to_string(north) + "\nobiekt " + std::to_string(south) + "\n" + question);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    exportTo(item, file);
+    ASSERT_EQ(ui.shown().size(), 2u) << ::testing::PrintToString(shownTexts());
+    const kavro::dgn::DgnDesign d = kavro::dgn::ReadDgn(readFile(file), {});
+    ASSERT_EQ(d.error, "");
+    // Nothing written lies past the plane's half width of the centre.
+    const double half = 2147483648.0 / 10000;
+    const double cy = (e.MinY + e.MaxY) / 2, cx = (e.MinX + e.MaxX) / 2;
+    const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
+    const int objects = std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false));
+    int written = 0;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    EXPECT_EQ(written, objects - 2);
+    for (const kavro::dgn::DgnItem& i : d.items)
+        for (const kavro::dgn::DgnPoint& p : i.points) {
+            EXPECT_LE(std::fabs(p.x - cy), half);
+            EXPECT_LE(std::fabs(p.y - cx), half);
+        }
 }
 
 }  // namespace dgnexport_e2e_test
