@@ -204,4 +204,33 @@ TEST_F(DgnExportWindowTest, WhatLiesOffThePlaneIsListedFirstAndWrittenOnlyWithou
         }
 }
 
+// From the point-table window, the active child: the same map.
+TEST_F(DgnExportWindowTest, ThePointTableWindowWritesItsMapToo) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    kavro::mainwindow::ShowTableWindows(*form, project(), SampleTableName);
+    QApplication::processEvents();
+    kavro::mainwindow::TPointTableForm* table = nullptr;
+    for (const auto& sub : form->ChildWindows())
+        if (auto* w = qobject_cast<kavro::mainwindow::TPointTableForm*>(sub->widget())) table = w;
+    ASSERT_NE(table, nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+    QApplication::processEvents();
+    ASSERT_EQ(form->ActiveChild(), table);
+
+    program.write("export/.keep", "");
+    const std::string file = program / "export/tabela.dgn";
+    QAction* item = CommandAction(*form, CommandId::Microstationv21);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    exportTo(item, file);
+    EXPECT_TRUE(ui.shown().empty()) << ::testing::PrintToString(shownTexts());
+    const kavro::dgn::DgnDesign d = kavro::dgn::ReadDgn(readFile(file), {});
+    ASSERT_EQ(d.error, "");
+    const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
+    int written = 0;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    EXPECT_EQ(written, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false)));
+}
+
 }  // namespace dgnexport_e2e_test
