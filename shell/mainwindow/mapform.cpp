@@ -27,6 +27,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/edits/objecteditorstore.h"
+#include "exchange/dgn/ExportDgnFile.h"
 #include "exchange/dgn/ImportDgnFile.h"
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
@@ -540,7 +541,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
-    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1};
+    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -689,6 +690,9 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
+        case CommandId::Microstationv21:
+            kavro::dgn::ExportDgnFile(this, content_->Controller().Table(), ProgramBinFile("wzor.dgn"));
+            return true;
         case CommandId::Tango1:
         case CommandId::AutoCadDXF1:
         case CommandId::MapInfo301:

@@ -1,5 +1,6 @@
 #include "shell/mainwindow/pointtableform.h"
 
+#include "exchange/dgn/ExportDgnFile.h"
 #include "exchange/dgn/ImportDgnFile.h"
 #include "exchange/shp/window/shpdialogs.h"
 
@@ -104,7 +105,7 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
-    CommandId::TBItem15, CommandId::Microstationdgn1};
+    CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -210,6 +211,9 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
                 content_->RefreshView();
                 if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
             }
+            return true;
+        case CommandId::Microstationv21:
+            kavro::dgn::ExportDgnFile(this, content_->Table(), ProgramBinFile("wzor.dgn"));
             return true;
         case CommandId::Microstationdgn1: {
             const std::vector<std::string> paths = kavro::dgn::ChooseDgnFiles(this);

@@ -1,0 +1,84 @@
+#include "exchange/dgn/ExportDgnFile.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/store/Ttabele.h"
+#include "exchange/dgn/dgnexport.h"
+#include "platform/ui/ui.h"
+
+namespace kavro::dgn {
+
+namespace {
+
+std::string chooseDesign(QWidget* parent) {
+    QFileDialog d(parent);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    d.setNameFilter("MicroStation (*.dgn)");
+    d.setDefaultSuffix("dgn");
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().front().toStdString();
+}
+
+// The names of what lies off the plane, at most 20 of them.
+std::string offPlaneList(const std::vector<std::string>& names) {
+    std::string out;
+    const std::size_t shown = std::min<std::size_t>(names.size(), 20);
+    for (std::size_t i = 0; i < shown; ++i) out += names[i] + "\n";
+    if (names.size() > shown) out += "... i " + std::to_string(names.size() - shown) + " innych\n";
+    return out;
+}
+
+}  // namespace
+
+bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile) {
+    if (!table.IsOpen() || !table.HasMapTables()) {
+        kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
+        return false;
+    }
+    const std::string path = chooseDesign(parent);
+    if (path.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        !kavro::ui::askYesNo("Plik już istnieje, czy zastąpić go nowym ?", "Potwierdzenie"))
+        return false;
+
+    DgnExportOptions options;
+    {
+        std::ifstream in(seedFile, std::ios::binary);
+        if (!in) {
+            kavro::ui::showError("Nie można otworzyć pliku " + seedFile);
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        options.seed = s.str();
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DgnExportResult r = ExportDgnMap(table, path, options);
+    QApplication::restoreOverrideCursor();
+    if (!r.written && !r.offPlane.empty() && r.error.empty()) {
+        // Nothing written yet: the rest only when the user leaves these out.
+        const std::string text = "Poza obszarem projektu MicroStation leżą:\n" + offPlaneList(r.offPlane) +
+                                 "\nZapisać projekt bez nich ?";
+        if (!kavro::ui::askYesNo(text, "Eksport do MicroStation (dgn)")) return false;
+        options.skipOffPlane = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        r = ExportDgnMap(table, path, options);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!r.written) {
+        kavro::ui::showError(r.error.empty() ? "Nie zapisano pliku " + path : r.error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kavro::dgn

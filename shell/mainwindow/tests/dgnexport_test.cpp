@@ -1,0 +1,236 @@
+// "Microstation v. 2" in the program on the sample project: the map window's
+// command asks for a design file, asks before replacing one (and keeps it on
+// No), and writes the whole map, which reads back with the map's objects and
+// text lines at their 2000-system coordinates.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/store/Ttabele.h"
+#include "exchange/dgn/dgnreader.h"
+#include "map/control/mapcontroller.h"
+#include "map/window/Tmapa.h"
+#include "platform/db/query.h"
+#include "settings/paths.h"
+#include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/tests/mapwindows_fixture.h"
+#include "tools/sampleproject/sampleproject.h"
+
+namespace dgnexport_e2e_test {
+
+using kavro::mainwindow::CommandAction;
+using kavro::mainwindow::CommandId;
+using kavro::mainwindow::TMapForm;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DgnExportWindowTest : public MapWindowsFixture {
+protected:
+    void SetUp() override {
+        MapWindowsFixture::SetUp();
+        MakeSampleProject(program.path());
+        program.write("bin/wzor.dgn", readFile(std::string(KAVRO_SOURCE_DIR) + "/data/bin/wzor.dgn"));
+    }
+    static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
+    std::string query(const std::string& sql, bool all) const {
+        kavro::db::Query q(project());
+        q.exec(sql);
+        std::string out;
+        while (q.next()) {
+            out += q.asString(0) + "\n";
+            if (!all) break;
+        }
+        return out;
+    }
+
+    // Triggers the command with `file` chosen in its save dialog; the
+    // dialog's filters.
+    QStringList exportTo(QAction* item, const std::string& file) {
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            filters = d->nameFilters();
+            d->selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        item->trigger();
+        QApplication::processEvents();
+        return filters;
+    }
+};
+
+TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheExistingFile) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Content(), nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(map->parentWidget()));
+    QApplication::processEvents();
+
+    QAction* item = CommandAction(*form, CommandId::Microstationv21);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Microstation v. 2");
+    ASSERT_TRUE(item->isEnabled());
+
+    // An existing file and No: it stays as it was.
+    const std::string file = program / "export/mapa.dgn";
+    program.write("export/mapa.dgn", "stary");
+    ui.queueAnswer(kavro::ui::Button::No);
+    const QStringList filters = exportTo(item, file);
+    EXPECT_EQ(filters.join(";;").toStdString(), "MicroStation (*.dgn)");
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_EQ(ui.shown().back().message.text, "Plik już istnieje, czy zastąpić go nowym ?");
+    EXPECT_EQ(readFile(file), "stary");
+
+    // Yes: the design replaces it, nothing else is said.
+    const std::size_t said = ui.shown().size();
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    exportTo(item, file);
+    ASSERT_EQ(ui.shown().size(), said + 1) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(ui.shown().back().message.text, "Plik już istnieje, czy zastąpić go nowym ?");
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+
+    const kavro::dgn::DgnDesign d = kavro::dgn::ReadDgn(readFile(file), {});
+    ASSERT_EQ(d.error, "");
+    const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
+    const int objects = std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false));
+    std::vector<std::string> lines;
+    {
+        std::stringstream all(query("SELECT Napis FROM " + folder + "n.db\" WHERE Napis <> ''", true));
+        for (std::string line; std::getline(all, line);)
+            if (!line.empty() && line != "\r") lines.push_back(line);
+    }
+    ASSERT_GT(objects, 0);
+    ASSERT_FALSE(lines.empty());
+
+    // Closed kinds (plain, parcel, land use) are shapes.
+    int shapes = 0, texts = 0, other = 0;
+    std::multiset<std::string> written;
+    const MapExtent e = map->Content()->Controller().Table().GetMapExtent();
+    for (const kavro::dgn::DgnItem& i : d.items) {
+        if (i.kind == kavro::dgn::DgnKind::Text) {
+            ++texts;
+            written.insert(i.text);
+            continue;
+        }
+        (i.kind == kavro::dgn::DgnKind::Shape ? shapes : other)++;
+        // East is the map's Y, north its X: inside the map's extent.
+        for (const kavro::dgn::DgnPoint& p : i.points) {
+            EXPECT_GE(p.x, e.MinY - 1e-3);
+            EXPECT_LE(p.x, e.MaxY + 1e-3);
+            EXPECT_GE(p.y, e.MinX - 1e-3);
+            EXPECT_LE(p.y, e.MaxX + 1e-3);
+        }
+    }
+    EXPECT_GT(e.MinY, 7e6);  // the 2000 system: off a plane centred on 0, 0
+    EXPECT_EQ(shapes + other, objects);
+    EXPECT_EQ(shapes, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\" WHERE Typ IN ('z', 'd', 'u')", false)));
+    EXPECT_EQ(texts, static_cast<int>(lines.size()));
+    EXPECT_EQ(written, std::multiset<std::string>(lines.begin(), lines.end()));
+}
+
+// Objects 300 km north and south of the sample: the extent no longer fits
+// the design plane. What lies off it is listed before anything is written;
+// No writes nothing, Yes the design without it.
+TEST_F(DgnExportWindowTest, WhatLiesOffThePlaneIsListedFirstAndWrittenOnlyWithoutIt) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->Content(), nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(map->parentWidget()));
+    QApplication::processEvents();
+    Ttabele& t = map->Content()->Controller().Table();
+    const MapExtent e = t.GetMapExtent();
+    const auto far = [&](double x) {
+        t.Vertices[0] = {-1, x, e.MinY, 0};
+        t.Vertices[1] = {-1, x + 10, e.MinY + 10, 0};
+        t.VertexCount = 2;
+        double area = 0;
+        return t.StoreObject(-1, 1, 257, 'o', false, area);
+    };
+    const std::int32_t north = far(e.MaxX + 3e5), south = far(e.MinX - 3e5 - 10);
+    ASSERT_GT(north, 0);
+    ASSERT_GT(south, 0);
+
+    QAction* item = CommandAction(*form, CommandId::Microstationv21);
+    ASSERT_NE(item, nullptr);
+    program.write("export/.keep", "");
+    const std::string file = program / "export/daleko.dgn";
+    const std::string head = "Poza obszarem projektu MicroStation leżą:\n";
+    const std::string question = "\nZapisać projekt bez nich ?";
+
+    ui.queueAnswer(kavro::ui::Button::No);
+    exportTo(item, file);
+    ASSERT_EQ(ui.shown().size(), 1u) << ::testing::PrintToString(shownTexts());
+    const std::string listed = ui.shown().back().message.text;
+    EXPECT_EQ(listed, head + "obiekt " + std::to_string(north) + "\nobiekt " + std::to_string(south) + "\n" + question);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    exportTo(item, file);
+    ASSERT_EQ(ui.shown().size(), 2u) << ::testing::PrintToString(shownTexts());
+    const kavro::dgn::DgnDesign d = kavro::dgn::ReadDgn(readFile(file), {});
+    ASSERT_EQ(d.error, "");
+    // Nothing written lies past the plane's half width of the centre.
+    const double half = 2147483648.0 / 10000;
+    const double cy = (e.MinY + e.MaxY) / 2, cx = (e.MinX + e.MaxX) / 2;
+    const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
+    const int objects = std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false));
+    int written = 0;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    EXPECT_EQ(written, objects - 2);
+    for (const kavro::dgn::DgnItem& i : d.items)
+        for (const kavro::dgn::DgnPoint& p : i.points) {
+            EXPECT_LE(std::fabs(p.x - cy), half);
+            EXPECT_LE(std::fabs(p.y - cx), half);
+        }
+}
+
+// From the point-table window, the active child: the same map.
+TEST_F(DgnExportWindowTest, ThePointTableWindowWritesItsMapToo) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    kavro::mainwindow::ShowTableWindows(*form, project(), SampleTableName);
+    QApplication::processEvents();
+    kavro::mainwindow::TPointTableForm* table = nullptr;
+    for (const auto& sub : form->ChildWindows())
+        if (auto* w = qobject_cast<kavro::mainwindow::TPointTableForm*>(sub->widget())) table = w;
+    ASSERT_NE(table, nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+    QApplication::processEvents();
+    ASSERT_EQ(form->ActiveChild(), table);
+
+    program.write("export/.keep", "");
+    const std::string file = program / "export/tabela.dgn";
+    QAction* item = CommandAction(*form, CommandId::Microstationv21);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    exportTo(item, file);
+    EXPECT_TRUE(ui.shown().empty()) << ::testing::PrintToString(shownTexts());
+    const kavro::dgn::DgnDesign d = kavro::dgn::ReadDgn(readFile(file), {});
+    ASSERT_EQ(d.error, "");
+    const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
+    int written = 0;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    EXPECT_EQ(written, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false)));
+}
+
+}  // namespace dgnexport_e2e_test
