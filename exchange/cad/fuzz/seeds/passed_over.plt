@@ -1,0 +1,1 @@
+%-1BBPINPS;IN;SP2;PR;PD40,0,0,40;LBlabelCO"x;";PE<=AB;PA;PU-40 +40 pd 40 40pu
