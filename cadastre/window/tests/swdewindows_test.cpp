@@ -402,5 +402,5 @@ TEST_F(SwdeModuleTest, CentroidMapIsMadeForTheTaskFromTheShippedLayerSet) {
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_EQ(opened, (std::vector<std::string>{table, table}));
     ASSERT_EQ(kavro::swde::ReadCentroidSet(files.CentroidSet).size(), 1u);
-    EXPECT_EQ(kavro::swde::ReadCentroidSet(files.CentroidSet)[0].Number, "134/8");
+    EXPECT_EQ(kavro::swde::ReadCentroidSet(files.CentroidSet)[0].Parcel, "134/8");
 }
