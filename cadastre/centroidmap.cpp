@@ -113,7 +113,8 @@ bool PrepareCentroidMap(const std::string& projectDir, const std::string& binDir
         ~Release() { list.ReleaseTable(table); }
     } release{tables, t.get()};
     if (!t->HasMapTables()) t->OpenMapTables();
-    ClearMapTables(projectDir, table);
+    // The map was made just now: it holds no rows but the layers, which the
+    // layer set replaces.
     return kavro::store::LoadLayerSetFile(*t, layerSet);
 }
 

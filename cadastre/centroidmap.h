@@ -25,8 +25,8 @@ bool CreateCentroidMap(const std::string& projectDir, const std::string& table, 
 
 // The checks and the making of "Mapa - centroidy": false after its message
 // (no layer set, no task, no raster, a map that could not be made). A task
-// whose table exists is left as it is; a new one gets the layer set on an
-// emptied map. True when the map window may be opened.
+// whose table exists is left as it is; a new one gets the layer set on its
+// new map. True when the map window may be opened.
 bool PrepareCentroidMap(const std::string& projectDir, const std::string& binDir, const std::string& task,
                         Tlisttabele& tables, const Timestamp& now);
 
