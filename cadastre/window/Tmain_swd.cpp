@@ -1,11 +1,15 @@
 #include "cadastre/window/Tmain_swd.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QRect>
 #include <QToolButton>
+#include <exception>
 #include <memory>
 
+#include "cadastre/centroidmap.h"
+#include "cadastre/swdetasks.h"
 #include "cadastre/window/Tswd_metr_dlg.h"
 #include "cadastre/window/Tswd_pliki_dlg.h"
 #include "cadastre/window/Tswd_zad_dlg.h"
@@ -56,14 +60,14 @@ Tmain_swd::Tmain_swd(QWidget* owner, SwdModuleEnv env)
     btRaster = button(this, "btRaster", QStringLiteral("Raster"));
     btMapa = button(this, "btMapa", QStringLiteral("Mapa - centroidy"));
     btSwde = button(this, "btSwde", QStringLiteral("SWDE"));
-    // The sheet fitting and the centroid map are not connected yet.
+    // The sheet fitting is not connected yet.
     btRaster->setEnabled(false);
-    btMapa->setEnabled(false);
     auto* h = new QHBoxLayout(this);
     for (QToolButton* b : {btZadania, btMetryka, btRaster, btMapa, btSwde}) h->addWidget(b);
     connect(btZadania, &QToolButton::clicked, this, [this] { ZadaniaClick(); });
     connect(btMetryka, &QToolButton::clicked, this, [this] { MetrykaClick(); });
     connect(btSwde, &QToolButton::clicked, this, [this] { SwdeClick(); });
+    connect(btMapa, &QToolButton::clicked, this, [this] { MapaClick(); });
 }
 
 Tmain_swd::~Tmain_swd() = default;
@@ -95,4 +99,23 @@ void Tmain_swd::SwdeClick() {
     if (!haveTask()) return;
     Tswd_pliki_dlg d(this, env_.ProjectDir, task_, taskIndex_, env_.Now);
     d.exec();
+}
+
+void Tmain_swd::MapaClick() {
+    Tlisttabele* tables = env_.Tables ? env_.Tables() : nullptr;
+    if (!tables) return;
+    const kavro::swde::Timestamp now = env_.Now ? env_.Now() : kavro::swde::Timestamp{};
+    bool ready = false;
+    {
+        struct Hourglass {
+            Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~Hourglass() { QApplication::restoreOverrideCursor(); }
+        } hourglass;
+        try {
+            ready = kavro::swde::PrepareCentroidMap(env_.ProjectDir, env_.BinDir, task_, *tables, now);
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+        }
+    }
+    if (ready && env_.OpenMap) env_.OpenMap(kavro::swde::TaskTableName(task_));
 }

@@ -9,6 +9,7 @@
 #include "cadastre/swdefiles.h"
 
 class QToolButton;
+class Tlisttabele;
 
 struct SwdModuleEnv {
     std::string ProjectDir;
@@ -16,6 +17,10 @@ struct SwdModuleEnv {
     // Closes the document windows of the module (kind 24).
     std::function<void()> CloseModuleWindows;
     std::function<kavro::swde::Timestamp()> Now;
+    // The project's tables, and the opener of a table's map window (fronts an
+    // open one), for "Mapa - centroidy".
+    std::function<Tlisttabele*()> Tables;
+    std::function<void(const std::string& table)> OpenMap;
 };
 
 class Tmain_swd : public QWidget {
@@ -42,6 +47,7 @@ private:
     bool haveTask();
     void MetrykaClick();
     void SwdeClick();
+    void MapaClick();
 
     SwdModuleEnv env_;
     std::string task_;

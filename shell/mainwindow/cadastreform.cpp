@@ -158,6 +158,10 @@ void RegisterCadastreWindows() {
             return kavro::swde::Timestamp{t.date().year(),   t.date().month(),  t.date().day(),
                                           t.time().hour(),   t.time().minute(), t.time().second()};
         };
+        env.Tables = [] { return ProjectTableList.get(); };
+        env.OpenMap = [main, folder = env.ProjectDir](const std::string& table) {
+            if (main) OpenMapWindow(*main, folder, table);
+        };
         Tmain_swd::ShowModule(&form, std::move(env));
     });
     RegisterPanelCommand(CommandId::Dziaki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'd'); });

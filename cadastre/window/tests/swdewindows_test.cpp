@@ -16,10 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "cadastre/swdefiles.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "cadastre/swdetasks.h"
 #include "cadastre/window/Tcit_or_dlg.h"
 #include "cadastre/window/Tmain_swd.h"
@@ -307,3 +311,96 @@ TEST_F(SwdeModuleTest, CitOriginShiftsAreKeptByOkOnly) {
 }
 
 }  // namespace
+
+// "Mapa - centroidy" for the chosen task: refused without the layer set and
+// the raster; then the task's point table and map are made from the shipped
+// swde.sz, whose centroid codes go onto layer 2 with its point set, the one
+// the SWDE files read. A map already made is only opened again.
+TEST_F(SwdeModuleTest, CentroidMapIsMadeForTheTaskFromTheShippedLayerSet) {
+    const std::string project = path("mapa");
+    const std::string bin = path("program/bin");
+    fs::create_directories(project);
+    fs::create_directories(bin);
+    write(project + "/swd.INI", "[Zadania]\r\n1=146501_1.0007\r\n1o=Centrum\r\n");
+    Tlisttabele tables(project);
+    std::vector<std::string> opened;
+    SwdModuleEnv env;
+    env.ProjectDir = project;
+    env.BinDir = bin;
+    env.Now = [] { return kavro::swde::Timestamp{2006, 5, 3, 9, 7, 5}; };
+    env.Tables = [&] { return &tables; };
+    env.OpenMap = [&](const std::string& t) { opened.push_back(t); };
+    Tmain_swd* m = Tmain_swd::ShowModule(nullptr, env);
+    ASSERT_TRUE(m->btMapa->isEnabled());
+
+    const std::string table = "146501_1-0007";
+    const auto refusal = [&](const char* expected) {
+        ui.clear();
+        click(m, "btMapa");
+        ASSERT_EQ(ui.shown().size(), 1u) << expected;
+        EXPECT_EQ(ui.shown()[0].message.text, expected);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_FALSE(fs::exists(project + "/" + table + ".db"));
+    };
+    refusal("Brak pliku z parametrami mapy (...\\BIN\\SWDE.SZ)!");
+    fs::copy_file(binDir() + "/swde.sz", bin + "/swde.sz");
+    refusal("Nie wybrano zadania!");
+    whenShown<Tswd_zad_dlg>([](Tswd_zad_dlg* z) { click(z, "OKBtn"); });
+    click(m, "btZadania");
+    ASSERT_EQ(m->CurrentSwdTask(), "146501_1.0007");
+    refusal("Brak rastra!");
+    fs::create_directories(path("program/raster"));
+    write(path("program/raster/" + table + ".rcf"), "rcf");
+
+    ui.clear();
+    click(m, "btMapa");
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].message.text;
+    EXPECT_EQ(opened, std::vector<std::string>{table});
+    const kavro::swde::TaskFiles files = kavro::swde::TaskFilesOf(project, "146501_1.0007");
+    ASSERT_TRUE(fs::exists(files.CentroidSet));
+    {
+        kavro::db::Table set = kavro::db::Table::open(files.CentroidSet, kavro::db::OpenMode::ReadOnly);
+        for (const char* f : {"Id_o", "numer", "x", "y", "nr_dzialki"}) EXPECT_TRUE(set.hasField(f)) << f;
+    }
+    {
+        std::shared_ptr<Ttabele> t = tables.AcquireTable(table);
+        ASSERT_TRUE(t && t->HasMapTables());
+        std::map<std::int64_t, std::int64_t> codeLayers;
+        kavro::db::Table owik = t->Owik.openAnother(kavro::db::OpenMode::ReadOnly);
+        owik.setIndex("");
+        for (owik.first(); owik.hasCurrent() && !owik.eof(); owik.next())
+            codeLayers[owik.field("Kod").asInteger()] = owik.field("Id_w").asInteger();
+        EXPECT_EQ(codeLayers, (std::map<std::int64_t, std::int64_t>{{9903, 2}, {9904, 2}, {9905, 2}}));
+        kavro::db::Table opis = t->Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        bool pointSet = false;
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis.field("Nr").asInteger() == 2) pointSet = opis.field("Zbior").asBool() && opis.field("Typ_z").asBool();
+        EXPECT_TRUE(pointSet);
+        tables.ReleaseTable(t.get());
+    }
+    {
+        TBigIniFile map(project + "/" + table + ".map/mapa.ini");
+        EXPECT_EQ(map.ReadInteger("SWDE", "ON", 0), 1);
+        EXPECT_EQ(map.ReadString("Raster", "1", ""), table);
+        EXPECT_EQ(map.ReadInteger("Raster", "1w", 9), 0);
+        EXPECT_EQ(map.ReadInteger("Raster", "2w", 9), -1);
+        TBigIniFile proj(project + "/projekt.ini");
+        EXPECT_EQ(proj.ReadString("Dane mapy", table, ""), "5000");
+        EXPECT_NEAR(proj.ReadDateTime("Data", table, 0), 38840 + (9 * 3600 + 7 * 60 + 5) / 86400.0, 1e-5);
+    }
+
+    // A centroid already in the set survives opening the map again.
+    {
+        kavro::db::Table set = kavro::db::Table::open(files.CentroidSet);
+        set.append();
+        set.field("Id_o").setInteger(1);
+        set.field("nr_dzialki").setString("134/8");
+        set.post();
+    }
+    click(m, "btMapa");
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(opened, (std::vector<std::string>{table, table}));
+    ASSERT_EQ(kavro::swde::ReadCentroidSet(files.CentroidSet).size(), 1u);
+    EXPECT_EQ(kavro::swde::ReadCentroidSet(files.CentroidSet)[0].Parcel, "134/8");
+}

@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "cadastre/swdefiles.h"
 #include "cadastre/window/Tmain_swd.h"
@@ -25,6 +27,7 @@
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/commandswidgets.h"
+#include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -95,6 +98,42 @@ TEST_F(CentroidModuleTest, MenuOpensTheModuleAndATaskGetsItsFiles) {
     for (const auto& s : ui.shown()) texts.push_back(s.message.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Nie określono układu odniesienia (opcja \"Metryka\")!",
                                                "Brak zbioru danych centroidow!", "Brak zbioru danych centroidow!"}));
+}
+
+// "Mapa - centroidy" on the chosen task opens its centroid map in a map
+// window, made once with its centroid set; a second click fronts that window.
+TEST_F(CentroidModuleTest, CentroidMapOpensInAMapWindow) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    const std::string project = ProjectDirOf(*GlobalOptions, ProjectsDir);
+    const std::string table = "146501_1-0007";
+    std::ofstream(project + "/swd.INI", std::ios::binary) << "[Zadania]\r\n1=146501_1.0007\r\n";
+    std::filesystem::copy_file(std::string(std::getenv("KAVRO_BUILD_DIR")) + "/program/bin/swde.sz",
+                               program.path() + "/bin/swde.sz");
+    std::filesystem::create_directories(program.path() + "/raster");
+    std::ofstream(program.path() + "/raster/" + table + ".rcf", std::ios::binary) << "rcf";
+    CommandAction(*form, CommandId::SWDE1)->trigger();
+    Tmain_swd* m = Tmain_swd::Current();
+    ASSERT_NE(m, nullptr);
+    onModal<Tswd_zad_dlg>([](Tswd_zad_dlg* z) { QTest::mouseClick(z->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    click(m, "btZadania");
+    ASSERT_EQ(m->CurrentSwdTask(), "146501_1.0007");
+
+    const auto mapWindows = [&] {
+        int n = 0;
+        for (const auto& w : form->ChildWindows())
+            if (w)
+                if (auto* map = qobject_cast<kavro::mainwindow::TMapForm*>(w->widget()))
+                    n += map->TableName() == table && map->Content() != nullptr;
+        return n;
+    };
+    click(m, "btMapa");
+    for (const auto& s : ui.shown()) ADD_FAILURE() << s.message.text;
+    EXPECT_EQ(mapWindows(), 1);
+    EXPECT_TRUE(std::filesystem::exists(kavro::swde::TaskFilesOf(project, "146501_1.0007").CentroidSet));
+    click(m, "btMapa");
+    EXPECT_EQ(mapWindows(), 1);
+    EXPECT_TRUE(ui.shown().empty());
 }
 
 }  // namespace centroidmodule_test
