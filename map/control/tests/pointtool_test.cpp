@@ -14,10 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "cadastre/centroidmap.h"
+#include "cadastre/swdefiles.h"
+#include "cadastre/swdetasks.h"
 #include "core/codes/tkodk.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/drawedits.h"
 #include "core/store/Ttabele.h"
+#include "core/store/Tlisttabele.h"
+#include "core/store/layersetfile.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/pointstore/pointstore.h"
 #include "core/store/pointtable.h"
@@ -838,6 +843,76 @@ TEST_F(PointToolTest, TheCentroidDialogStoresNumberedCentroidsWithTheirParcels) 
     EXPECT_EQ(textCount(), 1);
     EXPECT_EQ(lastNr(), "43");
     expectConsistent();
+    KeptCentroidValues = {};
+}
+
+// A centroid placed on a task's centroid map (the shipped layer set: KMN on
+// layer 2, whose point set has numer, x, y and nr_dzialki) reaches the SWDE
+// and CTD files with its number, parcel and the coordinates typed in the
+// dialog.
+TEST_F(PointToolTest, ACentroidOnTheCentroidMapReachesTheSwdeFileWithItsCoordinates) {
+    KeptCentroidValues = {};
+    codes_.Current = {9903, "KMN", 9903, 1, "KMN", -1};
+    codes_.Post();
+    const std::string task = "146501_1.0007";
+    const std::string name = kavro::swde::TaskTableName(task);
+    const kavro::swde::Timestamp at{2006, 5, 3, 9, 7, 5};
+    ASSERT_TRUE(kavro::swde::CreateCentroidMap(project(), name, at));
+    {
+        std::shared_ptr<Ttabele> t = list().AcquireTable(name);
+        ASSERT_TRUE(t);
+        if (!t->HasMapTables()) t->OpenMapTables();
+        const bool loaded = kavro::store::LoadLayerSetFile(*t, std::string(KAVRO_SOURCE_DIR) + "/data/bin/swde.sz");
+        list().ReleaseTable(t.get());
+        ASSERT_TRUE(loaded);
+    }
+    std::unique_ptr<MapController> c =
+        MapController::Create(list(), name, project(), windowOptions(), geometry());
+    ASSERT_TRUE(c);
+    c->SetView({0.01, 0, 0, 0});
+    c->Settings().SnapFreeClicks = true;
+    c->Points().Options.CodeSet = 0;
+    struct Typed {
+        const char* x;
+        const char* y;
+        const char* parcel;
+    };
+    const Typed typed[] = {{"5601789.678", "7500012.1", "134/7"}, {"5601790.004", "7500013.5", "134/8"}};
+    const Typed* next = typed;
+    c->Points().CentroidDialog = [&](CentroidForm& f) {
+        f.X = next->x;
+        f.Y = next->y;
+        f.Parcel = next->parcel;
+        return f.Accept();
+    };
+    c->Points().NewPointDialog = [](NewPointForm&, bool) -> bool {
+        ADD_FAILURE() << "the new-point dialog instead of the centroid's";
+        return false;
+    };
+    c->SetTool(tool::Point);
+    click(*c, 60, 30);
+    ++next;
+    click(*c, 80, 30);
+    c.reset();
+
+    const kavro::swde::TaskFiles files = kavro::swde::TaskFilesOf(project(), task);
+    const std::vector<kavro::swde::Centroid> set = kavro::swde::ReadCentroidSet(files.CentroidSet);
+    ASSERT_EQ(set.size(), 2u);
+    const kavro::swde::WrittenFiles w = kavro::swde::WriteCentroidFiles(project(), task, 1, false, at);
+    EXPECT_TRUE(w.Swde && w.Ctd);
+    const std::string swde = kavro::swde::ReadCentroidFile(files.Swde);
+    for (const auto& back :
+         {kavro::swde::ParseSwde(swde), kavro::swde::ParseCtd(kavro::swde::ReadCentroidFile(files.Ctd))}) {
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0].District, task);
+        EXPECT_EQ(back[0].Number, "134/7");
+        EXPECT_DOUBLE_EQ(back[0].X, 5601789.68);
+        EXPECT_DOUBLE_EQ(back[0].Y, 7500012.10);
+        EXPECT_EQ(back[1].Number, "134/8");
+        EXPECT_DOUBLE_EQ(back[1].X, 5601790.00);
+        EXPECT_DOUBLE_EQ(back[1].Y, 7500013.50);
+    }
+    EXPECT_NE(swde.find("RP, ,G5GRP_DZE,1,,11;\r\nP,G, 5601789.68,7500012.10,;\r\n"), std::string::npos);
     KeptCentroidValues = {};
 }
 
