@@ -7,12 +7,16 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
+#include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "platform/db/table.h"
 #include "platform/db/testsupport/faults.h"
+#include "settings/options.h"
 
 namespace kavro::store::testing {
 
@@ -69,6 +73,44 @@ std::string RunFaults(const std::string& folder, const std::string& table, std::
     for (const std::string& f : TableFileFaults(folder)) found += "  " + f + "\n";
     digest = MapRowsDigest(folder);
     return found;
+}
+
+void WithTable(const std::string& folder, const std::string& name, const Topcja& options,
+               const std::function<void(Ttabele&)>& work) {
+    Topcja copy = options;
+    Tlisttabele list(folder, &copy, true);
+    std::shared_ptr<Ttabele> t = list.AcquireTable(name);
+    if (!t) throw std::runtime_error(name + " did not open");
+    work(*t);
+}
+
+RunSteps CountTableSteps(const std::string& folder, const std::string& name, const Topcja& options,
+                         const std::function<void(Ttabele&)>& work) {
+    faults::disarm();
+    RunSteps n;
+    WithTable(folder, name, options, [&](Ttabele& t) {
+        faults::resetCount();
+        work(t);
+        n.all = faults::steps();
+        n.commits = faults::commitSteps();
+    });
+    return n;
+}
+
+bool KillTableWorkAt(long n, const std::string& folder, const std::string& name, const Topcja& options,
+                     const std::function<void(Ttabele&)>& work) {
+    const KillEnd end = RunKilledAt(n, [&](const std::function<void()>& arm) {
+        // Never closed: the kill ends the process with the table open.
+        auto* copy = new Topcja(options);
+        auto* list = new Tlisttabele(folder, copy, true);
+        std::shared_ptr<Ttabele> t = list->AcquireTable(name);
+        if (!t) throw std::runtime_error(name + " did not open");
+        arm();
+        work(*t);
+        return true;
+    });
+    if (end == KillEnd::Failed) throw std::runtime_error("the work failed without the kill at step " + std::to_string(n));
+    return end == KillEnd::Finished;
 }
 
 void NoteRunFaults(std::string& report, long step, long all, const std::string& found) {

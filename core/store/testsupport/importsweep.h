@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+class Ttabele;
+struct Topcja;
+
 namespace kavro::store::testing {
 
 // The steps one whole run took, and those among them that completed a commit
@@ -35,6 +38,21 @@ KillEnd RunKilledAt(long n, const std::function<bool(const std::function<void()>
 // the run left behind is mended then), then table `table`'s map is checked
 // and every file's integrity. `digest` gets the folder's MapRowsDigest.
 std::string RunFaults(const std::string& folder, const std::string& table, std::string& digest);
+
+// Opens table `name` of `folder` with a copy of `options` and runs `work` on
+// it; a table that does not open throws.
+void WithTable(const std::string& folder, const std::string& name, const Topcja& options,
+               const std::function<void(Ttabele&)>& work);
+
+// The steps `work` takes on table `name` of `folder`, undisturbed.
+RunSteps CountTableSteps(const std::string& folder, const std::string& name, const Topcja& options,
+                         const std::function<void(Ttabele&)>& work);
+
+// `work` on table `name` of `folder` in a child killed at step `n`; the table
+// is left open, as a kill leaves it. True when the work finished first;
+// throws when the child failed otherwise.
+bool KillTableWorkAt(long n, const std::string& folder, const std::string& name, const Topcja& options,
+                     const std::function<void(Ttabele&)>& work);
 
 // Appends one run's faults to a sweep's report, which stays short.
 void NoteRunFaults(std::string& report, long step, long all, const std::string& found);

@@ -119,25 +119,15 @@ protected:
 
     template <class F>
     void withTable(const std::string& folder, F&& work) {
-        Topcja options = options_;
-        Tlisttabele list(folder, &options, true);
-        std::shared_ptr<Ttabele> t = list.AcquireTable("T1");
-        if (!t) throw std::runtime_error("T1 did not open");
-        work(*t);
+        kavro::store::testing::WithTable(folder, "T1", options_, work);
     }
 
     // The digest after the whole import, and the steps it takes with those
     // that complete a commit.
     kavro::store::testing::RunSteps countSteps(std::string& after) {
         const std::string folder = scratch();
-        faults::disarm();
-        kavro::store::testing::RunSteps n;
-        withTable(folder, [&](Ttabele& t) {
-            faults::resetCount();
-            importInto(t);
-            n.all = faults::steps();
-            n.commits = faults::commitSteps();
-        });
+        const kavro::store::testing::RunSteps n =
+            kavro::store::testing::CountTableSteps(folder, "T1", options_, [&](Ttabele& t) { importInto(t); });
         after = kavro::store::testing::MapRowsDigest(folder);
         std::filesystem::remove_all(folder);
         return n;
@@ -145,18 +135,7 @@ protected:
 
     // Killed at step n in a child; true when the import finished first.
     bool killAt(long n, const std::string& folder) {
-        const auto end = kavro::store::testing::RunKilledAt(n, [&](const std::function<void()>& arm) {
-            // Left open, as a kill would leave it.
-            Topcja* options = new Topcja(options_);
-            Tlisttabele* list = new Tlisttabele(folder, options, true);
-            std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
-            arm();
-            importInto(*t);
-            return true;
-        });
-        if (end == kavro::store::testing::KillEnd::Failed)
-            throw std::runtime_error("the import failed without the kill at step " + std::to_string(n));
-        return end == kavro::store::testing::KillEnd::Finished;
+        return kavro::store::testing::KillTableWorkAt(n, folder, "T1", options_, [&](Ttabele& t) { importInto(t); });
     }
 
     // The design broken off from here on.

@@ -220,18 +220,8 @@ protected:
 
     // Killed at step n in a child; true when the import finished first.
     bool killAt(long n, const std::string& folder, const DxfDrawing& drawing) {
-        const auto end = kavro::store::testing::RunKilledAt(n, [&](const std::function<void()>& arm) {
-            // Left open, as a kill would leave it.
-            Topcja* options = new Topcja(options_);
-            Tlisttabele* list = new Tlisttabele(folder, options, true);
-            std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
-            arm();
-            importInto(*t, drawing);
-            return true;
-        });
-        if (end == kavro::store::testing::KillEnd::Failed)
-            throw std::runtime_error("the import failed without the kill at step " + std::to_string(n));
-        return end == kavro::store::testing::KillEnd::Finished;
+        return kavro::store::testing::KillTableWorkAt(n, folder, "T1", options_,
+                                                      [&](Ttabele& t) { importInto(t, drawing); });
     }
 
     bool set_ = false;
