@@ -20,9 +20,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "compute/terrain/window/Trys3d_dlg.h"
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/datasetrenumber.h"
+#include "core/datasets/layerdatasets.h"
 #include "core/edits/columnedits.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
@@ -74,7 +76,7 @@ const ButtonSpec kButtons[] = {
     {"oleb", "Przeglądaj memo i ole", "format-text-rich", true},
     {"SpeedButton9", "Wykres", "chart", false},
     {"bzewn", "Zewnętrzna baza danych ACCESS", "database", false},
-    {"SpeedButton10", "Model 3D", "model-3d", false},
+    {"SpeedButton10", "Model 3D", "model-3d", true},
     {"sb_export", "Import", "import-file", true},
     {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", false},
 };
@@ -366,6 +368,11 @@ void Tfrmgrop::buildUi() {
     connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
     connect(Button("SpeedButton5"), &QToolButton::clicked, this, [this] { RunExport(); });
     connect(Button("printbtn"), &QToolButton::clicked, this, [this] { RunPrintout(); });
+    connect(Button("SpeedButton10"), &QToolButton::clicked, this, [this] {
+        if (!SetOpen()) return;
+        Trys3d_dlg dialog(kavro::datasets::DataSetPath(*table_, layer_), this);
+        dialog.exec();
+    });
     Button("oleb")->setCheckable(true);
     connect(Button("oleb"), &QToolButton::toggled, this, [this] { currentChanged(); });
     connect(grid_, &QTableView::doubleClicked, this, [this] {
@@ -533,7 +540,7 @@ void Tfrmgrop::updateButtons() {
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
     for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5",
-                             "printbtn"})
+                             "printbtn", "SpeedButton10"})
         Button(name)->setEnabled(open);
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,9 +23,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "compute/terrain/window/TGLVisir_frm.h"
+#include "compute/terrain/window/Trys3d_dlg.h"
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
@@ -141,8 +146,8 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_TRUE(frame->Button("sb_export")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton5")->isEnabled());
     EXPECT_TRUE(frame->Button("printbtn")->isEnabled());
-    for (const char* b : {"SpeedButton7", "SpeedButton9", "bzewn",
-                          "SpeedButton10", "bzewn2"})
+    EXPECT_TRUE(frame->Button("SpeedButton10")->isEnabled());
+    for (const char* b : {"SpeedButton7", "SpeedButton9", "bzewn", "bzewn2"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
     EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
@@ -325,6 +330,85 @@ TEST_F(DataWindowTest, TheFieldChooserRefusesBadNames) {
     EXPECT_EQ(messages(), std::vector<std::string>{"Zła nazwa pola"});
     EXPECT_TRUE(chooser.AddField("Pow obl"));
     EXPECT_EQ(chooser.List()->count(), before + 1);
+}
+
+// "Model 3D" offers the set's floating-point columns and the objects of
+// "obiekt"; OK without a column does nothing, a set without "x" or "y" is
+// refused; the records become heights of one object or of all.
+TEST_F(DataWindowTest, Model3dOffersTheColumnsAndObjectsAndBuildsHeights) {
+    const Ids ids = storeLines(1, 5);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    {
+        Table s = Table::open(setFile(1));
+        for (const char* f : {"x", "y", "h1", "h2"}) s.addField({f, FieldType::Float, 0});
+        s.addField({"obiekt", FieldType::Text, 40});
+    }
+    const double rows[5][4] = {{0, 0, 10, 12}, {0, 10, 11, 15}, {10, 0, 12, 20}, {10, 10, 13, 21}, {5, 5, 14, 30}};
+    const char* objects[5] = {"A_1", "A_2", "A_3", "B_1", "C"};
+    for (int i = 0; i < 5; ++i) {
+        setValue(1, ids[i], "x", Value(rows[i][0]));
+        setValue(1, ids[i], "y", Value(rows[i][1]));
+        setValue(1, ids[i], "h1", Value(rows[i][2]));
+        setValue(1, ids[i], "h2", Value(rows[i][3]));
+        setValue(1, ids[i], "obiekt", Value(std::string(objects[i])));
+    }
+    open(1);
+    ASSERT_TRUE(frame->Button("SpeedButton10")->isEnabled());
+    bool seen = false;
+    onModal<Trys3d_dlg>([&](Trys3d_dlg* d) {
+        seen = true;
+        std::vector<std::string> columns, names;
+        for (int i = 0; i < d->cb_kol1->count(); ++i) columns.push_back(d->cb_kol1->itemText(i).toStdString());
+        for (int i = 0; i < d->cb_obiekt->count(); ++i) names.push_back(d->cb_obiekt->itemText(i).toStdString());
+        EXPECT_EQ(columns, (std::vector<std::string>{"x", "y", "h1", "h2"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"", "A", "B"}));
+        EXPECT_DOUBLE_EQ(d->osz->value(), 1.0);
+        EXPECT_FALSE(d->cb_kol2->isEnabled());
+        d->BitBtn1->click();  // no column chosen
+        EXPECT_TRUE(ModelViewWindow.isNull());
+        EXPECT_TRUE(messages().empty());
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton10")->click();
+    EXPECT_TRUE(seen);
+
+    Table set = Table::open(setFile(1), OpenMode::ReadOnly);
+    using kavro::terrain::view3d::BuildPointModel;
+    const auto heights = [](const kavro::terrain::view3d::PointModel& m) {
+        std::vector<double> z;
+        for (const auto& v : m.Model.Vertices) z.push_back(v.Z);
+        std::sort(z.begin(), z.end());
+        return z;
+    };
+    const auto all = BuildPointModel(1, DataSetRecords(set, "h1", ""), "", 2.0, false);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(heights(*all), (std::vector<double>{20, 22, 24, 26, 28}));
+    const auto a = BuildPointModel(1, DataSetRecords(set, "h1", "h2"), "A", 1.0, true);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(heights(*a), (std::vector<double>{2, 4, 8}));
+    const auto flat = BuildPointModel(1, DataSetRecords(set, "h1", "h1"), "", 1.0, true);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(heights(*flat), (std::vector<double>(5, 0.0)));
+    EXPECT_FALSE(BuildPointModel(1, DataSetRecords(set, "h1", ""), "B", 1.0, false)) << "one point of B";
+}
+
+TEST_F(DataWindowTest, Model3dRefusesASetWithoutXOrY) {
+    storeLines(1, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    {
+        Table s = Table::open(setFile(1));
+        s.addField({"x", FieldType::Float, 0});
+        s.addField({"h", FieldType::Float, 0});
+    }
+    open(1);
+    onModal<Trys3d_dlg>([&](Trys3d_dlg* d) {
+        d->cb_kol1->setCurrentIndex(1);
+        d->BitBtn1->click();
+        EXPECT_TRUE(ModelViewWindow.isNull());
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton10")->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{NoXYColumnText}));
 }
 
 // The toolbar holds its fifteen speed buttons as images with their captions
