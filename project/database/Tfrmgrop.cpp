@@ -40,6 +40,7 @@
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
 #include "project/database/Tfrmwypelnijpole.h"
+#include "project/database/Twyk2_dlg.h"
 #include "project/database/qtext.h"
 #include "shell/dialogs/Tfrmlipol2.h"
 #include "shell/dialogs/fieldcaption.h"
@@ -74,7 +75,7 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton5", "Export do DBF", "export-file", true},
     {"SpeedButton8", "Wybierz SQL", "sql", true},
     {"oleb", "Przeglądaj memo i ole", "format-text-rich", true},
-    {"SpeedButton9", "Wykres", "chart", false},
+    {"SpeedButton9", "Wykres", "chart", true},
     {"bzewn", "Zewnętrzna baza danych ACCESS", "database", false},
     {"SpeedButton10", "Model 3D", "model-3d", true},
     {"sb_export", "Import", "import-file", true},
@@ -368,6 +369,11 @@ void Tfrmgrop::buildUi() {
     connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
     connect(Button("SpeedButton5"), &QToolButton::clicked, this, [this] { RunExport(); });
     connect(Button("printbtn"), &QToolButton::clicked, this, [this] { RunPrintout(); });
+    connect(Button("SpeedButton9"), &QToolButton::clicked, this, [this] {
+        if (!SetOpen()) return;
+        Twyk2_dlg dialog(*table_, layer_, {hooks_.OpenReportEditor, hooks_.FileReport}, this);
+        dialog.exec();
+    });
     connect(Button("SpeedButton10"), &QToolButton::clicked, this, [this] {
         if (!SetOpen()) return;
         Trys3d_dlg dialog(kavro::datasets::DataSetPath(*table_, layer_), this);
@@ -540,7 +546,7 @@ void Tfrmgrop::updateButtons() {
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
     for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5",
-                             "printbtn", "SpeedButton10"})
+                             "printbtn", "SpeedButton9", "SpeedButton10"})
         Button(name)->setEnabled(open);
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;

@@ -47,6 +47,8 @@ struct DataWindowHooks {
     std::function<void(const std::string& table, std::int32_t layer, std::int32_t id)> EditObject;
     // "Drukuj": the report editor opens the converted printout.
     std::function<void()> OpenReportEditor;
+    // The chart's "Raport": wyniki.tmp goes into the project's report register.
+    std::function<void()> FileReport;
     // The frame goes: the panel is hidden.
     std::function<void()> Closed;
 };

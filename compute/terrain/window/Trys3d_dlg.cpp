@@ -9,9 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "compute/terrain/window/TGLVisir_frm.h"
+#include "core/datasets/datasetchart.h"
+#include "core/store/rows.h"
 #include "platform/ui/ui.h"
 
 using kavro::terrain::view3d::SourceRecord;
@@ -19,16 +20,6 @@ using kavro::terrain::view3d::SourceRecord;
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
-
-// Every row of the set, in its order.
-template <class F>
-void EachRow(kavro::db::Table& set, F&& row) {
-    for (set.first(); set.hasCurrent();) {
-        row();
-        set.next();
-        if (set.eof()) break;  // next() on the last row stays there
-    }
-}
 
 std::optional<double> FloatOf(kavro::db::Table& set, int index) {
     if (index < 0) return std::nullopt;
@@ -39,35 +30,12 @@ std::optional<double> FloatOf(kavro::db::Table& set, int index) {
 
 }  // namespace
 
-std::vector<std::string> DataSetFloatColumns(const kavro::db::Table& set) {
-    std::vector<std::string> out;
-    for (const kavro::db::FieldDef& f : set.fields())
-        if (f.type == kavro::db::FieldType::Float) out.push_back(f.name);
-    return out;
-}
-
-std::vector<std::string> DataSetObjectNames(kavro::db::Table& set) {
-    std::vector<std::string> out;
-    const int obiekt = set.fieldIndex("obiekt");
-    if (obiekt < 0) return out;
-    EachRow(set, [&] {
-        kavro::db::Field f = set.field(obiekt);
-        if (f.isNull()) return;
-        const std::string v = f.asString();
-        const std::size_t cut = v.find('_');
-        if (cut == std::string::npos || cut == 0) return;
-        const std::string name = v.substr(0, cut);
-        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
-    });
-    return out;
-}
-
 std::vector<SourceRecord> DataSetRecords(kavro::db::Table& set, const std::string& first, const std::string& second) {
     std::vector<SourceRecord> out;
     const int x = set.fieldIndex("x"), y = set.fieldIndex("y"), obiekt = set.fieldIndex("obiekt");
     const int c1 = first.empty() ? -1 : set.fieldIndex(first);
     const int c2 = second.empty() ? -1 : set.fieldIndex(second);
-    EachRow(set, [&] {
+    kavro::store::forEachRow(set, [&] {
         SourceRecord r;
         r.X = FloatOf(set, x);
         r.Y = FloatOf(set, y);
@@ -99,7 +67,7 @@ Trys3d_dlg::Trys3d_dlg(const std::string& setPath, QWidget* parent) : QDialog(pa
     cb_kol1->setObjectName("cb_kol1");
     cb_kol2 = new QComboBox(kind);
     cb_kol2->setObjectName("cb_kol2");
-    for (const std::string& c : DataSetFloatColumns(set_)) {
+    for (const std::string& c : kavro::datasets::FloatColumns(set_)) {
         cb_kol1->addItem(QString::fromStdString(c));
         cb_kol2->addItem(QString::fromStdString(c));
     }
@@ -121,7 +89,7 @@ Trys3d_dlg::Trys3d_dlg(const std::string& setPath, QWidget* parent) : QDialog(pa
     cb_obiekt = new QComboBox(this);
     cb_obiekt->setObjectName("cb_obiekt");
     cb_obiekt->addItem(QString());
-    for (const std::string& o : DataSetObjectNames(set_)) cb_obiekt->addItem(QString::fromStdString(o));
+    for (const std::string& o : kavro::datasets::ObjectNames(set_)) cb_obiekt->addItem(QString::fromStdString(o));
     form->addRow(q("Obiekt:"), cb_obiekt);
     layout->addLayout(form);
 

@@ -16,11 +16,6 @@ class QDoubleSpinBox;
 class QPushButton;
 class QRadioButton;
 
-// The set's floating-point fields, in table order.
-std::vector<std::string> DataSetFloatColumns(const kavro::db::Table& set);
-// The object names of "obiekt": the text before its first "_", each name
-// once, in the order first met; values without "_" name none.
-std::vector<std::string> DataSetObjectNames(kavro::db::Table& set);
 // Every record's "x", "y", columns `first` and `second` (none when empty)
 // and "obiekt".
 std::vector<kavro::terrain::view3d::SourceRecord> DataSetRecords(kavro::db::Table& set, const std::string& first,

@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QChart>
 #include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -29,6 +34,7 @@
 
 #include "compute/terrain/window/TGLVisir_frm.h"
 #include "compute/terrain/window/Trys3d_dlg.h"
+#include "core/datasets/datasetchart.h"
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
@@ -45,6 +51,8 @@
 #include "project/database/Tfrmwypelnijpole.h"
 #include "shell/dialogs/Tfrmlipol2.h"
 #include "project/database/Tfrmzbop.h"
+#include "project/database/Twyk2_dlg.h"
+#include "project/database/Twykres2_dlg.h"
 #include "shell/dialogs/tests/widgettest.h"
 
 namespace database_window_test {
@@ -146,8 +154,9 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_TRUE(frame->Button("sb_export")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton5")->isEnabled());
     EXPECT_TRUE(frame->Button("printbtn")->isEnabled());
+    EXPECT_TRUE(frame->Button("SpeedButton9")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton10")->isEnabled());
-    for (const char* b : {"SpeedButton7", "SpeedButton9", "bzewn", "bzewn2"})
+    for (const char* b : {"SpeedButton7", "bzewn", "bzewn2"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
     EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
@@ -409,6 +418,195 @@ TEST_F(DataWindowTest, Model3dRefusesASetWithoutXOrY) {
     });
     frame->Button("SpeedButton10")->click();
     EXPECT_EQ(messages(), (std::vector<std::string>{NoXYColumnText}));
+}
+
+// Charts: a set of 25 records with two columns and an object's points.
+class ChartTest : public DataWindowTest {
+protected:
+    void SetUp() override {
+        DataWindowTest::SetUp();
+        ids = storeLines(1, 25);
+        ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+        {
+            Table s = Table::open(setFile(1));
+            for (const char* f : {"x", "y", "b", "a"}) s.addField({f, FieldType::Float, 0});
+            s.addField({"obiekt", FieldType::Text, 40});
+            s.addField({"nr", FieldType::Text, 10});
+        }
+        for (int i = 0; i < 25; ++i) {
+            setValue(1, ids[i], "a", Value(10.0 + i));
+            if (i != 3) setValue(1, ids[i], "b", Value(1.5 * i));
+            setValue(1, ids[i], "nr", Value("P" + std::to_string(i + 1)));
+        }
+        // Object K: points 1, 2 and 4 on a 3-4-5 triangle's sides.
+        const double xy[3][2] = {{0, 0}, {3, 4}, {6, 8}};
+        const char* names[3] = {"K_1", "K_2", "K_4"};
+        for (int i = 0; i < 3; ++i) {
+            setValue(1, ids[i], "x", Value(xy[i][0]));
+            setValue(1, ids[i], "y", Value(xy[i][1]));
+            setValue(1, ids[i], "obiekt", Value(std::string(names[i])));
+        }
+        setValue(1, ids[5], "obiekt", Value(std::string("L_1")));
+    }
+    Table set() { return Table::open(setFile(1), OpenMode::ReadOnly); }
+    Ids ids;
+};
+
+TEST_F(ChartTest, SeriesOfRecordsAndOfAnObject) {
+    using namespace kavro::datasets;
+    Table s = set();
+    ChartRequest r;
+    r.Columns = {"a", "b"};
+    r.LabelColumn = "nr";
+    ChartData d = BuildChart(s, r);
+    ASSERT_EQ(d.Series.size(), 2u);
+    ASSERT_EQ(d.Series[0].Points.size(), 25u);
+    EXPECT_EQ(d.Series[0].Points[2].Label, "P3");
+    EXPECT_DOUBLE_EQ(d.Series[0].Points[2].Value, 12);
+    EXPECT_DOUBLE_EQ(d.Series[1].Points[3].Value, 0) << "an empty value reads as 0";
+    EXPECT_EQ(ChartPages(25, 10), 3);
+    r.Differences = true;
+    d = BuildChart(s, r);
+    for (const ChartPoint& p : d.Series[0].Points) EXPECT_DOUBLE_EQ(p.Value, 0) << "the first column less itself";
+    EXPECT_DOUBLE_EQ(d.Series[1].Points[2].Value, 3 - 12);
+    EXPECT_DOUBLE_EQ(d.Series[1].Points[3].Value, 0) << "one side empty";
+
+    r = {};
+    r.Columns = {"a"};
+    r.Object = "K";
+    d = BuildChart(s, r);
+    ASSERT_EQ(d.Series[0].Points.size(), 2u) << "points 1 and 2; 4 follows a gap";
+    EXPECT_TRUE(d.Distances);
+    EXPECT_DOUBLE_EQ(d.Series[0].Points[1].S, 5);
+    EXPECT_EQ(d.Series[0].Points[1].Label, "5.00");
+    EXPECT_TRUE(BuildChart(s, {.Object = "Q", .Columns = {"a"}}).Series[0].Points.empty());
+    EXPECT_EQ(ObjectNames(s), (std::vector<std::string>{"K", "L"}));
+}
+
+TEST_F(ChartTest, TheReportCutsValuesToEightCharacters) {
+    using namespace kavro::datasets;
+    setValue(1, ids[0], "a", Value(98765.432));
+    Table s = set();
+    EXPECT_EQ(ChartCell("98765.432"), "98765.43");
+    EXPECT_EQ(ChartCell("ab"), "      ab");
+    EXPECT_EQ(ChartCell("Łódź"), "    Łódź");
+    ChartRequest r;
+    r.Columns = {"a"};
+    r.LabelColumn = "nr";
+    const std::vector<PrintoutLine> lines = ChartReport(s, r);
+    ASSERT_EQ(lines.size(), 6u + 25u + 1u);
+    EXPECT_EQ(lines[0], (PrintoutLine{10, "^j\"0\"b\"1\"h\"3\"t\"1\"^WYKRES - DANE"}));
+    EXPECT_EQ(lines[2], (PrintoutLine{1, "------------------"}));
+    EXPECT_EQ(lines[3], (PrintoutLine{1, "^j\"1\"b\"1\"^|      nr|       a|"}));
+    EXPECT_EQ(lines[6], (PrintoutLine{5, "|      P1|98765.43|"}));
+    EXPECT_EQ(lines.back().Kind, 2);
+    // No column: the label column alone.
+    const std::vector<PrintoutLine> bare = ChartReport(s, {.LabelColumn = "nr"});
+    EXPECT_EQ(bare[3].Text, "^j\"1\"b\"1\"^|      nr|");
+    EXPECT_EQ(bare[6].Text, "|      P1|");
+    // With differences an empty value counts as 0.
+    const std::vector<PrintoutLine> diff = ChartReport(s, {.Differences = true, .Columns = {"a", "b"}});
+    EXPECT_EQ(diff[6 + 3].Text, "|        |   0.000| -13.000|");
+}
+
+TEST_F(ChartTest, TheDialogsPagesAndKeptChoices) {
+    open(1);
+    ASSERT_TRUE(frame->Button("SpeedButton9")->isEnabled());
+    bool charted = false;
+    onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        EXPECT_EQ(d->cbosx->itemText(0).toStdString(), "BRAK");
+        EXPECT_GE(d->cbosx->findText("nr"), 1);
+        std::vector<std::string> src;
+        for (int i = 0; i < d->SrcList->count(); ++i) src.push_back(d->SrcList->item(i)->text().toStdString());
+        EXPECT_EQ(src, (std::vector<std::string>{"a", "b", "x", "y"})) << "sorted";
+        EXPECT_FALSE(d->ExcludeBtn->isEnabled());
+        d->SrcList->item(0)->setSelected(true);
+        d->SrcList->item(1)->setSelected(true);
+        d->IncludeBtn->click();
+        ASSERT_EQ(d->DstList->count(), 2);
+        EXPECT_EQ(d->DstList->item(0)->text().toStdString(), "b") << "a group arrives reversed";
+        EXPECT_TRUE(d->ExcludeBtn->isEnabled());
+        d->cbosx->setCurrentIndex(d->cbosx->findText("nr"));
+        d->ed_tytul->setText("Przekrój");
+        d->se_wiersze->setValue(10);
+        onModal<kavro::database::Twykres2_dlg>([&](kavro::database::Twykres2_dlg* w) {
+            charted = true;
+            EXPECT_EQ(w->Chart()->title().toStdString(), "Przekrój");
+            EXPECT_EQ(w->Pages(), 3);
+            EXPECT_EQ(w->Chart()->series().size(), 1) << "one bar series of two sets";
+            EXPECT_FALSE(w->SpeedButton3->isEnabled());
+            w->SpeedButton4->click();
+            w->SpeedButton4->click();
+            EXPECT_EQ(w->Page(), 2);
+            w->SpeedButton4->click();
+            EXPECT_EQ(w->Page(), 2) << "the last page stays";
+            w->SpeedButton2->click();
+        });
+        d->BitBtn1->click();
+        EXPECT_TRUE(d->isVisible()) << "OK leaves the parameters open";
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton9")->click();
+    EXPECT_TRUE(charted);
+    // The choices come back.
+    onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        EXPECT_EQ(d->cbosx->currentText().toStdString(), "nr");
+        EXPECT_EQ(d->ed_tytul->text().toStdString(), "Przekrój");
+        ASSERT_EQ(d->DstList->count(), 2);
+        EXPECT_EQ(d->DstList->item(1)->text().toStdString(), "a");
+        EXPECT_EQ(d->SrcList->count(), 2);
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton9")->click();
+}
+
+TEST_F(ChartTest, MoreThanSixteenColumnsAreRefused) {
+    {
+        Table s = Table::open(setFile(1));
+        for (int i = 0; i < 14; ++i) s.addField({"c" + std::to_string(i), FieldType::Float, 0});
+    }
+    open(1);
+    onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        d->IncAllBtn->click();
+        EXPECT_EQ(d->DstList->count(), 0);
+        for (int i = 0; i < 16; ++i) {
+            d->SrcList->clearSelection();
+            d->SrcList->item(0)->setSelected(true);
+            d->IncludeBtn->click();
+        }
+        EXPECT_EQ(d->DstList->count(), 16);
+        d->SrcList->item(0)->setSelected(true);
+        d->IncludeBtn->click();
+        EXPECT_EQ(d->DstList->count(), 16);
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton9")->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>(2, kavro::database::TooManyChartColumnsText)));
+}
+
+TEST_F(ChartTest, TheChartPrintsOnOneLandscapePage) {
+    const std::string pdf = root_ + "/wykres.pdf";
+    kavro::datasets::ChartRequest r;
+    r.Columns = {"a"};
+    kavro::database::Twykres2_dlg w(r, setFile(1));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    w.PrintTo(printer);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait) << "restored";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    if (info.waitForFinished(20000) && info.exitCode() == 0) {
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\b"))) << out.toStdString();
+        const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(out);
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "landscape";
+    } else {
+        ADD_FAILURE() << "pdfinfo (poppler-utils) did not run";
+    }
 }
 
 // The toolbar holds its fifteen speed buttons as images with their captions
