@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 #include "compute/terrain/window/Trys3d_dlg.h"
 #include "core/datasets/datasetfiles.h"
@@ -40,6 +43,8 @@
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
 #include "project/database/Tfrmwypelnijpole.h"
+#include "project/database/TfrmJoinFields.h"
+#include "project/database/TframeOutDane.h"
 #include "project/database/Twyk2_dlg.h"
 #include "project/database/qtext.h"
 #include "shell/dialogs/Tfrmlipol2.h"
@@ -79,7 +84,7 @@ const ButtonSpec kButtons[] = {
     {"bzewn", "Zewnętrzna baza danych ACCESS", "database", false},
     {"SpeedButton10", "Model 3D", "model-3d", true},
     {"sb_export", "Import", "import-file", true},
-    {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", false},
+    {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", true},
 };
 
 // Key releases in the grid highlight the row's element at once.
@@ -191,6 +196,7 @@ Tfrmgrop::Tfrmgrop(Tlisttabele& list, const std::string& tableName, DataWindowOp
 
 Tfrmgrop::~Tfrmgrop() {
     if (DataSetFrame == this) DataSetFrame = nullptr;
+    saveLinks();
     if (table_) {
         kavro::datasets::GropSettings g;
         g.w = width();
@@ -266,6 +272,7 @@ void Tfrmgrop::buildUi() {
     grid_->setItemDelegate(new GridTyping(grid_, model_));
     // The column commands follow the current column's type.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateButtons(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { SyncLinkFrames(); });
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->horizontalHeader()->setSectionsMovable(true);
@@ -369,6 +376,7 @@ void Tfrmgrop::buildUi() {
     connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
     connect(Button("SpeedButton5"), &QToolButton::clicked, this, [this] { RunExport(); });
     connect(Button("printbtn"), &QToolButton::clicked, this, [this] { RunPrintout(); });
+    connect(Button("bzewn2"), &QToolButton::clicked, this, [this] { AddLink(); });
     connect(Button("SpeedButton9"), &QToolButton::clicked, this, [this] {
         if (!SetOpen()) return;
         Twyk2_dlg dialog(*table_, layer_, {hooks_.OpenReportEditor, hooks_.FileReport}, this);
@@ -427,6 +435,7 @@ bool Tfrmgrop::openSet() {
 
 void Tfrmgrop::OpenDataSet(std::int32_t id, const std::string& table, std::int32_t layer) {
     layoutEvents_ = false;
+    if (table != tableName_ || layer != layer_) saveLinks();
     if (table != tableName_) {
         model_->Detach();
         set_.reset();
@@ -453,6 +462,7 @@ void Tfrmgrop::OpenDataSet(std::int32_t id, const std::string& table, std::int32
         }
         recount();
         setWindowTitle(q(tableName_ + "\\" + layerName_));
+        loadLinks();
     }
     if (!SetOpen()) return;
     ApplyDisplayFormats();
@@ -546,7 +556,7 @@ void Tfrmgrop::updateButtons() {
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
     for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5",
-                             "printbtn", "SpeedButton9", "SpeedButton10"})
+                             "printbtn", "SpeedButton9", "SpeedButton10", "bzewn2"})
         Button(name)->setEnabled(open);
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;
@@ -917,6 +927,142 @@ void Tfrmgrop::ComputeLengths() {
     if (chosen && SetOpen()) kavro::edits::ComputeLengthsToField(*table_, *chosen, layer_);
     ApplyDisplayFormats();
     reloadKeepingRow();
+}
+
+// The frames of the set's links, as the map's text writer walks them.
+class Tfrmgrop::Links : public kavro::mapwindow::TOutDane {
+public:
+    explicit Links(Tfrmgrop& owner) : owner_(owner) {}
+    bool SyncFrameOf(std::int32_t, kavro::db::Table& set, kavro::mapwindow::ExternalDataset& external) override {
+        bool result = false;
+        for (TframeOutDane* f : Frames) {
+            const bool found = f->SyncTo(set);
+            if (static_cast<kavro::mapwindow::ExternalDataset*>(f) == &external) result = found;
+        }
+        return result;
+    }
+    void SyncFrames(std::int32_t) override { owner_.SyncLinkFrames(); }
+
+    std::vector<TframeOutDane*> Frames;
+    std::string File;  // the link file the frames came from or go to
+
+private:
+    Tfrmgrop& owner_;
+};
+
+std::vector<TframeOutDane*> Tfrmgrop::LinkFrames() const {
+    return links_ ? links_->Frames : std::vector<TframeOutDane*>{};
+}
+
+void Tfrmgrop::SyncLinkFrames() {
+    if (!links_ || links_->Frames.empty() || !SetOpen()) return;
+    try {
+        kavro::db::Table current = set_->openAnother(kavro::db::OpenMode::ReadOnly);
+        current.setIndex("");
+        const std::int32_t id = CurrentId();
+        if (id < 0 || !current.findKey({kavro::db::Value(id)})) return;
+        for (TframeOutDane* f : links_->Frames) f->SyncTo(current);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+    }
+}
+
+TframeOutDane* Tfrmgrop::addLinkFrame(ExternalLink link, ExternalTable table) {
+    if (!links_) links_ = std::make_unique<Links>(*this);
+    auto* frame = new TframeOutDane(ExternalLinkCursor(std::move(link), std::move(table)), this);
+    frame->Resync = [this](TframeOutDane&) { SyncLinkFrames(); };
+    frame->InsertColumn = [this](TframeOutDane& f, const std::string& field, bool filtered) {
+        if (hooks_.InsertExternalTexts) hooks_.InsertExternalTexts(tableName_, layer_, field, filtered, *links_, f);
+    };
+    // The frame shows the current record's match at once; a field it cannot
+    // find stops the link.
+    try {
+        kavro::db::Table current = set_->openAnother(kavro::db::OpenMode::ReadOnly);
+        current.setIndex("");
+        const std::int32_t id = CurrentId();
+        if (id >= 0 && current.findKey({kavro::db::Value(id)})) frame->SyncTo(current);
+        else frame->Refresh();
+    } catch (const std::exception& e) {
+        delete frame;
+        kavro::ui::showError(e.what());
+        return nullptr;
+    }
+    links_->Frames.push_back(frame);
+    if (hooks_.HostLinkFrame) {
+        hooks_.HostLinkFrame(frame);
+    } else {
+        splitter_->addWidget(frame);
+        frame->show();
+    }
+    return frame;
+}
+
+void Tfrmgrop::AddLink() {
+    if (!SetOpen()) return;
+    const QString file = ChooseLinkFile ? ChooseLinkFile(this)
+                                        : QFileDialog::getOpenFileName(this, q("Otwórz"), {}, q("Pliki DBase (*.dbf)"));
+    if (file.isEmpty()) return;
+    const std::filesystem::path path(file.toStdString());
+    std::string ext = path.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".dbf") return;
+    std::optional<ExternalTable> table = OpenDbfTable(path.string());
+    if (!table) return;
+    std::vector<std::string> setFields, tableFields;
+    for (const kavro::db::FieldDef& f : set_->fields()) setFields.push_back(f.name);
+    for (const ExternalField& f : table->Fields) tableFields.push_back(f.Name);
+    TfrmJoinFields pairs(this);
+    pairs.Init(setFields, tableFields);
+    if (pairs.exec() != QDialog::Accepted || pairs.DataFieldNames().empty()) return;
+    ExternalLink link;
+    link.DatabaseName = path.parent_path().string() + "/";
+    link.TableName = path.filename().string();
+    link.SourceFields = pairs.DataFieldNames();
+    link.OutputFields = pairs.ExternalFieldNames();
+    if (addLinkFrame(std::move(link), std::move(*table)) && links_)
+        links_->File = LinkFilePath(table_->MapFolder(), layer_);
+}
+
+void Tfrmgrop::loadLinks() {
+    if (!table_ || layer_ < 0 || !SetOpen()) return;
+    const std::string file = LinkFilePath(table_->MapFolder(), layer_);
+    std::vector<ExternalLink> stored;
+    try {
+        stored = ReadLinks(file);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+        return;
+    }
+    if (stored.empty()) return;
+    if (!links_) links_ = std::make_unique<Links>(*this);
+    links_->File = file;
+    for (ExternalLink& l : stored) {
+        // Access databases are not read here: such a link is kept in the file only.
+        if (IsAccessLink(l)) continue;
+        std::optional<ExternalTable> t = OpenDbfTable(DbfPathOf(l));
+        if (!t) continue;
+        if (!addLinkFrame(std::move(l), std::move(*t))) break;
+    }
+}
+
+void Tfrmgrop::saveLinks() {
+    if (!links_) return;
+    std::unique_ptr<Links> links = std::move(links_);
+    std::vector<ExternalLink> all;
+    for (TframeOutDane* f : links->Frames) all.push_back(f->Cursor().Link());
+    if (!links->File.empty()) {
+        try {
+            // Links of an Access database stay as they were stored.
+            std::vector<ExternalLink> kept;
+            for (const ExternalLink& l : ReadLinks(links->File))
+                if (IsAccessLink(l)) kept.push_back(l);
+            all.insert(all.end(), kept.begin(), kept.end());
+            SaveLinks(links->File, all);
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+        }
+    }
+    for (TframeOutDane* f : links->Frames) delete f;
 }
 
 }  // namespace kavro::database

@@ -15,6 +15,12 @@
 
 #include "core/datasets/layerdatasets.h"
 #include "project/database/datasetgridmodel.h"
+#include "project/database/externallink.h"
+
+namespace kavro::mapwindow {
+class ExternalDataset;
+class TOutDane;
+}  // namespace kavro::mapwindow
 
 class QAction;
 class QLabel;
@@ -28,6 +34,8 @@ class Tlisttabele;
 class Ttabele;
 
 namespace kavro::database {
+
+class TframeOutDane;
 
 // What the data window asks of the map windows and the main window.
 struct DataWindowHooks {
@@ -51,6 +59,14 @@ struct DataWindowHooks {
     std::function<void()> FileReport;
     // The frame goes: the panel is hidden.
     std::function<void()> Closed;
+    // A link's frame gets a dockable panel of its own; without the hook it
+    // goes beside the grid.
+    std::function<void(QWidget* frame)> HostLinkFrame;
+    // "Wstaw wartości z tej kolumny na mape": the first map window of the
+    // table writes `field` of the external records of the marked objects.
+    std::function<void(const std::string& table, std::int32_t layer, const std::string& field, bool allRecords,
+                       kavro::mapwindow::TOutDane& frames, kavro::mapwindow::ExternalDataset& external)>
+        InsertExternalTexts;
 };
 
 class Tfrmgrop : public QWidget, public kavro::datasets::DataSetFrameView {
@@ -124,7 +140,21 @@ public:
     std::int32_t CurrentId() const;
     bool PointSet() const { return pointSet_; }
 
+    // External links of the set shown: "Zewnętrzna baza danych DBF" adds
+    // one; the set's link file <Nr>.ini keeps them while another set or no
+    // set is shown.
+    void AddLink();
+    std::vector<TframeOutDane*> LinkFrames() const;
+    // Every frame to the set's current record.
+    void SyncLinkFrames();
+    // The dBase file of a new link; tests answer it.
+    std::function<QString(QWidget* parent)> ChooseLinkFile;
+
 private:
+    class Links;
+    void loadLinks();
+    void saveLinks();
+    TframeOutDane* addLinkFrame(ExternalLink link, ExternalTable table);
     void buildUi();
     void releaseTable();
     bool openSet();
@@ -155,6 +185,7 @@ private:
     std::string loadedLayout_;
     bool layoutEvents_ = false;
     std::unique_ptr<kavro::db::Table> set_;
+    std::unique_ptr<Links> links_;
     DataSetGridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QSplitter* splitter_ = nullptr;

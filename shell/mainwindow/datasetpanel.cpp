@@ -122,6 +122,25 @@ kavro::database::DataWindowHooks hooksFor(TMainForm& form) {
     };
     h.Redraw = [](const std::string& table) { RedrawMapsOf(table); };
     h.OpenReportEditor = [] { kavro::mainwindow::OpenReportEditorInMainWindow(); };
+    h.HostLinkFrame = [f](QWidget* linkFrame) {
+        if (!f) return;
+        // A panel of its own at the right dock, gone with its frame.
+        auto* dock = new QDockWidget(linkFrame->windowTitle(), f);
+        dock->setObjectName("pnl_out");
+        QFont font = linkFrame->font();
+        font.setPointSize(8);
+        linkFrame->setFont(font);
+        dock->setWidget(linkFrame);
+        f->addDockWidget(Qt::RightDockWidgetArea, dock);
+        QObject::connect(linkFrame, &QObject::destroyed, dock, &QObject::deleteLater);
+        dock->show();
+    };
+    h.InsertExternalTexts = [f](const std::string& table, std::int32_t layer, const std::string& field, bool all,
+                                kavro::mapwindow::TOutDane& frames, kavro::mapwindow::ExternalDataset& external) {
+        if (!f) return;
+        if (kavro::mapwindow::Tmapa* map = firstMapOf(*f, table))
+            map->InsertDatabaseTexts(layer, field, all, frames, external, -1, 0);
+    };
     h.FileReport = [] {
         if (!GlobalOptions) return;
         ReportSaveContext ctx;

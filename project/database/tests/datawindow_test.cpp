@@ -3,6 +3,7 @@
 // a point set's object commands, a set without Ozn, renumbering in grid
 // order, and the data sets window's lists, structure and deletion.
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include "compute/terrain/window/TGLVisir_frm.h"
 #include "compute/terrain/window/Trys3d_dlg.h"
 #include "core/datasets/datasetchart.h"
+#include "platform/ini/inifile.h"
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
@@ -43,6 +45,8 @@
 #include "core/reports/rtfconvert.h"
 #include "project/database/Tfrmexpdane.h"
 #include "project/database/TfrmJoinFields.h"
+#include "project/database/TframeOutDane.h"
+#include "project/database/externallink.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
@@ -88,6 +92,10 @@ protected:
             highlighted.push_back(table + ":" + std::to_string(l) + ":" + std::to_string(id));
         };
         hooks.Redraw = [this](const std::string&) { ++redraws; };
+        hooks.InsertExternalTexts = [this](const std::string&, std::int32_t, const std::string& field, bool all,
+                                           kavro::mapwindow::TOutDane&, kavro::mapwindow::ExternalDataset& ext) {
+            if (hooksInsert) hooksInsert(field, all, ext);
+        };
         frame = new Tfrmgrop(list(), "T1", options, hooks);
         DataSetFrame = frame;
         frame->OpenDataSet(-1, "T1", layer);
@@ -111,6 +119,7 @@ protected:
     }
 
     Tfrmgrop* frame = nullptr;
+    std::function<void(const std::string&, bool, kavro::mapwindow::ExternalDataset&)> hooksInsert;
     std::vector<std::string> highlighted;
     int redraws = 0;
 };
@@ -156,7 +165,8 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_TRUE(frame->Button("printbtn")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton9")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton10")->isEnabled());
-    for (const char* b : {"SpeedButton7", "bzewn", "bzewn2"})
+    EXPECT_TRUE(frame->Button("bzewn2")->isEnabled());
+    for (const char* b : {"SpeedButton7", "bzewn"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
     EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
@@ -1051,6 +1061,190 @@ TEST_F(ColumnCommandsTest, ThePrintoutGoesToTheReportEditor) {
     EXPECT_EQ(lines[3], "|" + std::string(11, ' ') + "Numer_dzialki|Powierzchnia|");
     EXPECT_EQ(lines[5], "^j\"2\"^|" + std::string(20, ' ') + "12/1|        9.50|");
     EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
+    EXPECT_TRUE(messages().empty());
+}
+
+// The link file: field lists, two links with their own pairs, a name with
+// a blank, what an empty file, an Access path and a folder without its "/"
+// give.
+TEST(ExternalLinkFile, ListsAndLinksRoundTrip) {
+    using namespace kavro::database;
+    const struct {
+        const char* text;
+        std::vector<std::string> fields;
+    } lists[] = {{"NUMER;OBREB;", {"NUMER", "OBREB"}}, {"NUMER;", {"NUMER"}}, {"STARY NUMER;", {"STARY NUMER"}},
+                 {"NUMER", {}}, {"", {}}};
+    for (const auto& c : lists) EXPECT_EQ(ReadFieldList(c.text), c.fields) << c.text;
+    EXPECT_EQ(WriteFieldList({"NUMER", "OBREB"}), "NUMER;OBREB;");
+
+    const std::string dir = std::string(KAVRO_TEST_BINARY_DIR) + "/linkfile";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = LinkFilePath(dir, 2);
+    EXPECT_TRUE(ReadLinks(file).empty()) << "no file";
+    std::ofstream(file) << "[inne]\nx=1\n";
+    EXPECT_TRUE(ReadLinks(file).empty()) << "no section";
+    const std::vector<ExternalLink> links = {{"/dane/", "wlasc.dbf", {"NUMER", "OBREB"}, {"NR", "OBR"}},
+                                             {"/dane", "uzytki.dbf", {"STARY NUMER"}, {"NR"}}};
+    SaveLinks(file, links);
+    const std::vector<ExternalLink> back = ReadLinks(file);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].SourceFields, links[0].SourceFields);
+    EXPECT_EQ(back[1].SourceFields, (std::vector<std::string>{"STARY NUMER"}));
+    EXPECT_EQ(back[1].OutputFields, (std::vector<std::string>{"NR"}));
+    EXPECT_EQ(DbfPathOf(back[1]), "/dane/uzytki.dbf");
+    EXPECT_EQ(PairsCaption(back[0]), "NUMER->NR;OBREB->OBR;");
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("bazy", "srcpola0", ""), "NUMER;OBREB;");
+    EXPECT_EQ(ini.ReadString("bazy", "outpola0", ""), "NR;OBR;");
+    EXPECT_EQ(ini.ReadString("inne", "x", ""), "1") << "other keys stay";
+    SaveLinks(file, {});
+    EXPECT_EQ(TIniFile(file).ReadInteger("bazy", "ile", -1), 0);
+    EXPECT_TRUE(ReadLinks(file).empty());
+    EXPECT_TRUE(IsAccessLink({"C:/bazy/EWID.MDB", "wlasc", {}, {}}));
+    EXPECT_FALSE(IsAccessLink(links[0]));
+}
+
+// A dBase table of owners, joined on the parcel number.
+class ExternalLinkTest : public DataWindowTest {
+protected:
+    void SetUp() override {
+        DataWindowTest::SetUp();
+        dbf = root_ + "/wlasc.dbf";
+        DBFHandle h = DBFCreateEx(dbf.c_str(), "UTF-8");
+        DBFAddField(h, "NR", FTString, 20, 0);
+        DBFAddField(h, "WLASC", FTString, 40, 0);
+        DBFAddField(h, "POW", FTDouble, 12, 2);
+        const char* rows[][3] = {{"12/1", "Kowalski", "950.50"}, {"ABC", "Nowak", "10"},  {"abc", "Mała", "11"},
+                                 {"ŻAK", "Duży", "12"},           {"", "Brak numeru", "0"}, {"12/1", "Kowalska", "1"}};
+        for (int r = 0; r < 6; ++r) {
+            if (rows[r][0][0]) DBFWriteStringAttribute(h, r, 0, rows[r][0]);
+            else DBFWriteNULLAttribute(h, r, 0);
+            DBFWriteStringAttribute(h, r, 1, rows[r][1]);
+            DBFWriteDoubleAttribute(h, r, 2, std::atof(rows[r][2]));
+        }
+        DBFClose(h);
+    }
+    kavro::database::ExternalLinkCursor cursor(std::vector<std::string> src, std::vector<std::string> out) {
+        auto t = kavro::database::OpenDbfTable(dbf);
+        EXPECT_TRUE(t);
+        return {{root_ + "/", "wlasc.dbf", std::move(src), std::move(out)}, std::move(*t)};
+    }
+    std::string dbf;
+};
+
+TEST_F(ExternalLinkTest, SearchFilterAndNone) {
+    using Mode = kavro::database::ExternalLinkCursor::Mode;
+    const Ids o = storeLines(2, 4);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    {
+        Table s = Table::open(setFile(2));
+        s.addField({"ob", FieldType::Text, 10});
+        s.addField({"pw", FieldType::Float, 0});
+    }
+    setValue(2, o[0], "Numer_dzialki", Value(std::string("12/1")));
+    setValue(2, o[1], "Numer_dzialki", Value(std::string("abc")));
+    setValue(2, o[2], "Numer_dzialki", Value(std::string("żak")));
+    setValue(2, o[0], "pw", Value(950.5));
+    Table set = Table::open(setFile(2), OpenMode::ReadOnly);
+    const auto at = [&](std::int32_t id) { ASSERT_TRUE(set.findKey({Value(id)})); };
+    const auto walls = [](const kavro::database::ExternalLinkCursor& c) {
+        std::vector<std::string> out;
+        for (std::size_t r : c.Visible()) out.push_back(c.Table().Rows[r][1].value_or(""));
+        return out;
+    };
+
+    auto c = cursor({"Numer_dzialki"}, {"NR"});
+    at(o[0]);
+    EXPECT_TRUE(c.SyncTo(set));
+    EXPECT_EQ(c.Current(), 0u);
+    at(o[1]);
+    EXPECT_TRUE(c.SyncTo(set));
+    EXPECT_EQ(c.Current(), 2u) << "exact, case-sensitive: abc, not ABC";
+    at(o[2]);
+    EXPECT_FALSE(c.SyncTo(set));
+    EXPECT_EQ(c.Current(), 2u) << "no match: the cursor stays";
+
+    c.SetMode(Mode::Filter);
+    at(o[1]);
+    c.SyncTo(set);
+    EXPECT_EQ(walls(c), (std::vector<std::string>{"Nowak", "Mała"})) << "a-z as upper case";
+    at(o[2]);
+    c.SyncTo(set);
+    EXPECT_TRUE(c.Visible().empty()) << "ż does not match Ż";
+    at(o[3]);
+    c.SyncTo(set);
+    EXPECT_EQ(walls(c), (std::vector<std::string>{"Brak numeru"})) << "a blank key shows the empty fields";
+    c.SetMode(Mode::None);
+    const std::size_t before = c.Current();
+    EXPECT_FALSE(c.SyncTo(set));
+    EXPECT_EQ(c.Visible().size(), 6u);
+    EXPECT_EQ(c.Current(), before);
+
+    // Two pairs, a number by value.
+    auto two = cursor({"Numer_dzialki", "pw"}, {"NR", "POW"});
+    at(o[0]);
+    EXPECT_TRUE(two.SyncTo(set));
+    EXPECT_EQ(two.Current(), 0u);
+    EXPECT_EQ(two.FindPrefix(1, "Kowalsk"), std::optional<std::size_t>(0));
+    EXPECT_EQ(two.FindPrefix(1, "kowal"), std::nullopt);
+
+    auto missing = cursor({"Numer_dzialki"}, {"NUMER"});
+    EXPECT_THROW(missing.SyncTo(set), kavro::db::DbError);
+}
+
+// "Zewnętrzna baza danych DBF" from the data window: the pairs chosen, the
+// frame following the grid, the link kept in 2.ini and back with the set,
+// the column written onto the map through the window's hook.
+TEST_F(ExternalLinkTest, TheDataWindowsLinkFollowsTheGridAndComesBack) {
+    const Ids o = storeLines(2, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    setValue(2, o[0], "Numer_dzialki", Value(std::string("ABC")));
+    setValue(2, o[1], "Numer_dzialki", Value(std::string("12/1")));
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    open(2);
+    ASSERT_TRUE(frame->Button("bzewn2")->isEnabled());
+    frame->ChooseLinkFile = [&](QWidget*) { return QString::fromStdString(dbf); };
+    onModal<kavro::database::TfrmJoinFields>([&](kavro::database::TfrmJoinFields* d) {
+        const QList<QListWidgetItem*> number = d->srclist->findItems("Numer_dzialki", Qt::MatchExactly);
+        ASSERT_EQ(number.size(), 1);
+        d->srclist->setCurrentItem(number.front());
+        d->outlist->setCurrentRow(0);
+        d->Button1Click();
+        d->OKBtn->click();
+    });
+    frame->Button("bzewn2")->click();
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    kavro::database::TframeOutDane* link = frame->LinkFrames()[0];
+    EXPECT_EQ(link->Panel2->text().toStdString(), "Numer_dzialki->NR;");
+    select(0);
+    EXPECT_EQ(link->Cursor().Current(), 1u);
+    select(1);
+    EXPECT_EQ(link->Cursor().Current(), 0u);
+    EXPECT_EQ(link->GridRow(), std::optional<std::size_t>(0));
+    link->rFiltr->click();
+    EXPECT_EQ(link->DBGrid1->model()->rowCount(), 2) << "both owners of 12/1";
+
+    std::vector<std::string> written;
+    hooksInsert = [&](const std::string& field, bool all, kavro::mapwindow::ExternalDataset& ext) {
+        for (ext.First(); !ext.Eof(); ext.Next()) written.push_back(field + "=" + ext.FieldText(field).value_or("?"));
+        EXPECT_TRUE(all);
+    };
+    link->DBGrid1->setCurrentIndex(link->DBGrid1->model()->index(0, 1));
+    link->InsertFocusedColumn();
+    EXPECT_EQ(written, (std::vector<std::string>{"WLASC=Kowalski", "WLASC=Kowalska"}));
+
+    // Another set: the links go to 2.ini; back: the frame again, in search mode.
+    frame->OpenDataSet(-1, "T1", 1);
+    EXPECT_TRUE(frame->LinkFrames().empty());
+    const TIniFile ini(kavro::database::LinkFilePath(t().MapFolder(), 2));
+    EXPECT_EQ(ini.ReadInteger("bazy", "ile", 0), 1);
+    EXPECT_EQ(ini.ReadString("bazy", "srcpola0", ""), "Numer_dzialki;");
+    EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "wlasc.dbf");
+    frame->OpenDataSet(o[0], "T1", 2);
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    EXPECT_TRUE(frame->LinkFrames()[0]->rWysz->isChecked());
+    EXPECT_EQ(frame->LinkFrames()[0]->Cursor().Current(), 1u);
     EXPECT_TRUE(messages().empty());
 }
 
