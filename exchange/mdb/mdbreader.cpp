@@ -243,12 +243,9 @@ std::string Damaged(const std::string& path) { return "Nie można odczytać bazy
 
 }  // namespace
 
-std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& error) {
-    std::string reply;
-    if (!RunIsolated([&](Writer& w) { ChildList(path, w); }, reply)) {
-        error = Damaged(path);
-        return std::nullopt;
-    }
+namespace detail {
+
+std::optional<MdbObjects> ParseListReply(const std::string& reply, const std::string& path, std::string& error) {
     Reader r(reply);
     char kind = 0;
     if (!r.byte(kind)) {
@@ -256,12 +253,12 @@ std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& e
         return std::nullopt;
     }
     if (kind == 'E') {
-        if (!r.text(error)) error = Damaged(path);
+        if (!r.text(error) || error.empty()) error = Damaged(path);
         return std::nullopt;
     }
     MdbObjects out;
     std::uint32_t n = 0;
-    bool ok = r.count(n);
+    bool ok = kind == 'O' && r.count(n);
     for (std::uint32_t i = 0; ok && i < n; ++i) ok = r.text(out.Tables.emplace_back());
     ok = ok && r.count(n);
     for (std::uint32_t i = 0; ok && i < n; ++i) ok = r.text(out.Queries.emplace_back());
@@ -272,12 +269,7 @@ std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& e
     return out;
 }
 
-std::optional<MdbTable> ReadMdbTable(const std::string& path, const std::string& name, std::string& error) {
-    std::string reply;
-    if (!RunIsolated([&](Writer& w) { ChildTable(path, name, w); }, reply)) {
-        error = Damaged(path);
-        return std::nullopt;
-    }
+std::optional<MdbTable> ParseTableReply(const std::string& reply, const std::string& path, std::string& error) {
     Reader r(reply);
     char kind = 0;
     if (!r.byte(kind)) {
@@ -285,12 +277,12 @@ std::optional<MdbTable> ReadMdbTable(const std::string& path, const std::string&
         return std::nullopt;
     }
     if (kind == 'E') {
-        if (!r.text(error)) error = Damaged(path);
+        if (!r.text(error) || error.empty()) error = Damaged(path);
         return std::nullopt;
     }
     MdbTable out;
     std::uint32_t n = 0;
-    bool ok = r.count(n) && n <= 4096;
+    bool ok = kind == 'O' && r.count(n) && n <= 4096;
     for (std::uint32_t i = 0; ok && i < n; ++i) {
         MdbField f;
         char k = 0;
@@ -325,6 +317,26 @@ std::optional<MdbTable> ReadMdbTable(const std::string& path, const std::string&
         return std::nullopt;
     }
     return out;
+}
+
+}  // namespace detail
+
+std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& error) {
+    std::string reply;
+    if (!RunIsolated([&](Writer& w) { ChildList(path, w); }, reply)) {
+        error = Damaged(path);
+        return std::nullopt;
+    }
+    return detail::ParseListReply(reply, path, error);
+}
+
+std::optional<MdbTable> ReadMdbTable(const std::string& path, const std::string& name, std::string& error) {
+    std::string reply;
+    if (!RunIsolated([&](Writer& w) { ChildTable(path, name, w); }, reply)) {
+        error = Damaged(path);
+        return std::nullopt;
+    }
+    return detail::ParseTableReply(reply, path, error);
 }
 
 }  // namespace kavro::exchange::mdb

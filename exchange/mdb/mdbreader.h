@@ -35,4 +35,10 @@ std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& e
 // is a table the file does not have.
 std::optional<MdbTable> ReadMdbTable(const std::string& path, const std::string& name, std::string& error);
 
+namespace detail {
+// What this process makes of the child's reply (for the fuzzer).
+std::optional<MdbObjects> ParseListReply(const std::string& reply, const std::string& path, std::string& error);
+std::optional<MdbTable> ParseTableReply(const std::string& reply, const std::string& path, std::string& error);
+}  // namespace detail
+
 }  // namespace kavro::exchange::mdb

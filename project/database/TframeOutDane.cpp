@@ -1,6 +1,5 @@
 #include "project/database/TframeOutDane.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,40 +13,10 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ui.h"
+#include "project/database/externallinkmodel.h"
 #include "project/database/qtext.h"
 
 namespace kavro::database {
-
-// The cursor's visible rows, every field a column.
-class ExternalLinkModel : public QAbstractTableModel {
-public:
-    ExternalLinkModel(ExternalLinkCursor& cursor, QObject* parent) : QAbstractTableModel(parent), cursor_(cursor) {}
-    int rowCount(const QModelIndex& p = {}) const override {
-        return p.isValid() ? 0 : static_cast<int>(cursor_.Visible().size());
-    }
-    int columnCount(const QModelIndex& p = {}) const override {
-        return p.isValid() ? 0 : static_cast<int>(cursor_.Table().Fields.size());
-    }
-    QVariant data(const QModelIndex& i, int role) const override {
-        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::UserRole)) return {};
-        const std::size_t row = cursor_.Visible()[static_cast<std::size_t>(i.row())];
-        if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(row);
-        const auto& v = cursor_.Table().Rows[row][static_cast<std::size_t>(i.column())];
-        return v ? q(*v) : QString();
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (role != Qt::DisplayRole) return {};
-        if (o == Qt::Vertical) return section + 1;
-        return q(cursor_.Table().Fields[static_cast<std::size_t>(section)].Name);
-    }
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    ExternalLinkCursor& cursor_;
-};
 
 TframeOutDane::TframeOutDane(ExternalLinkCursor cursor, QWidget* parent) : QWidget(parent), cursor_(std::move(cursor)) {
     setObjectName("frameOutDane");
@@ -69,7 +38,7 @@ TframeOutDane::TframeOutDane(ExternalLinkCursor cursor, QWidget* parent) : QWidg
     layout->addLayout(top);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName("DBGrid1");
-    model_ = new ExternalLinkModel(cursor_, this);
+    model_ = new ExternalLinkModel(cursor_.Table(), cursor_.Visible(), this);
     sorted_ = new QSortFilterProxyModel(this);
     sorted_->setSourceModel(model_);
     DBGrid1->setModel(sorted_);

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/datasets/datasetfiles.h"
 #include "core/datasets/layerdatasets.h"
 #include "project/database/datasetgridmodel.h"
 #include "project/database/externallink.h"
@@ -26,6 +28,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QRadioButton;
 class QSplitter;
 class QTableView;
 class QTimer;
@@ -35,6 +38,7 @@ class Ttabele;
 
 namespace kavro::database {
 
+class ExternalLinkModel;
 class TframeOutDane;
 
 // What the data window asks of the map windows and the main window.
@@ -150,11 +154,30 @@ public:
     // The dBase file of a new link; tests answer it.
     std::function<QString(QWidget* parent)> ChooseLinkFile;
 
+    // The Access table beside the grid ("Zewnętrzna baza danych ACCESS"):
+    // on with a complete link, following the set's current record.
+    bool AccessLinkOn() const { return access_.has_value(); }
+    void AccessButtonClick();
+    const kavro::datasets::AccessLink& AccessLinkValues() const { return accessLink_; }
+    // The Access rows shown and the current one.
+    const std::vector<std::size_t>& AccessRows() const { return accessVisible_; }
+    std::size_t AccessCurrent() const { return accessCurrent_; }
+    // The .mdb file of a new link; tests answer it.
+    std::function<QString(QWidget* parent)> ChooseAccessFile;
+    QWidget* AccessPanel() const { return Panel17; }
+    QRadioButton* AccessAll() const { return rbWszystkie; }
+    QRadioButton* AccessMarkedOnly() const { return rbWskazane; }
+
 private:
     class Links;
     void loadLinks();
     void saveLinks();
     TframeOutDane* addLinkFrame(ExternalLink link, ExternalTable table);
+    std::string chooseAccessTable(const std::string& mdb);
+    bool openAccess(kavro::datasets::AccessLink link);
+    void closeAccess();
+    void followAccess();
+    std::optional<ExternalTable> openLinkTable(ExternalLink& link, bool interactive);
     void buildUi();
     void releaseTable();
     bool openSet();
@@ -186,6 +209,16 @@ private:
     bool layoutEvents_ = false;
     std::unique_ptr<kavro::db::Table> set_;
     std::unique_ptr<Links> links_;
+    QWidget* Panel17 = nullptr;
+    QRadioButton* rbWszystkie = nullptr;
+    QRadioButton* rbWskazane = nullptr;
+    QTableView* gridaccess = nullptr;
+    QLabel* accessCaption_ = nullptr;
+    ExternalLinkModel* accessModel_ = nullptr;
+    kavro::datasets::AccessLink accessLink_;
+    std::optional<ExternalTable> access_;
+    std::vector<std::size_t> accessVisible_;
+    std::size_t accessCurrent_ = 0;
     DataSetGridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "exchange/mdb/mdbreader.h"
 #include "exchange/shp/dbfreader.h"
 #include "platform/ini/inifile.h"
 
@@ -67,6 +68,23 @@ std::optional<ExternalTable> OpenDbfTable(const std::string& path) {
             row.emplace_back(number ? NumberText(rec[f].Number) : rec[f].Text);
         }
     }
+    return out;
+}
+
+std::optional<ExternalTable> OpenAccessTable(const std::string& mdb, const std::string& name, std::string& error) {
+    using kavro::exchange::mdb::MdbField;
+    std::optional<kavro::exchange::mdb::MdbTable> t = kavro::exchange::mdb::ReadMdbTable(mdb, name, error);
+    if (!t) return std::nullopt;
+    ExternalTable out;
+    for (const MdbField& f : t->Fields) {
+        ExternalField e{f.Name};
+        e.Type = f.Type == MdbField::Kind::Text      ? ExternalField::Kind::Text
+                 : f.Type == MdbField::Kind::Number  ? ExternalField::Kind::Number
+                 : f.Type == MdbField::Kind::Logical ? ExternalField::Kind::Logical
+                                                     : ExternalField::Kind::Other;
+        out.Fields.push_back(e);
+    }
+    out.Rows = std::move(t->Rows);
     return out;
 }
 

@@ -27,6 +27,9 @@ struct ExternalTable {
 
 // The dBase file at `path`; none when it cannot be read.
 std::optional<ExternalTable> OpenDbfTable(const std::string& path);
+// Table `name` of the Access database `mdb`; none with `error` when it
+// cannot be read (a stored query is refused by name).
+std::optional<ExternalTable> OpenAccessTable(const std::string& mdb, const std::string& name, std::string& error);
 
 struct ExternalLink {
     std::string DatabaseName;  // a dBase file's folder, ending in "/"

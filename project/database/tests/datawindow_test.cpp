@@ -166,7 +166,8 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_TRUE(frame->Button("SpeedButton9")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton10")->isEnabled());
     EXPECT_TRUE(frame->Button("bzewn2")->isEnabled());
-    for (const char* b : {"SpeedButton7", "bzewn"})
+    EXPECT_TRUE(frame->Button("bzewn")->isEnabled());
+    for (const char* b : {"SpeedButton7"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
     EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
@@ -1245,6 +1246,98 @@ TEST_F(ExternalLinkTest, TheDataWindowsLinkFollowsTheGridAndComesBack) {
     ASSERT_EQ(frame->LinkFrames().size(), 1u);
     EXPECT_TRUE(frame->LinkFrames()[0]->rWysz->isChecked());
     EXPECT_EQ(frame->LinkFrames()[0]->Cursor().Current(), 1u);
+    EXPECT_TRUE(messages().empty());
+}
+
+// Access: a table of the Jackcess test database as a link's frame, and as
+// the window's own Access panel that follows the grid, filters, is kept in
+// the table's INI file and is not reopened once released.
+class AccessLinkTest : public DataWindowTest {
+protected:
+    void SetUp() override {
+        DataWindowTest::SetUp();
+        o = storeLines(2, 3);
+        ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+        setValue(2, o[0], "Numer_dzialki", Value(std::string("a")));
+        setValue(2, o[1], "Numer_dzialki", Value(std::string("abcdefg")));
+        setValue(2, o[2], "Numer_dzialki", Value(std::string("zzz")));
+    }
+    static std::string mdb() { return std::string(KAVRO_SOURCE_DIR) + "/exchange/mdb/tests/data/testV1997.mdb"; }
+    static void pick(QListWidget* list, const char* text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text;
+        list->setCurrentItem(found.front());
+    }
+    Ids o;
+};
+
+TEST_F(AccessLinkTest, AnAccessTableAsALinkFrame) {
+    open(2);
+    frame->ChooseLinkFile = [](QWidget*) { return QString::fromStdString(mdb()); };
+    onModal<kavro::database::TfrmSelectAccessTable>([&](kavro::database::TfrmSelectAccessTable* s) {
+        EXPECT_EQ(s->list->count(), 4) << "Table1 .. Table4, no system tables";
+        pick(s->list, "Table1");
+        onModal<kavro::database::TfrmJoinFields>([&](kavro::database::TfrmJoinFields* d) {
+            pick(d->srclist, "Numer_dzialki");
+            pick(d->outlist, "A");
+            d->Button1Click();
+            d->OKBtn->click();
+        });
+        s->OKBtn->click();
+    });
+    frame->Button("bzewn2")->click();
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    select(1);
+    EXPECT_EQ(frame->LinkFrames()[0]->Cursor().Current(), 1u);
+    EXPECT_EQ(frame->LinkFrames()[0]->FieldText("E"), std::optional<std::string>("333333333"));
+    frame->OpenDataSet(-1, "T1", 1);
+    const TIniFile ini(kavro::database::LinkFilePath(t().MapFolder(), 2));
+    EXPECT_EQ(ini.ReadString("bazy", "databasename0", ""), mdb());
+    EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "Table1");
+}
+
+TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
+    open(2);
+    frame->ChooseAccessFile = [](QWidget*) { return QString::fromStdString(mdb()); };
+    onModal<kavro::database::Tfrmpolaaccess>([&](kavro::database::Tfrmpolaaccess* d) {
+        pick(d->lista, "Table1");
+        EXPECT_EQ(d->listapol->count(), 9);
+        pick(d->listapol, "A");
+        EXPECT_TRUE(d->listapoldane->findItems("Ozn", Qt::MatchFixedString).isEmpty()) << "no Ozn";
+        pick(d->listapoldane, "Numer_dzialki");
+        d->OKBtn->click();
+    });
+    frame->Button("bzewn")->click();
+    ASSERT_TRUE(frame->AccessLinkOn());
+    EXPECT_TRUE(frame->Button("bzewn")->isChecked());
+    EXPECT_FALSE(frame->AccessPanel()->isHidden());
+    const auto stored = kavro::datasets::ReadAccessLink(t().ProjectFolder(), "T1", 2);
+    EXPECT_TRUE(stored.Complete());
+    EXPECT_EQ(stored.Table, "Table1");
+    EXPECT_EQ(stored.AccessField, "A");
+    select(1);
+    EXPECT_EQ(frame->AccessCurrent(), 1u);
+    EXPECT_EQ(frame->AccessRows().size(), 2u);
+    frame->AccessMarkedOnly()->click();
+    EXPECT_EQ(frame->AccessRows(), (std::vector<std::size_t>{1}));
+    select(2);
+    EXPECT_TRUE(frame->AccessRows().empty()) << "zzz is in no Access record";
+    select(0);
+    EXPECT_EQ(frame->AccessRows(), (std::vector<std::size_t>{0}));
+
+    // Shown again: the stored link comes back; released: it does not.
+    frame->OpenDataSet(-1, "T1", 1);
+    EXPECT_FALSE(frame->AccessLinkOn());
+    frame->OpenDataSet(-1, "T1", 2);
+    EXPECT_TRUE(frame->AccessLinkOn());
+    EXPECT_TRUE(frame->Button("bzewn")->isChecked());
+    frame->Button("bzewn")->click();
+    EXPECT_FALSE(frame->AccessLinkOn());
+    EXPECT_TRUE(frame->AccessPanel()->isHidden());
+    frame->OpenDataSet(-1, "T1", 1);
+    frame->OpenDataSet(-1, "T1", 2);
+    EXPECT_FALSE(frame->AccessLinkOn());
+    EXPECT_EQ(kavro::datasets::ReadAccessLink(t().ProjectFolder(), "T1", 2).Table, "Table1") << "the other keys stay";
     EXPECT_TRUE(messages().empty());
 }
 
