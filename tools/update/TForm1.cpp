@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
@@ -29,7 +30,12 @@ QString pageError(const QUrl& url, const QString& error) {
 
 }  // namespace
 
-QVariant NewsBrowser::loadResource(int, const QUrl&) { return {}; }
+// An empty value, not a null one: on a null one the document would read a
+// local file the page names by itself.
+QVariant NewsBrowser::loadResource(int type, const QUrl&) {
+    if (type == QTextDocument::ImageResource) return QImage();
+    return QByteArray();
+}
 
 TForm1::TForm1(Inputs inputs, QWidget* parent) : QMainWindow(parent), in_(std::move(inputs)) {
     setWindowTitle(QString::fromUtf8(Caption));
