@@ -19,9 +19,12 @@ bool envOn(const char* name) {
 }
 
 #ifdef KAVRO_UPDATE_TEST_SEAM
-// Test builds only: the tests' own server, its certificate and their key.
+// Test builds only: the tests' own server on this machine, its certificate
+// and their key. Any other address leaves the program's own source.
 void applyTestSeam(kavro::update::Source& s) {
-    if (const char* v = std::getenv("KAVRO_UPDATE_TEST_BASE")) s.Base = v;
+    const char* base = std::getenv("KAVRO_UPDATE_TEST_BASE");
+    if (!base || std::strncmp(base, "https://127.0.0.1:", 18) != 0) return;
+    s.Base = base;
     if (const char* v = std::getenv("KAVRO_UPDATE_TEST_CA")) s.CaFile = v;
     if (const char* v = std::getenv("KAVRO_UPDATE_TEST_KEY"); v && std::strlen(v) == 64)
         for (std::size_t i = 0; i < 32; ++i) s.Key[i] = static_cast<unsigned char>(std::stoul(std::string(v + 2 * i, 2), nullptr, 16));
