@@ -30,14 +30,4 @@ std::string FormatVersionText(const std::string& version) {
            std::to_string(words[3]);
 }
 
-namespace {
-// The version as the updater reads it from the program file, which it never
-// runs: "<<KAVRO7-WERSJA " version ">>".
-[[gnu::used]] constexpr char VersionRecord[] = "<<KAVRO7-WERSJA " KAVRO_VERSION_TEXT ">>";
-}  // namespace
-
-std::string ProgramVersionText() {
-    constexpr std::size_t start = sizeof "<<KAVRO7-WERSJA " - 1;
-    const std::string record(VersionRecord + start, sizeof VersionRecord - 1 - start - 2);
-    return FormatVersionText(record);
-}
+std::string ProgramVersionText() { return FormatVersionText(KAVRO_VERSION_TEXT); }
