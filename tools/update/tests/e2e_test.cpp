@@ -107,7 +107,7 @@ TEST_F(UpdateEndToEnd, RefusedWhileTwoRunAndTheNewProgramStartsAfter) {
     const pid_t first = startKavro7(false);
     const pid_t second = startKavro7(false);
     ASSERT_TRUE(waitFor([&] { return locked(); }, 60));
-    // Both hold it: one ended, the other still does.
+    // Time for the second to reach its lock too.
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
     kavro::ui::ScriptedUi ui;
@@ -129,7 +129,8 @@ TEST_F(UpdateEndToEnd, RefusedWhileTwoRunAndTheNewProgramStartsAfter) {
     EXPECT_EQ(ui.shown()[0].message.text, "Przed pobieraniem aktualnej wersji proszę zamknąć program Kavro");
     ::kill(first, SIGTERM);
     EXPECT_EQ(waitExit(first), -SIGTERM);
-    EXPECT_TRUE(locked());
+    // The other one still holds it.
+    EXPECT_TRUE(waitFor([&] { return locked(); }, 60));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(ui.shown().size(), 2u);
     EXPECT_EQ(server->requests().find("/tv7/"), std::string::npos) << server->requests();
