@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "platform/fs/filelock.h"
 #include "platform/testsupport/temp_folder.h"
+#include "tools/update/tests/failcases.h"
 #include "tools/update/tests/testserver.h"
 #include "tools/update/updater.h"
 
@@ -161,44 +160,7 @@ TEST_F(UpdateRun, SignedNewerProgramReplacesKavro7) {
 }
 
 TEST_F(UpdateRun, EveryFailedCheckLeavesKavro7AsItWas) {
-    struct Case {
-        const char* what;
-        std::function<void(UpdateRun&)> spoil;
-        bool fullDisk = false;
-    };
-    auto file = [](UpdateRun& t, const char* name) { return t.server->file(std::string("tv7/") + name); };
-    const std::vector<Case> cases = {
-        {"bad signature", [&](UpdateRun& t) { spit(file(t, "kavro7.manifest.sig"), std::string(64, 'x')); }},
-        {"signature by another key",
-         [](UpdateRun& t) { t.server->publish(Signer(), "7.0.0.2", t.fresh); }},
-        {"manifest changed after signing",
-         [&](UpdateRun& t) {
-             std::string m = slurp(file(t, "kavro7.manifest"));
-             m.replace(m.find("7.0.0.2"), 7, "7.0.0.3");
-             spit(file(t, "kavro7.manifest"), m);
-         }},
-        {"file larger than the manifest says", [&](UpdateRun& t) { spit(file(t, "kavro7"), t.fresh + "extra"); }},
-        {"file smaller than the manifest says",
-         [&](UpdateRun& t) { spit(file(t, "kavro7"), t.fresh.substr(0, t.fresh.size() - 1)); }},
-        {"another SHA-256",
-         [&](UpdateRun& t) {
-             std::string f = t.fresh;
-             f[f.size() / 3] ^= 1;
-             spit(file(t, "kavro7"), f);
-         }},
-        {"the same version", [](UpdateRun& t) { t.server->publish(t.signer, "7.0.0.1", t.fresh); }},
-        {"an older version", [](UpdateRun& t) { t.server->publish(t.signer, "6.9", t.fresh); }},
-        {"an http address",
-         [](UpdateRun& t) { t.src.Base = "http" + t.src.Base.substr(5); }},
-        {"a redirect to http",
-         [](UpdateRun& t) { t.server->routes("/tv7/kavro7 redirect http" + t.src.Base.substr(5) + "/tv7/kavro7\n"); }},
-        {"a certificate the test does not trust", [](UpdateRun& t) { t.src.CaFile = t.server->otherCert(); }},
-        {"a server that stops in the middle", [](UpdateRun& t) { t.server->routes("/tv7/kavro7 cut 100000\n"); }},
-        {"a server that stops sending", [](UpdateRun& t) { t.server->routes("/tv7/kavro7 stall 100000\n"); }},
-        {"an error status", [&](UpdateRun& t) { std::filesystem::remove(file(t, "kavro7")); }},
-        {"a full disk", [](UpdateRun&) {}, true},
-    };
-    for (const Case& c : cases) {
+    for (const FailCase& c : failCases()) {
         SCOPED_TRACE(c.what);
         spit(program + "/kavro7", old);
         ::chmod((program + "/kavro7").c_str(), 0700);
@@ -206,20 +168,12 @@ TEST_F(UpdateRun, EveryFailedCheckLeavesKavro7AsItWas) {
         src.Base = server->base();
         src.CaFile = server->cert();
         server->publish(signer, "7.0.0.2", fresh);
-        c.spoil(*this);
-        server->clearRequests();
+        Published p{*server, signer, fresh, src};
+        c.spoil(p);
         Result r;
         if (c.fullDisk) {
-            // A file-size limit stands in for a full disk.
-            struct rlimit saved {};
-            ::getrlimit(RLIMIT_FSIZE, &saved);
-            auto handler = ::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit lim = saved;
-            lim.rlim_cur = 65536;
-            ::setrlimit(RLIMIT_FSIZE, &lim);
+            const FileSizeLimit limit(65536);
             r = RunUpdate(src, program);
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            ::signal(SIGXFSZ, handler);
         } else {
             r = RunUpdate(src, program);
         }

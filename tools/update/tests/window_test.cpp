@@ -14,6 +14,7 @@
 #include "platform/testsupport/temp_folder.h"
 #include "platform/ui/ui.h"
 #include "tools/update/TForm1.h"
+#include "tools/update/tests/failcases.h"
 #include "tools/update/tests/processes.h"
 #include "tools/update/tests/testserver.h"
 
@@ -53,13 +54,20 @@ protected:
         TempFolderTest::TearDown();
     }
 
+    Source source(long stallSeconds = 2) const {
+        Source s;
+        s.Base = server->base();
+        s.CaFile = server->cert();
+        s.Key = signer.pub;
+        s.StallSeconds = stallSeconds;
+        return s;
+    }
     // The window as the program opens it, on the test's server.
-    void open(long stallSeconds = 2) {
+    void open(long stallSeconds = 2) { open(source(stallSeconds)); }
+    void open(const Source& src) {
+        pages = finished = 0;
         TForm1::Inputs in;
-        in.Src.Base = server->base();
-        in.Src.CaFile = server->cert();
-        in.Src.Key = signer.pub;
-        in.Src.StallSeconds = stallSeconds;
+        in.Src = src;
         in.ProgramDir = program;
         in.OpenLink = [this](const QUrl& u) { opened.push_back(u.toString().toStdString()); };
         form = std::make_unique<TForm1>(in);
@@ -191,6 +199,31 @@ TEST_F(UpdateWindow, FailureShowsTheMessageAndEnablesTheButtonAgain) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"Błąd podczas ściągania pliku"}));
     EXPECT_EQ(slurp(program + "/kavro7"), old);
     EXPECT_EQ(programFolder(), (std::vector<std::string>{"bin", "kavro7"}));
+}
+
+TEST_F(UpdateWindow, EveryFailedCheckShowsTheMessageAndLeavesKavro7) {
+    for (const FailCase& c : failCases()) {
+        SCOPED_TRACE(c.what);
+        server->routes("");
+        server->publish(signer, "7.0.0.2", fresh);
+        Source src = source();
+        Published p{*server, signer, fresh, src};
+        c.spoil(p);
+        open(src);
+        ui.clear();
+        if (c.fullDisk) {
+            const FileSizeLimit limit(65536);
+            update();
+        } else {
+            update();
+        }
+        EXPECT_EQ(messages(), (std::vector<std::string>{"Błąd podczas ściągania pliku"}));
+        EXPECT_TRUE(slurp(program + "/kavro7") == old);
+        EXPECT_EQ(programFolder(), (std::vector<std::string>{"bin", "kavro7"}));
+        EXPECT_TRUE(form->btn_akt->isEnabled());
+        EXPECT_EQ(form->pb1->value(), 0);
+        form.reset();
+    }
 }
 
 TEST_F(UpdateWindow, CloseStopsTheTransferAndLeavesKavro7) {
