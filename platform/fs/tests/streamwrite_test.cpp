@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -124,6 +127,24 @@ TEST(FileLockTest, SharedLocksCoexistAndKeepTheExclusiveOut) {
     x.reset();
     EXPECT_FALSE(FileLock::take(p, FileLock::Kind::Shared, false));
     EXPECT_THROW(FileLock::take(f.path + "/missing/kavro7.lock", FileLock::Kind::Shared, false), kavro::fs::FsError);
+}
+
+TEST(FileLockTest, StartedProgramsDoNotInheritTheLock) {
+    Folder f;
+    const std::string p = f.path + "/kavro7.lock";
+    pid_t child = -1;
+    {
+        auto held = FileLock::take(p, FileLock::Kind::Shared, false);
+        ASSERT_TRUE(held);
+        char sleep[] = "sleep";
+        char seconds[] = "30";
+        char* argv[] = {sleep, seconds, nullptr};
+        ASSERT_EQ(::posix_spawnp(&child, "sleep", nullptr, nullptr, argv, environ), 0);
+    }
+    // The child still runs, and holds nothing.
+    EXPECT_TRUE(FileLock::take(p, FileLock::Kind::Exclusive, false));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 }  // namespace
