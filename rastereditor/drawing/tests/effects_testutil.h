@@ -9,14 +9,8 @@
 
 namespace kavro::rdraw::effects_test {
 
-inline QString dataPath(const std::string& name) {
-    return QString::fromStdString(std::string(KAVRO_SOURCE_DIR) + "/rastereditor/drawing/tests/effects_data/" + name);
-}
-
-inline QImage loadData(const std::string& name) {
-    QImage img(dataPath(name));
-    return img;
-}
+// A picture of effects_data/.
+QImage loadData(const std::string& name);
 
 // Every pixel of the two images has the same colour (the alpha aside).
 inline ::testing::AssertionResult sameColours(const QImage& actual, const QImage& expected) {
