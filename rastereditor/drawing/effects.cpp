@@ -310,16 +310,15 @@ void RotateBitmap(const QImage& source, QImage& target, QPoint point, double ang
     if (src.depth() % 8 != 0) return;
     const int ps = src.depth() / 8;
     const int w = src.width(), h = src.height();
-    const float s = static_cast<float>(std::sin(angle));
-    const float c = static_cast<float>(std::cos(angle));
-    const long long nw = std::llabs(roundEven(static_cast<double>(h) * s)) + std::llabs(roundEven(static_cast<double>(w) * c));
-    const long long nh = std::llabs(roundEven(static_cast<double>(w) * s)) + std::llabs(roundEven(static_cast<double>(h) * c));
-
-    if (!(std::abs(angle) * std::max(w, h) > 1.0)) {
+    if (!std::isfinite(angle) || !(std::abs(angle) * std::max(w, h) > 1.0)) {
         target = source.copy();
         if (target.isNull()) effects_detail::outOfResources();
         return;
     }
+    const float s = static_cast<float>(std::sin(angle));
+    const float c = static_cast<float>(std::cos(angle));
+    const long long nw = std::llabs(roundEven(static_cast<double>(h) * s)) + std::llabs(roundEven(static_cast<double>(w) * c));
+    const long long nh = std::llabs(roundEven(static_cast<double>(w) * s)) + std::llabs(roundEven(static_cast<double>(h) * c));
     if (nw < 1 || nh < 1 || nw > std::numeric_limits<int>::max() / 8 || nh > std::numeric_limits<int>::max() / 8)
         effects_detail::outOfResources();
     const int W = static_cast<int>(nw), H = static_cast<int>(nh);

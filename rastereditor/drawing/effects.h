@@ -76,7 +76,9 @@ void AntialiasBitmap(QImage& bitmap, int amount);
 // Uncovered pixels take the background colour (24/32 bits) or the source's
 // bottom-left pixel (8 and 16 bits). A 1-bit source gives a 1-bit target with
 // the same colour table; every other source keeps its format. outPoint gets
-// the target pixel where the source pixel `point` lands. Throws
+// the target pixel where the source pixel `point` lands. A turn of at most
+// one pixel at the rim (|angle| x max(w, h) <= 1) or an angle that is no
+// number gives an unrotated copy. Throws
 // std::runtime_error("Out of resources") when the target cannot be made.
 void RotateBitmap(const QImage& source, QImage& target, QPoint point, double angle, QPoint& outPoint,
                   gdi::Colour background);

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -101,6 +102,17 @@ TEST(RotateBitmap, TinyAngleGivesAnUnrotatedCopy) {
     RotateBitmap(in, out, QPoint(3, 2), 0.14, p, gdi::kWhite);
     EXPECT_TRUE(sameColours(out, in));
     EXPECT_EQ(p, QPoint(3, 2));
+}
+
+TEST(RotateBitmap, AngleThatIsNoNumberGivesAnUnrotatedCopy) {
+    const QImage in = makeBitmap(QImage::Format_RGB32, 7, 5, rotate_detail::marker);
+    for (double angle : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        QImage out;
+        QPoint p;
+        RotateBitmap(in, out, QPoint(1, 4), angle, p, gdi::kWhite);
+        EXPECT_TRUE(sameColours(out, in)) << angle;
+        EXPECT_EQ(p, QPoint(1, 4));
+    }
 }
 
 TEST(RotateBitmap, SizeBackgroundAndNearestPixelsAtThirtyDegrees) {
