@@ -65,7 +65,7 @@ TEST(FillPolygonPattern, BorderIsTheCanvasPen) {
 }
 
 TEST(FillPolygonPattern, WithoutSecondColourAndsUnderZeroBitsFromTheBoxCorner) {
-    const PatternBits& pat = *PatternResource(120);
+    const PatternBits& pat = *PatternResource(149);  // herringbone: no shift of the box corner repeats it
     const gdi::Colour under = gdi::rgb(0xF0, 0x3C, 0xAA), c0 = gdi::rgb(0x0F, 0xFF, 0x00);
     auto canvas = gdi::Canvas::bitmap(20, 16, under);
     canvas->setPen(gdi::Pen{gdi::rgb(0, 255, 0), 1, gdi::PenStyle::Solid, gdi::PenMode::Copy});
