@@ -337,20 +337,41 @@ void RotateBitmap(const QImage& source, QImage& target, QPoint point, double ang
     } else if (ps <= static_cast<int>(bg.size())) {
         std::memcpy(bg.data(), src.constScanLine(h - 1), static_cast<std::size_t>(ps));
     }
-    const bool bgFromColour = ps == 3 || ps == 4;
-    for (int y = H - 1; y >= 0; --y) {
-        uchar* d = out.scanLine(y);
-        const long long ym = 2LL * y - H + 1;
-        for (int x = W - 1; x >= 0; --x) {
-            const long long xm = 2LL * x - W + 1;
-            const long long sx = (roundEven(static_cast<double>(xm) * c - static_cast<double>(ym) * s) + w - 1) / 2;
-            const long long sy = (roundEven(static_cast<double>(xm) * s + static_cast<double>(ym) * c) + h - 1) / 2;
-            uchar* dp = d + static_cast<std::ptrdiff_t>(x) * ps;
-            if (sx < 0 || sy < 0 || sx >= w || sy >= h) {
-                if (bgFromColour || ps <= static_cast<int>(bg.size()))
-                    std::memcpy(dp, bg.data(), static_cast<std::size_t>(std::min<int>(ps, static_cast<int>(bg.size()))));
-            } else {
-                std::memcpy(dp, src.constScanLine(static_cast<int>(sy)) + sx * ps, static_cast<std::size_t>(ps));
+    std::vector<const uchar*> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = src.constScanLine(y);
+    // The column products, the same for every row.
+    std::vector<double> xc(static_cast<std::size_t>(W)), xs(static_cast<std::size_t>(W));
+    for (int x = 0; x < W; ++x) {
+        const auto xm = static_cast<double>(2LL * x - W + 1);
+        xc[static_cast<std::size_t>(x)] = xm * c;
+        xs[static_cast<std::size_t>(x)] = xm * s;
+    }
+    // Blocks of 64 x 64 target pixels: a turned picture is read across its
+    // rows, and a block keeps the rows it reads in the cache.
+    constexpr int kBlock = 64;
+    for (int by = 0; by < H; by += kBlock) {
+        for (int bx = 0; bx < W; bx += kBlock) {
+            for (int y = by; y < std::min(H, by + kBlock); ++y) {
+                uchar* d = out.scanLine(y);
+                const auto ym = static_cast<double>(2LL * y - H + 1);
+                const double ys = ym * s, yc = ym * c;
+                for (int x = bx; x < std::min(W, bx + kBlock); ++x) {
+                    const long long sx = (roundEven(xc[static_cast<std::size_t>(x)] - ys) + w - 1) / 2;
+                    const long long sy = (roundEven(xs[static_cast<std::size_t>(x)] + yc) + h - 1) / 2;
+                    uchar* dp = d + static_cast<std::ptrdiff_t>(x) * ps;
+                    const bool outside = sx < 0 || sy < 0 || sx >= w || sy >= h;
+                    const uchar* sp = outside ? bg.data() : rows[static_cast<std::size_t>(sy)] + sx * ps;
+                    switch (ps) {
+                    case 1: *dp = *sp; break;
+                    case 2: std::memcpy(dp, sp, 2); break;
+                    case 3: std::memcpy(dp, sp, 3); break;
+                    case 4: std::memcpy(dp, sp, 4); break;
+                    default:
+                        if (!outside || ps <= static_cast<int>(bg.size()))
+                            std::memcpy(dp, sp, static_cast<std::size_t>(ps));
+                        break;
+                    }
+                }
             }
         }
     }
