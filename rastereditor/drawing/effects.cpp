@@ -252,7 +252,7 @@ void AntialiasBitmap(QImage& bitmap, int amount) {
     if (amount == 0) return;
     const Layout l = *trueColourLayout(bitmap.format());
     const int w = bitmap.width(), h = bitmap.height();
-    const double k = 50.0 / (amount + 50);
+    const double divisor = amount + 50.0;
     for (int y = 1; y < h - 1; ++y) {
         uchar* rows[3] = {effects_detail::row(bitmap, y - 1), effects_detail::row(bitmap, y),
                           effects_detail::row(bitmap, y + 1)};
@@ -268,7 +268,7 @@ void AntialiasBitmap(QImage& bitmap, int amount) {
                 if (n[l.r] == c[0] && n[l.g] == c[1] && n[l.b] == c[2]) continue;
                 for (int i = 0; i < 3; ++i) {
                     const int nv = n[offs[i]];
-                    n[offs[i]] = static_cast<uchar>(clamp255(roundEven(c[i] + (nv - c[i]) * k)));
+                    n[offs[i]] = static_cast<uchar>(clamp255(roundEven(c[i] + (nv - c[i]) * 50.0 / divisor)));
                 }
             }
         }
