@@ -16,6 +16,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace kavro::rdraw {
 
@@ -720,10 +721,18 @@ private:
 void DrawTransparent(gdi::Canvas& canvas, int x, int y, int width, int height, const QImage& bitmap, int sx, int sy,
                      int sw, int sh) {
     if (bitmap.isNull() || width == 0 || height == 0 || sw == 0 || sh == 0) return;
-    effects_detail::Dib32 picture = effects_detail::dibOf(bitmap);
+    const std::uint32_t transparent = bitmap.pixel(0, bitmap.height() - 1) & 0xFFFFFFu;
+    // Only the part of the bitmap that the source rectangle takes is copied:
+    // pixels outside the bitmap are not drawn either way.
+    QRect part = bitmap.rect();
+    if (sw > 0 && sh > 0) {
+        part = QRect(sx, sy, sw, sh).intersected(bitmap.rect());
+        if (part.isEmpty()) return;
+        sx -= part.x();
+        sy -= part.y();
+    }
+    effects_detail::Dib32 picture = effects_detail::dibOf(part == bitmap.rect() ? bitmap : bitmap.copy(part));
     if (picture.pixels.empty()) effects_detail::outOfResources();
-    const std::uint32_t transparent =
-        picture.pixels[static_cast<std::size_t>(picture.height - 1) * static_cast<std::size_t>(picture.width)] & 0xFFFFFFu;
     // The mask is white where the picture is transparent; the picture black there.
     effects_detail::Dib32 mask = picture;
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {

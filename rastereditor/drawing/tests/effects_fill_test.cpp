@@ -163,4 +163,29 @@ TEST(DrawTransparent, LeavesOutTheBottomLeftColourAtOneToOneAndStretched) {
         }
 }
 
+TEST(DrawTransparent, PartsOfTheBitmapStretchedOrReachingPastIt) {
+    const QRgb clear = qRgb(255, 0, 255);
+    const QImage bmp = makeBitmap(QImage::Format_RGB32, 5, 4, [&](int x, int y) {
+        return x == 0 && y == 3 ? clear : qRgb(x * 50, y * 60, 9);
+    });
+    // Source (1, 1, 2, 2) doubled onto (0, 0, 4, 4).
+    auto canvas = gdi::Canvas::bitmap(6, 6, gdi::rgb(7, 7, 7));
+    DrawTransparent(*canvas, 0, 0, 4, 4, bmp, 1, 1, 2, 2);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const gdi::Colour expected =
+                x < 4 && y < 4 ? gdi::fromQRgb(bmp.pixel(1 + x / 2, 1 + y / 2)) : gdi::rgb(7, 7, 7);
+            EXPECT_EQ(canvas->pixel(x, y), expected) << x << "," << y;
+        }
+    // Source (3, 2, 4, 4) at 1:1: only columns 3, 4 and rows 2, 3 exist.
+    auto past = gdi::Canvas::bitmap(6, 6, gdi::rgb(7, 7, 7));
+    DrawTransparent(*past, 1, 1, 4, 4, bmp, 3, 2, 4, 4);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool on = x >= 1 && x < 3 && y >= 1 && y < 3;
+            const gdi::Colour expected = on ? gdi::fromQRgb(bmp.pixel(x + 2, y + 1)) : gdi::rgb(7, 7, 7);
+            EXPECT_EQ(past->pixel(x, y), expected) << x << "," << y;
+        }
+}
+
 }  // namespace kavro::rdraw::effects_test
