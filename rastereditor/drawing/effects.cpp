@@ -718,10 +718,10 @@ private:
 
 }  // namespace effects_detail
 
-void DrawTransparent(gdi::Canvas& canvas, int x, int y, int width, int height, const QImage& bitmap, int sx, int sy,
-                     int sw, int sh) {
+void MaskedStretchBlt(gdi::Canvas& canvas, int x, int y, int width, int height, const QImage& bitmap, int sx, int sy,
+                      int sw, int sh, gdi::Colour transparentColour) {
     if (bitmap.isNull() || width == 0 || height == 0 || sw == 0 || sh == 0) return;
-    const std::uint32_t transparent = bitmap.pixel(0, bitmap.height() - 1) & 0xFFFFFFu;
+    const std::uint32_t transparent = gdi::toQRgb(transparentColour) & 0xFFFFFFu;
     // Only the part of the bitmap that the source rectangle takes is copied:
     // pixels outside the bitmap are not drawn either way.
     QRect part = bitmap.rect();
@@ -742,6 +742,13 @@ void DrawTransparent(gdi::Canvas& canvas, int x, int y, int width, int height, c
     }
     canvas.stretchDIBits(x, y, width, height, sx, sy, sw, sh, mask.source(), gdi::RasterOp::SrcAnd);
     canvas.stretchDIBits(x, y, width, height, sx, sy, sw, sh, picture.source(), gdi::RasterOp::SrcInvert);
+}
+
+void DrawTransparent(gdi::Canvas& canvas, int x, int y, int width, int height, const QImage& bitmap, int sx, int sy,
+                     int sw, int sh) {
+    if (bitmap.isNull()) return;
+    MaskedStretchBlt(canvas, x, y, width, height, bitmap, sx, sy, sw, sh,
+                     gdi::fromQRgb(bitmap.pixel(0, bitmap.height() - 1)));
 }
 
 void DrawTransparentRect(gdi::Canvas& canvas, const QImage& bitmap, const gdi::Rect& r) {

@@ -133,7 +133,12 @@ std::vector<gdi::Colour> SystemPaletteCopy();
 // ------------------------------------------------------------ drawing on a canvas
 
 // Stretches the part (sx, sy, sw, sh) of the bitmap onto (x, y, w, h) of the
-// canvas, leaving out the bitmap's transparent colour: the colour of its
+// canvas by nearest pixels, leaving out the pixels of the transparent colour:
+// the canvas is ANDed with the mask (white where transparent) and XORed with
+// the bitmap made black there.
+void MaskedStretchBlt(gdi::Canvas& canvas, int x, int y, int width, int height, const QImage& bitmap, int sx, int sy,
+                      int sw, int sh, gdi::Colour transparentColour);
+// MaskedStretchBlt with the bitmap's transparent colour: the colour of its
 // bottom-left pixel.
 void DrawTransparent(gdi::Canvas& canvas, int x, int y, int width, int height, const QImage& bitmap, int sx, int sy,
                      int sw, int sh);

@@ -188,4 +188,17 @@ TEST(DrawTransparent, PartsOfTheBitmapStretchedOrReachingPastIt) {
         }
 }
 
+TEST(MaskedStretchBlt, LeavesOutTheGivenColourAndKeepsEveryOther) {
+    // Black and white pixels of the bitmap are drawn as they are; only the
+    // chosen colour lets the canvas through.
+    const QImage bmp = makeBitmap(QImage::Format_BGR888, 3, 1, [](int x, int) {
+        return x == 0 ? qRgb(0, 0, 0) : x == 1 ? qRgb(255, 255, 255) : qRgb(0, 128, 0);
+    });
+    auto canvas = gdi::Canvas::bitmap(3, 1, gdi::rgb(40, 50, 60));
+    MaskedStretchBlt(*canvas, 0, 0, 3, 1, bmp, 0, 0, 3, 1, gdi::rgb(0, 128, 0));
+    EXPECT_EQ(canvas->pixel(0, 0), gdi::kBlack);
+    EXPECT_EQ(canvas->pixel(1, 0), gdi::kWhite);
+    EXPECT_EQ(canvas->pixel(2, 0), gdi::rgb(40, 50, 60));
+}
+
 }  // namespace kavro::rdraw::effects_test
