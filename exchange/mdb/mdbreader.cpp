@@ -13,6 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVRO_MDB_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVRO_MDB_ASAN 1
+#endif
+#endif
+
 namespace kavro::exchange::mdb {
 
 namespace {
@@ -198,8 +206,11 @@ bool RunIsolated(F&& work, std::string& reply) {
     }
     if (pid == 0) {
         ::close(fds[0]);
+#ifndef KAVRO_MDB_ASAN
+        // (AddressSanitizer's shadow memory needs more address space than this.)
         const rlimit mem{kChildMemory, kChildMemory};
         ::setrlimit(RLIMIT_AS, &mem);
+#endif
         ::alarm(kChildSeconds);
         std::setlocale(LC_ALL, "C");
         // Jet 3 texts carry no code page: they are the Polish Windows one.
