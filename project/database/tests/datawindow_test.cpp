@@ -43,6 +43,7 @@
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
+#include "core/reports/tests/libreoffice.h"
 #include "project/database/Tfrmexpdane.h"
 #include "project/database/TfrmJoinFields.h"
 #include "project/database/TframeOutDane.h"
@@ -1063,6 +1064,43 @@ TEST_F(ColumnCommandsTest, ThePrintoutGoesToTheReportEditor) {
     EXPECT_EQ(lines[5], "^j\"2\"^|" + std::string(20, ' ') + "12/1|        9.50|");
     EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
     EXPECT_TRUE(messages().empty());
+    // LibreOffice opens the printout with its lines.
+    if (!reports_test::haveSoffice()) GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed";
+    reports_test::LibreOffice office(root_);
+    ASSERT_TRUE(office.convertTo("txt:Text (encoded):UTF8", ReportRtfFile())) << office.log();
+    const std::string text = office.read(office.out("rap.txt"));
+    EXPECT_NE(text.find("12/1"), std::string::npos) << text;
+    EXPECT_NE(text.find("9.50"), std::string::npos) << text;
+}
+
+// The chart's "Drukuj": the chosen columns as a report in the editor, which
+// LibreOffice opens.
+TEST_F(ChartTest, TheChartsColumnsPrintToTheReportEditor) {
+    int editors = 0;
+    DataWindowHooks hooks;
+    hooks.OpenReportEditor = [&editors] { ++editors; };
+    frame = new Tfrmgrop(list(), "T1", {}, hooks);
+    DataSetFrame = frame;
+    frame->OpenDataSet(-1, "T1", 1);
+    onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        d->SrcList->findItems("a", Qt::MatchExactly).front()->setSelected(true);
+        d->IncludeBtn->click();
+        d->cbosx->setCurrentIndex(d->cbosx->findText("nr"));
+        d->druk_btn->click();
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton9")->click();
+    EXPECT_EQ(editors, 1);
+    ASSERT_TRUE(std::filesystem::exists(ReportRtfFile()));
+    if (!reports_test::haveSoffice()) GTEST_SKIP() << "soffice (LibreOffice Writer) is not installed";
+    reports_test::LibreOffice office(root_);
+    ASSERT_TRUE(office.convertTo("txt:Text (encoded):UTF8", ReportRtfFile())) << office.log();
+    const std::string text = office.read(office.out("rap.txt"));
+    EXPECT_NE(text.find("WYKRES - DANE"), std::string::npos) << text;
+    // The table's cells come out a line each.
+    const std::size_t last = text.find("P25");
+    ASSERT_NE(last, std::string::npos) << text;
+    EXPECT_EQ(text.find("34.000", last), text.find_first_not_of("\r\n", last + 3)) << text;
 }
 
 // The link file: field lists, two links with their own pairs, a name with
