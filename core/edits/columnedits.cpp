@@ -180,6 +180,26 @@ int CopyPointValuesToDataSet(Ttabele& t, std::int32_t nr, char axis) {
     return written;
 }
 
+bool StoreDataSetBlob(Ttabele& t, std::int32_t nr, std::int32_t id, const std::string& field, std::string_view bytes) {
+    EditContext ctx(t, EditContext::Scopes::OnWrite);
+    Table& set = columnSet(ctx, nr);
+    const int f = columnField(set, field);
+    if (set.field(f).type() != FieldType::Blob)
+        throw DbError(DbError::Kind::Conversion, "Pole " + field + " nie jest polem obiektów OLE.");
+    set.setIndex("");
+    if (!set.findKey({Value(static_cast<long long>(id))})) return false;
+    set.edit();
+    try {
+        set.field(f).setBlob(bytes);
+        set.post();
+    } catch (...) {
+        if (set.state() != Table::State::Browse) set.cancel();
+        throw;
+    }
+    ctx.commit();
+    return true;
+}
+
 namespace {
 
 std::string importUpper(std::string s) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/table.h"
@@ -45,6 +46,12 @@ int CopyDataSetColumn(Ttabele& table, std::int32_t nr, const std::string& source
 // point, or whose point has no value there (blank or from 1e20 up), keep
 // theirs. Returns the rows written; errors as above.
 int CopyPointValuesToDataSet(Ttabele& table, std::int32_t nr, char axis);
+
+// Puts `bytes` into the BLOB field `field` of row `id` of layer `nr`'s set.
+// False when the set has no such row; a field that is no BLOB: DbError
+// Conversion; other errors as above.
+bool StoreDataSetBlob(Ttabele& table, std::int32_t nr, std::int32_t id, const std::string& field,
+                      std::string_view bytes);
 
 // Rows of a text file merged into a set by a key: each row whose value in
 // the file column `FileKey` equals (exactly) the value of the set's field

@@ -1271,6 +1271,12 @@ std::vector<Edit> edits(Group group) {
              if (r.RowsImported != 2 || !r.Error.empty()) throw std::runtime_error("ImportDataSetRows: " + r.Error);
          },
          1, [](T& t, const M& m) { addDataSetField(t, m.pointLayer, {"wlasc", kavro::db::FieldType::Text, 250}); }},
+        {"StoreDataSetBlob", "StoreDataSetBlob of an object into a parcel's BLOB field",
+         [](T& t, const M& m, int) {
+             if (!kavro::edits::StoreDataSetBlob(t, m.parcelLayer, m.parcel, "ole", std::string(3000, 'x')))
+                 throw std::runtime_error("StoreDataSetBlob found no row");
+         },
+         1, [](T& t, const M& m) { addDataSetField(t, m.parcelLayer, {"ole", kavro::db::FieldType::Blob}); }},
         {"CopyPointValuesToDataSet", "CopyPointValuesToDataSet of a point's H into the point data set",
          [](T& t, const M& m, int) {
              if (kavro::edits::CopyPointValuesToDataSet(t, m.pointLayer, 'h') == 0)
@@ -1700,6 +1706,7 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"CodeLayer", {"CodeLayer"}},
         {"CopyDataSetColumn", {"CopyDataSetColumn"}},
         {"CopyPointValuesToDataSet", {"CopyPointValuesToDataSet"}},
+        {"StoreDataSetBlob", {"StoreDataSetBlob"}},
         {"ComputeAreasToField", {"ComputeAreasToField"}},
         {"ComputeLengthsToField", {"ComputeLengthsToField"}},
         {"ConvertLayerObjects", {"ConvertLayerObjects"}},
