@@ -40,6 +40,7 @@
 #include "platform/ui/ui.h"
 #include "project/database/Tfrmexpdane.h"
 #include "project/database/Tfrmimportdane.h"
+#include "project/database/Tfrmole.h"
 #include "project/database/Tfrmprzegrop.h"
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
@@ -360,7 +361,7 @@ void Tfrmgrop::buildUi() {
     add("Edytuj obiekt", "Ctrl+O", [this] {
         if (hooks_.EditObject && CurrentId() >= 0) hooks_.EditObject(tableName_, layer_, CurrentId());
     }, static_cast<bool>(hooks_.EditObject));
-    add("&Edytuj obiekt OLE", "Ctrl+E", {}, false);
+    add("&Edytuj obiekt OLE", "Ctrl+E", [this] { EditOleObject(); });
     add("Ustawienia pól", "Ctrl+U", [this] { ShowFieldSettings(); });
     add("&Wypełnij pole", "Ctrl+W", [this] { FillColumn(); });
     QAction* zoom = add("Zmieniaj skale", "", {});
@@ -605,6 +606,7 @@ void Tfrmgrop::updateButtons() {
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;
     Action("&Wypełnij pole")->setEnabled(columnWrite);
+    Action("&Edytuj obiekt OLE")->setEnabled(open && type == FieldType::Blob && CurrentId() >= 0);
     Action("Kopiuj zawartość tej kolumny do innej")->setEnabled(columnWrite && type != FieldType::Memo);
     const bool objects = open && !pointSet_;
     const bool rows = open && model_->rowCount() > 0;
@@ -817,6 +819,17 @@ std::string Tfrmgrop::currentField(FieldType& type) const {
     const int column = i.isValid() ? i.column() : -1;
     type = model_->TypeOf(column);
     return model_->FieldOf(column);
+}
+
+void Tfrmgrop::EditOleObject() {
+    if (!SetOpen()) return;
+    FieldType type{};
+    const std::string field = currentField(type);
+    const std::int32_t id = CurrentId();
+    if (field.empty() || type != FieldType::Blob || id < 0) return;
+    Tfrmole dialog(*table_, layer_, id, field, this);
+    dialog.exec();
+    if (dialog.Stored()) reloadKeepingRow();
 }
 
 void Tfrmgrop::FillColumn() {

@@ -148,6 +148,8 @@ public:
     // one; the set's link file <Nr>.ini keeps them while another set or no
     // set is shown.
     void AddLink();
+    // "&Edytuj obiekt OLE" on the current BLOB cell.
+    void EditOleObject();
     std::vector<TframeOutDane*> LinkFrames() const;
     // Every frame to the set's current record.
     void SyncLinkFrames();

@@ -38,6 +38,7 @@
 #include "core/datasets/datasetchart.h"
 #include "platform/ini/inifile.h"
 #include "core/datasets/datasetfiles.h"
+#include "core/datasets/oleobject.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -45,6 +46,7 @@
 #include "core/reports/rtfconvert.h"
 #include "core/reports/tests/libreoffice.h"
 #include "project/database/Tfrmexpdane.h"
+#include "project/database/Tfrmole.h"
 #include "project/database/TfrmJoinFields.h"
 #include "project/database/TframeOutDane.h"
 #include "project/database/externallink.h"
@@ -1377,6 +1379,74 @@ TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
     EXPECT_FALSE(frame->AccessLinkOn());
     EXPECT_EQ(kavro::datasets::ReadAccessLink(t().ProjectFolder(), "T1", 2).Table, "Table1") << "the other keys stay";
     EXPECT_TRUE(messages().empty());
+}
+
+// "Obiekty Ole" from the grid menu on a BLOB cell: a file read in and
+// stored, back on reopening, shown from a private copy, through the
+// clipboard; a foreign BLOB is refused and closing without storing changes
+// nothing.
+TEST_F(DataWindowTest, AnOleObjectIsStoredShownAndCopied) {
+    const Ids o = storeLines(1, 2);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    {
+        Table s = Table::open(setFile(1));
+        s.addField({"ole", FieldType::Blob, 0});
+    }
+    const std::string file = root_ + "/szkic.txt";
+    std::ofstream(file, std::ios::binary) << "szkic polowy\n";
+    setValue(1, o[1], "ole", Value(std::string("\x01\x05\0\0obcy", 8)));
+    open(1);
+    const int column = frame->Model()->ColumnOf("ole");
+    ASSERT_GE(column, 0);
+    select(0, column);
+    QAction* edit = frame->Action("&Edytuj obiekt OLE");
+    ASSERT_TRUE(edit->isEnabled());
+    onModal<kavro::database::Tfrmole>([&](kavro::database::Tfrmole* d) {
+        EXPECT_FALSE(d->Object());
+        d->ChooseFile = [&](QWidget*) { return QString::fromStdString(file); };
+        d->BitBtn1->click();
+        ASSERT_TRUE(d->Object());
+        EXPECT_EQ(d->Object()->Name, "szkic.txt");
+        d->Button3->click();
+        EXPECT_TRUE(d->Stored());
+        d->SpeedButton1->click();
+    });
+    edit->trigger();
+    std::string shownPath, shownText;
+    onModal<kavro::database::Tfrmole>([&](kavro::database::Tfrmole* d) {
+        ASSERT_TRUE(d->Object()) << "back from the record";
+        EXPECT_EQ(d->Object()->Bytes, "szkic polowy\n");
+        d->OpenCopy = [&](const QString& path) {
+            shownPath = path.toStdString();
+            std::ifstream in(shownPath, std::ios::binary);
+            shownText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return true;
+        };
+        d->ShowObject();
+        EXPECT_EQ(std::filesystem::status(shownPath).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        d->BitBtn2->click();  // to the clipboard
+        d->SpeedButton1->click();
+    });
+    edit->trigger();
+    EXPECT_EQ(std::filesystem::path(shownPath).filename(), "szkic.txt");
+    EXPECT_EQ(shownText, "szkic polowy\n");
+    EXPECT_FALSE(std::filesystem::exists(shownPath)) << "the copy goes with the window";
+
+    // The foreign BLOB: refused; the clipboard's object pasted and not stored.
+    select(1, column);
+    onModal<kavro::database::Tfrmole>([&](kavro::database::Tfrmole* d) {
+        EXPECT_FALSE(d->Object());
+        d->BitBtn3->click();
+        ASSERT_TRUE(d->Object());
+        EXPECT_EQ(d->Object()->Name, "szkic.txt");
+        d->SpeedButton1->click();
+    });
+    edit->trigger();
+    EXPECT_EQ(messages(), (std::vector<std::string>{kavro::datasets::ForeignOleText}));
+    Table s = Table::open(setFile(1), OpenMode::ReadOnly);
+    ASSERT_TRUE(s.findKey({Value(o[1])}));
+    EXPECT_EQ(s["ole"].asString(), std::string("\x01\x05\0\0obcy", 8)) << "not stored: unchanged";
 }
 
 // "Połącz pola": pairs in the order joined, the same pair twice if asked,
