@@ -36,6 +36,7 @@
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "exchange/mdb/mdbreader.h"
+#include "exchange/odbc/odbcreader.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "project/database/Tfrmexpdane.h"
@@ -1071,26 +1072,73 @@ std::string Tfrmgrop::chooseAccessTable(const std::string& mdb) {
 }
 
 std::optional<ExternalTable> Tfrmgrop::openLinkTable(ExternalLink& link, bool interactive) {
-    if (!IsAccessLink(link)) return OpenDbfTable(DbfPathOf(link));
-    if (link.TableName.empty()) link.TableName = chooseAccessTable(link.DatabaseName);
-    if (link.TableName.empty()) return std::nullopt;
     std::string error;
-    std::optional<ExternalTable> t = OpenAccessTable(link.DatabaseName, link.TableName, error);
+    std::optional<ExternalTable> t;
+    if (IsOdbcLink(link)) {
+        const std::string dsn = link.DatabaseName.substr(std::string(OdbcPrefix).size());
+        if (link.TableName.empty()) {
+            const auto tables = kavro::exchange::odbc::ListOdbcTables(dsn, error);
+            if (!tables) {
+                kavro::ui::showError(error);
+                return std::nullopt;
+            }
+            TfrmSelectAccessTable s(this);
+            for (const std::string& name : *tables) s.list->addItem(q(name));
+            if (s.exec() == QDialog::Accepted) link.TableName = s.Selected();
+        }
+        if (link.TableName.empty()) return std::nullopt;
+        t = OpenOdbcTable(dsn, link.TableName, error);
+    } else if (IsAccessLink(link)) {
+        if (link.TableName.empty()) link.TableName = chooseAccessTable(link.DatabaseName);
+        if (link.TableName.empty()) return std::nullopt;
+        t = OpenAccessTable(link.DatabaseName, link.TableName, error);
+    } else {
+        return OpenDbfTable(DbfPathOf(link));
+    }
     if (!t && interactive) kavro::ui::showError(error);
     return t;
 }
 
+// The link file's choice: a dBase or Access file, or "odbc:" and a data
+// source ("Źródło danych ODBC").
+QString Tfrmgrop::chooseLinkSource() {
+    const QString odbc = q("Źródło danych ODBC");
+    QFileDialog d(this, q("Otwórz"));
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilters({q("Pliki DBase (*.dbf)"), q("Pliki Access (*.mdb)"), odbc});
+    bool source = false;
+    connect(&d, &QFileDialog::filterSelected, &d, [&d, &source, odbc](const QString& f) {
+        if (f != odbc) return;
+        source = true;
+        d.reject();
+    });
+    const int r = d.exec();
+    if (source) return q(OdbcPrefix);
+    if (r != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().front();
+}
+
 void Tfrmgrop::AddLink() {
     if (!SetOpen()) return;
-    const QString file = ChooseLinkFile ? ChooseLinkFile(this)
-                                        : QFileDialog::getOpenFileName(this, q("Otwórz"), {},
-                                                                       q("Pliki DBase (*.dbf);;Pliki Access (*.mdb)"));
+    const QString file = ChooseLinkFile ? ChooseLinkFile(this) : chooseLinkSource();
     if (file.isEmpty()) return;
     const std::filesystem::path path(file.toStdString());
     std::string ext = path.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ExternalLink link;
-    if (ext == ".dbf") {
+    if (file.startsWith(q(OdbcPrefix))) {
+        std::string dsn = file.mid(static_cast<int>(std::string(OdbcPrefix).size())).toStdString();
+        if (dsn.empty()) {
+            TfrmSelectAccessTable s(this);
+            s.setWindowTitle(q("Źródło danych ODBC"));
+            for (const std::string& name : kavro::exchange::odbc::OdbcDataSources()) s.list->addItem(q(name));
+            if (s.exec() != QDialog::Accepted) return;
+            dsn = s.Selected();
+        }
+        if (!kavro::exchange::odbc::IsPlainDsn(dsn)) return;
+        link.DatabaseName = OdbcPrefix + dsn;
+    } else if (ext == ".dbf") {
         link.DatabaseName = path.parent_path().string() + "/";
         link.TableName = path.filename().string();
     } else if (ext == ".mdb") {

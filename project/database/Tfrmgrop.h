@@ -176,6 +176,7 @@ private:
     void saveLinks();
     TframeOutDane* addLinkFrame(ExternalLink link, ExternalTable table);
     std::string chooseAccessTable(const std::string& mdb);
+    QString chooseLinkSource();
     bool openAccess(kavro::datasets::AccessLink link);
     void closeAccess();
     void followAccess();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "exchange/mdb/mdbreader.h"
+#include "exchange/odbc/odbcreader.h"
 #include "exchange/shp/dbfreader.h"
 #include "platform/ini/inifile.h"
 
@@ -155,6 +156,25 @@ std::string DbfPathOf(const ExternalLink& link) {
 bool IsAccessLink(const ExternalLink& link) {
     const std::string ext = std::filesystem::path(link.DatabaseName).extension().string();
     return UpperAscii(ext) == ".MDB";
+}
+
+bool IsOdbcLink(const ExternalLink& link) { return link.DatabaseName.rfind(OdbcPrefix, 0) == 0; }
+
+std::optional<ExternalTable> OpenOdbcTable(const std::string& dsn, const std::string& name, std::string& error) {
+    using kavro::exchange::odbc::OdbcField;
+    std::optional<kavro::exchange::odbc::OdbcTable> t = kavro::exchange::odbc::ReadOdbcTable(dsn, name, error);
+    if (!t) return std::nullopt;
+    ExternalTable out;
+    for (const OdbcField& f : t->Fields) {
+        ExternalField e{f.Name};
+        e.Type = f.Type == OdbcField::Kind::Text      ? ExternalField::Kind::Text
+                 : f.Type == OdbcField::Kind::Number  ? ExternalField::Kind::Number
+                 : f.Type == OdbcField::Kind::Logical ? ExternalField::Kind::Logical
+                                                      : ExternalField::Kind::Other;
+        out.Fields.push_back(e);
+    }
+    out.Rows = std::move(t->Rows);
+    return out;
 }
 
 std::string PairsCaption(const ExternalLink& link) {

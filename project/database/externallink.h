@@ -54,6 +54,11 @@ std::vector<ExternalLink> ReadLinks(const std::string& linkFile);
 std::string DbfPathOf(const ExternalLink& link);
 // Whether a stored link names an Access database (".mdb", any case).
 bool IsAccessLink(const ExternalLink& link);
+// Whether it names an ODBC data source: DatabaseName "odbc:<DSN>".
+bool IsOdbcLink(const ExternalLink& link);
+inline constexpr const char* OdbcPrefix = "odbc:";
+// Table `name` of the ODBC source `dsn`; none with `error`.
+std::optional<ExternalTable> OpenOdbcTable(const std::string& dsn, const std::string& name, std::string& error);
 
 // "NUMER->NR;OBREB->OBR;".
 std::string PairsCaption(const ExternalLink& link);

@@ -4,6 +4,7 @@
 // order, and the data sets window's lists, structure and deletion.
 #include <gtest/gtest.h>
 #include <shapefil.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -1378,6 +1379,56 @@ TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
     frame->OpenDataSet(-1, "T1", 2);
     EXPECT_FALSE(frame->AccessLinkOn());
     EXPECT_EQ(kavro::datasets::ReadAccessLink(t().ProjectFolder(), "T1", 2).Table, "Table1") << "the other keys stay";
+    EXPECT_TRUE(messages().empty());
+}
+
+// "Źródło danych ODBC": a table of an SQLite database through its ODBC
+// driver, under a private ODBCSYSINI, chosen by source and table, kept as
+// odbc:<DSN> and back with the set.
+TEST_F(AccessLinkTest, AnOdbcSourcesTableAsALinkFrame) {
+    if (!std::filesystem::exists("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"))
+        GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+    const std::string dir = root_ + "/odbc";
+    std::filesystem::create_directories(dir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/owners.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE wlasc (NR TEXT, WLASC TEXT); INSERT INTO wlasc VALUES ('a', 'Kowalski');"
+                           "INSERT INTO wlasc VALUES ('abcdefg', 'Nowak');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::ofstream(dir + "/odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+    std::ofstream(dir + "/odbc.ini") << "[kavro_test]\nDriver=SQLite3\nDatabase=" << dir << "/owners.db\n";
+    setenv("ODBCSYSINI", dir.c_str(), 1);
+    setenv("ODBCINI", (dir + "/odbc.ini").c_str(), 1);
+    open(2);
+    frame->ChooseLinkFile = [](QWidget*) { return QString("odbc:"); };
+    onModal<kavro::database::TfrmSelectAccessTable>([&](kavro::database::TfrmSelectAccessTable* sources) {
+        EXPECT_EQ(sources->windowTitle().toStdString(), "Źródło danych ODBC");
+        pick(sources->list, "kavro_test");
+        onModal<kavro::database::TfrmSelectAccessTable>([&](kavro::database::TfrmSelectAccessTable* tables) {
+            pick(tables->list, "wlasc");
+            onModal<kavro::database::TfrmJoinFields>([&](kavro::database::TfrmJoinFields* d) {
+                pick(d->srclist, "Numer_dzialki");
+                pick(d->outlist, "NR");
+                d->Button1Click();
+                d->OKBtn->click();
+            });
+            tables->OKBtn->click();
+        });
+        sources->OKBtn->click();
+    });
+    frame->Button("bzewn2")->click();
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    select(1);
+    EXPECT_EQ(frame->LinkFrames()[0]->FieldText("WLASC"), std::optional<std::string>("Nowak"));
+    frame->OpenDataSet(-1, "T1", 1);
+    const TIniFile ini(kavro::database::LinkFilePath(t().MapFolder(), 2));
+    EXPECT_EQ(ini.ReadString("bazy", "databasename0", ""), "odbc:kavro_test");
+    EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "wlasc");
+    frame->OpenDataSet(o[0], "T1", 2);
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    EXPECT_EQ(frame->LinkFrames()[0]->FieldText("WLASC"), std::optional<std::string>("Kowalski"));
+    unsetenv("ODBCSYSINI");
+    unsetenv("ODBCINI");
     EXPECT_TRUE(messages().empty());
 }
 
