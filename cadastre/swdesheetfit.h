@@ -1,0 +1,77 @@
+#pragma once
+// The map-sheet fitting window of the centroid module without widgets: the
+// shared fitting controller of the raster folder, bound to the task it was
+// opened for, with the task's fitting-point file, the residual cells of
+// every fitted row, the north-up RCF, TIFF and corners of "&Wpasuj raster"
+// and the CIT import.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cadastre/swdesheet.h"
+#include "raster/rasterfit.h"
+
+namespace kavro::raster {
+class RasterFitController;
+}
+
+namespace kavro::swde {
+
+// The residual cells: cleared in every row, then each row that took part in
+// the fit gets its pair, in table order, gaps in the table or not.
+void FillFittedResiduals(kavro::raster::FitRows& rows, const std::vector<kavro::raster::FitResidual>& residuals);
+
+// <projectDir>/<task>.kal with every "." of the task a "-".
+std::string FitPointFilePath(const std::string& projectDir, const std::string& task);
+
+// The origin shifts of a CIT sheet: the dialog is shown the insertion point
+// and pixel sizes, and its shifts (those given unless it was confirmed).
+using AskCitShifts = std::function<void(double insertX, double insertY, double pixelX, double pixelY,
+                                        double& shiftX, double& shiftY)>;
+
+struct SheetFitEnvironment {
+    std::string Task;  // the task the window was opened for
+    SheetEnvironment Sheet;
+    AskCitShifts AskShifts;
+    // The CIT file to import; none when the dialog was cancelled.
+    std::function<std::optional<std::string>()> AskCitFile;
+    // "Wczytać raster: <path>?" on opening.
+    std::function<bool(const std::string& question)> Confirm;
+};
+
+class SwdSheetFit {
+public:
+    SwdSheetFit(kavro::raster::RasterFitController& c, SheetFitEnvironment env);
+
+    const std::string& Task() const { return env_.Task; }
+    kavro::raster::RasterFitController& Controller() const { return c_; }
+
+    // Opening: the affine fit and colour depth 2, the task's fitting points
+    // and, when confirmed, the raster they name (a missing file is skipped).
+    void Open();
+    // Closing: the points (and the raster's path) into the task's file.
+    bool SavePoints();
+    // "Wczytaj raster" with a chosen file.
+    bool LoadRaster(const std::string& path);
+    // "Nowe dane".
+    void ClearRows();
+    // "Oblicz współczynniki": the fit and its residual cells.
+    bool Compute(bool showMessage);
+    // "&Wpasuj raster": the fit, the task's north-up RCF, then its TIFF and
+    // corners. False when a step did not happen.
+    bool FitRaster();
+    // "Konweruj plik CIT".
+    bool ConvertCitCommand();
+    bool ConvertCit(const std::string& citFile);
+
+    // The shifts of the last CIT import.
+    double ShiftX = 0, ShiftY = 0;
+
+private:
+    kavro::raster::RasterFitController& c_;
+    SheetFitEnvironment env_;
+    std::string rasterFile_;  // the file the user loaded
+};
+
+}  // namespace kavro::swde
