@@ -17,17 +17,21 @@
 #include <fstream>
 
 #include "cadastre/swdefiles.h"
+#include "cadastre/swdesheetfit.h"
+#include "cadastre/window/TSWD_DLG.h"
 #include "cadastre/window/Tmain_swd.h"
 #include "cadastre/window/Tswd_dod_dlg.h"
 #include "cadastre/window/Tswd_pliki_dlg.h"
 #include "cadastre/window/Tswd_zad_dlg.h"
 #include "core/reports/markup.h"
 #include "settings/options.h"
+#include "raster/rasterfitcontroller.h"
 #include "settings/paths.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/swdesheetform.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -134,6 +138,57 @@ TEST_F(CentroidModuleTest, CentroidMapOpensInAMapWindow) {
     click(m, "btMapa");
     EXPECT_EQ(mapWindows(), 1);
     EXPECT_TRUE(ui.shown().empty());
+}
+
+// "Raster" opens a sheet fitting window of its own at each press, bound to
+// the task current then; closing it keeps its points in that task's file.
+TEST_F(CentroidModuleTest, RasterOpensSheetWindowsOfTheCurrentTask) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    const std::string project = ProjectDirOf(*GlobalOptions, ProjectsDir);
+    std::ofstream(project + "/swd.INI", std::ios::binary) << "[Zadania]\r\n1=146501_1.0007\r\n2=146501_1.0008\r\n";
+    CommandAction(*form, CommandId::SWDE1)->trigger();
+    Tmain_swd* m = Tmain_swd::Current();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->btRaster->isEnabled());
+    click(m, "btRaster");
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Nie wybrano zadania!");
+
+    onModal<Tswd_zad_dlg>([](Tswd_zad_dlg* z) { QTest::mouseClick(z->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    click(m, "btZadania");
+    ASSERT_EQ(m->CurrentSwdTask(), "146501_1.0007");
+    const auto sheets = [&] {
+        std::vector<kavro::mainwindow::TSwdSheetForm*> v;
+        for (const auto& w : form->ChildWindows())
+            if (w)
+                if (auto* s = qobject_cast<kavro::mainwindow::TSwdSheetForm*>(w->widget())) v.push_back(s);
+        return v;
+    };
+    click(m, "btRaster");
+    click(m, "btRaster");
+    const auto open = sheets();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0]->ModuleKind, 24);
+    EXPECT_EQ(open[0]->Content()->Fit().Task(), "146501_1.0007");
+    EXPECT_EQ(open[0]->windowTitle(), "SWDE");
+
+    kavro::raster::TFitPoint& row = open[0]->Content()->Fit().Controller().Rows[0];
+    row.RasterNumber = "1";
+    row.RasterX = 10;
+    row.RasterY = 20;
+    // Another task: the module's windows close, and their points stay with
+    // the task they were opened for.
+    onModal<Tswd_zad_dlg>([](Tswd_zad_dlg* z) {
+        z->lbZadania->setCurrentRow(1);
+        QTest::mouseClick(z->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    click(m, "btZadania");
+    QApplication::processEvents();
+    EXPECT_EQ(m->CurrentSwdTask(), "146501_1.0008");
+    EXPECT_TRUE(sheets().empty());
+    EXPECT_TRUE(std::filesystem::exists(project + "/146501_1-0007.kal"));
+    EXPECT_FALSE(std::filesystem::exists(project + "/146501_1-0008.kal"));
 }
 
 }  // namespace centroidmodule_test
