@@ -3,9 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -52,19 +50,6 @@ private:
     std::string path_;
 };
 
-// Fixed-point with 15 decimals, of which only the first 15 significant
-// digits are the value's; the rest are zeros.
-std::string fixed15(double v) {
-    const double a = std::fabs(v);
-    const int whole = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
-    const int decimals = std::clamp(15 - whole, 0, 15);
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (decimals == 0) s += ".";
-    return s + std::string(static_cast<std::size_t>(15 - decimals), '0');
-}
-
 bool blackPixel(TColor c) {
     const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>((c >> 16) & 0xFF);
     return 299 * r + 587 * g + 114 * b < 128 * 1000;
@@ -104,13 +89,6 @@ void WriteSheetCorners(const std::string& swdIni, const std::string& task, const
         ini.WriteFloat(task, "y" + std::to_string(k + 1), c.y[k]);
     }
     ini.UpdateFile();
-}
-
-std::string CitWorldFileText(const kavro::raster::CitImageInfo& info, double shiftX, double shiftY) {
-    const double px = info.ColumnPixelSize, py = info.RowPixelSize;
-    const double e0 = info.UpperLeftEasting + shiftY, n0 = info.UpperLeftNorthing + shiftX;
-    return fixed15(px) + "\n" + fixed15(0) + "\n" + fixed15(0) + "\n" + fixed15(-py) + "\n" + fixed15(e0 + px / 2) +
-           "\n" + fixed15(n0 - py / 2) + "\n";
 }
 
 bool WriteSheetTiff(const std::string& bmpFile, const std::string& tiffFile, std::string& error) {
@@ -179,7 +157,7 @@ CitSheetStatus ImportCitSheet(const SheetEnvironment& env, const std::string& ta
     bool written = scratch.ok() && image.save(QString::fromStdString(bmp), "BMP");
     if (written) {
         std::ofstream out(world, std::ios::binary | std::ios::trunc);
-        out << CitWorldFileText(info, shiftX, shiftY);
+        out << kavro::raster::CitWorldFileText(info, shiftX, shiftY);
         written = static_cast<bool>(out.flush());
     }
     if (!written) {

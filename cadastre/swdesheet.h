@@ -27,10 +27,6 @@ SheetCorners CitSheetCorners(const kavro::raster::CitImageInfo& info, double shi
 // Keys "x1", "y1" ... "x4", "y4" of the task's section.
 void WriteSheetCorners(const std::string& swdIni, const std::string& task, const SheetCorners& c);
 
-// The world file of a shifted CIT sheet: six lines of 15 decimals, the last
-// two the centre of the upper-left pixel.
-std::string CitWorldFileText(const kavro::raster::CitImageInfo& info, double shiftX, double shiftY);
-
 // A bitmap row by row (0 = top) into a group-4 TIFF of 300 dpi, grey and
 // colour cut at half luminance. False, with no file left, when the bitmap
 // cannot be read or the TIFF cannot be written.

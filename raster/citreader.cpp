@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -241,6 +242,30 @@ bool parseHeader(const std::string& b, std::uint64_t fileSize, CitHeader& h, std
 }
 
 }  // namespace
+
+namespace {
+
+// Fixed-point with 15 decimals, of which only the first 15 significant
+// digits are the value's; the rest are zeros.
+std::string fixed15(double v) {
+    const double a = std::fabs(v);
+    const int whole = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
+    const int decimals = std::clamp(15 - whole, 0, 15);
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    if (decimals == 0) s += ".";
+    return s + std::string(static_cast<std::size_t>(15 - decimals), '0');
+}
+
+}  // namespace
+
+std::string CitWorldFileText(const CitImageInfo& info, double shiftX, double shiftY) {
+    const double px = info.ColumnPixelSize, py = info.RowPixelSize;
+    const double e0 = info.UpperLeftEasting + shiftY, n0 = info.UpperLeftNorthing + shiftX;
+    return fixed15(px) + "\n" + fixed15(0) + "\n" + fixed15(0) + "\n" + fixed15(-py) + "\n" + fixed15(e0 + px / 2) +
+           "\n" + fixed15(n0 - py / 2) + "\n";
+}
 
 bool ParseCitHeader(const std::string& bytes, CitHeader& header, std::string& error) {
     return parseHeader(bytes, bytes.size(), header, error);

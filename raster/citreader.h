@@ -33,6 +33,10 @@ struct CitImageInfo {
     double RowPixelSize = 0, UpperLeftNorthing = 0;
 };
 CitImageInfo CitInfoFromHeader(const CitHeader& h);
+// The world file of the picture, its upper-left corner moved by the origin
+// shifts (X along the northing, Y along the easting): six lines of 15
+// decimals, the last two the centre of the upper-left pixel.
+std::string CitWorldFileText(const CitImageInfo& info, double shiftX, double shiftY);
 
 // Bounds of what a file makes the reader allocate.
 struct CitLimits {

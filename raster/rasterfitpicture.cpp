@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "raster/citreader.h"
 #include "raster/pcxreader.h"
 #include "raster/tiffreader.h"
 
@@ -118,7 +119,11 @@ bool ConvertPictureToBmp(const std::string& picture, const std::string& bmpFile,
             error);
     }
     QImage img;
-    if (ext == ".pcx") {
+    if (ext == ".cit") {
+        CitHeader header;
+        if (!ReadCitFile(picture, img, header, error)) return false;
+        img = img.convertToFormat(QImage::Format_RGB888);
+    } else if (ext == ".pcx") {
         if (!ReadPcxFile(picture, img, error)) return false;
     } else {
         QImageReader reader(QString::fromStdString(picture));

@@ -141,7 +141,7 @@ TEST_F(SheetTest, CitSheetGivesRcfTiffAndCornersThatMatchItsWorldFile) {
     info.UpperLeftNorthing = 5600400.25;
     info.ColumnPixelSize = 0.5;
     info.RowPixelSize = 0.8;
-    const RasterPlacement p = WorldTextIntoRcf(CitWorldFileText(info, 10.5, -3.25), w, h);
+    const RasterPlacement p = WorldTextIntoRcf(kavro::raster::CitWorldFileText(info, 10.5, -3.25), w, h);
     EXPECT_DOUBLE_EQ(iniFloat(task, "x3"), 5600410.75);
     EXPECT_DOUBLE_EQ(iniFloat(task, "y3"), 7499997.25);
     EXPECT_DOUBLE_EQ(iniFloat(task, "x1"), 5600410.75 - 0.8 * h);
@@ -159,7 +159,7 @@ TEST(SwdeSheetWorldFile, ShiftsOfZeroKeepTheFilesCorner) {
     info.UpperLeftNorthing = 5600400;
     info.ColumnPixelSize = 0.5;
     info.RowPixelSize = 0.8;
-    const std::string text = CitWorldFileText(info, 0, 0);
+    const std::string text = kavro::raster::CitWorldFileText(info, 0, 0);
     EXPECT_EQ(text,
               "0.500000000000000\n0.000000000000000\n0.000000000000000\n-0.800000000000000\n"
               "7500000.250000000000000\n5600399.600000000000000\n");

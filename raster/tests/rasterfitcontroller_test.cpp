@@ -16,6 +16,7 @@
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "raster/bmpreader.h"
+#include "raster/citreader.h"
 #include "raster/rasterfitpicture.h"
 #include "raster/rcf.h"
 #include "settings/paths.h"
@@ -366,9 +367,9 @@ TEST_F(FitController, Imports) {
     EXPECT_FALSE(c.Import(FitImport::GeoTif, dir_ + "/ark.geo"));
     EXPECT_EQ(ui_.shown().at(0).message.text, "Brak pliku: " + dir_ + "/ark.tif");
     ui_.clear();
-    // CIT rasters need a conversion library this platform lacks.
+    // A CIT file whose header cannot be read.
     EXPECT_FALSE(c.Import(FitImport::Cit, dir_ + "/x.cit"));
-    EXPECT_EQ(ui_.shown().at(0).message.text, "Brak biblioteki do konwersji CIT");
+    EXPECT_EQ(ui_.shown().at(0).message.text, "Błąd w czasie odczytu parametrów pliku CIT");
     EXPECT_EQ(ui_.shown().at(0).message.caption, "Błąd");
     ui_.clear();
     EXPECT_TRUE(runs.empty());
@@ -388,6 +389,57 @@ TEST_F(FitController, Imports) {
     // The import leaves the window's state alone.
     EXPECT_TRUE(c.RasterName().empty());
     EXPECT_FALSE(FitRowHasData(c.Rows[0]));
+}
+
+// A CIT sheet: its header places it, or a .geo file beside it does.
+TEST_F(FitController, CitImports) {
+    FitEnvironment e = env();
+    struct Run {
+        std::string geo, rcf, caption, world;
+        int width = 0, blackAt0 = -1;
+    };
+    std::vector<Run> runs;
+    e.ConvertToRcf = [&](const std::string& bmp, const std::string& geo, const std::string& rcf,
+                         const std::string& caption, int) {
+        Run r{geo, rcf, caption, {}};
+        std::ifstream in(geo);
+        std::ostringstream t;
+        t << in.rdbuf();
+        r.world = t.str();
+        BmpReader b(bmp);
+        r.width = b.width();
+        if (b.ReadRow(0)) r.blackAt0 = b.PixelColour(0) == 0 ? 1 : 0;
+        runs.push_back(r);
+        return true;
+    };
+    RasterFitController c(e);
+    std::vector<std::uint8_t> bits(4 * 6, 0);
+    bits[0] = 0x80;  // the upper-left pixel black
+    const std::string cit = EncodeCit(32, 6, [&](int y) { return bits.data() + 4 * y; }, 1000, 2000, 0.5, 0.25);
+    std::ofstream(dir_ + "/ark.cit", std::ios::binary) << cit;
+    ASSERT_TRUE(c.Import(FitImport::Cit, dir_ + "/ark.cit"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].rcf, dir_ + "/raster/ark.rcf");
+    EXPECT_EQ(runs[0].caption, "Konwersja z formatu CIT.\n\rProszę czekać!");
+    EXPECT_EQ(runs[0].width, 32);
+    EXPECT_EQ(runs[0].blackAt0, 1);
+    EXPECT_EQ(runs[0].world.substr(0, 18), "0.500000000000000\n");
+    EXPECT_NE(runs[0].world.find("\n1000.250000000000000\n1999.875000000000000\n"), std::string::npos) << runs[0].world;
+    EXPECT_FALSE(fs::exists(runs[0].geo));  // the world file was a scratch file
+
+    std::ofstream(dir_ + "/ark.geo") << "geo";
+    ASSERT_TRUE(c.Import(FitImport::GeoCit, dir_ + "/ark.geo"));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].geo, dir_ + "/ark.geo");
+    EXPECT_EQ(runs[1].caption, "Konwersja z formatu SWDE.\n\rProszę czekać!");
+
+    // Data that do not decode: the conversion message, no RCF.
+    std::ofstream(dir_ + "/ark.cit", std::ios::binary) << cit.substr(0, 1024) + std::string(20, '\0');
+    ui_.queueAnswer(kavro::ui::Button::Yes);  // replace the RCF
+    EXPECT_FALSE(c.Import(FitImport::Cit, dir_ + "/ark.cit"));
+    EXPECT_EQ(runs.size(), 2u);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Błąd w czasie konwersji pliku CIT");
 }
 
 TEST_F(FitController, ViewOfASmallAndALargeBitmap) {
