@@ -104,6 +104,38 @@ bool SwdSheetFit::FitRaster() {
     return true;
 }
 
+int SwdSheetFit::FitTasks(const std::vector<std::string>& tasks) {
+    std::error_code ec;
+    for (const std::string& task : tasks) {
+        kavro::raster::FitTask t;
+        if (!kavro::raster::ReadFitTask(FitPointFilePath(env_.Sheet.ProjectDir, task), t)) {
+            kavro::ui::showInformation("Brak pliku z punktami wpasowania dla zadania: " + task);
+            return 0;
+        }
+        if (t.rasterFile.empty()) {
+            kavro::ui::showInformation("Nie ma zdefiniowanego pliku rastra dla zadania: " + task);
+            return 0;
+        }
+        if (!fs::is_regular_file(t.rasterFile, ec)) {
+            kavro::ui::showInformation("Brak pliku: " + t.rasterFile + ". Zadanie: " + task);
+            return 0;
+        }
+    }
+    int done = 0;
+    for (const std::string& task : tasks) {
+        // Each task in a fitting of its own, without the raster question.
+        kavro::raster::RasterFitController c(c_.Env);
+        SheetFitEnvironment env = env_;
+        env.Task = task;
+        env.Confirm = [](const std::string&) { return true; };
+        SwdSheetFit f(c, std::move(env));
+        f.Open();
+        c.SetColourDepth(c_.ColourDepth);
+        if (f.FitRaster()) ++done;
+    }
+    return done;
+}
+
 bool SwdSheetFit::ConvertCitCommand() {
     const auto path = env_.AskCitFile ? env_.AskCitFile() : std::nullopt;
     return path && ConvertCit(*path);

@@ -61,6 +61,11 @@ public:
     // "&Wpasuj raster": the fit, the task's north-up RCF, then its TIFF and
     // corners. False when a step did not happen.
     bool FitRaster();
+    // "Wpasuj &lista": each task's points and raster fitted in turn, after
+    // every task was checked to have both (the first that has not is named
+    // and nothing is fitted). The window's own task and table stay as they
+    // are. The number of tasks fitted.
+    int FitTasks(const std::vector<std::string>& tasks);
     // "Konweruj plik CIT".
     bool ConvertCitCommand();
     bool ConvertCit(const std::string& citFile);

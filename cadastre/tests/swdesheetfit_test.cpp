@@ -270,3 +270,52 @@ TEST_F(SheetFit, CitImportTakesTheShiftsOfTheOriginDialog) {
     EXPECT_EQ(ui_.shown().back().message.text, "Błąd w czasie odczytu parametrów pliku CIT");
     EXPECT_FALSE(fs::exists(project() + "/SWDE/146501_1.0002.TIF"));
 }
+
+TEST_F(SheetFit, BatchChecksEveryTaskFirstThenFitsEach) {
+    const std::string png = writeSheetPng("arkusz.png");
+    // Task 1 with its points and raster; task 2 without a points file.
+    {
+        RasterFitController c(fitEnv());
+        SwdSheetFit w(c, sheetEnv("146501_1.0001"));
+        w.Open();
+        ASSERT_TRUE(w.LoadRaster(png));
+        setRow(c.Rows, 0, 0, 0);
+        setRow(c.Rows, 1, 40, 0);
+        setRow(c.Rows, 2, 40, 60);
+        ASSERT_TRUE(w.SavePoints());
+    }
+    RasterFitController own(fitEnv());
+    SwdSheetFit w(own, sheetEnv("146501_1.0009"));
+    w.Open();
+    setRow(own.Rows, 5, 1, 2);
+
+    struct Case {
+        std::vector<std::string> tasks;
+        const char* message;
+    };
+    std::ofstream(project() + "/146501_1-0003.kal") << "[1]\n4=1\n";
+    std::ofstream(project() + "/146501_1-0004.kal") << "[File]\nname=" << dir_ << "/brak.png\n";
+    const Case refused[] = {
+        {{"146501_1.0001", "146501_1.0002"}, "Brak pliku z punktami wpasowania dla zadania: 146501_1.0002"},
+        {{"146501_1.0003"}, "Nie ma zdefiniowanego pliku rastra dla zadania: 146501_1.0003"},
+        {{"146501_1.0004"}, "Brak pliku: %/brak.png. Zadanie: 146501_1.0004"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.message);
+        ui_.clear();
+        EXPECT_EQ(w.FitTasks(c.tasks), 0);
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        std::string want = c.message;
+        if (const auto at = want.find('%'); at != std::string::npos) want.replace(at, 1, dir_);
+        EXPECT_EQ(ui_.shown()[0].message.text, want);
+    }
+    EXPECT_TRUE(rotations_.empty());
+
+    EXPECT_EQ(w.FitTasks({"146501_1.0001"}), 1);
+    EXPECT_TRUE(fs::exists(project() + "/SWDE/146501_1.0001.TIF"));
+    EXPECT_GT(corner("146501_1.0001", "x3"), 5600000);
+    // The window's own table and task are as they were.
+    EXPECT_EQ(w.Task(), "146501_1.0009");
+    EXPECT_EQ(own.Rows[5].RasterY, 2);
+    EXPECT_TRUE(own.Rows[0].RasterNumber.empty());
+}

@@ -151,6 +151,10 @@ TSWD_DLG::TSWD_DLG(kavro::swde::SwdSheetFit& fit, QWidget* parent) : QWidget(par
         refresh();
     });
     tool("Lupa", [forward] { forward("Lupa"); });
+    tool("Wpasuj &lista", [this] {
+        const auto tasks = AskTasks ? AskTasks() : std::nullopt;
+        if (tasks) fit_.FitTasks(*tasks);
+    });
     tool("&Zamknij", [this] { window()->close(); });
 
     auto* box = new QVBoxLayout(this);

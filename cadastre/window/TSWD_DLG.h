@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QTableWidget;
@@ -33,6 +35,9 @@ public:
     QAction* FindAction(const QString& text) const;
     // The picture file of "Wczytaj raster"; unset: the file dialog.
     std::function<std::string()> AskPicture;
+    // The tasks of "Wpasuj &lista" (the task list in its selection mode);
+    // none when it was cancelled.
+    std::function<std::optional<std::vector<std::string>>()> AskTasks;
     // Caption changes go to the frame.
     std::function<void()> OnCaptionChanged;
 

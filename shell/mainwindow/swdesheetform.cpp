@@ -5,9 +5,14 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "cadastre/swdesheetfit.h"
 #include "cadastre/window/TSWD_DLG.h"
 #include "cadastre/window/Tcit_or_dlg.h"
+#include "cadastre/window/Tswd_zad_dlg.h"
 #include "core/store/Tlisttabele.h"
 #include "platform/ui/ui.h"
 #include "raster/rasterfitcontroller.h"
@@ -71,6 +76,12 @@ TSwdSheetForm::TSwdSheetForm(const std::string& projectDir, const std::string& t
         return QFileDialog::getOpenFileName(this, QString(), QString(),
                                             "Pliki graficzne (*.bmp *.tif *.pcx *.jpg);;Wszystkie pliki (*)")
             .toStdString();
+    };
+    content_->AskTasks = [this, projectDir, task]() -> std::optional<std::vector<std::string>> {
+        std::unique_ptr<Tswd_zad_dlg> d(Tswd_zad_dlg::CreateWithMode(this, 1, projectDir, ProgramBinFile(""), task));
+        d->exec();
+        if (d->NotOk()) return std::nullopt;
+        return d->SelectedTasks();
     };
     box->addWidget(content_);
     setWindowTitle(content_->windowTitle());

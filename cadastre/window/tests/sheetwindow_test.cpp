@@ -112,7 +112,7 @@ TEST_F(SheetWindow, PointsClickedAndTypedGiveTheTasksRasters) {
         EXPECT_EQ(w.windowTitle(), "SWDE");
         for (const char* text : {"Nowe dane", "Usuń punkt wpasowania rastra", "Powiększ raster", "Pomniejsz raster",
                                  "Transformacja Helmerta", "Transformacja afiniczna", "Oblicz współczynniki",
-                                 "&Wpasuj raster", "Lupa", "&Zamknij", "Wczytaj raster", "Konweruj plik CIT",
+                                 "&Wpasuj raster", "Wpasuj &lista", "Lupa", "&Zamknij", "Wczytaj raster", "Konweruj plik CIT",
                                  "16 kolorów"})
             EXPECT_NE(w.FindAction(QString::fromUtf8(text)), nullptr) << text;
         EXPECT_TRUE(w.FindAction("Transformacja afiniczna")->isChecked());
