@@ -1,10 +1,18 @@
 #include "cadastre/swdesheetfit.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "cadastre/swdetasks.h"
+#include "core/reports/markup.h"
+#include "core/reports/register.h"
+#include "core/reports/rtfconvert.h"
+#include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
+#include "raster/fitreport.h"
+#include "settings/reportoutput.h"
 #include "raster/citreader.h"
 #include "raster/rasterfitcontroller.h"
 #include "raster/rasterfittask.h"
@@ -29,6 +37,48 @@ void FillFittedResiduals(FitRows& rows, const std::vector<FitResidual>& residual
         }
         ++k;
     }
+}
+
+std::vector<SheetReportLine> SheetReportLines(const std::string& projectDir, const std::string& task,
+                                              const FitRows& rows, int decimals, const std::string& resultsFile) {
+    constexpr const char* kText = "^b\"0\"h\"2.2\"^";
+    std::vector<SheetReportLine> out;
+    out.push_back({"^j\"0\"b\"1\"h\"3\"t\"1\"^WPASOWANIE RASTRA: " + task, kReportTitle});
+    TBigIniFile ini(SwdIniPath(projectDir));
+    for (int n = 1; n <= 2048; ++n) {
+        const std::string k = std::to_string(n);
+        if (ini.ReadString("Zadania", k, "") != task) continue;
+        auto v = [&](const char* suffix) { return ini.ReadString("Zadania", k + suffix, ""); };
+        out.push_back({kText + std::string("Województwo: ") + v("w") + "; Powiat: " + v("p") + "; Gmina: " + v("g"),
+                       kReportBody});
+        out.push_back({kText + std::string("Obręb: ") + v("o") + "; AM: " + v("a"), kReportBody});
+        break;
+    }
+    out.push_back({kText + std::string("Data skanowania: ") + ini.ReadString(task, "data_s", ""), kReportBody});
+    out.push_back({kText + std::string("Data kalibracji: ") + ini.ReadString(task, "data_k", ""), kReportBody});
+    out.push_back({kText + std::string("Skala mapy rastrowe 1: ") + ini.ReadString(task, "skala", ""), kReportBody});
+    out.push_back({kText + std::string("Układ współrzędnych: ") + CoordinateSystemCaption(ini.ReadInteger(task, "cb", -1)),
+                   kReportBody});
+    out.push_back({" ", kReportBody});
+    // The points as the fitting report of the raster folder lays them out.
+    kavro::raster::FitReportData d;
+    d.rows = &rows;
+    d.decimals = decimals;
+    const std::vector<kavro::raster::FitReportLine> points = kavro::raster::FitReportLines(d);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        out.push_back({points[i].text, points[i].kind});
+        if (points[i].text == "^j\"0\"^") break;
+    }
+    TBigIniFile results(resultsFile);
+    auto key = [&](const char* k) { return std::string(k) + "=" + results.ReadString("RAS", k, ""); };
+    if (results.ReadString("RAS", "T", "H") != "H") {
+        out.push_back({"Parametry transformacji (transformacja afiniczna)", kReportBody});
+        for (const char* k : {"a1", "a2", "a3", "b1", "b2", "b3"}) out.push_back({key(k), kReportBody});
+    } else {
+        out.push_back({"Parametry transformacji (transformacja Helmerta)", kReportBody});
+        for (const char* k : {"u", "v", "mx", "my", "mt"}) out.push_back({key(k), kReportBody});
+    }
+    return out;
 }
 
 std::string FitPointFilePath(const std::string& projectDir, const std::string& task) {
@@ -102,6 +152,51 @@ bool SwdSheetFit::FitRaster() {
         return false;
     }
     return true;
+}
+
+bool SwdSheetFit::writeReport() {
+    // The results journal stays off from the first fitting report on.
+    c_.Env.Output->ResultsJournal = false;
+    // The fit is recomputed; its outcome does not stop the report.
+    Compute(false);
+    try {
+        TReportFile file;
+        OpenReportFile(file, *c_.Env.Output, env_.Sheet.ProjectDir);
+        for (const SheetReportLine& l :
+             SheetReportLines(env_.Sheet.ProjectDir, env_.Task, c_.Rows, c_.Env.Options.XYDecimals, c_.Env.ResultsFile))
+            WriteReportLine(l.text, l.kind, file, *c_.Env.Output);
+        file.Close();
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool SwdSheetFit::PrintReport() {
+    if (!writeReport()) return false;
+    try {
+        ConvertReportToRtf(ReportRtfFile(), ReportTempFile(), env_.Sheet.ProjectDir);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+        return false;
+    }
+    if (c_.Env.OpenReportEditor) c_.Env.OpenReportEditor();
+    return true;
+}
+
+bool SwdSheetFit::Report() {
+    if (!writeReport()) return false;
+    ReportSaveContext ctx;
+    ctx.projectDir = env_.Sheet.ProjectDir;
+    ctx.options = &c_.Env.Options;
+    ctx.user = c_.Env.User;
+    try {
+        return SaveReportToRegistry(0, "", "", ctx) != 0;
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+        return false;
+    }
 }
 
 int SwdSheetFit::FitTasks(const std::vector<std::string>& tasks) {

@@ -4,6 +4,7 @@
 // opened for, with the task's fitting-point file, the residual cells of
 // every fitted row, the north-up RCF, TIFF and corners of "&Wpasuj raster"
 // and the CIT import.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,17 @@ namespace kavro::swde {
 // The residual cells: cleared in every row, then each row that took part in
 // the fit gets its pair, in table order, gaps in the table or not.
 void FillFittedResiduals(kavro::raster::FitRows& rows, const std::vector<kavro::raster::FitResidual>& residuals);
+
+// The lines of the sheet's fitting report (markup and line kind): the task,
+// its location and metryka from swd.INI, the points of the table, and the
+// parameters of the last fit from `resultsFile` (wyniki.ras).
+struct SheetReportLine {
+    std::string text;
+    std::uint8_t kind;
+};
+std::vector<SheetReportLine> SheetReportLines(const std::string& projectDir, const std::string& task,
+                                              const kavro::raster::FitRows& rows, int decimals,
+                                              const std::string& resultsFile);
 
 // <projectDir>/<task>.kal with every "." of the task a "-".
 std::string FitPointFilePath(const std::string& projectDir, const std::string& task);
@@ -66,6 +78,10 @@ public:
     // and nothing is fitted). The window's own task and table stay as they
     // are. The number of tasks fitted.
     int FitTasks(const std::vector<std::string>& tasks);
+    // "Drukuj wyniki wpasowania rastra" (into the report editor) and "Raport
+    // z wpasowania rastra" (into the project's report register).
+    bool PrintReport();
+    bool Report();
     // "Konweruj plik CIT".
     bool ConvertCitCommand();
     bool ConvertCit(const std::string& citFile);
@@ -74,6 +90,8 @@ public:
     double ShiftX = 0, ShiftY = 0;
 
 private:
+    bool writeReport();
+
     kavro::raster::RasterFitController& c_;
     SheetFitEnvironment env_;
     std::string rasterFile_;  // the file the user loaded

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -318,4 +320,51 @@ TEST_F(SheetFit, BatchChecksEveryTaskFirstThenFitsEach) {
     EXPECT_EQ(w.Task(), "146501_1.0009");
     EXPECT_EQ(own.Rows[5].RasterY, 2);
     EXPECT_TRUE(own.Rows[0].RasterNumber.empty());
+}
+
+TEST_F(SheetFit, ReportOfTheTaskWithItsLocationMetrykaPointsAndFit) {
+    const std::string task = "146501_1.0007";
+    std::ofstream(SwdIniPath(project()), std::ios::binary)
+        << "[Zadania]\r\n1=146501_1.0001\r\n2=" << task
+        << "\r\n2w=MAZOWIECKIE\r\n2p=Warszawa\r\n2g=Warszawa\r\n2o=Centrum\r\n2a=3\r\n"
+        << "[" << task << "]\r\nskala=2000\r\ncb=1\r\ndata_s=2006-05-03\r\n";
+    RasterFitController c(fitEnv());
+    SwdSheetFit w(c, sheetEnv(task));
+    w.Open();
+    setRow(c.Rows, 0, 0, 0);
+    setRow(c.Rows, 2, 40, 0);
+    setRow(c.Rows, 3, 40, 60);
+    c.Rows[3].Active = false;
+    setRow(c.Rows, 4, 0, 60);
+    ASSERT_TRUE(w.Compute(false));
+    const auto lines = SheetReportLines(project(), task, c.Rows, 2, dir_ + "/bin/wyniki.ras");
+    std::vector<std::string> texts;
+    for (const auto& l : lines) texts.push_back(l.text);
+    ASSERT_GE(texts.size(), 20u);
+    EXPECT_EQ(texts[0], "^j\"0\"b\"1\"h\"3\"t\"1\"^WPASOWANIE RASTRA: 146501_1.0007");
+    EXPECT_EQ(lines[0].kind, 10);
+    EXPECT_EQ(texts[1], "^b\"0\"h\"2.2\"^Województwo: MAZOWIECKIE; Powiat: Warszawa; Gmina: Warszawa");
+    EXPECT_EQ(texts[2], "^b\"0\"h\"2.2\"^Obręb: Centrum; AM: 3");
+    EXPECT_EQ(texts[3], "^b\"0\"h\"2.2\"^Data skanowania: 2006-05-03");
+    EXPECT_EQ(texts[5], "^b\"0\"h\"2.2\"^Skala mapy rastrowe 1: 2000");
+    EXPECT_EQ(texts[6], "^b\"0\"h\"2.2\"^Układ współrzędnych: " + CoordinateSystemCaption(1));
+    EXPECT_EQ(texts[7], " ");
+    EXPECT_EQ(texts[8], "^b\"0\"h\"2.2\"^Punkty dostosowania");
+    // Four rows with points, the unmarked one starred.
+    int rowsShown = 0;
+    for (const auto& t : texts) rowsShown += t.rfind("| ", 0) == 0 || t.rfind("|*", 0) == 0;
+    EXPECT_EQ(rowsShown, 4);
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("|*", 0) == 0; }),
+              texts.end());
+    const auto affine = std::find(texts.begin(), texts.end(), "Parametry transformacji (transformacja afiniczna)");
+    ASSERT_NE(affine, texts.end());
+    EXPECT_EQ(affine + 7, texts.end());
+    EXPECT_EQ(affine[1].substr(0, 3), "a1=");
+    EXPECT_GT(affine[1].size(), 3u);
+
+    // The report goes through wyniki.tmp with the journal switched off.
+    output_.ResultsJournal = true;
+    ASSERT_TRUE(w.Report());
+    EXPECT_FALSE(output_.ResultsJournal);
+    EXPECT_TRUE(fs::exists(dir_ + "/bin/wyniki.tmp"));
 }

@@ -107,6 +107,8 @@ TSWD_DLG::TSWD_DLG(kavro::swde::SwdSheetFit& fit, QWidget* parent) : QWidget(par
         fit_.ClearRows();
         refresh();
     });
+    tool("Drukuj wyniki wpasowania rastra", [this] { fit_.PrintReport(); });
+    tool("Raport z wpasowania rastra", [this] { fit_.Report(); });
     auto* colours = new QMenu("Kolory", this);
     auto* colourGroup = new QActionGroup(this);
     for (auto [text, tag] : {std::pair{"Dwa kolory (czarny/bialy)", 2}, std::pair{"16 odcieni szarości", 16},

@@ -110,7 +110,7 @@ TEST_F(SheetWindow, PointsClickedAndTypedGiveTheTasksRasters) {
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         EXPECT_EQ(w.windowTitle(), "SWDE");
-        for (const char* text : {"Nowe dane", "Usuń punkt wpasowania rastra", "Powiększ raster", "Pomniejsz raster",
+        for (const char* text : {"Nowe dane", "Drukuj wyniki wpasowania rastra", "Raport z wpasowania rastra", "Usuń punkt wpasowania rastra", "Powiększ raster", "Pomniejsz raster",
                                  "Transformacja Helmerta", "Transformacja afiniczna", "Oblicz współczynniki",
                                  "&Wpasuj raster", "Wpasuj &lista", "Lupa", "&Zamknij", "Wczytaj raster", "Konweruj plik CIT",
                                  "16 kolorów"})
