@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTaskFilter = "Kalibracja (*.kal)";
-constexpr const char* kCitParametersError = "Błąd w czasie odczytu parametrów pliku CIT";
+constexpr const char* kCitReadError = "Błąd w czasie odczytu";
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -330,11 +330,25 @@ bool RasterFitController::Import(FitImport which, const std::string& path) {
         CitHeader header;
         std::string why;
         if (!ReadCitHeaderFile(path, header, why)) {
-            kavro::ui::showError(kCitParametersError);
+            kavro::ui::showError(kCitReadError);
             return false;
         }
+        const CitImageInfo read = CitInfoFromHeader(header);
+        FitCitOrigin o;
+        o.X = read.UpperLeftEasting;
+        o.Y = read.UpperLeftNorthing;
+        o.PixelX = read.ColumnPixelSize;
+        o.PixelY = read.RowPixelSize;
+        if (Env.AskCitOrigin) Env.AskCitOrigin(o);
+        // Pixel sizes in UOR, the insertion point moved by the shifts.
+        const double uor = o.Uor == 0 ? 1 : o.Uor;
+        CitImageInfo placed;
+        placed.UpperLeftEasting = o.X + o.Xo;
+        placed.UpperLeftNorthing = o.Y + o.Yo;
+        placed.ColumnPixelSize = o.PixelX / uor;
+        placed.RowPixelSize = o.PixelY / uor;
         citWorld = newScratch(".tfw");
-        std::ofstream(citWorld, std::ios::binary) << CitWorldFileText(CitInfoFromHeader(header), 0, 0);
+        std::ofstream(citWorld, std::ios::binary) << CitWorldFileText(placed, 0, 0);
         side = citWorld;
         name = p.stem().string();
         picture = path;
@@ -368,7 +382,9 @@ bool RasterFitController::Import(FitImport which, const std::string& path) {
     std::string bmp;
     if (!convertPicture(picture, bmp)) return false;
     fs::create_directories(Env.RasterFolder, ec);
-    const bool ok = Env.ConvertToRcf(bmp, side, rcf, firstLine + "\n\rProszę czekać!", ColourDepth);
+    // A CIT sheet is kept in 16 grey levels.
+    const int colours = which == FitImport::Cit ? 16 : ColourDepth;
+    const bool ok = Env.ConvertToRcf(bmp, side, rcf, firstLine + "\n\rProszę czekać!", colours);
     fs::remove(bmp, ec);
     return ok;
 }
