@@ -282,7 +282,9 @@ bool DecodeCit(const std::string& bytes, QImage& image, CitHeader& header, std::
     const std::uint64_t pixels = static_cast<std::uint64_t>(header.Width) * header.Height;
     // Qt keeps an image's rows in one block of at most 2 GB.
     const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(header.Width) + 31) / 32) * 4;
-    if (pixels > limits.MaxPixels || rowBytes * header.Height >= (1ull << 31)) {
+    // Group 4 codes a row in one bit at the least.
+    const std::uint64_t dataBits = 8ull * (bytes.size() - header.DataOffset);
+    if (pixels > limits.MaxPixels || rowBytes * header.Height >= (1ull << 31) || header.Height > dataBits) {
         error = "Obraz CIT jest zbyt duży";
         return false;
     }

@@ -170,7 +170,9 @@ TEST(CitReader, RefusesWhatItCannotRead) {
         {"data past the end", with16(2, 0xFFFF), "Brak danych"},
         {"the stream cut short", good.substr(0, 1024 + 20), "dekodowania"},
         {"garbage for data", good.substr(0, 1024) + std::string(200, '\0'), "dekodowania"},
-        {"more lines than coded", with32(188, 3000), "dekodowania"},
+        {"more lines than coded", with32(188, 40), "dekodowania"},
+        {"more lines than its data have bits", with32(188, 8 * static_cast<std::uint32_t>(good.size() - 1024) + 1),
+         "zbyt duży"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
