@@ -12,6 +12,7 @@
 
 #include "cadastre/swdetasks.h"
 #include "platform/ini/bigini.h"
+#include "platform/ui/ui.h"
 #include "raster/bmpreader.h"
 #include "raster/g4writer.h"
 #include "raster/rcfbmp.h"
@@ -100,9 +101,12 @@ bool WriteSheetTiff(const std::string& bmpFile, const std::string& tiffFile, std
     const int w = bmp.width();
     std::vector<std::uint8_t> row(static_cast<std::size_t>((w + 7) / 8));
     bool readFailed = false;
+    kavro::ui::ProgressScope progress(bmp.height());
+    progress.caption("Konwersja do formatu TIFF CITT G4");
     const bool ok = kavro::raster::WriteG4Tiff(
         tiffFile, w, bmp.height(),
         [&](int y) -> const std::uint8_t* {
+            if (y % 256 == 0) progress.set(y);
             if (!bmp.ReadRow(y)) {
                 readFailed = true;
                 return nullptr;
@@ -127,6 +131,8 @@ bool FittedSheetOutputs(const SheetEnvironment& env, const std::string& task, st
     const std::string bmp = scratch.file("sheet.bmp");
     EnsureSwdeFolder(env.ProjectDir);
     try {
+        kavro::ui::ProgressScope progress(1);
+        progress.caption("Czytanie skalibrowanego rastra");
         if (!ConvertRcfToBmpWithCorners(rcf, bmp, SwdIniPath(env.ProjectDir), task)) {
             error = "Nie można odczytać rastra " + rcf;
             return false;

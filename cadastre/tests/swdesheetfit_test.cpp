@@ -223,6 +223,11 @@ TEST_F(SheetFit, FittingWritesTheTasksRcfTiffAndCorners) {
     EXPECT_TRUE(fs::exists(dir_ + "/raster/146501_1-0007-3.rcf"));
     EXPECT_TRUE(fs::exists(project() + "/SWDE/146501_1.0007.3.TIF"));
     for (int i : {0, 1, 3, 4}) EXPECT_NEAR(c.Rows[static_cast<std::size_t>(i)].ResidualX, 0, 1e-6) << i;
+    // The gauge names the two steps of the TIFF and is gone afterwards.
+    const auto& captions = ui_.progressCaptions();
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Czytanie skalibrowanego rastra"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Konwersja do formatu TIFF CITT G4"), captions.end());
+    EXPECT_FALSE(ui_.progressVisible());
     // The north-up raster covers the fitted corners of the sheet.
     const double north = terrainX(40, 60), south = terrainX(0, 0);
     EXPECT_GE(corner(task, "x3"), north - 1e-6);
