@@ -92,12 +92,20 @@ bool DecodePcx(const std::string& b, QImage& image, std::string& error, const Pc
         }
     }
 
+    // A run of two bytes fills at most 63: data that cannot hold the rows
+    // are refused before the picture is allocated.
+    const std::size_t lineBytes = static_cast<std::size_t>(planes) * static_cast<std::size_t>(bytesPerLine);
+    const std::uint64_t dataBytes = dataEnd - kHeader;
+    if (static_cast<std::uint64_t>(lineBytes) * static_cast<std::uint64_t>(height) >
+        (encoding == 1 ? 32 * dataBytes : dataBytes)) {
+        error = "Plik PCX kończy się przed ostatnim wierszem";
+        return false;
+    }
     QImage img(width, height, QImage::Format_RGB888);
     if (img.isNull()) {
         error = "Brak pamięci na obraz PCX";
         return false;
     }
-    const std::size_t lineBytes = static_cast<std::size_t>(planes) * static_cast<std::size_t>(bytesPerLine);
     std::vector<std::uint8_t> line(lineBytes);
     std::size_t at = kHeader;
     int run = 0;

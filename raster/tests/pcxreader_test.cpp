@@ -97,6 +97,7 @@ TEST(PcxReader, RefusesWhatItCannotRead) {
         {"unknown encoding", with(2, {7}), "Nieobsługiwany"},
         {"rows shorter than the width", with(66, {4, 0}), "długość wiersza"},
         {"right edge before the left", with(8, {0, 0}).replace(4, 2, "\x05\x00", 2), "rozmiar"},
+        {"more rows than its data can hold", with(10, {0xFF, 0x3F}), "przed ostatnim"},
         {"65535 x 65536 pixels", with(8, {0xFE, 0xFF, 0xFF, 0xFF}).replace(66, 2, "\xFF\xFF", 2), "zbyt duży"},
     };
     for (const Case& c : cases) {
