@@ -110,6 +110,9 @@ TEST_F(SheetWindow, PointsClickedAndTypedGiveTheTasksRasters) {
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         EXPECT_EQ(w.windowTitle(), "SWDE");
+        // It fits a screen of 1366 x 768.
+        EXPECT_LE(w.minimumSizeHint().width(), 1366);
+        EXPECT_LE(w.minimumSizeHint().height(), 700);
         for (const char* text : {"Nowe dane", "Drukuj wyniki wpasowania rastra", "Raport z wpasowania rastra", "Usuń punkt wpasowania rastra", "Powiększ raster", "Pomniejsz raster",
                                  "Transformacja Helmerta", "Transformacja afiniczna", "Oblicz współczynniki",
                                  "&Wpasuj raster", "Wpasuj &lista", "Lupa", "&Zamknij", "Wczytaj raster", "Konweruj plik CIT",
