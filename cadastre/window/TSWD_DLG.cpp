@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include <utility>
 
@@ -73,6 +73,7 @@ TSWD_DLG::TSWD_DLG(kavro::swde::SwdSheetFit& fit, QWidget* parent) : QWidget(par
     // The sheet's own commands stand in for those of the fitting window.
     if (auto* own = content_->findChild<QToolBar*>()) own->hide();
     auto* bar = new QToolBar(this);
+    bar->setOrientation(Qt::Vertical);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto tool = [&](const char* text, std::function<void()> f) {
         QAction* a = bar->addAction(QString::fromUtf8(text));
@@ -159,7 +160,8 @@ TSWD_DLG::TSWD_DLG(kavro::swde::SwdSheetFit& fit, QWidget* parent) : QWidget(par
     });
     tool("&Zamknij", [this] { window()->close(); });
 
-    auto* box = new QVBoxLayout(this);
+    // The commands down the left side, as in the fitting window.
+    auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     box->addWidget(bar);
