@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "core/pointstore/pointstore.h"
@@ -20,6 +21,7 @@
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "raster/citreader.h"
 #include "raster/fitreport.h"
 #include "raster/rasterfitpicture.h"
 #include "raster/rasterwarp.h"
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTaskFilter = "Kalibracja (*.kal)";
-constexpr const char* kNoPictureLibrary = "Brak biblioteki do konwersji CIT";
+constexpr const char* kCitReadError = "Błąd w czasie odczytu";
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -221,7 +223,8 @@ bool RasterFitController::convertPicture(const std::string& src, std::string& bm
     if (!ConvertPictureToBmp(src, scratch, error)) {
         std::error_code ec;
         fs::remove(scratch, ec);
-        kavro::ui::showError(error);
+        kavro::ui::showError(upper(fs::path(src).extension().string()) == ".CIT" ? "Błąd w czasie konwersji pliku CIT"
+                                                                                 : error);
         return false;
     }
     bmp = scratch;
@@ -314,12 +317,43 @@ bool RasterFitController::Import(FitImport which, const std::string& path) {
     const std::string folder = p.parent_path().string();
     const std::string file = p.filename().string();
     std::string name, picture, firstLine;
+    std::string side = path;  // the placement: world file, .geo, or one made from the CIT header
+    std::string citWorld;
+    struct DropWorld {
+        std::string& file;
+        ~DropWorld() {
+            std::error_code ec;
+            if (!file.empty()) fs::remove(file, ec);
+        }
+    } dropWorld{citWorld};
     if (which == FitImport::Cit) {
-        // The CIT conversion library does not exist on this platform.
-        kavro::ui::showError(kNoPictureLibrary);
-        return false;
-    }
-    if (which == FitImport::TfwTif) {
+        CitHeader header;
+        std::string why;
+        if (!ReadCitHeaderFile(path, header, why)) {
+            kavro::ui::showError(kCitReadError);
+            return false;
+        }
+        const CitImageInfo read = CitInfoFromHeader(header);
+        FitCitOrigin o;
+        o.X = read.UpperLeftEasting;
+        o.Y = read.UpperLeftNorthing;
+        o.PixelX = read.ColumnPixelSize;
+        o.PixelY = read.RowPixelSize;
+        if (Env.AskCitOrigin) Env.AskCitOrigin(o);
+        // Pixel sizes in UOR, the insertion point moved by the shifts.
+        const double uor = o.Uor == 0 ? 1 : o.Uor;
+        CitImageInfo placed;
+        placed.UpperLeftEasting = o.X + o.Xo;
+        placed.UpperLeftNorthing = o.Y + o.Yo;
+        placed.ColumnPixelSize = o.PixelX / uor;
+        placed.RowPixelSize = o.PixelY / uor;
+        citWorld = newScratch(".tfw");
+        std::ofstream(citWorld, std::ios::binary) << CitWorldFileText(placed, 0, 0);
+        side = citWorld;
+        name = p.stem().string();
+        picture = path;
+        firstLine = "Konwersja z formatu CIT.";
+    } else if (which == FitImport::TfwTif) {
         const std::size_t at = upper(file).find(".TFW");
         name = at == std::string::npos ? std::string() : file.substr(0, at);
         picture = (fs::path(folder) / (name + ".tif")).string();
@@ -339,10 +373,6 @@ bool RasterFitController::Import(FitImport which, const std::string& path) {
         kavro::ui::showInformation("Brak pliku: " + picture);
         return false;
     }
-    if (which == FitImport::GeoCit) {
-        kavro::ui::showError(kNoPictureLibrary);
-        return false;
-    }
     if (!Env.ConvertToRcf) {
         kavro::ui::showInformation("Konwersja bitmapy do formatu RCF nie jest jeszcze dostępna.");
         return false;
@@ -352,7 +382,9 @@ bool RasterFitController::Import(FitImport which, const std::string& path) {
     std::string bmp;
     if (!convertPicture(picture, bmp)) return false;
     fs::create_directories(Env.RasterFolder, ec);
-    const bool ok = Env.ConvertToRcf(bmp, path, rcf, firstLine + "\n\rProszę czekać!", ColourDepth);
+    // A CIT sheet is kept in 16 grey levels.
+    const int colours = which == FitImport::Cit ? 16 : ColourDepth;
+    const bool ok = Env.ConvertToRcf(bmp, side, rcf, firstLine + "\n\rProszę czekać!", colours);
     fs::remove(bmp, ec);
     return ok;
 }

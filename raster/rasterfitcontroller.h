@@ -46,6 +46,15 @@ struct FitRotationRequest {
     std::string outputFile;  // <rasterFolder>/<rasterName>.rcf
 };
 
+// The georeference of a CIT import as the origin dialog shows it: the
+// insertion point and pixel sizes read from the file, the origin shifts and
+// "UOR per SU".
+struct FitCitOrigin {
+    double X = 0, Y = 0, PixelX = 0, PixelY = 0;
+    double Xo = 0, Yo = 0;
+    int Uor = 1;
+};
+
 // What the window needs of the program, filled by its creator.
 struct FitEnvironment {
     Topcja Options;
@@ -65,6 +74,9 @@ struct FitEnvironment {
     std::function<bool(const std::string& bmp, const std::string& geo, const std::string& rcf,
                        const std::string& caption, int colours)>
         ConvertToRcf;
+    // The origin dialog of a CIT import; its values are used however it was
+    // closed. Unset: the file's own values.
+    std::function<void(FitCitOrigin&)> AskCitOrigin;
     // Sets Rotate and ConvertToRcf to the program's resampling and bitmap
     // conversion (with the progress gauge of the user interface).
     void UseRasterConversions();

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include "raster/citreader.h"
+#include "raster/pcxreader.h"
 #include "raster/tiffreader.h"
 
 namespace kavro::raster {
@@ -116,11 +118,20 @@ bool ConvertPictureToBmp(const std::string& picture, const std::string& bmpFile,
             },
             error);
     }
-    QImageReader reader(QString::fromStdString(picture));
-    QImage img = reader.read();
-    if (img.isNull()) {
-        error = "Nie można odczytać obrazu " + picture;
-        return false;
+    QImage img;
+    if (ext == ".cit") {
+        CitHeader header;
+        if (!ReadCitFile(picture, img, header, error)) return false;
+        img = img.convertToFormat(QImage::Format_RGB888);
+    } else if (ext == ".pcx") {
+        if (!ReadPcxFile(picture, img, error)) return false;
+    } else {
+        QImageReader reader(QString::fromStdString(picture));
+        img = reader.read();
+        if (img.isNull()) {
+            error = "Nie można odczytać obrazu " + picture;
+            return false;
+        }
     }
     img = img.convertToFormat(QImage::Format_RGB888);
     const int w = img.width();

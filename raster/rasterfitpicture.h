@@ -5,8 +5,8 @@
 
 namespace kavro::raster {
 
-// TIFF through the TIFF reader (row by row), other formats through Qt's
-// image readers. False, with the reason in `error`, when the picture cannot
+// TIFF through the TIFF reader (row by row), PCX and CIT through our own
+// decoders, other formats through Qt's image readers. False, with the reason in `error`, when the picture cannot
 // be read or the BMP cannot be written; bmpFile is then not left half-written.
 bool ConvertPictureToBmp(const std::string& picture, const std::string& bmpFile, std::string& error);
 

@@ -13,6 +13,10 @@ bool FitRowHasData(const TFitPoint& r) {
 bool WriteFitTask(const std::string& path, const FitTask& task, int decimals) {
     return WriteFitTaskFile(path, task.kind != FitKind::Affine, [&](TBigIniFile& ini) {
         bool any = false;
+        if (!task.rasterFile.empty()) {
+            ini.WriteString("File", "name", task.rasterFile);
+            any = true;
+        }
         for (std::size_t i = 0; i < task.rows.size() && i < static_cast<std::size_t>(kFitRowCount); ++i) {
             const TFitPoint& r = task.rows[i];
             if (!FitRowHasData(r)) continue;
@@ -30,6 +34,7 @@ bool ReadFitTask(const std::string& path, FitTask& task) {
     FitTask t;
     const bool read = ReadFitTaskFile(path, [&t](TBigIniFile& ini, bool helmert) {
         t.kind = helmert ? FitKind::Helmert : FitKind::Affine;
+        t.rasterFile = ini.ReadString("File", "name", "");
         for (std::size_t i = 0; i < t.rows.size(); ++i) {
             const std::string s = std::to_string(i + 1);
             if (!ini.SectionExists(s)) continue;

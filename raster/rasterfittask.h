@@ -1,6 +1,7 @@
 #pragma once
 // The task file of the raster fitting window (".kal", an INI file):
 //   [T]   Helm=0                     only when the affine fit is chosen
+//   [File] name=<raster file>         only when one is named
 //   [<row>] 1=TerrainNumber 2=TerrainX 3=TerrainY 4=RasterNumber
 //           5=RasterX 6=RasterY 7=Active ("1"/"0")
 // Every row that holds anything is written under its own row number, so a
@@ -14,6 +15,7 @@ namespace kavro::raster {
 struct FitTask {
     FitKind kind = FitKind::Helmert;
     FitRows rows = EmptyFitRows();
+    std::string rasterFile;  // the raster the points were taken on
 };
 
 // True when the row holds a number or a coordinate.

@@ -60,14 +60,13 @@ Tmain_swd::Tmain_swd(QWidget* owner, SwdModuleEnv env)
     btRaster = button(this, "btRaster", QStringLiteral("Raster"));
     btMapa = button(this, "btMapa", QStringLiteral("Mapa - centroidy"));
     btSwde = button(this, "btSwde", QStringLiteral("SWDE"));
-    // The sheet fitting is not connected yet.
-    btRaster->setEnabled(false);
     auto* h = new QHBoxLayout(this);
     for (QToolButton* b : {btZadania, btMetryka, btRaster, btMapa, btSwde}) h->addWidget(b);
     connect(btZadania, &QToolButton::clicked, this, [this] { ZadaniaClick(); });
     connect(btMetryka, &QToolButton::clicked, this, [this] { MetrykaClick(); });
     connect(btSwde, &QToolButton::clicked, this, [this] { SwdeClick(); });
     connect(btMapa, &QToolButton::clicked, this, [this] { MapaClick(); });
+    connect(btRaster, &QToolButton::clicked, this, [this] { RasterClick(); });
 }
 
 Tmain_swd::~Tmain_swd() = default;
@@ -99,6 +98,12 @@ void Tmain_swd::SwdeClick() {
     if (!haveTask()) return;
     Tswd_pliki_dlg d(this, env_.ProjectDir, task_, taskIndex_, env_.Now);
     d.exec();
+}
+
+// Each press opens a window of its own, bound to the task current now.
+void Tmain_swd::RasterClick() {
+    if (!haveTask() || !env_.OpenSheetFit) return;
+    env_.OpenSheetFit(task_);
 }
 
 void Tmain_swd::MapaClick() {

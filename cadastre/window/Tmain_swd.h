@@ -21,6 +21,8 @@ struct SwdModuleEnv {
     // open one), for "Mapa - centroidy".
     std::function<Tlisttabele*()> Tables;
     std::function<void(const std::string& table)> OpenMap;
+    // Opens a map-sheet fitting window for the task ("Raster").
+    std::function<void(const std::string& task)> OpenSheetFit;
 };
 
 class Tmain_swd : public QWidget {
@@ -48,6 +50,7 @@ private:
     void MetrykaClick();
     void SwdeClick();
     void MapaClick();
+    void RasterClick();
 
     SwdModuleEnv env_;
     std::string task_;

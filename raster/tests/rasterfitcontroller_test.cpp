@@ -16,6 +16,7 @@
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "raster/bmpreader.h"
+#include "raster/citreader.h"
 #include "raster/rasterfitpicture.h"
 #include "raster/rcf.h"
 #include "settings/paths.h"
@@ -366,9 +367,9 @@ TEST_F(FitController, Imports) {
     EXPECT_FALSE(c.Import(FitImport::GeoTif, dir_ + "/ark.geo"));
     EXPECT_EQ(ui_.shown().at(0).message.text, "Brak pliku: " + dir_ + "/ark.tif");
     ui_.clear();
-    // CIT rasters need a conversion library this platform lacks.
+    // A CIT file whose header cannot be read.
     EXPECT_FALSE(c.Import(FitImport::Cit, dir_ + "/x.cit"));
-    EXPECT_EQ(ui_.shown().at(0).message.text, "Brak biblioteki do konwersji CIT");
+    EXPECT_EQ(ui_.shown().at(0).message.text, "Błąd w czasie odczytu");
     EXPECT_EQ(ui_.shown().at(0).message.caption, "Błąd");
     ui_.clear();
     EXPECT_TRUE(runs.empty());
@@ -388,6 +389,78 @@ TEST_F(FitController, Imports) {
     // The import leaves the window's state alone.
     EXPECT_TRUE(c.RasterName().empty());
     EXPECT_FALSE(FitRowHasData(c.Rows[0]));
+}
+
+// A CIT sheet: its header places it, or a .geo file beside it does.
+TEST_F(FitController, CitImports) {
+    FitEnvironment e = env();
+    struct Run {
+        std::string geo, rcf, caption, world;
+        int width = 0, blackAt0 = -1, colours = 0;
+    };
+    std::vector<Run> runs;
+    e.ConvertToRcf = [&](const std::string& bmp, const std::string& geo, const std::string& rcf,
+                         const std::string& caption, int colours) {
+        Run r{geo, rcf, caption, {}};
+        r.colours = colours;
+        std::ifstream in(geo);
+        std::ostringstream t;
+        t << in.rdbuf();
+        r.world = t.str();
+        BmpReader b(bmp);
+        r.width = b.width();
+        if (b.ReadRow(0)) r.blackAt0 = b.PixelColour(0) == 0 ? 1 : 0;
+        runs.push_back(r);
+        return true;
+    };
+    std::vector<FitCitOrigin> asked;
+    e.AskCitOrigin = [&](FitCitOrigin& o) {
+        asked.push_back(o);
+        // Shifts and UOR per SU as the dialog gives them back.
+        o.Xo = 10;
+        o.Yo = 20;
+        o.Uor = 2;
+    };
+    RasterFitController c(e);
+    c.SetColourDepth(-256);
+    std::vector<std::uint8_t> bits(4 * 6, 0);
+    bits[0] = 0x80;  // the upper-left pixel black
+    const std::string cit = EncodeCit(32, 6, [&](int y) { return bits.data() + 4 * y; }, 1000, 2000, 0.5, 0.25);
+    std::ofstream(dir_ + "/ark.cit", std::ios::binary) << cit;
+    ASSERT_TRUE(c.Import(FitImport::Cit, dir_ + "/ark.cit"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].rcf, dir_ + "/raster/ark.rcf");
+    EXPECT_EQ(runs[0].caption, "Konwersja z formatu CIT.\n\rProszę czekać!");
+    EXPECT_EQ(runs[0].width, 32);
+    EXPECT_EQ(runs[0].blackAt0, 1);
+    // The dialog was shown the file's values; the world file has the pixel
+    // sizes in UOR and the insertion point moved by the shifts.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].X, 1000);
+    EXPECT_EQ(asked[0].Y, 2000);
+    EXPECT_EQ(asked[0].PixelX, 0.5);
+    EXPECT_EQ(asked[0].PixelY, 0.25);
+    EXPECT_EQ(runs[0].world.substr(0, 18), "0.250000000000000\n");
+    EXPECT_NE(runs[0].world.find("\n-0.125000000000000\n1010.125000000000000\n2019.937500000000000\n"),
+              std::string::npos)
+        << runs[0].world;
+    EXPECT_EQ(runs[0].colours, 16);
+    EXPECT_FALSE(fs::exists(runs[0].geo));  // the world file was a scratch file
+
+    std::ofstream(dir_ + "/ark.geo") << "geo";
+    ASSERT_TRUE(c.Import(FitImport::GeoCit, dir_ + "/ark.geo"));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].geo, dir_ + "/ark.geo");
+    EXPECT_EQ(runs[1].caption, "Konwersja z formatu SWDE.\n\rProszę czekać!");
+    EXPECT_EQ(runs[1].colours, -256);
+
+    // Data that do not decode: the conversion message, no RCF.
+    std::ofstream(dir_ + "/ark.cit", std::ios::binary) << cit.substr(0, 1024) + std::string(20, '\0');
+    ui_.queueAnswer(kavro::ui::Button::Yes);  // replace the RCF
+    EXPECT_FALSE(c.Import(FitImport::Cit, dir_ + "/ark.cit"));
+    EXPECT_EQ(runs.size(), 2u);
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().message.text, "Błąd w czasie konwersji pliku CIT");
 }
 
 TEST_F(FitController, ViewOfASmallAndALargeBitmap) {

@@ -32,6 +32,7 @@
 #include "map/window/Tmapa.h"
 #include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/routing.h"
+#include "shell/mainwindow/swdesheetform.h"
 #include "shell/session/session.h"
 
 namespace kavro::mainwindow {
@@ -161,6 +162,9 @@ void RegisterCadastreWindows() {
         env.Tables = [] { return ProjectTableList.get(); };
         env.OpenMap = [main, folder = env.ProjectDir](const std::string& table) {
             if (main) OpenMapWindow(*main, folder, table);
+        };
+        env.OpenSheetFit = [main, folder = env.ProjectDir](const std::string& task) {
+            if (main) OpenSwdSheetWindow(*main, folder, task);
         };
         Tmain_swd::ShowModule(&form, std::move(env));
     });

@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include "cadastre/window/Tcit_or_dlg.h"
+#include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "raster/rasterfitcontroller.h"
 #include "raster/window/rasterfitwindow.h"
@@ -47,6 +49,12 @@ TRasterFitForm::TRasterFitForm(QWidget* parent) : TFormKavroMDI(parent) {
     env.OpenReportEditor = [] { OpenReportEditorInMainWindow(); };
     env.UseRasterConversions();
     env.FileDialog = [this](const kavro::raster::FitFileRequest& r) { return askFile(this, r); };
+    // The origin dialog keeps its shifts in the open project's swd.INI.
+    env.AskCitOrigin = [this](kavro::raster::FitCitOrigin& o) {
+        CitOrigin v{o.X, o.Y, o.PixelX, o.PixelY, o.Xo, o.Yo, o.Uor};
+        Tcit_or_dlg::Ask(this, GlobalOptions ? ProjectDirOf(*GlobalOptions, ProjectsDir) : std::string(), v);
+        o = {v.X, v.Y, v.PixelX, v.PixelY, v.Xo, v.Yo, v.Uor};
+    };
     controller_ = std::make_unique<kavro::raster::RasterFitController>(std::move(env));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

@@ -11,23 +11,33 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTableWidget>
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "cadastre/swdefiles.h"
+#include "cadastre/swdesheetfit.h"
+#include "cadastre/window/TSWD_DLG.h"
 #include "cadastre/window/Tmain_swd.h"
 #include "cadastre/window/Tswd_dod_dlg.h"
 #include "cadastre/window/Tswd_pliki_dlg.h"
 #include "cadastre/window/Tswd_zad_dlg.h"
 #include "core/reports/markup.h"
 #include "settings/options.h"
+#include "platform/testsupport/keytyping.h"
+#include "raster/g4writer.h"
+#include "raster/rasterfitcontroller.h"
+#include "raster/window/rasterfitwindow.h"
+#include "platform/ini/bigini.h"
+#include "cadastre/swdetasks.h"
 #include "settings/paths.h"
 #include "shell/dialogs/tests/widgettest.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/mapform.h"
+#include "shell/mainwindow/swdesheetform.h"
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/session/session.h"
 #include "tools/sampleproject/sampleproject.h"
@@ -134,6 +144,122 @@ TEST_F(CentroidModuleTest, CentroidMapOpensInAMapWindow) {
     click(m, "btMapa");
     EXPECT_EQ(mapWindows(), 1);
     EXPECT_TRUE(ui.shown().empty());
+}
+
+// "Raster" opens a sheet fitting window of its own at each press, bound to
+// the task current then; closing it keeps its points in that task's file.
+TEST_F(CentroidModuleTest, RasterOpensSheetWindowsOfTheCurrentTask) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    const std::string project = ProjectDirOf(*GlobalOptions, ProjectsDir);
+    std::ofstream(project + "/swd.INI", std::ios::binary) << "[Zadania]\r\n1=146501_1.0007\r\n2=146501_1.0008\r\n";
+    CommandAction(*form, CommandId::SWDE1)->trigger();
+    Tmain_swd* m = Tmain_swd::Current();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->btRaster->isEnabled());
+    click(m, "btRaster");
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Nie wybrano zadania!");
+
+    onModal<Tswd_zad_dlg>([](Tswd_zad_dlg* z) { QTest::mouseClick(z->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    click(m, "btZadania");
+    ASSERT_EQ(m->CurrentSwdTask(), "146501_1.0007");
+    const auto sheets = [&] {
+        std::vector<kavro::mainwindow::TSwdSheetForm*> v;
+        for (const auto& w : form->ChildWindows())
+            if (w)
+                if (auto* s = qobject_cast<kavro::mainwindow::TSwdSheetForm*>(w->widget())) v.push_back(s);
+        return v;
+    };
+    click(m, "btRaster");
+    click(m, "btRaster");
+    const auto open = sheets();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0]->ModuleKind, 24);
+    EXPECT_EQ(open[0]->Content()->Fit().Task(), "146501_1.0007");
+    EXPECT_EQ(open[0]->windowTitle(), "SWDE");
+
+    kavro::raster::TFitPoint& row = open[0]->Content()->Fit().Controller().Rows[0];
+    row.RasterNumber = "1";
+    row.RasterX = 10;
+    row.RasterY = 20;
+    // Another task: the module's windows close, and their points stay with
+    // the task they were opened for.
+    onModal<Tswd_zad_dlg>([](Tswd_zad_dlg* z) {
+        z->lbZadania->setCurrentRow(1);
+        QTest::mouseClick(z->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    click(m, "btZadania");
+    QApplication::processEvents();
+    EXPECT_EQ(m->CurrentSwdTask(), "146501_1.0008");
+    EXPECT_TRUE(sheets().empty());
+    EXPECT_TRUE(std::filesystem::exists(project + "/146501_1-0007.kal"));
+    EXPECT_FALSE(std::filesystem::exists(project + "/146501_1-0008.kal"));
+}
+
+// A TIFF sheet fitted on four points of the work table whose numbers are
+// typed into the grid: the task's RCF, TIFF and corners.
+TEST_F(CentroidModuleTest, SheetFittedOnPointsOfTheWorkTable) {
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    const std::string project = ProjectDirOf(*GlobalOptions, ProjectsDir);
+    const std::string task = "146501_1.0007";
+    std::ofstream(project + "/swd.INI", std::ios::binary) << "[Zadania]\r\n1=" << task << "\r\n";
+    // 60 x 40 pixels of about a metre over points 101, 103, 104 and 106.
+    std::vector<std::uint8_t> row(8, 0);
+    const std::string tif = program.path() + "/arkusz.tif";
+    ASSERT_TRUE(kavro::raster::WriteG4Tiff(tif, 60, 40, [&](int y) {
+        std::fill(row.begin(), row.end(), 0);
+        row[static_cast<std::size_t>(y / 8)] = static_cast<std::uint8_t>(0x80 >> (y % 8));
+        return row.data();
+    }));
+    CommandAction(*form, CommandId::SWDE1)->trigger();
+    Tmain_swd* m = Tmain_swd::Current();
+    ASSERT_NE(m, nullptr);
+    onModal<Tswd_zad_dlg>([](Tswd_zad_dlg* z) { QTest::mouseClick(z->findChild<QPushButton*>("OKBtn"), Qt::LeftButton); });
+    click(m, "btZadania");
+    click(m, "btRaster");
+    kavro::mainwindow::TSwdSheetForm* sheet = nullptr;
+    for (const auto& w : form->ChildWindows())
+        if (w)
+            if (auto* s = qobject_cast<kavro::mainwindow::TSwdSheetForm*>(w->widget())) sheet = s;
+    ASSERT_NE(sheet, nullptr);
+    TSWD_DLG* d = sheet->Content();
+    d->AskPicture = [tif] { return tif; };
+    d->FindAction("Wczytaj raster")->trigger();
+    kavro::raster::RasterFitController& c = d->Fit().Controller();
+    ASSERT_EQ(c.BitmapWidth(), 60);
+
+    QWidget* view = d->Content()->Image2();
+    const kavro::raster::FitView v = c.View(view->width(), view->height());
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{59, 0}, std::pair{59, 39}, std::pair{0, 39}})
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(v.offsetX + x, v.offsetY + y));
+    QTableWidget* t = d->tabela();
+    t->setCurrentCell(0, 0);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+    t->setFocus();
+    for (const char* number : {"106", "104", "103", "101"}) {
+        kavro::testing::typeText(number);
+        kavro::testing::typeKey(Qt::Key_Return, "\r", 3);
+    }
+    // The sample's points lie about point 101 as its survey placed them.
+    const double x0 = c.Rows[3].TerrainX, y0 = c.Rows[3].TerrainY;
+    ASSERT_TRUE(kavro::raster::FitHasValue(x0));
+    EXPECT_NEAR(c.Rows[0].TerrainX - x0, 39.84, 1e-6);
+    EXPECT_NEAR(c.Rows[1].TerrainY - y0, 59.64, 1e-6);
+    EXPECT_EQ(t->currentRow(), 4);
+
+    ui.clear();
+    d->FindAction("&Wpasuj raster")->trigger();
+    for (const auto& s : ui.shown()) ADD_FAILURE() << s.message.text;
+    EXPECT_TRUE(std::filesystem::exists(program.path() + "/raster/146501_1-0007.rcf"));
+    EXPECT_TRUE(std::filesystem::exists(project + "/SWDE/146501_1.0007.TIF"));
+    TBigIniFile ini(kavro::swde::SwdIniPath(project));
+    EXPECT_NEAR(ini.ReadFloat(task, "x3", -100) - x0, 40.5, 2);
+    EXPECT_NEAR(ini.ReadFloat(task, "y1", -100) - y0, -0.5, 2);
+    EXPECT_NEAR(ini.ReadFloat(task, "y4", -100) - y0, 60, 2);
 }
 
 }  // namespace centroidmodule_test
