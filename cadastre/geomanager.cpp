@@ -380,6 +380,64 @@ std::string SkippedMessage(const std::string& fileName, const CentroidImport& r)
            " linii bez poprawnego identyfikatora działki.";
 }
 
+namespace {
+
+bool startsNoCase(const std::string& text, const std::string& prefix) {
+    return kavro::text::foldCase(text).rfind(kavro::text::foldCase(prefix), 0) == 0;
+}
+
+double sheetValue(const std::string& sheet) {
+    if (sheet.empty()) return kavro::store::NoValue;
+    double v = 0;
+    const auto r = std::from_chars(sheet.data(), sheet.data() + sheet.size(), v);
+    return r.ec == std::errc() ? v : kavro::store::NoValue;
+}
+
+}  // namespace
+
+ParcelFind FindParcel(Ttabele& table, const std::string& number, const std::string& sheet) {
+    ParcelFind out;
+    const double h = sheetValue(sheet);
+    {
+        kavro::db::Table p = table.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        if (p.hasIndex("numer")) p.setIndex("numer");
+        const auto find = [&](bool bySheet) {
+            for (p.first(); !p.eof(); p.next()) {
+                const std::string n = p.field("Numer").asString();
+                if (!startsNoCase(n, number)) continue;
+                if (bySheet) {
+                    kavro::db::Field f = p.field("h");
+                    const double v = f.isNull() ? kavro::store::NoValue : f.asFloat();
+                    if (!(v == h || (v >= kavro::store::NoValue && h >= kavro::store::NoValue))) continue;
+                }
+                out.Point = true;
+                out.PointId = static_cast<std::int32_t>(p.field("Id_p").asInteger());
+                out.X = p.field("x").asFloat();
+                out.Y = p.field("y").asFloat();
+                out.PointNumber = n;
+                out.Exact = n == number;
+                return true;
+            }
+            return false;
+        };
+        if (!find(true)) find(false);
+    }
+    if (out.Exact) return out;
+    const std::string setPath = kavro::store::MapFolderPath(table.ProjectFolder(), table.TableName()) + "/2.db";
+    if (!kavro::fs::exists(setPath)) return out;
+    kavro::db::Table d = kavro::db::Table::open(setPath, kavro::db::OpenMode::ReadOnly);
+    if (!d.hasField("numer_dzialki") || !d.hasField("am") || !d.hasField("id_o")) return out;
+    for (d.first(); !d.eof(); d.next()) {
+        const std::string n = d.field("numer_dzialki").asString();
+        if (!startsNoCase(n, number) || !startsNoCase(d.field("am").asString(), sheet)) continue;
+        out.Object = true;
+        out.ObjectId = static_cast<std::int32_t>(d.field("id_o").asInteger());
+        out.ObjectNumber = n;
+        break;
+    }
+    return out;
+}
+
 void WriteFoundParcel(const std::string& projectDir, const std::string& table, const std::string& number) {
     TBigIniFile ini(GeoIniPath(projectDir));
     ini.WriteString(table, "DZ_NR", number);

@@ -7,6 +7,7 @@
 // Names read from files become paths only when they are plain: a raster is a
 // bare file name beside its GEO file, and a district is a task identifier.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "cadastre/swdefiles.h"
 
 class Tlisttabele;
+class Ttabele;
 
 namespace kavro::geo {
 
@@ -114,6 +116,23 @@ CentroidImport ImportCentroids(const GeoEnv& env, const std::vector<kavro::swde:
 
 // The message for skipped lines, empty when none were.
 std::string SkippedMessage(const std::string& fileName, const CentroidImport& r);
+
+// What the parcel search found in a district's table: the centroid point
+// (by number and sheet in h, else by number alone) and the parcel object of
+// the layer-2 data set (by Numer_dzialki and AM). Numbers match without
+// regard to case from their beginning.
+struct ParcelFind {
+    bool Point = false;
+    std::int32_t PointId = 0;
+    double X = 0, Y = 0;
+    std::string PointNumber;
+    bool Exact = false;  // the point's number is the one asked for
+    bool Object = false;
+    std::int32_t ObjectId = 0;
+    std::string ObjectNumber;
+};
+// The data set is searched only when no point matched exactly.
+ParcelFind FindParcel(Ttabele& table, const std::string& number, const std::string& sheet);
 
 // The table's section of geo.ini: DZ_NR after an exact find.
 void WriteFoundParcel(const std::string& projectDir, const std::string& table, const std::string& number);

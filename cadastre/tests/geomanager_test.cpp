@@ -11,10 +11,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cadastre/swdetasks.h"
 #include "core/store/Tlisttabele.h"
+#include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
@@ -79,6 +81,14 @@ protected:
     std::unique_ptr<Tlisttabele> tables;
     kavro::ui::ScriptedUi ui;
     kavro::ui::ScopedInstall installed{&ui};
+};
+
+struct Held {
+    Tlisttabele& list;
+    std::shared_ptr<Ttabele> table;
+    ~Held() {
+        if (table) list.ReleaseTable(table.get());
+    }
 };
 
 std::string geoText(const std::string& raster, const std::string& id, const std::string& name) {
@@ -271,6 +281,54 @@ TEST_F(GeoManagerTest, DistrictOpensItsSheetTable) {
         fs::create_directories(p);
         for (const std::string& t : c.tables) std::ofstream(p / (t + ".db")) << "";
         EXPECT_EQ(DistrictTable(p.string(), c.id, c.am), c.expected) << c.id << " " << c.am;
+    }
+}
+
+TEST_F(GeoManagerTest, ParcelSearchTakesTheSheetThenTheNumberThenTheDataSet) {
+    table("141201_1-0001");
+    const std::string ctd =
+        "PUWG2000S7\r\n141201_1.0001.AR_2.125 1 2\r\n141201_1.0001.AR_3.125 3 4\r\n141201_1.0001.12 5 6\r\n"
+        "141201_1.0001.AR_2.77/1 7 8\r\n";
+    ASSERT_EQ(ReadCtdFile(env, in("a.ctd", ctd)).Added, 4u);
+    {
+        using kavro::db::FieldType;
+        kavro::db::TableDef def;
+        def.fields = {{"id_o", FieldType::Int32}, {"AM", FieldType::Text, 5}, {"Numer_dzialki", FieldType::Text, 20}};
+        kavro::db::createTable(env.ProjectDir + "/141201_1-0001.map/2.db", def);
+        kavro::db::Table t = kavro::db::Table::open(env.ProjectDir + "/141201_1-0001.map/2.db");
+        for (auto [id, am, nr] : {std::tuple{4, "1", "134/7"}, std::tuple{5, "2", "134/7"}}) {
+            t.append();
+            t.field("id_o").setInteger(id);
+            t.field("AM").setString(am);
+            t.field("Numer_dzialki").setString(nr);
+            t.post();
+        }
+    }
+    Held held{*tables, tables->AcquireTable("141201_1-0001")};
+    ASSERT_TRUE(held.table);
+    Ttabele& t = *held.table;
+    struct Case {
+        std::string nr, am;
+        bool point;
+        double x;
+        bool exact, object;
+        int idO;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"125", "3", true, 3, true, false, 0},
+             {"125", "", true, 1, true, false, 0},    // no point of no sheet: the number alone
+             {"12", "", true, 5, true, false, 0},     // of no sheet, before 125 of sheet 2
+             {"77", "2", true, 7, false, false, 0},   // the beginning of 77/1; no parcel object
+             {"134/7", "2", false, 0, false, true, 5},
+             {"134/7", "", false, 0, false, true, 4},
+             {"999", "", false, 0, false, false, 0},
+         }) {
+        const ParcelFind f = FindParcel(t, c.nr, c.am);
+        EXPECT_EQ(f.Point, c.point) << c.nr << "/" << c.am;
+        if (c.point) EXPECT_EQ(f.X, c.x) << c.nr << "/" << c.am;
+        EXPECT_EQ(f.Exact, c.exact) << c.nr << "/" << c.am;
+        EXPECT_EQ(f.Object, c.object) << c.nr << "/" << c.am;
+        if (c.object) EXPECT_EQ(f.ObjectId, c.idO) << c.nr << "/" << c.am;
     }
 }
 
