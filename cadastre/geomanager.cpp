@@ -13,6 +13,7 @@
 #include "cadastre/centroidmap.h"
 #include "cadastre/swdetasks.h"
 #include "core/edits/importedits.h"
+#include "core/edits/layeredits.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
@@ -101,7 +102,7 @@ void clearMap(const GeoEnv& env, const std::string& table) {
     Held held{*env.Tables, env.Tables->AcquireTable(table)};
     if (!held.table) return;
     if (!held.table->HasMapTables()) held.table->OpenMapTables();
-    ClearMapTables(env.ProjectDir, table);
+    ClearMap(*held.table, MapLayers::None);
 }
 
 // Non-blank lines after the first: what a CTD file offers as centroids.
