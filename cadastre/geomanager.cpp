@@ -65,14 +65,14 @@ struct Held {
     }
 };
 
-// Makes the district's point table and map; false after the message of the
-// step that failed.
-bool createDistrict(const GeoEnv& env, const std::string& table) {
-    if (!CreatePointTable(env.ProjectDir, table)) {
+}  // namespace
+
+bool CreateDistrictTable(const std::string& projectDir, const std::string& table, const kavro::swde::Timestamp& now) {
+    if (!CreatePointTable(projectDir, table)) {
         kavro::ui::showError("Tabela już istnieje");
         return false;
     }
-    const std::string mapFolder = kavro::store::MapFolderPath(env.ProjectDir, table);
+    const std::string mapFolder = kavro::store::MapFolderPath(projectDir, table);
     try {
         if (!kavro::fs::isDirectory(mapFolder)) kavro::fs::makeDirectories(mapFolder);
     } catch (const std::exception&) {
@@ -81,7 +81,7 @@ bool createDistrict(const GeoEnv& env, const std::string& table) {
     }
     bool made = false;
     try {
-        made = CreateMapTables(env.ProjectDir, table);
+        made = CreateMapTables(projectDir, table);
     } catch (const std::exception&) {
         made = false;
     }
@@ -89,13 +89,15 @@ bool createDistrict(const GeoEnv& env, const std::string& table) {
         kavro::ui::showInformation("Blad tworzenia tabel");
         return false;
     }
-    TBigIniFile p(projectIniPath(env.ProjectDir));
+    TBigIniFile p(projectIniPath(projectDir));
     p.WriteString("Dane mapy", table, "5000");
-    p.WriteDateTime("Data", table, kavro::swde::DayNumberOf(env.Now));
+    p.WriteDateTime("Data", table, kavro::swde::DayNumberOf(now));
     p.UpdateFile();
     p.Modified = false;
     return true;
 }
+
+namespace {
 
 void clearMap(const GeoEnv& env, const std::string& table) {
     if (!env.Tables) return;
@@ -183,12 +185,21 @@ DistrictList ReadDistricts(const std::string& projectDir) {
     return out;
 }
 
+bool IsPlainName(std::string_view name) {
+    if (kavro::swde::IsTaskIdentifier(name)) return true;
+    if (name.empty() || name == "." || name == ".." || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    });
+}
+
 bool TableExists(const std::string& projectDir, const std::string& table) {
     return !table.empty() && kavro::fs::exists(kavro::store::TableFilePath(projectDir, table));
 }
 
 std::string DistrictTable(const std::string& projectDir, const std::string& identifier, const std::string& sheet) {
-    if (!kavro::swde::IsTaskIdentifier(identifier)) return {};
+    if (!IsPlainName(identifier)) return {};
     if (!sheet.empty() && !allDigits(sheet)) return {};
     const std::string base = kavro::swde::TaskTableName(identifier);
     if (sheet.empty() && !TableExists(projectDir, base)) return base + "-AR_1";
@@ -264,7 +275,7 @@ GeoOutcome ReadGeoFile(const GeoEnv& env, const std::string& path) {
     out.Read = true;
 
     if (TableExists(env.ProjectDir, out.Table)) return out;
-    if (!createDistrict(env, out.Table)) return out;
+    if (!CreateDistrictTable(env.ProjectDir, out.Table, env.Now)) return out;
     out.Created = true;
     {
         TBigIniFile m(kavro::store::MapFolderPath(env.ProjectDir, out.Table) + "/mapa.ini");

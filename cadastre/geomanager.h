@@ -68,6 +68,15 @@ struct GeoEnv {
         ConvertCit;
 };
 
+// Makes a district's point table, its map folder and tables, and its scale
+// and date in projekt.ini; false after the message of the step that failed
+// ("Tabela już istnieje", "Blad tworzenia katalogu", "Blad tworzenia tabel").
+bool CreateDistrictTable(const std::string& projectDir, const std::string& table, const kavro::swde::Timestamp& now);
+
+// A district identifier that may name files: a task identifier, or a name of
+// letters, digits, "_", "-" and "." that is not "." or "..".
+bool IsPlainName(std::string_view name);
+
 // <program>/raster/<table>.rcf
 std::string RasterPathOf(const std::string& binDir, const std::string& table);
 
