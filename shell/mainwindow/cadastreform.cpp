@@ -16,6 +16,7 @@
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Trozl_frm.h"
 #include "core/edits/pointhooks.h"
+#include "exchange/gml/wfsimport.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -239,6 +240,24 @@ void RegisterCadastreWindows() {
         env.ConvertCit = [bin = env.BinDir](const std::string& cit, const std::string& table,
                                             const kavro::swde::GeoFile& geo) {
             return ConvertDistrictCit(bin, cit, table, geo);
+        };
+        env.ReadXml = [main, folder = env.ProjectDir, bin = env.BinDir, now = env.Now](const std::string& file) {
+            if (!main || !GlobalOptions) return;
+            kavro::exchange::gml::WfsImportEnv e;
+            e.ProjectDir = folder;
+            e.BinDir = bin;
+            e.Tables = ProjectTableList.get();
+            e.Now = now();
+            e.Target = kavro::exchange::gml::TargetSystemOf(GlobalOptions->Projection, GlobalOptions->Zone1965,
+                                                              GlobalOptions->Zone2000);
+            const kavro::exchange::gml::WfsImportResult r = kavro::exchange::gml::ImportWfsFile(e, file);
+            if (!r.Done) return;
+            OpenMapWindow(*main, folder, r.Table);
+            // "Całość" on every map window of the district.
+            for (TMapForm* map : districtMaps(*main, r.Table)) {
+                map->Content()->Controller().FitWholeMap();
+                map->Content()->Im()->update();
+            }
         };
         env.MapView = [main](const std::string& table) -> std::optional<GeoMapView> {
             if (!main) return std::nullopt;
