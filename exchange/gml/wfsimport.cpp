@@ -400,17 +400,23 @@ WfsImportResult ImportWfsFile(const WfsImportEnv& env, const std::string& path) 
         ini.UpdateFile();
         ini.Modified = false;
     }
-    if (!kavro::geo::TableExists(env.ProjectDir, table)) {
-        if (!kavro::geo::CreateDistrictTable(env.ProjectDir, table, env.Now)) return out;
-        if (!env.Tables) return out;
+    const bool fresh = !kavro::geo::TableExists(env.ProjectDir, table);
+    if (fresh && !kavro::geo::CreateDistrictTable(env.ProjectDir, table, env.Now)) return out;
+    if (!env.Tables) return out;
+    {
         ScopedTable held(*env.Tables, table);
         if (!held) return out;
         if (!held->HasMapTables()) held->OpenMapTables();
-        ClearMap(*held, MapLayers::None);
-        const std::string layers = env.BinDir + "/xml.sz";
-        if (!kavro::fs::exists(layers) || !kavro::store::LoadLayerSetFile(*held, layers)) {
-            kavro::ui::showError("Brak pliku z parametrami mapy (...\\BIN\\XML.SZ)!");
-            return out;
+        // A new map, or one that a GEO file made and nothing was drawn on,
+        // takes the parcel layers.
+        const bool parcelSet = kavro::fs::exists(kavro::store::MapFolderPath(env.ProjectDir, table) + "/2.db");
+        if (fresh || (!parcelSet && held->O.isEmpty())) {
+            if (fresh) ClearMap(*held, MapLayers::None);
+            const std::string layers = env.BinDir + "/xml.sz";
+            if (!kavro::fs::exists(layers) || !kavro::store::LoadLayerSetFile(*held, layers)) {
+                kavro::ui::showError("Brak pliku z parametrami mapy (...\\BIN\\XML.SZ)!");
+                return out;
+            }
         }
     }
     const WfsDocument doc = ParseWfs(*bytes);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cadastre/geomanager.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
@@ -321,6 +322,20 @@ TEST_F(WfsImportTest, GeographicVerticesLandWherePROJPutsThem) {
     EXPECT_NEAR(stored[0].Ring[0].X, 461197.243, 0.01);
     EXPECT_NEAR(stored[0].Ring[0].Y, 637253.161, 0.01);
     EXPECT_EQ(stored[0].RegisteredArea, -1);  // no wfs:POW
+}
+
+// A district that a GEO file made (a map with no layers) takes the parcel
+// layers and their rows.
+TEST_F(WfsImportTest, DistrictMadeByItsGeoFileGetsTheParcelLayer) {
+    ASSERT_TRUE(kavro::geo::CreateDistrictTable(env.ProjectDir, "146501_1-0007", env.Now));
+    ui.queueText(std::string("W"));
+    const WfsImportResult r = ImportWfsFile(env, in("146501_1.0007.xml", "gml3.xml"));
+    ASSERT_TRUE(r.Done);
+    const auto stored = parcels(r.Table);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].Number, "5/2");
+    EXPECT_NEAR(stored[0].Area, reference().Areas.at("gml3.xml")[0].Exterior, 1e-6);
+    EXPECT_NEAR(stored[1].Area, reference().Areas.at("gml3.xml")[1].Exterior, 1e-6);
 }
 
 TEST_F(WfsImportTest, ShortRingGivesPointsOnlyAndAFailedCreationStopsTheFile) {
