@@ -181,6 +181,16 @@ void CloseParcelWindow() {
     delete w.data();
 }
 
+GeoFilesChooser& GeoManagerOpenDialog() {
+    static GeoFilesChooser chooser = [](QWidget* parent, const std::string& filter) {
+        std::vector<std::string> out;
+        for (const QString& f : QFileDialog::getOpenFileNames(parent, {}, {}, dialogFilter(filter)))
+            out.push_back(f.toStdString());
+        return out;
+    };
+    return chooser;
+}
+
 void RegisterCadastreWindows() {
     // "Centroidy SWDE": the centroid module's tool window of the open project.
     RegisterPanelCommand(CommandId::SWDE1, [](TMainForm& form, const CommandEntry&) {
@@ -226,10 +236,7 @@ void RegisterCadastreWindows() {
                                           t.time().hour(),   t.time().minute(), t.time().second()};
         };
         env.ChooseFiles = [](QWidget* parent, const std::string& filter) {
-            std::vector<std::string> out;
-            for (const QString& f : QFileDialog::getOpenFileNames(parent, {}, {}, dialogFilter(filter)))
-                out.push_back(f.toStdString());
-            return out;
+            return GeoManagerOpenDialog()(parent, filter);
         };
         env.OpenMap = [main, folder = env.ProjectDir](const std::string& table) {
             if (main) OpenMapWindow(*main, folder, table);
