@@ -134,6 +134,12 @@ TEST_F(GeoManagerWindowTest, FilesReadThroughTheButtonsMakeTheDistrictAndItsCent
     EXPECT_TRUE(m->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(m->windowTitle(), "GEO, CTD");
     EXPECT_TRUE(m->Districts().empty());
+    EXPECT_LE(m->frameGeometry().width(), 1366);
+    EXPECT_LE(m->frameGeometry().height(), 768);
+    Tgeo_opc_dlg settings(m, project);
+    settings.adjustSize();
+    EXPECT_LE(settings.width(), 1366);
+    EXPECT_LE(settings.height(), 768);
 
     m = withDistrict();
     EXPECT_EQ(filters.at(0), "Pliki GEO|*.geo|Wszystkie|*.*");
