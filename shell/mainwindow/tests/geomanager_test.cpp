@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cadastre/swdefiles.h"
 #include "cadastre/window/Tmain_geo.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -45,6 +46,9 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         MakeSampleProject(program.path());
+        // A fresh project, the one the program opens.
+        std::filesystem::create_directories(program.path() + "/projekty/nowy");
+        program.write("bin/c.INI", "[projekt]\r\nprojekt=nowy\r\n");
         const std::string bin = std::string(std::getenv("KAVRO_BUILD_DIR")) + "/program/bin/";
         for (const char* f : {"teryt2.db", "xml.sz"}) std::filesystem::copy_file(bin + f, program.path() + "/bin/" + f);
         kavro::mainwindow::RegisterCadastreWindows();
@@ -60,6 +64,12 @@ protected:
     }
     std::string file(const std::string& name, const std::string& text) {
         program.write("in/" + name, text);
+        return program.path() + "/in/" + name;
+    }
+    // A file of the centroid module's writers, in code page 1250.
+    std::string written(const std::string& name, const std::string& utf8) {
+        std::filesystem::create_directories(program.path() + "/in");
+        kavro::swde::WriteCp1250File(program.path() + "/in/" + name, utf8);
         return program.path() + "/in/" + name;
     }
     template <class W>
@@ -87,10 +97,16 @@ TEST_F(GeoManagerTest, DistrictFilesReadThenTheParcelFoundAndSketched) {
     Tmain_geo* m = Tmain_geo::Current();
     ASSERT_NE(m, nullptr);
     const std::string project = ProjectDirOf(*GlobalOptions, ProjectsDir);
-    const std::string table = "146501_1-0007";
-
-    chosen = {file("146501_1.0007.geo",
-                   "mapa.tif\r\nPUWG2000S7\r\n146501_1.0007\r\nCentrum\r\n\r\n5600200 7500000\r\n\r\n5600000 7500200\r\n")};
+    EXPECT_EQ(GlobalOptions->ProjectFolder, "nowy");
+    const std::string task = "146501_1.0007", table = "146501_1-0007";
+    kavro::swde::GeoData g;
+    g.SystemCode = "PUWG2000S7";
+    g.DistrictName = "Centrum";
+    g.Corner[0] = "5600200.00 7500000.00";
+    g.Corner[1] = "5600000.00 7500200.00";
+    g.Corner[2] = "5600200.00 7500000.00";
+    g.Corner[3] = "5600000.00 7500000.00";
+    chosen = {written(task + ".GEO", kavro::swde::GeoText(task, g))};
     QTest::mouseClick(m->btGeo, Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::exists(project + "/" + table + ".db"));
     EXPECT_TRUE(std::filesystem::exists(project + "/" + table + ".map"));
@@ -100,10 +116,9 @@ TEST_F(GeoManagerTest, DistrictFilesReadThenTheParcelFoundAndSketched) {
         EXPECT_EQ(ini.ReadString(table, "NAZWA_OBR", ""), "Centrum");
     }
 
-    chosen = {file("146501_1.0007.ctd", "PUWG2000S7\r\n146501_1.0007.134/7 5600050.00 7500050.00\r\n"),
-              file("146501_1.0007.swde",
-                   "SWDE.w.2.00;\r\nRP, ,G5GRP_DZE,1,,11;\r\nP,G, 5600150.00, 7500150.00,;\r\n"
-                   "D,G5IDD,D, 146501_1.0007.135\r\nX;\r\n"),
+    chosen = {written(task + ".CTD", kavro::swde::CtdText(task, "PUWG2000S7", {{"1", 5600050, 7500050, "134/7"}})),
+              written(task + ".SWDE", kavro::swde::SwdeText(task, {{"2", 5600150, 7500150, "135"}}, false,
+                                                            {2006, 5, 3, 9, 7, 5})),
               file("146501_1.0007.gml",
                    "<wfs:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml\" xmlns:wfs=\"http://www.opengis.net/wfs\">"
                    "<gml:featureMember><wfs:GO fid=\"DZ.1\"><wfs:ID>146501_1.0007.134/7</wfs:ID><wfs:POW>400</wfs:POW>"
