@@ -167,6 +167,7 @@ TEST_F(GeoManagerTest, DistrictFilesReadThenTheParcelFoundAndSketched) {
     EXPECT_NEAR(c.Centre().Y, 7500050, 0.5);
     EXPECT_TRUE(c.Selection().HasHighlight);
     EXPECT_EQ(c.Selection().HighlightedKind, 'p');
+    EXPECT_EQ(c.Selection().HighlightedPointNumber, "134/7");
     {
         TBigIniFile ini(project + "/geo.ini");
         EXPECT_EQ(ini.ReadString(table, "DZ_NR", ""), "134/7");
