@@ -25,6 +25,7 @@
 #include "cadastre/geosketch.h"
 #include "cadastre/window/Tgeo_opc_dlg.h"
 #include "cadastre/window/Tmain_geo.h"
+#include "cadastre/window/geomanagercit.h"
 #include "core/store/Tlisttabele.h"
 #include "map/forms/formchain.h"
 #include "platform/ini/bigini.h"
@@ -274,6 +275,19 @@ TEST_F(GeoManagerWindowTest, SketchOfBothVersionsWithTheSettings) {
     QTest::mouseClick(m->btFormularz, Qt::LeftButton);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(formSheets.size(), 3u);
+}
+
+// Until a CIT decoder is linked, a CIT raster gets the conversion's failure
+// message and nothing of the raster steps is made.
+TEST_F(GeoManagerWindowTest, CitRasterThatCannotBeConvertedMakesNothing) {
+    kavro::swde::GeoFile g;
+    g.X1 = 2, g.Y1 = 1, g.X2 = 0, g.Y2 = 3;
+    EXPECT_FALSE(ConvertDistrictCit(bin, in("ark.cit", "CIT?"), "t", g));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Brak biblioteki do konwersji CIT");
+    EXPECT_EQ(ui.shown()[0].message.caption, "Błąd");
+    EXPECT_FALSE(fs::exists(bin + "/temp.tfw"));
+    EXPECT_FALSE(fs::exists(path("program/raster/t.rcf")));
 }
 
 TEST(GeoSketch, TerritorialCodesFromTheFirstDigit) {
