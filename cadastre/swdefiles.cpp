@@ -261,7 +261,7 @@ std::vector<CentroidRecord> ParseCtd(std::string_view bytes) {
 std::vector<CentroidRecord> ParseSwde(std::string_view bytes) {
     const std::string text = text::decodeLegacyText(bytes);
     std::vector<CentroidRecord> out;
-    bool inRecord = false, hasId = false;
+    bool inRecord = false, hasId = false, hasXY = false;
     CentroidRecord r;
     for (std::string_view raw : linesOf(text)) {
         std::string l;
@@ -270,6 +270,7 @@ std::vector<CentroidRecord> ParseSwde(std::string_view bytes) {
         if (l.find("RP,") != std::string::npos) {
             inRecord = true;
             hasId = false;
+            hasXY = false;
             r = {};
             continue;
         }
@@ -280,9 +281,10 @@ std::vector<CentroidRecord> ParseSwde(std::string_view bytes) {
         } else if (l.find("P,G") != std::string::npos) {
             const std::vector<std::string_view> f = commaFields(l);
             double x = 0, y = 0;
-            if (f.size() >= 4 && readReal(f[2], x) && readReal(f[3], y)) r.X = x, r.Y = y;
+            if (f.size() >= 4 && readReal(f[2], x) && readReal(f[3], y)) r.X = x, r.Y = y, hasXY = true;
         } else if (!l.empty() && (l[0] == 'X' || l[0] == 'x')) {
-            if (hasId) out.push_back(r);
+            // A centroid without its point is none.
+            if (hasId && hasXY) out.push_back(r);
             inRecord = false;
         }
     }

@@ -340,9 +340,10 @@ bool FormChain::AppendWorkField(const WorkField& f) {
     return append(KindWorkField, d, static_cast<std::int32_t>(d.size() / 4 + 1));
 }
 bool FormChain::AppendLine(const LineItem& l) { return append(KindLine, encodeLine(l), 13); }
-bool FormChain::AppendText(const TextItem& t) {
+bool FormChain::AppendText(const TextItem& t, std::int16_t kind) {
+    if (kind != KindText && kind != KindText3) return false;
     const auto d = EncodeText(t);
-    return append(KindText, d, static_cast<std::int32_t>(d.size() / 4 + 1));
+    return append(kind, d, static_cast<std::int32_t>(d.size() / 4 + 1));
 }
 bool FormChain::AppendGroup(const GroupItem& g) { return append(KindGroup, encodeGroup(g), 13); }
 bool FormChain::AppendGroupEnd() { return append(KindGroupEnd, {}, 1); }

@@ -140,7 +140,8 @@ public:
     // Appends a record at L; false when it does not fit.
     bool AppendWorkField(const WorkField& field);
     bool AppendLine(const LineItem& line);
-    bool AppendText(const TextItem& text);
+    // Kind 4 (editable) or 3 (fixed).
+    bool AppendText(const TextItem& text, std::int16_t kind = KindText);
     bool AppendGroup(const GroupItem& group);
     bool AppendGroupEnd();
 

@@ -1,6 +1,7 @@
 #pragma once
 // TTworz_Formularz: builds a form sheet (.fr records) in memory, call by
-// call in drawing order, and saves it.
+// call in drawing order, and saves it. An Add that would leave no room for
+// the sheet-origin record a reader inserts is refused (false).
 #include <cstdint>
 #include <string>
 
@@ -22,8 +23,9 @@ public:
     // A text in its box (edges in millimetres, as for AddFrame): vertical
     // and horizontal justification (0 top/left, 1 centre, 2 bottom/right),
     // the style flags (8 vertical, 16 downward) and the text height in mm.
-    // `record` is kept for callers; every text is written as a text record.
-    bool AddText(std::uint8_t vAlign, std::uint8_t hAlign, bool record, double x1, double y1, double x2, double y2,
+    // An editable text (kind 4) is one the form-sheet window lets the user
+    // pick and change; otherwise it is fixed (kind 3).
+    bool AddText(std::uint8_t vAlign, std::uint8_t hAlign, bool editable, double x1, double y1, double x2, double y2,
                  std::uint8_t colourCode, std::uint8_t style, double size, const std::string& text);
     // Writes the sheet; throws std::runtime_error naming the file when it
     // cannot be written.
@@ -33,6 +35,7 @@ public:
     const FormChain& Chain() const { return chain_; }
 
 private:
+    bool roomFor(std::int32_t units) const;
     FormChain chain_;
 };
 

@@ -1,17 +1,22 @@
 #include "shell/mainwindow/cadastreform.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QStringList>
 #include <QDateTime>
 #include <QMdiSubWindow>
 #include <QDockWidget>
 #include <QPointer>
 
 #include "cadastre/window/TNap_map.h"
+#include "cadastre/window/Tmain_geo.h"
 #include "cadastre/window/Tmain_swd.h"
+#include "cadastre/window/geomanagercit.h"
 #include "cadastre/window/Tdziuzy_z_odc.h"
 #include "cadastre/window/Tfrmdzialki.h"
 #include "cadastre/window/Trozl_frm.h"
 #include "core/edits/pointhooks.h"
+#include "exchange/gml/wfsimport.h"
 #include "core/reports/markup.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
@@ -25,6 +30,7 @@
 #include "shell/mainwindow/commands.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/dockpanels.h"
+#include "shell/mainwindow/formsheetform.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/projectdock.h"
 #include "shell/mainwindow/toolplacement.h"
@@ -70,6 +76,45 @@ bool checkedWorkTable(TMainForm& form, std::string& table) {
         case AreaCheck::Refused: return false;
     }
     return false;
+}
+
+// The district's open map windows (kind 0).
+std::vector<TMapForm*> districtMaps(TMainForm& form, const std::string& table) {
+    std::vector<TMapForm*> out;
+    for (QMdiSubWindow* sub : form.MdiArea()->subWindowList())
+        if (auto* map = qobject_cast<TMapForm*>(sub->widget());
+            map && map->ModuleKind == 0 && map->TableName() == table && map->Content())
+            out.push_back(map);
+    return out;
+}
+
+// "Name|*.a;*.b|Other|*.*" as the file dialog's filter.
+QString dialogFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    return out.join(";;");
+}
+
+void showFoundParcel(TMainForm& form, const std::string& table, const kavro::geo::ParcelFind& f) {
+    for (TMapForm* map : districtMaps(form, table)) {
+        kavro::mapwindow::MapController& c = map->Content()->Controller();
+        if (f.Point) {
+            c.CentreOn(f.X, f.Y);
+            c.HighlightElement(f.PointId, 'p');
+        }
+        if (f.Object) {
+            Ttabele& t = c.Table();
+            if (t.HasMapTables()) {
+                kavro::db::Table o = t.O.openAnother(kavro::db::OpenMode::ReadOnly);
+                if (o.findRowId(f.ObjectId))
+                    c.CentreOn((o.field("Max_x").asFloat() + o.field("Min_x").asFloat()) / 2,
+                               (o.field("Max_y").asFloat() + o.field("Min_y").asFloat()) / 2);
+            }
+            c.HighlightElement(f.ObjectId, 'z');
+        }
+        map->Content()->Im()->update();
+    }
 }
 
 }  // namespace
@@ -137,6 +182,16 @@ void CloseParcelWindow() {
     delete w.data();
 }
 
+GeoFilesChooser& GeoManagerOpenDialog() {
+    static GeoFilesChooser chooser = [](QWidget* parent, const std::string& filter) {
+        std::vector<std::string> out;
+        for (const QString& f : QFileDialog::getOpenFileNames(parent, {}, {}, dialogFilter(filter)))
+            out.push_back(f.toStdString());
+        return out;
+    };
+    return chooser;
+}
+
 void RegisterCadastreWindows() {
     // "Centroidy SWDE": the centroid module's tool window of the open project.
     RegisterPanelCommand(CommandId::SWDE1, [](TMainForm& form, const CommandEntry&) {
@@ -167,6 +222,70 @@ void RegisterCadastreWindows() {
             if (main) OpenSwdSheetWindow(*main, folder, task);
         };
         Tmain_swd::ShowModule(&form, std::move(env));
+    });
+    // "Menedżer plików GEO, CTD": the district files of the open project.
+    RegisterPanelCommand(CommandId::geo1, [](TMainForm& form, const CommandEntry&) {
+        if (!GlobalOptions || GlobalOptions->ProjectFolder.empty()) {
+            showProjectList(form);
+            return;
+        }
+        GeoManagerEnv env;
+        env.ProjectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        env.BinDir = ProgramDir + "/bin";
+        QPointer<TMainForm> main(&form);
+        env.Tables = [] { return ProjectTableList.get(); };
+        env.Now = [] {
+            const QDateTime t = QDateTime::currentDateTime();
+            return kavro::swde::Timestamp{t.date().year(),   t.date().month(),  t.date().day(),
+                                          t.time().hour(),   t.time().minute(), t.time().second()};
+        };
+        env.ChooseFiles = [](QWidget* parent, const std::string& filter) {
+            return GeoManagerOpenDialog()(parent, filter);
+        };
+        env.OpenMap = [main, folder = env.ProjectDir](const std::string& table) {
+            if (main) OpenMapWindow(*main, folder, table);
+        };
+        env.ShowParcel = [main](const std::string& table, const kavro::geo::ParcelFind& f) {
+            if (main) showFoundParcel(*main, table, f);
+        };
+        env.ConvertCit = [bin = env.BinDir](const std::string& cit, const std::string& table,
+                                            const kavro::swde::GeoFile& geo) {
+            return ConvertDistrictCit(bin, cit, table, geo);
+        };
+        env.ReadXml = [main, folder = env.ProjectDir, bin = env.BinDir, now = env.Now](const std::string& file) {
+            if (!main || !GlobalOptions) return;
+            kavro::exchange::gml::WfsImportEnv e;
+            e.ProjectDir = folder;
+            e.BinDir = bin;
+            e.Tables = ProjectTableList.get();
+            e.Now = now();
+            e.Target = kavro::exchange::gml::TargetSystemOf(GlobalOptions->Projection, GlobalOptions->Zone1965,
+                                                              GlobalOptions->Zone2000);
+            const kavro::exchange::gml::WfsImportResult r = kavro::exchange::gml::ImportWfsFile(e, file);
+            if (!r.Done) return;
+            OpenMapWindow(*main, folder, r.Table);
+            // "Całość" on every map window of the district.
+            for (TMapForm* map : districtMaps(*main, r.Table)) {
+                map->Content()->Controller().FitWholeMap();
+                map->Content()->Im()->update();
+            }
+        };
+        env.MapView = [main](const std::string& table) -> std::optional<GeoMapView> {
+            if (!main) return std::nullopt;
+            const std::vector<TMapForm*> maps = districtMaps(*main, table);
+            if (maps.empty()) return std::nullopt;
+            const kavro::mapwindow::MapController& c = maps.front()->Content()->Controller();
+            const auto centre = c.Centre();
+            return GeoMapView{c.ScaleDenominator(), centre.X, centre.Y};
+        };
+        env.OpenFormSheet = [main](const std::string& file) {
+            if (!main) return;
+            for (const QPointer<QMdiSubWindow>& w : main->ChildWindows())
+                if (w)
+                    if (auto* doc = qobject_cast<TFormKavroMDI*>(w->widget()); doc && doc->ModuleKind == 6) w->close();
+            OpenFormSheetWindow(*main, file);
+        };
+        Tmain_geo::ShowManager(&form, std::move(env));
     });
     RegisterPanelCommand(CommandId::Dziaki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'd'); });
     RegisterPanelCommand(CommandId::Urzytki1, [](TMainForm& form, const CommandEntry&) { OpenParcelWindow(form, 'u'); });
@@ -216,7 +335,7 @@ void UnregisterCadastreWindows() {
     for (CommandId id : {CommandId::Dziaki1, CommandId::Urzytki1, CommandId::Powierzchniegeodezyjne1,
                          CommandId::Powierzchnierzeczywistezredukowane651, CommandId::Powierzchniewyrwnane1,
                          CommandId::dlawarstwydziaek1, CommandId::dlawartswyuytkw1, CommandId::Kontrolamapy1,
-                         CommandId::SWDE1})
+                         CommandId::SWDE1, CommandId::geo1})
         RegisterPanelCommand(id, {});
 }
 

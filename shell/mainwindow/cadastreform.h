@@ -3,7 +3,9 @@
 // three items of "&Rozliczenie użytków", with the program's options and
 // tables.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "cadastre/window/cadastreenv.h"
 
@@ -33,6 +35,11 @@ void EditLayerObject(QWidget* owner, const std::string& table, std::int32_t laye
 // The parcel window closed and freed, when there is one (all windows or
 // the project closed: it holds a table of the project's list).
 void CloseParcelWindow();
+
+// The open dialog of the GEO, CTD and XML manager (filter "Name|*.a;*.b|...",
+// several files); tests replace it.
+using GeoFilesChooser = std::function<std::vector<std::string>(QWidget* parent, const std::string& filter)>;
+GeoFilesChooser& GeoManagerOpenDialog();
 
 void RegisterCadastreWindows();
 void UnregisterCadastreWindows();

@@ -14,7 +14,6 @@ constexpr const char* MapWindow = "map window";
 constexpr const char* MapAndTable = "map and point-table windows";
 constexpr const char* OpenData = "open-data window";
 constexpr const char* Rasters = "raster fitting and transformation";
-constexpr const char* Cadastre = "the GEO, CTD and XML file manager";
 constexpr const char* Computations = "computation windows";
 
 using enum ItemKind;

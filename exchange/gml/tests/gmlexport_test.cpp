@@ -1,6 +1,7 @@
 // GML export: EPSG codes, file names, the document of a layer in both axis
 // orders (checked by xmllint and GDAL in gml_reference.sh).
 #include "exchange/gml/gmlexport.h"
+#include "exchange/gml/wfsimport.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,30 @@ TEST_F(GmlTest, LayerDocumentInBothAxisOrdersMatchesTheCheckedFiles) {
             std::ofstream(std::string(keep) + "/" + name, std::ios::binary) << text;
         }
         EXPECT_EQ(text, readBytes(std::string(KAVRO_SOURCE_DIR) + "/exchange/gml/tests/data/" + name));
+    }
+}
+
+// The export read back by the WFS reader gives the layer's rings, X the
+// northing, in both axis orders.
+TEST_F(GmlTest, ExportReadBackGivesTheSameRings) {
+    GmlOptions o;
+    o.System = {3, 0, 2};
+    const std::vector<std::vector<WfsVertex>> rings = {
+        {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
+        {{5706358.79, 7580269.41}, {5706368.79, 7580269.41}, {5706368.79, 7580279.41}, {5706358.79, 7580269.41}}};
+    for (bool swap : {false, true}) {
+        o.SwapAxes = swap;
+        const WfsDocument doc = ParseWfs(GmlDocument(t(), 5, o));
+        ASSERT_TRUE(doc.Error.empty()) << doc.Error;
+        ASSERT_EQ(doc.Parcels.size(), rings.size()) << swap;
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            ASSERT_EQ(doc.Parcels[i].Ring.size(), rings[i].size()) << swap << " " << i;
+            for (std::size_t k = 0; k < rings[i].size(); ++k) {
+                EXPECT_NEAR(doc.Parcels[i].Ring[k].X, rings[i][k].X, 1e-5) << swap << " " << i << " " << k;
+                EXPECT_NEAR(doc.Parcels[i].Ring[k].Y, rings[i][k].Y, 1e-5) << swap << " " << i << " " << k;
+            }
+            EXPECT_EQ(doc.Parcels[i].Number, std::to_string(i + 1));
+        }
     }
 }
 

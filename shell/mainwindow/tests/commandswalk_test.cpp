@@ -41,6 +41,7 @@
 #include "core/pointtable/window/documentspanel.h"
 #include "shell/mainwindow/dockpanels.h"
 #include "shell/mainwindow/documentsdock.h"
+#include "cadastre/window/Tmain_geo.h"
 #include "cadastre/window/Tmain_swd.h"
 #include "shell/mainwindow/cadastreform.h"
 #include "shell/mainwindow/calcform.h"
@@ -619,6 +620,29 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                               options.ProjectFolder.clear();
                               centroidFolder.reset();
                           }};
+    // "Menedżer plików GEO, CTD": the district files manager of the open
+    // project, one however often it is asked for, with no district chosen.
+    effects[Id::geo1] = {[&] {
+                             closeAll();
+                             centroidFolder.emplace();
+                             ProjectsDir = dir + "/projekty";
+                             std::filesystem::create_directories(ProjectsDir + "/przyklad");
+                             options.ProjectFolder = "przyklad";
+                         },
+                         [&] {
+                             Tmain_geo* m = Tmain_geo::Current();
+                             ASSERT_NE(m, nullptr);
+                             EXPECT_TRUE(m->isVisible());
+                             EXPECT_EQ(m->windowTitle(), "GEO, CTD");
+                             EXPECT_EQ(m->SelectedDistrict(), 0);
+                             EXPECT_TRUE(m->Districts().empty());
+                             action(Id::geo1)->trigger();
+                             EXPECT_EQ(Tmain_geo::Current(), m);
+                             EXPECT_EQ(childCount(), 0);
+                             delete m;
+                             options.ProjectFolder.clear();
+                             centroidFolder.reset();
+                         }};
     effects[Id::Azymutydugocikty1] = computation(10, "Azymuty i długości");
     effects[Id::Przecicia1] = computation(8, "Przecięcia");
     effects[Id::Ortogonalne1] = computation(13, "Obliczenia ortogonalne");
