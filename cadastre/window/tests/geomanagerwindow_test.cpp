@@ -26,6 +26,7 @@
 #include "cadastre/window/Tgeo_opc_dlg.h"
 #include "cadastre/window/Tmain_geo.h"
 #include "cadastre/window/geomanagercit.h"
+#include "raster/citreader.h"
 #include "core/store/Tlisttabele.h"
 #include "map/forms/formchain.h"
 #include "platform/ini/bigini.h"
@@ -277,17 +278,32 @@ TEST_F(GeoManagerWindowTest, SketchOfBothVersionsWithTheSettings) {
     EXPECT_EQ(formSheets.size(), 3u);
 }
 
-// Until a CIT decoder is linked, a CIT raster gets the conversion's failure
-// message and nothing of the raster steps is made.
+// A CIT raster that does not decode gets the conversion's failure message
+// and nothing of the raster steps is made; one that does becomes the RCF.
 TEST_F(GeoManagerWindowTest, CitRasterThatCannotBeConvertedMakesNothing) {
     kavro::swde::GeoFile g;
     g.X1 = 2, g.Y1 = 1, g.X2 = 0, g.Y2 = 3;
     EXPECT_FALSE(ConvertDistrictCit(bin, in("ark.cit", "CIT?"), "t", g));
     ASSERT_EQ(ui.shown().size(), 1u);
-    EXPECT_EQ(ui.shown()[0].message.text, "Brak biblioteki do konwersji CIT");
+    EXPECT_EQ(ui.shown()[0].message.text, "Błąd w czasie konwersji pliku CIT");
     EXPECT_EQ(ui.shown()[0].message.caption, "Błąd");
     EXPECT_FALSE(fs::exists(bin + "/temp.tfw"));
     EXPECT_FALSE(fs::exists(path("program/raster/t.rcf")));
+}
+
+TEST_F(GeoManagerWindowTest, ACitRasterBecomesTheDistrictsRcf) {
+    // 64 x 32 pixels, a black diagonal.
+    std::vector<std::uint8_t> row(8);
+    const std::string cit = kavro::raster::EncodeCit(64, 32, [&](int y) {
+        std::fill(row.begin(), row.end(), 0);
+        row[static_cast<std::size_t>(y / 4)] = 0x80;
+        return row.data();
+    });
+    kavro::swde::GeoFile g;
+    g.X1 = 5601800, g.Y1 = 7500000, g.X2 = 5601000, g.Y2 = 7500900;
+    EXPECT_TRUE(ConvertDistrictCit(bin, in("ark.cit", cit), "t", g)) << (ui.shown().empty() ? "" : ui.shown()[0].message.text);
+    EXPECT_TRUE(fs::exists(path("program/raster/t.rcf")));
+    EXPECT_FALSE(fs::exists(bin + "/temp.bmp"));
 }
 
 TEST(GeoSketch, TerritorialCodesFromTheFirstDigit) {
