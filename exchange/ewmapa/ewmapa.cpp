@@ -97,7 +97,8 @@ std::unordered_map<std::int32_t, PointInfo> readPoints(Ttabele& t) {
     const bool reg = p.hasField("operat");
     for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
         PointInfo i;
-        i.Number = p["Numer"].asString();
+        // A helper point has no number to give.
+        if (p["pomoc"].asInteger() != kavro::store::HelperPointMark) i.Number = p["Numer"].asString();
         i.Code = p["Kod"].isNull() ? -1 : static_cast<std::int32_t>(p["Kod"].asInteger());
         i.H = p["H"].isNull() ? NoValue : p["H"].asFloat();
         if (reg) i.Register = p["operat"].asString();
@@ -279,7 +280,7 @@ LayerFiles LayerFileBytes(Ttabele& t, std::int32_t nr, const EwmapaWriteOptions&
                 // A vertex whose point is gone: blanks and the values of none.
                 const PointInfo nothing;
                 const PointInfo& pi = pt != points.end() ? pt->second : nothing;
-                out += NumberColumn(pt != points.end() ? pi.Number : std::string()) + "  " + Fixed(v.X, d) + "  " +
+                out += NumberColumn(pi.Number) + "  " + Fixed(v.X, d) + "  " +
                        Fixed(v.Y, d);
                 if (!o.Simple) {
                     double px = 0, py = 0;

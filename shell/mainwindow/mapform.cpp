@@ -541,7 +541,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
-    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21};
+    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21,
+    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -696,8 +697,12 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Tango1:
         case CommandId::AutoCadDXF1:
         case CommandId::MapInfo301:
-        case CommandId::MapInfo302: {
-            // The export dialog in mode "dxf", "mi", "etango" or "imi", its range test on this window's view.
+        case CommandId::MapInfo302:
+        case CommandId::EWMapa1:
+        case CommandId::EWMapa2:
+        case CommandId::InRoads1: {
+            // The export dialog in mode "dxf", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
+            // test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const kavro::exchange::MapWindowView view = exportView(c);
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
@@ -708,9 +713,12 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             const char* mode = id == CommandId::AutoCadDXF1 ? "dxf"
                                : id == CommandId::MapInfo301 ? "mi"
                                : id == CommandId::Tango1     ? "etango"
+                               : id == CommandId::EWMapa1    ? "ew"
+                               : id == CommandId::EWMapa2    ? "ewi"
+                               : id == CommandId::InRoads1   ? "inroads"
                                                              : "imi";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
-                // Regions read onto a layer: the legend and the whole map anew.
+                // Objects read onto a layer: the legend and the whole map anew.
                 emit content_->layersChanged();
                 content_->WholeMap();
             }

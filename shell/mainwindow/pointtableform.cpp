@@ -105,7 +105,8 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
-    CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21};
+    CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
+    CommandId::EWMapa2, CommandId::InRoads1};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -224,13 +225,24 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
-        case CommandId::Tango1: {
+        case CommandId::Tango1:
+        case CommandId::EWMapa1:
+        case CommandId::EWMapa2:
+        case CommandId::InRoads1: {
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
                                                          ProgramFile("export"), ProgramBinFile("ems.ini"),
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
-            kavro::exchange::Tfrmexpms::CreateForMode("etango", content_->Table(), std::nullopt, env, this);
+            const char* mode = id == CommandId::Tango1    ? "etango"
+                               : id == CommandId::EWMapa1 ? "ew"
+                               : id == CommandId::EWMapa2 ? "ewi"
+                                                          : "inroads";
+            if (kavro::exchange::Tfrmexpms::CreateForMode(mode, content_->Table(), std::nullopt, env, this)) {
+                // Points read in: the grid and the maps of the table anew.
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
             return true;
         }
         case CommandId::MetafileWMF1:
