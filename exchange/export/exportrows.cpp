@@ -106,6 +106,7 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l = layout("nobel", "Eksport do Nobla", "Kod obiektów", "Plik Nobla");
         l.ShowTarget = true;
         l.HasPointsRow = true;
+        l.Built = true;
     } else if (mode == "innam") {
         l = layout("innam", "Export do mapy", "Kod obiektów", "Plik EwMapa'y");
     } else if (mode == "etango") {

@@ -542,7 +542,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
     CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21,
-    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1};
+    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -700,7 +700,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::MapInfo302:
         case CommandId::EWMapa1:
         case CommandId::EWMapa2:
-        case CommandId::InRoads1: {
+        case CommandId::InRoads1:
+        case CommandId::Nobel1: {
             // The export dialog in mode "dxf", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
             // test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
@@ -710,12 +711,14 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
+            env.NobelFile = ProgramBinFile("nobel.ini");
             const char* mode = id == CommandId::AutoCadDXF1 ? "dxf"
                                : id == CommandId::MapInfo301 ? "mi"
                                : id == CommandId::Tango1     ? "etango"
                                : id == CommandId::EWMapa1    ? "ew"
                                : id == CommandId::EWMapa2    ? "ewi"
                                : id == CommandId::InRoads1   ? "inroads"
+                               : id == CommandId::Nobel1     ? "nobel"
                                                              : "imi";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
                 // Objects read onto a layer: the legend and the whole map anew.

@@ -106,7 +106,7 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
     CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
-    CommandId::EWMapa2, CommandId::InRoads1};
+    CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -228,15 +228,18 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Tango1:
         case CommandId::EWMapa1:
         case CommandId::EWMapa2:
-        case CommandId::InRoads1: {
+        case CommandId::InRoads1:
+        case CommandId::Nobel1: {
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
                                                          ProgramFile("export"), ProgramBinFile("ems.ini"),
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
+            env.NobelFile = ProgramBinFile("nobel.ini");
             const char* mode = id == CommandId::Tango1    ? "etango"
                                : id == CommandId::EWMapa1 ? "ew"
                                : id == CommandId::EWMapa2 ? "ewi"
+                               : id == CommandId::Nobel1  ? "nobel"
                                                           : "inroads";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, content_->Table(), std::nullopt, env, this)) {
                 // Points read in: the grid and the maps of the table anew.

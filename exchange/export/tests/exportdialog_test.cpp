@@ -62,8 +62,8 @@ TEST_F(ExportDialogTest, LayoutsOfEveryMode) {
         EXPECT_FALSE(l->Caption.empty()) << mode;
         EXPECT_EQ(l->ActionCaption, l->Import ? "&Importuj" : "&Eksportuj") << mode;
         EXPECT_EQ(l->Built, mode == "dxf" || mode == "mi" || mode == "imi" || mode == "etango" || mode == "ew" ||
-                                mode == "inroads" || mode == "ewi")
-            << "only the DXF, MIF, TANGO and EWMAPA runs are built";
+                                mode == "inroads" || mode == "ewi" || mode == "nobel")
+            << "only the DXF, MIF, TANGO, EWMAPA and Nobel runs are built";
     }
     EXPECT_FALSE(LayoutForMode("DXF")) << "modes are compared exactly";
     EXPECT_EQ(LayoutForMode("dxf")->TargetHeading, "Warstwa Auto Cad'a");

@@ -30,6 +30,7 @@
 #include "exchange/ewmapa/ewmapa.h"
 #include "exchange/export/exportsettings.h"
 #include "exchange/mif/mif.h"
+#include "exchange/nobel/nobel.h"
 #include "exchange/tango/tango.h"
 #include "map/symbols/drawinglibraries.h"
 #include "platform/ini/bigini.h"
@@ -731,6 +732,8 @@ void Tfrmexpms::BitBtn1Click() {
         exportEwmapa();
     } else if (state_.Mode == "ewi") {
         importEwmapa();
+    } else if (state_.Mode == "nobel") {
+        exportNobel();
     } else if (state_.Mode == "etango") {
         QFileDialog d(this);
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -869,6 +872,20 @@ void Tfrmexpms::exportEwmapa() {
     const ewmapa::ExportResult r = ewmapa::ExportFiles(table_, rows, folder, o, state_.Mode == "inroads");
     QApplication::restoreOverrideCursor();
     if (!r.Done && !r.Error.empty()) kavro::ui::showError(r.Error);
+}
+
+void Tfrmexpms::exportNobel() {
+    // Into the program's export folder, under each row's name.
+    std::vector<nobel::ExportRow> rows;
+    for (const ExportLayerRow& r : state_.Rows)
+        if (r.Selected) rows.push_back({r.IsPointsRow, r.Name, r.Target});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const nobel::ExportResult r =
+        nobel::ExportFiles(table_, rows, env_.ExportFolder, nobel::CodeTypesFrom(env_.NobelFile), [this] { return state_.Cancelled; });
+    QApplication::restoreOverrideCursor();
+    if (!r.Done) kavro::ui::showError(r.Error);
+    else if (r.LeftOut > 0)
+        kavro::ui::showWarning("Pominięto obiektów, których wierzchołki nie mają punktów: " + std::to_string(r.LeftOut));
 }
 
 void Tfrmexpms::importEwmapa() {

@@ -3,7 +3,7 @@
 // layers: the layer grid with its targets and colours, the options of the
 // mode, the range of the export and, in mode "dxf", the line types. Its
 // action button runs the mode's writer (built: "dxf", "mi", "imi", "etango", "ew",
-// "inroads", "ewi"); both buttons keep
+// "inroads", "ewi", "nobel"); both buttons keep
 // the settings in export.ini.
 #include <QDialog>
 
@@ -39,6 +39,7 @@ struct ExportDialogEnvironment {
     std::string LandUseFile;       // <ProgramDir>/bin/uzytki.ini
     std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
     int Zone1965 = 0;              // written into TANGO headers
+    std::string NobelFile;         // <ProgramDir>/bin/nobel.ini
 };
 
 // The open dialog of "imi" (its name filter; several files); empty: the
@@ -120,6 +121,7 @@ private:
     void exportTango();
     void importMif();
     void exportEwmapa();
+    void exportNobel();
     void importEwmapa();
     void fillLandUse();
     void nextEditableCell(QTableWidget* g);

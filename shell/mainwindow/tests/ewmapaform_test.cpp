@@ -278,4 +278,31 @@ TEST_F(EwmapaFormTest, ExportByTypedNamesThenImportIntoANewTable) {
     EXPECT_EQ(rows("nowa", "o"), sampleParcels);
 }
 
+// "&Nobel": every row chosen, the files in the program's export folder, the
+// layers' objects one after another in one file.
+TEST_F(EwmapaFormTest, NobelFilesGoToTheExportFolder) {
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    QAction* item = CommandAction(*form, CommandId::Nobel1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    bool dialogSeen = false;
+    std::string pointsTarget, layerTarget;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Tfrmexpms*>(QApplication::activeModalWidget());
+        if (!d) return;
+        dialogSeen = true;
+        pointsTarget = d->grid->item(0, 5)->text().toStdString();
+        layerTarget = d->grid->item(1, 5)->text().toStdString();
+        d->BitBtn1->click();
+    });
+    item->trigger();
+    ASSERT_TRUE(dialogSeen);
+    const std::string folder = ProgramDir + "/export/";
+    const std::string points = bytes(folder + pointsTarget), objects = bytes(folder + layerTarget);
+    ASSERT_FALSE(points.empty()) << folder + pointsTarget;
+    EXPECT_EQ(points.size() % 179, 0u) << "lines of 177 characters and CR LF";
+    EXPECT_NE(objects.find("223\r\n**\r\n"), std::string::npos);
+}
+
 }  // namespace ewmapaform_test
