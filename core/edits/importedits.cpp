@@ -153,8 +153,6 @@ std::int32_t ImportBatch::StorePoint(const ImportedPoint& point) {
     p.field("kat").setFloat(point.Angle);
     p.field("sort").setInteger(::NumberSortValue(point.Snum));
     if (p.hasField("kolor")) p.field("kolor").setInteger(-1);
-    for (const DataSetCell& c : point.Cells)
-        if (p.hasField(c.Column)) p.field(c.Column).setValue(c.Value);
     p.post();
     const auto id = static_cast<std::int32_t>(p.rowId());
     if (point.Helper && point.Number.empty()) {

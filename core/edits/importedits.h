@@ -42,12 +42,6 @@ namespace detail {
 class EditContext;
 }
 
-// A value of a data-set row, for the column of that name.
-struct DataSetCell {
-    std::string Column;
-    kavro::db::Value Value;
-};
-
 // A point of an imported file.
 struct ImportedPoint {
     // The point's Numer; a helper point without one gets "@<Id_p>".
@@ -62,9 +56,12 @@ struct ImportedPoint {
     double Angle = 0;  // kat of its symbol
     // The point then takes the layer of its code, as SetPointCode does.
     bool CodeToLayer = false;
-    // Further columns of the point table (operat ...); columns the table
-    // lacks are passed over.
-    std::vector<DataSetCell> Cells;
+};
+
+// A value of a data-set row, for the column of that name.
+struct DataSetCell {
+    std::string Column;
+    kavro::db::Value Value;
 };
 
 class ImportBatch {

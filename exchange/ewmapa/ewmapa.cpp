@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 
@@ -16,6 +17,7 @@
 #include "core/datasets/layerdatasets.h"
 #include "core/edits/boundaryedits.h"
 #include "core/edits/importedits.h"
+#include "core/edits/importlayers.h"
 #include "core/edits/maptexts.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
@@ -724,16 +726,25 @@ struct PointIndex {
     }
 };
 
-kavro::edits::ImportedPoint newPoint(const std::string& number, double x, double y, std::int32_t code,
-                                     const std::string& reg, bool pointsHaveRegister) {
+kavro::edits::ImportedPoint newPoint(const std::string& number, double x, double y, std::int32_t code) {
     kavro::edits::ImportedPoint p;
     p.Number = number;
     p.Snum = number;
     p.X = x;
     p.Y = y;
     p.Code = code;
-    if (pointsHaveRegister && !reg.empty()) p.Cells.push_back({"operat", Value(reg)});
     return p;
+}
+
+// A new point with its register reference in operat, where the table has it.
+std::int32_t storePoint(Ttabele& t, kavro::edits::ImportBatch& batch, const kavro::edits::ImportedPoint& p,
+                        const std::string& reg, bool pointsHaveRegister) {
+    const std::int32_t id = batch.StorePoint(p);
+    if (pointsHaveRegister && !reg.empty()) {
+        const kavro::edits::PointCell cell{"operat", Value(reg)};
+        kavro::edits::SetPointCells(t, id, std::span(&cell, 1));
+    }
+    return id;
 }
 
 bool pointTableHas(Ttabele& t, const char* field) { return t.Points.openAnother(OpenMode::ReadOnly).hasField(field); }
@@ -762,8 +773,8 @@ ImportResult ImportPointFile(Ttabele& t, const std::string& file, const ImportOp
         for (const PointLine& l : lines.Records) {
             auto found = points.ByNumber.find(l.Number);
             if (found == points.ByNumber.end()) {
-                const std::int32_t id =
-                    batch.StorePoint(newPoint(l.Number, l.X, l.Y, CodeOfEwmapaCode(t, l.Rest.Code, o), l.Rest.Register, reg));
+                const std::int32_t id = storePoint(t, batch, newPoint(l.Number, l.X, l.Y, CodeOfEwmapaCode(t, l.Rest.Code, o)),
+                                                   l.Rest.Register, reg);
                 found = points.ByNumber.emplace(l.Number, PointIndex::Entry{id, l.X, l.Y}).first;
                 ++result.Points;
             }
@@ -835,10 +846,9 @@ ImportResult ImportParcelFile(Ttabele& t, const std::string& file, std::int32_t 
                         dropped = true;
                         break;
                     }
-                    kavro::edits::ImportedPoint np =
-                        newPoint(v.Number, v.X, v.Y, CodeOfEwmapaCode(t, v.Rest.Code, o), v.Rest.Register, reg);
+                    kavro::edits::ImportedPoint np = newPoint(v.Number, v.X, v.Y, CodeOfEwmapaCode(t, v.Rest.Code, o));
                     np.CodeToLayer = true;
-                    const std::int32_t id = batch.StorePoint(np);
+                    const std::int32_t id = storePoint(t, batch, np, v.Rest.Register, reg);
                     found = points.ByNumber.emplace(v.Number, PointIndex::Entry{id, v.X, v.Y}).first;
                     ++result.Points;
                 }
