@@ -542,7 +542,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
     CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21,
-    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1};
+    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -674,6 +674,12 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
+        case CommandId::TBItem19:
+            if (RunEwmapaGwImport(this, content_->Controller().Table())) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
         case CommandId::Tango2:
         case CommandId::TBItem15:
             if (RunTangoImport(this, content_->Controller().Table(), id == CommandId::TBItem15)) {

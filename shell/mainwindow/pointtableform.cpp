@@ -106,7 +106,7 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
     CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
-    CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1};
+    CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -205,6 +205,12 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             RunGeoInfoImport(this, content_->Table(), GlobalOptions ? GlobalOptions->CodeSet : 0,
                              qobject_cast<TMainForm*>(window()));
             content_->RefreshView();
+            return true;
+        case CommandId::TBItem19:
+            if (RunEwmapaGwImport(this, content_->Table())) {
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
             return true;
         case CommandId::Tango2:
         case CommandId::TBItem15:

@@ -1,4 +1,4 @@
-// Reads any bytes as each EWMAPA file kind: every parcel read has 3 to 5117
+// Reads any bytes as each EWMAPA file kind and as a GW file: every parcel read has 3 to 5117
 // vertices, every dropped one is named, numbers are finite, and texts come
 // back as UTF-8.
 #include <cmath>
@@ -9,6 +9,7 @@
 
 #include "core/store/Ttabele.h"
 #include "exchange/ewmapa/ewmapa.h"
+#include "exchange/ewmapa/gw.h"
 #include "platform/text/codepage.h"
 
 using namespace kavro::exchange::ewmapa;
@@ -38,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const VectorLine& v : ReadVectorFile(text).Records) check(isNumber(v.X1) && isNumber(v.Y1) && isNumber(v.X2) && isNumber(v.Y2));
     for (const TextLine& t : ReadTextFile(text).Records) check(isNumber(t.A) && t.W >= 0 && kavro::text::isValidUtf8(t.Text));
+    for (const GwRecord& g : ReadGw(text))
+        check(isNumber(g.X) && isNumber(g.Y) && isNumber(g.X2) && isNumber(g.Y2) && isNumber(g.Height) &&
+              kavro::text::isValidUtf8(g.Name));
     return 0;
 }

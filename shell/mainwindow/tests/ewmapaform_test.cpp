@@ -305,4 +305,30 @@ TEST_F(EwmapaFormTest, NobelFilesGoToTheExportFolder) {
     EXPECT_NE(objects.find("223\r\n**\r\n"), std::string::npos);
 }
 
+// Import > "EWMapa - wektory": a GW file's layer, segments and text reach the
+// map of the active window.
+TEST_F(EwmapaFormTest, GwVectorsReadIntoTheActiveMap) {
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    const std::string file = program.path() + "/wektory.txt";
+    std::ofstream(file, std::ios::binary) << "**\r\nGranice GW\r\ns s 5600010 7500010 5600020 7500020 0\r\n"
+                                             "s s 5600020 7500020 5600030 7500010 0\r\n"
+                                             "t 5600015 7500015 2.5 0 x \"GW\" end\r\n";
+    const std::int64_t objects = rows(SampleTableName, "o"), texts = rows(SampleTableName, "n");
+    QAction* item = CommandAction(*form, CommandId::TBItem19);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    answerFileDialog(file);
+    item->trigger();
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(rows(SampleTableName, "o"), objects + 2);
+    EXPECT_EQ(rows(SampleTableName, "n"), texts + 1);
+    auto t = ProjectTableList->AcquireTable(SampleTableName);
+    Table opis = t->Opis.openAnother(OpenMode::ReadOnly);
+    bool found = false;
+    for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) found |= opis["Nazwa"].asString() == "Granice GW";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*t), std::vector<std::string>{});
+}
+
 }  // namespace ewmapaform_test
