@@ -32,6 +32,8 @@
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "exchange/handheld/handheld.h"
+#include "exchange/handheld/window/handhelddialogs.h"
 #include "exchange/garmin/window/garmindialog.h"
 #include "exchange/shp/window/shpdialogs.h"
 #include "map/legend/Twar_attr_dlg.h"
@@ -542,7 +544,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
     CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21,
-    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19};
+    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
+    CommandId::TBItem16, CommandId::tb_imp_pocket_kavro};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -674,6 +677,26 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
+        case CommandId::TBItem16: {
+            // "Pocket Kavro": the ticked layers into a .ptv file.
+            kavro::exchange::handheld::HandheldEnvironment env;
+            env.ExportIni = ProgramBinFile("export.ini");
+            env.ExportsIni = ProgramBinFile("exporty.ini");
+            env.DefaultFile = ProgramFile("export");
+            env.HaveMapWindow = true;
+            if (GlobalOptions)
+                env.Projection = kavro::exchange::handheld::ProjectionName(GlobalOptions->Projection, GlobalOptions->Zone1965,
+                                                                           GlobalOptions->Zone2000);
+            kavro::exchange::handheld::Tpocket_kavro_dlg::CreateForMap(content_->Controller().Table(), env, this);
+            return true;
+        }
+        case CommandId::tb_imp_pocket_kavro:
+            if (kavro::exchange::handheld::Timp_pocket_dlg::Run(content_->Controller().Table(),
+                                                                 content_->Controller().Table().Options.MapFontName, this)) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
         case CommandId::TBItem19:
             if (RunEwmapaGwImport(this, content_->Controller().Table())) {
                 emit content_->layersChanged();

@@ -17,6 +17,7 @@
 #include "core/store/Ttabele.h"
 #include "devices/window/Tfrmpsion.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "exchange/handheld/window/handhelddialogs.h"
 #include "exchange/points/pointexchangecommands.h"
 #include "map/window/rasterexportwindow.h"
 #include "map/render/trysujoptions.h"
@@ -106,7 +107,8 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
     CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
-    CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19};
+    CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
+    CommandId::tb_imp_pocket_kavro};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -205,6 +207,12 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             RunGeoInfoImport(this, content_->Table(), GlobalOptions ? GlobalOptions->CodeSet : 0,
                              qobject_cast<TMainForm*>(window()));
             content_->RefreshView();
+            return true;
+        case CommandId::tb_imp_pocket_kavro:
+            if (kavro::exchange::handheld::Timp_pocket_dlg::Run(content_->Table(), content_->Table().Options.MapFontName, this)) {
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
             return true;
         case CommandId::TBItem19:
             if (RunEwmapaGwImport(this, content_->Table())) {

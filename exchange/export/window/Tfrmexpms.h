@@ -39,7 +39,7 @@ struct ExportDialogEnvironment {
     std::string LandUseFile;       // <ProgramDir>/bin/uzytki.ini
     std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
     int Zone1965 = 0;              // written into TANGO headers
-    std::string NobelFile;         // <ProgramDir>/bin/nobel.ini
+    std::string NobelFile{};       // <ProgramDir>/bin/nobel.ini
 };
 
 // The open dialog of "imi" (its name filter; several files); empty: the

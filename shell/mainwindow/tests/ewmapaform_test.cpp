@@ -28,6 +28,7 @@
 #include "core/store/pointtable.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "exchange/handheld/window/handhelddialogs.h"
 #include "platform/db/table.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -328,6 +329,87 @@ TEST_F(EwmapaFormTest, GwVectorsReadIntoTheActiveMap) {
     bool found = false;
     for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) found |= opis["Nazwa"].asString() == "Granice GW";
     EXPECT_TRUE(found);
+    EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*t), std::vector<std::string>{});
+}
+
+// "Pocket Kavro" out of the sample map with the layers chosen by the keypad
+// and F5, and back into a new table, the first file layer sent to a layer
+// typed in the import grid.
+TEST_F(EwmapaFormTest, PocketKavroOutAndBack) {
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    const std::string out = program.path() + "/mapa.ptv";
+    QAction* exportItem = CommandAction(*form, CommandId::TBItem16);
+    ASSERT_NE(exportItem, nullptr);
+    ASSERT_TRUE(exportItem->isEnabled());
+    std::vector<bool> ticks;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kavro::exchange::handheld::Tpocket_kavro_dlg*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->activateWindow();
+        d->grid->setFocus();
+        QTest::keyClick(d->grid, Qt::Key_Minus, Qt::KeypadModifier);     // none
+        QTest::keyClick(d->grid, Qt::Key_Asterisk, Qt::KeypadModifier);  // all
+        d->grid->setCurrentCell(rowNamed(d->grid, QString::fromUtf8("Działki")), 1);
+        QTest::keyClick(d->grid, Qt::Key_F5);  // all but the parcels
+        for (const auto& r : d->Rows()) ticks.push_back(r.Ticked);
+        d->lmd_dir->clear();
+        QTest::keyClicks(d->lmd_dir, QString::fromStdString(out));
+        d->BitBtn1->click();
+    });
+    exportItem->trigger();
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), false), 1);
+    const std::string file = bytes(out);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.find("=Dzia\xB3ki;"), std::string::npos) << "the unticked layer is not written";
+    EXPECT_NE(file.find("[Points]\r\n"), std::string::npos);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Eksport zakończony!"});
+
+    ASSERT_TRUE(CreatePointTable(project(), "nowa"));
+    std::filesystem::create_directories(project() + "/nowa.map");
+    ASSERT_TRUE(CreateMapTables(project(), "nowa"));
+    kavro::mainwindow::TMapForm* second = kavro::mainwindow::OpenMapWindow(*form, project(), "nowa");
+    ASSERT_NE(second, nullptr);
+    QAction* importItem = CommandAction(*form, CommandId::tb_imp_pocket_kavro);
+    ASSERT_NE(importItem, nullptr);
+    ASSERT_TRUE(importItem->isEnabled());
+    std::vector<std::string> targets;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!f) return;
+        f->selectFile(QString::fromStdString(out));
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<kavro::exchange::handheld::Timp_pocket_dlg*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->activateWindow();
+            d->XDBGrid1->setCurrentCell(0, 2);
+            d->XDBGrid1->setFocus();
+            QTest::keyClick(d->XDBGrid1, Qt::Key_F2);
+            QApplication::processEvents();
+            for (QLineEdit* e : d->XDBGrid1->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible()) e->selectAll();
+            typeCell(d->XDBGrid1, "Cel", Qt::Key_Return);
+            targets = d->Targets();
+            d->BitBtn1->click();
+        });
+        QMetaObject::invokeMethod(f, "accept");
+    });
+    importItem->trigger();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets[0], "Cel");
+    auto t = ProjectTableList->AcquireTable("nowa");
+    ASSERT_TRUE(t);
+    std::vector<std::string> layers;
+    {
+        Table opis = t->Opis.openAnother(OpenMode::ReadOnly);
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) layers.push_back(opis["Nazwa"].asString());
+    }
+    EXPECT_NE(std::find(layers.begin(), layers.end(), "Cel"), layers.end());
+    const std::size_t pts = file.find("PtsCount=");
+    ASSERT_NE(pts, std::string::npos);
+    EXPECT_EQ(rows("nowa", "points"), std::stoll(file.substr(pts + 9)));
+    EXPECT_GT(rows("nowa", "o"), 0);
     EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*t), std::vector<std::string>{});
 }
 
