@@ -28,7 +28,12 @@
 #include "core/store/pointtable.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "exchange/ewmapa/window/Tfrmimport.h"
 #include "exchange/handheld/window/handhelddialogs.h"
+#include "map/legend/Tfrmlegendaf.h"
+#include "map/legend/layernode.h"
+#include "project/tree/treemodel.h"
+#include "shell/mainwindow/legenddock.h"
 #include "platform/db/table.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -410,6 +415,67 @@ TEST_F(EwmapaFormTest, PocketKavroOutAndBack) {
     ASSERT_NE(pts, std::string::npos);
     EXPECT_EQ(rows("nowa", "points"), std::stoll(file.substr(pts + 9)));
     EXPECT_GT(rows("nowa", "o"), 0);
+    EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*t), std::vector<std::string>{});
+}
+
+// The legend's "Importuj z ... > Działki EwMapa" of the parcel layer: the
+// wizard reads a parcel file, the staged number is typed over in its list,
+// the parcel lands on the layer with that label.
+TEST_F(EwmapaFormTest, TheLegendsParcelWizard) {
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    const std::string file = program.path() + "/dz.txt";
+    std::ofstream(file, std::ios::binary) << std::string(16, ' ') + "12/3\r\n  5600015.00  7500015.00\r\n5\r\n" +
+                                                 "                 901  5600010.00  7500010.00\r\n" +
+                                                 "                 902  5600010.00  7500020.00\r\n" +
+                                                 "                 903  5600020.00  7500020.00\r\n" +
+                                                 "                 904  5600020.00  7500010.00\r\n" +
+                                                 "                 901  5600010.00  7500010.00\r\n\r\n";
+    CommandAction(*form, CommandId::itm_leg)->trigger();
+    QApplication::processEvents();
+    kavro::legend::Tfrmlegendaf* legend = kavro::mainwindow::CurrentLegend();
+    ASSERT_NE(legend, nullptr);
+    auto t = ProjectTableList->AcquireTable(SampleTableName);
+    std::int32_t parcels = -1;
+    {
+        Table opis = t->Opis.openAnother(OpenMode::ReadOnly);
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis["Nazwa"].asString() == "Działki") parcels = static_cast<std::int32_t>(opis["Nr"].asInteger());
+    }
+    ASSERT_GT(parcels, 0);
+    kavro::legend::TLayerNodeClass* node = legend->Tree().LayerNode(parcels);
+    ASSERT_NE(node, nullptr);
+    const std::int64_t objects = rows(SampleTableName, "o");
+    bool ran = false, wizardSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kavro::exchange::ewmapa::Tfrmimport*>(QApplication::activeModalWidget());
+        if (!d) return;
+        wizardSeen = true;
+        d->frame->LoadFile(file);
+        d->frame->rSpacja->setChecked(true);
+        d->frame->CheckBox1->setChecked(false);
+        d->frame->CheckBox2->setChecked(true);
+        d->bnext->click();
+        QTableWidget* g = d->objects->DBGrid1;
+        g->setCurrentCell(0, 0);
+        QTest::keyClick(g, Qt::Key_F2);
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) e->selectAll();
+        typeCell(g, "77/1", Qt::Key_Return);
+        d->bnext->click();
+    });
+    for (const auto& a : node->GetActions())
+        if (a.Caption == "Działki EwMapa" && a.Execute) {
+            kavro::project::TTreeModel::Run(a);
+            ran = true;
+        }
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(wizardSeen);
+    EXPECT_EQ(rows(SampleTableName, "o"), objects + 1);
+    Table n = t->N.openAnother(OpenMode::ReadOnly);
+    bool labelled = false;
+    for (n.first(); n.hasCurrent() && !n.eof(); n.next()) labelled |= n["Napis"].asString() == "77/1";
+    EXPECT_TRUE(labelled);
     EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*t), std::vector<std::string>{});
 }
 
