@@ -1,8 +1,9 @@
-// An EWMAPA parcel import broken off: the process killed right after each
-// commit and at a spread of other steps, or the disk full from a step on. The
-// map opened afterwards passes its checks and holds its rows of before the
-// import or those of after every parcel with its new points, data-set rows
-// and labels.
+// The EWMAPA imports broken off (parcels, vectors, texts and GW files): the
+// process killed right after each commit and at a spread of other steps, or
+// the disk full from a step on. The map opened afterwards passes its checks
+// and holds its rows of before the import or those of after the whole file
+// (parcels with their new points, data-set rows and labels; segments with
+// their helper points; texts; GW layers, points, texts and lines).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,6 +25,7 @@
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/ewmapa/ewmapa.h"
+#include "exchange/ewmapa/gw.h"
 #include "platform/db/testsupport/faults.h"
 #include "platform/testsupport/sanitizers.h"
 
@@ -57,13 +59,42 @@ std::string parcels(int n) {
     return s;
 }
 
-class EwmapaImportKillTest : public edits_test::EditsFixture {
+// Lines in a row, the second end of each the first of the next.
+std::string vectors(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += std::to_string(100 + i) + ".00  100.00  " + std::to_string(101 + i) + ".00  100.00  0\r\n";
+    return s;
+}
+
+std::string texts(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::to_string(50 + i) + ".00 60.00 2.50  360.0  \"napis " + std::to_string(i) + "\"\r\n";
+    return s;
+}
+
+std::string gw(int n) {
+    std::string s = "**\r\nGW\r\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string x = std::to_string(200 + i);
+        s += "s s " + x + " 200 " + x + " 210 0\r\n";
+        if (i % 3 == 0) s += "a " + x + " 220 x x x \xFE[PGR] end\r\n";
+        if (i % 4 == 0) s += "t " + x + " 230 2.5 0 x \"gw\" end\r\n";
+    }
+    return s;
+}
+
+class EwmapaImportKillTest : public edits_test::EditsFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         faults::install();
         EditsFixture::SetUp();
-        file_ = root_ + "/dz.txt";
-        std::ofstream(file_, std::ios::binary) << parcels(15);
+        kind_ = GetParam();
+        file_ = root_ + "/plik.txt";
+        std::ofstream(file_, std::ios::binary) << (kind_ == "parcels"   ? parcels(15)
+                                                   : kind_ == "vectors" ? vectors(15)
+                                                   : kind_ == "texts"   ? texts(15)
+                                                                        : gw(15));
         addLayer(7, "Działki", "d", true, false, "Numer_dzialki");
         t().Opis.edit();
         t().Opis.field("N_p").setString("Powierzchnia");
@@ -86,13 +117,26 @@ protected:
         return folder;
     }
 
-    kavro::exchange::ewmapa::ImportResult importInto(const std::string& folder, const std::function<void()>& opened) {
+    struct Run {
+        bool Read = false;
+        int Stored = 0;
+        std::string Error;
+    };
+    Run importInto(const std::string& folder, const std::function<void()>& opened) {
         Topcja options = options_;
         Tlisttabele list(folder, &options, true);
         std::shared_ptr<Ttabele> t = list.AcquireTable("T1");
         if (!t) throw std::runtime_error("T1 did not open");
         opened();
-        return kavro::exchange::ewmapa::ImportParcelFile(*t, file_, 7, kavro::exchange::ewmapa::ImportOptions{});
+        namespace ew = kavro::exchange::ewmapa;
+        if (kind_ == "gw") {
+            const ew::GwResult r = ew::TEwMapaGW(*t, "Arial").ReadFile(file_);
+            return {r.Read, r.Points + r.Texts + r.Segments, r.Error};
+        }
+        const ew::ImportResult r = kind_ == "parcels"   ? ew::ImportParcelFile(*t, file_, 7, ew::ImportOptions{})
+                                   : kind_ == "vectors" ? ew::ImportVectorFile(*t, file_, 1, ew::ImportOptions{})
+                                                        : ew::ImportTextFile(*t, file_, 1, ew::ImportOptions{});
+        return {r.Read, kind_ == "texts" ? r.Texts : r.Objects, r.Error};
     }
 
     std::string faultsOf(const std::string& folder, std::string& digest) {
@@ -119,18 +163,18 @@ protected:
         faults::disarm();
         const auto r = importInto(folder, [] { faults::resetCount(); });
         EXPECT_TRUE(r.Read) << r.Error;
-        EXPECT_EQ(r.Objects, 15);
+        EXPECT_EQ(r.Stored, kind_ == "gw" ? 15 + 5 + 4 : 15);
         Steps n{faults::steps(), faults::commitSteps()};
         after = kavro::store::testing::MapRowsDigest(folder);
         std::filesystem::remove_all(folder);
         return n;
     }
 
-    std::string file_, before_;
+    std::string kind_, file_, before_;
     int runs_ = 0;
 };
 
-TEST_F(EwmapaImportKillTest, AKillLeavesTheMapUntouchedOrWithEveryParcel) {
+TEST_P(EwmapaImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeFile) {
     std::string after;
     const Steps steps = countSteps(after);
     ASSERT_NE(after, before_);
@@ -177,7 +221,7 @@ TEST_F(EwmapaImportKillTest, AKillLeavesTheMapUntouchedOrWithEveryParcel) {
     EXPECT_GE(whole, 1);
 }
 
-TEST_F(EwmapaImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
+TEST_P(EwmapaImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
     std::string after;
     const Steps steps = countSteps(after);
     std::string failures;
@@ -190,7 +234,7 @@ TEST_F(EwmapaImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
         std::string digest;
         std::string found = faultsOf(folder, digest);
         if (r.Read) {
-            if (digest != after) found += "  the import reported success without every parcel\n";
+            if (digest != after) found += "  the import reported success without the whole file\n";
         } else {
             ++refused;
             if (digest != before_) found += "  the map is not as before the import\n";
@@ -203,5 +247,8 @@ TEST_F(EwmapaImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
     EXPECT_EQ(failures, "");
     EXPECT_GE(refused, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, EwmapaImportKillTest, ::testing::Values("parcels", "vectors", "texts", "gw"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 }  // namespace ewmapa_kill_test
