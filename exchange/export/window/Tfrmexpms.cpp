@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -88,6 +89,11 @@ protected:
 private:
     std::function<void()> next_;
 };
+
+// Every shown tab within the tab row.
+void fitTabs(QTabWidget* pages) {
+    pages->setMinimumWidth(std::max(pages->minimumWidth(), pages->tabBar()->sizeHint().width() + 16));
+}
 
 QTableWidgetItem* fixedItem(const QString& text) {
     auto* i = new QTableWidgetItem(text);
@@ -413,6 +419,7 @@ void Tfrmexpms::build() {
     connect(chkkodyewmapa, &QCheckBox::toggled, this, [this](bool on) {
         if (on) loadEwmapaCodes();
         page1->setTabVisible(page1->indexOf(tab_plik), on && (state_.Layout.PanelEwmapa || state_.Mode == "ewi"));
+        fitTabs(page1);
     });
     page1->addTab(tab_plik, "Plik przekodowania");
 
@@ -448,6 +455,7 @@ void Tfrmexpms::layOut() {
     page1->setTabVisible(page1->indexOf(tab_obszar), l.ShowRange);
     page1->setTabVisible(page1->indexOf(tab_plik), (l.PanelEwmapa || ewi) && chkkodyewmapa->isChecked());
     page1->setCurrentWidget(tab_war);
+    fitTabs(page1);
     const bool haveView = state_.View.has_value() && table_.HasMapTables();
     rw->setEnabled(haveView);
     rnw->setEnabled(haveView);
