@@ -456,6 +456,58 @@ TEST_F(EwmapaTest, PointFileReadBackAddsOnlyNewPoints) {
     expectConsistent();
 }
 
+TEST_F(EwmapaTest, MarkedPointsWithCodesAndRegisterComeBackInANewTable) {
+    ASSERT_TRUE(AddPointTableField(t(), {"operat", 0, 20}));
+    markPoints({1, 2, 8});
+    {
+        Table p = t().Points.openAnother();
+        p.setIndex("");
+        ASSERT_TRUE(p.findKey({Value(2)}));
+        p.edit();
+        p.field("Kod").setInteger(12);  // PGR
+        p.field("operat").setString("KERG 7/2001");
+        p.post();
+    }
+    addOwnedText("p", 2, 1.5, 12.5);
+    EwmapaWriteOptions o;
+    o.Codes[0] = {"PGR", "80 T"};
+    const ExportResult out = ExportFiles(t(), {{true, "", "pkt.txt"}}, root_, o, false);
+    ASSERT_TRUE(out.Done) << out.Error;
+
+    makeTableWithMap("T2");
+    std::shared_ptr<Ttabele> t2 = list().AcquireTable("T2");
+    ASSERT_TRUE(t2);
+    t2->Options.XYDecimals = 2;
+    ASSERT_TRUE(AddPointTableField(*t2, {"operat", 0, 20}));
+    {
+        Table opis = t2->Opis.openAnother();
+        if (!opis.findKey({Value(1)})) {
+            opis.append();
+            opis.field("Nr").setInteger(1);
+            opis.field("Nazwa").setString("Warstwa 1");
+            opis.post();
+        }
+    }
+    ImportOptions io;
+    io.Codes = o.Codes;
+    const ImportResult in = ImportPointFile(*t2, out.Written[0], io);
+    ASSERT_TRUE(in.Read) << in.Error;
+    EXPECT_EQ(in.Points, 3);
+    EXPECT_EQ(in.Texts, 1);
+    std::map<std::string, std::tuple<double, double, std::int64_t, std::string>> got;
+    Table p = t2->Points.openAnother(OpenMode::ReadOnly);
+    for (p.first(); p.hasCurrent() && !p.eof(); p.next())
+        got[p["Numer"].asString()] = {p["X"].asFloat(), p["Y"].asFloat(), p["Kod"].asInteger(), p["operat"].asString()};
+    using Row = std::tuple<double, double, std::int64_t, std::string>;
+    EXPECT_EQ(got, (std::map<std::string, Row>{{"1", Row{0, 0, -1, ""}}, {"2", Row{0, 10, 12, "KERG 7/2001"}},
+                                               {"8", Row{50, 50, -1, ""}}}));
+    Table n = t2->N.openAnother(OpenMode::ReadOnly);
+    ASSERT_TRUE((n.first(), n.hasCurrent()));
+    EXPECT_EQ(n["Napis"].asString(), "2");
+    EXPECT_EQ(n["typ_o"].asString(), "p");
+    EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*t2), std::vector<std::string>{});
+}
+
 TEST_F(EwmapaTest, AFileThatCannotBeWrittenStopsTheRows) {
     const std::vector<ExportRow> rows{{true, "", "pkt.txt"}, {false, "Warstwa 5", "brak/w5.txt"},
                                       {false, "Warstwa 1", "w1.txt"}};
