@@ -551,12 +551,11 @@ ImportResult ImportHandheld(Ttabele& t, const HandheldFile& file, const std::vec
             }
             layerOf.emplace(l.Index, *nr);
         }
-        // Points: file id -> (Id_p, X, Y).
-        struct Stored {
-            std::int32_t Id;
-            double X, Y;
-        };
-        std::unordered_map<std::int32_t, Stored> pointOf;
+        // "tmp_pkt": file id -> Id_p and place of the stored point.
+        TableDef def;
+        def.fields = {{"id", FieldType::Int32}, {"id_cg", FieldType::Int32}, {"x", FieldType::Float}, {"y", FieldType::Float}};
+        def.indexes = {kavro::db::primaryIndex("id", "id")};
+        Table tmp = Table::createInMemory(def);
         BeginPointStore(session);
         for (const FilePoint& fp : file.Points) {
             if (session.StoreAborted) break;
@@ -582,7 +581,15 @@ ImportResult ImportHandheld(Ttabele& t, const HandheldFile& file, const std::vec
                 continue;
             }
             const TablePointState& s = PointState(t);
-            pointOf[fp.Id] = {t.LastPointId, s.LastPointX, s.LastPointY};
+            if (tmp.findKey({Value(fp.Id)})) tmp.edit();
+            else {
+                tmp.append();
+                tmp.field("id").setInteger(fp.Id);
+            }
+            tmp.field("id_cg").setInteger(t.LastPointId);
+            tmp.field("x").setFloat(s.LastPointX);
+            tmp.field("y").setFloat(s.LastPointY);
+            tmp.post();
             ++result.Points;
         }
         EndPointStore(session, &t);
@@ -607,13 +614,12 @@ ImportResult ImportHandheld(Ttabele& t, const HandheldFile& file, const std::vec
             v.clear();
             bool known = true;
             for (std::int32_t id : r.Points) {
-                const auto p = pointOf.find(id);
-                if (p == pointOf.end()) {
+                if (!tmp.findKey({Value(id)})) {
                     known = false;
                     skip(r.Line, "punkt o identyfikatorze " + std::to_string(id) + " nie jest opisany w pliku");
                     break;
                 }
-                v.push_back({p->second.Id, p->second.X, p->second.Y, 0});
+                v.push_back({static_cast<std::int32_t>(tmp["id_cg"].asInteger()), tmp["x"].asFloat(), tmp["y"].asFloat(), 0});
             }
             if (!known) continue;
             if (r.Kind == 3) {
