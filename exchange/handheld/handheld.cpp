@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <set>
-#include <unordered_map>
 
 #include "core/edits/importedits.h"
 #include "core/edits/layeredits.h"
