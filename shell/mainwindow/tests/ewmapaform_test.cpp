@@ -370,6 +370,11 @@ TEST_F(EwmapaFormTest, PocketKavroOutAndBack) {
     EXPECT_EQ(file.find("=Dzia\xB3ki;"), std::string::npos) << "the unticked layer is not written";
     EXPECT_NE(file.find("[Points]\r\n"), std::string::npos);
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"Eksport zakończony!"});
+    // The choice and the file kept for next time.
+    const std::string ini = bytes(ProgramDir + "/bin/export.ini"), last = bytes(ProgramDir + "/bin/exporty.ini");
+    EXPECT_NE(ini.find("[warstwy_pocket_kavro]"), std::string::npos);
+    EXPECT_TRUE(ini.find("Dzia\xB3ki=n|") != std::string::npos || ini.find("Działki=n|") != std::string::npos) << ini;
+    EXPECT_NE(last.find("mapa.ptv"), std::string::npos);
 
     ASSERT_TRUE(CreatePointTable(project(), "nowa"));
     std::filesystem::create_directories(project() + "/nowa.map");
