@@ -807,13 +807,13 @@ ImportResult ImportParcelFile(Ttabele& t, const std::string& file, std::int32_t 
     result.Dropped = parcels.Dropped;
     result.DroppedWhat = parcels.DroppedWhat;
     const char letter = layer->Kind == "u" ? 'u' : layer->Kind == "d" ? 'd' : 'z';
-    const bool objectSet = layer->Zbior && !layer->TypZ;
+    // A layer marked as having a set whose file is gone writes no rows.
+    std::error_code ec;
+    const bool objectSet =
+        layer->Zbior && !layer->TypZ && std::filesystem::exists(kavro::datasets::DataSetPath(t, nr), ec);
     const bool landUse = letter == 'u';
     try {
         if (objectSet) {
-            std::error_code ec;
-            if (!std::filesystem::exists(kavro::datasets::DataSetPath(t, nr), ec))
-                throw DbError(DbError::Kind::NotFound, "Brak zbioru danych warstwy " + layer->Name);
             if (landUse) {
                 addDataSetColumn(t, nr, "uzytek", 10);
                 addDataSetColumn(t, nr, "klasa", 10);
