@@ -435,7 +435,9 @@ TEST_F(EwmapaTest, PointFileReadBackAddsOnlyNewPoints) {
     p.setIndex("");
     bool found = false;
     for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
-        if (p["Numer"].asString() == "1") EXPECT_DOUBLE_EQ(p["X"].asFloat(), 0);  // unchanged
+        if (p["Numer"].asString() == "1") {
+            EXPECT_DOUBLE_EQ(p["X"].asFloat(), 0);  // unchanged
+        }
         if (p["Numer"].asString() != "Ż10") continue;
         found = true;
         EXPECT_DOUBLE_EQ(p["X"].asFloat(), 1.25);
