@@ -90,11 +90,13 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l.ShowTarget = true;
         l.PanelEwmapa = true;
         l.HasPointsRow = true;
+        l.Built = true;
     } else if (mode == "inroads") {
         l = layout("inroads", "Eksport do InRoads", "Kod obiektów", "Plik InRoads");
         l.ShowTarget = true;
         l.PanelEwmapa = true;
         l.HasPointsRow = true;
+        l.Built = true;
     } else if (mode == "mi") {
         l = layout("mi", "Eksport do Map Info", "Kod ob.", "Warstwa Mapinfo");
         l.FileFilter = "Pliki MIF (*.MIF)|*.MIF|";
@@ -104,6 +106,7 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l = layout("nobel", "Eksport do Nobla", "Kod obiektów", "Plik Nobla");
         l.ShowTarget = true;
         l.HasPointsRow = true;
+        l.Built = true;
     } else if (mode == "innam") {
         l = layout("innam", "Export do mapy", "Kod obiektów", "Plik EwMapa'y");
     } else if (mode == "etango") {
@@ -121,7 +124,7 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l.ShowRange = false;
         l.SingleSelection = true;
         l.HasPointsRow = mode == "ewi";
-        l.Built = mode == "imi";
+        l.Built = true;
     } else {
         return std::nullopt;
     }

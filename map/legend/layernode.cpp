@@ -107,6 +107,12 @@ void TLayerNodeClass::BuildActions() {
         Separator(),
         nodes::header("Exportuj do ... ", 4),
         nodes::entry("XML-GML", [this] { if (tree_.Hooks.ExportLayerGml) tree_.Hooks.ExportLayerGml(Nr); }, 4),
+        nodes::header("Importuj z ... ", 5),
+        nodes::entry("Działki EwMapa",
+                     [this] {
+                         if (tree_.Hooks.ImportLayerEwmapaParcels) tree_.Hooks.ImportLayerEwmapaParcels(Nr);
+                     },
+                     5),
         Separator(),
         nodes::entry("Ustaw drukowalną", [this] { SetPrintable(true); }),
         nodes::entry("Ustaw niedrukowalną", [this] { SetPrintable(false); }),
@@ -134,6 +140,8 @@ ActionList TLayerNodeClass::GetActions() {
         else if (c == "Ustaw warstwę niewybieralna") shown = Selectable;
         else if (c == "Nowy zbiór danych.... ") shown = !HasDataSet;
         else if (c == "Exportuj do ... " || c == "XML-GML") shown = static_cast<bool>(tree_.Hooks.ExportLayerGml);
+        else if (c == "Importuj z ... " || c == "Działki EwMapa")
+            shown = static_cast<bool>(tree_.Hooks.ImportLayerEwmapaParcels);
         else if (c == "Ustaw drukowalną") shown = !Printable;
         else if (c == "Ustaw niedrukowalną") shown = Printable;
         if (shown) out.push_back(a);

@@ -52,6 +52,9 @@ struct LegendHooks {
     std::function<void(std::int32_t nr)> OpenDataSet;
     // "Exportuj do ... > XML-GML": layer nr's areas as a GML file; none: not offered.
     std::function<void(std::int32_t nr)> ExportLayerGml;
+    // "Importuj z ... > Działki EwMapa": EWMAPA parcel blocks of a text file
+    // onto layer nr through the import wizard; none: not offered.
+    std::function<void(std::int32_t nr)> ImportLayerEwmapaParcels;
     // "Lista warstw": the names with their checks; false when cancelled.
     std::function<bool(std::vector<std::pair<std::string, bool>>& items)> ChooseLayers;
     // "Właściwości": the statistics of these layers are shown.

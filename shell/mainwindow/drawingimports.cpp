@@ -10,6 +10,7 @@
 #include "core/edits/pointhooks.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "exchange/ewmapa/gw.h"
 #include "exchange/geoinfo/geoinfo.h"
 #include "exchange/grf/grf.h"
 #include "exchange/tango/tango.h"
@@ -131,6 +132,25 @@ bool RunTangoImport(QWidget* parent, Ttabele& table, bool byIdent) {
         for (const std::string& c : r.RefusedColumns) said += "\n" + kavro::datasets::RefusedFieldNameText(c);
     }
     if (!said.empty()) kavro::ui::showWarning(said);
+    return true;
+}
+
+bool RunEwmapaGwImport(QWidget* parent, Ttabele& table) {
+    QFileDialog d(parent);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    const std::string file = d.selectedFiles().front().toStdString();
+    d.hide();
+    kavro::exchange::ewmapa::GwResult r;
+    {
+        ImportCursor busy;
+        r = kavro::exchange::ewmapa::TEwMapaGW(table, table.Options.MapFontName).ReadFile(file);
+    }
+    if (!r.Read) {
+        kavro::ui::showError(r.Error);
+        return false;
+    }
     return true;
 }
 

@@ -33,6 +33,9 @@ void RunGeoInfoImport(QWidget* parent, Ttabele& table, int codeSet, TMainForm* f
 // said. The file's folder is remembered in the table's .grd file. True when
 // imported.
 bool RunTangoImport(QWidget* parent, Ttabele& table, bool byIdent);
+// "EWMapa - wektory": a GW file chosen and read into the table's map; true
+// when it was read.
+bool RunEwmapaGwImport(QWidget* parent, Ttabele& table);
 
 // Redraws every open map window of the table `tableName`.
 void RedrawMapWindows(TMainForm& form, const std::string& tableName);

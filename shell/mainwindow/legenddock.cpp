@@ -1,6 +1,7 @@
 #include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/datasetpanel.h"
 
+#include "exchange/ewmapa/window/Tfrmimport.h"
 #include "exchange/gml/window/gmldialog.h"
 
 #include <QDockWidget>
@@ -141,6 +142,13 @@ void ShowLegendFor(TMapForm& map) {
         kavro::exchange::gml::GmlSystem s;
         if (GlobalOptions) s = {GlobalOptions->Projection, GlobalOptions->Zone1965, GlobalOptions->Zone2000};
         kavro::exchange::gml::RunGmlExport(content, content->Controller().Table(), nr, s);
+    };
+    hooks.ImportLayerEwmapaParcels = [content](std::int32_t nr) {
+        kavro::exchange::ewmapa::TEwMapaImportClass import(content->Controller().Table(), nr);
+        if (import.Execute(content) > 0) {
+            emit content->layersChanged();
+            content->Im()->update();
+        }
     };
     hooks.ZoomMapToLayers = [content](const std::vector<std::string>& names) {
         std::vector<std::string> upper;

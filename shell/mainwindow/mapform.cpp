@@ -32,6 +32,8 @@
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "exchange/handheld/handheld.h"
+#include "exchange/handheld/window/handhelddialogs.h"
 #include "exchange/garmin/window/garmindialog.h"
 #include "exchange/shp/window/shpdialogs.h"
 #include "map/legend/Twar_attr_dlg.h"
@@ -541,7 +543,9 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
-    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21};
+    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21,
+    CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
+    CommandId::TBItem16, CommandId::tb_imp_pocket_kavro};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -673,6 +677,32 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
+        case CommandId::TBItem16: {
+            // "Pocket Kavro": the ticked layers into a .ptv file.
+            kavro::exchange::handheld::HandheldEnvironment env;
+            env.ExportIni = ProgramBinFile("export.ini");
+            env.ExportsIni = ProgramBinFile("exporty.ini");
+            env.DefaultFile = ProgramFile("export");
+            env.HaveMapWindow = true;
+            if (GlobalOptions)
+                env.Projection = kavro::exchange::handheld::ProjectionName(GlobalOptions->Projection, GlobalOptions->Zone1965,
+                                                                           GlobalOptions->Zone2000);
+            kavro::exchange::handheld::Tpocket_kavro_dlg::CreateForMap(content_->Controller().Table(), env, this);
+            return true;
+        }
+        case CommandId::tb_imp_pocket_kavro:
+            if (kavro::exchange::handheld::Timp_pocket_dlg::Run(content_->Controller().Table(),
+                                                                 content_->Controller().Table().Options.MapFontName, this)) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
+        case CommandId::TBItem19:
+            if (RunEwmapaGwImport(this, content_->Controller().Table())) {
+                emit content_->layersChanged();
+                content_->WholeMap();
+            }
+            return true;
         case CommandId::Tango2:
         case CommandId::TBItem15:
             if (RunTangoImport(this, content_->Controller().Table(), id == CommandId::TBItem15)) {
@@ -696,8 +726,13 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Tango1:
         case CommandId::AutoCadDXF1:
         case CommandId::MapInfo301:
-        case CommandId::MapInfo302: {
-            // The export dialog in mode "dxf", "mi", "etango" or "imi", its range test on this window's view.
+        case CommandId::MapInfo302:
+        case CommandId::EWMapa1:
+        case CommandId::EWMapa2:
+        case CommandId::InRoads1:
+        case CommandId::Nobel1: {
+            // The export dialog in mode "dxf", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
+            // test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const kavro::exchange::MapWindowView view = exportView(c);
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
@@ -705,12 +740,17 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
+            env.NobelFile = ProgramBinFile("nobel.ini");
             const char* mode = id == CommandId::AutoCadDXF1 ? "dxf"
                                : id == CommandId::MapInfo301 ? "mi"
                                : id == CommandId::Tango1     ? "etango"
+                               : id == CommandId::EWMapa1    ? "ew"
+                               : id == CommandId::EWMapa2    ? "ewi"
+                               : id == CommandId::InRoads1   ? "inroads"
+                               : id == CommandId::Nobel1     ? "nobel"
                                                              : "imi";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
-                // Regions read onto a layer: the legend and the whole map anew.
+                // Objects read onto a layer: the legend and the whole map anew.
                 emit content_->layersChanged();
                 content_->WholeMap();
             }

@@ -17,6 +17,7 @@
 #include "core/store/Ttabele.h"
 #include "devices/window/Tfrmpsion.h"
 #include "exchange/export/window/Tfrmexpms.h"
+#include "exchange/handheld/window/handhelddialogs.h"
 #include "exchange/points/pointexchangecommands.h"
 #include "map/window/rasterexportwindow.h"
 #include "map/render/trysujoptions.h"
@@ -105,7 +106,9 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
-    CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21};
+    CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
+    CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
+    CommandId::tb_imp_pocket_kavro};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -205,6 +208,18 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
                              qobject_cast<TMainForm*>(window()));
             content_->RefreshView();
             return true;
+        case CommandId::tb_imp_pocket_kavro:
+            if (kavro::exchange::handheld::Timp_pocket_dlg::Run(content_->Table(), content_->Table().Options.MapFontName, this)) {
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
+            return true;
+        case CommandId::TBItem19:
+            if (RunEwmapaGwImport(this, content_->Table())) {
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
+            return true;
         case CommandId::Tango2:
         case CommandId::TBItem15:
             if (RunTangoImport(this, content_->Table(), id == CommandId::TBItem15)) {
@@ -224,13 +239,27 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
-        case CommandId::Tango1: {
+        case CommandId::Tango1:
+        case CommandId::EWMapa1:
+        case CommandId::EWMapa2:
+        case CommandId::InRoads1:
+        case CommandId::Nobel1: {
             kavro::exchange::ExportDialogEnvironment env{ProgramBinFile("export.ini"), ProgramBinFile("linieacad.dxf"),
                                                          ProgramFile("export"), ProgramBinFile("ems.ini"),
                                                          ProgramBinFile("celki.ems"), ProgramBinFile("uzytki.ini"),
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
-            kavro::exchange::Tfrmexpms::CreateForMode("etango", content_->Table(), std::nullopt, env, this);
+            env.NobelFile = ProgramBinFile("nobel.ini");
+            const char* mode = id == CommandId::Tango1    ? "etango"
+                               : id == CommandId::EWMapa1 ? "ew"
+                               : id == CommandId::EWMapa2 ? "ewi"
+                               : id == CommandId::Nobel1  ? "nobel"
+                                                          : "inroads";
+            if (kavro::exchange::Tfrmexpms::CreateForMode(mode, content_->Table(), std::nullopt, env, this)) {
+                // Points read in: the grid and the maps of the table anew.
+                content_->RefreshView();
+                if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
+            }
             return true;
         }
         case CommandId::MetafileWMF1:

@@ -61,7 +61,9 @@ TEST_F(ExportDialogTest, LayoutsOfEveryMode) {
         ASSERT_TRUE(l) << mode;
         EXPECT_FALSE(l->Caption.empty()) << mode;
         EXPECT_EQ(l->ActionCaption, l->Import ? "&Importuj" : "&Eksportuj") << mode;
-        EXPECT_EQ(l->Built, mode == "dxf" || mode == "mi" || mode == "imi" || mode == "etango") << "only the DXF, MIF and TANGO runs are built";
+        EXPECT_EQ(l->Built, mode == "dxf" || mode == "mi" || mode == "imi" || mode == "etango" || mode == "ew" ||
+                                mode == "inroads" || mode == "ewi" || mode == "nobel")
+            << "only the DXF, MIF, TANGO, EWMAPA and Nobel runs are built";
     }
     EXPECT_FALSE(LayoutForMode("DXF")) << "modes are compared exactly";
     EXPECT_EQ(LayoutForMode("dxf")->TargetHeading, "Warstwa Auto Cad'a");

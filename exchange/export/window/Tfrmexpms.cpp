@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,8 +28,10 @@
 #include "core/codes/tkodk.h"
 #include "core/store/Ttabele.h"
 #include "exchange/dxf/dxfexport.h"
+#include "exchange/ewmapa/ewmapa.h"
 #include "exchange/export/exportsettings.h"
 #include "exchange/mif/mif.h"
+#include "exchange/nobel/nobel.h"
 #include "exchange/tango/tango.h"
 #include "map/symbols/drawinglibraries.h"
 #include "platform/ini/bigini.h"
@@ -61,6 +65,41 @@ double numberOf(const QLineEdit* e) {
 }
 
 enum Column { ColSelected, ColName, ColLineType, ColColour, ColCode, ColTarget };
+
+// Enter and Tab in a cell editor store the value and call `next`.
+class EnterDelegate : public QStyledItemDelegate {
+public:
+    EnterDelegate(QObject* parent, std::function<void()> next) : QStyledItemDelegate(parent), next_(std::move(next)) {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+                auto* w = static_cast<QWidget*>(editor);
+                emit commitData(w);
+                emit closeEditor(w, QAbstractItemDelegate::NoHint);
+                next_();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    std::function<void()> next_;
+};
+
+// Every shown tab within the tab row.
+void fitTabs(QTabWidget* pages) {
+    pages->setMinimumWidth(std::max(pages->minimumWidth(), pages->tabBar()->sizeHint().width() + 16));
+}
+
+QTableWidgetItem* fixedItem(const QString& text) {
+    auto* i = new QTableWidgetItem(text);
+    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return i;
+}
 
 }  // namespace
 
@@ -129,6 +168,7 @@ void Tfrmexpms::build() {
     grid->viewport()->installEventFilter(this);
     war->addWidget(grid);
     connect(grid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
+    grid->setItemDelegate(new EnterDelegate(grid, [this] { nextEditableCell(grid); }));
 
     mnuzaz = new QMenu(this);
     mnuzaz->setObjectName("mnuzaz");
@@ -236,6 +276,20 @@ void Tfrmexpms::build() {
     war->addWidget(pewmapa);
     war->addWidget(chkkodyewmapa);
 
+    grup_import_ew = new QGroupBox(QString::fromUtf8("Typy plików"), tab_war);
+    grup_import_ew->setObjectName("grup_import_ew");
+    auto* kinds = new QVBoxLayout(grup_import_ew);
+    const char* kindCaptions[] = {"ASCII działki ,użytki, punkty", "ASCII wektorowe", "ASCII napisy"};
+    for (int i = 0; i < 3; ++i) {
+        ewKinds[i] = new QRadioButton(QString::fromUtf8(kindCaptions[i]), grup_import_ew);
+        ewKinds[i]->setObjectName(QString("grup_import_ew_%1").arg(i));
+        kinds->addWidget(ewKinds[i]);
+    }
+    ewKinds[std::clamp(o.EwmapaFileKind, 0, 2)]->setChecked(true);
+    chkoperat = box(tab_war, "chkoperat", "Importuj operat (wersja rozszerzona)", o.ImportRegister);
+    war->addWidget(grup_import_ew);
+    war->addWidget(chkoperat);
+
     pdgn = new QGroupBox(tab_war);
     pdgn->setObjectName("pdgn");
     auto* dg = new QHBoxLayout(pdgn);
@@ -254,6 +308,45 @@ void Tfrmexpms::build() {
 
     tab_par = new QWidget;
     tab_par->setObjectName("tab_par");
+    auto* par = new QVBoxLayout(tab_par);
+    // The land-use recoding of mode "ewi".
+    pew = new QGroupBox(QString::fromUtf8("Wczytanie tabeli przekodowania użytków"), tab_par);
+    pew->setObjectName("pew");
+    auto* pewLayout = new QVBoxLayout(pew);
+    gridew = new QTableWidget(0, 2, pew);
+    gridew->setObjectName("gridew");
+    gridew->setHorizontalHeaderLabels({QString::fromUtf8("Użytek EwMapy"), "Zapisz jako"});
+    gridew->setItemDelegate(new EnterDelegate(gridew, [this] { nextEditableCell(gridew); }));
+    connect(gridew, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (filling_ || r < 0) return;
+        const std::string text = gridew->item(r, c)->text().left(20).toStdString();
+        if (static_cast<std::size_t>(r) >= landUse_.size()) landUse_.resize(static_cast<std::size_t>(r) + 1);
+        (c == 0 ? landUse_[static_cast<std::size_t>(r)].From : landUse_[static_cast<std::size_t>(r)].To) = text;
+        // A spare row below the last pair.
+        if (r == gridew->rowCount() - 1) {
+            filling_ = true;
+            gridew->setRowCount(gridew->rowCount() + 1);
+            filling_ = false;
+        }
+    });
+    pewLayout->addWidget(gridew);
+    wczytaj = new QPushButton("Wczytaj", pew);
+    wczytaj->setObjectName("wczytaj");
+    connect(wczytaj, &QPushButton::clicked, this, [this] {
+        QFileDialog d(this);
+        d.setNameFilter("Pliki *.* (*)");
+        d.setFileMode(QFileDialog::ExistingFile);
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+        bool found = false;
+        std::vector<LandUseRecoding> read = ReadLandUseRecodingFile(d.selectedFiles().front().toStdString(), found);
+        if (!found) return;
+        landUse_ = std::move(read);
+        fillLandUse();
+    });
+    pewLayout->addWidget(wczytaj);
+    chkprzekodowanie = box(pew, "chkprzekodowanie", "Używaj tabeli przekodowania", o.LandUseRecoding);
+    pewLayout->addWidget(chkprzekodowanie);
+    par->addWidget(pew);
     page1->addTab(tab_par, "Parametry");
 
     // The DXF line types.
@@ -315,10 +408,18 @@ void Tfrmexpms::build() {
     gridkody_ew = new QTableWidget(0, 3, tab_plik);
     gridkody_ew->setObjectName("gridkody_ew");
     gridkody_ew->setHorizontalHeaderLabels({"Lp.", "Kod Kavro", QString::fromUtf8("Wartość EwMapy")});
+    gridkody_ew->verticalHeader()->hide();
+    gridkody_ew->setItemDelegate(new EnterDelegate(gridkody_ew, [this] { nextEditableCell(gridkody_ew); }));
+    connect(gridkody_ew, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (filling_ || r < 0 || r >= static_cast<int>(ewmapaCodes_.size()) || c < 1) return;
+        EwmapaCodeEntry& e = ewmapaCodes_[static_cast<std::size_t>(r)];
+        (c == 1 ? e.Code : e.Value) = gridkody_ew->item(r, c)->text().toStdString();
+    });
     plik->addWidget(gridkody_ew);
     connect(chkkodyewmapa, &QCheckBox::toggled, this, [this](bool on) {
         if (on) loadEwmapaCodes();
-        page1->setTabVisible(page1->indexOf(tab_plik), on && state_.Layout.PanelEwmapa);
+        page1->setTabVisible(page1->indexOf(tab_plik), on && (state_.Layout.PanelEwmapa || state_.Mode == "ewi"));
+        fitTabs(page1);
     });
     page1->addTab(tab_plik, "Plik przekodowania");
 
@@ -344,11 +445,17 @@ void Tfrmexpms::layOut() {
     pewmapa->setVisible(l.PanelEwmapa);
     pdgn->setVisible(l.PanelDgn);
     chkkodyewmapa->setVisible(state_.Mode == "ew");
-    page1->setTabVisible(page1->indexOf(tab_par), false);
+    const bool ewi = state_.Mode == "ewi";
+    grup_import_ew->setVisible(ewi);
+    chkoperat->setVisible(ewi);
+    page1->setTabVisible(page1->indexOf(tab_par), ewi);
+    pew->setVisible(ewi);
+    if (ewi) fillLandUse();
     page1->setTabVisible(page1->indexOf(tab_par2), l.PanelDxf);
     page1->setTabVisible(page1->indexOf(tab_obszar), l.ShowRange);
-    page1->setTabVisible(page1->indexOf(tab_plik), l.PanelEwmapa && chkkodyewmapa->isChecked());
+    page1->setTabVisible(page1->indexOf(tab_plik), (l.PanelEwmapa || ewi) && chkkodyewmapa->isChecked());
     page1->setCurrentWidget(tab_war);
+    fitTabs(page1);
     const bool haveView = state_.View.has_value() && table_.HasMapTables();
     rw->setEnabled(haveView);
     rnw->setEnabled(haveView);
@@ -501,6 +608,40 @@ void Tfrmexpms::readControls() {
     o.ExtraInfo = chkdod->isChecked();
     o.EwmapaSimple = chkewmapaprosta->isChecked();
     o.EwmapaCodeFile = chkkodyewmapa->isChecked();
+    o.ImportRegister = chkoperat->isChecked();
+    o.LandUseRecoding = chkprzekodowanie->isChecked();
+    for (int i = 0; i < 3; ++i)
+        if (ewKinds[i]->isChecked()) o.EwmapaFileKind = i;
+}
+
+void Tfrmexpms::fillLandUse() {
+    filling_ = true;
+    gridew->setRowCount(static_cast<int>(landUse_.size()) + 1);
+    for (int r = 0; r < gridew->rowCount(); ++r) {
+        const bool pair = r < static_cast<int>(landUse_.size());
+        gridew->setItem(r, 0, new QTableWidgetItem(pair ? q(landUse_[static_cast<std::size_t>(r)].From) : QString()));
+        gridew->setItem(r, 1, new QTableWidgetItem(pair ? q(landUse_[static_cast<std::size_t>(r)].To) : QString()));
+    }
+    filling_ = false;
+}
+
+void Tfrmexpms::nextEditableCell(QTableWidget* g) {
+    // The next shown editable cell in reading order, from the current one.
+    const int rows = g->rowCount(), cols = g->columnCount();
+    int r = std::max(0, g->currentRow()), c = std::max(0, g->currentColumn());
+    for (int step = 0; step < rows * cols; ++step) {
+        if (++c >= cols) {
+            c = 0;
+            if (++r >= rows) break;
+        }
+        if (g->isColumnHidden(c)) continue;
+        const QTableWidgetItem* it = g->item(r, c);
+        if (it && (it->flags() & Qt::ItemIsEditable)) {
+            g->setCurrentCell(r, c);
+            break;
+        }
+    }
+    g->setFocus();
 }
 
 void Tfrmexpms::fillFields() {
@@ -529,12 +670,14 @@ void Tfrmexpms::fillFields() {
 void Tfrmexpms::loadEwmapaCodes() {
     if (env_.EwmapaCodeFile.empty()) return;
     ewmapaCodes_ = LoadEwmapaCodeTable(env_.EwmapaCodeFile);
+    filling_ = true;
     gridkody_ew->setRowCount(99);
     for (int i = 0; i < 99; ++i) {
-        gridkody_ew->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
+        gridkody_ew->setItem(i, 0, fixedItem(QString::number(i + 1)));
         gridkody_ew->setItem(i, 1, new QTableWidgetItem(q(ewmapaCodes_[static_cast<std::size_t>(i)].Code)));
         gridkody_ew->setItem(i, 2, new QTableWidgetItem(q(ewmapaCodes_[static_cast<std::size_t>(i)].Value)));
     }
+    filling_ = false;
 }
 
 void Tfrmexpms::loadMicroStationParameters() {
@@ -593,6 +736,12 @@ void Tfrmexpms::BitBtn1Click() {
         }
     } else if (state_.Mode == "imi") {
         importMif();
+    } else if (state_.Mode == "ew" || state_.Mode == "inroads") {
+        exportEwmapa();
+    } else if (state_.Mode == "ewi") {
+        importEwmapa();
+    } else if (state_.Mode == "nobel") {
+        exportNobel();
     } else if (state_.Mode == "etango") {
         QFileDialog d(this);
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -698,6 +847,116 @@ void Tfrmexpms::importMif() {
             const std::size_t shown = std::min<std::size_t>(r.SkippedWhat.size(), 10);
             for (std::size_t i = 0; i < shown; ++i) text += "\r\n" + r.SkippedWhat[i];
             if (shown < r.SkippedWhat.size()) text += "\r\n...";
+            kavro::ui::showWarning(text);
+        }
+    }
+}
+
+void Tfrmexpms::exportEwmapa() {
+    QFileDialog d(this, QString::fromUtf8("Wybierz katalog exportu"));
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly);
+    if (!env_.ExportFolder.empty()) d.setDirectory(q(env_.ExportFolder));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    const std::string folder = d.selectedFiles().front().toStdString();
+    env_.ExportFolder = folder;
+    ewmapa::EwmapaWriteOptions o;
+    o.Simple = state_.Options.EwmapaSimple;
+    o.UseCodeTable = state_.Options.EwmapaCodeFile;
+    o.Codes = ewmapaCodes_;
+    o.MarkedOnly = state_.Options.MarkedOnly;
+    const bool whollyInside = state_.Options.WhollyInside;
+    o.InRange = [this, whollyInside](double minX, double minY, double maxX, double maxY) {
+        return InExportRange(whollyInside, minX, minY, maxX, maxY);
+    };
+    o.Stop = [this] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return state_.Cancelled;
+    };
+    std::vector<ewmapa::ExportRow> rows;
+    for (const ExportLayerRow& r : state_.Rows)
+        if (r.Selected) rows.push_back({r.IsPointsRow, r.Name, r.Target});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ewmapa::ExportResult r = ewmapa::ExportFiles(table_, rows, folder, o, state_.Mode == "inroads");
+    QApplication::restoreOverrideCursor();
+    if (!r.Done && !r.Error.empty()) kavro::ui::showError(r.Error);
+}
+
+void Tfrmexpms::exportNobel() {
+    // Into the program's export folder, under each row's name.
+    std::vector<nobel::ExportRow> rows;
+    for (const ExportLayerRow& r : state_.Rows)
+        if (r.Selected) rows.push_back({r.IsPointsRow, r.Name, r.Target});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const nobel::ExportResult r =
+        nobel::ExportFiles(table_, rows, env_.ExportFolder, nobel::CodeTypesFrom(env_.NobelFile), [this] { return state_.Cancelled; });
+    QApplication::restoreOverrideCursor();
+    if (!r.Done) kavro::ui::showError(r.Error);
+    else if (r.LeftOut > 0)
+        kavro::ui::showWarning("Pominięto obiektów, których wierzchołki nie mają punktów: " + std::to_string(r.LeftOut));
+}
+
+void Tfrmexpms::importEwmapa() {
+    // The selected row: the points, or a layer's number.
+    bool points = false;
+    std::optional<std::int32_t> layer;
+    {
+        std::optional<kavro::db::Table> opis;
+        if (table_.HasMapTables() && table_.Opis.isOpen()) opis = table_.Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        for (const ExportLayerRow& row : state_.Rows) {
+            if (!row.Selected) continue;
+            if (row.IsPointsRow) {
+                points = true;
+                continue;
+            }
+            if (!opis) continue;
+            for (opis->first(); opis->hasCurrent() && !opis->eof(); opis->next())
+                if (opis->field("Nazwa").asString() == row.Name) {
+                    layer = static_cast<std::int32_t>(opis->field("Nr").asInteger());
+                    break;
+                }
+        }
+    }
+    const int kind = state_.Options.EwmapaFileKind;
+    // Vectors and texts need a layer; points only a point file.
+    if (!(points && kind == 0) && !layer) {
+        if (points || kind != 0) kavro::ui::showError("Wybierz warstwę, na którą mają trafić dane.");
+        return;
+    }
+    QFileDialog d(this);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFiles);
+    d.setNameFilters({"Pliki TXT (*.txt *.TXT)", "Wszystkie (*)"});
+    if (d.exec() != QDialog::Accepted) return;
+    ewmapa::ImportOptions o;
+    o.UseCodeTable = state_.Options.EwmapaCodeFile;
+    o.Codes = ewmapaCodes_;
+    o.Register = state_.Options.ImportRegister;
+    o.Recoding = state_.Options.LandUseRecoding;
+    o.LandUse = landUse_;
+    o.TextFont = table_.Options.MapFontName;
+    o.TextSize = table_.Options.MapFontSize;
+    for (const QString& f : d.selectedFiles()) {
+        const std::string file = f.toStdString();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ewmapa::ImportResult r;
+        if (kind == 0 && points) r = ewmapa::ImportPointFile(table_, file, o);
+        else if (kind == 0) r = ewmapa::ImportParcelFile(table_, file, *layer, o);
+        else if (kind == 1) r = ewmapa::ImportVectorFile(table_, file, *layer, o);
+        else r = ewmapa::ImportTextFile(table_, file, *layer, o);
+        QApplication::restoreOverrideCursor();
+        imported_ += r.Points + r.Objects + r.Segments + r.Texts;
+        if (!r.Error.empty()) {
+            kavro::ui::showError(r.Error);
+            break;
+        }
+        if (r.Dropped > 0) {
+            // What the file had and the map did not get is said, not dropped.
+            std::string text = "Plik " + file + ": wczytano obiektów " + std::to_string(r.Objects) +
+                               ", pominięto obiektów " + std::to_string(r.Dropped) + ":";
+            const std::size_t shown = std::min<std::size_t>(r.DroppedWhat.size(), 10);
+            for (std::size_t i = 0; i < shown; ++i) text += "\r\n" + r.DroppedWhat[i];
+            if (shown < r.DroppedWhat.size()) text += "\r\n...";
             kavro::ui::showWarning(text);
         }
     }

@@ -2,7 +2,8 @@
 // Tfrmexpms: the export dialog of every exchange mode over one table's
 // layers: the layer grid with its targets and colours, the options of the
 // mode, the range of the export and, in mode "dxf", the line types. Its
-// action button runs the mode's writer (built: "dxf", "mi", "imi"); both buttons keep
+// action button runs the mode's writer (built: "dxf", "mi", "imi", "etango", "ew",
+// "inroads", "ewi", "nobel"); both buttons keep
 // the settings in export.ini.
 #include <QDialog>
 
@@ -38,6 +39,7 @@ struct ExportDialogEnvironment {
     std::string LandUseFile;       // <ProgramDir>/bin/uzytki.ini
     std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
     int Zone1965 = 0;              // written into TANGO headers
+    std::string NobelFile{};       // <ProgramDir>/bin/nobel.ini
 };
 
 // The open dialog of "imi" (its name filter; several files); empty: the
@@ -82,6 +84,13 @@ public:
     QCheckBox *chkec = nullptr, *chkexpsiat = nullptr, *chk3d = nullptr, *CHKPOL = nullptr, *chkh = nullptr,
               *chkb3d = nullptr, *wl = nullptr;
     QCheckBox *dde = nullptr, *chkdod = nullptr, *chkewmapaprosta = nullptr, *chkkodyewmapa = nullptr;
+    // Mode "ewi": the file kind, the register, and the land-use recoding page.
+    QGroupBox* grup_import_ew = nullptr;
+    QRadioButton* ewKinds[3] = {nullptr, nullptr, nullptr};
+    QCheckBox *chkoperat = nullptr, *chkprzekodowanie = nullptr;
+    QGroupBox* pew = nullptr;
+    QTableWidget* gridew = nullptr;
+    QPushButton* wczytaj = nullptr;
     QRadioButton *scr = nullptr, *dgn = nullptr;
     QLineEdit *minx = nullptr, *miny = nullptr, *maxx = nullptr, *maxy = nullptr, *eplik = nullptr;
     QPushButton *BitBtn1 = nullptr, *CancelBtn = nullptr;
@@ -111,6 +120,11 @@ private:
     void exportMif();
     void exportTango();
     void importMif();
+    void exportEwmapa();
+    void exportNobel();
+    void importEwmapa();
+    void fillLandUse();
+    void nextEditableCell(QTableWidget* g);
 
     Ttabele& table_;
     ExportDialogEnvironment env_;

@@ -97,7 +97,7 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
         {"mi", "Eksport do Map Info", "&Eksportuj", true, 4},
         {"imi", "Import z Map Info na wybraną warstwe", "&Importuj", true, 4},
         {"gi", "Eksport do GeoInfo", "&Eksportuj", false, 5},
-        {"ewi", "Import z EwMapy na wybraną warstwe", "&Importuj", false, 5},
+        {"ewi", "Import z EwMapy na wybraną warstwe", "&Importuj", true, 5},
         {"etango", "Export do TANGO", "&Eksportuj", true, 4},
     };
     for (const Case& c : cases) {
