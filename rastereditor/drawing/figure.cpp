@@ -70,13 +70,19 @@ void TSGPointsList::DrawOutline(gdi::Canvas& canvas, const TSGRect& clip, const 
                                 const TSGGraphicsTransformer& t, const TSGPen& pen, const TSGMatrix& m,
                                 std::uint8_t mode) const {
     if (count_ < 2 || (mode != kDrawFeedback && pen.Style == 0)) return;
-    std::vector<TSGPoint> run;
     if (RectInsideRect(extent, clip)) {
+        std::vector<TSGPoint> run;
         run.reserve(static_cast<std::size_t>(count_));
         for (int i = 0; i < count_; ++i) run.push_back(TransformSGPoint(points_[static_cast<std::size_t>(i)], m));
         DrawRun(canvas, run, t, pen, mode);
         return;
     }
+    for (const std::vector<TSGPoint>& run : ClipRuns(clip, m)) DrawRun(canvas, run, t, pen, mode);
+}
+
+std::vector<std::vector<TSGPoint>> TSGPointsList::ClipRuns(const TSGRect& clip, const TSGMatrix& m) const {
+    std::vector<std::vector<TSGPoint>> runs;
+    std::vector<TSGPoint> run;
     const TSGRect box = NormalizeSGRect(clip);
     int last = kClipRejected;
     TSGPoint lastEnd;
@@ -88,13 +94,37 @@ void TSGPointsList::DrawOutline(gdi::Canvas& canvas, const TSGRect& clip, const 
         run.push_back(a);
         if (last & kClipEndMoved) {
             run.push_back(b);
-            DrawRun(canvas, run, t, pen, mode);
+            runs.push_back(std::move(run));
             run.clear();
         }
         lastEnd = b;
     }
     if (!(last & kClipRejected) && !(last & kClipEndMoved)) run.push_back(lastEnd);
-    if (!run.empty()) DrawRun(canvas, run, t, pen, mode);
+    if (!run.empty()) runs.push_back(std::move(run));
+    return runs;
+}
+
+std::vector<TSGPoint> TSGPointsList::ClipArea(const TSGRect& clip, const TSGMatrix& m) const {
+    std::vector<TSGPoint> area;
+    const TSGRect box = NormalizeSGRect(clip);
+    std::vector<TSGPoint> work;
+    for (int i = 0; i < count_; ++i) {
+        TSGPoint a = TransformSGPoint(points_[static_cast<std::size_t>(i)], m);
+        TSGPoint b = TransformSGPoint(points_[static_cast<std::size_t>((i + 1) % count_)], m);
+        const int r = ClipSegmentX(a, b, box);
+        if (r & kClipRejected) continue;
+        work.push_back(a);
+        if (r & kClipEndMoved) work.push_back(b);
+    }
+    if (!work.empty()) work.push_back(work.front());
+    for (std::size_t i = 0; i + 1 < work.size(); ++i) {
+        TSGPoint a = work[i], b = work[i + 1];
+        const int r = ClipSegmentY(a, b, box);
+        if (r & kClipRejected) continue;
+        area.push_back(a);
+        if (r & kClipEndMoved) area.push_back(b);
+    }
+    return area;
 }
 
 void TSGPointsList::Draw(gdi::Canvas& canvas, const TSGRect& clip, const TSGRect& extent,
@@ -110,24 +140,7 @@ void TSGPointsList::Draw(gdi::Canvas& canvas, const TSGRect& clip, const TSGRect
         area.reserve(static_cast<std::size_t>(count_));
         for (int i = 0; i < count_; ++i) area.push_back(TransformSGPoint(points_[static_cast<std::size_t>(i)], m));
     } else {
-        const TSGRect box = NormalizeSGRect(clip);
-        std::vector<TSGPoint> work;
-        for (int i = 0; i < count_; ++i) {
-            TSGPoint a = TransformSGPoint(points_[static_cast<std::size_t>(i)], m);
-            TSGPoint b = TransformSGPoint(points_[static_cast<std::size_t>((i + 1) % count_)], m);
-            const int r = ClipSegmentX(a, b, box);
-            if (r & kClipRejected) continue;
-            work.push_back(a);
-            if (r & kClipEndMoved) work.push_back(b);
-        }
-        if (!work.empty()) work.push_back(work.front());
-        for (std::size_t i = 0; i + 1 < work.size(); ++i) {
-            TSGPoint a = work[i], b = work[i + 1];
-            const int r = ClipSegmentY(a, b, box);
-            if (r & kClipRejected) continue;
-            area.push_back(a);
-            if (r & kClipEndMoved) area.push_back(b);
-        }
+        area = ClipArea(clip, m);
         if (area.empty()) return;
     }
     const std::vector<gdi::Point> dev = ToDevice(area, t);

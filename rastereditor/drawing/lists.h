@@ -72,6 +72,12 @@ public:
                      const TSGGraphicsTransformer& t, const TSGPen& pen, const TSGMatrix& m,
                      std::uint8_t mode) const;
 
+    // The area of the closed figure through the matrix, clipped to the
+    // rectangle (the outline that Draw fills); empty when nothing is left.
+    std::vector<TSGPoint> ClipArea(const TSGRect& clip, const TSGMatrix& m) const;
+    // The runs of the open polyline through the matrix inside the rectangle.
+    std::vector<std::vector<TSGPoint>> ClipRuns(const TSGRect& clip, const TSGMatrix& m) const;
+
 private:
     void IndexError() const;
     std::vector<TSGPoint> points_;
