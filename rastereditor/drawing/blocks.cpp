@@ -32,7 +32,8 @@ int TSGBlock::AddElement(std::unique_ptr<TSGElement> e) {
     if (e->ElementType() == kTypePolygon && e->Points.Count() > 0 &&
         !SameSGPointExact(e->Points[e->Points.Count() - 1], e->Points[0])) {
         e->Points.CanGrow = true;
-        e->Points.Add(e->Points[0]);
+        const TSGPoint first = e->Points[0];  // Add may move the storage
+        e->Points.Add(first);
     }
     const int i = Elements.AddAsRead(std::move(e));
     UpdateExtent();

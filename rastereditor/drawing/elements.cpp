@@ -349,7 +349,8 @@ int TSGElementList::Add(std::unique_ptr<TSGElement> e) {
         !PointsCoincide(e->Points[e->Points.Count() - 1], e->Points[0])) {
         const bool grow = e->Points.CanGrow;
         e->Points.CanGrow = true;
-        e->Points.Add(e->Points[0]);
+        const TSGPoint first = e->Points[0];  // Add may move the storage
+        e->Points.Add(first);
         e->Points.CanGrow = grow;
     }
     return AddAsRead(std::move(e));

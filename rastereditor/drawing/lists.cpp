@@ -20,7 +20,8 @@ const TSGPoint& TSGPointsList::GetPoint(int index) const {
     return points_[static_cast<std::size_t>(index)];
 }
 
-void TSGPointsList::SetPoint(int index, const TSGPoint& p) {
+void TSGPointsList::SetPoint(int index, const TSGPoint& point) {
+    const TSGPoint p = point;  // may be one of ours, moved by the growth below
     if (index < 0 || index >= kMaxListCount) IndexError();
     if (index >= Capacity()) {
         if (!CanGrow) IndexError();

@@ -187,11 +187,13 @@ void TSGText::Draw(const DrawTarget& dt, std::uint8_t mode) {
         c.setBackgroundMode(gdi::BackgroundMode::Transparent);
         c.setTextAlign(gdi::align::Left | gdi::align::Top);
         const gdi::Size ext = c.textExtent(Text);
-        const int left = std::min(p0.x, p2.x), right = std::max(p0.x, p2.x);
-        const int top = std::min(p0.y, p2.y), bottom = std::max(p0.y, p2.y);
-        const int x = HorzAlign == 1 ? (left + right - ext.cx) / 2 : HorzAlign == 2 ? right - ext.cx : left;
-        const int y = VertAlign == 1 ? (top + bottom - ext.cy) / 2 : VertAlign == 2 ? bottom - ext.cy : top;
-        c.textOut(x, y, Text);
+        // Box corners far off the device can lie near the integer limits.
+        const long long left = std::min(p0.x, p2.x), right = std::max(p0.x, p2.x);
+        const long long top = std::min(p0.y, p2.y), bottom = std::max(p0.y, p2.y);
+        const long long x = HorzAlign == 1 ? (left + right - ext.cx) / 2 : HorzAlign == 2 ? right - ext.cx : left;
+        const long long y = VertAlign == 1 ? (top + bottom - ext.cy) / 2 : VertAlign == 2 ? bottom - ext.cy : top;
+        auto clampInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
+        c.textOut(clampInt(x), clampInt(y), Text);
         c.setFont(oldFont);
         c.setTextColour(oldColour);
         c.setTextAlign(oldAlign);

@@ -28,7 +28,9 @@ TSGPoint TSGGraphicsTransformer::DeviceToWorld(gdi::Point p) const {
 }
 
 gdi::Point TSGGraphicsTransformer::WorldToDevice(const TSGPoint& p) const {
-    return gdi::Point{RoundEven((p.X - X1) * Scale + DeviceLeft), RoundEven((p.Y - Y1) * Scale + DeviceTop)};
+    // Far beyond any device, kept where sums of two coordinates cannot overflow.
+    auto device = [](double v) { return RoundEven(std::clamp(v, -1073741824.0, 1073741824.0)); };
+    return gdi::Point{device((p.X - X1) * Scale + DeviceLeft), device((p.Y - Y1) * Scale + DeviceTop)};
 }
 
 TSGRect TSGGraphicsTransformer::DeviceRectToWorld(const gdi::Rect& r) const {

@@ -10,7 +10,7 @@
 #include "rastereditor/drawing/tests/fixtures.h"
 
 using namespace kavro::rdraw;
-using kavro::rdraw::testing::FillEveryElement;
+using kavro::rdraw::fixtures::FillEveryElement;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "rastereditor/drawing/elements.h"
 #include "rastereditor/drawing/shapes.h"
 
-namespace kavro::rdraw::testing {
+namespace kavro::rdraw::fixtures {
 
 // A bottom-up 24-bit BMP file of w x h pixels, each (x * 40, y * 60, 200).
 inline std::string SmallBmp(int w, int h) {
@@ -114,4 +114,4 @@ inline void FillEveryElement(TSGElementList& list) {
     list.Add(std::move(outer));
 }
 
-}  // namespace kavro::rdraw::testing
+}  // namespace kavro::rdraw::fixtures
