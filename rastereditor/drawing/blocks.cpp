@@ -387,13 +387,17 @@ void TSGBlockInsert::SaveToStream(ByteWriter& w) const {
 
 // ---------------------------------------------------------------- caps
 
+TSGBlockInsert MakeCapInsertion(const TSGBlock& b, int number, const TSGPoint& p, double angle, double capSize) {
+    return TSGBlockInsert(number, p, angle, capSize / b.Width(), capSize / b.Height());
+}
+
 void DrawLineCap(const DrawTarget& dt, std::uint8_t mode, int number, const TSGPoint& p, double angle,
                  double capSize, const TSGPen& linePen, const TSGMatrix& lineTransform) {
     TSGBlocks& caps = SGLineCaps();
     if (number < 0 || number >= caps.Count()) return;
     TSGBlock& b = caps.GetBlock(number);
     if (b.ElementCount() == 0 || b.Width() <= 0 || b.Height() <= 0) return;
-    TSGBlockInsert insert(number, p, angle, capSize / b.Width(), capSize / b.Height());
+    TSGBlockInsert insert = MakeCapInsertion(b, number, p, angle, capSize);
     insert.SetTransform(lineTransform);
     ActiveBlocksScope scope(caps);
     struct Saved {

@@ -120,6 +120,9 @@ private:
     TSGBlocks* old_;
 };
 
+// The insertion that draws cap block b at p along `angle`: b scaled to
+// capSize across and along.
+TSGBlockInsert MakeCapInsertion(const TSGBlock& b, int number, const TSGPoint& p, double angle, double capSize);
 // Draws cap `number` of SGLineCaps at p pointing along `angle`, taking the
 // line's pen when the cap's style flags ask for it. Caps are 0 .. Count - 1.
 void DrawLineCap(const DrawTarget& target, std::uint8_t mode, int number, const TSGPoint& p, double angle,
