@@ -337,7 +337,11 @@ void TSGImage::Draw(const DrawTarget& dt, std::uint8_t mode) {
     // the rectangle unturned about its middle first.
     const TSGRect vis = IntersectSGRect(NormalizeSGRect(Extent), NormalizeSGRect(dt.view));
     if (IsZeroRect(vis)) return;
-    const gdi::Rect dev = dt.t.WorldRectToDevice(vis);
+    gdi::Rect dev = dt.t.WorldRectToDevice(vis);
+    // Only pixels of the surface drawn on (or of the raster blended into).
+    const int limitW = std::max(dt.canvas.width(), dt.raster ? dt.raster->width() : 0);
+    const int limitH = std::max(dt.canvas.height(), dt.raster ? dt.raster->height() : 0);
+    dev = gdi::Rect{std::max(dev.left, 0), std::max(dev.top, 0), std::min(dev.right, limitW), std::min(dev.bottom, limitH)};
     const TSGRect R = NormalizeSGRect(TSGRect{Points[0].X, Points[0].Y, Points[1].X, Points[1].Y});
     if (R.X2 <= R.X1 || R.Y2 <= R.Y1) return;
     const TSGPoint m0{(R.X1 + R.X2) / 2, (R.Y1 + R.Y2) / 2};
@@ -352,9 +356,10 @@ void TSGImage::Draw(const DrawTarget& dt, std::uint8_t mode) {
             TSGPoint w = dt.t.DeviceToWorld({x, y});
             w = TSGPoint{w.X + 0.5 / dt.t.Scale, w.Y + 0.5 / dt.t.Scale};
             if (Angle != 0) w = TransformSGPoint(w, unturn);
-            if (w.X < R.X1 || w.X >= R.X2 || w.Y < R.Y1 || w.Y >= R.Y2) continue;
-            const int sx = std::min(bw - 1, static_cast<int>((w.X - R.X1) / (R.X2 - R.X1) * bw));
-            const int sy = std::min(bh - 1, static_cast<int>((w.Y - R.Y1) / (R.Y2 - R.Y1) * bh));
+            const double u = (w.X - R.X1) / (R.X2 - R.X1) * bw, v = (w.Y - R.Y1) / (R.Y2 - R.Y1) * bh;
+            if (!(u >= 0 && u < bw && v >= 0 && v < bh)) continue;  // also what is not a number
+            const int sx = std::min(bw - 1, static_cast<int>(u));
+            const int sy = std::min(bh - 1, static_cast<int>(v));
             const gdi::Colour c = pixels[static_cast<std::size_t>(sy) * bw + sx];
             if (blend) {
                 if (x < 0 || y < 0 || x >= raster->width() || y >= raster->height()) continue;
