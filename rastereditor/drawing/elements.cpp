@@ -345,8 +345,10 @@ int TSGClosedElement::HitTest(const TSGPoint& p, double& d, bool useDrawPoints, 
 // ---------------------------------------------------------------- list
 
 int TSGElementList::Add(std::unique_ptr<TSGElement> e) {
-    if (e->ElementType() == kTypePolygon && e->Points.Count() > 0 &&
-        !PointsCoincide(e->Points[e->Points.Count() - 1], e->Points[0])) {
+    const int n = e->Points.Count();
+    // A ring whose ends are the same bytes is closed, also when they are not numbers.
+    if (e->ElementType() == kTypePolygon && n > 0 && !SameSGPointExact(e->Points[n - 1], e->Points[0]) &&
+        !PointsCoincide(e->Points[n - 1], e->Points[0])) {
         const bool grow = e->Points.CanGrow;
         e->Points.CanGrow = true;
         const TSGPoint first = e->Points[0];  // Add may move the storage

@@ -39,6 +39,11 @@ TEST(ElementList, AddClosesPolygons) {
     nearly->Points.Add({5e-7, 0});
     list.Add(std::move(nearly));
     EXPECT_EQ(list.Get(1)->Points.Count(), 5);
+    // Ends of the same bytes close the ring, numbers or not.
+    auto nan = std::make_unique<TSGPolygon>(3, true);
+    for (TSGPoint p : {TSGPoint{NAN, 0}, {1, 1}, {NAN, 0}}) nan->Points.Add(p);
+    list.Add(std::move(nan));
+    EXPECT_EQ(list.Get(2)->Points.Count(), 3);
     EXPECT_EQ(list.Get(5), nullptr);
     list.Exchange(0, 7);  // out of range: ignored
     EXPECT_TRUE(SameSGRect(list.GetExtent(), TSGRect{0, 0, 10, 10}));

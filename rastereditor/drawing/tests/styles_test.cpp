@@ -2,6 +2,7 @@
 // drawing preferences.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/gdi/canvas.h"
