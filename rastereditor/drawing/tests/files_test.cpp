@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/testsupport/temp_folder.h"
+#include "settings/paths.h"
 #include "rastereditor/drawing/blocks.h"
 #include "rastereditor/drawing/stream.h"
 #include "rastereditor/drawing/tests/fixtures.h"
@@ -237,4 +238,33 @@ TEST_F(BlockFiles, SaveReplacesTheFileWhole) {
     TSGBlocks none("Blocks", path("absent.sgb"));
     EXPECT_FALSE(none.LoadFromFile());
     EXPECT_EQ(none.Count(), 1);
+}
+
+TEST_F(BlockFiles, ReadAtStartFromTheProgramFolder) {
+    std::filesystem::create_directories(path("program"));
+    std::filesystem::create_directories(path("work"));
+    TSGBlocks three("Blocks", "");
+    three.AddBlock(std::make_unique<TSGBlock>());
+    three.AddBlock(std::make_unique<TSGBlock>());
+    three.SaveToFile(path("program/Blocks.sgb"));
+    {
+        std::ofstream bad(path("program/Linecaps.sgl"), std::ios::binary);
+        bad << "junk";
+    }
+    TSGBlocks one("Blocks", "");
+    one.SaveToFile(path("work/Blocks.sgb"));  // the current folder's is never read
+    const std::string savedDir = ProgramDir;
+    const auto savedCwd = std::filesystem::current_path();
+    ProgramDir = path("program");
+    std::filesystem::current_path(path("work"));
+    const std::vector<std::string> errors = LoadProgramBlockFiles();
+    std::filesystem::current_path(savedCwd);
+    ProgramDir = savedDir;
+    EXPECT_EQ(SGBlocks().Count(), 3);
+    EXPECT_EQ(SGBlocks().FileName, path("program/Blocks.sgb"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Linecaps.sgl"), std::string::npos);
+    EXPECT_EQ(SGLineCaps().Count(), 1);  // the default cap stays
+    SGBlocks().Clear();
+    SGBlocks().EnsureDefault();
 }

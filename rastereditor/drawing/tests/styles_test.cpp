@@ -218,5 +218,14 @@ TEST_F(PreferencesFile, ReadsWritesAndMends) {
     EXPECT_EQ(q.SelectionPen.width, 3);
     EXPECT_EQ(q.SelectionBrush.colour, 0x123456u);
     EXPECT_EQ(FormatIniFloat(0.5), "0.5000000000000000");
+    // Files written before kept the selection colour under the style key.
+    {
+        std::ofstream out(path("old.cfg"));
+        out << "[General]\nSelectionbrushStyle=65280\n";
+    }
+    TSGPreferences old;
+    old.LoadFromIni("General", path("old.cfg"));
+    EXPECT_EQ(old.SelectionBrush.colour, 0x00FF00u);
+    EXPECT_EQ(old.SelectionBrush.style, kavro::gdi::BrushStyle::Solid);
     EXPECT_EQ(FormatIniFloat(1e-12), "0.0000000000000000");
 }
