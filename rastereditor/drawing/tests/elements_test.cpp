@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/recorder.h"
 
 #include "rastereditor/drawing/blocks.h"
 #include "rastereditor/drawing/preferences.h"
@@ -21,6 +27,30 @@ std::unique_ptr<TSGPolygon> Square(double x, double y, double s, bool closed) {
     if (closed) p->Points.Add({x, y});
     return p;
 }
+
+// Counts the points of every polyline drawn.
+struct PointCounter : kavro::gdi::CanvasRecorder {
+    std::vector<std::size_t> polylines;
+    using C = const kavro::gdi::Canvas&;
+    using P = kavro::gdi::Point;
+    void lineTo(C, P, P) override {}
+    void polyline(C, std::span<const P> points) override { polylines.push_back(points.size()); }
+    void polyPolyline(C, std::span<const P>, std::span<const int>) override {}
+    void polygon(C, std::span<const P>, kavro::gdi::FillMode, Parts) override {}
+    void rectangle(C, const kavro::gdi::Rect&) override {}
+    void ellipse(C, const kavro::gdi::Rect&) override {}
+    void arc(C, const kavro::gdi::Rect&, P, P) override {}
+    void fillRect(C, const kavro::gdi::Rect&, const kavro::gdi::Brush&) override {}
+    void patBlt(C, const kavro::gdi::Rect&, kavro::gdi::RasterOp) override {}
+    void image(C, const kavro::gdi::Rect&, bool, bool, const QImage&, kavro::gdi::RasterOp) override {}
+    void setPixel(C, int, int, kavro::gdi::Colour) override {}
+    void textOut(C, int, int, std::string_view) override {}
+    void clipPolygon(C, std::span<const P>, kavro::gdi::FillMode, bool) override {}
+    void clipRect(C, const kavro::gdi::Rect&, bool) override {}
+    void clipCleared(C) override {}
+    void saved(C, int) override {}
+    void restored(C, int) override {}
+};
 
 TSGImageGraphicsTransformer Printer600() {
     TSGImageGraphicsTransformer t(true, Resolutions{96, 96, 600, 600});
@@ -128,18 +158,14 @@ TEST(Shapes, ArcGeometry) {
 }
 
 TEST(Shapes, PrintingRaisesPointCounts) {
-    TSGArc arc({1, 0}, {0, 1}, {-1, 0});
+    TSGArc arc({60, 50}, {50, 40}, {40, 50});
     ASSERT_EQ(arc.Segments, 20);
     const TSGImageGraphicsTransformer t = Printer600();
-    auto canvas = kavro::gdi::Canvas::bitmap(100, 100);
-    int printed = 0;
-    // Count the points handed to the outline while printing.
+    PointCounter counter;
+    auto canvas = kavro::gdi::Canvas::recording(100, 100, 600, &counter);
     arc.Draw(DrawTarget{t, *canvas, nullptr, t.World()}, kDrawNormal);
-    TSGArc probe({1, 0}, {0, 1}, {-1, 0});
-    probe.Segments = static_cast<std::uint16_t>(std::lround(20 * 600.0 / 96));
-    probe.PointsChanged(nullptr);
-    printed = probe.ArcPoints.Count();
-    EXPECT_EQ(printed, 125);
+    ASSERT_EQ(counter.polylines.size(), 1u);
+    EXPECT_EQ(counter.polylines[0], 125u);
     EXPECT_EQ(arc.Segments, 20);
     EXPECT_EQ(arc.ArcPoints.Count(), 20);
     // Lines rebuild with the printer's counts and give the preferences back.
