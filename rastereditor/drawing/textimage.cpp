@@ -250,9 +250,7 @@ void TSGText::Draw(const DrawTarget& dt, std::uint8_t mode) {
     for (const auto& fig : figures) {
         TSGPolygon poly(static_cast<int>(fig.size()), true);
         poly.Points.AddPoints(fig);
-        poly.Pen.Style = 0;
-        poly.Brush.Style = 1;
-        poly.Brush.Color = Font.Color;
+        // The default pen and brush of new polygons, as every polygon gets.
         poly.SetTransform(place);
         poly.Draw(dt, mode);
     }

@@ -229,6 +229,7 @@ TEST(Drawing, TextAsGlyphsWhenTurned) {
     TSGText t({5, 5}, 6, 8, 30, "HH");
     t.Font.Color = kBlue;
     t.Draw(flat.Target(), kDrawNormal);
+    // Turned letters are polygons with the default pen and brush of polygons.
     t.Angle = M_PI / 2;
     t.PointsChanged(nullptr);
     t.Draw(turned.Target(), kDrawNormal);
@@ -254,6 +255,10 @@ TEST(Drawing, TextAsGlyphsWhenTurned) {
     ASSERT_GT(b, 50);
     EXPECT_GT(bx - ax, by - ay);  // written across
     EXPECT_GT(dy - cy, dx - cx);  // turned a quarter: written down the page
+    int black = 0;
+    for (int y = cy; y <= dy; ++y)
+        for (int x = cx; x <= dx; ++x) black += turned.canvas->pixel(x, y) == gdi::kBlack;
+    EXPECT_GT(black, 20);
     Sheet tiny(1);
     TSGText small({5, 5}, 2, 8, 30, "H");
     small.Font.Color = kBlue;

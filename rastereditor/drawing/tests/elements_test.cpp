@@ -306,3 +306,83 @@ TEST(Blocks, InsertionKeepsANumberTheCollectionLacks) {
     EXPECT_GT(marked, 10);
     EXPECT_TRUE(SameSGRect(ins.Extent, TSGRect{45, 45, 55, 55}));
 }
+
+TEST(ElementList, DrawsSelectionAndListedOnly) {
+    TSGImageGraphicsTransformer t(false);
+    t.SetDeviceRect(0, 0, 40, 20);
+    t.SetWorldWindow(0, 40, 0, 20);
+    TSGElementList list;
+    for (double x : {2.0, 22.0}) {
+        auto r = std::make_unique<TSGRectangle>(TSGPoint{x, 2}, TSGPoint{x + 10, 12});
+        r->Brush.Color = 0xFF0000;
+        list.Add(std::move(r));
+    }
+    TSGIntegerList sel;
+    sel.Add(1);
+    auto c = kavro::gdi::Canvas::bitmap(40, 20);
+    list.Draw(DrawTarget{t, *c, nullptr, t.World()}, false, &sel, false);
+    EXPECT_EQ(c->pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(c->pixel(25, 5), 0x00FFFFu);  // the selection brush
+    auto only = kavro::gdi::Canvas::bitmap(40, 20);
+    list.Draw(DrawTarget{t, *only, nullptr, t.World()}, true, &sel, false);
+    EXPECT_EQ(only->pixel(5, 5), kavro::gdi::kWhite);
+    EXPECT_EQ(only->pixel(25, 5), 0xFF0000u);
+    // Elements below the smallest share of the view are left out.
+    TSGElementList tiny;
+    tiny.Add(std::make_unique<TSGRectangle>(TSGPoint{5, 5}, TSGPoint{5.1, 5.05}));
+    EXPECT_FALSE(tiny.Get(0)->IsVisibleIn({0, 0, 1000, 1000}));
+    EXPECT_TRUE(tiny.Get(0)->IsVisibleIn({0, 0, 10, 10}));
+}
+
+TEST(Element, AssignAndControlPoints) {
+    TSGEllipse e({0, 0}, {4, 2});
+    e.Name = "e";
+    TSGRectangle r({0, 0}, {1, 1});
+    r.Assign(e);  // another type: left alone
+    EXPECT_EQ(r.Name, "");
+    auto copy = CloneElement(e);
+    EXPECT_EQ(copy->Name, "e");
+    EXPECT_TRUE(SameSGRect(copy->Extent, e.Extent));
+    // Control points: eight box handles, the centre and the handle.
+    const TSGPointsList cps = e.GetControlPoints(nullptr);
+    ASSERT_EQ(cps.Count(), 10);
+    EXPECT_EQ(cps[8].X, 2);
+    EXPECT_EQ(cps[8].Y, 1);
+    EXPECT_EQ(e.ControlPointKind(8), 2);
+    EXPECT_EQ(e.ControlPointKind(9), 3);
+    EXPECT_EQ(e.ControlPointKind(3), 1);
+    TSGPolyLine line(2, true);
+    line.Points.Add({0, 0});
+    line.Points.Add({4, 0});
+    line.MakeCurve(0);
+    EXPECT_EQ(line.ControlPointKind(1), 1);
+    EXPECT_EQ(line.ControlPointKind(2), 2);
+    EXPECT_EQ(line.ControlPointKind(3), 3);
+    EXPECT_EQ(line.ControlPointKind(5), 5);
+    EXPECT_EQ(line.GetControlPoints(nullptr).Count(), 6);
+    // The rotation centre of the preferences, when set, is everyone's centre.
+    SGPreferences().RotationCentre = TSGPoint{7, 7};
+    EXPECT_EQ(e.GetControlPoints(nullptr)[8].X, 7);
+    SGPreferences().RotationCentre = UnsetPoint();
+}
+
+TEST(Element, ReshapingKeepsParameters) {
+    TSGEllipse e({0, 0}, {4, 2});
+    e.SetTransform(RotationMatrix({2, 1}, M_PI / 2));
+    e.ApplyTransform();
+    EXPECT_NEAR(e.Angle, M_PI / 2, 1e-12);
+    EXPECT_NEAR(std::fabs(e.Points[1].X - e.Points[0].X), 4, 1e-9);
+    EXPECT_NEAR(e.Extent.Y2 - e.Extent.Y1, 4, 1e-6);
+    TSGBlockInsert ins(0, {10, 10}, 0, 1, 1);  // the default 10 x 10 block
+    ins.SetTransform(ScalingMatrix({10, 10}, 2, 3));
+    ins.ApplyTransform();
+    EXPECT_NEAR(ins.ScaleX, 2, 1e-12);
+    EXPECT_NEAR(ins.ScaleY, 3, 1e-12);
+    EXPECT_TRUE(SameSGRect(ins.Extent, TSGRect{0, -5, 20, 25}));
+    TSGGroupElement g(2, true);
+    g.AddElement(std::make_unique<TSGRectangle>(TSGPoint{0, 0}, TSGPoint{10, 10}));
+    g.MoveControlPoint(1, {20, 5}, nullptr);  // the far corner: scaled 2 x 0.5
+    EXPECT_TRUE(SameSGRect(g.Extent, TSGRect{0, 0, 20, 5}));
+    g.MoveControlPoint(2, {20, 20}, nullptr);  // the centre
+    EXPECT_TRUE(SameSGRect(g.Extent, TSGRect{10, 17.5, 30, 22.5}));
+}
