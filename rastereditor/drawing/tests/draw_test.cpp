@@ -288,3 +288,23 @@ TEST(Drawing, ImageBlendsIntoTheRaster) {
     img.Draw(target, kDrawNormal);
     EXPECT_EQ(s.canvas->pixel(2, 1), gdi::rgb(80, 60, 200));
 }
+
+TEST(Drawing, ControlPoints) {
+    Sheet s(2);
+    TSGRectangle r({5, 5}, {15, 10});
+    r.DrawControlPoints(s.t, *s.canvas, true, false, s.t.World());
+    // Handles at the corners and edge middles; no centre without asking.
+    EXPECT_EQ(s.canvas->pixel(6, 10), gdi::kBlack);           // corner 0's square, 4 pixels about it
+    EXPECT_EQ(s.canvas->pixel(10, 10), kavro::rdraw::kSilver);  // its inside
+    EXPECT_EQ(s.canvas->pixel(5, 10), gdi::kWhite);
+    EXPECT_EQ(s.canvas->pixel(20, 15), gdi::kWhite);          // the centre is not drawn
+    Sheet c(2);
+    r.DrawControlPoints(c.t, *c.canvas, true, true, c.t.World());
+    EXPECT_EQ(c.canvas->pixel(20, 15), gdi::kBlack);  // the centre's cross
+    // Only the kinds asked for.
+    Sheet k(2);
+    r.VisibleKinds = 1u << 2;
+    r.DrawControlPoints(k.t, *k.canvas, true, true, k.t.World());
+    EXPECT_EQ(k.canvas->pixel(6, 10), gdi::kWhite);
+    EXPECT_EQ(k.canvas->pixel(20, 15), gdi::kBlack);
+}
