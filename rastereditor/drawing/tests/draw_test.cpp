@@ -151,6 +151,17 @@ TEST(Drawing, BrushStylesWithoutPatternFillNothing) {
         for (int x = 6; x < 15; ++x) (s.canvas->pixel(x, y) == kRed ? red : blue) += 1;
     EXPECT_GT(red, 0);
     EXPECT_GT(blue, 0);
+    // Style 16 repeats the brush's own picture from the figure's corner.
+    Sheet own(1);
+    TSGRectangle tiled({5, 5}, {15, 15});
+    tiled.Pen.Style = 0;
+    tiled.Brush.Style = 16;
+    tiled.Brush.GetBitmap().bmp = fixtures::SmallBmp(3, 2);
+    tiled.Draw(own.Target(), kDrawNormal);
+    EXPECT_EQ(own.canvas->pixel(5, 5), gdi::rgb(0, 0, 200));
+    EXPECT_EQ(own.canvas->pixel(7, 6), gdi::rgb(80, 60, 200));
+    EXPECT_EQ(own.canvas->pixel(8, 7), gdi::rgb(0, 0, 200));
+    EXPECT_EQ(own.canvas->pixel(15, 10), gdi::kWhite);
 }
 
 TEST(Drawing, FeedbackDrawnTwiceInXorLeavesTheImage) {
