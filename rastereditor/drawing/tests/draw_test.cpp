@@ -1,13 +1,16 @@
 // Drawing of figures, shapes, blocks and caps on a bitmap.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QPdfWriter>
 #include <cmath>
 #include <functional>
 
 #include "platform/gdi/canvas.h"
 #include "platform/testsupport/qt_gui_environment.h"
 #include "rastereditor/drawing/blocks.h"
+#include "rastereditor/drawing/device.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/drawing/shapes.h"
 #include "rastereditor/drawing/tests/fixtures.h"
@@ -318,4 +321,31 @@ TEST(Drawing, ControlPoints) {
     r.DrawControlPoints(k.t, *k.canvas, true, true, k.t.World());
     EXPECT_EQ(k.canvas->pixel(6, 10), gdi::kWhite);
     EXPECT_EQ(k.canvas->pixel(20, 15), gdi::kBlack);
+}
+
+TEST(Drawing, OnImagesAndPrinters) {
+    TSGElementList list;
+    auto arc = std::make_unique<TSGArc>(TSGPoint{30, 20}, TSGPoint{20, 10}, TSGPoint{10, 20});
+    arc->Pen.Color = kBlue;
+    list.Add(std::move(arc));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TSGImageGraphicsTransformer t(false);
+    t.SetDeviceRect(0, 0, 40, 30);
+    t.SetWorldWindow(0, 40, 0, 30);
+    DrawOnDevice(&image, list, t);
+    EXPECT_FALSE(t.Printing);
+    EXPECT_EQ(gdi::fromQRgb(image.pixel(20, 10)), kBlue);
+    // A paged device is a printer: the transformer prints at its resolution.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(600);
+    TSGStylishGraphicsTransformer p(false);
+    p.SetDeviceRect(0, 0, 400, 300);
+    p.SetWorldWindow(0, 40, 0, 30);
+    DrawOnDevice(&writer, list, p);
+    EXPECT_TRUE(p.Printing);
+    EXPECT_EQ(p.PrinterDpiY, 600);
+    EXPECT_EQ(static_cast<TSGArc*>(list.Get(0))->Segments, 20);  // back to the screen's count
 }
