@@ -12,6 +12,10 @@ namespace kavro::rdraw {
 
 namespace {
 
+// A segment count read from a file may be anything; a drawn arc or ellipse
+// never needs more points than this, printed at 1200 dpi included.
+constexpr int kMaxShapePoints = 8192;
+
 TSGPoint Mid(const TSGPoint& a, const TSGPoint& b) { return TSGPoint{(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
 TSGPoint Rotated(const TSGPoint& p, const TSGPoint& c, double a) { return TransformSGPoint(p, RotationMatrix(c, a)); }
 
@@ -627,7 +631,7 @@ void TSGArc::ComputeCircle() {
 
 void TSGArc::BuildArcPoints(TSGPointsList& out, int n) const {
     out.Clear();
-    n = std::max(n, 3);
+    n = std::clamp(n, 3, kMaxShapePoints);
     if (Points.Count() != 3) return;
     if (Radius == 0) {
         for (int i = 0; i < 3; ++i) out.Add(Points[i]);
@@ -759,7 +763,7 @@ void TSGArc::SaveToStream(ByteWriter& w) const {
 
 TSGEllipse::TSGEllipse(int capacity, bool growable) : TSGClosedElement(capacity, growable) {
     Segments = std::max(SGPreferences().EllipseSegs, 80);
-    EllipsePoints.EnsureCapacity(std::min(Segments, 65536) + 1);
+    EllipsePoints.EnsureCapacity(std::min(Segments, kMaxShapePoints) + 1);
 }
 
 TSGEllipse::TSGEllipse(const TSGPoint& a, const TSGPoint& b) : TSGEllipse(2, false) {
@@ -783,8 +787,7 @@ void TSGEllipse::SetAngle(double a) {
 void TSGEllipse::BuildEllipsePoints(TSGPointsList& out, int n) const {
     out.Clear();
     if (Points.Count() != 2) return;
-    // A count read from a file may be anything; the drawn ring stays small.
-    n = std::clamp(n, 4, 65536);
+    n = std::clamp(n, 4, kMaxShapePoints);
     const double step = 2 * M_PI / n;
     const TSGPoint &p0 = Points[0], &p1 = Points[1];
     const double rx = std::fabs(p1.X - p0.X) / 2, ry = std::fabs(p1.Y - p0.Y) / 2;
