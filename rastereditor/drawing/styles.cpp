@@ -205,12 +205,13 @@ void PaintPlain(const Painter& p, const gdi::Rect& r, int style) {
         }
     } else if (style == 4) {
         const int n1 = w / 2 + h / 2;
+        // Each ring is filled whole and the next one inside paints over it;
+        // the insets stop where one more would leave nothing to paint.
+        const int mx = (w - 1) / 2, my = (h - 1) / 2;
         for (int k = 0;; ++k) {
-            const int ix = std::min(k, w / 2), iy = std::min(k, h / 2);
-            gdi::Rect ring{r.left + ix, r.top + iy, r.right - ix, r.bottom - iy};
-            if (ring.isEmpty()) break;
-            p.Fill(ring, p.Band(ix + iy, n1));
-            if (ix == w / 2 && iy == h / 2) break;
+            const int ix = std::min(k, mx), iy = std::min(k, my);
+            p.Fill(gdi::Rect{r.left + ix, r.top + iy, r.right - ix, r.bottom - iy}, p.Band(ix + iy, n1));
+            if (ix == mx && iy == my) break;
         }
     } else {
         // Diagonal sweep: a row and a column growing from the start corner.

@@ -164,6 +164,32 @@ TEST(Styles, GradientBands) {
     EXPECT_EQ(canvas->pixel(5, 39), 0x0000FFu);
 }
 
+TEST(Styles, GradientEnds) {
+    // Where Color1 (red) and Color3 (blue) land in a 20 x 10 rectangle.
+    struct Case {
+        int style;
+        int x1, y1;  // a pixel of Color1
+        int x3, y3;  // a pixel of Color3
+    } cases[] = {
+        {0, 10, 9, 10, 0}, {1, 10, 0, 10, 9}, {2, 19, 5, 0, 5}, {3, 0, 5, 19, 5},
+        {4, 10, 5, 0, 0},  {5, 19, 9, 0, 0},  {6, 19, 0, 0, 9},
+    };
+    for (const Case& c : cases) {
+        auto canvas = kavro::gdi::Canvas::bitmap(20, 10);
+        TSGGradient g;
+        g.Style = static_cast<std::uint8_t>(c.style);
+        g.Color1 = 0x0000FF;
+        g.Color3 = 0xFF0000;
+        g.Draw(*canvas, {0, 0, 20, 10});
+        EXPECT_EQ(canvas->pixel(c.x3, c.y3), 0xFF0000u) << "style " << c.style;
+        // Rings and sweeps end a band or two short of Color1 itself.
+        const kavro::gdi::Colour one = canvas->pixel(c.x1, c.y1);
+        EXPECT_GE(kavro::gdi::redOf(one), 200) << "style " << c.style;
+        EXPECT_LE(kavro::gdi::blueOf(one), 55) << "style " << c.style;
+        if (c.style <= 3) EXPECT_EQ(one, 0x0000FFu) << "style " << c.style;
+    }
+}
+
 TEST(Styles, AirBrush) {
     std::uint32_t now = 1000;
     TSGAirBrush a([&] { return now; });
