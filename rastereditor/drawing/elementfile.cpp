@@ -64,11 +64,15 @@ void TSGElementList::ReadFileBytes(std::string_view bytes) {
     ByteReader r(bytes);
     if (r.Left() < 12 || r.I32() != kElementFileMagic || r.I32() != kElementFileVersion)
         RaiseSGError("Invalid element file");
-    // Every element stream is longer than 16 bytes.
-    const std::int32_t n = r.Count(16);
     std::vector<std::unique_ptr<TSGElement>> read;
-    read.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) read.push_back(ReadElement(r, 4));
+    try {
+        // Every element stream is longer than 16 bytes.
+        const std::int32_t n = r.Count(16);
+        read.reserve(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) read.push_back(ReadElement(r, 4));
+    } catch (const SGError&) {
+        RaiseSGError("Invalid element file");
+    }
     items_ = std::move(read);
     Modified = false;
 }

@@ -386,3 +386,26 @@ TEST(Element, ReshapingKeepsParameters) {
     g.MoveControlPoint(2, {20, 20}, nullptr);  // the centre
     EXPECT_TRUE(SameSGRect(g.Extent, TSGRect{10, 17.5, 30, 22.5}));
 }
+
+TEST(Shapes, MovingVertices) {
+    // A polygon's first vertex moves its closing copy too.
+    auto sq = Square(0, 0, 10, true);
+    sq->MoveControlPoint(0, {-1, -1}, nullptr);
+    sq->PointsChanged(nullptr);
+    EXPECT_TRUE(SameSGPointExact(sq->Points[0], sq->Points[4]));
+    EXPECT_EQ(sq->Points[4].X, -1);
+    // A vertex drags the control points of its curves with it.
+    TSGPolyLine line(3, true);
+    for (TSGPoint p : {TSGPoint{0, 0}, {10, 0}, {20, 0}}) line.Points.Add(p);
+    line.GetCurves().Add(TSGBezierPoint{0, {3, 1}, {7, 1}, 1});
+    line.GetCurves().Add(TSGBezierPoint{1, {13, 1}, {17, 1}, 1});
+    line.MoveControlPoint(1, {10, 5}, nullptr);
+    EXPECT_EQ(line.GetCurves().Get(0).Control2.Y, 6);
+    EXPECT_EQ(line.GetCurves().Get(1).Control1.Y, 6);
+    EXPECT_EQ(line.GetCurves().Get(0).Control1.Y, 1);
+    // The centre handle moves the whole ellipse.
+    TSGEllipse e({0, 0}, {4, 2});
+    e.MoveControlPoint(8, {12, 11}, nullptr);
+    EXPECT_NEAR(e.Points[0].X, 10, 1e-12);
+    EXPECT_NEAR(e.Points[1].Y, 12, 1e-12);
+}

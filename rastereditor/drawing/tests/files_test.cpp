@@ -104,7 +104,12 @@ TEST(ElementFile, RefusedFilesLeaveTheListAsItWas) {
         TSGElementList list;
         list.Add(std::make_unique<TSGRectangle>(TSGPoint{0, 0}, TSGPoint{1, 1}));
         list.Modified = false;
-        EXPECT_THROW(list.ReadFileBytes(c.bytes), SGError) << c.what;
+        try {
+            list.ReadFileBytes(c.bytes);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const SGError& e) {
+            EXPECT_STREQ(e.what(), "Invalid element file") << c.what;
+        }
         EXPECT_EQ(list.Count(), 1) << c.what;
         EXPECT_FALSE(list.Modified) << c.what;
     }
