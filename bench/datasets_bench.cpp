@@ -1,13 +1,16 @@
 // The data window over a data set of 50,000 objects: the window opened on
 // the set with its first screen of rows read, and "Zaznacz wszystko" /
-// "Odznacz wszystko" with the objects' o.ozn.
+// "Odznacz wszystko" with the objects' o.ozn, and a row move with a
+// 50,000-record dBase table linked in filter mode.
 //
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_BENCH=ON
 //   ninja -C build-release datasets_bench && build-release/bench/datasets_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTableView>
+#include <shapefil.h>
 
 #include <memory>
 #include <string>
@@ -20,7 +23,9 @@
 #include "core/store/maptables.h"
 #include "core/store/pointtable.h"
 #include "platform/db/table.h"
+#include "project/database/TframeOutDane.h"
 #include "project/database/Tfrmgrop.h"
+#include "project/database/externallink.h"
 
 namespace {
 
@@ -59,6 +64,31 @@ public:
         list = std::make_unique<Tlisttabele>(project, &options(), false);
         table = list->AcquireTable("T");
         CreateLayerDataSet(*table, 1, 1);
+        // Each object named N<i>; a dBase table of 50,000 owners on the name,
+        // linked through the set's link file.
+        {
+            kavro::db::Table set = kavro::db::Table::open(project + "/T.map/1.db");
+            kavro::db::Transaction tx(set);
+            for (set.first(); set.hasCurrent();) {
+                set.edit();
+                set["Nazwa_obiektu"].setString("N" + std::to_string(set["Id_o"].asInteger()));
+                set.post();
+                set.next();
+                if (set.eof()) break;
+            }
+            tx.commit();
+        }
+        const std::string dbf = project + "/wlasc.dbf";
+        DBFHandle h = DBFCreateEx(dbf.c_str(), "UTF-8");
+        DBFAddField(h, "NR", FTString, 12, 0);
+        DBFAddField(h, "WLASC", FTString, 40, 0);
+        for (int i = 0; i < kObjects; ++i) {
+            DBFWriteStringAttribute(h, i, 0, ("N" + std::to_string(i + 1)).c_str());
+            DBFWriteStringAttribute(h, i, 1, ("Wlasciciel " + std::to_string(i)).c_str());
+        }
+        DBFClose(h);
+        kavro::database::SaveLinks(kavro::database::LinkFilePath(project + "/T.map", 1),
+                                   {{project + "/", "wlasc.dbf", {"Nazwa_obiektu"}, {"NR"}}});
     }
     std::unique_ptr<Tlisttabele> list;
     std::shared_ptr<Ttabele> table;
@@ -103,6 +133,29 @@ void BM_MarkAll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MarkAll)->Unit(benchmark::kMillisecond);
+
+// A row move in the grid with a 50,000-record dBase table linked in filter
+// mode: the link's frame filters the table anew and shows the matches.
+void BM_LinkedRowMoveFilter(benchmark::State& state) {
+    app();
+    Scratch& s = scratch();
+    kavro::database::Tfrmgrop frame(*s.list, "T", {}, {});
+    frame.OpenDataSet(-1, "T", 1);
+    if (frame.LinkFrames().size() != 1) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    kavro::database::TframeOutDane* link = frame.LinkFrames()[0];
+    link->rFiltr->setChecked(true);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % 1000;
+        frame.Grid()->setCurrentIndex(frame.Model()->index(row, 0));
+        if (link->Cursor().Visible().size() != 1) state.SkipWithError("the owner was not found");
+    }
+    frame.OpenDataSet(-1, "T", 2);  // the link file written back
+}
+BENCHMARK(BM_LinkedRowMoveFilter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

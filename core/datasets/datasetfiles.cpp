@@ -159,4 +159,27 @@ void WriteAccessPanel(const std::string& projectFolder, const std::string& table
     }
 }
 
+void WriteAccessLink(const std::string& projectFolder, const std::string& tableName, std::int32_t nr,
+                     const AccessLink& link) {
+    try {
+        TIniFile ini(kavro::fs::resolveNoCase(projectFolder, tableName));
+        const std::string section = "t" + std::to_string(nr);
+        ini.WriteString(section, "plikaccess", link.File);
+        ini.WriteString(section, "poleaccess", link.AccessField);
+        ini.WriteString(section, "poledane", link.DataField);
+        ini.WriteString(section, "tabelaaccess", link.Table);
+        ini.WriteInteger(section, "panel13", link.Panel);
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void ClearAccessLinkFile(const std::string& projectFolder, const std::string& tableName, std::int32_t nr) {
+    try {
+        TIniFile(kavro::fs::resolveNoCase(projectFolder, tableName)).WriteString("t" + std::to_string(nr), "plikaccess", "");
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
 }  // namespace kavro::datasets

@@ -47,5 +47,10 @@ struct AccessLink {
 // Section t<Nr> of the INI file <project>/<table> (no extension).
 AccessLink ReadAccessLink(const std::string& projectFolder, const std::string& tableName, std::int32_t nr);
 void WriteAccessPanel(const std::string& projectFolder, const std::string& tableName, std::int32_t nr, int width);
+// plikaccess, poleaccess, poledane, tabelaaccess and panel13 of the link.
+void WriteAccessLink(const std::string& projectFolder, const std::string& tableName, std::int32_t nr,
+                     const AccessLink& link);
+// An empty plikaccess: the link is not reopened; the other keys stay.
+void ClearAccessLinkFile(const std::string& projectFolder, const std::string& tableName, std::int32_t nr);
 
 }  // namespace kavro::datasets

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/shp/dbfreader.h"
+
 class Ttabele;
 struct PointStoreSession;
 
@@ -86,17 +88,6 @@ struct ShpVertex {
 };
 struct ShpShape {
     std::vector<std::vector<ShpVertex>> Parts;
-};
-struct DbfField {
-    std::string Name;  // UTF-8
-    enum class Kind { String, Integer, Double, Logical, Other } Type = Kind::Other;
-    int Width = 0, Decimals = 0;
-};
-// A value as read: null, or text / a number.
-struct DbfValue {
-    bool Null = true;
-    std::string Text;
-    double Number = 0;
 };
 struct ShpContents {
     int ShapeType = 0;

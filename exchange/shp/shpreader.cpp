@@ -15,6 +15,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/store/Ttabele.h"
 #include "core/store/pointtable.h"
+#include "exchange/shp/dbfreader.h"
 #include "exchange/shp/shpfiles.h"
 #include "exchange/shp/shpsupport.h"
 #include "exchange/shp/vertexpoints.h"
@@ -30,38 +31,6 @@ using kavro::db::Table;
 using kavro::db::Value;
 
 namespace {
-
-enum class TextCode { Cp1250, Cp852, Utf8 };
-
-// The code page a DBF declares: its .cpg text or its LDID; 1250 when none.
-TextCode codePageOf(const char* declared) {
-    if (!declared) return TextCode::Cp1250;
-    std::string s = declared;
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-    if (s.find("UTF-8") != std::string::npos || s.find("UTF8") != std::string::npos || s == "65001")
-        return TextCode::Utf8;
-    if (s == "852" || s == "CP852" || s == "IBM852" || s == "LDID/100" || s == "LDID/135") return TextCode::Cp852;
-    return TextCode::Cp1250;
-}
-
-std::string decode(std::string_view bytes, TextCode cp) {
-    switch (cp) {
-        case TextCode::Utf8:
-            return kavro::text::isValidUtf8(bytes) ? std::string(bytes)
-                                                   : kavro::text::toUtf8(bytes, kavro::text::CodePage::Cp1250);
-        case TextCode::Cp852: return kavro::text::toUtf8(bytes, kavro::text::CodePage::Cp852);
-        case TextCode::Cp1250: break;
-    }
-    return kavro::text::toUtf8(bytes, kavro::text::CodePage::Cp1250);
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
 
 bool isPointType(int t) { return t == SHPT_POINT || t == SHPT_POINTZ || t == SHPT_POINTM || t == SHPT_MULTIPOINT ||
                                  t == SHPT_MULTIPOINTZ || t == SHPT_MULTIPOINTM; }
@@ -146,50 +115,13 @@ bool ReadShapefile(const std::string& fileName, ShpContents& out, std::string& e
     }
     SHPClose(h);
 
-    DBFHandle d = DBFOpen(fileName.c_str(), "rb");
-    if (!d) return true;
+    DbfTable table;
+    if (!ReadDbfFile(fileName, table, out.Shapes.size())) return true;
     out.HasTable = true;
-    const TextCode cp = codePageOf(DBFGetCodePage(d));
-    const int nf = DBFGetFieldCount(d);
-    for (int f = 0; f < nf; ++f) {
-        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        int width = 0, decimals = 0;
-        const DBFFieldType t = DBFGetFieldInfo(d, f, name, &width, &decimals);
-        DbfField field;
-        field.Name = trimmed(decode(name, cp));
-        field.Width = width;
-        field.Decimals = decimals;
-        field.Type = t == FTString    ? DbfField::Kind::String
-                     : t == FTInteger ? DbfField::Kind::Integer
-                     : t == FTDouble  ? DbfField::Kind::Double
-                     : t == FTLogical ? DbfField::Kind::Logical
-                                      : DbfField::Kind::Other;
-        out.Fields.push_back(field);
-    }
-    const int records = DBFGetRecordCount(d);
+    out.Fields = std::move(table.Fields);
+    out.Records = std::move(table.Records);
     out.Records.resize(out.Shapes.size());
-    for (int r = 0; r < records && r < static_cast<int>(out.Shapes.size()); ++r) {
-        auto& rec = out.Records[static_cast<std::size_t>(r)];
-        rec.resize(out.Fields.size());
-        for (int f = 0; f < nf; ++f) {
-            DbfValue& v = rec[static_cast<std::size_t>(f)];
-            if (DBFIsAttributeNULL(d, r, f)) continue;
-            const DbfField& field = out.Fields[static_cast<std::size_t>(f)];
-            v.Null = false;
-            switch (field.Type) {
-                case DbfField::Kind::Integer:
-                case DbfField::Kind::Double: v.Number = DBFReadDoubleAttribute(d, r, f); break;
-                case DbfField::Kind::String: {
-                    const char* s = DBFReadStringAttribute(d, r, f);
-                    v.Text = trimmed(decode(s ? s : "", cp));
-                    break;
-                }
-                default: v.Null = true; break;
-            }
-        }
-    }
     for (auto& rec : out.Records) rec.resize(out.Fields.size());
-    DBFClose(d);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "project/database/TfrmJoinFields.h"
 
+#include "exchange/mdb/mdbreader.h"
+#include "platform/ui/ui.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,6 +113,60 @@ TfrmSelectAccessTable::TfrmSelectAccessTable(QWidget* parent) : QDialog(parent) 
 
 std::string TfrmSelectAccessTable::Selected() const {
     return list->currentItem() ? list->currentItem()->text().toStdString() : std::string();
+}
+
+Tfrmpolaaccess::Tfrmpolaaccess(const std::string& mdb, const std::vector<std::string>& dataFields, QWidget* parent)
+    : QDialog(parent), mdb_(mdb) {
+    setObjectName("frmpolaaccess");
+    setWindowTitle(q("Wybierz tabele lub zapytanie"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* layout = new QVBoxLayout(this);
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel(q("Wybierz tabele lub zapytanie"), this), 0, 0);
+    lists->addWidget(new QLabel(q("Wybierz pole po którym ma sie łączyć"), this), 0, 1);
+    lists->addWidget(new QLabel(q("Wybierz pola w tabeli dane"), this), 0, 2);
+    lista = new QListWidget(this);
+    lista->setObjectName("lista");
+    listapol = new QListWidget(this);
+    listapol->setObjectName("listapol");
+    listapoldane = new QListWidget(this);
+    listapoldane->setObjectName("listapoldane");
+    lists->addWidget(lista, 1, 0);
+    lists->addWidget(listapol, 1, 1);
+    lists->addWidget(listapoldane, 1, 2);
+    layout->addLayout(lists, 1);
+    layout->addLayout(okCancel(this, OKBtn));
+    std::string error;
+    if (const auto objects = kavro::exchange::mdb::ListMdbObjects(mdb, error)) {
+        for (const std::string& t : objects->Tables) lista->addItem(q(t));
+        for (const std::string& t : objects->Queries) lista->addItem(q(t));
+    } else {
+        kavro::ui::showError(error);
+    }
+    for (const std::string& f : dataFields) listapoldane->addItem(q(f));
+    connect(lista, &QListWidget::currentRowChanged, this, [this](int row) { listaClick(row); });
+}
+
+void Tfrmpolaaccess::listaClick(int row) {
+    listapol->clear();
+    if (row < 0 || row >= lista->count()) return;
+    std::string error;
+    const auto t = kavro::exchange::mdb::ReadMdbTable(mdb_, lista->item(row)->text().toStdString(), error);
+    if (!t) {
+        kavro::ui::showError(error);
+        return;
+    }
+    for (const auto& f : t->Fields) listapol->addItem(q(f.Name));
+}
+
+std::string Tfrmpolaaccess::Table() const {
+    return lista->currentItem() ? lista->currentItem()->text().toStdString() : std::string();
+}
+std::string Tfrmpolaaccess::AccessField() const {
+    return listapol->currentItem() ? listapol->currentItem()->text().toStdString() : std::string();
+}
+std::string Tfrmpolaaccess::DataField() const {
+    return listapoldane->currentItem() ? listapoldane->currentItem()->text().toStdString() : std::string();
 }
 
 }  // namespace kavro::database

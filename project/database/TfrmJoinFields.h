@@ -47,4 +47,28 @@ public:
     QPushButton* OKBtn = nullptr;
 };
 
+// "Wybierz tabele lub zapytanie": a table or query of an Access database,
+// its join field and the data set's join field.
+class Tfrmpolaaccess : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the database's tables, then its queries; `dataFields` go into
+    // listapoldane.
+    Tfrmpolaaccess(const std::string& mdb, const std::vector<std::string>& dataFields, QWidget* parent = nullptr);
+    // Lists the fields of the table or query at `row` of lista.
+    void listaClick(int row);
+
+    std::string Table() const;
+    std::string AccessField() const;
+    std::string DataField() const;
+
+    QListWidget* lista = nullptr;
+    QListWidget* listapol = nullptr;
+    QListWidget* listapoldane = nullptr;
+    QPushButton* OKBtn = nullptr;
+
+private:
+    std::string mdb_;
+};
+
 }  // namespace kavro::database

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -20,9 +21,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
+#include "compute/terrain/window/Trys3d_dlg.h"
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/datasetrenumber.h"
+#include "core/datasets/layerdatasets.h"
 #include "core/edits/columnedits.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
@@ -30,6 +35,7 @@
 #include "core/edits/measures.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
+#include "exchange/mdb/mdbreader.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
 #include "project/database/Tfrmexpdane.h"
@@ -38,6 +44,10 @@
 #include "project/database/Tfrmsql.h"
 #include "project/database/Tfrmstzb.h"
 #include "project/database/Tfrmwypelnijpole.h"
+#include "project/database/TfrmJoinFields.h"
+#include "project/database/TframeOutDane.h"
+#include "project/database/externallinkmodel.h"
+#include "project/database/Twyk2_dlg.h"
 #include "project/database/qtext.h"
 #include "shell/dialogs/Tfrmlipol2.h"
 #include "shell/dialogs/fieldcaption.h"
@@ -72,11 +82,11 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton5", "Export do DBF", "export-file", true},
     {"SpeedButton8", "Wybierz SQL", "sql", true},
     {"oleb", "Przeglądaj memo i ole", "format-text-rich", true},
-    {"SpeedButton9", "Wykres", "chart", false},
-    {"bzewn", "Zewnętrzna baza danych ACCESS", "database", false},
-    {"SpeedButton10", "Model 3D", "model-3d", false},
+    {"SpeedButton9", "Wykres", "chart", true},
+    {"bzewn", "Zewnętrzna baza danych ACCESS", "database", true},
+    {"SpeedButton10", "Model 3D", "model-3d", true},
     {"sb_export", "Import", "import-file", true},
-    {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", false},
+    {"bzewn2", "Zewnętrzna baza danych DBF", "database-link", true},
 };
 
 // Key releases in the grid highlight the row's element at once.
@@ -188,6 +198,9 @@ Tfrmgrop::Tfrmgrop(Tlisttabele& list, const std::string& tableName, DataWindowOp
 
 Tfrmgrop::~Tfrmgrop() {
     if (DataSetFrame == this) DataSetFrame = nullptr;
+    saveLinks();
+    if (table_ && layer_ >= 0 && Panel17->isVisible())
+        kavro::datasets::WriteAccessPanel(table_->ProjectFolder(), tableName_, layer_, Panel17->width());
     if (table_) {
         kavro::datasets::GropSettings g;
         g.w = width();
@@ -263,6 +276,10 @@ void Tfrmgrop::buildUi() {
     grid_->setItemDelegate(new GridTyping(grid_, model_));
     // The column commands follow the current column's type.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateButtons(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        SyncLinkFrames();
+        followAccess();
+    });
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->horizontalHeader()->setSectionsMovable(true);
@@ -270,6 +287,30 @@ void Tfrmgrop::buildUi() {
     memo_->setObjectName("dbm");
     memo_->setReadOnly(true);
     memo_->hide();
+    Panel17 = new QWidget(splitter_);
+    Panel17->setObjectName("Panel17");
+    auto* accessLayout = new QVBoxLayout(Panel17);
+    accessLayout->setContentsMargins(0, 0, 0, 0);
+    auto* accessModes = new QHBoxLayout;
+    rbWszystkie = new QRadioButton(q("Wszystkie"), Panel17);
+    rbWszystkie->setObjectName("rbWszystkie");
+    rbWszystkie->setChecked(true);
+    rbWskazane = new QRadioButton(q("Tylko wskazane w danych"), Panel17);
+    rbWskazane->setObjectName("rbWskazane");
+    accessModes->addWidget(rbWszystkie);
+    accessModes->addWidget(rbWskazane);
+    accessModes->addStretch(1);
+    accessLayout->addLayout(accessModes);
+    gridaccess = new QTableView(Panel17);
+    gridaccess->setObjectName("gridaccess");
+    gridaccess->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridaccess->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridaccess->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    accessLayout->addWidget(gridaccess, 1);
+    accessCaption_ = new QLabel(Panel17);
+    accessCaption_->setObjectName("accessCaption");
+    accessLayout->addWidget(accessCaption_);
+    Panel17->hide();
     layout->addWidget(splitter_, 1);
 
     auto* status = new QWidget(this);
@@ -366,6 +407,23 @@ void Tfrmgrop::buildUi() {
     connect(Button("SpeedButton8"), &QToolButton::clicked, this, [this] { RunSelection(); });
     connect(Button("SpeedButton5"), &QToolButton::clicked, this, [this] { RunExport(); });
     connect(Button("printbtn"), &QToolButton::clicked, this, [this] { RunPrintout(); });
+    connect(Button("bzewn2"), &QToolButton::clicked, this, [this] { AddLink(); });
+    Button("bzewn")->setCheckable(true);
+    connect(Button("bzewn"), &QToolButton::clicked, this, [this] { AccessButtonClick(); });
+    for (QRadioButton* r : {rbWszystkie, rbWskazane})
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) followAccess();
+        });
+    connect(Button("SpeedButton9"), &QToolButton::clicked, this, [this] {
+        if (!SetOpen()) return;
+        Twyk2_dlg dialog(*table_, layer_, {hooks_.OpenReportEditor, hooks_.FileReport}, this);
+        dialog.exec();
+    });
+    connect(Button("SpeedButton10"), &QToolButton::clicked, this, [this] {
+        if (!SetOpen()) return;
+        Trys3d_dlg dialog(kavro::datasets::DataSetPath(*table_, layer_), this);
+        dialog.exec();
+    });
     Button("oleb")->setCheckable(true);
     connect(Button("oleb"), &QToolButton::toggled, this, [this] { currentChanged(); });
     connect(grid_, &QTableView::doubleClicked, this, [this] {
@@ -414,6 +472,11 @@ bool Tfrmgrop::openSet() {
 
 void Tfrmgrop::OpenDataSet(std::int32_t id, const std::string& table, std::int32_t layer) {
     layoutEvents_ = false;
+    if (table != tableName_ || layer != layer_) {
+        saveLinks();
+        closeAccess();
+        accessLink_ = {};
+    }
     if (table != tableName_) {
         model_->Detach();
         set_.reset();
@@ -440,6 +503,10 @@ void Tfrmgrop::OpenDataSet(std::int32_t id, const std::string& table, std::int32
         }
         recount();
         setWindowTitle(q(tableName_ + "\\" + layerName_));
+        loadLinks();
+        const kavro::datasets::AccessLink stored = kavro::datasets::ReadAccessLink(table_->ProjectFolder(), tableName_, layer_);
+        Panel17->resize(stored.Panel, Panel17->height());
+        Button("bzewn")->setChecked(stored.Complete() && openAccess(stored));
     }
     if (!SetOpen()) return;
     ApplyDisplayFormats();
@@ -533,7 +600,7 @@ void Tfrmgrop::updateButtons() {
     Button("SpeedButton2")->setEnabled(open && model_->columnCount() > 0 && !blobOrMemo);
     Button("SpeedButton4")->setEnabled(open && !blobOrMemo && type != FieldType::Date);
     for (const char* name : {"SpeedButton1", "bsql", "SpeedButton8", "SpeedButton3", "sb_export", "SpeedButton5",
-                             "printbtn"})
+                             "printbtn", "SpeedButton9", "SpeedButton10", "bzewn2", "bzewn"})
         Button(name)->setEnabled(open);
     Button("SpeedButton7")->setEnabled(open && pointSet_);
     const bool columnWrite = open && column >= 0 && type != FieldType::Blob && type != FieldType::Bool;
@@ -904,6 +971,287 @@ void Tfrmgrop::ComputeLengths() {
     if (chosen && SetOpen()) kavro::edits::ComputeLengthsToField(*table_, *chosen, layer_);
     ApplyDisplayFormats();
     reloadKeepingRow();
+}
+
+// The frames of the set's links, as the map's text writer walks them.
+class Tfrmgrop::Links : public kavro::mapwindow::TOutDane {
+public:
+    explicit Links(Tfrmgrop& owner) : owner_(owner) {}
+    bool SyncFrameOf(std::int32_t, kavro::db::Table& set, kavro::mapwindow::ExternalDataset& external) override {
+        bool result = false;
+        for (TframeOutDane* f : Frames) {
+            const bool found = f->SyncTo(set);
+            if (static_cast<kavro::mapwindow::ExternalDataset*>(f) == &external) result = found;
+        }
+        return result;
+    }
+    void SyncFrames(std::int32_t) override { owner_.SyncLinkFrames(); }
+
+    std::vector<TframeOutDane*> Frames;
+    std::vector<ExternalLink> Unopened;  // stored links whose tables did not open
+    std::string File;  // the link file the frames came from or go to
+
+private:
+    Tfrmgrop& owner_;
+};
+
+std::vector<TframeOutDane*> Tfrmgrop::LinkFrames() const {
+    return links_ ? links_->Frames : std::vector<TframeOutDane*>{};
+}
+
+void Tfrmgrop::SyncLinkFrames() {
+    if (!links_ || links_->Frames.empty() || !SetOpen()) return;
+    try {
+        kavro::db::Table current = set_->openAnother(kavro::db::OpenMode::ReadOnly);
+        current.setIndex("");
+        const std::int32_t id = CurrentId();
+        if (id < 0 || !current.findKey({kavro::db::Value(id)})) return;
+        for (TframeOutDane* f : links_->Frames) f->SyncTo(current);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+    }
+}
+
+TframeOutDane* Tfrmgrop::addLinkFrame(ExternalLink link, ExternalTable table) {
+    if (!links_) links_ = std::make_unique<Links>(*this);
+    auto* frame = new TframeOutDane(ExternalLinkCursor(std::move(link), std::move(table)), this);
+    frame->Resync = [this](TframeOutDane&) { SyncLinkFrames(); };
+    frame->InsertColumn = [this](TframeOutDane& f, const std::string& field, bool filtered) {
+        if (hooks_.InsertExternalTexts) hooks_.InsertExternalTexts(tableName_, layer_, field, filtered, *links_, f);
+    };
+    // The frame shows the current record's match at once; a field it cannot
+    // find stops the link.
+    try {
+        kavro::db::Table current = set_->openAnother(kavro::db::OpenMode::ReadOnly);
+        current.setIndex("");
+        const std::int32_t id = CurrentId();
+        if (id >= 0 && current.findKey({kavro::db::Value(id)})) frame->SyncTo(current);
+        else frame->Refresh();
+    } catch (const std::exception& e) {
+        delete frame;
+        kavro::ui::showError(e.what());
+        return nullptr;
+    }
+    links_->Frames.push_back(frame);
+    if (hooks_.HostLinkFrame) {
+        hooks_.HostLinkFrame(frame);
+    } else {
+        splitter_->addWidget(frame);
+        frame->show();
+    }
+    return frame;
+}
+
+// The table or query of an Access database the user picks; empty when none.
+std::string Tfrmgrop::chooseAccessTable(const std::string& mdb) {
+    std::string error;
+    const std::optional<kavro::exchange::mdb::MdbObjects> objects = kavro::exchange::mdb::ListMdbObjects(mdb, error);
+    if (!objects) {
+        kavro::ui::showError(error);
+        return {};
+    }
+    TfrmSelectAccessTable s(this);
+    for (const std::string& t : objects->Tables) s.list->addItem(q(t));
+    for (const std::string& t : objects->Queries) s.list->addItem(q(t));
+    if (s.exec() != QDialog::Accepted) return {};
+    return s.Selected();
+}
+
+std::optional<ExternalTable> Tfrmgrop::openLinkTable(ExternalLink& link, bool interactive) {
+    if (!IsAccessLink(link)) return OpenDbfTable(DbfPathOf(link));
+    if (link.TableName.empty()) link.TableName = chooseAccessTable(link.DatabaseName);
+    if (link.TableName.empty()) return std::nullopt;
+    std::string error;
+    std::optional<ExternalTable> t = OpenAccessTable(link.DatabaseName, link.TableName, error);
+    if (!t && interactive) kavro::ui::showError(error);
+    return t;
+}
+
+void Tfrmgrop::AddLink() {
+    if (!SetOpen()) return;
+    const QString file = ChooseLinkFile ? ChooseLinkFile(this)
+                                        : QFileDialog::getOpenFileName(this, q("Otwórz"), {},
+                                                                       q("Pliki DBase (*.dbf);;Pliki Access (*.mdb)"));
+    if (file.isEmpty()) return;
+    const std::filesystem::path path(file.toStdString());
+    std::string ext = path.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ExternalLink link;
+    if (ext == ".dbf") {
+        link.DatabaseName = path.parent_path().string() + "/";
+        link.TableName = path.filename().string();
+    } else if (ext == ".mdb") {
+        link.DatabaseName = path.string();
+    } else {
+        return;
+    }
+    std::optional<ExternalTable> table = openLinkTable(link, true);
+    if (!table) return;
+    std::vector<std::string> setFields, tableFields;
+    for (const kavro::db::FieldDef& f : set_->fields()) setFields.push_back(f.name);
+    for (const ExternalField& f : table->Fields) tableFields.push_back(f.Name);
+    TfrmJoinFields pairs(this);
+    pairs.Init(setFields, tableFields);
+    if (pairs.exec() != QDialog::Accepted || pairs.DataFieldNames().empty()) return;
+    link.SourceFields = pairs.DataFieldNames();
+    link.OutputFields = pairs.ExternalFieldNames();
+    if (addLinkFrame(std::move(link), std::move(*table)) && links_)
+        links_->File = LinkFilePath(table_->MapFolder(), layer_);
+}
+
+void Tfrmgrop::loadLinks() {
+    if (!table_ || layer_ < 0 || !SetOpen()) return;
+    const std::string file = LinkFilePath(table_->MapFolder(), layer_);
+    std::vector<ExternalLink> stored;
+    try {
+        stored = ReadLinks(file);
+    } catch (const std::exception& e) {
+        kavro::ui::showError(e.what());
+        return;
+    }
+    if (stored.empty()) return;
+    if (!links_) links_ = std::make_unique<Links>(*this);
+    links_->File = file;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        ExternalLink& l = stored[i];
+        std::optional<ExternalTable> t = openLinkTable(l, false);
+        // A table that does not open now stays in the file.
+        if (!t) {
+            links_->Unopened.push_back(l);
+            continue;
+        }
+        if (!addLinkFrame(l, std::move(*t))) {
+            links_->Unopened.insert(links_->Unopened.end(), stored.begin() + static_cast<std::ptrdiff_t>(i),
+                                    stored.end());
+            break;
+        }
+    }
+}
+
+void Tfrmgrop::saveLinks() {
+    if (!links_) return;
+    std::unique_ptr<Links> links = std::move(links_);
+    std::vector<ExternalLink> all;
+    for (TframeOutDane* f : links->Frames) all.push_back(f->Cursor().Link());
+    all.insert(all.end(), links->Unopened.begin(), links->Unopened.end());
+    if (!links->File.empty()) {
+        try {
+            SaveLinks(links->File, all);
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+        }
+    }
+    for (TframeOutDane* f : links->Frames) delete f;
+}
+
+void Tfrmgrop::closeAccess() {
+    access_.reset();
+    accessVisible_.clear();
+    accessCurrent_ = 0;
+    gridaccess->setModel(nullptr);
+    delete accessModel_;
+    accessModel_ = nullptr;
+    Panel17->hide();
+}
+
+bool Tfrmgrop::openAccess(kavro::datasets::AccessLink link) {
+    closeAccess();
+    if (!link.Complete()) {
+        const QString file = ChooseAccessFile ? ChooseAccessFile(this)
+                                              : QFileDialog::getOpenFileName(this, q("Otwórz"), {}, q("Access (*.mdb)"));
+        if (file.isEmpty()) return false;
+        std::vector<std::string> fields;
+        for (const kavro::db::FieldDef& f : set_->fields()) {
+            std::string lower = f.name;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower != "ozn") fields.push_back(f.name);
+        }
+        Tfrmpolaaccess chooser(file.toStdString(), fields, this);
+        if (chooser.exec() != QDialog::Accepted) return false;
+        link.File = file.toStdString();
+        link.Table = chooser.Table();
+        link.AccessField = chooser.AccessField();
+        link.DataField = chooser.DataField();
+        if (!link.Complete()) return false;
+    }
+    std::string error;
+    std::optional<ExternalTable> t = OpenAccessTable(link.File, link.Table, error);
+    if (!t) {
+        kavro::ui::showError(error);
+        return false;
+    }
+    access_ = std::move(t);
+    accessLink_ = link;
+    accessVisible_.clear();
+    for (std::size_t r = 0; r < access_->Rows.size(); ++r) accessVisible_.push_back(r);
+    accessModel_ = new ExternalLinkModel(*access_, accessVisible_, this);
+    gridaccess->setModel(accessModel_);
+    Panel17->show();
+    link.Panel = Panel17->width() > 0 ? Panel17->width() : link.Panel;
+    kavro::datasets::WriteAccessLink(table_->ProjectFolder(), tableName_, layer_, link);
+    followAccess();
+    return true;
+}
+
+void Tfrmgrop::AccessButtonClick() {
+    if (!table_ || layer_ < 0 || !SetOpen()) return;
+    const bool down = Button("bzewn")->isChecked();
+    closeAccess();
+    if (!down) {
+        kavro::datasets::ClearAccessLinkFile(table_->ProjectFolder(), tableName_, layer_);
+        return;
+    }
+    if (!openAccess({})) Button("bzewn")->setChecked(false);
+}
+
+void Tfrmgrop::followAccess() {
+    if (!access_ || !SetOpen() || accessLink_.AccessField.empty() || accessLink_.DataField.empty()) return;
+    accessCaption_->setText(q("Połączenie : " + accessLink_.DataField + " --> " + accessLink_.AccessField));
+    const int field = access_->FieldIndex(accessLink_.AccessField);
+    if (field < 0) return;
+    std::optional<std::string> value;
+    try {
+        kavro::db::Table current = set_->openAnother(kavro::db::OpenMode::ReadOnly);
+        current.setIndex("");
+        const std::int32_t id = CurrentId();
+        if (id < 0 || !current.findKey({kavro::db::Value(id)})) return;
+        kavro::db::Field f = current.field(accessLink_.DataField);
+        if (!f.isNull()) value = f.asString();
+    } catch (const std::exception&) {
+        // A missing field or a mismatch: the Access grid does not move.
+        return;
+    }
+    const bool text = access_->Fields[static_cast<std::size_t>(field)].Type == ExternalField::Kind::Text;
+    const auto integer = [](const std::string& s) -> std::optional<long long> {
+        char* end = nullptr;
+        const long long v = std::strtoll(s.c_str(), &end, 10);
+        if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
+        return v;
+    };
+    const auto equal = [&](const std::optional<std::string>& cell, bool asText) {
+        if (!cell || !value) return false;
+        if (asText) return *cell == *value;
+        const auto a = integer(*cell), b = integer(*value);
+        return a && b && *a == *b;
+    };
+    accessModel_->reset();
+    if (rbWskazane->isChecked()) {
+        accessVisible_.clear();
+        for (std::size_t r = 0; r < access_->Rows.size(); ++r)
+            if (equal(access_->Rows[r][static_cast<std::size_t>(field)], text)) accessVisible_.push_back(r);
+        if (!accessVisible_.empty()) accessCurrent_ = accessVisible_.front();
+    } else {
+        accessVisible_.clear();
+        for (std::size_t r = 0; r < access_->Rows.size(); ++r) accessVisible_.push_back(r);
+        for (std::size_t r = 0; r < access_->Rows.size(); ++r)
+            if (equal(access_->Rows[r][static_cast<std::size_t>(field)], true)) {
+                accessCurrent_ = r;
+                break;
+            }
+    }
+    accessModel_->reset();
+    const auto it = std::find(accessVisible_.begin(), accessVisible_.end(), accessCurrent_);
+    if (it != accessVisible_.end()) gridaccess->selectRow(static_cast<int>(it - accessVisible_.begin()));
 }
 
 }  // namespace kavro::database

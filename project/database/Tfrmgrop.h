@@ -11,15 +11,24 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/datasets/datasetfiles.h"
 #include "core/datasets/layerdatasets.h"
 #include "project/database/datasetgridmodel.h"
+#include "project/database/externallink.h"
+
+namespace kavro::mapwindow {
+class ExternalDataset;
+class TOutDane;
+}  // namespace kavro::mapwindow
 
 class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QRadioButton;
 class QSplitter;
 class QTableView;
 class QTimer;
@@ -28,6 +37,9 @@ class Tlisttabele;
 class Ttabele;
 
 namespace kavro::database {
+
+class ExternalLinkModel;
+class TframeOutDane;
 
 // What the data window asks of the map windows and the main window.
 struct DataWindowHooks {
@@ -47,8 +59,18 @@ struct DataWindowHooks {
     std::function<void(const std::string& table, std::int32_t layer, std::int32_t id)> EditObject;
     // "Drukuj": the report editor opens the converted printout.
     std::function<void()> OpenReportEditor;
+    // The chart's "Raport": wyniki.tmp goes into the project's report register.
+    std::function<void()> FileReport;
     // The frame goes: the panel is hidden.
     std::function<void()> Closed;
+    // A link's frame gets a dockable panel of its own; without the hook it
+    // goes beside the grid.
+    std::function<void(QWidget* frame)> HostLinkFrame;
+    // "Wstaw wartości z tej kolumny na mape": the first map window of the
+    // table writes `field` of the external records of the marked objects.
+    std::function<void(const std::string& table, std::int32_t layer, const std::string& field, bool allRecords,
+                       kavro::mapwindow::TOutDane& frames, kavro::mapwindow::ExternalDataset& external)>
+        InsertExternalTexts;
 };
 
 class Tfrmgrop : public QWidget, public kavro::datasets::DataSetFrameView {
@@ -122,7 +144,40 @@ public:
     std::int32_t CurrentId() const;
     bool PointSet() const { return pointSet_; }
 
+    // External links of the set shown: "Zewnętrzna baza danych DBF" adds
+    // one; the set's link file <Nr>.ini keeps them while another set or no
+    // set is shown.
+    void AddLink();
+    std::vector<TframeOutDane*> LinkFrames() const;
+    // Every frame to the set's current record.
+    void SyncLinkFrames();
+    // The dBase file of a new link; tests answer it.
+    std::function<QString(QWidget* parent)> ChooseLinkFile;
+
+    // The Access table beside the grid ("Zewnętrzna baza danych ACCESS"):
+    // on with a complete link, following the set's current record.
+    bool AccessLinkOn() const { return access_.has_value(); }
+    void AccessButtonClick();
+    const kavro::datasets::AccessLink& AccessLinkValues() const { return accessLink_; }
+    // The Access rows shown and the current one.
+    const std::vector<std::size_t>& AccessRows() const { return accessVisible_; }
+    std::size_t AccessCurrent() const { return accessCurrent_; }
+    // The .mdb file of a new link; tests answer it.
+    std::function<QString(QWidget* parent)> ChooseAccessFile;
+    QWidget* AccessPanel() const { return Panel17; }
+    QRadioButton* AccessAll() const { return rbWszystkie; }
+    QRadioButton* AccessMarkedOnly() const { return rbWskazane; }
+
 private:
+    class Links;
+    void loadLinks();
+    void saveLinks();
+    TframeOutDane* addLinkFrame(ExternalLink link, ExternalTable table);
+    std::string chooseAccessTable(const std::string& mdb);
+    bool openAccess(kavro::datasets::AccessLink link);
+    void closeAccess();
+    void followAccess();
+    std::optional<ExternalTable> openLinkTable(ExternalLink& link, bool interactive);
     void buildUi();
     void releaseTable();
     bool openSet();
@@ -153,6 +208,17 @@ private:
     std::string loadedLayout_;
     bool layoutEvents_ = false;
     std::unique_ptr<kavro::db::Table> set_;
+    std::unique_ptr<Links> links_;
+    QWidget* Panel17 = nullptr;
+    QRadioButton* rbWszystkie = nullptr;
+    QRadioButton* rbWskazane = nullptr;
+    QTableView* gridaccess = nullptr;
+    QLabel* accessCaption_ = nullptr;
+    ExternalLinkModel* accessModel_ = nullptr;
+    kavro::datasets::AccessLink accessLink_;
+    std::optional<ExternalTable> access_;
+    std::vector<std::size_t> accessVisible_;
+    std::size_t accessCurrent_ = 0;
     DataSetGridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QSplitter* splitter_ = nullptr;

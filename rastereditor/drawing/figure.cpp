@@ -5,6 +5,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "raster/bmpreader.h"
+#include "rastereditor/drawing/patterns.h"
 #include "rastereditor/drawing/lists.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/drawing/styles.h"
@@ -13,22 +14,6 @@
 namespace kavro::rdraw {
 
 namespace {
-
-// Two-colour 8 x 8 rows for the built-in pattern brushes (styles 17 to 104).
-// The pictures themselves are kept with the raster effects; until they are
-// at hand here a style draws a diagonal ruling of its own spacing.
-std::array<std::uint8_t, 8> BuiltInPatternRows(int style) {
-    std::array<std::uint8_t, 8> rows{};
-    const int k = style - 17;
-    const int spacing = 2 + k % 6;
-    for (int y = 0; y < 8; ++y) {
-        std::uint8_t row = 0;
-        for (int x = 0; x < 8; ++x)
-            if ((x + y * (1 + k / 44)) % spacing == 0) row = static_cast<std::uint8_t>(row | (0x80 >> x));
-        rows[static_cast<std::size_t>(y)] = row;
-    }
-    return rows;
-}
 
 // The picture repeated from the polygon's top-left corner, inside the polygon.
 void TileBitmap(gdi::Canvas& canvas, const std::vector<gdi::Point>& dev, const std::string& bmpBytes) {
@@ -206,8 +191,8 @@ void TSGPointsList::Draw(gdi::Canvas& canvas, const TSGRect& clip, const TSGRect
                 g.Draw(canvas, box);
             }
             canvas.restore(depth);
-        } else if (s >= 17 && s <= 104) {
-            const std::array<std::uint8_t, 8> rows = BuiltInPatternRows(s);
+        } else if (const PatternBits* pattern = BrushStylePattern(s)) {
+            const PatternBits& rows = *pattern;
             if (brush.Color3 == kNoColour) {
                 // Only the 0 bits are painted: the ones leave the canvas as it was.
                 std::vector<gdi::Point> clipPts = dev;

@@ -12,6 +12,8 @@
 
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/layerdatasets.h"
+#include "core/reports/markup.h"
+#include "core/reports/register.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "map/control/infohighlight.h"
@@ -19,6 +21,7 @@
 #include "map/window/Tmapa.h"
 #include "platform/db/table.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/ui.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmzbop.h"
 #include "settings/options.h"
@@ -30,6 +33,7 @@
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/objecteditorform.h"
 #include "shell/mainwindow/pointtableform.h"
+#include "shell/mainwindow/reportforms.h"
 #include "shell/mainwindow/textcompare.h"
 #include "shell/session/session.h"
 
@@ -61,6 +65,8 @@ kavro::database::DataWindowOptions optionsNow() {
     o.AreaDecimals = GlobalOptions->AreaDecimals;
     o.XYDecimals = GlobalOptions->XYDecimals;
     o.HDecimals = GlobalOptions->HDecimals;
+    o.ReportTitleHeight = GlobalOptions->ReportTitleHeight;
+    o.ReportFontHeight = GlobalOptions->ReportFontHeight;
     return o;
 }
 
@@ -115,6 +121,38 @@ kavro::database::DataWindowHooks hooksFor(TMainForm& form) {
         if (t && kavro::datasets::MarkElementPoints(*t, layer, id) > 0) RedrawMapsOf(table);
     };
     h.Redraw = [](const std::string& table) { RedrawMapsOf(table); };
+    h.OpenReportEditor = [] { kavro::mainwindow::OpenReportEditorInMainWindow(); };
+    h.HostLinkFrame = [f](QWidget* linkFrame) {
+        if (!f) return;
+        // A panel of its own at the right dock, gone with its frame.
+        auto* dock = new QDockWidget(linkFrame->windowTitle(), f);
+        dock->setObjectName("pnl_out");
+        QFont font = linkFrame->font();
+        font.setPointSize(8);
+        linkFrame->setFont(font);
+        dock->setWidget(linkFrame);
+        f->addDockWidget(Qt::RightDockWidgetArea, dock);
+        QObject::connect(linkFrame, &QObject::destroyed, dock, &QObject::deleteLater);
+        dock->show();
+    };
+    h.InsertExternalTexts = [f](const std::string& table, std::int32_t layer, const std::string& field, bool all,
+                                kavro::mapwindow::TOutDane& frames, kavro::mapwindow::ExternalDataset& external) {
+        if (!f) return;
+        if (kavro::mapwindow::Tmapa* map = firstMapOf(*f, table))
+            map->InsertDatabaseTexts(layer, field, all, frames, external, -1, 0);
+    };
+    h.FileReport = [] {
+        if (!GlobalOptions) return;
+        ReportSaveContext ctx;
+        ctx.projectDir = ProjectDirOf(*GlobalOptions, ProjectsDir);
+        ctx.options = GlobalOptions;
+        ctx.user = CurrentUser;
+        try {
+            SaveReportToRegistry(0, "", "", ctx);
+        } catch (const std::exception& e) {
+            kavro::ui::showError(e.what());
+        }
+    };
     h.ZoomToObjectChanged = [](bool on) {
         try {
             TIniFile(ProgramBinFile("init.INI")).WriteBool("Mapa", "Zmieniaj_skale", on);

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/store/Tlisttabele.h"
+#include "platform/fs/filelock.h"
 #include "platform/ui/ui.h"
 #include "settings/options.h"
 #include "settings/paths.h"
@@ -57,6 +59,14 @@ int runStarted(const ProgramModules& modules, const ProgramRun& run) {
     ModulesRun modulesRun{modules};
     const ProjectRelease projectRelease;
     if (!(run.ProgramDir.empty() ? InitializeShellGlobals() : InitializeShellGlobals(run.ProgramDir))) return 1;
+    // Held while the program runs, so that the updater never replaces it
+    // meanwhile; waits while an update is being made.
+    std::optional<kavro::fs::FileLock> running;
+    try {
+        running = kavro::fs::FileLock::take(ProgramBinFile(MainProgramLockName), kavro::fs::FileLock::Kind::Shared, true);
+    } catch (const kavro::fs::FsError&) {
+        // A program folder without a bin folder the user may lock in runs unlocked.
+    }
     modulesRun.start();
     StartLanguagePack();
     // The program's texts and Qt's own follow the language from the login

@@ -8,6 +8,10 @@ namespace kavro::ui {
 class UserInterface;
 }
 
+// The file in the program's bin folder that every running main program holds
+// a shared lock on; the updater takes it exclusively.
+inline constexpr const char* MainProgramLockName = "kavro7.lock";
+
 // What modules above the shell start once the program's globals are set up
 // (program folder, options) and stop after the project's tables have closed.
 struct ProgramModules {

@@ -5,13 +5,11 @@
 // after the whole design, never a part of it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,7 +21,7 @@
 #include "core/edits/tests/edits_fixture.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/importsweep.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/dgn/dgnimport.h"
 #include "exchange/dgn/dgnreader.h"
@@ -31,7 +29,6 @@
 #include "platform/db/testsupport/faults.h"
 #include "platform/ui/ui.h"
 #include "platform/testsupport/sanitizers.h"
-
 
 namespace dgnimport_kill_test {
 
@@ -122,29 +119,15 @@ protected:
 
     template <class F>
     void withTable(const std::string& folder, F&& work) {
-        Topcja options = options_;
-        Tlisttabele list(folder, &options, true);
-        std::shared_ptr<Ttabele> t = list.AcquireTable("T1");
-        if (!t) throw std::runtime_error("T1 did not open");
-        work(*t);
+        kavro::store::testing::WithTable(folder, "T1", options_, work);
     }
 
     // The digest after the whole import, and the steps it takes with those
     // that complete a commit.
-    struct Steps {
-        long all = 0;
-        std::vector<long> commits;
-    };
-    Steps countSteps(std::string& after) {
+    kavro::store::testing::RunSteps countSteps(std::string& after) {
         const std::string folder = scratch();
-        faults::disarm();
-        Steps n;
-        withTable(folder, [&](Ttabele& t) {
-            faults::resetCount();
-            importInto(t);
-            n.all = faults::steps();
-            n.commits = faults::commitSteps();
-        });
+        const kavro::store::testing::RunSteps n =
+            kavro::store::testing::CountTableSteps(folder, "T1", options_, [&](Ttabele& t) { importInto(t); });
         after = kavro::store::testing::MapRowsDigest(folder);
         std::filesystem::remove_all(folder);
         return n;
@@ -152,49 +135,7 @@ protected:
 
     // Killed at step n in a child; true when the import finished first.
     bool killAt(long n, const std::string& folder) {
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid < 0) throw std::runtime_error("fork failed");
-        if (pid == 0) {
-            int status = 0;
-            try {
-                // Left open, as a kill would leave it.
-                Topcja* options = new Topcja(options_);
-                Tlisttabele* list = new Tlisttabele(folder, options, true);
-                std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
-                faults::arm(faults::Fault::Kill, n);
-                importInto(*t);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "step %ld: %s\n", n, e.what());
-                status = 2;
-            }
-            std::fflush(nullptr);
-            ::_exit(status);
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == faults::kKilledStatus) return false;
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-        throw std::runtime_error("the import failed without the kill at step " + std::to_string(n));
-    }
-
-    // The faults of the folder's map and files, and its rows' digest.
-    std::string faultsOf(const std::string& folder, std::string& digest) {
-        std::string found;
-        {
-            // Every file opened first, as the program's opening does: what a
-            // broken import left behind is mended then.
-            std::vector<kavro::db::Table> files;
-            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-                if (e.is_regular_file() && e.path().extension() == ".db")
-                    files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
-            for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
-                found += "  " + f + "\n";
-        }
-        for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
-        digest = kavro::store::testing::MapRowsDigest(folder);
-        return found;
+        return kavro::store::testing::KillTableWorkAt(n, folder, "T1", options_, [&](Ttabele& t) { importInto(t); });
     }
 
     // The design broken off from here on.
@@ -214,16 +155,11 @@ protected:
 
 void DgnImportKillTest::killSweep() {
     std::string after;
-    const Steps steps = countSteps(after);
+    const kavro::store::testing::RunSteps steps = countSteps(after);
     ASSERT_NE(after, before_) << "the import stored nothing";
     ASSERT_FALSE(steps.commits.empty());
     // Right after each commit, a spread over the whole import, and past it.
-    std::vector<long> chosen;
-    for (long s : steps.commits) chosen.push_back(s + 1);
-    for (long k = 1; k <= kSpread; ++k) chosen.push_back(std::max(1L, steps.all * k / (kSpread + 1)));
-    chosen.push_back(steps.all + 1);
-    std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    const std::vector<long> chosen = kavro::store::testing::KillSteps(steps, kSpread);
 
     std::string failures;
     int untouched = 0, whole = 0;
@@ -231,12 +167,11 @@ void DgnImportKillTest::killSweep() {
         const std::string folder = scratch();
         const bool finished = killAt(n, folder);
         std::string digest;
-        std::string found = faultsOf(folder, digest);
+        std::string found = kavro::store::testing::RunFaults(folder, "T1", digest);
         if (digest == before_ && !finished) ++untouched;
         else if (digest == after) ++whole;
         else found += "  the map holds part of the design\n";
-        if (!found.empty() && failures.size() < 4000)
-            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
         std::filesystem::remove_all(folder);
     }
     EXPECT_EQ(failures, "");
@@ -247,7 +182,7 @@ void DgnImportKillTest::killSweep() {
 
 void DgnImportKillTest::fullDiskSweep() {
     std::string after;
-    const Steps steps = countSteps(after);
+    const kavro::store::testing::RunSteps steps = countSteps(after);
     const std::string path = root_ + "/design.dgn";
     std::ofstream(path, std::ios::binary) << text_;
     const auto everyLevel = [](const DgnDesign&) -> std::optional<DgnImportOptions> {
@@ -255,8 +190,7 @@ void DgnImportKillTest::fullDiskSweep() {
     };
     std::string failures;
     ASSERT_FALSE(steps.commits.empty());
-    for (long k = 1; k <= kSpread; ++k) {
-        const long n = std::max(1L, steps.all * k / (kSpread + 1));
+    for (long n : kavro::store::testing::SpreadSteps(steps.all, kSpread)) {
         const std::string folder = scratch();
         const std::size_t shownBefore = ui_.shown().size();
         withTable(folder, [&](Ttabele& t) {
@@ -266,7 +200,7 @@ void DgnImportKillTest::fullDiskSweep() {
             faults::disarm();
         });
         std::string digest;
-        std::string found = faultsOf(folder, digest);
+        std::string found = kavro::store::testing::RunFaults(folder, "T1", digest);
         const std::vector<kavro::ui::ScriptedUi::Shown> shown(ui_.shown().begin() + shownBefore, ui_.shown().end());
         std::string messages;
         for (const auto& s : shown) messages += " [" + s.message.caption + ": " + s.message.text + "]";
@@ -283,8 +217,7 @@ void DgnImportKillTest::fullDiskSweep() {
             if (shown.size() != 1 || shown[0].message.icon == kavro::ui::Icon::Error)
                 found += "  the user was not shown the totals alone:" + messages + "\n";
         }
-        if (!found.empty() && failures.size() < 4000)
-            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
         std::filesystem::remove_all(folder);
     }
     EXPECT_EQ(failures, "");

@@ -6,15 +6,13 @@
 // own; the whole import runs once per process to count its steps.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,7 +23,7 @@
 #include "core/store/Ttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/tablefiles.h"
-#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/importsweep.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/dxfimport/dxfreader.h"
@@ -222,31 +220,8 @@ protected:
 
     // Killed at step n in a child; true when the import finished first.
     bool killAt(long n, const std::string& folder, const DxfDrawing& drawing) {
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid < 0) throw std::runtime_error("fork failed");
-        if (pid == 0) {
-            int status = 0;
-            try {
-                // Left open, as a kill would leave it.
-                Topcja* options = new Topcja(options_);
-                Tlisttabele* list = new Tlisttabele(folder, options, true);
-                std::shared_ptr<Ttabele> t = list->AcquireTable("T1");
-                faults::arm(faults::Fault::Kill, n);
-                importInto(*t, drawing);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "step %ld: %s\n", n, e.what());
-                status = 2;
-            }
-            std::fflush(nullptr);
-            ::_exit(status);
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == faults::kKilledStatus) return false;
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-        throw std::runtime_error("the import failed without the kill at step " + std::to_string(n));
+        return kavro::store::testing::KillTableWorkAt(n, folder, "T1", options_,
+                                                      [&](Ttabele& t) { importInto(t, drawing); });
     }
 
     bool set_ = false;
@@ -266,22 +241,11 @@ TEST_P(DxfImportLargeKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeDrawing) 
     const bool finished = killAt(n, folder, ref.drawing);
     const double killed = secondsSince(start);
 
-    std::string found;
-    {
-        // Every file opened first, as the program's opening does: what the
-        // kill left behind is mended then.
-        std::vector<kavro::db::Table> files;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-            if (e.is_regular_file() && e.path().extension() == ".db")
-                files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
-        for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
-            found += "  " + f + "\n";
-    }
-    for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
+    std::string digest;
+    const std::string found = kavro::store::testing::RunFaults(folder, "T1", digest);
     EXPECT_EQ(found, "") << "killed at step " << n << " of " << ref.steps;
 
     const Counts counts = countsOf(folder);
-    const std::string digest = kavro::store::testing::MapRowsDigest(folder);
     const bool untouched = counts == ref.beforeCounts && digest == ref.before;
     const bool whole = counts == ref.afterCounts && digest == ref.after;
     EXPECT_TRUE(untouched || whole) << "killed at step " << n << " of " << ref.steps << ": " << counts.objects

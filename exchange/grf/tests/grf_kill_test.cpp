@@ -4,10 +4,6 @@
 // disk leaves the scale as it was, in the table and in the project file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,7 +16,7 @@
 #include "core/edits/tests/edits_fixture.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/importsweep.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/grf/grf.h"
 #include "platform/db/testsupport/faults.h"
@@ -80,30 +76,11 @@ protected:
         return {done, t->MapScale};
     }
 
-    std::string faultsOf(const std::string& folder, std::string& digest) {
-        std::string found;
-        {
-            std::vector<kavro::db::Table> files;
-            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-                if (e.is_regular_file() && e.path().extension() == ".db")
-                    files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
-            for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
-                found += "  " + f + "\n";
-        }
-        for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
-        digest = kavro::store::testing::MapRowsDigest(folder);
-        return found;
-    }
-
-    struct Steps {
-        long all = 0;
-        std::vector<long> commits;
-    };
-    Steps countSteps(std::string& after) {
+    kavro::store::testing::RunSteps countSteps(std::string& after) {
         const std::string folder = scratch();
         faults::disarm();
         EXPECT_TRUE(importInto(folder, [] { faults::resetCount(); }).first);
-        Steps n{faults::steps(), faults::commitSteps()};
+        kavro::store::testing::RunSteps n{faults::steps(), faults::commitSteps()};
         after = kavro::store::testing::MapRowsDigest(folder);
         std::filesystem::remove_all(folder);
         return n;
@@ -115,32 +92,15 @@ protected:
 
 TEST_F(GrfImportKillTest, AKillLeavesTheMapAsBeforeOrWithTheWholeDrawing) {
     std::string after;
-    const Steps steps = countSteps(after);
+    const kavro::store::testing::RunSteps steps = countSteps(after);
     ASSERT_NE(after, before_);
     std::string failures;
     for (long n = 1; n <= steps.all + 1; ++n) {
         const std::string folder = scratch();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                status = importInto(folder, [n] { faults::arm(faults::Fault::Kill, n); }).first ? 0 : 3;
-            } catch (const std::exception&) {
-                status = 2;
-            }
-            std::fflush(nullptr);
-            ::_exit(status);
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-        }
-        std::string found;
-        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != faults::kKilledStatus))
-            found = "  the import failed without the kill\n";
+        const auto end = kavro::store::testing::RunKilledAt(n, [&](const std::function<void()>& arm) { return importInto(folder, arm).first; });
+        std::string found = end == kavro::store::testing::KillEnd::Failed ? "  the import failed without the kill\n" : "";
         std::string digest;
-        found += faultsOf(folder, digest);
+        found += kavro::store::testing::RunFaults(folder, "T1", digest);
         if (digest != before_ && digest != after) found += "  the map holds part of the import\n";
         if (!found.empty()) failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
         std::filesystem::remove_all(folder);
@@ -150,7 +110,7 @@ TEST_F(GrfImportKillTest, AKillLeavesTheMapAsBeforeOrWithTheWholeDrawing) {
 
 TEST_F(GrfImportKillTest, AFullDiskLeavesTheMapAndItsScaleAsBefore) {
     std::string after;
-    const Steps steps = countSteps(after);
+    const kavro::store::testing::RunSteps steps = countSteps(after);
     ASSERT_FALSE(steps.commits.empty());
     std::string failures;
     int refused = 0;
@@ -160,7 +120,7 @@ TEST_F(GrfImportKillTest, AFullDiskLeavesTheMapAndItsScaleAsBefore) {
         const auto [done, scale] = importInto(folder, [n] { faults::arm(faults::Fault::DiskFull, n); });
         faults::disarm();
         std::string digest;
-        std::string found = faultsOf(folder, digest);
+        std::string found = kavro::store::testing::RunFaults(folder, "T1", digest);
         if (done) {
             // The disk filled only once the edit was stored.
             if (digest != after) found += "  the import reported success without the whole drawing\n";

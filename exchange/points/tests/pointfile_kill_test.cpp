@@ -5,11 +5,6 @@
 // The files are longer than one batch of the point store.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,7 +17,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/importsweep.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/points/gsipoints.h"
 #include "exchange/points/pointtext.h"
@@ -107,6 +102,7 @@ protected:
 };
 
 TEST_F(PointFileKillTest, AKillLeavesThePointsOfBeforeOrTheWholeFile) {
+    using namespace kavro::store::testing;
     for (const ImportCase& c : cases()) {
         std::string after;
         long all = 0;
@@ -121,40 +117,18 @@ TEST_F(PointFileKillTest, AKillLeavesThePointsOfBeforeOrTheWholeFile) {
             std::filesystem::remove_all(folder);
         }
         ASSERT_NE(after, before_) << c.name;
-        std::vector<long> chosen;
-        for (long s : commits) chosen.push_back(s + 1);
-        for (long k = 1; k <= kSpread; ++k) chosen.push_back(std::max(1L, all * k / (kSpread + 1)));
-        chosen.push_back(all + 1);
-        std::sort(chosen.begin(), chosen.end());
-        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-
         std::string failures;
-        for (long n : chosen) {
+        for (long n : KillSteps({all, commits}, kSpread)) {
             const std::string folder = scratch();
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                int status = 0;
-                try {
-                    importInto(folder, c.run, [n] { faults::arm(faults::Fault::Kill, n); });
-                } catch (const std::exception&) {
-                    status = 2;
-                }
-                std::fflush(nullptr);
-                ::_exit(status);
-            }
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0) {
-            }
-            std::string found;
-            if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != faults::kKilledStatus))
-                found = "  the import failed without the kill\n";
-            for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
-            const std::string digest = kavro::store::testing::MapRowsDigest(folder);
+            const KillEnd end = RunKilledAt(n, [&](const std::function<void()>& arm) {
+                importInto(folder, c.run, arm);
+                return true;
+            });
+            std::string found = end == KillEnd::Failed ? "  the import failed without the kill\n" : "";
+            for (const std::string& f : TableFileFaults(folder)) found += "  " + f + "\n";
+            const std::string digest = MapRowsDigest(folder);
             if (digest != before_ && digest != after) found += "  the table holds part of the file\n";
-            if (!found.empty() && failures.size() < 4000)
-                failures += "step " + std::to_string(n) + " of " + std::to_string(all) + ":\n" + found;
+            NoteRunFaults(failures, n, all, found);
             std::filesystem::remove_all(folder);
         }
         EXPECT_EQ(failures, "") << c.name;

@@ -6,11 +6,6 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,7 +18,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/importsweep.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/shp/shpfiles.h"
 #include "platform/db/testsupport/faults.h"
@@ -120,44 +115,15 @@ protected:
         return ImportShapefile(*t, root_ + "/" + c.file + ".shp", c.layer, session, c.addLayer);
     }
 
-    std::string faultsOf(const std::string& folder, std::string& digest) {
-        std::string found;
-        {
-            std::vector<kavro::db::Table> files;
-            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-                if (e.is_regular_file() && e.path().extension() == ".db")
-                    files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
-            for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
-                found += "  " + f + "\n";
-        }
-        for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
-        digest = kavro::store::testing::MapRowsDigest(folder);
-        return found;
-    }
-
-    struct Steps {
-        long all = 0;
-        std::vector<long> commits;
-    };
-    Steps countSteps(const ImportCase& c, std::string& after) {
+    kavro::store::testing::RunSteps countSteps(const ImportCase& c, std::string& after) {
         const std::string folder = scratch();
         faults::disarm();
         const ShpImportResult r = importInto(folder, c, [] { faults::resetCount(); });
         EXPECT_TRUE(r.Imported) << c.name << ": " << r.Error;
-        Steps n{faults::steps(), faults::commitSteps()};
+        kavro::store::testing::RunSteps n{faults::steps(), faults::commitSteps()};
         after = kavro::store::testing::MapRowsDigest(folder);
         std::filesystem::remove_all(folder);
         return n;
-    }
-
-    std::vector<long> chosenSteps(const Steps& steps) {
-        std::vector<long> chosen;
-        for (long s : steps.commits) chosen.push_back(s + 1);
-        for (long k = 1; k <= kSpread; ++k) chosen.push_back(std::max(1L, steps.all * k / (kSpread + 1)));
-        chosen.push_back(steps.all + 1);
-        std::sort(chosen.begin(), chosen.end());
-        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-        return chosen;
     }
 
     std::string before_;
@@ -167,38 +133,20 @@ protected:
 TEST_F(ShpImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeFile) {
     for (const ImportCase& c : kCases) {
         std::string after;
-        const Steps steps = countSteps(c, after);
+        const kavro::store::testing::RunSteps steps = countSteps(c, after);
         ASSERT_NE(after, before_) << c.name << ": the import stored nothing";
         std::string failures;
         int untouched = 0, whole = 0;
-        for (long n : chosenSteps(steps)) {
+        for (long n : kavro::store::testing::KillSteps(steps, kSpread)) {
             const std::string folder = scratch();
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                int status = 0;
-                try {
-                    status = importInto(folder, c, [n] { faults::arm(faults::Fault::Kill, n); }).Imported ? 0 : 3;
-                } catch (const std::exception&) {
-                    status = 2;
-                }
-                std::fflush(nullptr);
-                ::_exit(status);
-            }
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0) {
-            }
-            std::string found;
-            if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != faults::kKilledStatus))
-                found = "  the import failed without the kill\n";
+            const auto end = kavro::store::testing::RunKilledAt(n, [&](const std::function<void()>& arm) { return importInto(folder, c, arm).Imported; });
+            std::string found = end == kavro::store::testing::KillEnd::Failed ? "  the import failed without the kill\n" : "";
             std::string digest;
-            found += faultsOf(folder, digest);
+            found += kavro::store::testing::RunFaults(folder, "T1", digest);
             if (digest == before_) ++untouched;
             else if (digest == after) ++whole;
             else found += "  the map holds part of the file\n";
-            if (!found.empty() && failures.size() < 4000)
-                failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+            kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
             std::filesystem::remove_all(folder);
         }
         EXPECT_EQ(failures, "") << c.name;
@@ -210,16 +158,15 @@ TEST_F(ShpImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeFile) {
 TEST_F(ShpImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
     for (const ImportCase& c : kCases) {
         std::string after;
-        const Steps steps = countSteps(c, after);
+        const kavro::store::testing::RunSteps steps = countSteps(c, after);
         std::string failures;
         int refused = 0;
-        for (long k = 1; k <= kSpread; ++k) {
-            const long n = std::max(1L, steps.all * k / (kSpread + 1));
+        for (long n : kavro::store::testing::SpreadSteps(steps.all, kSpread)) {
             const std::string folder = scratch();
             const ShpImportResult r = importInto(folder, c, [n] { faults::arm(faults::Fault::DiskFull, n); });
             faults::disarm();
             std::string digest;
-            std::string found = faultsOf(folder, digest);
+            std::string found = kavro::store::testing::RunFaults(folder, "T1", digest);
             if (r.Imported) {
                 if (digest != after) found += "  the import reported success without the whole file\n";
             } else {
@@ -227,8 +174,7 @@ TEST_F(ShpImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
                 if (digest != before_) found += "  the map is not as before the import\n";
                 if (r.Error.empty()) found += "  no error to tell the user\n";
             }
-            if (!found.empty() && failures.size() < 4000)
-                failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+            kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
             std::filesystem::remove_all(folder);
         }
         EXPECT_EQ(failures, "") << c.name;

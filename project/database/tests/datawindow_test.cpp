@@ -3,6 +3,7 @@
 // a point set's object commands, a set without Ozn, renumbering in grid
 // order, and the data sets window's lists, structure and deletion.
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QChart>
 #include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,9 +29,14 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "compute/terrain/window/TGLVisir_frm.h"
+#include "compute/terrain/window/Trys3d_dlg.h"
+#include "core/datasets/datasetchart.h"
+#include "platform/ini/inifile.h"
 #include "core/datasets/datasetfiles.h"
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
@@ -32,6 +45,8 @@
 #include "core/reports/rtfconvert.h"
 #include "project/database/Tfrmexpdane.h"
 #include "project/database/TfrmJoinFields.h"
+#include "project/database/TframeOutDane.h"
+#include "project/database/externallink.h"
 #include "project/database/Tfrmgrop.h"
 #include "project/database/Tfrmimportdane.h"
 #include "project/database/Tfrmprzegrop.h"
@@ -40,6 +55,8 @@
 #include "project/database/Tfrmwypelnijpole.h"
 #include "shell/dialogs/Tfrmlipol2.h"
 #include "project/database/Tfrmzbop.h"
+#include "project/database/Twyk2_dlg.h"
+#include "project/database/Twykres2_dlg.h"
 #include "shell/dialogs/tests/widgettest.h"
 
 namespace database_window_test {
@@ -75,6 +92,10 @@ protected:
             highlighted.push_back(table + ":" + std::to_string(l) + ":" + std::to_string(id));
         };
         hooks.Redraw = [this](const std::string&) { ++redraws; };
+        hooks.InsertExternalTexts = [this](const std::string&, std::int32_t, const std::string& field, bool all,
+                                           kavro::mapwindow::TOutDane&, kavro::mapwindow::ExternalDataset& ext) {
+            if (hooksInsert) hooksInsert(field, all, ext);
+        };
         frame = new Tfrmgrop(list(), "T1", options, hooks);
         DataSetFrame = frame;
         frame->OpenDataSet(-1, "T1", layer);
@@ -98,6 +119,7 @@ protected:
     }
 
     Tfrmgrop* frame = nullptr;
+    std::function<void(const std::string&, bool, kavro::mapwindow::ExternalDataset&)> hooksInsert;
     std::vector<std::string> highlighted;
     int redraws = 0;
 };
@@ -141,8 +163,11 @@ TEST_F(DataWindowTest, AnEmptySetAndItsButtons) {
     EXPECT_TRUE(frame->Button("sb_export")->isEnabled());
     EXPECT_TRUE(frame->Button("SpeedButton5")->isEnabled());
     EXPECT_TRUE(frame->Button("printbtn")->isEnabled());
-    for (const char* b : {"SpeedButton7", "SpeedButton9", "bzewn",
-                          "SpeedButton10", "bzewn2"})
+    EXPECT_TRUE(frame->Button("SpeedButton9")->isEnabled());
+    EXPECT_TRUE(frame->Button("SpeedButton10")->isEnabled());
+    EXPECT_TRUE(frame->Button("bzewn2")->isEnabled());
+    EXPECT_TRUE(frame->Button("bzewn")->isEnabled());
+    for (const char* b : {"SpeedButton7"})
         EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
     EXPECT_FALSE(frame->Action("Edytuj obiekt")->isEnabled());
     EXPECT_EQ(frame->Button("SpeedButton8")->toolTip().toStdString(), "Wybierz SQL");
@@ -325,6 +350,274 @@ TEST_F(DataWindowTest, TheFieldChooserRefusesBadNames) {
     EXPECT_EQ(messages(), std::vector<std::string>{"Zła nazwa pola"});
     EXPECT_TRUE(chooser.AddField("Pow obl"));
     EXPECT_EQ(chooser.List()->count(), before + 1);
+}
+
+// "Model 3D" offers the set's floating-point columns and the objects of
+// "obiekt"; OK without a column does nothing, a set without "x" or "y" is
+// refused; the records become heights of one object or of all.
+TEST_F(DataWindowTest, Model3dOffersTheColumnsAndObjectsAndBuildsHeights) {
+    const Ids ids = storeLines(1, 5);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    {
+        Table s = Table::open(setFile(1));
+        for (const char* f : {"x", "y", "h1", "h2"}) s.addField({f, FieldType::Float, 0});
+        s.addField({"obiekt", FieldType::Text, 40});
+    }
+    const double rows[5][4] = {{0, 0, 10, 12}, {0, 10, 11, 15}, {10, 0, 12, 20}, {10, 10, 13, 21}, {5, 5, 14, 30}};
+    const char* objects[5] = {"A_1", "A_2", "A_3", "B_1", "C"};
+    for (int i = 0; i < 5; ++i) {
+        setValue(1, ids[i], "x", Value(rows[i][0]));
+        setValue(1, ids[i], "y", Value(rows[i][1]));
+        setValue(1, ids[i], "h1", Value(rows[i][2]));
+        setValue(1, ids[i], "h2", Value(rows[i][3]));
+        setValue(1, ids[i], "obiekt", Value(std::string(objects[i])));
+    }
+    open(1);
+    ASSERT_TRUE(frame->Button("SpeedButton10")->isEnabled());
+    bool seen = false;
+    onModal<Trys3d_dlg>([&](Trys3d_dlg* d) {
+        seen = true;
+        std::vector<std::string> columns, names;
+        for (int i = 0; i < d->cb_kol1->count(); ++i) columns.push_back(d->cb_kol1->itemText(i).toStdString());
+        for (int i = 0; i < d->cb_obiekt->count(); ++i) names.push_back(d->cb_obiekt->itemText(i).toStdString());
+        EXPECT_EQ(columns, (std::vector<std::string>{"x", "y", "h1", "h2"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"", "A", "B"}));
+        EXPECT_DOUBLE_EQ(d->osz->value(), 1.0);
+        EXPECT_FALSE(d->cb_kol2->isEnabled());
+        d->BitBtn1->click();  // no column chosen
+        EXPECT_TRUE(ModelViewWindow.isNull());
+        EXPECT_TRUE(messages().empty());
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton10")->click();
+    EXPECT_TRUE(seen);
+
+    Table set = Table::open(setFile(1), OpenMode::ReadOnly);
+    using kavro::terrain::view3d::BuildPointModel;
+    const auto heights = [](const kavro::terrain::view3d::PointModel& m) {
+        std::vector<double> z;
+        for (const auto& v : m.Model.Vertices) z.push_back(v.Z);
+        std::sort(z.begin(), z.end());
+        return z;
+    };
+    const auto all = BuildPointModel(1, DataSetRecords(set, "h1", ""), "", 2.0, false);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(heights(*all), (std::vector<double>{20, 22, 24, 26, 28}));
+    const auto a = BuildPointModel(1, DataSetRecords(set, "h1", "h2"), "A", 1.0, true);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(heights(*a), (std::vector<double>{2, 4, 8}));
+    const auto flat = BuildPointModel(1, DataSetRecords(set, "h1", "h1"), "", 1.0, true);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(heights(*flat), (std::vector<double>(5, 0.0)));
+    EXPECT_FALSE(BuildPointModel(1, DataSetRecords(set, "h1", ""), "B", 1.0, false)) << "one point of B";
+}
+
+TEST_F(DataWindowTest, Model3dRefusesASetWithoutXOrY) {
+    storeLines(1, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    {
+        Table s = Table::open(setFile(1));
+        s.addField({"x", FieldType::Float, 0});
+        s.addField({"h", FieldType::Float, 0});
+    }
+    open(1);
+    onModal<Trys3d_dlg>([&](Trys3d_dlg* d) {
+        d->cb_kol1->setCurrentIndex(1);
+        d->BitBtn1->click();
+        EXPECT_TRUE(ModelViewWindow.isNull());
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton10")->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>{NoXYColumnText}));
+}
+
+// Charts: a set of 25 records with two columns and an object's points.
+class ChartTest : public DataWindowTest {
+protected:
+    void SetUp() override {
+        DataWindowTest::SetUp();
+        ids = storeLines(1, 25);
+        ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+        {
+            Table s = Table::open(setFile(1));
+            for (const char* f : {"x", "y", "b", "a"}) s.addField({f, FieldType::Float, 0});
+            s.addField({"obiekt", FieldType::Text, 40});
+            s.addField({"nr", FieldType::Text, 10});
+        }
+        for (int i = 0; i < 25; ++i) {
+            setValue(1, ids[i], "a", Value(10.0 + i));
+            if (i != 3) setValue(1, ids[i], "b", Value(1.5 * i));
+            setValue(1, ids[i], "nr", Value("P" + std::to_string(i + 1)));
+        }
+        // Object K: points 1, 2 and 4 on a 3-4-5 triangle's sides.
+        const double xy[3][2] = {{0, 0}, {3, 4}, {6, 8}};
+        const char* names[3] = {"K_1", "K_2", "K_4"};
+        for (int i = 0; i < 3; ++i) {
+            setValue(1, ids[i], "x", Value(xy[i][0]));
+            setValue(1, ids[i], "y", Value(xy[i][1]));
+            setValue(1, ids[i], "obiekt", Value(std::string(names[i])));
+        }
+        setValue(1, ids[5], "obiekt", Value(std::string("L_1")));
+    }
+    Table set() { return Table::open(setFile(1), OpenMode::ReadOnly); }
+    Ids ids;
+};
+
+TEST_F(ChartTest, SeriesOfRecordsAndOfAnObject) {
+    using namespace kavro::datasets;
+    Table s = set();
+    ChartRequest r;
+    r.Columns = {"a", "b"};
+    r.LabelColumn = "nr";
+    ChartData d = BuildChart(s, r);
+    ASSERT_EQ(d.Series.size(), 2u);
+    ASSERT_EQ(d.Series[0].Points.size(), 25u);
+    EXPECT_EQ(d.Series[0].Points[2].Label, "P3");
+    EXPECT_DOUBLE_EQ(d.Series[0].Points[2].Value, 12);
+    EXPECT_DOUBLE_EQ(d.Series[1].Points[3].Value, 0) << "an empty value reads as 0";
+    EXPECT_EQ(ChartPages(25, 10), 3);
+    r.Differences = true;
+    d = BuildChart(s, r);
+    for (const ChartPoint& p : d.Series[0].Points) EXPECT_DOUBLE_EQ(p.Value, 0) << "the first column less itself";
+    EXPECT_DOUBLE_EQ(d.Series[1].Points[2].Value, 3 - 12);
+    EXPECT_DOUBLE_EQ(d.Series[1].Points[3].Value, 0) << "one side empty";
+
+    r = {};
+    r.Columns = {"a"};
+    r.Object = "K";
+    d = BuildChart(s, r);
+    ASSERT_EQ(d.Series[0].Points.size(), 2u) << "points 1 and 2; 4 follows a gap";
+    EXPECT_TRUE(d.Distances);
+    EXPECT_DOUBLE_EQ(d.Series[0].Points[1].S, 5);
+    EXPECT_EQ(d.Series[0].Points[1].Label, "5.00");
+    EXPECT_TRUE(BuildChart(s, {.Object = "Q", .Columns = {"a"}}).Series[0].Points.empty());
+    EXPECT_EQ(ObjectNames(s), (std::vector<std::string>{"K", "L"}));
+}
+
+TEST_F(ChartTest, TheReportCutsValuesToEightCharacters) {
+    using namespace kavro::datasets;
+    setValue(1, ids[0], "a", Value(98765.432));
+    Table s = set();
+    EXPECT_EQ(ChartCell("98765.432"), "98765.43");
+    EXPECT_EQ(ChartCell("ab"), "      ab");
+    EXPECT_EQ(ChartCell("Łódź"), "    Łódź");
+    ChartRequest r;
+    r.Columns = {"a"};
+    r.LabelColumn = "nr";
+    const std::vector<PrintoutLine> lines = ChartReport(s, r);
+    ASSERT_EQ(lines.size(), 6u + 25u + 1u);
+    EXPECT_EQ(lines[0], (PrintoutLine{10, "^j\"0\"b\"1\"h\"3\"t\"1\"^WYKRES - DANE"}));
+    EXPECT_EQ(lines[2], (PrintoutLine{1, "------------------"}));
+    EXPECT_EQ(lines[3], (PrintoutLine{1, "^j\"1\"b\"1\"^|      nr|       a|"}));
+    EXPECT_EQ(lines[6], (PrintoutLine{5, "|      P1|98765.43|"}));
+    EXPECT_EQ(lines.back().Kind, 2);
+    // No column: the label column alone.
+    const std::vector<PrintoutLine> bare = ChartReport(s, {.LabelColumn = "nr"});
+    EXPECT_EQ(bare[3].Text, "^j\"1\"b\"1\"^|      nr|");
+    EXPECT_EQ(bare[6].Text, "|      P1|");
+    // With differences an empty value counts as 0.
+    const std::vector<PrintoutLine> diff = ChartReport(s, {.Differences = true, .Columns = {"a", "b"}});
+    EXPECT_EQ(diff[6 + 3].Text, "|        |   0.000| -13.000|");
+}
+
+TEST_F(ChartTest, TheDialogsPagesAndKeptChoices) {
+    open(1);
+    ASSERT_TRUE(frame->Button("SpeedButton9")->isEnabled());
+    bool charted = false;
+    onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        EXPECT_EQ(d->cbosx->itemText(0).toStdString(), "BRAK");
+        EXPECT_GE(d->cbosx->findText("nr"), 1);
+        std::vector<std::string> src;
+        for (int i = 0; i < d->SrcList->count(); ++i) src.push_back(d->SrcList->item(i)->text().toStdString());
+        EXPECT_EQ(src, (std::vector<std::string>{"a", "b", "x", "y"})) << "sorted";
+        EXPECT_FALSE(d->ExcludeBtn->isEnabled());
+        d->SrcList->item(0)->setSelected(true);
+        d->SrcList->item(1)->setSelected(true);
+        d->IncludeBtn->click();
+        ASSERT_EQ(d->DstList->count(), 2);
+        EXPECT_EQ(d->DstList->item(0)->text().toStdString(), "b") << "a group arrives reversed";
+        EXPECT_TRUE(d->ExcludeBtn->isEnabled());
+        d->cbosx->setCurrentIndex(d->cbosx->findText("nr"));
+        d->ed_tytul->setText("Przekrój");
+        d->se_wiersze->setValue(10);
+        onModal<kavro::database::Twykres2_dlg>([&](kavro::database::Twykres2_dlg* w) {
+            charted = true;
+            EXPECT_EQ(w->Chart()->title().toStdString(), "Przekrój");
+            EXPECT_EQ(w->Pages(), 3);
+            EXPECT_EQ(w->Chart()->series().size(), 1) << "one bar series of two sets";
+            EXPECT_FALSE(w->SpeedButton3->isEnabled());
+            w->SpeedButton4->click();
+            w->SpeedButton4->click();
+            EXPECT_EQ(w->Page(), 2);
+            w->SpeedButton4->click();
+            EXPECT_EQ(w->Page(), 2) << "the last page stays";
+            w->SpeedButton2->click();
+        });
+        d->BitBtn1->click();
+        EXPECT_TRUE(d->isVisible()) << "OK leaves the parameters open";
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton9")->click();
+    EXPECT_TRUE(charted);
+    // The choices come back.
+    onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        EXPECT_EQ(d->cbosx->currentText().toStdString(), "nr");
+        EXPECT_EQ(d->ed_tytul->text().toStdString(), "Przekrój");
+        ASSERT_EQ(d->DstList->count(), 2);
+        EXPECT_EQ(d->DstList->item(1)->text().toStdString(), "a");
+        EXPECT_EQ(d->SrcList->count(), 2);
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton9")->click();
+}
+
+TEST_F(ChartTest, MoreThanSixteenColumnsAreRefused) {
+    {
+        Table s = Table::open(setFile(1));
+        for (int i = 0; i < 14; ++i) s.addField({"c" + std::to_string(i), FieldType::Float, 0});
+    }
+    open(1);
+    onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        d->IncAllBtn->click();
+        EXPECT_EQ(d->DstList->count(), 0);
+        for (int i = 0; i < 16; ++i) {
+            d->SrcList->clearSelection();
+            d->SrcList->item(0)->setSelected(true);
+            d->IncludeBtn->click();
+        }
+        EXPECT_EQ(d->DstList->count(), 16);
+        d->SrcList->item(0)->setSelected(true);
+        d->IncludeBtn->click();
+        EXPECT_EQ(d->DstList->count(), 16);
+        d->BitBtn2->click();
+    });
+    frame->Button("SpeedButton9")->click();
+    EXPECT_EQ(messages(), (std::vector<std::string>(2, kavro::database::TooManyChartColumnsText)));
+}
+
+TEST_F(ChartTest, TheChartPrintsOnOneLandscapePage) {
+    const std::string pdf = root_ + "/wykres.pdf";
+    kavro::datasets::ChartRequest r;
+    r.Columns = {"a"};
+    kavro::database::Twykres2_dlg w(r, setFile(1));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    w.PrintTo(printer);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait) << "restored";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    if (info.waitForFinished(20000) && info.exitCode() == 0) {
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\b"))) << out.toStdString();
+        const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(out);
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "landscape";
+    } else {
+        ADD_FAILURE() << "pdfinfo (poppler-utils) did not run";
+    }
 }
 
 // The toolbar holds its fifteen speed buttons as images with their captions
@@ -769,6 +1062,282 @@ TEST_F(ColumnCommandsTest, ThePrintoutGoesToTheReportEditor) {
     EXPECT_EQ(lines[3], "|" + std::string(11, ' ') + "Numer_dzialki|Powierzchnia|");
     EXPECT_EQ(lines[5], "^j\"2\"^|" + std::string(20, ' ') + "12/1|        9.50|");
     EXPECT_TRUE(std::filesystem::exists(ReportRtfFile()));
+    EXPECT_TRUE(messages().empty());
+}
+
+// The link file: field lists, two links with their own pairs, a name with
+// a blank, what an empty file, an Access path and a folder without its "/"
+// give.
+TEST(ExternalLinkFile, ListsAndLinksRoundTrip) {
+    using namespace kavro::database;
+    const struct {
+        const char* text;
+        std::vector<std::string> fields;
+    } lists[] = {{"NUMER;OBREB;", {"NUMER", "OBREB"}}, {"NUMER;", {"NUMER"}}, {"STARY NUMER;", {"STARY NUMER"}},
+                 {"NUMER", {}}, {"", {}}};
+    for (const auto& c : lists) EXPECT_EQ(ReadFieldList(c.text), c.fields) << c.text;
+    EXPECT_EQ(WriteFieldList({"NUMER", "OBREB"}), "NUMER;OBREB;");
+
+    const std::string dir = std::string(KAVRO_TEST_BINARY_DIR) + "/linkfile";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = LinkFilePath(dir, 2);
+    EXPECT_TRUE(ReadLinks(file).empty()) << "no file";
+    std::ofstream(file) << "[inne]\nx=1\n";
+    EXPECT_TRUE(ReadLinks(file).empty()) << "no section";
+    const std::vector<ExternalLink> links = {{"/dane/", "wlasc.dbf", {"NUMER", "OBREB"}, {"NR", "OBR"}},
+                                             {"/dane", "uzytki.dbf", {"STARY NUMER"}, {"NR"}}};
+    SaveLinks(file, links);
+    const std::vector<ExternalLink> back = ReadLinks(file);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].SourceFields, links[0].SourceFields);
+    EXPECT_EQ(back[1].SourceFields, (std::vector<std::string>{"STARY NUMER"}));
+    EXPECT_EQ(back[1].OutputFields, (std::vector<std::string>{"NR"}));
+    EXPECT_EQ(DbfPathOf(back[1]), "/dane/uzytki.dbf");
+    EXPECT_EQ(PairsCaption(back[0]), "NUMER->NR;OBREB->OBR;");
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("bazy", "srcpola0", ""), "NUMER;OBREB;");
+    EXPECT_EQ(ini.ReadString("bazy", "outpola0", ""), "NR;OBR;");
+    EXPECT_EQ(ini.ReadString("inne", "x", ""), "1") << "other keys stay";
+    SaveLinks(file, {});
+    EXPECT_EQ(TIniFile(file).ReadInteger("bazy", "ile", -1), 0);
+    EXPECT_TRUE(ReadLinks(file).empty());
+    EXPECT_TRUE(IsAccessLink({"C:/bazy/EWID.MDB", "wlasc", {}, {}}));
+    EXPECT_FALSE(IsAccessLink(links[0]));
+}
+
+// A dBase table of owners, joined on the parcel number.
+class ExternalLinkTest : public DataWindowTest {
+protected:
+    void SetUp() override {
+        DataWindowTest::SetUp();
+        dbf = root_ + "/wlasc.dbf";
+        DBFHandle h = DBFCreateEx(dbf.c_str(), "UTF-8");
+        DBFAddField(h, "NR", FTString, 20, 0);
+        DBFAddField(h, "WLASC", FTString, 40, 0);
+        DBFAddField(h, "POW", FTDouble, 12, 2);
+        const char* rows[][3] = {{"12/1", "Kowalski", "950.50"}, {"ABC", "Nowak", "10"},  {"abc", "Mała", "11"},
+                                 {"ŻAK", "Duży", "12"},           {"", "Brak numeru", "0"}, {"12/1", "Kowalska", "1"}};
+        for (int r = 0; r < 6; ++r) {
+            if (rows[r][0][0]) DBFWriteStringAttribute(h, r, 0, rows[r][0]);
+            else DBFWriteNULLAttribute(h, r, 0);
+            DBFWriteStringAttribute(h, r, 1, rows[r][1]);
+            DBFWriteDoubleAttribute(h, r, 2, std::atof(rows[r][2]));
+        }
+        DBFClose(h);
+    }
+    kavro::database::ExternalLinkCursor cursor(std::vector<std::string> src, std::vector<std::string> out) {
+        auto t = kavro::database::OpenDbfTable(dbf);
+        EXPECT_TRUE(t);
+        return {{root_ + "/", "wlasc.dbf", std::move(src), std::move(out)}, std::move(*t)};
+    }
+    std::string dbf;
+};
+
+TEST_F(ExternalLinkTest, SearchFilterAndNone) {
+    using Mode = kavro::database::ExternalLinkCursor::Mode;
+    const Ids o = storeLines(2, 4);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    {
+        Table s = Table::open(setFile(2));
+        s.addField({"ob", FieldType::Text, 10});
+        s.addField({"pw", FieldType::Float, 0});
+    }
+    setValue(2, o[0], "Numer_dzialki", Value(std::string("12/1")));
+    setValue(2, o[1], "Numer_dzialki", Value(std::string("abc")));
+    setValue(2, o[2], "Numer_dzialki", Value(std::string("żak")));
+    setValue(2, o[0], "pw", Value(950.5));
+    Table set = Table::open(setFile(2), OpenMode::ReadOnly);
+    const auto at = [&](std::int32_t id) { ASSERT_TRUE(set.findKey({Value(id)})); };
+    const auto walls = [](const kavro::database::ExternalLinkCursor& c) {
+        std::vector<std::string> out;
+        for (std::size_t r : c.Visible()) out.push_back(c.Table().Rows[r][1].value_or(""));
+        return out;
+    };
+
+    auto c = cursor({"Numer_dzialki"}, {"NR"});
+    at(o[0]);
+    EXPECT_TRUE(c.SyncTo(set));
+    EXPECT_EQ(c.Current(), 0u);
+    at(o[1]);
+    EXPECT_TRUE(c.SyncTo(set));
+    EXPECT_EQ(c.Current(), 2u) << "exact, case-sensitive: abc, not ABC";
+    at(o[2]);
+    EXPECT_FALSE(c.SyncTo(set));
+    EXPECT_EQ(c.Current(), 2u) << "no match: the cursor stays";
+
+    c.SetMode(Mode::Filter);
+    at(o[1]);
+    c.SyncTo(set);
+    EXPECT_EQ(walls(c), (std::vector<std::string>{"Nowak", "Mała"})) << "a-z as upper case";
+    at(o[2]);
+    c.SyncTo(set);
+    EXPECT_TRUE(c.Visible().empty()) << "ż does not match Ż";
+    at(o[3]);
+    c.SyncTo(set);
+    EXPECT_EQ(walls(c), (std::vector<std::string>{"Brak numeru"})) << "a blank key shows the empty fields";
+    c.SetMode(Mode::None);
+    const std::size_t before = c.Current();
+    EXPECT_FALSE(c.SyncTo(set));
+    EXPECT_EQ(c.Visible().size(), 6u);
+    EXPECT_EQ(c.Current(), before);
+
+    // Two pairs, a number by value.
+    auto two = cursor({"Numer_dzialki", "pw"}, {"NR", "POW"});
+    at(o[0]);
+    EXPECT_TRUE(two.SyncTo(set));
+    EXPECT_EQ(two.Current(), 0u);
+    EXPECT_EQ(two.FindPrefix(1, "Kowalsk"), std::optional<std::size_t>(0));
+    EXPECT_EQ(two.FindPrefix(1, "kowal"), std::nullopt);
+
+    auto missing = cursor({"Numer_dzialki"}, {"NUMER"});
+    EXPECT_THROW(missing.SyncTo(set), kavro::db::DbError);
+}
+
+// "Zewnętrzna baza danych DBF" from the data window: the pairs chosen, the
+// frame following the grid, the link kept in 2.ini and back with the set,
+// the column written onto the map through the window's hook.
+TEST_F(ExternalLinkTest, TheDataWindowsLinkFollowsTheGridAndComesBack) {
+    const Ids o = storeLines(2, 3);
+    ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+    setValue(2, o[0], "Numer_dzialki", Value(std::string("ABC")));
+    setValue(2, o[1], "Numer_dzialki", Value(std::string("12/1")));
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    open(2);
+    ASSERT_TRUE(frame->Button("bzewn2")->isEnabled());
+    frame->ChooseLinkFile = [&](QWidget*) { return QString::fromStdString(dbf); };
+    onModal<kavro::database::TfrmJoinFields>([&](kavro::database::TfrmJoinFields* d) {
+        const QList<QListWidgetItem*> number = d->srclist->findItems("Numer_dzialki", Qt::MatchExactly);
+        ASSERT_EQ(number.size(), 1);
+        d->srclist->setCurrentItem(number.front());
+        d->outlist->setCurrentRow(0);
+        d->Button1Click();
+        d->OKBtn->click();
+    });
+    frame->Button("bzewn2")->click();
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    kavro::database::TframeOutDane* link = frame->LinkFrames()[0];
+    EXPECT_EQ(link->Panel2->text().toStdString(), "Numer_dzialki->NR;");
+    select(0);
+    EXPECT_EQ(link->Cursor().Current(), 1u);
+    select(1);
+    EXPECT_EQ(link->Cursor().Current(), 0u);
+    EXPECT_EQ(link->GridRow(), std::optional<std::size_t>(0));
+    link->rFiltr->click();
+    EXPECT_EQ(link->DBGrid1->model()->rowCount(), 2) << "both owners of 12/1";
+
+    std::vector<std::string> written;
+    hooksInsert = [&](const std::string& field, bool all, kavro::mapwindow::ExternalDataset& ext) {
+        for (ext.First(); !ext.Eof(); ext.Next()) written.push_back(field + "=" + ext.FieldText(field).value_or("?"));
+        EXPECT_TRUE(all);
+    };
+    link->DBGrid1->setCurrentIndex(link->DBGrid1->model()->index(0, 1));
+    link->InsertFocusedColumn();
+    EXPECT_EQ(written, (std::vector<std::string>{"WLASC=Kowalski", "WLASC=Kowalska"}));
+
+    // Another set: the links go to 2.ini; back: the frame again, in search mode.
+    frame->OpenDataSet(-1, "T1", 1);
+    EXPECT_TRUE(frame->LinkFrames().empty());
+    const TIniFile ini(kavro::database::LinkFilePath(t().MapFolder(), 2));
+    EXPECT_EQ(ini.ReadInteger("bazy", "ile", 0), 1);
+    EXPECT_EQ(ini.ReadString("bazy", "srcpola0", ""), "Numer_dzialki;");
+    EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "wlasc.dbf");
+    frame->OpenDataSet(o[0], "T1", 2);
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    EXPECT_TRUE(frame->LinkFrames()[0]->rWysz->isChecked());
+    EXPECT_EQ(frame->LinkFrames()[0]->Cursor().Current(), 1u);
+    EXPECT_TRUE(messages().empty());
+}
+
+// Access: a table of the Jackcess test database as a link's frame, and as
+// the window's own Access panel that follows the grid, filters, is kept in
+// the table's INI file and is not reopened once released.
+class AccessLinkTest : public DataWindowTest {
+protected:
+    void SetUp() override {
+        DataWindowTest::SetUp();
+        o = storeLines(2, 3);
+        ASSERT_TRUE(CreateLayerDataSet(t(), 2, 2));
+        setValue(2, o[0], "Numer_dzialki", Value(std::string("a")));
+        setValue(2, o[1], "Numer_dzialki", Value(std::string("abcdefg")));
+        setValue(2, o[2], "Numer_dzialki", Value(std::string("zzz")));
+    }
+    static std::string mdb() { return std::string(KAVRO_SOURCE_DIR) + "/exchange/mdb/tests/data/testV1997.mdb"; }
+    static void pick(QListWidget* list, const char* text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text;
+        list->setCurrentItem(found.front());
+    }
+    Ids o;
+};
+
+TEST_F(AccessLinkTest, AnAccessTableAsALinkFrame) {
+    open(2);
+    frame->ChooseLinkFile = [](QWidget*) { return QString::fromStdString(mdb()); };
+    onModal<kavro::database::TfrmSelectAccessTable>([&](kavro::database::TfrmSelectAccessTable* s) {
+        EXPECT_EQ(s->list->count(), 4) << "Table1 .. Table4, no system tables";
+        pick(s->list, "Table1");
+        onModal<kavro::database::TfrmJoinFields>([&](kavro::database::TfrmJoinFields* d) {
+            pick(d->srclist, "Numer_dzialki");
+            pick(d->outlist, "A");
+            d->Button1Click();
+            d->OKBtn->click();
+        });
+        s->OKBtn->click();
+    });
+    frame->Button("bzewn2")->click();
+    ASSERT_EQ(frame->LinkFrames().size(), 1u);
+    select(1);
+    EXPECT_EQ(frame->LinkFrames()[0]->Cursor().Current(), 1u);
+    EXPECT_EQ(frame->LinkFrames()[0]->FieldText("E"), std::optional<std::string>("333333333"));
+    frame->OpenDataSet(-1, "T1", 1);
+    const TIniFile ini(kavro::database::LinkFilePath(t().MapFolder(), 2));
+    EXPECT_EQ(ini.ReadString("bazy", "databasename0", ""), mdb());
+    EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "Table1");
+}
+
+TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
+    open(2);
+    frame->ChooseAccessFile = [](QWidget*) { return QString::fromStdString(mdb()); };
+    onModal<kavro::database::Tfrmpolaaccess>([&](kavro::database::Tfrmpolaaccess* d) {
+        pick(d->lista, "Table1");
+        EXPECT_EQ(d->listapol->count(), 9);
+        pick(d->listapol, "A");
+        EXPECT_TRUE(d->listapoldane->findItems("Ozn", Qt::MatchFixedString).isEmpty()) << "no Ozn";
+        pick(d->listapoldane, "Numer_dzialki");
+        d->OKBtn->click();
+    });
+    frame->Button("bzewn")->click();
+    ASSERT_TRUE(frame->AccessLinkOn());
+    EXPECT_TRUE(frame->Button("bzewn")->isChecked());
+    EXPECT_FALSE(frame->AccessPanel()->isHidden());
+    const auto stored = kavro::datasets::ReadAccessLink(t().ProjectFolder(), "T1", 2);
+    EXPECT_TRUE(stored.Complete());
+    EXPECT_EQ(stored.Table, "Table1");
+    EXPECT_EQ(stored.AccessField, "A");
+    select(1);
+    EXPECT_EQ(frame->AccessCurrent(), 1u);
+    EXPECT_EQ(frame->AccessRows().size(), 2u);
+    frame->AccessMarkedOnly()->click();
+    EXPECT_EQ(frame->AccessRows(), (std::vector<std::size_t>{1}));
+    select(2);
+    EXPECT_TRUE(frame->AccessRows().empty()) << "zzz is in no Access record";
+    select(0);
+    EXPECT_EQ(frame->AccessRows(), (std::vector<std::size_t>{0}));
+
+    // Shown again: the stored link comes back; released: it does not.
+    frame->OpenDataSet(-1, "T1", 1);
+    EXPECT_FALSE(frame->AccessLinkOn());
+    frame->OpenDataSet(-1, "T1", 2);
+    EXPECT_TRUE(frame->AccessLinkOn());
+    EXPECT_TRUE(frame->Button("bzewn")->isChecked());
+    frame->Button("bzewn")->click();
+    EXPECT_FALSE(frame->AccessLinkOn());
+    EXPECT_TRUE(frame->AccessPanel()->isHidden());
+    frame->OpenDataSet(-1, "T1", 1);
+    frame->OpenDataSet(-1, "T1", 2);
+    EXPECT_FALSE(frame->AccessLinkOn());
+    EXPECT_EQ(kavro::datasets::ReadAccessLink(t().ProjectFolder(), "T1", 2).Table, "Table1") << "the other keys stay";
     EXPECT_TRUE(messages().empty());
 }
 

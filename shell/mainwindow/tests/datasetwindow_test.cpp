@@ -171,8 +171,7 @@ TEST_F(DataSetWindowTest, TheParcelSetFromDaneToReopening) {
     EXPECT_EQ(frame->Status(0)->text().toStdString(), "Ilość obiektów : " + std::to_string(rows));
     EXPECT_EQ(frame->Status(1)->text().toStdString(), "Ilość zaznaczonych : 0");
     // Disabled until their windows come.
-    for (const char* b : {"SpeedButton9", "SpeedButton10", "bzewn2"}) EXPECT_FALSE(frame->Button(b)->isEnabled()) << b;
-    for (const char* b : {"printbtn", "SpeedButton5", "sb_export"}) EXPECT_TRUE(frame->Button(b)->isEnabled()) << b;
+    for (const char* b : {"printbtn", "SpeedButton5", "sb_export", "SpeedButton9", "SpeedButton10", "bzewn2", "bzewn"}) EXPECT_TRUE(frame->Button(b)->isEnabled()) << b;
     EXPECT_TRUE(frame->Button("SpeedButton8")->isEnabled());
 
     // Parcel numbers typed into the grid.

@@ -4,6 +4,8 @@
 // this runs under Xvfb with Mesa's software renderer.
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <functional>
 
 #include "compute/terrain/window/TGLVisir_frm.h"
+#include "compute/terrain/window/Trys3d_dlg.h"
 #include "compute/terrain/window/Trys3d_dlg2.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "project/tree/Tfrmprojekf.h"
@@ -145,6 +148,46 @@ TEST_F(Model3dTest, TheMarkedPointsOkTwiceReplacesTheWindow) {
     EXPECT_DOUBLE_EQ(top, 208);
     EXPECT_TRUE(ui.shown().empty());
     delete second.data();
+}
+
+// A data set's column over its x and y: OK opens the window with the
+// records as vertices, the difference with a second column as heights.
+TEST(DataSetModel3d, OkBuildsTheWindowFromTheSetsColumns) {
+    ScratchFolder scratch;
+    const std::string path = scratch / "1.db";
+    using kavro::db::FieldType;
+    kavro::db::createTable(path, {{{"Id_o", FieldType::Int32, 0},
+                                   {"x", FieldType::Float, 0},
+                                   {"y", FieldType::Float, 0},
+                                   {"h", FieldType::Float, 0},
+                                   {"g", FieldType::Float, 0}},
+                                  {kavro::db::primaryIndex("pk", "Id_o")}});
+    {
+        kavro::db::Table t = kavro::db::Table::open(path);
+        const double rows[4][4] = {{0, 0, 100, 101}, {20, 0, 104, 110}, {0, 20, 102, 104}, {20, 20, 101, 101}};
+        for (int i = 0; i < 4; ++i) {
+            t.append();
+            t["Id_o"].setInteger(i + 1);
+            t["x"].setFloat(rows[i][0]);
+            t["y"].setFloat(rows[i][1]);
+            t["h"].setFloat(rows[i][2]);
+            t["g"].setFloat(rows[i][3]);
+            t.post();
+        }
+    }
+    Trys3d_dlg d(path);
+    d.cb_kol1->setCurrentText("h");
+    d.cb_kol2->setCurrentText("g");
+    d.rb_roznica->setChecked(true);
+    d.BitBtn1->click();
+    QPointer<TGLVisir_frm> w = ModelViewWindow;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->Model().Faces.size(), 2u);
+    std::vector<double> z;
+    for (const auto& v : w->Model().Vertices) z.push_back(v.Z);
+    std::sort(z.begin(), z.end());
+    EXPECT_EQ(z, (std::vector<double>{0, 1, 2, 6}));
+    delete w.data();
 }
 
 int main(int argc, char** argv) { return runQtTests(argc, argv); }
