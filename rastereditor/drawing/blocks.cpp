@@ -64,12 +64,16 @@ void TSGBlock::UpdateExtent() {
 }
 
 void TSGBlock::ReadFromStream(ByteReader& r) {
-    Name = r.SGString();
-    LineStyleFlag1 = r.Bool();
-    LineStyleFlag2 = r.Bool();
+    // Read whole before anything of the block changes.
+    std::string name = r.SGString();
+    const bool flag1 = r.Bool();
+    const bool flag2 = r.Bool();
     const std::int32_t n = r.Count(16);
     TSGElementList members;
     for (std::int32_t i = 0; i < n; ++i) members.AddAsRead(ReadElement(r, 2));
+    Name = std::move(name);
+    LineStyleFlag1 = flag1;
+    LineStyleFlag2 = flag2;
     Elements = std::move(members);
     UpdateExtent();
 }

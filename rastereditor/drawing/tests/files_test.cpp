@@ -185,6 +185,19 @@ TEST(BlockFile, HeaderChecksComeFirst) {
     }
 }
 
+TEST(BlockFile, ARefusedBlockRecordLeavesTheBlock) {
+    TSGBlock b;
+    b.SetName("kept");
+    b.LineStyleFlag1 = false;
+    b.AddElement(std::make_unique<TSGEllipse>(TSGPoint{0, 0}, TSGPoint{2, 1}));
+    const std::string cut = Le32(3) + "new" + "\x01\x01" + Le32(1) + "\x04";
+    ByteReader r(cut);
+    EXPECT_THROW(b.ReadFromStream(r), SGError);
+    EXPECT_EQ(b.Name, "kept");
+    EXPECT_FALSE(b.LineStyleFlag1);
+    EXPECT_EQ(b.ElementCount(), 1);
+}
+
 TEST(BlockFile, CountZeroReadsOneDefaultBlock) {
     TSGBlocks blocks;
     int changes = 0;
