@@ -4,11 +4,6 @@
 // those of after every parcel with its points.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,7 +15,7 @@
 #include "core/edits/tests/edits_fixture.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
-#include "core/store/testsupport/mapconsistency.h"
+#include "core/store/testsupport/importsweep.h"
 #include "core/store/testsupport/sweepmap.h"
 #include "exchange/gml/wfsimport.h"
 #include "platform/db/testsupport/faults.h"
@@ -94,32 +89,13 @@ protected:
         return o;
     }
 
-    std::string faultsOf(const std::string& folder, std::string& digest) {
-        std::string found;
-        {
-            std::vector<kavro::db::Table> files;
-            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-                if (e.is_regular_file() && e.path().extension() == ".db")
-                    files.push_back(kavro::db::Table::open(e.path().string(), kavro::db::OpenMode::Shared));
-            for (const std::string& f : kavro::store::testing::MapConsistencyFaults(folder, "T1"))
-                found += "  " + f + "\n";
-        }
-        for (const std::string& f : kavro::store::testing::TableFileFaults(folder)) found += "  " + f + "\n";
-        digest = kavro::store::testing::MapRowsDigest(folder);
-        return found;
-    }
-
-    struct Steps {
-        long all = 0;
-        std::vector<long> commits;
-    };
-    Steps countSteps(std::string& after) {
+    kavro::store::testing::RunSteps countSteps(std::string& after) {
         const std::string folder = scratch();
         faults::disarm();
         const auto r = importInto(folder, [] { faults::resetCount(); });
         EXPECT_TRUE(r.Read) << r.Error;
         EXPECT_EQ(r.Objects, 15u);
-        Steps n{faults::steps(), faults::commitSteps()};
+        kavro::store::testing::RunSteps n{faults::steps(), faults::commitSteps()};
         after = kavro::store::testing::MapRowsDigest(folder);
         std::filesystem::remove_all(folder);
         return n;
@@ -132,44 +108,21 @@ protected:
 
 TEST_F(WfsImportKillTest, AKillLeavesTheMapUntouchedOrWithEveryParcel) {
     std::string after;
-    const Steps steps = countSteps(after);
+    const kavro::store::testing::RunSteps steps = countSteps(after);
     ASSERT_NE(after, before_);
-    std::vector<long> chosen;
-    for (long s : steps.commits) chosen.push_back(s + 1);
-    for (long k = 1; k <= kSpread; ++k) chosen.push_back(std::max(1L, steps.all * k / (kSpread + 1)));
-    chosen.push_back(steps.all + 1);
-    std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    const std::vector<long> chosen = kavro::store::testing::KillSteps(steps, kSpread);
     std::string failures;
     int untouched = 0, whole = 0;
     for (long n : chosen) {
         const std::string folder = scratch();
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                status = importInto(folder, [n] { faults::arm(faults::Fault::Kill, n); }).Read ? 0 : 3;
-            } catch (const std::exception&) {
-                status = 2;
-            }
-            std::fflush(nullptr);
-            ::_exit(status);
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-        }
-        std::string found;
-        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != faults::kKilledStatus))
-            found = "  the import failed without the kill\n";
+        const auto end = kavro::store::testing::RunKilledAt(n, [&](const std::function<void()>& arm) { return importInto(folder, arm).Read; });
+        std::string found = end == kavro::store::testing::KillEnd::Failed ? "  the import failed without the kill\n" : "";
         std::string digest;
-        found += faultsOf(folder, digest);
+        found += kavro::store::testing::RunFaults(folder, "T1", digest);
         if (digest == before_) ++untouched;
         else if (digest == after) ++whole;
         else found += "  the map holds part of the file\n";
-        if (!found.empty() && failures.size() < 4000)
-            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
         std::filesystem::remove_all(folder);
     }
     EXPECT_EQ(failures, "");
@@ -179,16 +132,15 @@ TEST_F(WfsImportKillTest, AKillLeavesTheMapUntouchedOrWithEveryParcel) {
 
 TEST_F(WfsImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
     std::string after;
-    const Steps steps = countSteps(after);
+    const kavro::store::testing::RunSteps steps = countSteps(after);
     std::string failures;
     int refused = 0;
-    for (long k = 1; k <= kSpread; ++k) {
-        const long n = std::max(1L, steps.all * k / (kSpread + 1));
+    for (long n : kavro::store::testing::SpreadSteps(steps.all, kSpread)) {
         const std::string folder = scratch();
         const auto r = importInto(folder, [n] { faults::arm(faults::Fault::DiskFull, n); });
         faults::disarm();
         std::string digest;
-        std::string found = faultsOf(folder, digest);
+        std::string found = kavro::store::testing::RunFaults(folder, "T1", digest);
         if (r.Read) {
             if (digest != after) found += "  the import reported success without every parcel\n";
         } else {
@@ -196,8 +148,7 @@ TEST_F(WfsImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
             if (digest != before_) found += "  the map is not as before the import\n";
             if (r.Error.empty()) found += "  no error to tell the user\n";
         }
-        if (!found.empty() && failures.size() < 4000)
-            failures += "step " + std::to_string(n) + " of " + std::to_string(steps.all) + ":\n" + found;
+        kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
         std::filesystem::remove_all(folder);
     }
     EXPECT_EQ(failures, "");
